@@ -1,0 +1,71 @@
+#pragma once
+// The COM runtime of the suite: initialisation, creation of objects by class
+// identifier through the registry, task memory and GUID texts.
+//
+// Servers are shared libraries registered under
+// HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32. A library is loaded once per
+// process, and only from the installation's own library folder (the folder that
+// holds this runtime library), whatever path the registry names.
+
+#include "ComBase.h"
+
+#include <functional>
+#include <string>
+
+enum CLSCTX : DWORD {
+    CLSCTX_INPROC_SERVER = 0x1,
+    CLSCTX_INPROC_HANDLER = 0x2,
+    CLSCTX_LOCAL_SERVER = 0x4,
+    CLSCTX_REMOTE_SERVER = 0x10,
+    CLSCTX_INPROC = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER,
+    CLSCTX_ALL = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER,
+};
+
+// Entry points every server library exports (extern "C").
+using PFN_DllGetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
+using PFN_DllCanUnloadNow = HRESULT (*)();
+using PFN_DllRegisterServer = HRESULT (*)();
+using PFN_DllUnregisterServer = HRESULT (*)();
+
+#define KX_SERVER_EXPORT extern "C" KX_EXPORT
+
+// S_OK on the first call of the process, S_FALSE on further (nested) calls.
+KXPLATFORM_API HRESULT CoInitialize(LPVOID reserved);
+KXPLATFORM_API HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
+// Balances one CoInitialize; the last one unloads every server library whose
+// DllCanUnloadNow answers S_OK.
+KXPLATFORM_API void CoUninitialize();
+
+KXPLATFORM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, LPVOID serverInfo, REFIID riid, LPVOID* ppv);
+KXPLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD clsContext, REFIID riid, LPVOID* ppv);
+// Unloads the server libraries that can be unloaded now.
+KXPLATFORM_API void CoFreeUnusedLibraries();
+
+KXPLATFORM_API HRESULT CoCreateGuid(GUID* pguid);
+
+KXPLATFORM_API LPVOID CoTaskMemAlloc(SIZE_T cb);
+KXPLATFORM_API LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb);
+KXPLATFORM_API void CoTaskMemFree(LPVOID pv);
+
+// Registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case digits; the
+// text is task memory that the caller frees.
+KXPLATFORM_API HRESULT StringFromCLSID(REFCLSID rclsid, LPOLESTR* lplpsz);
+KXPLATFORM_API HRESULT StringFromIID(REFIID rclsid, LPOLESTR* lplpsz);
+// Writes the registry form into a buffer of cchMax units; returns the units
+// written including the terminator, 0 when the buffer is too small.
+KXPLATFORM_API int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax);
+// Reads the braced registry form with digits of either case; an empty text
+// gives the null GUID. Anything else: CO_E_CLASSSTRING, the GUID untouched.
+KXPLATFORM_API HRESULT CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid);
+KXPLATFORM_API HRESULT IIDFromString(LPCOLESTR lpsz, IID* lpiid);
+
+// Test seam: while set, every CoTaskMemAlloc/CoTaskMemRealloc first asks the
+// hook, and a true answer makes the call fail as if memory had run out. The
+// hook receives the size asked for. Pass an empty function to clear it.
+KXPLATFORM_API void kxSetTaskMemFailureHook(std::function<bool(SIZE_T)> hook);
+
+// The folder from which server libraries may be loaded (absolute, canonical).
+KXPLATFORM_API std::string kxServerLibraryFolder();
+
+// Number of server libraries the runtime holds loaded (for tests and diagnostics).
+KXPLATFORM_API int kxLoadedServerCount();

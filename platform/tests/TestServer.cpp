@@ -1,0 +1,152 @@
+// A minimal in-process server built the way every server of the suite is:
+// factory, counted objects, aggregation, and the four entry points.
+
+#include "TestServer.h"
+
+#include "ComAggregation.h"
+#include "ComRuntime.h"
+#include "ServerRegistration.h"
+
+namespace {
+
+KXServerCounts g_counts;
+
+class CTestCounter final : public ITestCounter, public INonDelegatingUnknown {
+public:
+    explicit CTestCounter(IUnknown* outer) : m_inner(this), m_outer(outer ? outer : &m_inner) { g_counts.objectCreated(); }
+    ~CTestCounter() { g_counts.objectDestroyed(); }
+
+    IUnknown* innerUnknown() { return &m_inner; }
+
+    HRESULT NonDelegatingQueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown) {
+            *ppv = &m_inner;
+        } else if (riid == IID_ITestCounter) {
+            *ppv = static_cast<ITestCounter*>(this);
+        } else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        static_cast<IUnknown*>(*ppv)->AddRef();
+        return S_OK;
+    }
+    ULONG NonDelegatingAddRef() override { return m_refs.increment(); }
+    ULONG NonDelegatingRelease() override
+    {
+        const ULONG n = m_refs.decrement();
+        if (n == 0)
+            delete this;
+        return n;
+    }
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return m_outer->QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return m_outer->AddRef(); }
+    ULONG Release() override { return m_outer->Release(); }
+
+    HRESULT Add(LONG amount) override
+    {
+        m_value += amount;
+        return S_OK;
+    }
+    HRESULT Get(LONG* value) override
+    {
+        if (!value)
+            return E_POINTER;
+        *value = m_value;
+        return S_OK;
+    }
+    HRESULT LiveObjects(LONG* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = static_cast<LONG>(g_counts.objects());
+        return S_OK;
+    }
+
+private:
+    KXRefCount m_refs;
+    KXNonDelegatingUnknown m_inner;
+    IUnknown* m_outer;
+    LONG m_value = 0;
+};
+
+class CTestFactory final : public IClassFactory {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+            *ppv = static_cast<IClassFactory*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override
+    {
+        const ULONG n = m_refs.decrement();
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (const HRESULT hr = kxCheckAggregation(outer, riid); FAILED(hr))
+            return hr;
+        auto* object = new (std::nothrow) CTestCounter(outer);
+        if (!object)
+            return E_OUTOFMEMORY;
+        const HRESULT hr = object->NonDelegatingQueryInterface(riid, ppv);
+        object->NonDelegatingRelease();
+        return hr;
+    }
+    HRESULT LockServer(BOOL lock) override
+    {
+        g_counts.lock(lock != FALSE);
+        return S_OK;
+    }
+
+private:
+    KXRefCount m_refs;
+};
+
+} // namespace
+
+KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    if (rclsid != CLSID_KXTestServer)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    auto* factory = new (std::nothrow) CTestFactory;
+    if (!factory)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = factory->QueryInterface(riid, ppv);
+    factory->Release();
+    return hr;
+}
+
+KX_SERVER_EXPORT HRESULT DllCanUnloadNow()
+{
+    return g_counts.canUnloadNow();
+}
+
+KX_SERVER_EXPORT HRESULT DllRegisterServer()
+{
+    return kxRegisterInprocServer(CLSID_KXTestServer, "KXTestServer", "Both", reinterpret_cast<const void*>(&DllCanUnloadNow));
+}
+
+KX_SERVER_EXPORT HRESULT DllUnregisterServer()
+{
+    return kxUnregisterInprocServer(CLSID_KXTestServer);
+}
