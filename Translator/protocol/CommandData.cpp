@@ -1,0 +1,3 @@
+#include "CommandData.h"
+
+CommandData::~CommandData() = default;

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+constexpr int kMacLength = 6;
+
+// The hardware address text of a received frame: the six bytes of its source
+// MAC field in wire order, each as two upper-case hex digits, no separators.
+// This text is the key under which the Translator knows a device.
+[[nodiscard]] QString hardwareAddressText(const quint8 *mac);
+
+// The bytes of a MAC field to send: digit pair i of the twelve-digit text
+// becomes byte 5 - i, because the devices expect the address last octet first.
+// False, mac untouched, when the text is not twelve hex digits.
+bool macTextToWire(const QString &text, quint8 *mac);

@@ -1,0 +1,141 @@
+#include "PacketBuilder.h"
+
+#include "ProtocolLog.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr quint8 kSlipEnd = 0xC0;
+
+QString sourceText(quint32 sourceKey)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(sourceKey >> 24)
+        .arg((sourceKey >> 16) & 0xFF)
+        .arg((sourceKey >> 8) & 0xFF)
+        .arg(sourceKey & 0xFF);
+}
+
+} // namespace
+
+PacketBuilder::~PacketBuilder() = default;
+
+void PacketBuilder::clear()
+{
+    m_partials.clear();
+}
+
+quint8 PacketBuilder::checksum(const quint8 *data, quint16 length) const
+{
+    return byteSum(data, length);
+}
+
+std::unique_ptr<PacketData> PacketBuilder::parse(const ProByteArray &frame) const
+{
+    const quint32 size = frame.length();
+    if (size < kMinFrameLength) {
+        qCDebug(lcProtocol) << "dropped malformed frame: only" << size << "bytes";
+        return nullptr;
+    }
+    const quint16 length = frame.getUInt16(0);
+    if (length < kFrameLengthBase || quint32(length) + 2 > size) {
+        qCDebug(lcProtocol) << "dropped malformed frame: length field" << length << "for" << size
+                            << "bytes";
+        return nullptr;
+    }
+    const quint8 sum = checksum(frame.data() + 2, quint16(length - 1));
+    if (sum != frame.getUInt8(quint32(length) + 1)) {
+        qCDebug(lcProtocol) << "dropped malformed frame: bad checksum";
+        return nullptr;
+    }
+    auto packet = std::make_unique<PacketData>();
+    packet->length = length;
+    packet->moreFragments = frame.getUInt16(2);
+    frame.getBytes(packet->destinationMac, kMacLength, 4, false);
+    frame.getBytes(packet->sourceMac, kMacLength, 10, false);
+    packet->messageId = frame.getUInt16(16);
+    packet->totalLength = frame.getUInt32(18);
+    packet->fragmentOffset = frame.getUInt32(22);
+    if (!frame.copyRange(packet->payload, length - kFrameLengthBase, kFramePayloadOffset))
+        return nullptr;
+    packet->checksum = sum;
+    packet->key = hardwareAddressText(packet->sourceMac);
+    return packet;
+}
+
+int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &frames,
+                         quint32 *emptyFrames)
+{
+    const auto *bytes = reinterpret_cast<const quint8 *>(chunk.data());
+    const qsizetype size = chunk.size();
+    auto found = m_partials.find(sourceKey);
+    if (found == m_partials.end()) {
+        if (size == 0)
+            return 0;
+        // Noise from a sender with no frame under way costs no map entry.
+        if (bytes[0] != kSlipEnd) {
+            qCDebug(lcProtocol) << "dropped" << size << "bytes from" << sourceText(sourceKey)
+                                << "outside a frame";
+            return 0;
+        }
+        found = m_partials.emplace(sourceKey, ProByteArray()).first;
+    }
+    ProByteArray &partial = found->second;
+    int appended = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        if (partial.isEmpty()) {
+            if (bytes[i] != kSlipEnd) {
+                qCDebug(lcProtocol) << "dropped" << size - i << "bytes from"
+                                    << sourceText(sourceKey) << "outside a frame";
+                appended = 0;
+                break;
+            }
+            if (!partial.appendUInt8(kSlipEnd))
+                break;
+            ++i;
+            continue;
+        }
+        // Inside a frame: take everything up to the next END byte in one go.
+        const void *end = std::memchr(bytes + i, kSlipEnd, size_t(size - i));
+        const qsizetype runEnd = end ? static_cast<const quint8 *>(end) - bytes : size;
+        const qsizetype run = runEnd - i;
+        if (quint64(partial.length()) + quint64(run) + (end ? 1 : 0) > kMaxEncodedFrame) {
+            qCDebug(lcProtocol) << "dropped malformed frame from" << sourceText(sourceKey)
+                                << ": longer than any frame";
+            partial.clear();
+            appended = 0;
+            break;
+        }
+        if (!partial.append(bytes + i, quint32(run))) {
+            partial.clear();
+            break;
+        }
+        i = runEnd;
+        if (!end)
+            break;
+        if (!partial.appendUInt8(kSlipEnd)) {
+            partial.clear();
+            break;
+        }
+        ++i;
+        if (partial.length() == 2) {
+            partial.clear();
+            if (emptyFrames)
+                ++*emptyFrames;
+            continue;
+        }
+        // A broken escape is left to the frame checksum to reject.
+        partial.slipDecode();
+        std::unique_ptr<PacketData> packet = parse(partial);
+        partial.clear();
+        if (packet) {
+            frames.push_back(std::move(packet));
+            ++appended;
+        }
+    }
+    if (partial.isEmpty())
+        m_partials.erase(found);
+    return appended;
+}

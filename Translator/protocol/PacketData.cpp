@@ -1,0 +1,3 @@
+#include "PacketData.h"
+
+PacketData::~PacketData() = default;

@@ -1,0 +1,79 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// The growable byte buffer in which every device frame, command record and
+// parameter value is built and read. Multi-byte values are big-endian; floats
+// are IEEE 754, also most significant byte first.
+//
+// Reads are bounds-checked and never fail loudly: a typed read whose range
+// does not lie wholly inside the buffer gives 0, the other reads report false
+// or an empty text. Appenders report false when memory cannot be grown, the
+// buffer then keeping its earlier contents.
+//
+// Positions and lengths are byte counts from the start of the buffer. A buffer
+// is used by one thread at a time. Copies are always deep and explicit
+// (copyTo, copyRange); the buffer can be moved but not copied implicitly.
+class ProByteArray
+{
+public:
+    ProByteArray() = default;
+    ~ProByteArray();
+    ProByteArray(ProByteArray &&other) noexcept;
+    ProByteArray &operator=(ProByteArray &&other) noexcept;
+    ProByteArray(const ProByteArray &) = delete;
+    ProByteArray &operator=(const ProByteArray &) = delete;
+
+    void clear();
+    // Appends all bytes of this buffer to the destination (which may be this buffer).
+    bool copyTo(ProByteArray &destination) const;
+
+    [[nodiscard]] const quint8 *data() const { return m_data; }
+    [[nodiscard]] quint32 length() const { return m_length; }
+    [[nodiscard]] bool isEmpty() const { return m_length == 0; }
+
+    [[nodiscard]] quint8 getUInt8(quint32 position) const;
+    [[nodiscard]] quint16 getUInt16(quint32 position) const;
+    [[nodiscard]] quint32 getUInt32(quint32 position) const;
+    [[nodiscard]] qint8 getInt8(quint32 position) const;
+    [[nodiscard]] qint16 getInt16(quint32 position) const;
+    [[nodiscard]] qint32 getInt32(quint32 position) const;
+    [[nodiscard]] float getFloat(quint32 position) const;
+    [[nodiscard]] double getDouble(quint32 position) const;
+    // With reverse set the destination receives the range's last byte first,
+    // which turns a big-endian field into a little-endian host value.
+    bool getBytes(void *destination, quint32 length, quint32 position, bool reverse) const;
+    // The Windows-1252 text from the position up to the first NUL or the end.
+    [[nodiscard]] QString getString(quint32 position) const;
+
+    bool append(const void *source, quint32 length, bool reverse = false);
+    bool appendUInt8(quint8 value);
+    bool appendUInt16(quint16 value);
+    bool appendUInt32(quint32 value);
+    bool appendDouble(double value);
+    // The text's Windows-1252 bytes, without a terminating NUL.
+    bool appendString(const QString &text);
+    // Appends length bytes from the position to the destination; false, the
+    // destination untouched, when the range is not wholly inside this buffer.
+    bool copyRange(ProByteArray &destination, quint32 length, quint32 position) const;
+
+    // SLIP (RFC 1055) with an END byte at both ends of the frame.
+    bool slipEncode();
+    // Takes the first and last byte as the END markers without looking at them.
+    // False on a broken escape, the buffer then holding what was decoded so far.
+    bool slipDecode();
+
+    // Whether [position, position + length) lies inside the buffer.
+    [[nodiscard]] bool contains(quint32 position, quint32 length) const;
+
+private:
+    bool reserve(quint64 total);
+    quint64 readBigEndian(quint32 position, quint32 width) const;
+
+    quint8 *m_data = nullptr;
+    quint32 m_length = 0;
+    quint32 m_capacity = 0;
+};
+
+// 8-bit sum modulo 256: every checksum of the device protocol.
+[[nodiscard]] quint8 byteSum(const quint8 *data, quint32 length);

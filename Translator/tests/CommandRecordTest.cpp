@@ -1,0 +1,382 @@
+#include "CommandData.h"
+#include "PacketBuilder.h"
+#include "ParameterData.h"
+#include "ParameterDatas.h"
+#include "PrmBuilder.h"
+#include "ProtocolTestUtil.h"
+#include "TxCommandData.h"
+#include "TxPacketData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const quint8 kLocalMac[kMacLength] = {0x55, 0x44, 0x33, 0x22, 0x11, 0x02};
+const quint8 kDeviceMac[kMacLength] = {0x56, 0x34, 0x12, 0xDE, 0xA0, 0x00};
+const quint8 kOtherMac[kMacLength] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+const QString kDeviceKey = QStringLiteral("563412DEA000");
+
+std::string encodingOf(const std::function<bool(ParameterData &)> &set)
+{
+    ParameterData parameter;
+    EXPECT_TRUE(set(parameter));
+    return hexOf(parameter.byteArray());
+}
+
+TEST(ParameterData, SettersWriteTheWireEncoding)
+{
+    const struct {
+        const char *name;
+        std::function<bool(ParameterData &)> set;
+        const char *bytes;
+    } cases[] = {
+        {"none", [](ParameterData &p) { return p.setNone(); }, "00"},
+        {"uint8", [](ParameterData &p) { return p.setUInt8(0xFE); }, "01 FE"},
+        {"uint16", [](ParameterData &p) { return p.setUInt16(0x1234); }, "02 12 34"},
+        {"uint32", [](ParameterData &p) { return p.setUInt32(0x01020304); }, "04 01 02 03 04"},
+        {"int8", [](ParameterData &p) { return p.setInt8(-2); }, "81 FE"},
+        {"int16", [](ParameterData &p) { return p.setInt16(-2); }, "82 FF FE"},
+        {"int32 as uint32", [](ParameterData &p) { return p.setInt32(-1); }, "04 FF FF FF FF"},
+        {"float", [](ParameterData &p) { return p.setFloat(1.0f); }, "44 3F 80 00 00"},
+        {"double", [](ParameterData &p) { return p.setDouble(1.0); }, "48 3F F0 00 00 00 00 00 00"},
+        {"string", [](ParameterData &p) { return p.setString(QStringLiteral("AB")); },
+         "80 00 00 00 02 41 42"},
+        {"empty blob", [](ParameterData &p) { return p.setBlob(nullptr, 0); }, "80 00 00 00 00"},
+        {"typed", [](ParameterData &p) { return p.setTyped(0x33, "\x7F", 1); },
+         "33 00 00 00 01 7F"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(encodingOf(c.set), c.bytes);
+    }
+
+    // A setter replaces the whole encoding.
+    ParameterData parameter;
+    parameter.setDouble(2.5);
+    parameter.setUInt8(7);
+    EXPECT_EQ(hexOf(parameter.byteArray()), "01 07");
+}
+
+TEST(ParameterData, ReadersTakeTheValueAndGiveZeroWhenTooShort)
+{
+    ParameterData p;
+    p.setInt32(-1);
+    EXPECT_EQ(p.type(), 0x04);
+    EXPECT_EQ(p.size(), 5u);
+    EXPECT_EQ(p.toInt32(), -1);
+    EXPECT_EQ(p.toUInt32(), 0xFFFFFFFFu);
+    EXPECT_EQ(p.toInt16(), -1) << "the first two value bytes";
+    EXPECT_EQ(p.toDouble(), 0.0) << "too short for a double";
+
+    p.setFloat(-3.25f);
+    EXPECT_EQ(p.toFloat(), -3.25f);
+    p.setDouble(-3.25);
+    EXPECT_EQ(p.toDouble(), -3.25);
+    p.setInt8(-128);
+    EXPECT_EQ(p.toInt8(), -128);
+    EXPECT_EQ(p.toUInt16(), 0);
+
+    p.setString(QStringLiteral("AB"));
+    EXPECT_EQ(p.toString(), QStringLiteral("AB"));
+    ProByteArray blob;
+    blob.appendUInt8(0xEE);
+    ASSERT_TRUE(p.toBlob(blob));
+    EXPECT_EQ(hexOf(blob), "41 42") << "toBlob empties the buffer first";
+
+    p.setTyped(0x80, "A\0B", 3);
+    EXPECT_EQ(p.toString(), QStringLiteral("A")) << "a NUL ends the text";
+
+    p.setUInt16(0x4142);
+    ASSERT_TRUE(p.toBlob(blob));
+    EXPECT_TRUE(blob.isEmpty());
+    EXPECT_EQ(p.toString(), QString());
+
+    p.clear();
+    EXPECT_EQ(p.type(), 0);
+    EXPECT_EQ(p.size(), 0u);
+    EXPECT_EQ(p.toUInt8(), 0);
+}
+
+TEST(ParameterData, RawValuesTakeTheWidthOfTheirType)
+{
+    const quint8 wire[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    const struct {
+        quint8 type;
+        quint32 size;
+    } cases[] = {{0x01, 2}, {0x81, 2}, {0x02, 3}, {0x82, 3}, {0x04, 5},
+                 {0x84, 5}, {0x44, 5}, {0x48, 9}, {0x00, 1}, {0x33, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.type));
+        ParameterData p;
+        ASSERT_TRUE(p.setRaw(c.type, wire));
+        EXPECT_EQ(p.type(), c.type);
+        EXPECT_EQ(p.size(), c.size);
+        EXPECT_EQ(hexOf(p.data() + 1, p.size() - 1), hexOf(wire, c.size - 1));
+    }
+}
+
+TEST(ParameterDatas, SerializeWritesCountParametersAndBlockChecksum)
+{
+    ParameterDatas list;
+    ProByteArray block;
+    ASSERT_TRUE(list.serialize(block));
+    EXPECT_EQ(hexOf(block), "00 00 00");
+
+    auto value = std::make_unique<ParameterData>();
+    value->setUInt16(0x1234);
+    list.append(std::move(value));
+    ASSERT_TRUE(list.serialize(block));
+    EXPECT_EQ(hexOf(block), "00 01 02 12 34 49");
+
+    ParameterDatas copy;
+    ASSERT_TRUE(list.copyTo(copy));
+    list.at(0)->setUInt8(1);
+    ASSERT_EQ(copy.count(), 1);
+    EXPECT_EQ(copy.at(0)->toUInt16(), 0x1234) << "the copy is deep";
+    EXPECT_EQ(copy.at(1), nullptr);
+    EXPECT_EQ(copy.at(-1), nullptr);
+}
+
+TEST(CommandRecord, TxCommandDataWritesTheRecordsOfTheProtocol)
+{
+    ProByteArray emptyBlock;
+    ParameterDatas().serialize(emptyBlock);
+    ParameterDatas one;
+    one.append(std::make_unique<ParameterData>());
+    one.at(0)->setUInt16(0x1234);
+    ProByteArray oneBlock;
+    one.serialize(oneBlock);
+
+    const struct {
+        const char *name;
+        quint16 sequence, command, commandClass, subClass;
+        const ProByteArray &blocks;
+        const char *record;
+    } cases[] = {
+        {"discovery", 0, 0x8010, 0x00F0, 0x0002, emptyBlock,
+         "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08"},
+        {"class 01 sub-class 00, index 2", 0, 0x8000, 0x0001, 0x0000, emptyBlock,
+         "00 00 01 80 00 00 01 00 00 00 01 83 00 00 00 06"},
+        {"one 16-bit parameter", 5, 0x8000, 0x0001, 0x0000, oneBlock,
+         "00 05 01 80 00 00 01 00 00 00 01 88 00 01 02 12 34 49 A2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TxCommandData record;
+        ASSERT_TRUE(record.build(c.sequence, 1, c.command, c.commandClass, c.subClass, 1, c.blocks));
+        EXPECT_EQ(hexOf(record.record()), c.record);
+    }
+}
+
+// Sends command records through the frame writer, the frame builder and the
+// record builder, as a device and the Translator would.
+class RecordBuilder : public ::testing::Test
+{
+protected:
+    static QByteArray record(quint16 sequence, quint16 blockCount, const QByteArray &blocks,
+                             quint16 command = 0x8001)
+    {
+        ProByteArray body;
+        fill(body, blocks);
+        TxCommandData tx;
+        EXPECT_TRUE(tx.build(sequence, 1, command, 0x0001, 0x0002, blockCount, body));
+        return toQByteArray(tx.record());
+    }
+
+    static QByteArray block(const std::vector<std::function<void(ParameterData &)>> &setters)
+    {
+        ParameterDatas list;
+        for (const auto &set : setters) {
+            auto p = std::make_unique<ParameterData>();
+            set(*p);
+            list.append(std::move(p));
+        }
+        ProByteArray out;
+        list.serialize(out);
+        return toQByteArray(out);
+    }
+
+    // One frame; total length and offset default to a one-fragment record.
+    PacketDatas frame(const QByteArray &payload, quint16 messageId, qint64 total = -1,
+                      quint32 offset = 0, const quint8 *source = kDeviceMac)
+    {
+        TxPacketData tx;
+        EXPECT_TRUE(tx.build(0, kLocalMac, source, messageId,
+                             total < 0 ? quint32(payload.size()) : quint32(total), offset,
+                             reinterpret_cast<const quint8 *>(payload.constData()),
+                             quint32(payload.size())));
+        PacketDatas frames;
+        const ProByteArray &wire = tx.bytes();
+        packets.build(1, QByteArrayView(reinterpret_cast<const char *>(wire.data()), wire.length()),
+                      frames);
+        EXPECT_EQ(frames.size(), 1u);
+        return frames;
+    }
+
+    int feed(const PacketDatas &frames) { return builder.build(frames, records, &fragments); }
+
+    PacketBuilder packets;
+    PrmBuilder builder;
+    CommandDatas records;
+    quint32 fragments = 0;
+};
+
+TEST_F(RecordBuilder, OneFrameRecordBecomesACommand)
+{
+    const QByteArray blocks = block({[](ParameterData &p) { p.setUInt16(0x1234); },
+                                     [](ParameterData &p) { p.setString(QStringLiteral("Amp 1")); },
+                                     [](ParameterData &p) { p.setInt8(-5); }});
+    EXPECT_EQ(feed(frame(record(9, 1, blocks), 9)), 1);
+    EXPECT_EQ(fragments, 0u) << "a one-fragment record is not acknowledged";
+    ASSERT_EQ(records.size(), 1u);
+
+    const CommandData &c = *records[0];
+    EXPECT_EQ(c.key, kDeviceKey);
+    EXPECT_EQ(c.timedOut, 0);
+    EXPECT_EQ(c.sequence, 9);
+    EXPECT_EQ(c.headerByte, 1);
+    EXPECT_EQ(c.command, 0x8001);
+    EXPECT_EQ(c.commandClass, 0x0001);
+    EXPECT_EQ(c.subClass, 0x0002);
+    EXPECT_EQ(c.blockCount, 1);
+    EXPECT_TRUE(c.body.isEmpty());
+    ASSERT_EQ(c.parameters.count(), 3);
+    EXPECT_EQ(c.parameters.at(0)->toUInt16(), 0x1234);
+    EXPECT_EQ(c.parameters.at(1)->toString(), QStringLiteral("Amp 1"));
+    EXPECT_EQ(c.parameters.at(2)->toInt8(), -5);
+}
+
+TEST_F(RecordBuilder, EachBlockBecomesItsOwnCommand)
+{
+    const QByteArray blocks = block({[](ParameterData &p) { p.setUInt8(1); }})
+        + block({[](ParameterData &p) { p.setUInt32(2); }, [](ParameterData &p) { p.setNone(); }});
+    EXPECT_EQ(feed(frame(record(3, 2, blocks), 3)), 2);
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto &c : records) {
+        EXPECT_EQ(c->blockCount, 1);
+        EXPECT_EQ(c->sequence, 3);
+        EXPECT_EQ(c->command, 0x8001);
+    }
+    ASSERT_EQ(records[0]->parameters.count(), 1);
+    EXPECT_EQ(records[0]->parameters.at(0)->toUInt8(), 1);
+    ASSERT_EQ(records[1]->parameters.count(), 2);
+    EXPECT_EQ(records[1]->parameters.at(0)->toUInt32(), 2u);
+    EXPECT_EQ(records[1]->parameters.at(1)->type(), 0x00);
+
+    records.clear();
+    EXPECT_EQ(feed(frame(record(4, 0, QByteArray()), 4)), 0) << "block count 0 yields nothing";
+}
+
+TEST_F(RecordBuilder, FragmentsJoinPerDeviceAndAreCounted)
+{
+    const QByteArray blob(4079, 'x');
+    const QByteArray full = record(
+        6, 1, block({[&](ParameterData &p) { p.setBlob(blob.constData(), quint32(blob.size())); }}));
+    ASSERT_EQ(full.size(), 4100);
+
+    // The same message id from another device must not mix in.
+    EXPECT_EQ(feed(frame(full.left(4096), 6, 4100, 0)), 0);
+    EXPECT_EQ(fragments, 1u);
+    EXPECT_EQ(feed(frame(full.left(4096), 6, 4100, 0, kOtherMac)), 0);
+    EXPECT_EQ(feed(frame(full.mid(4096), 6, 4100, 4096)), 1);
+    EXPECT_EQ(fragments, 3u);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->key, kDeviceKey);
+    ProByteArray joined;
+    records[0]->parameters.at(0)->toBlob(joined);
+    EXPECT_EQ(toQByteArray(joined), blob);
+
+    // A new first fragment replaces the record under way.
+    EXPECT_EQ(feed(frame(full.left(4096), 6, 4100, 0)), 0);
+    EXPECT_EQ(feed(frame(full.left(4096), 6, 4100, 0)), 0);
+    EXPECT_EQ(feed(frame(full.mid(4096), 6, 4100, 4096)), 1);
+
+    // The other device's record completes on its own.
+    EXPECT_EQ(feed(frame(full.mid(4096), 6, 4100, 4096, kOtherMac)), 1);
+    EXPECT_EQ(records.back()->key, QStringLiteral("010203040506"));
+}
+
+TEST_F(RecordBuilder, MalformedRecordsAndFragmentsAreDropped)
+{
+    const QByteArray good = record(2, 1, block({[](ParameterData &p) { p.setUInt8(5); }}));
+    QByteArray badHeader = good;
+    badHeader[11] = char(badHeader[11] + 1);
+    const QByteArray twoBytesShort = good.left(11);
+
+    const struct {
+        const char *name;
+        QByteArray payload;
+        qint64 total;
+        quint32 offset;
+    } cases[] = {
+        {"wrong header checksum", badHeader, -1, 0},
+        {"shorter than a header", twoBytesShort, -1, 0},
+        {"later fragment with no first one", good, 4096 + good.size(), 4096},
+        {"payload longer than the total length", good, good.size() - 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(feed(frame(c.payload, 2, c.total, c.offset)), 0);
+        EXPECT_TRUE(records.empty());
+    }
+
+    // A repeated datagram in place of a lost one adds up to the right length;
+    // joining it would splice a wrong record, so the record is dropped.
+    const QByteArray three = record(
+        2, 1,
+        block({[](ParameterData &p) { p.setUInt32(0x01020304); },
+               [](ParameterData &p) { p.setUInt8(5); }, [](ParameterData &p) { p.setNone(); }}));
+    ASSERT_EQ(three.size(), 24);
+    EXPECT_EQ(feed(frame(three.left(8), 2, 24, 0)), 0);
+    EXPECT_EQ(feed(frame(three.mid(8, 8), 2, 24, 8)), 0);
+    EXPECT_EQ(feed(frame(three.mid(8, 8), 2, 24, 8)), 0);
+    EXPECT_EQ(feed(frame(three.mid(16), 2, 24, 16)), 0);
+    EXPECT_TRUE(records.empty());
+
+    EXPECT_EQ(feed(frame(good, 2)), 1) << "the builder goes on with the next record";
+}
+
+TEST_F(RecordBuilder, TruncatedBlocksKeepWhatWasRead)
+{
+    // Three parameters announced, the third cut off inside its value.
+    const QByteArray cut = hexBytes("00 03 01 07 02 12 34 04 AA BB");
+    EXPECT_EQ(feed(frame(record(1, 1, cut), 1)), 1);
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records[0]->parameters.count(), 2);
+    EXPECT_EQ(records[0]->parameters.at(1)->toUInt16(), 0x1234);
+
+    // A byte string whose length reaches past the body ends the block.
+    records.clear();
+    EXPECT_EQ(feed(frame(record(1, 1, hexBytes("00 02 01 07 80 7F FF FF FF 41")), 1)), 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->parameters.count(), 1);
+
+    // More blocks announced than the body holds yields only the blocks there are.
+    records.clear();
+    const QByteArray oneBlock = block({[](ParameterData &p) { p.setUInt8(9); }});
+    EXPECT_EQ(feed(frame(record(1, 0xFFFF, oneBlock), 1)), 1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->parameters.at(0)->toUInt8(), 9);
+}
+
+TEST_F(RecordBuilder, ClearForgetsPartialRecords)
+{
+    const QByteArray full = record(8, 1, block({[](ParameterData &p) { p.setUInt8(1); }}));
+    feed(frame(full.left(6), 8, full.size(), 0));
+    builder.clearDevice(QStringLiteral("010203040506"));
+    EXPECT_EQ(feed(frame(full.mid(6), 8, full.size(), 6)), 1) << "another device's clear";
+
+    records.clear();
+    feed(frame(full.left(6), 8, full.size(), 0));
+    builder.clearDevice(kDeviceKey);
+    EXPECT_EQ(feed(frame(full.mid(6), 8, full.size(), 6)), 0);
+
+    feed(frame(full.left(6), 8, full.size(), 0));
+    builder.clear();
+    EXPECT_EQ(feed(frame(full.mid(6), 8, full.size(), 6)), 0);
+    EXPECT_TRUE(records.empty());
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "HardwareAddress.h"
+#include "PacketBuilder.h"
+#include "PacketData.h"
+#include "ProtocolTestUtil.h"
+#include "TxPacketData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const quint8 kBroadcast[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+const quint8 kDeviceMac[kMacLength] = {0x56, 0x34, 0x12, 0xDE, 0xA0, 0x00};
+const quint8 kLocalMac[kMacLength] = {0x55, 0x44, 0x33, 0x22, 0x11, 0x02};
+constexpr quint32 kDeviceAddress = 0xC0A8000A;  // 192.168.0.10
+
+// The discovery record, as the Translator broadcasts it.
+const char *const kDiscoveryRecord = "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08";
+
+// A frame from the device carrying payload, as SLIP bytes on the wire.
+QByteArray deviceFrame(const QByteArray &payload, quint16 messageId = 7)
+{
+    TxPacketData frame;
+    EXPECT_TRUE(frame.build(0, kLocalMac, kDeviceMac, messageId, quint32(payload.size()), 0,
+                            reinterpret_cast<const quint8 *>(payload.constData()),
+                            quint32(payload.size())));
+    return toQByteArray(frame.bytes());
+}
+
+TEST(Frame, DiscoveryBroadcastFrameIsByteExact)
+{
+    quint8 source[kMacLength];
+    ASSERT_TRUE(macTextToWire(QStringLiteral("021122334455"), source));
+    const QByteArray record = hexBytes(kDiscoveryRecord);
+
+    TxPacketData frame;
+    ASSERT_TRUE(frame.build(0, kBroadcast, source, 0, quint32(record.size()), 0,
+                            reinterpret_cast<const quint8 *>(record.constData()),
+                            quint32(record.size())));
+    EXPECT_EQ(frame.messageId(), 0);
+    EXPECT_EQ(hexOf(frame.bytes()),
+              "C0 00 29 00 00 FF FF FF FF FF FF 55 44 33 22 11 02 00 00 00 00 00 10 00 00 00 00 "
+              "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08 1B C0");
+}
+
+TEST(Frame, ParseTakesEveryFieldAndKeysBySourceMacInWireOrder)
+{
+    const QByteArray payload = hexBytes("C0 DB 00 01 02");  // survives SLIP escaping
+    TxPacketData sent;
+    ASSERT_TRUE(sent.build(1, kLocalMac, kDeviceMac, 0xBEEF, 9000, 4096,
+                           reinterpret_cast<const quint8 *>(payload.constData()), 5));
+    ProByteArray bytes;
+    sent.bytes().copyTo(bytes);
+    ASSERT_TRUE(bytes.slipDecode());
+
+    PacketBuilder builder;
+    const std::unique_ptr<PacketData> frame = builder.parse(bytes);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->length, 30);
+    EXPECT_EQ(frame->moreFragments, 1);
+    EXPECT_EQ(hexOf(frame->destinationMac, kMacLength), "55 44 33 22 11 02");
+    EXPECT_EQ(hexOf(frame->sourceMac, kMacLength), "56 34 12 DE A0 00");
+    EXPECT_EQ(frame->messageId, 0xBEEF);
+    EXPECT_EQ(frame->totalLength, 9000u);
+    EXPECT_EQ(frame->fragmentOffset, 4096u);
+    EXPECT_EQ(hexOf(frame->payload), "C0 DB 00 01 02");
+    EXPECT_EQ(frame->checksum, bytes.getUInt8(31));
+    EXPECT_EQ(frame->key, QStringLiteral("563412DEA000"));
+}
+
+TEST(Frame, ParseDropsMalformedFrames)
+{
+    // A valid 27-byte frame with an empty payload, decoded.
+    QByteArray empty = deviceFrame(QByteArray());
+    empty = empty.mid(1, empty.size() - 2);
+    ASSERT_EQ(empty.size(), 27);
+
+    QByteArray badSum = empty;
+    badSum[26] = char(badSum[26] + 1);
+    QByteArray lengthPastEnd = empty + QByteArray(3, '\0');
+    lengthPastEnd[1] = 40;  // 30 bytes present, 42 claimed
+    QByteArray lengthBelowFixedPart = empty;
+    lengthBelowFixedPart[1] = 24;
+    const QByteArray trailing = empty + hexBytes("AA BB");
+
+    const struct {
+        const char *name;
+        QByteArray frame;
+        bool valid;
+    } cases[] = {
+        {"empty payload", empty, true},
+        {"bytes after the checksum ignored", trailing, true},
+        {"bad checksum", badSum, false},
+        {"shorter than 27 bytes", empty.left(26), false},
+        {"length field past the end", lengthPastEnd, false},
+        {"length field below the fixed part", lengthBelowFixedPart, false},
+    };
+    PacketBuilder builder;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProByteArray bytes;
+        fill(bytes, c.frame);
+        const std::unique_ptr<PacketData> frame = builder.parse(bytes);
+        ASSERT_EQ(bool(frame), c.valid);
+        if (frame) {
+            EXPECT_TRUE(frame->payload.isEmpty());
+        }
+    }
+}
+
+TEST(Frame, RecordsAreCutIntoFourKilobyteFragments)
+{
+    const struct {
+        quint32 recordLength;
+        std::vector<quint32> payloads;
+    } cases[] = {
+        {1, {1}},
+        {4096, {4096}},
+        {4097, {4096, 1}},
+        {8192, {4096, 4096}},
+        {10000, {4096, 4096, 1808}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.recordLength);
+        ProByteArray record;
+        for (quint32 i = 0; i < c.recordLength; ++i)
+            record.appendUInt8(quint8(i * 7));
+        TxPacketDatas sent;
+        ASSERT_TRUE(buildFragments(record, kLocalMac, kDeviceMac, 42, sent));
+        ASSERT_EQ(sent.size(), c.payloads.size());
+
+        PacketBuilder builder;
+        PacketDatas frames;
+        for (const auto &frame : sent) {
+            const ProByteArray &wire = frame->bytes();
+            builder.build(kDeviceAddress,
+                          QByteArrayView(reinterpret_cast<const char *>(wire.data()), wire.length()),
+                          frames);
+        }
+        ASSERT_EQ(frames.size(), c.payloads.size());
+        ProByteArray joined;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const PacketData &frame = *frames[i];
+            EXPECT_EQ(frame.payload.length(), c.payloads[i]);
+            EXPECT_EQ(frame.moreFragments, i + 1 < frames.size() ? 1 : 0);
+            EXPECT_EQ(frame.fragmentOffset, 4096 * i);
+            EXPECT_EQ(frame.totalLength, c.recordLength);
+            EXPECT_EQ(frame.messageId, 42);
+            frame.payload.copyTo(joined);
+        }
+        EXPECT_EQ(toQByteArray(joined), toQByteArray(record));
+    }
+
+    ProByteArray none;
+    TxPacketDatas sent;
+    EXPECT_FALSE(buildFragments(none, kLocalMac, kDeviceMac, 0, sent));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST(Frame, MacTextIsWrittenLastOctetFirst)
+{
+    quint8 mac[kMacLength] = {};
+    ASSERT_TRUE(macTextToWire(QStringLiteral("0011aaBBccDD"), mac));
+    EXPECT_EQ(hexOf(mac, kMacLength), "DD CC BB AA 11 00");
+    EXPECT_EQ(hardwareAddressText(mac), QStringLiteral("DDCCBBAA1100"));
+
+    for (const char *bad : {"", "0011AABBCCD", "0011AABBCCDDE", "0011AABBCCDG", "+011AABBCCDD",
+                            " 011AABBCCDD"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(macTextToWire(QString::fromLatin1(bad), mac));
+    }
+    EXPECT_EQ(hexOf(mac, kMacLength), "DD CC BB AA 11 00");
+}
+
+// Feeds chunks to one builder as a socket would.
+class Reassembly : public ::testing::Test
+{
+protected:
+    int feed(const QByteArray &chunk, quint32 source = kDeviceAddress)
+    {
+        return builder.build(source, chunk, frames, &emptyFrames);
+    }
+
+    PacketBuilder builder;
+    PacketDatas frames;
+    quint32 emptyFrames = 0;
+};
+
+TEST_F(Reassembly, EmptyFramesAreCountedNotDelivered)
+{
+    EXPECT_EQ(feed(hexBytes("C0 C0")), 0);
+    EXPECT_EQ(feed(hexBytes("C0 C0 C0")), 0);
+    EXPECT_EQ(feed(hexBytes("C0")), 0);
+    EXPECT_EQ(emptyFrames, 3u);
+    EXPECT_TRUE(frames.empty());
+
+    PacketDatas ignored;
+    EXPECT_EQ(builder.build(kDeviceAddress, hexBytes("C0 C0"), ignored), 0) << "no counter given";
+}
+
+TEST_F(Reassembly, FrameSpansChunksAndChunksHoldSeveralFrames)
+{
+    const QByteArray one = deviceFrame(hexBytes("01 02 03"), 1);
+    EXPECT_EQ(feed(one.left(1)), 0);
+    EXPECT_EQ(feed(one.mid(1, one.size() - 2)), 0);
+    EXPECT_EQ(feed(one.right(1)), 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(hexOf(frames[0]->payload), "01 02 03");
+
+    const QByteArray two = deviceFrame(hexBytes("04"), 2);
+    EXPECT_EQ(feed(one + two), 2);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[2]->messageId, 2);
+    EXPECT_EQ(emptyFrames, 0u);
+}
+
+TEST_F(Reassembly, BadFramesAreDroppedAndTheStreamGoesOn)
+{
+    const QByteArray good = deviceFrame(hexBytes("AA"), 3);
+    QByteArray damaged = good;
+    damaged[damaged.size() - 2] = char(damaged[damaged.size() - 2] ^ 0x01);
+
+    EXPECT_EQ(feed(damaged + good), 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->messageId, 3);
+
+    // A broken escape fails the checksum like any other damage.
+    QByteArray escape = good;
+    escape.insert(5, char(0xDB));
+    EXPECT_EQ(feed(escape), 0);
+    EXPECT_EQ(frames.size(), 1u);
+}
+
+TEST_F(Reassembly, BytesOutsideAFrameDropTheRestOfTheChunk)
+{
+    const QByteArray good = deviceFrame(hexBytes("AA"));
+    EXPECT_EQ(feed(hexBytes("41") + good), 0);
+    EXPECT_TRUE(frames.empty());
+
+    // Frames completed before the garbage stay; the result says the chunk was cut.
+    EXPECT_EQ(feed(good + hexBytes("41") + good), 0);
+    EXPECT_EQ(frames.size(), 1u);
+
+    // The next chunk starts afresh.
+    EXPECT_EQ(feed(good), 1);
+    EXPECT_EQ(frames.size(), 2u);
+}
+
+TEST_F(Reassembly, EachSourceHasItsOwnPartialFrame)
+{
+    const QByteArray a = deviceFrame(hexBytes("0A"), 10);
+    const QByteArray b = deviceFrame(hexBytes("0B"), 11);
+    feed(a.left(8), 1);
+    feed(b.left(5), 2);
+    feed(a.mid(8), 1);
+    feed(b.mid(5), 2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0]->messageId, 10);
+    EXPECT_EQ(frames[1]->messageId, 11);
+
+    // clear() forgets a frame under way.
+    feed(a.left(8), 1);
+    builder.clear();
+    EXPECT_EQ(feed(a.mid(8), 1), 0);
+    EXPECT_EQ(frames.size(), 2u);
+}
+
+TEST_F(Reassembly, FrameThatNeverEndsIsCappedAndDropped)
+{
+    const QByteArray junk(64 * 1024, '\x11');
+    feed(hexBytes("C0"));
+    feed(junk);
+    feed(junk);
+    EXPECT_EQ(feed(junk), 0);  // past any frame the length field can describe
+
+    // The next chunk that starts a frame is read normally.
+    EXPECT_EQ(feed(deviceFrame(hexBytes("01"))), 1);
+}
+
+} // namespace

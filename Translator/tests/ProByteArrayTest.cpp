@@ -1,0 +1,184 @@
+#include "ProByteArray.h"
+#include "ProtocolTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr quint32 kFar = std::numeric_limits<quint32>::max();
+
+TEST(ProtocolBuffer, TypedReadsAreBigEndianAndZeroOutsideTheBuffer)
+{
+    ProByteArray buffer;
+    fill(buffer, hexBytes("FF FE 12 34 56 78"));
+
+    EXPECT_EQ(buffer.getUInt8(0), 255);
+    EXPECT_EQ(buffer.getInt8(0), -1);
+    EXPECT_EQ(buffer.getInt16(0), -2);
+    EXPECT_EQ(buffer.getUInt16(0), 0xFFFE);
+    EXPECT_EQ(buffer.getUInt32(2), 0x12345678u);
+    EXPECT_EQ(buffer.getInt32(0), qint32(0xFFFE1234));
+    EXPECT_EQ(buffer.getUInt16(4), 0x5678) << "the last two bytes";
+
+    struct Case {
+        const char *read;
+        quint32 position;
+    };
+    const Case outside[] = {
+        {"UInt8", 6}, {"UInt16", 5}, {"UInt32", 3}, {"Int8", 6}, {"Int16", 5}, {"Int32", 3},
+        {"UInt16", kFar}, {"UInt32", kFar - 1},
+    };
+    for (const Case &c : outside) {
+        SCOPED_TRACE(std::string(c.read) + " at " + std::to_string(c.position));
+        const QByteArray read(c.read);
+        qint64 value = 1;
+        if (read == "UInt8") value = buffer.getUInt8(c.position);
+        if (read == "UInt16") value = buffer.getUInt16(c.position);
+        if (read == "UInt32") value = buffer.getUInt32(c.position);
+        if (read == "Int8") value = buffer.getInt8(c.position);
+        if (read == "Int16") value = buffer.getInt16(c.position);
+        if (read == "Int32") value = buffer.getInt32(c.position);
+        EXPECT_EQ(value, 0);
+    }
+    EXPECT_EQ(buffer.getFloat(3), 0.0f);
+    EXPECT_EQ(buffer.getDouble(0), 0.0);
+}
+
+TEST(ProtocolBuffer, AppendersWriteBigEndianAndFloatsRoundTrip)
+{
+    ProByteArray buffer;
+    ASSERT_TRUE(buffer.appendUInt8(0xAB));
+    ASSERT_TRUE(buffer.appendUInt16(0x1234));
+    ASSERT_TRUE(buffer.appendUInt32(0xDEADBEEF));
+    ASSERT_TRUE(buffer.appendDouble(1.0));
+    EXPECT_EQ(hexOf(buffer), "AB 12 34 DE AD BE EF 3F F0 00 00 00 00 00 00");
+
+    const quint8 word[] = {0x01, 0x02, 0x03};
+    buffer.clear();
+    ASSERT_TRUE(buffer.append(word, 3, true));
+    EXPECT_EQ(hexOf(buffer), "03 02 01");
+
+    // Floats travel as the bit pattern of appendUInt32.
+    buffer.clear();
+    const float f = -1234.5f;
+    quint32 bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    ASSERT_TRUE(buffer.appendUInt32(bits));
+    ASSERT_TRUE(buffer.appendDouble(-0.1));
+    EXPECT_EQ(buffer.getFloat(0), f);
+    EXPECT_EQ(buffer.getDouble(4), -0.1);
+}
+
+TEST(ProtocolBuffer, GetBytesCopiesReversedAndRefusesRangesPastTheEnd)
+{
+    ProByteArray buffer;
+    fill(buffer, hexBytes("12 34 56 78"));
+
+    quint8 out[4] = {};
+    ASSERT_TRUE(buffer.getBytes(out, 4, 0, true));
+    EXPECT_EQ(hexOf(out, 4), "78 56 34 12");
+    ASSERT_TRUE(buffer.getBytes(out, 2, 2, false));
+    EXPECT_EQ(hexOf(out, 2), "56 78");
+
+    quint8 untouched[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_FALSE(buffer.getBytes(untouched, 2, 3, false));
+    EXPECT_FALSE(buffer.getBytes(untouched, 2, kFar, false));
+    EXPECT_FALSE(buffer.getBytes(untouched, kFar, 1, true));
+    EXPECT_EQ(hexOf(untouched, 4), "AA AA AA AA");
+}
+
+TEST(ProtocolBuffer, StringsStopAtNulAndUseWindows1252)
+{
+    ProByteArray buffer;
+    fill(buffer, hexBytes("41 42 00 43"));
+    const struct {
+        quint32 position;
+        QString expected;
+    } cases[] = {{0, "AB"}, {2, ""}, {3, "C"}, {4, ""}, {kFar, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(buffer.getString(c.position), c.expected);
+    }
+
+    // One byte per character, whatever the locale: the devices count bytes.
+    const QString text = QStringLiteral("Z\u00FCrich \u20AC\u2019 \u4E2D");
+    buffer.clear();
+    ASSERT_TRUE(buffer.appendString(text));
+    EXPECT_EQ(hexOf(buffer), "5A FC 72 69 63 68 20 80 92 20 3F");
+    EXPECT_EQ(buffer.getString(0), QStringLiteral("Z\u00FCrich \u20AC\u2019 ?"));
+
+    ASSERT_TRUE(buffer.appendString(QString()));
+    EXPECT_EQ(buffer.length(), 11u);
+}
+
+TEST(ProtocolBuffer, CopiesAreDeepAndSafeOntoThemselves)
+{
+    ProByteArray source;
+    fill(source, hexBytes("01 02 03 04"));
+    ProByteArray target;
+    fill(target, hexBytes("FF"));
+
+    EXPECT_FALSE(source.copyRange(target, 2, 3));
+    EXPECT_FALSE(source.copyRange(target, 1, kFar));
+    EXPECT_EQ(hexOf(target), "FF") << "a refused range leaves the destination untouched";
+    ASSERT_TRUE(source.copyRange(target, 2, 1));
+    ASSERT_TRUE(source.copyTo(target));
+    EXPECT_EQ(hexOf(target), "FF 02 03 01 02 03 04");
+
+    // Appending a buffer to itself grows the block it reads from.
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(source.copyTo(source));
+    EXPECT_EQ(source.length(), 4u * 64);
+    EXPECT_EQ(source.getUInt32(4 * 63), 0x01020304u);
+}
+
+TEST(Slip, EncodesAndDecodesTheEscapes)
+{
+    ProByteArray buffer;
+    fill(buffer, hexBytes("C0 DB 01"));
+    ASSERT_TRUE(buffer.slipEncode());
+    EXPECT_EQ(hexOf(buffer), "C0 DB DC DB DD 01 C0");
+    ASSERT_TRUE(buffer.slipDecode());
+    EXPECT_EQ(hexOf(buffer), "C0 DB 01");
+
+    buffer.clear();
+    ASSERT_TRUE(buffer.slipEncode());
+    EXPECT_EQ(hexOf(buffer), "C0 C0");
+
+    QByteArray all;
+    for (int i = 0; i < 512; ++i)
+        all.append(char(i));
+    fill(buffer, all);
+    ASSERT_TRUE(buffer.slipEncode());
+    EXPECT_EQ(buffer.length(), 512u + 4 + 2);
+    ASSERT_TRUE(buffer.slipDecode());
+    EXPECT_EQ(toQByteArray(buffer), all);
+}
+
+TEST(Slip, DecodeStopsAtABrokenEscape)
+{
+    const struct {
+        const char *frame;
+        bool ok;
+        const char *payload;
+    } cases[] = {
+        {"C0 DB 41 C0", false, ""},
+        {"C0 41 42 DB C0", false, "41 42"},  // escape standing last in the range
+        {"C0 41 DB DD 42 C0", true, "41 DB 42"},
+        {"C0 C0", true, ""},
+        {"41", true, ""},
+        {"41 42 41", true, "42"},  // the END markers are not examined
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.frame);
+        ProByteArray buffer;
+        fill(buffer, hexBytes(c.frame));
+        EXPECT_EQ(buffer.slipDecode(), c.ok);
+        EXPECT_EQ(hexOf(buffer), c.payload);
+    }
+}
+
+} // namespace

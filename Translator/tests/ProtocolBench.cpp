@@ -1,0 +1,133 @@
+// Encode and decode throughput of parameter frames. Run by hand:
+//   trans_protocol_bench [--benchmark_filter=...]
+#include "CommandData.h"
+#include "PacketBuilder.h"
+#include "ParameterData.h"
+#include "ParameterDatas.h"
+#include "PrmBuilder.h"
+#include "TxCommandData.h"
+#include "TxPacketData.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const quint8 kLocalMac[kMacLength] = {0x55, 0x44, 0x33, 0x22, 0x11, 0x02};
+const quint8 kDeviceMac[kMacLength] = {0x56, 0x34, 0x12, 0xDE, 0xA0, 0x00};
+
+// A parameter write as the sequences send it: unit address, parameter id,
+// value type and a value, plus a label.
+void fillParameterChange(ParameterDatas &list)
+{
+    auto add = [&list](auto set) {
+        auto p = std::make_unique<ParameterData>();
+        set(*p);
+        list.append(std::move(p));
+    };
+    add([](ParameterData &p) { p.setUInt16(0x0101); });
+    add([](ParameterData &p) { p.setUInt32(0x00020003); });
+    add([](ParameterData &p) { p.setUInt16(0x0004); });
+    add([](ParameterData &p) { p.setInt32(-1200); });
+    add([](ParameterData &p) { p.setFloat(-12.5f); });
+    add([](ParameterData &p) { p.setDouble(1000.0); });
+    add([](ParameterData &p) { p.setString(QStringLiteral("Main L")); });
+    add([](ParameterData &p) { p.setUInt8(1); });
+    add([](ParameterData &p) { p.setInt16(-3); });
+}
+
+// A large reply: one byte string the size of a whole fragment's worth.
+void fillBlob(ParameterDatas &list, quint32 size)
+{
+    QByteArray bytes(qsizetype(size), '\0');
+    for (quint32 i = 0; i < size; ++i)
+        bytes[i] = char(i * 31);  // every byte value, escapes included
+    auto p = std::make_unique<ParameterData>();
+    p->setBlob(bytes.constData(), size);
+    list.append(std::move(p));
+}
+
+// Parameters to SLIP-encoded frames on the wire.
+bool encode(const ParameterDatas &list, quint16 sequence, TxPacketDatas &frames)
+{
+    ProByteArray block;
+    TxCommandData record;
+    return list.serialize(block) && record.build(sequence, 1, 0x8000, 0x0001, 0x0000, 1, block)
+        && buildFragments(record.record(), kDeviceMac, kLocalMac, sequence, frames);
+}
+
+QByteArray wireOf(const ParameterDatas &list)
+{
+    TxPacketDatas frames;
+    encode(list, 1, frames);
+    QByteArray wire;
+    for (const auto &f : frames)
+        wire.append(reinterpret_cast<const char *>(f->bytes().data()), f->bytes().length());
+    return wire;
+}
+
+void runEncode(benchmark::State &state, const ParameterDatas &list)
+{
+    qint64 bytes = 0;
+    quint16 sequence = 0;
+    for (auto _ : state) {
+        TxPacketDatas frames;
+        encode(list, ++sequence, frames);
+        for (const auto &f : frames)
+            bytes += f->bytes().length();
+        benchmark::DoNotOptimize(frames.data());
+    }
+    state.SetBytesProcessed(bytes);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void runDecode(benchmark::State &state, const QByteArray &wire)
+{
+    PacketBuilder packets;
+    PrmBuilder records;
+    for (auto _ : state) {
+        PacketDatas frames;
+        CommandDatas commands;
+        packets.build(0x0A000001, wire, frames);
+        records.build(frames, commands);
+        benchmark::DoNotOptimize(commands.data());
+    }
+    state.SetBytesProcessed(state.iterations() * wire.size());
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EncodeParameterChange(benchmark::State &state)
+{
+    ParameterDatas list;
+    fillParameterChange(list);
+    runEncode(state, list);
+}
+
+void BM_DecodeParameterChange(benchmark::State &state)
+{
+    ParameterDatas list;
+    fillParameterChange(list);
+    runDecode(state, wireOf(list));
+}
+
+void BM_EncodeBlob(benchmark::State &state)
+{
+    ParameterDatas list;
+    fillBlob(list, quint32(state.range(0)));
+    runEncode(state, list);
+}
+
+void BM_DecodeBlob(benchmark::State &state)
+{
+    ParameterDatas list;
+    fillBlob(list, quint32(state.range(0)));
+    runDecode(state, wireOf(list));
+}
+
+} // namespace
+
+BENCHMARK(BM_EncodeParameterChange);
+BENCHMARK(BM_DecodeParameterChange);
+BENCHMARK(BM_EncodeBlob)->Arg(4000)->Arg(64 * 1024);
+BENCHMARK(BM_DecodeBlob)->Arg(4000)->Arg(64 * 1024);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+// libFuzzer target: random bytes through the receive side of the codec, the
+// way a socket delivers them, and through every reader of a decoded record.
+#include "CommandData.h"
+#include "PacketBuilder.h"
+#include "ParameterData.h"
+#include "PrmBuilder.h"
+#include "ProByteArray.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// Touches every value of a received command as a device sequence would.
+void readCommand(const CommandData &command)
+{
+    volatile quint64 sink = command.sequence + command.command + command.blockCount;
+    for (int i = 0; i < command.parameters.count(); ++i) {
+        const ParameterData *p = command.parameters.at(i);
+        sink = sink + p->type() + p->toUInt8() + p->toUInt16() + p->toUInt32() + quint32(p->toInt8())
+            + quint32(p->toInt16()) + quint32(p->toInt32()) + quint64(p->toFloat() != 0.0f)
+            + quint64(p->toDouble() != 0.0) + quint64(p->toString().size());
+        ProByteArray blob;
+        p->toBlob(blob);
+        sink = sink + blob.length();
+    }
+    (void)sink;
+}
+
+} // namespace
+
+// Input: one control byte, then the byte stream. The control byte picks the
+// chunk size and whether chunks alternate between two senders, so that
+// frames spanning chunks and interleaved senders are explored too.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const size_t chunkSize = size_t(data[0] & 0x3F) * 64 + 1;
+    const bool twoSenders = data[0] & 0x40;
+    ++data;
+    --size;
+
+    PacketBuilder packets;
+    PrmBuilder records;
+    quint32 emptyFrames = 0;
+    quint32 fragments = 0;
+    quint32 sender = 0;
+    for (size_t at = 0; at < size; at += chunkSize) {
+        const size_t n = size - at < chunkSize ? size - at : chunkSize;
+        PacketDatas frames;
+        packets.build(0x0A000001 + sender, QByteArrayView(reinterpret_cast<const char *>(data + at),
+                                                          qsizetype(n)),
+                      frames, &emptyFrames);
+        CommandDatas commands;
+        records.build(frames, commands, &fragments);
+        for (const auto &command : commands)
+            readCommand(*command);
+        if (twoSenders)
+            sender ^= 1;
+    }
+
+    // The buffer's own readers on the raw bytes.
+    ProByteArray raw;
+    raw.append(data, quint32(size));
+    volatile quint64 sink = raw.getUInt32(size / 2) + quint64(raw.getString(size / 3).size());
+    (void)sink;
+    raw.slipDecode();
+    return 0;
+}
