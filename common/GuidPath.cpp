@@ -1,0 +1,267 @@
+#include "GuidPath.h"
+
+#include "CrossPlatformCOM.h"
+#include "KXInterfaces.h"
+#include "KXRecords.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The document's index number of a device, amplifier or memory key.
+KX_DEFINE_GUID(kxIndexOfKey, 0xE89986A3, 0x8E07, 0x448E, 0x9B, 0xA3, 0xCC, 0xE6, 0x53, 0x08, 0x3F, 0x1E);
+
+QStringList parts(const QString& path)
+{
+    return path.split(QLatin1String(kxPathSeparator), Qt::KeepEmptyParts);
+}
+
+QString joined(const QStringList& list)
+{
+    return list.join(QLatin1String(kxPathSeparator));
+}
+
+} // namespace
+
+QString guidToString(const GUID& guid)
+{
+    if (guid == GUID_NULL)
+        return QLatin1String(kxNullGuidText);
+    LPOLESTR text = nullptr;
+    if (FAILED(StringFromCLSID(guid, &text)) || !text)
+        return QString();
+    const QString result = QString::fromUtf16(text);
+    CoTaskMemFree(text);
+    return result;
+}
+
+bool stringToGuid(const QString& text, GUID& guid)
+{
+    LPWSTR wide = toWideString(text);
+    if (!wide)
+        return false;
+    const HRESULT hr = CLSIDFromString(wide, &guid);
+    CoTaskMemFree(wide);
+    return SUCCEEDED(hr);
+}
+
+QString wideToString(LPCWSTR text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+LPWSTR toWideString(const QString& text)
+{
+    const SIZE_T units = static_cast<SIZE_T>(text.size());
+    auto* wide = static_cast<LPWSTR>(CoTaskMemAlloc((units + 1) * sizeof(WCHAR)));
+    if (!wide)
+        return nullptr;
+    if (units)
+        std::memcpy(wide, text.utf16(), units * sizeof(WCHAR));
+    wide[units] = 0;
+    return wide;
+}
+
+LPWSTR duplicateWideString(LPCWSTR text)
+{
+    return kxWcsDup(text);
+}
+
+bool splitPath(int n, const QString& path, QString& head, QString& tail)
+{
+    QStringList list = parts(path);
+    const int c = static_cast<int>(list.size());
+    if (c < n)
+        return false;
+    if (c == n) {
+        head = path;
+        tail.clear();
+        return true;
+    }
+    QString h = list.first();
+    for (int i = 1; i < n; ++i)
+        h += QLatin1String(kxPathSeparator) + list.at(i);
+    list.erase(list.begin(), list.begin() + std::max(n, 0));
+    head = h;
+    tail = joined(list);
+    return true;
+}
+
+QString pathHead(int n, const QString& path)
+{
+    QString head;
+    QString tail;
+    return splitPath(n, path, head, tail) ? head : QString();
+}
+
+QString removeFirstPathPart(const QString& path)
+{
+    QStringList list = parts(path);
+    if (list.size() <= 1)
+        return QString();
+    list.removeFirst();
+    return joined(list);
+}
+
+QString removeLastPathPart(const QString& path)
+{
+    QStringList list = parts(path);
+    if (list.size() <= 1)
+        return QString();
+    list.removeLast();
+    return joined(list);
+}
+
+QString appendPath(const QString& a, const QString& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return a + QLatin1String(kxPathSeparator) + b;
+}
+
+QString concatPath(const QString& a, const QString& b)
+{
+    return a + QLatin1String(kxPathSeparator) + b;
+}
+
+QString firstPathPart(const QString& path)
+{
+    const QStringList list = parts(path);
+    return list.size() > 1 ? list.first() : path;
+}
+
+QString lastPathPart(const QString& path)
+{
+    const QStringList list = parts(path);
+    return list.size() > 1 ? list.last() : path;
+}
+
+int pathPartCount(const QString& path)
+{
+    return path.isEmpty() ? 0 : static_cast<int>(parts(path).size());
+}
+
+QString pathPart(const QString& path, unsigned int n)
+{
+    const QStringList list = parts(path);
+    return n < static_cast<unsigned int>(list.size()) ? list.at(static_cast<qsizetype>(n)) : QString();
+}
+
+QString replacePathPart(unsigned int n, const QString& path, const QString& value)
+{
+    QStringList list = parts(path);
+    if (n >= static_cast<unsigned int>(list.size()))
+        return path;
+    list[static_cast<qsizetype>(n)] = value;
+    return joined(list);
+}
+
+QString monthName(int index)
+{
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+    return (index >= 0 && index < 12) ? QString::fromLatin1(names[index]) : QString();
+}
+
+QString dayName(int index)
+{
+    static const char* const names[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    return (index >= 0 && index < 7) ? QString::fromLatin1(names[index]) : QString();
+}
+
+QString newGuidText()
+{
+    GUID guid{};
+    if (FAILED(CoCreateGuid(&guid)))
+        return QString();
+    return guidToString(guid);
+}
+
+bool splitPathTail(int n, const QString& path, QString& head, QString& tail)
+{
+    const int c = static_cast<int>(parts(path).size());
+    if (c < n)
+        return false;
+    if (c == n) {
+        head.clear();
+        tail = path;
+        return true;
+    }
+    return splitPath(c - n, path, head, tail);
+}
+
+QString pathTail(int n, const QString& path)
+{
+    QString head;
+    QString tail;
+    return splitPathTail(n, path, head, tail) ? tail : QString();
+}
+
+QString removePathPart(const QString& path, int n)
+{
+    QString head;
+    QString tail;
+    if (!splitPath(n, path, head, tail))
+        return QString();
+    return appendPath(head, removeFirstPathPart(tail));
+}
+
+bool makePath(const QString& path)
+{
+    if (pathPartCount(path) == 0)
+        return false;
+    if (QFileInfo(path).isDir())
+        return true;
+    QStringList missing;
+    QString existing = path;
+    for (;;) {
+        missing.append(lastPathPart(existing));
+        existing = removeLastPathPart(existing);
+        if (existing.isEmpty())
+            return false;
+        if (QFileInfo(existing).isDir())
+            break;
+    }
+    for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+        existing = appendPath(existing, *it);
+        if (!QDir().mkdir(existing))
+            return false;
+    }
+    return true;
+}
+
+QString pathToIndexPath(IKXEventList* list, const QString& path)
+{
+    QString text = path;
+    text.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Dropping empty parts would turn an absolute folder into a relative one.
+    const bool absolute = text.startsWith(QLatin1Char('/'));
+    QStringList sections = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString done;
+    for (QString& section : sections) {
+        const QString query = done.isEmpty() ? section : appendPath(done, section);
+        tagKXSTR key{toWideString(query)};
+        if (!list || !key.str) {
+            CoTaskMemFree(key.str);
+            continue;
+        }
+        KXRecordArea answer{};
+        const HRESULT hr = list->Get(&kxIndexOfKey, &key, answer.bytes);
+        CoTaskMemFree(key.str);
+        if (SUCCEEDED(hr)) {
+            LONG index = 0;
+            std::memcpy(&index, answer.bytes, sizeof index);
+            section = QString::number(index);
+            done = query;
+        }
+    }
+    const QString result = joined(sections);
+    return absolute ? QLatin1String(kxPathSeparator) + result : result;
+}
