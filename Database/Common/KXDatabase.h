@@ -1,0 +1,64 @@
+#pragma once
+// CKXDatabase: the COM object of every component database, reading the tables
+// of the module it is given. One instance per creation; aggregatable.
+
+#include "ComAggregation.h"
+#include "FirmComponentInfo.h"
+#include "FirmResourceInfo.h"
+#include "KXCpt.h"
+#include "KXTables.h"
+
+#include <memory>
+
+class CKXDatabase final : public IKXCpt, public INonDelegatingUnknown {
+public:
+    // The module's tables must outlive the object; outer may be null.
+    CKXDatabase(IUnknown* outer, const KXDatabaseModule& module);
+    ~CKXDatabase();
+    Q_DISABLE_COPY(CKXDatabase)
+
+    // The object's own identity, for the aggregating object.
+    [[nodiscard]] IUnknown* innerUnknown() { return &m_inner; }
+
+    HRESULT NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+    ULONG NonDelegatingAddRef() override;
+    ULONG NonDelegatingRelease() override;
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    HRESULT KXCptGet(const GUID* kind, int elementSize, tagKXCPTDBS* out) override;
+
+    // Live CKXDatabase objects and server locks of this module.
+    static KXServerCounts& serverCounts();
+
+private:
+    void fillRecord(int index, tagKXCPTDB& record) const;
+
+    KXRefCount m_refs;
+    KXNonDelegatingUnknown m_inner;
+    IUnknown* m_outer;
+    const KXDatabaseModule& m_module;
+    std::unique_ptr<FirmComponentInfo> m_componentInfo;
+    std::unique_ptr<FirmResourceInfo> m_resourceInfo;
+};
+
+// KXDatabaseFactory: creates CKXDatabase objects of one module.
+class KXDatabaseFactory final : public IClassFactory {
+public:
+    explicit KXDatabaseFactory(const KXDatabaseModule& module);
+    ~KXDatabaseFactory();
+    Q_DISABLE_COPY(KXDatabaseFactory)
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    // An aggregating caller must ask for IID_IUnknown (CLASS_E_NOAGGREGATION).
+    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
+    HRESULT LockServer(BOOL lock) override;
+
+private:
+    KXRefCount m_refs;
+    const KXDatabaseModule& m_module;
+};

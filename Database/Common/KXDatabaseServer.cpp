@@ -1,0 +1,97 @@
+// The four entry points of a component database module. Linked into every
+// database library together with that database's generated tables, which
+// define kxThisDatabase().
+
+#include "ComRuntime.h"
+#include "KXDatabase.h"
+#include "ServerRegistration.h"
+#include "TagList.h"
+#include "Trace.h"
+
+#include <QString>
+
+#include <new>
+
+namespace {
+
+constexpr char kServerName[] = "Tarnel Component Database";
+
+QString registryKeyPath(const KXDatabaseModule& module)
+{
+    WCHAR clsid[39];
+    if (StringFromGUID2(module.clsid, clsid, 39) == 0)
+        return {};
+    return QStringLiteral("%1\\%2\\%3")
+        .arg(QLatin1String(kxDatabaseRegistryRoot), QLatin1String(module.registryKey),
+             QString::fromUtf16(clsid));
+}
+
+LSTATUS setStringValue(HKEY key, const char16_t* name, const QString& value)
+{
+    const std::u16string data = value.toStdU16String();
+    return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                          static_cast<DWORD>((data.size() + 1) * sizeof(WCHAR)));
+}
+
+HRESULT registerDatabaseKey(const KXDatabaseModule& module)
+{
+    const QString path = registryKeyPath(module);
+    if (path.isEmpty())
+        return SELFREG_E_CLASS;
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.toStdU16String().c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
+        return SELFREG_E_CLASS;
+    LSTATUS status = setStringValue(key, u"Type", QString::fromLatin1(module.registryType));
+    if (status == ERROR_SUCCESS) {
+        const DWORD version = packVersion(module.tableBlock);
+        status = RegSetValueExW(key, u"Version", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&version), sizeof version);
+    }
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
+}
+
+} // namespace
+
+KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    const KXDatabaseModule& module = kxThisDatabase();
+    if (rclsid != module.clsid)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    auto* factory = new (std::nothrow) KXDatabaseFactory(module);
+    if (!factory)
+        return E_OUTOFMEMORY;
+    const HRESULT hr = factory->QueryInterface(riid, ppv);
+    factory->Release();
+    return hr;
+}
+
+KX_SERVER_EXPORT HRESULT DllCanUnloadNow()
+{
+    const HRESULT answer = CKXDatabase::serverCounts().canUnloadNow();
+    if (answer == S_OK)
+        KXTrace("Unloading Component DLL\n");
+    return answer;
+}
+
+KX_SERVER_EXPORT HRESULT DllRegisterServer()
+{
+    const KXDatabaseModule& module = kxThisDatabase();
+    if (FAILED(kxRegisterInprocServer(module.clsid, kServerName, "Both", reinterpret_cast<const void*>(&DllCanUnloadNow))))
+        return SELFREG_E_CLASS;
+    return registerDatabaseKey(module);
+}
+
+KX_SERVER_EXPORT HRESULT DllUnregisterServer()
+{
+    const KXDatabaseModule& module = kxThisDatabase();
+    const QString path = registryKeyPath(module);
+    const bool databaseKeyDeleted =
+        !path.isEmpty() && kxDeleteKeyDepthFirst(HKEY_LOCAL_MACHINE, path.toStdU16String()) == ERROR_SUCCESS;
+    const bool classKeyDeleted = SUCCEEDED(kxUnregisterInprocServer(module.clsid));
+    return (databaseKeyDeleted && classKeyDeleted) ? S_OK : SELFREG_E_CLASS;
+}
