@@ -13,8 +13,11 @@ function(tarnel_add_test name)
   target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS}
     TARNEL_TEST_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     TARNEL_TEST_LIB_DIR="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+  # Listed when ctest runs, in its (headless) environment, not at build time:
+  # a GUI test program cannot even list its tests without a display.
   gtest_discover_tests(${name}
     TEST_PREFIX "${T_PREFIX}"
+    DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

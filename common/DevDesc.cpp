@@ -1,0 +1,391 @@
+#include "DevDesc.h"
+
+#include "CommonLog.h"
+#include "GuidPath.h"
+
+#include "ComRuntime.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+// Larger products are refused as if memory had run out: no description needs
+// anywhere near this many records for one parameter.
+constexpr quint64 maxPrmRecords = 1u << 20;
+
+// Missing and empty attributes both read as an empty, non-null text, so that
+// packFields keeps their place.
+QString textOf(const QDomElement& element, const QString& name)
+{
+    const QString value = element.attribute(name);
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+unsigned int numberOf(const QDomElement& element, const QString& name)
+{
+    return element.attribute(name).toUInt();
+}
+
+int signedNumberOf(const QDomElement& element, const QString& name)
+{
+    return element.attribute(name).toInt();
+}
+
+QList<QDomElement> elements(const QDomDocument& document, const QString& tag)
+{
+    QList<QDomElement> found;
+    const QDomNodeList nodes = document.elementsByTagName(tag);
+    for (int i = 0; i < nodes.count(); ++i)
+        found.append(nodes.at(i).toElement());
+    return found;
+}
+
+QList<QDomElement> childElements(const QDomElement& parent, const QString& tag)
+{
+    QList<QDomElement> found;
+    for (QDomElement child = parent.firstChildElement(tag); !child.isNull(); child = child.nextSiblingElement(tag))
+        found.append(child);
+    return found;
+}
+
+template <class Map>
+void storeOwned(QMap<QString, Map*>& map, const QString& key, Map* value)
+{
+    const auto it = map.find(key);
+    if (it != map.end()) {
+        // The map owns its objects: replacing one without deleting it leaks it.
+        if (it.value() != value)
+            delete it.value();
+        it.value() = value;
+    } else {
+        map.insert(key, value);
+    }
+}
+
+} // namespace
+
+DevDesc::~DevDesc() = default;
+
+bool DevDesc::load(const QString& path)
+{
+    QDomDocument::operator=(QDomDocument());
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return true;
+    QString error;
+    int line = 0;
+    if (!setContent(file.readAll(), &error, &line)) {
+        qCWarning(lcCommon) << "Device description" << path << "is not well-formed:" << error << "line" << line;
+        // Nothing of a failed parse may pass for a description.
+        QDomDocument::operator=(QDomDocument());
+    }
+    return true;
+}
+
+QDomElement DevDesc::firstElement(const QString& tag) const
+{
+    return elementsByTagName(tag).item(0).toElement();
+}
+
+bool DevDesc::hasElement(const QString& tag) const
+{
+    return !firstElement(tag).isNull();
+}
+
+QDomElement DevDesc::findPrm(const QString& id) const
+{
+    for (const QDomElement& prm : elements(*this, QStringLiteral("Prm"))) {
+        if (prm.attribute(QStringLiteral("id")) == id)
+            return prm;
+    }
+    return QDomElement();
+}
+
+bool DevDesc::deviceKey(QString& key) const
+{
+    const QDomElement dev = firstElement(QStringLiteral("Dev"));
+    if (dev.isNull())
+        return false;
+    static const char* const fields[] = {"model", "version", "type",   "ch",              "ui_type", "series",
+                                         "cptlock", "meter", "alert", "evtmax", "evtexceptionmax", "exbits"};
+    QStringList values;
+    for (const char* field : fields)
+        values.append(textOf(dev, QLatin1String(field)));
+    key = values.join(QLatin1Char('/'));
+    return true;
+}
+
+bool DevDesc::devAttribute(const QString& name, QString& value) const
+{
+    const QDomElement dev = firstElement(QStringLiteral("Dev"));
+    if (dev.isNull())
+        return false;
+    value = textOf(dev, name);
+    return true;
+}
+
+bool DevDesc::isMaster() const
+{
+    const QDomElement dev = firstElement(QStringLiteral("Dev"));
+    return !dev.isNull() && dev.attribute(QStringLiteral("type")) == QLatin1String("Master");
+}
+
+bool DevDesc::isSlave() const
+{
+    const QDomElement dev = firstElement(QStringLiteral("Dev"));
+    return !dev.isNull() && dev.attribute(QStringLiteral("type")) == QLatin1String("Slave");
+}
+
+bool DevDesc::getMasters(QStringList& masters) const
+{
+    if (isMaster())
+        return true;
+    for (const QDomElement& master : elements(*this, QStringLiteral("Master")))
+        masters.append(textOf(master, QStringLiteral("type")));
+    return true;
+}
+
+bool DevDesc::getSlaves(QStringList& slaves) const
+{
+    if (!isMaster())
+        return true;
+    for (const QDomElement& slave : elements(*this, QStringLiteral("Slave"))) {
+        slaves.append(QStringLiteral("%1/%2/%3/%4")
+                          .arg(textOf(slave, QStringLiteral("type")), textOf(slave, QStringLiteral("label")),
+                               textOf(slave, QStringLiteral("idmin")), textOf(slave, QStringLiteral("idmax"))));
+    }
+    return true;
+}
+
+bool DevDesc::getMasterSelectsId(QString& id) const
+{
+    const QDomElement selects = firstElement(QStringLiteral("MasterSelects"));
+    if (selects.isNull())
+        return false;
+    id = textOf(selects, QStringLiteral("id"));
+    return true;
+}
+
+bool DevDesc::getEventMax(unsigned int& eventMax, unsigned int& exceptionMax) const
+{
+    const QDomElement dev = firstElement(QStringLiteral("Dev"));
+    if (dev.isNull())
+        return true;
+    eventMax = numberOf(dev, QStringLiteral("evtmax"));
+    exceptionMax = numberOf(dev, QStringLiteral("evtexceptionmax"));
+    return true;
+}
+
+bool DevDesc::getGpiPorts(unsigned int& inputs, unsigned int& outputs) const
+{
+    inputs = 0;
+    outputs = 0;
+    const QDomElement gpi = firstElement(QStringLiteral("GPI"));
+    if (gpi.isNull())
+        return true;
+    inputs = numberOf(gpi, QStringLiteral("inputs"));
+    outputs = numberOf(gpi, QStringLiteral("outputs"));
+    return true;
+}
+
+bool DevDesc::getMemAttrs(MyMemToAttrs& mems) const
+{
+    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+        mems.insert(textOf(mem, QStringLiteral("id")),
+                    packFields(textOf(mem, QStringLiteral("storage")), textOf(mem, QStringLiteral("role")),
+                               textOf(mem, QStringLiteral("alert")), textOf(mem, QStringLiteral("linkmax")),
+                               textOf(mem, QStringLiteral("label")), textOf(mem, QStringLiteral("safe"))));
+    }
+    return true;
+}
+
+bool DevDesc::getSlotAttrs(MySlotToAttrs& slotAttrs) const
+{
+    const QList<QDomElement> found = elements(*this, QStringLiteral("Slot"));
+    if (found.isEmpty())
+        return false;
+    for (const QDomElement& slot : found) {
+        slotAttrs.insert(textOf(slot, QStringLiteral("label")),
+                     packFields(textOf(slot, QStringLiteral("type")), textOf(slot, QStringLiteral("mem")),
+                                textOf(slot, QStringLiteral("uid")), textOf(slot, QStringLiteral("reg"))));
+    }
+    return true;
+}
+
+bool DevDesc::getScnAttrs(unsigned int& number, QString& startup, MyScnToAttrs& scenes) const
+{
+    number = 0;
+    const QDomElement scns = firstElement(QStringLiteral("Scns"));
+    if (scns.isNull())
+        return true;
+    number = numberOf(scns, QStringLiteral("num"));
+    startup = textOf(scns, QStringLiteral("startup"));
+    for (const QDomElement& scn : elements(*this, QStringLiteral("Scn"))) {
+        scenes.insert(textOf(scn, QStringLiteral("id")),
+                      packFields(textOf(scn, QStringLiteral("type")), textOf(scn, QStringLiteral("label")),
+                                 textOf(scn, QStringLiteral("no"))));
+    }
+    return true;
+}
+
+bool DevDesc::getCopyCptAttrs(MyCopyToAttrs& copies) const
+{
+    for (const QDomElement& copy : elements(*this, QStringLiteral("CopyCpt"))) {
+        copies.insert(textOf(copy, QStringLiteral("id")),
+                      appendPath(textOf(copy, QStringLiteral("label")), textOf(copy, QStringLiteral("tree"))));
+    }
+    return true;
+}
+
+bool DevDesc::getAlertMemIds(QStringList& ids) const
+{
+    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+        if (signedNumberOf(mem, QStringLiteral("alert")) == 1)
+            ids.append(textOf(mem, QStringLiteral("id")));
+    }
+    return true;
+}
+
+bool DevDesc::getMemCptAttrs(QMap<QString, MyCptToAttrs*>& mems, bool byOrdinal) const
+{
+    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+        auto* cpts = new MyCptToAttrs;
+        int ordinal = 0;
+        for (const QDomElement& cpt : childElements(mem, QStringLiteral("Cpt"))) {
+            const QString uid = textOf(cpt, QStringLiteral("uid"));
+            const QString key = byOrdinal ? QString::number(ordinal) : uid;
+            ++ordinal;
+            cpts->insert(key, packFields(textOf(cpt, QStringLiteral("type")), textOf(cpt, QStringLiteral("db")),
+                                         textOf(cpt, QStringLiteral("cpt")), textOf(cpt, QStringLiteral("label")),
+                                         textOf(cpt, QStringLiteral("library")), textOf(cpt, QStringLiteral("link")),
+                                         uid));
+        }
+        storeOwned(mems, textOf(mem, QStringLiteral("id")), cpts);
+    }
+    return true;
+}
+
+bool DevDesc::getElmStores(QMap<QString, MyElmToStore*>& mems) const
+{
+    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+        auto* stores = new MyElmToStore;
+        for (const QDomElement& store : childElements(mem, QStringLiteral("ElmStore"))) {
+            stores->insert(textOf(store, QStringLiteral("elm")),
+                           packFields(textOf(store, QStringLiteral("store")), textOf(store, QStringLiteral("sync"))));
+        }
+        storeOwned(mems, textOf(mem, QStringLiteral("id")), stores);
+    }
+    return true;
+}
+
+bool DevDesc::findSetupAmpCpt(QString& memId, QString& uid) const
+{
+    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+        for (const QDomElement& cpt : childElements(mem, QStringLiteral("Cpt"))) {
+            if (cpt.attribute(QStringLiteral("db")) == QLatin1String("SetupAmp")) {
+                memId = textOf(mem, QStringLiteral("id"));
+                uid = textOf(cpt, QStringLiteral("uid"));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool DevDesc::getAmpSetupChLabel(QString& mem, QString& address, QString& label) const
+{
+    if (!hasElement(QStringLiteral("Prm")))
+        return true;
+    const QDomElement prm = findPrm(QStringLiteral("ampSetupChLabel"));
+    if (prm.isNull())
+        return false;
+    mem = textOf(prm, QStringLiteral("mem"));
+    address = textOf(prm, QStringLiteral("address"));
+    label = textOf(prm, QStringLiteral("label"));
+    return true;
+}
+
+bool DevDesc::getPrmAddress(const QString& id, unsigned int& mem, QString& address) const
+{
+    if (!hasElement(QStringLiteral("Prm")))
+        return true;
+    const QDomElement prm = findPrm(id);
+    if (prm.isNull())
+        return false;
+    mem = numberOf(prm, QStringLiteral("mem"));
+    address = textOf(prm, QStringLiteral("address"));
+    return true;
+}
+
+bool DevDesc::getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tagKXPRMS& records) const
+{
+    if (!hasElement(QStringLiteral("Prm")))
+        return true;
+    const QDomElement prm = findPrm(id);
+    if (prm.isNull())
+        return false;
+    amp = prm.attribute(QStringLiteral("amp")) == QLatin1String("0");
+    mem = numberOf(prm, QStringLiteral("mem"));
+    const quint64 xs = numberOf(prm, QStringLiteral("x"));
+    const quint64 ys = numberOf(prm, QStringLiteral("y"));
+    const quint64 boxes = numberOf(prm, QStringLiteral("box"));
+    const QString address = textOf(prm, QStringLiteral("address"));
+    const DWORD type = prmTypeCode(prm.attribute(QStringLiteral("type")));
+    const QString def = textOf(prm, QStringLiteral("def"));
+    const LONG defNumber = def.toInt();
+
+    records.count = 0;
+    records.items = nullptr;
+    // Checked factor by factor: the product of three 32-bit counts can overflow
+    // even 64 bits.
+    const bool tooMany = xs > maxPrmRecords || ys > maxPrmRecords || boxes > maxPrmRecords
+        || xs * ys > maxPrmRecords || xs * ys * boxes > maxPrmRecords;
+    if (tooMany) {
+        qCWarning(lcCommon) << "Parameter" << id << "asks for" << xs << "x" << ys << "x" << boxes << "records";
+        return false;
+    }
+    const quint64 count = xs * ys * boxes;
+    if (count == 0)
+        return true;
+    auto* items = static_cast<tagKXPRM*>(CoTaskMemAlloc(count * sizeof(tagKXPRM)));
+    if (!items)
+        return false;
+    std::memset(items, 0, count * sizeof(tagKXPRM));
+    records.items = items;
+    records.count = static_cast<ULONG>(count);
+
+    KXPRM_ID base{};
+    stringToPrmId(&base, address);
+    tagKXPRM* record = items;
+    for (quint64 k = 0; k < xs; ++k) {
+        for (quint64 l = 0; l < ys; ++l) {
+            for (quint64 m = 0; m < boxes; ++m, ++record) {
+                record->id = base;
+                record->id.x = static_cast<WORD>(k);
+                record->id.y = static_cast<WORD>(l);
+                record->id.index = static_cast<DWORD>(m);
+                KXPRM_VAL& value = record->vals[kxPrmValueSlot];
+                value.type = type;
+                setPrmDefault(&value, defNumber, def);
+            }
+        }
+    }
+    return true;
+}
+
+DWORD prmTypeCode(const QString& name)
+{
+    static const char* const names[] = {"sb", "ss", "sl", "ub", "us", "ul", "bb", "bs", "bl", "f", "str", "d"};
+    for (DWORD code = 0; code < sizeof(names) / sizeof(names[0]); ++code) {
+        if (name == QLatin1String(names[code]))
+            return code + 1;
+    }
+    return 0;
+}
+
+void setPrmDefault(KXPRM_VAL* value, LONG number, const QString& text)
+{
+    setPrmValue(value, number, text);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The description of one device model: an XML file in the application's
+// "Devices" folder, named after the model. A DevDesc is made on the stack,
+// loaded, asked and destroyed; it caches nothing.
+//
+// Readers return a boolean and fill their reference arguments. Elements are
+// found by tag name anywhere in the document, in document order; "Cpt" and
+// "ElmStore" only among the direct children of each "Mem". A missing attribute
+// reads as an empty text, or 0 where a number is taken. Readers marked "true
+// when empty" answer true with their outputs untouched when the document has no
+// element of the kind they look for.
+
+#include "FolderFunctions.h" // devicesDirPath, deviceFilePath
+#include "KXRecords.h"
+#include "MyAttrs.h"
+#include "PrmValue.h" // stringToPrmId
+
+#include <QDomDocument>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class DevDesc : public QDomDocument {
+public:
+    DevDesc() = default;
+    virtual ~DevDesc();
+
+    // Replaces the document with the file's content. Always true: a missing,
+    // unreadable or malformed file leaves an empty document, on which every
+    // reader finds nothing.
+    bool load(const QString& path);
+
+    // model/version/type/ch/ui_type/series/cptlock/meter/alert/evtmax/
+    // evtexceptionmax/exbits of the first "Dev", eleven separators always.
+    // False without "Dev".
+    bool deviceKey(QString& key) const;
+    // False without "Dev"; a missing attribute gives the empty text.
+    bool devAttribute(const QString& name, QString& value) const;
+    // "type" of the first "Dev" is exactly "Master" / "Slave".
+    [[nodiscard]] bool isMaster() const;
+    [[nodiscard]] bool isSlave() const;
+    // Appends the "type" of every "Master" element; nothing for a master.
+    bool getMasters(QStringList& masters) const;
+    // Appends type/label/idmin/idmax of every "Slave" element; nothing unless
+    // this is a master.
+    bool getSlaves(QStringList& slaves) const;
+    // False without "MasterSelects"; else the first one's "id".
+    bool getMasterSelectsId(QString& id) const;
+    // "evtmax" and "evtexceptionmax" of the first "Dev"; true when empty.
+    bool getEventMax(unsigned int& eventMax, unsigned int& exceptionMax) const;
+    // Both zeroed first; "inputs" and "outputs" of the first "GPI".
+    bool getGpiPorts(unsigned int& inputs, unsigned int& outputs) const;
+    // One entry per "Mem" by "id"; always true.
+    bool getMemAttrs(MyMemToAttrs& mems) const;
+    // False without "Slot"; else one entry per "Slot" by "label" (a later slot
+    // of the same label replaces an earlier one).
+    bool getSlotAttrs(MySlotToAttrs& slotAttrs) const;
+    // number zeroed first; true without "Scns" (startup untouched). Otherwise
+    // "num" and "startup" of the first "Scns" and one entry per "Scn".
+    bool getScnAttrs(unsigned int& number, QString& startup, MyScnToAttrs& scenes) const;
+    // One entry per "CopyCpt" by "id"; always true.
+    bool getCopyCptAttrs(MyCopyToAttrs& copies) const;
+    // Appends the "id" of every "Mem" whose "alert" reads as 1; always true.
+    bool getAlertMemIds(QStringList& ids) const;
+    // A new MyCptToAttrs per "Mem" under its "id", with one entry per "Cpt"
+    // child keyed by "uid", or by the child's ordinal ("0", "1", ...) when
+    // byOrdinal is set. The map owns its objects and so does the caller, who
+    // deletes them; an object that a repeated memory id replaces is deleted
+    // here. Always true.
+    bool getMemCptAttrs(QMap<QString, MyCptToAttrs*>& mems, bool byOrdinal) const;
+    // As getMemCptAttrs with one MyElmToStore per "Mem" and one entry per
+    // "ElmStore" child keyed by "elm". Always true.
+    bool getElmStores(QMap<QString, MyElmToStore*>& mems) const;
+    // The first "Cpt" whose "db" is "SetupAmp": its memory's "id" and its "uid".
+    bool findSetupAmpCpt(QString& memId, QString& uid) const;
+    // The "Prm" with id "ampSetupChLabel": its "mem", "address" and "label".
+    // True when empty; false when no "Prm" has that id.
+    bool getAmpSetupChLabel(QString& mem, QString& address, QString& label) const;
+    // The first "Prm" with the id: "mem" as a number and "address". True when
+    // empty; false when no "Prm" has the id.
+    bool getPrmAddress(const QString& id, unsigned int& mem, QString& address) const;
+    // The x * y * box parameter records of the "Prm" with the id, box varying
+    // fastest: the address with x, y and index replaced by the loop counters,
+    // the type code and default in the value slot. The amp flag is true when
+    // "amp" is exactly "0". True when empty; false when no "Prm" has the id or
+    // memory runs out (records then empty). Pass an empty list: the caller owns
+    // the result and frees it with freePrmRecords.
+    bool getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tagKXPRMS& records) const;
+
+private:
+    [[nodiscard]] QDomElement firstElement(const QString& tag) const;
+    [[nodiscard]] QDomElement findPrm(const QString& id) const;
+    [[nodiscard]] bool hasElement(const QString& tag) const;
+};
+
+// The KXPRM_VAL type code of a type name ("sb" 1 ... "d" 12), case-sensitive;
+// 0 for any other name.
+DWORD prmTypeCode(const QString& name);
+// Stores a description's default into the value by its type code: the number
+// for numeric types, a new task-memory copy of text for the text type.
+void setPrmDefault(KXPRM_VAL* value, LONG number, const QString& text);

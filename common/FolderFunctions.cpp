@@ -1,0 +1,96 @@
+#include "FolderFunctions.h"
+
+#include "CommonLog.h"
+#include "GuidPath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+QString applicationFolder()
+{
+    const QString overridden = qEnvironmentVariable("TARNEL_APPDIR");
+    if (!overridden.isEmpty())
+        return overridden;
+    return QCoreApplication::applicationDirPath();
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."))
+        && !name.contains(QChar(u'\0'));
+}
+
+QString devicesDirPath()
+{
+    return applicationFolder() + QLatin1String("/Devices");
+}
+
+QString deviceFilePath(const QString& name)
+{
+    if (!isPlainFileName(name)) {
+        qCWarning(lcCommon) << "Refused a device description name that is not a plain file name:" << name;
+        return QString();
+    }
+    // Concatenated rather than filled into a "%1" template, so that a folder
+    // name holding "%1" stays as it is.
+    return devicesDirPath() + QLatin1Char('/') + name;
+}
+
+bool makeDirPath(const QString& path)
+{
+    return makePath(path);
+}
+
+bool removeDirTree(const QString& path)
+{
+    const QFileInfo top(path);
+    if (top.isSymLink()) {
+        QFile::remove(path);
+        return true;
+    }
+    const QDir dir(path);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        const QString entryPath = path + QLatin1Char('/') + entry;
+        const QFileInfo info(entryPath);
+        // A link to a folder is removed as a link: following it would empty a
+        // folder outside the tree.
+        if (info.isDir() && !info.isSymLink())
+            removeDirTree(entryPath);
+        else
+            QFile::remove(entryPath);
+    }
+    QDir().rmdir(path);
+    return true;
+}
+
+bool reverseBytes(void* buffer, unsigned int length)
+{
+    if (length == 0)
+        return true;
+    if (!buffer)
+        return false;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::reverse(bytes, bytes + length);
+    return true;
+}
+
+QString toHexText(unsigned int value)
+{
+    return QString::asprintf("%02Xh", value & 0xFFFFu);
+}
+
+WORD fromHexText(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char('h'));
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok, 16);
+    return ok ? static_cast<WORD>(value & 0xFFFFu) : 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The application folder with its "Devices" folder, folder creation and
+// removal, byte order and the hexadecimal form of device identifiers.
+// Stateless; safe on any thread except where Qt's application object is read.
+
+#include "WinTypes.h"
+
+#include <QString>
+
+// The folder that holds "Devices": TARNEL_APPDIR when set, else the folder of
+// the running program.
+QString applicationFolder();
+
+// True when the name can stand as one component of a path: not empty, not "."
+// and free of "/", "\\", ".." and NUL. Names that come from project files or
+// device answers must pass this before they become part of a path.
+[[nodiscard]] bool isPlainFileName(const QString& name);
+
+// The folder of the device descriptions: <application folder>/Devices.
+QString devicesDirPath();
+// <application folder>/Devices/<name>; the empty text (with a warning) when the
+// name is not a plain file name, so that a reader of the result finds nothing.
+QString deviceFilePath(const QString& name);
+
+// True when the folder exists afterwards; creates every missing level below the
+// nearest existing ancestor. An empty path gives false.
+bool makeDirPath(const QString& path);
+// Removes the folder with everything below it. Symbolic links are removed as
+// links and never followed, so nothing outside the tree is touched. Single
+// failures are ignored; always true.
+bool removeDirTree(const QString& path);
+
+// Reverses the order of length bytes in place (device byte order <-> host).
+// False only for a null buffer with a non-zero length.
+bool reverseBytes(void* buffer, unsigned int length);
+
+// The low 16 bits as at least two upper-case hexadecimal digits and "h": 5
+// gives "05h", 0x12345 gives "2345h".
+QString toHexText(unsigned int value);
+// Every lower-case "h" dropped, the rest read as hexadecimal; the low 16 bits,
+// or 0 when the text is no hexadecimal number.
+WORD fromHexText(const QString& text);

@@ -1,0 +1,77 @@
+#include "ProjectLogin.h"
+
+#include "GuidPath.h"
+#include "RecordRoutines.h"
+#include "ScrambledFile.h"
+
+#include "ComRuntime.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <cstring>
+
+namespace {
+
+bool appendUser(tagKXUESRS& users, const QDomElement& user)
+{
+    const std::size_t bytes = (static_cast<std::size_t>(users.count) + 1) * sizeof(tagKXUESR);
+    auto* grown = static_cast<tagKXUESR*>(CoTaskMemRealloc(users.items, bytes));
+    if (!grown)
+        return false;
+    users.items = grown;
+    tagKXUESR& record = users.items[users.count];
+    std::memset(&record, 0, sizeof(record));
+    ++users.count;
+    // A malformed GUID text must not leave a half-parsed identifier behind.
+    if (!stringToGuid(user.attribute(QStringLiteral("ID")), record.id))
+        record.id = GUID_NULL;
+    record.name = toWideString(user.attribute(QStringLiteral("Name")));
+    record.password = toWideString(user.attribute(QStringLiteral("Password")));
+    return record.name && record.password;
+}
+
+bool readUserInformation(const QDomElement& info, tagKXUESRS& users, GUID* autoLoginId, DWORD* autoLoginFlags)
+{
+    for (QDomElement child = info.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("UserMap")) {
+            for (QDomElement user = child.firstChildElement(QStringLiteral("User")); !user.isNull();
+                 user = user.nextSiblingElement(QStringLiteral("User"))) {
+                if (!appendUser(users, user)) {
+                    freeUserRecords(&users);
+                    return false;
+                }
+            }
+        } else if (child.tagName() == QLatin1String("AutoLogin")) {
+            if (autoLoginId && !stringToGuid(child.attribute(QStringLiteral("ID")), *autoLoginId))
+                *autoLoginId = GUID_NULL;
+            if (autoLoginFlags)
+                *autoLoginFlags = child.attribute(QStringLiteral("Flags")).toUInt();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool readProjectLogin(const QString& path, tagKXUESRS& users, GUID* autoLoginId, DWORD* autoLoginFlags)
+{
+    QDomDocument document;
+    QDomElement root;
+    if (!readScrambledXml(path, document, root))
+        return false;
+    freeUserRecords(&users);
+    bool headerSeen = false;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("FileHeader")) {
+            if (child.attribute(QStringLiteral("ID")) != QLatin1String(kxProjectFileId))
+                return false;
+            headerSeen = true;
+        } else if (child.tagName() == QLatin1String("UserInfomation")) {
+            if (!headerSeen)
+                return false;
+            return readUserInformation(child, users, autoLoginId, autoLoginFlags);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The login information of a project file, read before the project is opened
+// (the log-on dialog needs the users before the document has them).
+
+#include "KXRecords.h"
+
+#include <QString>
+
+// The project file header's identification; a file with any other is refused.
+constexpr char kxProjectFileId[] = "Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409c-9081-593A76399599}";
+
+// Reads the users (GUID, name, password) and, when the pointers are given, the
+// auto-login user and flags of a project file. users is emptied with
+// freeUserRecords first, so pass a zeroed or owned list; the caller frees the
+// result the same way. False when the file is not a readable project, its
+// "FileHeader" carries another identification, a "UserInfomation" comes before
+// any "FileHeader", or memory runs out (users then empty). A project without
+// "UserInfomation" gives true and no users.
+bool readProjectLogin(const QString& path, tagKXUESRS& users, GUID* autoLoginId, DWORD* autoLoginFlags);

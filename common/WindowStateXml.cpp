@@ -1,0 +1,139 @@
+#include "WindowStateXml.h"
+
+#include <QDomDocument>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+int intAttribute(const QDomElement& element, const QString& name)
+{
+    return element.attribute(name).toInt();
+}
+
+// No list view has this many columns; a damaged "Num" must not make the reader
+// allocate without bound.
+constexpr int maxColumns = 1024;
+
+// A stored position from another desktop layout must not hide the window.
+constexpr int fallbackLeft = 2;
+constexpr int fallbackTop = 30;
+
+} // namespace
+
+void WindowStateXml::writeGeometryElement(QDomElement& element, const QString& tag, const QRect& rect)
+{
+    QDomElement child = element.ownerDocument().createElement(tag);
+    child.setAttribute(QStringLiteral("posX"), rect.left());
+    child.setAttribute(QStringLiteral("posY"), rect.top());
+    child.setAttribute(QStringLiteral("width"), rect.width());
+    child.setAttribute(QStringLiteral("height"), rect.height());
+    element.appendChild(child);
+    element = child;
+}
+
+bool WindowStateXml::readGeometryElement(QDomElement& element, const QString& tag, QRect& rect)
+{
+    QSize desktop;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        desktop = screen->virtualSize();
+    return readGeometryElement(element, tag, rect, desktop);
+}
+
+bool WindowStateXml::readGeometryElement(QDomElement& element, const QString& tag, QRect& rect,
+                                         const QSize& desktop)
+{
+    QDomNode node = element.firstChild();
+    while (!node.isNull() && node.nodeName() != tag)
+        node = node.nextSibling();
+    if (node.isNull())
+        return true;
+    if (!node.isElement())
+        return false;
+    const QDomElement found = node.toElement();
+    const int x = intAttribute(found, QStringLiteral("posX"));
+    const int y = intAttribute(found, QStringLiteral("posY"));
+    const bool offDesktop = x + 100 >= desktop.width() && y + 30 >= desktop.height();
+    if (offDesktop || x < 1 || y < 1)
+        rect.moveTopLeft(QPoint(fallbackLeft, fallbackTop));
+    else
+        rect.moveTopLeft(QPoint(x, y));
+    rect.setWidth(intAttribute(found, QStringLiteral("width")));
+    rect.setHeight(intAttribute(found, QStringLiteral("height")));
+    element = found;
+    return true;
+}
+
+void WindowStateXml::writeColumnWidthMap(QDomElement& element, const ColumnWidthMap& widths, int curPage)
+{
+    QDomDocument document = element.ownerDocument();
+    QDomElement map = document.createElement(QStringLiteral("columnWidthMap"));
+    map.setAttribute(QStringLiteral("curPage"), curPage);
+    element.appendChild(map);
+    int ordinal = 0;
+    for (auto it = widths.constBegin(); it != widths.constEnd(); ++it, ++ordinal) {
+        QDomElement page = document.createElement(QStringLiteral("page"));
+        map.appendChild(page);
+        writePageColumns(page, ordinal, it.value());
+    }
+    element = map;
+}
+
+void WindowStateXml::readColumnWidthMap(const QDomElement& element, ColumnWidthMap& widths)
+{
+    QDomElement map;
+    if (!findColumnWidthMap(element, map))
+        return;
+    for (QDomElement page = map.firstChildElement(); !page.isNull(); page = page.nextSiblingElement()) {
+        QList<int> columns;
+        readPageColumns(page, columns);
+        widths.insert(intAttribute(page, QStringLiteral("no")), columns);
+    }
+}
+
+bool WindowStateXml::readCurPage(const QDomElement& element, int& page)
+{
+    QDomElement map;
+    if (!findColumnWidthMap(element, map) || !map.hasAttribute(QStringLiteral("curPage")))
+        return false;
+    page = intAttribute(map, QStringLiteral("curPage"));
+    return true;
+}
+
+void WindowStateXml::writeShowFlag(QDomElement element, bool flag)
+{
+    element.setAttribute(QStringLiteral("show"), flag ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool WindowStateXml::readShowFlag(const QDomElement& element, bool& flag)
+{
+    QDomElement map;
+    if (!findColumnWidthMap(element, map) || !map.hasAttribute(QStringLiteral("show")))
+        return false;
+    flag = intAttribute(map, QStringLiteral("show")) != 0;
+    return true;
+}
+
+bool WindowStateXml::findColumnWidthMap(const QDomElement& element, QDomElement& columnWidthMap)
+{
+    const QDomElement map = element.firstChildElement(QStringLiteral("columnWidthMap"));
+    if (map.isNull())
+        return false;
+    columnWidthMap = map;
+    return true;
+}
+
+void WindowStateXml::writePageColumns(QDomElement page, int ordinal, const QList<int>& widths)
+{
+    page.setAttribute(QStringLiteral("no"), ordinal);
+    for (int column = 0; column < widths.size(); ++column)
+        page.setAttribute(QStringLiteral("col%1").arg(column), widths.at(column));
+    page.setAttribute(QStringLiteral("Num"), static_cast<int>(widths.size()));
+}
+
+void WindowStateXml::readPageColumns(const QDomElement& page, QList<int>& widths)
+{
+    const int count = qMin(intAttribute(page, QStringLiteral("Num")), maxColumns);
+    for (int column = 0; column < count; ++column)
+        widths.append(intAttribute(page, QStringLiteral("col%1").arg(column)));
+}

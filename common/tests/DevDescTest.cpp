@@ -1,0 +1,403 @@
+#include "DevDesc.h"
+
+#include "GuidPath.h"
+#include "RecordRoutines.h"
+#include "TestFolders.h"
+
+#include "ComRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A description loaded from the authored fixtures.
+struct Fixture {
+    FixtureAppDir app;
+    DevDesc desc;
+    explicit Fixture(const char* model) { desc.load(deviceFilePath(QString::fromLatin1(model))); }
+};
+
+// A description made of the given XML text.
+struct Inline {
+    TempAppDir app;
+    DevDesc desc;
+    explicit Inline(const char* xml) { desc.load(app.writeDevice(QStringLiteral("Model"), QByteArray(xml))); }
+};
+
+// Frees a parameter record list whatever the test's outcome.
+struct PrmList {
+    tagKXPRMS list{0, nullptr};
+    ~PrmList() { freePrmRecords(&list); }
+};
+
+TEST(DevDesc, DeviceKeyHasTwelvePlaces)
+{
+    Fixture grx("GRx4");
+    QString key;
+    ASSERT_TRUE(grx.desc.deviceKey(key));
+    EXPECT_EQ(key, QStringLiteral("GRx4/V1.2/Slave/4/2/GRx/1/1/1/100/20/0"));
+    EXPECT_EQ(pathPart(key, 3), QStringLiteral("4"));
+    EXPECT_EQ(pathPart(key, 5), QStringLiteral("GRx"));
+
+    Inline sparse(R"(<D><Dev model="M1" version="V1.0" type="Master" ch="8"/></D>)");
+    ASSERT_TRUE(sparse.desc.deviceKey(key));
+    EXPECT_EQ(key, QStringLiteral("M1/V1.0/Master/8////////"));
+    QString value = QStringLiteral("old");
+    EXPECT_TRUE(sparse.desc.devAttribute(QStringLiteral("series"), value));
+    EXPECT_TRUE(value.isEmpty());
+    EXPECT_TRUE(sparse.desc.devAttribute(QStringLiteral("ch"), value));
+    EXPECT_EQ(value, QStringLiteral("8"));
+}
+
+TEST(DevDesc, MasterAndSlaveByExactType)
+{
+    struct Case {
+        const char* xml;
+        bool master;
+        bool slave;
+    };
+    const Case cases[] = {
+        {R"(<D><Dev type="Master"/></D>)", true, false},
+        {R"(<D><Dev type="master"/></D>)", false, false},
+        {R"(<D><Dev type="Slave"/><Dev type="Master"/></D>)", false, true},
+        {R"(<D><Dev/></D>)", false, false},
+        {R"(<D><Mem id="1"/></D>)", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        Inline d(c.xml);
+        EXPECT_EQ(d.desc.isMaster(), c.master);
+        EXPECT_EQ(d.desc.isSlave(), c.slave);
+    }
+}
+
+TEST(DevDesc, MastersOfASlaveAndSlaveRangesOfAMaster)
+{
+    Fixture slave("RLQ4");
+    Fixture master("RLQ8-D");
+
+    QStringList masters{QStringLiteral("kept")};
+    EXPECT_TRUE(slave.desc.getMasters(masters));
+    EXPECT_EQ(masters, QStringList({QStringLiteral("kept"), QStringLiteral("RLQ"), QStringLiteral("WOP")}));
+    QStringList none;
+    EXPECT_TRUE(slave.desc.getSlaves(none));
+    EXPECT_TRUE(none.isEmpty());
+
+    QStringList slaves;
+    EXPECT_TRUE(master.desc.getSlaves(slaves));
+    EXPECT_EQ(slaves, QStringList({QStringLiteral("RLQ/RLQ units/1/127"), QStringLiteral("WOP/Control panels/1/16")}));
+    // A master's own "Master" elements, if any, are not its masters.
+    Inline odd(R"(<D><Dev type="Master"/><Master type="A"/></D>)");
+    EXPECT_TRUE(odd.desc.getMasters(none));
+    EXPECT_TRUE(none.isEmpty());
+
+    QString id;
+    EXPECT_TRUE(master.desc.getMasterSelectsId(id));
+    EXPECT_EQ(id, QStringLiteral("2"));
+    EXPECT_FALSE(slave.desc.getMasterSelectsId(id));
+}
+
+TEST(DevDesc, MemorySlotSceneAndCopyMaps)
+{
+    Fixture grx("GRx4");
+
+    MyMemToAttrs mems;
+    EXPECT_TRUE(grx.desc.getMemAttrs(mems));
+    EXPECT_EQ(mems.value(QStringLiteral("1")), QStringLiteral("scn/1/0/16/Amp Control/1"));
+    // A missing attribute keeps its place.
+    EXPECT_EQ(mems.value(QStringLiteral("3")), QStringLiteral("dev/3/1/0/Status/"));
+
+    MySlotToAttrs slotAttrs;
+    EXPECT_TRUE(grx.desc.getSlotAttrs(slotAttrs));
+    EXPECT_EQ(slotAttrs.keys(), QStringList({QStringLiteral("Internal"), QStringLiteral("Slot A"), QStringLiteral("Slot B")}));
+    EXPECT_EQ(slotAttrs.value(QStringLiteral("Slot A")), QStringLiteral("removal/4/400/1"));
+
+    unsigned int number = 99;
+    QString startup;
+    MyScnToAttrs scenes;
+    EXPECT_TRUE(grx.desc.getScnAttrs(number, startup, scenes));
+    EXPECT_EQ(number, 32u);
+    EXPECT_EQ(startup, QStringLiteral("1"));
+    EXPECT_EQ(scenes.value(QStringLiteral("2")), QStringLiteral("1/Scene B/2"));
+
+    MyCopyToAttrs copies;
+    EXPECT_TRUE(grx.desc.getCopyCptAttrs(copies));
+    EXPECT_EQ(copies.value(QStringLiteral("1")), QStringLiteral("Output/Amp Control/Output"));
+    EXPECT_EQ(copies.value(QStringLiteral("2")), QStringLiteral("Speaker Processor"));
+    EXPECT_EQ(copies.value(QStringLiteral("3")), QStringLiteral("Status"));
+
+    QStringList alerts;
+    EXPECT_TRUE(grx.desc.getAlertMemIds(alerts));
+    EXPECT_EQ(alerts, QStringList({QStringLiteral("2"), QStringLiteral("3")}));
+
+    unsigned int inputs = 9;
+    unsigned int outputs = 9;
+    EXPECT_TRUE(grx.desc.getGpiPorts(inputs, outputs));
+    EXPECT_EQ(inputs, 4u);
+    EXPECT_EQ(outputs, 2u);
+    unsigned int eventMax = 0;
+    unsigned int exceptionMax = 0;
+    EXPECT_TRUE(grx.desc.getEventMax(eventMax, exceptionMax));
+    EXPECT_EQ(eventMax, 100u);
+    EXPECT_EQ(exceptionMax, 20u);
+
+    Inline labelOnly(R"(<D><Slot label="S"/><Slot label="T" type="a"/><Slot label="T" type="b"/></D>)");
+    MySlotToAttrs bare;
+    EXPECT_TRUE(labelOnly.desc.getSlotAttrs(bare));
+    EXPECT_EQ(bare.value(QStringLiteral("S")), QStringLiteral("///"));
+    EXPECT_EQ(bare.value(QStringLiteral("T")), QStringLiteral("b///"));
+}
+
+TEST(DevDesc, ComponentsAndStoresPerMemory)
+{
+    Fixture grx("GRx4");
+
+    QMap<QString, MyCptToAttrs*> byUid;
+    EXPECT_TRUE(grx.desc.getMemCptAttrs(byUid, false));
+    ASSERT_EQ(byUid.size(), 3);
+    EXPECT_EQ(byUid.value(QStringLiteral("1"))->value(QStringLiteral("101")),
+              QStringLiteral("Output/GRx/1/Output/1/1/101"));
+    EXPECT_EQ(byUid.value(QStringLiteral("3"))->value(QStringLiteral("300")),
+              QStringLiteral("Status/GRx_Status/0/Status///300"));
+    qDeleteAll(byUid);
+
+    QMap<QString, MyCptToAttrs*> byOrdinal;
+    EXPECT_TRUE(grx.desc.getMemCptAttrs(byOrdinal, true));
+    EXPECT_EQ(byOrdinal.value(QStringLiteral("1"))->keys(), QStringList({QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_EQ(byOrdinal.value(QStringLiteral("2"))->keys(), QStringList({QStringLiteral("0")}));
+    qDeleteAll(byOrdinal);
+
+    QMap<QString, MyElmToStore*> stores;
+    EXPECT_TRUE(grx.desc.getElmStores(stores));
+    EXPECT_EQ(stores.value(QStringLiteral("1"))->value(QStringLiteral("2")), QStringLiteral("0/1"));
+    EXPECT_TRUE(stores.value(QStringLiteral("2"))->isEmpty());
+    qDeleteAll(stores);
+
+    QString memId;
+    QString uid;
+    EXPECT_TRUE(grx.desc.findSetupAmpCpt(memId, uid));
+    EXPECT_EQ(memId, QStringLiteral("1"));
+    EXPECT_EQ(uid, QStringLiteral("100"));
+}
+
+TEST(DevDesc, RepeatedMemoryIdReplacesWithoutLeaking)
+{
+    // Only direct children count; a repeated id keeps the later memory. The
+    // leak check of the sanitizer build catches a replaced map left behind.
+    Inline d(R"(<D><Mem id="1"><Cpt uid="a"/><X><Cpt uid="deep"/></X></Mem>
+                   <Mem id="1"><Cpt uid="b"/><ElmStore elm="e" store="1"/></Mem></D>)");
+    QMap<QString, MyCptToAttrs*> cpts;
+    cpts.insert(QStringLiteral("1"), new MyCptToAttrs);
+    EXPECT_TRUE(d.desc.getMemCptAttrs(cpts, false));
+    ASSERT_EQ(cpts.size(), 1);
+    EXPECT_EQ(cpts.value(QStringLiteral("1"))->keys(), QStringList({QStringLiteral("b")}));
+    qDeleteAll(cpts);
+
+    QMap<QString, MyElmToStore*> stores;
+    EXPECT_TRUE(d.desc.getElmStores(stores));
+    EXPECT_EQ(stores.value(QStringLiteral("1"))->value(QStringLiteral("e")), QStringLiteral("1/"));
+    qDeleteAll(stores);
+}
+
+TEST(DevDesc, ChannelLabelAndParameterAddress)
+{
+    Fixture grx("GRx4");
+    QString mem;
+    QString address;
+    QString label;
+    EXPECT_TRUE(grx.desc.getAmpSetupChLabel(mem, address, label));
+    EXPECT_EQ(mem, QStringLiteral("1"));
+    EXPECT_EQ(address, QStringLiteral("1/11/0/0/0/0"));
+    EXPECT_EQ(label, QStringLiteral("CH1/CH2/CH3/CH4"));
+
+    unsigned int memNo = 0;
+    EXPECT_TRUE(grx.desc.getPrmAddress(QStringLiteral("outputGain"), memNo, address));
+    EXPECT_EQ(memNo, 1u);
+    EXPECT_EQ(address, QStringLiteral("2/3/0/0/1/0"));
+    EXPECT_FALSE(grx.desc.getPrmAddress(QStringLiteral("OutputGain"), memNo, address));
+
+    // Without any "Prm" the readers answer true and leave their outputs.
+    Inline noPrm(R"(<D><Dev model="X"/></D>)");
+    mem = address = label = QStringLiteral("untouched");
+    EXPECT_TRUE(noPrm.desc.getAmpSetupChLabel(mem, address, label));
+    EXPECT_EQ(mem + address + label, QStringLiteral("untoucheduntoucheduntouched"));
+    memNo = 7;
+    EXPECT_TRUE(noPrm.desc.getPrmAddress(QStringLiteral("x"), memNo, address));
+    EXPECT_EQ(memNo, 7u);
+
+    Inline otherPrm(R"(<D><Prm id="other"/></D>)");
+    EXPECT_FALSE(otherPrm.desc.getAmpSetupChLabel(mem, address, label));
+}
+
+TEST(DevDesc, ParameterRecordsVaryBoxFastest)
+{
+    Fixture grx("GRx4");
+    PrmList records;
+    bool amp = false;
+    unsigned int mem = 0;
+    ASSERT_TRUE(grx.desc.getPrmRecords(QStringLiteral("outputMute"), amp, mem, records.list));
+    EXPECT_TRUE(amp);
+    EXPECT_EQ(mem, 1u);
+    ASSERT_EQ(records.list.count, 6u);
+    const WORD expected[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const tagKXPRM& r = records.list.items[i];
+        EXPECT_EQ(r.id.cpt, 1);
+        EXPECT_EQ(r.id.elm, 11);
+        EXPECT_EQ(r.id.x, expected[i][0]);
+        EXPECT_EQ(r.id.y, 0);
+        EXPECT_EQ(r.id.prm, 0);
+        EXPECT_EQ(r.id.index, expected[i][1]);
+        EXPECT_EQ(r.vals[kxPrmValueSlot].type, KXPrmType::UInt8);
+        EXPECT_EQ(r.vals[kxPrmValueSlot].value.u8, 1);
+        EXPECT_EQ(r.select, 0u);
+        EXPECT_EQ(r.flags, 0u);
+    }
+    // The value slot is the typed value at byte offset 80 of the record.
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(&records.list.items[0].vals[kxPrmValueSlot])
+                  - reinterpret_cast<const BYTE*>(&records.list.items[0]),
+              80);
+}
+
+TEST(DevDesc, ParameterDefaultsByType)
+{
+    Fixture grx("GRx4");
+    bool amp = true;
+    unsigned int mem = 0;
+    {
+        PrmList gain;
+        ASSERT_TRUE(grx.desc.getPrmRecords(QStringLiteral("outputGain"), amp, mem, gain.list));
+        EXPECT_FALSE(amp);
+        ASSERT_EQ(gain.list.count, 4u);
+        EXPECT_EQ(gain.list.items[3].id.x, 3);
+        EXPECT_EQ(gain.list.items[3].id.prm, 1);
+        EXPECT_EQ(gain.list.items[3].vals[kxPrmValueSlot].type, KXPrmType::Float);
+        EXPECT_FLOAT_EQ(gain.list.items[3].vals[kxPrmValueSlot].value.f, -20.0f);
+    }
+    {
+        PrmList delay;
+        ASSERT_TRUE(grx.desc.getPrmRecords(QStringLiteral("powerOnDelay"), amp, mem, delay.list));
+        ASSERT_EQ(delay.list.count, 1u);
+        EXPECT_EQ(delay.list.items[0].vals[kxPrmValueSlot].value.i32, -5);
+    }
+    {
+        PrmList label;
+        ASSERT_TRUE(grx.desc.getPrmRecords(QStringLiteral("ampSetupLabel"), amp, mem, label.list));
+        ASSERT_EQ(label.list.count, 1u);
+        EXPECT_EQ(label.list.items[0].vals[kxPrmValueSlot].type, KXPrmType::Text);
+        EXPECT_EQ(wideToString(label.list.items[0].vals[kxPrmValueSlot].value.str), QStringLiteral("GRx4"));
+    }
+    {
+        // Type names are case-sensitive: "SB" is no type and stores nothing.
+        PrmList unknown;
+        ASSERT_TRUE(grx.desc.getPrmRecords(QStringLiteral("limiterMode"), amp, mem, unknown.list));
+        ASSERT_EQ(unknown.list.count, 2u);
+        EXPECT_EQ(unknown.list.items[1].id.y, 1);
+        EXPECT_EQ(unknown.list.items[1].vals[kxPrmValueSlot].type, 0u);
+        EXPECT_EQ(unknown.list.items[1].vals[kxPrmValueSlot].value.raw, 0u);
+    }
+    Fixture master("RLQ8-D");
+    PrmList gain;
+    ASSERT_TRUE(master.desc.getPrmRecords(QStringLiteral("masterGain"), amp, mem, gain.list));
+    EXPECT_DOUBLE_EQ(gain.list.items[0].vals[kxPrmValueSlot].value.d, 12.0);
+}
+
+TEST(DevDesc, ParameterRecordsEdgeCases)
+{
+    Fixture grx("GRx4");
+    bool amp = false;
+    unsigned int mem = 0;
+    PrmList records;
+    // A missing count gives no records.
+    EXPECT_TRUE(grx.desc.getPrmRecords(QStringLiteral("noCounts"), amp, mem, records.list));
+    EXPECT_EQ(records.list.count, 0u);
+    EXPECT_EQ(records.list.items, nullptr);
+    EXPECT_FALSE(grx.desc.getPrmRecords(QStringLiteral("absent"), amp, mem, records.list));
+
+    Inline noPrm(R"(<D/>)");
+    amp = true;
+    mem = 5;
+    EXPECT_TRUE(noPrm.desc.getPrmRecords(QStringLiteral("outputMute"), amp, mem, records.list));
+    EXPECT_TRUE(amp);
+    EXPECT_EQ(mem, 5u);
+
+    // Counts whose product no allocation can hold are refused, not wrapped.
+    Inline huge(R"(<D><Prm id="p" x="4294967295" y="4294967295" box="4294967295" type="ub"/>
+                   <Prm id="q" x="70000" y="70000" box="1" type="ub"/></D>)");
+    EXPECT_FALSE(huge.desc.getPrmRecords(QStringLiteral("p"), amp, mem, records.list));
+    EXPECT_FALSE(huge.desc.getPrmRecords(QStringLiteral("q"), amp, mem, records.list));
+    EXPECT_EQ(records.list.count, 0u);
+
+    kxSetTaskMemFailureHook([](SIZE_T) { return true; });
+    const bool made = grx.desc.getPrmRecords(QStringLiteral("outputMute"), amp, mem, records.list);
+    kxSetTaskMemFailureHook({});
+    EXPECT_FALSE(made);
+    EXPECT_EQ(records.list.count, 0u);
+    EXPECT_EQ(records.list.items, nullptr);
+}
+
+TEST(DevDesc, TypeCodes)
+{
+    const char* names[] = {"sb", "ss", "sl", "ub", "us", "ul", "bb", "bs", "bl", "f", "str", "d"};
+    for (DWORD code = 1; code <= 12; ++code)
+        EXPECT_EQ(prmTypeCode(QString::fromLatin1(names[code - 1])), code) << names[code - 1];
+    EXPECT_EQ(prmTypeCode(QStringLiteral("SB")), 0u);
+    EXPECT_EQ(prmTypeCode(QString()), 0u);
+
+    KXPRM_VAL value{};
+    value.type = KXPrmType::Int16;
+    setPrmDefault(&value, 0x12345, QString());
+    EXPECT_EQ(value.value.u16, 0x2345);
+    value = KXPRM_VAL{};
+    value.type = 13;
+    setPrmDefault(&value, 7, QStringLiteral("x"));
+    EXPECT_EQ(value.value.raw, 0u);
+}
+
+TEST(DevDesc, UnreadableOrUnsafeDescriptionsReadAsEmpty)
+{
+    TempAppDir app;
+    const QString broken = app.writeDevice(QStringLiteral("Broken"), "<D><Dev model=\"X\"><Mem id=\"1\"></D>");
+    const QString good = app.writeDevice(QStringLiteral("Good"), "<D><Dev model=\"X\"/><Slot label=\"S\"/></D>");
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"missing file", app.devices() + QStringLiteral("/Missing")},
+        {"malformed file", broken},
+        {"a folder", app.devices()},
+        {"unsafe model name", deviceFilePath(QStringLiteral("../Devices/Good"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DevDesc desc;
+        desc.load(good);
+        EXPECT_TRUE(desc.load(c.path));
+        QString text = QStringLiteral("untouched");
+        EXPECT_FALSE(desc.deviceKey(text));
+        EXPECT_FALSE(desc.devAttribute(QStringLiteral("model"), text));
+        EXPECT_FALSE(desc.isMaster());
+        EXPECT_FALSE(desc.isSlave());
+        MySlotToAttrs slotAttrs;
+        EXPECT_FALSE(desc.getSlotAttrs(slotAttrs));
+        EXPECT_FALSE(desc.getMasterSelectsId(text));
+        QString uid;
+        EXPECT_FALSE(desc.findSetupAmpCpt(text, uid));
+        EXPECT_EQ(text, QStringLiteral("untouched"));
+        MyMemToAttrs mems;
+        EXPECT_TRUE(desc.getMemAttrs(mems));
+        EXPECT_TRUE(mems.isEmpty());
+        unsigned int a = 3;
+        unsigned int b = 4;
+        EXPECT_TRUE(desc.getEventMax(a, b));
+        EXPECT_EQ(a + b, 7u);
+        EXPECT_TRUE(desc.getGpiPorts(a, b));
+        EXPECT_EQ(a + b, 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "FolderFunctions.h"
+
+#include "TestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+TEST(FolderFunctions, ApplicationFolderComesFromTheEnvironmentWhenSet)
+{
+    qunsetenv("TARNEL_APPDIR");
+    EXPECT_EQ(applicationFolder(), QCoreApplication::applicationDirPath());
+    const TempAppDir app;
+    EXPECT_EQ(applicationFolder(), app.path());
+    EXPECT_EQ(devicesDirPath(), app.path() + QStringLiteral("/Devices"));
+    EXPECT_EQ(deviceFilePath(QStringLiteral("GRx4")), app.path() + QStringLiteral("/Devices/GRx4"));
+}
+
+TEST(FolderFunctions, OnlyPlainFileNamesBecomeDescriptionPaths)
+{
+    const TempAppDir app;
+    struct Case {
+        const char* name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"GRx4", true},        {"RLQ8-D", true},      {"UIType2", true},  {"GRx4_VerDesc", true},
+        {"", false},           {".", false},          {"..", false},      {"../GRx4", false},
+        {"a/b", false},        {"/etc/passwd", false}, {"a\\b", false},   {"..\\x", false},
+        {"x..y", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(isPlainFileName(name), c.plain);
+        EXPECT_EQ(deviceFilePath(name).isEmpty(), !c.plain);
+    }
+    EXPECT_FALSE(isPlainFileName(QStringLiteral("GRx4") + QChar(u'\0') + QStringLiteral("x")));
+}
+
+TEST(FolderFunctions, MakeDirPathCreatesTheMissingLevels)
+{
+    QTemporaryDir root;
+    const QString base = root.path() + QStringLiteral("/a");
+    ASSERT_TRUE(QDir().mkdir(base));
+
+    EXPECT_TRUE(makeDirPath(base + QStringLiteral("/b/c")));
+    EXPECT_TRUE(QFileInfo(base + QStringLiteral("/b/c")).isDir());
+    EXPECT_TRUE(makeDirPath(base));
+    EXPECT_FALSE(makeDirPath(QString()));
+    EXPECT_FALSE(makeDirPath(QStringLiteral("tarnel-missing-relative-folder")));
+    // A file where a level should be cannot become a folder.
+    touch(base + QStringLiteral("/file"));
+    EXPECT_FALSE(makeDirPath(base + QStringLiteral("/file/d")));
+}
+
+TEST(FolderFunctions, RemoveDirTreeRemovesEverythingBelow)
+{
+    QTemporaryDir root;
+    const QString tree = root.path() + QStringLiteral("/tree");
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/sub/deeper")));
+    touch(tree + QStringLiteral("/file"));
+    touch(tree + QStringLiteral("/.hidden"));
+    touch(tree + QStringLiteral("/sub/deeper/file"));
+
+    EXPECT_TRUE(removeDirTree(tree));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_TRUE(removeDirTree(root.path() + QStringLiteral("/never-there")));
+}
+
+TEST(FolderFunctions, RemoveDirTreeNeverFollowsSymbolicLinks)
+{
+    QTemporaryDir root;
+    const QString outside = root.path() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/keep")));
+    touch(outside + QStringLiteral("/keep/precious"));
+    touch(outside + QStringLiteral("/precious"));
+
+    const QString tree = root.path() + QStringLiteral("/tree");
+    ASSERT_TRUE(QDir().mkpath(tree));
+    ASSERT_TRUE(QFile::link(outside, tree + QStringLiteral("/folderLink")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/precious"), tree + QStringLiteral("/fileLink")));
+    ASSERT_TRUE(QFile::link(root.path() + QStringLiteral("/gone"), tree + QStringLiteral("/danglingLink")));
+
+    EXPECT_TRUE(removeDirTree(tree));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep/precious")));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/precious")));
+
+    // A link given as the tree itself goes, its target stays whole.
+    const QString topLink = root.path() + QStringLiteral("/topLink");
+    ASSERT_TRUE(QFile::link(outside, topLink));
+    EXPECT_TRUE(removeDirTree(topLink));
+    EXPECT_FALSE(QFileInfo(topLink).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep/precious")));
+}
+
+TEST(FolderFunctions, ReverseBytes)
+{
+    unsigned char bytes[] = {1, 2, 3, 4};
+    EXPECT_TRUE(reverseBytes(bytes, 4));
+    EXPECT_EQ(bytes[0], 4);
+    EXPECT_EQ(bytes[1], 3);
+    EXPECT_EQ(bytes[2], 2);
+    EXPECT_EQ(bytes[3], 1);
+    EXPECT_TRUE(reverseBytes(bytes, 0));
+    EXPECT_EQ(bytes[0], 4);
+    EXPECT_TRUE(reverseBytes(nullptr, 0));
+    EXPECT_FALSE(reverseBytes(nullptr, 2));
+}
+
+TEST(FolderFunctions, HexTextBothWays)
+{
+    EXPECT_EQ(toHexText(5), QStringLiteral("05h"));
+    EXPECT_EQ(toHexText(0x1A2B), QStringLiteral("1A2Bh"));
+    EXPECT_EQ(toHexText(0x12345), QStringLiteral("2345h"));
+    EXPECT_EQ(toHexText(0), QStringLiteral("00h"));
+
+    struct Case {
+        const char* text;
+        WORD value;
+    };
+    const Case cases[] = {
+        {"2345h", 0x2345}, {"1A2Bh", 0x1A2B}, {"1a2b", 0x1A2B}, {"0Ch", 0x0C},
+        {"12345h", 0x2345}, {"xyz", 0},       {"", 0},          {"1A2BH", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fromHexText(QString::fromLatin1(c.text)), c.value);
+    }
+}
+
+} // namespace
