@@ -1,5 +1,11 @@
 #pragma once
-// The document server's interfaces as its clients see them.
+// The interfaces between the document server, the Translator, the editor
+// server and the main program, and the class identifiers by which they are
+// created. Slot order is part of the contract: never reorder.
+//
+// Record sizes passed as `size` are the kx...RecordSize constants of the
+// records (KXRecords.h), never literals; a pointer-sized slot (a tagKXSTR, an
+// interface out) is kxStrRecordSize.
 
 #include "ComBase.h"
 #include "KXRecords.h"
@@ -29,6 +35,68 @@ public:
 };
 KX_DECLARE_INTERFACE_ID(IKXEventList, 0x5522A2AC, 0xAA84, 0x439D, 0x86, 0x8A, 0xDD, 0x51, 0x50, 0xB8, 0xF9, 0xED);
 
+// How the document hands itself to the servers it creates, and how the main
+// program hands itself to the document. Initialize takes the host's interfaces
+// it needs (counted); Uninitialize gives them back and shuts the object down.
+class IKXInitialize : public IUnknown {
+public:
+    virtual HRESULT Initialize(IUnknown* host) = 0;
+    virtual HRESULT Uninitialize() = 0;
+};
+KX_DECLARE_INTERFACE_ID(IKXInitialize, 0x2E731C2A, 0x0677, 0x4F9D, 0x8A, 0x56, 0x71, 0xB5, 0x07, 0x2B, 0xC5, 0x37);
+
+// Keyed services of the document: folders, the modified state, the other
+// servers' interfaces, preferences, clock, project save and open, notifications
+// raised for a client, and records the devices sent. `size` is the byte count
+// of the record at `data` and selects the form a key accepts. Strings and lists
+// handed out are task memory that the caller frees.
+class IKXClientServices : public IUnknown {
+public:
+    virtual HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) = 0;
+    virtual HRESULT Set(const GUID* key, tagKXSTR* path, int size, void* data) = 0;
+    // Broadcasts to every advised sink (some keys are written first).
+    virtual HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) = 0;
+    // Device-side data: the document stores it under its own type inside a write
+    // transaction of its own before the call returns. The record stays the
+    // caller's.
+    virtual HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) = 0;
+};
+KX_DECLARE_INTERFACE_ID(IKXClientServices, 0xA003D49B, 0x5680, 0x4809, 0x9F, 0xAA, 0x2E, 0x30, 0xF0, 0xC1, 0x06, 0x59);
+
+// A client's sink on the document's connection point. Called synchronously on
+// the thread of the change, sink after sink in Advise order; the record belongs
+// to the caller, so a sink copies what it keeps before returning. `path` is
+// never null, its string may be.
+class IKXNotificationSink : public IUnknown {
+public:
+    virtual HRESULT Notify(const GUID* event, tagKXSTR* path, int size, const void* data) = 0;
+};
+KX_DECLARE_INTERFACE_ID(IKXNotificationSink, 0x0BD84CC7, 0x3088, 0x40C9, 0x91, 0x1E, 0xDE, 0x69, 0xD3, 0x68, 0x63,
+                        0x39);
+
+// The Translator's command interface: each slot takes a command GUID, a path
+// whose first part names the device, the record size and the record (or null).
+class IKXTrans : public IUnknown {
+public:
+    virtual HRESULT Configure(const GUID* command, tagKXSTR* path, int size, void* data) = 0;
+    virtual HRESULT Query(const GUID* command, tagKXSTR* path, int size, void* data) = 0;
+    virtual HRESULT Request(const GUID* command, tagKXSTR* path, int size, void* data) = 0;
+};
+KX_DECLARE_INTERFACE_ID(IKXTrans, 0xDB543518, 0xEB2A, 0x4441, 0x8F, 0x41, 0xE1, 0xBE, 0x2A, 0xF0, 0xFC, 0xFC);
+
+// The editor server's command interface.
+class IKXEditor : public IUnknown {
+public:
+    virtual HRESULT Execute(const GUID* command, tagKXSTR* path, LONG size, void* data) = 0;
+    virtual HRESULT Reserved(const GUID* command, tagKXSTR* path, LONG size, void* data) = 0;
+};
+KX_DECLARE_INTERFACE_ID(IKXEditor, 0x21F6A04A, 0xB8D1, 0x4CF7, 0xBD, 0xD7, 0xF2, 0x38, 0x54, 0x0F, 0x56, 0x00);
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+// The creatable classes: the document, the Translator and the editor server.
+KX_DEFINE_GUID(CLSID_KXDoc, 0xD7550975, 0xE0B4, 0x4C11, 0xB2, 0x59, 0x2D, 0x53, 0x6B, 0x6F, 0x97, 0xC0);
+KX_DEFINE_GUID(CLSID_TranslatorInit, 0x9290DC66, 0xAAFA, 0x4B3D, 0x9C, 0x47, 0x91, 0x3B, 0x32, 0x23, 0xB9, 0x79);
+KX_DEFINE_GUID(CLSID_KXEditorInit, 0xD7F7A03A, 0xEE94, 0x4DEB, 0xBC, 0xD5, 0x47, 0xE5, 0x73, 0x7D, 0x6E, 0x6D);

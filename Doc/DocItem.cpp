@@ -1,0 +1,59 @@
+#include "DocItem.h"
+
+#include "DocLog.h"
+#include "GuidPath.h"
+
+HRESULT DocItem::Get(const GUID* type, const QString& path, void* out)
+{
+    DocItem* item = findFunc(type);
+    return item ? item->Get(type, path, out) : E_FAIL;
+}
+
+HRESULT DocItem::GetList(const GUID* type, const QString& path, void* out)
+{
+    DocItem* item = findFunc(type);
+    return item ? item->GetList(type, path, out) : E_FAIL;
+}
+
+HRESULT DocItem::Set(const GUID* type, const QString& path, void* record, GUID* change)
+{
+    DocItem* item = findFunc(type);
+    return item ? item->Set(type, path, record, change) : E_FAIL;
+}
+
+HRESULT DocItem::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
+{
+    DocItem* item = findFunc(type);
+    return item ? item->Insert(type, path, record, index, change) : E_FAIL;
+}
+
+HRESULT DocItem::Remove(const GUID* type, const QString& path, void* record, GUID* change)
+{
+    DocItem* item = findFunc(type);
+    return item ? item->Remove(type, path, record, change) : E_FAIL;
+}
+
+HRESULT DocItem::Broadcast(const GUID* type, const QString& path, void* record, GUID* change)
+{
+    for (auto it = m_funcMap.cbegin(); it != m_funcMap.cend(); ++it) {
+        if (it.value())
+            it.value()->Broadcast(type, path, record, change);
+    }
+    return S_OK;
+}
+
+void DocItem::addFunc(const QString& type, DocItem* item)
+{
+    if (!item)
+        qCWarning(lcDoc, "ASSERT: \"%s\" in %s (%d)", "0 != obj", "Doc/DocItem", __LINE__);
+    if (m_funcMap.contains(type))
+        qCWarning(lcDoc, "ASSERT: \"%s\" in %s (%d)", "!m_funcMap.contains(type)", "Doc/DocItem", __LINE__);
+    m_funcMap.insert(type, item);
+}
+
+DocItem* DocItem::findFunc(const GUID* type) const
+{
+    if (!type)
+        return nullptr;
+    return m_funcMap.value(guidToString(*type), nullptr);
+}

@@ -1,0 +1,3 @@
+#include "DocLog.h"
+
+Q_LOGGING_CATEGORY(lcDoc, "tarnel.doc")

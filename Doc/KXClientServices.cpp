@@ -1,0 +1,208 @@
+#include "KXClientServices.h"
+
+#include "DocGuids.h"
+#include "DocLog.h"
+#include "DocPath.h"
+#include "GuidPath.h"
+#include "KXDocCore.h"
+#include "KXEventList.h"
+#include "KXRxEvent.h"
+#include "PostObj.h"
+#include "Trace.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+
+namespace {
+
+bool isAny(const GUID& key, std::initializer_list<GUID> guids)
+{
+    for (const GUID& g : guids) {
+        if (key == g)
+            return true;
+    }
+    return false;
+}
+
+LONG firstLong(const void* data)
+{
+    LONG value = 0;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+// A task-memory copy of the text in the out record's string slot.
+HRESULT giveText(void* out, const QString& text)
+{
+    LPWSTR copy = toWideString(text);
+    if (!copy)
+        return E_OUTOFMEMORY;
+    static_cast<tagKXSTR*>(out)->str = copy;
+    return S_OK;
+}
+
+} // namespace
+
+KXClientServices::KXClientServices(KXDoc* doc) : DocInner(doc), m_postObj(std::make_unique<PostObj>(this))
+{
+    KXTrace("KXClientServices::KXClientServices() Constructor called - useCount: %u\n", 1u);
+}
+
+KXClientServices::~KXClientServices() = default;
+
+KXEventList* KXClientServices::eventList() const
+{
+    KXDoc* doc = document();
+    return doc ? doc->eventList() : nullptr;
+}
+
+HRESULT KXClientServices::Get(const GUID* key, tagKXSTR* path, int size, void* data)
+{
+    KXDoc* doc = document();
+    if (!doc || !key || !data)
+        return E_FAIL;
+    const GUID& k = *key;
+
+    if (k == DocGuid::NextGlobalLink) {
+        const LONG next = m_nextGlobalLink.load();
+        std::memcpy(data, &next, sizeof next);
+        return S_OK;
+    }
+    if (k == DocGuid::TranslatorInterface || k == DocGuid::EditorInterface) {
+        IUnknown* server = doc->getComponentInterface(k);
+        if (!server)
+            return E_FAIL;
+        *static_cast<IUnknown**>(data) = server;
+        return S_OK;
+    }
+    if (k == DocGuid::WorkingSetupFolder)
+        return size == int(kxStrRecordSize) ? giveText(data, doc->workingSetupFolder()) : E_FAIL;
+    if (k == DocGuid::ProjectPath)
+        return size == int(kxStrRecordSize) ? giveText(data, doc->projectPath()) : E_FAIL;
+    if (k == DocGuid::Modified) {
+        if (size != int(kxDwordRecordSize))
+            return E_FAIL;
+        IPersistStream* editor = doc->editorPersist();
+        const DWORD modified = (editor && editor->IsDirty() == S_OK) || doc->isModified() ? 1 : 0;
+        std::memcpy(data, &modified, sizeof modified);
+        return S_OK;
+    }
+    if (k == DocGuid::AutoLogin || k == DocGuid::LogSetup) {
+        const int expected = int(k == DocGuid::AutoLogin ? kxStrRecordSize : kxLogSetupRecordSize);
+        KXDocCore* core = doc->core();
+        if (size != expected || !core)
+            return E_FAIL;
+        // The record's strings pass to the caller with it.
+        KXRecordArea record{};
+        if (FAILED(core->requestGet(key, path, record.bytes)))
+            return E_FAIL;
+        std::memcpy(data, record.bytes, std::size_t(expected));
+        return S_OK;
+    }
+    if (isAny(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference,
+                  DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
+        if (size != int(kxPrefRecordSize))
+            return E_FAIL;
+        // The document keeps no preference store in this build.
+        return E_FAIL;
+    }
+    if (k == DocGuid::Clock) {
+        if (size != int(kxClockRecordSize))
+            return E_FAIL;
+        // The document keeps no clock setup in this build.
+        return E_FAIL;
+    }
+    KXDocCore* core = doc->core();
+    return core ? core->getComponentData(key, path, size, data) : E_FAIL;
+}
+
+HRESULT KXClientServices::Set(const GUID* key, tagKXSTR* path, int size, void* data)
+{
+    KXDoc* doc = document();
+    if (!doc || !key)
+        return E_FAIL;
+    const GUID& k = *key;
+
+    if (k == DocGuid::NextGlobalLink) {
+        if (!data)
+            return E_FAIL;
+        m_nextGlobalLink.store(firstLong(data));
+        return S_OK;
+    }
+    if (k == DocGuid::SaveProject || k == DocGuid::OpenProject) {
+        if (size != int(kxStrRecordSize) || !data)
+            return E_FAIL;
+        qCDebug(lcDoc) << "project save and open have no handler in this build";
+        return E_NOTIMPL;
+    }
+    if (k == DocGuid::AutoLogin)
+        return size == int(kxStrRecordSize) ? setAsEventList(k, path, size, data) : E_FAIL;
+    if (k == DocGuid::LogSetup)
+        return size == int(kxLogSetupRecordSize) ? setAsEventList(k, path, size, data) : E_FAIL;
+    if (isAny(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference,
+                  DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
+        if (size != int(kxPrefRecordSize) || !data)
+            return E_FAIL;
+        // The document keeps no preference store in this build.
+        return E_FAIL;
+    }
+    if (k == DocGuid::Clock) {
+        if (size != int(kxClockRecordSize) || !data)
+            return E_FAIL;
+        // The document keeps no clock setup in this build.
+        return E_FAIL;
+    }
+    return E_FAIL;
+}
+
+HRESULT KXClientServices::setAsEventList(const GUID& key, tagKXSTR* path, int size, const void* data)
+{
+    // The event list reads a whole record area; the caller's record is only
+    // `size` bytes long.
+    KXEventList* list = eventList();
+    if (!list || !data)
+        return E_FAIL;
+    KXRecordArea record{};
+    std::memcpy(record.bytes, data, std::size_t(size));
+    return list->Set(&key, path, record.bytes);
+}
+
+HRESULT KXClientServices::Notify(const GUID* key, tagKXSTR* path, int size, void* data)
+{
+    KXDoc* doc = document();
+    if (!doc || !key)
+        return E_FAIL;
+    const GUID& k = *key;
+    const bool oneWord = size == int(kxDwordRecordSize) && data;
+
+    if (k == DocGuid::DeviceStatus)
+        return oneWord ? setAsEventList(k, path, size, data) : E_FAIL;
+    if (k == DocGuid::AmpValue) {
+        if (!oneWord)
+            return E_FAIL;
+        const HRESULT hr = setAsEventList(k, path, size, data);
+        if (FAILED(hr))
+            return hr;
+        DocPath amplifier(pathHead(2, DocPath::text(path)));
+        doc->broadcast(DocGuid::SceneStateCleared, amplifier.record(), size, data);
+        return hr;
+    }
+    doc->broadcast(k, path, size, data);
+    return S_OK;
+}
+
+HRESULT KXClientServices::PostReceived(const GUID* type, tagKXSTR* path, int size, void* data)
+{
+    if (!document() || !type)
+        return E_FAIL;
+    // Without an application the toolkit drops sent events: the record would be
+    // lost while the caller is told it arrived.
+    if (!QCoreApplication::instance()) {
+        qCWarning(lcDoc) << "received data dropped: there is no application object";
+        return E_FAIL;
+    }
+    KXRxEvent event(*type, path, size, data);
+    QCoreApplication::sendEvent(m_postObj.get(), &event);
+    return S_OK;
+}
