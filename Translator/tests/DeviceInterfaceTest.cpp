@@ -1,0 +1,340 @@
+// The device interface against a simulated device on loopback: requests and
+// their replies, message codes, time-outs in ticks, fragment pacing.
+
+#include "DeviceLinkFixture.h"
+#include "ProtocolTestUtil.h"
+
+#include <DeviceMessageCodes.h>
+
+using DeviceInterfaceTest = DeviceLinkFixture;
+using SendOne = bool (DeviceInterface::*)(int, const ParameterDatas &, quint32);
+
+TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
+{
+    struct Case
+    {
+        const char *name;
+        SendOne send;
+        int index;
+        std::vector<std::function<bool(ParameterData &)>> list;
+        int code;
+    };
+    const Case cases[] = {
+        {"0003 update mode", &DeviceInterface::sendCmd0003, 2, {u8(1)}, 6},
+        {"0005", &DeviceInterface::sendCmd0005, 0, {u32(5)}, 4},
+        {"0006", &DeviceInterface::sendCmd0006, 0, {}, 5},
+        {"0007", &DeviceInterface::sendCmd0007, 0, {}, 3},
+        {"0100", &DeviceInterface::sendCmd0100, 2, {u32(1), u16(7)}, 24},
+        {"0110", &DeviceInterface::sendCmd0110, 0, {}, 21},
+        {"0111", &DeviceInterface::sendCmd0111, 0, {}, 22},
+        {"0112", &DeviceInterface::sendCmd0112, 0, {}, 23},
+        {"0118", &DeviceInterface::sendCmd0118, 0, {}, 18},
+        {"0119", &DeviceInterface::sendCmd0119, 0, {}, 19},
+        {"011A", &DeviceInterface::sendCmd011A, 0, {}, 20},
+        {"0120", &DeviceInterface::sendCmd0120, 5, {}, 17},
+        {"0200 file read", &DeviceInterface::sendCmd0200, 0, {blob("/a.dat")}, 13},
+        {"0201 file write", &DeviceInterface::sendCmd0201, 2, {blob("/a.dat"), blob("xyz")}, 14},
+        {"0202 file delete", &DeviceInterface::sendCmd0202, 2, {blob("/a.dat")}, 15},
+        {"0204 digest", &DeviceInterface::sendCmd0204, 0, {blob("/a.dat")}, 12},
+        {"0300 meters", &DeviceInterface::sendCmd0300, 0, {u32(0), u32(200), u16(0x0100), u32(3)}, 16},
+        {"E020", &DeviceInterface::sendCmdE020, 4, {}, 25},
+        {"F001", &DeviceInterface::sendCmdF001, 1, {}, 8},
+        {"F004", &DeviceInterface::sendCmdF004, 0, {}, 10},
+    };
+    size_t expected = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ParameterDatas list;
+        for (const auto &set : c.list) {
+            auto p = std::make_unique<ParameterData>();
+            set(*p);
+            list.append(std::move(p));
+        }
+        ASSERT_TRUE((device.get()->*c.send)(c.index, list, 1));
+        ASSERT_TRUE(owner.waitForMessages(++expected));
+        const FakeDeviceOwner::Message reply = owner.messages().back();
+        EXPECT_EQ(reply.kind, 1);
+        EXPECT_EQ(reply.code, c.code);
+        EXPECT_EQ(reply.timedOut, 0);
+        ASSERT_FALSE(reply.types.empty());
+        EXPECT_EQ(reply.types[0], 0x04);
+        EXPECT_EQ(reply.first, 0u);
+        const SimRecord request = sim.requests(0).back().record;
+        EXPECT_EQ(request.command, commandCode(c.index));
+        EXPECT_EQ(request.blocks.size(), 1);
+        EXPECT_EQ(request.blocks.at(0).size(), qsizetype(c.list.size()));
+    }
+    // The file written above reached the device whole.
+    EXPECT_EQ(sim.file(0, QStringLiteral("/a.dat")), QByteArray("xyz"));
+}
+
+// The connect sequence's commands get replies that pass its checks: plain
+// connection (code 0), log-on (code 1) and extended access (code 2).
+TEST_F(DeviceInterfaceTest, ControlConnectionHandshakeIsAnswered)
+{
+    const QByteArray blank(16, '\0');
+    ASSERT_TRUE(device->sendCmd0000(2, parameters({u8(1), blob("Administrator"), blob("")}), 1,
+                                    DeviceInterface::kTransportTcp));
+    ASSERT_TRUE(device->sendCmd0002(2, parameters({u8(1)}), 1));
+    ASSERT_TRUE(device->sendCmd0002(2, parameters({u8(0)}), 1));
+    ASSERT_TRUE(device->sendCmd0000(2, parameters({u8(0), blob("Administrator"), blob("")}), 1,
+                                    DeviceInterface::kTransportTcp));
+    ASSERT_TRUE(device->sendCmd0001(2, parameters({u8(1), blob(blank), u32(3), blob(blank), u32(0)}), 1));
+    ASSERT_TRUE(device->sendCmd0001(2, parameters({u8(0), blob(blank), u32(3), blob(blank), u32(0)}), 1));
+    ASSERT_TRUE(owner.waitForMessages(6));
+    const std::vector<FakeDeviceOwner::Message> replies = owner.messages();
+    const int codes[] = {0, 2, 2, 0, 1, 1};
+    for (size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(replies[i].code, codes[i]);
+        EXPECT_EQ(replies[i].timedOut, 0);
+        EXPECT_GE(qint32(replies[i].first), 0);
+        if (codes[i] == 1)
+            EXPECT_EQ(replies[i].types, (std::vector<quint8>{0x04, 0x01, 0x80, 0x04, 0x80, 0x04}));
+        else
+            EXPECT_EQ(replies[i].types, (std::vector<quint8>{0x04, 0x01}));
+    }
+}
+
+// The record of a request with command index 2 and no parameters, byte for
+// byte, in the frame that carries it.
+TEST_F(DeviceInterfaceTest, FirstRequestIsFramedExactly)
+{
+    sendAndWaitForDevice([&] { return device->sendCmd0100(2, ParameterDatas(), 1); });
+    const QByteArray record = hexBytes("00 00 01 80 00 00 01 00 00 00 01 83 00 00 00 06");
+    QByteArray frame = hexBytes("00 29 00 00");
+    frame += hexBytes("00 00 00 00 5A 02");  // the device, 02:5A:00:00:00:00, last octet first
+    frame += hexBytes("55 44 33 22 11 02");  // the suite, 021122334455
+    frame += hexBytes("00 00 00 00 00 10 00 00 00 00");
+    frame += record;
+    quint8 sum = 0;
+    for (qsizetype i = 2; i < frame.size(); ++i)
+        sum = quint8(sum + quint8(frame.at(i)));
+    frame += char(sum);
+    const QList<DeviceSimulator::FrameLog> frames = sim.frames(0);
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(hexOf(frames.at(0).decoded), hexOf(frame));
+}
+
+TEST_F(DeviceInterfaceTest, SequenceNumbersStartAtZeroAndWrapAfter65536Requests)
+{
+    sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 0); });
+    // Requests that cannot be sent still use up their numbers.
+    device->closeTcp();
+    for (int i = 1; i < 0xFFFF; ++i)
+        ASSERT_FALSE(device->sendCmdF004(0, ParameterDatas(), 0));
+    ASSERT_TRUE(device->connectTcp());
+    sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 0); });
+    sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 0); });
+    const QList<SimRequest> requests = sim.requests(0);
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].record.sequence, 0);
+    EXPECT_EQ(requests[1].record.sequence, 0xFFFF);
+    EXPECT_EQ(requests[2].record.sequence, 0);
+}
+
+TEST_F(DeviceInterfaceTest, UnansweredTrackedRequestTimesOutAfterItsTicks)
+{
+    struct Case
+    {
+        const char *name;
+        SendOne send;
+        int index;
+        QByteArray path;  // the one parameter, when there is one
+        quint16 commandClass;
+        quint16 subClass;
+        quint32 tracked;
+        int ticks;  // 0: never
+        int code;
+    };
+    const Case cases[] = {
+        {"class 0x01", &DeviceInterface::sendCmd0100, 2, {}, 0x01, 0x00, 1, 51, 24},
+        {"class 0x02", &DeviceInterface::sendCmd0204, 0, "/a.dat", 0x02, 0x04, 1, 601, 12},
+        {"untracked", &DeviceInterface::sendCmd0110, 0, {}, 0x01, 0x10, 0, 0, 21},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.setReplyMode(0, c.commandClass, c.subClass, SimReplyMode::Silent);
+        const ParameterDatas list = c.path.isEmpty() ? ParameterDatas() : parameters({blob(c.path)});
+        const size_t before = owner.messages().size();
+        sendAndWaitForDevice([&] { return (device.get()->*c.send)(c.index, list, c.tracked); });
+        const int quiet = c.ticks ? c.ticks - 1 : 1000;
+        for (int i = 0; i < quiet; ++i)
+            device->checkTimeouts();
+        EXPECT_EQ(owner.messages().size(), before);
+        if (!c.ticks)
+            continue;
+        device->checkTimeouts();
+        ASSERT_EQ(owner.messages().size(), before + 1);
+        const FakeDeviceOwner::Message timeout = owner.messages().back();
+        EXPECT_EQ(timeout.code, c.code);
+        EXPECT_EQ(timeout.timedOut, 1);
+        EXPECT_EQ(timeout.types, std::vector<quint8>{0x04});
+        EXPECT_EQ(timeout.first, 0x80000000u);
+        // One reply expected, one time-out: the entry is gone.
+        for (int i = 0; i < 1000; ++i)
+            device->checkTimeouts();
+        EXPECT_EQ(owner.messages().size(), before + 1);
+    }
+}
+
+TEST_F(DeviceInterfaceTest, ReplyAfterItsTimeOutIsDropped)
+{
+    sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Hold);
+    sendAndWaitForDevice([&] { return device->sendCmd0100(2, ParameterDatas(), 1); });
+    for (int i = 0; i < DeviceInterface::kTimeoutTicks; ++i)
+        device->checkTimeouts();
+    ASSERT_EQ(owner.messages().size(), 1u);
+    sim.releaseHeldReplies(0);
+    // The connection keeps its order: once this reply is in, the late one was
+    // handled before it.
+    ASSERT_TRUE(device->sendCmdF004(0, ParameterDatas(), 1));
+    ASSERT_TRUE(owner.waitForMessages(2));
+    const std::vector<FakeDeviceOwner::Message> messages = owner.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].code, 24);
+    EXPECT_EQ(messages[0].timedOut, 1);
+    EXPECT_EQ(messages[1].code, 10);
+}
+
+// A request of three lists expects three replies: two leave its entry
+// waiting for the third, which times out on its own.
+TEST_F(DeviceInterfaceTest, RequestOfSeveralListsExpectsAReplyPerList)
+{
+    ParameterDatas lists[3];
+    for (int i = 0; i < 3; ++i)
+        lists[i] = parameters({u32(quint32(i))});
+    ASSERT_TRUE(device->sendCmd0004(0, 3, lists, 1));
+    ASSERT_TRUE(owner.waitForMessages(3));
+    for (int i = 0; i < 200; ++i)
+        device->checkTimeouts();
+    EXPECT_EQ(owner.messages().size(), 3u);
+
+    sim.setReplyBlocks(0, 0x00, 0x04, {{SimParam::u32(0)}, {SimParam::u32(0)}});
+    ASSERT_TRUE(device->sendCmd0004(0, 3, lists, 1));
+    ASSERT_TRUE(owner.waitForMessages(5));
+    for (int i = 0; i < DeviceInterface::kTimeoutTicks - 1; ++i)
+        device->checkTimeouts();
+    EXPECT_EQ(owner.messages().size(), 5u);
+    device->checkTimeouts();
+    ASSERT_EQ(owner.messages().size(), 6u);
+    EXPECT_EQ(owner.messages().back().timedOut, 1);
+    EXPECT_EQ(owner.messages().back().code, 7);
+    for (const FakeDeviceOwner::Message &m : owner.messages())
+        EXPECT_EQ(m.code, 7);
+}
+
+// 5000 bytes travel as 4096 + 904: the second fragment waits for the
+// device's C0 C0, and a keep-alive asked for meanwhile does not cut in.
+TEST_F(DeviceInterfaceTest, LargeRecordSendsItsSecondFragmentOnlyAfterAcknowledgement)
+{
+    sim.setHoldAcknowledgements(0, true);
+    const QByteArray content(4966, 'k');
+    ASSERT_TRUE(device->sendCmd0201(2, parameters({blob("/big.bin"), blob(content)}), 1));
+    ASSERT_TRUE(sim.waitUntil([&] { return sim.frames(0).size() == 1; }));
+    const DeviceSimulator::FrameLog first = sim.frames(0).at(0);
+    EXPECT_EQ(first.totalLength, 5000u);
+    EXPECT_EQ(first.fragmentOffset, 0u);
+
+    EXPECT_TRUE(device->sendCmdF005IfIdle(0, ParameterDatas(), 0));
+
+    sim.setHoldAcknowledgements(0, false);
+    ASSERT_TRUE(owner.waitForMessages(1));
+    EXPECT_EQ(owner.messages().back().code, 14);
+    EXPECT_EQ(sim.file(0, QStringLiteral("/big.bin")), content);
+    const QList<DeviceSimulator::FrameLog> frames = sim.frames(0);
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames.at(1).fragmentOffset, 4096u);
+    EXPECT_EQ(frames.at(1).decoded.size(), 904 + 27);
+    // Nothing was sent or numbered for the held-back keep-alive.
+    sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 1); });
+    EXPECT_EQ(requestsOf(0xF0, 0x05), 0);
+    EXPECT_EQ(sim.requests(0).back().record.sequence, 1);
+}
+
+// A reply of several fragments: the interface acknowledges each, and the
+// sequence gets the whole record.
+TEST_F(DeviceInterfaceTest, LargeReplyIsAcknowledgedAndDeliveredWhole)
+{
+    QByteArray content(9000, '\0');
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char(i * 7);
+    sim.setReplyBlocks(0, 0x02, 0x00, {{SimParam::u32(0), SimParam::blob(content)}});
+    ASSERT_TRUE(device->sendCmd0200(0, parameters({blob("/scene.dat")}), 1));
+    ASSERT_TRUE(owner.waitForMessages(1));
+    const FakeDeviceOwner::Message reply = owner.messages().back();
+    EXPECT_EQ(reply.code, 13);
+    EXPECT_EQ(reply.blob, content);
+}
+
+TEST_F(DeviceInterfaceTest, UnaskedMessagesTakeTheirOwnCodesOrAreDropped)
+{
+    struct Case
+    {
+        quint16 command;
+        quint16 commandClass;
+        quint16 subClass;
+        int code;  // -1: dropped
+    };
+    const Case cases[] = {
+        {0x8010, 0x00, 0x03, -1},  // has a reply code, no message code
+        {0x8010, 0x00, 0x06, 26},
+        {0x8011, 0x01, 0x00, -1},  // a reply nobody asked for
+        {0x0000, 0xE0, 0x11, 31},
+        {0x8010, 0x42, 0x00, -1},  // unknown class
+        {0x8010, 0xF1, 0x37, 33},
+    };
+    for (const Case &c : cases)
+        sim.sendMessage(0, c.command, c.commandClass, c.subClass, {{SimParam::u32(9)}});
+    std::vector<int> expected;
+    for (const Case &c : cases) {
+        if (c.code >= 0)
+            expected.push_back(c.code);
+    }
+    ASSERT_TRUE(owner.waitForMessages(expected.size()));
+    // A last round trip: anything still arriving would come before its reply.
+    ASSERT_TRUE(device->sendCmdF004(0, ParameterDatas(), 1));
+    expected.push_back(10);
+    ASSERT_TRUE(owner.waitForMessages(expected.size()));
+    std::vector<int> codes;
+    for (const FakeDeviceOwner::Message &m : owner.messages()) {
+        codes.push_back(m.code);
+        EXPECT_EQ(m.timedOut, 0);
+    }
+    EXPECT_EQ(codes, expected);
+}
+
+TEST_F(DeviceInterfaceTest, DeviceClosingItsConnectionAsksForRemovalOnce)
+{
+    sim.closeConnection(0);
+    ASSERT_TRUE(waitFor([&] { return owner.removals() >= 1; }));
+    // With the connection's thread stopped nothing can follow.
+    device->closeTcp();
+    EXPECT_EQ(owner.removals(), 1);
+    EXPECT_FALSE(device->sendCmdF004(0, ParameterDatas(), 1));
+}
+
+TEST(DeviceInterfaceOpen, RefusesMalformedHardwareAddressesAndUnreachableDevices)
+{
+    FakeDeviceOwner owner;
+    ManualTickSource ticks;
+    DeviceInterface device(&owner, &ticks);
+    EXPECT_FALSE(device.open(QStringLiteral("0211223344"), loopback(2),
+                             QStringLiteral("025A00000000"), loopback(3)));
+    EXPECT_FALSE(device.open(QStringLiteral("021122334455"), loopback(2),
+                             QStringLiteral("02:5A:00:00:00:00"), loopback(3)));
+    // Nothing listens there: the connection is refused at once.
+    device.setDevicePort(1);
+    EXPECT_FALSE(device.open(QStringLiteral("021122334455"), loopback(2),
+                             QStringLiteral("025A00000000"), loopback(3)));
+    EXPECT_FALSE(device.sendCmdF004(0, ParameterDatas(), 1));
+}
+
+TEST(DeviceMessageCodes, CommandTableAndItsEdges)
+{
+    const int codes[] = {0x8010, 0x8012, 0x8000, 0x0000, 0x8002, 0x8020};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(commandCode(i), codes[i]);
+    EXPECT_EQ(commandCode(-1), -1);
+    EXPECT_EQ(commandCode(6), -1);
+}

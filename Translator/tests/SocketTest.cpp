@@ -1,0 +1,253 @@
+// The socket threads on loopback: refusals, connect time-out, partial sends,
+// the peer's close, datagrams from the socket's own address.
+
+#include "TransportTestSupport.h"
+
+#include <DevTcpc.h>
+#include <TcpClientSocket.h>
+#include <UdpServerSocket.h>
+
+#include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A plain descriptor that closes itself.
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    [[nodiscard]] int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+sockaddr_in endpoint(quint32 address, quint16 port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(address);
+    return a;
+}
+
+quint16 portOf(int fd)
+{
+    sockaddr_in a{};
+    socklen_t size = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size);
+    return ntohs(a.sin_port);
+}
+
+// A socket of the test's own, bound to address:0.
+int boundSocket(int type, quint32 address)
+{
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    const sockaddr_in a = endpoint(address, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+class RecordingTcp : public TcpClientSocket
+{
+public:
+    ~RecordingTcp() override { stopThread(); }
+
+    [[nodiscard]] QByteArray received() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_received;
+    }
+
+    std::atomic<int> closes{0};
+
+protected:
+    void dataReceived(const SocketRecvdata &chunk) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received += chunk.data;
+    }
+    void closed() override { ++closes; }
+
+private:
+    mutable std::mutex m_mutex;
+    QByteArray m_received;
+};
+
+class RecordingUdp : public UdpServerSocket
+{
+public:
+    ~RecordingUdp() override { stopThread(); }
+
+    [[nodiscard]] std::vector<std::pair<quint32, QByteArray>> chunks() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_chunks;
+    }
+
+protected:
+    void dataReceived(const SocketRecvdata &chunk) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_chunks.emplace_back(chunk.address, chunk.data);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<quint32, QByteArray>> m_chunks;
+};
+
+} // namespace
+
+TEST(Socket, SendingNothingOrWithoutASocketIsRefused)
+{
+    const quint8 bytes[] = {1, 2, 3};
+    RecordingTcp tcp;
+    EXPECT_FALSE(tcp.send(bytes, 3));
+    ASSERT_TRUE(tcp.create(false));
+    EXPECT_FALSE(tcp.send(bytes, 0));
+    EXPECT_FALSE(tcp.send(nullptr, 3));
+    EXPECT_EQ(tcp.queuedBytes(), 0);
+
+    RecordingUdp udp;
+    EXPECT_FALSE(udp.sendTo(loopback(1), 9, bytes, 3));
+    ASSERT_TRUE(udp.create(true));
+    EXPECT_FALSE(udp.sendTo(loopback(1), 9, bytes, 0));
+}
+
+TEST(Socket, FailedConnectLeavesNothingOpen)
+{
+    // A listener whose one-place backlog is taken drops further SYNs, so the
+    // connect can only time out; a closed port refuses at once.
+    Fd full(boundSocket(SOCK_STREAM, loopback(40)));
+    ASSERT_GE(full.get(), 0);
+    ASSERT_EQ(::listen(full.get(), 0), 0);
+    const quint16 fullPort = portOf(full.get());
+    Fd first(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in target = endpoint(loopback(40), fullPort);
+    ASSERT_EQ(::connect(first.get(), reinterpret_cast<const sockaddr *>(&target), sizeof target), 0);
+
+    Fd closed(boundSocket(SOCK_STREAM, loopback(41)));
+    const quint16 closedPort = portOf(closed.get());
+    closed.reset();
+
+    struct Case
+    {
+        const char *name;
+        quint32 address;
+        quint16 port;
+        qint64 atLeastMs;
+        qint64 atMostMs;
+    };
+    const Case cases[] = {
+        {"refused", loopback(41), closedPort, 0, 500},
+        {"no answer", loopback(40), fullPort, 900, 3000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DevTcpc connection(nullptr);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_FALSE(connection.open(c.address, c.port));
+        EXPECT_GE(elapsed.elapsed(), c.atLeastMs);
+        EXPECT_LE(elapsed.elapsed(), c.atMostMs);
+        EXPECT_FALSE(connection.isOpen());
+        EXPECT_FALSE(connection.isRunning());
+    }
+}
+
+// Far more than the kernel takes at once: sends stop part-way through items,
+// and what the peer reads must be every byte once, in order.
+TEST(Socket, PartlyAcceptedSendsResumeWhereTheyStopped)
+{
+    Fd listener(boundSocket(SOCK_STREAM, loopback(42)));
+    const int small = 4096;
+    ::setsockopt(listener.get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    DevTcpc connection(nullptr);
+    ASSERT_TRUE(connection.open(loopback(42), portOf(listener.get())));
+    Fd peer(::accept(listener.get(), nullptr, nullptr));
+    ASSERT_GE(peer.get(), 0);
+
+    QByteArray expected;
+    for (int item = 0; item < 64; ++item) {
+        QByteArray bytes(256 * 1024 + item, '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(item * 31 + i);
+        ASSERT_TRUE(connection.send(reinterpret_cast<const quint8 *>(bytes.constData()),
+                                    int(bytes.size())));
+        expected += bytes;
+    }
+    EXPECT_GT(connection.queuedBytes(), 0);
+
+    const timeval timeout{5, 0};
+    ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    QByteArray received;
+    received.reserve(expected.size());
+    char buffer[65536];
+    while (received.size() < expected.size()) {
+        const ssize_t n = ::recv(peer.get(), buffer, sizeof buffer, 0);
+        ASSERT_GT(n, 0) << "after " << received.size() << " bytes";
+        received.append(buffer, qsizetype(n));
+    }
+    EXPECT_TRUE(received == expected);
+    EXPECT_TRUE(waitFor([&] { return connection.queuedBytes() == 0; }));
+}
+
+TEST(Socket, PeerCloseReachesClosedOnce)
+{
+    Fd listener(boundSocket(SOCK_STREAM, loopback(43)));
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    RecordingTcp connection;
+    ASSERT_TRUE(connection.create(false));
+    ASSERT_TRUE(connection.connectWithTimeout(loopback(43), portOf(listener.get()), 1000));
+    ASSERT_TRUE(connection.startThread());
+    Fd peer(::accept(listener.get(), nullptr, nullptr));
+    ASSERT_EQ(::send(peer.get(), "abc", 3, 0), 3);
+    peer.reset();
+    ASSERT_TRUE(waitFor([&] { return connection.closes.load() > 0; }));
+    EXPECT_EQ(connection.received(), QByteArray("abc"));
+    connection.stopThread();
+    EXPECT_EQ(connection.closes.load(), 1);
+}
+
+TEST(Socket, DatagramFromTheOwnAddressIsSkipped)
+{
+    RecordingUdp server;
+    ASSERT_TRUE(server.create(true));
+    ASSERT_TRUE(server.bind(loopback(44), 0));
+    ASSERT_TRUE(server.startThread());
+    const sockaddr_in target = endpoint(loopback(44), server.boundPort());
+    Fd own(boundSocket(SOCK_DGRAM, loopback(44)));
+    Fd other(boundSocket(SOCK_DGRAM, loopback(45)));
+    for (const auto &[fd, text] : {std::pair{own.get(), "own"}, std::pair{other.get(), "other"},
+                                   std::pair{own.get(), "own again"}, std::pair{other.get(), "last"}}) {
+        ASSERT_GT(::sendto(fd, text, strlen(text), 0, reinterpret_cast<const sockaddr *>(&target),
+                           sizeof target), 0);
+    }
+    ASSERT_TRUE(waitFor([&] { return server.chunks().size() >= 2; }));
+    const auto chunks = server.chunks();
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0], std::make_pair(loopback(45), QByteArray("other")));
+    EXPECT_EQ(chunks[1], std::make_pair(loopback(45), QByteArray("last")));
+}

@@ -1,0 +1,325 @@
+#pragma once
+// Doubles for the device manager and the Translator manager, a tick source
+// that tests step by hand, and small helpers for loopback traffic.
+
+#include <DSDReceiveMsg.h>
+#include <DeviceInterface.h>
+#include <DeviceInterfaceOwner.h>
+#include <HardwareAddress.h>
+#include <ParameterDatas.h>
+#include <TickSource.h>
+#include <UdpReceiveQueue.h>
+#include <UdpTrafficHandler.h>
+
+#include <QString>
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+constexpr int kWaitMs = 5000;
+
+inline quint32 loopback(int last)
+{
+    return 0x7F000000u | quint32(last);
+}
+
+// Waits for a condition that another thread brings about, checking it every
+// millisecond until the deadline.
+inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// "02:5A:00:00:00:01" -> "025A00000001", the form a device interface opens with.
+inline QString macDigits(const QString &mac)
+{
+    QString digits = mac;
+    return digits.remove(QLatin1Char(':'));
+}
+
+// The key under which the suite knows a device: its frames' source MAC field.
+inline QString frameKey(const QString &mac)
+{
+    quint8 wire[kMacLength];
+    macTextToWire(macDigits(mac), wire);
+    return hardwareAddressText(wire);
+}
+
+// Ticks that only come when a test steps them. step returns once every
+// attached thread has done its work for the new ticks.
+class ManualTickSource : public TickSource
+{
+public:
+    ManualTickSource() = default;
+    ~ManualTickSource() override = default;
+
+    void attach(const void *waiter) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_waiters[waiter] = {m_generation, false};
+    }
+
+    void detach(const void *waiter) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_waiters.erase(waiter);
+        m_cv.notify_all();
+    }
+
+    bool waitForTick(const void *waiter, const std::atomic<bool> &running) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        Waiter &self = m_waiters[waiter];
+        self.idle = true;
+        m_cv.notify_all();
+        m_cv.wait(lock, [&] { return !running.load() || self.seen < m_generation; });
+        self.idle = false;
+        if (!running.load())
+            return false;
+        ++self.seen;
+        return true;
+    }
+
+    void wakeAll() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cv.notify_all();
+    }
+
+    bool step(int ticks = 1)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_generation;
+            m_cv.notify_all();
+            const bool done = m_cv.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] {
+                for (const auto &[waiter, state] : m_waiters) {
+                    if (!state.idle || state.seen != m_generation)
+                        return false;
+                }
+                return true;
+            });
+            if (!done)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Waiter
+    {
+        quint64 seen = 0;
+        bool idle = false;
+    };
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    quint64 m_generation = 0;
+    std::map<const void *, Waiter> m_waiters;
+};
+
+// Stands in for a device manager: keeps what the device interface hands it.
+class FakeDeviceOwner : public DeviceInterfaceOwner
+{
+public:
+    struct Message
+    {
+        int kind = 0;
+        int code = 0;
+        quint8 timedOut = 0;
+        std::vector<quint8> types;
+        quint32 first = 0;  // the first parameter as a 32-bit value
+        QByteArray blob;    // the last byte-string parameter's bytes
+    };
+
+    bool dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &) override
+    {
+        Message message;
+        message.kind = kind;
+        message.code = code;
+        if (const auto *received = dynamic_cast<const DSDReceiveMsg *>(data.get())) {
+            message.timedOut = received->timedOut;
+            for (int i = 0; i < received->parameters.count(); ++i) {
+                const ParameterData *p = received->parameters.at(i);
+                message.types.push_back(p->type());
+                if (p->type() == 0x80) {
+                    ProByteArray bytes;
+                    p->toBlob(bytes);
+                    message.blob = QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                                              qsizetype(bytes.length()));
+                }
+            }
+            if (received->parameters.count() > 0)
+                message.first = received->parameters.at(0)->toUInt32();
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_messages.push_back(message);
+        return true;
+    }
+
+    bool postRemoval() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_removals;
+        return true;
+    }
+
+    [[nodiscard]] bool isConnected() const override { return connected.load(); }
+
+    bool sendDatagram(quint32 address, quint16 port, const quint8 *bytes, int length) override
+    {
+        return udp && udp->sendTo(address, port, bytes, length);
+    }
+
+    [[nodiscard]] std::vector<Message> messages() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages;
+    }
+
+    [[nodiscard]] int removals() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_removals;
+    }
+
+    bool waitForMessages(size_t count)
+    {
+        return waitFor([&] { return messages().size() >= count; });
+    }
+
+    std::atomic<bool> connected{false};
+    UdpReceiveQueue *udp = nullptr;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Message> m_messages;
+    int m_removals = 0;
+};
+
+// Stands in for the Translator manager behind the receive queue.
+class FakeUdpManager : public UdpTrafficHandler
+{
+public:
+    struct Routed
+    {
+        QString what;  // "identify" or "meter"
+        QString key;
+        quint32 address = 0;
+        int parameters = 0;
+    };
+
+    void keepAliveReceived(const QString &key) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (const auto found = m_devices.find(key); found != m_devices.end())
+            found->second->resetCheckCounter();
+        m_keepAlives.push_back(key);
+        m_keepAliveThreads.push_back(QThread::currentThread());
+    }
+
+    [[nodiscard]] bool isIgnoredAddress(quint32 address) const override
+    {
+        return address == ignored;
+    }
+
+    void identifyReplyReceived(const QString &key, quint32 address,
+                               const ParameterDatas &parameters) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_routed.push_back({QStringLiteral("identify"), key, address, parameters.count()});
+        for (int i = 0; i < parameters.count(); ++i)
+            m_identifyTexts.push_back(parameters.at(i)->toString());
+    }
+
+    void meterReplyReceived(const QString &key, const ParameterDatas &parameters) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_routed.push_back({QStringLiteral("meter"), key, 0, parameters.count()});
+    }
+
+    [[nodiscard]] std::vector<QString> keepAlives() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_keepAlives;
+    }
+
+    [[nodiscard]] std::vector<QThread *> keepAliveThreads() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_keepAliveThreads;
+    }
+
+    [[nodiscard]] std::vector<Routed> routed() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_routed;
+    }
+
+    [[nodiscard]] std::vector<QString> identifyTexts() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_identifyTexts;
+    }
+
+    // A device interface whose device check the device's keep-alive answers
+    // restart.
+    void addDevice(const QString &key, DeviceInterface *device)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_devices[key] = device;
+    }
+
+    std::atomic<quint32> ignored{0};
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<QString, DeviceInterface *> m_devices;
+    std::vector<QString> m_keepAlives;
+    std::vector<QThread *> m_keepAliveThreads;
+    std::vector<Routed> m_routed;
+    std::vector<QString> m_identifyTexts;
+};
+
+// Parameter lists in one line.
+inline ParameterDatas parameters(std::initializer_list<std::function<bool(ParameterData &)>> setters)
+{
+    ParameterDatas list;
+    for (const auto &set : setters) {
+        auto p = std::make_unique<ParameterData>();
+        set(*p);
+        list.append(std::move(p));
+    }
+    return list;
+}
+
+inline std::function<bool(ParameterData &)> u8(quint8 v)
+{
+    return [v](ParameterData &p) { return p.setUInt8(v); };
+}
+
+inline std::function<bool(ParameterData &)> u16(quint16 v)
+{
+    return [v](ParameterData &p) { return p.setUInt16(v); };
+}
+
+inline std::function<bool(ParameterData &)> u32(quint32 v)
+{
+    return [v](ParameterData &p) { return p.setUInt32(v); };
+}
+
+inline std::function<bool(ParameterData &)> blob(const QByteArray &bytes)
+{
+    return [bytes](ParameterData &p) { return p.setBlob(bytes.constData(), quint32(bytes.size())); };
+}

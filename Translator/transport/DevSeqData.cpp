@@ -1,0 +1,9 @@
+#include "DevSeqData.h"
+
+DevSeqData::~DevSeqData() = default;
+
+bool DevSeqData::clone(std::unique_ptr<DevSeqData> &copy) const
+{
+    copy.reset();
+    return true;
+}

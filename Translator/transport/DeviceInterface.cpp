@@ -1,0 +1,498 @@
+#include "DeviceInterface.h"
+
+#include "ActiveSenseManager.h"
+#include "DSDReceiveMsg.h"
+#include "DevTcpc.h"
+#include "DeviceInterfaceOwner.h"
+#include "DeviceMessageCodes.h"
+#include "TransportLog.h"
+
+#include <CommandData.h>
+#include <ParameterDatas.h>
+#include <TxCommandData.h>
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr quint8 kHeaderByte = 1;
+constexpr quint16 kFileClass = 0x02;
+constexpr quint16 kFixedCommand = 0x8000;
+constexpr quint8 kEmptyFrame[] = {0xC0, 0xC0};
+
+} // namespace
+
+DeviceInterface::DeviceInterface(DeviceInterfaceOwner *owner, TickSource *keepAliveTicks)
+    : m_owner(owner)
+{
+    m_keepAlive = std::make_unique<ActiveSenseManager>(owner, this, keepAliveTicks);
+}
+
+DeviceInterface::~DeviceInterface()
+{
+    // The keep-alive thread sends through this object: it ends first. The
+    // connection's thread still restarts the keep-alive counts until the
+    // connection closes, so the manager itself goes last.
+    m_keepAlive->stop();
+    closeTcp();
+    m_keepAlive.reset();
+    {
+        QMutexLocker lock(&m_queueLock);
+        m_sendQueue.clear();
+    }
+    QMutexLocker lock(&m_timeoutLock);
+    m_timeouts.clear();
+}
+
+bool DeviceInterface::open(const QString &localMac, quint32 localAddress,
+                           const QString &deviceMac, quint32 deviceAddress)
+{
+    {
+        QMutexLocker lock(&m_sendLock);
+        quint8 local[kMacLength];
+        quint8 device[kMacLength];
+        if (!macTextToWire(localMac, local) || !macTextToWire(deviceMac, device)) {
+            qCWarning(lcTransport) << "refused hardware address" << localMac << "or" << deviceMac;
+            return false;
+        }
+        std::copy(std::begin(local), std::end(local), m_localMac);
+        std::copy(std::begin(device), std::end(device), m_deviceMac);
+        m_localAddress = localAddress;
+        m_deviceAddress.store(deviceAddress);
+    }
+    return connectTcp();
+}
+
+bool DeviceInterface::connectTcp()
+{
+    // Under the send lock, so that no send operation uses the connection
+    // while it is replaced. The old connection's thread is stopped before the
+    // object goes.
+    QMutexLocker lock(&m_sendLock);
+    if (m_tcp) {
+        m_tcp->close();
+        m_tcp.reset();
+    }
+    m_tcp = std::make_unique<DevTcpc>(this);
+    if (!m_tcp->open(m_deviceAddress.load(), m_devicePort)) {
+        m_tcp.reset();
+        return false;
+    }
+    return true;
+}
+
+bool DeviceInterface::closeTcp()
+{
+    QMutexLocker lock(&m_sendLock);
+    if (m_tcp) {
+        m_tcp->close();
+        m_tcp.reset();
+    }
+    return true;
+}
+
+quint32 DeviceInterface::deviceAddress() const
+{
+    return m_deviceAddress.load();
+}
+
+void DeviceInterface::resetCheckCounter()
+{
+    m_keepAlive->resetCheck();
+}
+
+// ---- Sending ---------------------------------------------------------------
+
+bool DeviceInterface::sendRecord(quint16 command, quint16 commandClass, quint16 subClass,
+                                 const ParameterDatas *lists, int count, quint32 tracked,
+                                 int transport, bool onlyIfIdle)
+{
+    QMutexLocker lock(&m_sendLock);
+    // Checked under the send lock: a new record would empty the queue and cut
+    // the record under way short.
+    if (onlyIfIdle && hasQueuedFrames())
+        return true;
+    const quint16 sequence = m_sequence;
+    ProByteArray blocks;
+    bool built = true;
+    for (int i = 0; i < count && built; ++i) {
+        ProByteArray block;
+        built = lists[i].serialize(block) && block.copyTo(blocks);
+    }
+    TxCommandData record;
+    built = built && record.build(sequence, kHeaderByte, command, commandClass, subClass,
+                                  quint16(count), blocks);
+    // Registered before the first frame leaves: a fast device's reply must
+    // find its entry, or it would be dropped and the request time out.
+    registerTimeout(sequence, commandClass, subClass, tracked, count);
+    const bool sent = built && send(transport, record.record());
+    nextSequence();
+    return sent;
+}
+
+bool DeviceInterface::sendListCommand(int index, quint16 commandClass, quint16 subClass,
+                                      int count, const ParameterDatas *lists, quint32 tracked)
+{
+    const int command = commandCode(index);
+    if (command < 0 || count < 1 || !lists) {
+        qCWarning(lcTransport) << "refused request" << Qt::hex << commandClass << subClass
+                               << "with command index" << Qt::dec << index << "and" << count
+                               << "parameter lists";
+        return false;
+    }
+    return sendRecord(quint16(command), commandClass, subClass, lists, count, tracked,
+                      kTransportTcp);
+}
+
+bool DeviceInterface::sendCmd0000(int index, const ParameterDatas &list, quint32 tracked,
+                                  int transport)
+{
+    const int command = commandCode(index);
+    if (command < 0)
+        return sendListCommand(index, 0x00, 0x00, 1, &list, tracked);
+    return sendRecord(quint16(command), 0x00, 0x00, &list, 1, tracked,
+                      transport == kTransportTcp ? kTransportTcp : kTransportUdp);
+}
+
+bool DeviceInterface::sendCmd0001(int, const ParameterDatas &list, quint32 tracked)
+{
+    return sendRecord(kFixedCommand, 0x00, 0x01, &list, 1, tracked, kTransportTcp);
+}
+
+bool DeviceInterface::sendCmd0002(int, const ParameterDatas &list, quint32 tracked)
+{
+    return sendRecord(kFixedCommand, 0x00, 0x02, &list, 1, tracked, kTransportTcp);
+}
+
+bool DeviceInterface::sendCmd0003(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x00, 0x03, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0004(int index, int count, const ParameterDatas *lists,
+                                  quint32 tracked)
+{
+    return sendListCommand(index, 0x00, 0x04, count, lists, tracked);
+}
+
+bool DeviceInterface::sendCmd0005(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x00, 0x05, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0006(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x00, 0x06, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0007(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x00, 0x07, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0100(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x00, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0100Ex(int index, int count, const ParameterDatas *lists,
+                                    quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x00, count, lists, tracked);
+}
+
+bool DeviceInterface::sendCmd0110(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x10, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0111(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x11, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0112(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x12, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0118(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x18, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0119(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x19, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd011A(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x1A, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0120(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x01, 0x20, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0200(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x02, 0x00, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0201(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x02, 0x01, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0202(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x02, 0x02, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0204(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x02, 0x04, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmd0204Ex(int index, int count, const ParameterDatas *lists,
+                                    quint32 tracked)
+{
+    return sendListCommand(index, 0x02, 0x04, count, lists, tracked);
+}
+
+bool DeviceInterface::sendCmd0300(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0x03, 0x00, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmdE020(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0xE0, 0x20, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmdF001(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0xF0, 0x01, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmdF004(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0xF0, 0x04, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmdF005(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0xF0, 0x05, 1, &list, tracked);
+}
+
+bool DeviceInterface::sendCmdF005IfIdle(int index, const ParameterDatas &list, quint32 tracked)
+{
+    const int command = commandCode(index);
+    if (command < 0)
+        return sendListCommand(index, 0xF0, 0x05, 1, &list, tracked);
+    return sendRecord(quint16(command), 0xF0, 0x05, &list, 1, tracked, kTransportTcp, true);
+}
+
+bool DeviceInterface::sendCmdF100(int index, const ParameterDatas &list, quint32 tracked)
+{
+    return sendListCommand(index, 0xF1, 0x00, 1, &list, tracked);
+}
+
+bool DeviceInterface::send(int transport, const ProByteArray &record)
+{
+    return queueFragments(record) && sendNextQueued(transport);
+}
+
+bool DeviceInterface::queueFragments(const ProByteArray &record)
+{
+    QMutexLocker lock(&m_queueLock);
+    m_sendQueue.clear();
+    TxPacketDatas frames;
+    if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, frames))
+        return false;
+    for (auto &frame : frames)
+        m_sendQueue.push_back(std::move(frame));
+    return true;
+}
+
+bool DeviceInterface::hasQueuedFrames() const
+{
+    QMutexLocker lock(&m_queueLock);
+    return !m_sendQueue.empty();
+}
+
+bool DeviceInterface::sendNextQueued(int transport)
+{
+    m_keepAlive->resetKeepAlive();
+    std::unique_ptr<TxPacketData> frame;
+    {
+        QMutexLocker lock(&m_queueLock);
+        if (m_sendQueue.empty())
+            return false;
+        frame = std::move(m_sendQueue.front());
+        m_sendQueue.pop_front();
+    }
+    restartTimeout(frame->messageId());
+    const ProByteArray &bytes = frame->bytes();
+    if (transport == kTransportTcp)
+        return m_tcp && m_tcp->send(bytes.data(), int(bytes.length()));
+    return m_owner
+        && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(),
+                                 int(bytes.length()));
+}
+
+bool DeviceInterface::sendEmptyFrame()
+{
+    return m_tcp && m_tcp->send(kEmptyFrame, int(sizeof kEmptyFrame));
+}
+
+void DeviceInterface::nextSequence()
+{
+    m_sequence = quint16(m_sequence + 1);
+}
+
+// ---- Time-outs -------------------------------------------------------------
+
+void DeviceInterface::registerTimeout(quint32 sequence, quint16 commandClass, quint16 subClass,
+                                      quint32 tracked, qint32 expected)
+{
+    auto entry = std::unique_ptr<TimeOutCheckInfo>(new (std::nothrow) TimeOutCheckInfo);
+    if (!entry)
+        return;
+    const qint32 ticks = commandClass == kFileClass ? kFileTimeoutTicks : kTimeoutTicks;
+    entry->tracked = tracked;
+    entry->remaining = ticks;
+    entry->reload = ticks;
+    entry->expected = expected;
+    entry->commandClass = commandClass;
+    entry->subClass = subClass;
+    QMutexLocker lock(&m_timeoutLock);
+    m_timeouts[sequence] = std::move(entry);
+}
+
+bool DeviceInterface::acknowledge(quint32 sequence)
+{
+    QMutexLocker lock(&m_timeoutLock);
+    const auto found = m_timeouts.find(sequence);
+    if (found == m_timeouts.end())
+        return false;
+    TimeOutCheckInfo &entry = *found->second;
+    if (--entry.expected > 0)
+        entry.remaining = entry.reload;
+    else
+        m_timeouts.erase(found);
+    return true;
+}
+
+void DeviceInterface::restartTimeout(quint32 sequence)
+{
+    QMutexLocker lock(&m_timeoutLock);
+    const auto found = m_timeouts.find(sequence);
+    if (found != m_timeouts.end())
+        found->second->remaining = found->second->reload;
+}
+
+void DeviceInterface::checkTimeouts()
+{
+    std::vector<std::unique_ptr<CommandData>> replies;
+    {
+        QMutexLocker lock(&m_timeoutLock);
+        std::vector<quint32> expired;
+        for (auto &[sequence, entry] : m_timeouts) {
+            if (entry->tracked == 1 && entry->remaining != -1 && --entry->remaining <= 0)
+                expired.push_back(sequence);
+        }
+        for (quint32 sequence : expired) {
+            if (auto reply = onTimeout(sequence))
+                replies.push_back(std::move(reply));
+        }
+    }
+    // Delivered outside the lock: a sequence that answers a time-out with its
+    // next request registers that request under the same lock.
+    for (const auto &reply : replies)
+        deliver(*reply, true);
+}
+
+std::unique_ptr<CommandData> DeviceInterface::onTimeout(quint32 sequence)
+{
+    const auto found = m_timeouts.find(sequence);
+    if (found == m_timeouts.end())
+        return nullptr;
+    TimeOutCheckInfo &entry = *found->second;
+    std::unique_ptr<CommandData> reply;
+    if (entry.tracked == 1)
+        reply = timeoutReply(entry.commandClass, entry.subClass);
+    if (--entry.expected > 0)
+        entry.remaining = entry.reload;
+    else
+        m_timeouts.erase(found);
+    return reply;
+}
+
+std::unique_ptr<CommandData> DeviceInterface::timeoutReply(quint16 commandClass,
+                                                           quint16 subClass)
+{
+    auto reply = std::unique_ptr<CommandData>(new (std::nothrow) CommandData);
+    auto value = std::unique_ptr<ParameterData>(new (std::nothrow) ParameterData);
+    if (!reply || !value || !value->setUInt32(kTimeoutValue))
+        return nullptr;
+    reply->timedOut = 1;
+    reply->command = 1;
+    reply->commandClass = commandClass;
+    reply->subClass = subClass;
+    reply->parameters.append(std::move(value));
+    return reply;
+}
+
+// ---- Receiving -------------------------------------------------------------
+
+void DeviceInterface::onTcpData(const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_receiveLock);
+    // Any data at all shows the device is there, even bytes that decode into
+    // nothing.
+    m_keepAlive->resetCheck();
+    PacketDatas frames;
+    quint32 emptyFrames = 0;
+    m_packetBuilder.build(m_deviceAddress.load(), bytes, frames, &emptyFrames);
+    // Each empty frame acknowledges one fragment of the record being sent.
+    for (quint32 i = 0; i < emptyFrames; ++i)
+        sendNextQueued(kTransportTcp);
+    CommandDatas records;
+    quint32 fragments = 0;
+    m_prmBuilder.build(frames, records, &fragments);
+    if (fragments > 0)
+        sendEmptyFrame();
+    for (const auto &record : records)
+        dispatch(*record);
+}
+
+void DeviceInterface::onTcpClosed()
+{
+    if (m_owner)
+        m_owner->postRemoval();
+}
+
+void DeviceInterface::dispatch(const CommandData &record)
+{
+    const bool reply = (record.command & 1) != 0;
+    if (!reply)
+        deliver(record, false);
+    else if (acknowledge(record.sequence))
+        deliver(record, true);
+}
+
+void DeviceInterface::deliver(const CommandData &record, bool reply)
+{
+    const int code = messageCode(record.commandClass, record.subClass, reply);
+    if (code < 0 || !m_owner)
+        return;
+    auto message = std::unique_ptr<DSDReceiveMsg>(new (std::nothrow) DSDReceiveMsg);
+    if (!message || !record.parameters.copyTo(message->parameters))
+        return;
+    message->timedOut = reply && record.timedOut == 1 ? 1 : 0;
+    m_owner->dispatch(1, code, std::move(message), GUID_NULL);
+}

@@ -1,0 +1,151 @@
+#pragma once
+#include "TimeOutCheckInfo.h"
+#include "TransportPorts.h"
+
+#include <HardwareAddress.h>
+#include <PacketBuilder.h>
+#include <PrmBuilder.h>
+#include <TxPacketData.h>
+
+#include <QMutex>
+#include <QObject>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+
+class ActiveSenseManager;
+class CommandData;
+class DevTcpc;
+class DeviceInterfaceOwner;
+class ParameterDatas;
+class ProByteArray;
+class TickSource;
+
+// The Translator's link to one device: its TCP connection, the framing of
+// requests, the table of outstanding requests with their time-outs, and the
+// device's keep-alive thread.
+//
+// Threads: the send operations may be called from any thread (the device's
+// sequences on the GUI thread, the keep-alive thread); the send lock keeps two
+// requests from interleaving. open, connectTcp, closeTcp, checkTimeouts and
+// the destructor belong to the owner's thread. Replies and unasked messages
+// reach the owner's dispatch on the connection's thread; the replies made up
+// for unanswered requests on the thread that calls checkTimeouts.
+class DeviceInterface : public QObject
+{
+public:
+    // Transport argument of sendCmd0000: the device's TCP connection, or else
+    // the shared UDP socket.
+    static constexpr int kTransportTcp = 1;
+    static constexpr int kTransportUdp = 0;
+    // Time-out ticks of a request: file commands (class 0x02) take long.
+    static constexpr qint32 kTimeoutTicks = 51;
+    static constexpr qint32 kFileTimeoutTicks = 601;
+    // The made-up reply's one parameter.
+    static constexpr quint32 kTimeoutValue = 0x80000000;
+
+    // Starts the keep-alive thread at once, paced by keepAliveTicks (not
+    // owned; null: 200 ms ticks).
+    explicit DeviceInterface(DeviceInterfaceOwner *owner, TickSource *keepAliveTicks = nullptr);
+    ~DeviceInterface() override;
+    Q_DISABLE_COPY_MOVE(DeviceInterface)
+
+    // Before open: the port the device listens on, TCP and UDP alike.
+    void setDevicePort(quint16 port) { m_devicePort = port; }
+    // Hardware addresses as twelve hex digits; IPv4 addresses in host order.
+    // Connects to the device; the caller deletes the interface on failure.
+    bool open(const QString &localMac, quint32 localAddress, const QString &deviceMac,
+              quint32 deviceAddress);
+    bool connectTcp();
+    bool closeTcp();
+    [[nodiscard]] quint32 deviceAddress() const;
+
+    // One time-out tick.
+    void checkTimeouts();
+    // The device answered on the shared UDP socket.
+    void resetCheckCounter();
+
+    // The send operations, named after the class and sub-class they write.
+    // index selects the command code (commandCode); tracked 1 lets the
+    // request time out. True when the record's first frame was handed to the
+    // socket; the request is registered either way, so a tracked request that
+    // could not be sent still ends with its time-out message.
+    bool sendCmd0000(int index, const ParameterDatas &list, quint32 tracked, int transport);
+    bool sendCmd0001(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0002(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0003(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0004(int index, int count, const ParameterDatas *lists, quint32 tracked);
+    bool sendCmd0005(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0006(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0007(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0100(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0100Ex(int index, int count, const ParameterDatas *lists, quint32 tracked);
+    bool sendCmd0110(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0111(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0112(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0118(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0119(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd011A(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0120(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0200(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0201(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0202(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0204(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmd0204Ex(int index, int count, const ParameterDatas *lists, quint32 tracked);
+    bool sendCmd0300(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmdE020(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmdF001(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmdF004(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmdF005(int index, const ParameterDatas &list, quint32 tracked);
+    // As sendCmdF005, but while frames of another record still wait it sends
+    // and registers nothing and answers true.
+    bool sendCmdF005IfIdle(int index, const ParameterDatas &list, quint32 tracked);
+    bool sendCmdF100(int index, const ParameterDatas &list, quint32 tracked);
+
+    // Outstanding-request bookkeeping; each takes the time-out lock.
+    void registerTimeout(quint32 sequence, quint16 commandClass, quint16 subClass,
+                         quint32 tracked, qint32 expected);
+    bool acknowledge(quint32 sequence);
+
+    // Received bytes and the peer's close, on the connection's thread.
+    void onTcpData(const QByteArray &bytes);
+    void onTcpClosed();
+
+private:
+    bool sendRecord(quint16 command, quint16 commandClass, quint16 subClass,
+                    const ParameterDatas *lists, int count, quint32 tracked, int transport,
+                    bool onlyIfIdle = false);
+    bool sendListCommand(int index, quint16 commandClass, quint16 subClass, int count,
+                         const ParameterDatas *lists, quint32 tracked);
+    bool send(int transport, const ProByteArray &record);
+    bool queueFragments(const ProByteArray &record);
+    bool sendNextQueued(int transport);
+    bool sendEmptyFrame();
+    [[nodiscard]] bool hasQueuedFrames() const;
+    void restartTimeout(quint32 sequence);
+    void nextSequence();
+    [[nodiscard]] std::unique_ptr<CommandData> onTimeout(quint32 sequence);
+    [[nodiscard]] static std::unique_ptr<CommandData> timeoutReply(quint16 commandClass,
+                                                                   quint16 subClass);
+    void dispatch(const CommandData &record);
+    void deliver(const CommandData &record, bool reply);
+
+    DeviceInterfaceOwner *m_owner = nullptr;
+    quint8 m_localMac[kMacLength] = {};
+    quint32 m_localAddress = 0;
+    quint8 m_deviceMac[kMacLength] = {};
+    std::atomic<quint32> m_deviceAddress{0};
+    quint16 m_devicePort = kDevicePort;
+    quint16 m_sequence = 0;
+    std::map<quint32, std::unique_ptr<TimeOutCheckInfo>> m_timeouts;
+    QMutex m_timeoutLock;
+    std::deque<std::unique_ptr<TxPacketData>> m_sendQueue;
+    mutable QMutex m_queueLock;
+    std::unique_ptr<DevTcpc> m_tcp;
+    PacketBuilder m_packetBuilder;
+    PrmBuilder m_prmBuilder;
+    QMutex m_receiveLock;
+    std::unique_ptr<ActiveSenseManager> m_keepAlive;
+    QMutex m_sendLock;
+};

@@ -1,0 +1,3 @@
+#include "DeviceInterfaceOwner.h"
+
+DeviceInterfaceOwner::~DeviceInterfaceOwner() = default;

@@ -1,0 +1,36 @@
+#include "ExtUdpServer.h"
+
+#include "UdpReceiveQueue.h"
+
+ExtUdpServer::ExtUdpServer(UdpReceiveQueue *owner) : m_owner(owner) {}
+
+ExtUdpServer::~ExtUdpServer()
+{
+    ExtUdpServer::close();
+}
+
+bool ExtUdpServer::open(quint32 address, quint16 port)
+{
+    if (!create(true))
+        return false;
+    if (!bind(address, port)) {
+        Socket::close();
+        return false;
+    }
+    if (!startThread()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void ExtUdpServer::close()
+{
+    stopAndClose();
+}
+
+void ExtUdpServer::dataReceived(const SocketRecvdata &chunk)
+{
+    if (m_owner)
+        m_owner->onDatagram(chunk.address, chunk.data);
+}

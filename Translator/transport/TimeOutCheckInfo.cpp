@@ -1,0 +1,3 @@
+#include "TimeOutCheckInfo.h"
+
+TimeOutCheckInfo::~TimeOutCheckInfo() = default;

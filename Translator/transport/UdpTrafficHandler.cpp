@@ -1,0 +1,3 @@
+#include "UdpTrafficHandler.h"
+
+UdpTrafficHandler::~UdpTrafficHandler() = default;

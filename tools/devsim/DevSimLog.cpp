@@ -1,0 +1,3 @@
+#include "DevSimLog.h"
+
+Q_LOGGING_CATEGORY(lcDevsim, "tarnel.devsim", QtInfoMsg)

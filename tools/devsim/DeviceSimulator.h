@@ -1,0 +1,119 @@
+#pragma once
+#include "SimDevice.h"
+
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Plays one or many devices on this machine, each at an address of its own
+// (127.0.0.x on loopback): a TCP listener per device on the device port, and
+// one UDP socket on that port on all addresses, which receives broadcasts and
+// unicasts alike; UDP answers go out from the addressed device's own address.
+//
+// One thread of its own does all socket work. Every public operation may be
+// called from any thread. Whatever the suite sends that a device would not
+// accept is recorded as a deviation; a test that ends with deviations has
+// found a fault.
+class DeviceSimulator
+{
+public:
+    // One received frame, for tests that look at the wire.
+    struct FrameLog
+    {
+        SimTransport transport = SimTransport::Tcp;
+        quint16 messageId = 0;
+        quint32 fragmentOffset = 0;
+        quint32 totalLength = 0;
+        QByteArray decoded;
+    };
+
+    DeviceSimulator();
+    ~DeviceSimulator();
+    Q_DISABLE_COPY_MOVE(DeviceSimulator)
+
+    // Before start. Returns the device's index.
+    int addDevice(const SimDeviceProfile &profile);
+    // Binds every socket on port (0: a free port, the same for UDP and every
+    // listener) and starts the thread. False when a socket cannot be bound.
+    bool start(quint16 port = 0);
+    void stop();
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] int deviceCount() const;
+    [[nodiscard]] SimDeviceProfile profile(int device) const;
+
+    // Scripting.
+    void setReplyMode(int device, quint16 commandClass, quint16 subClass, SimReplyMode mode);
+    void setReplyBlocks(int device, quint16 commandClass, quint16 subClass,
+                        const QList<SimBlock> &blocks);
+    void releaseHeldReplies(int device);
+    // A device that ignores every datagram.
+    void setUdpSilent(int device, bool silent);
+    // Holding keeps the fragment acknowledgements (C0 C0) back; releasing
+    // sends those held.
+    void setHoldAcknowledgements(int device, bool hold);
+    void sendMessage(int device, quint16 command, quint16 commandClass, quint16 subClass,
+                     const QList<SimBlock> &blocks);
+    void setMeterValues(int device, const QList<QPair<quint16, quint16>> &values);
+    // The device drops its TCP connections.
+    void closeConnection(int device);
+
+    // Observation.
+    [[nodiscard]] QList<SimRequest> requests(int device) const;
+    [[nodiscard]] int countRequests(int device, quint16 commandClass, quint16 subClass,
+                                    SimTransport transport) const;
+    [[nodiscard]] QList<FrameLog> frames(int device) const;
+    // Where the suite's last datagram to the device came from: address and port.
+    [[nodiscard]] QPair<quint32, quint16> udpPeer(int device) const;
+    [[nodiscard]] int acceptedConnections(int device) const;
+    [[nodiscard]] int openConnections(int device) const;
+    [[nodiscard]] QByteArray file(int device, const QString &path) const;
+    [[nodiscard]] int reboots(int device) const;
+    [[nodiscard]] QStringList deviations() const;
+    // Waits until predicate holds, re-checking after everything the
+    // simulator does; false when timeoutMs passed first.
+    bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000) const;
+
+private:
+    struct Connection;
+    struct Device;
+
+    void run();
+    void bindAll(quint16 port, bool &ok);
+    void pollOnce();
+    void handleWake();
+    void acceptOn(int device);
+    void readDatagrams();
+    void handleDatagram(const QByteArray &bytes, quint32 from, quint16 fromPort, quint32 to);
+    void readConnection(Connection &connection);
+    void writeConnection(Connection &connection);
+    void sendRecordTcp(Connection &connection, const SimRecord &record);
+    void pumpFragments(Connection &connection);
+    void sendDatagram(int device, const SimRecord &record, const QByteArray &destinationMac,
+                      quint32 to, quint16 toPort);
+    void sendDueMeters(qint64 nowMs);
+    void dropConnection(Connection &connection);
+    void deviation(const QString &text);
+    [[nodiscard]] Connection *connectionOf(int device);
+    [[nodiscard]] qint64 nowMs() const;
+    void wake();
+    void changed();
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    quint64 m_changes = 0;
+    std::vector<std::unique_ptr<Device>> m_devices;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    QStringList m_deviations;
+    std::thread m_thread;
+    bool m_running = false;
+    int m_udp = -1;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+    quint16 m_port = 0;
+    qint64 m_startMs = 0;
+};

@@ -1,0 +1,415 @@
+#include "SimDevice.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+
+namespace {
+
+constexpr quint8 kU8 = 0x01;
+constexpr quint8 kU16 = 0x02;
+constexpr quint8 kU32 = 0x04;
+constexpr quint8 kBlob = 0x80;
+
+constexpr quint16 kRead = 0x8010;
+constexpr quint16 kChange = 0x8000;
+constexpr quint16 kNoAnswer = 0x0000;
+constexpr quint16 kCommandCodes[] = {0x8010, 0x8012, 0x8000, 0x0000, 0x8002, 0x8020};
+
+constexpr quint32 kOk = 0;
+constexpr quint32 kRefused = 0x80000000;
+constexpr quint32 kNoSuchFile = 0x80000201;
+
+// Longest user name and password of the plain connection; the log-on texts
+// are always exactly this wide.
+constexpr int kUserNameLength = 32;
+constexpr int kPasswordLength = 16;
+constexpr int kMaxRequestsKept = 100000;
+
+QByteArray types(std::initializer_list<quint8> list)
+{
+    QByteArray out;
+    for (quint8 t : list)
+        out.append(char(t));
+    return out;
+}
+
+QString hexAddress(quint32 address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24, 2, 16, QLatin1Char('0'))
+        .arg((address >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((address >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(address & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString dottedAddress(quint32 address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24).arg((address >> 16) & 0xFF).arg((address >> 8) & 0xFF).arg(address & 0xFF);
+}
+
+} // namespace
+
+SimDeviceProfile SimDeviceProfile::numbered(int n, quint32 address)
+{
+    SimDeviceProfile profile;
+    profile.mac = QStringLiteral("02:5A:00:00:%1:%2")
+                   .arg((n >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                   .arg(n & 0xFF, 2, 16, QLatin1Char('0'))
+                   .toUpper();
+    profile.address = address;
+    profile.identity = {
+        {QStringLiteral("DNAME"), QStringLiteral("RLQ-8")},
+        {QStringLiteral("DLABEL"), QStringLiteral("Rack %1").arg(n + 1)},
+        {QStringLiteral("DEVID"), QString::number(n + 1)},
+        {QStringLiteral("SERNO"), QStringLiteral("SIM%1").arg(n + 1, 5, 10, QLatin1Char('0'))},
+        {QStringLiteral("PVER"), QStringLiteral("1.20")},
+        {QStringLiteral("AMPNO"), QStringLiteral("0")},
+        {QStringLiteral("CNAME01"), QStringLiteral("NZ-DA4")},
+    };
+    return profile;
+}
+
+SimDevice::SimDevice(const SimDeviceProfile &profile)
+    : m_profile(profile), m_wireMac(simMacToWire(profile.mac)), m_files(profile.files)
+{
+}
+
+void SimDevice::connectionOpened()
+{
+    m_plainOpen = false;
+    m_logOnOpen = false;
+    m_extendedOpen = false;
+}
+
+QString SimDevice::describe(const SimRecord &request, SimTransport transport) const
+{
+    return QStringLiteral("%1 %2 request %3/%4 (command %5, sequence %6)")
+        .arg(dottedAddress(m_profile.address),
+             transport == SimTransport::Tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"))
+        .arg(request.commandClass, 2, 16, QLatin1Char('0'))
+        .arg(request.subClass, 2, 16, QLatin1Char('0'))
+        .arg(request.command, 4, 16, QLatin1Char('0'))
+        .arg(request.sequence);
+}
+
+bool SimDevice::expect(const SimRecord &request, SimTransport transport, quint16 command,
+                       const QByteArray &wanted, QStringList &deviations) const
+{
+    bool good = true;
+    if (request.command != command) {
+        deviations.append(describe(request, transport)
+                          + QStringLiteral(": command code should be %1").arg(command, 4, 16, QLatin1Char('0')));
+        good = false;
+    }
+    for (qsizetype b = 0; b < request.blocks.size(); ++b) {
+        const SimBlock &block = request.blocks.at(b);
+        QByteArray got;
+        for (const SimParam &p : block)
+            got.append(char(p.type));
+        if (got != wanted) {
+            deviations.append(describe(request, transport)
+                              + QStringLiteral(": block %1 has parameter types [%2], expected [%3]")
+                                    .arg(b + 1)
+                                    .arg(QString::fromLatin1(got.toHex(' ')),
+                                         QString::fromLatin1(wanted.toHex(' '))));
+            good = false;
+        }
+    }
+    return good;
+}
+
+SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport transport,
+                                     qint64 nowMs, QStringList &deviations)
+{
+    if (m_requests.size() < kMaxRequestsKept)
+        m_requests.append({transport, request});
+    Outcome outcome;
+    if (request.isReply() || std::find(std::begin(kCommandCodes), std::end(kCommandCodes),
+                                       request.command) == std::end(kCommandCodes)) {
+        deviations.append(describe(request, transport) + QStringLiteral(": not a request code"));
+        return outcome;
+    }
+
+    const Key k = key(request.commandClass, request.subClass);
+    const bool tcp = transport == SimTransport::Tcp;
+    QList<SimBlock> answer;
+    bool answers = request.command != kNoAnswer;
+    const auto statusOnly = [&request] {
+        return QList<SimBlock>(request.blocks.size(), SimBlock{SimParam::u32(kOk)});
+    };
+
+    if (!tcp) {
+        // Only discovery and the keep-alive of an idle device travel by UDP.
+        if (k == key(0xF0, 0x02)) {
+            expect(request, transport, kRead, {}, deviations);
+            answer = identifyAnswer();
+        } else if (k == key(0x00, 0x00)) {
+            expect(request, transport, kRead, {}, deviations);
+            answer = statusOnly();
+        } else {
+            deviations.append(describe(request, transport) + QStringLiteral(": not a UDP request"));
+            return outcome;
+        }
+    } else if (k == key(0x00, 0x00)) {
+        answer = plainConnection(request, transport, deviations);
+    } else if (k == key(0x00, 0x01)) {
+        answer = logOnConnection(request, transport, deviations);
+    } else if (k == key(0x00, 0x02)) {
+        answer = extendedAccess(request, transport, deviations);
+    } else if (k == key(0x00, 0x03)) {
+        if (expect(request, transport, kChange, types({kU8}), deviations)) {
+            m_updateMode = request.blocks.at(0).at(0).toU32() != 0;
+            answer = {{SimParam::u32(kOk), SimParam::u8(m_updateMode ? 1 : 0)}};
+        } else {
+            answer = {{SimParam::u32(kRefused), SimParam::u8(0)}};
+        }
+    } else if (k == key(0x02, 0x04)) {
+        answer = fileDigests(request, transport, deviations);
+    } else if (k == key(0x02, 0x01)) {
+        answer = writeFile(request, transport, deviations);
+    } else if (k == key(0x03, 0x00)) {
+        answer = meterControl(request, transport, nowMs, deviations);
+    } else if (k == key(0xF0, 0x05)) {
+        expect(request, transport, kRead, {}, deviations);
+        if (!controlOpen()) {
+            deviations.append(describe(request, transport)
+                              + QStringLiteral(": keep-alive on TCP without a control connection"));
+        }
+        answer = statusOnly();
+    } else if (k == key(0xF0, 0x02)) {
+        answer = identifyAnswer();
+    } else if (k == key(0xF1, 0x00)) {
+        if (expect(request, transport, kChange, types({kBlob}), deviations)
+            && request.blocks.at(0).at(0).value == "REBOOT") {
+            ++m_reboots;
+            outcome.closeConnection = true;
+        } else {
+            deviations.append(describe(request, transport) + QStringLiteral(": not a reboot"));
+        }
+        answers = false;
+    } else {
+        answer = statusOnly();
+    }
+
+    const SimReplyMode mode = m_modes.value(k, SimReplyMode::Normal);
+    if (!answers || mode == SimReplyMode::Silent)
+        return outcome;
+    SimRecord reply;
+    reply.sequence = request.sequence;
+    reply.command = quint16(request.command | 1);
+    reply.commandClass = request.commandClass;
+    reply.subClass = request.subClass;
+    reply.blocks = m_replyBlocks.contains(k) ? m_replyBlocks.value(k) : answer;
+    if (mode == SimReplyMode::Hold)
+        m_held.append(reply);
+    else
+        outcome.replies.append(reply);
+    return outcome;
+}
+
+QList<SimBlock> SimDevice::identifyAnswer() const
+{
+    SimBlock items;
+    items.append(SimParam::text(QStringLiteral("MAC=") + m_profile.mac));
+    items.append(SimParam::text(QStringLiteral("IP=") + hexAddress(m_profile.address)));
+    for (const auto &[name, value] : m_profile.identity)
+        items.append(SimParam::text(name + QLatin1Char('=') + value));
+    return {items};
+}
+
+QList<SimBlock> SimDevice::plainConnection(const SimRecord &request, SimTransport transport,
+                                           QStringList &deviations)
+{
+    bool good = expect(request, transport, kChange, types({kU8, kBlob, kBlob}), deviations);
+    if (good) {
+        const SimBlock &p = request.blocks.at(0);
+        const qsizetype name = p.at(1).value.size();
+        const qsizetype password = p.at(2).value.size();
+        if (name < 1 || name > kUserNameLength || password > kPasswordLength) {
+            deviations.append(describe(request, transport)
+                              + QStringLiteral(": user name of %1 bytes, password of %2").arg(name).arg(password));
+            good = false;
+        }
+    }
+    if (!good)
+        return {{SimParam::u32(kRefused), SimParam::u8(0)}};
+    const bool open = request.blocks.at(0).at(0).toU32() != 0;
+    if (!open && !m_plainOpen)
+        deviations.append(describe(request, transport) + QStringLiteral(": closes a plain connection that is not open"));
+    m_plainOpen = open;
+    if (!open)
+        m_extendedOpen = false;
+    return {{SimParam::u32(kOk), SimParam::u8(open ? 1 : 0)}};
+}
+
+QList<SimBlock> SimDevice::logOnConnection(const SimRecord &request, SimTransport transport,
+                                           QStringList &deviations)
+{
+    bool good = expect(request, transport, kChange, types({kU8, kBlob, kU32, kBlob, kU32}), deviations);
+    if (good) {
+        const SimBlock &p = request.blocks.at(0);
+        if (p.at(1).value.size() != kPasswordLength || p.at(3).value.size() != kPasswordLength
+            || p.at(2).toU32() > 4) {
+            deviations.append(describe(request, transport)
+                              + QStringLiteral(": log-on texts of %1 and %2 bytes, flag number %3")
+                                    .arg(p.at(1).value.size()).arg(p.at(3).value.size()).arg(p.at(2).toU32()));
+            good = false;
+        }
+    }
+    const QByteArray blank(kPasswordLength, '\0');
+    if (!good)
+        return {{SimParam::u32(kRefused), SimParam::u8(0), SimParam::blob(blank), SimParam::u32(0),
+                 SimParam::blob(blank), SimParam::u32(0)}};
+    const SimBlock &p = request.blocks.at(0);
+    const bool open = p.at(0).toU32() != 0;
+    if (!open && !m_logOnOpen)
+        deviations.append(describe(request, transport) + QStringLiteral(": closes a log-on connection that is not open"));
+    m_logOnOpen = open;
+    if (!open)
+        m_extendedOpen = false;
+    return {{SimParam::u32(kOk), SimParam::u8(open ? 1 : 0), SimParam::blob(blank),
+             SimParam::u32(p.at(2).toU32()), SimParam::blob(p.at(3).value), SimParam::u32(p.at(4).toU32())}};
+}
+
+QList<SimBlock> SimDevice::extendedAccess(const SimRecord &request, SimTransport transport,
+                                          QStringList &deviations)
+{
+    if (!expect(request, transport, kChange, types({kU8}), deviations))
+        return {{SimParam::u32(kRefused), SimParam::u8(0)}};
+    const bool open = request.blocks.at(0).at(0).toU32() != 0;
+    if (open && !controlOpen()) {
+        deviations.append(describe(request, transport) + QStringLiteral(": extended access without a connection"));
+        return {{SimParam::u32(kRefused), SimParam::u8(0)}};
+    }
+    if (!open && !m_extendedOpen)
+        deviations.append(describe(request, transport) + QStringLiteral(": releases extended access it does not hold"));
+    m_extendedOpen = open;
+    return {{SimParam::u32(kOk), SimParam::u8(open ? 1 : 0)}};
+}
+
+QList<SimBlock> SimDevice::fileDigests(const SimRecord &request, SimTransport transport,
+                                       QStringList &deviations) const
+{
+    const bool good = expect(request, transport, kRead, types({kBlob}), deviations);
+    QList<SimBlock> answer;
+    for (const SimBlock &block : request.blocks) {
+        const QByteArray path = good ? block.at(0).value : QByteArray();
+        const auto found = m_files.find(QString::fromLatin1(path));
+        if (!good || found == m_files.end()) {
+            answer.append({SimParam::u32(kNoSuchFile), SimParam::blob(path), SimParam::u32(0),
+                           SimParam::blob({})});
+        } else {
+            answer.append({SimParam::u32(kOk), SimParam::blob(path), SimParam::u32(quint32(found->size())),
+                           SimParam::blob(QCryptographicHash::hash(*found, QCryptographicHash::Md5))});
+        }
+    }
+    return answer;
+}
+
+QList<SimBlock> SimDevice::writeFile(const SimRecord &request, SimTransport transport,
+                                     QStringList &deviations)
+{
+    if (!expect(request, transport, kChange, types({kBlob, kBlob}), deviations))
+        return {{SimParam::u32(kRefused), SimParam::blob({}), SimParam::u32(0)}};
+    const SimBlock &p = request.blocks.at(0);
+    m_files.insert(QString::fromLatin1(p.at(0).value), p.at(1).value);
+    return {{SimParam::u32(kOk), SimParam::blob(p.at(0).value), SimParam::u32(quint32(p.at(1).value.size()))}};
+}
+
+QList<SimBlock> SimDevice::meterControl(const SimRecord &request, SimTransport transport,
+                                        qint64 nowMs, QStringList &deviations)
+{
+    if (!expect(request, transport, kRead, types({kU32, kU32, kU16, kU32}), deviations))
+        return {{SimParam::u32(kRefused)}};
+    const SimBlock &p = request.blocks.at(0);
+    const quint32 duration = p.at(0).toU32();
+    const quint32 interval = p.at(1).toU32();
+    const quint16 unit = quint16(p.at(2).toU32());
+    const quint32 block = p.at(3).toU32();
+    m_meters.erase(std::remove_if(m_meters.begin(), m_meters.end(),
+                                  [&](const MeterStream &m) {
+                                      return m.unitAddress == unit && m.block == block;
+                                  }),
+                   m_meters.end());
+    if (duration > 0) {
+        if (interval == 0) {
+            deviations.append(describe(request, transport) + QStringLiteral(": meter interval 0"));
+            return {{SimParam::u32(kRefused)}};
+        }
+        m_meters.append({unit, block, qint64(interval), nowMs + qint64(duration), nowMs});
+    }
+    return {{SimParam::u32(kOk)}};
+}
+
+void SimDevice::setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMode mode)
+{
+    m_modes.insert(key(commandClass, subClass), mode);
+}
+
+void SimDevice::setReplyBlocks(quint16 commandClass, quint16 subClass,
+                               const QList<SimBlock> &blocks)
+{
+    m_replyBlocks.insert(key(commandClass, subClass), blocks);
+}
+
+QList<SimRecord> SimDevice::takeHeldReplies()
+{
+    QList<SimRecord> held;
+    held.swap(m_held);
+    return held;
+}
+
+void SimDevice::setMeterValues(const QList<QPair<quint16, quint16>> &values)
+{
+    m_meterValues = values;
+}
+
+QList<SimRecord> SimDevice::dueMeterRecords(qint64 nowMs)
+{
+    QList<SimRecord> due;
+    for (auto it = m_meters.begin(); it != m_meters.end();) {
+        if (nowMs >= it->untilMs) {
+            it = m_meters.erase(it);
+            continue;
+        }
+        if (nowMs >= it->nextMs) {
+            QByteArray values;
+            const quint16 count = quint16(m_meterValues.size());
+            values.append(char(count >> 8)).append(char(count & 0xFF));
+            for (const auto &[first, second] : m_meterValues) {
+                values.append(char(first >> 8)).append(char(first & 0xFF));
+                values.append(char(second >> 8)).append(char(second & 0xFF));
+            }
+            // Meter values need no answer.
+            due.append(makeMessage(kNoAnswer, 0x03, 0x00,
+                                   {{SimParam::u16(it->unitAddress), SimParam::u32(it->block),
+                                     SimParam::blob(values)}}));
+            it->nextMs = nowMs + it->intervalMs;
+        }
+        ++it;
+    }
+    return due;
+}
+
+qint64 SimDevice::nextMeterDue() const
+{
+    qint64 next = -1;
+    for (const MeterStream &m : m_meters)
+        next = next < 0 ? m.nextMs : qMin(next, m.nextMs);
+    return next;
+}
+
+SimRecord SimDevice::makeMessage(quint16 command, quint16 commandClass, quint16 subClass,
+                                 const QList<SimBlock> &blocks)
+{
+    SimRecord message;
+    message.sequence = m_sequence++;
+    message.command = command;
+    message.commandClass = commandClass;
+    message.subClass = subClass;
+    message.blocks = blocks;
+    return message;
+}

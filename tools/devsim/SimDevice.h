@@ -1,0 +1,133 @@
+#pragma once
+#include "SimWire.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+enum class SimTransport { Tcp, Udp };
+
+// What one simulated device is: its identity as it answers discovery, and the
+// files it holds.
+struct SimDeviceProfile
+{
+    QString mac;           // "02:11:22:33:44:55"
+    quint32 address = 0;   // IPv4, host order
+    // Identify items after "MAC=" and "IP=", in answer order ("DNAME", ...).
+    QList<QPair<QString, QString>> identity;
+    QMap<QString, QByteArray> files;
+
+    // Device number n (from 0) at address, with a plausible identity.
+    [[nodiscard]] static SimDeviceProfile numbered(int n, quint32 address);
+};
+
+// How the device answers one class and sub-class.
+enum class SimReplyMode {
+    Normal,  // the device's own answer
+    Silent,  // no answer at all
+    Hold,    // the answer is kept until released
+};
+
+struct SimRequest
+{
+    SimTransport transport = SimTransport::Tcp;
+    SimRecord record;
+};
+
+// The protocol behaviour of one device, without sockets: it takes a request
+// and gives the records to send back. It checks each request as strictly as a
+// device would and reports every deviation. Not thread-safe: the simulator
+// guards it.
+class SimDevice
+{
+public:
+    struct Outcome
+    {
+        QList<SimRecord> replies;
+        bool closeConnection = false;
+    };
+
+    explicit SimDevice(const SimDeviceProfile &profile);
+
+    [[nodiscard]] const SimDeviceProfile &profile() const { return m_profile; }
+    [[nodiscard]] const QByteArray &wireMac() const { return m_wireMac; }
+
+    // A new TCP connection starts with the control connection closed.
+    void connectionOpened();
+    Outcome handle(const SimRecord &request, SimTransport transport, qint64 nowMs,
+                   QStringList &deviations);
+
+    void setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMode mode);
+    // Replaces the parameter blocks of the device's own answer.
+    void setReplyBlocks(quint16 commandClass, quint16 subClass, const QList<SimBlock> &blocks);
+    [[nodiscard]] QList<SimRecord> takeHeldReplies();
+
+    void setMeterValues(const QList<QPair<quint16, quint16>> &values);
+    // Meter messages due at nowMs; nextMeterDue is -1 while none streams.
+    [[nodiscard]] QList<SimRecord> dueMeterRecords(qint64 nowMs);
+    [[nodiscard]] qint64 nextMeterDue() const;
+
+    // An unasked message from the device, with the device's own numbering.
+    [[nodiscard]] SimRecord makeMessage(quint16 command, quint16 commandClass, quint16 subClass,
+                                        const QList<SimBlock> &blocks);
+
+    [[nodiscard]] const QList<SimRequest> &requests() const { return m_requests; }
+    [[nodiscard]] QByteArray file(const QString &path) const { return m_files.value(path); }
+    [[nodiscard]] bool controlOpen() const { return m_plainOpen || m_logOnOpen; }
+    [[nodiscard]] int reboots() const { return m_reboots; }
+    [[nodiscard]] bool updateMode() const { return m_updateMode; }
+
+private:
+    struct MeterStream
+    {
+        quint16 unitAddress = 0;
+        quint32 block = 0;
+        qint64 intervalMs = 0;
+        qint64 untilMs = 0;
+        qint64 nextMs = 0;
+    };
+
+    using Key = quint32;
+    [[nodiscard]] static Key key(quint16 commandClass, quint16 subClass)
+    {
+        return (quint32(commandClass) << 16) | subClass;
+    }
+
+    // Requests that fit no expectation are reported with this prefix.
+    [[nodiscard]] QString describe(const SimRecord &request, SimTransport transport) const;
+    bool expect(const SimRecord &request, SimTransport transport, quint16 command,
+                const QByteArray &types, QStringList &deviations) const;
+
+    [[nodiscard]] QList<SimBlock> identifyAnswer() const;
+    [[nodiscard]] QList<SimBlock> plainConnection(const SimRecord &request, SimTransport transport,
+                                                  QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> logOnConnection(const SimRecord &request, SimTransport transport,
+                                                  QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> extendedAccess(const SimRecord &request, SimTransport transport,
+                                                 QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> fileDigests(const SimRecord &request, SimTransport transport,
+                                              QStringList &deviations) const;
+    [[nodiscard]] QList<SimBlock> writeFile(const SimRecord &request, SimTransport transport,
+                                            QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> meterControl(const SimRecord &request, SimTransport transport,
+                                               qint64 nowMs, QStringList &deviations);
+
+    SimDeviceProfile m_profile;
+    QByteArray m_wireMac;
+    QMap<QString, QByteArray> m_files;
+    QMap<Key, SimReplyMode> m_modes;
+    QMap<Key, QList<SimBlock>> m_replyBlocks;
+    QList<SimRecord> m_held;
+    QList<SimRequest> m_requests;
+    QList<MeterStream> m_meters;
+    QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
+    bool m_plainOpen = false;
+    bool m_logOnOpen = false;
+    bool m_extendedOpen = false;
+    bool m_updateMode = false;
+    int m_reboots = 0;
+    quint16 m_sequence = 0;
+};

@@ -1,0 +1,77 @@
+// devsim: plays devices on this machine for the suite to find and control.
+//
+//   devsim [--count N] [--first-address A] [--port P] [--model NAME]
+//
+// Device n answers at the n-th address from A (127.0.0.10 by default) on port
+// P (12302; 0 takes a free port). When all sockets are bound it prints
+// "ready <port>" and runs until its standard input ends; it then prints every
+// deviation it found in what the suite sent and exits with 1 when there was
+// any.
+
+#include "DeviceSimulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("devsim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated devices for the suite."));
+    parser.addHelpOption();
+    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("Number of devices."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption first(QStringLiteral("first-address"),
+                                   QStringLiteral("Address of the first device."),
+                                   QStringLiteral("A"), QStringLiteral("127.0.0.10"));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Device port (0: a free one)."),
+                                  QStringLiteral("P"), QStringLiteral("12302"));
+    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("Model name."),
+                                   QStringLiteral("NAME"));
+    parser.addOptions({count, first, port, model});
+    parser.process(app);
+
+    bool countOk = false;
+    bool portOk = false;
+    const int devices = parser.value(count).toInt(&countOk);
+    const uint portNumber = parser.value(port).toUInt(&portOk);
+    QHostAddress firstAddress;
+    if (!countOk || devices < 1 || devices > 250 || !portOk || portNumber > 0xFFFF
+        || !firstAddress.setAddress(parser.value(first))
+        || firstAddress.protocol() != QAbstractSocket::IPv4Protocol) {
+        std::fprintf(stderr, "devsim: bad arguments\n");
+        return 2;
+    }
+
+    DeviceSimulator simulator;
+    for (int n = 0; n < devices; ++n) {
+        SimDeviceProfile profile = SimDeviceProfile::numbered(n, firstAddress.toIPv4Address() + quint32(n));
+        if (parser.isSet(model))
+            profile.identity[0].second = parser.value(model);
+        simulator.addDevice(profile);
+    }
+    if (!simulator.start(quint16(portNumber))) {
+        std::fprintf(stderr, "devsim: cannot bind the device sockets\n");
+        return 2;
+    }
+    std::printf("ready %u\n", unsigned(simulator.port()));
+    std::fflush(stdout);
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    simulator.stop();
+
+    const QStringList deviations = simulator.deviations();
+    for (const QString &text : deviations)
+        std::fprintf(stderr, "deviation: %s\n", qPrintable(text));
+    std::fprintf(stderr, "devsim: %lld deviations\n", static_cast<long long>(deviations.size()));
+    return deviations.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,162 @@
+// A simulated device judges requests as a device would: each malformed one
+// is reported, well-formed ones are answered with the request's number.
+
+#include <SimDevice.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SimRecord request(quint16 command, quint16 commandClass, quint16 subClass,
+                  const SimBlock &parameters, quint16 sequence = 5)
+{
+    SimRecord r;
+    r.sequence = sequence;
+    r.command = command;
+    r.commandClass = commandClass;
+    r.subClass = subClass;
+    r.blocks = {parameters};
+    return r;
+}
+
+const QByteArray kSixteen(16, '\0');
+
+SimRecord plain(quint8 flag, const QByteArray &name = "Administrator", const QByteArray &password = {})
+{
+    return request(0x8000, 0x00, 0x00, {SimParam::u8(flag), SimParam::blob(name), SimParam::blob(password)});
+}
+
+SimRecord logOn(quint8 flag, const QByteArray &text = kSixteen, quint32 flagNumber = 1)
+{
+    return request(0x8000, 0x00, 0x01, {SimParam::u8(flag), SimParam::blob(kSixteen),
+                                        SimParam::u32(flagNumber), SimParam::blob(text), SimParam::u32(0)});
+}
+
+} // namespace
+
+TEST(SimDevice, ReportsEveryRequestADeviceWouldRefuse)
+{
+    struct Case
+    {
+        const char *name;
+        QList<SimRecord> before;  // accepted first
+        SimRecord bad;
+        SimTransport transport;
+    };
+    const Case cases[] = {
+        {"plain connection with two parameters", {},
+         request(0x8000, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x")}), SimTransport::Tcp},
+        {"plain connection with a read code", {},
+         request(0x8010, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x"), SimParam::blob({})}), SimTransport::Tcp},
+        {"user name of 33 bytes", {}, plain(1, QByteArray(33, 'a')), SimTransport::Tcp},
+        {"empty user name", {}, plain(1, QByteArray()), SimTransport::Tcp},
+        {"password of 17 bytes", {}, plain(1, "Administrator", QByteArray(17, 'p')), SimTransport::Tcp},
+        {"closing what is not open", {}, plain(0), SimTransport::Tcp},
+        {"log-on text of 15 bytes", {}, logOn(1, QByteArray(15, '\0')), SimTransport::Tcp},
+        {"log-on flag number 5", {}, logOn(1, kSixteen, 5), SimTransport::Tcp},
+        {"extended access without a connection", {},
+         request(0x8000, 0x00, 0x02, {SimParam::u8(1)}), SimTransport::Tcp},
+        {"keep-alive on TCP without a connection", {}, request(0x8010, 0xF0, 0x05, {}), SimTransport::Tcp},
+        {"a reply code", {}, request(0x8011, 0x01, 0x00, {}), SimTransport::Tcp},
+        {"a code outside the command table", {}, request(0x8004, 0x01, 0x00, {}), SimTransport::Tcp},
+        {"a request by UDP that travels by TCP", {}, request(0x8010, 0x01, 0x00, {}), SimTransport::Udp},
+        {"meter request of three parameters", {},
+         request(0x8010, 0x03, 0x00, {SimParam::u32(1), SimParam::u32(2), SimParam::u16(3)}), SimTransport::Tcp},
+        {"update mode with a 32-bit flag", {}, request(0x8000, 0x00, 0x03, {SimParam::u32(1)}), SimTransport::Tcp},
+        {"reboot without its text", {}, request(0x8000, 0xF1, 0x00, {SimParam::blob("NOW")}), SimTransport::Tcp},
+        {"releasing extended access not held", {plain(1)},
+         request(0x8000, 0x00, 0x02, {SimParam::u8(0)}), SimTransport::Tcp},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
+        QStringList deviations;
+        for (const SimRecord &r : c.before)
+            device.handle(r, SimTransport::Tcp, 0, deviations);
+        ASSERT_EQ(deviations, QStringList());
+        device.handle(c.bad, c.transport, 0, deviations);
+        EXPECT_FALSE(deviations.isEmpty());
+    }
+}
+
+TEST(SimDevice, AnswersTheHandshakeWithTheRequestsNumbers)
+{
+    SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
+    QStringList deviations;
+    const SimRecord steps[] = {
+        plain(1), request(0x8000, 0x00, 0x02, {SimParam::u8(1)}, 6),
+        request(0x8010, 0xF0, 0x05, {}, 7), request(0x8000, 0x00, 0x02, {SimParam::u8(0)}, 8),
+        plain(0), logOn(1), logOn(0),
+    };
+    for (const SimRecord &step : steps) {
+        const SimDevice::Outcome outcome = device.handle(step, SimTransport::Tcp, 0, deviations);
+        ASSERT_EQ(outcome.replies.size(), 1);
+        const SimRecord &reply = outcome.replies.at(0);
+        EXPECT_EQ(reply.sequence, step.sequence);
+        EXPECT_EQ(reply.command, step.command | 1);
+        EXPECT_EQ(reply.commandClass, step.commandClass);
+        EXPECT_EQ(reply.subClass, step.subClass);
+        EXPECT_EQ(reply.blocks.at(0).at(0).toU32(), 0u);
+    }
+    EXPECT_EQ(deviations, QStringList());
+    EXPECT_FALSE(device.controlOpen());
+}
+
+// The firmware commands: digests of what the device holds, a written file
+// changing its digest, and the reboot that answers nothing.
+TEST(SimDevice, ServesFirmwareCommands)
+{
+    SimDeviceProfile profile = SimDeviceProfile::numbered(0, 0x7F00000A);
+    profile.files.insert(QStringLiteral("/fw/main.bin"), QByteArray("old"));
+    SimDevice device(profile);
+    QStringList deviations;
+    const SimRecord digest = request(0x8010, 0x02, 0x04, {SimParam::blob("/fw/main.bin")});
+    const SimRecord missing = request(0x8010, 0x02, 0x04, {SimParam::blob("/fw/none.bin")});
+    auto digestOf = [&](const SimRecord &r) {
+        return device.handle(r, SimTransport::Tcp, 0, deviations).replies.at(0).blocks.at(0);
+    };
+    const SimBlock before = digestOf(digest);
+    ASSERT_EQ(before.size(), 4);
+    EXPECT_EQ(before.at(0).toU32(), 0u);
+    EXPECT_EQ(before.at(3).value.toHex(), QByteArray("149603e6c03516362a8da23f624db945"));  // MD5 of "old"
+    EXPECT_EQ(digestOf(missing).at(0).toU32(), 0x80000201u);
+
+    device.handle(request(0x8000, 0x00, 0x03, {SimParam::u8(1)}), SimTransport::Tcp, 0, deviations);
+    EXPECT_TRUE(device.updateMode());
+    device.handle(request(0x8000, 0x02, 0x01, {SimParam::blob("/fw/main.bin"), SimParam::blob("new")}),
+                  SimTransport::Tcp, 0, deviations);
+    EXPECT_EQ(device.file(QStringLiteral("/fw/main.bin")), QByteArray("new"));
+    EXPECT_NE(digestOf(digest).at(3).value, before.at(3).value);
+
+    const SimDevice::Outcome reboot = device.handle(
+        request(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
+    EXPECT_TRUE(reboot.replies.isEmpty());
+    EXPECT_TRUE(reboot.closeConnection);
+    EXPECT_EQ(device.reboots(), 1);
+    EXPECT_EQ(deviations, QStringList());
+}
+
+TEST(SimDevice, StreamsMetersAtTheAskedIntervalForTheAskedTime)
+{
+    SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
+    device.setMeterValues({{10, 11}, {20, 21}});
+    QStringList deviations;
+    device.handle(request(0x8010, 0x03, 0x00,
+                          {SimParam::u32(1000), SimParam::u32(200), SimParam::u16(0x0100), SimParam::u32(3)}),
+                  SimTransport::Tcp, 0, deviations);
+    int sent = 0;
+    for (qint64 now = 0; now < 1500; now += 50)
+        sent += int(device.dueMeterRecords(now).size());
+    EXPECT_EQ(sent, 5);  // at 0, 200, 400, 600 and 800 ms
+    const SimRecord values = [&] {
+        SimDevice again(SimDeviceProfile::numbered(0, 0x7F00000A));
+        again.setMeterValues({{10, 11}, {20, 21}});
+        again.handle(request(0x8010, 0x03, 0x00,
+                             {SimParam::u32(1000), SimParam::u32(200), SimParam::u16(0x0100), SimParam::u32(3)}),
+                     SimTransport::Tcp, 0, deviations);
+        return again.dueMeterRecords(0).at(0);
+    }();
+    EXPECT_EQ(values.commandClass, 0x03);
+    EXPECT_EQ(values.blocks.at(0).at(2).value, QByteArray::fromHex("0002000a000b00140015"));
+    EXPECT_EQ(deviations, QStringList());
+}
