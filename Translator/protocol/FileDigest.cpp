@@ -1,9 +1,11 @@
 #include "FileDigest.h"
 
 #include "MD5.h"
+#include "ScopedBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -30,24 +32,54 @@ bool readFileRaw(const QString &path, std::unique_ptr<quint8[]> &buffer, qint32 
     return true;
 }
 
-bool fileMd5(const QString &path, QString &text)
+bool readFileUnscrambled(const QString &path, std::unique_ptr<quint8[]> &buffer, qint32 &length)
+{
+    std::unique_ptr<quint8[]> container;
+    qint32 containerLength = 0;
+    if (!readFileRaw(path, container, containerLength))
+        return false;
+    ScopedBuffer plain;
+    DWORD plainLength = DWORD(containerLength);
+    BYTE *plainBytes = nullptr;
+    if (!plain.unscramble(container.get(), &plainLength, &plainBytes))
+        return false;
+    std::unique_ptr<quint8[]> bytes(new (std::nothrow) quint8[plainLength ? plainLength : 1]);
+    if (!bytes)
+        return false;
+    if (plainLength)
+        std::memcpy(bytes.get(), plainBytes, plainLength);
+    buffer = std::move(bytes);
+    length = qint32(plainLength);
+    return true;
+}
+
+namespace {
+
+bool readForDigest(const QString &path, bool scrambled, std::unique_ptr<quint8[]> &buffer, qint32 &length)
+{
+    return scrambled ? readFileUnscrambled(path, buffer, length) : readFileRaw(path, buffer, length);
+}
+
+} // namespace
+
+bool fileMd5(const QString &path, QString &text, bool scrambled)
 {
     if (!QFileInfo::exists(path))
         return true;
     std::unique_ptr<quint8[]> buffer;
     qint32 length = 0;
-    if (!readFileRaw(path, buffer, length))
+    if (!readForDigest(path, scrambled, buffer, length))
         return false;
     return md5Text(buffer.get(), quint32(length), text);
 }
 
-bool fileMd5Bytes(const QString &path, quint32 &outLength, std::unique_ptr<quint8[]> &outBuffer)
+bool fileMd5Bytes(const QString &path, quint32 &outLength, std::unique_ptr<quint8[]> &outBuffer, bool scrambled)
 {
     if (!QFileInfo::exists(path))
         return true;
     std::unique_ptr<quint8[]> buffer;
     qint32 length = 0;
-    if (!readFileRaw(path, buffer, length))
+    if (!readForDigest(path, scrambled, buffer, length))
         return false;
     return md5Bytes(buffer.get(), quint32(length), outLength, outBuffer);
 }

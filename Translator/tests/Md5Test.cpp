@@ -1,4 +1,5 @@
 #include "FileDigest.h"
+#include "ScopedBuffer.h"
 #include "MD5.h"
 #include "ProtocolTestUtil.h"
 
@@ -114,6 +115,58 @@ TEST(FileDigest, MissingEmptyAndRealFiles)
     qint32 rawLength = 0;
     ASSERT_TRUE(readFileRaw(real, raw, rawLength));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(raw.get()), rawLength), "message digest");
+}
+
+TEST(FileDigest, ScrambledFilesDigestTheirPlainContent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray content = "<Scene no=\"3\"/>";
+    auto writeScrambled = [&](const QString &path) {
+        ScopedBuffer scrambled;
+        BYTE *bytes = nullptr;
+        DWORD length = 0;
+        EXPECT_TRUE(scrambled.scramble(content.constData(), DWORD(content.size()), &bytes, &length));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(bytes), length);
+        return QByteArray(reinterpret_cast<const char *>(bytes), length);
+    };
+    // The key row is random: write until two files differ on disk.
+    const QString first = dir.filePath("a.dat");
+    const QString second = dir.filePath("b.dat");
+    const QByteArray firstBytes = writeScrambled(first);
+    for (int i = 0; i < 64 && writeScrambled(second) == firstBytes; ++i) {
+    }
+    QString raw1, raw2, plain1, plain2, expected;
+    ASSERT_TRUE(fileMd5(first, raw1));
+    ASSERT_TRUE(fileMd5(second, raw2));
+    EXPECT_NE(raw1, raw2) << "the bytes on disk differ";
+    ASSERT_TRUE(fileMd5(first, plain1, true));
+    ASSERT_TRUE(fileMd5(second, plain2, true));
+    ASSERT_TRUE(md5Text(reinterpret_cast<const quint8 *>(content.constData()), quint32(content.size()), expected));
+    EXPECT_EQ(plain1, expected);
+    EXPECT_EQ(plain2, expected);
+
+    quint32 length = 0;
+    std::unique_ptr<quint8[]> bytes;
+    ASSERT_TRUE(fileMd5Bytes(first, length, bytes, true));
+    EXPECT_EQ(length, kMd5Length);
+
+    // Four bytes or less is no container, and neither is a trailer naming no row.
+    const QString tiny = dir.filePath("tiny.dat");
+    {
+        QFile file(tiny);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x01\x02\x03\x04", 4);
+    }
+    QString text;
+    EXPECT_FALSE(fileMd5(tiny, text, true));
+    EXPECT_TRUE(fileMd5(tiny, text)) << "the raw bytes still have a digest";
+    std::unique_ptr<quint8[]> plain;
+    qint32 plainLength = 0;
+    EXPECT_FALSE(readFileUnscrambled(tiny, plain, plainLength));
+    EXPECT_FALSE(plain);
 }
 
 } // namespace
