@@ -35,4 +35,3 @@ ccache --max-size=5G >/dev/null 2>&1 || true
 cmake -S "$top" -B "$build" -G Ninja "${args[@]}" >/dev/null
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --build "$build" -j "$jobs"
-echo "$build"
