@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
 """Generates one component database's static tables from its catalogue file.
 
-    gentables.py <catalogue file> <tables.cpp> <module.cpp> [--bound name,...]
+    gentables.py <catalogue file> <tables.cpp> <module.cpp> [--functions header ...]
 
 The catalogue format is described in data/databases/README.md. The tables file
 defines the module constant kxDatabase_<module>; the module file binds it as
 the database that the library serves, so that tests can link the tables of
 several databases into one program.
 
-Function names that the catalogue gives (formatters, callbacks, function
-attributes) are bound to functions of that name when --bound lists them, and
-to the "not yet bound" entry of their kind otherwise.
+Every function the catalogue names (formatters, callbacks, function
+attributes) must be bound: either the catalogue defines it from data
+(slot-delay, element-select), or one of the given headers declares it, in the
+namespace named after the database (that database's own code) or outside any
+namespace (code several databases share). A name that is neither fails the
+generation. The tables file includes the headers whose functions it uses.
 """
 
 import argparse
+import os
+import re
 import shlex
 import struct
 import sys
@@ -23,24 +28,18 @@ VALUE_TYPES = {0x0001, 0x0002, 0x0004, 0x0101, 0x0102, 0x0104, 0x0404, TEXT_TYPE
 FLOAT_TYPE = 0x0404
 MAX_COMPONENTS = 32
 
-# kind -> (C++ type, the "not yet bound" entry)
-KINDS = {
-    'format': ('LcdTextFn', 'notYetBoundLcdText'),
-    'init': ('InitFn', 'notYetBoundInit'),
-    'component': ('ComponentFn', 'notYetBoundComponent'),
-    'element': ('ElementFn', 'notYetBoundElement'),
-    '_FNC_ElmSelect': ('ElmSelectFn', 'notYetBoundElmSelect'),
-    '_FNC_SlotInDelay': ('SlotDelayFn', 'notYetBoundSlotDelay'),
-    '_FNC_SlotOutDelay': ('SlotDelayFn', 'notYetBoundSlotDelay'),
+FUNCTION_ATTRIBUTES = {
+    '_FNC_ElmSelect': 'KXElmSelectAttribute',
+    '_FNC_SlotInDelay': 'KXSlotDelayAttribute',
+    '_FNC_SlotOutDelay': 'KXSlotDelayAttribute',
 }
-SIGNATURES = {
-    'LcdTextFn': 'std::uint32_t {}(char*, std::uint16_t, const void*, std::uint16_t, std::int32_t);',
-    'InitFn': 'std::int32_t {}(std::uint32_t*, std::uint16_t*, int, int);',
-    'ComponentFn': 'std::int32_t {}(std::uint32_t*, std::uint16_t*, const std::uint32_t*, const std::uint16_t*, int, int, int);',
-    'ElementFn': 'std::int32_t {}(std::uint32_t*, std::uint16_t*, const std::uint32_t*, const std::uint16_t*, int);',
-    'ElmSelectFn': 'std::int32_t {}(std::int32_t, std::int32_t, const std::int32_t*, std::int16_t*);',
-    'SlotDelayFn': 'std::int32_t {}(std::int32_t);',
-}
+# The amplifier mode value that selects the bridged copy of each element pair.
+BRIDGE_MODE = 1
+SLOT_DELAY_RATES = (44100, 48000, 88200, 96000)
+SLOT_DELAY_FAILED = 'std::int32_t(0x80000000u)'
+DECLARATION = re.compile(r'^\s*std::u?int32_t\s+([A-Za-z_]\w*)\s*\(')
+NAMESPACE_OPEN = re.compile(r'^\s*namespace\s+([A-Za-z_]\w*)\s*\{')
+NAMESPACE_CLOSE = re.compile(r'^\s*\}\s*//\s*namespace\b')
 
 
 class CatalogueError(Exception):
@@ -70,6 +69,8 @@ class Database:
         self.item_ext = False
         self.field20 = 0
         self.columns = []
+        self.slot_delays = {}
+        self.selections = {}
 
 
 def number(text):
@@ -99,6 +100,17 @@ def parse_instances(text, count, where):
         per_channel, channels = (entry.split('x') + [None])[:2] if 'x' in entry else ('1', entry)
         result.append((int(per_channel), int(channels)))
     return result
+
+
+def parse_slot_delay(words, where):
+    """{rate: delay} for the four rates, or {'any': delay}."""
+    delays = {}
+    for word in words:
+        rate, delay = word.split('=', 1)
+        delays[rate if rate == 'any' else int(rate)] = int(delay)
+    if set(delays) != {'any'} and sorted(delays) != list(SLOT_DELAY_RATES):
+        raise CatalogueError(f'{where}: a slot delay gives any= or each of {SLOT_DELAY_RATES}')
+    return delays
 
 
 def parse_param(words, where):
@@ -176,8 +188,14 @@ def parse(path):
             elif keyword == 'function-list':
                 db.function_list = [tuple(word.split('=', 1)) for word in rest]
                 for attribute, _ in db.function_list:
-                    if attribute not in KINDS:
+                    if attribute not in FUNCTION_ATTRIBUTES:
                         raise CatalogueError(f'{where}: unknown function attribute {attribute}')
+            elif keyword == 'slot-delay':
+                db.slot_delays[rest[0]] = parse_slot_delay(rest[1:], where)
+            elif keyword == 'element-select':
+                flags, values = options(rest[1:], where)
+                db.selections[rest[0]] = ([int(v) for v in values['bridge'].split(',')],
+                                          [int(v) for v in values['other'].split(',')], where)
             elif keyword == 'item-ext':
                 db.item_ext = True
             elif keyword == 'component':
@@ -207,6 +225,7 @@ def parse(path):
                 element.size = int(values['size'])
                 element.instances_text = values['instances']
                 element.function = values.get('function')
+                element.second = values.get('second') == 'empty'
                 element.params = []
                 element.where = where
                 db.elements.append(element)
@@ -236,6 +255,13 @@ def check(db, path):
         c.name = f'{db.type_text}_{c.n}x{c.m}'
         if len(c.name) >= 24:
             raise CatalogueError(f'{path}: component name {c.name} does not fit 24 bytes')
+    for name, (bridge, other, where) in db.selections.items():
+        if len(bridge) != len(other) or any(not 0 <= i < len(db.elements) for i in bridge + other):
+            raise CatalogueError(f'{where}: the two selections must name equally many elements of the table')
+        for b, o in zip(bridge, other):
+            # The callbacks see one block layout whichever copy is selected.
+            if [(p.name, p.type) for p in db.elements[b].params] != [(p.name, p.type) for p in db.elements[o].params]:
+                raise CatalogueError(f'{where}: elements {b} and {o} do not have the same parameters')
     for index, c in enumerate(db.components):
         c.packed_size = sum(e.size * e.instances[index][0] * e.instances[index][1] for e in db.elements)
         if c.packed is not None and c.packed != c.packed_size:
@@ -281,42 +307,103 @@ def attribute(name, size):
     return f'{{"{name}", {ATTRIBUTE_VERSION}, {size}, 0}}'
 
 
+def scan_headers(paths):
+    """(namespace or None, function name) -> header file name, for every
+    function a header declares in the project's style."""
+    declared = {}
+    for path in paths:
+        namespaces = []
+        with open(path, encoding='utf-8') as f:
+            for line in f:
+                if NAMESPACE_OPEN.match(line):
+                    namespaces.append(NAMESPACE_OPEN.match(line).group(1))
+                elif NAMESPACE_CLOSE.match(line) and namespaces:
+                    namespaces.pop()
+                elif DECLARATION.match(line):
+                    key = (namespaces[-1] if namespaces else None, DECLARATION.match(line).group(1))
+                    declared.setdefault(key, os.path.basename(path))
+    return declared
+
+
 class Writer:
-    def __init__(self, db, bound):
+    def __init__(self, db, declared):
         self.db = db
-        self.bound = bound
+        self.declared = declared
         self.lines = []
-        self.declared = set()
+        self.includes = set()
 
     def out(self, text=''):
         self.lines.append(text)
 
-    def function(self, kind, name):
-        cpp_type, fallback = KINDS[kind]
-        if name in self.bound:
-            self.declared.add((cpp_type, name))
+    def function(self, name):
+        db = self.db
+        if name in db.slot_delays or name in db.selections:
             return name
-        return fallback
+        for namespace, qualified in ((db.name, f'{db.name}::{name}'), (None, name)):
+            header = self.declared.get((namespace, name))
+            if header:
+                self.includes.add(header)
+                return qualified
+        raise CatalogueError(f'{db.name}: function {name} is not bound: the catalogue does not define it and no '
+                             f'header declares it (in namespace {db.name} or outside any namespace)')
 
     def write(self):
         db = self.db
-        body = Writer(db, self.bound)
+        body = Writer(db, self.declared)
         body.write_body()
         self.out(f'// Generated by Database/gentables.py from data/databases/{db.name}.txt: edit that file.')
         self.out('#include "KXTables.h"')
-        self.out('#include "NotYetBound.h"')
-        self.out()
-        for cpp_type, name in sorted(body.declared):
-            self.out(SIGNATURES[cpp_type].format(name))
+        for header in sorted(body.includes):
+            self.out(f'#include "{header}"')
+        if db.selections:
+            self.out()
+            self.out('#include <cstring>')
         self.out()
         self.lines += body.lines
         return '\n'.join(self.lines) + '\n'
+
+    def write_defined_functions(self):
+        db = self.db
+        named = {fn for _, fn in db.function_list or []}
+        for name in sorted(set(db.slot_delays) | set(db.selections)):
+            if name not in named:
+                raise CatalogueError(f'{db.name}: {name} is defined but no function attribute names it')
+        for name, delays in sorted(db.slot_delays.items()):
+            if 'any' in delays:
+                self.out(f'std::int32_t {name}(std::int32_t)')
+                self.out('{')
+                self.out(f'    return {delays["any"]};')
+                self.out('}')
+                self.out()
+                continue
+            self.out(f'std::int32_t {name}(std::int32_t sampleRate)')
+            self.out('{')
+            self.out('    switch (sampleRate) {')
+            for rate in SLOT_DELAY_RATES:
+                self.out(f'    case {rate}: return {delays[rate]};')
+            self.out(f'    default: return {SLOT_DELAY_FAILED};')
+            self.out('    }')
+            self.out('}')
+            self.out()
+        for name, (bridge, other, _) in sorted(db.selections.items()):
+            entries = len(bridge) + 1
+            self.out(f'std::int32_t {name}(std::int32_t, std::int32_t, const std::int32_t* mode, std::int16_t* list)')
+            self.out('{')
+            self.out(f'    static const std::int16_t bridged[{entries}] = {{{", ".join(map(str, bridge))}, -1}};')
+            self.out(f'    static const std::int16_t other[{entries}] = {{{", ".join(map(str, other))}, -1}};')
+            self.out('    if (!list)')
+            self.out(f'        return {entries};')
+            self.out(f'    std::memcpy(list, mode && *mode == {BRIDGE_MODE} ? bridged : other, sizeof other);')
+            self.out('    return 0;')
+            self.out('}')
+            self.out()
 
     def write_body(self):
         db = self.db
         count = len(db.components)
         self.out('namespace {')
         self.out()
+        self.write_defined_functions()
         self.write_parameters()
         self.write_elements()
         self.write_function_list()
@@ -371,7 +458,7 @@ class Writer:
                 else:
                     values = [c_value(p, p.minimum, 'KXValue32'), c_value(p, p.maximum, 'KXValue32'),
                               c_value(p, p.default, 'KXDefaultValue'), c_value(p, p.step, 'KXValue32')]
-                formatter = self.function('format', p.format) if p.format else 'nullptr'
+                formatter = self.function(p.format) if p.format else 'nullptr'
                 self.out(f'const KXParameterRecord {name} = {{{c_string(p.name)}, {p.type:#x}, {p.array}, '
                          f'{", ".join(values)}, {c_string(p.unit)}, {formatter}, 0, '
                          f'&{attributes[(p.disp, p.edit)]}, 0}};')
@@ -384,9 +471,10 @@ class Writer:
             self.out(f'const KXElementEntry elements{c_index}[] = {{')
             for e_index, element in enumerate(db.elements):
                 per_channel, channels = element.instances[c_index]
-                fn = self.function('element', element.function) if element.function else 'nullptr'
+                fn = self.function(element.function) if element.function else 'nullptr'
+                second = 'emptyElementFunction' if element.second else 'nullptr'
                 self.out(f'    {{{c_string(element.name)}, {len(element.params)}, {element.size}, '
-                         f'{per_channel << 16 | channels:#x}, parameters{e_index}, {fn}, nullptr}},')
+                         f'{per_channel << 16 | channels:#x}, parameters{e_index}, {fn}, {second}}},')
             self.out('};')
         self.out()
 
@@ -396,10 +484,10 @@ class Writer:
             return
         members, values = [], []
         for attribute_name, fn in db.function_list:
-            cpp_type = 'KXElmSelectAttribute' if attribute_name == '_FNC_ElmSelect' else 'KXSlotDelayAttribute'
+            cpp_type = FUNCTION_ATTRIBUTES[attribute_name]
             member = attribute_name.lstrip('_').replace('FNC_', '').lower()
             members.append(f'    {cpp_type} {member};')
-            values.append(f'{{{attribute(attribute_name, "sizeof(void*)")}, {self.function(attribute_name, fn)}}}')
+            values.append(f'{{{attribute(attribute_name, "sizeof(void*)")}, {self.function(fn)}}}')
         self.out('#pragma pack(push, 4)')
         self.out('struct FunctionList {')
         self.lines += members
@@ -416,8 +504,8 @@ class Writer:
         count = len(db.components)
         if db.cell:
             self.out(f'std::uint32_t descriptorCells[{count}] = {{}};')
-        init = self.function('init', db.callbacks['init']) if 'init' in db.callbacks else 'nullptr'
-        component = self.function('component', db.callbacks['component']) if 'component' in db.callbacks else 'nullptr'
+        init = self.function(db.callbacks['init']) if 'init' in db.callbacks else 'nullptr'
+        component = self.function(db.callbacks['component']) if 'component' in db.callbacks else 'nullptr'
         second = 'emptyComponentFunction' if db.second else 'nullptr'
         self.out(f'const KXComponentDescriptor descriptors[{count}] = {{')
         for c_index, c in enumerate(db.components):
@@ -536,13 +624,12 @@ def main():
     parser.add_argument('catalogue')
     parser.add_argument('tables')
     parser.add_argument('module')
-    parser.add_argument('--bound', default='')
+    parser.add_argument('--functions', nargs='*', default=[])
     args = parser.parse_args()
     try:
         db = parse(args.catalogue)
-        bound = {name for name in args.bound.split(',') if name}
-        text = Writer(db, bound).write()
-    except (CatalogueError, KeyError, ValueError) as error:
+        text = Writer(db, scan_headers(args.functions)).write()
+    except (CatalogueError, KeyError, ValueError, OSError) as error:
         print(f'gentables: {error}', file=sys.stderr)
         return 1
     with open(args.tables, 'w', encoding='ascii') as f:

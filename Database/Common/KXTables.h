@@ -40,9 +40,11 @@ using LcdTextFn = std::uint32_t (*)(char* out, std::uint16_t size, const void* v
 using ElmSelectFn = std::int32_t (*)(std::int32_t, std::int32_t, const std::int32_t* mode, std::int16_t* list);
 using SlotDelayFn = std::int32_t (*)(std::int32_t sampleRate);
 
-// The "empty function" of a descriptor's second component slot: takes no action.
+// The "empty functions" of the second component and element slots: take no action.
 std::int32_t emptyComponentFunction(std::uint32_t* values, std::uint16_t* flags, const std::uint32_t* previousValues,
                                     const std::uint16_t* previousFlags, int n, int m, int mode);
+std::int32_t emptyElementFunction(std::uint32_t* values, std::uint16_t* flags, const std::uint32_t* previousValues,
+                                  const std::uint16_t* previousFlags, int mode);
 
 // ---- tag lists (packed to 4 bytes) -------------------------------------------------
 

@@ -1,9 +1,12 @@
 // The readers over the generated tables of a few databases, and over a small
 // hand-made component list where the shipped tables have no such case.
 
+#include "AmplifierCallbacks.h"
+#include "DisplayTexts.h"
 #include "FirmComponentInfo.h"
 #include "FirmResourceInfo.h"
-#include "NotYetBound.h"
+#include "LcdText.h"
+#include "SpkProc/SpkProcCallbacks.h"
 #include "TagList.h"
 #include "QStringPrinter.h"
 
@@ -119,36 +122,42 @@ TEST(TableReaders, ParameterRecordsCarryTheirAttributes)
     EXPECT_EQ(network->instanceSize, 36u);
 }
 
-TEST(TableReaders, UnwrittenFunctionsPointAtTheNotYetBoundEntries)
+TEST(TableReaders, TablesPointAtTheFunctionsTheyName)
 {
     const FirmComponentInfo spk(kxDatabase_SpkProc.tableBlock);
     const KXComponentDescriptor* descriptor = descriptorOf(spk, 0);
-    EXPECT_EQ(descriptor->initFn, &notYetBoundInit);
-    EXPECT_EQ(descriptor->componentFn, &notYetBoundComponent);
+    EXPECT_EQ(descriptor->initFn, &SpkProc::spkInit);
+    EXPECT_EQ(descriptor->componentFn, &SpkProc::spkRecalc);
     EXPECT_EQ(descriptor->secondComponentFn, nullptr);
-    EXPECT_EQ(elementNamed(descriptor, "Band")->elementFn, &notYetBoundElement);
+    EXPECT_EQ(elementNamed(descriptor, "Band")->elementFn, &SpkProc::spkBandElement);
+    EXPECT_EQ(elementNamed(descriptor, "Band")->secondElementFn, &emptyElementFunction);
     EXPECT_EQ(elementNamed(descriptor, "In")->elementFn, nullptr);
+    EXPECT_EQ(elementNamed(descriptor, "In")->secondElementFn, &emptyElementFunction);
+    EXPECT_EQ(elementNamed(descriptor, "Center")->secondElementFn, nullptr);
     const KXParameterRecord* gain = parameterNamed(elementNamed(descriptor, "PEQ"), "Gain");
-    EXPECT_EQ(gain->formatter, &notYetBoundLcdText);
+    EXPECT_EQ(gain->formatter, &lcdTextGain);
+    EXPECT_EQ(parameterNamed(elementNamed(descriptor, "PEQ"), "Type")->formatter, &lcdTextEqType);
     EXPECT_EQ(parameterNamed(elementNamed(descriptor, "Limiter"), "Threshold")->formatter, nullptr);
 
     char text[8] = "junk";
     const std::int16_t value = 1800;
-    EXPECT_EQ(gain->formatter(text, sizeof text, &value, 0x2, 0), 0x80000000u);
-    EXPECT_STREQ(text, "");
-    EXPECT_LT(descriptor->componentFn(nullptr, nullptr, nullptr, nullptr, 1, 1, 1), 0);
+    EXPECT_EQ(gain->formatter(text, sizeof text, &value, 0x2, 0), 0u);
+    EXPECT_STREQ(text, "18.0");
 
     const FirmComponentInfo rlq(kxDatabase_RLQ.tableBlock);
     EXPECT_EQ(descriptorOf(rlq, 1)->secondComponentFn, &emptyComponentFunction);
 
     // GR6x publishes its element selection as a function attribute.
     const FirmComponentInfo gr6x(kxDatabase_GR6x.tableBlock);
+    EXPECT_EQ(descriptorOf(gr6x, 0)->initFn, &gr6xInit);
     const auto* list = static_cast<const unsigned char*>(gr6x.functionListOf(QStringLiteral("GR6x")));
     ASSERT_NE(list, nullptr);
     const auto entry = readTableValue<KXAttributeHeader>(list);
     EXPECT_STREQ(entry.name, "_FNC_ElmSelect");
     EXPECT_EQ(entry.size, sizeof(void*));
-    EXPECT_EQ(readTableValue<ElmSelectFn>(list, sizeof entry), &notYetBoundElmSelect);
+    const auto select = readTableValue<ElmSelectFn>(list, sizeof entry);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select(0, 0, nullptr, nullptr), 10);
     EXPECT_STREQ(readTableValue<KXAttributeHeader>(list, sizeof entry + entry.size).name, "_END_");
     EXPECT_EQ(descriptorOf(gr6x, 0)->elementCount, 14u);
 }
