@@ -1,5 +1,6 @@
 #include "KXClientServices.h"
 
+#include "ClockSetup.h"
 #include "DocGuids.h"
 #include "DocLog.h"
 #include "DocPath.h"
@@ -8,6 +9,7 @@
 #include "KXEventList.h"
 #include "KXRxEvent.h"
 #include "PostObj.h"
+#include "PreferenceData.h"
 #include "Trace.h"
 
 #include <QCoreApplication>
@@ -100,18 +102,29 @@ HRESULT KXClientServices::Get(const GUID* key, tagKXSTR* path, int size, void* d
         std::memcpy(data, record.bytes, std::size_t(expected));
         return S_OK;
     }
-    if (isAny(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference,
-                  DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
-        if (size != int(kxPrefRecordSize))
+    if (isAny(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference})) {
+        PreferenceData* store = doc->preferenceData();
+        if (size != int(kxPrefRecordSize) || !store)
             return E_FAIL;
-        // The document keeps no preference store in this build.
-        return E_FAIL;
+        // The caller names the preference by the kind at the start of its record.
+        const QString kind = guidToString(static_cast<const tagKXPREFERENCE*>(data)->kind);
+        return store->Get(key, kind, data);
+    }
+    if (isAny(k, {DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
+        PreferenceData* store = doc->preferenceData();
+        if (size != int(kxPrefRecordSize) || !store)
+            return E_FAIL;
+        return store->GetList(key, QString(), data);
     }
     if (k == DocGuid::Clock) {
-        if (size != int(kxClockRecordSize))
+        CClockSetup* clock = doc->clockSetup();
+        if (size != int(kxClockRecordSize) || !clock)
             return E_FAIL;
-        // The document keeps no clock setup in this build.
-        return E_FAIL;
+        KXRecordArea record{};
+        if (FAILED(clock->getClock(reinterpret_cast<tagKXCLOCK*>(record.bytes))))
+            return E_FAIL;
+        std::memcpy(data, record.bytes, sizeof(tagKXCLOCK));
+        return S_OK;
     }
     KXDocCore* core = doc->core();
     return core ? core->getComponentData(key, path, size, data) : E_FAIL;
@@ -142,18 +155,49 @@ HRESULT KXClientServices::Set(const GUID* key, tagKXSTR* path, int size, void* d
         return size == int(kxLogSetupRecordSize) ? setAsEventList(k, path, size, data) : E_FAIL;
     if (isAny(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference,
                   DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
-        if (size != int(kxPrefRecordSize) || !data)
+        PreferenceData* store = doc->preferenceData();
+        if (size != int(kxPrefRecordSize) || !data || !store)
             return E_FAIL;
-        // The document keeps no preference store in this build.
-        return E_FAIL;
+        return setPreference(k, path, data);
     }
     if (k == DocGuid::Clock) {
-        if (size != int(kxClockRecordSize) || !data)
+        CClockSetup* clock = doc->clockSetup();
+        if (size != int(kxClockRecordSize) || !data || !clock)
             return E_FAIL;
-        // The document keeps no clock setup in this build.
-        return E_FAIL;
+        tagKXCLOCK record{};
+        std::memcpy(&record, data, sizeof record);
+        const HRESULT hr = clock->setClock(&record);
+        // Every successful set is announced, also one that changed nothing.
+        if (SUCCEEDED(hr))
+            doc->broadcast(DocGuid::Clock, path, size, data);
+        return hr;
     }
     return E_FAIL;
+}
+
+HRESULT KXClientServices::setPreference(const GUID& key, tagKXSTR* path, void* data)
+{
+    KXDoc* doc = document();
+    PreferenceData* store = doc ? doc->preferenceData() : nullptr;
+    if (!store)
+        return E_FAIL;
+    GUID change = GUID_NULL;
+    HRESULT hr = E_FAIL;
+    // A list's notification carries the 32-byte record size like a single
+    // one's; its list record is shorter, so the sinks get it in a whole
+    // record area rather than read past the caller's.
+    KXRecordArea announced{};
+    if (isAny(key, {DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
+        hr = store->setList(&key, static_cast<const tagKXPREFERENCES*>(data), &change);
+        std::memcpy(announced.bytes, data, sizeof(tagKXPREFERENCES));
+    } else {
+        const QString kind = guidToString(static_cast<const tagKXPREFERENCE*>(data)->kind);
+        hr = store->Set(&key, kind, data, &change);
+        std::memcpy(announced.bytes, data, sizeof(tagKXPREFERENCE));
+    }
+    if (SUCCEEDED(hr) && change != GUID_NULL)
+        doc->broadcast(change, path, int(kxPrefRecordSize), announced.bytes);
+    return hr;
 }
 
 HRESULT KXClientServices::setAsEventList(const GUID& key, tagKXSTR* path, int size, const void* data)

@@ -28,6 +28,9 @@ public:
 private:
     // A write with the event list's rules, from a record of `size` bytes.
     HRESULT setAsEventList(const GUID& key, tagKXSTR* path, int size, const void* data);
+    // A keyed write of one preference or a list of them, announced with the
+    // store's change.
+    HRESULT setPreference(const GUID& key, tagKXSTR* path, void* data);
 
     // The next number for a global link of the document; starts at 1.
     std::atomic<LONG> m_nextGlobalLink{1};

@@ -1,5 +1,6 @@
 #include "KXDoc.h"
 
+#include "ClockSetup.h"
 #include "ComRuntime.h"
 #include "ConnectionPointContainer.h"
 #include "DocGuids.h"
@@ -10,6 +11,7 @@
 #include "KXNotificationConnectionPoint.h"
 #include "PeriodicTimer.h"
 #include "PersistStream.h"
+#include "PreferenceData.h"
 #include "RecordRoutines.h"
 #include "Trace.h"
 
@@ -64,6 +66,8 @@ KXDoc::KXDoc(IUnknown* outer, const KXDocCoreMaker& makeCore) : m_inner(this), m
     m_workingFolder = documentsFolder(QString()) + QLatin1String(workingFolderName) + QLatin1Char('/');
     const QString devicesFolder = workingSetupFolder() + QLatin1String("Devs");
     m_core = makeCore ? makeCore(this, devicesFolder) : std::make_unique<KXDocCore>(this, devicesFolder);
+    m_clockSetup = std::make_unique<CClockSetup>(this);
+    m_preferenceData = std::make_unique<PreferenceData>(documentsFolder(QString()));
     m_modified = false;
 
     m_eventList = new KXEventList(this);
@@ -242,14 +246,21 @@ void* KXDoc::createInstance(REFIID iid, REFCLSID clsid)
     return object;
 }
 
-QString KXDoc::documentsFolder(const QString& subPath)
+QString KXDoc::personalFolder()
 {
     QString personal = qEnvironmentVariable("TARNEL_DOCUMENTS");
     if (personal.isEmpty())
         personal = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!personal.isEmpty())
+        QDir().mkpath(personal);
+    return personal;
+}
+
+QString KXDoc::documentsFolder(const QString& subPath)
+{
+    const QString personal = personalFolder();
     if (personal.isEmpty())
         return QString();
-    QDir().mkpath(personal);
     QString folder = personal + QLatin1String("/SORVEK/Tarnel/");
     if (!subPath.isEmpty()) {
         folder += subPath;

@@ -30,6 +30,8 @@ class ConnectionPointContainer;
 class KXNotificationConnectionPoint;
 class PersistStream;
 class PeriodicTimer;
+class CClockSetup;
+class PreferenceData;
 
 // Makes the document's core; the document owns what it returns.
 using KXDocCoreMaker = std::function<std::unique_ptr<KXDocCore>(KXDoc* doc, const QString& devicesFolder)>;
@@ -83,6 +85,11 @@ public:
     // preferences: their interval in minutes, or off.
     void armTimer();
 
+    // The project's clock setup and the workstation's preference store; both
+    // live as long as the document.
+    [[nodiscard]] CClockSetup* clockSetup() const { return m_clockSetup.get(); }
+    [[nodiscard]] PreferenceData* preferenceData() const { return m_preferenceData.get(); }
+
     // ---- server-wide ----------------------------------------------------------------
     // An object of the class in process asking for the interface; null when it
     // cannot be made. The caller owns the reference.
@@ -91,6 +98,9 @@ public:
     // "SORVEK/Tarnel/" and the sub-path with a closing "/"; every missing level
     // is created. Empty when there is no documents folder.
     static QString documentsFolder(const QString& subPath);
+    // The user's documents folder itself ($TARNEL_DOCUMENTS, else the
+    // platform's), made when missing; empty when there is none.
+    static QString personalFolder();
     // Creates the folder with every missing level; true when it exists.
     static bool createPathLevels(const QString& path);
     // Documents alive and server locks, behind DllCanUnloadNow.
@@ -112,6 +122,8 @@ private:
     std::atomic<bool> m_modified{false};
     // Never made in this system: the timer has no action of its own.
     std::unique_ptr<PeriodicTimer> m_timer;
+    std::unique_ptr<CClockSetup> m_clockSetup;
+    std::unique_ptr<PreferenceData> m_preferenceData;
 
     // Owned through their own initial reference; see DocInner.
     KXEventList* m_eventList = nullptr;

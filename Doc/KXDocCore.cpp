@@ -4,6 +4,8 @@
 #include "DocLog.h"
 #include "GuidPath.h"
 #include "RecordRoutines.h"
+#include "Roles.h"
+#include "Users.h"
 
 #include <cstring>
 
@@ -114,6 +116,7 @@ KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections co
     : m_doc(doc), m_devicesFolder(devicesFolder), m_collections(std::move(collections))
 {
     registerRequestTypes();
+    startProjectUsers();
 }
 
 KXDocCore::~KXDocCore()
@@ -129,7 +132,20 @@ KXDocCore::~KXDocCore()
 
 DocCollections KXDocCore::defaultCollections()
 {
-    return {};
+    DocCollections collections;
+    collections.users = std::make_unique<Users>();
+    collections.roles = std::make_unique<Roles>();
+    return collections;
+}
+
+void KXDocCore::startProjectUsers()
+{
+    // A document starts as a new project: the five default roles and the
+    // built-in administrator. Doubled collections of tests are left alone.
+    if (auto* roles = dynamic_cast<Roles*>(m_collections.roles.get()))
+        roles->reset();
+    if (auto* users = dynamic_cast<Users*>(m_collections.users.get()))
+        users->addAdministrator();
 }
 
 DocItem* KXDocCore::collection(DocCollection which) const
@@ -198,7 +214,9 @@ KXDocCore::WriteRoute KXDocCore::writeRoute(tagKXSTR* path)
 
 HRESULT KXDocCore::requestGet(const GUID* type, tagKXSTR* path, void* out)
 {
-    if (isAny(type, DocGuid::CurrentState, DocGuid::LogSetup, DocGuid::AutoLogin, DocGuid::LinkOfParameter,
+    if (is(type, DocGuid::LogSetup))
+        return m_logSetup->getRecord(static_cast<tagKXLOGSETUP*>(out));
+    if (isAny(type, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter,
               DocGuid::ClipboardModel, DocGuid::CustomPanelOfUser))
         return unavailable(type, "Get");
     return DocItem::Get(type, preparePath(path), out);
@@ -220,7 +238,9 @@ HRESULT KXDocCore::requestSet(const GUID* type, tagKXSTR* path, void* record, GU
     }
     if (is(type, DocGuid::AreaOffset))
         return completeAreaOffsetPath(type, path, record, change);
-    if (isAny(type, DocGuid::SoloState, DocGuid::CurrentState, DocGuid::LogSetup, DocGuid::AutoLogin,
+    if (is(type, DocGuid::LogSetup))
+        return m_logSetup->setRecord(static_cast<const tagKXLOGSETUP*>(record), change);
+    if (isAny(type, DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin,
               DocGuid::ReceivedParameter, DocGuid::Parameter, DocGuid::ReceivedCptPreset, DocGuid::CptPreset,
               DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedRecall, DocGuid::SceneRecall))
         return unavailable(type, "Set");
@@ -275,6 +295,10 @@ HRESULT KXDocCore::requestInsert(const GUID* type, tagKXSTR* path, void* record,
     const HRESULT hr = item->Insert(type, preparePath(path), record, index, change);
     if (FAILED(hr))
         return E_FAIL;
+    if (is(type, DocGuid::Area) && record) {
+        if (auto* users = dynamic_cast<Users*>(m_collections.users.get()))
+            users->addAreaRole(guidToString(static_cast<const tagKXAREA*>(record)->id).toLower());
+    }
     // The bookkeeping that follows an insertion (description data of a device
     // or amplifier, user entries for a new area, the scene-link maps) never
     // changes the request's result.
@@ -287,6 +311,10 @@ HRESULT KXDocCore::requestRemove(const GUID* type, tagKXSTR* path, void* record,
         return unavailable(type, "Remove");
     // Before a device, amplifier or area goes, the areas and users drop what
     // refers to it; that bookkeeping never changes the request's result.
+    if (is(type, DocGuid::Area)) {
+        if (auto* users = dynamic_cast<Users*>(m_collections.users.get()))
+            users->removeArea(preparePath(path));
+    }
     return DocItem::Remove(type, preparePath(path), record, change);
 }
 

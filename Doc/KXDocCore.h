@@ -15,6 +15,7 @@
 #include "DocItem.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
+#include "LogSetup.h"
 
 #include <memory>
 
@@ -71,12 +72,15 @@ public:
 
     [[nodiscard]] const QString& devicesFolder() const { return m_devicesFolder; }
     [[nodiscard]] DocItem* collection(DocCollection which) const;
+    // The project's log setup, which the root answers for directly.
+    [[nodiscard]] LogSetup* logSetup() const { return m_logSetup.get(); }
 
     // The routing form of a client path: null gives the empty text; lower case.
     static QString preparePath(const tagKXSTR* path);
 
 private:
     void registerRequestTypes();
+    void startProjectUsers();
     // The answer for a request whose handler belongs to a part of the root or a
     // collection that this build does not have yet.
     HRESULT unavailable(const GUID* type, const char* operation) const;
@@ -86,4 +90,5 @@ private:
     QString m_devicesFolder;
     DocCollections m_collections;
     KXComPtr<IKXTrans> m_translator;
+    std::unique_ptr<LogSetup> m_logSetup = std::make_unique<LogSetup>(this);
 };

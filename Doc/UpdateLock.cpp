@@ -8,8 +8,10 @@ bool UpdateLock::begin(int mode)
     QMutexLocker locker(&m_mutex);
     if (m_busy && m_owner == self)
         return false;
+    ++m_waiting;
     while (m_busy)
         m_free.wait(&m_mutex);
+    --m_waiting;
     m_busy = true;
     m_owner = self;
     m_mode = mode;
@@ -38,4 +40,10 @@ bool UpdateLock::busy() const
 {
     QMutexLocker locker(&m_mutex);
     return m_busy;
+}
+
+int UpdateLock::waiting() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_waiting;
 }

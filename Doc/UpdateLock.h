@@ -27,11 +27,14 @@ public:
     // The mode of the open transaction, or of the last one.
     [[nodiscard]] int mode() const;
     [[nodiscard]] bool busy() const;
+    // Threads waiting in begin for the open transaction to end.
+    [[nodiscard]] int waiting() const;
 
 private:
     mutable QMutex m_mutex; // guards the members below, never held across calls
     QWaitCondition m_free;
     Qt::HANDLE m_owner = nullptr;
     int m_mode = 0;
+    int m_waiting = 0;
     bool m_busy = false;
 };
