@@ -42,62 +42,11 @@ struct UnloadTrace {
 
 } // namespace
 
-KXDocFactory::KXDocFactory()
-{
-    KXTrace("%s : Constructing Class Factory \n", "KXDoc");
-}
+KXDocFactory::KXDocFactory() : KXClassFactory("KXDoc", KXDoc::serverCounts()) {}
 
-KXDocFactory::~KXDocFactory()
+INonDelegatingUnknown* KXDocFactory::createObject(IUnknown* outer)
 {
-    KXTrace("%s : Destroying Class Factory \n", "KXDoc");
-}
-
-HRESULT KXDocFactory::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-        *ppv = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG KXDocFactory::AddRef()
-{
-    return m_refs.increment();
-}
-
-ULONG KXDocFactory::Release()
-{
-    const ULONG n = m_refs.decrement();
-    if (n == 0)
-        delete this;
-    return n;
-}
-
-HRESULT KXDocFactory::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject)
-{
-    if (!ppvObject)
-        return E_POINTER;
-    *ppvObject = nullptr;
-    if (const HRESULT hr = kxCheckAggregation(pUnkOuter, riid); FAILED(hr))
-        return hr;
-    auto* doc = new (std::nothrow) KXDoc(pUnkOuter, currentCoreMaker());
-    if (!doc)
-        return E_OUTOFMEMORY;
-    KXTrace("%s : Created Instance \n", "KXDoc");
-    const HRESULT hr = doc->NonDelegatingQueryInterface(riid, ppvObject);
-    doc->NonDelegatingRelease();
-    return hr;
-}
-
-HRESULT KXDocFactory::LockServer(BOOL fLock)
-{
-    KXDoc::serverCounts().lock(fLock == TRUE);
-    return S_OK;
+    return new (std::nothrow) KXDoc(outer, currentCoreMaker());
 }
 
 void kxDocSetCoreMaker(KXDocCoreMakerFunction maker, void* context)
@@ -110,17 +59,7 @@ void kxDocSetCoreMaker(KXDocCoreMakerFunction maker, void* context)
 
 HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_KXDoc)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) KXDocFactory;
-    if (!factory)
-        return E_OUTOFMEMORY;
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
+    return kxServeClassObject<KXDocFactory>(rclsid, CLSID_KXDoc, riid, ppv);
 }
 
 HRESULT DllCanUnloadNow()

@@ -1,7 +1,7 @@
 #pragma once
 // The class factory of the document and the server's entry points.
 
-#include "ComBase.h"
+#include "ComFactory.h"
 #include "ComRuntime.h"
 
 #include <QString>
@@ -9,21 +9,12 @@
 class KXDoc;
 class KXDocCore;
 
-class KXDocFactory final : public IClassFactory {
+class KXDocFactory final : public KXClassFactory {
 public:
     KXDocFactory();
-    KXDocFactory(const KXDocFactory&) = delete;
-    KXDocFactory& operator=(const KXDocFactory&) = delete;
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) override;
-    HRESULT LockServer(BOOL fLock) override;
 
 private:
-    ~KXDocFactory();
-    KXRefCount m_refs;
+    INonDelegatingUnknown* createObject(IUnknown* outer) override;
 };
 
 // Test seam: while set, each new document gets the core this function makes

@@ -144,62 +144,12 @@ void CKXDatabase::fillRecord(int index, tagKXCPTDB& record) const
 
 // ---- class factory ------------------------------------------------------------------
 
-KXDatabaseFactory::KXDatabaseFactory(const KXDatabaseModule& module) : m_module(module)
+KXDatabaseFactory::KXDatabaseFactory(const KXDatabaseModule& module)
+    : KXClassFactory(kClassName, CKXDatabase::serverCounts()), m_module(module)
 {
-    KXTrace("%s : Constructing Class Factory \n", kClassName);
 }
 
-KXDatabaseFactory::~KXDatabaseFactory()
+INonDelegatingUnknown* KXDatabaseFactory::createObject(IUnknown* outer)
 {
-    KXTrace("%s : Destroying Class Factory \n", kClassName);
-}
-
-HRESULT KXDatabaseFactory::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-        *ppv = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG KXDatabaseFactory::AddRef()
-{
-    return m_refs.increment();
-}
-
-ULONG KXDatabaseFactory::Release()
-{
-    const ULONG count = m_refs.decrement();
-    if (count == 0)
-        delete this;
-    return count;
-}
-
-HRESULT KXDatabaseFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    // An aggregated object hands its outer object only its own identity;
-    // anything else would route the outer's references into the inner object.
-    if (const HRESULT hr = kxCheckAggregation(outer, riid); FAILED(hr))
-        return hr;
-    auto* object = new (std::nothrow) CKXDatabase(outer, m_module);
-    if (!object)
-        return E_OUTOFMEMORY;
-    KXTrace("%s : Created Instance \n", kClassName);
-    const HRESULT hr = object->NonDelegatingQueryInterface(riid, ppv);
-    object->NonDelegatingRelease();
-    return hr;
-}
-
-HRESULT KXDatabaseFactory::LockServer(BOOL lock)
-{
-    CKXDatabase::serverCounts().lock(lock == 1);
-    return S_OK;
+    return new (std::nothrow) CKXDatabase(outer, m_module);
 }

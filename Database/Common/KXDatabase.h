@@ -2,7 +2,7 @@
 // CKXDatabase: the COM object of every component database, reading the tables
 // of the module it is given. One instance per creation; aggregatable.
 
-#include "ComAggregation.h"
+#include "ComFactory.h"
 #include "FirmComponentInfo.h"
 #include "FirmResourceInfo.h"
 #include "KXCpt.h"
@@ -45,20 +45,12 @@ private:
 };
 
 // KXDatabaseFactory: creates CKXDatabase objects of one module.
-class KXDatabaseFactory final : public IClassFactory {
+class KXDatabaseFactory final : public KXClassFactory {
 public:
     explicit KXDatabaseFactory(const KXDatabaseModule& module);
-    ~KXDatabaseFactory();
-    Q_DISABLE_COPY(KXDatabaseFactory)
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    // An aggregating caller must ask for IID_IUnknown (CLASS_E_NOAGGREGATION).
-    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override;
-    HRESULT LockServer(BOOL lock) override;
 
 private:
-    KXRefCount m_refs;
+    INonDelegatingUnknown* createObject(IUnknown* outer) override;
+
     const KXDatabaseModule& m_module;
 };

@@ -56,18 +56,8 @@ HRESULT registerDatabaseKey(const KXDatabaseModule& module)
 
 KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
     const KXDatabaseModule& module = kxThisDatabase();
-    if (rclsid != module.clsid)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) KXDatabaseFactory(module);
-    if (!factory)
-        return E_OUTOFMEMORY;
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
+    return kxServeClassObject<KXDatabaseFactory>(rclsid, module.clsid, riid, ppv, module);
 }
 
 KX_SERVER_EXPORT HRESULT DllCanUnloadNow()

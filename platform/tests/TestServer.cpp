@@ -3,7 +3,7 @@
 
 #include "TestServer.h"
 
-#include "ComAggregation.h"
+#include "ComFactory.h"
 #include "ComRuntime.h"
 #include "ServerRegistration.h"
 
@@ -73,67 +73,19 @@ private:
     LONG m_value = 0;
 };
 
-class CTestFactory final : public IClassFactory {
+class CTestFactory final : public KXClassFactory {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override
-    {
-        const ULONG n = m_refs.decrement();
-        if (n == 0)
-            delete this;
-        return n;
-    }
-    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = nullptr;
-        if (const HRESULT hr = kxCheckAggregation(outer, riid); FAILED(hr))
-            return hr;
-        auto* object = new (std::nothrow) CTestCounter(outer);
-        if (!object)
-            return E_OUTOFMEMORY;
-        const HRESULT hr = object->NonDelegatingQueryInterface(riid, ppv);
-        object->NonDelegatingRelease();
-        return hr;
-    }
-    HRESULT LockServer(BOOL lock) override
-    {
-        g_counts.lock(lock != FALSE);
-        return S_OK;
-    }
+    CTestFactory() : KXClassFactory("KXTestServer", g_counts) {}
 
 private:
-    KXRefCount m_refs;
+    INonDelegatingUnknown* createObject(IUnknown* outer) override { return new (std::nothrow) CTestCounter(outer); }
 };
 
 } // namespace
 
 KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != CLSID_KXTestServer)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) CTestFactory;
-    if (!factory)
-        return E_OUTOFMEMORY;
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
+    return kxServeClassObject<CTestFactory>(rclsid, CLSID_KXTestServer, riid, ppv);
 }
 
 KX_SERVER_EXPORT HRESULT DllCanUnloadNow()
