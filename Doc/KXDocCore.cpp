@@ -1,5 +1,6 @@
 #include "KXDocCore.h"
 
+#include "CMakeInterface.h"
 #include "DocGuids.h"
 #include "DocLog.h"
 #include "GuidPath.h"
@@ -113,7 +114,8 @@ DWORD firstWord(const void* record)
 } // namespace
 
 KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections collections)
-    : m_doc(doc), m_devicesFolder(devicesFolder), m_collections(std::move(collections))
+    : m_doc(doc), m_devicesFolder(devicesFolder), m_collections(std::move(collections)),
+      m_makeInterface(std::make_unique<CMakeInterface>())
 {
     registerRequestTypes();
     startProjectUsers();
@@ -128,6 +130,9 @@ KXDocCore::~KXDocCore()
     m_collections.users.reset();
     m_collections.roles.reset();
     m_translator.reset();
+    // Memories rely on the databases staying loaded: the discovery, which holds
+    // them, goes last.
+    m_makeInterface.reset();
 }
 
 DocCollections KXDocCore::defaultCollections()
@@ -318,9 +323,11 @@ HRESULT KXDocCore::requestRemove(const GUID* type, tagKXSTR* path, void* record,
     return DocItem::Remove(type, preparePath(path), record, change);
 }
 
-HRESULT KXDocCore::getComponentData(const GUID* key, tagKXSTR*, int, void*)
+HRESULT KXDocCore::getComponentData(const GUID* key, tagKXSTR* path, int size, void* out)
 {
-    if (isAny(key, DocGuid::DeviceDescription, DocGuid::ComponentDatabase))
+    if (is(key, DocGuid::ComponentDatabase))
+        return m_makeInterface->getDatabaseInterface(path ? path->str : nullptr, size, out);
+    if (is(key, DocGuid::DeviceDescription))
         return unavailable(key, "component data");
     return E_FAIL;
 }

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class CMakeInterface;
 class KXDoc;
 
 // The collections the root routes to, in the order of its registration table.
@@ -74,6 +75,8 @@ public:
     [[nodiscard]] DocItem* collection(DocCollection which) const;
     // The project's log setup, which the root answers for directly.
     [[nodiscard]] LogSetup* logSetup() const { return m_logSetup.get(); }
+    // The component databases found when the root was built.
+    [[nodiscard]] CMakeInterface* makeInterface() const { return m_makeInterface.get(); }
 
     // The routing form of a client path: null gives the empty text; lower case.
     static QString preparePath(const tagKXSTR* path);
@@ -91,4 +94,5 @@ private:
     DocCollections m_collections;
     KXComPtr<IKXTrans> m_translator;
     std::unique_ptr<LogSetup> m_logSetup = std::make_unique<LogSetup>(this);
+    std::unique_ptr<CMakeInterface> m_makeInterface;
 };

@@ -8,11 +8,10 @@
 #include <cstring>
 
 #define KX_EXPORT __attribute__((visibility("default")))
-#if defined(KXPLATFORM_LIBRARY)
+// Default visibility on both sides, as ELF wants it: a class of the platform
+// library that other libraries derive from (its vtable and type information)
+// must resolve to the one definition in the platform library.
 #define KXPLATFORM_API KX_EXPORT
-#else
-#define KXPLATFORM_API
-#endif
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;

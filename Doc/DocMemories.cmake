@@ -1,0 +1,27 @@
+# The memories' side of the document: component database discovery and the
+# component items.
+target_sources(KXDocObjects PRIVATE
+  Mems/CMakeInterface.h Mems/CMakeInterface.cpp
+  Mems/Cpt.h Mems/Cpt.cpp)
+target_include_directories(KXDocObjects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Mems)
+target_link_libraries(KXDocObjects PUBLIC KXDatabaseInterface)
+
+# The discovery against the real databases, registered into the test's own
+# registry.
+tarnel_add_test(doc_memories_tests PREFIX doc.
+  SOURCES
+    tests/main.cpp
+    tests/CMakeInterfaceTest.cpp
+  LIBS KXDocObjects KXCommon KXPlatform Qt6::Core ${CMAKE_DL_LIBS}
+  DEFINITIONS
+    TARNEL_REGSVR="$<TARGET_FILE:regsvr>")
+add_dependencies(doc_memories_tests regsvr)
+# The databases are defined after this folder: depend on them once every folder
+# has been read.
+function(tarnel_doc_memories_need_databases)
+  get_directory_property(databases DIRECTORY ${PROJECT_SOURCE_DIR}/Database DEFINITION TARNEL_DATABASES)
+  if(databases)
+    add_dependencies(doc_memories_tests ${databases})
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tarnel_doc_memories_need_databases)

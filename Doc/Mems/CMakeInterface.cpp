@@ -1,0 +1,146 @@
+#include "CMakeInterface.h"
+
+#include "DocLog.h"
+#include "GuidPath.h"
+#include "Registry.h"
+
+#include <cstring>
+
+namespace {
+
+std::u16string registryPath(const QString& key, const QString& subkey = QString())
+{
+    QString path = QLatin1String(kxDatabaseRegistryRoot) + u'\\' + key;
+    if (!subkey.isEmpty())
+        path += u'\\' + subkey;
+    return path.toStdU16String();
+}
+
+QString wideText(LPCWSTR text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+// The database's registered type name; empty when it has none.
+QString registeredType(const QString& key, const QString& subkey)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, registryPath(key, subkey).c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return QString();
+    WCHAR type[256] = {};
+    DWORD size = sizeof type - sizeof(WCHAR);
+    DWORD valueType = 0;
+    QString result;
+    if (RegQueryValueExW(handle, u"Type", nullptr, &valueType, reinterpret_cast<LPBYTE>(type), &size) == ERROR_SUCCESS
+        && valueType == REG_SZ)
+        result = QString::fromUtf16(type);
+    RegCloseKey(handle);
+    return result;
+}
+
+} // namespace
+
+CMakeInterface::CMakeInterface()
+{
+    enumerateDatabases(QLatin1String(kxComponentsKey));
+    // Cards come second so that a card record replaces a component of its name.
+    enumerateDatabases(QLatin1String(kxCardsKey));
+}
+
+CMakeInterface::~CMakeInterface() = default;
+
+QStringList CMakeInterface::databaseSubkeys(const QString& key)
+{
+    QStringList names;
+    HKEY parent = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, registryPath(key).c_str(), 0, KEY_READ, &parent) != ERROR_SUCCESS)
+        return names;
+    for (DWORD i = 0;; ++i) {
+        WCHAR name[256];
+        DWORD length = 256;
+        if (RegEnumKeyExW(parent, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names << QString::fromUtf16(name, length);
+    }
+    RegCloseKey(parent);
+    return names;
+}
+
+bool CMakeInterface::askDatabase(const QString& subkey, KXComPtr<IKXCpt>& cpt, tagKXCPTDBS& records)
+{
+    records = {};
+    GUID clsid{};
+    // A name that is no class identifier leaves the null GUID, which no class
+    // answers: it stops the key like any other class that cannot be created.
+    stringToGuid(subkey, clsid);
+    KXComPtr<IKXCpt> created;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kxIidOf<IKXCpt>(), created.putVoid()))
+        || !created) {
+        qCWarning(lcDoc) << "component database" << subkey << "cannot be created";
+        return false;
+    }
+    cpt = created.query<IKXCpt>();
+    if (!cpt) {
+        qCWarning(lcDoc) << "component database" << subkey << "does not answer for IKXCpt";
+        return false;
+    }
+    if (FAILED(cpt->KXCptGet(&KXCPT_KIND_CPTDB, int(kxCptDBRecordSize), &records))) {
+        qCWarning(lcDoc) << "component database" << subkey << "gives no component records";
+        records = {};
+    }
+    return true;
+}
+
+void CMakeInterface::enumerateDatabases(const QString& key)
+{
+    for (const QString& subkey : databaseSubkeys(key)) {
+        KXComPtr<IKXCpt> cpt;
+        tagKXCPTDBS records{};
+        if (!askDatabase(subkey, cpt, records))
+            return;
+        for (ULONG i = 0; records.items && i < records.count; ++i) {
+            const tagKXCPTDB& record = records.items[i];
+            m_interfaces.insert(wideText(record.typeName).toLower(), cpt);
+            m_records[wideText(record.name).toLower()] = std::make_unique<KXCptDBInfo>(record);
+        }
+        freeCptDBRecords(&records);
+    }
+}
+
+HRESULT CMakeInterface::getDatabaseInterface(LPCWSTR name, int, void* out)
+{
+    if (!out)
+        return E_FAIL;
+    const auto found = m_interfaces.constFind(wideText(name).toLower());
+    if (found == m_interfaces.constEnd() || !*found)
+        return E_FAIL;
+    IKXCpt* cpt = found->get();
+    cpt->AddRef();
+    std::memcpy(out, &cpt, sizeof cpt);
+    return S_OK;
+}
+
+const tagKXCPTDB* CMakeInterface::findComponentRecord(const QString& name) const
+{
+    const auto found = m_records.find(name);
+    return found == m_records.end() ? nullptr : found->second->record();
+}
+
+KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString& typeName)
+{
+    KXCptDBRecords result;
+    for (const QString& subkey : databaseSubkeys(key)) {
+        if (registeredType(key, subkey).toLower() != typeName)
+            continue;
+        KXComPtr<IKXCpt> cpt;
+        tagKXCPTDBS records{};
+        if (askDatabase(subkey, cpt, records)) {
+            for (ULONG i = 0; records.items && i < records.count; ++i)
+                result.insert(wideText(records.items[i].name).toLower(),
+                              std::make_shared<KXCptDBInfo>(records.items[i]));
+            freeCptDBRecords(&records);
+        }
+        break;
+    }
+    return result;
+}

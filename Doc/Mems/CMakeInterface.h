@@ -1,0 +1,60 @@
+#pragma once
+// Finds the component and card databases through the registry and keeps what
+// they hand out, so that the document never names a database itself.
+//
+// The databases are created and asked once, when the root item is built; a
+// database registered later is not seen until the document is created again.
+// Every lookup afterwards is a map search by lower-case name. Runs on the
+// document's thread, like the root that owns it.
+
+#include "KXCpt.h"
+#include "KXInfo.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <map>
+
+// The records of one database, by lower-case component name.
+using KXCptDBRecords = QMap<QString, std::shared_ptr<KXCptDBInfo>>;
+
+class CMakeInterface {
+public:
+    CMakeInterface();
+    virtual ~CMakeInterface();
+    CMakeInterface(const CMakeInterface&) = delete;
+    CMakeInterface& operator=(const CMakeInterface&) = delete;
+
+    // `key`: kxComponentsKey or kxCardsKey. A subkey whose class cannot be
+    // created or does not answer for IKXCpt ends this key's enumeration; a
+    // database whose KXCptGet fails contributes nothing and the next is asked.
+    void enumerateDatabases(const QString& key);
+
+    // The keyed get that hands out a database's IKXCpt by its type name (any
+    // case). On S_OK `out` holds an IKXCpt* with a reference of the caller's.
+    // `size` is not looked at.
+    HRESULT getDatabaseInterface(LPCWSTR name, int size, void* out);
+
+    // The record of a component by its lower-case name, or null; the record
+    // lives as long as this object.
+    [[nodiscard]] const tagKXCPTDB* findComponentRecord(const QString& name) const;
+
+    // The memory items' own search: the first database under `key`, in listing
+    // order, whose registered type is `typeName` (lower case), created and
+    // asked afresh. Empty when none matches or it cannot be asked.
+    [[nodiscard]] static KXCptDBRecords databaseRecords(const QString& key, const QString& typeName);
+
+    // The subkeys of kxDatabaseRegistryRoot\key in the registry's listing order.
+    [[nodiscard]] static QStringList databaseSubkeys(const QString& key);
+
+private:
+    // Creates the class named by `subkey` and asks it for its records; false
+    // when it cannot be created or queried (the caller stops), true otherwise
+    // with `records` empty when KXCptGet failed.
+    static bool askDatabase(const QString& subkey, KXComPtr<IKXCpt>& cpt, tagKXCPTDBS& records);
+
+    QMap<QString, KXComPtr<IKXCpt>> m_interfaces;
+    std::map<QString, std::unique_ptr<KXCptDBInfo>> m_records;
+};

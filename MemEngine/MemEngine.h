@@ -1,0 +1,64 @@
+#pragma once
+// The memory engine object: one memory's components, their parameters and
+// current values. Created by class id through the server's factory; lives on
+// the thread of its creator and takes no locks (docs/memory-engine.md).
+
+#include "ComAggregation.h"
+#include "KXInterfaces.h"
+#include "KXMemEngine.h"
+#include "MemComponent.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+
+class CMemEngine final : public IKXMemEngine, public IKXInitialize, public INonDelegatingUnknown {
+public:
+    CMemEngine(IUnknown* outer, KXServerCounts& counts);
+    ~CMemEngine();
+    CMemEngine(const CMemEngine&) = delete;
+    CMemEngine& operator=(const CMemEngine&) = delete;
+
+    HRESULT NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+    ULONG NonDelegatingAddRef() override { return m_refs.increment(); }
+    ULONG NonDelegatingRelease() override;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override { return m_outer->QueryInterface(riid, ppv); }
+    ULONG AddRef() override { return m_outer->AddRef(); }
+    ULONG Release() override { return m_outer->Release(); }
+
+    // IKXInitialize. The host is kept without a reference: it owns the memory.
+    HRESULT Initialize(IUnknown* host) override;
+    HRESULT Uninitialize() override;
+
+    HRESULT addCpt(DWORD number, const tagKXCPTDB* record) override;
+    HRESULT removeCpt(DWORD number) override;
+    HRESULT get(const GUID* type, void* area) override;
+    HRESULT set(const GUID* type, void* record) override;
+    HRESULT getList(const GUID* type, void* key, void* list) override;
+    HRESULT unused() override { return E_NOTIMPL; }
+    HRESULT getState(void* area) override;
+    HRESULT insert(const GUID* type, void* record, void* second) override;
+    HRESULT remove(const GUID* type, void* record, void* second) override;
+    HRESULT setStrings(const GUID* type, void* area, tagKXSTRS* strings) override;
+
+    // The current values as a file buffer, and their reading back: a buffer
+    // that fails any check changes nothing and gives E_INVALIDARG.
+    [[nodiscard]] QByteArray saveCurrentValues() const;
+    HRESULT loadCurrentValues(const QByteArray& buffer);
+
+private:
+    HRESULT getParameter(tagKXPRM* record) const;
+    HRESULT setParameter(const tagKXPRM* record);
+    HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;
+
+    KXRefCount m_refs;
+    KXNonDelegatingUnknown m_inner;
+    IUnknown* m_outer;
+    KXServerCounts& m_counts;
+    IUnknown* m_host = nullptr;
+    QString m_path;
+    DWORD m_flag = 0;
+    DWORD m_changes = 0;
+    std::map<DWORD, std::unique_ptr<MemComponent>> m_cpts;
+};

@@ -1,0 +1,80 @@
+#include "MemFile.h"
+
+#include <QtEndian>
+
+#include <array>
+
+namespace {
+
+constexpr char kMagic[4] = {'T', 'M', 'E', 'M'};
+
+std::array<std::uint32_t, 256> crcTable()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+} // namespace
+
+std::uint32_t MemFile::crc32(const QByteArray& bytes)
+{
+    static const std::array<std::uint32_t, 256> table = crcTable();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const char b : bytes)
+        c = table[(c ^ std::uint8_t(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+QByteArray MemFile::wrap(Kind kind, const QByteArray& payload)
+{
+    QByteArray out(headerSize, '\0');
+    uchar* h = reinterpret_cast<uchar*>(out.data());
+    std::copy(std::begin(kMagic), std::end(kMagic), out.data());
+    qToLittleEndian<std::uint16_t>(version, h + 4);
+    qToLittleEndian<std::uint16_t>(std::uint16_t(kind), h + 6);
+    qToLittleEndian<std::uint32_t>(std::uint32_t(payload.size()), h + 8);
+    qToLittleEndian<std::uint32_t>(crc32(payload), h + 12);
+    return out + payload;
+}
+
+bool MemFile::unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error)
+{
+    if (buffer.size() < headerSize) {
+        error = QStringLiteral("the memory data is too short (%1 bytes)").arg(buffer.size());
+        return false;
+    }
+    const uchar* h = reinterpret_cast<const uchar*>(buffer.constData());
+    if (!std::equal(std::begin(kMagic), std::end(kMagic), buffer.constData())) {
+        error = QStringLiteral("the memory data is not in the memory file format");
+        return false;
+    }
+    const std::uint16_t fileVersion = qFromLittleEndian<std::uint16_t>(h + 4);
+    if (fileVersion != version) {
+        error = QStringLiteral("the memory data has format version %1, this program reads %2").arg(fileVersion).arg(version);
+        return false;
+    }
+    if (qFromLittleEndian<std::uint16_t>(h + 6) != std::uint16_t(kind)) {
+        error = QStringLiteral("the memory data holds another kind of data");
+        return false;
+    }
+    const std::uint32_t length = qFromLittleEndian<std::uint32_t>(h + 8);
+    if (length != std::uint32_t(buffer.size() - headerSize)) {
+        error = QStringLiteral("the memory data is %1 bytes long, its header says %2")
+                    .arg(buffer.size() - headerSize)
+                    .arg(length);
+        return false;
+    }
+    QByteArray body = buffer.mid(headerSize);
+    if (crc32(body) != qFromLittleEndian<std::uint32_t>(h + 12)) {
+        error = QStringLiteral("the memory data is damaged (checksum mismatch)");
+        return false;
+    }
+    payload = body;
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The envelope of every buffer the engine hands out for a file: a 16-byte
+// header (magic, format version, kind, payload length, CRC-32 of the payload)
+// before the payload, all little-endian. A buffer is accepted whole or not at
+// all, so that a damaged file never half-loads a memory.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+class MemFile {
+public:
+    enum class Kind : std::uint16_t { CurrentValues = 1, ExtraBits = 2, RecallSafe = 3 };
+    static constexpr std::uint16_t version = 1;
+    static constexpr int headerSize = 16;
+
+    [[nodiscard]] static QByteArray wrap(Kind kind, const QByteArray& payload);
+    // The payload of `buffer`; false with `error` naming the fault when the
+    // buffer is short, not ours, of another version or kind, or damaged.
+    [[nodiscard]] static bool unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error);
+
+    [[nodiscard]] static std::uint32_t crc32(const QByteArray& bytes);
+};
