@@ -38,6 +38,14 @@ void copyInput(const void* in, KXRecordArea& work)
         std::memset(work.bytes, 0, sizeof work.bytes);
 }
 
+// Tells every sink of a change, with the caller's record when the change is
+// announced with one (its size from the size table).
+void announce(KXDoc& doc, const GUID& change, tagKXSTR* path, const void* in)
+{
+    const int size = in ? recordSize(change) : 0;
+    doc.broadcast(change, path, size, size != 0 ? in : nullptr);
+}
+
 // Writes whose effect a project file does not keep, or which belong to the
 // workstation rather than to the project.
 constexpr GUID unmodifyingTypes[] = {
@@ -148,8 +156,7 @@ HRESULT KXEventList::Set(const GUID* type, tagKXSTR* path, const void* in)
     if (t == DocGuid::SceneLinkRecall)
         recallSceneLink(path);
     // The sinks get the caller's record, not the copy the core worked on.
-    const int size = in ? recordSize(change) : 0;
-    doc->broadcast(change, path, size, size != 0 ? in : nullptr);
+    announce(*doc, change, path, in);
     if (t == DocGuid::SceneRecall || t == DocGuid::SceneStore) {
         // The amplifier's scene state starts again after a store or a recall.
         const tagKXDWORD cleared{0};
@@ -208,8 +215,7 @@ HRESULT KXEventList::Insert(const GUID* type, tagKXSTR* path, const void* in, in
     if (isAny(change, numberedLinkChanges)) {
         broadcastInsertedLink(change, path, in, index);
     } else {
-        const int size = in ? recordSize(change) : 0;
-        doc->broadcast(change, path, size, size != 0 ? in : nullptr);
+        announce(*doc, change, path, in);
     }
     return hr;
 }
@@ -258,8 +264,7 @@ HRESULT KXEventList::Remove(const GUID* type, tagKXSTR* path, const void* in)
     GUID change = GUID_NULL;
     const HRESULT hr = core->requestRemove(&typeOf(type), path, work.bytes, &change);
     if (SUCCEEDED(hr) && change != GUID_NULL) {
-        const int size = in ? recordSize(change) : 0;
-        doc->broadcast(change, path, size, size != 0 ? in : nullptr);
+        announce(*doc, change, path, in);
     }
     return hr;
 }

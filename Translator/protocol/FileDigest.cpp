@@ -55,31 +55,30 @@ bool readFileUnscrambled(const QString &path, std::unique_ptr<quint8[]> &buffer,
 
 namespace {
 
-bool readForDigest(const QString &path, bool scrambled, std::unique_ptr<quint8[]> &buffer, qint32 &length)
+// Runs digest over the file's bytes (plain content when scrambled). An absent
+// file is no failure and gives no digest.
+template <class Digest>
+bool digestFile(const QString &path, bool scrambled, Digest digest)
 {
-    return scrambled ? readFileUnscrambled(path, buffer, length) : readFileRaw(path, buffer, length);
+    if (!QFileInfo::exists(path))
+        return true;
+    std::unique_ptr<quint8[]> buffer;
+    qint32 length = 0;
+    const bool read = scrambled ? readFileUnscrambled(path, buffer, length) : readFileRaw(path, buffer, length);
+    return read && digest(buffer.get(), quint32(length));
 }
 
 } // namespace
 
 bool fileMd5(const QString &path, QString &text, bool scrambled)
 {
-    if (!QFileInfo::exists(path))
-        return true;
-    std::unique_ptr<quint8[]> buffer;
-    qint32 length = 0;
-    if (!readForDigest(path, scrambled, buffer, length))
-        return false;
-    return md5Text(buffer.get(), quint32(length), text);
+    return digestFile(path, scrambled,
+                      [&](const quint8 *bytes, quint32 length) { return md5Text(bytes, length, text); });
 }
 
 bool fileMd5Bytes(const QString &path, quint32 &outLength, std::unique_ptr<quint8[]> &outBuffer, bool scrambled)
 {
-    if (!QFileInfo::exists(path))
-        return true;
-    std::unique_ptr<quint8[]> buffer;
-    qint32 length = 0;
-    if (!readForDigest(path, scrambled, buffer, length))
-        return false;
-    return md5Bytes(buffer.get(), quint32(length), outLength, outBuffer);
+    return digestFile(path, scrambled, [&](const quint8 *bytes, quint32 length) {
+        return md5Bytes(bytes, length, outLength, outBuffer);
+    });
 }
