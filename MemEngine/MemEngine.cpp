@@ -20,13 +20,6 @@ bool is(const GUID* type, const GUID& guid)
     return type && *type == guid;
 }
 
-// One value read from a current-values buffer, checked but not yet stored.
-struct PendingValue {
-    MemComponent* component;
-    size_t slot;
-    MemValue value;
-};
-
 } // namespace
 
 CMemEngine::CMemEngine(IUnknown* outer, KXServerCounts& counts)
@@ -196,7 +189,7 @@ HRESULT CMemEngine::handOut(const QByteArray& buffer, tagKXPRESET* out) const
     return S_OK;
 }
 
-QByteArray CMemEngine::saveCurrentValues() const
+QByteArray CMemEngine::valuesSection() const
 {
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
@@ -221,17 +214,11 @@ QByteArray CMemEngine::saveCurrentValues() const
                 out << value.number;
         });
     }
-    return MemFile::wrap(MemFile::Kind::CurrentValues, payload);
+    return payload;
 }
 
-HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
+bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) const
 {
-    QByteArray payload;
-    QString error;
-    if (!MemFile::unwrap(buffer, MemFile::Kind::CurrentValues, payload, error)) {
-        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its current values:" << error;
-        return E_INVALIDARG;
-    }
     QDataStream in(payload);
     in.setByteOrder(QDataStream::LittleEndian);
     bool overrun = false;
@@ -249,7 +236,6 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
         }
         text = QString::fromUtf8(utf8);
     };
-    std::vector<PendingValue> pending;
     while (!in.atEnd() && !overrun) {
         quint32 number = 0;
         quint32 count = 0;
@@ -284,14 +270,49 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
             MemValue checked;
             size_t slot = 0;
             if (SUCCEEDED(component->checkValue(id, value, code == 11, checked, slot)))
-                pending.push_back({component, slot, checked});
+                load.values.push_back({component, slot, checked});
         }
     }
-    if (overrun || in.status() != QDataStream::Ok) {
-        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its current values: a record overruns the data";
+    return !overrun && in.status() == QDataStream::Ok;
+}
+
+QByteArray CMemEngine::saveCurrentValues() const
+{
+    QList<MemFile::Part> parts;
+    parts.append({quint16(MemFile::Section::Values), valuesSection()});
+    return MemFile::wrap(MemFile::Kind::CurrentValues, MemFile::packSections(parts));
+}
+
+HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
+{
+    QByteArray payload;
+    QList<MemFile::Part> parts;
+    QString error;
+    if (!MemFile::unwrap(buffer, MemFile::Kind::CurrentValues, payload, error)
+        || !MemFile::unpackSections(payload, parts, error)) {
+        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its current values:" << error;
         return E_INVALIDARG;
     }
-    for (const PendingValue& p : pending)
+    // Every section is checked before the first value is stored, so that a
+    // damaged file never half-loads the memory.
+    MemLoad load;
+    for (const MemFile::Part& part : parts) {
+        bool ok = true;
+        switch (MemFile::Section(part.tag)) {
+        case MemFile::Section::Values:
+            ok = checkValuesSection(part.bytes, load);
+            break;
+        default:
+            // A part that a later build added: not ours to read.
+            break;
+        }
+        if (!ok) {
+            qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its current values: section"
+                                             << part.tag << "overruns its data";
+            return E_INVALIDARG;
+        }
+    }
+    for (const PendingValue& p : load.values)
         p.component->storeValue(p.slot, p.value);
     ++m_changes;
     return S_OK;

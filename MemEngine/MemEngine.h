@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 
 class CMemEngine final : public IKXMemEngine, public IKXInitialize, public INonDelegatingUnknown {
 public:
@@ -48,6 +49,21 @@ public:
     HRESULT loadCurrentValues(const QByteArray& buffer);
 
 private:
+    // One value read from a current-values buffer, checked but not yet stored.
+    struct PendingValue {
+        MemComponent* component;
+        size_t slot;
+        MemValue value;
+    };
+    // Everything a current-values buffer would change, gathered while the
+    // whole buffer is checked and applied only when all of it passed.
+    struct MemLoad {
+        std::vector<PendingValue> values;
+    };
+
+    [[nodiscard]] QByteArray valuesSection() const;
+    [[nodiscard]] bool checkValuesSection(const QByteArray& section, MemLoad& load) const;
+
     HRESULT getParameter(tagKXPRM* record) const;
     HRESULT setParameter(const tagKXPRM* record);
     HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;

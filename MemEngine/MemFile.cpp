@@ -78,3 +78,40 @@ bool MemFile::unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, Q
     payload = body;
     return true;
 }
+
+QByteArray MemFile::packSections(const QList<Part>& parts)
+{
+    QByteArray out;
+    for (const Part& part : parts) {
+        uchar head[6];
+        qToLittleEndian<std::uint16_t>(part.tag, head);
+        qToLittleEndian<std::uint32_t>(std::uint32_t(part.bytes.size()), head + 2);
+        out.append(reinterpret_cast<const char*>(head), sizeof head);
+        out.append(part.bytes);
+    }
+    return out;
+}
+
+bool MemFile::unpackSections(const QByteArray& payload, QList<Part>& parts, QString& error)
+{
+    parts.clear();
+    const auto* p = reinterpret_cast<const uchar*>(payload.constData());
+    const qsizetype size = payload.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (size - at < 6) {
+            error = QStringLiteral("a section header at byte %1 is cut short").arg(at);
+            return false;
+        }
+        const std::uint16_t tag = qFromLittleEndian<std::uint16_t>(p + at);
+        const std::uint32_t length = qFromLittleEndian<std::uint32_t>(p + at + 2);
+        at += 6;
+        if (length > std::uint64_t(size - at)) {
+            error = QStringLiteral("section %1 claims %2 bytes, %3 remain").arg(tag).arg(length).arg(size - at);
+            return false;
+        }
+        parts.append({tag, payload.mid(at, qsizetype(length))});
+        at += qsizetype(length);
+    }
+    return true;
+}

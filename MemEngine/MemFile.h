@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QList>
+
 #include <cstdint>
 
 class MemFile {
@@ -21,4 +23,16 @@ public:
     [[nodiscard]] static bool unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error);
 
     [[nodiscard]] static std::uint32_t crc32(const QByteArray& bytes);
+
+    // A current-values payload is a run of tagged sections, one per part of
+    // the memory's state, so that a reader skips the parts a later build adds
+    // instead of refusing the whole file.
+    enum class Section : std::uint16_t { Values = 1, Links = 2, Presets = 3, Blocks = 4 };
+    struct Part {
+        std::uint16_t tag;
+        QByteArray bytes;
+    };
+    [[nodiscard]] static QByteArray packSections(const QList<Part>& parts);
+    // False with `error` when a section overruns the payload.
+    [[nodiscard]] static bool unpackSections(const QByteArray& payload, QList<Part>& parts, QString& error);
 };

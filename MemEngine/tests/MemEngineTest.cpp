@@ -422,6 +422,11 @@ TEST_F(MemEngine, CurrentValuesSurviveASaveAndLoadAndADamagedBufferIsRefused)
     EXPECT_EQ(load(MemFile::wrap(MemFile::Kind::CurrentValues, payload)), E_INVALIDARG);
     EXPECT_EQ(current(), changed);
 
+    // A section that a later build adds is read past.
+    QByteArray newer = good.mid(MemFile::headerSize) + MemFile::packSections({{999, QByteArray("later")}});
+    EXPECT_EQ(load(MemFile::wrap(MemFile::Kind::CurrentValues, newer)), S_OK);
+    EXPECT_EQ(current(), saved);
+
     // Another memory with other components takes only what it has.
     KXComPtr<IKXMemEngine> other = createEngine();
     ASSERT_TRUE(other);
