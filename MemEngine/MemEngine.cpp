@@ -4,6 +4,7 @@
 #include "GuidPath.h"
 #include "KXTables.h"
 #include "MemFile.h"
+#include "RecordRoutines.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -176,6 +177,35 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
     if (SUCCEEDED(hr) && changed)
         ++m_changes;
     return hr;
+}
+
+void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed)
+{
+    if (!m_host || m_flag == 0 || changed.empty())
+        return;
+    KXComPtr<IKXClientServices> services;
+    if (FAILED(m_host->QueryInterface(IID_IKXClientServices, services.putVoid())) || !services)
+        return;
+    tagKXPRMS list{};
+    list.items = static_cast<tagKXPRM*>(CoTaskMemAlloc(changed.size() * sizeof(tagKXPRM)));
+    if (!list.items)
+        return;
+    std::memset(list.items, 0, changed.size() * sizeof(tagKXPRM));
+    for (const KXPRM_ID& id : changed) {
+        tagKXPRM& record = list.items[list.count];
+        record.id = id;
+        if (SUCCEEDED(getParameter(&record)))
+            ++list.count;
+        else
+            std::memset(&record, 0, sizeof record);
+    }
+    if (list.count > 0) {
+        const QString path = m_path;
+        tagKXSTR pathRecord{toWideString(path)};
+        services->Notify(&KXMEM_PARAMETERS_CHANGED, &pathRecord, int(kxPrmRecordSize), &list);
+        CoTaskMemFree(pathRecord.str);
+    }
+    freePrmRecords(&list);
 }
 
 HRESULT CMemEngine::handOut(const QByteArray& buffer, tagKXPRESET* out) const

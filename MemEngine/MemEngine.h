@@ -64,6 +64,12 @@ private:
     [[nodiscard]] QByteArray valuesSection() const;
     [[nodiscard]] bool checkValuesSection(const QByteArray& section, MemLoad& load) const;
 
+    // Tells the host about parameters that changed other than by its own
+    // write of that value (ganging, presets, loading, initialising). One call
+    // per request; nothing without a host, without IKXClientServices, or for a
+    // memory whose type flag is 0.
+    void reportChanges(const std::vector<KXPRM_ID>& changed);
+
     HRESULT getParameter(tagKXPRM* record) const;
     HRESULT setParameter(const tagKXPRM* record);
     HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;
