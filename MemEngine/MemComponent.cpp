@@ -75,6 +75,11 @@ KXPRM_VAL valueRecord(DWORD code, double number)
 
 } // namespace
 
+bool memNumberOf(const KXPRM_VAL& value, double& number)
+{
+    return numberOf(value, number);
+}
+
 bool MemParameter::isText() const
 {
     return code == kTextCode;
@@ -159,6 +164,17 @@ long long MemComponent::slotOf(const KXPRM_ID& id, const MemParameter** paramete
     *parameter = &p;
     return element.firstValue + (DWORD(id.x) * element.perChannel + id.y) * element.valuesPerInstance + p.offset
            + id.index;
+}
+
+const MemValue* MemComponent::valueAt(const KXPRM_ID& id, const MemParameter** parameter) const
+{
+    const MemParameter* p = nullptr;
+    const long long slot = slotOf(id, &p);
+    if (slot < 0)
+        return nullptr;
+    if (parameter)
+        *parameter = p;
+    return &m_values[size_t(slot)];
 }
 
 HRESULT MemComponent::getParameter(tagKXPRM& record) const

@@ -42,6 +42,9 @@ struct MemElement {
     DWORD firstValue = 0; // of the element's block in the component's values
 };
 
+// The number a value record carries; false for a text or an unknown type code.
+bool memNumberOf(const KXPRM_VAL& value, double& number);
+
 class MemComponent {
 public:
     // The component built from a database descriptor, every value at its
@@ -66,6 +69,8 @@ public:
     // other way round is refused.
     HRESULT checkValue(const KXPRM_ID& id, const MemValue& value, bool isText, MemValue& result, size_t& slot) const;
     void storeValue(size_t slot, const MemValue& value) { m_values[slot] = value; }
+    // The stored value at an address, or null when the component has none.
+    [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
 
     // Every value in address order (element, x, y, parameter, index).
     void forEachValue(const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const;

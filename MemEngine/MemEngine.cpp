@@ -92,8 +92,10 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
 
 HRESULT CMemEngine::removeCpt(DWORD number)
 {
-    if (m_cpts.erase(number) == 0)
+    if (m_cpts.count(number) == 0)
         return E_INVALIDARG;
+    m_links.dropComponent(number);
+    m_cpts.erase(number);
     ++m_changes;
     return S_OK;
 }
@@ -106,6 +108,8 @@ HRESULT CMemEngine::get(const GUID* type, void* area)
         return getParameter(static_cast<tagKXPRM*>(area));
     if (is(type, KXMEM_CURRENT_DATA))
         return handOut(saveCurrentValues(), static_cast<tagKXPRESET*>(area));
+    if (MemLinks::handles(*type))
+        return m_links.get(*type, area);
     return E_NOTIMPL;
 }
 
@@ -127,11 +131,17 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
             return E_POINTER;
         return loadCurrentValues(QByteArray(reinterpret_cast<const char*>(preset->data), int(preset->size)));
     }
+    if (MemLinks::handles(*type))
+        return counted(m_links.set(*type, record));
     return E_NOTIMPL;
 }
 
-HRESULT CMemEngine::getList(const GUID*, void*, void*)
+HRESULT CMemEngine::getList(const GUID* type, void* key, void* list)
 {
+    if (!type || !list)
+        return E_POINTER;
+    if (MemLinks::handles(*type))
+        return m_links.getList(*type, key, list);
     return E_NOTIMPL;
 }
 
@@ -144,14 +154,29 @@ HRESULT CMemEngine::getState(void* area)
     return S_OK;
 }
 
-HRESULT CMemEngine::insert(const GUID*, void*, void*)
+HRESULT CMemEngine::insert(const GUID* type, void* record, void* second)
 {
+    if (!type || !record)
+        return E_POINTER;
+    if (MemLinks::handles(*type))
+        return counted(m_links.insert(*type, record, second));
     return E_NOTIMPL;
 }
 
-HRESULT CMemEngine::remove(const GUID*, void*, void*)
+HRESULT CMemEngine::remove(const GUID* type, void* record, void* second)
 {
+    if (!type || !record)
+        return E_POINTER;
+    if (MemLinks::handles(*type))
+        return counted(m_links.remove(*type, record, second));
     return E_NOTIMPL;
+}
+
+HRESULT CMemEngine::counted(HRESULT hr)
+{
+    if (SUCCEEDED(hr))
+        ++m_changes;
+    return hr;
 }
 
 HRESULT CMemEngine::setStrings(const GUID*, void*, tagKXSTRS*)
@@ -173,9 +198,16 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
     if (found == m_cpts.end())
         return E_INVALIDARG;
     bool changed = false;
+    const std::optional<MemValue> before = m_links.valueBeforeGang(record->id);
     const HRESULT hr = found->second->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
     if (SUCCEEDED(hr) && changed)
         ++m_changes;
+    if (SUCCEEDED(hr) && before) {
+        const std::vector<KXPRM_ID> ganged = m_links.gang(record->id, *before, changed);
+        if (ganged.size() > 1)
+            ++m_changes;
+        reportChanges(ganged);
+    }
     return hr;
 }
 
@@ -310,6 +342,7 @@ QByteArray CMemEngine::saveCurrentValues() const
 {
     QList<MemFile::Part> parts;
     parts.append({quint16(MemFile::Section::Values), valuesSection()});
+    parts.append({quint16(MemFile::Section::Links), m_links.section()});
     return MemFile::wrap(MemFile::Kind::CurrentValues, MemFile::packSections(parts));
 }
 
@@ -332,6 +365,9 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
         case MemFile::Section::Values:
             ok = checkValuesSection(part.bytes, load);
             break;
+        case MemFile::Section::Links:
+            ok = m_links.checkSection(part.bytes, load.links.emplace());
+            break;
         default:
             // A part that a later build added: not ours to read.
             break;
@@ -344,6 +380,8 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
     }
     for (const PendingValue& p : load.values)
         p.component->storeValue(p.slot, p.value);
+    if (load.links)
+        m_links.commit(std::move(*load.links));
     ++m_changes;
     return S_OK;
 }

@@ -7,6 +7,7 @@
 #include "KXInterfaces.h"
 #include "KXMemEngine.h"
 #include "MemComponent.h"
+#include "MemLinks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,6 +60,7 @@ private:
     // whole buffer is checked and applied only when all of it passed.
     struct MemLoad {
         std::vector<PendingValue> values;
+        std::optional<MemLinkState> links;
     };
 
     [[nodiscard]] QByteArray valuesSection() const;
@@ -70,9 +72,15 @@ private:
     // memory whose type flag is 0.
     void reportChanges(const std::vector<KXPRM_ID>& changed);
 
+    // Whether a component lock keeps the parameter from being written; a
+    // locked parameter is also left out of link ganging.
+    [[nodiscard]] bool isLocked(const KXPRM_ID&) const { return false; }
+
     HRESULT getParameter(tagKXPRM* record) const;
     HRESULT setParameter(const tagKXPRM* record);
     HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;
+    // Counts a successful change of the memory's state.
+    HRESULT counted(HRESULT hr);
 
     KXRefCount m_refs;
     KXNonDelegatingUnknown m_inner;
@@ -83,4 +91,5 @@ private:
     DWORD m_flag = 0;
     DWORD m_changes = 0;
     std::map<DWORD, std::unique_ptr<MemComponent>> m_cpts;
+    MemLinks m_links{m_cpts, [this](const KXPRM_ID& id) { return isLocked(id); }};
 };
