@@ -7,6 +7,7 @@
 #include "KXInterfaces.h"
 #include "KXMemEngine.h"
 #include "MemComponent.h"
+#include "MemElements.h"
 
 #include <QByteArray>
 #include <QString>
@@ -68,11 +69,16 @@ private:
     // write of that value (ganging, presets, loading, initialising). One call
     // per request; nothing without a host, without IKXClientServices, or for a
     // memory whose type flag is 0.
-    void reportChanges(const std::vector<KXPRM_ID>& changed);
+    // `flags` are added to each reported record's request word.
+    void reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags = 0);
 
     HRESULT getParameter(tagKXPRM* record) const;
     HRESULT setParameter(const tagKXPRM* record);
     HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;
+    HRESULT setParameterFlags(const tagKXPRM* record);
+    HRESULT substitute(tagKXPRM* record) const;
+    // The memory's name and minimum tables onto component `number`.
+    void applyTables(DWORD number, MemComponent& component) const;
 
     KXRefCount m_refs;
     KXNonDelegatingUnknown m_inner;
@@ -82,5 +88,8 @@ private:
     QString m_path;
     DWORD m_flag = 0;
     DWORD m_changes = 0;
-    std::map<DWORD, std::unique_ptr<MemComponent>> m_cpts;
+    MemComponents m_cpts;
+    DWORD m_sampleRate = 0;
+    std::vector<MemStringEntry> m_names;
+    std::vector<MemStringEntry> m_minimums;
 };
