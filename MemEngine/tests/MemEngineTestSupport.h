@@ -1,0 +1,186 @@
+#pragma once
+// The memory-engine tests' shared fixture: the real engine created by class id,
+// as the document creates it, fed with the components of the real databases,
+// registered into a registry of the test's own.
+
+#include "ComRuntime.h"
+#include "KXCpt.h"
+#include "KXInterfaces.h"
+#include "KXMemEngine.h"
+#include "GuidPath.h"
+#include "KXTables.h"
+#include "RecordRoutines.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+struct Database {
+    const char* library;
+    const char* clsid;
+};
+
+extern const Database kDatabases[29];
+
+QString libraryPath(const char* name);
+
+// A parameter of a component as its descriptor gives it.
+struct TableParameter {
+    KXPRM_ID id;
+    const KXParameterRecord* record;
+};
+
+// Every address of a descriptor (first instance and first array index of each
+// parameter, plus the last instance, so that the instance arithmetic is seen).
+std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescriptor* d);
+
+class MemEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        setenv("TARNEL_REGISTRY", m_dir.filePath("registry.json").toLocal8Bit().constData(), 1);
+        QStringList args{"/s", libraryPath("KXMemEngine")};
+        for (const Database& db : kDatabases)
+            args << libraryPath(db.library);
+        QProcess regsvr;
+        regsvr.start(QStringLiteral(TARNEL_REGSVR), args);
+        ASSERT_TRUE(regsvr.waitForFinished(120000));
+        ASSERT_EQ(regsvr.exitCode(), 0);
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    }
+    void TearDown() override
+    {
+        for (auto& list : m_records)
+            freeCptDBRecords(&list);
+        m_databases.clear();
+        CoUninitialize();
+    }
+
+    // As the document does it: created for IKXInitialize, initialised, then
+    // asked for the engine interface.
+    KXComPtr<IKXMemEngine> createEngine()
+    {
+        KXComPtr<IKXInitialize> init;
+        if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
+            return {};
+        init->Initialize(nullptr);
+        return init.query<IKXMemEngine>();
+    }
+
+    // The records of one database; they and the database stay alive until the
+    // test ends, as the document keeps them.
+    const tagKXCPTDBS& records(const Database& db)
+    {
+        GUID clsid{};
+        stringToGuid(QLatin1String(db.clsid), clsid);
+        KXComPtr<IKXCpt> cpt;
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kxIidOf<IKXCpt>(), cpt.putVoid()), S_OK);
+        tagKXCPTDBS list{};
+        if (cpt) {
+            EXPECT_EQ(cpt->KXCptGet(&KXCPT_KIND_CPTDB, int(kxCptDBRecordSize), &list), S_OK);
+        }
+        m_databases.push_back(cpt);
+        m_records.push_back(list);
+        return m_records.back();
+    }
+
+    const tagKXCPTDB& uvo4()
+    {
+        return records(kDatabases[9]).items[0];
+    }
+
+    static tagKXPRM read(IKXMemEngine* engine, const KXPRM_ID& id, HRESULT* hr = nullptr)
+    {
+        tagKXPRM prm{};
+        prm.id = id;
+        const HRESULT result = engine->get(&KXMEM_PARAMETER, &prm);
+        if (hr)
+            *hr = result;
+        return prm;
+    }
+
+    static HRESULT write(IKXMemEngine* engine, const KXPRM_ID& id, const KXPRM_VAL& value)
+    {
+        tagKXPRM prm{};
+        prm.id = id;
+        prm.vals[kxPrmValueSlot] = value;
+        return engine->set(&KXMEM_PARAMETER, &prm);
+    }
+
+    // The first numeric parameter of the descriptor that `accept` takes.
+    static bool findParameter(WORD cpt, const tagKXCPTDB& record,
+                              const std::function<bool(const KXParameterRecord&)>& accept, TableParameter& found)
+    {
+        for (const TableParameter& p : tableParameters(cpt, static_cast<const KXComponentDescriptor*>(record.descriptor))) {
+            if (accept(*p.record)) {
+                found = p;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    std::vector<KXComPtr<IKXCpt>> m_databases;
+    std::vector<tagKXCPTDBS> m_records;
+};
+
+
+inline KXPRM_VAL i32(LONG v)
+{
+    KXPRM_VAL r{};
+    r.type = 3;
+    r.value.i32 = v;
+    return r;
+}
+
+inline KXPRM_VAL dbl(double v)
+{
+    KXPRM_VAL r{};
+    r.type = 12;
+    r.value.d = v;
+    return r;
+}
+
+inline double number(const KXPRM_VAL& v)
+{
+    switch (v.type) {
+    case 1: return v.value.i8;
+    case 2: return v.value.i16;
+    case 3: return v.value.i32;
+    case 4: return v.value.u8;
+    case 5: return v.value.u16;
+    case 6: return v.value.u32;
+    case 10: return v.value.f;
+    default: return -1e300;
+    }
+}
+
+// An integer type whose table bounds read the same as a signed 32-bit number.
+inline bool isSmallInteger(const KXParameterRecord& r)
+{
+    const bool type = r.valueType == 0x0001 || r.valueType == 0x0002 || r.valueType == 0x0004 || r.valueType == 0x0101
+                      || r.valueType == 0x0102;
+    return type && r.maximum.i < 1000000 && r.minimum.i > -1000000;
+}
+
+inline double tableDefault(const KXParameterRecord& r)
+{
+    switch (r.valueType) {
+    case 0x0404: return r.defaultValue.f;
+    case 0x0104: return std::uint32_t(r.defaultValue.i);
+    case 0x0001: return static_cast<signed char>(r.defaultValue.i);
+    case 0x0002: return static_cast<SHORT>(r.defaultValue.i);
+    case 0x0101: return static_cast<BYTE>(r.defaultValue.i);
+    case 0x0102: return static_cast<WORD>(r.defaultValue.i);
+    default: return r.defaultValue.i;
+    }
+}
+
