@@ -1,7 +1,6 @@
-#include "MemEngineTestSupport.h"
+#include "MemEngineDatabases.h"
 
 #include <algorithm>
-
 
 const Database kDatabases[29] = {
     {"SpkProc", "{9B9A581E-0800-4936-B2CD-8E35D24C602F}"},    {"SetupRLQ", "{64E2DB55-3BFC-414E-AE15-CC0E9FC6551E}"},

@@ -9,6 +9,7 @@
 #include "KXMemEngine.h"
 #include "GuidPath.h"
 #include "KXTables.h"
+#include "MemEngineDatabases.h"
 #include "RecordRoutines.h"
 
 #include <QProcess>
@@ -20,25 +21,6 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
-
-struct Database {
-    const char* library;
-    const char* clsid;
-};
-
-extern const Database kDatabases[29];
-
-QString libraryPath(const char* name);
-
-// A parameter of a component as its descriptor gives it.
-struct TableParameter {
-    KXPRM_ID id;
-    const KXParameterRecord* record;
-};
-
-// Every address of a descriptor (first instance and first array index of each
-// parameter, plus the last instance, so that the instance arithmetic is seen).
-std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescriptor* d);
 
 class MemEngine : public ::testing::Test {
 protected:
