@@ -1,11 +1,13 @@
 #include "MemComponent.h"
 
+#include "ComRuntime.h"
 #include "GuidPath.h"
 #include "KXTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -53,6 +55,23 @@ bool numberOf(const KXPRM_VAL& v, double& out)
     }
 }
 
+// A text written to a number: a decimal number in the C form, blanks around it
+// allowed (the description's solo and preset texts arrive so).
+bool numberOfText(const QString& text, double& out)
+{
+    bool ok = false;
+    out = text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+// A number's text where the database has no formatter for it.
+QString plainNumberText(DWORD code, double number)
+{
+    if (code == 10)
+        return QString::number(double(float(number)), 'g', 6);
+    return QString::number(static_cast<long long>(number));
+}
+
 KXPRM_VAL valueRecord(DWORD code, double number)
 {
     KXPRM_VAL v{};
@@ -71,6 +90,18 @@ KXPRM_VAL valueRecord(DWORD code, double number)
     default: break;
     }
     return v;
+}
+
+// A text value owning a task-memory copy of `text`; false when memory runs out.
+bool textRecord(const QString& text, KXPRM_VAL& out)
+{
+    KXPRM_VAL v{};
+    v.type = kTextCode;
+    v.value.str = toWideString(text);
+    if (!v.value.str)
+        return false;
+    out = v;
+    return true;
 }
 
 } // namespace
@@ -93,7 +124,7 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
         return nullptr;
     }
     auto component = std::make_unique<MemComponent>();
-    component->m_name = name;
+    component->m_info.name = name;
     DWORD total = 0;
     for (std::uint32_t e = 0; e < descriptor->elementCount; ++e) {
         const KXElementEntry& entry = descriptor->elements[e];
@@ -112,6 +143,10 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
                 return nullptr;
             }
             parameter.name = QString::fromLatin1(record->name);
+            parameter.listed = !parameter.name.startsWith(QLatin1Char('_'));
+            parameter.unit = record->unit ? QString::fromLatin1(record->unit) : QString();
+            parameter.formatter = record->formatter;
+            parameter.tableType = std::uint16_t(record->valueType);
             parameter.count = std::max<std::uint32_t>(1, record->arrayCount);
             if (parameter.isText()) {
                 parameter.maximum = double(std::uint32_t(record->maximum.i));
@@ -129,6 +164,8 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
             }
             parameter.offset = element.valuesPerInstance;
             element.valuesPerInstance += parameter.count;
+            if (parameter.listed)
+                ++element.listedCount;
             element.parameters.append(parameter);
         }
         element.firstValue = total;
@@ -136,6 +173,7 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
         component->m_elements.append(element);
     }
     component->m_values.resize(total);
+    component->m_states.assign(total, 0);
     for (const MemElement& element : component->m_elements) {
         for (DWORD instance = 0; instance < DWORD(element.channels) * element.perChannel; ++instance) {
             for (const MemParameter& parameter : element.parameters) {
@@ -149,6 +187,16 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
         }
     }
     return component;
+}
+
+void MemComponent::setInfo(const tagKXCPTDB& record)
+{
+    m_info.typeName = wideToString(record.typeName);
+    m_info.version = record.version;
+    m_info.inputs = record.inputs;
+    m_info.outputs = record.outputs;
+    m_info.inMask = ULONGLONG(record.inMaskHigh) << 32 | record.inMaskLow;
+    m_info.outMask = ULONGLONG(record.outMaskHigh) << 32 | record.outMaskLow;
 }
 
 long long MemComponent::slotOf(const KXPRM_ID& id, const MemParameter** parameter) const
@@ -177,29 +225,98 @@ const MemValue* MemComponent::valueAt(const KXPRM_ID& id, const MemParameter** p
     return &m_values[size_t(slot)];
 }
 
-HRESULT MemComponent::getParameter(tagKXPRM& record) const
+double MemComponent::minimumOf(const MemParameter& p, size_t slot) const
+{
+    if (p.overridden) {
+        const auto found = m_minimums.find(slot);
+        if (found != m_minimums.end())
+            return found->second;
+    }
+    return p.minimum;
+}
+
+QString MemComponent::displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const
+{
+    if (p.isText())
+        return value.type == kTextCode ? wideToString(value.value.str) : QString();
+    double number = 0;
+    if (!numberOf(value, number) && !(value.type == kTextCode && numberOfText(wideToString(value.value.str), number)))
+        return QString();
+    if (!p.formatter)
+        return plainNumberText(p.code, number);
+    // The formatter reads the value as the table's type from a 32-bit cell.
+    union {
+        std::int32_t i;
+        float f;
+    } cell{};
+    if (p.code == 10)
+        cell.f = float(number);
+    else
+        cell.i = std::int32_t(static_cast<long long>(number));
+    char text[64] = {};
+    const std::uint32_t result = p.formatter(text, sizeof text, &cell, p.tableType, rateSelector);
+    // A list formatter answers the length of its text plus one; failures have
+    // the top bit set and leave the text empty.
+    if (result & 0x80000000u)
+        return QString();
+    text[sizeof text - 1] = '\0';
+    return QString::fromLatin1(text);
+}
+
+HRESULT MemComponent::getParameter(tagKXPRM& record, std::int32_t rateSelector) const
 {
     const MemParameter* p = nullptr;
-    const long long slot = slotOf(record.id, &p);
-    if (slot < 0)
+    const long long found = slotOf(record.id, &p);
+    if (found < 0)
         return E_INVALIDARG;
-    const MemValue& v = m_values[size_t(slot)];
-    if (p->isText()) {
-        record.vals[kxPrmMinSlot] = valueRecord(6, 0);
-        record.vals[kxPrmMaxSlot] = valueRecord(6, p->maximum);
-        record.vals[kxPrmStepSlot] = valueRecord(6, 0);
-        KXPRM_VAL text{};
-        text.type = kTextCode;
-        text.value.str = toWideString(v.text);
-        if (!text.value.str)
-            return E_OUTOFMEMORY;
-        record.vals[kxPrmValueSlot] = text;
-        return S_OK;
+    const size_t slot = size_t(found);
+    const MemValue& v = m_values[slot];
+    const DWORD asked = (record.select & MemAsk::All) ? (record.select & MemAsk::All) : MemAsk::Default;
+    const DWORD limitCode = p->isText() ? 6 : p->code;
+    if (asked & MemAsk::Minimum)
+        record.vals[kxPrmMinSlot] = valueRecord(limitCode, p->isText() ? 0 : minimumOf(*p, slot));
+    if (asked & MemAsk::Maximum)
+        record.vals[kxPrmMaxSlot] = valueRecord(limitCode, p->maximum);
+    if (asked & MemAsk::Step)
+        record.vals[kxPrmStepSlot] = valueRecord(limitCode, p->isText() ? 0 : p->step);
+    if (asked & MemAsk::Value) {
+        if (p->isText()) {
+            if (!textRecord(v.text, record.vals[kxPrmValueSlot]))
+                return E_OUTOFMEMORY;
+        } else {
+            record.vals[kxPrmValueSlot] = valueRecord(p->code, v.number);
+        }
     }
-    record.vals[kxPrmMinSlot] = valueRecord(p->code, p->minimum);
-    record.vals[kxPrmMaxSlot] = valueRecord(p->code, p->maximum);
-    record.vals[kxPrmStepSlot] = valueRecord(p->code, p->step);
-    record.vals[kxPrmValueSlot] = valueRecord(p->code, v.number);
+    if (asked & MemAsk::Text) {
+        // A formatting request carries its own value; otherwise the stored one.
+        QString text;
+        if (record.vals[kxPrmValueSlot].type != 0) {
+            text = displayText(*p, record.vals[kxPrmValueSlot], rateSelector);
+        } else if (p->isText()) {
+            text = v.text;
+        } else {
+            text = displayText(*p, valueRecord(p->code, v.number), rateSelector);
+        }
+        if (!textRecord(text, record.vals[kMemTextSlot]))
+            return E_OUTOFMEMORY;
+    }
+    if (asked & MemAsk::Name) {
+        QString name = p->name;
+        if (p->overridden) {
+            const auto over = m_names.find(slot);
+            if (over != m_names.end())
+                name = over->second;
+        }
+        if (!textRecord(name, record.vals[kMemNameSlot]))
+            return E_OUTOFMEMORY;
+    }
+    if (asked & MemAsk::Unit) {
+        if (!textRecord(p->unit, record.vals[kMemUnitSlot]))
+            return E_OUTOFMEMORY;
+    }
+    if (asked & MemAsk::Attributes)
+        record.flags = (record.flags & ~kMemAccessBits) | (m_states[slot] & kMemAccessBits);
+    record.select = (record.select & ~kMemFlagDisabled) | (m_states[slot] & kMemFlagDisabled);
     return S_OK;
 }
 
@@ -208,21 +325,27 @@ HRESULT MemComponent::checkValue(const KXPRM_ID& id, const MemValue& value, bool
 {
     const MemParameter* p = nullptr;
     const long long found = slotOf(id, &p);
-    if (found < 0 || p->isText() != isText)
+    if (found < 0)
         return E_INVALIDARG;
     slot = size_t(found);
     result = MemValue{};
     if (p->isText()) {
+        if (!isText)
+            return E_INVALIDARG;
         // A text is never cut: the device would show something else than asked.
         if (value.text.size() > p->maximum)
             return E_INVALIDARG;
         result.text = value.text;
         return S_OK;
     }
-    if (!std::isfinite(value.number))
+    double n = value.number;
+    if (isText && !numberOfText(value.text, n))
         return E_INVALIDARG;
+    if (!std::isfinite(n))
+        return E_INVALIDARG;
+    const double minimum = minimumOf(*p, slot);
     // A table whose bounds are the wrong way round still gives a range.
-    double n = std::clamp(value.number, std::min(p->minimum, p->maximum), std::max(p->minimum, p->maximum));
+    n = std::clamp(n, std::min(minimum, p->maximum), std::max(minimum, p->maximum));
     if (p->code != 10)
         n = std::round(n);
     else
@@ -247,6 +370,103 @@ HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, b
         *changed = !(m_values[slot] == result);
     m_values[slot] = result;
     return S_OK;
+}
+
+HRESULT MemComponent::convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const
+{
+    MemValue in;
+    const bool isText = value.type == kTextCode;
+    if (isText)
+        in.text = wideToString(value.value.str);
+    else if (!numberOf(value, in.number))
+        return E_INVALIDARG;
+    MemValue result;
+    size_t slot = 0;
+    const HRESULT hr = checkValue(id, in, isText, result, slot);
+    if (FAILED(hr))
+        return hr;
+    const MemParameter* p = nullptr;
+    if (slotOf(id, &p) < 0 || p->isText())
+        return S_OK; // a text that fits its parameter stays as it is
+    if (isText)
+        CoTaskMemFree(value.value.str);
+    value = valueRecord(p->code, result.number);
+    return S_OK;
+}
+
+HRESULT MemComponent::setAccess(const KXPRM_ID& id, DWORD attributes)
+{
+    const MemParameter* p = nullptr;
+    KXPRM_ID first = id;
+    first.index = 0;
+    const long long found = slotOf(first, &p);
+    if (found < 0)
+        return E_INVALIDARG;
+    for (DWORD i = 0; i < p->count; ++i) {
+        DWORD& state = m_states[size_t(found) + i];
+        state = (state & ~kMemAccessBits) | (attributes & kMemAccessBits);
+    }
+    return S_OK;
+}
+
+HRESULT MemComponent::setDisabled(const KXPRM_ID& id, bool disabled, bool* changed)
+{
+    const MemParameter* p = nullptr;
+    KXPRM_ID first = id;
+    first.index = 0;
+    const long long found = slotOf(first, &p);
+    if (found < 0)
+        return E_INVALIDARG;
+    *changed = bool(m_states[size_t(found)] & kMemFlagDisabled) != disabled;
+    for (DWORD i = 0; i < p->count; ++i) {
+        DWORD& state = m_states[size_t(found) + i];
+        state = disabled ? (state | kMemFlagDisabled) : (state & ~kMemFlagDisabled);
+    }
+    return S_OK;
+}
+
+WORD MemComponent::parameterNumber(WORD elm, const QString& name) const
+{
+    if (elm < 1 || elm > m_elements.size())
+        return 0;
+    const QList<MemParameter>& parameters = m_elements[elm - 1].parameters;
+    for (int p = 0; p < parameters.size(); ++p) {
+        if (parameters[p].name == name)
+            return WORD(p + 1);
+    }
+    return 0;
+}
+
+void MemComponent::clearOverrides()
+{
+    m_names.clear();
+    m_minimums.clear();
+    for (MemElement& element : m_elements) {
+        for (MemParameter& p : element.parameters)
+            p.overridden = false;
+    }
+}
+
+bool MemComponent::overrideName(const KXPRM_ID& id, const QString& name)
+{
+    const MemParameter* p = nullptr;
+    const long long slot = slotOf(id, &p);
+    if (slot < 0)
+        return false;
+    m_names[size_t(slot)] = name;
+    const_cast<MemParameter*>(p)->overridden = true;
+    return true;
+}
+
+bool MemComponent::overrideMinimum(const KXPRM_ID& id, double minimum)
+{
+    const MemParameter* p = nullptr;
+    const long long slot = slotOf(id, &p);
+    if (slot < 0 || p->isText())
+        return false;
+    m_minimums[size_t(slot)] = minimum;
+    const_cast<MemParameter*>(p)->overridden = true;
+    return true;
 }
 
 void MemComponent::forEachValue(

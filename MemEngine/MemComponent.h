@@ -8,14 +8,52 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct KXComponentDescriptor;
 
+// The database's display-text formatter (LcdTextFn of the tables). The engine
+// keeps its address: the database module stays loaded while its component is
+// in a memory.
+using MemFormatter = std::uint32_t (*)(char* out, std::uint16_t size, const void* value, std::uint16_t valueType,
+                                       std::int32_t selector);
+
+// The parts of a parameter record that a read fills, by the record's request
+// word; a word without any of them asks for minimum, maximum, step and value.
+namespace MemAsk {
+constexpr DWORD Minimum = 0x01;
+constexpr DWORD Maximum = 0x02;
+constexpr DWORD Step = 0x08;
+constexpr DWORD Value = 0x10;
+constexpr DWORD Text = 0x20;
+constexpr DWORD Name = 0x40;
+constexpr DWORD Unit = 0x80;
+constexpr DWORD Attributes = 0x100;
+constexpr DWORD All = 0x1FF;
+constexpr DWORD Default = Minimum | Maximum | Step | Value;
+} // namespace MemAsk
+
+// Flag bits of the request word that describe the parameter.
+constexpr DWORD kMemFlagDisabled = 0x01000000; // not offered, shown disabled
+constexpr DWORD kMemFlagRangeChanged = 0x00800000; // in a report: flags or range to be read again
+// The access fields of the attribute word (five 2-bit fields); the link state
+// (bits 12-13) is the links' part of the word.
+constexpr DWORD kMemAccessBits = 0x3FF;
+
+// The value slots of tagKXPRM beyond those of KXRecords.h.
+constexpr int kMemTextSlot = 5;
+constexpr int kMemNameSlot = 6;
+constexpr int kMemUnitSlot = 7;
+
 struct MemParameter {
     QString name;
+    QString unit;
+    MemFormatter formatter = nullptr;
+    std::uint16_t tableType = 0; // the database's value type, as the formatter reads the value
     DWORD code = 0; // the KXPRM_VAL type code
     DWORD count = 1; // values per instance (array length, 1 for a single value)
     double minimum = 0; // for a text: 0
@@ -24,6 +62,8 @@ struct MemParameter {
     double defaultNumber = 0;
     QString defaultText;
     DWORD offset = 0; // of its first value inside one instance
+    bool listed = true; // false for an internal parameter (name starting with "_")
+    bool overridden = false; // the memory's name or minimum table names one of its values
     [[nodiscard]] bool isText() const;
 };
 
@@ -37,6 +77,7 @@ struct MemElement {
     QString name;
     WORD channels = 1; // x
     WORD perChannel = 1; // y
+    WORD listedCount = 0; // parameters a listing shows
     QList<MemParameter> parameters;
     DWORD valuesPerInstance = 0;
     DWORD firstValue = 0; // of the element's block in the component's values
@@ -44,6 +85,16 @@ struct MemElement {
 
 // The number a value record carries; false for a text or an unknown type code.
 bool memNumberOf(const KXPRM_VAL& value, double& number);
+// What a component database record says of the component besides its tables.
+struct MemComponentInfo {
+    QString name;
+    QString typeName;
+    DWORD version = 0;
+    DWORD inputs = 0;
+    DWORD outputs = 0;
+    ULONGLONG inMask = 0;
+    ULONGLONG outMask = 0;
+};
 
 class MemComponent {
 public:
@@ -52,21 +103,43 @@ public:
     static std::unique_ptr<MemComponent> fromDescriptor(const QString& name, const KXComponentDescriptor* descriptor,
                                                         QString& error);
 
-    [[nodiscard]] const QString& name() const { return m_name; }
+    [[nodiscard]] const QString& name() const { return m_info.name; }
+    [[nodiscard]] const MemComponentInfo& info() const { return m_info; }
+    void setInfo(const tagKXCPTDB& record);
     [[nodiscard]] const QList<MemElement>& elements() const { return m_elements; }
+    [[nodiscard]] size_t valueCount() const { return m_values.size(); }
 
-    // Fills the record's minimum, maximum, step and value slots for its
-    // address; E_INVALIDARG for an address the component does not have. A text
-    // value is task memory owned by the record.
-    HRESULT getParameter(tagKXPRM& record) const;
+    // Fills what the record's request word asks for its address (MemAsk);
+    // E_INVALIDARG for an address the component does not have. Texts are task
+    // memory owned by the record. `rateSelector` is the sampling-rate code the
+    // formatters take.
+    HRESULT getParameter(tagKXPRM& record, std::int32_t rateSelector) const;
     // Stores `value` under the range rule of docs/memory-engine.md; `changed`
     // tells whether the stored value differs from before.
     HRESULT setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed);
+    // `value` converted to the parameter's own type by the range rule, in
+    // place (a text's string is freed when it becomes a number); nothing stored.
+    HRESULT convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const;
+    // The access fields of the attribute word, for every index of the
+    // parameter instance at `id`.
+    HRESULT setAccess(const KXPRM_ID& id, DWORD attributes);
+    // Marks the parameter instance at `id` (every index) not offered or offered
+    // again; `changed` tells whether its flag differs from before.
+    HRESULT setDisabled(const KXPRM_ID& id, bool disabled, bool* changed);
+    // The number of the element's first parameter with that database name, 0
+    // when there is none.
+    [[nodiscard]] WORD parameterNumber(WORD elm, const QString& name) const;
+
+    // The memory's own names and minimums: overrides keyed by address. An
+    // address the component does not have is ignored (false).
+    void clearOverrides();
+    bool overrideName(const KXPRM_ID& id, const QString& name);
+    bool overrideMinimum(const KXPRM_ID& id, double minimum);
 
     // The value at an address converted by the range rule, without storing it;
     // used to check a whole file before any of it is applied.
-    // `isText` says which half of `value` is meant; a text for a number or the
-    // other way round is refused.
+    // `isText` says which half of `value` is meant; a text for a number is read
+    // as a decimal number, a number for a text is refused.
     HRESULT checkValue(const KXPRM_ID& id, const MemValue& value, bool isText, MemValue& result, size_t& slot) const;
     void storeValue(size_t slot, const MemValue& value) { m_values[slot] = value; }
     // The stored value at an address, or null when the component has none.
@@ -78,8 +151,14 @@ public:
 private:
     // The slot of the address, or -1.
     [[nodiscard]] long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const;
+    [[nodiscard]] double minimumOf(const MemParameter& p, size_t slot) const;
+    [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 
-    QString m_name;
+    MemComponentInfo m_info;
     QList<MemElement> m_elements;
     std::vector<MemValue> m_values;
+    // Per value slot: the access fields and kMemFlagDisabled.
+    std::vector<DWORD> m_states;
+    std::unordered_map<size_t, QString> m_names;
+    std::unordered_map<size_t, double> m_minimums;
 };

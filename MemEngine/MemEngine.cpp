@@ -85,6 +85,8 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
         qCWarning(lcMemEngine).noquote() << error;
         return E_INVALIDARG;
     }
+    component->setInfo(*record);
+    applyTables(number, *component);
     m_cpts.emplace(number, std::move(component));
     ++m_changes;
     return S_OK;
@@ -110,6 +112,10 @@ HRESULT CMemEngine::get(const GUID* type, void* area)
         return handOut(saveCurrentValues(), static_cast<tagKXPRESET*>(area));
     if (MemLinks::handles(*type))
         return m_links.get(*type, area);
+    if (is(type, KXMEM_ELEMENT))
+        return MemElements::getElement(m_cpts, area);
+    if (is(type, KXMEM_FIND_PARAMETER))
+        return MemElements::findParameter(m_cpts, static_cast<tagKXPRM*>(area));
     return E_NOTIMPL;
 }
 
@@ -133,6 +139,12 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
     }
     if (MemLinks::handles(*type))
         return counted(m_links.set(*type, record));
+    if (is(type, KXMEM_PARAMETER_FLAGS))
+        return setParameterFlags(static_cast<const tagKXPRM*>(record));
+    if (is(type, KXMEM_SAMPLE_RATE)) {
+        std::memcpy(&m_sampleRate, record, sizeof m_sampleRate);
+        return S_OK;
+    }
     return E_NOTIMPL;
 }
 
@@ -142,6 +154,17 @@ HRESULT CMemEngine::getList(const GUID* type, void* key, void* list)
         return E_POINTER;
     if (MemLinks::handles(*type))
         return m_links.getList(*type, key, list);
+    if (!key)
+        return E_POINTER;
+    const std::int32_t rate = MemElements::rateSelector(m_sampleRate);
+    if (is(type, KXMEM_PARAMETER))
+        return MemElements::listParameters(m_cpts, key, rate, static_cast<tagKXPRMS*>(list));
+    if (is(type, KXMEM_ELEMENT))
+        return MemElements::listElements(m_cpts, key, static_cast<tagKXELMS*>(list));
+    if (is(type, KXMEM_ELEMENT_EX))
+        return MemElements::listElementsEx(m_cpts, key, rate, static_cast<tagKXELM_EXS*>(list));
+    if (is(type, KXMEM_COMPONENTS))
+        return MemElements::listComponents(m_cpts, static_cast<tagKXCPTS*>(list));
     return E_NOTIMPL;
 }
 
@@ -149,9 +172,7 @@ HRESULT CMemEngine::getState(void* area)
 {
     if (!area)
         return E_POINTER;
-    const KXMemState state{DWORD(m_cpts.size()), m_changes, 0, m_flag};
-    std::memcpy(area, &state, sizeof state);
-    return S_OK;
+    return substitute(static_cast<tagKXPRM*>(area));
 }
 
 HRESULT CMemEngine::insert(const GUID* type, void* record, void* second)
@@ -179,9 +200,61 @@ HRESULT CMemEngine::counted(HRESULT hr)
     return hr;
 }
 
-HRESULT CMemEngine::setStrings(const GUID*, void*, tagKXSTRS*)
+HRESULT CMemEngine::setStrings(const GUID* type, void*, tagKXSTRS* strings)
 {
-    return E_NOTIMPL;
+    if (!type || !strings)
+        return E_POINTER;
+    const bool names = is(type, KXMEM_PARAMETER_NAMES);
+    if (!names && !is(type, KXMEM_PARAMETER_MINIMUMS))
+        return E_NOTIMPL;
+    std::vector<MemStringEntry> table;
+    QString error;
+    if (!parseStringTable(strings, !names, table, error)) {
+        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its parameter" << (names ? "names:" : "minimums:")
+                                         << error;
+        return E_INVALIDARG;
+    }
+    (names ? m_names : m_minimums) = std::move(table);
+    for (const auto& [number, component] : m_cpts)
+        applyTables(number, *component);
+    return S_OK;
+}
+
+void CMemEngine::applyTables(DWORD number, MemComponent& component) const
+{
+    component.clearOverrides();
+    for (const MemStringEntry& e : m_names) {
+        if (e.id.cpt == number)
+            component.overrideName(e.id, e.text);
+    }
+    for (const MemStringEntry& e : m_minimums) {
+        if (e.id.cpt == number)
+            component.overrideMinimum(e.id, e.number);
+    }
+}
+
+HRESULT CMemEngine::setParameterFlags(const tagKXPRM* record)
+{
+    const auto found = m_cpts.find(record->id.cpt);
+    if (found == m_cpts.end())
+        return E_INVALIDARG;
+    bool changed = false;
+    const HRESULT hr = found->second->setDisabled(record->id, record->select & kMemFlagDisabled, &changed);
+    if (SUCCEEDED(hr) && changed) {
+        ++m_changes;
+        // The document announces nothing for this request: the report is how
+        // editors learn to offer the parameter or not.
+        reportChanges({record->id}, kMemFlagRangeChanged);
+    }
+    return hr;
+}
+
+HRESULT CMemEngine::substitute(tagKXPRM* record) const
+{
+    const auto found = m_cpts.find(record->id.cpt);
+    if (found == m_cpts.end())
+        return E_INVALIDARG;
+    return found->second->convertValue(record->id, record->vals[kxPrmValueSlot]);
 }
 
 HRESULT CMemEngine::getParameter(tagKXPRM* record) const
@@ -189,7 +262,7 @@ HRESULT CMemEngine::getParameter(tagKXPRM* record) const
     const auto found = m_cpts.find(record->id.cpt);
     if (found == m_cpts.end())
         return E_INVALIDARG;
-    return found->second->getParameter(*record);
+    return found->second->getParameter(*record, MemElements::rateSelector(m_sampleRate));
 }
 
 HRESULT CMemEngine::setParameter(const tagKXPRM* record)
@@ -197,6 +270,11 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
     const auto found = m_cpts.find(record->id.cpt);
     if (found == m_cpts.end())
         return E_INVALIDARG;
+    if (record->select & MemAsk::Attributes) {
+        const HRESULT hr = found->second->setAccess(record->id, record->flags);
+        if (FAILED(hr) || !(record->select & MemAsk::Value))
+            return hr;
+    }
     bool changed = false;
     const std::optional<MemValue> before = m_links.valueBeforeGang(record->id);
     const HRESULT hr = found->second->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
@@ -211,7 +289,7 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
     return hr;
 }
 
-void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed)
+void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags)
 {
     if (!m_host || m_flag == 0 || changed.empty())
         return;
@@ -226,8 +304,10 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed)
     for (const KXPRM_ID& id : changed) {
         tagKXPRM& record = list.items[list.count];
         record.id = id;
-        if (SUCCEEDED(getParameter(&record)))
+        if (SUCCEEDED(getParameter(&record))) {
+            record.select |= flags;
             ++list.count;
+        }
         else
             std::memset(&record, 0, sizeof record);
     }

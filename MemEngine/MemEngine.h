@@ -8,6 +8,7 @@
 #include "KXMemEngine.h"
 #include "MemComponent.h"
 #include "MemLinks.h"
+#include "MemElements.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,7 +71,8 @@ private:
     // write of that value (ganging, presets, loading, initialising). One call
     // per request; nothing without a host, without IKXClientServices, or for a
     // memory whose type flag is 0.
-    void reportChanges(const std::vector<KXPRM_ID>& changed);
+    // `flags` are added to each reported record's request word.
+    void reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags = 0);
 
     // Whether a component lock keeps the parameter from being written; a
     // locked parameter is also left out of link ganging.
@@ -81,6 +83,10 @@ private:
     HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;
     // Counts a successful change of the memory's state.
     HRESULT counted(HRESULT hr);
+    HRESULT setParameterFlags(const tagKXPRM* record);
+    HRESULT substitute(tagKXPRM* record) const;
+    // The memory's name and minimum tables onto component `number`.
+    void applyTables(DWORD number, MemComponent& component) const;
 
     KXRefCount m_refs;
     KXNonDelegatingUnknown m_inner;
@@ -90,6 +96,9 @@ private:
     QString m_path;
     DWORD m_flag = 0;
     DWORD m_changes = 0;
-    std::map<DWORD, std::unique_ptr<MemComponent>> m_cpts;
+    MemComponents m_cpts;
     MemLinks m_links{m_cpts, [this](const KXPRM_ID& id) { return isLocked(id); }};
+    DWORD m_sampleRate = 0;
+    std::vector<MemStringEntry> m_names;
+    std::vector<MemStringEntry> m_minimums;
 };

@@ -39,9 +39,11 @@ TEST_F(MemEngine, EveryComponentOfEveryDatabaseStartsAtItsDefaults)
                 freePrmRecord(&prm);
             }
         }
-        KXMemState state{};
-        ASSERT_EQ(engine->getState(&state), S_OK);
-        EXPECT_EQ(state.components, list.count);
+        tagKXCPTS components{};
+        unsigned char key[216] = {};
+        ASSERT_EQ(engine->getList(&KXMEM_COMPONENTS, key, &components), S_OK);
+        EXPECT_EQ(components.count, list.count);
+        freeCptRecords(&components);
     }
 }
 
@@ -110,7 +112,7 @@ TEST_F(MemEngine, WritesOutsideTheRangeAreClampedAndWrongTypesRefused)
     // Refused writes leave the value as it was.
     KXPRM_VAL text{};
     text.type = 11;
-    text.value.str = toWideString(QStringLiteral("12"));
+    text.value.str = toWideString(QStringLiteral("twelve"));
     EXPECT_EQ(write(engine.get(), integer.id, text), E_INVALIDARG);
     CoTaskMemFree(text.value.str);
     KXPRM_VAL unknown{};

@@ -1,8 +1,8 @@
-#include "MemEngineTestSupport.h"
+#include "MemEngineDatabases.h"
 
 #include <algorithm>
 
-const Database kDatabases[kDatabaseCount] = {
+const Database kDatabases[29] = {
     {"SpkProc", "{9B9A581E-0800-4936-B2CD-8E35D24C602F}"},    {"SetupRLQ", "{64E2DB55-3BFC-414E-AE15-CC0E9FC6551E}"},
     {"Oscillator", "{FD5E14AE-D832-47CE-8641-9E6054370340}"}, {"GRx", "{DFE35F0B-9740-460F-A3D0-9822E2585165}"},
     {"GR6x", "{EA752CBD-C805-4E92-BD5F-0253EA667476}"},       {"H9y", "{08F6E40C-F809-46C3-A84A-4E4ECF034896}"},
@@ -42,53 +42,3 @@ std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescripto
     return out;
 }
 
-
-KXPRM_VAL i32(LONG v)
-{
-    KXPRM_VAL r{};
-    r.type = 3;
-    r.value.i32 = v;
-    return r;
-}
-
-KXPRM_VAL dbl(double v)
-{
-    KXPRM_VAL r{};
-    r.type = 12;
-    r.value.d = v;
-    return r;
-}
-
-double number(const KXPRM_VAL& v)
-{
-    switch (v.type) {
-    case 1: return v.value.i8;
-    case 2: return v.value.i16;
-    case 3: return v.value.i32;
-    case 4: return v.value.u8;
-    case 5: return v.value.u16;
-    case 6: return v.value.u32;
-    case 10: return v.value.f;
-    default: return -1e300;
-    }
-}
-
-bool isSmallInteger(const KXParameterRecord& r)
-{
-    const bool type = r.valueType == 0x0001 || r.valueType == 0x0002 || r.valueType == 0x0004 || r.valueType == 0x0101
-                      || r.valueType == 0x0102;
-    return type && r.maximum.i < 1000000 && r.minimum.i > -1000000;
-}
-
-double tableDefault(const KXParameterRecord& r)
-{
-    switch (r.valueType) {
-    case 0x0404: return r.defaultValue.f;
-    case 0x0104: return std::uint32_t(r.defaultValue.i);
-    case 0x0001: return static_cast<signed char>(r.defaultValue.i);
-    case 0x0002: return static_cast<SHORT>(r.defaultValue.i);
-    case 0x0101: return static_cast<BYTE>(r.defaultValue.i);
-    case 0x0102: return static_cast<WORD>(r.defaultValue.i);
-    default: return r.defaultValue.i;
-    }
-}

@@ -1,7 +1,7 @@
 #pragma once
-// What the memory-engine tests share: the real databases registered into a
-// registry of the test's own, the engine created by class id as the document
-// creates it, and small value helpers.
+// The memory-engine tests' shared fixture: the real engine created by class id,
+// as the document creates it, fed with the components of the real databases,
+// registered into a registry of the test's own.
 
 #include "ComRuntime.h"
 #include "KXCpt.h"
@@ -9,9 +9,11 @@
 #include "KXMemEngine.h"
 #include "GuidPath.h"
 #include "KXTables.h"
+#include "MemEngineDatabases.h"
 #include "RecordRoutines.h"
 
 #include <QProcess>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,26 +21,6 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
-
-struct Database {
-    const char* library;
-    const char* clsid;
-};
-
-constexpr size_t kDatabaseCount = 29;
-extern const Database kDatabases[kDatabaseCount];
-
-QString libraryPath(const char* name);
-
-// A parameter of a component as its descriptor gives it.
-struct TableParameter {
-    KXPRM_ID id;
-    const KXParameterRecord* record;
-};
-
-// Every address of a descriptor (first instance and first array index of each
-// parameter, plus the last instance, so that the instance arithmetic is seen).
-std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescriptor* d);
 
 class MemEngine : public ::testing::Test {
 protected:
@@ -132,10 +114,55 @@ protected:
     std::vector<tagKXCPTDBS> m_records;
 };
 
-KXPRM_VAL i32(LONG v);
-KXPRM_VAL dbl(double v);
-// The number a value carries; -1e300 for a text or an unknown type.
-double number(const KXPRM_VAL& v);
+
+inline KXPRM_VAL i32(LONG v)
+{
+    KXPRM_VAL r{};
+    r.type = 3;
+    r.value.i32 = v;
+    return r;
+}
+
+inline KXPRM_VAL dbl(double v)
+{
+    KXPRM_VAL r{};
+    r.type = 12;
+    r.value.d = v;
+    return r;
+}
+
+inline double number(const KXPRM_VAL& v)
+{
+    switch (v.type) {
+    case 1: return v.value.i8;
+    case 2: return v.value.i16;
+    case 3: return v.value.i32;
+    case 4: return v.value.u8;
+    case 5: return v.value.u16;
+    case 6: return v.value.u32;
+    case 10: return v.value.f;
+    default: return -1e300;
+    }
+}
+
 // An integer type whose table bounds read the same as a signed 32-bit number.
-bool isSmallInteger(const KXParameterRecord& r);
-double tableDefault(const KXParameterRecord& r);
+inline bool isSmallInteger(const KXParameterRecord& r)
+{
+    const bool type = r.valueType == 0x0001 || r.valueType == 0x0002 || r.valueType == 0x0004 || r.valueType == 0x0101
+                      || r.valueType == 0x0102;
+    return type && r.maximum.i < 1000000 && r.minimum.i > -1000000;
+}
+
+inline double tableDefault(const KXParameterRecord& r)
+{
+    switch (r.valueType) {
+    case 0x0404: return r.defaultValue.f;
+    case 0x0104: return std::uint32_t(r.defaultValue.i);
+    case 0x0001: return static_cast<signed char>(r.defaultValue.i);
+    case 0x0002: return static_cast<SHORT>(r.defaultValue.i);
+    case 0x0101: return static_cast<BYTE>(r.defaultValue.i);
+    case 0x0102: return static_cast<WORD>(r.defaultValue.i);
+    default: return r.defaultValue.i;
+    }
+}
+

@@ -1,0 +1,222 @@
+// Speed of the memory engine on the largest memory the real databases make:
+// every component of the database with the most parameter values, in one
+// engine created by class id as the document creates it. Measures a write and
+// a read of every parameter value and a save and load of the current values.
+// Run by hand (a Release build without sanitizers gives meaningful figures).
+
+#include "ComRuntime.h"
+#include "GuidPath.h"
+#include "KXCpt.h"
+#include "KXInterfaces.h"
+#include "KXMemEngine.h"
+#include "MemEngineDatabases.h"
+#include "RecordRoutines.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Parameter {
+    KXPRM_ID id;
+    const KXParameterRecord* record;
+};
+
+// Every value address of a descriptor: all instances, all array indexes.
+void addAddresses(WORD cpt, const KXComponentDescriptor* d, std::vector<Parameter>& out)
+{
+    for (std::uint32_t e = 0; e < d->elementCount; ++e) {
+        const KXElementEntry& element = d->elements[e];
+        const WORD channels = WORD(std::max<std::uint32_t>(1, element.instances & 0xFFFF));
+        const WORD perChannel = WORD(std::max<std::uint32_t>(1, element.instances >> 16));
+        for (WORD x = 0; x < channels; ++x) {
+            for (WORD y = 0; y < perChannel; ++y) {
+                for (std::uint32_t p = 0; p < element.parameterCount; ++p) {
+                    const KXParameterRecord* r = element.parameters[p];
+                    for (DWORD i = 0; i < std::max<std::uint32_t>(1, r->arrayCount); ++i)
+                        out.push_back({{cpt, WORD(e + 1), x, y, WORD(p + 1), 0, i}, r});
+                }
+            }
+        }
+    }
+}
+
+// The engine with its memory, built once for every benchmark.
+struct Memory {
+    QTemporaryDir dir;
+    std::vector<KXComPtr<IKXCpt>> databases;
+    std::vector<tagKXCPTDBS> records;
+    KXComPtr<IKXMemEngine> engine;
+    std::vector<Parameter> parameters;
+    const char* database = nullptr;
+
+    bool build()
+    {
+        qputenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit());
+        QStringList args{QStringLiteral("/s"), libraryPath("KXMemEngine")};
+        for (const Database& db : kDatabases)
+            args << libraryPath(db.library);
+        QProcess regsvr;
+        regsvr.start(QStringLiteral(TARNEL_REGSVR), args);
+        if (!regsvr.waitForFinished(120000) || regsvr.exitCode() != 0 || CoInitialize(nullptr) != S_OK)
+            return false;
+        // The database whose components hold the most values.
+        size_t best = 0;
+        for (const Database& db : kDatabases) {
+            GUID clsid{};
+            stringToGuid(QLatin1String(db.clsid), clsid);
+            KXComPtr<IKXCpt> cpt;
+            tagKXCPTDBS list{};
+            if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kxIidOf<IKXCpt>(), cpt.putVoid()))
+                || FAILED(cpt->KXCptGet(&KXCPT_KIND_CPTDB, int(kxCptDBRecordSize), &list)))
+                return false;
+            std::vector<Parameter> addresses;
+            for (ULONG c = 0; c < list.count; ++c)
+                addAddresses(WORD(c + 1), static_cast<const KXComponentDescriptor*>(list.items[c].descriptor), addresses);
+            databases.push_back(cpt);
+            records.push_back(list);
+            if (addresses.size() > best) {
+                best = addresses.size();
+                parameters = std::move(addresses);
+                database = db.library;
+            }
+        }
+        KXComPtr<IKXInitialize> init;
+        if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
+            return false;
+        init->Initialize(nullptr);
+        engine = init.query<IKXMemEngine>();
+        for (size_t d = 0; d < records.size(); ++d) {
+            if (kDatabases[d].library != database)
+                continue;
+            for (ULONG c = 0; c < records[d].count; ++c) {
+                if (FAILED(engine->addCpt(c + 1, &records[d].items[c])))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+Memory* memory()
+{
+    static Memory* m = [] {
+        auto* built = new Memory;
+        if (!built->build()) {
+            std::fprintf(stderr, "the memory could not be built\n");
+            std::exit(1);
+        }
+        std::fprintf(stderr, "memory: every component of %s, %zu parameter values\n", built->database,
+                     built->parameters.size());
+        return built;
+    }();
+    return m;
+}
+
+// The records a write sends: the table minimum, then the maximum, so that
+// every write changes the value.
+std::vector<tagKXPRM> writes(bool high)
+{
+    std::vector<tagKXPRM> out;
+    for (const Parameter& p : memory()->parameters) {
+        tagKXPRM prm{};
+        prm.id = p.id;
+        prm.select = 0x10;
+        if (p.record->valueType == 0x0301) {
+            prm.vals[kxPrmValueSlot].type = KXPrmType::Text;
+            prm.vals[kxPrmValueSlot].value.str = toWideString(high ? QStringLiteral("b") : QStringLiteral("a"));
+        } else if (p.record->valueType == 0x0404) {
+            prm.vals[kxPrmValueSlot].type = KXPrmType::Float;
+            prm.vals[kxPrmValueSlot].value.f = high ? p.record->maximum.f : p.record->minimum.f;
+        } else {
+            prm.vals[kxPrmValueSlot].type = KXPrmType::Int32;
+            prm.vals[kxPrmValueSlot].value.i32 = high ? p.record->maximum.i : p.record->minimum.i;
+        }
+        out.push_back(prm);
+    }
+    return out;
+}
+
+void setEveryParameter(benchmark::State& state)
+{
+    IKXMemEngine* engine = memory()->engine.get();
+    std::vector<tagKXPRM> records[2] = {writes(false), writes(true)};
+    int round = 0;
+    for (auto _ : state) {
+        for (tagKXPRM& prm : records[round & 1]) {
+            if (FAILED(engine->set(&KXMEM_PARAMETER, &prm)))
+                state.SkipWithError("a write failed");
+        }
+        ++round;
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(records[0].size()));
+    for (auto& list : records) {
+        for (tagKXPRM& prm : list)
+            freePrmRecord(&prm);
+    }
+}
+
+void getEveryParameter(benchmark::State& state)
+{
+    IKXMemEngine* engine = memory()->engine.get();
+    const DWORD select = DWORD(state.range(0));
+    for (auto _ : state) {
+        for (const Parameter& p : memory()->parameters) {
+            tagKXPRM prm{};
+            prm.id = p.id;
+            prm.select = select;
+            if (FAILED(engine->get(&KXMEM_PARAMETER, &prm)))
+                state.SkipWithError("a read failed");
+            benchmark::DoNotOptimize(prm.vals[kxPrmValueSlot].value.raw);
+            freePrmRecord(&prm);
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(memory()->parameters.size()));
+}
+
+void saveCurrentValues(benchmark::State& state)
+{
+    IKXMemEngine* engine = memory()->engine.get();
+    DWORD size = 0;
+    for (auto _ : state) {
+        tagKXPRESET buffer{};
+        if (FAILED(engine->get(&KXMEM_CURRENT_DATA, &buffer)))
+            state.SkipWithError("the save failed");
+        size = buffer.size;
+        CoTaskMemFree(buffer.data);
+    }
+    state.counters["bytes"] = size;
+}
+
+void loadCurrentValues(benchmark::State& state)
+{
+    IKXMemEngine* engine = memory()->engine.get();
+    tagKXPRESET buffer{};
+    if (FAILED(engine->get(&KXMEM_CURRENT_DATA, &buffer))) {
+        state.SkipWithError("the save failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (FAILED(engine->set(&KXMEM_RECALL_DATA, &buffer)))
+            state.SkipWithError("the load failed");
+    }
+    state.counters["bytes"] = buffer.size;
+    CoTaskMemFree(buffer.data);
+}
+
+} // namespace
+
+BENCHMARK(setEveryParameter)->Unit(benchmark::kMicrosecond);
+// 0: minimum, maximum, step and value; 0x1FF: everything, texts included.
+BENCHMARK(getEveryParameter)->Arg(0)->Arg(0x1FF)->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveCurrentValues)->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadCurrentValues)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
