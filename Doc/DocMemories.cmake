@@ -1,10 +1,13 @@
-# The memories' side of the document: component database discovery and the
-# component items.
+# The memories' side of the document: component database discovery, the
+# component items, the memories and their collection.
 target_sources(KXDocObjects PRIVATE
   Mems/CMakeInterface.h Mems/CMakeInterface.cpp
-  Mems/Cpt.h Mems/Cpt.cpp)
+  Mems/Cpt.h Mems/Cpt.cpp
+  Mems/MemEngineAccess.h Mems/MemEngineAccess.cpp
+  Mems/Mem.h Mems/Mem.cpp Mems/MemLinks.cpp Mems/MemCpts.cpp
+  Mems/Mems.h Mems/Mems.cpp)
 target_include_directories(KXDocObjects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Mems)
-target_link_libraries(KXDocObjects PUBLIC KXDatabaseInterface)
+target_link_libraries(KXDocObjects PUBLIC KXDatabaseInterface KXMemEngineInterface)
 
 # The discovery against the real databases, registered into the test's own
 # registry.
