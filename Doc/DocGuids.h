@@ -87,6 +87,50 @@ inline constexpr GUID SceneStateCleared = kxGuid("{D28B127A-5D8C-4112-BB87-4D9B5
 inline constexpr GUID DeviceValue = kxGuid("{D9527884-CE13-4023-9622-2FADB4C43608}");
 inline constexpr GUID AmpState = kxGuid("{C4902005-E63A-46EF-A7B0-E4B70297A9C8}");
 
+// ---- memories: request types a memory answers ------------------------------------------
+inline constexpr GUID Memory = kxGuid("{D6F47731-862C-4198-88CD-895C41B1D122}");
+inline constexpr GUID Component = kxGuid("{D79B891D-E6B7-452A-982B-3341B33093C8}");
+inline constexpr GUID Element = kxGuid("{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}");
+inline constexpr GUID ComponentSummary = kxGuid("{61224302-BDB0-49F4-90A8-040413AD22E6}");
+inline constexpr GUID MemoryState = kxGuid("{08AA4590-AA7A-4214-9247-A41F90964373}");
+inline constexpr GUID CptPresetNames = kxGuid("{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}");
+inline constexpr GUID PresetCatalogue = kxGuid("{5F8FC91B-8047-4791-A175-41CCDB4AC4F9}");
+// The component lock record; the preset work of the root uses the same type.
+inline constexpr GUID CptLock = PresetWorkItem;
+inline constexpr GUID ElementName = kxGuid("{677817B2-37C9-4CBC-9379-35EC7536AEBE}");
+inline constexpr GUID ElementExtension = kxGuid("{385D770B-E79E-4575-A37F-ACA72496E4A9}");
+inline constexpr GUID RecallSafeElement = kxGuid("{871F4916-5348-40AD-A8CE-C788C78F90FB}");
+inline constexpr GUID RecallSafe = kxGuid("{BA75B0EA-9DFB-4BF6-99FC-07D274A63987}");
+inline constexpr GUID InitComponent = kxGuid("{CBDDE170-6EA5-42BD-9E19-FD41C653C24C}");
+inline constexpr GUID SampleRate = kxGuid("{2C124000-530B-499E-8755-F7FA2D1697AE}");
+inline constexpr GUID LinkRange = kxGuid("{86545D06-1B19-4E7C-94F9-422B57D7FBC5}");
+inline constexpr GUID LinkOffsetMode = kxGuid("{055860D7-38F0-430E-BBCE-DA90A00FC07B}");
+inline constexpr GUID LinkWrite = kxGuid("{516AE657-8BB4-4CA5-9821-1884F8F73991}");
+inline constexpr GUID SameCptLink = kxGuid("{A1506E66-0206-4BED-8803-866A10A414FC}");
+inline constexpr GUID LinkItems = kxGuid("{C3C252F8-716A-47FA-9E3A-E3C34D54B2F9}");
+inline constexpr GUID LinkItemList = kxGuid("{1AC79807-37A3-4556-AEE7-AF9375896BCD}");
+inline constexpr GUID GroupLinkMember = kxGuid("{9EE38FFB-D188-46D1-85CD-4B297BB544C8}");
+inline constexpr GUID GlobalLinkMember = kxGuid("{91290A5B-3CFC-4A45-A936-58E8E81159FC}");
+
+// ---- memories: the changes they announce ------------------------------------------------
+inline constexpr GUID LinkChanged = kxGuid("{3E628771-18B0-4EA6-ACB4-E5255CAE3A4A}");
+inline constexpr GUID LinkRemoved = kxGuid("{981A4CE2-CD69-4FE9-816C-85A9B274CF94}");
+inline constexpr GUID LinkEntryRemoved = kxGuid("{B229E34C-1403-4104-955F-42CDD67D5828}");
+inline constexpr GUID LinkItemRemoved = kxGuid("{25F4294D-0619-44AC-A4F2-3C0167656BBA}");
+inline constexpr GUID GlobalMemberAdded = kxGuid("{3FF3ADEA-9A6F-4266-ACE7-FB4BA2D2FB9C}");
+inline constexpr GUID GlobalMemberRemoved = kxGuid("{C1E340DD-2661-451A-A474-AF0BA5D9E473}");
+inline constexpr GUID RecallSafeChanged = kxGuid("{5CF6BBDE-7CE3-4B44-A7CC-354E37C71949}");
+inline constexpr GUID CardCptAdded = kxGuid("{78D2050C-550F-407D-B055-490E396CDCFD}");
+inline constexpr GUID CptRemoved = kxGuid("{C8CEE6C2-8923-4442-8C08-EA651B9C6A85}");
+
+// ---- memories: the memory engine's own request types ---------------------------------------
+inline constexpr GUID EngineMemoryType = kxGuid("{2144A999-C2DA-4217-AAA8-A37BC67AA034}");
+inline constexpr GUID EngineParameterNames = kxGuid("{72D3203E-1817-481D-B4A6-3B2D14B60D52}");
+inline constexpr GUID EngineParameterMinimums = kxGuid("{99C0D962-C370-4954-BFBE-6321578333B7}");
+inline constexpr GUID EngineLinks = kxGuid("{40B54BF2-0BEC-4981-BA9E-B2FB4D7A019D}");
+inline constexpr GUID EngineLinkZero = kxGuid("{C45C3363-5DC0-4FA1-8511-59B455EB0443}");
+inline constexpr GUID EngineLinkSwitches = kxGuid("{9FC2DC7F-3B39-4898-A1D1-236ECB69A3C3}");
+
 // ---- changes and events --------------------------------------------------------------
 inline constexpr GUID EndOfUpdate = kxGuid("{945061EC-2FA3-4364-823D-AF9FE926E4C7}");
 inline constexpr GUID LinkNumbered = kxGuid("{57D1790D-7C69-47F0-A2D5-A76096B1691A}");

@@ -328,7 +328,7 @@ HRESULT KXDocCore::getComponentData(const GUID* key, tagKXSTR* path, int size, v
     if (is(key, DocGuid::ComponentDatabase))
         return m_makeInterface->getDatabaseInterface(path ? path->str : nullptr, size, out);
     if (is(key, DocGuid::DeviceDescription))
-        return unavailable(key, "component data");
+        return m_makeInterface->createMemoryEngine(path ? path->str : nullptr, size, out);
     return E_FAIL;
 }
 

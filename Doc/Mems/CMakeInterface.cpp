@@ -1,8 +1,12 @@
 #include "CMakeInterface.h"
 
+#include "DevDesc.h"
 #include "DocLog.h"
 #include "GuidPath.h"
+#include "MemEngineAccess.h"
 #include "Registry.h"
+
+#include <exception>
 
 #include <cstring>
 
@@ -118,6 +122,63 @@ HRESULT CMakeInterface::getDatabaseInterface(LPCWSTR name, int, void* out)
     cpt->AddRef();
     std::memcpy(out, &cpt, sizeof cpt);
     return S_OK;
+}
+
+HRESULT CMakeInterface::createMemoryEngine(LPCWSTR path, int, void* out)
+{
+    if (!out)
+        return E_FAIL;
+    try {
+        const QString text = wideText(path);
+        const QString descName = pathPart(text, 0);
+        const QString memId = pathPart(text, 1);
+        const QString filter = pathPartCount(text) > 2 ? pathPart(text, 2) : QString();
+
+        DevDesc desc;
+        if (!desc.load(deviceFilePath(descName)))
+            return E_FAIL;
+        QMap<QString, MyCptToAttrs*> mems;
+        const bool read = desc.getMemCptAttrs(mems, true);
+        const std::unique_ptr<MyCptToAttrs> attrs(mems.take(memId));
+        qDeleteAll(mems);
+        if (!read)
+            return E_FAIL;
+        if (attrs && !fillMemoryEngine(*attrs, filter, out))
+            return E_FAIL;
+        return S_OK;
+    } catch (const std::exception&) {
+        return E_FAIL;
+    }
+}
+
+bool CMakeInterface::fillMemoryEngine(const MyCptToAttrs& attrs, const QString& filter, void* out)
+{
+    KXComPtr<IKXMemEngine> engine = newMemoryEngine(nullptr, true);
+    if (!engine)
+        return false;
+    setMemoryType(engine.get(), QString(), 1);
+    for (int n = 0;; ++n) {
+        const auto found = attrs.constFind(QString::number(n));
+        if (found == attrs.constEnd())
+            break;
+        const QString type = pathPart(found.value(), 0);
+        const QString name = pathPart(found.value(), 2);
+        const QString uid = pathPart(found.value(), 6);
+        if (!filter.isEmpty() && filter != uid)
+            continue;
+        if (type != QLatin1String("built_in") && type != QLatin1String("default"))
+            continue;
+        const tagKXCPTDB* record = findComponentRecord(name.toLower());
+        if (!record) {
+            qCWarning(lcDoc) << "memory engine: no component database has" << name;
+            return false;
+        }
+        if (FAILED(engine->addCpt(pathNumber(uid), record)))
+            return false;
+    }
+    IKXMemEngine* handed = engine.detach();
+    std::memcpy(out, &handed, sizeof handed);
+    return true;
 }
 
 const tagKXCPTDB* CMakeInterface::findComponentRecord(const QString& name) const

@@ -9,6 +9,7 @@
 
 #include "KXCpt.h"
 #include "KXInfo.h"
+#include "MyAttrs.h"
 
 #include <QMap>
 #include <QString>
@@ -36,6 +37,21 @@ public:
     // case). On S_OK `out` holds an IKXCpt* with a reference of the caller's.
     // `size` is not looked at.
     HRESULT getDatabaseInterface(LPCWSTR name, int size, void* out);
+
+    // The keyed get that builds a memory engine for one memory of a device
+    // description: `path` is "<description file>/<memory id>[/<uid>]", the uid
+    // limiting the engine to that one component. On S_OK `out` holds an
+    // IKXMemEngine* with a reference of the caller's, or is left as it was when
+    // the description has no such memory. E_FAIL for a null out, a description
+    // that cannot be read, or an engine that cannot be built (nothing is then
+    // handed out). `size` is not looked at.
+    HRESULT createMemoryEngine(LPCWSTR path, int size, void* out);
+    // Builds the engine of one memory from its components ("0", "1", ... ->
+    // type/db/cpt/label/library/link/uid): the built-in and default ones, in
+    // that order, only the one whose uid is `filter` when it is not empty.
+    // False, nothing written to `out`, when the engine cannot be made or a
+    // component is unknown or refused.
+    bool fillMemoryEngine(const MyCptToAttrs& attrs, const QString& filter, void* out);
 
     // The record of a component by its lower-case name, or null; the record
     // lives as long as this object.

@@ -8,47 +8,20 @@
 #include "DocGuids.h"
 #include "DocPath.h"
 #include "KXDocCore.h"
+#include "KXMemEngine.h"
+#include "MemTestSupport.h"
 #include "Registry.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
+
 
 namespace {
 
-struct Database {
-    const char* library;
-    const char* key;
-    const char* type; // as the records give it
-};
-
-const Database kDatabases[] = {
-    {"SpkProc", "Components", "SpkProc"},       {"SetupRLQ", "Components", "SetupUVO"},
-    {"Oscillator", "Components", "Oscillator"}, {"GRx", "Components", "GRx"},
-    {"GR6x", "Components", "GR6x"},             {"H9y", "Components", "H9y"},
-    {"NZ40_VFF", "Cards", "NZ40-VFF"},          {"LM5306Z", "Components", "LM5306Z"},
-    {"NZ40_RU", "Cards", "NZ40-RU"},            {"RLQ", "Components", "UVO"},
-    {"LM7Z", "Components", "LM7Z"},             {"NZ9_TS", "Cards", "NZ9-TS"},
-    {"NZ40_RB", "Cards", "NZ40-RB"},            {"NZ24_TS18", "Cards", "NZ24-TS18"},
-    {"LongDly", "Components", "LongDly"},       {"GRx_Status", "Components", "GRx_Status"},
-    {"QN", "Components", "QN"},                 {"GR2x", "Components", "GR2x"},
-    {"NZ_Others", "Cards", "Others"},           {"XbarMix", "Components", "XbarMix"},
-    {"NZ40_PW", "Cards", "NZ40-PW"},            {"NZ24_RB18", "Cards", "NZ24-RB18"},
-    {"Hy_Status", "Components", "Hy_Status"},   {"NZ40_KL52", "Cards", "NZ40-KL52"},
-    {"DigIO", "Cards", "Dig-IO"},               {"SrcSel", "Components", "SrcSel"},
-    {"GRxIn", "Components", "GRxIn"},           {"ChLabel", "Components", "ChLabel"},
-    {"SetupDevGRx", "Components", "SetupDevGRx"},
-};
-
 const char kQnClass[] = "{E1F322F3-AA85-4768-AED3-192748553E02}";
-
-QString libraryPath(const char* database)
-{
-    return QStringLiteral(TARNEL_TEST_LIB_DIR "/lib%1.so").arg(QLatin1String(database));
-}
 
 // A type name in upper case, so that every lookup also checks the case rule.
 std::u16string upper(const char* type)
@@ -60,18 +33,11 @@ class DatabaseDiscovery : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        setenv("TARNEL_REGISTRY", m_dir.filePath("registry.json").toLocal8Bit().constData(), 1);
-        QStringList args{"/s"};
-        for (const Database& db : kDatabases)
-            args << libraryPath(db.library);
-        QProcess regsvr;
-        regsvr.start(QStringLiteral(TARNEL_REGSVR), args);
-        ASSERT_TRUE(regsvr.waitForFinished(120000));
-        ASSERT_EQ(regsvr.exitCode(), 0);
+        registerTestServers(m_dir, withEngine());
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
     }
     void TearDown() override { CoUninitialize(); }
+    virtual bool withEngine() const { return false; }
 
     // A subkey under Software\SORVEK\Tarnel\<key>, as a database's own
     // registration would write it.
@@ -98,7 +64,7 @@ protected:
 TEST_F(DatabaseDiscovery, EveryRegisteredDatabaseAndComponentIsFound)
 {
     CMakeInterface discovery;
-    for (const Database& db : kDatabases) {
+    for (const TestDatabase& db : kTestDatabases) {
         SCOPED_TRACE(db.library);
         KXComPtr<IKXCpt> cpt;
         ASSERT_EQ(ask(discovery, db.type, cpt), S_OK);
@@ -242,6 +208,95 @@ TEST_F(DatabaseDiscovery, AComponentItemCopiesTheDatabaseRecord)
     EXPECT_EQ(r->outputs, 16u);
     EXPECT_EQ(r->inMask, 0xFFFFu);
     EXPECT_EQ(r->outMask, 0xFFFFu);
+}
+
+// ---- engines built for one memory of a description ----------------------------------------
+
+class MemoryEngineFromDescription : public DatabaseDiscovery {
+protected:
+    bool withEngine() const override { return true; }
+
+    static HRESULT create(CMakeInterface& discovery, const char* path, IKXMemEngine*& out)
+    {
+        const std::u16string text = QString::fromLatin1(path).toStdU16String();
+        return discovery.createMemoryEngine(text.c_str(), int(sizeof(void*)), &out);
+    }
+
+    // Whether the engine has a parameter at the address (component, element 1
+    // or 5, first instance, first parameter).
+    static bool hasParameter(IKXMemEngine* engine, WORD cpt, WORD elm)
+    {
+        KXPrmInfo prm;
+        prm.record()->id = KXPRM_ID{cpt, elm, 0, 0, 1, 0, 0};
+        return SUCCEEDED(engine->get(&DocGuid::Parameter, prm.record()));
+    }
+
+    static KXMemState state(IKXMemEngine* engine)
+    {
+        KXMemState s{};
+        EXPECT_EQ(engine->getState(&s), S_OK);
+        return s;
+    }
+};
+
+TEST_F(MemoryEngineFromDescription, TheBuiltInAndDefaultComponentsOfTheMemory)
+{
+    CMakeInterface discovery;
+    IKXMemEngine* out = nullptr;
+    ASSERT_EQ(create(discovery, "MemDesc/1", out), S_OK);
+    ASSERT_NE(out, nullptr);
+    const auto engine = KXComPtr<IKXMemEngine>::adopt(out);
+    // The "card" component (uid 3) is another type: passed over without failing.
+    EXPECT_EQ(state(engine.get()).components, 2u);
+    EXPECT_EQ(state(engine.get()).flag, 1u);
+    EXPECT_TRUE(hasParameter(engine.get(), 1, 5)) << "uid 1 is the 4-channel output";
+    EXPECT_TRUE(hasParameter(engine.get(), 2, 1)) << "uid 2 is the setup component";
+    EXPECT_FALSE(hasParameter(engine.get(), 3, 1));
+}
+
+TEST_F(MemoryEngineFromDescription, AUidInThePathLimitsTheEngineToThatComponent)
+{
+    CMakeInterface discovery;
+    IKXMemEngine* out = nullptr;
+    ASSERT_EQ(create(discovery, "MemDesc/1/2", out), S_OK);
+    ASSERT_NE(out, nullptr);
+    const auto engine = KXComPtr<IKXMemEngine>::adopt(out);
+    EXPECT_EQ(state(engine.get()).components, 1u);
+    EXPECT_TRUE(hasParameter(engine.get(), 2, 1));
+    EXPECT_FALSE(hasParameter(engine.get(), 1, 5));
+}
+
+TEST_F(MemoryEngineFromDescription, NothingIsHandedOutWithoutAWholeEngine)
+{
+    CMakeInterface discovery;
+    auto* const untouched = reinterpret_cast<IKXMemEngine*>(std::uintptr_t(0x10));
+    const struct {
+        const char* path;
+        HRESULT result;
+    } cases[] = {
+        {"MemBad/2", E_FAIL},       // a component no database has
+        {"MemDesc/7", S_OK},        // no such memory
+        {"NoSuchModel/1", S_OK},    // no description: no memories
+        {"../MemDesc/1", S_OK},     // not a plain file name: nothing is read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        IKXMemEngine* out = untouched;
+        EXPECT_EQ(create(discovery, c.path, out), c.result);
+        EXPECT_EQ(out, untouched);
+    }
+    EXPECT_EQ(discovery.createMemoryEngine(u"MemDesc/1", 8, nullptr), E_FAIL);
+}
+
+TEST_F(MemoryEngineFromDescription, TheRootBuildsAnEngineByKeyedGet)
+{
+    KXDocCore core(nullptr, QString(), {});
+    const GUID key = DocGuid::DeviceDescription;
+    DocPath path(QStringLiteral("MemDesc/10"));
+    KXComPtr<IKXMemEngine> engine;
+    ASSERT_EQ(core.getComponentData(&key, path.record(), 8, engine.putVoid()), S_OK);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(state(engine.get()).components, 1u);
 }
 
 } // namespace

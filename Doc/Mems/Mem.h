@@ -1,0 +1,113 @@
+#pragma once
+// One memory of an amplifier: a processing block of the device model. The
+// memory computes nothing itself; it keeps a memory engine and forwards almost
+// every request to it, adding the routing by request type, its components, the
+// numbering of new links and the element names of the device description.
+//
+// A memory is closed (no engine) until init, openEngine or open succeeds, and
+// stays open until it is deleted; every request that needs the engine answers
+// E_FAIL while it is closed. Besides the memories of the project, other parts
+// of the document make free-standing scratch memories (open, findCptDb) for
+// their own work.
+//
+// Paths below a memory: the first part is the text before the first "/", a
+// number is a text read as an unsigned decimal number (0 when it is none).
+// Records of the types the memory only forwards pass unchanged in the caller's
+// record area. Not thread-safe: called inside the document's update transaction.
+
+#include "CMakeInterface.h"
+#include "Cpt.h"
+#include "DescAttrMaps.h"
+#include "DocObjMap.h"
+#include "KXInfo.h"
+#include "KXMemEngine.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Mem : public DocItem {
+public:
+    Mem();
+    explicit Mem(const tagKXMEM& record);
+    ~Mem() override;
+
+    // The set-up of a memory of the project: its engine (openEngine), the
+    // built-in and default components of `cpts` ("0", "1", ... ->
+    // type/db/cpt/label/library/link/uid) other than those whose uid is in
+    // `skip`, the element names and the element stores ("cpt/elm" ->
+    // "store/sync"). `host` must answer IKXClientServices and IKXEventList. The
+    // tables may be null (none). False at the first failing step; components
+    // added before stay.
+    bool init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath, const MyPrmToName* elmNames,
+              const MyElmToStore* elmStores, const MyPrmToName* prmNames, const MyPrmToMin* prmMins,
+              const QStringList& skip);
+    // Creates the engine of a memory of the project, initialised with `host`,
+    // typed with "<ampPath>/<number>" and flag 1, and given the name and
+    // minimum tables when they are not null. True when already open.
+    bool openEngine(IUnknown* host, const QString& ampPath, const MyPrmToName* prmNames, const MyPrmToMin* prmMins);
+    // Creates the engine of a scratch memory: initialised with `host` when it
+    // is not null, typed with `path` and `flag`. True when already open.
+    bool open(IUnknown* host, const QString& path, DWORD flag);
+    // Adds the component `cptName` of the component database `dbName` under
+    // the number text; true at once when the number is taken.
+    bool findCptDb(const QString& number, const QString& cptName, const QString& dbName);
+
+    HRESULT Get(const GUID* type, const QString& path, void* out) override;
+    HRESULT GetList(const GUID* type, const QString& path, void* out) override;
+    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
+    HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
+    HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
+
+    // Link and link-item numbers 1..65535; 0 means none is free (or the memory
+    // is closed). A reserved number stays reserved while the memory lives.
+    WORD reserveLinkNumber();
+    WORD reserveItemNumber();
+    [[nodiscard]] WORD freeLinkNumber() const;
+    [[nodiscard]] WORD freeItemNumber() const;
+    // n when the engine has no link n, else 0.
+    [[nodiscard]] WORD linkNumberIfFree(WORD n) const;
+
+    // The database record of a component (both names lower case) from the
+    // records this memory has read, reading the first database under `key`
+    // (kxComponentsKey or kxCardsKey) whose registered type is `dbName` when
+    // it has not; null when there is none. Valid while the memory lives.
+    const tagKXCPTDB* cptDbRecord(const QString& dbName, const QString& cptName, const QString& key);
+
+    [[nodiscard]] const tagKXMEM* record() const { return m_info.record(); }
+    [[nodiscard]] bool isOpen() const { return bool(m_engine); }
+    // The memory's folder in the setup folder (set by init).
+    [[nodiscard]] const QString& folder() const { return m_folder; }
+    // The components by number text, in text order.
+    [[nodiscard]] const DocItemMap<Cpt, tagKXCPT>& components() const { return m_cpts; }
+
+private:
+    const tagKXCPTDB* loadCptDbs(const QString& dbName, const QString& cptName, const QString& key);
+    bool addComponent(const QString& attrs, const QStringList& skip);
+    HRESULT getElementName(const QString& path, void* out) const;
+    HRESULT getElementNames(void* out) const;
+
+    // Links (MemLinks.cpp).
+    HRESULT setLink(const GUID* type, void* record, GUID* change);
+    HRESULT createLink(const GUID* type, const QString& path, void* record, int* index, GUID* change);
+    HRESULT insertSecondKind(const QString& path, void* record, int* index, GUID* change);
+    HRESULT insertLinkItem(const QString& path, void* record, const GUID* change, GUID* out);
+    HRESULT removeLinkItemByPath(const QString& path, GUID* change);
+    void updateRange(DWORD link);
+
+    // Card components (MemCpts.cpp).
+    HRESULT insertCardCpt(void* record, GUID* change);
+    HRESULT removeCpt(const QString& path, GUID* change);
+    HRESULT getCpt(const QString& path, void* out) const;
+
+    std::unique_ptr<MyPrmToName> m_attrs;
+    KXMemInfo m_info;
+    KXComPtr<IKXMemEngine> m_engine;
+    KXCptDBRecords m_cptDbs;
+    DocItemMap<Cpt, tagKXCPT> m_cpts;
+    QString m_folder;
+    QMap<WORD, bool> m_itemNumbers;
+    QMap<WORD, bool> m_linkNumbers;
+};
