@@ -7,6 +7,7 @@
 #include "KXInterfaces.h"
 #include "MemEngineAccess.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -283,15 +284,14 @@ HRESULT Mem::GetList(const GUID* type, const QString& path, void* out)
         const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
         if (parts.size() < 4 || !m_cpts.contains(parts[0]))
             return E_FAIL;
-        // The engine's key is the element instance's address: component,
-        // element, x and y of a KXPRM_ID.
+        // The engine's key: the component as a 32-bit number, then element,
+        // x and y as 16-bit numbers.
         KXRecordArea key{};
-        KXPRM_ID id{};
-        id.cpt = WORD(pathNumber(parts[0]));
-        id.elm = WORD(pathNumber(parts[1]));
-        id.x = WORD(pathNumber(parts[2]));
-        id.y = WORD(pathNumber(parts[3]));
-        std::memcpy(key.bytes, &id, sizeof id);
+        const std::uint32_t cpt = pathNumber(parts[0]);
+        const std::uint16_t where[3] = {std::uint16_t(pathNumber(parts[1])), std::uint16_t(pathNumber(parts[2])),
+                                        std::uint16_t(pathNumber(parts[3]))};
+        std::memcpy(key.bytes, &cpt, sizeof cpt);
+        std::memcpy(key.bytes + sizeof cpt, where, sizeof where);
         return m_engine->getList(type, key.bytes, out);
     }
     if (t == DocGuid::Link || t == DocGuid::SameCptLink) {
@@ -314,8 +314,12 @@ HRESULT Mem::Set(const GUID* type, const QString&, void* record, GUID* change)
     if (!type || !m_engine)
         return E_FAIL;
     const GUID& t = *type;
-    if (t == DocGuid::Parameter || t == DocGuid::AreaOffset)
+    // An offset arrives as a link offset record, not a parameter record: the
+    // engine takes it under its own type and adds it to the one parameter.
+    if (t == DocGuid::Parameter)
         return m_engine->set(&DocGuid::Parameter, record);
+    if (t == DocGuid::AreaOffset)
+        return m_engine->set(&DocGuid::AreaOffset, record);
     if (t == DocGuid::InitComponent || t == DocGuid::SampleRate || t == DocGuid::LinkRange
         || t == DocGuid::PresetCatalogue || t == DocGuid::LinkOffsetMode || t == DocGuid::MemoryValue)
         return m_engine->set(type, record);

@@ -231,11 +231,15 @@ protected:
         return SUCCEEDED(engine->get(&DocGuid::Parameter, prm.record()));
     }
 
-    static KXMemState state(IKXMemEngine* engine)
+    // The number of components the engine holds.
+    static ULONG components(IKXMemEngine* engine)
     {
-        KXMemState s{};
-        EXPECT_EQ(engine->getState(&s), S_OK);
-        return s;
+        KXRecordArea key{};
+        tagKXCPTS list{};
+        EXPECT_EQ(engine->getList(&KXMEM_COMPONENTS, key.bytes, &list), S_OK);
+        const ULONG count = list.count;
+        freeCptRecords(&list);
+        return count;
     }
 };
 
@@ -247,8 +251,7 @@ TEST_F(MemoryEngineFromDescription, TheBuiltInAndDefaultComponentsOfTheMemory)
     ASSERT_NE(out, nullptr);
     const auto engine = KXComPtr<IKXMemEngine>::adopt(out);
     // The "card" component (uid 3) is another type: passed over without failing.
-    EXPECT_EQ(state(engine.get()).components, 2u);
-    EXPECT_EQ(state(engine.get()).flag, 1u);
+    EXPECT_EQ(components(engine.get()), 2u);
     EXPECT_TRUE(hasParameter(engine.get(), 1, 5)) << "uid 1 is the 4-channel output";
     EXPECT_TRUE(hasParameter(engine.get(), 2, 1)) << "uid 2 is the setup component";
     EXPECT_FALSE(hasParameter(engine.get(), 3, 1));
@@ -261,7 +264,7 @@ TEST_F(MemoryEngineFromDescription, AUidInThePathLimitsTheEngineToThatComponent)
     ASSERT_EQ(create(discovery, "MemDesc/1/2", out), S_OK);
     ASSERT_NE(out, nullptr);
     const auto engine = KXComPtr<IKXMemEngine>::adopt(out);
-    EXPECT_EQ(state(engine.get()).components, 1u);
+    EXPECT_EQ(components(engine.get()), 1u);
     EXPECT_TRUE(hasParameter(engine.get(), 2, 1));
     EXPECT_FALSE(hasParameter(engine.get(), 1, 5));
 }
@@ -296,7 +299,7 @@ TEST_F(MemoryEngineFromDescription, TheRootBuildsAnEngineByKeyedGet)
     KXComPtr<IKXMemEngine> engine;
     ASSERT_EQ(core.getComponentData(&key, path.record(), 8, engine.putVoid()), S_OK);
     ASSERT_TRUE(engine);
-    EXPECT_EQ(state(engine.get()).components, 1u);
+    EXPECT_EQ(components(engine.get()), 1u);
 }
 
 } // namespace

@@ -80,7 +80,6 @@ TEST_F(MemoryItem, ParameterWritesGoToTheEngineAndAnnounceNothing)
     } cases[] = {
         {"in range", &DocGuid::Parameter, -20, -20},
         {"clamped by the engine", &DocGuid::Parameter, 50, 0},
-        {"the device's own write", &DocGuid::AreaOffset, -30, -30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +96,25 @@ TEST_F(MemoryItem, ParameterWritesGoToTheEngineAndAnnounceNothing)
         KXPRM_VAL expected{};
         expected.type = type;
         setPrmValue(&expected, c.read, QString());
+        EXPECT_EQ(comparePrmVal(&read.record()->vals[kxPrmValueSlot], &expected), 0);
+    }
+
+    // A link offset comes as its own record and is added to that one member.
+    {
+        KXRecordArea area{};
+        auto* offset = reinterpret_cast<tagKXLINK_OFFSET*>(area.bytes);
+        offset->value.type = type;
+        setPrmValue(&offset->value, -30, QString());
+        offset->prm = attenuation();
+        GUID change = kUntouched;
+        EXPECT_EQ(mem->Set(&DocGuid::AreaOffset, "", area.bytes, &change), S_OK);
+        EXPECT_EQ(change, kUntouched);
+        KXPrmInfo read;
+        read.record()->id = attenuation();
+        ASSERT_EQ(mem->Get(&DocGuid::Parameter, "", read.record()), S_OK);
+        KXPRM_VAL expected{};
+        expected.type = type;
+        setPrmValue(&expected, -30, QString());
         EXPECT_EQ(comparePrmVal(&read.record()->vals[kxPrmValueSlot], &expected), 0);
     }
 

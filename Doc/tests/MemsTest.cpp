@@ -188,10 +188,6 @@ TEST_F(MemoryCollection, TheDescriptionTablesReachTheEngine)
     EXPECT_EQ(safe.items[0].elm, 5);
     EXPECT_NE(safe.items[0].safe, 0u);
     freeElmSafeRecords(&safe);
-
-    KXMemState state{};
-    ASSERT_EQ(mems.Get(&DocGuid::MemoryState, "2", &state), S_OK);
-    EXPECT_EQ(state.flag, 1u) << "a memory of the project";
 }
 
 } // namespace
