@@ -94,6 +94,7 @@ HRESULT CMemEngine::removeCpt(DWORD number)
 {
     if (m_cpts.erase(number) == 0)
         return E_INVALIDARG;
+    m_store.dropComponent(number);
     ++m_changes;
     return S_OK;
 }
@@ -106,6 +107,8 @@ HRESULT CMemEngine::get(const GUID* type, void* area)
         return getParameter(static_cast<tagKXPRM*>(area));
     if (is(type, KXMEM_CURRENT_DATA))
         return handOut(saveCurrentValues(), static_cast<tagKXPRESET*>(area));
+    if (const HRESULT hr = getStored(*type, area); hr != E_NOTIMPL)
+        return hr;
     return E_NOTIMPL;
 }
 
@@ -125,13 +128,20 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
         const auto* preset = static_cast<const tagKXPRESET*>(record);
         if (!preset->data && preset->size)
             return E_POINTER;
-        return loadCurrentValues(QByteArray(reinterpret_cast<const char*>(preset->data), int(preset->size)));
+        return loadCurrentValues(QByteArray(reinterpret_cast<const char*>(preset->data), int(preset->size)),
+                                 preset->flag != 0);
     }
+    if (const HRESULT hr = setStored(*type, record); hr != E_NOTIMPL)
+        return hr;
     return E_NOTIMPL;
 }
 
-HRESULT CMemEngine::getList(const GUID*, void*, void*)
+HRESULT CMemEngine::getList(const GUID* type, void* key, void* list)
 {
+    if (!type || !list)
+        return E_POINTER;
+    if (const HRESULT hr = listStored(*type, key, list); hr != E_NOTIMPL)
+        return hr;
     return E_NOTIMPL;
 }
 
@@ -164,7 +174,10 @@ HRESULT CMemEngine::getParameter(tagKXPRM* record) const
     const auto found = m_cpts.find(record->id.cpt);
     if (found == m_cpts.end())
         return E_INVALIDARG;
-    return found->second->getParameter(*record);
+    const HRESULT hr = found->second->getParameter(*record);
+    if (SUCCEEDED(hr))
+        record->flags = m_store.flags(record->id);
+    return hr;
 }
 
 HRESULT CMemEngine::setParameter(const tagKXPRM* record)
@@ -172,6 +185,14 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
     const auto found = m_cpts.find(record->id.cpt);
     if (found == m_cpts.end())
         return E_INVALIDARG;
+    if (record->select & kxPrmSelectFlags) {
+        if (found->second->slotIndex(record->id) < 0)
+            return E_INVALIDARG;
+        if (m_store.setFlags(record->id, record->flags))
+            ++m_changes;
+        if (!(record->select & kxPrmSelectValue))
+            return S_OK;
+    }
     bool changed = false;
     const HRESULT hr = found->second->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
     if (SUCCEEDED(hr) && changed)
@@ -297,10 +318,12 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
             if (!component)
                 continue;
             const KXPRM_ID id{WORD(number), elm, x, y, prm, 0, index};
+            if (load.recall && m_store.isRecallSafe(instanceOf(id)))
+                continue;
             MemValue checked;
             size_t slot = 0;
             if (SUCCEEDED(component->checkValue(id, value, code == 11, checked, slot)))
-                load.values.push_back({component, slot, checked});
+                load.values.push_back({component, slot, checked, id});
         }
     }
     return !overrun && in.status() == QDataStream::Ok;
@@ -310,10 +333,12 @@ QByteArray CMemEngine::saveCurrentValues() const
 {
     QList<MemFile::Part> parts;
     parts.append({quint16(MemFile::Section::Values), valuesSection()});
+    parts.append({quint16(MemFile::Section::Presets), m_store.presetsSection(m_cpts)});
+    parts.append({quint16(MemFile::Section::Blocks), m_store.blocksSection()});
     return MemFile::wrap(MemFile::Kind::CurrentValues, MemFile::packSections(parts));
 }
 
-HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
+HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
 {
     QByteArray payload;
     QList<MemFile::Part> parts;
@@ -326,11 +351,18 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
     // Every section is checked before the first value is stored, so that a
     // damaged file never half-loads the memory.
     MemLoad load;
+    load.recall = recall;
     for (const MemFile::Part& part : parts) {
         bool ok = true;
         switch (MemFile::Section(part.tag)) {
         case MemFile::Section::Values:
             ok = checkValuesSection(part.bytes, load);
+            break;
+        case MemFile::Section::Presets:
+            ok = m_store.checkPresetsSection(part.bytes, m_cpts, recall, load.store);
+            break;
+        case MemFile::Section::Blocks:
+            ok = m_store.checkBlocksSection(part.bytes, load.store);
             break;
         default:
             // A part that a later build added: not ours to read.
@@ -342,8 +374,15 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
             return E_INVALIDARG;
         }
     }
-    for (const PendingValue& p : load.values)
+    std::vector<KXPRM_ID> changed;
+    for (const PendingValue& p : load.values) {
+        if (p.component->valueAt(p.slot) == p.value)
+            continue;
         p.component->storeValue(p.slot, p.value);
+        changed.push_back(p.id);
+    }
+    m_store.commit(load.store);
     ++m_changes;
+    reportChanges(changed);
     return S_OK;
 }

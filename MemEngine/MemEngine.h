@@ -7,6 +7,7 @@
 #include "KXInterfaces.h"
 #include "KXMemEngine.h"
 #include "MemComponent.h"
+#include "MemStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,7 +47,12 @@ public:
     // The current values as a file buffer, and their reading back: a buffer
     // that fails any check changes nothing and gives E_INVALIDARG.
     [[nodiscard]] QByteArray saveCurrentValues() const;
-    HRESULT loadCurrentValues(const QByteArray& buffer);
+    // A recall (`recall` true) leaves recall-safe components and element
+    // instances as they are.
+    HRESULT loadCurrentValues(const QByteArray& buffer, bool recall = false);
+
+    // A parameter whose flag word carries a lock bit of the lock service.
+    [[nodiscard]] bool isLocked(const KXPRM_ID& id) const;
 
 private:
     // One value read from a current-values buffer, checked but not yet stored.
@@ -54,11 +60,14 @@ private:
         MemComponent* component;
         size_t slot;
         MemValue value;
+        KXPRM_ID id;
     };
     // Everything a current-values buffer would change, gathered while the
     // whole buffer is checked and applied only when all of it passed.
     struct MemLoad {
         std::vector<PendingValue> values;
+        MemStore::Load store;
+        bool recall = false;
     };
 
     [[nodiscard]] QByteArray valuesSection() const;
@@ -74,6 +83,12 @@ private:
     HRESULT setParameter(const tagKXPRM* record);
     HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;
 
+    // Presets, locks, recall-safe data, extra bits and kept records
+    // (MemEngineStore.cpp); E_NOTIMPL for a type that is not theirs.
+    HRESULT getStored(const GUID& type, void* area);
+    HRESULT setStored(const GUID& type, void* record);
+    HRESULT listStored(const GUID& type, void* key, void* list);
+
     KXRefCount m_refs;
     KXNonDelegatingUnknown m_inner;
     IUnknown* m_outer;
@@ -83,4 +98,5 @@ private:
     DWORD m_flag = 0;
     DWORD m_changes = 0;
     std::map<DWORD, std::unique_ptr<MemComponent>> m_cpts;
+    MemStore m_store;
 };
