@@ -144,6 +144,13 @@ public:
     void storeValue(size_t slot, const MemValue& value) { m_values[slot] = value; }
     // The stored value at an address, or null when the component has none.
     [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
+    // The value slot of an address, or -1 when the component has no such address.
+    [[nodiscard]] long long slotIndex(const KXPRM_ID& id) const
+    {
+        const MemParameter* p = nullptr;
+        return slotOf(id, &p);
+    }
+    [[nodiscard]] const MemValue& valueAt(size_t slot) const { return m_values[slot]; }
 
     // Every value in address order (element, x, y, parameter, index).
     void forEachValue(const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const;

@@ -97,6 +97,7 @@ HRESULT CMemEngine::removeCpt(DWORD number)
     if (m_cpts.count(number) == 0)
         return E_INVALIDARG;
     m_links.dropComponent(number);
+    m_store.dropComponent(number);
     m_cpts.erase(number);
     ++m_changes;
     return S_OK;
@@ -116,6 +117,8 @@ HRESULT CMemEngine::get(const GUID* type, void* area)
         return MemElements::getElement(m_cpts, area);
     if (is(type, KXMEM_FIND_PARAMETER))
         return MemElements::findParameter(m_cpts, static_cast<tagKXPRM*>(area));
+    if (const HRESULT hr = getStored(*type, area); hr != E_NOTIMPL)
+        return hr;
     return E_NOTIMPL;
 }
 
@@ -135,7 +138,8 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
         const auto* preset = static_cast<const tagKXPRESET*>(record);
         if (!preset->data && preset->size)
             return E_POINTER;
-        return loadCurrentValues(QByteArray(reinterpret_cast<const char*>(preset->data), int(preset->size)));
+        return loadCurrentValues(QByteArray(reinterpret_cast<const char*>(preset->data), int(preset->size)),
+                                 preset->flag != 0);
     }
     if (MemLinks::handles(*type))
         return counted(m_links.set(*type, record));
@@ -145,6 +149,8 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
         std::memcpy(&m_sampleRate, record, sizeof m_sampleRate);
         return S_OK;
     }
+    if (const HRESULT hr = setStored(*type, record); hr != E_NOTIMPL)
+        return hr;
     return E_NOTIMPL;
 }
 
@@ -154,6 +160,8 @@ HRESULT CMemEngine::getList(const GUID* type, void* key, void* list)
         return E_POINTER;
     if (MemLinks::handles(*type))
         return m_links.getList(*type, key, list);
+    if (const HRESULT hr = listStored(*type, key, list); hr != E_NOTIMPL)
+        return hr;
     if (!key)
         return E_POINTER;
     const std::int32_t rate = MemElements::rateSelector(m_sampleRate);
@@ -262,7 +270,12 @@ HRESULT CMemEngine::getParameter(tagKXPRM* record) const
     const auto found = m_cpts.find(record->id.cpt);
     if (found == m_cpts.end())
         return E_INVALIDARG;
-    return found->second->getParameter(*record, MemElements::rateSelector(m_sampleRate));
+    const HRESULT hr = found->second->getParameter(*record, MemElements::rateSelector(m_sampleRate));
+    // The attribute word is the one last stored for the parameter: access
+    // fields and the lock bits the lock service copies in.
+    if (SUCCEEDED(hr))
+        record->flags = m_store.flags(record->id);
+    return hr;
 }
 
 HRESULT CMemEngine::setParameter(const tagKXPRM* record)
@@ -272,8 +285,12 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
         return E_INVALIDARG;
     if (record->select & MemAsk::Attributes) {
         const HRESULT hr = found->second->setAccess(record->id, record->flags);
-        if (FAILED(hr) || !(record->select & MemAsk::Value))
+        if (FAILED(hr))
             return hr;
+        if (m_store.setFlags(record->id, record->flags))
+            ++m_changes;
+        if (!(record->select & MemAsk::Value))
+            return S_OK;
     }
     bool changed = false;
     const std::optional<MemValue> before = m_links.valueBeforeGang(record->id);
@@ -409,10 +426,12 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
             if (!component)
                 continue;
             const KXPRM_ID id{WORD(number), elm, x, y, prm, 0, index};
+            if (load.recall && m_store.isRecallSafe(instanceOf(id)))
+                continue;
             MemValue checked;
             size_t slot = 0;
             if (SUCCEEDED(component->checkValue(id, value, code == 11, checked, slot)))
-                load.values.push_back({component, slot, checked});
+                load.values.push_back({component, slot, checked, id});
         }
     }
     return !overrun && in.status() == QDataStream::Ok;
@@ -423,10 +442,12 @@ QByteArray CMemEngine::saveCurrentValues() const
     QList<MemFile::Part> parts;
     parts.append({quint16(MemFile::Section::Values), valuesSection()});
     parts.append({quint16(MemFile::Section::Links), m_links.section()});
+    parts.append({quint16(MemFile::Section::Presets), m_store.presetsSection(m_cpts)});
+    parts.append({quint16(MemFile::Section::Blocks), m_store.blocksSection()});
     return MemFile::wrap(MemFile::Kind::CurrentValues, MemFile::packSections(parts));
 }
 
-HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
+HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
 {
     QByteArray payload;
     QList<MemFile::Part> parts;
@@ -439,6 +460,7 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
     // Every section is checked before the first value is stored, so that a
     // damaged file never half-loads the memory.
     MemLoad load;
+    load.recall = recall;
     for (const MemFile::Part& part : parts) {
         bool ok = true;
         switch (MemFile::Section(part.tag)) {
@@ -447,6 +469,12 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
             break;
         case MemFile::Section::Links:
             ok = m_links.checkSection(part.bytes, load.links.emplace());
+            break;
+        case MemFile::Section::Presets:
+            ok = m_store.checkPresetsSection(part.bytes, m_cpts, recall, load.store);
+            break;
+        case MemFile::Section::Blocks:
+            ok = m_store.checkBlocksSection(part.bytes, load.store);
             break;
         default:
             // A part that a later build added: not ours to read.
@@ -458,10 +486,17 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer)
             return E_INVALIDARG;
         }
     }
-    for (const PendingValue& p : load.values)
+    std::vector<KXPRM_ID> changed;
+    for (const PendingValue& p : load.values) {
+        if (p.component->valueAt(p.slot) == p.value)
+            continue;
         p.component->storeValue(p.slot, p.value);
+        changed.push_back(p.id);
+    }
+    m_store.commit(load.store);
     if (load.links)
         m_links.commit(std::move(*load.links));
     ++m_changes;
+    reportChanges(changed);
     return S_OK;
 }

@@ -9,6 +9,7 @@
 #include "MemComponent.h"
 #include "MemLinks.h"
 #include "MemElements.h"
+#include "MemStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,7 +49,12 @@ public:
     // The current values as a file buffer, and their reading back: a buffer
     // that fails any check changes nothing and gives E_INVALIDARG.
     [[nodiscard]] QByteArray saveCurrentValues() const;
-    HRESULT loadCurrentValues(const QByteArray& buffer);
+    // A recall (`recall` true) leaves recall-safe components and element
+    // instances as they are.
+    HRESULT loadCurrentValues(const QByteArray& buffer, bool recall = false);
+
+    // A parameter whose flag word carries a lock bit of the lock service.
+    [[nodiscard]] bool isLocked(const KXPRM_ID& id) const;
 
 private:
     // One value read from a current-values buffer, checked but not yet stored.
@@ -56,12 +62,15 @@ private:
         MemComponent* component;
         size_t slot;
         MemValue value;
+        KXPRM_ID id;
     };
     // Everything a current-values buffer would change, gathered while the
     // whole buffer is checked and applied only when all of it passed.
     struct MemLoad {
         std::vector<PendingValue> values;
         std::optional<MemLinkState> links;
+        MemStore::Load store;
+        bool recall = false;
     };
 
     [[nodiscard]] QByteArray valuesSection() const;
@@ -74,9 +83,6 @@ private:
     // `flags` are added to each reported record's request word.
     void reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags = 0);
 
-    // Whether a component lock keeps the parameter from being written; a
-    // locked parameter is also left out of link ganging.
-    [[nodiscard]] bool isLocked(const KXPRM_ID&) const { return false; }
 
     HRESULT getParameter(tagKXPRM* record) const;
     HRESULT setParameter(const tagKXPRM* record);
@@ -87,6 +93,12 @@ private:
     HRESULT substitute(tagKXPRM* record) const;
     // The memory's name and minimum tables onto component `number`.
     void applyTables(DWORD number, MemComponent& component) const;
+
+    // Presets, locks, recall-safe data, extra bits and kept records
+    // (MemEngineStore.cpp); E_NOTIMPL for a type that is not theirs.
+    HRESULT getStored(const GUID& type, void* area);
+    HRESULT setStored(const GUID& type, void* record);
+    HRESULT listStored(const GUID& type, void* key, void* list);
 
     KXRefCount m_refs;
     KXNonDelegatingUnknown m_inner;
@@ -101,4 +113,5 @@ private:
     DWORD m_sampleRate = 0;
     std::vector<MemStringEntry> m_names;
     std::vector<MemStringEntry> m_minimums;
+    MemStore m_store;
 };

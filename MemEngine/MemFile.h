@@ -13,7 +13,13 @@
 
 class MemFile {
 public:
-    enum class Kind : std::uint16_t { CurrentValues = 1, ExtraBits = 2, RecallSafe = 3 };
+    enum class Kind : std::uint16_t {
+        CurrentValues = 1,
+        ExtraBits = 2,
+        RecallSafe = 3,
+        ComponentPreset = 4,
+        ElementPreset = 5,
+    };
     static constexpr std::uint16_t version = 1;
     static constexpr int headerSize = 16;
 

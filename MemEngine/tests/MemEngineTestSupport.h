@@ -47,12 +47,12 @@ protected:
 
     // As the document does it: created for IKXInitialize, initialised, then
     // asked for the engine interface.
-    KXComPtr<IKXMemEngine> createEngine()
+    KXComPtr<IKXMemEngine> createEngine(IUnknown* host = nullptr)
     {
         KXComPtr<IKXInitialize> init;
         if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
             return {};
-        init->Initialize(nullptr);
+        init->Initialize(host);
         return init.query<IKXMemEngine>();
     }
 

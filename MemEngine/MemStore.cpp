@@ -1,0 +1,369 @@
+#include "MemStore.h"
+
+#include "ComRuntime.h"
+#include "MemFile.h"
+
+#include <QIODevice>
+#include <QLoggingCategory>
+#include <QtEndian>
+
+#include <cstring>
+
+Q_DECLARE_LOGGING_CATEGORY(lcMemEngine)
+
+namespace {
+
+// Sub-sections of the recall-safe payload and of the blocks section.
+constexpr quint16 kSafeComponents = 1;
+constexpr quint16 kSafeElements = 2;
+constexpr quint16 kPresetBlock = 1;
+
+constexpr int kSafeComponentSize = 8;
+constexpr int kSafeElementSize = 16;
+constexpr int kExtraBitSize = 11;
+
+const uchar* bytesOf(const QByteArray& b)
+{
+    return reinterpret_cast<const uchar*>(b.constData());
+}
+
+bool instanceExists(const MemComponents& components, const MemInstanceKey& key)
+{
+    const auto found = components.find(key.cpt);
+    if (found == components.end() || key.elm < 1 || key.elm > found->second->elements().size())
+        return false;
+    const MemElement& element = found->second->elements()[key.elm - 1];
+    return key.x < element.channels && key.y < element.perChannel;
+}
+
+// A little-endian stream that appends to `bytes`.
+class Writer : public QDataStream {
+public:
+    explicit Writer(QByteArray& bytes) : QDataStream(&bytes, QIODevice::WriteOnly) { setByteOrder(LittleEndian); }
+};
+
+} // namespace
+
+MemInstanceKey instanceOf(const KXPRM_ID& id)
+{
+    return {id.cpt, id.elm, id.x, id.y};
+}
+
+MemFlagKey flagKeyOf(const KXPRM_ID& id)
+{
+    return {id.elm, id.x, id.y, id.prm, id.index};
+}
+
+HRESULT presetBytes(const tagKXPRESET& preset, QByteArray& bytes)
+{
+    if (preset.size && !preset.data)
+        return E_POINTER;
+    bytes = QByteArray(reinterpret_cast<const char*>(preset.data), qsizetype(preset.size));
+    return S_OK;
+}
+
+void writeMemText(QDataStream& out, const QString& text)
+{
+    // Writers refuse longer texts before they reach a buffer (kMemTextLimit).
+    const QByteArray utf8 = text.toUtf8().left(kMemTextLimit);
+    out << quint16(utf8.size());
+    out.writeRawData(utf8.constData(), int(utf8.size()));
+}
+
+bool readMemText(QDataStream& in, QString& text)
+{
+    quint16 length = 0;
+    in >> length;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    QByteArray utf8(length, '\0');
+    if (in.readRawData(utf8.data(), length) != length)
+        return false;
+    text = QString::fromUtf8(utf8);
+    return true;
+}
+
+const MemStore::CptState* MemStore::find(DWORD cpt) const
+{
+    const auto found = m_cpts.find(cpt);
+    return found == m_cpts.end() ? nullptr : &found->second;
+}
+
+void MemStore::dropComponent(DWORD cpt)
+{
+    m_cpts.erase(cpt);
+    auto it = m_extraBits.lower_bound({cpt, 0, 0, 0});
+    while (it != m_extraBits.end() && it->first.cpt == cpt)
+        it = m_extraBits.erase(it);
+}
+
+DWORD MemStore::flags(const KXPRM_ID& id) const
+{
+    const CptState* s = find(id.cpt);
+    if (!s)
+        return 0;
+    const auto found = s->flags.find(flagKeyOf(id));
+    return found == s->flags.end() ? 0 : found->second;
+}
+
+bool MemStore::setFlags(const KXPRM_ID& id, DWORD value)
+{
+    if (flags(id) == value)
+        return false;
+    CptState& s = state(id.cpt);
+    if (value)
+        s.flags[flagKeyOf(id)] = value;
+    else
+        s.flags.erase(flagKeyOf(id));
+    return true;
+}
+
+bool MemStore::isRecallSafe(const MemInstanceKey& key) const
+{
+    const CptState* s = find(key.cpt);
+    if (s && s->safe)
+        return true;
+    const auto found = m_elementSafe.find(key);
+    return found != m_elementSafe.end() && found->second != 0;
+}
+
+void MemStore::setElementSafe(const tagKXELM_SAFE& record)
+{
+    m_elementSafe[{record.cpt, record.elm, record.x, record.y}] = record.safe;
+}
+
+HRESULT MemStore::elementSafeList(tagKXELM_SAFES* list) const
+{
+    list->count = 0;
+    list->items = nullptr;
+    if (m_elementSafe.empty())
+        return S_OK;
+    auto* items = static_cast<tagKXELM_SAFE*>(CoTaskMemAlloc(m_elementSafe.size() * sizeof(tagKXELM_SAFE)));
+    if (!items)
+        return E_OUTOFMEMORY;
+    std::memset(items, 0, m_elementSafe.size() * sizeof(tagKXELM_SAFE));
+    ULONG n = 0;
+    for (const auto& [key, safe] : m_elementSafe) {
+        tagKXELM_SAFE& r = items[n++];
+        r.cpt = key.cpt;
+        r.elm = key.elm;
+        r.x = key.x;
+        r.y = key.y;
+        r.safe = safe;
+    }
+    list->count = n;
+    list->items = items;
+    return S_OK;
+}
+
+QByteArray MemStore::recallSafeBuffer(const MemComponents& components) const
+{
+    QByteArray cpts;
+    Writer c(cpts);
+    for (const auto& entry : components) {
+        const CptState* s = find(entry.first);
+        c << quint32(entry.first) << quint32(s ? s->safe : 0);
+    }
+    QByteArray elements;
+    Writer e(elements);
+    for (const auto& [key, safe] : m_elementSafe)
+        e << quint32(key.cpt) << quint16(key.elm) << quint16(key.x) << quint16(key.y) << quint16(0) << quint32(safe);
+    return MemFile::wrap(MemFile::Kind::RecallSafe,
+                         MemFile::packSections({{kSafeComponents, cpts}, {kSafeElements, elements}}));
+}
+
+HRESULT MemStore::loadRecallSafe(const QByteArray& buffer, const MemComponents& components)
+{
+    QByteArray payload;
+    QList<MemFile::Part> parts;
+    QString error;
+    if (!MemFile::unwrap(buffer, MemFile::Kind::RecallSafe, payload, error)
+        || !MemFile::unpackSections(payload, parts, error)) {
+        qCWarning(lcMemEngine).noquote() << "the recall-safe data is refused:" << error;
+        return E_INVALIDARG;
+    }
+    std::map<DWORD, DWORD> cptSafe;
+    std::map<MemInstanceKey, DWORD> elementSafe;
+    for (const MemFile::Part& part : parts) {
+        const uchar* p = bytesOf(part.bytes);
+        if (part.tag == kSafeComponents) {
+            if (part.bytes.size() % kSafeComponentSize) {
+                qCWarning(lcMemEngine) << "the recall-safe data is refused: a component record is cut short";
+                return E_INVALIDARG;
+            }
+            for (qsizetype at = 0; at < part.bytes.size(); at += kSafeComponentSize)
+                cptSafe[qFromLittleEndian<quint32>(p + at)] = qFromLittleEndian<quint32>(p + at + 4);
+        } else if (part.tag == kSafeElements) {
+            if (part.bytes.size() % kSafeElementSize) {
+                qCWarning(lcMemEngine) << "the recall-safe data is refused: an element record is cut short";
+                return E_INVALIDARG;
+            }
+            for (qsizetype at = 0; at < part.bytes.size(); at += kSafeElementSize) {
+                const MemInstanceKey key{qFromLittleEndian<quint32>(p + at), qFromLittleEndian<quint16>(p + at + 4),
+                                         qFromLittleEndian<quint16>(p + at + 6), qFromLittleEndian<quint16>(p + at + 8)};
+                elementSafe[key] = qFromLittleEndian<quint32>(p + at + 12);
+            }
+        }
+    }
+    // The data is the memory's whole recall-safe state: a component it does
+    // not name is not safe. Components the memory no longer has are dropped.
+    for (const auto& entry : components) {
+        const auto found = cptSafe.find(entry.first);
+        const DWORD safe = found == cptSafe.end() ? 0 : found->second;
+        if (safe || find(entry.first))
+            state(entry.first).safe = safe;
+    }
+    m_elementSafe = std::move(elementSafe);
+    return S_OK;
+}
+
+QByteArray MemStore::extraBitsBuffer() const
+{
+    QByteArray payload;
+    Writer out(payload);
+    for (const auto& [key, bits] : m_extraBits)
+        out << quint32(key.cpt) << quint16(key.elm) << quint16(key.x) << quint16(key.y) << quint8(bits);
+    return MemFile::wrap(MemFile::Kind::ExtraBits, payload);
+}
+
+HRESULT MemStore::loadExtraBits(const QByteArray& buffer, const MemComponents& components)
+{
+    QByteArray payload;
+    QString error;
+    if (!MemFile::unwrap(buffer, MemFile::Kind::ExtraBits, payload, error)) {
+        qCWarning(lcMemEngine).noquote() << "the extra bits are refused:" << error;
+        return E_INVALIDARG;
+    }
+    if (payload.size() % kExtraBitSize) {
+        qCWarning(lcMemEngine) << "the extra bits are refused: a record is cut short";
+        return E_INVALIDARG;
+    }
+    std::map<MemInstanceKey, quint8> bits;
+    const uchar* p = bytesOf(payload);
+    for (qsizetype at = 0; at < payload.size(); at += kExtraBitSize) {
+        const MemInstanceKey key{qFromLittleEndian<quint32>(p + at), qFromLittleEndian<quint16>(p + at + 4),
+                                 qFromLittleEndian<quint16>(p + at + 6), qFromLittleEndian<quint16>(p + at + 8)};
+        // An instance the memory no longer has is passed over, so that the
+        // file survives a database update.
+        if (!instanceExists(components, key))
+            continue;
+        if (p[at + 10])
+            bits[key] = p[at + 10];
+        else
+            bits.erase(key);
+    }
+    m_extraBits = std::move(bits);
+    return S_OK;
+}
+
+void MemStore::setBlock(const QByteArray& bytes, DWORD flag)
+{
+    m_block = bytes;
+    m_blockFlag = flag;
+}
+
+QByteArray MemStore::presetsSection(const MemComponents& components) const
+{
+    QByteArray bytes;
+    Writer out(bytes);
+    for (const auto& [number, component] : components) {
+        const CptState* s = find(number);
+        out << quint32(number);
+        writeMemText(out, component->name());
+        writeMemText(out, s ? s->presetName : QString());
+        out << quint32(s ? s->mask : 0) << quint32(s ? s->flags.size() : 0);
+        if (!s)
+            continue;
+        for (const auto& [key, value] : s->flags)
+            out << quint16(key.elm) << quint16(key.x) << quint16(key.y) << quint16(key.prm) << quint32(key.index)
+                << quint32(value);
+    }
+    return bytes;
+}
+
+bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponents& components, bool recall,
+                                   Load& load) const
+{
+    QDataStream in(section);
+    in.setByteOrder(QDataStream::LittleEndian);
+    while (!in.atEnd()) {
+        quint32 number = 0;
+        QString name;
+        Load::Preset preset{};
+        quint32 count = 0;
+        in >> number;
+        if (!readMemText(in, name) || !readMemText(in, preset.presetName))
+            return false;
+        in >> preset.mask >> count;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        const auto found = components.find(number);
+        // Another component under this number now: read past its block.
+        const MemComponent* component =
+            found != components.end() && found->second->name() == name ? found->second.get() : nullptr;
+        const CptState* current = find(number);
+        const bool keepAll = recall && current && current->safe;
+        for (quint32 i = 0; i < count; ++i) {
+            quint16 elm = 0, x = 0, y = 0, prm = 0;
+            quint32 index = 0, value = 0;
+            in >> elm >> x >> y >> prm >> index >> value;
+            if (in.status() != QDataStream::Ok)
+                return false;
+            const KXPRM_ID id{WORD(number), elm, x, y, prm, 0, index};
+            if (component && value && component->slotIndex(id) >= 0
+                && !(recall && isRecallSafe(instanceOf(id))))
+                preset.flags[flagKeyOf(id)] = value;
+        }
+        if (!component || keepAll)
+            continue;
+        if (recall && current) {
+            // A recall-safe instance keeps its flag words with its values.
+            for (const auto& [key, value] : current->flags) {
+                if (isRecallSafe({number, key.elm, key.x, key.y}))
+                    preset.flags[key] = value;
+            }
+        }
+        preset.cpt = number;
+        load.presets.push_back(std::move(preset));
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+QByteArray MemStore::blocksSection() const
+{
+    QByteArray block;
+    Writer out(block);
+    out << quint32(m_blockFlag);
+    out.writeRawData(m_block.constData(), int(m_block.size()));
+    return MemFile::packSections({{kPresetBlock, block}});
+}
+
+bool MemStore::checkBlocksSection(const QByteArray& section, Load& load) const
+{
+    QList<MemFile::Part> parts;
+    QString error;
+    if (!MemFile::unpackSections(section, parts, error))
+        return false;
+    for (const MemFile::Part& part : parts) {
+        if (part.tag != kPresetBlock)
+            continue;
+        if (part.bytes.size() < 4)
+            return false;
+        load.hasBlock = true;
+        load.blockFlag = qFromLittleEndian<quint32>(bytesOf(part.bytes));
+        load.block = part.bytes.mid(4);
+    }
+    return true;
+}
+
+void MemStore::commit(const Load& load)
+{
+    for (const Load::Preset& preset : load.presets) {
+        CptState& s = state(preset.cpt);
+        s.presetName = preset.presetName;
+        s.mask = preset.mask;
+        s.flags = preset.flags;
+    }
+    if (load.hasBlock)
+        setBlock(load.block, load.blockFlag);
+}
