@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -169,3 +170,7 @@ private:
     std::unordered_map<size_t, QString> m_names;
     std::unordered_map<size_t, double> m_minimums;
 };
+
+// The components of a memory by their number in it.
+using MemComponents = std::map<DWORD, std::unique_ptr<MemComponent>>;
+

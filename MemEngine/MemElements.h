@@ -14,8 +14,6 @@
 #include <memory>
 #include <vector>
 
-using MemComponents = std::map<DWORD, std::unique_ptr<MemComponent>>;
-
 namespace MemElements {
 
 // {933CBD4D} get: area = {u32 component; u32 element} in, a tagKXELM out.

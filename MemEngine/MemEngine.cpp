@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include <dlfcn.h>
+
 Q_LOGGING_CATEGORY(lcMemEngine, "tarnel.memengine")
 
 namespace {
@@ -87,9 +89,21 @@ HRESULT CMemEngine::addCpt(DWORD number, const tagKXCPTDB* record)
     }
     component->setInfo(*record);
     applyTables(number, *component);
+    m_modules[number] = pinModule(record->descriptor);
     m_cpts.emplace(number, std::move(component));
     ++m_changes;
     return S_OK;
+}
+
+std::shared_ptr<void> CMemEngine::pinModule(const void* address)
+{
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fname)
+        return {};
+    void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return {};
+    return std::shared_ptr<void>(handle, [](void* h) { dlclose(h); });
 }
 
 HRESULT CMemEngine::removeCpt(DWORD number)
@@ -99,6 +113,7 @@ HRESULT CMemEngine::removeCpt(DWORD number)
     m_links.dropComponent(number);
     m_store.dropComponent(number);
     m_cpts.erase(number);
+    m_modules.erase(number);
     ++m_changes;
     return S_OK;
 }

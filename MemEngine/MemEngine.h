@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CMemEngine final : public IKXMemEngine, public IKXInitialize, public INonDelegatingUnknown {
@@ -89,6 +90,9 @@ private:
     HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;
     // Counts a successful change of the memory's state.
     HRESULT counted(HRESULT hr);
+    // A hold on the shared library that contains `address`; empty when it is
+    // not in one.
+    static std::shared_ptr<void> pinModule(const void* address);
     HRESULT setParameterFlags(const tagKXPRM* record);
     HRESULT substitute(tagKXPRM* record) const;
     // The memory's name and minimum tables onto component `number`.
@@ -108,6 +112,11 @@ private:
     QString m_path;
     DWORD m_flag = 0;
     DWORD m_changes = 0;
+    // The database module of each component, held mapped: the component's
+    // display-text formatters are its functions, and whoever created the
+    // database may release it and let the runtime unload it while the
+    // component is still in this memory. Declared first, so released last.
+    std::map<DWORD, std::shared_ptr<void>> m_modules;
     MemComponents m_cpts;
     MemLinks m_links{m_cpts, [this](const KXPRM_ID& id) { return isLocked(id); }};
     DWORD m_sampleRate = 0;

@@ -18,12 +18,6 @@
 #include <tuple>
 #include <vector>
 
-using MemComponents = std::map<DWORD, std::unique_ptr<MemComponent>>;
-
-// Parts of a parameter record that a write means (tagKXPRM::select). A write
-// without either bit means the value, as it always did.
-constexpr DWORD kxPrmSelectValue = 0x10;
-constexpr DWORD kxPrmSelectFlags = 0x100;
 // The two lock bits the lock service copies into a parameter's flag word.
 constexpr DWORD kxPrmLockBits = 0x1000 | 0x2000;
 

@@ -124,6 +124,37 @@ TEST_F(MemEngine, WritesOutsideTheRangeAreClampedAndWrongTypesRefused)
     freePrmRecord(&after);
 }
 
+TEST_F(MemEngine, AComponentKeepsItsDatabaseLoadedAfterTheDatabaseIsReleased)
+{
+    KXComPtr<IKXMemEngine> engine = createEngine();
+    ASSERT_TRUE(engine);
+    std::vector<TableParameter> parameters;
+    {
+        GUID clsid{};
+        stringToGuid(QLatin1String(kDatabases[9].clsid), clsid);
+        KXComPtr<IKXCpt> cpt;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kxIidOf<IKXCpt>(), cpt.putVoid()), S_OK);
+        tagKXCPTDBS list{};
+        ASSERT_EQ(cpt->KXCptGet(&KXCPT_KIND_CPTDB, int(kxCptDBRecordSize), &list), S_OK);
+        ASSERT_GT(list.count, 0u);
+        ASSERT_EQ(engine->addCpt(1, &list.items[0]), S_OK);
+        for (const TableParameter& p :
+             tableParameters(1, static_cast<const KXComponentDescriptor*>(list.items[0].descriptor)))
+            parameters.push_back({p.id, nullptr});
+        freeCptDBRecords(&list);
+    }
+    // Nothing but the memory holds the database now; the runtime may unload
+    // what agrees to it.
+    CoFreeUnusedLibraries();
+    for (const TableParameter& p : parameters) {
+        tagKXPRM prm{};
+        prm.id = p.id;
+        prm.select = 0x1FF; // display texts come from the database's formatters
+        EXPECT_EQ(engine->get(&KXMEM_PARAMETER, &prm), S_OK);
+        freePrmRecord(&prm);
+    }
+}
+
 TEST_F(MemEngine, TextsLongerThanTheirFieldAreRefusedNotCut)
 {
     KXComPtr<IKXMemEngine> engine = createEngine();
