@@ -346,7 +346,7 @@ HRESULT Mem::Insert(const GUID* type, const QString& path, void* record, int* in
     const GUID& t = *type;
     if (t == DocGuid::Component)
         return insertCardCpt(record, change);
-    if (t == DocGuid::Link || t == DocGuid::LinkWrite)
+    if (t == DocGuid::Link || t == DocGuid::LinkWrite || t == DocGuid::NextGlobalLink)
         return createLink(type, path, record, index, change);
     if (t == DocGuid::LinkEntry || t == DocGuid::SameCptLink)
         return insertSecondKind(path, record, index, change);

@@ -141,6 +141,11 @@ HRESULT Mem::createLink(const GUID* type, const QString& path, void* record, int
         return E_FAIL;
     if (index)
         index[0] = number;
+    // A global link's copy in a member's memory stays as inserted: the area
+    // moves the members itself, so the memory's copy must not gang them too.
+    // It announces nothing.
+    if (*type == DocGuid::NextGlobalLink)
+        return S_OK;
 
     GUID own = GUID_NULL;
     const HRESULT hr = Set(type, QString::number(number), link.record(), &own);

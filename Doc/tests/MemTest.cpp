@@ -269,6 +269,26 @@ TEST_F(MemoryItem, ALinkTakesTheSmallestFreeNumberOrTheOneAsked)
     ASSERT_EQ(mem->GetList(&DocGuid::Link, "", &links), S_OK);
     EXPECT_EQ(links.count, 3u);
     freeLinkRecords(&links);
+
+    // A global link's copy is taken under the number asked, stays off, and
+    // then takes the members the area adds.
+    int index[2] = {};
+    GUID change = kUntouched;
+    ASSERT_EQ(mem->Insert(&DocGuid::NextGlobalLink, "7", link.record(), index, &change), S_OK);
+    EXPECT_EQ(index[0], 7);
+    EXPECT_EQ(change, kUntouched);
+    KXLinkInfo global;
+    global.record()->id = 7;
+    ASSERT_EQ(mem->Get(&DocGuid::Link, "", global.record()), S_OK);
+    EXPECT_FALSE(global.record()->flags & KXLinkFlag::On);
+    KXRecordArea area{};
+    std::memcpy(area.bytes, link.record(), sizeof(tagKXLINK));
+    reinterpret_cast<tagKXLINK*>(area.bytes)->id = 7;
+    tagKXLINK_ITEM member{};
+    member.mem = 1;
+    member.prm = attenuation();
+    std::memcpy(area.bytes + sizeof(tagKXLINK), &member, sizeof member);
+    EXPECT_EQ(mem->Insert(&DocGuid::GlobalLinkMember, "", area.bytes, nullptr, &change), S_OK);
 }
 
 } // namespace
