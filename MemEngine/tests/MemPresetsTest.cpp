@@ -54,6 +54,15 @@ protected:
         return nullptr;
     }
 
+    // The GR6x component added to `engine` as number `cpt`; null when it is not.
+    const tagKXCPTDB* addGr6x(IKXMemEngine* engine, DWORD cpt)
+    {
+        const tagKXCPTDB* gr6x = component(kTestDatabases[4], "GR6x");
+        if (!gr6x || engine->addCpt(cpt, gr6x) != S_OK)
+            return nullptr;
+        return gr6x;
+    }
+
     static double value(IKXMemEngine* engine, const KXPRM_ID& id)
     {
         tagKXPRM prm = read(engine, id);
@@ -448,9 +457,7 @@ TEST_F(MemPresets, ARecallWithItsFlagLeavesRecallSafeElementsAlone)
 {
     KXComPtr<IKXMemEngine> engine = hostedEngine();
     ASSERT_TRUE(engine);
-    const tagKXCPTDB* gr6x = component(kTestDatabases[4], "GR6x");
-    ASSERT_TRUE(gr6x);
-    ASSERT_EQ(engine->addCpt(1, gr6x), S_OK);
+    ASSERT_TRUE(addGr6x(engine.get(), 1));
     ASSERT_EQ(engine->addCpt(2, &uvo4()), S_OK);
     const KXPRM_ID safeInstance{1, 2, 1, 0, 1, 0, 0}; // Sensitivity, second channel
     const KXPRM_ID plainInstance{1, 2, 0, 0, 1, 0, 0}; // the same parameter, first channel
@@ -511,9 +518,8 @@ TEST_F(MemPresets, ExtraBitsAndKeptRecordsRoundTrip)
 {
     KXComPtr<IKXMemEngine> engine = createEngine();
     ASSERT_TRUE(engine);
-    const tagKXCPTDB* gr6x = component(kTestDatabases[4], "GR6x");
+    const tagKXCPTDB* gr6x = addGr6x(engine.get(), 1);
     ASSERT_TRUE(gr6x);
-    ASSERT_EQ(engine->addCpt(1, gr6x), S_OK);
     // The last two name an instance and a component the memory lacks.
     QByteArray in = extraBits({{1, 2, 1, 0, 0x81}, {1, 1, 0, 0, 0x02}, {1, 2, 5, 0, 0x04}, {4, 1, 0, 0, 0x08}});
     tagKXPRESET record = borrow(in);
@@ -591,9 +597,7 @@ TEST_F(MemPresets, DamagedBuffersOfEveryKindAreRefusedWithTheMemoryUnchanged)
 {
     KXComPtr<IKXMemEngine> engine = hostedEngine();
     ASSERT_TRUE(engine);
-    const tagKXCPTDB* gr6x = component(kTestDatabases[4], "GR6x");
-    ASSERT_TRUE(gr6x);
-    ASSERT_EQ(engine->addCpt(1, gr6x), S_OK);
+    ASSERT_TRUE(addGr6x(engine.get(), 1));
     const KXPRM_ID id{1, 2, 0, 0, 1, 0, 0};
     ASSERT_EQ(write(engine.get(), id, i32(30)), S_OK);
     ASSERT_EQ(applyPreset(engine.get(), 1, {}, 3, QStringLiteral("Saved"), 0x3), S_OK);
