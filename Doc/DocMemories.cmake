@@ -18,17 +18,6 @@ tarnel_add_test(doc_memories_tests PREFIX doc.
     tests/CMakeInterfaceTest.cpp
     tests/MemTest.cpp
     tests/MemsTest.cpp
-  LIBS KXDocObjects KXCommon KXPlatform Qt6::Core ${CMAKE_DL_LIBS}
-  DEFINITIONS
-    TARNEL_REGSVR="$<TARGET_FILE:regsvr>"
-    TARNEL_MEM_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/mems")
-add_dependencies(doc_memories_tests regsvr KXMemEngine)
-# The databases are defined after this folder: depend on them once every folder
-# has been read.
-function(tarnel_doc_memories_need_databases)
-  get_directory_property(databases DIRECTORY ${PROJECT_SOURCE_DIR}/Database DEFINITION TARNEL_DATABASES)
-  if(databases)
-    add_dependencies(doc_memories_tests ${databases})
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tarnel_doc_memories_need_databases)
+  LIBS KXDocObjects KXTestDatabases KXCommon KXPlatform Qt6::Core ${CMAKE_DL_LIBS}
+  DEFINITIONS TARNEL_MEM_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures/mems")
+add_dependencies(doc_memories_tests KXMemEngine)

@@ -394,34 +394,38 @@ HRESULT MemComponent::convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const
     return S_OK;
 }
 
-HRESULT MemComponent::setAccess(const KXPRM_ID& id, DWORD attributes)
+DWORD* MemComponent::parameterStates(const KXPRM_ID& id, DWORD* count)
 {
     const MemParameter* p = nullptr;
     KXPRM_ID first = id;
     first.index = 0;
     const long long found = slotOf(first, &p);
     if (found < 0)
+        return nullptr;
+    *count = p->count;
+    return &m_states[size_t(found)];
+}
+
+HRESULT MemComponent::setAccess(const KXPRM_ID& id, DWORD attributes)
+{
+    DWORD count = 0;
+    DWORD* states = parameterStates(id, &count);
+    if (!states)
         return E_INVALIDARG;
-    for (DWORD i = 0; i < p->count; ++i) {
-        DWORD& state = m_states[size_t(found) + i];
-        state = (state & ~kMemAccessBits) | (attributes & kMemAccessBits);
-    }
+    for (DWORD i = 0; i < count; ++i)
+        states[i] = (states[i] & ~kMemAccessBits) | (attributes & kMemAccessBits);
     return S_OK;
 }
 
 HRESULT MemComponent::setDisabled(const KXPRM_ID& id, bool disabled, bool* changed)
 {
-    const MemParameter* p = nullptr;
-    KXPRM_ID first = id;
-    first.index = 0;
-    const long long found = slotOf(first, &p);
-    if (found < 0)
+    DWORD count = 0;
+    DWORD* states = parameterStates(id, &count);
+    if (!states)
         return E_INVALIDARG;
-    *changed = bool(m_states[size_t(found)] & kMemFlagDisabled) != disabled;
-    for (DWORD i = 0; i < p->count; ++i) {
-        DWORD& state = m_states[size_t(found) + i];
-        state = disabled ? (state | kMemFlagDisabled) : (state & ~kMemFlagDisabled);
-    }
+    *changed = bool(states[0] & kMemFlagDisabled) != disabled;
+    for (DWORD i = 0; i < count; ++i)
+        states[i] = disabled ? (states[i] | kMemFlagDisabled) : (states[i] & ~kMemFlagDisabled);
     return S_OK;
 }
 

@@ -159,6 +159,9 @@ public:
 private:
     // The slot of the address, or -1.
     [[nodiscard]] long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const;
+    // The states of every array index of the parameter at `id` (whose index
+    // is passed over), `count` of them; null when there is no such parameter.
+    [[nodiscard]] DWORD* parameterStates(const KXPRM_ID& id, DWORD* count);
     [[nodiscard]] double minimumOf(const MemParameter& p, size_t slot) const;
     [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 

@@ -425,8 +425,7 @@ HRESULT getLock(const MemComponents& components, const MemStore& store, tagKXCPT
 {
     if (!componentOf(components, record.number))
         return E_INVALIDARG;
-    const MemStore::CptState* state = store.find(record.number);
-    record.mask = state ? state->mask : 0;
+    record.mask = store.stateOf(record.number).mask;
     return S_OK;
 }
 
@@ -434,8 +433,7 @@ HRESULT setLock(const MemComponents& components, MemStore& store, const tagKXCPT
 {
     if (!componentOf(components, record.number))
         return E_INVALIDARG;
-    const MemStore::CptState* state = store.find(record.number);
-    touched = (state ? state->mask : 0) != record.mask;
+    touched = store.stateOf(record.number).mask != record.mask;
     store.state(record.number).mask = record.mask;
     return S_OK;
 }
@@ -462,9 +460,8 @@ HRESULT listComponents(const MemComponents& components, KXRecordList<Record>& li
 HRESULT lockList(const MemComponents& components, const MemStore& store, KXRecordList<tagKXCPTLOCK>& list)
 {
     return listComponents(components, list, [&store](DWORD number, tagKXCPTLOCK& r) {
-        const MemStore::CptState* state = store.find(number);
         r.number = number;
-        r.mask = state ? state->mask : 0;
+        r.mask = store.stateOf(number).mask;
     });
 }
 
@@ -472,8 +469,7 @@ HRESULT getSafe(const MemComponents& components, const MemStore& store, tagKXSAF
 {
     if (!componentOf(components, record.word0))
         return E_INVALIDARG;
-    const MemStore::CptState* state = store.find(record.word0);
-    record.word1 = state ? state->safe : 0;
+    record.word1 = store.stateOf(record.word0).safe;
     return S_OK;
 }
 
@@ -490,9 +486,8 @@ HRESULT safeList(const MemComponents& components, const MemStore& store, tagKXSA
     // Every component has a switch, so that a fresh memory lists its
     // components too (the recall-safe dialog shows only what is listed).
     return listComponents(components, list, [&store](DWORD number, tagKXSAFE& r) {
-        const MemStore::CptState* state = store.find(number);
         r.word0 = number;
-        r.word1 = state ? state->safe : 0;
+        r.word1 = store.stateOf(number).safe;
     });
 }
 

@@ -89,6 +89,13 @@ const MemStore::CptState* MemStore::find(DWORD cpt) const
     return found == m_cpts.end() ? nullptr : &found->second;
 }
 
+const MemStore::CptState& MemStore::stateOf(DWORD cpt) const
+{
+    static const CptState none;
+    const CptState* found = find(cpt);
+    return found ? *found : none;
+}
+
 void MemStore::dropComponent(DWORD cpt)
 {
     m_cpts.erase(cpt);

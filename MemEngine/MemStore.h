@@ -81,6 +81,9 @@ public:
     };
 
     [[nodiscard]] const CptState* find(DWORD cpt) const;
+    // The state of a component, or an empty one for a component the store
+    // has not seen yet.
+    [[nodiscard]] const CptState& stateOf(DWORD cpt) const;
     CptState& state(DWORD cpt) { return m_cpts[cpt]; }
     void dropComponent(DWORD cpt);
 

@@ -8,62 +8,63 @@
 #include "RecordRoutines.h"
 #include "Registry.h"
 #include "QStringPrinter.h"
+#include "TestDatabases.h"
 
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <dlfcn.h>
 
 namespace {
 
+// What the catalogue gives each database beyond the shared table, in the
+// same order as kTestDatabases.
 struct DatabaseRow {
     const char* name;
-    const char* key;
-    const char* clsid;
     const char* tableType; // record +20
     DWORD version;
     ULONG components;
-    const char* rowType; // record +64
     std::uint32_t elements;
     bool cell;
     bool functionList;
 };
 
 const DatabaseRow kDatabases[] = {
-    {"SpkProc", "Components", "{9B9A581E-0800-4936-B2CD-8E35D24C602F}", "SpkProc", 0x1E000100, 6, "SpkProc", 8, true, false},
-    {"SetupRLQ", "Components", "{64E2DB55-3BFC-414E-AE15-CC0E9FC6551E}", "SetupUVO", 0x0A000000, 1, "SetupUVO", 18, false, false},
-    {"Oscillator", "Components", "{FD5E14AE-D832-47CE-8641-9E6054370340}", "Oscillator", 0x1E000100, 1, "Oscillator", 1, true, false},
-    {"GRx", "Components", "{DFE35F0B-9740-460F-A3D0-9822E2585165}", "GRx", 0x0A000000, 1, "GRx", 23, false, false},
-    {"GR6x", "Components", "{EA752CBD-C805-4E92-BD5F-0253EA667476}", "GR6x", 0x0A000000, 1, "GR6x", 14, false, true},
-    {"H9y", "Components", "{08F6E40C-F809-46C3-A84A-4E4ECF034896}", "H9y", 0x0A000000, 1, "H9y", 6, false, true},
-    {"NZ40_VFF", "Cards", "{46B11BC4-506B-465E-883B-359F0951D680}", "NZ40_VFF", 0x1E000000, 1, "NZ40-VFF", 4, false, true},
-    {"LM5306Z", "Components", "{CD9E9D9D-8D4A-49C0-8E74-B1BBA9834152}", "LM5306Z", 0x0A000000, 1, "LM5306Z", 6, false, true},
-    {"NZ40_RU", "Cards", "{657BF263-2A89-4AF1-82FB-228B251AFACA}", "NZ40_RU", 0x1E000000, 1, "NZ40-RU", 2, false, true},
-    {"RLQ", "Components", "{F68B990F-9F0E-40A9-8C40-7F5A6384D2AD}", "UVO", 0x01010000, 2, "UVO", 12, false, true},
-    {"LM7Z", "Components", "{DD6DA4E7-618B-4631-A7EA-82A7BFE3A1D8}", "LM7Z", 0x0A000000, 1, "LM7Z", 7, false, false},
-    {"NZ9_TS", "Cards", "{F10BC054-D1D2-46C9-BBF2-DD982C3B616C}", "NZ9_TS", 0x1E000000, 1, "NZ9-TS", 2, false, true},
-    {"NZ40_RB", "Cards", "{CFEF00BC-317B-4BB3-95FA-92BE8606DF6F}", "NZ40_RB", 0x1E000000, 1, "NZ40-RB", 2, false, true},
-    {"NZ24_TS18", "Cards", "{4F320FF9-A973-4FFB-9D90-4A9EBCB8427D}", "NZ24_TS18", 0x1E000000, 1, "NZ24-TS18", 2, false, true},
-    {"LongDly", "Components", "{5C6E318A-58B0-4316-A2F4-5E95C7C6EC63}", "LongDly", 0x1E000000, 8, "LongDly", 2, true, false},
-    {"GRx_Status", "Components", "{C1EBC8BD-8EE6-4153-B4FC-D816D9A08BD9}", "GRx_Status", 0x0A000100, 1, "GRx_Status", 22, false, false},
-    {"QN", "Components", "{E1F322F3-AA85-4768-AED3-192748553E02}", "QN", 0x0A000000, 1, "QN", 4, false, false},
-    {"GR2x", "Components", "{9C175EF7-D6E5-447D-B625-4EFEB53B420E}", "GR2x", 0x0A000000, 1, "GR2x", 14, false, true},
-    {"NZ_Others", "Cards", "{00C2BA5F-B6F4-451F-934F-7A03C6DB5B16}", "NZ_Others", 0x1E000000, 1, "Others", 2, false, true},
-    {"XbarMix", "Components", "{31ECF9AA-D27F-48F0-8E75-08AD7B793DDD}", "XbarMix", 0x1E000000, 32, "XbarMix", 3, true, true},
-    {"NZ40_PW", "Cards", "{55CFA57A-20EE-41C1-A84D-552217386845}", "NZ40_PW", 0x1E000000, 1, "NZ40-PW", 2, false, true},
-    {"NZ24_RB18", "Cards", "{61121563-D877-4526-AC09-8691ED9B0A22}", "NZ24_RB18", 0x1E000000, 1, "NZ24-RB18", 2, false, true},
-    {"Hy_Status", "Components", "{E9EE0B0A-C701-4CC4-AE07-946859D0015B}", "Hy_Status", 0x0A000100, 1, "Hy_Status", 8, false, false},
-    {"NZ40_KL52", "Cards", "{2E4DF831-4B4A-4D4B-B42C-E25C058A146F}", "NZ40_KL52", 0x1E000000, 1, "NZ40-KL52", 2, false, true},
-    {"DigIO", "Cards", "{721E8C3D-6DFF-4E15-89BA-FAC2BB43D3A2}", "DigIO", 0x1E000000, 1, "Dig-IO", 2, false, true},
-    {"SrcSel", "Components", "{4C835719-76AF-498B-B7A6-36243A346579}", "SrcSel", 0x1E000000, 8, "SrcSel", 1, true, false},
-    {"GRxIn", "Components", "{0515DB71-8969-462B-9531-286DC0D89CF4}", "GRxIn", 0x1E000000, 2, "GRxIn", 1, true, false},
-    {"ChLabel", "Components", "{8900CC5A-3FDD-4279-B742-C2060CC27C23}", "ChLabel", 0x0A000000, 6, "ChLabel", 1, false, false},
-    {"SetupDevGRx", "Components", "{EAA6DBE1-39FD-4D14-9D50-1D218A0B539A}", "SetupDevGRx", 0x0A000000, 1, "SetupDevGRx", 11, false, false},
+    {"SpkProc", "SpkProc", 0x1E000100, 6, 8, true, false},
+    {"SetupRLQ", "SetupUVO", 0x0A000000, 1, 18, false, false},
+    {"Oscillator", "Oscillator", 0x1E000100, 1, 1, true, false},
+    {"GRx", "GRx", 0x0A000000, 1, 23, false, false},
+    {"GR6x", "GR6x", 0x0A000000, 1, 14, false, true},
+    {"H9y", "H9y", 0x0A000000, 1, 6, false, true},
+    {"NZ40_VFF", "NZ40_VFF", 0x1E000000, 1, 4, false, true},
+    {"LM5306Z", "LM5306Z", 0x0A000000, 1, 6, false, true},
+    {"NZ40_RU", "NZ40_RU", 0x1E000000, 1, 2, false, true},
+    {"RLQ", "UVO", 0x01010000, 2, 12, false, true},
+    {"LM7Z", "LM7Z", 0x0A000000, 1, 7, false, false},
+    {"NZ9_TS", "NZ9_TS", 0x1E000000, 1, 2, false, true},
+    {"NZ40_RB", "NZ40_RB", 0x1E000000, 1, 2, false, true},
+    {"NZ24_TS18", "NZ24_TS18", 0x1E000000, 1, 2, false, true},
+    {"LongDly", "LongDly", 0x1E000000, 8, 2, true, false},
+    {"GRx_Status", "GRx_Status", 0x0A000100, 1, 22, false, false},
+    {"QN", "QN", 0x0A000000, 1, 4, false, false},
+    {"GR2x", "GR2x", 0x0A000000, 1, 14, false, true},
+    {"NZ_Others", "NZ_Others", 0x1E000000, 1, 2, false, true},
+    {"XbarMix", "XbarMix", 0x1E000000, 32, 3, true, true},
+    {"NZ40_PW", "NZ40_PW", 0x1E000000, 1, 2, false, true},
+    {"NZ24_RB18", "NZ24_RB18", 0x1E000000, 1, 2, false, true},
+    {"Hy_Status", "Hy_Status", 0x0A000100, 1, 8, false, false},
+    {"NZ40_KL52", "NZ40_KL52", 0x1E000000, 1, 2, false, true},
+    {"DigIO", "DigIO", 0x1E000000, 1, 2, false, true},
+    {"SrcSel", "SrcSel", 0x1E000000, 8, 1, true, false},
+    {"GRxIn", "GRxIn", 0x1E000000, 2, 1, true, false},
+    {"ChLabel", "ChLabel", 0x0A000000, 6, 1, false, false},
+    {"SetupDevGRx", "SetupDevGRx", 0x0A000000, 1, 11, false, false},
 };
+static_assert(std::size(kDatabases) == std::size(kTestDatabases));
 
 struct ComponentRow {
     QString name; // descriptor name
@@ -153,11 +154,6 @@ QString text(LPCWSTR s)
     return s ? QString::fromUtf16(s) : QString();
 }
 
-QString libraryPath(const char* database)
-{
-    return QStringLiteral(TARNEL_TEST_LIB_DIR "/lib%1.so").arg(QLatin1String(database));
-}
-
 struct RegisteredDatabase {
     QString key;
     QString type;
@@ -170,21 +166,10 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         setenv("TARNEL_REGISTRY", m_dir.filePath("registry.json").toLocal8Bit().constData(), 1);
-        QStringList libraries{"/s"};
-        for (const DatabaseRow& db : kDatabases)
-            libraries << libraryPath(db.name);
-        ASSERT_EQ(regsvr(libraries), 0);
+        ASSERT_TRUE(registerTestDatabases());
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
     }
     void TearDown() override { CoUninitialize(); }
-
-    static int regsvr(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(TARNEL_REGSVR), args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
 
     // The databases registered under "Components" and "Cards", by class id text.
     static QMap<QString, RegisteredDatabase> registeredDatabases()
@@ -246,15 +231,18 @@ TEST_F(DatabaseCatalogue, EveryDatabaseIsRegisteredAndAnswersWithItsCatalogue)
     EXPECT_EQ(registered.size(), 29);
     const QMap<QString, QList<ComponentRow>> expected = expectedComponents();
 
-    for (const DatabaseRow& row : kDatabases) {
-        SCOPED_TRACE(row.name);
-        const RegisteredDatabase entry = registered.value(QLatin1String(row.clsid));
-        EXPECT_EQ(entry.key, QLatin1String(row.key));
-        EXPECT_EQ(entry.type, QLatin1String(row.name));
+    for (size_t d = 0; d < std::size(kDatabases); ++d) {
+        const TestDatabase& db = kTestDatabases[d];
+        const DatabaseRow& row = kDatabases[d];
+        SCOPED_TRACE(db.library);
+        ASSERT_STREQ(row.name, db.library);
+        const RegisteredDatabase entry = registered.value(QLatin1String(db.clsid));
+        EXPECT_EQ(entry.key, QLatin1String(db.key));
+        EXPECT_EQ(entry.type, QLatin1String(db.library));
         EXPECT_EQ(entry.version, row.version);
 
         CLSID clsid{};
-        ASSERT_EQ(CLSIDFromString(QString::fromLatin1(row.clsid).toStdU16String().c_str(), &clsid), S_OK);
+        ASSERT_EQ(CLSIDFromString(QString::fromLatin1(db.clsid).toStdU16String().c_str(), &clsid), S_OK);
         IKXCpt* database = nullptr;
         ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IKXCpt, reinterpret_cast<void**>(&database)),
                   S_OK);
@@ -270,7 +258,7 @@ TEST_F(DatabaseCatalogue, EveryDatabaseIsRegisteredAndAnswersWithItsCatalogue)
             SCOPED_TRACE(c.name.toStdString());
             EXPECT_EQ(text(r.name), c.display);
             EXPECT_EQ(text(r.data), QLatin1String(row.tableType));
-            EXPECT_EQ(text(r.typeName), QLatin1String(row.rowType));
+            EXPECT_EQ(text(r.typeName), QLatin1String(db.type));
             EXPECT_EQ(r.column0, c.column0);
             EXPECT_EQ(r.column1, c.column1);
             EXPECT_EQ(r.column2, 0);
@@ -297,29 +285,29 @@ TEST_F(DatabaseCatalogue, EveryDatabaseIsRegisteredAndAnswersWithItsCatalogue)
 
 TEST_F(DatabaseCatalogue, RegistrationCanBeRepeatedAndUndone)
 {
-    const DatabaseRow& qn = kDatabases[16];
-    ASSERT_STREQ(qn.name, "QN");
+    const TestDatabase& qn = kTestDatabases[16];
+    ASSERT_STREQ(qn.library, "QN");
     const QMap<QString, RegisteredDatabase> before = registeredDatabases();
-    ASSERT_EQ(regsvr({"/s", libraryPath(qn.name)}), 0);
+    ASSERT_EQ(runRegsvr({"/s", testLibraryPath(qn.library)}), 0);
     const QMap<QString, RegisteredDatabase> again = registeredDatabases();
     EXPECT_EQ(again.size(), before.size());
     EXPECT_EQ(again.value(QLatin1String(qn.clsid)).version, before.value(QLatin1String(qn.clsid)).version);
     EXPECT_EQ(again.value(QLatin1String(qn.clsid)).type, QStringLiteral("QN"));
 
-    ASSERT_EQ(regsvr({"/u", "/s", libraryPath(qn.name)}), 0);
+    ASSERT_EQ(runRegsvr({"/u", "/s", testLibraryPath(qn.library)}), 0);
     const QMap<QString, RegisteredDatabase> after = registeredDatabases();
     EXPECT_EQ(after.size(), 28);
     EXPECT_FALSE(after.contains(QLatin1String(qn.clsid)));
     EXPECT_FALSE(classRegistered(qn.clsid));
-    EXPECT_TRUE(classRegistered(kDatabases[0].clsid));
+    EXPECT_TRUE(classRegistered(kTestDatabases[0].clsid));
     // Nothing left to delete is a failure.
-    EXPECT_NE(regsvr({"/u", "/s", libraryPath(qn.name)}), 0);
+    EXPECT_NE(runRegsvr({"/u", "/s", testLibraryPath(qn.library)}), 0);
 }
 
 TEST_F(DatabaseCatalogue, ALockedServerStaysLoaded)
 {
     CLSID clsid{};
-    ASSERT_EQ(CLSIDFromString(QString::fromLatin1(kDatabases[0].clsid).toStdU16String().c_str(), &clsid), S_OK);
+    ASSERT_EQ(CLSIDFromString(QString::fromLatin1(kTestDatabases[0].clsid).toStdU16String().c_str(), &clsid), S_OK);
     const auto withFactory = [&clsid](BOOL lock) {
         IClassFactory* factory = nullptr;
         ASSERT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
@@ -338,7 +326,7 @@ TEST_F(DatabaseCatalogue, ALockedServerStaysLoaded)
 
 TEST_F(DatabaseCatalogue, AModuleServesOnlyItsOwnClass)
 {
-    void* library = dlopen(libraryPath("NZ9_TS").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(testLibraryPath("NZ9_TS").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     const auto getClassObject = reinterpret_cast<PFN_DllGetClassObject>(dlsym(library, "DllGetClassObject"));
     ASSERT_NE(getClassObject, nullptr);

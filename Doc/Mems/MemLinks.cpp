@@ -22,9 +22,22 @@ void announce(GUID* change, const GUID& what)
         *change = what;
 }
 
-// The smallest number 1..65535 that is neither used nor reserved; 0 when none is.
-WORD smallestFree(const QSet<DWORD>& used, const QMap<WORD, bool>& reserved)
+// The smallest number 1..65535 that neither `number` gives one of the
+// engine's links nor `reserved` holds; 0 when none is free or the engine gives
+// no list. `number` answers 0 for a link that takes none.
+template <typename Number>
+WORD smallestFree(IKXMemEngine* engine, Number number, const QMap<WORD, bool>& reserved)
 {
+    if (!engine)
+        return 0;
+    KXRecordArea key{};
+    tagKXLINKS links{};
+    if (FAILED(engine->getList(&DocGuid::EngineLinks, key.bytes, &links)))
+        return 0;
+    QSet<DWORD> used;
+    for (ULONG i = 0; links.items && i < links.count; ++i)
+        used.insert(number(links.items[i]));
+    freeLinkRecords(&links);
     for (DWORD n = 1; n <= 0xFFFF; ++n) {
         if (!used.contains(n) && !reserved.contains(WORD(n)))
             return WORD(n);
@@ -38,35 +51,14 @@ WORD smallestFree(const QSet<DWORD>& used, const QMap<WORD, bool>& reserved)
 
 WORD Mem::freeLinkNumber() const
 {
-    if (!m_engine)
-        return 0;
-    KXRecordArea key{};
-    tagKXLINKS links{};
-    if (FAILED(m_engine->getList(&DocGuid::EngineLinks, key.bytes, &links)))
-        return 0;
-    QSet<DWORD> used;
-    for (ULONG i = 0; links.items && i < links.count; ++i)
-        used.insert(links.items[i].id);
-    freeLinkRecords(&links);
-    return smallestFree(used, m_linkNumbers);
+    return smallestFree(m_engine.get(), [](const tagKXLINK& link) { return link.id; }, m_linkNumbers);
 }
 
 WORD Mem::freeItemNumber() const
 {
-    if (!m_engine)
-        return 0;
-    KXRecordArea key{};
-    tagKXLINKS links{};
-    if (FAILED(m_engine->getList(&DocGuid::EngineLinks, key.bytes, &links)))
-        return 0;
-    QSet<DWORD> used;
-    for (ULONG i = 0; links.items && i < links.count; ++i) {
-        const tagKXLINK& link = links.items[i];
-        if (link.id != 0 && link.cLinkId != 0)
-            used.insert(link.cLinkId & 0xFFFF);
-    }
-    freeLinkRecords(&links);
-    return smallestFree(used, m_itemNumbers);
+    return smallestFree(m_engine.get(), [](const tagKXLINK& link) {
+        return link.id != 0 ? link.cLinkId & 0xFFFF : 0;
+    }, m_itemNumbers);
 }
 
 WORD Mem::linkNumberIfFree(WORD n) const

@@ -222,6 +222,15 @@ protected:
         return discovery.createMemoryEngine(text.c_str(), int(sizeof(void*)), &out);
     }
 
+    // The engine built for `path`; null, and a failure, when there is none.
+    static KXComPtr<IKXMemEngine> engineFor(CMakeInterface& discovery, const char* path)
+    {
+        IKXMemEngine* out = nullptr;
+        EXPECT_EQ(create(discovery, path, out), S_OK);
+        EXPECT_NE(out, nullptr);
+        return KXComPtr<IKXMemEngine>::adopt(out);
+    }
+
     // Whether the engine has a parameter at the address (component, element 1
     // or 5, first instance, first parameter).
     static bool hasParameter(IKXMemEngine* engine, WORD cpt, WORD elm)
@@ -246,10 +255,8 @@ protected:
 TEST_F(MemoryEngineFromDescription, TheBuiltInAndDefaultComponentsOfTheMemory)
 {
     CMakeInterface discovery;
-    IKXMemEngine* out = nullptr;
-    ASSERT_EQ(create(discovery, "MemDesc/1", out), S_OK);
-    ASSERT_NE(out, nullptr);
-    const auto engine = KXComPtr<IKXMemEngine>::adopt(out);
+    const auto engine = engineFor(discovery, "MemDesc/1");
+    ASSERT_TRUE(engine);
     // The "card" component (uid 3) is another type: passed over without failing.
     EXPECT_EQ(components(engine.get()), 2u);
     EXPECT_TRUE(hasParameter(engine.get(), 1, 5)) << "uid 1 is the 4-channel output";
@@ -260,10 +267,8 @@ TEST_F(MemoryEngineFromDescription, TheBuiltInAndDefaultComponentsOfTheMemory)
 TEST_F(MemoryEngineFromDescription, AUidInThePathLimitsTheEngineToThatComponent)
 {
     CMakeInterface discovery;
-    IKXMemEngine* out = nullptr;
-    ASSERT_EQ(create(discovery, "MemDesc/1/2", out), S_OK);
-    ASSERT_NE(out, nullptr);
-    const auto engine = KXComPtr<IKXMemEngine>::adopt(out);
+    const auto engine = engineFor(discovery, "MemDesc/1/2");
+    ASSERT_TRUE(engine);
     EXPECT_EQ(components(engine.get()), 1u);
     EXPECT_TRUE(hasParameter(engine.get(), 2, 1));
     EXPECT_FALSE(hasParameter(engine.get(), 1, 5));

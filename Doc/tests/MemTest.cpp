@@ -71,6 +71,15 @@ TEST_F(MemoryItem, ParameterWritesGoToTheEngineAndAnnounceNothing)
     ASSERT_EQ(mem->Get(&DocGuid::Parameter, "", prm.record()), S_OK);
     const DWORD type = prm.record()->vals[kxPrmValueSlot].type;
     ASSERT_NE(type, KXPrmType::Text);
+    const auto expectRead = [&mem, type](LONG value) {
+        KXPrmInfo read;
+        read.record()->id = attenuation();
+        ASSERT_EQ(mem->Get(&DocGuid::Parameter, "", read.record()), S_OK);
+        KXPRM_VAL expected{};
+        expected.type = type;
+        setPrmValue(&expected, value, QString());
+        EXPECT_EQ(comparePrmVal(&read.record()->vals[kxPrmValueSlot], &expected), 0);
+    };
 
     const struct {
         const char* name;
@@ -90,13 +99,7 @@ TEST_F(MemoryItem, ParameterWritesGoToTheEngineAndAnnounceNothing)
         GUID change = kUntouched;
         EXPECT_EQ(mem->Set(c.request, "", write.record(), &change), S_OK);
         EXPECT_EQ(change, kUntouched);
-        KXPrmInfo read;
-        read.record()->id = attenuation();
-        ASSERT_EQ(mem->Get(&DocGuid::Parameter, "", read.record()), S_OK);
-        KXPRM_VAL expected{};
-        expected.type = type;
-        setPrmValue(&expected, c.read, QString());
-        EXPECT_EQ(comparePrmVal(&read.record()->vals[kxPrmValueSlot], &expected), 0);
+        expectRead(c.read);
     }
 
     // A link offset comes as its own record and is added to that one member.
@@ -109,13 +112,7 @@ TEST_F(MemoryItem, ParameterWritesGoToTheEngineAndAnnounceNothing)
         GUID change = kUntouched;
         EXPECT_EQ(mem->Set(&DocGuid::AreaOffset, "", area.bytes, &change), S_OK);
         EXPECT_EQ(change, kUntouched);
-        KXPrmInfo read;
-        read.record()->id = attenuation();
-        ASSERT_EQ(mem->Get(&DocGuid::Parameter, "", read.record()), S_OK);
-        KXPRM_VAL expected{};
-        expected.type = type;
-        setPrmValue(&expected, -30, QString());
-        EXPECT_EQ(comparePrmVal(&read.record()->vals[kxPrmValueSlot], &expected), 0);
+        expectRead(-30);
     }
 
     // The engine's refusal comes back as it is.

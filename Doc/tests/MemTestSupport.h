@@ -6,24 +6,13 @@
 
 #include "ComBase.h"
 #include "KXInterfaces.h"
+#include "TestDatabases.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-struct TestDatabase {
-    const char* library;
-    const char* key;
-    const char* type; // as the records give it
-};
-
-// Every database the build makes.
-extern const TestDatabase kTestDatabases[29];
-
-// The library file of a server built into the test library folder.
-QString testLibraryPath(const char* name);
 
 // Points TARNEL_REGISTRY into `dir` and registers the databases there (and
 // the memory engine with `withEngine`); TARNEL_APPDIR points at the fixtures,

@@ -9,10 +9,10 @@
 #include "KXCpt.h"
 #include "KXInterfaces.h"
 #include "KXMemEngine.h"
-#include "MemEngineDatabases.h"
+#include "KXTables.h"
 #include "RecordRoutines.h"
+#include "TestDatabases.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -60,16 +60,11 @@ struct Memory {
     bool build()
     {
         qputenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit());
-        QStringList args{QStringLiteral("/s"), libraryPath("KXMemEngine")};
-        for (const Database& db : kDatabases)
-            args << libraryPath(db.library);
-        QProcess regsvr;
-        regsvr.start(QStringLiteral(TARNEL_REGSVR), args);
-        if (!regsvr.waitForFinished(120000) || regsvr.exitCode() != 0 || CoInitialize(nullptr) != S_OK)
+        if (!registerTestDatabases({QStringLiteral("KXMemEngine")}) || CoInitialize(nullptr) != S_OK)
             return false;
         // The database whose components hold the most values.
         size_t best = 0;
-        for (const Database& db : kDatabases) {
+        for (const TestDatabase& db : kTestDatabases) {
             GUID clsid{};
             stringToGuid(QLatin1String(db.clsid), clsid);
             KXComPtr<IKXCpt> cpt;
@@ -94,7 +89,7 @@ struct Memory {
         init->Initialize(nullptr);
         engine = init.query<IKXMemEngine>();
         for (size_t d = 0; d < records.size(); ++d) {
-            if (kDatabases[d].library != database)
+            if (kTestDatabases[d].library != database)
                 continue;
             for (ULONG c = 0; c < records[d].count; ++c) {
                 if (FAILED(engine->addCpt(c + 1, &records[d].items[c])))

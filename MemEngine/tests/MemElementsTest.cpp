@@ -20,36 +20,6 @@ constexpr WORD kLimiter = 6;
 constexpr WORD kPeqGain = 3;
 constexpr WORD kLimiterRelease = 3;
 
-// A host that keeps what the engine reports.
-class Host final : public IKXClientServices {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IKXClientServices) {
-            *ppv = static_cast<IKXClientServices*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT Get(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT Set(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT Notify(const GUID* key, tagKXSTR*, int size, void* data) override
-    {
-        EXPECT_EQ(*key, KXMEM_PARAMETERS_CHANGED);
-        EXPECT_EQ(size, int(kxPrmRecordSize));
-        const auto* list = static_cast<const tagKXPRMS*>(data);
-        for (ULONG i = 0; i < list->count; ++i)
-            reports.push_back(list->items[i]); // ids and words only: the strings stay the engine's
-        return S_OK;
-    }
-    HRESULT PostReceived(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-
-    std::vector<tagKXPRM> reports;
-};
-
 QString text(const KXPRM_VAL& v)
 {
     return v.type == KXPrmType::Text ? wideToString(v.value.str) : QStringLiteral("<not a text>");
@@ -81,25 +51,20 @@ protected:
     void SetUp() override
     {
         MemEngine::SetUp();
-        const tagKXCPTDBS& list = records(kDatabases[0]); // SpkProc
+        const tagKXCPTDBS& list = records(kTestDatabases[0]); // SpkProc
         ASSERT_GE(list.count, 2u);
         m_twoWay = &list.items[1];
         m_descriptor = static_cast<const KXComponentDescriptor*>(m_twoWay->descriptor);
     }
 
-    // An engine with a host that takes reports, memory type flag 1.
-    KXComPtr<IKXMemEngine> hostedEngine()
+    void TearDown() override
     {
-        KXComPtr<IKXInitialize> init;
-        if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
-            return {};
-        init->Initialize(&m_host);
-        KXComPtr<IKXMemEngine> engine = init.query<IKXMemEngine>();
-        tagKXMEMTYPE type{toWideString(QStringLiteral("dev/amp/2")), 1};
-        engine->set(&KXMEM_MEMORY_TYPE, &type);
-        CoTaskMemFree(type.path);
-        return engine;
+        EXPECT_TRUE(m_host.onlyParameterChanges());
+        MemEngine::TearDown();
     }
+
+    // An engine with a host that takes reports, memory type flag 1.
+    KXComPtr<IKXMemEngine> hostedEngine() { return MemEngine::hostedEngine(&m_host, QStringLiteral("dev/amp/2")); }
 
     static tagKXPRM readAsking(IKXMemEngine* engine, const KXPRM_ID& id, DWORD select, HRESULT* hr = nullptr)
     {
@@ -114,7 +79,7 @@ protected:
 
     const tagKXCPTDB* m_twoWay = nullptr;
     const KXComponentDescriptor* m_descriptor = nullptr;
-    Host m_host;
+    HostDouble m_host;
 };
 
 TEST_F(MemElements, ElementsAreListedAsTheDescriptorHasThem)
@@ -162,7 +127,7 @@ TEST_F(MemElements, ElementsAreListedAsTheDescriptorHasThem)
     EXPECT_EQ(engine->getList(&KXMEM_ELEMENT, key, &list), E_INVALIDARG);
 
     // The memory's components, in number order, with their database names.
-    const tagKXCPTDBS& qn = records(kDatabases[16]);
+    const tagKXCPTDBS& qn = records(kTestDatabases[16]);
     ASSERT_EQ(engine->addCpt(2, &qn.items[0]), S_OK);
     tagKXCPTS cpts{};
     DWORD zero[54] = {};
@@ -422,19 +387,19 @@ TEST_F(MemElements, ParameterFlagsAreStoredAndReported)
     request.select = kDisabled;
     ASSERT_EQ(engine->set(&KXMEM_PARAMETER_FLAGS, &request), S_OK);
     EXPECT_EQ(flagsWord() & kDisabled, kDisabled);
-    ASSERT_EQ(m_host.reports.size(), 1u);
-    EXPECT_EQ(std::memcmp(&m_host.reports[0].id, &gain, sizeof gain), 0);
-    EXPECT_EQ(m_host.reports[0].select & (kDisabled | kRangeChanged), kDisabled | kRangeChanged);
+    ASSERT_EQ(m_host.allRecords().size(), 1u);
+    EXPECT_EQ(std::memcmp(&m_host.allRecords()[0].id, &gain, sizeof gain), 0);
+    EXPECT_EQ(m_host.allRecords()[0].select & (kDisabled | kRangeChanged), kDisabled | kRangeChanged);
 
     // The same state again changes and reports nothing.
     ASSERT_EQ(engine->set(&KXMEM_PARAMETER_FLAGS, &request), S_OK);
-    EXPECT_EQ(m_host.reports.size(), 1u);
+    EXPECT_EQ(m_host.allRecords().size(), 1u);
 
     request.select = 0;
     ASSERT_EQ(engine->set(&KXMEM_PARAMETER_FLAGS, &request), S_OK);
     EXPECT_EQ(flagsWord() & kDisabled, 0u);
-    ASSERT_EQ(m_host.reports.size(), 2u);
-    EXPECT_EQ(m_host.reports[1].select & (kDisabled | kRangeChanged), kRangeChanged);
+    ASSERT_EQ(m_host.allRecords().size(), 2u);
+    EXPECT_EQ(m_host.allRecords()[1].select & (kDisabled | kRangeChanged), kRangeChanged);
 
     request.id.cpt = 9;
     EXPECT_EQ(engine->set(&KXMEM_PARAMETER_FLAGS, &request), E_INVALIDARG);

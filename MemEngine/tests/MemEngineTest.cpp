@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(MemEngine, EveryComponentOfEveryDatabaseStartsAtItsDefaults)
 {
-    for (const Database& db : kDatabases) {
+    for (const TestDatabase& db : kTestDatabases) {
         SCOPED_TRACE(db.library);
         const tagKXCPTDBS& list = records(db);
         KXComPtr<IKXMemEngine> engine = createEngine();
@@ -131,7 +131,7 @@ TEST_F(MemEngine, AComponentKeepsItsDatabaseLoadedAfterTheDatabaseIsReleased)
     std::vector<TableParameter> parameters;
     {
         GUID clsid{};
-        stringToGuid(QLatin1String(kDatabases[9].clsid), clsid);
+        stringToGuid(QLatin1String(kTestDatabases[9].clsid), clsid);
         KXComPtr<IKXCpt> cpt;
         ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kxIidOf<IKXCpt>(), cpt.putVoid()), S_OK);
         tagKXCPTDBS list{};
@@ -159,7 +159,7 @@ TEST_F(MemEngine, TextsLongerThanTheirFieldAreRefusedNotCut)
 {
     KXComPtr<IKXMemEngine> engine = createEngine();
     ASSERT_TRUE(engine);
-    const tagKXCPTDBS& labels = records(kDatabases[27]); // ChLabel
+    const tagKXCPTDBS& labels = records(kTestDatabases[27]); // ChLabel
     ASSERT_GT(labels.count, 0u);
     ASSERT_EQ(engine->addCpt(1, &labels.items[0]), S_OK);
     TableParameter text{};
@@ -254,7 +254,7 @@ TEST_F(MemEngine, CurrentValuesSurviveASaveAndLoadAndADamagedBufferIsRefused)
     // Another memory with other components takes only what it has.
     KXComPtr<IKXMemEngine> other = createEngine();
     ASSERT_TRUE(other);
-    ASSERT_EQ(other->addCpt(1, &records(kDatabases[16]).items[0]), S_OK); // QN
+    ASSERT_EQ(other->addCpt(1, &records(kTestDatabases[16]).items[0]), S_OK); // QN
     QByteArray copy = good;
     tagKXPRESET in{DWORD(copy.size()), reinterpret_cast<BYTE*>(copy.data()), 0};
     EXPECT_EQ(other->set(&KXMEM_RECALL_DATA, &in), S_OK);

@@ -9,10 +9,9 @@
 #include "KXMemEngine.h"
 #include "GuidPath.h"
 #include "KXTables.h"
-#include "MemEngineDatabases.h"
 #include "RecordRoutines.h"
+#include "TestDatabases.h"
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -22,19 +21,60 @@
 #include <functional>
 #include <vector>
 
+// A parameter of a component as its descriptor gives it.
+struct TableParameter {
+    KXPRM_ID id;
+    const KXParameterRecord* record;
+};
+
+// Every address of a descriptor (first instance and first array index of each
+// parameter, plus the last instance, so that the instance arithmetic is seen).
+std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescriptor* d);
+
+// The document as the engine sees it: IUnknown and IKXClientServices, keeping
+// every report the engine sends. Owned by the test; Release never deletes it.
+class HostDouble final : public IKXClientServices {
+public:
+    struct Report {
+        GUID key;
+        QString path;
+        int size;
+        // Copies without their texts: the strings stay the engine's.
+        std::vector<tagKXPRM> records;
+    };
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Get(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
+    HRESULT Set(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
+    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override;
+    HRESULT PostReceived(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
+
+    [[nodiscard]] const std::vector<Report>& reports() const { return m_reports; }
+    [[nodiscard]] bool empty() const { return m_reports.empty(); }
+    [[nodiscard]] size_t count() const { return m_reports.size(); }
+    // The addresses of report `i`, in the order reported.
+    [[nodiscard]] std::vector<KXPRM_ID> ids(size_t i) const;
+    // The records of every report, one after the other.
+    [[nodiscard]] std::vector<tagKXPRM> allRecords() const;
+    // Whether every report is a parameter change with the record size the
+    // engine and the document agree on.
+    [[nodiscard]] bool onlyParameterChanges() const;
+    void clear() { m_reports.clear(); }
+
+private:
+    std::vector<Report> m_reports;
+    KXRefCount m_refs;
+};
+
 class MemEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         setenv("TARNEL_REGISTRY", m_dir.filePath("registry.json").toLocal8Bit().constData(), 1);
-        QStringList args{"/s", libraryPath("KXMemEngine")};
-        for (const Database& db : kDatabases)
-            args << libraryPath(db.library);
-        QProcess regsvr;
-        regsvr.start(QStringLiteral(TARNEL_REGSVR), args);
-        ASSERT_TRUE(regsvr.waitForFinished(120000));
-        ASSERT_EQ(regsvr.exitCode(), 0);
+        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
     }
     void TearDown() override
@@ -56,9 +96,22 @@ protected:
         return init.query<IKXMemEngine>();
     }
 
+    // An engine that reports to `host` as the memory `path` of the project
+    // (memory type flag 1).
+    KXComPtr<IKXMemEngine> hostedEngine(IUnknown* host, const QString& path)
+    {
+        KXComPtr<IKXMemEngine> engine = createEngine(host);
+        if (engine) {
+            tagKXMEMTYPE type{toWideString(path), 1};
+            EXPECT_EQ(engine->set(&KXMEM_MEMORY_TYPE, &type), S_OK);
+            CoTaskMemFree(type.path);
+        }
+        return engine;
+    }
+
     // The records of one database; they and the database stay alive until the
     // test ends, as the document keeps them.
-    const tagKXCPTDBS& records(const Database& db)
+    const tagKXCPTDBS& records(const TestDatabase& db)
     {
         GUID clsid{};
         stringToGuid(QLatin1String(db.clsid), clsid);
@@ -75,7 +128,7 @@ protected:
 
     const tagKXCPTDB& uvo4()
     {
-        return records(kDatabases[9]).items[0];
+        return records(kTestDatabases[9]).items[0]; // RLQ
     }
 
     static tagKXPRM read(IKXMemEngine* engine, const KXPRM_ID& id, HRESULT* hr = nullptr)

@@ -16,42 +16,6 @@ static bool operator==(const KXPRM_ID& a, const KXPRM_ID& b)
 
 namespace {
 
-// A host that records what the engine reports.
-class HostDouble final : public IKXClientServices {
-public:
-    struct Report {
-        GUID key;
-        QString path;
-        int size;
-        std::vector<tagKXPRM> records; // values only, no texts
-    };
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IKXClientServices) {
-            *ppv = static_cast<IKXClientServices*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT Get(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT Set(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT PostReceived(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        Report report{*key, wideToString(path ? path->str : nullptr), size, {}};
-        const auto* list = static_cast<const tagKXPRMS*>(data);
-        report.records.assign(list->items, list->items + list->count);
-        reports.push_back(report);
-        return S_OK;
-    }
-
-    std::vector<Report> reports;
-};
-
 tagKXLINK linkRecord(DWORD id, DWORD flags, const char16_t* label = nullptr)
 {
     tagKXLINK link{};
@@ -85,21 +49,12 @@ protected:
         MemEngine::SetUp();
         if (HasFatalFailure())
             return;
-        KXComPtr<IKXInitialize> init;
-        ASSERT_EQ(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
-                                   init.putVoid()),
-                  S_OK);
-        ASSERT_EQ(init->Initialize(&m_host), S_OK);
-        m_engine = init.query<IKXMemEngine>();
+        m_engine = hostedEngine(&m_host, QStringLiteral("dev/amp/1"));
         ASSERT_TRUE(m_engine);
-        LPWSTR path = toWideString(QStringLiteral("dev/amp/1"));
-        tagKXMEMTYPE type{path, 1};
-        ASSERT_EQ(m_engine->set(&KXMEM_MEMORY_TYPE, &type), S_OK);
-        CoTaskMemFree(path);
         m_record = &uvo4();
         ASSERT_EQ(m_engine->addCpt(1, m_record), S_OK);
         ASSERT_EQ(m_engine->addCpt(2, m_record), S_OK);
-        ASSERT_EQ(m_engine->addCpt(3, &records(kDatabases[16]).items[0]), S_OK); // QN
+        ASSERT_EQ(m_engine->addCpt(3, &records(kTestDatabases[16]).items[0]), S_OK); // QN
         ASSERT_TRUE(findParameter(1, *m_record, [](const KXParameterRecord& r) {
             return isSmallInteger(r) && r.minimum.i + 20 < r.maximum.i && r.name[0] != '_';
         }, m_p));
@@ -313,11 +268,11 @@ TEST_F(MemLinks, ALinkThatIsOnGangsItsItemsAndReportsThem)
     put(b, lo + 1);
     put(a, lo + 7);
     EXPECT_EQ(value(b), lo + 1) << "a link that is off gangs nothing";
-    EXPECT_TRUE(m_host.reports.empty());
+    EXPECT_TRUE(m_host.empty());
 
     const auto expectReport = [&](std::vector<std::pair<KXPRM_ID, double>> expected) {
-        ASSERT_EQ(m_host.reports.size(), 1u);
-        const HostDouble::Report& r = m_host.reports.front();
+        ASSERT_EQ(m_host.count(), 1u);
+        const HostDouble::Report& r = m_host.reports().front();
         EXPECT_EQ(r.key, KXMEM_PARAMETERS_CHANGED);
         EXPECT_EQ(r.path, QStringLiteral("dev/amp/1"));
         EXPECT_EQ(r.size, int(kxPrmRecordSize));
@@ -326,7 +281,7 @@ TEST_F(MemLinks, ALinkThatIsOnGangsItsItemsAndReportsThem)
             EXPECT_TRUE(r.records[i].id == expected[i].first) << i;
             EXPECT_EQ(number(r.records[i].vals[kxPrmValueSlot]), expected[i].second) << i;
         }
-        m_host.reports.clear();
+        m_host.clear();
     };
 
     // Offset mode (switch 4 clear): each item keeps its difference.
@@ -340,7 +295,7 @@ TEST_F(MemLinks, ALinkThatIsOnGangsItsItemsAndReportsThem)
     EXPECT_EQ(value(a), hi);
     expectReport({{b, hi}, {a, hi}});
     put(b, hi);
-    EXPECT_TRUE(m_host.reports.empty()) << "nothing changed, nothing reported";
+    EXPECT_TRUE(m_host.empty()) << "nothing changed, nothing reported";
 
     // Same-value mode (switch 4): every item takes the value, also when the
     // written one keeps its own.
@@ -348,7 +303,7 @@ TEST_F(MemLinks, ALinkThatIsOnGangsItsItemsAndReportsThem)
     ASSERT_EQ(setLink(KXMEM_LINK_ON, 1, 0x80000000), S_OK);
     put(b, lo + 3);
     ASSERT_EQ(setLink(KXMEM_LINK_ON, 1, 0x80008000), S_OK);
-    m_host.reports.clear();
+    m_host.clear();
     put(a, hi);
     EXPECT_EQ(value(b), hi);
     expectReport({{a, hi}, {b, hi}});
@@ -358,7 +313,7 @@ TEST_F(MemLinks, ALinkThatIsOnGangsItsItemsAndReportsThem)
     ASSERT_EQ(m_engine->set(&KXMEM_MEMORY_TYPE, &scratch), S_OK);
     put(a, lo);
     EXPECT_EQ(value(b), lo);
-    EXPECT_TRUE(m_host.reports.empty());
+    EXPECT_TRUE(m_host.empty());
 }
 
 TEST_F(MemLinks, AnOffsetIsAddedToOneParameterUnderItsRange)
@@ -434,7 +389,7 @@ TEST_F(MemLinks, AComponentLinkGangsComponentsOfOneKindParameterByParameter)
     ASSERT_EQ(m_engine->insert(&KXMEM_COMPONENT_LINK, &cptLink, nullptr), S_OK);
     EXPECT_EQ(m_engine->insert(&KXMEM_COMPONENT_LINK, &cptLink, nullptr), E_INVALIDARG) << "already in";
     tagKXLINK other = linkRecord(7, 0);
-    tagKXCPTDB qn = records(kDatabases[16]).items[0];
+    tagKXCPTDB qn = records(kTestDatabases[16]).items[0];
     TableParameter q{};
     ASSERT_TRUE(findParameter(3, qn, [](const KXParameterRecord&) { return true; }, q));
     other.componentItem = item(q.id);
@@ -535,7 +490,7 @@ TEST_F(MemLinks, LinksTravelInTheCurrentValuesAndADamagedLinksSectionRefusesTheB
     EXPECT_EQ(number(r.max), 12);
 
     // The loaded link gangs, and the loaded component link takes a second component.
-    m_host.reports.clear();
+    m_host.clear();
     put(m_p.id, lo + 6);
     EXPECT_EQ(value(withCpt(m_p.id, 2)), lo + 6);
     cptLink.componentItem = item(withCpt(m_p.id, 2));

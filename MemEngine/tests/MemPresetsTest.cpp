@@ -16,47 +16,6 @@
 
 namespace {
 
-// The document as the engine sees it: IUnknown and IKXClientServices, keeping
-// the addresses of every parameter report.
-class HostDouble final : public IKXClientServices {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IKXClientServices) {
-            *ppv = static_cast<IKXClientServices*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override { return --m_refs; }
-    HRESULT Get(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT Set(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT PostReceived(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        if (!key || *key != KXMEM_PARAMETERS_CHANGED || size != int(kxPrmRecordSize) || !data)
-            return E_INVALIDARG;
-        const auto* list = static_cast<const tagKXPRMS*>(data);
-        std::vector<KXPRM_ID> ids;
-        for (ULONG i = 0; i < list->count; ++i)
-            ids.push_back(list->items[i].id);
-        reports.push_back(ids);
-        paths.push_back(path ? wideToString(path->str) : QString());
-        return S_OK;
-    }
-
-    std::vector<std::vector<KXPRM_ID>> reports;
-    QStringList paths;
-
-private:
-    ULONG m_refs = 1;
-};
-
 bool sameId(const KXPRM_ID& a, const KXPRM_ID& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -75,20 +34,17 @@ tagKXPRESET borrow(QByteArray& bytes, DWORD flag = 0)
 
 class MemPresets : public MemEngine {
 protected:
-    // An engine that reports to the host double, as a memory of the project.
-    KXComPtr<IKXMemEngine> hostedEngine()
+    void TearDown() override
     {
-        KXComPtr<IKXMemEngine> engine = createEngine(&m_host);
-        if (engine) {
-            tagKXMEMTYPE type{toWideString(QStringLiteral("dev/amp/1")), 1};
-            engine->set(&KXMEM_MEMORY_TYPE, &type);
-            CoTaskMemFree(type.path);
-        }
-        return engine;
+        EXPECT_TRUE(m_host.onlyParameterChanges());
+        MemEngine::TearDown();
     }
 
+    // An engine that reports to the host double, as a memory of the project.
+    KXComPtr<IKXMemEngine> hostedEngine() { return MemEngine::hostedEngine(&m_host, QStringLiteral("dev/amp/1")); }
+
     // The first component named `name` of a database.
-    const tagKXCPTDB* component(const Database& db, const char* name)
+    const tagKXCPTDB* component(const TestDatabase& db, const char* name)
     {
         const tagKXCPTDBS& list = records(db);
         for (ULONG i = 0; i < list.count; ++i) {
@@ -96,6 +52,15 @@ protected:
                 return &list.items[i];
         }
         return nullptr;
+    }
+
+    // The GR6x component added to `engine` as number `cpt`; null when it is not.
+    const tagKXCPTDB* addGr6x(IKXMemEngine* engine, DWORD cpt)
+    {
+        const tagKXCPTDB* gr6x = component(kTestDatabases[4], "GR6x");
+        if (!gr6x || engine->addCpt(cpt, gr6x) != S_OK)
+            return nullptr;
+        return gr6x;
     }
 
     static double value(IKXMemEngine* engine, const KXPRM_ID& id)
@@ -106,17 +71,25 @@ protected:
         return v;
     }
 
-    // Select 4 hands out name, mask and values.
-    static QByteArray presetBuffer(IKXMemEngine* engine, DWORD cpt)
+    struct PresetRead {
+        QString name;
+        DWORD mask;
+        QByteArray bytes;
+        bool values; // the record came with a value buffer
+    };
+    static PresetRead readPreset(IKXMemEngine* engine, DWORD cpt, DWORD select)
     {
         tagKXCPT_PRESET preset{};
         preset.number = cpt;
-        preset.select = 4;
+        preset.select = select;
         EXPECT_EQ(engine->get(&KXMEM_CPT_PRESET, &preset), S_OK);
-        const QByteArray bytes = bytesOf(preset.preset);
+        PresetRead out{wideToString(preset.name), preset.mask, bytesOf(preset.preset), preset.preset.data != nullptr};
         freeCptPresetRecord(&preset);
-        return bytes;
+        return out;
     }
+
+    // Select 4 hands out name, mask and values.
+    static QByteArray presetBuffer(IKXMemEngine* engine, DWORD cpt) { return readPreset(engine, cpt, 4).bytes; }
 
     static HRESULT applyPreset(IKXMemEngine* engine, DWORD cpt, QByteArray bytes, DWORD select = 4,
                                const QString& name = QString(), DWORD mask = 0)
@@ -138,14 +111,9 @@ protected:
     };
     static NameAndMask nameAndMask(IKXMemEngine* engine, DWORD cpt)
     {
-        tagKXCPT_PRESET preset{};
-        preset.number = cpt;
-        preset.select = 3;
-        EXPECT_EQ(engine->get(&KXMEM_CPT_PRESET, &preset), S_OK);
-        EXPECT_EQ(preset.preset.data, nullptr) << "a read with 3 hands out no values";
-        NameAndMask out{wideToString(preset.name), preset.mask};
-        freeCptPresetRecord(&preset);
-        return out;
+        const PresetRead read = readPreset(engine, cpt, 3);
+        EXPECT_FALSE(read.values) << "a read with 3 hands out no values";
+        return {read.name, read.mask};
     }
 
     // Everything an engine holds, as its buffers give it.
@@ -197,7 +165,7 @@ TEST_F(MemPresets, AComponentPresetRoundTripsAndItsApplicationIsReported)
 
     ASSERT_EQ(write(engine.get(), p.id, i32(stored - 1)), S_OK);
     ASSERT_EQ(applyPreset(engine.get(), 1, {}, 3, QStringLiteral("Other"), 0), S_OK);
-    m_host.reports.clear();
+    m_host.clear();
 
     // A preset read from a file carries only its buffer: name and mask come
     // from it too.
@@ -205,13 +173,13 @@ TEST_F(MemPresets, AComponentPresetRoundTripsAndItsApplicationIsReported)
     EXPECT_EQ(value(engine.get(), p.id), stored);
     EXPECT_EQ(nameAndMask(engine.get(), 1).name, QStringLiteral("Vocal"));
     EXPECT_EQ(nameAndMask(engine.get(), 1).mask, 0x5u);
-    ASSERT_EQ(m_host.reports.size(), 1u) << "one report per request";
-    ASSERT_EQ(m_host.reports[0].size(), 1u) << "only what changed";
-    EXPECT_TRUE(sameId(m_host.reports[0][0], p.id));
-    EXPECT_EQ(m_host.paths[0], QStringLiteral("dev/amp/1"));
+    ASSERT_EQ(m_host.count(), 1u) << "one report per request";
+    ASSERT_EQ(m_host.ids(0).size(), 1u) << "only what changed";
+    EXPECT_TRUE(sameId(m_host.ids(0)[0], p.id));
+    EXPECT_EQ(m_host.reports()[0].path, QStringLiteral("dev/amp/1"));
 
     ASSERT_EQ(applyPreset(engine.get(), 1, saved), S_OK);
-    EXPECT_EQ(m_host.reports.size(), 1u) << "an application that changes nothing is not reported";
+    EXPECT_EQ(m_host.count(), 1u) << "an application that changes nothing is not reported";
 
     // The present settings compared with a preset.
     const auto compare = [&engine](QByteArray bytes) {
@@ -282,8 +250,8 @@ TEST_F(MemPresets, TheSelectWordNamesThePartsAWriteTakes)
 
 TEST_F(MemPresets, ElementPresetsCoverOneInstanceOrAllAndCarryBetweenModels)
 {
-    const tagKXCPTDB* gr6x = component(kDatabases[4], "GR6x");
-    const tagKXCPTDB* gr2x = component(kDatabases[17], "GR2x");
+    const tagKXCPTDB* gr6x = component(kTestDatabases[4], "GR6x");
+    const tagKXCPTDB* gr2x = component(kTestDatabases[17], "GR2x");
     ASSERT_TRUE(gr6x && gr2x);
     KXComPtr<IKXMemEngine> source = createEngine();
     KXComPtr<IKXMemEngine> target = hostedEngine();
@@ -313,10 +281,10 @@ TEST_F(MemPresets, ElementPresetsCoverOneInstanceOrAllAndCarryBetweenModels)
     ASSERT_EQ(set(target.get(), 2, 0xFFFF, 0xFFFF, all), S_OK);
     EXPECT_EQ(value(target.get(), first), 10);
     EXPECT_EQ(value(target.get(), second), 20);
-    ASSERT_EQ(m_host.reports.size(), 1u);
-    const auto reported = [this](const KXPRM_ID& id) {
-        return std::any_of(m_host.reports[0].begin(), m_host.reports[0].end(),
-                           [&id](const KXPRM_ID& r) { return sameId(r, id); });
+    ASSERT_EQ(m_host.count(), 1u);
+    const std::vector<KXPRM_ID> ids = m_host.ids(0);
+    const auto reported = [&ids](const KXPRM_ID& id) {
+        return std::any_of(ids.begin(), ids.end(), [&id](const KXPRM_ID& r) { return sameId(r, id); });
     };
     EXPECT_TRUE(reported(first) && reported(second));
 
@@ -350,7 +318,7 @@ TEST_F(MemPresets, APresetOfAnotherComponentIsRefusedAndChangesNothing)
     KXComPtr<IKXMemEngine> target = hostedEngine();
     ASSERT_TRUE(source && target);
     ASSERT_EQ(source->addCpt(1, &uvo4()), S_OK);
-    ASSERT_EQ(target->addCpt(1, &records(kDatabases[16]).items[0]), S_OK); // QN
+    ASSERT_EQ(target->addCpt(1, &records(kTestDatabases[16]).items[0]), S_OK); // QN
     ASSERT_EQ(applyPreset(target.get(), 1, {}, 3, QStringLiteral("Kept"), 0x2), S_OK);
     const QByteArray before = snapshot(target.get());
 
@@ -359,7 +327,7 @@ TEST_F(MemPresets, APresetOfAnotherComponentIsRefusedAndChangesNothing)
         << "the name of a refused write is not taken either";
     EXPECT_EQ(snapshot(target.get()), before);
     EXPECT_EQ(nameAndMask(target.get(), 1).name, QStringLiteral("Kept"));
-    EXPECT_TRUE(m_host.reports.empty());
+    EXPECT_TRUE(m_host.empty());
 }
 
 TEST_F(MemPresets, LocksShareThePresetMaskAndFlagWordsAreStoredPerParameter)
@@ -367,7 +335,7 @@ TEST_F(MemPresets, LocksShareThePresetMaskAndFlagWordsAreStoredPerParameter)
     KXComPtr<IKXMemEngine> engine = createEngine();
     ASSERT_TRUE(engine);
     ASSERT_EQ(engine->addCpt(3, &uvo4()), S_OK);
-    ASSERT_EQ(engine->addCpt(1, &records(kDatabases[16]).items[0]), S_OK);
+    ASSERT_EQ(engine->addCpt(1, &records(kTestDatabases[16]).items[0]), S_OK);
 
     tagKXCPTLOCK lock{3, 0x3};
     ASSERT_EQ(engine->set(&KXMEM_CPT_LOCK, &lock), S_OK);
@@ -435,7 +403,7 @@ TEST_F(MemPresets, RecallSafeMarksListInOrderAndSurviveTheirBuffer)
     KXComPtr<IKXMemEngine> engine = createEngine();
     ASSERT_TRUE(engine);
     ASSERT_EQ(engine->addCpt(2, &uvo4()), S_OK);
-    ASSERT_EQ(engine->addCpt(1, &records(kDatabases[16]).items[0]), S_OK);
+    ASSERT_EQ(engine->addCpt(1, &records(kTestDatabases[16]).items[0]), S_OK);
     for (tagKXELM_SAFE mark : {tagKXELM_SAFE{2, 3, 1, 0, 0, 1}, tagKXELM_SAFE{1, 4, 0, 0, 0, 0},
                                tagKXELM_SAFE{2, 1, 0, 0, 0, 1}, tagKXELM_SAFE{2, 3, 0, 0, 0, 1}})
         ASSERT_EQ(engine->set(&KXMEM_ELM_SAFE, &mark), S_OK);
@@ -475,7 +443,7 @@ TEST_F(MemPresets, RecallSafeMarksListInOrderAndSurviveTheirBuffer)
     ASSERT_EQ(engine->get(&KXMEM_RECALL_SAFE_DATA, &buffer), S_OK);
     KXComPtr<IKXMemEngine> copy = createEngine();
     ASSERT_TRUE(copy);
-    ASSERT_EQ(copy->addCpt(1, &records(kDatabases[16]).items[0]), S_OK);
+    ASSERT_EQ(copy->addCpt(1, &records(kTestDatabases[16]).items[0]), S_OK);
     ASSERT_EQ(copy->addCpt(2, &uvo4()), S_OK);
     tagKXELM_SAFE stale{9, 9, 9, 9, 0, 1};
     ASSERT_EQ(copy->set(&KXMEM_ELM_SAFE, &stale), S_OK);
@@ -489,9 +457,7 @@ TEST_F(MemPresets, ARecallWithItsFlagLeavesRecallSafeElementsAlone)
 {
     KXComPtr<IKXMemEngine> engine = hostedEngine();
     ASSERT_TRUE(engine);
-    const tagKXCPTDB* gr6x = component(kDatabases[4], "GR6x");
-    ASSERT_TRUE(gr6x);
-    ASSERT_EQ(engine->addCpt(1, gr6x), S_OK);
+    ASSERT_TRUE(addGr6x(engine.get(), 1));
     ASSERT_EQ(engine->addCpt(2, &uvo4()), S_OK);
     const KXPRM_ID safeInstance{1, 2, 1, 0, 1, 0, 0}; // Sensitivity, second channel
     const KXPRM_ID plainInstance{1, 2, 0, 0, 1, 0, 0}; // the same parameter, first channel
@@ -514,15 +480,15 @@ TEST_F(MemPresets, ARecallWithItsFlagLeavesRecallSafeElementsAlone)
     };
 
     change();
-    m_host.reports.clear();
+    m_host.clear();
     scene.flag = 1;
     ASSERT_EQ(engine->set(&KXMEM_RECALL_DATA, &scene), S_OK);
     EXPECT_EQ(value(engine.get(), safeInstance), 50);
     EXPECT_EQ(value(engine.get(), safeComponent), componentAtStore + 1);
     EXPECT_EQ(value(engine.get(), plainInstance), plainAtStore);
-    ASSERT_EQ(m_host.reports.size(), 1u);
-    ASSERT_EQ(m_host.reports[0].size(), 1u) << "the recall reports what it changed";
-    EXPECT_TRUE(sameId(m_host.reports[0][0], plainInstance));
+    ASSERT_EQ(m_host.count(), 1u);
+    ASSERT_EQ(m_host.ids(0).size(), 1u) << "the recall reports what it changed";
+    EXPECT_TRUE(sameId(m_host.ids(0)[0], plainInstance));
 
     change();
     scene.flag = 0;
@@ -552,9 +518,8 @@ TEST_F(MemPresets, ExtraBitsAndKeptRecordsRoundTrip)
 {
     KXComPtr<IKXMemEngine> engine = createEngine();
     ASSERT_TRUE(engine);
-    const tagKXCPTDB* gr6x = component(kDatabases[4], "GR6x");
+    const tagKXCPTDB* gr6x = addGr6x(engine.get(), 1);
     ASSERT_TRUE(gr6x);
-    ASSERT_EQ(engine->addCpt(1, gr6x), S_OK);
     // The last two name an instance and a component the memory lacks.
     QByteArray in = extraBits({{1, 2, 1, 0, 0x81}, {1, 1, 0, 0, 0x02}, {1, 2, 5, 0, 0x04}, {4, 1, 0, 0, 0x08}});
     tagKXPRESET record = borrow(in);
@@ -632,9 +597,7 @@ TEST_F(MemPresets, DamagedBuffersOfEveryKindAreRefusedWithTheMemoryUnchanged)
 {
     KXComPtr<IKXMemEngine> engine = hostedEngine();
     ASSERT_TRUE(engine);
-    const tagKXCPTDB* gr6x = component(kDatabases[4], "GR6x");
-    ASSERT_TRUE(gr6x);
-    ASSERT_EQ(engine->addCpt(1, gr6x), S_OK);
+    ASSERT_TRUE(addGr6x(engine.get(), 1));
     const KXPRM_ID id{1, 2, 0, 0, 1, 0, 0};
     ASSERT_EQ(write(engine.get(), id, i32(30)), S_OK);
     ASSERT_EQ(applyPreset(engine.get(), 1, {}, 3, QStringLiteral("Saved"), 0x3), S_OK);
@@ -688,7 +651,7 @@ TEST_F(MemPresets, DamagedBuffersOfEveryKindAreRefusedWithTheMemoryUnchanged)
     // Changed after the buffers were taken, so that applying one would show.
     ASSERT_EQ(write(engine.get(), id, i32(40)), S_OK);
     const QByteArray before = snapshot(engine.get());
-    m_host.reports.clear();
+    m_host.clear();
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         for (const Damage& damage : kDamage) {
@@ -700,7 +663,7 @@ TEST_F(MemPresets, DamagedBuffersOfEveryKindAreRefusedWithTheMemoryUnchanged)
             EXPECT_EQ(snapshot(engine.get()), before);
         }
     }
-    EXPECT_TRUE(m_host.reports.empty());
+    EXPECT_TRUE(m_host.empty());
     EXPECT_EQ(nameAndMask(engine.get(), 1).name, QStringLiteral("Saved"));
 
     // A null buffer with a size is a caller's error, not damage.

@@ -1,0 +1,59 @@
+#include "TestDatabases.h"
+
+#include <QProcess>
+
+const TestDatabase kTestDatabases[29] = {
+    {"SpkProc", "{9B9A581E-0800-4936-B2CD-8E35D24C602F}", "Components", "SpkProc"},
+    {"SetupRLQ", "{64E2DB55-3BFC-414E-AE15-CC0E9FC6551E}", "Components", "SetupUVO"},
+    {"Oscillator", "{FD5E14AE-D832-47CE-8641-9E6054370340}", "Components", "Oscillator"},
+    {"GRx", "{DFE35F0B-9740-460F-A3D0-9822E2585165}", "Components", "GRx"},
+    {"GR6x", "{EA752CBD-C805-4E92-BD5F-0253EA667476}", "Components", "GR6x"},
+    {"H9y", "{08F6E40C-F809-46C3-A84A-4E4ECF034896}", "Components", "H9y"},
+    {"NZ40_VFF", "{46B11BC4-506B-465E-883B-359F0951D680}", "Cards", "NZ40-VFF"},
+    {"LM5306Z", "{CD9E9D9D-8D4A-49C0-8E74-B1BBA9834152}", "Components", "LM5306Z"},
+    {"NZ40_RU", "{657BF263-2A89-4AF1-82FB-228B251AFACA}", "Cards", "NZ40-RU"},
+    {"RLQ", "{F68B990F-9F0E-40A9-8C40-7F5A6384D2AD}", "Components", "UVO"},
+    {"LM7Z", "{DD6DA4E7-618B-4631-A7EA-82A7BFE3A1D8}", "Components", "LM7Z"},
+    {"NZ9_TS", "{F10BC054-D1D2-46C9-BBF2-DD982C3B616C}", "Cards", "NZ9-TS"},
+    {"NZ40_RB", "{CFEF00BC-317B-4BB3-95FA-92BE8606DF6F}", "Cards", "NZ40-RB"},
+    {"NZ24_TS18", "{4F320FF9-A973-4FFB-9D90-4A9EBCB8427D}", "Cards", "NZ24-TS18"},
+    {"LongDly", "{5C6E318A-58B0-4316-A2F4-5E95C7C6EC63}", "Components", "LongDly"},
+    {"GRx_Status", "{C1EBC8BD-8EE6-4153-B4FC-D816D9A08BD9}", "Components", "GRx_Status"},
+    {"QN", "{E1F322F3-AA85-4768-AED3-192748553E02}", "Components", "QN"},
+    {"GR2x", "{9C175EF7-D6E5-447D-B625-4EFEB53B420E}", "Components", "GR2x"},
+    {"NZ_Others", "{00C2BA5F-B6F4-451F-934F-7A03C6DB5B16}", "Cards", "Others"},
+    {"XbarMix", "{31ECF9AA-D27F-48F0-8E75-08AD7B793DDD}", "Components", "XbarMix"},
+    {"NZ40_PW", "{55CFA57A-20EE-41C1-A84D-552217386845}", "Cards", "NZ40-PW"},
+    {"NZ24_RB18", "{61121563-D877-4526-AC09-8691ED9B0A22}", "Cards", "NZ24-RB18"},
+    {"Hy_Status", "{E9EE0B0A-C701-4CC4-AE07-946859D0015B}", "Components", "Hy_Status"},
+    {"NZ40_KL52", "{2E4DF831-4B4A-4D4B-B42C-E25C058A146F}", "Cards", "NZ40-KL52"},
+    {"DigIO", "{721E8C3D-6DFF-4E15-89BA-FAC2BB43D3A2}", "Cards", "Dig-IO"},
+    {"SrcSel", "{4C835719-76AF-498B-B7A6-36243A346579}", "Components", "SrcSel"},
+    {"GRxIn", "{0515DB71-8969-462B-9531-286DC0D89CF4}", "Components", "GRxIn"},
+    {"ChLabel", "{8900CC5A-3FDD-4279-B742-C2060CC27C23}", "Components", "ChLabel"},
+    {"SetupDevGRx", "{EAA6DBE1-39FD-4D14-9D50-1D218A0B539A}", "Components", "SetupDevGRx"},
+};
+
+QString testLibraryPath(const char* name)
+{
+    return QStringLiteral(TARNEL_TEST_LIB_DIR "/lib%1.so").arg(QLatin1String(name));
+}
+
+int runRegsvr(const QStringList& args)
+{
+    QProcess regsvr;
+    regsvr.start(QStringLiteral(TARNEL_REGSVR), args);
+    if (!regsvr.waitForFinished(120000) || regsvr.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return regsvr.exitCode();
+}
+
+bool registerTestDatabases(const QStringList& servers)
+{
+    QStringList args{QStringLiteral("/s")};
+    for (const QString& server : servers)
+        args << testLibraryPath(server.toLatin1().constData());
+    for (const TestDatabase& db : kTestDatabases)
+        args << testLibraryPath(db.library);
+    return runRegsvr(args) == 0;
+}

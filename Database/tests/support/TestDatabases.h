@@ -1,0 +1,28 @@
+#pragma once
+// The 29 component and card databases the build makes, as the tests and the
+// memory engine's benchmark meet them, and their registration into a registry
+// of the caller's own. No test framework here: the benchmark links it too.
+
+#include <QString>
+#include <QStringList>
+
+struct TestDatabase {
+    const char* library; // the library's base name, also its registered type
+    const char* clsid;
+    const char* key;     // "Components" or "Cards"
+    const char* type;    // the type name its records carry
+};
+
+extern const TestDatabase kTestDatabases[29];
+
+// The library file of a server built into the build's library folder.
+QString testLibraryPath(const char* name);
+
+// Runs the build's regsvr with `args`; its exit code, or -1 when it did not
+// finish normally.
+int runRegsvr(const QStringList& args);
+
+// Registers the servers named in `servers` (library base names, such as
+// "KXMemEngine") and every database into the registry file TARNEL_REGISTRY
+// names. False when regsvr fails.
+[[nodiscard]] bool registerTestDatabases(const QStringList& servers = {});
