@@ -34,8 +34,7 @@ HRESULT CCPanel::Set(const GUID* type, const QString& path, void* record, GUID* 
     m_info.setName(wideToString(in->label));
     m_info.record()->open = in->open;
     m_info.record()->role = in->role;
-    if (change)
-        *change = CCPanels::panelSet;
+    reportChange(change, CCPanels::panelSet);
     return S_OK;
 }
 
@@ -85,8 +84,7 @@ HRESULT CCPanels::Insert(const GUID* type, const QString& path, void* record, in
     } catch (const std::bad_alloc&) {
         return E_FAIL;
     }
-    if (change)
-        *change = panelInserted;
+    reportChange(change, panelInserted);
     return S_OK;
 }
 
@@ -96,8 +94,7 @@ HRESULT CCPanels::Remove(const GUID* type, const QString& path, void* record, GU
         return DocObjMap::Remove(type, path, record, change);
     if (!contains(path))
         return E_FAIL;
-    if (change)
-        *change = panelRemoved;
+    reportChange(change, panelRemoved);
     return removeItem(path) ? S_OK : E_FAIL;
 }
 

@@ -4,6 +4,11 @@
 
 #include "WinTypes.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+
 namespace docguid_detail {
 
 constexpr unsigned hexDigit(char c)
@@ -34,6 +39,17 @@ constexpr GUID kxGuid(const char (&t)[39])
                 WORD(hexAt(t, 15, 4)),
                 {BYTE(hexAt(t, 20, 2)), BYTE(hexAt(t, 22, 2)), BYTE(hexAt(t, 25, 2)), BYTE(hexAt(t, 27, 2)),
                  BYTE(hexAt(t, 29, 2)), BYTE(hexAt(t, 31, 2)), BYTE(hexAt(t, 33, 2)), BYTE(hexAt(t, 35, 2))}};
+}
+
+// Whether the GUID is one of the given ones.
+inline bool isOneOf(const GUID& guid, std::initializer_list<GUID> guids)
+{
+    return std::find(guids.begin(), guids.end(), guid) != guids.end();
+}
+template <std::size_t N>
+bool isOneOf(const GUID& guid, const GUID (&guids)[N])
+{
+    return std::find(std::begin(guids), std::end(guids), guid) != std::end(guids);
 }
 
 namespace DocGuid {

@@ -16,6 +16,7 @@
 // An item does not own the items it registers; whoever made them deletes them.
 // Not thread-safe: callers hold the document's update transaction.
 
+#include "DocGuids.h"
 #include "WinTypes.h"
 
 #include <QMap>
@@ -49,3 +50,22 @@ protected:
     // Text-ordered, so that Broadcast visits registrations in key order.
     QMap<QString, DocItem*> m_funcMap;
 };
+
+// Whether a request is of the given type (a null type is of none).
+inline bool isRequestType(const GUID* type, const GUID& which)
+{
+    return type && *type == which;
+}
+
+// Whether a request is of one of the given types (a null type is of none).
+inline bool isRequestTypeOf(const GUID* type, std::initializer_list<GUID> which)
+{
+    return type && isOneOf(*type, which);
+}
+
+// Writes the change to announce where the caller asked for one.
+inline void reportChange(GUID* change, const GUID& what)
+{
+    if (change)
+        *change = what;
+}

@@ -64,6 +64,19 @@ public:
         delete item;
         return true;
     }
+    // Deletes every item whose key begins with the text (exact, case-sensitive).
+    void removeItemsWithPrefix(const QString& prefix)
+    {
+        for (auto it = m_map.begin(); it != m_map.end();) {
+            if (it.key().startsWith(prefix)) {
+                Item* item = it.value();
+                it = m_map.erase(it);
+                delete item;
+            } else {
+                ++it;
+            }
+        }
+    }
     // Deletes every item and empties the map.
     void clearItems()
     {
@@ -208,9 +221,3 @@ public:
         return item;
     }
 };
-
-// Whether a request is of the given type (a null type is of none).
-inline bool isRequestType(const GUID* type, const GUID& which)
-{
-    return type && *type == which;
-}

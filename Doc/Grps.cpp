@@ -10,12 +10,6 @@ namespace {
 const QString gpTag = QStringLiteral("GP");
 const QString gpItemTag = QStringLiteral("GPItem");
 
-void announce(GUID* change, const GUID& what)
-{
-    if (change)
-        *change = what;
-}
-
 } // namespace
 
 // ---- forwarding into child groups ----------------------------------------------------------
@@ -68,7 +62,7 @@ HRESULT Grp::insertGroup(GrpMap& level, const QString& key, const void* record, 
     } catch (const std::bad_alloc&) {
         return E_FAIL;
     }
-    announce(change, groupInserted);
+    reportChange(change, groupInserted);
     return S_OK;
 }
 
@@ -118,7 +112,7 @@ HRESULT Grp::set(const GUID* type, const QString& path, void* record, GUID* chan
         return m_groups.Set(type, path, record, change);
     if (!record)
         return E_POINTER;
-    announce(change, groupSet);
+    reportChange(change, groupSet);
     const auto* in = static_cast<const tagKXGP*>(record);
     m_info.setName(wideToString(in->label));
     m_info.record()->no = in->no;
@@ -145,7 +139,7 @@ HRESULT Grp::insert(const GUID* type, const QString& path, void* record, int* in
         } catch (const std::bad_alloc&) {
             return E_FAIL;
         }
-        announce(change, memberInserted);
+        reportChange(change, memberInserted);
         return S_OK;
     }
     return E_FAIL;
@@ -158,7 +152,7 @@ HRESULT Grp::remove(const GUID* type, const QString& path, void* record, GUID* c
             return m_groups.Remove(type, path, record, change);
         if (!m_items.removeItem(path))
             return E_FAIL;
-        announce(change, memberRemoved);
+        reportChange(change, memberRemoved);
         return S_OK;
     }
     if (isRequestType(type, groupType)) {
@@ -166,7 +160,7 @@ HRESULT Grp::remove(const GUID* type, const QString& path, void* record, GUID* c
             return m_groups.Remove(type, path, record, change);
         if (!m_groups.removeItem(path))
             return E_FAIL;
-        announce(change, groupRemoved);
+        reportChange(change, groupRemoved);
         return S_OK;
     }
     return E_FAIL;
@@ -174,11 +168,7 @@ HRESULT Grp::remove(const GUID* type, const QString& path, void* record, GUID* c
 
 HRESULT Grp::purge(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    const QStringList keys = m_items.keys();
-    for (const QString& key : keys) {
-        if (key.startsWith(path))
-            m_items.removeItem(key);
-    }
+    m_items.removeItemsWithPrefix(path);
     m_groups.Broadcast(type, path, record, change);
     return S_OK;
 }
@@ -301,7 +291,7 @@ HRESULT Grps::Remove(const GUID* type, const QString& path, void* record, GUID* 
     if (isRequestType(type, Grp::groupType) && pathPartCount(path) == 1) {
         // At the top level the change is written first, also when nothing is
         // removed; the caller announces only what succeeded.
-        announce(change, Grp::groupRemoved);
+        reportChange(change, Grp::groupRemoved);
         return removeItem(path) ? S_OK : E_FAIL;
     }
     return GrpMap::Remove(type, path, record, change);

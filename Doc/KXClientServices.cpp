@@ -18,15 +18,6 @@
 
 namespace {
 
-bool isAny(const GUID& key, std::initializer_list<GUID> guids)
-{
-    for (const GUID& g : guids) {
-        if (key == g)
-            return true;
-    }
-    return false;
-}
-
 LONG firstLong(const void* data)
 {
     LONG value = 0;
@@ -102,7 +93,7 @@ HRESULT KXClientServices::Get(const GUID* key, tagKXSTR* path, int size, void* d
         std::memcpy(data, record.bytes, std::size_t(expected));
         return S_OK;
     }
-    if (isAny(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference})) {
+    if (isOneOf(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference})) {
         PreferenceData* store = doc->preferenceData();
         if (size != int(kxPrefRecordSize) || !store)
             return E_FAIL;
@@ -110,7 +101,7 @@ HRESULT KXClientServices::Get(const GUID* key, tagKXSTR* path, int size, void* d
         const QString kind = guidToString(static_cast<const tagKXPREFERENCE*>(data)->kind);
         return store->Get(key, kind, data);
     }
-    if (isAny(k, {DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
+    if (isOneOf(k, {DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
         PreferenceData* store = doc->preferenceData();
         if (size != int(kxPrefRecordSize) || !store)
             return E_FAIL;
@@ -153,8 +144,8 @@ HRESULT KXClientServices::Set(const GUID* key, tagKXSTR* path, int size, void* d
         return size == int(kxStrRecordSize) ? setAsEventList(k, path, size, data) : E_FAIL;
     if (k == DocGuid::LogSetup)
         return size == int(kxLogSetupRecordSize) ? setAsEventList(k, path, size, data) : E_FAIL;
-    if (isAny(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference,
-                  DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
+    if (isOneOf(k, {DocGuid::AppPreference, DocGuid::EditorPreference, DocGuid::MeterPreference,
+                    DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
         PreferenceData* store = doc->preferenceData();
         if (size != int(kxPrefRecordSize) || !data || !store)
             return E_FAIL;
@@ -187,7 +178,7 @@ HRESULT KXClientServices::setPreference(const GUID& key, tagKXSTR* path, void* d
     // one's; its list record is shorter, so the sinks get it in a whole
     // record area rather than read past the caller's.
     KXRecordArea announced{};
-    if (isAny(key, {DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
+    if (isOneOf(key, {DocGuid::AppPreferences, DocGuid::EditorPreferences, DocGuid::MeterPreferences})) {
         hr = store->setList(&key, static_cast<const tagKXPREFERENCES*>(data), &change);
         std::memcpy(announced.bytes, data, sizeof(tagKXPREFERENCES));
     } else {

@@ -92,17 +92,6 @@ constexpr Registration registrations[] = {
 };
 static_assert(sizeof registrations / sizeof registrations[0] == 68, "the root registers 68 request types");
 
-bool is(const GUID* type, const GUID& guid)
-{
-    return type && *type == guid;
-}
-
-template <class... G>
-bool isAny(const GUID* type, const G&... guids)
-{
-    return (is(type, guids) || ...);
-}
-
 DWORD firstWord(const void* record)
 {
     DWORD word = 0;
@@ -219,10 +208,10 @@ KXDocCore::WriteRoute KXDocCore::writeRoute(tagKXSTR* path)
 
 HRESULT KXDocCore::requestGet(const GUID* type, tagKXSTR* path, void* out)
 {
-    if (is(type, DocGuid::LogSetup))
+    if (isRequestType(type, DocGuid::LogSetup))
         return m_logSetup->getRecord(static_cast<tagKXLOGSETUP*>(out));
-    if (isAny(type, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter,
-              DocGuid::ClipboardModel, DocGuid::CustomPanelOfUser))
+    if (isRequestTypeOf(type, {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter,
+                               DocGuid::ClipboardModel, DocGuid::CustomPanelOfUser}))
         return unavailable(type, "Get");
     return DocItem::Get(type, preparePath(path), out);
 }
@@ -236,28 +225,29 @@ HRESULT KXDocCore::requestSet(const GUID* type, tagKXSTR* path, void* record, GU
 {
     // The first matching step decides; the order matters where a type could
     // match twice.
-    if (is(type, DocGuid::Device)) {
+    if (isRequestType(type, DocGuid::Device)) {
         // The areas' view of the device's membership is kept up to date before
         // the write; that bookkeeping never changes the write's result.
         return DocItem::Set(type, preparePath(path), record, change);
     }
-    if (is(type, DocGuid::AreaOffset))
+    if (isRequestType(type, DocGuid::AreaOffset))
         return completeAreaOffsetPath(type, path, record, change);
-    if (is(type, DocGuid::LogSetup))
+    if (isRequestType(type, DocGuid::LogSetup))
         return m_logSetup->setRecord(static_cast<const tagKXLOGSETUP*>(record), change);
-    if (isAny(type, DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin,
-              DocGuid::ReceivedParameter, DocGuid::Parameter, DocGuid::ReceivedCptPreset, DocGuid::CptPreset,
-              DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedRecall, DocGuid::SceneRecall))
+    if (isRequestTypeOf(type, {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin,
+                               DocGuid::ReceivedParameter, DocGuid::Parameter, DocGuid::ReceivedCptPreset,
+                               DocGuid::CptPreset, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset,
+                               DocGuid::ReceivedRecall, DocGuid::SceneRecall}))
         return unavailable(type, "Set");
-    if (is(type, DocGuid::RecallVariant)) {
+    if (isRequestType(type, DocGuid::RecallVariant)) {
         // Bit 0 of the first word asks for a recall; otherwise a plain write.
         if (firstWord(record) & 1u)
             return unavailable(type, "Set");
         return DocItem::Set(type, preparePath(path), record, change);
     }
-    if (isAny(type, DocGuid::ReceivedScene, DocGuid::Scene, DocGuid::SceneStore, DocGuid::StoreAllScenes,
-              DocGuid::SceneCopy, DocGuid::ScenePaste, DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset,
-              DocGuid::AreaReset, DocGuid::Link))
+    if (isRequestTypeOf(type, {DocGuid::ReceivedScene, DocGuid::Scene, DocGuid::SceneStore,
+                               DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
+                               DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link}))
         return unavailable(type, "Set");
     return DocItem::Set(type, preparePath(path), record, change);
 }
@@ -283,7 +273,7 @@ HRESULT KXDocCore::completeAreaOffsetPath(const GUID* type, tagKXSTR* path, void
 
 HRESULT KXDocCore::requestSetParams(const GUID* type, tagKXSTR*, void* batch)
 {
-    if (!is(type, DocGuid::SoloState) || !batch)
+    if (!isRequestType(type, DocGuid::SoloState) || !batch)
         return E_FAIL;
     if (static_cast<const tagKXSOLO_ITEMS*>(batch)->count == 0)
         return S_OK;
@@ -292,7 +282,7 @@ HRESULT KXDocCore::requestSetParams(const GUID* type, tagKXSTR*, void* batch)
 
 HRESULT KXDocCore::requestInsert(const GUID* type, tagKXSTR* path, void* record, int* index, GUID* change)
 {
-    if (isAny(type, DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData, DocGuid::SceneLinkItem))
+    if (isRequestTypeOf(type, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData, DocGuid::SceneLinkItem}))
         return unavailable(type, "Insert");
     DocItem* item = findFunc(type);
     if (!item)
@@ -300,7 +290,7 @@ HRESULT KXDocCore::requestInsert(const GUID* type, tagKXSTR* path, void* record,
     const HRESULT hr = item->Insert(type, preparePath(path), record, index, change);
     if (FAILED(hr))
         return E_FAIL;
-    if (is(type, DocGuid::Area) && record) {
+    if (isRequestType(type, DocGuid::Area) && record) {
         if (auto* users = dynamic_cast<Users*>(m_collections.users.get()))
             users->addAreaRole(guidToString(static_cast<const tagKXAREA*>(record)->id).toLower());
     }
@@ -312,11 +302,12 @@ HRESULT KXDocCore::requestInsert(const GUID* type, tagKXSTR* path, void* record,
 
 HRESULT KXDocCore::requestRemove(const GUID* type, tagKXSTR* path, void* record, GUID* change)
 {
-    if (isAny(type, DocGuid::SceneRemoved, DocGuid::Scene, DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData))
+    if (isRequestTypeOf(type,
+                        {DocGuid::SceneRemoved, DocGuid::Scene, DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}))
         return unavailable(type, "Remove");
     // Before a device, amplifier or area goes, the areas and users drop what
     // refers to it; that bookkeeping never changes the request's result.
-    if (is(type, DocGuid::Area)) {
+    if (isRequestType(type, DocGuid::Area)) {
         if (auto* users = dynamic_cast<Users*>(m_collections.users.get()))
             users->removeArea(preparePath(path));
     }
@@ -325,9 +316,9 @@ HRESULT KXDocCore::requestRemove(const GUID* type, tagKXSTR* path, void* record,
 
 HRESULT KXDocCore::getComponentData(const GUID* key, tagKXSTR* path, int size, void* out)
 {
-    if (is(key, DocGuid::ComponentDatabase))
+    if (isRequestType(key, DocGuid::ComponentDatabase))
         return m_makeInterface->getDatabaseInterface(path ? path->str : nullptr, size, out);
-    if (is(key, DocGuid::DeviceDescription))
+    if (isRequestType(key, DocGuid::DeviceDescription))
         return m_makeInterface->createMemoryEngine(path ? path->str : nullptr, size, out);
     return E_FAIL;
 }

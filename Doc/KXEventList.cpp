@@ -18,16 +18,6 @@ const GUID& typeOf(const GUID* type)
     return type ? *type : GUID_NULL;
 }
 
-template <class Guids>
-bool isAny(const GUID& type, const Guids& guids)
-{
-    for (const GUID& g : guids) {
-        if (type == g)
-            return true;
-    }
-    return false;
-}
-
 // The core works on a copy, so that what it changes never reaches the caller.
 // A caller that gives no record gives a zero one.
 void copyInput(const void* in, KXRecordArea& work)
@@ -116,7 +106,7 @@ HRESULT KXEventList::GetList(const GUID* type, tagKXSTR* path, void* out)
 void KXEventList::applyModifiedRule(const GUID& type, tagKXSTR* path, const void* in)
 {
     KXDoc* doc = document();
-    if (isAny(type, unmodifyingTypes))
+    if (isOneOf(type, unmodifyingTypes))
         return;
     if (type == DocGuid::CurrentState) {
         DWORD parts = 0;
@@ -212,7 +202,7 @@ HRESULT KXEventList::Insert(const GUID* type, tagKXSTR* path, const void* in, in
     if (FAILED(hr) || change == GUID_NULL)
         return hr;
 
-    if (isAny(change, numberedLinkChanges)) {
+    if (isOneOf(change, numberedLinkChanges)) {
         broadcastInsertedLink(change, path, in, index);
     } else {
         announce(*doc, change, path, in);

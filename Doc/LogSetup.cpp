@@ -55,8 +55,7 @@ HRESULT LogSetup::setRecord(const tagKXLOGSETUP* record, GUID* change)
         return E_FAIL;
     freeLogSetupRecord(m_info.record());
     *m_info.record() = copy;
-    if (change)
-        *change = DocGuid::LogSetup;
+    reportChange(change, DocGuid::LogSetup);
     return S_OK;
 }
 

@@ -60,8 +60,7 @@ HRESULT PreferenceGroup::GetList(const GUID* type, const QString& path, void* ou
 
 HRESULT PreferenceGroup::Set(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (change)
-        *change = m_singleType;
+    reportChange(change, m_singleType);
     return DocObjMap::Set(type, path, record, change);
 }
 
@@ -76,8 +75,7 @@ HRESULT PreferenceGroup::setList(const GUID* type, const tagKXPREFERENCES* list,
         if (!item || FAILED(item->Set(type, rest, &record, nullptr)))
             return E_FAIL;
     }
-    if (change)
-        *change = m_listType;
+    reportChange(change, m_listType);
     return S_OK;
 }
 

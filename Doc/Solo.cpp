@@ -2,6 +2,7 @@
 
 #include "DocLog.h"
 #include "DocXml.h"
+#include "LinkRecords.h"
 #include "PrmValue.h"
 
 #include <new>
@@ -31,11 +32,9 @@ void freeValues(tagKXSOLO_ITEM& item)
 // The key of an item read from the project file: its member path, lower case.
 QString soloItemKey(const tagKXSOLO_ITEM& item)
 {
-    const KXPRM_ID& p = item.prm;
-    const QStringList parts = {guidToString(item.device), guidToString(item.amp), QString::number(item.mem),
-                               QString::number(p.cpt),     QString::number(p.elm), QString::number(p.x),
-                               QString::number(p.y),       QString::number(p.prm), QString::number(p.index)};
-    return parts.join(QLatin1Char('/')).toLower();
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(guidToString(item.device), guidToString(item.amp), QString::number(item.mem), prmIdToString(item.prm))
+        .toLower();
 }
 
 } // namespace
@@ -95,8 +94,7 @@ HRESULT Solo::Set(const GUID* type, const QString&, void* record, GUID* change)
     if (!record)
         return E_POINTER;
     std::memcpy(m_state.record(), record, sizeof(tagKXSOLO));
-    if (change)
-        *change = stateSet;
+    reportChange(change, stateSet);
     return S_OK;
 }
 
@@ -118,11 +116,7 @@ HRESULT Solo::Insert(const GUID* type, const QString& path, void* record, int*, 
 
 HRESULT Solo::Broadcast(const GUID*, const QString& path, void*, GUID*)
 {
-    const QStringList keys = m_items.keys();
-    for (const QString& key : keys) {
-        if (key.startsWith(path))
-            m_items.removeItem(key);
-    }
+    m_items.removeItemsWithPrefix(path);
     return S_OK;
 }
 

@@ -72,8 +72,7 @@ HRESULT User::Set(const GUID* type, const QString& path, void* record, GUID* cha
         m_areaPanels.clear();
         m_areaPanels.insert(path, guidToString(id));
     }
-    if (change)
-        *change = Users::userSet;
+    reportChange(change, Users::userSet);
     return S_OK;
 }
 
@@ -156,8 +155,7 @@ HRESULT Users::Insert(const GUID* type, const QString& path, void* record, int* 
     } catch (const std::bad_alloc&) {
         return E_FAIL;
     }
-    if (change)
-        *change = userInserted;
+    reportChange(change, userInserted);
     return S_OK;
 }
 
@@ -167,8 +165,7 @@ HRESULT Users::Remove(const GUID* type, const QString& path, void* record, GUID*
         return DocObjMap::Remove(type, path, record, change);
     if (!contains(path))
         return E_FAIL;
-    if (change)
-        *change = userRemoved;
+    reportChange(change, userRemoved);
     return removeItem(path) ? S_OK : E_FAIL;
 }
 

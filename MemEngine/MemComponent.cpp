@@ -173,7 +173,8 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
         component->m_elements.append(element);
     }
     component->m_values.resize(total);
-    component->m_states.assign(total, 0);
+    component->m_flags.assign(total, 0);
+    component->m_disabled.assign(total, false);
     for (const MemElement& element : component->m_elements) {
         for (DWORD instance = 0; instance < DWORD(element.channels) * element.perChannel; ++instance) {
             for (const MemParameter& parameter : element.parameters) {
@@ -314,9 +315,9 @@ HRESULT MemComponent::getParameter(tagKXPRM& record, std::int32_t rateSelector) 
         if (!textRecord(p->unit, record.vals[kMemUnitSlot]))
             return E_OUTOFMEMORY;
     }
-    if (asked & MemAsk::Attributes)
-        record.flags = (record.flags & ~kMemAccessBits) | (m_states[slot] & kMemAccessBits);
-    record.select = (record.select & ~kMemFlagDisabled) | (m_states[slot] & kMemFlagDisabled);
+    // The attribute word is filled whatever is asked: the one last stored.
+    record.flags = m_flags[slot];
+    record.select = (record.select & ~kMemFlagDisabled) | (m_disabled[slot] ? kMemFlagDisabled : 0);
     return S_OK;
 }
 
@@ -394,38 +395,36 @@ HRESULT MemComponent::convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const
     return S_OK;
 }
 
-DWORD* MemComponent::parameterStates(const KXPRM_ID& id, DWORD* count)
+HRESULT MemComponent::setFlags(const KXPRM_ID& id, DWORD flags, bool* changed)
+{
+    const long long slot = slotIndex(id);
+    if (slot < 0)
+        return E_INVALIDARG;
+    *changed = m_flags[size_t(slot)] != flags;
+    m_flags[size_t(slot)] = flags;
+    return S_OK;
+}
+
+void MemComponent::replaceFlags(const std::map<size_t, DWORD>& flags)
+{
+    std::fill(m_flags.begin(), m_flags.end(), 0);
+    for (const auto& [slot, value] : flags) {
+        if (slot < m_flags.size())
+            m_flags[slot] = value;
+    }
+}
+
+HRESULT MemComponent::setDisabled(const KXPRM_ID& id, bool disabled, bool* changed)
 {
     const MemParameter* p = nullptr;
     KXPRM_ID first = id;
     first.index = 0;
     const long long found = slotOf(first, &p);
     if (found < 0)
-        return nullptr;
-    *count = p->count;
-    return &m_states[size_t(found)];
-}
-
-HRESULT MemComponent::setAccess(const KXPRM_ID& id, DWORD attributes)
-{
-    DWORD count = 0;
-    DWORD* states = parameterStates(id, &count);
-    if (!states)
         return E_INVALIDARG;
-    for (DWORD i = 0; i < count; ++i)
-        states[i] = (states[i] & ~kMemAccessBits) | (attributes & kMemAccessBits);
-    return S_OK;
-}
-
-HRESULT MemComponent::setDisabled(const KXPRM_ID& id, bool disabled, bool* changed)
-{
-    DWORD count = 0;
-    DWORD* states = parameterStates(id, &count);
-    if (!states)
-        return E_INVALIDARG;
-    *changed = bool(states[0] & kMemFlagDisabled) != disabled;
-    for (DWORD i = 0; i < count; ++i)
-        states[i] = disabled ? (states[i] | kMemFlagDisabled) : (states[i] & ~kMemFlagDisabled);
+    const auto begin = m_disabled.begin() + found;
+    *changed = *begin != disabled;
+    std::fill(begin, begin + p->count, disabled);
     return S_OK;
 }
 
@@ -473,8 +472,8 @@ bool MemComponent::overrideMinimum(const KXPRM_ID& id, double minimum)
     return true;
 }
 
-void MemComponent::forEachValue(
-    const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const
+void MemComponent::forEachSlot(
+    const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const
 {
     for (int e = 0; e < m_elements.size(); ++e) {
         const MemElement& element = m_elements[e];
@@ -485,11 +484,27 @@ void MemComponent::forEachValue(
                     for (DWORD i = 0; i < parameter.count; ++i) {
                         const KXPRM_ID id{1, WORD(e + 1), x, y, WORD(p + 1), 0, i};
                         visit(id, parameter,
-                              m_values[element.firstValue + (DWORD(x) * element.perChannel + y) * element.valuesPerInstance
-                                       + parameter.offset + i]);
+                              element.firstValue + (DWORD(x) * element.perChannel + y) * element.valuesPerInstance
+                                  + parameter.offset + i);
                     }
                 }
             }
         }
     }
+}
+
+void MemComponent::forEachValue(
+    const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const
+{
+    forEachSlot([&](const KXPRM_ID& id, const MemParameter& parameter, size_t slot) {
+        visit(id, parameter, m_values[slot]);
+    });
+}
+
+void MemComponent::forEachFlag(const std::function<void(const KXPRM_ID&, size_t, DWORD)>& visit) const
+{
+    forEachSlot([&](const KXPRM_ID& id, const MemParameter&, size_t slot) {
+        if (m_flags[slot])
+            visit(id, slot, m_flags[slot]);
+    });
 }

@@ -41,9 +41,8 @@ constexpr DWORD Default = Minimum | Maximum | Step | Value;
 // Flag bits of the request word that describe the parameter.
 constexpr DWORD kMemFlagDisabled = 0x01000000; // not offered, shown disabled
 constexpr DWORD kMemFlagRangeChanged = 0x00800000; // in a report: flags or range to be read again
-// The access fields of the attribute word (five 2-bit fields); the link state
-// (bits 12-13) is the links' part of the word.
-constexpr DWORD kMemAccessBits = 0x3FF;
+// The two lock bits the lock service copies into a parameter's flag word.
+constexpr DWORD kxPrmLockBits = 0x1000 | 0x2000;
 
 // The value slots of tagKXPRM beyond those of KXRecords.h.
 constexpr int kMemTextSlot = 5;
@@ -121,9 +120,17 @@ public:
     // `value` converted to the parameter's own type by the range rule, in
     // place (a text's string is freed when it becomes a number); nothing stored.
     HRESULT convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const;
-    // The access fields of the attribute word, for every index of the
-    // parameter instance at `id`.
-    HRESULT setAccess(const KXPRM_ID& id, DWORD attributes);
+    // The flag word (attribute word) of one value: the access fields and the
+    // lock bits, stored as given; `changed` tells whether it differs from before.
+    HRESULT setFlags(const KXPRM_ID& id, DWORD flags, bool* changed);
+    [[nodiscard]] DWORD flagsAt(size_t slot) const { return m_flags[slot]; }
+    [[nodiscard]] bool isLocked(const KXPRM_ID& id) const
+    {
+        const long long slot = slotIndex(id);
+        return slot >= 0 && (m_flags[size_t(slot)] & kxPrmLockBits) != 0;
+    }
+    // Every flag word by slot: the non-zero words of `flags`, zero elsewhere.
+    void replaceFlags(const std::map<size_t, DWORD>& flags);
     // Marks the parameter instance at `id` (every index) not offered or offered
     // again; `changed` tells whether its flag differs from before.
     HRESULT setDisabled(const KXPRM_ID& id, bool disabled, bool* changed);
@@ -153,27 +160,37 @@ public:
     }
     [[nodiscard]] const MemValue& valueAt(size_t slot) const { return m_values[slot]; }
 
-    // Every value in address order (element, x, y, parameter, index).
+    // Every value in address order (element, x, y, parameter, index); the
+    // address's component number is 1.
     void forEachValue(const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const;
+    // Every non-zero flag word in address order, with its value slot.
+    void forEachFlag(const std::function<void(const KXPRM_ID&, size_t, DWORD)>& visit) const;
 
 private:
     // The slot of the address, or -1.
     [[nodiscard]] long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const;
-    // The states of every array index of the parameter at `id` (whose index
-    // is passed over), `count` of them; null when there is no such parameter.
-    [[nodiscard]] DWORD* parameterStates(const KXPRM_ID& id, DWORD* count);
+    // Every slot in address order (component number 1).
+    void forEachSlot(const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const;
     [[nodiscard]] double minimumOf(const MemParameter& p, size_t slot) const;
     [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 
     MemComponentInfo m_info;
     QList<MemElement> m_elements;
     std::vector<MemValue> m_values;
-    // Per value slot: the access fields and kMemFlagDisabled.
-    std::vector<DWORD> m_states;
+    // Per value slot: the flag word, and whether the value is not offered.
+    std::vector<DWORD> m_flags;
+    std::vector<bool> m_disabled;
     std::unordered_map<size_t, QString> m_names;
     std::unordered_map<size_t, double> m_minimums;
 };
 
 // The components of a memory by their number in it.
 using MemComponents = std::map<DWORD, std::unique_ptr<MemComponent>>;
+
+// The component under `number`, or null.
+inline MemComponent* memComponentAt(const MemComponents& components, DWORD number)
+{
+    const auto found = components.find(number);
+    return found == components.end() ? nullptr : found->second.get();
+}
 

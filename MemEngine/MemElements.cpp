@@ -12,12 +12,6 @@
 
 namespace {
 
-const MemComponent* componentAt(const MemComponents& components, DWORD number)
-{
-    const auto found = components.find(number);
-    return found == components.end() ? nullptr : found->second.get();
-}
-
 DWORD firstWord(const void* area)
 {
     DWORD value = 0;
@@ -93,7 +87,7 @@ HRESULT getElement(const MemComponents& components, void* area)
 {
     DWORD key[2] = {};
     std::memcpy(key, area, sizeof key);
-    const MemComponent* component = componentAt(components, key[0]);
+    const MemComponent* component = memComponentAt(components, key[0]);
     if (!component || key[1] < 1 || key[1] > DWORD(component->elements().size()))
         return E_INVALIDARG;
     tagKXELM record{};
@@ -106,7 +100,7 @@ HRESULT getElement(const MemComponents& components, void* area)
 HRESULT listElements(const MemComponents& components, const void* key, tagKXELMS* out)
 {
     const DWORD cpt = firstWord(key);
-    const MemComponent* component = componentAt(components, cpt);
+    const MemComponent* component = memComponentAt(components, cpt);
     if (!component)
         return E_INVALIDARG;
     const QList<MemElement>& elements = component->elements();
@@ -131,7 +125,7 @@ HRESULT listElementsEx(const MemComponents& components, const void* key, std::in
                        tagKXELM_EXS* out)
 {
     const DWORD cpt = firstWord(key);
-    const MemComponent* component = componentAt(components, cpt);
+    const MemComponent* component = memComponentAt(components, cpt);
     if (!component)
         return E_INVALIDARG;
     const QList<MemElement>& elements = component->elements();
@@ -179,7 +173,7 @@ HRESULT listParameters(const MemComponents& components, const void* key, std::in
     WORD place[3] = {};
     std::memcpy(&cpt, key, sizeof cpt);
     std::memcpy(place, static_cast<const char*>(key) + 4, sizeof place);
-    const MemComponent* component = componentAt(components, cpt);
+    const MemComponent* component = memComponentAt(components, cpt);
     if (!component || place[0] < 1 || place[0] > component->elements().size())
         return E_INVALIDARG;
     const MemElement& element = component->elements()[place[0] - 1];
@@ -225,7 +219,7 @@ HRESULT listComponents(const MemComponents& components, tagKXCPTS* out)
 
 HRESULT findParameter(const MemComponents& components, tagKXPRM* record)
 {
-    const MemComponent* component = componentAt(components, record->id.cpt);
+    const MemComponent* component = memComponentAt(components, record->id.cpt);
     const KXPRM_VAL& name = record->vals[kMemNameSlot];
     if (!component || name.type != KXPrmType::Text)
         return E_INVALIDARG;

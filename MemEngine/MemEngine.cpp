@@ -7,7 +7,6 @@
 #include "RecordRoutines.h"
 
 #include <QDataStream>
-#include <QIODevice>
 #include <QLoggingCategory>
 
 #include <cstring>
@@ -125,7 +124,7 @@ HRESULT CMemEngine::get(const GUID* type, void* area)
     if (is(type, KXMEM_PARAMETER))
         return getParameter(static_cast<tagKXPRM*>(area));
     if (is(type, KXMEM_CURRENT_DATA))
-        return handOut(saveCurrentValues(), static_cast<tagKXPRESET*>(area));
+        return handOutBuffer(saveCurrentValues(), *static_cast<tagKXPRESET*>(area));
     if (MemLinks::handles(*type))
         return m_links.get(*type, area);
     if (is(type, KXMEM_ELEMENT))
@@ -285,12 +284,7 @@ HRESULT CMemEngine::getParameter(tagKXPRM* record) const
     const auto found = m_cpts.find(record->id.cpt);
     if (found == m_cpts.end())
         return E_INVALIDARG;
-    const HRESULT hr = found->second->getParameter(*record, MemElements::rateSelector(m_sampleRate));
-    // The attribute word is the one last stored for the parameter: access
-    // fields and the lock bits the lock service copies in.
-    if (SUCCEEDED(hr))
-        record->flags = m_store.flags(record->id);
-    return hr;
+    return found->second->getParameter(*record, MemElements::rateSelector(m_sampleRate));
 }
 
 HRESULT CMemEngine::setParameter(const tagKXPRM* record)
@@ -299,10 +293,11 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
     if (found == m_cpts.end())
         return E_INVALIDARG;
     if (record->select & MemAsk::Attributes) {
-        const HRESULT hr = found->second->setAccess(record->id, record->flags);
+        bool changed = false;
+        const HRESULT hr = found->second->setFlags(record->id, record->flags, &changed);
         if (FAILED(hr))
             return hr;
-        if (m_store.setFlags(record->id, record->flags))
+        if (changed)
             ++m_changes;
         if (!(record->select & MemAsk::Value))
             return S_OK;
@@ -352,41 +347,14 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags
     freePrmRecords(&list);
 }
 
-HRESULT CMemEngine::handOut(const QByteArray& buffer, tagKXPRESET* out) const
-{
-    auto* data = static_cast<BYTE*>(CoTaskMemAlloc(std::max<qsizetype>(1, buffer.size())));
-    if (!data)
-        return E_OUTOFMEMORY;
-    std::memcpy(data, buffer.constData(), size_t(buffer.size()));
-    out->size = DWORD(buffer.size());
-    out->data = data;
-    return S_OK;
-}
-
 QByteArray CMemEngine::valuesSection() const
 {
     QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const auto writeText = [&out](const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        out << quint16(utf8.size());
-        out.writeRawData(utf8.constData(), int(utf8.size()));
-    };
+    MemWriter out(payload);
     for (const auto& [number, component] : m_cpts) {
         out << quint32(number);
-        writeText(component->name());
-        quint32 count = 0;
-        component->forEachValue([&count](const KXPRM_ID&, const MemParameter&, const MemValue&) { ++count; });
-        out << count;
-        component->forEachValue([&](const KXPRM_ID& id, const MemParameter& parameter, const MemValue& value) {
-            out << quint16(id.elm) << quint16(id.x) << quint16(id.y) << quint16(id.prm) << quint32(id.index)
-                << quint8(parameter.code);
-            if (parameter.isText())
-                writeText(value.text);
-            else
-                out << value.number;
-        });
+        writeMemText(out, component->name());
+        writeMemValues(out, *component);
     }
     return payload;
 }
@@ -395,61 +363,38 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
 {
     QDataStream in(payload);
     in.setByteOrder(QDataStream::LittleEndian);
-    bool overrun = false;
-    const auto readText = [&in, &overrun, &payload](QString& text) {
-        quint16 length = 0;
-        in >> length;
-        if (in.status() != QDataStream::Ok || length > payload.size()) {
-            overrun = true;
-            return;
-        }
-        QByteArray utf8(length, '\0');
-        if (in.readRawData(utf8.data(), length) != length) {
-            overrun = true;
-            return;
-        }
-        text = QString::fromUtf8(utf8);
-    };
-    while (!in.atEnd() && !overrun) {
+    while (!in.atEnd()) {
         quint32 number = 0;
         quint32 count = 0;
         QString name;
         in >> number;
-        readText(name);
+        if (!readMemText(in, name))
+            return false;
         in >> count;
-        if (overrun || in.status() != QDataStream::Ok)
-            break;
-        const auto found = m_cpts.find(number);
+        if (in.status() != QDataStream::Ok)
+            return false;
         // A value of a component the memory no longer has, or now holds under
         // another name, is read past, not applied.
-        MemComponent* component =
-            found != m_cpts.end() && found->second->name() == name ? found->second.get() : nullptr;
-        for (quint32 i = 0; i < count && !overrun; ++i) {
-            quint16 elm = 0, x = 0, y = 0, prm = 0;
-            quint32 index = 0;
-            quint8 code = 0;
-            in >> elm >> x >> y >> prm >> index >> code;
+        MemComponent* component = memComponentAt(m_cpts, number);
+        if (component && component->name() != name)
+            component = nullptr;
+        for (quint32 i = 0; i < count; ++i) {
+            KXPRM_ID id{};
             MemValue value;
-            if (code == 11)
-                readText(value.text);
-            else
-                in >> value.number;
-            if (in.status() != QDataStream::Ok) {
-                overrun = true;
-                break;
-            }
+            bool isText = false;
+            if (!readMemValueRecord(in, number, id, value, isText))
+                return false;
             if (!component)
                 continue;
-            const KXPRM_ID id{WORD(number), elm, x, y, prm, 0, index};
             if (load.recall && m_store.isRecallSafe(instanceOf(id)))
                 continue;
             MemValue checked;
             size_t slot = 0;
-            if (SUCCEEDED(component->checkValue(id, value, code == 11, checked, slot)))
+            if (SUCCEEDED(component->checkValue(id, value, isText, checked, slot)))
                 load.values.push_back({component, slot, checked, id});
         }
     }
-    return !overrun && in.status() == QDataStream::Ok;
+    return in.status() == QDataStream::Ok;
 }
 
 QByteArray CMemEngine::saveCurrentValues() const
@@ -508,7 +453,7 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
         p.component->storeValue(p.slot, p.value);
         changed.push_back(p.id);
     }
-    m_store.commit(load.store);
+    m_store.commit(load.store, m_cpts);
     if (load.links)
         m_links.commit(std::move(*load.links));
     ++m_changes;

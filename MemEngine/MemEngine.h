@@ -54,9 +54,6 @@ public:
     // instances as they are.
     HRESULT loadCurrentValues(const QByteArray& buffer, bool recall = false);
 
-    // A parameter whose flag word carries a lock bit of the lock service.
-    [[nodiscard]] bool isLocked(const KXPRM_ID& id) const;
-
 private:
     // One value read from a current-values buffer, checked but not yet stored.
     struct PendingValue {
@@ -87,7 +84,6 @@ private:
 
     HRESULT getParameter(tagKXPRM* record) const;
     HRESULT setParameter(const tagKXPRM* record);
-    HRESULT handOut(const QByteArray& buffer, tagKXPRESET* out) const;
     // Counts a successful change of the memory's state.
     HRESULT counted(HRESULT hr);
     // A hold on the shared library that contains `address`; empty when it is
@@ -118,7 +114,7 @@ private:
     // component is still in this memory. Declared first, so released last.
     std::map<DWORD, std::shared_ptr<void>> m_modules;
     MemComponents m_cpts;
-    MemLinks m_links{m_cpts, [this](const KXPRM_ID& id) { return isLocked(id); }};
+    MemLinks m_links{m_cpts};
     DWORD m_sampleRate = 0;
     std::vector<MemStringEntry> m_names;
     std::vector<MemStringEntry> m_minimums;

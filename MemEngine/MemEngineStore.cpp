@@ -6,11 +6,6 @@
 
 #include "MemPresets.h"
 
-bool CMemEngine::isLocked(const KXPRM_ID& id) const
-{
-    return m_store.isLocked(id);
-}
-
 HRESULT CMemEngine::getStored(const GUID& type, void* area)
 {
     if (type == KXMEM_CPT_PRESET)
@@ -24,12 +19,12 @@ HRESULT CMemEngine::getStored(const GUID& type, void* area)
     if (type == KXMEM_CPT_SAFE)
         return MemPresets::getSafe(m_cpts, m_store, *static_cast<tagKXSAFE*>(area));
     if (type == KXMEM_RECALL_SAFE_DATA)
-        return handOut(m_store.recallSafeBuffer(m_cpts), static_cast<tagKXPRESET*>(area));
+        return handOutBuffer(m_store.recallSafeBuffer(m_cpts), *static_cast<tagKXPRESET*>(area));
     if (type == KXMEM_EXTRA_BITS)
-        return handOut(m_store.extraBitsBuffer(), static_cast<tagKXPRESET*>(area));
+        return handOutBuffer(m_store.extraBitsBuffer(), *static_cast<tagKXPRESET*>(area));
     if (type == KXMEM_PRESET_BLOCK) {
         auto* out = static_cast<tagKXPRESET*>(area);
-        const HRESULT hr = handOut(m_store.block(), out);
+        const HRESULT hr = handOutBuffer(m_store.block(), *out);
         if (SUCCEEDED(hr))
             out->flag = m_store.blockFlag();
         return hr;

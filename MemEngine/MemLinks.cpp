@@ -40,10 +40,7 @@ bool MemLinks::AddressEqual::operator()(const KXPRM_ID& a, const KXPRM_ID& b) co
     return sameAddress(a, b);
 }
 
-MemLinks::MemLinks(Components& components, LockQuery isLocked)
-    : m_components(components), m_isLocked(std::move(isLocked))
-{
-}
+MemLinks::MemLinks(MemComponents& components) : m_components(components) {}
 
 bool MemLinks::handles(const GUID& type)
 {
@@ -350,9 +347,9 @@ HRESULT MemLinks::applyOffset(const tagKXLINK_OFFSET& offset)
     double delta = 0;
     if (!current || parameter->isText() || !memNumberOf(offset.value, delta))
         return E_INVALIDARG;
-    if (m_isLocked && m_isLocked(offset.prm))
+    MemComponent& component = *componentOf(offset.prm);
+    if (component.isLocked(offset.prm))
         return E_ACCESSDENIED;
-    MemComponent& component = *m_components.at(offset.prm.cpt);
     MemValue target;
     target.number = current->number + delta;
     MemValue checked;
@@ -437,10 +434,15 @@ HRESULT MemLinks::listItems(DWORD number, tagKXLINK_ITEMS* out) const
 
 // ---- ganging -------------------------------------------------------------------
 
+MemComponent* MemLinks::componentOf(const KXPRM_ID& id) const
+{
+    return memComponentAt(m_components, id.cpt);
+}
+
 const MemValue* MemLinks::valueAt(const KXPRM_ID& id, const MemParameter** parameter) const
 {
-    const auto found = m_components.find(id.cpt);
-    return found == m_components.end() ? nullptr : found->second->valueAt(id, parameter);
+    const MemComponent* component = componentOf(id);
+    return component ? component->valueAt(id, parameter) : nullptr;
 }
 
 MemLink* MemLinks::linkByNumber(DWORD number)
@@ -491,11 +493,12 @@ std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& be
             continue;
         const bool sameValue = link->flags & KXLinkFlag::Switch4;
         for (const tagKXLINK_ITEM& item : link->items) {
-            if (!reached.insert(item.prm).second || (m_isLocked && m_isLocked(item.prm)))
+            if (!reached.insert(item.prm).second)
                 continue;
+            MemComponent* component = componentOf(item.prm);
             const MemParameter* parameter = nullptr;
-            const MemValue* current = valueAt(item.prm, &parameter);
-            if (!current || parameter->isText() != writtenParameter->isText())
+            const MemValue* current = component ? component->valueAt(item.prm, &parameter) : nullptr;
+            if (!current || component->isLocked(item.prm) || parameter->isText() != writtenParameter->isText())
                 continue;
             MemValue target;
             if (parameter->isText())
@@ -504,32 +507,17 @@ std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& be
                 target.number = now.number;
             else
                 target.number = current->number + (now.number - before.number);
-            MemComponent& component = *m_components.at(item.prm.cpt);
             MemValue checked;
             size_t slot = 0;
-            if (FAILED(component.checkValue(item.prm, target, parameter->isText(), checked, slot)) || checked == *current)
+            if (FAILED(component->checkValue(item.prm, target, parameter->isText(), checked, slot)) || checked == *current)
                 continue;
-            component.storeValue(slot, checked);
+            component->storeValue(slot, checked);
             changed.push_back(item.prm);
         }
     }
     if (changed.size() == 1 && !writtenChanged)
         return {};
     return changed;
-}
-
-DWORD MemLinks::linkState(const KXPRM_ID& id) const
-{
-    const auto found = m_byAddress.find(id);
-    if (found == m_byAddress.end() || found->second.empty())
-        return 0;
-    DWORD state = 1;
-    for (const DWORD number : found->second) {
-        const MemLink* link = linkByNumber(number);
-        if (link && link->isOn())
-            state |= 2;
-    }
-    return state;
 }
 
 // ---- bookkeeping ---------------------------------------------------------------

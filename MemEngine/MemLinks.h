@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,10 +65,8 @@ struct MemLinkState {
 
 class MemLinks {
 public:
-    using Components = std::map<DWORD, std::unique_ptr<MemComponent>>;
-    using LockQuery = std::function<bool(const KXPRM_ID&)>;
-
-    MemLinks(Components& components, LockQuery isLocked);
+    // A parameter whose flag word carries a lock bit is never moved by a link.
+    explicit MemLinks(MemComponents& components);
 
     // Whether `type` is one of the link request types; the operations answer
     // E_NOTIMPL for an operation a type does not have.
@@ -89,9 +86,6 @@ public:
     // item whose value changed.
     std::vector<KXPRM_ID> gang(const KXPRM_ID& written, const MemValue& before, bool writtenChanged);
 
-    // Bit 0: the address is an item of a link; bit 1: one of those links is on.
-    [[nodiscard]] DWORD linkState(const KXPRM_ID& id) const;
-
     // Drops every item that addresses the component, and the component from
     // its component links (a component link left without components goes).
     void dropComponent(DWORD number);
@@ -110,6 +104,7 @@ private:
         bool operator()(const KXPRM_ID& a, const KXPRM_ID& b) const;
     };
 
+    [[nodiscard]] MemComponent* componentOf(const KXPRM_ID& id) const;
     [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
     [[nodiscard]] bool hasAddress(const KXPRM_ID& id) const { return valueAt(id) != nullptr; }
     [[nodiscard]] MemLink* linkByNumber(DWORD number);
@@ -136,8 +131,7 @@ private:
     // when the number space is full.
     [[nodiscard]] std::vector<DWORD> freeNumbers(size_t count) const;
 
-    Components& m_components;
-    LockQuery m_isLocked;
+    MemComponents& m_components;
     MemLinkState m_state;
     // Address -> numbers of the links that hold it (0 for link 0), so that a
     // parameter write finds its links without walking them all.

@@ -5,7 +5,6 @@
 #include "MemFile.h"
 
 #include <QHash>
-#include <QIODevice>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -15,41 +14,15 @@ Q_DECLARE_LOGGING_CATEGORY(lcMemEngine)
 
 namespace {
 
-constexpr quint8 kTextCode = 11;
 constexpr WORD kAllInstances = 0xFFFF;
 // The smallest value record in a buffer, to bound what a count may reserve.
 constexpr qsizetype kSmallestValue = 13;
-
-class Writer : public QDataStream {
-public:
-    explicit Writer(QByteArray& bytes) : QDataStream(&bytes, QIODevice::WriteOnly) { setByteOrder(LittleEndian); }
-};
 
 class Reader : public QDataStream {
 public:
     explicit Reader(const QByteArray& bytes) : QDataStream(bytes) { setByteOrder(LittleEndian); }
     [[nodiscard]] bool ok() const { return status() == Ok; }
 };
-
-void writeValue(QDataStream& out, const MemParameter& parameter, const MemValue& value)
-{
-    out << quint8(parameter.code);
-    if (parameter.isText())
-        writeMemText(out, value.text);
-    else
-        out << value.number;
-}
-
-bool readValue(Reader& in, MemValue& value, bool& isText)
-{
-    quint8 code = 0;
-    in >> code;
-    isText = code == kTextCode;
-    if (isText)
-        return readMemText(in, value.text);
-    in >> value.number;
-    return in.ok();
-}
 
 // A value read from a preset buffer, checked against the component, not yet stored.
 struct Pending {
@@ -86,22 +59,13 @@ void storeValues(MemComponent& component, const std::vector<Pending>& values, st
     }
 }
 
+// The preset buffer of a get; the record's flag is always 0.
 bool handOut(const QByteArray& buffer, tagKXPRESET& out)
 {
-    auto* data = static_cast<BYTE*>(CoTaskMemAlloc(size_t(std::max<qsizetype>(1, buffer.size()))));
-    if (!data)
+    if (FAILED(handOutBuffer(buffer, out)))
         return false;
-    std::memcpy(data, buffer.constData(), size_t(buffer.size()));
-    out.size = DWORD(buffer.size());
-    out.data = data;
     out.flag = 0;
     return true;
-}
-
-MemComponent* componentOf(const MemComponents& components, DWORD number)
-{
-    const auto found = components.find(number);
-    return found == components.end() ? nullptr : found->second.get();
 }
 
 // ---- component preset buffer ----------------------------------------------------
@@ -111,16 +75,11 @@ MemComponent* componentOf(const MemComponents& components, DWORD number)
 QByteArray componentBuffer(const MemComponent& component, const MemStore::CptState* state)
 {
     QByteArray payload;
-    Writer out(payload);
+    MemWriter out(payload);
     writeMemText(out, component.name());
     writeMemText(out, state ? state->presetName : QString());
-    quint32 count = 0;
-    component.forEachValue([&count](const KXPRM_ID&, const MemParameter&, const MemValue&) { ++count; });
-    out << quint32(state ? state->mask : 0) << count;
-    component.forEachValue([&out](const KXPRM_ID& id, const MemParameter& parameter, const MemValue& value) {
-        out << quint16(id.elm) << quint16(id.x) << quint16(id.y) << quint16(id.prm) << quint32(id.index);
-        writeValue(out, parameter, value);
-    });
+    out << quint32(state ? state->mask : 0);
+    writeMemValues(out, component);
     return MemFile::wrap(MemFile::Kind::ComponentPreset, payload);
 }
 
@@ -154,16 +113,14 @@ bool readComponentBuffer(const QByteArray& buffer, DWORD number, const MemCompon
     }
     preset.values = reserved(count, payload);
     for (quint32 i = 0; i < count; ++i) {
-        quint16 elm = 0, x = 0, y = 0, prm = 0;
-        quint32 index = 0;
+        KXPRM_ID id{};
         MemValue value;
         bool isText = false;
-        in >> elm >> x >> y >> prm >> index;
-        if (!readValue(in, value, isText)) {
+        if (!readMemValueRecord(in, number, id, value, isText)) {
             error = QStringLiteral("value %1 of the preset overruns its data").arg(i + 1);
             return false;
         }
-        take(component, KXPRM_ID{WORD(number), elm, x, y, prm, 0, index}, value, isText, preset.values);
+        take(component, id, value, isText, preset.values);
     }
     if (!in.atEnd()) {
         error = QStringLiteral("the preset has bytes after its last value");
@@ -195,7 +152,7 @@ QByteArray elementBuffer(const MemComponent& component, const tagKXELM_PRESET& r
 {
     const bool all = allInstances(record);
     QByteArray values;
-    Writer out(values);
+    MemWriter out(values);
     quint32 count = 0;
     for (WORD x = all ? 0 : record.x; x < (all ? element.channels : record.x + 1); ++x) {
         for (WORD y = all ? 0 : record.y; y < (all ? element.perChannel : record.y + 1); ++y) {
@@ -206,14 +163,14 @@ QByteArray elementBuffer(const MemComponent& component, const tagKXELM_PRESET& r
                     out << quint16(all ? x : 0) << quint16(all ? y : 0) << quint16(p + 1);
                     writeMemText(out, parameter.name);
                     out << quint32(i);
-                    writeValue(out, parameter, component.valueAt(size_t(component.slotIndex(id))));
+                    writeMemValue(out, parameter, component.valueAt(size_t(component.slotIndex(id))));
                     ++count;
                 }
             }
         }
     }
     QByteArray payload;
-    Writer head(payload);
+    MemWriter head(payload);
     writeMemText(head, element.name);
     head << quint8(all ? 1 : 0) << count;
     payload += values;
@@ -270,7 +227,7 @@ bool readElementBuffer(const QByteArray& buffer, const MemComponent& component, 
         in >> x >> y >> prm;
         const bool named = readMemText(in, prmName);
         in >> index;
-        if (!named || !readValue(in, value, isText)) {
+        if (!named || !readMemValue(in, value, isText)) {
             error = QStringLiteral("value %1 of the element preset overruns its data").arg(i + 1);
             return false;
         }
@@ -294,7 +251,7 @@ namespace MemPresets {
 
 HRESULT getComponent(const MemComponents& components, const MemStore& store, tagKXCPT_PRESET& record)
 {
-    const MemComponent* component = componentOf(components, record.number);
+    const MemComponent* component = memComponentAt(components, record.number);
     if (!component)
         return E_INVALIDARG;
     const MemStore::CptState* state = store.find(record.number);
@@ -325,7 +282,7 @@ HRESULT setComponent(MemComponents& components, MemStore& store, const tagKXCPT_
                      std::vector<KXPRM_ID>& changed, bool& touched)
 {
     touched = false;
-    MemComponent* component = componentOf(components, record.number);
+    MemComponent* component = memComponentAt(components, record.number);
     if (!component)
         return E_INVALIDARG;
     const MemStore::CptState* current = store.find(record.number);
@@ -371,7 +328,7 @@ HRESULT setComponent(MemComponents& components, MemStore& store, const tagKXCPT_
 
 HRESULT compareComponent(const MemComponents& components, const tagKXCPT_PRESET& record)
 {
-    const MemComponent* component = componentOf(components, record.number);
+    const MemComponent* component = memComponentAt(components, record.number);
     if (!component)
         return E_INVALIDARG;
     QByteArray buffer;
@@ -393,7 +350,7 @@ HRESULT compareComponent(const MemComponents& components, const tagKXCPT_PRESET&
 
 HRESULT getElement(const MemComponents& components, tagKXELM_PRESET& record)
 {
-    const MemComponent* component = componentOf(components, record.mem);
+    const MemComponent* component = memComponentAt(components, record.mem);
     const MemElement* element = nullptr;
     if (!component || !elementOf(*component, record, element))
         return E_INVALIDARG;
@@ -402,7 +359,7 @@ HRESULT getElement(const MemComponents& components, tagKXELM_PRESET& record)
 
 HRESULT setElement(MemComponents& components, const tagKXELM_PRESET& record, std::vector<KXPRM_ID>& changed)
 {
-    MemComponent* component = componentOf(components, record.mem);
+    MemComponent* component = memComponentAt(components, record.mem);
     const MemElement* element = nullptr;
     if (!component || !elementOf(*component, record, element))
         return E_INVALIDARG;
@@ -423,7 +380,7 @@ HRESULT setElement(MemComponents& components, const tagKXELM_PRESET& record, std
 
 HRESULT getLock(const MemComponents& components, const MemStore& store, tagKXCPTLOCK& record)
 {
-    if (!componentOf(components, record.number))
+    if (!memComponentAt(components, record.number))
         return E_INVALIDARG;
     record.mask = store.stateOf(record.number).mask;
     return S_OK;
@@ -431,7 +388,7 @@ HRESULT getLock(const MemComponents& components, const MemStore& store, tagKXCPT
 
 HRESULT setLock(const MemComponents& components, MemStore& store, const tagKXCPTLOCK& record, bool& touched)
 {
-    if (!componentOf(components, record.number))
+    if (!memComponentAt(components, record.number))
         return E_INVALIDARG;
     touched = store.stateOf(record.number).mask != record.mask;
     store.state(record.number).mask = record.mask;
@@ -467,7 +424,7 @@ HRESULT lockList(const MemComponents& components, const MemStore& store, KXRecor
 
 HRESULT getSafe(const MemComponents& components, const MemStore& store, tagKXSAFE& record)
 {
-    if (!componentOf(components, record.word0))
+    if (!memComponentAt(components, record.word0))
         return E_INVALIDARG;
     record.word1 = store.stateOf(record.word0).safe;
     return S_OK;
@@ -475,7 +432,7 @@ HRESULT getSafe(const MemComponents& components, const MemStore& store, tagKXSAF
 
 HRESULT setSafe(const MemComponents& components, MemStore& store, const tagKXSAFE& record)
 {
-    if (!componentOf(components, record.word0))
+    if (!memComponentAt(components, record.word0))
         return E_INVALIDARG;
     store.state(record.word0).safe = record.word1;
     return S_OK;

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMemEngine)
@@ -29,18 +30,12 @@ const uchar* bytesOf(const QByteArray& b)
 
 bool instanceExists(const MemComponents& components, const MemInstanceKey& key)
 {
-    const auto found = components.find(key.cpt);
-    if (found == components.end() || key.elm < 1 || key.elm > found->second->elements().size())
+    const MemComponent* component = memComponentAt(components, key.cpt);
+    if (!component || key.elm < 1 || key.elm > component->elements().size())
         return false;
-    const MemElement& element = found->second->elements()[key.elm - 1];
+    const MemElement& element = component->elements()[key.elm - 1];
     return key.x < element.channels && key.y < element.perChannel;
 }
-
-// A little-endian stream that appends to `bytes`.
-class Writer : public QDataStream {
-public:
-    explicit Writer(QByteArray& bytes) : QDataStream(&bytes, QIODevice::WriteOnly) { setByteOrder(LittleEndian); }
-};
 
 } // namespace
 
@@ -49,9 +44,58 @@ MemInstanceKey instanceOf(const KXPRM_ID& id)
     return {id.cpt, id.elm, id.x, id.y};
 }
 
-MemFlagKey flagKeyOf(const KXPRM_ID& id)
+MemWriter::MemWriter(QByteArray& bytes) : QDataStream(&bytes, QIODevice::WriteOnly)
 {
-    return {id.elm, id.x, id.y, id.prm, id.index};
+    setByteOrder(LittleEndian);
+}
+
+void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemValue& value)
+{
+    out << quint8(parameter.code);
+    if (parameter.isText())
+        writeMemText(out, value.text);
+    else
+        out << value.number;
+}
+
+void writeMemValues(QDataStream& out, const MemComponent& component)
+{
+    out << quint32(component.valueCount());
+    component.forEachValue([&out](const KXPRM_ID& id, const MemParameter& parameter, const MemValue& value) {
+        out << quint16(id.elm) << quint16(id.x) << quint16(id.y) << quint16(id.prm) << quint32(id.index);
+        writeMemValue(out, parameter, value);
+    });
+}
+
+bool readMemValueRecord(QDataStream& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText)
+{
+    quint16 elm = 0, x = 0, y = 0, prm = 0;
+    quint32 index = 0;
+    in >> elm >> x >> y >> prm >> index;
+    id = KXPRM_ID{WORD(cpt), elm, x, y, prm, 0, index};
+    return readMemValue(in, value, isText);
+}
+
+bool readMemValue(QDataStream& in, MemValue& value, bool& isText)
+{
+    quint8 code = 0;
+    in >> code;
+    isText = code == KXPrmType::Text;
+    if (isText)
+        return readMemText(in, value.text);
+    in >> value.number;
+    return in.status() == QDataStream::Ok;
+}
+
+HRESULT handOutBuffer(const QByteArray& buffer, tagKXPRESET& out)
+{
+    auto* data = static_cast<BYTE*>(CoTaskMemAlloc(size_t(std::max<qsizetype>(1, buffer.size()))));
+    if (!data)
+        return E_OUTOFMEMORY;
+    std::memcpy(data, buffer.constData(), size_t(buffer.size()));
+    out.size = DWORD(buffer.size());
+    out.data = data;
+    return S_OK;
 }
 
 HRESULT presetBytes(const tagKXPRESET& preset, QByteArray& bytes)
@@ -104,27 +148,6 @@ void MemStore::dropComponent(DWORD cpt)
         it = m_extraBits.erase(it);
 }
 
-DWORD MemStore::flags(const KXPRM_ID& id) const
-{
-    const CptState* s = find(id.cpt);
-    if (!s)
-        return 0;
-    const auto found = s->flags.find(flagKeyOf(id));
-    return found == s->flags.end() ? 0 : found->second;
-}
-
-bool MemStore::setFlags(const KXPRM_ID& id, DWORD value)
-{
-    if (flags(id) == value)
-        return false;
-    CptState& s = state(id.cpt);
-    if (value)
-        s.flags[flagKeyOf(id)] = value;
-    else
-        s.flags.erase(flagKeyOf(id));
-    return true;
-}
-
 bool MemStore::isRecallSafe(const MemInstanceKey& key) const
 {
     const CptState* s = find(key.cpt);
@@ -166,13 +189,13 @@ HRESULT MemStore::elementSafeList(tagKXELM_SAFES* list) const
 QByteArray MemStore::recallSafeBuffer(const MemComponents& components) const
 {
     QByteArray cpts;
-    Writer c(cpts);
+    MemWriter c(cpts);
     for (const auto& entry : components) {
         const CptState* s = find(entry.first);
         c << quint32(entry.first) << quint32(s ? s->safe : 0);
     }
     QByteArray elements;
-    Writer e(elements);
+    MemWriter e(elements);
     for (const auto& [key, safe] : m_elementSafe)
         e << quint32(key.cpt) << quint16(key.elm) << quint16(key.x) << quint16(key.y) << quint16(0) << quint32(safe);
     return MemFile::wrap(MemFile::Kind::RecallSafe,
@@ -227,7 +250,7 @@ HRESULT MemStore::loadRecallSafe(const QByteArray& buffer, const MemComponents& 
 QByteArray MemStore::extraBitsBuffer() const
 {
     QByteArray payload;
-    Writer out(payload);
+    MemWriter out(payload);
     for (const auto& [key, bits] : m_extraBits)
         out << quint32(key.cpt) << quint16(key.elm) << quint16(key.x) << quint16(key.y) << quint8(bits);
     return MemFile::wrap(MemFile::Kind::ExtraBits, payload);
@@ -272,18 +295,22 @@ void MemStore::setBlock(const QByteArray& bytes, DWORD flag)
 QByteArray MemStore::presetsSection(const MemComponents& components) const
 {
     QByteArray bytes;
-    Writer out(bytes);
+    MemWriter out(bytes);
     for (const auto& [number, component] : components) {
         const CptState* s = find(number);
         out << quint32(number);
         writeMemText(out, component->name());
         writeMemText(out, s ? s->presetName : QString());
-        out << quint32(s ? s->mask : 0) << quint32(s ? s->flags.size() : 0);
-        if (!s)
-            continue;
-        for (const auto& [key, value] : s->flags)
-            out << quint16(key.elm) << quint16(key.x) << quint16(key.y) << quint16(key.prm) << quint32(key.index)
-                << quint32(value);
+        QByteArray flags;
+        MemWriter f(flags);
+        quint32 count = 0;
+        component->forEachFlag([&f, &count](const KXPRM_ID& id, size_t, DWORD value) {
+            f << quint16(id.elm) << quint16(id.x) << quint16(id.y) << quint16(id.prm) << quint32(id.index)
+              << quint32(value);
+            ++count;
+        });
+        out << quint32(s ? s->mask : 0) << count;
+        out.writeRawData(flags.constData(), int(flags.size()));
     }
     return bytes;
 }
@@ -317,18 +344,18 @@ bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponent
             if (in.status() != QDataStream::Ok)
                 return false;
             const KXPRM_ID id{WORD(number), elm, x, y, prm, 0, index};
-            if (component && value && component->slotIndex(id) >= 0
-                && !(recall && isRecallSafe(instanceOf(id))))
-                preset.flags[flagKeyOf(id)] = value;
+            const long long slot = component ? component->slotIndex(id) : -1;
+            if (value && slot >= 0 && !(recall && isRecallSafe(instanceOf(id))))
+                preset.flags[size_t(slot)] = value;
         }
         if (!component || keepAll)
             continue;
-        if (recall && current) {
+        if (recall) {
             // A recall-safe instance keeps its flag words with its values.
-            for (const auto& [key, value] : current->flags) {
-                if (isRecallSafe({number, key.elm, key.x, key.y}))
-                    preset.flags[key] = value;
-            }
+            component->forEachFlag([&](const KXPRM_ID& id, size_t slot, DWORD value) {
+                if (isRecallSafe({number, id.elm, id.x, id.y}))
+                    preset.flags[slot] = value;
+            });
         }
         preset.cpt = number;
         load.presets.push_back(std::move(preset));
@@ -339,7 +366,7 @@ bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponent
 QByteArray MemStore::blocksSection() const
 {
     QByteArray block;
-    Writer out(block);
+    MemWriter out(block);
     out << quint32(m_blockFlag);
     out.writeRawData(m_block.constData(), int(m_block.size()));
     return MemFile::packSections({{kPresetBlock, block}});
@@ -363,13 +390,14 @@ bool MemStore::checkBlocksSection(const QByteArray& section, Load& load) const
     return true;
 }
 
-void MemStore::commit(const Load& load)
+void MemStore::commit(const Load& load, MemComponents& components)
 {
     for (const Load::Preset& preset : load.presets) {
         CptState& s = state(preset.cpt);
         s.presetName = preset.presetName;
         s.mask = preset.mask;
-        s.flags = preset.flags;
+        // Checked against the component when the section was read.
+        components.at(preset.cpt)->replaceFlags(preset.flags);
     }
     if (load.hasBlock)
         setBlock(load.block, load.blockFlag);

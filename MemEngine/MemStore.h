@@ -1,10 +1,11 @@
 #pragma once
-// What a memory keeps beside its parameter values: per component the preset
-// name and mask (the mask doubles as the component's lock record) and the
-// component's recall-safe switch; per parameter its flag word; per element
-// instance its recall-safe mark and its extra bits; and the records the
-// document hands the memory for safe keeping. Also the file buffers of these
-// parts. Owned by the engine; used on the engine's thread only.
+// What a memory keeps beside its parameter values and flag words: per
+// component the preset name and mask (the mask doubles as the component's lock
+// record) and the component's recall-safe switch; per element instance its
+// recall-safe mark and its extra bits; and the records the document hands the
+// memory for safe keeping. Also the file buffers of these parts, and the
+// presets section that carries the components' flag words. Owned by the
+// engine; used on the engine's thread only.
 
 #include "KXRecords.h"
 #include "MemComponent.h"
@@ -18,9 +19,6 @@
 #include <tuple>
 #include <vector>
 
-// The two lock bits the lock service copies into a parameter's flag word.
-constexpr DWORD kxPrmLockBits = 0x1000 | 0x2000;
-
 // One element instance of a memory.
 struct MemInstanceKey {
     DWORD cpt = 0;
@@ -30,22 +28,8 @@ struct MemInstanceKey {
     bool operator<(const MemInstanceKey& o) const { return std::tie(cpt, elm, x, y) < std::tie(o.cpt, o.elm, o.x, o.y); }
 };
 
-// One parameter value inside its component.
-struct MemFlagKey {
-    WORD elm = 0;
-    WORD x = 0;
-    WORD y = 0;
-    WORD prm = 0;
-    DWORD index = 0;
-    bool operator<(const MemFlagKey& o) const
-    {
-        return std::tie(elm, x, y, prm, index) < std::tie(o.elm, o.x, o.y, o.prm, o.index);
-    }
-};
-
 // The component and its element instance of a parameter address.
 MemInstanceKey instanceOf(const KXPRM_ID& id);
-MemFlagKey flagKeyOf(const KXPRM_ID& id);
 
 // Texts in buffers are UTF-8 behind a 16-bit length; reading one is false when
 // it overruns the data.
@@ -53,8 +37,27 @@ constexpr int kMemTextLimit = 0xFFFF;
 void writeMemText(QDataStream& out, const QString& text);
 [[nodiscard]] bool readMemText(QDataStream& in, QString& text);
 
+// A little-endian stream that appends to `bytes`, as every buffer is written.
+class MemWriter : public QDataStream {
+public:
+    explicit MemWriter(QByteArray& bytes);
+};
+
+// A value in a buffer: u8 type code, then the text or a double. Reading is
+// false when it overruns the data; `isText` tells which half was read.
+void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemValue& value);
+[[nodiscard]] bool readMemValue(QDataStream& in, MemValue& value, bool& isText);
+// Every value of a component: u32 count, then per value {u16 elm, x, y, prm;
+// u32 index; value} in address order.
+void writeMemValues(QDataStream& out, const MemComponent& component);
+// One record of such a list, its address under component `cpt`; false when
+// it overruns the data.
+[[nodiscard]] bool readMemValueRecord(QDataStream& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText);
+
 // The bytes a tagKXPRESET carries; E_POINTER for a size without data.
 HRESULT presetBytes(const tagKXPRESET& preset, QByteArray& bytes);
+// A task-memory copy of `buffer` into `out` (size and data; flag untouched).
+HRESULT handOutBuffer(const QByteArray& buffer, tagKXPRESET& out);
 
 class MemStore {
 public:
@@ -62,7 +65,6 @@ public:
         QString presetName;
         DWORD mask = 0; // preset mask and lock mask: two bits per block
         DWORD safe = 0; // non-zero: a recall leaves the whole component alone
-        std::map<MemFlagKey, DWORD> flags; // non-zero flag words only
     };
 
     // Everything the presets and blocks sections of a current-values buffer
@@ -72,7 +74,7 @@ public:
             DWORD cpt;
             QString presetName;
             DWORD mask;
-            std::map<MemFlagKey, DWORD> flags;
+            std::map<size_t, DWORD> flags; // the component's new flag words by value slot
         };
         std::vector<Preset> presets;
         bool hasBlock = false;
@@ -86,12 +88,6 @@ public:
     [[nodiscard]] const CptState& stateOf(DWORD cpt) const;
     CptState& state(DWORD cpt) { return m_cpts[cpt]; }
     void dropComponent(DWORD cpt);
-
-    // Flag words.
-    [[nodiscard]] DWORD flags(const KXPRM_ID& id) const;
-    // The address must be one of the component's; returns whether it changed.
-    bool setFlags(const KXPRM_ID& id, DWORD flags);
-    [[nodiscard]] bool isLocked(const KXPRM_ID& id) const { return (flags(id) & kxPrmLockBits) != 0; }
 
     // Recall-safe marks.
     [[nodiscard]] bool isRecallSafe(const MemInstanceKey& key) const;
@@ -118,7 +114,7 @@ public:
                                            Load& load) const;
     [[nodiscard]] QByteArray blocksSection() const;
     [[nodiscard]] bool checkBlocksSection(const QByteArray& section, Load& load) const;
-    void commit(const Load& load);
+    void commit(const Load& load, MemComponents& components);
 
 private:
     std::map<DWORD, CptState> m_cpts;

@@ -98,7 +98,6 @@ void ScopedBuffer::reset()
 {
     std::free(m_data);
     m_data = nullptr;
-    m_length = 0;
 }
 
 bool ScopedBuffer::scramble(const void* bytes, DWORD length, BYTE** buffer, DWORD* outLength)
@@ -126,9 +125,8 @@ bool ScopedBuffer::scramble(const void* bytes, DWORD length, BYTE** buffer, DWOR
         data[length + b] = static_cast<BYTE>(word >> (8 * b));
 
     m_data = data;
-    m_length = length + trailerLength;
     *buffer = m_data;
-    *outLength = m_length;
+    *outLength = length + trailerLength;
     return true;
 }
 
@@ -175,7 +173,6 @@ bool ScopedBuffer::unscramble(const void* container, DWORD* length, BYTE** buffe
     std::memcpy(data, bytes, payload);
     combine(data, payload, row);
     m_data = data;
-    m_length = payload;
     *buffer = m_data;
     *length = payload;
     return true;

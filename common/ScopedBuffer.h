@@ -35,5 +35,4 @@ public:
 
 private:
     BYTE* m_data = nullptr;
-    DWORD m_length = 0;
 };

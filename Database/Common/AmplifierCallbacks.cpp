@@ -23,7 +23,7 @@ std::int32_t orderLimitPair(std::uint32_t* values, std::uint16_t* flags, const s
 {
     if (anyNull(values, flags, previousValues, previousFlags))
         return kxCallbackError(2);
-    if (mode != kxModeAll && mode != kxModeEdit)
+    if (!kxKnownMode(mode))
         return 0;
     orderLimits(values, previousValues, 0, 1, mode == kxModeAll);
     return 1;

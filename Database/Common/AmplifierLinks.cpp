@@ -115,7 +115,7 @@ std::int32_t linkSensitivityGainWith(std::int32_t sum, std::int32_t headroom, st
     using namespace gr6x;
     if (!values || !flags || !previousValues || !previousFlags)
         return kxCallbackError(2);
-    if (mode != kxModeAll && mode != kxModeEdit)
+    if (!kxKnownMode(mode))
         return 0;
     const auto edited = [values, previousValues](int cell) { return cells::changed(values, previousValues, cell); };
     if (mode == kxModeAll || edited(powerAmpGain)) {

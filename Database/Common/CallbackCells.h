@@ -15,6 +15,12 @@ constexpr std::uint16_t kxNotEditable = 1;
 constexpr int kxModeAll = 1;
 constexpr int kxModeEdit = 0;
 
+// The passes an element function handles; any other mode answers 0.
+constexpr bool kxKnownMode(int mode)
+{
+    return mode == kxModeAll || mode == kxModeEdit;
+}
+
 // A callback's error result: the sign bit with the callback's code.
 constexpr std::int32_t kxCallbackError(std::uint32_t code)
 {

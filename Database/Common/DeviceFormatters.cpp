@@ -4,13 +4,11 @@
 #include "LcdText.h"
 #include "ValueConversion.h"
 
-#include <cstring>
 
 namespace {
 
 // Alert thresholds and attenuations in 1/10 dB reach minus infinity at -801.
 constexpr std::int16_t kDecibelInfinity = -801;
-constexpr char kInfinityText[] = "-INFINITY";
 constexpr char kNoVoltsText[] = "****";
 constexpr char kNoOhmsText[] = "*****";
 constexpr std::uint16_t kKilohertz = 1000;
@@ -20,21 +18,14 @@ bool readUnsigned16(const void* value, std::uint16_t valueType, std::uint16_t& v
     return convertValue(valueType, value, kxTypeUInt16, &v) == 0;
 }
 
-std::uint32_t cellsText(char* out, std::uint16_t size, std::uint32_t value, std::uint32_t scale, std::uint16_t point)
-{
-    char local[kxNumberTextMax];
-    numberText(local, value, scale, point);
-    return finishText(out, size, local);
-}
-
 std::uint32_t voltsText(char* out, std::uint16_t size, std::uint16_t v)
 {
-    return cellsText(out, size, v, 1000, 1);
+    return numberCellsText(out, size, v, 1000, 1);
 }
 
 std::uint32_t ohmsText(char* out, std::uint16_t size, std::uint16_t v)
 {
-    return cellsText(out, size, v, 10000, 2);
+    return numberCellsText(out, size, v, 10000, 2);
 }
 
 } // namespace
@@ -45,7 +36,7 @@ std::uint32_t lcdTextDecibel(char* out, std::uint16_t size, const void* value, s
     if (!startText(out, size) || convertValue(valueType, value, kxTypeInt16, &v) != 0)
         return kxTextFailed;
     if (v <= kDecibelInfinity)
-        return finishText(out, size, kInfinityText);
+        return finishText(out, size, kxInfinityText);
     char local[kxNumberTextMax + 1];
     return finishText(out, size, signedNumberText(local, v, 1000, 1));
 }
@@ -90,7 +81,7 @@ std::uint32_t lcdTextLimiterRelease(char* out, std::uint16_t size, const void* v
     std::uint16_t v;
     if (!startText(out, size) || !readUnsigned16(value, valueType, v))
         return kxTextFailed;
-    return cellsText(out, size, v, 10000, 1);
+    return numberCellsText(out, size, v, 10000, 1);
 }
 
 std::uint32_t lcdTextNotchFreq(char* out, std::uint16_t size, const void* value, std::uint16_t valueType, std::int32_t)
@@ -113,8 +104,7 @@ std::uint32_t lcdTextConductorPriority(char* out, std::uint16_t size, const void
 {
     if (!startText(out, size) || !value)
         return kxTextFailed;
-    std::uint16_t v;
-    std::memcpy(&v, value, sizeof v);
+    const auto v = firstBytes<std::uint16_t>(value);
     if (v == 0)
         return finishText(out, size, "Auto");
     char local[kxNumberTextMax];

@@ -41,10 +41,8 @@ FirmComponentInfo::FirmComponentInfo(const KXTableBlockHeader* block)
         Component component;
         component.descriptor = reinterpret_cast<const void*>(word);
         const auto* descriptor = static_cast<const KXComponentDescriptor*>(component.descriptor);
-        if (descriptor->displayName) {
-            component.name = QByteArray(descriptor->displayName);
-            component.wideName = QString::fromLatin1(component.name);
-        }
+        if (descriptor->displayName)
+            component.wideName = QString::fromLatin1(descriptor->displayName);
         ++index;
         for (const QString& columnName : columnNames)
             component.columns.append({columnName, static_cast<std::uint16_t>(wordAt(list, index++) & 0xFFFF)});

@@ -5,7 +5,6 @@
 
 #include "KXTables.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -38,7 +37,6 @@ private:
         std::uint16_t value;
     };
     struct Component {
-        QByteArray name;
         QString wideName;
         QList<Column> columns;
         const void* descriptor = nullptr;

@@ -16,11 +16,6 @@ const unsigned char* findIn(const unsigned char* start, const char* name, KXTagH
     return findTag(&data, start, start + kxTagSearchBound, name, header) == kxTagFound ? data : nullptr;
 }
 
-std::size_t dataSize(const KXTagHeader& header)
-{
-    return (std::size_t(header.elements) * header.size + 3) & ~std::size_t(3);
-}
-
 QString fixedText(const char* text, std::size_t size)
 {
     return QString::fromLatin1(text, static_cast<qsizetype>(fixedTextLength(text, size)));
@@ -47,41 +42,41 @@ FirmResourceInfo::FirmResourceInfo(const KXTableBlockHeader* block)
         return;
     const auto* items = readTableValue<const void*>(componentData);
     const auto count = readTableValue<std::uint32_t>(block, offsetof(KXTableBlockHeader, componentCount));
-    for (std::uint32_t i = 0; i < count && m_complete; ++i)
-        readComponent(readTableValue<const void*>(items, i * sizeof(const void*)));
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!readComponent(readTableValue<const void*>(items, i * sizeof(const void*))))
+            break;
 }
 
-void FirmResourceInfo::readComponent(const void* item)
+bool FirmResourceInfo::readComponent(const void* item)
 {
-    m_complete = false;
     const unsigned char* resource = findIn(bytes(item) + sizeof(KXItemHeader), "RESOURCE");
     if (!resource)
-        return;
+        return false;
     const auto* list = bytes(readTableValue<const void*>(resource));
     KXTagHeader header{};
     const unsigned char* info = findIn(list, "INFO", &header);
     if (!info)
-        return;
+        return false;
     Component component;
     for (int i = 0; i < 5; ++i)
         component.info[i] = static_cast<std::uint16_t>(readTableValue<std::uint32_t>(info, i * sizeof(std::uint32_t)));
     m_components.append(component);
     Component& target = m_components.last();
 
-    const unsigned char* position = info + dataSize(header);
+    const unsigned char* position = info + tagDataSize(header);
     for (int g = 0; g < component.info[4]; ++g) {
         const auto groupHeader = readTableValue<KXTagHeader>(position);
         const unsigned char* groupData = position + sizeof(KXTagHeader);
         const unsigned char* groupEnd = groupData + groupHeader.size;
         const unsigned char* type = findIn(groupData, "TYPE", &header);
         if (!type)
-            return;
+            return false;
         const auto typeRecord = readTableValue<KXTagType>(type - sizeof(KXTagHeader));
         Group group{fixedText(typeRecord.name, sizeof typeRecord.name), fixedText(typeRecord.id, sizeof typeRecord.id),
                     {}};
-        const unsigned char* value = findIn(type + dataSize(header), "VALUE");
+        const unsigned char* value = findIn(type + tagDataSize(header), "VALUE");
         if (!value)
-            return;
+            return false;
         // The value records run up to their "END TAG"; the group's end bounds a
         // list that lacks one.
         while (value + sizeof(KXTagHeader) <= groupEnd) {
@@ -90,12 +85,12 @@ void FirmResourceInfo::readComponent(const void* item)
                 break;
             group.values.append({fixedText(record.name, sizeof record.name),
                                  readTableValue<std::uint32_t>(value, sizeof(KXTagHeader))});
-            value += sizeof(KXTagHeader) + dataSize(record);
+            value += sizeof(KXTagHeader) + tagDataSize(record);
         }
         target.groups.append(group);
         position = groupEnd;
     }
-    m_complete = true;
+    return true;
 }
 
 const FirmResourceInfo::Group* FirmResourceInfo::group(int component, int group) const

@@ -47,12 +47,12 @@ private:
         QList<Group> groups;
     };
 
-    void readComponent(const void* item);
+    // False when a record is missing: reading stops there.
+    [[nodiscard]] bool readComponent(const void* item);
     [[nodiscard]] const Group* group(int component, int group) const;
     [[nodiscard]] std::uint16_t infoWord(int component, int word) const;
 
     QString m_wideTypeText;
     QString m_ioTypeText;
     QList<Component> m_components;
-    bool m_complete = true;
 };

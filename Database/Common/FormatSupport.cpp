@@ -18,46 +18,40 @@ std::uint32_t finishText(char* out, std::uint16_t size, const char* text)
     return 0;
 }
 
+namespace {
+
+template <class T>
+bool readConverted(const void* value, std::uint16_t valueType, std::uint16_t targetType, std::int32_t& out)
+{
+    T v;
+    if (convertValue(valueType, value, targetType, &v) != 0)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
 bool readListValue(const void* value, std::uint16_t valueType, ListRead read, std::int32_t& out)
 {
     if (!value)
         return false;
     switch (read) {
-    case ListRead::firstByte: {
-        std::uint8_t v;
-        std::memcpy(&v, value, sizeof v);
-        out = v;
-        return true;
-    }
-    case ListRead::first16: {
-        std::uint16_t v;
-        std::memcpy(&v, value, sizeof v);
-        out = v;
-        return true;
-    }
-    case ListRead::unsigned8: {
-        std::uint8_t v;
-        if (convertValue(valueType, value, kxTypeUInt8, &v) != 0)
-            return false;
-        out = v;
-        return true;
-    }
-    case ListRead::unsigned16: {
-        std::uint16_t v;
-        if (convertValue(valueType, value, kxTypeUInt16, &v) != 0)
-            return false;
-        out = v;
-        return true;
-    }
-    case ListRead::signed16: {
-        std::int16_t v;
-        if (convertValue(valueType, value, kxTypeInt16, &v) != 0)
-            return false;
-        out = v;
-        return true;
-    }
+    case ListRead::firstByte: out = firstBytes<std::uint8_t>(value); return true;
+    case ListRead::first16: out = firstBytes<std::uint16_t>(value); return true;
+    case ListRead::unsigned8: return readConverted<std::uint8_t>(value, valueType, kxTypeUInt8, out);
+    case ListRead::unsigned16: return readConverted<std::uint16_t>(value, valueType, kxTypeUInt16, out);
+    case ListRead::signed16: return readConverted<std::int16_t>(value, valueType, kxTypeInt16, out);
     }
     return false;
+}
+
+std::uint32_t numberCellsText(char* out, std::uint16_t size, std::uint32_t value, std::uint32_t scale,
+                              std::uint16_t pointIndex)
+{
+    char local[kxNumberTextMax];
+    numberText(local, value, scale, pointIndex);
+    return finishText(out, size, local);
 }
 
 std::uint32_t listText(char* out, std::uint16_t size, const void* value, std::uint16_t valueType, ListRead read,

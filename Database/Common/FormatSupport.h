@@ -11,6 +11,13 @@
 // Copies text into out, cut to size - 1 characters and terminated; 0.
 std::uint32_t finishText(char* out, std::uint16_t size, const char* text);
 
+// numberText's cells of value, blanks kept, copied into out as finishText does.
+std::uint32_t numberCellsText(char* out, std::uint16_t size, std::uint32_t value, std::uint32_t scale,
+                              std::uint16_t pointIndex);
+
+// What the level and decibel formatters show at their lowest value.
+constexpr char kxInfinityText[] = "-INFINITY";
+
 // How a formatter takes its value: the first one or two bytes as they are,
 // whatever the value type says, or converted from the value type.
 enum class ListRead { firstByte, first16, unsigned8, unsigned16, signed16 };

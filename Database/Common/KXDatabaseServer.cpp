@@ -3,6 +3,7 @@
 // define kxThisDatabase().
 
 #include "ComRuntime.h"
+#include "GuidPath.h"
 #include "KXDatabase.h"
 #include "ServerRegistration.h"
 #include "TagList.h"
@@ -18,12 +19,11 @@ constexpr char kServerName[] = "Tarnel Component Database";
 
 QString registryKeyPath(const KXDatabaseModule& module)
 {
-    WCHAR clsid[39];
-    if (StringFromGUID2(module.clsid, clsid, 39) == 0)
+    const QString clsid = guidToString(module.clsid);
+    if (clsid.isEmpty())
         return {};
     return QStringLiteral("%1\\%2\\%3")
-        .arg(QLatin1String(kxDatabaseRegistryRoot), QLatin1String(module.registryKey),
-             QString::fromUtf16(clsid));
+        .arg(QLatin1String(kxDatabaseRegistryRoot), QLatin1String(module.registryKey), clsid);
 }
 
 LSTATUS setStringValue(HKEY key, const char16_t* name, const QString& value)

@@ -5,22 +5,23 @@
 #include "LcdText.h"
 #include "ValueConversion.h"
 
-#include <cstring>
+#include <cstddef>
 
 namespace {
 
 constexpr std::int16_t kLevelInfinity = -13801;
-constexpr char kInfinityText[] = "-INFINITY";
-constexpr std::uint16_t kLastFreqStep = kxFreqStepCount - 1;
-constexpr std::uint16_t kLastQStep = kxQStepCount - 1;
 constexpr std::uint8_t kLastReleaseStep = kxReleaseStepCount - 1;
 
-template <class T>
-T firstBytes(const void* value)
+// The text of the unsigned 16-bit step at value; kxTextFailed past the last.
+template <std::size_t Steps, std::size_t Length>
+std::uint32_t stepText(char* out, std::uint16_t size, const void* value, const char (&texts)[Steps][Length])
 {
-    T v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
+    if (!startText(out, size) || !value)
+        return kxTextFailed;
+    const auto step = firstBytes<std::uint16_t>(value);
+    if (step >= Steps)
+        return kxTextFailed;
+    return finishText(out, size, texts[step]);
 }
 
 } // namespace
@@ -41,7 +42,7 @@ std::uint32_t lcdTextLevel(char* out, std::uint16_t size, const void* value, std
     if (!startText(out, size) || convertValue(valueType, value, kxTypeInt16, &v) != 0)
         return kxTextFailed;
     if (v == kLevelInfinity)
-        return finishText(out, size, kInfinityText);
+        return finishText(out, size, kxInfinityText);
     char local[kxNumberTextMax + 1];
     return finishText(out, size, signedNumberText(local, v, 100000, 2));
 }
@@ -50,9 +51,7 @@ std::uint32_t lcdTextAttack(char* out, std::uint16_t size, const void* value, st
 {
     if (!startText(out, size) || !value)
         return kxTextFailed;
-    char local[kxNumberTextMax];
-    numberText(local, firstBytes<std::uint16_t>(value), 10000, 2);
-    return finishText(out, size, local);
+    return numberCellsText(out, size, firstBytes<std::uint16_t>(value), 10000, 2);
 }
 
 std::uint32_t lcdTextDelay(char* out, std::uint16_t size, const void* value, std::uint16_t valueType, std::int32_t)
@@ -62,9 +61,7 @@ std::uint32_t lcdTextDelay(char* out, std::uint16_t size, const void* value, std
         return kxTextFailed;
     // Microseconds to hundredths of a millisecond, halves upward.
     const auto hundredths = static_cast<std::uint32_t>(v / 10.0 + 0.5);
-    char local[kxNumberTextMax];
-    numberText(local, hundredths, 1000000, 3);
-    return finishText(out, size, local);
+    return numberCellsText(out, size, hundredths, 1000000, 3);
 }
 
 std::uint32_t lcdTextRelease(char* out, std::uint16_t size, const void* value, std::uint16_t valueType,
@@ -93,20 +90,10 @@ std::uint32_t lcdTextFrequency(char* out, std::uint16_t size, const void* value,
 
 std::uint32_t freqStepText(char* out, std::uint16_t size, const void* value, std::uint16_t, std::int32_t)
 {
-    if (!startText(out, size) || !value)
-        return kxTextFailed;
-    const auto step = firstBytes<std::uint16_t>(value);
-    if (step > kLastFreqStep)
-        return kxTextFailed;
-    return finishText(out, size, kxFreqStepText[step]);
+    return stepText(out, size, value, kxFreqStepText);
 }
 
 std::uint32_t lcdTextQ(char* out, std::uint16_t size, const void* value, std::uint16_t, std::int32_t)
 {
-    if (!startText(out, size) || !value)
-        return kxTextFailed;
-    const auto step = firstBytes<std::uint16_t>(value);
-    if (step > kLastQStep)
-        return kxTextFailed;
-    return finishText(out, size, kxQText[step]);
+    return stepText(out, size, value, kxQText);
 }

@@ -34,7 +34,7 @@ std::uint32_t findTag(const unsigned char** data, const void* start, const void*
             return kxTagFound;
         }
         // A damaged size must not carry the search past the bound (or wrap).
-        const std::uint64_t dataSize = (std::uint64_t(current.elements) * current.size + 3) & ~std::uint64_t(3);
+        const std::uint64_t dataSize = tagDataSize(current);
         if (dataSize > limit - position - sizeof(KXTagHeader))
             break;
         position += sizeof(KXTagHeader) + dataSize;

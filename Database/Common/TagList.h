@@ -14,6 +14,12 @@
 [[nodiscard]] std::uint32_t findTag(const unsigned char** data, const void* start, const void* end, const char* name,
                                     KXTagHeader* header);
 
+// The bytes of a record's data: its elements padded to a multiple of 4.
+[[nodiscard]] inline std::uint64_t tagDataSize(const KXTagHeader& header)
+{
+    return (std::uint64_t(header.elements) * header.size + 3) & ~std::uint64_t(3);
+}
+
 // The table block's version text packed as first << 24 | second << 16 |
 // third << 8, each number read from two characters at fixed positions up to
 // the first non-digit ("1.01.00" and "01.01.00" both give 0x01010000); 0 for

@@ -15,26 +15,18 @@ struct Number {
     std::int64_t i = 0;
 };
 
-template <class T>
-T load(const void* value)
-{
-    T v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
-
 bool read(std::uint16_t type, const void* value, Number& out)
 {
     switch (type) {
-    case kxTypeInt8: out.i = load<std::int8_t>(value); return true;
-    case kxTypeInt16: out.i = load<std::int16_t>(value); return true;
-    case kxTypeInt32: out.i = load<std::int32_t>(value); return true;
-    case kxTypeUInt8: out.i = load<std::uint8_t>(value); return true;
-    case kxTypeUInt16: out.i = load<std::uint16_t>(value); return true;
-    case kxTypeUInt32: out.i = load<std::uint32_t>(value); return true;
+    case kxTypeInt8: out.i = firstBytes<std::int8_t>(value); return true;
+    case kxTypeInt16: out.i = firstBytes<std::int16_t>(value); return true;
+    case kxTypeInt32: out.i = firstBytes<std::int32_t>(value); return true;
+    case kxTypeUInt8: out.i = firstBytes<std::uint8_t>(value); return true;
+    case kxTypeUInt16: out.i = firstBytes<std::uint16_t>(value); return true;
+    case kxTypeUInt32: out.i = firstBytes<std::uint32_t>(value); return true;
     case kxTypeFloat:
         out.isFloat = true;
-        out.f = load<float>(value);
+        out.f = firstBytes<float>(value);
         return true;
     default: return false;
     }
@@ -98,7 +90,13 @@ std::uint32_t convertValue(std::uint16_t sourceType, const void* value, std::uin
     return 0;
 }
 
-std::uint32_t numberText(char* buffer, std::uint32_t value, std::uint32_t scale, std::uint16_t pointIndex)
+namespace {
+
+// The digit cells of value for a scale of 10^n. The cell at keepIndex shows
+// its digit even as a leading zero, and a point follows it when withPoint;
+// without a point the last cell is the one kept.
+std::uint32_t digitCells(char* buffer, std::uint32_t value, std::uint32_t scale, std::uint16_t keepIndex,
+                         bool withPoint)
 {
     if (scale == 0)
         return kxTextFailed;
@@ -110,45 +108,31 @@ std::uint32_t numberText(char* buffer, std::uint32_t value, std::uint32_t scale,
         const double r = v - e * std::floor(v / e);
         e /= 10;
         const int d = static_cast<int>(r / e);
-        if (d != 0 || started) {
+        const bool kept = withPoint ? i == keepIndex : !(std::floor(e) > 1);
+        if (d != 0 || started || kept) {
             buffer[i] = static_cast<char>('0' + d);
             started = true;
         } else {
-            buffer[i] = i == pointIndex ? '0' : ' ';
+            buffer[i] = ' ';
         }
-        if (i == pointIndex) {
+        if (withPoint && i == keepIndex)
             buffer[++i] = '.';
-            started = true;
-        }
         ++i;
     }
     buffer[i] = 0;
     return static_cast<std::uint32_t>(i + 1);
 }
 
+} // namespace
+
+std::uint32_t numberText(char* buffer, std::uint32_t value, std::uint32_t scale, std::uint16_t pointIndex)
+{
+    return digitCells(buffer, value, scale, pointIndex, true);
+}
+
 std::uint32_t integerText(char* buffer, std::uint32_t value, std::uint32_t scale)
 {
-    if (scale == 0)
-        return kxTextFailed;
-    const double v = value;
-    double e = scale;
-    std::size_t i = 0;
-    bool started = false;
-    while (std::floor(e) > 1) {
-        const double r = v - e * std::floor(v / e);
-        e /= 10;
-        const int d = static_cast<int>(r / e);
-        const bool lastCell = !(std::floor(e) > 1);
-        if (d != 0 || started || lastCell) {
-            buffer[i] = static_cast<char>('0' + d);
-            started = true;
-        } else {
-            buffer[i] = ' ';
-        }
-        ++i;
-    }
-    buffer[i] = 0;
-    return static_cast<std::uint32_t>(i + 1);
+    return digitCells(buffer, value, scale, 0, false);
 }
 
 char* copyText(char* destination, const char* source, std::size_t n)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Parameter value-type codes: low byte = size in bytes, 0x100 = unsigned,
 // 0x400 = float. Text parameters (0x0301) have no conversion.
@@ -16,6 +17,16 @@ constexpr std::uint16_t kxTypeUInt8 = 0x0101;
 constexpr std::uint16_t kxTypeUInt16 = 0x0102;
 constexpr std::uint16_t kxTypeUInt32 = 0x0104;
 constexpr std::uint16_t kxTypeFloat = 0x0404;
+
+// The first sizeof(T) bytes at value, as they are: the value need not be
+// aligned, and some formatters read them whatever the value type says.
+template <class T>
+[[nodiscard]] T firstBytes(const void* value)
+{
+    T v;
+    std::memcpy(&v, value, sizeof v);
+    return v;
+}
 
 // The formatters' and support functions' failure: a value outside the list, an
 // unknown type code or a zero scale.

@@ -119,7 +119,7 @@ std::int32_t orderImpedanceLimits(std::uint32_t* values, std::uint16_t* flags, c
 {
     if (!values || !flags || !previousValues || !previousFlags)
         return kxCallbackError(2);
-    if (mode != kxModeAll && mode != kxModeEdit)
+    if (!kxKnownMode(mode))
         return 0;
     orderLimits(values, previousValues, highMax, highMin, mode == kxModeAll);
     orderLimits(values, previousValues, lowMax, lowMin, mode == kxModeAll);

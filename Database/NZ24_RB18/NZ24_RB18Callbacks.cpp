@@ -13,7 +13,7 @@ std::int32_t mirrorHighFs(std::uint32_t* values, std::uint16_t* flags, const std
         enum Cell { highFsFormat = 0, doubleFs = 1 };
         cells::mirror(values, previousValues, highFsFormat, doubleFs);
     }
-    return mode == kxModeAll || mode == kxModeEdit ? 1 : 0;
+    return kxKnownMode(mode) ? 1 : 0;
 }
 
 } // namespace NZ24_RB18

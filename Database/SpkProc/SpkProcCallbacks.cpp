@@ -186,11 +186,6 @@ std::int32_t limiterClassPass(std::uint32_t* values, const std::uint32_t* previo
     return all || changed ? 1 : 0;
 }
 
-[[nodiscard]] bool knownMode(int mode)
-{
-    return mode == kxModeAll || mode == kxModeEdit;
-}
-
 // Gain compensation applies to the "AdjustGc" filter types only.
 [[nodiscard]] std::uint16_t gainCompensationFlag(std::uint32_t type)
 {
@@ -254,7 +249,7 @@ std::int32_t spkBandElement(std::uint32_t* values, std::uint16_t* flags, const s
 {
     if (!values || !flags || !previousValues || !previousFlags)
         return kxCallbackError(1);
-    if (!knownMode(mode))
+    if (!kxKnownMode(mode))
         return 0;
     const bool all = mode == kxModeAll;
     if (all || cells::changed(values, previousValues, lpfType))
@@ -269,7 +264,7 @@ std::int32_t spkPeqElement(std::uint32_t* values, std::uint16_t* flags, const st
 {
     if (!values || !flags || !previousValues || !previousFlags)
         return kxCallbackError(1);
-    if (!knownMode(mode))
+    if (!kxKnownMode(mode))
         return 0;
     const bool typeEdited = mode == kxModeAll || cells::changed(values, previousValues, peqType);
     const std::uint32_t type = values[peqType];
@@ -299,7 +294,7 @@ std::int32_t spkLimiterElement(std::uint32_t* values, std::uint16_t* flags, cons
 {
     if (!values || !flags || !previousValues || !previousFlags)
         return kxCallbackError(1);
-    if (!knownMode(mode))
+    if (!kxKnownMode(mode))
         return 0;
     const bool all = mode == kxModeAll;
     // Attack and release times are set by hand only in the manual modes.

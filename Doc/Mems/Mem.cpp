@@ -13,12 +13,6 @@
 
 namespace {
 
-void announce(GUID* change, const GUID& what)
-{
-    if (change)
-        *change = what;
-}
-
 // The entries of a text table as "key/value" strings in key order; false when
 // memory runs out (nothing is then left allocated).
 bool tableToStrings(const MyAttrs& table, tagKXSTRS& strings)
@@ -335,7 +329,7 @@ HRESULT Mem::Set(const GUID* type, const QString&, void* record, GUID* change)
         return E_FAIL;
     const HRESULT hr = m_engine->set(type, record);
     if (SUCCEEDED(hr))
-        announce(change, *announced);
+        reportChange(change, *announced);
     return hr;
 }
 
@@ -378,7 +372,7 @@ HRESULT Mem::Insert(const GUID* type, const QString& path, void* record, int* in
         auto* bytes = static_cast<BYTE*>(record);
         const HRESULT hr = m_engine->insert(&DocGuid::LinkItems, bytes, bytes + kxLinkRecordSize);
         if (SUCCEEDED(hr))
-            announce(change, DocGuid::GlobalMemberAdded);
+            reportChange(change, DocGuid::GlobalMemberAdded);
         return hr;
     }
     return E_FAIL;
@@ -400,7 +394,7 @@ HRESULT Mem::Remove(const GUID* type, const QString& path, void* record, GUID* c
         KXRecordArea second{};
         const HRESULT hr = m_engine->remove(type, copy.record(), second.bytes);
         if (SUCCEEDED(hr))
-            announce(change, t == DocGuid::Link ? DocGuid::LinkRemoved : DocGuid::LinkEntryRemoved);
+            reportChange(change, t == DocGuid::Link ? DocGuid::LinkRemoved : DocGuid::LinkEntryRemoved);
         return hr;
     }
     if (t == DocGuid::GlobalLinkMember) {
@@ -409,7 +403,7 @@ HRESULT Mem::Remove(const GUID* type, const QString& path, void* record, GUID* c
         auto* bytes = static_cast<BYTE*>(record);
         const HRESULT hr = m_engine->remove(&DocGuid::LinkItems, bytes, bytes + kxLinkRecordSize);
         if (SUCCEEDED(hr))
-            announce(change, DocGuid::GlobalMemberRemoved);
+            reportChange(change, DocGuid::GlobalMemberRemoved);
         return hr;
     }
     if (t == DocGuid::LinkData)

@@ -11,16 +11,6 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-void announce(GUID* change, const GUID& what)
-{
-    if (change)
-        *change = what;
-}
-
-} // namespace
-
 const tagKXCPTDB* Mem::cptDbRecord(const QString& dbName, const QString& cptName, const QString& key)
 {
     const auto found = m_cptDbs.constFind(cptName);
@@ -81,7 +71,7 @@ HRESULT Mem::insertCardCpt(void* in, GUID* change)
     } catch (const std::bad_alloc&) {
         return E_FAIL;
     }
-    announce(change, DocGuid::CardCptAdded);
+    reportChange(change, DocGuid::CardCptAdded);
     return S_OK;
 }
 
@@ -93,7 +83,7 @@ HRESULT Mem::removeCpt(const QString& path, GUID* change)
     if (FAILED(m_engine->removeCpt(pathNumber(key))))
         return E_FAIL;
     m_cpts.removeItem(key);
-    announce(change, DocGuid::CptRemoved);
+    reportChange(change, DocGuid::CptRemoved);
     return S_OK;
 }
 

@@ -16,12 +16,6 @@
 
 namespace {
 
-void announce(GUID* change, const GUID& what)
-{
-    if (change)
-        *change = what;
-}
-
 // The smallest number 1..65535 that neither `number` gives one of the
 // engine's links nor `reserved` holds; 0 when none is free or the engine gives
 // no list. `number` answers 0 for a link that takes none.
@@ -107,7 +101,7 @@ HRESULT Mem::setLink(const GUID*, void* record, GUID* change)
             return E_FAIL;
         updateRange(0);
     }
-    announce(change, DocGuid::LinkChanged);
+    reportChange(change, DocGuid::LinkChanged);
     return S_OK;
 }
 
@@ -142,7 +136,7 @@ HRESULT Mem::createLink(const GUID* type, const QString& path, void* record, int
     GUID own = GUID_NULL;
     const HRESULT hr = Set(type, QString::number(number), link.record(), &own);
     if (SUCCEEDED(hr))
-        announce(change, DocGuid::LinkNew);
+        reportChange(change, DocGuid::LinkNew);
     return hr;
 }
 
@@ -166,7 +160,7 @@ HRESULT Mem::insertSecondKind(const QString& path, void* record, int* index, GUI
     KXRecordArea second{};
     const HRESULT hr = m_engine->insert(&DocGuid::LinkEntry, link.record(), second.bytes);
     if (SUCCEEDED(hr))
-        announce(change, DocGuid::LinkCreate);
+        reportChange(change, DocGuid::LinkCreate);
     return hr;
 }
 
@@ -181,7 +175,7 @@ HRESULT Mem::insertLinkItem(const QString& path, void* record, const GUID* annou
     std::memcpy(&item, record, sizeof item);
     const HRESULT hr = m_engine->insert(&DocGuid::LinkItems, key.bytes, &item);
     if (SUCCEEDED(hr) && announced)
-        announce(change, *announced);
+        reportChange(change, *announced);
     return hr;
 }
 
@@ -201,7 +195,7 @@ HRESULT Mem::removeLinkItemByPath(const QString& path, GUID* change)
     KXRecordArea key = numberArea(pathNumber(pathPart(path, 0)));
     const HRESULT hr = m_engine->remove(&DocGuid::LinkItems, key.bytes, &item);
     if (SUCCEEDED(hr))
-        announce(change, DocGuid::LinkItemRemoved);
+        reportChange(change, DocGuid::LinkItemRemoved);
     return hr;
 }
 

@@ -3,6 +3,7 @@
 #include "ServerDouble.h"
 
 #include "ComConnection.h"
+#include "ComFactory.h"
 #include "ComRuntime.h"
 #include "ComStreams.h"
 #include "GuidPath.h"
@@ -187,17 +188,7 @@ private:
 
 KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (rclsid != doubleClass)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) DoubleFactory;
-    if (!factory)
-        return E_OUTOFMEMORY;
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
+    return kxServeClassObject<DoubleFactory>(rclsid, doubleClass, riid, ppv);
 }
 
 KX_SERVER_EXPORT HRESULT DllCanUnloadNow()

@@ -44,3 +44,12 @@ bool macTextToWire(const QString &text, quint8 *mac)
     std::copy(bytes, bytes + kMacLength, mac);
     return true;
 }
+
+QString ipv4AddressText(quint32 address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xFF)
+        .arg((address >> 8) & 0xFF)
+        .arg(address & 0xFF);
+}

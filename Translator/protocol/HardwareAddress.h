@@ -13,3 +13,6 @@ constexpr int kMacLength = 6;
 // becomes byte 5 - i, because the devices expect the address last octet first.
 // False, mac untouched, when the text is not twelve hex digits.
 bool macTextToWire(const QString &text, quint8 *mac);
+
+// An IPv4 address in host order as dotted decimal, for traces.
+[[nodiscard]] QString ipv4AddressText(quint32 address);

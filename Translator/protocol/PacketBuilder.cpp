@@ -8,15 +8,6 @@ namespace {
 
 constexpr quint8 kSlipEnd = 0xC0;
 
-QString sourceText(quint32 sourceKey)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(sourceKey >> 24)
-        .arg((sourceKey >> 16) & 0xFF)
-        .arg((sourceKey >> 8) & 0xFF)
-        .arg(sourceKey & 0xFF);
-}
-
 } // namespace
 
 PacketBuilder::~PacketBuilder() = default;
@@ -75,7 +66,7 @@ int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &f
             return 0;
         // Noise from a sender with no frame under way costs no map entry.
         if (bytes[0] != kSlipEnd) {
-            qCDebug(lcProtocol) << "dropped" << size << "bytes from" << sourceText(sourceKey)
+            qCDebug(lcProtocol) << "dropped" << size << "bytes from" << ipv4AddressText(sourceKey)
                                 << "outside a frame";
             return 0;
         }
@@ -88,7 +79,7 @@ int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &f
         if (partial.isEmpty()) {
             if (bytes[i] != kSlipEnd) {
                 qCDebug(lcProtocol) << "dropped" << size - i << "bytes from"
-                                    << sourceText(sourceKey) << "outside a frame";
+                                    << ipv4AddressText(sourceKey) << "outside a frame";
                 appended = 0;
                 break;
             }
@@ -102,7 +93,7 @@ int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &f
         const qsizetype runEnd = end ? static_cast<const quint8 *>(end) - bytes : size;
         const qsizetype run = runEnd - i;
         if (quint64(partial.length()) + quint64(run) + (end ? 1 : 0) > kMaxEncodedFrame) {
-            qCDebug(lcProtocol) << "dropped malformed frame from" << sourceText(sourceKey)
+            qCDebug(lcProtocol) << "dropped malformed frame from" << ipv4AddressText(sourceKey)
                                 << ": longer than any frame";
             partial.clear();
             appended = 0;

@@ -185,16 +185,10 @@ protected:
         return toQByteArray(tx.record());
     }
 
-    static QByteArray block(const std::vector<std::function<void(ParameterData &)>> &setters)
+    static QByteArray block(std::initializer_list<std::function<bool(ParameterData &)>> setters)
     {
-        ParameterDatas list;
-        for (const auto &set : setters) {
-            auto p = std::make_unique<ParameterData>();
-            set(*p);
-            list.append(std::move(p));
-        }
         ProByteArray out;
-        list.serialize(out);
+        parameters(setters).serialize(out);
         return toQByteArray(out);
     }
 
@@ -225,9 +219,7 @@ protected:
 
 TEST_F(RecordBuilder, OneFrameRecordBecomesACommand)
 {
-    const QByteArray blocks = block({[](ParameterData &p) { p.setUInt16(0x1234); },
-                                     [](ParameterData &p) { p.setString(QStringLiteral("Amp 1")); },
-                                     [](ParameterData &p) { p.setInt8(-5); }});
+    const QByteArray blocks = block({u16(0x1234), text(QStringLiteral("Amp 1")), i8(-5)});
     EXPECT_EQ(feed(frame(record(9, 1, blocks), 9)), 1);
     EXPECT_EQ(fragments, 0u) << "a one-fragment record is not acknowledged";
     ASSERT_EQ(records.size(), 1u);
@@ -250,8 +242,7 @@ TEST_F(RecordBuilder, OneFrameRecordBecomesACommand)
 
 TEST_F(RecordBuilder, EachBlockBecomesItsOwnCommand)
 {
-    const QByteArray blocks = block({[](ParameterData &p) { p.setUInt8(1); }})
-        + block({[](ParameterData &p) { p.setUInt32(2); }, [](ParameterData &p) { p.setNone(); }});
+    const QByteArray blocks = block({u8(1)}) + block({u32(2), none()});
     EXPECT_EQ(feed(frame(record(3, 2, blocks), 3)), 2);
     ASSERT_EQ(records.size(), 2u);
     for (const auto &c : records) {
@@ -271,9 +262,8 @@ TEST_F(RecordBuilder, EachBlockBecomesItsOwnCommand)
 
 TEST_F(RecordBuilder, FragmentsJoinPerDeviceAndAreCounted)
 {
-    const QByteArray blob(4079, 'x');
-    const QByteArray full = record(
-        6, 1, block({[&](ParameterData &p) { p.setBlob(blob.constData(), quint32(blob.size())); }}));
+    const QByteArray payload(4079, 'x');
+    const QByteArray full = record(6, 1, block({blob(payload)}));
     ASSERT_EQ(full.size(), 4100);
 
     // The same message id from another device must not mix in.
@@ -286,7 +276,7 @@ TEST_F(RecordBuilder, FragmentsJoinPerDeviceAndAreCounted)
     EXPECT_EQ(records[0]->key, kDeviceKey);
     ProByteArray joined;
     records[0]->parameters.at(0)->toBlob(joined);
-    EXPECT_EQ(toQByteArray(joined), blob);
+    EXPECT_EQ(toQByteArray(joined), payload);
 
     // A new first fragment replaces the record under way.
     EXPECT_EQ(feed(frame(full.left(4096), 6, 4100, 0)), 0);
@@ -300,7 +290,7 @@ TEST_F(RecordBuilder, FragmentsJoinPerDeviceAndAreCounted)
 
 TEST_F(RecordBuilder, MalformedRecordsAndFragmentsAreDropped)
 {
-    const QByteArray good = record(2, 1, block({[](ParameterData &p) { p.setUInt8(5); }}));
+    const QByteArray good = record(2, 1, block({u8(5)}));
     QByteArray badHeader = good;
     badHeader[11] = char(badHeader[11] + 1);
     const QByteArray twoBytesShort = good.left(11);
@@ -326,8 +316,7 @@ TEST_F(RecordBuilder, MalformedRecordsAndFragmentsAreDropped)
     // joining it would splice a wrong record, so the record is dropped.
     const QByteArray three = record(
         2, 1,
-        block({[](ParameterData &p) { p.setUInt32(0x01020304); },
-               [](ParameterData &p) { p.setUInt8(5); }, [](ParameterData &p) { p.setNone(); }}));
+        block({u32(0x01020304), u8(5), none()}));
     ASSERT_EQ(three.size(), 24);
     EXPECT_EQ(feed(frame(three.left(8), 2, 24, 0)), 0);
     EXPECT_EQ(feed(frame(three.mid(8, 8), 2, 24, 8)), 0);
@@ -355,7 +344,7 @@ TEST_F(RecordBuilder, TruncatedBlocksKeepWhatWasRead)
 
     // More blocks announced than the body holds yields only the blocks there are.
     records.clear();
-    const QByteArray oneBlock = block({[](ParameterData &p) { p.setUInt8(9); }});
+    const QByteArray oneBlock = block({u8(9)});
     EXPECT_EQ(feed(frame(record(1, 0xFFFF, oneBlock), 1)), 1);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]->parameters.at(0)->toUInt8(), 9);
@@ -363,7 +352,7 @@ TEST_F(RecordBuilder, TruncatedBlocksKeepWhatWasRead)
 
 TEST_F(RecordBuilder, ClearForgetsPartialRecords)
 {
-    const QByteArray full = record(8, 1, block({[](ParameterData &p) { p.setUInt8(1); }}));
+    const QByteArray full = record(8, 1, block({u8(1)}));
     feed(frame(full.left(6), 8, full.size(), 0));
     builder.clearDevice(QStringLiteral("010203040506"));
     EXPECT_EQ(feed(frame(full.mid(6), 8, full.size(), 6)), 1) << "another device's clear";

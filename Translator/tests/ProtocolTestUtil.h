@@ -1,8 +1,12 @@
 #pragma once
+#include "ParameterDatas.h"
 #include "ProByteArray.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -45,4 +49,51 @@ inline void fill(ProByteArray &buffer, const QByteArray &bytes)
 inline QByteArray toQByteArray(const ProByteArray &buffer)
 {
     return QByteArray(reinterpret_cast<const char *>(buffer.data()), qsizetype(buffer.length()));
+}
+
+// Parameter lists in one line.
+inline ParameterDatas parameters(std::initializer_list<std::function<bool(ParameterData &)>> setters)
+{
+    ParameterDatas list;
+    for (const auto &set : setters) {
+        auto p = std::make_unique<ParameterData>();
+        set(*p);
+        list.append(std::move(p));
+    }
+    return list;
+}
+
+inline std::function<bool(ParameterData &)> none()
+{
+    return [](ParameterData &p) { return p.setNone(); };
+}
+
+inline std::function<bool(ParameterData &)> i8(qint8 v)
+{
+    return [v](ParameterData &p) { return p.setInt8(v); };
+}
+
+inline std::function<bool(ParameterData &)> u8(quint8 v)
+{
+    return [v](ParameterData &p) { return p.setUInt8(v); };
+}
+
+inline std::function<bool(ParameterData &)> u16(quint16 v)
+{
+    return [v](ParameterData &p) { return p.setUInt16(v); };
+}
+
+inline std::function<bool(ParameterData &)> u32(quint32 v)
+{
+    return [v](ParameterData &p) { return p.setUInt32(v); };
+}
+
+inline std::function<bool(ParameterData &)> blob(const QByteArray &bytes)
+{
+    return [bytes](ParameterData &p) { return p.setBlob(bytes.constData(), quint32(bytes.size())); };
+}
+
+inline std::function<bool(ParameterData &)> text(const QString &value)
+{
+    return [value](ParameterData &p) { return p.setString(value); };
 }

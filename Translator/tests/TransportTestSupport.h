@@ -2,6 +2,8 @@
 // Doubles for the device manager and the Translator manager, a tick source
 // that tests step by hand, and small helpers for loopback traffic.
 
+#include "ProtocolTestUtil.h"
+
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
 #include <DeviceInterfaceOwner.h>
@@ -13,12 +15,15 @@
 
 #include <QString>
 #include <QThread>
+#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 constexpr int kWaitMs = 5000;
@@ -54,6 +59,59 @@ inline QString frameKey(const QString &mac)
     quint8 wire[kMacLength];
     macTextToWire(macDigits(mac), wire);
     return hardwareAddressText(wire);
+}
+
+// A plain descriptor that closes itself.
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    [[nodiscard]] int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+inline sockaddr_in endpoint(quint32 address, quint16 port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(address);
+    return a;
+}
+
+inline quint16 portOf(int fd)
+{
+    sockaddr_in a{};
+    socklen_t size = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size);
+    return ntohs(a.sin_port);
+}
+
+// A socket of the test's own, bound to address:0.
+inline int boundSocket(int type, quint32 address)
+{
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    const sockaddr_in a = endpoint(address, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // Ticks that only come when a test steps them. step returns once every
@@ -156,8 +214,7 @@ public:
                 if (p->type() == 0x80) {
                     ProByteArray bytes;
                     p->toBlob(bytes);
-                    message.blob = QByteArray(reinterpret_cast<const char *>(bytes.data()),
-                                              qsizetype(bytes.length()));
+                    message.blob = toQByteArray(bytes);
                 }
             }
             if (received->parameters.count() > 0)
@@ -291,35 +348,3 @@ private:
     std::vector<Routed> m_routed;
     std::vector<QString> m_identifyTexts;
 };
-
-// Parameter lists in one line.
-inline ParameterDatas parameters(std::initializer_list<std::function<bool(ParameterData &)>> setters)
-{
-    ParameterDatas list;
-    for (const auto &set : setters) {
-        auto p = std::make_unique<ParameterData>();
-        set(*p);
-        list.append(std::move(p));
-    }
-    return list;
-}
-
-inline std::function<bool(ParameterData &)> u8(quint8 v)
-{
-    return [v](ParameterData &p) { return p.setUInt8(v); };
-}
-
-inline std::function<bool(ParameterData &)> u16(quint16 v)
-{
-    return [v](ParameterData &p) { return p.setUInt16(v); };
-}
-
-inline std::function<bool(ParameterData &)> u32(quint32 v)
-{
-    return [v](ParameterData &p) { return p.setUInt32(v); };
-}
-
-inline std::function<bool(ParameterData &)> blob(const QByteArray &bytes)
-{
-    return [bytes](ParameterData &p) { return p.setBlob(bytes.constData(), quint32(bytes.size())); };
-}

@@ -24,43 +24,19 @@ const QString kDeviceMac = QStringLiteral("02:5A:00:00:00:07");
 class RawUdp
 {
 public:
-    explicit RawUdp(quint32 address)
-    {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(address);
-        m_bound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0;
-    }
-    ~RawUdp()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    RawUdp(const RawUdp &) = delete;
-    RawUdp &operator=(const RawUdp &) = delete;
+    explicit RawUdp(quint32 address) : m_fd(boundSocket(SOCK_DGRAM, address)) {}
 
-    [[nodiscard]] bool bound() const { return m_bound; }
-    [[nodiscard]] quint16 port() const
-    {
-        sockaddr_in a{};
-        socklen_t size = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &size);
-        return ntohs(a.sin_port);
-    }
+    [[nodiscard]] bool bound() const { return m_fd.get() >= 0; }
+    [[nodiscard]] quint16 port() const { return portOf(m_fd.get()); }
     bool send(quint32 address, quint16 port, const QByteArray &bytes) const
     {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(address);
-        return ::sendto(m_fd, bytes.constData(), size_t(bytes.size()), 0,
+        const sockaddr_in a = endpoint(address, port);
+        return ::sendto(m_fd.get(), bytes.constData(), size_t(bytes.size()), 0,
                         reinterpret_cast<const sockaddr *>(&a), sizeof a) == bytes.size();
     }
 
 private:
-    int m_fd = -1;
-    bool m_bound = false;
+    Fd m_fd;
 };
 
 // One SLIP frame from the device with hardware address mac.

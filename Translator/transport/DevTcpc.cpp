@@ -11,17 +11,7 @@ DevTcpc::~DevTcpc()
 
 bool DevTcpc::open(quint32 address, quint16 port)
 {
-    if (!create(false))
-        return false;
-    if (!connectWithTimeout(address, port, kConnectTimeoutMs)) {
-        Socket::close();
-        return false;
-    }
-    if (!startThread()) {
-        close();
-        return false;
-    }
-    return true;
+    return openWith(false, [&] { return connectWithTimeout(address, port, kConnectTimeoutMs); });
 }
 
 void DevTcpc::close()

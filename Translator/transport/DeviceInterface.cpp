@@ -379,12 +379,17 @@ bool DeviceInterface::acknowledge(quint32 sequence)
     const auto found = m_timeouts.find(sequence);
     if (found == m_timeouts.end())
         return false;
-    TimeOutCheckInfo &entry = *found->second;
-    if (--entry.expected > 0)
-        entry.remaining = entry.reload;
-    else
-        m_timeouts.erase(found);
+    countReply(found);
     return true;
+}
+
+void DeviceInterface::countReply(Timeouts::iterator entry)
+{
+    TimeOutCheckInfo &info = *entry->second;
+    if (--info.expected > 0)
+        info.remaining = info.reload;
+    else
+        m_timeouts.erase(entry);
 }
 
 void DeviceInterface::restartTimeout(quint32 sequence)
@@ -421,14 +426,11 @@ std::unique_ptr<CommandData> DeviceInterface::onTimeout(quint32 sequence)
     const auto found = m_timeouts.find(sequence);
     if (found == m_timeouts.end())
         return nullptr;
-    TimeOutCheckInfo &entry = *found->second;
+    const TimeOutCheckInfo &entry = *found->second;
     std::unique_ptr<CommandData> reply;
     if (entry.tracked == 1)
         reply = timeoutReply(entry.commandClass, entry.subClass);
-    if (--entry.expected > 0)
-        entry.remaining = entry.reload;
-    else
-        m_timeouts.erase(found);
+    countReply(found);
     return reply;
 }
 

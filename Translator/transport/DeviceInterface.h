@@ -123,7 +123,12 @@ private:
     bool sendNextQueued(int transport);
     bool sendEmptyFrame();
     [[nodiscard]] bool hasQueuedFrames() const;
+    using Timeouts = std::map<quint32, std::unique_ptr<TimeOutCheckInfo>>;
+
     void restartTimeout(quint32 sequence);
+    // One reply (or time-out) of the entry counted, under the time-out lock:
+    // the entry counts down afresh while replies are still expected, else goes.
+    void countReply(Timeouts::iterator entry);
     void nextSequence();
     [[nodiscard]] std::unique_ptr<CommandData> onTimeout(quint32 sequence);
     [[nodiscard]] static std::unique_ptr<CommandData> timeoutReply(quint16 commandClass,
@@ -138,7 +143,7 @@ private:
     std::atomic<quint32> m_deviceAddress{0};
     quint16 m_devicePort = kDevicePort;
     quint16 m_sequence = 0;
-    std::map<quint32, std::unique_ptr<TimeOutCheckInfo>> m_timeouts;
+    Timeouts m_timeouts;
     QMutex m_timeoutLock;
     std::deque<std::unique_ptr<TxPacketData>> m_sendQueue;
     mutable QMutex m_queueLock;

@@ -11,17 +11,7 @@ ExtUdpServer::~ExtUdpServer()
 
 bool ExtUdpServer::open(quint32 address, quint16 port)
 {
-    if (!create(true))
-        return false;
-    if (!bind(address, port)) {
-        Socket::close();
-        return false;
-    }
-    if (!startThread()) {
-        close();
-        return false;
-    }
-    return true;
+    return openWith(true, [&] { return bind(address, port); });
 }
 
 void ExtUdpServer::close()

@@ -79,7 +79,6 @@ public:
     virtual void stopThread();
 
     [[nodiscard]] bool isOpen() const { return m_socket >= 0; }
-    [[nodiscard]] Kind kind() const { return m_kind; }
     // The local port after bind or connect; 0 without a socket.
     [[nodiscard]] quint16 boundPort() const;
     // Bytes waiting in the send queue.
@@ -100,6 +99,24 @@ protected:
     // The thread first, then the end of the stream, then the handle: the
     // thread must never poll a descriptor that is closed, or already reused.
     void stopAndClose();
+
+    // Creates the socket, runs attach (a connect or a bind) and starts the
+    // thread; on any failure nothing stays open.
+    template <typename Attach>
+    bool openWith(bool udp, Attach attach)
+    {
+        if (!create(udp))
+            return false;
+        if (!attach()) {
+            Socket::close();
+            return false;
+        }
+        if (!startThread()) {
+            close();
+            return false;
+        }
+        return true;
+    }
 
 private:
     [[nodiscard]] bool setBlocking(bool blocking);

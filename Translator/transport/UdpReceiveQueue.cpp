@@ -4,6 +4,7 @@
 #include "TransportLog.h"
 #include "UdpTrafficHandler.h"
 
+#include <HardwareAddress.h>
 #include <PacketBuilder.h>
 #include <PrmBuilder.h>
 
@@ -18,24 +19,15 @@ constexpr quint16 kMeterSubClass = 0x0000;
 constexpr quint16 kIdentifyClass = 0x00F0;
 constexpr quint16 kIdentifySubClass = 0x0002;
 
-QString addressText(quint32 address)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 0xFF)
-        .arg((address >> 8) & 0xFF)
-        .arg(address & 0xFF);
-}
-
 // Decodes one datagram with one decoder pair.
 void decode(PacketBuilder &packets, PrmBuilder &records, quint32 address,
             const QByteArray &bytes, CommandDatas &commands)
 {
+    // Over UDP nothing is acknowledged: the counters of empty frames and
+    // fragments are not needed.
     PacketDatas frames;
-    quint32 emptyFrames = 0;
-    packets.build(address, bytes, frames, &emptyFrames);
-    quint32 fragments = 0;
-    records.build(frames, commands, &fragments);
+    packets.build(address, bytes, frames);
+    records.build(frames, commands);
 }
 
 } // namespace
@@ -77,7 +69,7 @@ bool UdpReceiveQueue::startServer(quint32 address, quint16 port)
     }
     if (!opened) {
         qCWarning(lcTransport).noquote() << "cannot open the UDP server on"
-                                         << addressText(address) + QLatin1Char(':')
+                                         << ipv4AddressText(address) + QLatin1Char(':')
                                                 + QString::number(port);
         stopServer();
         return false;
@@ -153,8 +145,8 @@ bool UdpReceiveQueue::acceptsFrom(const QString &key, quint32 address) const
     if (found == m_deviceAddresses.end() || found->second == address)
         return true;
     qCDebug(lcTransport).noquote() << "dropped a datagram for" << key << "from"
-                                   << addressText(address) << "instead of"
-                                   << addressText(found->second);
+                                   << ipv4AddressText(address) << "instead of"
+                                   << ipv4AddressText(found->second);
     return false;
 }
 
@@ -163,7 +155,7 @@ void UdpReceiveQueue::onDatagram(quint32 address, const QByteArray &bytes)
     QMutexLocker lock(&m_receiveMutex);
     if (m_queue.size() >= size_t(kMaxQueued)) {
         qCDebug(lcTransport).noquote() << "receive queue full: dropped a datagram from"
-                                       << addressText(address);
+                                       << ipv4AddressText(address);
         return;
     }
     m_queue.emplace_back(address, bytes);

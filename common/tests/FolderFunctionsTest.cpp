@@ -14,9 +14,7 @@ namespace {
 
 void touch(const QString& path)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
+    writeTestFile(path, QByteArrayLiteral("x"));
 }
 
 TEST(FolderFunctions, ApplicationFolderComesFromTheEnvironmentWhenSet)

@@ -1,10 +1,9 @@
 #include "LibraryFileCheck.h"
 
-#include "ScopedBuffer.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -17,17 +16,7 @@ protected:
     QString write(const QString& xml, bool scramble = true)
     {
         const QString path = m_dir.path() + QStringLiteral("/library.ce2");
-        QByteArray bytes = xml.toUtf8();
-        if (scramble) {
-            ScopedBuffer holder;
-            BYTE* out = nullptr;
-            DWORD length = 0;
-            EXPECT_TRUE(holder.scrambleText(xml, &out, &length));
-            bytes = QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(length));
-        }
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        writeTestFile(path, scramble ? scrambledText(xml) : xml.toUtf8());
         return path;
     }
 

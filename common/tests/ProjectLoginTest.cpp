@@ -2,16 +2,13 @@
 
 #include "GuidPath.h"
 #include "RecordRoutines.h"
-#include "ScopedBuffer.h"
+#include "TestFolders.h"
 
 #include "ComRuntime.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
-
-#include <cstring>
 
 namespace {
 
@@ -36,13 +33,7 @@ protected:
     QString writeProject(const QString& body)
     {
         const QString path = m_dir.path() + QStringLiteral("/Hall.tnp");
-        ScopedBuffer holder;
-        BYTE* bytes = nullptr;
-        DWORD length = 0;
-        EXPECT_TRUE(holder.scrambleText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(body), &bytes, &length));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reinterpret_cast<const char*>(bytes), length);
+        writeTestFile(path, scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(body)));
         return path;
     }
 

@@ -1,5 +1,6 @@
 #include "ScopedBuffer.h"
 #include "ScrambledFile.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -49,22 +50,6 @@ void setTrailer(Bytes& container, DWORD word)
     const std::size_t at = container.size() - 4;
     for (int b = 0; b < 4; ++b)
         container[at + b] = static_cast<BYTE>(word >> (8 * b));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray scrambledText(const QString& text)
-{
-    ScopedBuffer holder;
-    BYTE* out = nullptr;
-    DWORD length = 0;
-    EXPECT_TRUE(holder.scrambleText(text, &out, &length));
-    return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(length));
 }
 
 TEST(ScrambledContainer, RandomBuffersRoundTrip)
@@ -189,7 +174,7 @@ TEST(ScrambledFile, XmlDocumentRoundTrip)
     EXPECT_EQ(back, text);
 
     const QString path = dir.path() + QStringLiteral("/Hall.tnp");
-    writeFile(path, container);
+    writeTestFile(path, container);
     QDomDocument document;
     QDomElement root;
     ASSERT_TRUE(readScrambledXml(path, document, root));
@@ -219,7 +204,7 @@ TEST(ScrambledFile, FilesThatAreNoScrambledProjectAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.path() + QStringLiteral("/case.tnp");
-        writeFile(path, c.bytes);
+        writeTestFile(path, c.bytes);
         QDomDocument document;
         QDomElement root;
         EXPECT_FALSE(readScrambledXml(path, document, root));

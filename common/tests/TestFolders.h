@@ -1,6 +1,9 @@
 #pragma once
-// Folders of the description tests: the authored fixtures, and a private
-// application folder per test so that tests run in parallel.
+// Folders and files of the description tests: the authored fixtures, a private
+// application folder per test so that tests run in parallel, and the writing
+// of plain and scrambled test files.
+
+#include "ScopedBuffer.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -9,6 +12,24 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// Replaces the file's content with bytes.
+inline void writeTestFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    file.write(bytes);
+}
+
+// The text in the scrambled container, as the suite's own files hold it.
+inline QByteArray scrambledText(const QString& text)
+{
+    ScopedBuffer holder;
+    BYTE* out = nullptr;
+    DWORD length = 0;
+    EXPECT_TRUE(holder.scrambleText(text, &out, &length));
+    return QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(length));
+}
 
 inline QString fixtureAppDir()
 {
@@ -38,9 +59,7 @@ public:
     QString writeDevice(const QString& name, const QByteArray& content) const
     {
         const QString file = devices() + QLatin1Char('/') + name;
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(content);
+        writeTestFile(file, content);
         return file;
     }
 

@@ -23,12 +23,6 @@ constexpr int kMaxFramesKept = 20000;
 constexpr quint16 kDefaultSuitePort = 12303;
 constexpr int kReadBuffer = 65536;
 
-QString dotted(quint32 address)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24).arg((address >> 16) & 0xFF).arg((address >> 8) & 0xFF).arg(address & 0xFF);
-}
-
 sockaddr_in endpoint(quint32 address, quint16 port)
 {
     sockaddr_in a{};
@@ -36,6 +30,20 @@ sockaddr_in endpoint(quint32 address, quint16 port)
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(address);
     return a;
+}
+
+// One datagram through io, with the peer's address and room for the
+// packet-information control message.
+msghdr datagramHeader(sockaddr_in &peer, iovec &io, char *control, size_t controlSize)
+{
+    msghdr message{};
+    message.msg_name = &peer;
+    message.msg_namelen = sizeof peer;
+    message.msg_iov = &io;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = controlSize;
+    return message;
 }
 
 void closeFd(int &fd)
@@ -121,7 +129,7 @@ bool DeviceSimulator::start(quint16 port)
     m_startMs = nowMs();
     bool ok = false;
     for (int attempt = 0; attempt < (port == 0 ? kBindAttempts : 1) && !ok; ++attempt)
-        bindAll(port, ok);
+        ok = bindAll(port);
     if (!ok)
         return false;
     int pipeFds[2];
@@ -134,20 +142,19 @@ bool DeviceSimulator::start(quint16 port)
     return true;
 }
 
-void DeviceSimulator::bindAll(quint16 port, bool &ok)
+bool DeviceSimulator::bindAll(quint16 port)
 {
-    ok = false;
     const int on = 1;
     m_udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_udp < 0)
-        return;
+        return false;
     ::setsockopt(m_udp, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
     sockaddr_in any = endpoint(INADDR_ANY, port);
     socklen_t size = sizeof any;
     if (::bind(m_udp, reinterpret_cast<sockaddr *>(&any), sizeof any) != 0
         || ::getsockname(m_udp, reinterpret_cast<sockaddr *>(&any), &size) != 0) {
         closeFd(m_udp);
-        return;
+        return false;
     }
     m_port = ntohs(any.sin_port);
     for (auto &device : m_devices) {
@@ -160,10 +167,10 @@ void DeviceSimulator::bindAll(quint16 port, bool &ok)
             for (auto &d : m_devices)
                 closeFd(d->listener);
             closeFd(m_udp);
-            return;
+            return false;
         }
     }
-    ok = true;
+    return true;
 }
 
 void DeviceSimulator::stop()
@@ -311,13 +318,7 @@ void DeviceSimulator::readDatagrams()
     while (true) {
         sockaddr_in from{};
         iovec io{buffer, sizeof buffer};
-        msghdr message{};
-        message.msg_name = &from;
-        message.msg_namelen = sizeof from;
-        message.msg_iov = &io;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
+        msghdr message = datagramHeader(from, io, control, sizeof control);
         const ssize_t size = ::recvmsg(m_udp, &message, MSG_DONTWAIT);
         if (size < 0)
             return;
@@ -344,7 +345,7 @@ void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quin
         for (size_t d = 0; d < m_devices.size(); ++d)
             recipients.push_back(int(d));
     }
-    const QString origin = QStringLiteral("UDP from %1 to %2: ").arg(dotted(from), dotted(to));
+    const QString origin = QStringLiteral("UDP from %1 to %2: ").arg(simDottedAddress(from), simDottedAddress(to));
     for (int d : recipients) {
         Device &device = *m_devices[size_t(d)];
         if (device.udpSilent)
@@ -361,19 +362,14 @@ void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quin
         device.suiteAddress = from;
         device.suitePort = fromPort;
         for (const SimFrame &frame : read.frames) {
-            if (device.frames.size() < kMaxFramesKept)
-                device.frames.append({SimTransport::Udp, frame.messageId, frame.fragmentOffset,
-                                      frame.totalLength, frame.decoded});
+            logFrame(device, SimTransport::Udp, frame);
             if (frame.fragmentOffset != 0 || quint32(frame.payload.size()) != frame.totalLength) {
                 deviation(origin + QStringLiteral("fragment of a record of several"));
                 continue;
             }
             SimRecord record;
-            QString error;
-            if (!simParseRecord(frame.payload, record, &error)) {
-                deviation(origin + error);
+            if (!parseRecord(frame.payload, record, origin))
                 continue;
-            }
             if (record.sequence != frame.messageId)
                 deviation(origin + QStringLiteral("message id %1 for record %2").arg(frame.messageId).arg(record.sequence));
             const bool toAll = frame.destination == simBroadcastMac();
@@ -385,10 +381,7 @@ void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quin
                                             device.logic.profile().mac));
                 continue;
             }
-            QStringList problems;
-            const SimDevice::Outcome outcome = device.logic.handle(record, SimTransport::Udp, nowMs(), problems);
-            for (const QString &p : problems)
-                deviation(p);
+            const SimDevice::Outcome outcome = handleRecord(device, record, SimTransport::Udp);
             for (const SimRecord &reply : outcome.replies)
                 sendDatagram(d, reply, frame.source, from, fromPort);
         }
@@ -409,13 +402,7 @@ void DeviceSimulator::sendDatagram(int device, const SimRecord &record,
     // The answer leaves from the device's own address, whichever address the
     // request was sent to.
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr message{};
-    message.msg_name = &target;
-    message.msg_namelen = sizeof target;
-    message.msg_iov = &io;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    msghdr message = datagramHeader(target, io, control, sizeof control);
     cmsghdr *c = CMSG_FIRSTHDR(&message);
     c->cmsg_level = IPPROTO_IP;
     c->cmsg_type = IP_PKTINFO;
@@ -424,13 +411,13 @@ void DeviceSimulator::sendDatagram(int device, const SimRecord &record,
     info.ipi_spec_dst.s_addr = htonl(d.logic.profile().address);
     std::memcpy(CMSG_DATA(c), &info, sizeof info);
     if (::sendmsg(m_udp, &message, MSG_DONTWAIT) < 0)
-        qCWarning(lcDevsim) << "cannot send a datagram to" << dotted(to) << ":" << qt_error_string(errno);
+        qCWarning(lcDevsim) << "cannot send a datagram to" << simDottedAddress(to) << ":" << qt_error_string(errno);
 }
 
 void DeviceSimulator::readConnection(Connection &connection)
 {
     Device &device = *m_devices[size_t(connection.device)];
-    const QString origin = QStringLiteral("TCP to %1: ").arg(dotted(device.logic.profile().address));
+    const QString origin = QStringLiteral("TCP to %1: ").arg(simDottedAddress(device.logic.profile().address));
     char buffer[kReadBuffer];
     while (connection.fd >= 0) {
         const ssize_t size = ::recv(connection.fd, buffer, sizeof buffer, MSG_DONTWAIT);
@@ -458,9 +445,7 @@ void DeviceSimulator::readConnection(Connection &connection)
         QList<QByteArray> records;
         bool fragmentsSeen = false;
         for (const SimFrame &frame : read.frames) {
-            if (device.frames.size() < kMaxFramesKept)
-                device.frames.append({SimTransport::Tcp, frame.messageId, frame.fragmentOffset,
-                                      frame.totalLength, frame.decoded});
+            logFrame(device, SimTransport::Tcp, frame);
             if (frame.destination != device.logic.wireMac()) {
                 deviation(origin + QStringLiteral("destination %1 for device %2")
                                        .arg(QString::fromLatin1(frame.destination.toHex(':')),
@@ -486,21 +471,13 @@ void DeviceSimulator::readConnection(Connection &connection)
         }
         if (fragmentsSeen)
             ++connection.acksOwed;
-        if (connection.acksOwed > 0 && !device.holdAcks) {
-            for (; connection.acksOwed > 0; --connection.acksOwed)
-                connection.out.append(QByteArray("\xC0\xC0", 2));
-        }
+        if (!device.holdAcks)
+            sendOwedAcknowledgements(connection);
         for (const QByteArray &bytes : records) {
             SimRecord record;
-            QString error;
-            if (!simParseRecord(bytes, record, &error)) {
-                deviation(origin + error);
+            if (!parseRecord(bytes, record, origin))
                 continue;
-            }
-            QStringList problems;
-            const SimDevice::Outcome outcome = device.logic.handle(record, SimTransport::Tcp, nowMs(), problems);
-            for (const QString &p : problems)
-                deviation(p);
+            const SimDevice::Outcome outcome = handleRecord(device, record, SimTransport::Tcp);
             for (const SimRecord &reply : outcome.replies)
                 sendRecordTcp(connection, reply);
             if (outcome.closeConnection)
@@ -518,6 +495,38 @@ void DeviceSimulator::sendRecordTcp(Connection &connection, const SimRecord &rec
     for (const QByteArray &frame : frames)
         connection.paced.emplace_back(frame, several);
     pumpFragments(connection);
+}
+
+void DeviceSimulator::logFrame(Device &device, SimTransport transport, const SimFrame &frame)
+{
+    if (device.frames.size() < kMaxFramesKept)
+        device.frames.append({transport, frame.messageId, frame.fragmentOffset, frame.totalLength,
+                              frame.decoded});
+}
+
+bool DeviceSimulator::parseRecord(const QByteArray &bytes, SimRecord &record, const QString &origin)
+{
+    QString error;
+    if (simParseRecord(bytes, record, &error))
+        return true;
+    deviation(origin + error);
+    return false;
+}
+
+SimDevice::Outcome DeviceSimulator::handleRecord(Device &device, const SimRecord &record,
+                                                 SimTransport transport)
+{
+    QStringList problems;
+    const SimDevice::Outcome outcome = device.logic.handle(record, transport, nowMs(), problems);
+    for (const QString &p : problems)
+        deviation(p);
+    return outcome;
+}
+
+void DeviceSimulator::sendOwedAcknowledgements(Connection &connection)
+{
+    for (; connection.acksOwed > 0; --connection.acksOwed)
+        connection.out.append(QByteArray("\xC0\xC0", 2));
 }
 
 void DeviceSimulator::pumpFragments(Connection &connection)
@@ -620,10 +629,8 @@ void DeviceSimulator::setHoldAcknowledgements(int device, bool hold)
         m_devices.at(size_t(device))->holdAcks = hold;
         if (!hold) {
             for (auto &connection : m_connections) {
-                if (connection->device != device)
-                    continue;
-                for (; connection->acksOwed > 0; --connection->acksOwed)
-                    connection->out.append(QByteArray("\xC0\xC0", 2));
+                if (connection->device == device)
+                    sendOwedAcknowledgements(*connection);
             }
         }
     }

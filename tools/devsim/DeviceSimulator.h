@@ -83,7 +83,7 @@ private:
     struct Device;
 
     void run();
-    void bindAll(quint16 port, bool &ok);
+    [[nodiscard]] bool bindAll(quint16 port);
     void pollOnce();
     void handleWake();
     void acceptOn(int device);
@@ -91,6 +91,14 @@ private:
     void handleDatagram(const QByteArray &bytes, quint32 from, quint16 fromPort, quint32 to);
     void readConnection(Connection &connection);
     void writeConnection(Connection &connection);
+    // These run with the mutex held. Frames are logged up to a cap; a record
+    // that does not parse is a deviation under origin, and handleRecord
+    // records each deviation the device finds in a request.
+    void logFrame(Device &device, SimTransport transport, const SimFrame &frame);
+    bool parseRecord(const QByteArray &bytes, SimRecord &record, const QString &origin);
+    SimDevice::Outcome handleRecord(Device &device, const SimRecord &record, SimTransport transport);
+    // Queues one empty frame per fragment still owed an acknowledgement.
+    void sendOwedAcknowledgements(Connection &connection);
     void sendRecordTcp(Connection &connection, const SimRecord &record);
     void pumpFragments(Connection &connection);
     void sendDatagram(int device, const SimRecord &record, const QByteArray &destinationMac,

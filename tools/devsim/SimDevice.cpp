@@ -44,12 +44,6 @@ QString hexAddress(quint32 address)
         .toUpper();
 }
 
-QString dottedAddress(quint32 address)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24).arg((address >> 16) & 0xFF).arg((address >> 8) & 0xFF).arg(address & 0xFF);
-}
-
 } // namespace
 
 SimDeviceProfile SimDeviceProfile::numbered(int n, quint32 address)
@@ -87,7 +81,7 @@ void SimDevice::connectionOpened()
 QString SimDevice::describe(const SimRecord &request, SimTransport transport) const
 {
     return QStringLiteral("%1 %2 request %3/%4 (command %5, sequence %6)")
-        .arg(dottedAddress(m_profile.address),
+        .arg(simDottedAddress(m_profile.address),
              transport == SimTransport::Tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"))
         .arg(request.commandClass, 2, 16, QLatin1Char('0'))
         .arg(request.subClass, 2, 16, QLatin1Char('0'))

@@ -68,6 +68,14 @@ QByteArray slipEncode(const QByteArray &plain)
     return out;
 }
 
+// What a strict reader reports: the reason, when the caller asked for one.
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
 } // namespace
 
 SimParam SimParam::u8(quint8 v)
@@ -128,6 +136,12 @@ QByteArray simBroadcastMac()
     return QByteArray(kSimMacLength, char(0xFF));
 }
 
+QString simDottedAddress(quint32 address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24).arg((address >> 16) & 0xFF).arg((address >> 8) & 0xFF).arg(address & 0xFF);
+}
+
 quint8 simSum(const QByteArray &bytes, qsizetype from, qsizetype to)
 {
     if (to < 0)
@@ -166,18 +180,13 @@ QByteArray simEncodeRecord(const SimRecord &record)
 
 bool simParseRecord(const QByteArray &bytes, SimRecord &record, QString *error)
 {
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     const qsizetype size = bytes.size();
     if (size < kRecordHeaderLength + 1)
-        return fail(QStringLiteral("record of %1 bytes is shorter than header and checksum").arg(size));
+        return fail(error, QStringLiteral("record of %1 bytes is shorter than header and checksum").arg(size));
     if (simSum(bytes, 0, 11) != quint8(bytes.at(11)))
-        return fail(QStringLiteral("bad header checksum"));
+        return fail(error, QStringLiteral("bad header checksum"));
     if (simSum(bytes, 0, size - 1) != quint8(bytes.at(size - 1)))
-        return fail(QStringLiteral("bad record checksum"));
+        return fail(error, QStringLiteral("bad record checksum"));
     record = SimRecord();
     record.sequence = quint16(getBig(bytes, 0, 2));
     record.headerByte = quint8(bytes.at(2));
@@ -186,47 +195,47 @@ bool simParseRecord(const QByteArray &bytes, SimRecord &record, QString *error)
     record.subClass = quint16(getBig(bytes, 7, 2));
     const quint16 blockCount = quint16(getBig(bytes, 9, 2));
     if (record.headerByte != 1)
-        return fail(QStringLiteral("header byte %1, not 1").arg(record.headerByte));
+        return fail(error, QStringLiteral("header byte %1, not 1").arg(record.headerByte));
     if (blockCount == 0)
-        return fail(QStringLiteral("no parameter block"));
+        return fail(error, QStringLiteral("no parameter block"));
     const qsizetype end = size - 1;  // the record checksum
     qsizetype p = kRecordHeaderLength;
     for (quint16 b = 0; b < blockCount; ++b) {
         const qsizetype blockStart = p;
         if (p + 2 > end)
-            return fail(QStringLiteral("block %1 of %2 missing").arg(b + 1).arg(blockCount));
+            return fail(error, QStringLiteral("block %1 of %2 missing").arg(b + 1).arg(blockCount));
         const quint16 count = quint16(getBig(bytes, p, 2));
         p += 2;
         SimBlock block;
         for (quint16 i = 0; i < count; ++i) {
             if (p + 1 > end)
-                return fail(QStringLiteral("block %1: parameter %2 of %3 missing").arg(b + 1).arg(i + 1).arg(count));
+                return fail(error, QStringLiteral("block %1: parameter %2 of %3 missing").arg(b + 1).arg(i + 1).arg(count));
             const quint8 type = quint8(bytes.at(p));
             const int width = valueWidth(type);
             if (width < 0 || type == 0x84)
-                return fail(QStringLiteral("block %1: parameter %2 has type 0x%3").arg(b + 1).arg(i + 1).arg(type, 2, 16, QLatin1Char('0')));
+                return fail(error, QStringLiteral("block %1: parameter %2 has type 0x%3").arg(b + 1).arg(i + 1).arg(type, 2, 16, QLatin1Char('0')));
             qsizetype length = width;
             qsizetype at = p + 1;
             if (type == 0x80) {
                 if (at + 4 > end)
-                    return fail(QStringLiteral("block %1: byte string %2 cut in its length").arg(b + 1).arg(i + 1));
+                    return fail(error, QStringLiteral("block %1: byte string %2 cut in its length").arg(b + 1).arg(i + 1));
                 length = qsizetype(getBig(bytes, at, 4));
                 at += 4;
             }
             if (length > end - at)
-                return fail(QStringLiteral("block %1: parameter %2 reaches past the record").arg(b + 1).arg(i + 1));
+                return fail(error, QStringLiteral("block %1: parameter %2 reaches past the record").arg(b + 1).arg(i + 1));
             block.append(SimParam{type, bytes.mid(at, length)});
             p = at + length;
         }
         if (p + 1 > end)
-            return fail(QStringLiteral("block %1 has no checksum").arg(b + 1));
+            return fail(error, QStringLiteral("block %1 has no checksum").arg(b + 1));
         if (simSum(bytes, blockStart, p) != quint8(bytes.at(p)))
-            return fail(QStringLiteral("block %1: bad checksum").arg(b + 1));
+            return fail(error, QStringLiteral("block %1: bad checksum").arg(b + 1));
         ++p;
         record.blocks.append(block);
     }
     if (p != end)
-        return fail(QStringLiteral("%1 bytes after the last block").arg(end - p));
+        return fail(error, QStringLiteral("%1 bytes after the last block").arg(end - p));
     return true;
 }
 
@@ -254,11 +263,6 @@ QList<QByteArray> simEncodeFrames(const QByteArray &record, const QByteArray &de
 
 bool simParseFrame(const QByteArray &inner, SimFrame &frame, QString *error)
 {
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     QByteArray decoded;
     decoded.reserve(inner.size());
     for (qsizetype i = 0; i < inner.size(); ++i) {
@@ -268,23 +272,23 @@ bool simParseFrame(const QByteArray &inner, SimFrame &frame, QString *error)
             continue;
         }
         if (i + 1 >= inner.size())
-            return fail(QStringLiteral("escape byte at the end of a frame"));
+            return fail(error, QStringLiteral("escape byte at the end of a frame"));
         const char next = inner.at(++i);
         if (next == kEscEnd)
             decoded.append(kEnd);
         else if (next == kEscEsc)
             decoded.append(kEsc);
         else
-            return fail(QStringLiteral("escape byte followed by 0x%1").arg(quint8(next), 2, 16, QLatin1Char('0')));
+            return fail(error, QStringLiteral("escape byte followed by 0x%1").arg(quint8(next), 2, 16, QLatin1Char('0')));
     }
     const qsizetype size = decoded.size();
     if (size < kFrameFixedLength + 1)
-        return fail(QStringLiteral("frame of %1 bytes").arg(size));
+        return fail(error, QStringLiteral("frame of %1 bytes").arg(size));
     const quint32 length = getBig(decoded, 0, 2);
     if (qsizetype(length) + 2 != size)
-        return fail(QStringLiteral("length field %1 for a frame of %2 bytes").arg(length).arg(size));
+        return fail(error, QStringLiteral("length field %1 for a frame of %2 bytes").arg(length).arg(size));
     if (simSum(decoded, 2, size - 1) != quint8(decoded.at(size - 1)))
-        return fail(QStringLiteral("bad frame checksum"));
+        return fail(error, QStringLiteral("bad frame checksum"));
     frame = SimFrame();
     frame.moreFragments = quint16(getBig(decoded, 2, 2));
     frame.destination = decoded.mid(4, kSimMacLength);
@@ -295,19 +299,19 @@ bool simParseFrame(const QByteArray &inner, SimFrame &frame, QString *error)
     frame.payload = decoded.mid(kFrameFixedLength, size - kFrameFixedLength - 1);
     frame.decoded = decoded;
     if (frame.payload.isEmpty())
-        return fail(QStringLiteral("frame without payload"));
+        return fail(error, QStringLiteral("frame without payload"));
     if (frame.payload.size() > kSimFragmentLength)
-        return fail(QStringLiteral("fragment of %1 bytes").arg(frame.payload.size()));
+        return fail(error, QStringLiteral("fragment of %1 bytes").arg(frame.payload.size()));
     const quint64 reach = quint64(frame.fragmentOffset) + quint64(frame.payload.size());
     if (reach > frame.totalLength)
-        return fail(QStringLiteral("fragment at %1 reaches past the record's %2 bytes")
+        return fail(error, QStringLiteral("fragment at %1 reaches past the record's %2 bytes")
                         .arg(frame.fragmentOffset).arg(frame.totalLength));
     const bool last = reach == frame.totalLength;
     if (frame.moreFragments != (last ? 0 : 1))
-        return fail(QStringLiteral("more-fragments %1 on the fragment at %2 of %3 bytes")
+        return fail(error, QStringLiteral("more-fragments %1 on the fragment at %2 of %3 bytes")
                         .arg(frame.moreFragments).arg(frame.fragmentOffset).arg(frame.totalLength));
     if (!last && frame.payload.size() != kSimFragmentLength)
-        return fail(QStringLiteral("a fragment before the last one holds %1 bytes").arg(frame.payload.size()));
+        return fail(error, QStringLiteral("a fragment before the last one holds %1 bytes").arg(frame.payload.size()));
     return true;
 }
 

@@ -62,6 +62,9 @@ struct SimFrame
 [[nodiscard]] QByteArray simMacToWire(const QString &text);
 [[nodiscard]] QByteArray simBroadcastMac();
 
+// An IPv4 address in host order as dotted decimal, for reports.
+[[nodiscard]] QString simDottedAddress(quint32 address);
+
 [[nodiscard]] quint8 simSum(const QByteArray &bytes, qsizetype from = 0, qsizetype to = -1);
 
 [[nodiscard]] QByteArray simEncodeRecord(const SimRecord &record);
