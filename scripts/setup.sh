@@ -30,7 +30,17 @@ case "$flavour" in
   *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
 esac
 
+# The compiler cache also serves a fresh clone in another folder (CI builds one
+# beside the working tree): paths below the top of the tree are hashed relative
+# to it, and the working folder is left out of the hash. Debug information then
+# names the folder of whichever clone filled the cache, which only a debugger
+# notices.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_BASEDIR=$top
+export CCACHE_NOHASHDIR=true
+# Precompiled headers are hashed by content; their timestamps and the macros
+# they were built with must not make every user of them miss.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 ccache --max-size=5G >/dev/null 2>&1 || true
 cmake -S "$top" -B "$build" -G Ninja "${args[@]}" >/dev/null
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -8,6 +8,7 @@
 // several times; then at the product's 200 ms, over which the processor time
 // is measured.
 
+#include "TestPaths.h"
 #include "TransportTestSupport.h"
 
 #include <DeviceSimulator.h>

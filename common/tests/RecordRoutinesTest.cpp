@@ -6,185 +6,287 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace kxtest;
 
 namespace {
 
-// One record type with its named routines; lists only where the type has them.
-#define KX_RECORD_OPS(Name, Case_, Free, Copy)                                  \
-    struct Name {                                                               \
-        using Case = Case_;                                                     \
-        using T = typename Case::Record;                                        \
-        static void free(T* r) { Free(r); }                                     \
-        static bool copy(const T* s, T* t) { return Copy(s, t); }               \
+// Every record type goes through the same checks. The checks are written once
+// over a table of type-erased routines, so that each type costs a few small
+// adapters rather than a copy of every test body.
+
+// The layout every KXRecordList<T> shares, for handing lists to the checks.
+struct AnyList {
+    ULONG count;
+    void* items;
+};
+
+struct RecordKind {
+    const char* name;
+    std::size_t size;
+    void (*fill)(void* record, BYTE seed);
+    ::testing::AssertionResult (*same)(const void* a, const void* b);
+    std::vector<Owned> (*owned)(void* record);
+    bool (*allZero)(const void* record);
+    void (*free)(void* record);
+    bool (*copy)(const void* source, void* target);
+    // Null where the type has no list routines.
+    void (*freeList)(AnyList* list);
+    bool (*copyList)(const AnyList* source, AnyList* target);
+};
+
+template <class T>
+KXRecordList<T> typedList(const AnyList& list)
+{
+    static_assert(sizeof(AnyList) == sizeof(KXRecordList<T>), "every record list has one layout");
+    return {list.count, static_cast<T*>(list.items)};
+}
+
+template <class T>
+AnyList anyList(const KXRecordList<T>& list)
+{
+    return {list.count, list.items};
+}
+
+template <class T>
+using FreeFunction = void (*)(T*);
+template <class T>
+using CopyFunction = bool (*)(const T*, T*);
+
+// Typed parameters, so that an overloaded routine resolves to the record form.
+template <class Case, FreeFunction<typename Case::Record> Free, CopyFunction<typename Case::Record> Copy>
+RecordKind recordKind(const char* name)
+{
+    using T = typename Case::Record;
+    RecordKind kind{};
+    kind.name = name;
+    kind.size = sizeof(T);
+    kind.fill = [](void* r, BYTE seed) { Case::fill(*static_cast<T*>(r), seed); };
+    kind.same = [](const void* a, const void* b) {
+        return same<Case>(*static_cast<const T*>(a), *static_cast<const T*>(b));
+    };
+    kind.owned = [](void* r) { return Case::owned(*static_cast<T*>(r)); };
+    kind.allZero = [](const void* r) { return kxtest::allZero(*static_cast<const T*>(r)); };
+    kind.free = [](void* r) { Free(static_cast<T*>(r)); };
+    kind.copy = [](const void* s, void* t) { return Copy(static_cast<const T*>(s), static_cast<T*>(t)); };
+    return kind;
+}
+
+template <class Case, FreeFunction<typename Case::Record> Free, CopyFunction<typename Case::Record> Copy,
+          FreeFunction<KXRecordList<typename Case::Record>> FreeList,
+          CopyFunction<KXRecordList<typename Case::Record>> CopyList>
+RecordKind listKind(const char* name)
+{
+    using T = typename Case::Record;
+    RecordKind kind = recordKind<Case, Free, Copy>(name);
+    kind.freeList = [](AnyList* list) {
+        KXRecordList<T> typed = typedList<T>(*list);
+        FreeList(&typed);
+        *list = anyList(typed);
+    };
+    kind.copyList = [](const AnyList* source, AnyList* target) {
+        const KXRecordList<T> from = typedList<T>(*source);
+        KXRecordList<T> to = typedList<T>(*target);
+        const bool ok = CopyList(&from, &to);
+        *target = anyList(to);
+        return ok;
+    };
+    return kind;
+}
+
+#define KX_LIST_KIND(Case, Stem) \
+    listKind<Case, free##Stem##Record, copy##Stem##Record, free##Stem##Records, copy##Stem##Records>(#Stem)
+#define KX_RECORD_KIND(Case, Stem) recordKind<Case, free##Stem##Record, copy##Stem##Record>(#Stem)
+
+const std::vector<RecordKind>& recordKinds()
+{
+    static const std::vector<RecordKind> kinds = {
+        KX_LIST_KIND(StrRecCase, Str),
+        KX_LIST_KIND(AreaCase, Area),
+        KX_LIST_KIND(DevCase, Dev),
+        KX_LIST_KIND(GpCase, Gp),
+        KX_LIST_KIND(PlainCase<tagKXGP_ITEM>, GpItem),
+        KX_LIST_KIND(AmpCase, Amp),
+        KX_LIST_KIND(CptCase, Cpt),
+        KX_LIST_KIND(CptDBCase, CptDB),
+        KX_LIST_KIND(PrmCase, Prm),
+        KX_LIST_KIND(LinkCase, Link),
+        KX_LIST_KIND(PlainCase<tagKXLINK_ITEM>, LinkItem),
+        KX_LIST_KIND(ScnCase, Scn),
+        KX_LIST_KIND(ScnItemCase, ScnItem),
+        KX_LIST_KIND(SLinkCase, SLink),
+        KX_LIST_KIND(PlainCase<tagKXSLINK_ITEM>, SLinkItem),
+        KX_LIST_KIND(RoleCase, Role),
+        KX_LIST_KIND(CCPanelCase, CCPanel),
+        KX_LIST_KIND(EvtItemCase, EvtItem),
+        KX_LIST_KIND(PrefCase, Pref),
+        KX_LIST_KIND(PlainCase<tagKXSAFE>, Safe),
+        KX_LIST_KIND(UserCase, User),
+        KX_LIST_KIND(PlainCase<tagKXDWORD>, Dword),
+        KX_LIST_KIND(PlainCase<tagKXSOLO_ITEM>, SoloItem),
+        // A memory record is cleared, not freed: it lives inside its list.
+        listKind<PlainCase<tagKXMEM>, clearMemRecord, copyMemRecord, freeMemRecords, copyMemRecords>("Mem"),
+        KX_RECORD_KIND(ElmCase, Elm),
+        KX_RECORD_KIND(CurCase, Cur),
+        KX_RECORD_KIND(ResultCase, Result),
+        KX_RECORD_KIND(LogCase, Log),
+        KX_RECORD_KIND(LogSetupCase, LogSetup),
+        KX_RECORD_KIND(IpCase, Ip),
+        KX_RECORD_KIND(AccelKeyCase, AccelKey),
+        KX_RECORD_KIND(PresetCase, Preset),
+        KX_RECORD_KIND(CptPresetCase, CptPreset),
+        KX_RECORD_KIND(ElmPresetCase, ElmPreset),
+        KX_RECORD_KIND(GpiInCase, GpiIn),
+        KX_RECORD_KIND(GpiOutCase, GpiOut),
+        KX_RECORD_KIND(PlainCase<tagKXSOLO>, Solo),
+        KX_RECORD_KIND(PlainCase<tagKXCLOCK>, Clock),
+        KX_RECORD_KIND(LinkOffsetCase, LinkOffset),
+        KX_RECORD_KIND(MemTypeCase, MemType),
+        KX_RECORD_KIND(PlainCase<tagKXCPTLOCK>, CptLock),
+    };
+    return kinds;
+}
+
+std::vector<RecordKind> listKinds()
+{
+    std::vector<RecordKind> kinds;
+    for (const RecordKind& kind : recordKinds())
+        if (kind.copyList)
+            kinds.push_back(kind);
+    return kinds;
+}
+
+std::string kindName(const ::testing::TestParamInfo<RecordKind>& info)
+{
+    return info.param.name;
+}
+
+// Zeroed storage for one record of a kind, as `T record{}` would be.
+class Record {
+public:
+    explicit Record(const RecordKind& kind) : m_storage(kind.size / sizeof(std::max_align_t) + 1)
+    {
+        std::memset(m_storage.data(), 0, m_storage.size() * sizeof(std::max_align_t));
     }
-#define KX_LIST_OPS(Name, Case_, Free, Copy, FreeList, CopyList)                \
-    KX_RECORD_OPS(Name##Record, Case_, Free, Copy);                             \
-    struct Name : Name##Record {                                                \
-        static void freeList(KXRecordList<T>* l) { FreeList(l); }               \
-        static bool copyList(const KXRecordList<T>* s, KXRecordList<T>* t) { return CopyList(s, t); } \
-    }
+    void* get() { return m_storage.data(); }
 
-KX_LIST_OPS(StrOps, StrRecCase, freeStrRecord, copyStrRecord, freeStrRecords, copyStrRecords);
-KX_LIST_OPS(AreaOps, AreaCase, freeAreaRecord, copyAreaRecord, freeAreaRecords, copyAreaRecords);
-KX_LIST_OPS(DevOps, DevCase, freeDevRecord, copyDevRecord, freeDevRecords, copyDevRecords);
-KX_LIST_OPS(GpOps, GpCase, freeGpRecord, copyGpRecord, freeGpRecords, copyGpRecords);
-KX_LIST_OPS(GpItemOps, PlainCase<tagKXGP_ITEM>, freeGpItemRecord, copyGpItemRecord, freeGpItemRecords,
-            copyGpItemRecords);
-KX_LIST_OPS(AmpOps, AmpCase, freeAmpRecord, copyAmpRecord, freeAmpRecords, copyAmpRecords);
-KX_LIST_OPS(CptOps, CptCase, freeCptRecord, copyCptRecord, freeCptRecords, copyCptRecords);
-KX_LIST_OPS(CptDBOps, CptDBCase, freeCptDBRecord, copyCptDBRecord, freeCptDBRecords, copyCptDBRecords);
-KX_LIST_OPS(PrmOps, PrmCase, freePrmRecord, copyPrmRecord, freePrmRecords, copyPrmRecords);
-KX_LIST_OPS(LinkOps, LinkCase, freeLinkRecord, copyLinkRecord, freeLinkRecords, copyLinkRecords);
-KX_LIST_OPS(LinkItemOps, PlainCase<tagKXLINK_ITEM>, freeLinkItemRecord, copyLinkItemRecord, freeLinkItemRecords,
-            copyLinkItemRecords);
-KX_LIST_OPS(ScnOps, ScnCase, freeScnRecord, copyScnRecord, freeScnRecords, copyScnRecords);
-KX_LIST_OPS(ScnItemOps, ScnItemCase, freeScnItemRecord, copyScnItemRecord, freeScnItemRecords, copyScnItemRecords);
-KX_LIST_OPS(SLinkOps, SLinkCase, freeSLinkRecord, copySLinkRecord, freeSLinkRecords, copySLinkRecords);
-KX_LIST_OPS(SLinkItemOps, PlainCase<tagKXSLINK_ITEM>, freeSLinkItemRecord, copySLinkItemRecord,
-            freeSLinkItemRecords, copySLinkItemRecords);
-KX_LIST_OPS(RoleOps, RoleCase, freeRoleRecord, copyRoleRecord, freeRoleRecords, copyRoleRecords);
-KX_LIST_OPS(CCPanelOps, CCPanelCase, freeCCPanelRecord, copyCCPanelRecord, freeCCPanelRecords, copyCCPanelRecords);
-KX_LIST_OPS(EvtItemOps, EvtItemCase, freeEvtItemRecord, copyEvtItemRecord, freeEvtItemRecords, copyEvtItemRecords);
-KX_LIST_OPS(PrefOps, PrefCase, freePrefRecord, copyPrefRecord, freePrefRecords, copyPrefRecords);
-KX_LIST_OPS(SafeOps, PlainCase<tagKXSAFE>, freeSafeRecord, copySafeRecord, freeSafeRecords, copySafeRecords);
-KX_LIST_OPS(UserOps, UserCase, freeUserRecord, copyUserRecord, freeUserRecords, copyUserRecords);
-KX_LIST_OPS(DwordOps, PlainCase<tagKXDWORD>, freeDwordRecord, copyDwordRecord, freeDwordRecords, copyDwordRecords);
-KX_LIST_OPS(SoloItemOps, PlainCase<tagKXSOLO_ITEM>, freeSoloItemRecord, copySoloItemRecord, freeSoloItemRecords,
-            copySoloItemRecords);
-KX_LIST_OPS(MemOps, PlainCase<tagKXMEM>, clearMemRecord, copyMemRecord, freeMemRecords, copyMemRecords);
+private:
+    std::vector<std::max_align_t> m_storage;
+};
 
-KX_RECORD_OPS(ElmOps, ElmCase, freeElmRecord, copyElmRecord);
-KX_RECORD_OPS(CurOps, CurCase, freeCurRecord, copyCurRecord);
-KX_RECORD_OPS(ResultOps, ResultCase, freeResultRecord, copyResultRecord);
-KX_RECORD_OPS(LogOps, LogCase, freeLogRecord, copyLogRecord);
-KX_RECORD_OPS(LogSetupOps, LogSetupCase, freeLogSetupRecord, copyLogSetupRecord);
-KX_RECORD_OPS(IpOps, IpCase, freeIpRecord, copyIpRecord);
-KX_RECORD_OPS(AccelKeyOps, AccelKeyCase, freeAccelKeyRecord, copyAccelKeyRecord);
-KX_RECORD_OPS(PresetOps, PresetCase, freePresetRecord, copyPresetRecord);
-KX_RECORD_OPS(CptPresetOps, CptPresetCase, freeCptPresetRecord, copyCptPresetRecord);
-KX_RECORD_OPS(ElmPresetOps, ElmPresetCase, freeElmPresetRecord, copyElmPresetRecord);
-KX_RECORD_OPS(GpiInOps, GpiInCase, freeGpiInRecord, copyGpiInRecord);
-KX_RECORD_OPS(GpiOutOps, GpiOutCase, freeGpiOutRecord, copyGpiOutRecord);
-KX_RECORD_OPS(SoloOps, PlainCase<tagKXSOLO>, freeSoloRecord, copySoloRecord);
-KX_RECORD_OPS(ClockOps, PlainCase<tagKXCLOCK>, freeClockRecord, copyClockRecord);
-KX_RECORD_OPS(LinkOffsetOps, LinkOffsetCase, freeLinkOffsetRecord, copyLinkOffsetRecord);
-KX_RECORD_OPS(MemTypeOps, MemTypeCase, freeMemTypeRecord, copyMemTypeRecord);
-KX_RECORD_OPS(CptLockOps, PlainCase<tagKXCPTLOCK>, freeCptLockRecord, copyCptLockRecord);
-
-template <class Ops>
-class RecordCopy : public ::testing::Test {};
-
-using ListTypes = ::testing::Types<StrOps, AreaOps, DevOps, GpOps, GpItemOps, AmpOps, CptOps, CptDBOps, PrmOps,
-                                   LinkOps, LinkItemOps, ScnOps, ScnItemOps, SLinkOps, SLinkItemOps, RoleOps,
-                                   CCPanelOps, EvtItemOps, PrefOps, SafeOps, UserOps, DwordOps, SoloItemOps, MemOps>;
-using RecordTypes =
-    ::testing::Types<StrOps, AreaOps, DevOps, GpOps, GpItemOps, AmpOps, CptOps, CptDBOps, PrmOps, LinkOps,
-                     LinkItemOps, ScnOps, ScnItemOps, SLinkOps, SLinkItemOps, RoleOps, CCPanelOps, EvtItemOps,
-                     PrefOps, SafeOps, UserOps, DwordOps, SoloItemOps, MemOps, ElmOps, CurOps, ResultOps, LogOps,
-                     LogSetupOps, IpOps, AccelKeyOps, PresetOps, CptPresetOps, ElmPresetOps, GpiInOps, GpiOutOps,
-                     SoloOps, ClockOps, LinkOffsetOps, MemTypeOps, CptLockOps>;
-TYPED_TEST_SUITE(RecordCopy, RecordTypes);
+class RecordCopy : public ::testing::TestWithParam<RecordKind> {};
+INSTANTIATE_TEST_SUITE_P(Records, RecordCopy, ::testing::ValuesIn(recordKinds()), kindName);
 
 // The copy must survive the source's free with equal contents and no shared
 // block; freeing leaves zero and may be repeated.
-TYPED_TEST(RecordCopy, DeepCopySurvivesTheSource)
+TEST_P(RecordCopy, DeepCopySurvivesTheSource)
 {
-    using Ops = TypeParam;
-    using T = typename Ops::T;
-    T source{};
-    T reference{};
-    T target{};
-    Ops::Case::fill(source);
-    Ops::Case::fill(reference);
-    ASSERT_TRUE(Ops::copy(&source, &target));
-    EXPECT_TRUE(same<typename Ops::Case>(target, source));
-    Ops::free(&source);
-    EXPECT_TRUE(allZero(source));
-    EXPECT_TRUE(same<typename Ops::Case>(target, reference));
-    Ops::free(&target);
-    EXPECT_TRUE(allZero(target));
-    Ops::free(&target);
-    EXPECT_TRUE(allZero(target));
-    Ops::free(&reference);
+    const RecordKind& kind = GetParam();
+    Record sourceRecord(kind), referenceRecord(kind), targetRecord(kind);
+    void* source = sourceRecord.get();
+    void* reference = referenceRecord.get();
+    void* target = targetRecord.get();
+    kind.fill(source, 1);
+    kind.fill(reference, 1);
+    ASSERT_TRUE(kind.copy(source, target));
+    EXPECT_TRUE(kind.same(target, source));
+    kind.free(source);
+    EXPECT_TRUE(kind.allZero(source));
+    EXPECT_TRUE(kind.same(target, reference));
+    kind.free(target);
+    EXPECT_TRUE(kind.allZero(target));
+    kind.free(target);
+    EXPECT_TRUE(kind.allZero(target));
+    kind.free(reference);
 }
 
-TYPED_TEST(RecordCopy, NullStringsBecomeEmptyStrings)
+TEST_P(RecordCopy, NullStringsBecomeEmptyStrings)
 {
-    using Ops = TypeParam;
-    using T = typename Ops::T;
-    T source{};
-    T target{};
-    ASSERT_TRUE(Ops::copy(&source, &target));
-    for (const Owned& o : Ops::Case::owned(target)) {
+    const RecordKind& kind = GetParam();
+    Record sourceRecord(kind), targetRecord(kind);
+    void* source = sourceRecord.get();
+    void* target = targetRecord.get();
+    ASSERT_TRUE(kind.copy(source, target));
+    for (const Owned& o : kind.owned(target)) {
         if (!o.isText)
             continue;
         ASSERT_NE(*o.slot, nullptr);
         EXPECT_EQ(*static_cast<LPCWSTR>(*o.slot), 0);
     }
-    Ops::free(&target);
+    kind.free(target);
 }
 
-template <class Ops>
-class ListCopy : public ::testing::Test {};
-TYPED_TEST_SUITE(ListCopy, ListTypes);
+class ListCopy : public ::testing::TestWithParam<RecordKind> {
+protected:
+    // A list of three filled records in task memory, as the routines expect.
+    AnyList filledList() const
+    {
+        const RecordKind& kind = GetParam();
+        AnyList list{3, CoTaskMemAlloc(3 * kind.size)};
+        std::memset(list.items, 0, 3 * kind.size);
+        for (BYTE i = 0; i < 3; ++i)
+            kind.fill(item(list, i), i);
+        return list;
+    }
+    void* item(const AnyList& list, ULONG i) const { return static_cast<BYTE*>(list.items) + i * GetParam().size; }
+};
+INSTANTIATE_TEST_SUITE_P(Records, ListCopy, ::testing::ValuesIn(listKinds()), kindName);
 
-TYPED_TEST(ListCopy, DeepCopiesEveryRecord)
+TEST_P(ListCopy, DeepCopiesEveryRecord)
 {
-    using Ops = TypeParam;
-    using T = typename Ops::T;
-    KXRecordList<T> source{3, static_cast<T*>(CoTaskMemAlloc(3 * sizeof(T)))};
-    for (BYTE i = 0; i < 3; ++i)
-        Ops::Case::fill(source.items[i], i);
-    KXRecordList<T> target{0, nullptr};
-    ASSERT_TRUE(Ops::copyList(&source, &target));
+    const RecordKind& kind = GetParam();
+    AnyList source = filledList();
+    AnyList target{0, nullptr};
+    ASSERT_TRUE(kind.copyList(&source, &target));
     for (ULONG i = 0; i < 3; ++i)
-        EXPECT_TRUE(same<typename Ops::Case>(target.items[i], source.items[i]));
-    Ops::freeList(&source);
+        EXPECT_TRUE(kind.same(item(target, i), item(source, i)));
+    kind.freeList(&source);
     EXPECT_EQ(source.count, 0u);
     EXPECT_EQ(source.items, nullptr);
     ASSERT_EQ(target.count, 3u);
     for (BYTE i = 0; i < 3; ++i) {
-        T reference{};
-        Ops::Case::fill(reference, i);
-        EXPECT_TRUE(same<typename Ops::Case>(target.items[i], reference)) << "record " << int(i);
-        Ops::free(&reference);
+        Record referenceRecord(kind);
+        void* reference = referenceRecord.get();
+        kind.fill(reference, i);
+        EXPECT_TRUE(kind.same(item(target, i), reference)) << "record " << int(i);
+        kind.free(reference);
     }
-    Ops::freeList(&target);
+    kind.freeList(&target);
     EXPECT_EQ(target.count, 0u);
     EXPECT_EQ(target.items, nullptr);
-    Ops::freeList(&target);
+    kind.freeList(&target);
 }
 
-TYPED_TEST(ListCopy, MissingItemsGiveZeroedRecords)
+TEST_P(ListCopy, MissingItemsGiveZeroedRecords)
 {
-    using Ops = TypeParam;
-    using T = typename Ops::T;
-    const KXRecordList<T> source{3, nullptr};
-    KXRecordList<T> target{0, nullptr};
-    ASSERT_TRUE(Ops::copyList(&source, &target));
+    const RecordKind& kind = GetParam();
+    const AnyList source{3, nullptr};
+    AnyList target{0, nullptr};
+    ASSERT_TRUE(kind.copyList(&source, &target));
     ASSERT_EQ(target.count, 3u);
     ASSERT_NE(target.items, nullptr);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(allZero(target.items[i]));
-    Ops::freeList(&target);
+    for (ULONG i = 0; i < 3; ++i)
+        EXPECT_TRUE(kind.allZero(item(target, i)));
+    kind.freeList(&target);
 }
 
-TYPED_TEST(ListCopy, FailedArrayLeavesTargetEmpty)
+TEST_P(ListCopy, FailedArrayLeavesTargetEmpty)
 {
-    using Ops = TypeParam;
-    using T = typename Ops::T;
-    KXRecordList<T> source{3, static_cast<T*>(CoTaskMemAlloc(3 * sizeof(T)))};
-    for (BYTE i = 0; i < 3; ++i)
-        Ops::Case::fill(source.items[i], i);
-    KXRecordList<T> target{7, nullptr};
+    const RecordKind& kind = GetParam();
+    AnyList source = filledList();
+    AnyList target{7, nullptr};
     {
-        FailAllocations refuse([](SIZE_T n) { return n == 3 * sizeof(T); });
-        EXPECT_FALSE(Ops::copyList(&source, &target));
+        const SIZE_T arrayBytes = 3 * kind.size;
+        FailAllocations refuse([arrayBytes](SIZE_T n) { return n == arrayBytes; });
+        EXPECT_FALSE(kind.copyList(&source, &target));
     }
     EXPECT_EQ(target.count, 0u);
     EXPECT_EQ(target.items, nullptr);
-    Ops::freeList(&source);
+    kind.freeList(&source);
 }
 
 // ---- records with blocks and conditional members ---------------------------------------

@@ -4,6 +4,7 @@
 // of plain and scrambled test files.
 
 #include "ScopedBuffer.h"
+#include "TestPaths.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -33,7 +34,7 @@ inline QByteArray scrambledText(const QString& text)
 
 inline QString fixtureAppDir()
 {
-    return QStringLiteral(TARNEL_COMMON_FIXTURES);
+    return QString::fromUtf8(TARNEL_COMMON_FIXTURES);
 }
 
 // Points TARNEL_APPDIR at the authored fixtures for the test's lifetime.

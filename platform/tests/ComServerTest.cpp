@@ -1,5 +1,6 @@
 #include "ComRuntime.h"
 #include "Registry.h"
+#include "TestPaths.h"
 #include "TestServer.h"
 
 #include <QFile>

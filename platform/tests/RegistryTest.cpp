@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QProcess>

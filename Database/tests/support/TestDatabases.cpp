@@ -1,4 +1,5 @@
 #include "TestDatabases.h"
+#include "TestPaths.h"
 
 #include <QProcess>
 
@@ -36,13 +37,13 @@ const TestDatabase kTestDatabases[29] = {
 
 QString testLibraryPath(const char* name)
 {
-    return QStringLiteral(TARNEL_TEST_LIB_DIR "/lib%1.so").arg(QLatin1String(name));
+    return QStringLiteral("%1/lib%2.so").arg(QString::fromUtf8(TARNEL_DATABASES_LIB_DIR), QLatin1String(name));
 }
 
 int runRegsvr(const QStringList& args)
 {
     QProcess regsvr;
-    regsvr.start(QStringLiteral(TARNEL_REGSVR), args);
+    regsvr.start(QString::fromUtf8(TARNEL_DATABASES_REGSVR), args);
     if (!regsvr.waitForFinished(120000) || regsvr.exitStatus() != QProcess::NormalExit)
         return -1;
     return regsvr.exitCode();
