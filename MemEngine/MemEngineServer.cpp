@@ -1,9 +1,7 @@
 // The memory engine's server: its factory and the four entry points.
 
 #include "ComFactory.h"
-#include "ComRuntime.h"
 #include "MemEngine.h"
-#include "ServerRegistration.h"
 
 namespace {
 
@@ -22,23 +20,4 @@ private:
 
 } // namespace
 
-KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
-{
-    return kxServeClassObject<CMemEngineFactory>(rclsid, CLSID_KXMemEngine, riid, ppv);
-}
-
-KX_SERVER_EXPORT HRESULT DllCanUnloadNow()
-{
-    return g_counts.canUnloadNow();
-}
-
-KX_SERVER_EXPORT HRESULT DllRegisterServer()
-{
-    return kxRegisterInprocServer(CLSID_KXMemEngine, "KXMemEngine", "Both",
-                                  reinterpret_cast<const void*>(&DllCanUnloadNow));
-}
-
-KX_SERVER_EXPORT HRESULT DllUnregisterServer()
-{
-    return kxUnregisterInprocServer(CLSID_KXMemEngine);
-}
+KX_DEFINE_INPROC_SERVER(CMemEngineFactory, CLSID_KXMemEngine, "KXMemEngine", "Both", g_counts);

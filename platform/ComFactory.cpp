@@ -1,5 +1,6 @@
 #include "ComFactory.h"
 
+#include "ServerRegistration.h"
 #include "Trace.h"
 
 KXClassFactory::KXClassFactory(const char* className, KXServerCounts& counts)
@@ -61,4 +62,29 @@ HRESULT KXClassFactory::LockServer(BOOL fLock)
 {
     m_counts.lock(fLock == TRUE);
     return S_OK;
+}
+
+HRESULT kxServerCanUnloadNow(const KXServerCounts& counts, const KXServerHooks& hooks)
+{
+    const HRESULT answer = counts.canUnloadNow();
+    if (answer == S_OK && hooks.unloading)
+        hooks.unloading();
+    return answer;
+}
+
+HRESULT kxServerRegister(REFCLSID clsid, const char* className, const char* threadingModel,
+                         const void* addressInModule, const KXServerHooks& hooks)
+{
+    if (const HRESULT hr = kxRegisterInprocServer(clsid, className, threadingModel, addressInModule); FAILED(hr))
+        return hr;
+    return hooks.registerMore ? hooks.registerMore() : S_OK;
+}
+
+HRESULT kxServerUnregister(REFCLSID clsid, const KXServerHooks& hooks)
+{
+    // The server's own keys go first, so that none is left naming a class
+    // that is no longer registered.
+    const HRESULT more = hooks.unregisterMore ? hooks.unregisterMore() : S_OK;
+    const HRESULT own = kxUnregisterInprocServer(clsid);
+    return FAILED(own) ? own : more;
 }

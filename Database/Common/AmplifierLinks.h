@@ -74,8 +74,9 @@ enum Cell {
 enum SensitivityCell { sensitivity = 0, powerAmpGain = 1, sensitivityMaxIn = 2 };
 } // namespace gr6x
 
-// The GR6x family's constants: Sensitivity + PowerAmpGain = the normal or
-// bridged sum, _SensitivityMaxIn = Sensitivity + headroom.
+// The GR6x family's constants, from each member's catalogue: Sensitivity +
+// PowerAmpGain = the normal or bridged sum, _SensitivityMaxIn = Sensitivity +
+// headroom.
 struct SensitivityGains {
     std::int32_t normalSum;
     std::int32_t bridgedSum;

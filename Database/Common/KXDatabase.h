@@ -48,6 +48,9 @@ private:
 class KXDatabaseFactory final : public KXClassFactory {
 public:
     explicit KXDatabaseFactory(const KXDatabaseModule& module);
+    // The factory of the database this library serves (kxThisDatabase());
+    // defined beside the library's entry points.
+    KXDatabaseFactory();
 
 private:
     INonDelegatingUnknown* createObject(IUnknown* outer) override;

@@ -2,7 +2,6 @@
 // database library together with that database's generated tables, which
 // define kxThisDatabase().
 
-#include "ComRuntime.h"
 #include "GuidPath.h"
 #include "KXDatabase.h"
 #include "ServerRegistration.h"
@@ -10,8 +9,6 @@
 #include "Trace.h"
 
 #include <QString>
-
-#include <new>
 
 namespace {
 
@@ -52,36 +49,30 @@ HRESULT registerDatabaseKey(const KXDatabaseModule& module)
     return status == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
 }
 
+HRESULT registerThisDatabase()
+{
+    return registerDatabaseKey(kxThisDatabase());
+}
+
+HRESULT unregisterThisDatabase()
+{
+    const QString path = registryKeyPath(kxThisDatabase());
+    return !path.isEmpty() && kxDeleteKeyDepthFirst(HKEY_LOCAL_MACHINE, path.toStdU16String()) == ERROR_SUCCESS
+        ? S_OK
+        : SELFREG_E_CLASS;
+}
+
+void traceUnloading()
+{
+    KXTrace("Unloading Component DLL\n");
+}
+
 } // namespace
 
-KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
-{
-    const KXDatabaseModule& module = kxThisDatabase();
-    return kxServeClassObject<KXDatabaseFactory>(rclsid, module.clsid, riid, ppv, module);
-}
+KXDatabaseFactory::KXDatabaseFactory() : KXDatabaseFactory(kxThisDatabase()) {}
 
-KX_SERVER_EXPORT HRESULT DllCanUnloadNow()
-{
-    const HRESULT answer = CKXDatabase::serverCounts().canUnloadNow();
-    if (answer == S_OK)
-        KXTrace("Unloading Component DLL\n");
-    return answer;
-}
-
-KX_SERVER_EXPORT HRESULT DllRegisterServer()
-{
-    const KXDatabaseModule& module = kxThisDatabase();
-    if (FAILED(kxRegisterInprocServer(module.clsid, kServerName, "Both", reinterpret_cast<const void*>(&DllCanUnloadNow))))
-        return SELFREG_E_CLASS;
-    return registerDatabaseKey(module);
-}
-
-KX_SERVER_EXPORT HRESULT DllUnregisterServer()
-{
-    const KXDatabaseModule& module = kxThisDatabase();
-    const QString path = registryKeyPath(module);
-    const bool databaseKeyDeleted =
-        !path.isEmpty() && kxDeleteKeyDepthFirst(HKEY_LOCAL_MACHINE, path.toStdU16String()) == ERROR_SUCCESS;
-    const bool classKeyDeleted = SUCCEEDED(kxUnregisterInprocServer(module.clsid));
-    return (databaseKeyDeleted && classKeyDeleted) ? S_OK : SELFREG_E_CLASS;
-}
+// Besides the class key, a database registers under "Components" or "Cards",
+// where the suite looks for the databases it offers.
+KX_DEFINE_INPROC_SERVER_WITH_HOOKS(KXDatabaseFactory, kxThisDatabase().clsid, kServerName, "Both",
+                                   CKXDatabase::serverCounts(),
+                                   (KXServerHooks{registerThisDatabase, unregisterThisDatabase, traceUnloading}));

@@ -337,6 +337,63 @@ TEST(SensitivityLink, AmplifierModeLinksTheChannels)
     }
 }
 
+// Each database's own gains, pinned by the results its callbacks gave when
+// the gains were constants in code: after a full pass in the amplifier and
+// gain mode, channel 1's edit runs its element function, then the component
+// function carries it over while the channels are linked.
+TEST(SensitivityLink, EachDatabaseKeepsItsGains)
+{
+    struct Sensitivity {
+        std::int32_t sensitivity;
+        std::int32_t gain;
+        std::int32_t maxIn;
+    };
+    const struct {
+        const char* db;
+        std::int32_t ampMode;
+        std::int32_t gainMode;
+        const char* edited;
+        std::int32_t value;
+        Sensitivity channel[2];
+    } cases[] = {
+        {"GR2x", 0, 0, "Sensitivity", 50, {{92, 320, 118}, {50, 362, 76}}},
+        {"GR2x", 0, 0, "PowerAmpGain", 300, {{92, 320, 118}, {112, 300, 138}}},
+        {"GR2x", 0, 0, "_SensitivityMaxIn", 120, {{92, 320, 118}, {94, 318, 120}}},
+        {"GR2x", 0, 1, "PowerAmpGain", 300, {{112, 300, 138}, {112, 300, 138}}},
+        {"GR2x", 1, 0, "Sensitivity", 50, {{50, 422, 76}, {50, 422, 76}}},
+        {"GR2x", 1, 0, "PowerAmpGain", 300, {{172, 300, 198}, {172, 300, 198}}},
+        {"GR2x", 1, 0, "_SensitivityMaxIn", 120, {{94, 378, 120}, {94, 378, 120}}},
+        {"GR2x", 2, 0, "Sensitivity", 50, {{50, 362, 76}, {50, 362, 76}}},
+        {"GR6x", 0, 0, "Sensitivity", 50, {{104, 320, 118}, {50, 374, 64}}},
+        {"GR6x", 0, 0, "PowerAmpGain", 300, {{104, 320, 118}, {124, 300, 138}}},
+        {"GR6x", 0, 0, "_SensitivityMaxIn", 120, {{104, 320, 118}, {106, 318, 120}}},
+        {"GR6x", 0, 1, "PowerAmpGain", 300, {{124, 300, 138}, {124, 300, 138}}},
+        {"GR6x", 1, 0, "Sensitivity", 50, {{50, 434, 64}, {50, 434, 64}}},
+        {"GR6x", 1, 0, "PowerAmpGain", 300, {{184, 300, 198}, {184, 300, 198}}},
+        {"GR6x", 1, 0, "_SensitivityMaxIn", 120, {{106, 378, 120}, {106, 378, 120}}},
+        {"GR6x", 2, 0, "Sensitivity", 50, {{50, 374, 64}, {50, 374, 64}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.db) + " " + std::to_string(c.ampMode) + " " + std::to_string(c.gainMode) + " "
+                     + c.edited);
+        ComponentBlock b = amplifier(c.db, c.ampMode);
+        b.set("Mode", 0, "PowerAmpMode", c.ampMode);
+        b.set("Mode", 0, "GainMode", c.gainMode);
+        EXPECT_EQ(b.runComponent(kxModeAll), 1);
+        b.commit();
+        b.set("Sensitivity", 1, c.edited, c.value);
+        EXPECT_EQ(b.runElement("Sensitivity", 1, kxModeEdit), 1);
+        const bool linked = c.ampMode != 0 || c.gainMode == 1;
+        EXPECT_EQ(b.runComponent(kxModeEdit), linked ? 1 : 0);
+        for (int channel : {0, 1}) {
+            SCOPED_TRACE(channel);
+            EXPECT_EQ(b.get("Sensitivity", channel, "Sensitivity"), c.channel[channel].sensitivity);
+            EXPECT_EQ(b.get("Sensitivity", channel, "PowerAmpGain"), c.channel[channel].gain);
+            EXPECT_EQ(b.get("Sensitivity", channel, "_SensitivityMaxIn"), c.channel[channel].maxIn);
+        }
+    }
+}
+
 TEST(GR6x, BridgeLocksChannelOneAlertsAndMirrorsTheLimiters)
 {
     for (const char* db : {"GR6x", "GR2x"}) {

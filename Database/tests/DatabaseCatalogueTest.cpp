@@ -7,6 +7,7 @@
 #include "KXTables.h"
 #include "RecordRoutines.h"
 #include "Registry.h"
+#include "ServerRegistration.h"
 #include "QStringPrinter.h"
 #include "TestDatabases.h"
 
@@ -302,6 +303,19 @@ TEST_F(DatabaseCatalogue, RegistrationCanBeRepeatedAndUndone)
     EXPECT_TRUE(classRegistered(kTestDatabases[0].clsid));
     // Nothing left to delete is a failure.
     EXPECT_NE(runRegsvr({"/u", "/s", testLibraryPath(qn.library)}), 0);
+}
+
+TEST_F(DatabaseCatalogue, UnregisteringWithoutTheDatabaseKeyStillRemovesTheClass)
+{
+    const TestDatabase& qn = kTestDatabases[16];
+    const std::u16string databaseKey = QStringLiteral("%1\\%2\\%3")
+                                           .arg(QLatin1String(kxDatabaseRegistryRoot), QLatin1String(qn.key),
+                                                QLatin1String(qn.clsid))
+                                           .toStdU16String();
+    ASSERT_EQ(kxDeleteKeyDepthFirst(HKEY_LOCAL_MACHINE, databaseKey), ERROR_SUCCESS);
+    EXPECT_NE(runRegsvr({"/u", "/s", testLibraryPath(qn.library)}), 0);
+    EXPECT_FALSE(classRegistered(qn.clsid));
+    EXPECT_TRUE(classRegistered(kTestDatabases[0].clsid));
 }
 
 TEST_F(DatabaseCatalogue, ALockedServerStaysLoaded)

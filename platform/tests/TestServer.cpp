@@ -4,8 +4,6 @@
 #include "TestServer.h"
 
 #include "ComFactory.h"
-#include "ComRuntime.h"
-#include "ServerRegistration.h"
 
 namespace {
 
@@ -83,22 +81,4 @@ private:
 
 } // namespace
 
-KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
-{
-    return kxServeClassObject<CTestFactory>(rclsid, CLSID_KXTestServer, riid, ppv);
-}
-
-KX_SERVER_EXPORT HRESULT DllCanUnloadNow()
-{
-    return g_counts.canUnloadNow();
-}
-
-KX_SERVER_EXPORT HRESULT DllRegisterServer()
-{
-    return kxRegisterInprocServer(CLSID_KXTestServer, "KXTestServer", "Both", reinterpret_cast<const void*>(&DllCanUnloadNow));
-}
-
-KX_SERVER_EXPORT HRESULT DllUnregisterServer()
-{
-    return kxUnregisterInprocServer(CLSID_KXTestServer);
-}
+KX_DEFINE_INPROC_SERVER(CTestFactory, CLSID_KXTestServer, "KXTestServer", "Both", g_counts);
