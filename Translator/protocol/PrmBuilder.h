@@ -23,9 +23,9 @@ class PrmBuilder
 public:
     // The frame's total-length field is 32 bits wide, so the wire alone would
     // let a sender announce 4 GiB. The largest records a device sends are its
-    // file-read replies (event logs of 44-byte entries, scene and alert
-    // tables), a few hundred kilobytes at most; 1024 fragments of 4096 bytes
-    // leave ample room and keep one record's buffer at 4 MiB.
+    // file-read replies, each one whole file of its data folders (event logs
+    // of 44-byte entries, scene and alert tables); 1024 fragments of 4096
+    // bytes (4 MiB) leave them ample room.
     static constexpr quint32 kMaxRecordLength = 1024 * kMaxFragmentLength;
     // A device sends one record at a time (its sender drops the rest of a
     // record when it starts the next), so a few per device are slack enough;

@@ -150,7 +150,7 @@ private:
     std::unique_ptr<DevTcpc> m_tcp;
     PacketBuilder m_packetBuilder;
     PrmBuilder m_prmBuilder;
-    QMutex m_receiveLock;     // the two builders and m_ticks
+    QMutex m_receiveLock;  // the two builders and m_ticks
     quint64 m_ticks = 0;
     std::unique_ptr<ActiveSenseManager> m_keepAlive;
     QMutex m_sendLock;

@@ -8,6 +8,8 @@
 #include <PacketBuilder.h>
 #include <PrmBuilder.h>
 
+#include <QScopeGuard>
+
 #include <new>
 
 namespace {
@@ -181,6 +183,7 @@ void UdpReceiveQueue::drainReceiveQueue()
     if (m_draining)
         return;
     m_draining = true;
+    const auto drained = qScopeGuard([this] { m_draining = false; });
     // Routed without the mutex: a handler may stop or restart the server,
     // which waits for the socket thread, and the socket thread waits for the
     // mutex to queue the next datagram.
@@ -207,7 +210,6 @@ void UdpReceiveQueue::drainReceiveQueue()
         decode(*packets, *records, entry.address, entry.data, commands);
         routeCommands(entry.address, commands);
     }
-    m_draining = false;
 }
 
 void UdpReceiveQueue::tick()

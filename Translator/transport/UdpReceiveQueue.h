@@ -77,8 +77,9 @@ public:
     void onDatagram(quint32 address, const QByteArray &bytes);
     // GUI thread: decodes and routes, in arrival order, the datagrams queued
     // when it starts. Handlers run without the receive mutex and may stop or
-    // restart the server; after a stop the rest of the batch is dropped. A
-    // drain started from inside a handler returns at once.
+    // restart the server; after a stop the rest of the batch is dropped,
+    // after a restart the new decoders take it. A drain started from inside
+    // a handler returns at once.
     void drainReceiveQueue();
     // GUI thread, on the Translator manager's 200 ms housekeeping tick: both
     // decoder pairs drop the half-built records that timed out.
