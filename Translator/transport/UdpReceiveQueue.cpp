@@ -184,6 +184,10 @@ void UdpReceiveQueue::drainReceiveQueue()
         return;
     m_draining = true;
     const auto drained = qScopeGuard([this] { m_draining = false; });
+    // The pump drains every millisecond, mostly an empty queue: that costs
+    // no batch.
+    if (queuedCount() == 0)
+        return;
     // Routed without the mutex: a handler may stop or restart the server,
     // which waits for the socket thread, and the socket thread waits for the
     // mutex to queue the next datagram.
