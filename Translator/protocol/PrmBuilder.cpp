@@ -2,6 +2,8 @@
 
 #include "ProtocolLog.h"
 
+#include <iterator>
+
 PrmBuilder::~PrmBuilder() = default;
 
 void PrmBuilder::clear()
@@ -29,22 +31,54 @@ int PrmBuilder::build(const PacketDatas &frames, CommandDatas &records, quint32 
     return appended;
 }
 
+void PrmBuilder::expire(quint64 now)
+{
+    m_now = qMax(m_now, now);
+    for (auto device = m_devices.begin(); device != m_devices.end();) {
+        Partials &partials = device->second;
+        for (auto it = partials.begin(); it != partials.end();) {
+            if (m_now - it->second.lastTick >= kTimeoutTicks) {
+                qCDebug(lcProtocol) << "dropped unfinished message" << it->first << "from"
+                                    << device->first << "after" << it->second.bytes.length()
+                                    << "of" << it->second.totalLength << "bytes: timed out";
+                it = partials.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        device = partials.empty() ? m_devices.erase(device) : std::next(device);
+    }
+}
+
+int PrmBuilder::partialCount() const
+{
+    size_t count = 0;
+    for (const auto &device : m_devices)
+        count += device.second.size();
+    return int(count);
+}
+
 void PrmBuilder::processPacket(const PacketData &frame, CommandDatas &records, int &appended,
                                quint32 *fragments)
 {
-    auto device = m_devices.find(frame.key);
-    if (device == m_devices.end())
-        device = m_devices.emplace(frame.key, Partials()).first;
-    Partials &partials = device->second;
-
-    const bool complete = append(partials, frame, fragments);
     std::unique_ptr<CommandData> record;
-    if (complete) {
-        record = finish(partials[frame.messageId], frame.key);
-        remove(partials, frame.messageId);
+    if (frame.fragmentOffset == 0 && frame.totalLength == frame.payload.length()) {
+        // A one-fragment record never waits, so it takes no slot and pushes
+        // no other record out; it still replaces one under way under its id.
+        clearMessage(frame.key, frame.messageId);
+        record = finish(frame.payload, frame.key);
+    } else {
+        auto device = m_devices.find(frame.key);
+        if (device == m_devices.end())
+            device = m_devices.emplace(frame.key, Partials()).first;
+        Partials &partials = device->second;
+        if (append(partials, frame, fragments)) {
+            record = finish(partials[frame.messageId].bytes, frame.key);
+            remove(partials, frame.messageId);
+        }
+        if (partials.empty())
+            m_devices.erase(device);
     }
-    if (partials.empty())
-        m_devices.erase(device);
     if (!record)
         return;
 
@@ -61,20 +95,21 @@ void PrmBuilder::processPacket(const PacketData &frame, CommandDatas &records, i
 
 bool PrmBuilder::append(Partials &partials, const PacketData &frame, quint32 *fragments)
 {
-    if (frame.fragmentOffset == 0)
-        begin(partials, frame.messageId);
+    if (frame.fragmentOffset == 0 && !begin(frame.key, partials, frame))
+        return false;
     auto it = partials.find(frame.messageId);
     if (it == partials.end()) {
         qCDebug(lcProtocol) << "dropped fragment at" << frame.fragmentOffset << "of message"
                             << frame.messageId << "from" << frame.key << ": no record under way";
         return false;
     }
-    ProByteArray &buffer = it->second;
-    // Fragments must continue the record where it stands and stay inside its
-    // total length; a lost or repeated datagram would otherwise splice a
-    // wrong record together or let the buffer grow without end.
+    Partial &partial = it->second;
+    ProByteArray &buffer = partial.bytes;
+    // Fragments must continue the record where it stands and stay inside the
+    // total length its first fragment gave; a lost or repeated datagram would
+    // otherwise splice a wrong record together or let the buffer grow.
     const quint32 have = buffer.length();
-    if (frame.fragmentOffset != have || frame.totalLength < have
+    if (frame.fragmentOffset != have || frame.totalLength != partial.totalLength
         || frame.payload.length() > frame.totalLength - have) {
         qCDebug(lcProtocol) << "dropped malformed frame: fragment at" << frame.fragmentOffset
                             << "of" << frame.totalLength << "after" << have << "bytes of message"
@@ -86,15 +121,69 @@ bool PrmBuilder::append(Partials &partials, const PacketData &frame, quint32 *fr
         remove(partials, frame.messageId);
         return false;
     }
+    partial.lastTick = m_now;
+    partial.lastUse = ++m_uses;
     const bool complete = buffer.length() == frame.totalLength;
-    if (fragments && !(frame.fragmentOffset == 0 && complete))
+    if (fragments)
         ++*fragments;
     return complete;
 }
 
-void PrmBuilder::begin(Partials &partials, quint16 messageId)
+bool PrmBuilder::begin(const QString &key, Partials &partials, const PacketData &frame)
 {
-    partials[messageId] = ProByteArray();
+    partials.erase(frame.messageId);
+    if (frame.totalLength > kMaxRecordLength) {
+        qCDebug(lcProtocol) << "dropped message" << frame.messageId << "from" << key << "of"
+                            << frame.totalLength << "bytes: longer than any record";
+        return false;
+    }
+    // When a cap is reached the record that has waited longest for its next
+    // fragment goes: it is the likeliest to be abandoned, whereas refusing
+    // the new one would let stale or forged records shut out a device's fresh
+    // replies until they time out.
+    if (partials.size() >= size_t(kMaxPartialsPerDevice))
+        evictOldest(key, true);
+    if (partialCount() >= kMaxPartials)
+        evictOldest(key, false);
+    Partial &partial = partials[frame.messageId];
+    partial.totalLength = frame.totalLength;
+    partial.lastTick = m_now;
+    partial.lastUse = ++m_uses;
+    return true;
+}
+
+void PrmBuilder::evictOldest(const QString &key, bool onlyKey)
+{
+    auto oldestDevice = m_devices.end();
+    Partials::iterator oldest;
+    for (auto device = m_devices.begin(); device != m_devices.end(); ++device) {
+        if (onlyKey && device->first != key)
+            continue;
+        for (auto it = device->second.begin(); it != device->second.end(); ++it) {
+            if (oldestDevice == m_devices.end() || it->second.lastUse < oldest->second.lastUse) {
+                oldestDevice = device;
+                oldest = it;
+            }
+        }
+    }
+    if (oldestDevice == m_devices.end())
+        return;
+    qCDebug(lcProtocol) << "dropped unfinished message" << oldest->first << "from"
+                        << oldestDevice->first << ": too many records under way";
+    oldestDevice->second.erase(oldest);
+    // The key's own entry stays: the caller holds it and is about to add to it.
+    if (oldestDevice->second.empty() && oldestDevice->first != key)
+        m_devices.erase(oldestDevice);
+}
+
+void PrmBuilder::clearMessage(const QString &key, quint16 messageId)
+{
+    const auto device = m_devices.find(key);
+    if (device == m_devices.end())
+        return;
+    device->second.erase(messageId);
+    if (device->second.empty())
+        m_devices.erase(device);
 }
 
 void PrmBuilder::remove(Partials &partials, quint16 messageId)

@@ -12,10 +12,35 @@
 // Fragments and records come from the network: anything inconsistent is
 // dropped with a trace, never read past its end.
 //
+// The key and message id come from the frame itself, so any host can open
+// half-built records at will: their number, their length and their life are
+// bounded. Time is the caller's: the owner calls expire with its tick count,
+// so the codec keeps no timer.
+//
 // Used by one thread at a time, beside its PacketBuilder.
 class PrmBuilder
 {
 public:
+    // The frame's total-length field is 32 bits wide, so the wire alone would
+    // let a sender announce 4 GiB. The largest records a device sends are its
+    // file-read replies, each one whole file of its data folders (event logs
+    // of 44-byte entries, scene and alert tables); 1024 fragments of 4096
+    // bytes (4 MiB) leave them ample room.
+    static constexpr quint32 kMaxRecordLength = 1024 * kMaxFragmentLength;
+    // A device sends one record at a time (its sender drops the rest of a
+    // record when it starts the next), so a few per device are slack enough;
+    // the UDP decoders, which see every device, only ever get one-fragment
+    // answers there. With the record cap this bounds a builder's buffers to
+    // kMaxPartials * kMaxRecordLength (64 MiB).
+    static constexpr int kMaxPartialsPerDevice = 4;
+    static constexpr int kMaxPartials = 16;
+    // Ticks of the transport's 200 ms housekeeping tick without a fragment
+    // after which a half-built record goes: 30 s, as long as the keep-alive
+    // check lets a device stay silent. A device sends the next fragment as
+    // soon as the previous one is acknowledged, so a record idle that long
+    // is abandoned.
+    static constexpr quint64 kTimeoutTicks = 150;
+
     PrmBuilder() = default;
     virtual ~PrmBuilder();
     PrmBuilder(const PrmBuilder &) = delete;
@@ -30,14 +55,31 @@ public:
     void clear();
     // Drops the partial records of one device (hardware address text).
     void clearDevice(const QString &key);
+    // now: the owner's tick count, never decreasing. Drops every partial
+    // record that got no fragment for kTimeoutTicks or more ticks; records
+    // begun or continued after this call count from now.
+    void expire(quint64 now);
+    // Half-built records held, over all devices.
+    [[nodiscard]] int partialCount() const;
 
 private:
-    using Partials = std::map<quint16, ProByteArray>;
+    struct Partial
+    {
+        ProByteArray bytes;
+        quint32 totalLength = 0;
+        quint64 lastTick = 0;  // tick of the last accepted fragment
+        quint64 lastUse = 0;   // order of the last accepted fragment, for eviction
+    };
+    using Partials = std::map<quint16, Partial>;
 
     void processPacket(const PacketData &frame, CommandDatas &records, int &appended,
                        quint32 *fragments);
     bool append(Partials &partials, const PacketData &frame, quint32 *fragments);
-    void begin(Partials &partials, quint16 messageId);
+    bool begin(const QString &key, Partials &partials, const PacketData &frame);
+    // Drops the record that waited longest for a fragment, of key's device
+    // only or of any device.
+    void evictOldest(const QString &key, bool onlyKey);
+    void clearMessage(const QString &key, quint16 messageId);
     void remove(Partials &partials, quint16 messageId);
     [[nodiscard]] std::unique_ptr<CommandData> finish(const ProByteArray &record,
                                                       const QString &key) const;
@@ -46,4 +88,6 @@ private:
     bool split(CommandData &source, CommandData &target) const;
 
     std::map<QString, Partials> m_devices;
+    quint64 m_now = 0;
+    quint64 m_uses = 0;
 };

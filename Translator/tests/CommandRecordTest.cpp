@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -366,6 +369,141 @@ TEST_F(RecordBuilder, ClearForgetsPartialRecords)
     builder.clear();
     EXPECT_EQ(feed(frame(full.mid(6), 8, full.size(), 6)), 0);
     EXPECT_TRUE(records.empty());
+}
+
+// Half-built records per device and message id: caps, length and age.
+class RecordLimits : public RecordBuilder
+{
+protected:
+    // A record in three fragments (4, 2 and the rest of its bytes).
+    const QByteArray full = record(1, 1, block({u8(1)}));
+    static constexpr quint32 kCuts[] = {0, 4, 6};
+
+    static const quint8 *mac(int device)
+    {
+        static quint8 macs[32][kMacLength];
+        std::fill(std::begin(macs[device]), std::end(macs[device]), quint8(device + 1));
+        return macs[device];
+    }
+
+    // Feeds fragment part (0 to 2) of message id from device; what it
+    // completes goes to records.
+    int part(int device, quint16 id, int part)
+    {
+        const quint32 from = kCuts[part];
+        const QByteArray bytes = part == 2 ? full.mid(from) : full.mid(from, kCuts[part + 1] - from);
+        return feed(frame(bytes, id, full.size(), from, mac(device)));
+    }
+};
+
+TEST_F(RecordLimits, CapsDropTheRecordThatWaitedLongest)
+{
+    struct Step
+    {
+        int device;
+        quint16 id;
+        int part;
+    };
+    auto begins = [](int devices, int ids) {
+        std::vector<Step> steps;
+        for (int d = 0; d < devices; ++d) {
+            for (int id = 1; id <= ids; ++id)
+                steps.push_back({d, quint16(id), 0});
+        }
+        return steps;
+    };
+    auto with = [](std::vector<Step> steps, std::initializer_list<Step> more) {
+        steps.insert(steps.end(), more);
+        return steps;
+    };
+    const int perDevice = PrmBuilder::kMaxPartialsPerDevice;
+    const int devices = PrmBuilder::kMaxPartials / perDevice;
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+        std::vector<std::pair<int, quint16>> dropped;
+    } cases[] = {
+        {"at the caps, beside a one-fragment record", begins(devices, perDevice), {}},
+        {"over the cap of a device", with(begins(1, perDevice), {{0, 99, 0}, {1, 1, 0}}), {{0, 1}}},
+        {"over the cap in all", with(begins(devices, perDevice), {{devices, 1, 0}}), {{0, 1}}},
+        {"a fragment keeps a record", with(begins(1, perDevice), {{0, 1, 1}, {0, 99, 0}}), {{0, 2}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.clear();
+        std::map<std::pair<int, quint16>, int> fed;
+        for (const Step &step : c.steps) {
+            EXPECT_EQ(part(step.device, step.id, step.part), 0);
+            fed[{step.device, step.id}] = step.part;
+        }
+        EXPECT_LE(builder.partialCount(), PrmBuilder::kMaxPartials);
+        // A complete record from a device that has records under way.
+        EXPECT_EQ(feed(frame(full, 7, -1, 0, mac(0))), 1);
+        for (const auto &[record, last] : fed) {
+            const bool dropped = std::find(c.dropped.begin(), c.dropped.end(), record)
+                != c.dropped.end();
+            SCOPED_TRACE(testing::Message() << "device " << record.first << " id " << record.second);
+            int completed = 0;
+            for (int next = last + 1; next <= 2; ++next)
+                completed += part(record.first, record.second, next);
+            EXPECT_EQ(completed, dropped ? 0 : 1);
+        }
+        EXPECT_EQ(builder.partialCount(), 0);
+    }
+}
+
+TEST_F(RecordLimits, LongestRecordCompletesAndLongerIsRefused)
+{
+    const quint32 longest = PrmBuilder::kMaxRecordLength;
+    // Header, block count, the byte string's type and length, block and
+    // record checksums.
+    const QByteArray payload(qsizetype(longest - kCommandHeaderLength - 2 - 5 - 1 - 1), 'x');
+    const QByteArray big = record(3, 1, block({blob(payload)}));
+    ASSERT_EQ(quint32(big.size()), longest);
+    for (quint32 at = 0; at < longest; at += kMaxFragmentLength)
+        feed(frame(big.mid(at, kMaxFragmentLength), 3, longest, at));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->parameters.at(0)->type(), 0x80);
+
+    records.clear();
+    const QByteArray head = big.left(kMaxFragmentLength);
+    EXPECT_EQ(feed(frame(head, 4, longest + 1, 0)), 0);
+    EXPECT_EQ(builder.partialCount(), 0) << "nothing is held for a record longer than any";
+
+    // Every fragment repeats the total length of the first.
+    EXPECT_EQ(feed(frame(full.left(4), 5, full.size(), 0)), 0);
+    EXPECT_EQ(feed(frame(full.mid(4), 5, full.size() + 1, 4)), 0);
+    EXPECT_EQ(builder.partialCount(), 0);
+}
+
+// A record's last fragment counts kTimeoutTicks from when it came.
+TEST_F(RecordLimits, UnfinishedRecordsExpireAfterTheTimeOut)
+{
+    const quint64 timeout = PrmBuilder::kTimeoutTicks;
+    const struct {
+        const char *name;
+        quint64 idle;  // ticks between the second fragment and the last
+        bool completes;
+    } cases[] = {
+        {"one tick before the time-out", timeout - 1, true},
+        {"at the time-out", timeout, false},
+        {"long after", 10 * timeout, false},
+    };
+    quint64 now = 1000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.expire(now);
+        EXPECT_EQ(part(0, 1, 0), 0);
+        // The second fragment restarts the count.
+        now += timeout - 1;
+        builder.expire(now);
+        EXPECT_EQ(part(0, 1, 1), 0);
+        now += c.idle;
+        builder.expire(now);
+        EXPECT_EQ(builder.partialCount(), c.completes ? 1 : 0);
+        EXPECT_EQ(part(0, 1, 2), c.completes ? 1 : 0);
+        EXPECT_EQ(builder.partialCount(), 0);
+    }
 }
 
 } // namespace

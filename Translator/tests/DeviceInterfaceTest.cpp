@@ -5,6 +5,8 @@
 #include "ProtocolTestUtil.h"
 
 #include <DeviceMessageCodes.h>
+#include <TxCommandData.h>
+#include <TxPacketData.h>
 
 using DeviceInterfaceTest = DeviceLinkFixture;
 using SendOne = bool (DeviceInterface::*)(int, const ParameterDatas &, quint32);
@@ -328,6 +330,36 @@ TEST(DeviceInterfaceOpen, RefusesMalformedHardwareAddressesAndUnreachableDevices
     EXPECT_FALSE(device.open(QStringLiteral("021122334455"), loopback(2),
                              QStringLiteral("025A00000000"), loopback(3)));
     EXPECT_FALSE(device.sendCmdF004(0, ParameterDatas(), 1));
+}
+
+// The time-out tick also ends a received record left half-built: its last
+// fragment kTimeoutTicks ticks later is dropped, one tick earlier it counts.
+TEST(DeviceInterfaceReceive, HalfBuiltRecordTimesOutOnTheTimeOutTick)
+{
+    FakeDeviceOwner owner;
+    ManualTickSource ticks;
+    DeviceInterface device(&owner, &ticks);
+    ProByteArray block;
+    ASSERT_TRUE(parameters({blob(QByteArray(5000, 'x'))}).serialize(block));
+    TxCommandData record;
+    ASSERT_TRUE(record.build(0, 1, 0x8010, 0x00, 0x06, 1, block));
+    const quint8 source[kMacLength] = {0x02, 0x5A, 0, 0, 0, 1};
+    const quint8 suite[kMacLength] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+    TxPacketDatas frames;
+    ASSERT_TRUE(buildFragments(record.record(), suite, source, 0, frames));
+    ASSERT_EQ(frames.size(), 2u);
+
+    size_t delivered = 0;
+    for (const quint64 idle : {PrmBuilder::kTimeoutTicks - 1, PrmBuilder::kTimeoutTicks}) {
+        SCOPED_TRACE(idle);
+        device.onTcpData(toQByteArray(frames[0]->bytes()));
+        for (quint64 i = 0; i < idle; ++i)
+            device.checkTimeouts();
+        device.onTcpData(toQByteArray(frames[1]->bytes()));
+        if (idle < PrmBuilder::kTimeoutTicks)
+            ++delivered;
+        EXPECT_EQ(owner.messages().size(), delivered);
+    }
 }
 
 TEST(DeviceMessageCodes, CommandTableAndItsEdges)

@@ -7,6 +7,7 @@
 #include "ProByteArray.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
@@ -31,20 +32,34 @@ void readCommand(const CommandData &command)
 
 // Input: one control byte, then the byte stream. The control byte picks the
 // chunk size and whether chunks alternate between two senders, so that
-// frames spanning chunks and interleaved senders are explored too.
+// frames spanning chunks and interleaved senders are explored too. With its
+// top bit set a second control byte follows: the number of senders taking
+// turns (1 to 8) and the transport ticks that pass after each chunk, so that
+// the record builder's caps and time-out are driven as well.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
     const size_t chunkSize = size_t(data[0] & 0x3F) * 64 + 1;
-    const bool twoSenders = data[0] & 0x40;
+    quint32 senders = data[0] & 0x40 ? 2 : 1;
+    quint64 ticksPerChunk = 0;
+    const bool ticking = data[0] & 0x80;
     ++data;
     --size;
+    if (ticking) {
+        if (size == 0)
+            return 0;
+        senders = quint32(data[0] & 0x07) + 1;
+        ticksPerChunk = quint64(data[0] >> 3) * 10;
+        ++data;
+        --size;
+    }
 
     PacketBuilder packets;
     PrmBuilder records;
     quint32 emptyFrames = 0;
     quint32 fragments = 0;
+    quint64 now = 0;
     quint32 sender = 0;
     for (size_t at = 0; at < size; at += chunkSize) {
         const size_t n = size - at < chunkSize ? size - at : chunkSize;
@@ -56,8 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         records.build(frames, commands, &fragments);
         for (const auto &command : commands)
             readCommand(*command);
-        if (twoSenders)
-            sender ^= 1;
+        if (records.partialCount() > PrmBuilder::kMaxPartials)
+            std::abort();
+        sender = (sender + 1) % senders;
+        if (ticksPerChunk > 0) {
+            now += ticksPerChunk;
+            records.expire(now);
+        }
     }
 
     // The buffer's own readers on the raw bytes.

@@ -294,10 +294,14 @@ public:
     void identifyReplyReceived(const QString &key, quint32 address,
                                const ParameterDatas &parameters) override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_routed.push_back({QStringLiteral("identify"), key, address, parameters.count()});
-        for (int i = 0; i < parameters.count(); ++i)
-            m_identifyTexts.push_back(parameters.at(i)->toString());
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_routed.push_back({QStringLiteral("identify"), key, address, parameters.count()});
+            for (int i = 0; i < parameters.count(); ++i)
+                m_identifyTexts.push_back(parameters.at(i)->toString());
+        }
+        if (onIdentify)
+            onIdentify();
     }
 
     void meterReplyReceived(const QString &key, const ParameterDatas &parameters) override
@@ -339,6 +343,9 @@ public:
     }
 
     std::atomic<quint32> ignored{0};
+    // Runs inside the routing of each identify answer, as a manager's own
+    // work would.
+    std::function<void()> onIdentify;
 
 private:
     mutable std::mutex m_mutex;

@@ -7,6 +7,7 @@
 #include "TransportTestSupport.h"
 
 #include <DeviceSimulator.h>
+#include <PrmBuilder.h>
 #include <TxCommandData.h>
 #include <TxPacketData.h>
 
@@ -39,10 +40,11 @@ private:
     Fd m_fd;
 };
 
-// One SLIP frame from the device with hardware address mac.
-QByteArray deviceFrame(const QString &mac, quint16 command, quint16 commandClass,
-                       quint16 subClass, const ParameterDatas &list,
-                       const quint8 *destination = nullptr)
+// The SLIP frames of one record from the device with hardware address mac,
+// one per 4096-byte fragment.
+std::vector<QByteArray> deviceFrames(const QString &mac, quint16 command, quint16 commandClass,
+                                     quint16 subClass, const ParameterDatas &list,
+                                     const quint8 *destination = nullptr)
 {
     ProByteArray block;
     EXPECT_TRUE(list.serialize(block));
@@ -53,7 +55,18 @@ QByteArray deviceFrame(const QString &mac, quint16 command, quint16 commandClass
     const quint8 suite[kMacLength] = {0x55, 0x44, 0x33, 0x22, 0x11, 0x02};
     TxPacketDatas frames;
     EXPECT_TRUE(buildFragments(record.record(), destination ? destination : suite, source, 0, frames));
-    return toQByteArray(frames.at(0)->bytes());
+    std::vector<QByteArray> bytes;
+    for (const auto &frame : frames)
+        bytes.push_back(toQByteArray(frame->bytes()));
+    return bytes;
+}
+
+// One record in one frame.
+QByteArray deviceFrame(const QString &mac, quint16 command, quint16 commandClass,
+                       quint16 subClass, const ParameterDatas &list,
+                       const quint8 *destination = nullptr)
+{
+    return deviceFrames(mac, command, commandClass, subClass, list, destination).at(0);
 }
 
 QByteArray keepAliveAnswer(const QString &mac)
@@ -194,6 +207,85 @@ TEST_F(UdpReceiveQueueTest, StoppingKeepsQueuedDatagramsForTheNextDrains)
     deliver(device, identifyAnswer(kDeviceMac));
     queue.drainReceiveQueue();
     EXPECT_EQ(manager.routed().size(), 1u);
+}
+
+// A handler that stops or restarts the server runs while the drain holds no
+// lock: it returns, and after a stop the rest of the batch is dropped without
+// decoders, after a restart it is decoded by the new ones.
+TEST_F(UdpReceiveQueueTest, HandlerMayStopOrRestartTheServer)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "stop");
+        ASSERT_TRUE(queue.startServer(loopback(kServerAddress), 0));
+        const size_t before = manager.routed().size();
+        int calls = 0;
+        manager.onIdentify = [&] {
+            if (++calls > 1)
+                return;
+            queue.stopServer();
+            if (restart) {
+                EXPECT_TRUE(queue.startServer(loopback(kServerAddress), 0));
+            }
+        };
+        deliver(device, identifyAnswer(kDeviceMac));
+        deliver(device, identifyAnswer(kDeviceMac));
+        queue.drainReceiveQueue();
+        manager.onIdentify = nullptr;
+        EXPECT_EQ(queue.queuedCount(), 0);
+        EXPECT_EQ(queue.hasServer(), restart);
+        EXPECT_EQ(manager.routed().size(), before + (restart ? 2 : 1));
+        if (!restart)
+            continue;
+        deliver(device, identifyAnswer(kDeviceMac));
+        queue.drainReceiveQueue();
+        EXPECT_EQ(manager.routed().size(), before + 3) << "receiving goes on";
+    }
+}
+
+// The socket thread queues and hands on keep-alive answers while a handler
+// is still at work.
+TEST_F(UdpReceiveQueueTest, SlowHandlerDoesNotStallReceiving)
+{
+    bool keptAlive = false;
+    manager.onIdentify = [&] {
+        ASSERT_TRUE(device.send(loopback(kServerAddress), queue.serverPort(),
+                                keepAliveAnswer(kDeviceMac)));
+        keptAlive = waitFor([&] { return manager.keepAlives().size() == 1; });
+    };
+    deliver(device, identifyAnswer(kDeviceMac));
+    queue.drainReceiveQueue();
+    manager.onIdentify = nullptr;
+    EXPECT_TRUE(keptAlive);
+    EXPECT_EQ(queue.queuedCount(), 1);
+}
+
+// A record of two fragments whose second comes kTimeoutTicks housekeeping
+// ticks after the first is lost in both decoder pairs; one tick earlier it
+// still completes.
+TEST_F(UdpReceiveQueueTest, HalfBuiltRecordsTimeOutOnTheHousekeepingTick)
+{
+    const ParameterDatas big = parameters({blob(QByteArray(5000, 'x'))});
+    const auto identify = deviceFrames(kDeviceMac, 0x8011, 0xF0, 0x02, big);
+    // From another device: a record under the same message id from the same
+    // device would replace the first.
+    const auto keepAlive = deviceFrames(QStringLiteral("02:5A:00:00:00:08"), 0x8011, 0x00, 0x00, big);
+    ASSERT_EQ(identify.size(), 2u);
+    for (const quint64 ticks : {PrmBuilder::kTimeoutTicks - 1, PrmBuilder::kTimeoutTicks}) {
+        SCOPED_TRACE(ticks);
+        const bool lost = ticks >= PrmBuilder::kTimeoutTicks;
+        const size_t routed = manager.routed().size();
+        const size_t keptAlive = manager.keepAlives().size();
+        deliver(device, identify[0]);
+        deliver(device, keepAlive[0]);
+        queue.drainReceiveQueue();
+        for (quint64 i = 0; i < ticks; ++i)
+            queue.tick();
+        deliver(device, identify[1]);
+        deliver(device, keepAlive[1]);
+        queue.drainReceiveQueue();
+        EXPECT_EQ(manager.routed().size(), routed + (lost ? 0 : 1));
+        EXPECT_EQ(manager.keepAlives().size(), keptAlive + (lost ? 0 : 1));
+    }
 }
 
 // The discovery record of the external interface, broadcast on loopback:

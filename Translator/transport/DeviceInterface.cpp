@@ -402,6 +402,10 @@ void DeviceInterface::restartTimeout(quint32 sequence)
 
 void DeviceInterface::checkTimeouts()
 {
+    {
+        QMutexLocker lock(&m_receiveLock);
+        m_prmBuilder.expire(++m_ticks);
+    }
     std::vector<std::unique_ptr<CommandData>> replies;
     {
         QMutexLocker lock(&m_timeoutLock);

@@ -61,7 +61,7 @@ public:
     bool closeTcp();
     [[nodiscard]] quint32 deviceAddress() const;
 
-    // One time-out tick.
+    // One time-out tick; half-built received records time out on it too.
     void checkTimeouts();
     // The device answered on the shared UDP socket.
     void resetCheckCounter();
@@ -150,7 +150,8 @@ private:
     std::unique_ptr<DevTcpc> m_tcp;
     PacketBuilder m_packetBuilder;
     PrmBuilder m_prmBuilder;
-    QMutex m_receiveLock;
+    QMutex m_receiveLock;  // the two builders and m_ticks
+    quint64 m_ticks = 0;
     std::unique_ptr<ActiveSenseManager> m_keepAlive;
     QMutex m_sendLock;
 };

@@ -8,6 +8,8 @@
 #include <PacketBuilder.h>
 #include <PrmBuilder.h>
 
+#include <QScopeGuard>
+
 #include <new>
 
 namespace {
@@ -60,6 +62,9 @@ bool UdpReceiveQueue::startServer(quint32 address, quint16 port)
             stopServer();
             return false;
         }
+        // Fresh decoders count their time-outs from the current tick.
+        m_prmBuilderA->expire(m_ticks);
+        m_prmBuilderB->expire(m_ticks);
     }
     bool opened;
     {
@@ -173,17 +178,53 @@ void UdpReceiveQueue::onDatagram(quint32 address, const QByteArray &bytes)
 
 void UdpReceiveQueue::drainReceiveQueue()
 {
-    QMutexLocker lock(&m_receiveMutex);
-    while (!m_queue.empty()) {
-        const UdpReceiveEvent &entry = m_queue.front();
-        // Without decoders (the server was stopped) the entry can only go.
-        if (m_manager && !m_manager->isIgnoredAddress(entry.address) && m_packetBuilderA
-            && m_prmBuilderA) {
-            CommandDatas commands;
-            decode(*m_packetBuilderA, *m_prmBuilderA, entry.address, entry.data, commands);
-            routeCommands(entry.address, commands);
+    // A handler that pumps events must not start a second drain: it would
+    // route later datagrams before the rest of this batch.
+    if (m_draining)
+        return;
+    m_draining = true;
+    const auto drained = qScopeGuard([this] { m_draining = false; });
+    // The pump drains every millisecond, mostly an empty queue: that costs
+    // no batch.
+    if (queuedCount() == 0)
+        return;
+    // Routed without the mutex: a handler may stop or restart the server,
+    // which waits for the socket thread, and the socket thread waits for the
+    // mutex to queue the next datagram.
+    std::deque<UdpReceiveEvent> batch;
+    {
+        QMutexLocker lock(&m_receiveMutex);
+        batch.swap(m_queue);
+    }
+    for (const UdpReceiveEvent &entry : batch) {
+        // Looked up afresh for each entry: a handler may have stopped the
+        // server (no decoders: the rest can only go) or restarted it.
+        UdpTrafficHandler *manager;
+        PacketBuilder *packets;
+        PrmBuilder *records;
+        {
+            QMutexLocker lock(&m_receiveMutex);
+            manager = m_manager;
+            packets = m_packetBuilderA.get();
+            records = m_prmBuilderA.get();
         }
-        m_queue.pop_front();
+        if (!manager || !packets || !records || manager->isIgnoredAddress(entry.address))
+            continue;
+        CommandDatas commands;
+        decode(*packets, *records, entry.address, entry.data, commands);
+        routeCommands(entry.address, commands);
+    }
+}
+
+void UdpReceiveQueue::tick()
+{
+    const quint64 now = ++m_ticks;
+    QMutexLocker lock(&m_receiveMutex);
+    // Pair A belongs to this thread; pair B is the socket thread's, under the
+    // mutex.
+    for (PrmBuilder *records : {m_prmBuilderA.get(), m_prmBuilderB.get()}) {
+        if (records)
+            records->expire(now);
     }
 }
 
@@ -195,8 +236,6 @@ int UdpReceiveQueue::queuedCount() const
 
 void UdpReceiveQueue::routeCommands(quint32 address, const CommandDatas &commands)
 {
-    if (!m_manager)
-        return;
     for (const auto &command : commands) {
         const bool meter = command->commandClass == kMeterClass
             && command->subClass == kMeterSubClass;
@@ -204,9 +243,19 @@ void UdpReceiveQueue::routeCommands(quint32 address, const CommandDatas &command
             && command->subClass == kIdentifySubClass;
         if ((!meter && !identify) || !acceptsFrom(command->key, address))
             continue;
+        // A handler may have taken the manager away.
+        UdpTrafficHandler *manager = currentManager();
+        if (!manager)
+            return;
         if (meter)
-            m_manager->meterReplyReceived(command->key, command->parameters);
+            manager->meterReplyReceived(command->key, command->parameters);
         else
-            m_manager->identifyReplyReceived(command->key, address, command->parameters);
+            manager->identifyReplyReceived(command->key, address, command->parameters);
     }
+}
+
+UdpTrafficHandler *UdpReceiveQueue::currentManager() const
+{
+    QMutexLocker lock(&m_receiveMutex);
+    return m_manager;
 }

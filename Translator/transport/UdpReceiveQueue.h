@@ -35,6 +35,10 @@ public:
 // stream). Keep-alive answers are handed on as they arrive, on the socket
 // thread; everything else waits for drainReceiveQueue.
 //
+// startServer, stopServer, setManager, tick and drainReceiveQueue belong to
+// one thread (the GUI thread): the drain decodes and routes without the
+// mutex, so that a handler may stop or restart the server.
+//
 // Device identity: once the manager registers a device's hardware address
 // with the address it answered from, anything carrying that hardware address
 // from another address is dropped, so that no host on the network can keep
@@ -71,13 +75,21 @@ public:
 
     // Socket thread.
     void onDatagram(quint32 address, const QByteArray &bytes);
-    // GUI thread: decodes and routes every queued datagram in arrival order.
+    // GUI thread: decodes and routes, in arrival order, the datagrams queued
+    // when it starts. Handlers run without the receive mutex and may stop or
+    // restart the server; after a stop the rest of the batch is dropped,
+    // after a restart the new decoders take it. A drain started from inside
+    // a handler returns at once.
     void drainReceiveQueue();
+    // GUI thread, on the Translator manager's 200 ms housekeeping tick: both
+    // decoder pairs drop the half-built records that timed out.
+    void tick();
     [[nodiscard]] int queuedCount() const;
 
 private:
     void routeCommands(quint32 address, const CommandDatas &commands);
     [[nodiscard]] bool acceptsFrom(const QString &key, quint32 address) const;
+    [[nodiscard]] UdpTrafficHandler *currentManager() const;
     void deleteDecoders();
 
     std::unique_ptr<ExtUdpServer> m_server;
@@ -87,8 +99,12 @@ private:
     std::unique_ptr<PacketBuilder> m_packetBuilderB;
     std::unique_ptr<PrmBuilder> m_prmBuilderB;
     std::deque<UdpReceiveEvent> m_queue;
-    mutable QMutex m_receiveMutex;  // the queue, both decoder pairs, the manager
+    // The queue, the manager, the decoder pointers and pair B. Pair A itself
+    // is used by the drain without it: only the drain's thread replaces it.
+    mutable QMutex m_receiveMutex;
     UdpTrafficHandler *m_manager = nullptr;
+    quint64 m_ticks = 0;    // GUI thread
+    bool m_draining = false;  // GUI thread
     std::map<QString, quint32> m_deviceAddresses;
     mutable QMutex m_addressMutex;  // taken after the receive mutex, never before
 };

@@ -15,9 +15,10 @@ public:
 
     // A keep-alive answer (class 0, sub-class 0) from the device with this
     // hardware address text. On the UDP socket thread, with the receive-queue
-    // mutex held.
+    // mutex held: it must not stop the server or wait for the GUI thread.
     virtual void keepAliveReceived(const QString &key) = 0;
-    // The rest runs on the thread that drains the queue, mutex held.
+    // The rest runs on the thread that drains the queue, without the mutex:
+    // they may stop or restart the server and change the manager.
     [[nodiscard]] virtual bool isIgnoredAddress(quint32 address) const = 0;
     // An answer to discovery. address is where the datagram came from: the
     // device's TCP connection goes there.
