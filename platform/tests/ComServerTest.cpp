@@ -1,3 +1,4 @@
+#include "AggregatingOuter.h"
 #include "ComRuntime.h"
 #include "Registry.h"
 #include "TestServer.h"
@@ -79,36 +80,6 @@ bool useCounter()
     counter->Release();
     return counted;
 }
-
-// An object that aggregates a counter, as a server aggregating another does.
-class AggregatingOuter final : public IUnknown {
-public:
-    HRESULT init()
-    {
-        return CoCreateInstance(CLSID_KXTestServer, this, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                reinterpret_cast<void**>(&m_inner));
-    }
-    ~AggregatingOuter()
-    {
-        if (m_inner)
-            m_inner->Release();
-    }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        return m_inner->QueryInterface(riid, ppv);
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override { return --m_refs; } // lives on its creator's stack
-
-private:
-    ULONG m_refs = 1;
-    IUnknown* m_inner = nullptr;
-};
 
 bool useAggregate()
 {
