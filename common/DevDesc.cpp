@@ -2,6 +2,7 @@
 
 #include "CommonLog.h"
 #include "GuidPath.h"
+#include "RecordRoutines.h"
 
 #include "ComRuntime.h"
 
@@ -10,10 +11,6 @@
 #include <cstring>
 
 namespace {
-
-// Larger products are refused as if memory had run out: no description needs
-// anywhere near this many records for one parameter.
-constexpr quint64 maxPrmRecords = 1u << 20;
 
 // Missing and empty attributes both read as an empty, non-null text, so that
 // packFields keeps their place.
@@ -71,6 +68,7 @@ DevDesc::~DevDesc() = default;
 bool DevDesc::load(const QString& path)
 {
     QDomDocument::operator=(QDomDocument());
+    m_path = path;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return true;
@@ -338,12 +336,17 @@ bool DevDesc::getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tag
 
     records.count = 0;
     records.items = nullptr;
+    // Every record gets its own copy of a text default.
+    const quint64 textBytes = type == KXPrmType::Text ? (quint64(def.size()) + 1) * sizeof(WCHAR) : 0;
+    const quint64 recordBytes = sizeof(tagKXPRM) + textBytes;
+    const quint64 maxRecords = kxPrmRecordByteBudget / recordBytes;
     // Checked factor by factor: the product of three 32-bit counts can overflow
     // even 64 bits.
-    const bool tooMany = xs > maxPrmRecords || ys > maxPrmRecords || boxes > maxPrmRecords
-        || xs * ys > maxPrmRecords || xs * ys * boxes > maxPrmRecords;
-    if (tooMany) {
-        qCWarning(lcCommon) << "Parameter" << id << "asks for" << xs << "x" << ys << "x" << boxes << "records";
+    if (xs > maxRecords || ys > maxRecords || boxes > maxRecords || xs * ys > maxRecords
+        || xs * ys * boxes > maxRecords) {
+        qCWarning(lcCommon).nospace() << "Device description " << m_path << ": parameter " << id << " asks for " << xs
+                                      << " x " << ys << " x " << boxes << " records of " << recordBytes
+                                      << " bytes, more than the " << kxPrmRecordByteBudget << " bytes allowed";
         return false;
     }
     const quint64 count = xs * ys * boxes;
@@ -369,6 +372,10 @@ bool DevDesc::getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tag
                 KXPRM_VAL& value = record->vals[kxPrmValueSlot];
                 value.type = type;
                 setPrmDefault(&value, defNumber, def);
+                if (type == KXPrmType::Text && !value.value.str) {
+                    freePrmRecords(&records);
+                    return false;
+                }
             }
         }
     }

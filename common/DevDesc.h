@@ -20,6 +20,14 @@
 #include <QString>
 #include <QStringList>
 
+// The most bytes getPrmRecords asks of the allocator for one parameter: its
+// records and the copies of a text default, one per record. A parameter is a
+// few channels times at most a few hundred boxes, well under a megabyte; the
+// budget is far above that, yet keeps what one crafted description of a
+// kilobyte can make the suite allocate (gigabytes, unchecked) to a size every
+// supported machine has to spare.
+constexpr quint64 kxPrmRecordByteBudget = quint64(64) << 20;
+
 class DevDesc : public QDomDocument {
 public:
     DevDesc() = default;
@@ -83,7 +91,9 @@ public:
     // fastest: the address with x, y and index replaced by the loop counters,
     // the type code and default in the value slot. The amp flag is true when
     // "amp" is exactly "0". True when empty; false when no "Prm" has the id or
-    // memory runs out (records then empty). Pass an empty list: the caller owns
+    // memory runs out (records then empty). Records that would need more than
+    // kxPrmRecordByteBudget are refused, with a warning, as if memory had run
+    // out, before anything is allocated. Pass an empty list: the caller owns
     // the result and frees it with freePrmRecords.
     bool getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tagKXPRMS& records) const;
 
@@ -91,6 +101,8 @@ private:
     [[nodiscard]] QDomElement firstElement(const QString& tag) const;
     [[nodiscard]] QDomElement findPrm(const QString& id) const;
     [[nodiscard]] bool hasElement(const QString& tag) const;
+
+    QString m_path; // of the last load, for warnings
 };
 
 // The KXPRM_VAL type code of a type name ("sb" 1 ... "d" 12), case-sensitive;

@@ -31,22 +31,36 @@ bool appendUser(tagKXUESRS& users, const QDomElement& user)
     return record.name && record.password;
 }
 
-bool readUserInformation(const QDomElement& info, tagKXUESRS& users, GUID* autoLoginId, DWORD* autoLoginFlags)
+bool readUserInformation(const QDomElement& info, tagKXUESRS& users, GUID& autoLoginId, DWORD& autoLoginFlags)
 {
     for (QDomElement child = info.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("UserMap")) {
             for (QDomElement user = child.firstChildElement(QStringLiteral("User")); !user.isNull();
                  user = user.nextSiblingElement(QStringLiteral("User"))) {
-                if (!appendUser(users, user)) {
-                    freeUserRecords(&users);
+                if (!appendUser(users, user))
                     return false;
-                }
             }
         } else if (child.tagName() == QLatin1String("AutoLogin")) {
-            if (autoLoginId && !stringToGuid(child.attribute(QStringLiteral("ID")), *autoLoginId))
-                *autoLoginId = GUID_NULL;
-            if (autoLoginFlags)
-                *autoLoginFlags = child.attribute(QStringLiteral("Flags")).toUInt();
+            if (!stringToGuid(child.attribute(QStringLiteral("ID")), autoLoginId))
+                autoLoginId = GUID_NULL;
+            autoLoginFlags = child.attribute(QStringLiteral("Flags")).toUInt();
+        }
+    }
+    return true;
+}
+
+// Everything the file says, read into a list of its own: the caller's list
+// is replaced only when the whole file has been read.
+bool readLogin(const QDomElement& root, tagKXUESRS& users, GUID& autoLoginId, DWORD& autoLoginFlags)
+{
+    bool headerSeen = false;
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("FileHeader")) {
+            if (child.attribute(QStringLiteral("ID")) != QLatin1String(kxProjectFileId))
+                return false;
+            headerSeen = true;
+        } else if (child.tagName() == QLatin1String("UserInfomation")) {
+            return headerSeen && readUserInformation(child, users, autoLoginId, autoLoginFlags);
         }
     }
     return true;
@@ -60,18 +74,18 @@ bool readProjectLogin(const QString& path, tagKXUESRS& users, GUID* autoLoginId,
     QDomElement root;
     if (!readScrambledXml(path, document, root))
         return false;
-    freeUserRecords(&users);
-    bool headerSeen = false;
-    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("FileHeader")) {
-            if (child.attribute(QStringLiteral("ID")) != QLatin1String(kxProjectFileId))
-                return false;
-            headerSeen = true;
-        } else if (child.tagName() == QLatin1String("UserInfomation")) {
-            if (!headerSeen)
-                return false;
-            return readUserInformation(child, users, autoLoginId, autoLoginFlags);
-        }
+    tagKXUESRS read{0, nullptr};
+    GUID readId = autoLoginId ? *autoLoginId : GUID_NULL;
+    DWORD readFlags = autoLoginFlags ? *autoLoginFlags : 0;
+    if (!readLogin(root, read, readId, readFlags)) {
+        freeUserRecords(&read);
+        return false;
     }
+    freeUserRecords(&users);
+    users = read;
+    if (autoLoginId)
+        *autoLoginId = readId;
+    if (autoLoginFlags)
+        *autoLoginFlags = readFlags;
     return true;
 }

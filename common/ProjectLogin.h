@@ -10,10 +10,11 @@
 constexpr char kxProjectFileId[] = "Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409c-9081-593A76399599}";
 
 // Reads the users (GUID, name, password) and, when the pointers are given, the
-// auto-login user and flags of a project file. users is emptied with
-// freeUserRecords first, so pass a zeroed or owned list; the caller frees the
-// result the same way. False when the file is not a readable project, its
-// "FileHeader" carries another identification, a "UserInfomation" comes before
-// any "FileHeader", or memory runs out (users then empty). A project without
-// "UserInfomation" gives true and no users.
+// auto-login user and flags of a project file. Only once the whole file has
+// been read is users freed with freeUserRecords and replaced, so pass a zeroed
+// or owned list; the caller frees the result the same way. False, with users
+// and the auto-login outputs as they were, when the file is not a readable
+// project, its "FileHeader" carries another identification, a
+// "UserInfomation" comes before any "FileHeader", or memory runs out. A
+// project without "UserInfomation" gives true and no users.
 bool readProjectLogin(const QString& path, tagKXUESRS& users, GUID* autoLoginId, DWORD* autoLoginFlags);

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -19,11 +20,15 @@ struct LoadedServer {
     void* handle = nullptr;
     PFN_DllGetClassObject getClassObject = nullptr;
     PFN_DllCanUnloadNow canUnloadNow = nullptr;
+    // Calls into the library that are still running (a factory creating an
+    // object); the library is not unloaded while any is.
+    int pins = 0;
 };
 
 struct RuntimeState {
     std::recursive_mutex mutex;
-    int initCount = 0;
+    // Threads whose CoInitialize count is above zero.
+    int usingThreads = 0;
     std::map<std::string, LoadedServer> servers; // by canonical path
 };
 
@@ -32,6 +37,25 @@ RuntimeState& runtime()
     static RuntimeState* state = new RuntimeState; // outlives every static destructor that may still release objects
     return *state;
 }
+
+// The calling thread's CoInitialize count. A thread that ends without
+// balancing it stops using the runtime all the same; its libraries are left
+// for the next CoUninitialize or CoFreeUnusedLibraries, since unloading code
+// from a thread's exit (or the process's) could run server destructors at any
+// point of the teardown.
+struct ThreadUse {
+    int count = 0;
+    ~ThreadUse()
+    {
+        if (count == 0)
+            return;
+        RuntimeState& rt = runtime();
+        std::lock_guard<std::recursive_mutex> lock(rt.mutex);
+        --rt.usingThreads;
+    }
+};
+
+thread_local ThreadUse t_threadUse;
 
 std::mutex& allocHookMutex()
 {
@@ -51,17 +75,24 @@ bool allocationRefused(SIZE_T cb)
     return allocHook() && allocHook()(cb);
 }
 
-// Unloads, under the runtime lock, every server that agrees to it.
+// Unloads, under the runtime lock, every server that agrees to it and runs no
+// call. A library's destructors may call back into the runtime on this thread
+// and change the map, so it is walked by key, not by iterator.
 void unloadUnusedLocked(RuntimeState& rt)
 {
-    for (auto it = rt.servers.begin(); it != rt.servers.end();) {
-        const LoadedServer& s = it->second;
-        if (!s.canUnloadNow || s.canUnloadNow() == S_OK) {
-            dlclose(s.handle);
-            it = rt.servers.erase(it);
-        } else {
-            ++it;
-        }
+    std::vector<std::string> keys;
+    keys.reserve(rt.servers.size());
+    for (const auto& entry : rt.servers)
+        keys.push_back(entry.first);
+    for (const std::string& key : keys) {
+        const auto it = rt.servers.find(key);
+        if (it == rt.servers.end() || it->second.pins > 0)
+            continue;
+        const LoadedServer s = it->second;
+        if (s.canUnloadNow && s.canUnloadNow() != S_OK)
+            continue;
+        rt.servers.erase(it);
+        dlclose(s.handle);
     }
 }
 
@@ -87,8 +118,9 @@ QString registeredServerPath(REFCLSID rclsid)
     return path;
 }
 
-// Finds or loads the server library registered for a class.
-HRESULT serverFor(REFCLSID rclsid, LoadedServer& out)
+// The canonical path of the library registered for a class, when the
+// installation may load it.
+HRESULT serverPath(REFCLSID rclsid, std::string& path)
 {
     const QString registered = registeredServerPath(rclsid);
     if (registered.isEmpty())
@@ -106,18 +138,21 @@ HRESULT serverFor(REFCLSID rclsid, LoadedServer& out)
         qCWarning(lcPlatform) << "refusing to load a server outside the installation's library folder:" << registered;
         return CO_E_ERRORINDLL;
     }
+    path = canonical.toStdString();
+    return S_OK;
+}
 
-    RuntimeState& rt = runtime();
-    std::lock_guard<std::recursive_mutex> lock(rt.mutex);
-    const std::string key = canonical.toStdString();
-    auto found = rt.servers.find(key);
+// Finds or loads the library; the caller holds the runtime lock.
+HRESULT serverLocked(RuntimeState& rt, const std::string& path, LoadedServer*& out)
+{
+    const auto found = rt.servers.find(path);
     if (found != rt.servers.end()) {
-        out = found->second;
+        out = &found->second;
         return S_OK;
     }
-    void* handle = dlopen(key.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        qCWarning(lcPlatform) << "cannot load server" << registered << ":" << dlerror();
+        qCWarning(lcPlatform) << "cannot load server" << path.c_str() << ":" << dlerror();
         return CO_E_DLLNOTFOUND;
     }
     LoadedServer s;
@@ -125,13 +160,55 @@ HRESULT serverFor(REFCLSID rclsid, LoadedServer& out)
     s.getClassObject = reinterpret_cast<PFN_DllGetClassObject>(dlsym(handle, "DllGetClassObject"));
     s.canUnloadNow = reinterpret_cast<PFN_DllCanUnloadNow>(dlsym(handle, "DllCanUnloadNow"));
     if (!s.getClassObject) {
-        qCWarning(lcPlatform) << "server has no DllGetClassObject:" << registered;
+        qCWarning(lcPlatform) << "server has no DllGetClassObject:" << path.c_str();
         dlclose(handle);
         return CO_E_ERRORINDLL;
     }
-    rt.servers.emplace(key, s);
-    out = s;
+    out = &rt.servers.emplace(path, s).first->second;
     return S_OK;
+}
+
+// The class object of a registered class. With keepPinned, a successful call
+// leaves the library pinned under that path; the caller unpins it.
+HRESULT classObject(REFCLSID rclsid, DWORD clsContext, REFIID riid, LPVOID* ppv, std::string* keepPinned)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    if ((clsContext & CLSCTX_INPROC) == 0)
+        return REGDB_E_CLASSNOTREG;
+    if (t_threadUse.count == 0)
+        return CO_E_NOTINITIALIZED;
+    std::string path;
+    if (const HRESULT hr = serverPath(rclsid, path); FAILED(hr))
+        return hr;
+
+    // One hold from finding the library to the end of the call into it: no
+    // other thread may unload it in between. The lock is recursive, so a
+    // server that calls back into the runtime from DllGetClassObject (or from
+    // code the load runs) does so on this thread without blocking. The pin
+    // covers the same thread freeing libraries from inside that call.
+    RuntimeState& rt = runtime();
+    std::lock_guard<std::recursive_mutex> lock(rt.mutex);
+    LoadedServer* server = nullptr;
+    if (const HRESULT hr = serverLocked(rt, path, server); FAILED(hr))
+        return hr;
+    ++server->pins;
+    const HRESULT hr = server->getClassObject(rclsid, riid, ppv);
+    if (keepPinned && SUCCEEDED(hr))
+        *keepPinned = path;
+    else
+        --server->pins;
+    return hr;
+}
+
+void unpinServer(const std::string& path)
+{
+    RuntimeState& rt = runtime();
+    std::lock_guard<std::recursive_mutex> lock(rt.mutex);
+    const auto it = rt.servers.find(path);
+    if (it != rt.servers.end())
+        --it->second.pins;
 }
 
 int hexValue(char16_t c)
@@ -166,18 +243,22 @@ HRESULT CoInitialize(LPVOID reserved)
 
 HRESULT CoInitializeEx(LPVOID, DWORD)
 {
+    if (t_threadUse.count++ > 0)
+        return S_FALSE;
     RuntimeState& rt = runtime();
     std::lock_guard<std::recursive_mutex> lock(rt.mutex);
-    return rt.initCount++ == 0 ? S_OK : S_FALSE;
+    ++rt.usingThreads;
+    return S_OK;
 }
 
 void CoUninitialize()
 {
+    ThreadUse& use = t_threadUse;
+    if (use.count == 0 || --use.count > 0)
+        return;
     RuntimeState& rt = runtime();
     std::lock_guard<std::recursive_mutex> lock(rt.mutex);
-    if (rt.initCount == 0)
-        return;
-    if (--rt.initCount == 0)
+    if (--rt.usingThreads == 0)
         unloadUnusedLocked(rt);
 }
 
@@ -197,25 +278,7 @@ int kxLoadedServerCount()
 
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, LPVOID, REFIID riid, LPVOID* ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if ((clsContext & CLSCTX_INPROC) == 0)
-        return REGDB_E_CLASSNOTREG;
-    {
-        RuntimeState& rt = runtime();
-        std::lock_guard<std::recursive_mutex> lock(rt.mutex);
-        if (rt.initCount == 0)
-            return CO_E_NOTINITIALIZED;
-    }
-    LoadedServer server;
-    const HRESULT hr = serverFor(rclsid, server);
-    if (FAILED(hr))
-        return hr;
-    // Held across the call so that no other thread unloads the library under it.
-    RuntimeState& rt = runtime();
-    std::lock_guard<std::recursive_mutex> lock(rt.mutex);
-    return server.getClassObject(rclsid, riid, ppv);
+    return classObject(rclsid, clsContext, riid, ppv, nullptr);
 }
 
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD clsContext, REFIID riid, LPVOID* ppv)
@@ -223,14 +286,22 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD clsContext,
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
+    // Servers do not count their factories, so the library stays pinned until
+    // the factory is released. It is pinned rather than locked: a factory may
+    // create further objects (an aggregate its inner object) or wait for
+    // threads that create objects, and neither may wait for this call.
+    std::string pinned;
     IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    HRESULT hr = classObject(rclsid, clsContext, IID_IClassFactory, reinterpret_cast<void**>(&factory), &pinned);
     if (FAILED(hr))
         return hr;
-    if (!factory)
-        return E_UNEXPECTED;
-    hr = factory->CreateInstance(pUnkOuter, riid, ppv);
-    factory->Release();
+    if (factory) {
+        hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+        factory->Release();
+    } else {
+        hr = E_UNEXPECTED;
+    }
+    unpinServer(pinned);
     return hr;
 }
 

@@ -29,16 +29,24 @@ using PFN_DllUnregisterServer = HRESULT (*)();
 
 #define KX_SERVER_EXPORT extern "C" KX_EXPORT
 
-// S_OK on the first call of the process, S_FALSE on further (nested) calls.
+// Counted per thread: S_OK on the first call of a thread, S_FALSE on its
+// further (nested) calls. Every thread that creates objects initialises itself.
 KXPLATFORM_API HRESULT CoInitialize(LPVOID reserved);
 KXPLATFORM_API HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
-// Balances one CoInitialize; the last one unloads every server library whose
-// DllCanUnloadNow answers S_OK.
+// Balances one CoInitialize of the calling thread; its last one ends that
+// thread's use of the runtime. When no thread uses it any more, every server
+// library whose DllCanUnloadNow answers S_OK is unloaded. A thread that ends
+// without balancing its calls stops using the runtime when it ends.
 KXPLATFORM_API void CoUninitialize();
 
+// CO_E_NOTINITIALIZED on a thread that has not called CoInitialize. The class
+// object keeps its library loaded only through IClassFactory::LockServer or the
+// objects it makes, as servers do not count their factories.
 KXPLATFORM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, LPVOID serverInfo, REFIID riid, LPVOID* ppv);
 KXPLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD clsContext, REFIID riid, LPVOID* ppv);
-// Unloads the server libraries that can be unloaded now.
+// Unloads the server libraries that can be unloaded now (DllCanUnloadNow
+// answers S_OK and no CoCreateInstance is running in them), whichever threads
+// use the runtime.
 KXPLATFORM_API void CoFreeUnusedLibraries();
 
 KXPLATFORM_API HRESULT CoCreateGuid(GUID* pguid);

@@ -339,6 +339,99 @@ TEST(DevDesc, ParameterRecordsEdgeCases)
     EXPECT_EQ(records.list.items, nullptr);
 }
 
+// Counts the task-memory allocations asked for while alive, refusing none.
+struct AllocationCounter {
+    int calls = 0;
+    AllocationCounter()
+    {
+        kxSetTaskMemFailureHook([this](SIZE_T) {
+            ++calls;
+            return false;
+        });
+    }
+    ~AllocationCounter() { kxSetTaskMemFailureHook({}); }
+};
+
+// Collects the warnings logged while alive.
+class WarningLog {
+public:
+    WarningLog() { m_previous = qInstallMessageHandler(&WarningLog::collect); }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_texts.clear();
+    }
+    [[nodiscard]] QString text() const { return s_texts.join(QLatin1Char('\n')); }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            s_texts.append(text);
+    }
+    static inline QStringList s_texts;
+    QtMessageHandler m_previous = nullptr;
+};
+
+QByteArray prmDescription(quint64 x, quint64 y, const char* type, const QString& def = QString())
+{
+    return QStringLiteral(R"(<D><Prm id="p" x="%1" y="%2" box="1" type="%3" def="%4" address="1/2/0/0/0/0"/></D>)")
+        .arg(x)
+        .arg(y)
+        .arg(QLatin1String(type), def)
+        .toUtf8();
+}
+
+TEST(DevDesc, ParameterRecordsPastTheByteBudgetAreRefusedBeforeAllocating)
+{
+    const QString longText(1000, QLatin1Char('t'));
+    const quint64 recordBytes = sizeof(tagKXPRM);
+    const quint64 shortTextRecordBytes = sizeof(tagKXPRM) + 4 * sizeof(WCHAR);
+    struct Case {
+        const char* what;
+        QByteArray xml;
+    };
+    const Case cases[] = {
+        {"a million numeric records", prmDescription(1024, 1024, "ub")},
+        {"a 1000-character text default in a million records", prmDescription(1024, 1024, "str", longText)},
+        {"one numeric record past the budget", prmDescription(kxPrmRecordByteBudget / recordBytes + 1, 1, "ub")},
+        {"one text record past the budget",
+         prmDescription(1, kxPrmRecordByteBudget / shortTextRecordBytes + 1, "str", QStringLiteral("abc"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempAppDir app;
+        const QString path = app.writeDevice(QStringLiteral("Hostile"), c.xml);
+        DevDesc desc;
+        desc.load(path);
+        PrmList records;
+        bool amp = false;
+        unsigned int mem = 0;
+        WarningLog warnings;
+        AllocationCounter allocations;
+        EXPECT_FALSE(desc.getPrmRecords(QStringLiteral("p"), amp, mem, records.list));
+        EXPECT_EQ(allocations.calls, 0);
+        EXPECT_EQ(records.list.count, 0u);
+        EXPECT_EQ(records.list.items, nullptr);
+        EXPECT_TRUE(warnings.text().contains(path)) << qPrintable(warnings.text());
+    }
+}
+
+TEST(DevDesc, ParameterRecordsJustWithinTheByteBudgetRead)
+{
+    const QString longText(1000, QLatin1Char('t'));
+    const quint64 count = kxPrmRecordByteBudget / (sizeof(tagKXPRM) + 1001 * sizeof(WCHAR));
+    Inline d(prmDescription(count, 1, "str", longText).constData());
+    PrmList records;
+    bool amp = false;
+    unsigned int mem = 0;
+    ASSERT_TRUE(d.desc.getPrmRecords(QStringLiteral("p"), amp, mem, records.list));
+    ASSERT_EQ(records.list.count, count);
+    const tagKXPRM& last = records.list.items[count - 1];
+    EXPECT_EQ(last.id.x, static_cast<WORD>(count - 1));
+    EXPECT_EQ(wideToString(last.vals[kxPrmValueSlot].value.str), longText);
+}
+
 TEST(DevDesc, TypeCodes)
 {
     const char* names[] = {"sb", "ss", "sl", "ub", "us", "ul", "bb", "bs", "bl", "f", "str", "d"};

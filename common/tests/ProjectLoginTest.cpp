@@ -108,4 +108,48 @@ TEST_F(ProjectLogin, RunningOutOfMemoryLeavesAnEmptyList)
     }
 }
 
+TEST_F(ProjectLogin, ADamagedFileLeavesWhatTheCallerHeld)
+{
+    const QString good = writeProject(header + userInfo);
+    Users users;
+    GUID autoLogin{};
+    DWORD flags = 0;
+    ASSERT_TRUE(readProjectLogin(good, users.list, &autoLogin, &flags));
+    ASSERT_EQ(users.list.count, 2u);
+    const tagKXUESR* held = users.list.items;
+
+    const QString damaged = m_dir.path() + QStringLiteral("/Damaged.tnp");
+    const QByteArray container = scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(header + userInfo));
+    QString otherId = header;
+    otherId.replace(QStringLiteral("409c"), QStringLiteral("409d"));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int allocations; // allowed before memory runs out; -1 for no limit
+    };
+    const Case cases[] = {
+        {"truncated container", container.left(container.size() / 2), -1},
+        {"no container at all", QByteArray("<FileInfo/>"), -1},
+        {"malformed XML", scrambledText(QStringLiteral("<FileInfo>") + header + QStringLiteral("<UserInfomation>")), -1},
+        {"another identification", scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(otherId + userInfo)), -1},
+        {"users before the header", scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(userInfo + header)), -1},
+        {"memory runs out after the first user", container, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTestFile(damaged, c.bytes);
+        int calls = 0;
+        if (c.allocations >= 0)
+            kxSetTaskMemFailureHook([&](SIZE_T) { return calls++ >= c.allocations; });
+        const bool ok = readProjectLogin(damaged, users.list, &autoLogin, &flags);
+        kxSetTaskMemFailureHook({});
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(users.list.count, 2u);
+        EXPECT_EQ(users.list.items, held);
+        EXPECT_EQ(wideToString(users.list.items[1].name), QStringLiteral("Technician"));
+        EXPECT_EQ(guidToString(autoLogin), QStringLiteral("{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}"));
+        EXPECT_EQ(flags, 3u);
+    }
+}
+
 } // namespace

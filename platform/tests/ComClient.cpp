@@ -2,6 +2,7 @@
 // id through the registry file, or writes registry keys concurrently with
 // another instance of itself.
 
+#include "AggregatingOuter.h"
 #include "ComRuntime.h"
 #include "Registry.h"
 #include "TestServer.h"
@@ -21,37 +22,6 @@ void check(bool ok, const char* what)
         ++failures;
     }
 }
-
-// An outer object that aggregates the counter and exposes its interface as its own.
-class COuter final : public IUnknown {
-public:
-    HRESULT init()
-    {
-        return CoCreateInstance(CLSID_KXTestServer, this, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                reinterpret_cast<void**>(&m_inner));
-    }
-    ~COuter()
-    {
-        if (m_inner)
-            m_inner->Release();
-    }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (riid == IID_IUnknown) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        return m_inner->QueryInterface(riid, ppv);
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override { return --m_refs; } // lives on the stack of runCreate
-    ULONG refs() const { return m_refs; }
-
-private:
-    ULONG m_refs = 1;
-    IUnknown* m_inner = nullptr;
-};
 
 int runCreate()
 {
@@ -93,7 +63,7 @@ int runCreate()
               == CLASS_E_NOAGGREGATION,
           "aggregation asking for another interface is refused");
     {
-        COuter outer;
+        AggregatingOuter outer;
         check(outer.init() == S_OK, "aggregated creation");
         ITestCounter* viaOuter = nullptr;
         outer.QueryInterface(IID_ITestCounter, reinterpret_cast<void**>(&viaOuter));

@@ -1,3 +1,4 @@
+#include "AggregatingOuter.h"
 #include "ComRuntime.h"
 #include "Registry.h"
 #include "TestPaths.h"
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,6 +64,37 @@ struct ComServerFixture : ::testing::Test {
     QString registry;
 };
 
+HRESULT createCounter(ITestCounter** counter)
+{
+    return CoCreateInstance(CLSID_KXTestServer, nullptr, CLSCTX_INPROC_SERVER, IID_ITestCounter,
+                            reinterpret_cast<void**>(counter));
+}
+
+// Creates a counter, checks that it counts and releases it.
+bool useCounter()
+{
+    ITestCounter* counter = nullptr;
+    if (createCounter(&counter) != S_OK || !counter)
+        return false;
+    LONG value = 0;
+    const bool counted = counter->Add(2) == S_OK && counter->Add(3) == S_OK && counter->Get(&value) == S_OK && value == 5;
+    counter->Release();
+    return counted;
+}
+
+bool useAggregate()
+{
+    AggregatingOuter outer;
+    if (outer.init() != S_OK)
+        return false;
+    ITestCounter* counter = nullptr;
+    if (outer.QueryInterface(IID_ITestCounter, reinterpret_cast<void**>(&counter)) != S_OK || !counter)
+        return false;
+    const bool counted = counter->Add(1) == S_OK;
+    counter->Release();
+    return counted;
+}
+
 TEST_F(ComServerFixture, RegisterCreateInAnotherProcessUnregister)
 {
     ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
@@ -103,6 +139,91 @@ TEST_F(ComServerFixture, ServersOutsideTheLibraryFolderAreNotLoaded)
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(kxLoadedServerCount(), 0);
     CoUninitialize();
+}
+
+TEST_F(ComServerFixture, InitialisationIsCountedPerThread)
+{
+    ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
+    EXPECT_TRUE(useCounter());
+    EXPECT_EQ(kxLoadedServerCount(), 1);
+
+    std::promise<void> initialised;
+    std::promise<void> mainDone;
+    std::thread worker([&, mainDoneFuture = mainDone.get_future()]() mutable {
+        // Another thread's initialisation does not cover this one.
+        ITestCounter* counter = nullptr;
+        EXPECT_EQ(createCounter(&counter), CO_E_NOTINITIALIZED);
+        EXPECT_EQ(counter, nullptr);
+        EXPECT_EQ(CoInitialize(nullptr), S_OK);
+        EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
+        CoUninitialize();
+        initialised.set_value();
+        mainDoneFuture.wait();
+        // The main thread has ended its use; this thread's goes on.
+        EXPECT_TRUE(useCounter());
+        CoUninitialize();
+        EXPECT_EQ(kxLoadedServerCount(), 0) << "the last thread's CoUninitialize unloads the idle library";
+    });
+    initialised.get_future().wait();
+    CoUninitialize();
+    CoUninitialize();
+    EXPECT_EQ(kxLoadedServerCount(), 1) << "a thread still uses the runtime";
+    ITestCounter* counter = nullptr;
+    EXPECT_EQ(createCounter(&counter), CO_E_NOTINITIALIZED);
+    mainDone.set_value();
+    worker.join();
+
+    // A thread that ends without balancing its CoInitialize keeps nothing loaded.
+    std::thread([] { EXPECT_EQ(CoInitialize(nullptr), S_OK); }).join();
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    EXPECT_TRUE(useCounter());
+    CoUninitialize();
+    EXPECT_EQ(kxLoadedServerCount(), 0);
+}
+
+TEST_F(ComServerFixture, ObjectsAreCreatedWhileOtherThreadsComeAndGo)
+{
+    // Creators initialise and uninitialise around every object, so the library
+    // is loaded and unloaded again and again under them; other threads free
+    // unused libraries and come and go meanwhile. A library unloaded under a
+    // running call shows up as a crash or a sanitizer report.
+    ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
+    constexpr int creators = 4;
+    constexpr int rounds = 150;
+    std::atomic<int> creatorsRunning{creators};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < creators; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < rounds; ++i) {
+                if (CoInitialize(nullptr) != S_OK)
+                    ++failures;
+                if (!((i + t) % 3 == 0 ? useAggregate() : useCounter()))
+                    ++failures;
+                CoUninitialize();
+            }
+            --creatorsRunning;
+        });
+    }
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            while (creatorsRunning.load() > 0) {
+                if (t == 0) {
+                    CoFreeUnusedLibraries();
+                } else {
+                    CoInitialize(nullptr);
+                    CoUninitialize();
+                }
+                std::this_thread::yield();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(kxLoadedServerCount(), 0);
 }
 
 } // namespace
