@@ -38,6 +38,15 @@ public:
     // registered under n types is called n times); results are ignored: S_OK.
     virtual HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change);
 
+    // What the root tells its collections about the project. A collection that
+    // keeps nothing about it ignores them; the root knows no collection's type.
+    // A new project starts: the collection puts its defaults in place.
+    virtual void startNewProject() {}
+    // An area was inserted (`area`: its GUID text, lower case) or is about to
+    // be removed (`areaPath`: the removal's routing path).
+    virtual void areaInserted(const QString& area) { Q_UNUSED(area); }
+    virtual void areaRemoved(const QString& areaPath) { Q_UNUSED(areaPath); }
+
     // Registers `item` for the request type whose GUID text is `type`. A null
     // item or a key already present is a programming error: warned, then stored
     // anyway (the later registration wins).

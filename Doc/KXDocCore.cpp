@@ -107,7 +107,7 @@ KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections co
       m_makeInterface(std::make_unique<CMakeInterface>())
 {
     registerRequestTypes();
-    startProjectUsers();
+    startNewProject();
 }
 
 KXDocCore::~KXDocCore()
@@ -132,14 +132,23 @@ DocCollections KXDocCore::defaultCollections()
     return collections;
 }
 
-void KXDocCore::startProjectUsers()
+void KXDocCore::startNewProject()
 {
-    // A document starts as a new project: the five default roles and the
-    // built-in administrator. Doubled collections of tests are left alone.
-    if (auto* roles = dynamic_cast<Roles*>(m_collections.roles.get()))
-        roles->reset();
-    if (auto* users = dynamic_cast<Users*>(m_collections.users.get()))
-        users->addAdministrator();
+    // The roles first: the built-in administrator refers to them.
+    for (DocItem* item : {m_collections.roles.get(), m_collections.users.get(), m_collections.devs.get(),
+                          m_collections.areas.get(), m_collections.gpLinks.get()}) {
+        if (item)
+            item->startNewProject();
+    }
+}
+
+void KXDocCore::forEachCollection(const std::function<void(DocItem&)>& tell)
+{
+    for (DocItem* item : {m_collections.devs.get(), m_collections.users.get(), m_collections.roles.get(),
+                          m_collections.areas.get(), m_collections.gpLinks.get()}) {
+        if (item)
+            tell(*item);
+    }
 }
 
 DocItem* KXDocCore::collection(DocCollection which) const
@@ -291,8 +300,8 @@ HRESULT KXDocCore::requestInsert(const GUID* type, tagKXSTR* path, void* record,
     if (FAILED(hr))
         return E_FAIL;
     if (isRequestType(type, DocGuid::Area) && record) {
-        if (auto* users = dynamic_cast<Users*>(m_collections.users.get()))
-            users->addAreaRole(guidToString(static_cast<const tagKXAREA*>(record)->id).toLower());
+        const QString area = guidToString(static_cast<const tagKXAREA*>(record)->id).toLower();
+        forEachCollection([&area](DocItem& item) { item.areaInserted(area); });
     }
     // The bookkeeping that follows an insertion (description data of a device
     // or amplifier, user entries for a new area, the scene-link maps) never
@@ -308,8 +317,8 @@ HRESULT KXDocCore::requestRemove(const GUID* type, tagKXSTR* path, void* record,
     // Before a device, amplifier or area goes, the areas and users drop what
     // refers to it; that bookkeeping never changes the request's result.
     if (isRequestType(type, DocGuid::Area)) {
-        if (auto* users = dynamic_cast<Users*>(m_collections.users.get()))
-            users->removeArea(preparePath(path));
+        const QString areaPath = preparePath(path);
+        forEachCollection([&areaPath](DocItem& item) { item.areaRemoved(areaPath); });
     }
     return DocItem::Remove(type, preparePath(path), record, change);
 }

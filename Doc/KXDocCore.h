@@ -17,6 +17,7 @@
 #include "KXRecords.h"
 #include "LogSetup.h"
 
+#include <functional>
 #include <memory>
 
 class CMakeInterface;
@@ -83,7 +84,10 @@ public:
 
 private:
     void registerRequestTypes();
-    void startProjectUsers();
+    // A document starts as a new project.
+    void startNewProject();
+    // Every collection the root has, in registration order.
+    void forEachCollection(const std::function<void(DocItem&)>& tell);
     // The answer for a request whose handler belongs to a part of the root or a
     // collection that this build does not have yet.
     HRESULT unavailable(const GUID* type, const char* operation) const;

@@ -47,6 +47,8 @@ public:
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;
     HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
     // Insert and Remove stay DocItem's: the role set is fixed (E_FAIL).
+    // A new project has the five default roles.
+    void startNewProject() override { reset(); }
 
     // Deletes every role and creates the five default roles; S_OK.
     HRESULT reset();

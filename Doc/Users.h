@@ -67,6 +67,11 @@ public:
     HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
+    // A new project has the built-in administrator; every user gets a role in
+    // a new area and loses the role and panel of an area that goes.
+    void startNewProject() override { addAdministrator(); }
+    void areaInserted(const QString& area) override { addAreaRole(area); }
+    void areaRemoved(const QString& areaPath) override { removeArea(areaPath); }
 
     // Deletes every user.
     void clear();

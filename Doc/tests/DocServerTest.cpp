@@ -2,7 +2,7 @@
 // construction with the Translator and the editor server, the interface map,
 // the working folder, and teardown.
 
-#include "DocTestSupport.h"
+#include "DocServerFixture.h"
 
 #include "ComRuntime.h"
 #include "ComStreams.h"
@@ -45,7 +45,26 @@ F entryPoint(const char* name)
     return f;
 }
 
-using DocServer = DocFixture;
+// The shipped module, loaded through the registry like any host loads it.
+class DocServer : public DocServerFixture {
+protected:
+    // Registers the document's module, then the server doubles.
+    void registerServers(Servers servers)
+    {
+        registerServer(TARNEL_DOC_SERVER);
+        DocServerFixture::registerServers(servers);
+    }
+    // Creates the document by class id.
+    void createDocument()
+    {
+        KXComPtr<IClassFactory> factory;
+        ASSERT_EQ(CoGetClassObject(CLSID_KXDoc, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()),
+                  S_OK);
+        IKXInitialize* document = nullptr;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IKXInitialize, reinterpret_cast<void**>(&document)), S_OK);
+        openDocument(document);
+    }
+};
 
 TEST_F(DocServer, RegistersItsClassAndUnregisters)
 {
@@ -95,7 +114,7 @@ TEST_F(DocServer, FactoryServesOnlyTheDocumentAndHoldsTheLibraryWhileLockedOrInU
 TEST_F(DocServer, StartsBothServersWhichHearEveryChangeBeforeTheHost)
 {
     registerServers(Servers::Both);
-    createDocument(Core::Recording);
+    createDocument();
     KXComPtr<IServerDouble> translator = serverDouble(DocGuid::TranslatorInterface);
     KXComPtr<IServerDouble> editor = serverDouble(DocGuid::EditorInterface);
     ASSERT_TRUE(translator && editor);
@@ -123,7 +142,7 @@ TEST_F(DocServer, StartsBothServersWhichHearEveryChangeBeforeTheHost)
 TEST_F(DocServer, WorksWithoutTheEditorServer)
 {
     registerServers(Servers::Translator);
-    createDocument(Core::Recording);
+    createDocument();
     IUnknown* editor = reinterpret_cast<IUnknown*>(0x1);
     EXPECT_EQ(services->Get(&DocGuid::EditorInterface, nullptr, int(kxStrRecordSize), &editor), E_FAIL);
     EXPECT_EQ(editor, reinterpret_cast<IUnknown*>(0x1));
@@ -149,7 +168,7 @@ TEST_F(DocServer, EmptiesTheWorkingFolderLeftByAnEarlierRunWithoutFollowingLinks
     ASSERT_TRUE(QFile::link(outside, working + "/link"));
 
     registerServers(Servers::None);
-    createDocument(Core::Ordinary);
+    createDocument();
 
     const QStringList left =
         QDir(working).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -165,7 +184,7 @@ TEST_F(DocServer, EmptiesTheWorkingFolderLeftByAnEarlierRunWithoutFollowingLinks
 TEST_F(DocServer, InterfaceMapHasOneIdentity)
 {
     registerServers(Servers::None);
-    createDocument(Core::Ordinary);
+    createDocument();
 
     KXComPtr<IUnknown> identity;
     ASSERT_EQ(init->QueryInterface(IID_IUnknown, identity.putVoid()), S_OK);
@@ -233,7 +252,7 @@ private:
 TEST_F(DocServer, KeepsOneHostPersistenceUntilItDies)
 {
     registerServers(Servers::None);
-    createDocument(Core::Ordinary);
+    createDocument();
     PersistHost first;
     PersistHost second;
     EXPECT_EQ(init->Initialize(&first), S_OK);
@@ -267,7 +286,7 @@ TEST_F(DocServer, AnAggregatedDocumentCountsOnItsOuterObject)
 TEST_F(DocServer, ReleasingTheDocumentLeavesNothingAlive)
 {
     registerServers(Servers::Both);
-    createDocument(Core::Ordinary);
+    createDocument();
     KXComPtr<IServerDouble> translator = serverDouble(DocGuid::TranslatorInterface);
     ASSERT_TRUE(translator);
     EXPECT_EQ(translator->liveObjects(), 1);

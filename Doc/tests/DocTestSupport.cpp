@@ -1,18 +1,6 @@
 #include "DocTestSupport.h"
 
-#include "ComRuntime.h"
-#include "GuidPath.h"
-#include "KXDocFactory.h"
-
-#include <QProcess>
-
-#include <cstring>
-#include <dlfcn.h>
-
-QString text(const GUID& guid)
-{
-    return guidToString(guid);
-}
+#include "KXDoc.h"
 
 // ---- DocScript ------------------------------------------------------------------------------
 
@@ -171,164 +159,37 @@ DocCollections recordingCollections(const std::set<DocCollection>& which, const 
     return c;
 }
 
-// ---- RecordingSink ------------------------------------------------------------------------------
-
-HRESULT RecordingSink::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IKXNotificationSink) {
-        *ppv = static_cast<IKXNotificationSink*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-HRESULT RecordingSink::Notify(const GUID* event, tagKXSTR* path, int size, const void* data)
-{
-    Note note;
-    note.event = event ? text(*event) : QString();
-    note.pathIsNull = !path || !path->str;
-    note.path = DocPath::text(path);
-    note.size = size;
-    note.dataPointer = data;
-    if (data && size > 0)
-        note.data = QByteArray(static_cast<const char*>(data), size);
-    notes.append(note);
-    if (onNotify)
-        onNotify(note);
-    return result;
-}
-
-QStringList RecordingSink::events() const
-{
-    QStringList result;
-    for (const Note& n : notes)
-        result.append(n.event);
-    return result;
-}
-
 // ---- DocFixture ------------------------------------------------------------------------------
 
-namespace {
-
-KXDocCore* makeCore(KXDoc* doc, const QString& folder, void* context)
+std::unique_ptr<KXDocCore> DocFixture::makeCoreFor(KXDoc* doc, const QString& folder)
 {
-    auto* fixture = static_cast<DocFixture*>(context);
-    return fixture->makeCoreFor(doc, folder);
-}
-
-} // namespace
-
-KXDocCore* DocFixture::makeCoreFor(KXDoc* doc, const QString& folder)
-{
+    std::unique_ptr<KXDocCore> made;
     if (coreKind == Core::Recording)
-        core = new RecordingCore(doc, folder, script);
+        made = std::make_unique<RecordingCore>(doc, folder, script);
+    else if (coreKind == Core::Doubled)
+        made = std::make_unique<KXDocCore>(doc, folder, recordingCollections(doubledCollections, script));
     else
-        core = new KXDocCore(doc, folder, recordingCollections(doubledCollections, script));
-    return core;
-}
-
-void DocFixture::SetUp()
-{
-    ASSERT_TRUE(dir.isValid());
-    documents = dir.filePath("documents");
-    setenv("TARNEL_REGISTRY", dir.filePath("registry.json").toLocal8Bit().constData(), 1);
-    setenv("TARNEL_DOCUMENTS", documents.toLocal8Bit().constData(), 1);
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-}
-
-void DocFixture::TearDown()
-{
-    releaseDocument();
-    // Every object of every server is gone, so each library agrees to go.
-    CoFreeUnusedLibraries();
-    EXPECT_EQ(kxLoadedServerCount(), 0);
-    EXPECT_EQ(sink1.refs(), 1u);
-    EXPECT_EQ(sink2.refs(), 1u);
-    CoUninitialize();
-}
-
-void DocFixture::registerServer(const QString& library)
-{
-    QProcess regsvr;
-    regsvr.start(TARNEL_REGSVR, {"/s", library});
-    ASSERT_TRUE(regsvr.waitForFinished(60000));
-    ASSERT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
-}
-
-void DocFixture::registerServers(Servers servers)
-{
-    registerServer(TARNEL_DOC_SERVER);
-    if (servers != Servers::None)
-        registerServer(TARNEL_TRANSLATOR_DOUBLE);
-    if (servers == Servers::Both)
-        registerServer(TARNEL_EDITOR_DOUBLE);
+        made = std::make_unique<KXDocCore>(doc, folder);
+    core = made.get();
+    return made;
 }
 
 void DocFixture::createDocument(Core kind, std::set<DocCollection> doubled)
 {
     coreKind = kind;
     doubledCollections = std::move(doubled);
-
-    KXComPtr<IClassFactory> factory;
-    ASSERT_EQ(CoGetClassObject(CLSID_KXDoc, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()), S_OK);
-    // The library is loaded now; its seam picks the core of the next document.
-    void* library = dlopen(TARNEL_DOC_SERVER, RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(library, nullptr);
-    auto setCoreMaker = reinterpret_cast<decltype(&kxDocSetCoreMaker)>(dlsym(library, "kxDocSetCoreMaker"));
-    ASSERT_NE(setCoreMaker, nullptr);
-    if (kind != Core::Ordinary)
-        setCoreMaker(&makeCore, this);
-    const HRESULT hr = factory->CreateInstance(nullptr, IID_IKXInitialize, init.putVoid());
-    setCoreMaker(nullptr, nullptr);
-    dlclose(library);
+    // As the class factory does: the new object holds one reference on its
+    // own identity, which the interface asked for replaces.
+    auto* doc = new KXDoc(nullptr, [this](KXDoc* d, const QString& folder) { return makeCoreFor(d, folder); });
+    IKXInitialize* document = nullptr;
+    const HRESULT hr = doc->NonDelegatingQueryInterface(IID_IKXInitialize, reinterpret_cast<void**>(&document));
+    doc->NonDelegatingRelease();
     ASSERT_EQ(hr, S_OK);
-
-    ASSERT_EQ(init->QueryInterface(IID_IKXEventList, list.putVoid()), S_OK);
-    ASSERT_EQ(init->QueryInterface(IID_IKXClientServices, services.putVoid()), S_OK);
-    KXComPtr<IConnectionPointContainer> container;
-    ASSERT_EQ(init->QueryInterface(IID_IConnectionPointContainer, container.putVoid()), S_OK);
-    ASSERT_EQ(container->FindConnectionPoint(IID_IKXNotificationSink, point.put()), S_OK);
-    for (RecordingSink* sink : {&sink1, &sink2}) {
-        DWORD cookie = 0;
-        ASSERT_EQ(point->Advise(sink, &cookie), S_OK);
-        cookies.append(cookie);
-    }
+    openDocument(document);
 }
 
 void DocFixture::releaseDocument()
 {
-    if (point) {
-        for (DWORD cookie : cookies)
-            point->Unadvise(cookie);
-    }
-    cookies.clear();
-    point.reset();
-    list.reset();
-    services.reset();
-    if (init)
-        init->Uninitialize();
+    DocServerFixture::releaseDocument();
     core = nullptr;
-    init.reset();
-}
-
-KXComPtr<IServerDouble> DocFixture::serverDouble(const GUID& key)
-{
-    IUnknown* server = nullptr;
-    if (FAILED(services->Get(&key, nullptr, int(kxStrRecordSize), &server)) || !server)
-        return {};
-    auto probe = KXComPtr<IUnknown>::adopt(server).query<IServerDouble>();
-    return probe;
-}
-
-HRESULT DocFixture::setInWrite(const GUID& type, const QString& path, const void* record)
-{
-    DocPath p(path);
-    EXPECT_EQ(list->BeginUpdate(1), S_OK);
-    const HRESULT hr = list->Set(&type, p.record(), record);
-    EXPECT_EQ(list->EndUpdate(), S_OK);
-    return hr;
 }

@@ -1,22 +1,13 @@
 #pragma once
-// What the document tests share: a recording sink, a recording core and
-// recording collections (both scripted through one DocScript), and a fixture
-// that registers the servers into a registry file of its own and creates the
-// document by class id.
+// The document's doubles for the tests that link its objects: a recording core
+// and recording collections, both scripted through one DocScript, and a
+// fixture that makes the document with them in the test's own process.
 
-#include "ComConnection.h"
 #include "DocItem.h"
-#include "DocPath.h"
+#include "DocServerFixture.h"
 #include "KXDocCore.h"
-#include "KXInterfaces.h"
-#include "ServerDouble.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QMap>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
@@ -105,79 +96,26 @@ private:
 DocCollections recordingCollections(const std::set<DocCollection>& which, const std::shared_ptr<DocScript>& script);
 QString collectionName(DocCollection which);
 
-struct Note {
-    QString event;
-    QString path;
-    bool pathIsNull = false;
-    int size = 0;
-    const void* dataPointer = nullptr;
-    QByteArray data; // the first `size` bytes when data was given
-};
-
-// A sink owned by the test; Release never deletes it, so the test can check
-// that every reference it handed out came back.
-class RecordingSink final : public IKXNotificationSink {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT Notify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
-
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
-    [[nodiscard]] QStringList events() const;
-
-    QList<Note> notes;
-    std::function<void(const Note&)> onNotify;
-    HRESULT result = S_OK;
-
-private:
-    KXRefCount m_refs;
-};
-
 // ---- the fixture ------------------------------------------------------------------------------
 
-class DocFixture : public ::testing::Test {
+// Makes the document in the test's own process, from the objects the test
+// links, with the core a test asks for; the server module is never loaded.
+class DocFixture : public DocServerFixture {
 public:
     // The core the document gets while this fixture creates it.
-    KXDocCore* makeCoreFor(KXDoc* doc, const QString& folder);
+    std::unique_ptr<KXDocCore> makeCoreFor(KXDoc* doc, const QString& folder);
 
 protected:
-    enum class Servers { None, Translator, Both };
     enum class Core { Ordinary, Recording, Doubled };
 
-    void SetUp() override;
-    void TearDown() override;
-
-    void registerServer(const QString& library);
-    // Registers the document and the server doubles into this test's registry.
-    void registerServers(Servers servers);
-    // Creates the document by class id, the core as `kind` says (Doubled: the
-    // ordinary core with recording collections for `doubled`), and advises
-    // sink1 and sink2 in that order.
+    // Creates the document, the core as `kind` says (Doubled: the ordinary
+    // core with recording collections for `doubled`), and advises sink1 and
+    // sink2 in that order.
     void createDocument(Core kind = Core::Recording, std::set<DocCollection> doubled = {});
-    // Unadvises the sinks, uninitialises and releases every interface held.
-    void releaseDocument();
-    // The document's IServerDouble probe of a server, through its client services.
-    KXComPtr<IServerDouble> serverDouble(const GUID& key);
+    void releaseDocument() override;
 
-    // A write transaction around one call.
-    HRESULT setInWrite(const GUID& type, const QString& path, const void* record);
-
-    QTemporaryDir dir;
-    QString documents;
     std::shared_ptr<DocScript> script = std::make_shared<DocScript>();
     Core coreKind = Core::Recording;
     std::set<DocCollection> doubledCollections;
     KXDocCore* core = nullptr; // valid until Uninitialize
-
-    KXComPtr<IKXInitialize> init;
-    KXComPtr<IKXEventList> list;
-    KXComPtr<IKXClientServices> services;
-    KXComPtr<IConnectionPoint> point;
-    RecordingSink sink1;
-    RecordingSink sink2;
-    QList<DWORD> cookies;
 };
-
-// The registry text of a GUID.
-QString text(const GUID& guid);
