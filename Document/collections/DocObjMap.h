@@ -20,7 +20,6 @@
 // Not thread-safe: the document's update transaction keeps callers apart.
 
 #include "ComRuntime.h"
-#include "DocGuids.h"
 #include "DocItem.h"
 #include "GuidPath.h"
 #include "KXRecords.h"

@@ -3,7 +3,7 @@
 // gets a positive number that names the item's data folder and is stored in the
 // project file as "FIndex". Numbers are handed out smallest free first.
 
-#include "DocGuids.h"
+#include "GuidLiteral.h"
 #include "WinTypes.h"
 
 #include <QMap>

@@ -16,7 +16,7 @@
 // An item does not own the items it registers; whoever made them deletes them.
 // Not thread-safe: callers hold the document's update transaction.
 
-#include "DocGuids.h"
+#include "GuidLiteral.h"
 #include "WinTypes.h"
 
 #include <QMap>

@@ -3,7 +3,7 @@
 #include "ClockSetup.h"
 #include "ComRuntime.h"
 #include "ConnectionPointContainer.h"
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "DocLog.h"
 #include "KXClientServices.h"
 #include "KXDocCore.h"
@@ -12,6 +12,7 @@
 #include "PeriodicTimer.h"
 #include "PersistStream.h"
 #include "PreferenceData.h"
+#include "PreferenceGuids.h"
 #include "RecordRoutines.h"
 #include "Trace.h"
 

@@ -1,14 +1,19 @@
 #include "KXDocCore.h"
 
 #include "CMakeInterface.h"
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "DocLog.h"
 #include "GuidPath.h"
+#include "LinkGuids.h"
+#include "LogGuids.h"
 #include "RecordRoutines.h"
 #include "Roles.h"
+#include "SceneGuids.h"
 #include "Users.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -181,12 +186,6 @@ QString KXDocCore::preparePath(const tagKXSTR* path)
     return path ? wideToString(path->str).toLower() : QString();
 }
 
-HRESULT KXDocCore::unavailable(const GUID* type, const char* operation) const
-{
-    qCDebug(lcDoc) << operation << "of" << (type ? guidToString(*type) : QString()) << "has no handler in this build";
-    return E_NOTIMPL;
-}
-
 void KXDocCore::setTranslator(IKXTrans* translator)
 {
     m_translator = KXComPtr<IKXTrans>(translator);
@@ -215,57 +214,166 @@ KXDocCore::WriteRoute KXDocCore::writeRoute(tagKXSTR* path)
     }
 }
 
-HRESULT KXDocCore::requestGet(const GUID* type, tagKXSTR* path, void* out)
-{
-    if (isRequestType(type, DocGuid::LogSetup))
-        return m_logSetup->getRecord(static_cast<tagKXLOGSETUP*>(out));
-    if (isRequestTypeOf(type, {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter,
-                               DocGuid::ClipboardModel, DocGuid::CustomPanelOfUser}))
-        return unavailable(type, "Get");
-    return DocItem::Get(type, preparePath(path), out);
-}
+// ---- the root's request table --------------------------------------------------------
 
-HRESULT KXDocCore::requestGetList(const GUID* type, tagKXSTR* path, void* out)
-{
-    return DocItem::GetList(type, preparePath(path), out);
-}
+struct KXDocCore::Rule {
+    Op op;
+    GUID type;
+    Handler handler;
+};
 
-HRESULT KXDocCore::requestSet(const GUID* type, tagKXSTR* path, void* record, GUID* change)
+namespace {
+
+const char* operationName(KXDocCore::Op op)
 {
-    // The first matching step decides; the order matters where a type could
-    // match twice.
-    if (isRequestType(type, DocGuid::Device)) {
-        // The areas' view of the device's membership is kept up to date before
-        // the write; that bookkeeping never changes the write's result.
-        return DocItem::Set(type, preparePath(path), record, change);
+    switch (op) {
+    case KXDocCore::Op::Get:
+        return "Get";
+    case KXDocCore::Op::GetList:
+        return "GetList";
+    case KXDocCore::Op::Set:
+        return "Set";
+    case KXDocCore::Op::SetParams:
+        return "SetParams";
+    case KXDocCore::Op::Insert:
+        return "Insert";
+    case KXDocCore::Op::Remove:
+        return "Remove";
+    case KXDocCore::Op::ComponentData:
+        return "ComponentData";
     }
-    if (isRequestType(type, DocGuid::AreaOffset))
-        return completeAreaOffsetPath(type, path, record, change);
-    if (isRequestType(type, DocGuid::LogSetup))
-        return m_logSetup->setRecord(static_cast<const tagKXLOGSETUP*>(record), change);
-    if (isRequestTypeOf(type, {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin,
-                               DocGuid::ReceivedParameter, DocGuid::Parameter, DocGuid::ReceivedCptPreset,
-                               DocGuid::CptPreset, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset,
-                               DocGuid::ReceivedRecall, DocGuid::SceneRecall}))
-        return unavailable(type, "Set");
-    if (isRequestType(type, DocGuid::RecallVariant)) {
-        // Bit 0 of the first word asks for a recall; otherwise a plain write.
-        if (firstWord(record) & 1u)
-            return unavailable(type, "Set");
-        return DocItem::Set(type, preparePath(path), record, change);
-    }
-    if (isRequestTypeOf(type, {DocGuid::ReceivedScene, DocGuid::Scene, DocGuid::SceneStore,
-                               DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
-                               DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link}))
-        return unavailable(type, "Set");
-    return DocItem::Set(type, preparePath(path), record, change);
+    return "?";
 }
 
-HRESULT KXDocCore::completeAreaOffsetPath(const GUID* type, tagKXSTR* path, void* record, GUID* change)
+} // namespace
+
+const std::vector<KXDocCore::Rule>& KXDocCore::rules()
+{
+    // What the root does itself, by operation and request type; everything
+    // else routes plainly to the collection registered for the type. Types
+    // whose handlers belong to parts not built yet answer through notBuilt.
+    static const std::vector<Rule> table = [] {
+        std::vector<Rule> rules;
+        auto add = [&rules](Op op, std::initializer_list<GUID> types, Handler handler) {
+            for (const GUID& type : types)
+                rules.push_back({op, type, handler});
+        };
+        add(Op::Get, {DocGuid::LogSetup}, &KXDocCore::getLogSetup);
+        add(Op::Get,
+            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter, DocGuid::ClipboardModel,
+             DocGuid::CustomPanelOfUser},
+            &KXDocCore::notBuilt);
+
+        add(Op::Set, {DocGuid::AreaOffset}, &KXDocCore::setAreaOffset);
+        add(Op::Set, {DocGuid::LogSetup}, &KXDocCore::setLogSetup);
+        add(Op::Set, {DocGuid::RecallVariant}, &KXDocCore::setRecallVariant);
+        add(Op::Set,
+            {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedParameter,
+             DocGuid::Parameter, DocGuid::ReceivedCptPreset, DocGuid::CptPreset, DocGuid::ReceivedElmPreset,
+             DocGuid::ElmPreset, DocGuid::ReceivedRecall, DocGuid::SceneRecall, DocGuid::ReceivedScene,
+             DocGuid::Scene, DocGuid::SceneStore, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
+             DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link},
+            &KXDocCore::notBuilt);
+
+        add(Op::SetParams, {DocGuid::SoloState}, &KXDocCore::setSoloParams);
+
+        add(Op::Insert, {DocGuid::Area}, &KXDocCore::insertArea);
+        add(Op::Insert, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData, DocGuid::SceneLinkItem},
+            &KXDocCore::notBuilt);
+
+        add(Op::Remove, {DocGuid::Area}, &KXDocCore::removeArea);
+        add(Op::Remove, {DocGuid::SceneRemoved, DocGuid::Scene, DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData},
+            &KXDocCore::notBuilt);
+
+        add(Op::ComponentData, {DocGuid::ComponentDatabase}, &KXDocCore::componentDatabase);
+        add(Op::ComponentData, {DocGuid::DeviceDescription}, &KXDocCore::memoryEngine);
+
+        auto before = [](const Rule& a, const Rule& b) { return a.op != b.op ? a.op < b.op : a.type < b.type; };
+        // A type listed twice for one operation is a slip in the table above:
+        // the first listing stays, as the ordered tests it replaces had it.
+        std::stable_sort(rules.begin(), rules.end(), before);
+        auto same = [&before](const Rule& a, const Rule& b) { return !before(a, b) && !before(b, a); };
+        const auto duplicates = std::unique(rules.begin(), rules.end(), same);
+        if (duplicates != rules.end())
+            qCWarning(lcDoc) << "the root's request table lists a type twice for one operation";
+        rules.erase(duplicates, rules.end());
+        return rules;
+    }();
+    return table;
+}
+
+KXDocCore::Handler KXDocCore::handlerFor(Op op, const GUID* type)
+{
+    if (!type)
+        return nullptr;
+    const std::vector<Rule>& table = rules();
+    const Rule key{op, *type, nullptr};
+    const auto it = std::lower_bound(table.begin(), table.end(), key, [](const Rule& a, const Rule& b) {
+        return a.op != b.op ? a.op < b.op : a.type < b.type;
+    });
+    return it != table.end() && it->op == op && it->type == *type ? it->handler : nullptr;
+}
+
+HRESULT KXDocCore::dispatch(Request& request)
+{
+    if (const Handler handler = handlerFor(request.op, request.type))
+        return (this->*handler)(request);
+    return route(request);
+}
+
+HRESULT KXDocCore::route(Request& r)
+{
+    switch (r.op) {
+    case Op::Get:
+        return DocItem::Get(r.type, preparePath(r.path), r.record);
+    case Op::GetList:
+        return DocItem::GetList(r.type, preparePath(r.path), r.record);
+    case Op::Set:
+        return DocItem::Set(r.type, preparePath(r.path), r.record, r.change);
+    case Op::Insert: {
+        DocItem* item = findFunc(r.type);
+        if (!item)
+            return E_FAIL;
+        const HRESULT hr = item->Insert(r.type, preparePath(r.path), r.record, r.index, r.change);
+        return FAILED(hr) ? E_FAIL : hr;
+    }
+    case Op::Remove:
+        return DocItem::Remove(r.type, preparePath(r.path), r.record, r.change);
+    case Op::SetParams:
+    case Op::ComponentData:
+        // Only the types of the table take batches or keyed component reads.
+        return E_FAIL;
+    }
+    return E_FAIL;
+}
+
+HRESULT KXDocCore::notBuilt(Request& r)
+{
+    qCWarning(lcDoc) << operationName(r.op) << "of" << guidToString(*r.type) << "has no handler in this build";
+    return E_NOTIMPL;
+}
+
+HRESULT KXDocCore::getLogSetup(Request& r)
+{
+    return m_logSetup->getRecord(static_cast<tagKXLOGSETUP*>(r.record));
+}
+
+HRESULT KXDocCore::setLogSetup(Request& r)
+{
+    return m_logSetup->setRecord(static_cast<const tagKXLOGSETUP*>(r.record), r.change);
+}
+
+HRESULT KXDocCore::setRecallVariant(Request& r)
+{
+    // Bit 0 of the first word asks for a recall; otherwise a plain write.
+    return firstWord(r.record) & 1u ? notBuilt(r) : route(r);
+}
+
+HRESULT KXDocCore::setAreaOffset(Request& r)
 {
     // The entry belongs to the area of the device named by the first section:
     // the path becomes <area>/<number>/<path as it came>.
-    const QString lowered = preparePath(path);
+    const QString lowered = preparePath(r.path);
     DocItem* devs = collection(DocCollection::Devs);
     if (!devs)
         return E_FAIL;
@@ -273,63 +381,93 @@ HRESULT KXDocCore::completeAreaOffsetPath(const GUID* type, tagKXSTR* path, void
     if (FAILED(devs->Get(&DocGuid::Device, firstPathPart(lowered), device.bytes)))
         return E_FAIL;
     auto* dev = reinterpret_cast<tagKXDEV*>(device.bytes);
-    const QString completed = guidToString(dev->area) + QLatin1Char('/') + QString::number(firstWord(record))
+    const QString completed = guidToString(dev->area) + QLatin1Char('/') + QString::number(firstWord(r.record))
                               + QLatin1Char('/') + lowered;
     freeDevRecord(dev);
-    DocItem* item = findFunc(type);
-    return item ? item->Set(type, completed.toLower(), record, change) : E_FAIL;
+    DocItem* item = findFunc(r.type);
+    return item ? item->Set(r.type, completed.toLower(), r.record, r.change) : E_FAIL;
 }
 
-HRESULT KXDocCore::requestSetParams(const GUID* type, tagKXSTR*, void* batch)
+HRESULT KXDocCore::setSoloParams(Request& r)
 {
-    if (!isRequestType(type, DocGuid::SoloState) || !batch)
+    if (!r.record)
         return E_FAIL;
-    if (static_cast<const tagKXSOLO_ITEMS*>(batch)->count == 0)
+    if (static_cast<const tagKXSOLO_ITEMS*>(r.record)->count == 0)
         return S_OK;
-    return unavailable(type, "SetParams");
+    return notBuilt(r);
+}
+
+HRESULT KXDocCore::insertArea(Request& r)
+{
+    const HRESULT hr = route(r);
+    if (FAILED(hr) || !r.record)
+        return hr;
+    const QString area = guidToString(static_cast<const tagKXAREA*>(r.record)->id).toLower();
+    forEachCollection([&area](DocItem& item) { item.areaInserted(area); });
+    return hr;
+}
+
+HRESULT KXDocCore::removeArea(Request& r)
+{
+    // The collections drop what refers to the area before it goes; that never
+    // changes the removal's result.
+    const QString areaPath = preparePath(r.path);
+    forEachCollection([&areaPath](DocItem& item) { item.areaRemoved(areaPath); });
+    return route(r);
+}
+
+HRESULT KXDocCore::componentDatabase(Request& r)
+{
+    return m_makeInterface->getDatabaseInterface(r.path ? r.path->str : nullptr, r.size, r.record);
+}
+
+HRESULT KXDocCore::memoryEngine(Request& r)
+{
+    return m_makeInterface->createMemoryEngine(r.path ? r.path->str : nullptr, r.size, r.record);
+}
+
+// ---- the request operations ------------------------------------------------------------
+
+HRESULT KXDocCore::requestGet(const GUID* type, tagKXSTR* path, void* out)
+{
+    Request r{Op::Get, type, path, out};
+    return dispatch(r);
+}
+
+HRESULT KXDocCore::requestGetList(const GUID* type, tagKXSTR* path, void* out)
+{
+    Request r{Op::GetList, type, path, out};
+    return dispatch(r);
+}
+
+HRESULT KXDocCore::requestSet(const GUID* type, tagKXSTR* path, void* record, GUID* change)
+{
+    Request r{Op::Set, type, path, record, nullptr, change};
+    return dispatch(r);
+}
+
+HRESULT KXDocCore::requestSetParams(const GUID* type, tagKXSTR* path, void* batch)
+{
+    Request r{Op::SetParams, type, path, batch};
+    return dispatch(r);
 }
 
 HRESULT KXDocCore::requestInsert(const GUID* type, tagKXSTR* path, void* record, int* index, GUID* change)
 {
-    if (isRequestTypeOf(type, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData, DocGuid::SceneLinkItem}))
-        return unavailable(type, "Insert");
-    DocItem* item = findFunc(type);
-    if (!item)
-        return E_FAIL;
-    const HRESULT hr = item->Insert(type, preparePath(path), record, index, change);
-    if (FAILED(hr))
-        return E_FAIL;
-    if (isRequestType(type, DocGuid::Area) && record) {
-        const QString area = guidToString(static_cast<const tagKXAREA*>(record)->id).toLower();
-        forEachCollection([&area](DocItem& item) { item.areaInserted(area); });
-    }
-    // The bookkeeping that follows an insertion (description data of a device
-    // or amplifier, user entries for a new area, the scene-link maps) never
-    // changes the request's result.
-    return hr;
+    Request r{Op::Insert, type, path, record, index, change};
+    return dispatch(r);
 }
 
 HRESULT KXDocCore::requestRemove(const GUID* type, tagKXSTR* path, void* record, GUID* change)
 {
-    if (isRequestTypeOf(type,
-                        {DocGuid::SceneRemoved, DocGuid::Scene, DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}))
-        return unavailable(type, "Remove");
-    // Before a device, amplifier or area goes, the areas and users drop what
-    // refers to it; that bookkeeping never changes the request's result.
-    if (isRequestType(type, DocGuid::Area)) {
-        const QString areaPath = preparePath(path);
-        forEachCollection([&areaPath](DocItem& item) { item.areaRemoved(areaPath); });
-    }
-    return DocItem::Remove(type, preparePath(path), record, change);
+    Request r{Op::Remove, type, path, record, nullptr, change};
+    return dispatch(r);
 }
 
 HRESULT KXDocCore::getComponentData(const GUID* key, tagKXSTR* path, int size, void* out)
 {
-    if (isRequestType(key, DocGuid::ComponentDatabase))
-        return m_makeInterface->getDatabaseInterface(path ? path->str : nullptr, size, out);
-    if (isRequestType(key, DocGuid::DeviceDescription))
-        return m_makeInterface->createMemoryEngine(path ? path->str : nullptr, size, out);
-    return E_FAIL;
+    Request r{Op::ComponentData, key, path, out, nullptr, nullptr, size};
+    return dispatch(r);
 }
 
 bool KXDocCore::isProjectParameter(tagKXSTR*)

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CMakeInterface;
 class KXDoc;
@@ -82,16 +83,47 @@ public:
     // The routing form of a client path: null gives the empty text; lower case.
     static QString preparePath(const tagKXSTR* path);
 
+    // The operations a request type can arrive with, as the root's table keys them.
+    enum class Op { Get, GetList, Set, SetParams, Insert, Remove, ComponentData };
+
 private:
     void registerRequestTypes();
     // A document starts as a new project.
     void startNewProject();
     // Every collection the root has, in registration order.
     void forEachCollection(const std::function<void(DocItem&)>& tell);
-    // The answer for a request whose handler belongs to a part of the root or a
-    // collection that this build does not have yet.
-    HRESULT unavailable(const GUID* type, const char* operation) const;
-    HRESULT completeAreaOffsetPath(const GUID* type, tagKXSTR* path, void* record, GUID* change);
+    // One request as the root's table hands it to a handler. `record` is the
+    // out buffer of reads and the batch of SetParams; `size` belongs to
+    // component reads.
+    struct Request {
+        Op op;
+        const GUID* type;
+        tagKXSTR* path;
+        void* record;
+        int* index = nullptr;
+        GUID* change = nullptr;
+        int size = 0;
+    };
+    using Handler = HRESULT (KXDocCore::*)(Request&);
+    struct Rule;
+    static const std::vector<Rule>& rules();
+    static Handler handlerFor(Op op, const GUID* type);
+
+    HRESULT dispatch(Request& request);
+    // To the collection registered for the type, with the path lower-cased.
+    HRESULT route(Request& request);
+    // A request whose handler belongs to a part of the root or a collection
+    // that this build does not have yet.
+    HRESULT notBuilt(Request& request);
+    HRESULT getLogSetup(Request& request);
+    HRESULT setLogSetup(Request& request);
+    HRESULT setRecallVariant(Request& request);
+    HRESULT setAreaOffset(Request& request);
+    HRESULT setSoloParams(Request& request);
+    HRESULT insertArea(Request& request);
+    HRESULT removeArea(Request& request);
+    HRESULT componentDatabase(Request& request);
+    HRESULT memoryEngine(Request& request);
 
     KXDoc* m_doc;
     QString m_devicesFolder;

@@ -1,11 +1,15 @@
 #include "KXEventList.h"
 
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "DocPath.h"
 #include "GuidPath.h"
 #include "KXDocCore.h"
+#include "LinkGuids.h"
+#include "LogGuids.h"
+#include "PreferenceGuids.h"
 #include "RecordRoutines.h"
 #include "RecordSize.h"
+#include "SceneGuids.h"
 #include "Trace.h"
 
 #include <cstddef>

@@ -1,9 +1,11 @@
 #include "KXRxEvent.h"
 
 #include "ComRuntime.h"
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "GuidPath.h"
+#include "LinkGuids.h"
 #include "RecordRoutines.h"
+#include "SceneGuids.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "PostObj.h"
 
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "KXClientServices.h"
 #include "KXEventList.h"
 #include "KXRxEvent.h"
+#include "SceneGuids.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "RecordSize.h"
 
-#include "DocGuids.h"
+#include "GuidLiteral.h"
 #include "KXRecords.h"
 #include "NotifyData.h"
 

@@ -1,11 +1,13 @@
 #include "Mem.h"
 
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "DocLog.h"
 #include "DocPath.h"
 #include "GuidPath.h"
 #include "KXInterfaces.h"
+#include "LinkGuids.h"
 #include "MemEngineAccess.h"
+#include "MemoryGuids.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,10 +3,10 @@
 
 #include "Mem.h"
 
-#include "DocGuids.h"
 #include "DocLog.h"
 #include "GuidPath.h"
 #include "MemEngineAccess.h"
+#include "MemoryGuids.h"
 
 #include <cstring>
 #include <new>

@@ -1,9 +1,9 @@
 #include "MemEngineAccess.h"
 
 #include "ComRuntime.h"
-#include "DocGuids.h"
 #include "KXInfo.h"
 #include "KXInterfaces.h"
+#include "MemoryGuids.h"
 
 #include <cstring>
 

@@ -3,10 +3,12 @@
 
 #include "Mem.h"
 
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "GuidPath.h"
+#include "LinkGuids.h"
 #include "LinkRecords.h"
 #include "MemEngineAccess.h"
+#include "MemoryGuids.h"
 #include "PrmValue.h"
 
 #include <QSet>

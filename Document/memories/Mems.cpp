@@ -1,9 +1,11 @@
 #include "Mems.h"
 
+#include "CoreGuids.h"
 #include "DescAttrMaps.h"
 #include "DevDesc.h"
 #include "DocLog.h"
 #include "GuidPath.h"
+#include "MemoryGuids.h"
 
 #include <QtGlobal>
 

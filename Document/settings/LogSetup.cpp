@@ -1,7 +1,7 @@
 #include "LogSetup.h"
 
-#include "DocGuids.h"
 #include "KXDoc.h"
+#include "LogGuids.h"
 
 #include <QDir>
 

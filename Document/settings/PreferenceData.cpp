@@ -1,7 +1,6 @@
 #include "PreferenceData.h"
 
 #include "CXML.h"
-#include "DocGuids.h"
 #include "DocLog.h"
 #include "GuidPath.h"
 #include "PreferenceGroup.h"

@@ -1,9 +1,9 @@
 #include "PreferenceGroup.h"
 
-#include "DocGuids.h"
 #include "DocLog.h"
 #include "GuidPath.h"
 #include "Preference.h"
+#include "PreferenceGuids.h"
 #include "PrmValue.h"
 
 #include <QDir>

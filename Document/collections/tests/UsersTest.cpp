@@ -3,6 +3,7 @@
 // date), and the "UserMap" section.
 
 #include "CollectionTestSupport.h"
+#include "CoreGuids.h"
 #include "DocPath.h"
 #include "KXData.h"
 #include "KXDocCore.h"

@@ -4,7 +4,7 @@
 #include "DocTestSupport.h"
 
 #include "ComStreams.h"
-#include "DocGuids.h"
+#include "GuidLiteral.h"
 
 namespace {
 

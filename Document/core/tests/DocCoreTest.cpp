@@ -4,9 +4,11 @@
 
 #include "DocTestSupport.h"
 
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "GuidPath.h"
+#include "LinkGuids.h"
 #include "RecordRoutines.h"
+#include "SceneGuids.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 
 #include "ComRuntime.h"
 #include "ComStreams.h"
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "GuidPath.h"
 #include "Registry.h"
 

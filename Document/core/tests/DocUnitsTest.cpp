@@ -1,7 +1,7 @@
 // Small helpers: change-record sizes, GUID constants and the periodic timer.
 
 #include "ComRuntime.h"
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "GuidPath.h"
 #include "KXRecords.h"
 #include "NotifyData.h"

@@ -4,9 +4,13 @@
 #include "DocTestSupport.h"
 
 #include "ComRuntime.h"
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "GuidPath.h"
+#include "LinkGuids.h"
+#include "LogGuids.h"
+#include "PreferenceGuids.h"
 #include "RecordRoutines.h"
+#include "SceneGuids.h"
 
 #include <atomic>
 #include <chrono>

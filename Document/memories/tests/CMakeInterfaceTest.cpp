@@ -4,8 +4,8 @@
 
 #include "CMakeInterface.h"
 #include "ComRuntime.h"
+#include "CoreGuids.h"
 #include "Cpt.h"
-#include "DocGuids.h"
 #include "DocPath.h"
 #include "KXDocCore.h"
 #include "KXMemEngine.h"

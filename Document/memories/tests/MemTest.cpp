@@ -2,10 +2,12 @@
 // routing of requests to the engine, components and card components, and the
 // numbering and creation of links.
 
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "KXInfo.h"
+#include "LinkGuids.h"
 #include "LinkRecords.h"
 #include "Mem.h"
+#include "MemoryGuids.h"
 #include "MemTestSupport.h"
 #include "PrmValue.h"
 

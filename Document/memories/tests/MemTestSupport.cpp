@@ -1,7 +1,7 @@
 #include "MemTestSupport.h"
 
 #include "ComRuntime.h"
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "GuidPath.h"
 
 #include <cstdlib>

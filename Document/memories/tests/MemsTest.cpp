@@ -2,10 +2,11 @@
 // on the real databases and the real memory engine: the memories it makes,
 // the requests it answers itself, and what reaches a memory of the project.
 
-#include "DocGuids.h"
+#include "CoreGuids.h"
 #include "KXInfo.h"
-#include "MemTestSupport.h"
+#include "MemoryGuids.h"
 #include "Mems.h"
+#include "MemTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The log setup: its defaults, the record's get and set, and its "Logsetup"
 // element of the project file.
 
-#include "DocGuids.h"
+#include "LogGuids.h"
 #include "LogSetup.h"
 
 #include <QDir>

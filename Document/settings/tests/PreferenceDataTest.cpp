@@ -1,11 +1,12 @@
 // The preference store: its three sets, list and single writes, and the
 // user's settings file.
 
-#include "DocGuids.h"
+#include "ClockGuids.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "Preference.h"
 #include "PreferenceData.h"
+#include "PreferenceGuids.h"
 #include "PrmValue.h"
 
 #include <QDir>

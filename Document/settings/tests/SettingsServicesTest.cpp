@@ -3,10 +3,12 @@
 
 #include "DocTestSupport.h"
 
+#include "ClockGuids.h"
 #include "ClockSetup.h"
-#include "DocGuids.h"
 #include "GuidPath.h"
 #include "KXData.h"
+#include "LogGuids.h"
+#include "PreferenceGuids.h"
 #include "RecordRoutines.h"
 
 #include <QFile>
