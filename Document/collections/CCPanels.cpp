@@ -50,26 +50,9 @@ void CCPanel::writeXml(QDomElement& parent) const
 
 // ---- CCPanels ------------------------------------------------------------------------------
 
+CCPanels::CCPanels() : RecordCollection(panelType) {}
+
 CCPanels::~CCPanels() = default;
-
-HRESULT CCPanels::Get(const GUID* type, const QString& path, void* out)
-{
-    return DocObjMap::Get(type, path, out);
-}
-
-HRESULT CCPanels::GetList(const GUID* type, const QString& path, void* out)
-{
-    if (!isRequestType(type, panelType))
-        return DocObjMap::GetList(type, path, out);
-    if (!out)
-        return E_POINTER;
-    return getList(static_cast<tagKXCCPANELS*>(out));
-}
-
-HRESULT CCPanels::Set(const GUID* type, const QString& path, void* record, GUID* change)
-{
-    return DocObjMap::Set(type, path, record, change);
-}
 
 HRESULT CCPanels::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
@@ -77,25 +60,14 @@ HRESULT CCPanels::Insert(const GUID* type, const QString& path, void* record, in
         return DocObjMap::Insert(type, path, record, index, change);
     if (contains(path))
         return E_FAIL;
-    if (!record)
-        return E_POINTER;
-    try {
-        storeItem(path, std::make_unique<CCPanel>(*static_cast<const tagKXCCPANEL*>(record)));
-    } catch (const std::bad_alloc&) {
-        return E_FAIL;
-    }
-    reportChange(change, panelInserted);
-    return S_OK;
+    return insertRecord(path, record, panelInserted, change);
 }
 
 HRESULT CCPanels::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
     if (!isRequestType(type, panelType))
         return DocObjMap::Remove(type, path, record, change);
-    if (!contains(path))
-        return E_FAIL;
-    reportChange(change, panelRemoved);
-    return removeItem(path) ? S_OK : E_FAIL;
+    return removeRecord(path, panelRemoved, change);
 }
 
 HRESULT CCPanels::writeXml(QDomElement& panelMap) const

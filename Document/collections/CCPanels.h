@@ -7,7 +7,7 @@
 // Not thread-safe: called inside the document's update transaction or by the
 // area while a project is opened or saved.
 
-#include "DocObjMap.h"
+#include "RecordCollection.h"
 #include "KXInfo.h"
 
 #include <QDomElement>
@@ -28,19 +28,16 @@ private:
     KXCCPanelInfo m_info;
 };
 
-class CCPanels : public DocItem, public DocObjMap<CCPanel, tagKXCCPANEL> {
+class CCPanels : public RecordCollection<CCPanel, tagKXCCPANEL> {
 public:
     static constexpr GUID panelType = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
     static constexpr GUID panelSet = kxGuid("{A3297C48-A537-43B6-836C-EEE215B31B87}");
     static constexpr GUID panelInserted = kxGuid("{A80ADD4C-C13B-4C00-ABDC-8B413BB28172}");
     static constexpr GUID panelRemoved = kxGuid("{047796D7-AAA4-421A-BE60-EAE457103CA4}");
 
-    CCPanels() = default;
+    CCPanels();
     ~CCPanels() override;
 
-    HRESULT Get(const GUID* type, const QString& path, void* out) override;
-    HRESULT GetList(const GUID* type, const QString& path, void* out) override;
-    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
 

@@ -59,26 +59,9 @@ void Role::readXml(const QDomElement& element)
 
 // ---- Roles ---------------------------------------------------------------------------------
 
+Roles::Roles() : RecordCollection(roleType) {}
+
 Roles::~Roles() = default;
-
-HRESULT Roles::Get(const GUID* type, const QString& path, void* out)
-{
-    return DocObjMap::Get(type, path, out);
-}
-
-HRESULT Roles::GetList(const GUID* type, const QString& path, void* out)
-{
-    if (!isRequestType(type, roleType))
-        return DocObjMap::GetList(type, path, out);
-    if (!out)
-        return E_POINTER;
-    return getList(static_cast<tagKXROLES*>(out));
-}
-
-HRESULT Roles::Set(const GUID* type, const QString& path, void* record, GUID* change)
-{
-    return DocObjMap::Set(type, path, record, change);
-}
 
 HRESULT Roles::reset()
 {

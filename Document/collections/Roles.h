@@ -10,7 +10,7 @@
 // Not thread-safe: called inside the document's update transaction or by the
 // root while it starts, opens or saves a project.
 
-#include "DocObjMap.h"
+#include "RecordCollection.h"
 #include "KXInfo.h"
 
 #include <QDomElement>
@@ -36,16 +36,13 @@ private:
     KXRoleInfo m_info;
 };
 
-class Roles : public DocItem, public DocObjMap<Role, tagKXROLE> {
+class Roles : public RecordCollection<Role, tagKXROLE> {
 public:
     static constexpr GUID roleType = kxGuid("{ACBD0E8B-305A-424A-9CFE-0D7B4CA14E18}");
 
-    Roles() = default;
+    Roles();
     ~Roles() override;
 
-    HRESULT Get(const GUID* type, const QString& path, void* out) override;
-    HRESULT GetList(const GUID* type, const QString& path, void* out) override;
-    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
     // Insert and Remove stay DocItem's: the role set is fixed (E_FAIL).
     // A new project has the five default roles.
     void startNewProject() override { reset(); }

@@ -117,29 +117,9 @@ void User::removeArea(const QString& area)
 
 // ---- Users ---------------------------------------------------------------------------------
 
-Users::Users(UsersSettings settings) : m_settings(std::move(settings)) {}
+Users::Users(UsersSettings settings) : RecordCollection(userType), m_settings(std::move(settings)) {}
 
 Users::~Users() = default;
-
-HRESULT Users::Get(const GUID* type, const QString& path, void* out)
-{
-    return DocObjMap::Get(type, path, out);
-}
-
-HRESULT Users::GetList(const GUID* type, const QString& path, void* out)
-{
-    if (isRequestType(type, userType)) {
-        if (!out)
-            return E_POINTER;
-        return getList(static_cast<tagKXUESRS*>(out));
-    }
-    return DocObjMap::GetList(type, path, out);
-}
-
-HRESULT Users::Set(const GUID* type, const QString& path, void* record, GUID* change)
-{
-    return DocObjMap::Set(type, path, record, change);
-}
 
 HRESULT Users::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
@@ -148,25 +128,14 @@ HRESULT Users::Insert(const GUID* type, const QString& path, void* record, int* 
     QString rest;
     if (findItem(path, rest))
         return E_FAIL;
-    if (!record)
-        return E_POINTER;
-    try {
-        storeItem(path, std::make_unique<User>(*static_cast<const tagKXUESR*>(record)));
-    } catch (const std::bad_alloc&) {
-        return E_FAIL;
-    }
-    reportChange(change, userInserted);
-    return S_OK;
+    return insertRecord(path, record, userInserted, change);
 }
 
 HRESULT Users::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
     if (!isRequestType(type, userType))
         return DocObjMap::Remove(type, path, record, change);
-    if (!contains(path))
-        return E_FAIL;
-    reportChange(change, userRemoved);
-    return removeItem(path) ? S_OK : E_FAIL;
+    return removeRecord(path, userRemoved, change);
 }
 
 void Users::clear()

@@ -12,7 +12,7 @@
 // Not thread-safe: called inside the document's update transaction or by the
 // root while it starts, opens or saves a project.
 
-#include "DocObjMap.h"
+#include "RecordCollection.h"
 #include "KXInfo.h"
 
 #include <QDomElement>
@@ -48,7 +48,7 @@ private:
     QMap<QString, QString> m_areaPanels;
 };
 
-class Users : public DocItem, public DocObjMap<User, tagKXUESR> {
+class Users : public RecordCollection<User, tagKXUESR> {
 public:
     // Request types: the user record, the user's role in an area (32 bits) and
     // the user's panel in an area (a 16-byte GUID).
@@ -62,9 +62,6 @@ public:
     explicit Users(UsersSettings settings = {});
     ~Users() override;
 
-    HRESULT Get(const GUID* type, const QString& path, void* out) override;
-    HRESULT GetList(const GUID* type, const QString& path, void* out) override;
-    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
     // A new project has the built-in administrator; every user gets a role in
