@@ -13,7 +13,7 @@ const QString panelTag = QStringLiteral("ccPanel");
 
 // ---- CCPanel -------------------------------------------------------------------------------
 
-CCPanel::CCPanel(const tagKXCCPANEL& record) : m_info(record) {}
+CCPanel::CCPanel(const tagKXCCPANEL& record) : RecordItem(record) {}
 
 HRESULT CCPanel::Get(const GUID* type, const QString& path, void* out)
 {

@@ -12,7 +12,7 @@
 
 #include <QDomElement>
 
-class CCPanel : public DocItem {
+class CCPanel : public RecordItem<KXCCPanelInfo, tagKXCCPANEL> {
 public:
     explicit CCPanel(const tagKXCCPANEL& record);
 
@@ -21,11 +21,6 @@ public:
     HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
 
     virtual void writeXml(QDomElement& parent) const;
-
-    [[nodiscard]] const tagKXCCPANEL* record() const { return m_info.record(); }
-
-private:
-    KXCCPanelInfo m_info;
 };
 
 class CCPanels : public RecordCollection<CCPanel, tagKXCCPANEL> {

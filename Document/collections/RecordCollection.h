@@ -8,9 +8,23 @@
 // Not thread-safe: the document's update transaction keeps callers apart.
 
 #include "DocObjMap.h"
+#include "KXInfo.h"
 
 #include <memory>
 #include <new>
+
+// An item of such a collection: a DocItem that keeps its record in the holder
+// of the record's kind.
+template <class Info, class Record>
+class RecordItem : public DocItem {
+public:
+    [[nodiscard]] const Record* record() const { return m_info.record(); }
+
+protected:
+    explicit RecordItem(const Record& record) : m_info(record) {}
+
+    Info m_info;
+};
 
 template <class Item, class Record>
 class RecordCollection : public DocItem, public DocObjMap<Item, Record> {

@@ -12,7 +12,7 @@ const QString roleTag = QStringLiteral("Role");
 
 // ---- Role ----------------------------------------------------------------------------------
 
-Role::Role(const tagKXROLE& record) : m_info(record) {}
+Role::Role(const tagKXROLE& record) : RecordItem(record) {}
 
 HRESULT Role::Get(const GUID* type, const QString& path, void* out)
 {

@@ -15,7 +15,7 @@
 
 #include <QDomElement>
 
-class Role : public DocItem {
+class Role : public RecordItem<KXRoleInfo, tagKXROLE> {
 public:
     explicit Role(const tagKXROLE& record);
 
@@ -28,12 +28,8 @@ public:
     // Label, security and password from a "Role" element, as Set takes them.
     void readXml(const QDomElement& element);
 
-    [[nodiscard]] const tagKXROLE* record() const { return m_info.record(); }
-
 private:
     void assign(const QString& label, DWORD security, const QString& password);
-
-    KXRoleInfo m_info;
 };
 
 class Roles : public RecordCollection<Role, tagKXROLE> {

@@ -15,7 +15,7 @@ const QString panelTag = QStringLiteral("CCPanelMap");
 
 // ---- User ----------------------------------------------------------------------------------
 
-User::User(const tagKXUESR& record) : m_info(record) {}
+User::User(const tagKXUESR& record) : RecordItem(record) {}
 
 HRESULT User::Get(const GUID* type, const QString& path, void* out)
 {

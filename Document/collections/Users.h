@@ -26,7 +26,7 @@ struct UsersSettings {
 };
 
 // One user. Paths below it are area keys.
-class User : public DocItem {
+class User : public RecordItem<KXUserInfo, tagKXUESR> {
 public:
     explicit User(const tagKXUESR& record);
 
@@ -39,10 +39,7 @@ public:
     void readAreas(const QDomElement& element);
     void removeArea(const QString& area);
 
-    [[nodiscard]] const tagKXUESR* record() const { return m_info.record(); }
-
 private:
-    KXUserInfo m_info;
     QMap<QString, DWORD> m_areaRoles;
     // Panel GUID texts, upper-case braced form.
     QMap<QString, QString> m_areaPanels;
