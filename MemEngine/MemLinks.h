@@ -6,7 +6,7 @@
 // (docs/memory-engine.md, "Links").
 
 #include "KXRecords.h"
-#include "LinkRecords.h"
+#include "KXLinkRecords.h"
 #include "MemComponent.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // links, ganging with its report to the host, link ranges, and links in the
 // current-values buffer.
 
-#include "LinkRecords.h"
+#include "KXLinkRecords.h"
 #include "MemEngineTestSupport.h"
 #include "MemFile.h"
 

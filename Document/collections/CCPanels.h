@@ -1,0 +1,44 @@
+#pragma once
+// The custom control panels of an area. The document keeps only each panel's
+// record (identifier, name and two values for the main program); the panel's
+// form lives in a file of the main program. Keys are the panel identifiers as
+// lower-case GUID text; an insert and a remove take the whole path as the key.
+//
+// Not thread-safe: called inside the document's update transaction or by the
+// area while a project is opened or saved.
+
+#include "RecordCollection.h"
+#include "KXInfo.h"
+
+#include <QDomElement>
+
+class CCPanel : public RecordItem<KXCCPanelInfo, tagKXCCPANEL> {
+public:
+    explicit CCPanel(const tagKXCCPANEL& record);
+
+    HRESULT Get(const GUID* type, const QString& path, void* out) override;
+    // Takes label, open and role; the id never changes.
+    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
+
+    virtual void writeXml(QDomElement& parent) const;
+};
+
+class CCPanels : public RecordCollection<CCPanel, tagKXCCPANEL> {
+public:
+    static constexpr GUID panelType = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
+    static constexpr GUID panelSet = kxGuid("{A3297C48-A537-43B6-836C-EEE215B31B87}");
+    static constexpr GUID panelInserted = kxGuid("{A80ADD4C-C13B-4C00-ABDC-8B413BB28172}");
+    static constexpr GUID panelRemoved = kxGuid("{047796D7-AAA4-421A-BE60-EAE457103CA4}");
+
+    CCPanels();
+    ~CCPanels() override;
+
+    HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
+    HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
+
+    // Into the area's "ccPanelMap" element; always succeeds.
+    virtual HRESULT writeXml(QDomElement& panelMap) const;
+    // From the area's "ccPanelMap" element; a panel without a usable "Id" is
+    // skipped. Always succeeds.
+    HRESULT readXml(const QDomElement& panelMap);
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The folder indexes of the device and amplifier collections: each item key
+// gets a positive number that names the item's data folder and is stored in the
+// project file as "FIndex". Numbers are handed out smallest free first.
+
+#include "GuidLiteral.h"
+#include "WinTypes.h"
+
+#include <QMap>
+#include <QString>
+
+class FolderIndexMap {
+public:
+    // The request type that asks a collection for an item's folder index.
+    static constexpr GUID requestType = kxGuid("{E89986A3-8E07-448E-9BA3-CCE653083F1E}");
+
+    // Gives the key the smallest number from 1 that no key holds. False, and
+    // nothing changes, when the key has a number already.
+    bool allocateIndex(const QString& key);
+    // The number read from a project file, stored as it is (no duplicate check).
+    void setIndex(const QString& key, int index);
+    // Frees the key's number for the next allocation.
+    void removeIndex(const QString& key);
+    void clear() { m_indexes.clear(); }
+    // The key's number, 0 when it has none.
+    [[nodiscard]] int index(const QString& key) const { return m_indexes.value(key, 0); }
+    // The answer to a folder-index request: when the whole path is a key, its
+    // number goes as a 32-bit integer to the start of out and the result is
+    // true; otherwise false and the request goes on to the items.
+    bool writeIndex(const QString& path, void* out) const;
+
+private:
+    QMap<QString, int> m_indexes;
+};

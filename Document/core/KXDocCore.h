@@ -1,0 +1,134 @@
+#pragma once
+// The root of the document's item tree. Every request of the event list and
+// the keyed reads the client services don't answer themselves arrive here; the
+// root answers some request types itself, does some work before or after
+// others, and routes the rest by request type to the collection it owns.
+//
+// The request operations take the path as the client sent it (a tagKXSTR whose
+// string may be null) and lower-case it before routing; the type key stays
+// upper case. The inherited DocItem operations take an already lower-cased path
+// and route plainly, without the root's own handling.
+//
+// Runs on the thread of the event-list caller, inside its update transaction;
+// no lock of its own.
+
+#include "DocItem.h"
+#include "KXInterfaces.h"
+#include "KXRecords.h"
+#include "LogSetup.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMakeInterface;
+class KXDoc;
+
+// The collections the root routes to, in the order of its registration table.
+enum class DocCollection { Devs, Users, Roles, Areas, GPLinks };
+
+// The routed collections, handed to the root, which owns them. A collection
+// left empty gets no registrations, so its request types fail like unknown ones.
+struct DocCollections {
+    std::unique_ptr<DocItem> devs;
+    std::unique_ptr<DocItem> users;
+    std::unique_ptr<DocItem> roles;
+    std::unique_ptr<DocItem> areas;
+    std::unique_ptr<DocItem> gpLinks;
+};
+
+class KXDocCore : public DocItem {
+public:
+    // `devicesFolder`: the working setup folder followed by "Devs"; the
+    // collections keep their per-device files below it.
+    KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections collections = defaultCollections());
+    ~KXDocCore() override;
+
+    // The collections a new document starts with.
+    static DocCollections defaultCollections();
+
+    virtual HRESULT requestGet(const GUID* type, tagKXSTR* path, void* out);
+    virtual HRESULT requestGetList(const GUID* type, tagKXSTR* path, void* out);
+    virtual HRESULT requestSet(const GUID* type, tagKXSTR* path, void* record, GUID* change);
+    // `batch` is passed through uncopied; the batch announces nothing.
+    virtual HRESULT requestSetParams(const GUID* type, tagKXSTR* path, void* batch);
+    virtual HRESULT requestInsert(const GUID* type, tagKXSTR* path, void* record, int* index, GUID* change);
+    virtual HRESULT requestRemove(const GUID* type, tagKXSTR* path, void* record, GUID* change);
+
+    // The client services' read for keys they don't answer themselves.
+    virtual HRESULT getComponentData(const GUID* key, tagKXSTR* path, int size, void* out);
+    // Whether the device collection reports the parameter at the path as one
+    // the project keeps; false without a device collection.
+    virtual bool isProjectParameter(tagKXSTR* path);
+
+    // Keeps a counted reference (the earlier one is released).
+    void setTranslator(IKXTrans* translator);
+    [[nodiscard]] IKXTrans* translator() const { return m_translator.get(); }
+
+    // The device status at the path: the first word of the status record, 0
+    // when it cannot be read.
+    LONG deviceStatus(tagKXSTR* path);
+    // What a device-bound write does at the path: stored in the document at
+    // status 0 or 1, sent to the device at 3 (online), refused otherwise.
+    enum class WriteRoute { Store, Send, Refuse };
+    WriteRoute writeRoute(tagKXSTR* path);
+
+    [[nodiscard]] const QString& devicesFolder() const { return m_devicesFolder; }
+    [[nodiscard]] DocItem* collection(DocCollection which) const;
+    // The project's log setup, which the root answers for directly.
+    [[nodiscard]] LogSetup* logSetup() const { return m_logSetup.get(); }
+    // The component databases found when the root was built.
+    [[nodiscard]] CMakeInterface* makeInterface() const { return m_makeInterface.get(); }
+
+    // The routing form of a client path: null gives the empty text; lower case.
+    static QString preparePath(const tagKXSTR* path);
+
+    // The operations a request type can arrive with, as the root's table keys them.
+    enum class Op { Get, GetList, Set, SetParams, Insert, Remove, ComponentData };
+
+private:
+    void registerRequestTypes();
+    // A document starts as a new project.
+    void startNewProject();
+    // Every collection the root has, in registration order.
+    void forEachCollection(const std::function<void(DocItem&)>& tell);
+    // One request as the root's table hands it to a handler. `record` is the
+    // out buffer of reads and the batch of SetParams; `size` belongs to
+    // component reads.
+    struct Request {
+        Op op;
+        const GUID* type;
+        tagKXSTR* path;
+        void* record;
+        int* index = nullptr;
+        GUID* change = nullptr;
+        int size = 0;
+    };
+    using Handler = HRESULT (KXDocCore::*)(Request&);
+    struct Rule;
+    static const std::vector<Rule>& rules();
+    static Handler handlerFor(Op op, const GUID* type);
+
+    HRESULT dispatch(Request& request);
+    // To the collection registered for the type, with the path lower-cased.
+    HRESULT route(Request& request);
+    // A request whose handler belongs to a part of the root or a collection
+    // that this build does not have yet.
+    HRESULT notBuilt(Request& request);
+    HRESULT getLogSetup(Request& request);
+    HRESULT setLogSetup(Request& request);
+    HRESULT setRecallVariant(Request& request);
+    HRESULT setAreaOffset(Request& request);
+    HRESULT setSoloParams(Request& request);
+    HRESULT insertArea(Request& request);
+    HRESULT removeArea(Request& request);
+    HRESULT componentDatabase(Request& request);
+    HRESULT memoryEngine(Request& request);
+
+    KXDoc* m_doc;
+    QString m_devicesFolder;
+    DocCollections m_collections;
+    KXComPtr<IKXTrans> m_translator;
+    std::unique_ptr<LogSetup> m_logSetup = std::make_unique<LogSetup>(this);
+    std::unique_ptr<CMakeInterface> m_makeInterface;
+};

@@ -1,0 +1,58 @@
+#include "PostObj.h"
+
+#include "CoreGuids.h"
+#include "KXClientServices.h"
+#include "KXEventList.h"
+#include "KXRxEvent.h"
+#include "SceneGuids.h"
+
+namespace {
+
+enum class Write { Set, Remove };
+
+struct ReceivedMapping {
+    GUID deviceType;
+    Write write;
+    GUID documentType;
+};
+
+const ReceivedMapping receivedMappings[] = {
+    {DocGuid::SceneRecall, Write::Set, DocGuid::ReceivedRecall},
+    {DocGuid::SceneSet, Write::Set, DocGuid::ReceivedScene},
+    {DocGuid::SceneDeleted, Write::Remove, DocGuid::SceneRemoved},
+    {DocGuid::Parameter, Write::Set, DocGuid::ReceivedParameter},
+    {DocGuid::CptPreset, Write::Set, DocGuid::ReceivedCptPreset},
+    {DocGuid::ElmPreset, Write::Set, DocGuid::ReceivedElmPreset},
+    {DocGuid::PresetHeader, Write::Set, DocGuid::PresetHeader},
+    {DocGuid::MemoryValue, Write::Set, DocGuid::MemoryValue},
+};
+
+} // namespace
+
+PostObj::PostObj(KXClientServices* services) : m_services(services) {}
+
+void PostObj::customEvent(QEvent* event)
+{
+    if (event->type() != KXRxEvent::Received)
+        return;
+    auto* received = static_cast<KXRxEvent*>(event);
+    KXEventList* list = m_services->eventList();
+    if (!list)
+        return;
+
+    // Inside a transaction this thread already holds, the record is written in
+    // that transaction and its owner's EndUpdate announces it; ending it here
+    // would close the owner's transaction under it.
+    const bool own = SUCCEEDED(list->BeginUpdate(1));
+    for (const ReceivedMapping& m : receivedMappings) {
+        if (m.deviceType != received->dataType())
+            continue;
+        if (m.write == Write::Set)
+            list->Set(&m.documentType, received->path(), received->record());
+        else
+            list->Remove(&m.documentType, received->path(), received->record());
+        break;
+    }
+    if (own)
+        list->EndUpdate();
+}

@@ -1,0 +1,98 @@
+// The components of a memory: their database records, adding one by name,
+// card components, removal, and the component record requests.
+
+#include "Mem.h"
+
+#include "DocLog.h"
+#include "GuidPath.h"
+#include "MemEngineAccess.h"
+#include "MemoryGuids.h"
+
+#include <cstring>
+#include <new>
+
+const tagKXCPTDB* Mem::cptDbRecord(const QString& dbName, const QString& cptName, const QString& key)
+{
+    const auto found = m_cptDbs.constFind(cptName);
+    if (found != m_cptDbs.constEnd())
+        return found.value()->record();
+    return loadCptDbs(dbName, cptName, key);
+}
+
+const tagKXCPTDB* Mem::loadCptDbs(const QString& dbName, const QString& cptName, const QString& key)
+{
+    // The callers lower-case both names; a caller that does not is a fault
+    // worth seeing, but the search still runs with what it was given.
+    if (dbName != dbName.toLower())
+        qCWarning(lcDoc, "ASSERT: \"%s\" in %s (%d)", "dbName == dbName.lower()", __FILE__, 361);
+    if (cptName != cptName.toLower())
+        qCWarning(lcDoc, "ASSERT: \"%s\" in %s (%d)", "cptName == cptName.lower()", __FILE__, 362);
+
+    const KXCptDBRecords records = CMakeInterface::databaseRecords(key, dbName);
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        m_cptDbs.insert(it.key(), it.value());
+    const auto found = m_cptDbs.constFind(cptName);
+    return found == m_cptDbs.constEnd() ? nullptr : found.value()->record();
+}
+
+bool Mem::findCptDb(const QString& number, const QString& cptName, const QString& dbName)
+{
+    if (m_cpts.contains(number))
+        return true;
+    const tagKXCPTDB* record = cptDbRecord(dbName.toLower(), cptName.toLower(), QLatin1String(kxComponentsKey));
+    if (!record || !m_engine)
+        return false;
+    if (FAILED(m_engine->addCpt(pathNumber(number), record)))
+        return false;
+    try {
+        m_cpts.storeItem(number, Cpt::fromDatabaseRecord(number, QString(), cptName, dbName, *record));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+HRESULT Mem::insertCardCpt(void* in, GUID* change)
+{
+    if (!in)
+        return E_POINTER;
+    const auto* cpt = static_cast<const tagKXCPT*>(in);
+    const QString number = QString::number(cpt->number);
+    const QString label = wideToString(cpt->label);
+    const QString name = wideToString(cpt->name);
+    const QString dbName = wideToString(cpt->dbName);
+    const tagKXCPTDB* record = cptDbRecord(dbName.toLower(), name.toLower(), QLatin1String(kxCardsKey));
+    if (!record || !m_engine)
+        return E_FAIL;
+    if (FAILED(m_engine->addCpt(cpt->number, record)))
+        return E_FAIL;
+    try {
+        m_cpts.storeItem(number, Cpt::fromDatabaseRecord(number, label, name, dbName, *record));
+    } catch (const std::bad_alloc&) {
+        return E_FAIL;
+    }
+    reportChange(change, DocGuid::CardCptAdded);
+    return S_OK;
+}
+
+HRESULT Mem::removeCpt(const QString& path, GUID* change)
+{
+    const QString key = firstPathPart(path);
+    if (!m_engine)
+        return E_FAIL;
+    if (FAILED(m_engine->removeCpt(pathNumber(key))))
+        return E_FAIL;
+    m_cpts.removeItem(key);
+    reportChange(change, DocGuid::CptRemoved);
+    return S_OK;
+}
+
+HRESULT Mem::getCpt(const QString& path, void* out) const
+{
+    if (!out)
+        return E_POINTER;
+    const Cpt* cpt = m_cpts.item(firstPathPart(path));
+    if (!cpt)
+        return E_FAIL;
+    return copyCptRecord(cpt->record(), static_cast<tagKXCPT*>(out)) ? S_OK : E_FAIL;
+}

@@ -1,0 +1,43 @@
+#include "MemEngineAccess.h"
+
+#include "ComRuntime.h"
+#include "KXInfo.h"
+#include "KXInterfaces.h"
+#include "MemoryGuids.h"
+
+#include <cstring>
+
+KXComPtr<IKXMemEngine> newMemoryEngine(IUnknown* host, bool initialise)
+{
+    KXComPtr<IKXInitialize> init;
+    if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid()))
+        || !init)
+        return {};
+    KXComPtr<IKXMemEngine> engine = init.query<IKXMemEngine>();
+    if (!engine)
+        return {};
+    if (initialise)
+        init->Initialize(host);
+    return engine;
+}
+
+HRESULT setMemoryType(IKXMemEngine* engine, const QString& path, DWORD flag)
+{
+    KXMemTypeInfo type;
+    if (!path.isEmpty())
+        type.record()->path = toWideString(path);
+    type.record()->flag = flag;
+    return engine->set(&DocGuid::EngineMemoryType, type.record());
+}
+
+KXRecordArea numberArea(DWORD number)
+{
+    KXRecordArea area{};
+    std::memcpy(area.bytes, &number, sizeof number);
+    return area;
+}
+
+DWORD pathNumber(const QString& text)
+{
+    return text.toUInt();
+}
