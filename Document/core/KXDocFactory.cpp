@@ -3,7 +3,6 @@
 #include "ComAggregation.h"
 #include "KXDoc.h"
 #include "KXInterfaces.h"
-#include "ServerRegistration.h"
 #include "Trace.h"
 
 #include <new>
@@ -24,22 +23,4 @@ INonDelegatingUnknown* KXDocFactory::createObject(IUnknown* outer)
     return new (std::nothrow) KXDoc(outer);
 }
 
-HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
-{
-    return kxServeClassObject<KXDocFactory>(rclsid, CLSID_KXDoc, riid, ppv);
-}
-
-HRESULT DllCanUnloadNow()
-{
-    return KXDoc::serverCounts().canUnloadNow();
-}
-
-HRESULT DllRegisterServer()
-{
-    return kxRegisterInprocServer(CLSID_KXDoc, "KXDoc", "Both", reinterpret_cast<const void*>(&DllCanUnloadNow));
-}
-
-HRESULT DllUnregisterServer()
-{
-    return kxUnregisterInprocServer(CLSID_KXDoc);
-}
+KX_DEFINE_INPROC_SERVER(KXDocFactory, CLSID_KXDoc, "KXDoc", "Both", KXDoc::serverCounts());

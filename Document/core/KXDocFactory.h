@@ -1,5 +1,6 @@
 #pragma once
-// The class factory of the document and the server's entry points.
+// The class factory of the document; the server's entry points are defined
+// beside it.
 
 #include "ComFactory.h"
 #include "ComRuntime.h"
@@ -11,8 +12,3 @@ public:
 private:
     INonDelegatingUnknown* createObject(IUnknown* outer) override;
 };
-
-KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
-KX_SERVER_EXPORT HRESULT DllCanUnloadNow();
-KX_SERVER_EXPORT HRESULT DllRegisterServer();
-KX_SERVER_EXPORT HRESULT DllUnregisterServer();

@@ -1,6 +1,7 @@
 #include "DocServerFixture.h"
 
 #include "ComRuntime.h"
+#include "DocServerPaths.h"
 #include "GuidPath.h"
 
 #include <QProcess>

@@ -7,8 +7,10 @@
 #include "ComRuntime.h"
 #include "ComStreams.h"
 #include "CoreGuids.h"
+#include "DocServerPaths.h"
 #include "GuidPath.h"
 #include "Registry.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>

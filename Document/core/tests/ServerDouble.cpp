@@ -8,7 +8,6 @@
 #include "ComStreams.h"
 #include "GuidPath.h"
 #include "KXInterfaces.h"
-#include "ServerRegistration.h"
 
 #include <new>
 
@@ -186,22 +185,4 @@ private:
 
 } // namespace
 
-KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)
-{
-    return kxServeClassObject<DoubleFactory>(rclsid, doubleClass, riid, ppv);
-}
-
-KX_SERVER_EXPORT HRESULT DllCanUnloadNow()
-{
-    return g_counts.canUnloadNow();
-}
-
-KX_SERVER_EXPORT HRESULT DllRegisterServer()
-{
-    return kxRegisterInprocServer(doubleClass, doubleName, "Both", reinterpret_cast<const void*>(&DllCanUnloadNow));
-}
-
-KX_SERVER_EXPORT HRESULT DllUnregisterServer()
-{
-    return kxUnregisterInprocServer(doubleClass);
-}
+KX_DEFINE_INPROC_SERVER(DoubleFactory, doubleClass, doubleName, "Both", g_counts);

@@ -3,6 +3,7 @@
 #include "ComRuntime.h"
 #include "CoreGuids.h"
 #include "GuidPath.h"
+#include "TestPaths.h"
 
 #include <cstdlib>
 #include <cstring>

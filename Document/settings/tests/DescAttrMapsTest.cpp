@@ -1,6 +1,7 @@
 // The document's tables from device descriptions.
 
 #include "DescAttrMaps.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ struct Holder {
 
 class DescAttrMaps : public ::testing::Test {
 protected:
-    void SetUp() override { desc.load(QStringLiteral(TARNEL_DOC_SETTINGS_FIXTURES "/desc-attr-maps.xml")); }
+    void SetUp() override { desc.load(QString::fromUtf8(TARNEL_DOC_SETTINGS_FIXTURES) + QStringLiteral("/desc-attr-maps.xml")); }
     DevDesc desc;
 };
 
@@ -99,7 +100,7 @@ TEST_F(DescAttrMaps, ComponentLockAddressesAndBlocks)
 TEST(DescAttrMapsEmpty, AMissingDescriptionGivesEmptyTablesAndTrue)
 {
     DevDesc desc;
-    desc.load(QStringLiteral(TARNEL_DOC_SETTINGS_FIXTURES "/no-such-description.xml"));
+    desc.load(QString::fromUtf8(TARNEL_DOC_SETTINGS_FIXTURES) + QStringLiteral("/no-such-description.xml"));
     Holder<MyCmnCptToAttrs> roles;
     Holder<MyPrmToMin> mins;
     Table selects;

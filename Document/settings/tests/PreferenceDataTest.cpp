@@ -8,6 +8,7 @@
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -31,7 +32,7 @@ const GUID meterRequestTime = kxGuid("{3AC53ED3-D4C4-4C64-B961-A0E0CFB282EF}");
 
 QString fixture(const char* name)
 {
-    return QStringLiteral(TARNEL_DOC_SETTINGS_FIXTURES "/") + QLatin1String(name);
+    return QString::fromUtf8(TARNEL_DOC_SETTINGS_FIXTURES) + QLatin1Char('/') + QLatin1String(name);
 }
 
 QByteArray contents(const QString& path)
