@@ -19,29 +19,44 @@ import re
 import sys
 from collections import defaultdict
 
-# A clean sanitizer build of the tree as it stands costs about this much
-# compiler time; the budget leaves room for growth before it fails, and keeps a
-# clean ./test well inside 25 minutes of wall time on two cores.
-DEFAULT_BUDGET_SECONDS = 1800
+# A clean sanitizer build costs about 900 s of build time today, about 460 s of
+# wall time on two cores. At 2000 s the build alone takes about 17 minutes on
+# two cores, which with configuring and the tests keeps a clean ./test under
+# 25 minutes there: past it, make the build cheaper before adding more.
+DEFAULT_BUDGET_SECONDS = 2000
 DEFAULT_FILE_LIMIT_SECONDS = 30
 
 
 def read_log(path):
-    """Latest entry per output: {output: milliseconds}."""
-    steps = {}
+    """Latest run of each step: {output: milliseconds}.
+
+    Ninja writes one line per output, so a step with several outputs (a
+    generator writing two files, a custom command naming its output by two
+    paths) appears several times with the same times and command hash; it is
+    counted once, under its first output.
+    """
+    latest = {}
     with open(path, encoding="utf-8", errors="replace") as log:
         header = log.readline()
         if not header.startswith("# ninja log"):
             raise ValueError(f"{path}: not a ninja log")
         for line in log:
             fields = line.rstrip("\n").split("\t")
-            if len(fields) < 4:
+            if len(fields) < 5:
                 continue
             try:
                 start, end = int(fields[0]), int(fields[1])
             except ValueError:
                 continue
-            steps[fields[3]] = max(0, end - start)
+            latest[fields[3]] = (start, end, fields[4])
+    steps = {}
+    seen = set()
+    for output, (start, end, command) in latest.items():
+        run = (start, end, command)
+        if run in seen:
+            continue
+        seen.add(run)
+        steps[output] = max(0, end - start)
     return steps
 
 
