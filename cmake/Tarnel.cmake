@@ -46,7 +46,11 @@ endfunction()
 # Test programs and their support libraries: under the sanitizers they are
 # compiled without optimisation (the code under test keeps -O1), since
 # optimising large test bodies costs several times their compile time and buys
-# nothing at run time; and they share the tests' precompiled header.
+# nothing at run time; they share the tests' precompiled header; and their
+# sources are compiled in batches (unity build), which halves their cost. In a
+# batch, names at file scope of one test file meet those of the others: give
+# shared constants to the folder's test support header, and name a file's own
+# ones after its subject.
 function(tarnel_test_code target)
   if(TARNEL_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
@@ -56,6 +60,7 @@ function(tarnel_test_code target)
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
   target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
   tarnel_use_pch(${target} TEST)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # tarnel_add_test(<name> PREFIX <area.> SOURCES ... LIBS ... [PATHS NAME=value ...] [DEFINITIONS ...] [SERIAL])

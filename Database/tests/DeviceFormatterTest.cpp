@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr std::uint16_t s16 = kxTypeInt16;
-constexpr std::uint16_t u8 = kxTypeUInt8;
-constexpr std::uint16_t u16 = kxTypeUInt16;
-constexpr std::uint32_t failed = kxTextFailed;
 
 TEST(DeviceFormatters, Numbers)
 {

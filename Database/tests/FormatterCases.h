@@ -10,6 +10,14 @@
 #include <cstring>
 #include <string>
 
+// Short names of the value types and the failure result, for case tables.
+constexpr std::uint16_t s16 = kxTypeInt16;
+constexpr std::uint16_t u8 = kxTypeUInt8;
+constexpr std::uint16_t u16 = kxTypeUInt16;
+constexpr std::uint16_t u32 = kxTypeUInt32;
+constexpr std::uint16_t f32 = kxTypeFloat;
+constexpr std::uint32_t failed = kxTextFailed;
+
 struct FormatterCase {
     const char* name;
     LcdTextFn formatter;

@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr std::uint16_t s16 = kxTypeInt16;
-constexpr std::uint16_t u8 = kxTypeUInt8;
-constexpr std::uint16_t u16 = kxTypeUInt16;
-constexpr std::uint16_t u32 = kxTypeUInt32;
-constexpr std::uint16_t f32 = kxTypeFloat;
-constexpr std::uint32_t failed = kxTextFailed;
 
 TEST(ProcessorFormatters, Numbers)
 {

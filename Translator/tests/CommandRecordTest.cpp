@@ -1,3 +1,4 @@
+#include "CodecTestMacs.h"
 #include "CommandData.h"
 #include "PacketBuilder.h"
 #include "ParameterData.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-const quint8 kLocalMac[kMacLength] = {0x55, 0x44, 0x33, 0x22, 0x11, 0x02};
-const quint8 kDeviceMac[kMacLength] = {0x56, 0x34, 0x12, 0xDE, 0xA0, 0x00};
 const quint8 kOtherMac[kMacLength] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
 const QString kDeviceKey = QStringLiteral("563412DEA000");
 

@@ -1,3 +1,4 @@
+#include "CodecTestMacs.h"
 #include "HardwareAddress.h"
 #include "PacketBuilder.h"
 #include "PacketData.h"
@@ -9,8 +10,6 @@
 namespace {
 
 const quint8 kBroadcast[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-const quint8 kDeviceMac[kMacLength] = {0x56, 0x34, 0x12, 0xDE, 0xA0, 0x00};
-const quint8 kLocalMac[kMacLength] = {0x55, 0x44, 0x33, 0x22, 0x11, 0x02};
 constexpr quint32 kDeviceAddress = 0xC0A8000A;  // 192.168.0.10
 
 // The discovery record, as the Translator broadcasts it.

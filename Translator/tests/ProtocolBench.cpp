@@ -1,5 +1,6 @@
 // Encode and decode throughput of parameter frames. Run by hand:
 //   trans_protocol_bench [--benchmark_filter=...]
+#include "CodecTestMacs.h"
 #include "CommandData.h"
 #include "PacketBuilder.h"
 #include "ParameterData.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-const quint8 kLocalMac[kMacLength] = {0x55, 0x44, 0x33, 0x22, 0x11, 0x02};
-const quint8 kDeviceMac[kMacLength] = {0x56, 0x34, 0x12, 0xDE, 0xA0, 0x00};
 
 // A parameter write as the sequences send it: unit address, parameter id,
 // value type and a value, plus a label.

@@ -85,8 +85,6 @@ QByteArray meterValues(const QString &mac)
                        parameters({u16(0x0100), u32(3), blob(hexBytes("00 01 00 0A 00 0B"))}));
 }
 
-} // namespace
-
 class UdpReceiveQueueTest : public ::testing::Test
 {
 protected:
@@ -379,3 +377,5 @@ TEST_F(UdpReceiveQueueTest, KnownHardwareAddressCountsOnlyFromItsAddress)
     sim.stop();
     EXPECT_EQ(sim.deviations(), QStringList());
 }
+
+} // namespace

@@ -13,7 +13,6 @@ namespace {
 
 const QString panel1 = "{80000000-0000-0000-0000-000000000001}";
 const QString panel2 = "{80000000-0000-0000-0000-000000000002}";
-const GUID unknownType = kxGuid("{40000000-0000-0000-0000-000000000001}");
 
 struct PanelRecord {
     KXCCPanelInfo info;

@@ -3,6 +3,7 @@
 // saved as text and parsed back, as a reader meets it after a save; and a
 // table of writes with the result and change GUID each must give.
 
+#include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "WinTypes.h"
 
@@ -14,6 +15,9 @@
 
 #include <functional>
 #include <initializer_list>
+
+// A request type no collection answers.
+const GUID unknownType = kxGuid("{40000000-0000-0000-0000-000000000001}");
 
 // Parses xml into doc and gives its root element.
 inline QDomElement parsedSection(QDomDocument& doc, const QString& xml)

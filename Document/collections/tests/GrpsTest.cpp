@@ -17,7 +17,6 @@ const QString dev1 = "{20000000-0000-0000-0000-000000000001}";
 const QString dev2 = "{20000000-0000-0000-0000-000000000002}";
 const QString amp1 = "{30000000-0000-0000-0000-000000000001}";
 const QString amp2 = "{30000000-0000-0000-0000-000000000002}";
-const GUID unknownType = kxGuid("{40000000-0000-0000-0000-000000000001}");
 
 QString path(std::initializer_list<QString> parts)
 {

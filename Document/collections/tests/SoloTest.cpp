@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString dev1 = "{20000000-0000-0000-0000-00000000000a}";
-const QString dev2 = "{20000000-0000-0000-0000-00000000000b}";
-const QString amp1 = "{30000000-0000-0000-0000-000000000001}";
+const QString soloDev1 = "{20000000-0000-0000-0000-00000000000a}";
+const QString soloDev2 = "{20000000-0000-0000-0000-00000000000b}";
+const QString soloAmp1 = "{30000000-0000-0000-0000-000000000001}";
 
 // One value of each type code, with the text the file holds for it.
 struct ValueCase {
@@ -61,13 +61,13 @@ struct TestItem {
     TestItem(const QString& dev, DWORD mem, WORD cpt, int firstCase)
     {
         stringToGuid(dev, record.device);
-        stringToGuid(amp1, record.amp);
+        stringToGuid(soloAmp1, record.amp);
         record.mem = mem;
         record.prm = {cpt, 2, 3, 4, 5, 0, 70000};
         record.onValue = caseValue(firstCase % 12);
         record.offValue = caseValue((firstCase + 1) % 12);
         record.value = caseValue((firstCase + 2) % 12);
-        key = QStringList{dev, amp1, QString::number(mem), QString::number(cpt), "2", "3", "4", "5", "70000"}.join('/');
+        key = QStringList{dev, soloAmp1, QString::number(mem), QString::number(cpt), "2", "3", "4", "5", "70000"}.join('/');
     }
     ~TestItem()
     {
@@ -113,14 +113,14 @@ TEST(SoloItems, InsertGetListAndNothingElse)
     EXPECT_EQ(empty.count(), 0u);
     EXPECT_EQ(empty.items(), nullptr);
 
-    TestItem b(dev1, 10, 1, 0);
-    TestItem a(dev1, 2, 1, 3);
+    TestItem b(soloDev1, 10, 1, 0);
+    TestItem a(soloDev1, 2, 1, 3);
     GUID change{};
     ASSERT_EQ(solo.Insert(&Solo::itemType, b.key, &b.record, nullptr, &change), S_OK);
     ASSERT_EQ(solo.Insert(&Solo::itemType, a.key, &a.record, nullptr, &change), S_OK);
     // Inserting announces nothing.
     EXPECT_EQ(change, GUID_NULL);
-    TestItem other(dev2, 1, 1, 5);
+    TestItem other(soloDev2, 1, 1, 5);
     EXPECT_EQ(solo.Insert(&Solo::itemType, b.key, &other.record, nullptr, nullptr), E_FAIL);
 
     tagKXSOLO_ITEM out{};
@@ -161,22 +161,22 @@ TEST(SoloItems, KeepTheirOwnCopyOfATextValue)
 TEST(SoloItems, ARemovedDeviceTakesItsItems)
 {
     Solo solo;
-    TestItem a(dev1, 1, 1, 0);
-    TestItem b(dev1, 2, 1, 0);
-    TestItem c(dev2, 1, 1, 0);
+    TestItem a(soloDev1, 1, 1, 0);
+    TestItem b(soloDev1, 2, 1, 0);
+    TestItem c(soloDev2, 1, 1, 0);
     for (TestItem* t : {&a, &b, &c})
         ASSERT_EQ(solo.Insert(&Solo::itemType, t->key, &t->record, nullptr, nullptr), S_OK);
     // The prefix is exact: an upper-case path removes nothing.
-    EXPECT_EQ(solo.Broadcast(nullptr, dev1.toUpper(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(solo.Broadcast(nullptr, soloDev1.toUpper(), nullptr, nullptr), S_OK);
     KXSoloItemData all;
     ASSERT_EQ(solo.GetList(&Solo::itemType, "", all.list()), S_OK);
     EXPECT_EQ(all.count(), 3u);
 
-    EXPECT_EQ(solo.Broadcast(nullptr, dev1, nullptr, nullptr), S_OK);
+    EXPECT_EQ(solo.Broadcast(nullptr, soloDev1, nullptr, nullptr), S_OK);
     KXSoloItemData left;
     ASSERT_EQ(solo.GetList(&Solo::itemType, "", left.list()), S_OK);
     ASSERT_EQ(left.count(), 1u);
-    EXPECT_EQ(guidToString(left.items()[0].device).toLower(), dev2);
+    EXPECT_EQ(guidToString(left.items()[0].device).toLower(), soloDev2);
 }
 
 TEST(SoloSection, EveryValueTypeSurvivesASaveAndALoad)
@@ -184,7 +184,7 @@ TEST(SoloSection, EveryValueTypeSurvivesASaveAndALoad)
     Solo solo;
     std::vector<std::unique_ptr<TestItem>> items;
     for (int i = 0; i < valueCases().size(); ++i) {
-        items.push_back(std::make_unique<TestItem>(dev1, DWORD(i), WORD(65535), i));
+        items.push_back(std::make_unique<TestItem>(soloDev1, DWORD(i), WORD(65535), i));
         ASSERT_EQ(solo.Insert(&Solo::itemType, items.back()->key, &items.back()->record, nullptr, nullptr), S_OK);
     }
     const QString saved = savedSection("SoloMap", [&](QDomElement& e) { EXPECT_EQ(solo.writeXml(e), S_OK); });
@@ -224,7 +224,7 @@ TEST(SoloSection, ADamagedItemFailsTheSectionAndKeepsWhatCameBefore)
     const QString good = QStringLiteral(R"(<SoloItem Dev="%1" Amp="%2" Mem="1" Cpt="1" Elm="1" X="1" Y="1" )"
                                         R"(Prm="1" Index="1" OnType="11" OnValue="on" OffType="5" OffValue="1" )"
                                         R"(ValType="3" ValValue="-1"/>)")
-                             .arg(dev1, amp1);
+                             .arg(soloDev1, soloAmp1);
     struct Case {
         const char* what;
         QString item;
@@ -234,7 +234,7 @@ TEST(SoloSection, ADamagedItemFailsTheSectionAndKeepsWhatCameBefore)
         {"type code 13", QString(good).replace(R"(ValType="3")", R"(ValType="13")")},
         {"no number", QString(good).replace(R"(ValValue="-1")", R"(ValValue="one")")},
         {"too large for 16 bits", QString(good).replace(R"(OffValue="1")", R"(OffValue="70000")")},
-        {"no device GUID", QString(good).replace(dev1, "device")},
+        {"no device GUID", QString(good).replace(soloDev1, "device")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,7 +20,6 @@ const QString user2 = "{50000000-0000-0000-0000-000000000002}";
 const QString areaA = "{60000000-0000-0000-0000-00000000000a}";
 const QString areaB = "{60000000-0000-0000-0000-00000000000b}";
 const GUID panelX = kxGuid("{70000000-0000-0000-0000-0000000000AA}");
-const GUID unknownType = kxGuid("{40000000-0000-0000-0000-000000000001}");
 
 // A user record whose strings live as long as it does.
 struct UserRecord {
