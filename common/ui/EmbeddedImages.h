@@ -1,0 +1,25 @@
+#pragma once
+// The program's own images, found by name (in place of the old toolkit's
+// mime-source factory), and the pictures that windows load by path from the
+// "image" folder of the application folder. GUI thread or any thread: the
+// cache is locked.
+
+#include <QImage>
+#include <QString>
+
+// The image of the first table entry whose name equals `name` exactly (case
+// matters, no folder part), decoded anew; a null image when none matches.
+[[nodiscard]] QImage findEmbeddedImage(const QString& name);
+
+// As findEmbeddedImage, but an image is decoded on its first lookup only and
+// the same image (shared data) is returned from then on. Names that are not in
+// the collection are not remembered.
+[[nodiscard]] QImage embeddedImage(const QString& name);
+
+// What a window asks for by name: the embedded image of that name, else the
+// image file at that path (such as imageFolderPath() + "/Button_Online.png");
+// a null image when neither exists.
+[[nodiscard]] QImage lookupImage(const QString& name);
+
+// "<application folder>/image", where the panel pictures lie.
+[[nodiscard]] QString imageFolderPath();

@@ -1,0 +1,41 @@
+#include "MyProgressDialog.h"
+
+#include <QCloseEvent>
+
+MyProgressDialog::MyProgressDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
+    : QProgressDialog(parent, flags)
+{
+    setObjectName(name);
+    setModal(modal);
+}
+
+MyProgressDialog::MyProgressDialog(const QString& labelText, const QString& cancelButtonText, int totalSteps,
+                                   QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
+    : QProgressDialog(labelText, cancelButtonText, 0, totalSteps, parent, flags)
+{
+    setObjectName(name);
+    setModal(modal);
+}
+
+MyProgressDialog::~MyProgressDialog() = default;
+
+void MyProgressDialog::enableCloseButton(bool enable)
+{
+    m_closeAllowed = enable;
+}
+
+void MyProgressDialog::closeEvent(QCloseEvent* e)
+{
+    // A disabled Close refuses the window's own close request as well.
+    if (!m_closeAllowed) {
+        e->ignore();
+        return;
+    }
+    QDialog::accept();
+}
+
+void MyProgressDialog::reject()
+{
+    if (m_closeAllowed)
+        QProgressDialog::reject();
+}

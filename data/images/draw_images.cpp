@@ -1,0 +1,406 @@
+// Draws the program's own images into the folder given as the only argument.
+// Run once when a picture changes, then commit the PNG files it wrote:
+//
+//   g++ -std=c++17 -fPIC data/images/draw_images.cpp -Icommon/ui
+//       $(pkg-config --cflags --libs Qt6Gui) -o /some/where/draw_images
+//   QT_QPA_PLATFORM=offscreen /some/where/draw_images data/images
+//
+// One style for all: flat shapes with rounded corners, a slate outline, the
+// panel grey of the buttons and four state colours (green on, amber monitor,
+// blue synchronising, red error).
+
+#include "EmbeddedImageTable.h"
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdio>
+
+namespace {
+
+const QColor kSlate(0x2f, 0x3b, 0x4c);
+const QColor kPanel(231, 231, 239);
+const QColor kGrey(0x9a, 0xa3, 0xad);
+const QColor kGreen(0x3c, 0xb3, 0x71);
+const QColor kAmber(0xf0, 0xa0, 0x30);
+const QColor kBlue(0x3a, 0x7b, 0xd5);
+const QColor kRed(0xd9, 0x45, 0x3b);
+const QColor kWhite(Qt::white);
+
+QFont font(int pixels, bool bold = true)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void tile(QPainter& p, const QRectF& r, const QColor& fill, qreal radius = 3)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, fill.lighter(118));
+    g.setColorAt(1, fill.darker(108));
+    p.setPen(QPen(kSlate, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void label(QPainter& p, const QRectF& r, const QString& text, const QColor& colour, int pixels)
+{
+    p.setPen(colour);
+    p.setFont(font(pixels));
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+void lamp(QPainter& p, const QPointF& c, qreal radius, const QColor& colour)
+{
+    p.setPen(QPen(kSlate, 1));
+    p.setBrush(colour);
+    p.drawEllipse(c, radius, radius);
+}
+
+// The large panel buttons: a tile with a white glyph.
+void panelButton(QPainter& p, const QRectF& r, const QString& kind)
+{
+    tile(p, r.adjusted(2, 2, -2, -2), kBlue, 8);
+    p.setPen(QPen(kWhite, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (kind == QLatin1String("TreeView")) {
+        p.drawLine(16, 14, 16, 38);
+        for (int y : {20, 29, 38}) {
+            p.drawLine(16, y, 24, y);
+            p.drawRect(QRectF(26, y - 3, 12, 6));
+        }
+    } else if (kind == QLatin1String("CustomControlPanel")) {
+        for (int i = 0; i < 3; ++i) {
+            const int x = 16 + i * 10;
+            p.drawLine(x, 13, x, 39);
+            p.fillRect(QRectF(x - 4, 18 + i * 7, 8, 5), kWhite);
+        }
+    } else if (kind == QLatin1String("EventLog")) {
+        p.drawRect(QRectF(14, 12, 24, 28));
+        for (int y : {19, 26, 33})
+            p.drawLine(18, y, 34, y);
+    } else if (kind == QLatin1String("DeviceInfo")) {
+        p.drawEllipse(QPointF(26, 26), 13, 13);
+        p.drawLine(26, 24, 26, 33);
+        p.drawPoint(26, 19);
+    } else if (kind == QLatin1String("SceneMng")) {
+        p.drawRect(QRectF(13, 19, 18, 18));
+        p.drawRect(QRectF(21, 13, 18, 18));
+    } else {
+        p.drawRoundedRect(QRectF(11, 21, 16, 10), 5, 5);
+        p.drawRoundedRect(QRectF(25, 21, 16, 10), 5, 5);
+    }
+}
+
+void pill(QPainter& p, const QRectF& r, const QString& text, const QColor& fill, const QColor& textColour)
+{
+    tile(p, r, fill, r.height() / 2 - 1);
+    label(p, r, text, textColour, int(r.height() * 0.6));
+}
+
+void powerSwitch(QPainter& p, const QRectF& r, const QString& state)
+{
+    const bool standby = state.startsWith(QLatin1String("Standby"));
+    const bool on = state.endsWith(QLatin1String("_On"));
+    const bool preparing = state.endsWith(QLatin1String("Preparing"));
+    const QColor colour = preparing ? kAmber : on ? (standby ? kAmber : kGreen) : kGrey;
+    tile(p, r, kPanel, 3);
+    lamp(p, QPointF(8, 8), 4, colour);
+    label(p, r.adjusted(14, 0, 0, 0), standby ? QStringLiteral("STBY") : QStringLiteral("POWER"), kSlate, 7);
+}
+
+void programIcon(QPainter& p, const QRectF& r)
+{
+    tile(p, r.adjusted(1, 1, -1, -1), kSlate, 6);
+    QPainterPath wave;
+    wave.moveTo(5, 16);
+    wave.cubicTo(9, 4, 13, 4, 16, 16);
+    wave.cubicTo(19, 28, 23, 28, 27, 16);
+    p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wave);
+}
+
+void arrow(QPainter& p, const QRectF& r, bool boxed)
+{
+    if (boxed)
+        tile(p, r, kPanel, 3);
+    const qreal w = boxed ? r.width() * 0.5 : r.width() - 2;
+    const qreal h = boxed ? w / 2 : r.height() - 1;
+    const QPointF c = r.center();
+    const QPointF tri[] = {{c.x() - w / 2, c.y() - h / 2}, {c.x() + w / 2, c.y() - h / 2}, {c.x(), c.y() + h / 2}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSlate);
+    p.drawPolygon(tri, 3);
+}
+
+// The message icons: a symbol on a coloured shape.
+void messageIcon(QPainter& p, const QRectF& r, const QString& kind)
+{
+    const QRectF body = r.adjusted(2, 2, -2, -2);
+    p.setPen(QPen(kSlate, 1));
+    if (kind == QLatin1String("warning")) {
+        const QPointF tri[] = {{body.center().x(), body.top()}, body.bottomRight(), body.bottomLeft()};
+        p.setBrush(kAmber);
+        p.drawPolygon(tri, 3);
+        label(p, body.adjusted(0, 6, 0, 0), QStringLiteral("!"), kSlate, 18);
+        return;
+    }
+    if (kind == QLatin1String("critical")) {
+        p.setBrush(kRed);
+        p.drawEllipse(body);
+        p.setPen(QPen(kWhite, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(body.center() + QPointF(-7, -7), body.center() + QPointF(7, 7));
+        p.drawLine(body.center() + QPointF(7, -7), body.center() + QPointF(-7, 7));
+        return;
+    }
+    if (kind == QLatin1String("gone")) {
+        p.setBrush(kPanel);
+        p.setPen(QPen(kGrey, 3, Qt::DashLine));
+        p.drawEllipse(body.adjusted(2, 2, -2, -2));
+        label(p, body, QStringLiteral("?"), kGrey, 18);
+        return;
+    }
+    const bool fault = kind == QLatin1String("faultout");
+    p.setBrush(fault ? kRed : kBlue);
+    p.drawEllipse(body);
+    label(p, body, fault ? QStringLiteral("!") : QStringLiteral("i"), kWhite, 20);
+}
+
+void checkMark(QPainter& p)
+{
+    p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF tick[] = {{3, 9}, {7, 13}, {14, 4}};
+    p.drawPolyline(tick, 3);
+}
+
+QColor stateColour(const QString& state)
+{
+    if (state == QLatin1String("on"))
+        return kGreen;
+    if (state == QLatin1String("moni"))
+        return kAmber;
+    if (state == QLatin1String("syn"))
+        return kBlue;
+    if (state == QLatin1String("err"))
+        return kRed;
+    return kGrey;
+}
+
+// Device state labels: the series name beside a state lamp; the "past" images
+// are the small tree icons of the same states.
+void seriesImage(QPainter& p, const QRectF& r, const QString& series, const QString& state, bool small)
+{
+    const QColor colour = stateColour(state);
+    if (small) {
+        tile(p, r.adjusted(2, 4, -2, -4), kPanel, 2);
+        lamp(p, QPointF(7, 11), 3, colour);
+        p.fillRect(QRectF(12, 9, 6, 4), kSlate);
+        return;
+    }
+    tile(p, r, kPanel, 3);
+    lamp(p, QPointF(8, 8), 4, colour);
+    label(p, r.adjusted(14, 0, 0, 0), series.toUpper(), state == QLatin1String("dis") ? kGrey : kSlate, 10);
+}
+
+void identifyImage(QPainter& p, const QRectF& r, const QString& state)
+{
+    const bool on = state.startsWith(QLatin1String("on"));
+    const bool pressed = state.contains(QLatin1String("press"));
+    tile(p, r, pressed ? kPanel.darker(112) : kPanel, 3);
+    lamp(p, QPointF(7, 6.5), 3.5, on ? kBlue : kGrey);
+    label(p, r.adjusted(12, 0, 0, 0), QStringLiteral("ID"), kSlate, 9);
+    if (state.endsWith(QLatin1String("_on")) || state.endsWith(QLatin1String("_off")))
+        lamp(p, QPointF(r.right() - 6, 6.5), 2.5, state.endsWith(QLatin1String("_on")) ? kGreen : kGrey);
+}
+
+void terminalImage(QPainter& p, const QString& kind)
+{
+    p.setPen(QPen(kSlate, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    QPolygonF line;
+    if (kind == QLatin1String("Pulse_LHL"))
+        line << QPointF(0, 9) << QPointF(4, 9) << QPointF(4, 2) << QPointF(9, 2) << QPointF(9, 9) << QPointF(13, 9);
+    else if (kind == QLatin1String("Pulse_HLH"))
+        line << QPointF(0, 2) << QPointF(4, 2) << QPointF(4, 9) << QPointF(9, 9) << QPointF(9, 2) << QPointF(13, 2);
+    else if (kind == QLatin1String("TL_H"))
+        line << QPointF(0, 9) << QPointF(6, 9) << QPointF(6, 2) << QPointF(13, 2);
+    else if (kind == QLatin1String("Reverse"))
+        line << QPointF(0, 2) << QPointF(6, 2) << QPointF(6, 9) << QPointF(13, 9);
+    else
+        line << QPointF(0, 9) << QPointF(3, 9) << QPointF(6, 2) << QPointF(9, 2) << QPointF(13, 9);
+    p.drawPolyline(line);
+}
+
+void wordClockImage(QPainter& p, const QString& kind)
+{
+    QColor colour = kGrey;
+    if (kind == QLatin1String("Lock"))
+        colour = kGreen;
+    else if (kind == QLatin1String("Unlock"))
+        colour = kRed;
+    else if (kind == QLatin1String("NotSync"))
+        colour = kAmber;
+    else if (kind == QLatin1String("TooltipBtn"))
+        colour = kBlue;
+    lamp(p, QPointF(7.5, 7), 6, colour);
+    p.setPen(QPen(kWhite, 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(7.5, 7), QPointF(7.5, 3.5));
+    p.drawLine(QPointF(7.5, 7), QPointF(10, 8.5));
+}
+
+void toolImage(QPainter& p, const QRectF& r, const QString& kind, bool enabled)
+{
+    const QColor ink = enabled ? kSlate : kGrey;
+    tile(p, r, kPanel, 3);
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPointF c = r.center();
+    if (kind == QLatin1String("device_new")) {
+        p.drawRect(QRectF(c.x() - 10, c.y() - 5, 16, 10));
+        p.drawLine(QPointF(c.x() + 10, c.y() - 5), QPointF(c.x() + 10, c.y() + 3));
+        p.drawLine(QPointF(c.x() + 6, c.y() - 1), QPointF(c.x() + 14, c.y() - 1));
+    } else if (kind == QLatin1String("device_detail")) {
+        p.drawRect(QRectF(c.x() - 12, c.y() - 6, 16, 12));
+        p.drawEllipse(QPointF(c.x() + 7, c.y() + 2), 4, 4);
+        p.drawLine(QPointF(c.x() + 10, c.y() + 5), QPointF(c.x() + 13, c.y() + 8));
+    } else if (kind == QLatin1String("signal_path")) {
+        QPainterPath path;
+        path.moveTo(c.x() - 14, c.y());
+        path.lineTo(c.x() - 6, c.y());
+        path.lineTo(c.x() - 2, c.y() - 6);
+        path.lineTo(c.x() + 4, c.y() + 6);
+        path.lineTo(c.x() + 8, c.y());
+        path.lineTo(c.x() + 14, c.y());
+        p.drawPath(path);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = c.y() - 5 + i * 5;
+            p.drawLine(QPointF(c.x() - 12, y), QPointF(c.x() + 12, y));
+            p.drawEllipse(QPointF(c.x() - 6 + i * 6, y), 1.5, 1.5);
+        }
+    }
+}
+
+void busyImage(QPainter& p, const QRectF& r, bool on)
+{
+    tile(p, r, kPanel, 3);
+    lamp(p, QPointF(8, 6.5), 3.5, on ? kAmber : kGrey);
+    label(p, r.adjusted(14, 0, 0, 0), QStringLiteral("DEVICE BUSY"), on ? kSlate : kGrey, 8);
+}
+
+void splash(QPainter& p, const QRectF& r)
+{
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, kSlate.lighter(130));
+    g.setColorAt(1, kSlate.darker(140));
+    p.fillRect(r, g);
+    QPainterPath wave;
+    wave.moveTo(0, 200);
+    for (int x = 0; x <= 460; x += 40)
+        wave.quadTo(x + 10, (x / 40) % 2 ? 160 : 240, x + 20, 200);
+    p.setPen(QPen(kGreen, 3));
+    p.drawPath(wave);
+    p.setPen(kWhite);
+    p.setFont(font(54));
+    p.drawText(QRectF(0, 50, 460, 90), Qt::AlignCenter, QStringLiteral("Tarnel"));
+    p.setFont(font(14, false));
+    p.drawText(QRectF(0, 130, 460, 30), Qt::AlignCenter, QStringLiteral("Networked amplifier control"));
+}
+
+void draw(QPainter& p, const EmbeddedImageEntry& e)
+{
+    const QString name = QString::fromUtf8(e.name);
+    const QString stem = name.section(QLatin1Char('.'), 0, 0);
+    const QRectF r(0, 0, e.width, e.height);
+    if (stem.startsWith(QLatin1String("Button_PowerSwitch_")))
+        powerSwitch(p, r, stem.mid(19));
+    else if (stem == QLatin1String("Button_Offline"))
+        pill(p, r, QStringLiteral("OFFLINE"), kPanel, kSlate);
+    else if (stem == QLatin1String("Button_Online"))
+        pill(p, r, QStringLiteral("ONLINE"), kGreen, kWhite);
+    else if (stem == QLatin1String("Button_Solo_Off"))
+        pill(p, r, QStringLiteral("SOLO"), kPanel, kSlate);
+    else if (stem == QLatin1String("Button_Solo_On"))
+        pill(p, r, QStringLiteral("SOLO"), kAmber, kSlate);
+    else if (stem.startsWith(QLatin1String("Button_")))
+        panelButton(p, r, stem.mid(7));
+    else if (stem == QLatin1String("ZI2"))
+        programIcon(p, r);
+    else if (stem == QLatin1String("MenuBar"))
+        tile(p, r, kSlate, 2);
+    else if (stem == QLatin1String("Pic_DropArrow") || stem == QLatin1String("DownArrow"))
+        arrow(p, r, stem == QLatin1String("DownArrow"));
+    else if (stem == QLatin1String("alert_on"))
+        pill(p, r, QStringLiteral("ALERT"), kRed, kWhite);
+    else if (stem == QLatin1String("Unknown"))
+        label(p, r, QStringLiteral("?"), kSlate, 12);
+    else if (stem == QLatin1String("Area")) {
+        tile(p, r.adjusted(1, 1, -1, -1), kGreen, 2);
+    } else if (stem.endsWith(QLatin1String("ICON")))
+        messageIcon(p, r, stem.chopped(4));
+    else if (stem == QLatin1String("check"))
+        checkMark(p);
+    else if (stem.startsWith(QLatin1String("identify_")))
+        identifyImage(p, r, stem.mid(9));
+    else if (stem.startsWith(QLatin1String("Terminal")))
+        terminalImage(p, stem.mid(8));
+    else if (stem.startsWith(QLatin1String("wclock")))
+        wordClockImage(p, stem.mid(6));
+    else if (stem.startsWith(QLatin1String("device_busy_")))
+        busyImage(p, r, stem.endsWith(QLatin1String("_on")));
+    else if (stem.endsWith(QLatin1String("_enable")) || stem.endsWith(QLatin1String("_disable")))
+        toolImage(p, r, stem.section(QLatin1Char('_'), 0, -2), stem.endsWith(QLatin1String("_enable")));
+    else if (stem == QLatin1String("ampSplash"))
+        splash(p, r);
+    else {
+        const bool small = stem.contains(QLatin1String("_past_"));
+        seriesImage(p, r, stem.section(QLatin1Char('_'), 0, 0), stem.section(QLatin1Char('_'), -1), small);
+    }
+}
+
+QImage render(const EmbeddedImageEntry& e)
+{
+    QImage image(e.width, e.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(e.alpha ? QColor(Qt::transparent) : kPanel);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    draw(p, e);
+    p.end();
+    if (e.depth == 8) {
+        // An indexed image with a full 256-entry table: the state greys and
+        // the slate of the style spread over the table.
+        QList<QRgb> table;
+        for (int i = 0; i < 256; ++i)
+            table.append(qRgb(i, i, qMin(255, i + 8)));
+        return image.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither);
+    }
+    return image.convertToFormat(e.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: draw_images <output folder>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    for (const EmbeddedImageEntry& e : kEmbeddedImages) {
+        const QString path = out.filePath(QString::fromUtf8(e.file));
+        if (!render(e).save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
