@@ -3,13 +3,10 @@
 #include "GuidPath.h"
 #include "NumberCast.h"
 #include "PrmValueOps.h"
+#include "RangeValue.h"
 #include "StepTables.h"
 #include "WidgetsLog.h"
 
-#include <QRegularExpression>
-
-#include <climits>
-#include <cmath>
 #include <cstdint>
 
 using namespace KXWidgets;
@@ -19,88 +16,20 @@ namespace {
 constexpr int kGainPageStep = 103; // table entries
 constexpr float kLogPageStep = 25; // grid steps
 
-bool isIntegerCode(DWORD type)
-{
-    return (type >= KXPrmType::Int8 && type <= KXPrmType::UInt16)
-        || (type >= KXPrmType::Bits8 && type <= KXPrmType::Bits32);
-}
-
-bool hasNumber(int type)
-{
-    return type >= 1 && type <= 12 && type != static_cast<int>(KXPrmType::Text);
-}
-
-// The integer range reads the byte of codes 4 and 7 and the 16 bits of code 5
-// unsigned, the others signed.
-int intOf(const KXPRM_VAL& v)
-{
-    switch (v.type) {
-    case KXPrmType::Int8:
-        return v.value.i8;
-    case KXPrmType::Int16:
-    case KXPrmType::Bits16:
-        return v.value.i16;
-    case KXPrmType::Int32:
-    case KXPrmType::Bits32:
-        return v.value.i32;
-    case KXPrmType::UInt8:
-    case KXPrmType::Bits8:
-        return v.value.u8;
-    case KXPrmType::UInt16:
-        return v.value.u16;
-    default:
-        return 0;
-    }
-}
-
-void storeInt(KXPRM_VAL* v, long long number)
-{
-    switch (v->type) {
-    case KXPrmType::Int8:
-    case KXPrmType::UInt8:
-    case KXPrmType::Bits8:
-        v->value.u8 = static_cast<BYTE>(number);
-        break;
-    case KXPrmType::Int16:
-    case KXPrmType::UInt16:
-    case KXPrmType::Bits16:
-        v->value.u16 = static_cast<WORD>(number);
-        break;
-    case KXPrmType::Int32:
-    case KXPrmType::Bits32:
-        v->value.u32 = static_cast<DWORD>(number);
-        break;
-    default:
-        break;
-    }
-}
-
-KXPRM_VAL emptyOf(int type)
-{
-    KXPRM_VAL v{};
-    v.type = static_cast<DWORD>(type);
-    return v;
-}
-
 template <class T>
 KXTypedRange<T> freshRange(T maximum)
 {
     return {0, 0, 0, maximum, 1, 10, 0};
 }
 
+// The typed records' value change: the previous value kept, the new one
+// clamped; true when it differs.
 template <class T>
-T clampInto(T v, T lo, T hi)
+bool assignClamped(KXTypedRange<T>& r, T value)
 {
-    if (v < lo)
-        return lo;
-    if (v > hi)
-        return hi;
-    return v;
-}
-
-DWORD saturatedUInt(std::uint64_t v)
-{
-    return v > UINT32_MAX ? UINT32_MAX : static_cast<DWORD>(v);
+    r.prevValue = r.value;
+    r.value = clampInto(value, r.minimum, r.maximum);
+    return r.value != r.prevValue;
 }
 
 // The page step of a plain range: a tenth of the range, rounded up; at least
@@ -124,39 +53,6 @@ T floatPage(T range, T step)
     if (page <= step)
         page = step > 0 ? 2 * step : 1;
     return page;
-}
-
-// Where p of n falls in a range of d above its minimum, before snapping:
-// p * d / n with the remainder rounded half up. 64 bits hold p * d for any
-// int position and 32-bit range.
-template <class T>
-T scaledOffset(int p, T d, int n)
-{
-    const T product = static_cast<T>(p) * d;
-    const T n64 = static_cast<T>(n);
-    T offset = product / n64;
-    const T remainder = product % n64;
-    if (remainder != 0 && remainder >= n64 / 2)
-        ++offset;
-    return offset;
-}
-
-// The float offset of position p of n, snapped to the line step.
-template <class T>
-T snappedOffset(int p, T d, int n, T line)
-{
-    const T offset = d * static_cast<T>(p) / static_cast<T>(n);
-    if (line == 0)
-        return offset;
-    return static_cast<T>(std::trunc(offset / line + 0.5)) * line;
-}
-
-// The position of a snapped offset, count * offset / range; 128 bits since an
-// offset snapped past the range can push the product beyond 64.
-int positionOf(int count, __int128 offset, __int128 range)
-{
-    const __int128 p = count * offset / range;
-    return p > INT_MAX ? INT_MAX : (p < INT_MIN ? INT_MIN : static_cast<int>(p));
 }
 
 } // namespace
@@ -401,169 +297,68 @@ void CustomRangeControl::setPageStepPrmValue(const KXPRM_VAL& step)
 
 void CustomRangeControl::setPrmValue(const KXPRM_VAL& value)
 {
-    switch (value.type) {
-    case KXPrmType::UInt32:
-        setUIntValue(value.value.u32);
-        break;
-    case KXPrmType::Float:
-        setFloatValue(value.value.f);
-        break;
-    case KXPrmType::Double:
-        setDoubleValue(value.value.d);
-        break;
-    default:
-        if (isIntegerCode(value.type))
-            setValue(intOf(value));
-        break;
-    }
+    applyPrmValue(value, true);
 }
 
 void CustomRangeControl::directSetPrmValue(const KXPRM_VAL& value)
 {
+    applyPrmValue(value, false);
+}
+
+void CustomRangeControl::applyPrmValue(const KXPRM_VAL& value, bool notify)
+{
+    const auto& v = value.value;
     switch (value.type) {
     case KXPrmType::UInt32:
-        directSetUIntValue(value.value.u32);
+        notify ? setUIntValue(v.u32) : directSetUIntValue(v.u32);
         break;
     case KXPrmType::Float:
-        directSetFloatValue(value.value.f);
+        notify ? setFloatValue(v.f) : directSetFloatValue(v.f);
         break;
     case KXPrmType::Double:
-        directSetDoubleValue(value.value.d);
+        notify ? setDoubleValue(v.d) : directSetDoubleValue(v.d);
         break;
     default:
         if (isIntegerCode(value.type))
-            directSetValue(intOf(value));
+            notify ? setValue(intOf(value)) : directSetValue(intOf(value));
         break;
     }
 }
 
 void CustomRangeControl::directSetUIntValue(DWORD value)
 {
-    if (!hasUIntRange())
-        return;
-    m_uintRange->prevValue = m_uintRange->value;
-    m_uintRange->value = clampInto(value, m_uintRange->minimum, m_uintRange->maximum);
+    if (hasUIntRange())
+        assignClamped(*m_uintRange, value);
 }
 
 void CustomRangeControl::directSetFloatValue(float value)
 {
-    if (!hasFloatRange())
-        return;
-    m_floatRange->prevValue = m_floatRange->value;
-    m_floatRange->value = clampInto(value, m_floatRange->minimum, m_floatRange->maximum);
+    if (hasFloatRange())
+        assignClamped(*m_floatRange, value);
 }
 
 void CustomRangeControl::directSetDoubleValue(double value)
 {
-    if (!hasDoubleRange())
-        return;
-    m_doubleRange->prevValue = m_doubleRange->value;
-    m_doubleRange->value = clampInto(value, m_doubleRange->minimum, m_doubleRange->maximum);
+    if (hasDoubleRange())
+        assignClamped(*m_doubleRange, value);
 }
 
 void CustomRangeControl::setUIntValue(DWORD value)
 {
-    if (!hasUIntRange())
-        return;
-    directSetUIntValue(value);
-    if (m_uintRange->value != m_uintRange->prevValue)
+    if (hasUIntRange() && assignClamped(*m_uintRange, value))
         valueChange();
 }
 
 void CustomRangeControl::setFloatValue(float value)
 {
-    if (!hasFloatRange())
-        return;
-    directSetFloatValue(value);
-    if (m_floatRange->value != m_floatRange->prevValue)
+    if (hasFloatRange() && assignClamped(*m_floatRange, value))
         valueChange();
 }
 
 void CustomRangeControl::setDoubleValue(double value)
 {
-    if (!hasDoubleRange())
-        return;
-    directSetDoubleValue(value);
-    if (m_doubleRange->value != m_doubleRange->prevValue)
+    if (hasDoubleRange() && assignClamped(*m_doubleRange, value))
         valueChange();
-}
-
-void CustomRangeControl::setValueAtPosition(int position, int count)
-{
-    KXPRM_VAL v{};
-    if (prmValueAtStep(&position, count, &v))
-        setPrmValue(v);
-}
-
-void CustomRangeControl::addPageValue()
-{
-    move(Move::Page, 1);
-}
-
-void CustomRangeControl::addLineValue()
-{
-    move(Move::Line, 1);
-}
-
-void CustomRangeControl::subtractPageValue()
-{
-    move(Move::Page, -1);
-}
-
-void CustomRangeControl::subtractLineValue()
-{
-    move(Move::Line, -1);
-}
-
-void CustomRangeControl::move(Move kind, int direction)
-{
-    const bool line = kind == Move::Line;
-    if (m_prmFlags & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency)) {
-        if ((m_prmFlags & KXPrmFlag::GainTable) && m_valueType == static_cast<int>(KXPrmType::Int16)) {
-            int index = 0;
-            if (lookupStepTable(&index, value(), minValue(), maxValue()) != S_OK)
-                return;
-            const long long next = index + static_cast<long long>(direction) * (line ? 1 : pageStep());
-            int tableValue = 0;
-            stepTableValue(&tableValue, static_cast<int>(clampInto<long long>(next, 0, kGainTableSize - 1)),
-                           minValue(), maxValue());
-            setValue(tableValue);
-        } else if ((m_prmFlags & KXPrmFlag::LogFrequency) && m_valueType == static_cast<int>(KXPrmType::Float)) {
-            int step = 0;
-            if (logValueToStep(&step, floatValue()) != S_OK)
-                return;
-            const double next = std::trunc(step + direction * (line ? 1.0 : static_cast<double>(floatPageStep())));
-            float frequency = 0;
-            stepToLogValue(&frequency, truncToInt(clampInto(next, 0.0, kLogGridSize - 1.0)));
-            setFloatValue(frequency);
-        }
-        return;
-    }
-    switch (m_valueType) {
-    case KXPrmType::UInt32: {
-        const DWORD step = line ? uintLineStep() : uintPageStep();
-        const DWORD current = uintValue();
-        if (direction > 0)
-            setUIntValue(saturatedUInt(std::uint64_t{current} + step));
-        else
-            setUIntValue(step > current ? 0 : current - step);
-        break;
-    }
-    case KXPrmType::Float:
-        setFloatValue(floatValue() + direction * (line ? floatLineStep() : floatPageStep()));
-        break;
-    case KXPrmType::Double:
-        setDoubleValue(doubleValue() + direction * (line ? doubleLineStep() : doublePageStep()));
-        break;
-    default:
-        if (!isIntegerCode(m_valueType))
-            break;
-        if (line)
-            direction > 0 ? addLine() : subtractLine();
-        else
-            direction > 0 ? addPage() : subtractPage();
-        break;
-    }
 }
 
 void CustomRangeControl::checkFlags()
@@ -687,158 +482,6 @@ bool CustomRangeControl::isAtBottom() const
     return comparePrmVal(current, end) == 0;
 }
 
-bool CustomRangeControl::stepOfValue(int* position, int count) const
-{
-    KXPRM_VAL current{};
-    if (!position || count <= 0 || !prmValue(&current))
-        return false;
-    if (comparePrmVal(current, minPrmValue()) == 0) {
-        *position = 0;
-        return true;
-    }
-    if (comparePrmVal(current, maxPrmValue()) == 0) {
-        *position = count;
-        return true;
-    }
-    // The typed records do not clamp their value when their ends move, so an
-    // empty range can hold a value off its one point: that counts as step 0.
-    switch (m_valueType) {
-    case KXPrmType::UInt32: {
-        const std::int64_t range = std::int64_t{uintMaximum()} - uintMinimum();
-        *position = range == 0 ? 0
-                               : clampToInt(count * (std::int64_t{uintValue()} - uintMinimum()) / range);
-        break;
-    }
-    case KXPrmType::Float: {
-        const double range = static_cast<double>(floatMaximum()) - floatMinimum();
-        *position = range == 0 ? 0 : truncToInt(count * (static_cast<double>(floatValue()) - floatMinimum()) / range);
-        break;
-    }
-    case KXPrmType::Double: {
-        const double range = doubleMaximum() - doubleMinimum();
-        *position = range == 0 ? 0 : truncToInt(count * (doubleValue() - doubleMinimum()) / range);
-        break;
-    }
-    default: {
-        const long long range = static_cast<long long>(maxValue()) - minValue();
-        *position = clampToInt(count * (static_cast<long long>(value()) - minValue()) / range);
-        break;
-    }
-    }
-    return true;
-}
-
-bool CustomRangeControl::prmValueAtStep(int* position, int count, KXPRM_VAL* value) const
-{
-    if (!position || !value || *position < 0 || count < 1 || !hasNumber(m_valueType))
-        return false;
-    const int p = *position;
-    if (p == 0 || p == count) {
-        *value = p == 0 ? minPrmValue() : maxPrmValue();
-        return true;
-    }
-    KXPRM_VAL result = emptyOf(m_valueType);
-    switch (m_valueType) {
-    case KXPrmType::UInt32: {
-        if (uintMinimum() > uintMaximum())
-            return false;
-        const std::uint64_t range = uintMaximum() - uintMinimum();
-        std::uint64_t offset = scaledOffset(p, range, count);
-        if (const DWORD line = uintLineStep())
-            offset = offset / line * line;
-        result.value.u32 = boundUInt(saturatedUInt(uintMinimum() + offset));
-        if (range != 0)
-            *position = positionOf(count, offset, range);
-        break;
-    }
-    case KXPrmType::Float: {
-        const float range = floatMaximum() - floatMinimum();
-        if (!(range > 0))
-            return false;
-        result.value.f = boundFloat(floatMinimum() + snappedOffset(p, range, count, floatLineStep()));
-        break;
-    }
-    case KXPrmType::Double: {
-        const double range = doubleMaximum() - doubleMinimum();
-        if (!(range > 0))
-            return false;
-        result.value.d = boundDouble(doubleMinimum() + snappedOffset(p, range, count, doubleLineStep()));
-        break;
-    }
-    default: {
-        const long long range = static_cast<long long>(maxValue()) - minValue();
-        if (range < 1)
-            return false;
-        long long offset = scaledOffset(p, range, count);
-        const long long line = lineStep();
-        if (line > 1)
-            offset = line * ((offset + line / 2) / line);
-        storeInt(&result, bound(clampToInt(minValue() + offset)));
-        *position = positionOf(count, offset, range);
-        break;
-    }
-    }
-    *value = result;
-    return true;
-}
-
-void CustomRangeControl::stepUpPrmValue(KXPRM_VAL* value) const
-{
-    stepPrmValue(1, value);
-}
-
-void CustomRangeControl::stepDownPrmValue(KXPRM_VAL* value) const
-{
-    stepPrmValue(-1, value);
-}
-
-void CustomRangeControl::stepPrmValue(int direction, KXPRM_VAL* value) const
-{
-    if (!value)
-        return;
-    *value = emptyOf(m_valueType);
-    if (m_prmFlags & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency)) {
-        if ((m_prmFlags & KXPrmFlag::GainTable) && m_valueType == static_cast<int>(KXPrmType::Int16)) {
-            int index = 0;
-            if (lookupStepTable(&index, this->value(), minValue(), maxValue()) != S_OK)
-                return;
-            const long long next = index + static_cast<long long>(direction) * pageStep();
-            int tableValue = 0;
-            stepTableValue(&tableValue, static_cast<int>(clampInto<long long>(next, 0, kGainTableSize - 1)),
-                           minValue(), maxValue());
-            value->value.i16 = static_cast<SHORT>(tableValue);
-        } else if ((m_prmFlags & KXPrmFlag::LogFrequency) && m_valueType == static_cast<int>(KXPrmType::Float)) {
-            int step = 0;
-            if (logValueToStep(&step, floatValue()) != S_OK)
-                return;
-            const double next = std::trunc(step + direction * static_cast<double>(floatPageStep()));
-            stepToLogValue(&value->value.f, truncToInt(clampInto(next, 0.0, kLogGridSize - 1.0)));
-        }
-        return;
-    }
-    switch (m_valueType) {
-    case KXPrmType::UInt32: {
-        const DWORD page = uintPageStep();
-        const DWORD current = uintValue();
-        if (direction > 0)
-            value->value.u32 = boundUInt(saturatedUInt(std::uint64_t{current} + page));
-        else
-            value->value.u32 = page > current ? uintMinimum() : boundUInt(current - page);
-        break;
-    }
-    case KXPrmType::Float:
-        value->value.f = boundFloat(floatValue() + direction * floatPageStep());
-        break;
-    case KXPrmType::Double:
-        value->value.d = boundDouble(doubleValue() + direction * doublePageStep());
-        break;
-    default:
-        if (isIntegerCode(m_valueType))
-            storeInt(value, bound(clampToInt(static_cast<long long>(this->value()) + direction * static_cast<long long>(pageStep()))));
-        break;
-    }
-}
-
 int CustomRangeControl::modeBits(DWORD role) const
 {
     int shift = -1;
@@ -867,32 +510,6 @@ int CustomRangeControl::modeBits(DWORD role) const
 bool CustomRangeControl::followsValue() const
 {
     return !(m_prmExFlags & KXPrmExFlag::NoFollow);
-}
-
-bool CustomRangeControl::frequencyTextToPrmVal(KXPRM_VAL* value, const QString& text) const
-{
-    if (!value || text.isEmpty())
-        return false;
-    static const QRegularExpression number(QStringLiteral("\\d*\\.?\\d*k?"));
-    const QRegularExpressionMatch match = number.match(text);
-    QString taken = match.hasMatch() && match.capturedStart() == 0 ? match.captured() : QString();
-    const bool thousands = taken.endsWith(QLatin1Char('k'));
-    if (thousands)
-        taken.chop(1);
-    bool ok = false;
-    float frequency = taken.toFloat(&ok);
-    if (!ok)
-        return false;
-    if (thousands)
-        frequency *= 1000;
-    frequency = clampInto(frequency, floatMinimum(), floatMaximum());
-    int step = 0;
-    float snapped = 0;
-    if (logValueToStep(&step, frequency) != S_OK || stepToLogValue(&snapped, step) != S_OK)
-        return false;
-    *value = emptyOf(KXPrmType::Float);
-    value->value.f = snapped;
-    return true;
 }
 
 // ---- text --------------------------------------------------------------------

@@ -223,6 +223,7 @@ protected:
     QString m_infoText8;
 
 private:
+    void applyPrmValue(const KXPRM_VAL& value, bool notify);
     enum class Move { Line, Page };
     void move(Move kind, int direction);
     void stepPrmValue(int direction, KXPRM_VAL* value) const;
