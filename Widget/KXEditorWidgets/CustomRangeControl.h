@@ -226,7 +226,10 @@ private:
     void applyPrmValue(const KXPRM_VAL& value, bool notify);
     enum class Move { Line, Page };
     void move(Move kind, int direction);
-    void stepPrmValue(int direction, KXPRM_VAL* value) const;
+    // The value a line or page away, clamped into the range (a table index
+    // or grid step away for gain tables and logarithmic frequencies). False,
+    // with *value holding only the type code, when there is none.
+    bool neighbour(Move kind, int direction, KXPRM_VAL* value) const;
     // The field that pick selects from the record of the value's code, when
     // that is the control's type.
     template <class Pick>

@@ -81,52 +81,68 @@ void CustomRangeControl::subtractLineValue()
 
 void CustomRangeControl::move(Move kind, int direction)
 {
+    const bool plain = !(m_prmFlags & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency));
+    if (plain && isIntegerCode(m_valueType)) {
+        if (kind == Move::Line)
+            direction > 0 ? addLine() : subtractLine();
+        else
+            direction > 0 ? addPage() : subtractPage();
+        return;
+    }
+    KXPRM_VAL next{};
+    if (neighbour(kind, direction, &next))
+        setPrmValue(next);
+}
+
+bool CustomRangeControl::neighbour(Move kind, int direction, KXPRM_VAL* value) const
+{
     const bool line = kind == Move::Line;
+    *value = emptyOf(m_valueType);
     if (m_prmFlags & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency)) {
         if ((m_prmFlags & KXPrmFlag::GainTable) && m_valueType == static_cast<int>(KXPrmType::Int16)) {
             int index = 0;
-            if (lookupStepTable(&index, value(), minValue(), maxValue()) != S_OK)
-                return;
+            if (lookupStepTable(&index, this->value(), minValue(), maxValue()) != S_OK)
+                return false;
             const long long next = index + static_cast<long long>(direction) * (line ? 1 : pageStep());
             int tableValue = 0;
             stepTableValue(&tableValue, static_cast<int>(clampInto<long long>(next, 0, kGainTableSize - 1)),
                            minValue(), maxValue());
-            setValue(tableValue);
-        } else if ((m_prmFlags & KXPrmFlag::LogFrequency) && m_valueType == static_cast<int>(KXPrmType::Float)) {
+            value->value.i16 = static_cast<SHORT>(tableValue);
+            return true;
+        }
+        if ((m_prmFlags & KXPrmFlag::LogFrequency) && m_valueType == static_cast<int>(KXPrmType::Float)) {
             int step = 0;
             if (logValueToStep(&step, floatValue()) != S_OK)
-                return;
+                return false;
+            // A fractional page step counts once added, not before.
             const double next = std::trunc(step + direction * (line ? 1.0 : static_cast<double>(floatPageStep())));
-            float frequency = 0;
-            stepToLogValue(&frequency, truncToInt(clampInto(next, 0.0, kLogGridSize - 1.0)));
-            setFloatValue(frequency);
+            stepToLogValue(&value->value.f, truncToInt(clampInto(next, 0.0, kLogGridSize - 1.0)));
+            return true;
         }
-        return;
+        return false;
     }
     switch (m_valueType) {
     case KXPrmType::UInt32: {
         const DWORD step = line ? uintLineStep() : uintPageStep();
         const DWORD current = uintValue();
         if (direction > 0)
-            setUIntValue(saturatedUInt(std::uint64_t{current} + step));
+            value->value.u32 = boundUInt(saturatedUInt(std::uint64_t{current} + step));
         else
-            setUIntValue(step > current ? 0 : current - step);
-        break;
+            value->value.u32 = step > current ? uintMinimum() : boundUInt(current - step);
+        return true;
     }
     case KXPrmType::Float:
-        setFloatValue(floatValue() + direction * (line ? floatLineStep() : floatPageStep()));
-        break;
+        value->value.f = boundFloat(floatValue() + direction * (line ? floatLineStep() : floatPageStep()));
+        return true;
     case KXPrmType::Double:
-        setDoubleValue(doubleValue() + direction * (line ? doubleLineStep() : doublePageStep()));
-        break;
+        value->value.d = boundDouble(doubleValue() + direction * (line ? doubleLineStep() : doublePageStep()));
+        return true;
     default:
         if (!isIntegerCode(m_valueType))
-            break;
-        if (line)
-            direction > 0 ? addLine() : subtractLine();
-        else
-            direction > 0 ? addPage() : subtractPage();
-        break;
+            return false;
+        storeInt(value, bound(clampToInt(static_cast<long long>(this->value())
+                                         + direction * static_cast<long long>(line ? lineStep() : pageStep()))));
+        return true;
     }
 }
 
@@ -227,59 +243,14 @@ bool CustomRangeControl::prmValueAtStep(int* position, int count, KXPRM_VAL* val
 
 void CustomRangeControl::stepUpPrmValue(KXPRM_VAL* value) const
 {
-    stepPrmValue(1, value);
+    if (value)
+        neighbour(Move::Page, 1, value);
 }
 
 void CustomRangeControl::stepDownPrmValue(KXPRM_VAL* value) const
 {
-    stepPrmValue(-1, value);
-}
-
-void CustomRangeControl::stepPrmValue(int direction, KXPRM_VAL* value) const
-{
-    if (!value)
-        return;
-    *value = emptyOf(m_valueType);
-    if (m_prmFlags & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency)) {
-        if ((m_prmFlags & KXPrmFlag::GainTable) && m_valueType == static_cast<int>(KXPrmType::Int16)) {
-            int index = 0;
-            if (lookupStepTable(&index, this->value(), minValue(), maxValue()) != S_OK)
-                return;
-            const long long next = index + static_cast<long long>(direction) * pageStep();
-            int tableValue = 0;
-            stepTableValue(&tableValue, static_cast<int>(clampInto<long long>(next, 0, kGainTableSize - 1)),
-                           minValue(), maxValue());
-            value->value.i16 = static_cast<SHORT>(tableValue);
-        } else if ((m_prmFlags & KXPrmFlag::LogFrequency) && m_valueType == static_cast<int>(KXPrmType::Float)) {
-            int step = 0;
-            if (logValueToStep(&step, floatValue()) != S_OK)
-                return;
-            const double next = std::trunc(step + direction * static_cast<double>(floatPageStep()));
-            stepToLogValue(&value->value.f, truncToInt(clampInto(next, 0.0, kLogGridSize - 1.0)));
-        }
-        return;
-    }
-    switch (m_valueType) {
-    case KXPrmType::UInt32: {
-        const DWORD page = uintPageStep();
-        const DWORD current = uintValue();
-        if (direction > 0)
-            value->value.u32 = boundUInt(saturatedUInt(std::uint64_t{current} + page));
-        else
-            value->value.u32 = page > current ? uintMinimum() : boundUInt(current - page);
-        break;
-    }
-    case KXPrmType::Float:
-        value->value.f = boundFloat(floatValue() + direction * floatPageStep());
-        break;
-    case KXPrmType::Double:
-        value->value.d = boundDouble(doubleValue() + direction * doublePageStep());
-        break;
-    default:
-        if (isIntegerCode(m_valueType))
-            storeInt(value, bound(clampToInt(static_cast<long long>(this->value()) + direction * static_cast<long long>(pageStep()))));
-        break;
-    }
+    if (value)
+        neighbour(Move::Page, -1, value);
 }
 
 bool CustomRangeControl::frequencyTextToPrmVal(KXPRM_VAL* value, const QString& text) const
