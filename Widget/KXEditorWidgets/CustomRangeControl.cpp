@@ -32,9 +32,8 @@ bool assignClamped(KXTypedRange<T>& r, T value)
     return r.value != r.prevValue;
 }
 
-// The page step of a plain range: a tenth of the range, rounded up; at least
-// twice the step (1 for a step of 0 or less); for integer types a multiple of
-// the line step.
+// The page step of an integer range: a tenth of the range, rounded up; at
+// least twice the step (1 for a step of 0 or less); a multiple of the line step.
 template <class T>
 T integerPage(T range, T step, T line)
 {
@@ -46,6 +45,7 @@ T integerPage(T range, T step, T line)
     return page;
 }
 
+// As integerPage for floats and doubles, without rounding.
 template <class T>
 T floatPage(T range, T step)
 {
@@ -269,7 +269,7 @@ void CustomRangeControl::setPageStepPrmValue(const KXPRM_VAL& step)
         setSteps(lineStep(), clampToInt(integerPage<long long>(range, intOf(step), lineStep())));
         return;
     }
-    KXPRM_VAL page = emptyOf(static_cast<int>(type));
+    KXPRM_VAL page = emptyOf(type);
     switch (type) {
     case KXPrmType::UInt32:
         if (!hasUIntRange())
