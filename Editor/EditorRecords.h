@@ -18,6 +18,3 @@ static_assert(offsetof(tagKXOPENWND, flags) == 28 && offsetof(tagKXOPENWND, item
               "flag word at 28, item record at 32");
 
 constexpr ULONG kxOpenWndRecordSize = sizeof(tagKXOPENWND);
-// What a request that names only a path passes as its record, and what an
-// empty path points at.
-constexpr ULONG kxEmptyRecordSize = sizeof(KXRecordArea);

@@ -169,15 +169,13 @@ public:
     // Starts or stops a calibration of the device through the Translator.
     bool startCalibration(const QString& path, bool option, bool start);
 
-    // The rows of the document access; defined with the members.
-    enum class Tx { Read, Write, Optional };
-    enum class Op { Get, GetList, Set, SetParams, Insert, Remove };
-    struct DocAccessRow;
+    // The members of the document access, in the order of its table.
+    enum class DocMember : int;
 
 private:
     // One member's call: the record is copied into a whole record area both
     // ways, as the document reads and writes whole areas.
-    bool access(const DocAccessRow& row, const QString& path, void* record, std::size_t size, int* index = nullptr,
+    bool access(DocMember member, const QString& path, void* record, std::size_t size, int* index = nullptr,
                 bool ownTransaction = true);
     void readPreferences();
 

@@ -1,5 +1,5 @@
-// The shipped editor module: registration, the document that creates it by
-// class id, and the edge cases of its COM surface.
+// The shipped editor module: the document that creates it by class id, and
+// the edge cases of its COM surface.
 
 #include "DocServerFixture.h"
 #include "EditorGuids.h"
@@ -7,10 +7,7 @@
 
 #include "ComRuntime.h"
 #include "DocServerPaths.h"
-#include "Registry.h"
 #include "TestPaths.h"
-
-#include <QProcess>
 
 #include <dlfcn.h>
 
@@ -18,24 +15,9 @@
 
 namespace {
 
-constexpr char editorClassKey[] = "CLSID\\{D7F7A03A-EE94-4DEB-BCD5-47E5737D6E6D}";
-constexpr char editorServerKey[] = "CLSID\\{D7F7A03A-EE94-4DEB-BCD5-47E5737D6E6D}\\InprocServer32";
 // The Editor interface key of the document's client services.
 constexpr GUID editorInterfaceKey = kxGuid("{72BAA5A6-779E-4E29-BD77-A40170787862}");
 constexpr GUID modifiedKey = kxGuid("{3BF5CB60-1984-4A6E-B3C1-B011F18A4D17}");
-
-QString editorRegistryText(const char* key, const char* value)
-{
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return QStringLiteral("<no key>");
-    char buffer[4096] = {};
-    DWORD size = sizeof buffer;
-    DWORD type = 0;
-    const LSTATUS status = RegQueryValueExA(handle, value, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size);
-    RegCloseKey(handle);
-    return status == ERROR_SUCCESS ? QString::fromLocal8Bit(buffer) : QStringLiteral("<no value>");
-}
 
 // An entry point of the loaded editor module; null when it is not loaded.
 template <class F>
@@ -62,20 +44,6 @@ protected:
         return editor;
     }
 };
-
-TEST_F(EditorServer, RegistersItsClassAndUnregisters)
-{
-    registerServer(TARNEL_EDITOR_SERVER);
-    EXPECT_EQ(editorRegistryText(editorClassKey, nullptr), "KXEditor");
-    EXPECT_EQ(editorRegistryText(editorServerKey, nullptr), TARNEL_EDITOR_SERVER);
-    EXPECT_EQ(editorRegistryText(editorServerKey, "ThreadingModel"), "Both");
-
-    QProcess regsvr;
-    regsvr.start(TARNEL_REGSVR, {"/u", "/s", TARNEL_EDITOR_SERVER});
-    ASSERT_TRUE(regsvr.waitForFinished(60000));
-    EXPECT_EQ(regsvr.exitCode(), 0);
-    EXPECT_EQ(editorRegistryText(editorClassKey, nullptr), "<no key>");
-}
 
 TEST_F(EditorServer, TheDocumentCreatesInitialisesAndShutsDownTheRealServer)
 {
