@@ -53,8 +53,9 @@ KXEditorInit::KXEditorInit(IUnknown* outer) : m_inner(this), m_outer(outer ? out
 
 KXEditorInit::~KXEditorInit()
 {
-    // Uninitialize deletes the manager; a host that never called it still
-    // gets its memory back.
+    // Uninitialize does this; a host that never called it must not be left
+    // with a sink that is gone, nor the memory of a manager.
+    unadvise();
     deleteManager();
     if (IKXClientServices* services = std::exchange(m_services, nullptr))
         services->Release();
@@ -99,6 +100,10 @@ ULONG KXEditorInit::NonDelegatingRelease()
 {
     const ULONG n = m_refs.decrement();
     if (n == 0) {
+        // What the destructor releases may reach this object again; the count
+        // must not come back to zero a second time.
+        m_destroying = true;
+        m_refs.increment();
         serverCounts().objectDestroyed();
         delete this;
     }
@@ -153,20 +158,26 @@ HRESULT KXEditorInit::Uninitialize()
 {
     if (m_manager)
         m_manager->linkManager()->storeDialogGeometry();
-    if (m_host && m_cookie) {
-        AddRef();
-        KXComPtr<IConnectionPoint> point = KXComPtr<IConnectionPoint>::adopt(findConnectionPoint());
-        if (!point || FAILED(point->Unadvise(m_cookie)))
-            Release();
-        m_cookie = 0;
-        std::exchange(m_host, nullptr)->Release();
-    }
+    unadvise();
     if (IKXEventList* list = std::exchange(m_eventList, nullptr))
         list->Release();
     if (IKXClientServices* services = std::exchange(m_services, nullptr))
         services->Release();
     deleteManager();
     return S_OK;
+}
+
+void KXEditorInit::unadvise()
+{
+    if (!m_host || !m_cookie)
+        return;
+    // The host gives back the reference it took; it was ours to give.
+    m_sink->AddRef();
+    KXComPtr<IConnectionPoint> point = KXComPtr<IConnectionPoint>::adopt(findConnectionPoint());
+    if (!point || FAILED(point->Unadvise(m_cookie)))
+        m_sink->Release();
+    m_cookie = 0;
+    std::exchange(m_host, nullptr)->Release();
 }
 
 HRESULT KXEditorInit::startUp()

@@ -50,8 +50,8 @@ public:
     [[nodiscard]] CKXEditorMngCore* manager() const { return m_manager; }
     // The connection cookie of the sink on the host; 0 while not advised.
     [[nodiscard]] DWORD cookie() const { return m_cookie; }
-    // The object's own count; 0 while it is being destroyed.
-    [[nodiscard]] ULONG ownReferences() const { return m_refs.value(); }
+    // True from the moment the last reference went.
+    [[nodiscard]] bool destroying() const { return m_destroying; }
 
     // Objects alive and server locks, behind DllCanUnloadNow.
     static KXServerCounts& serverCounts();
@@ -91,6 +91,8 @@ private:
     bool transCall(bool query, const GUID& command, tagKXSTR* path, int size, void* data);
     // The sink's connection point on the host, or null.
     IConnectionPoint* findConnectionPoint() const;
+    // Takes the sink off the host when it is advised, and lets the host go.
+    void unadvise();
 
     KXRefCount m_refs;
     KXNonDelegatingUnknown m_inner;
@@ -103,4 +105,5 @@ private:
     IKXEventList* m_eventList = nullptr;
     IKXClientServices* m_services = nullptr;
     DWORD m_cookie = 0;
+    bool m_destroying = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
-// What the three inner objects of the server object share: QueryInterface and
-// AddRef go to the owner, and so does Release while the owner lives. While the
-// owner is being destroyed (its own count is 0) the owner gives back the one
-// reference it holds on each inner object, which then deletes itself.
+// What the three inner objects of the server object share: QueryInterface,
+// AddRef and Release go to the owner while it lives, so that every interface
+// shares its identity and count. While the owner is being destroyed the
+// counts are the inner object's own: the owner gives back the one reference
+// it holds on each, which then deletes itself, and a host that lets go of the
+// sink then only gives back what it took.
 
 #include "ComBase.h"
 #include "KXEditorInit.h"
@@ -14,10 +16,10 @@ public:
     KXEditorInner& operator=(const KXEditorInner&) = delete;
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override { return m_owner->QueryInterface(riid, ppv); }
-    ULONG AddRef() override { return m_owner->AddRef(); }
+    ULONG AddRef() override { return m_owner->destroying() ? m_refs.increment() : m_owner->AddRef(); }
     ULONG Release() override
     {
-        if (m_owner->ownReferences() > 0)
+        if (!m_owner->destroying())
             return m_owner->Release();
         const ULONG n = m_refs.decrement();
         if (n == 0)

@@ -105,6 +105,14 @@ const ComCase comCases[] = {
          EXPECT_FALSE(host.advised());
          expectNoManager(editor.get());
      }},
+    {"released without Uninitialize",
+     [](KXComPtr<IKXInitialize>& editor, RecordingHost& host) {
+         ASSERT_EQ(editor->Initialize(static_cast<IKXEventList*>(&host)), S_OK);
+         // The host holds the sink without keeping the server alive; the
+         // server takes it back before it goes.
+         editor.reset();
+         EXPECT_FALSE(host.advised());
+     }},
     {"another class id",
      [](KXComPtr<IKXInitialize>&, RecordingHost&) {
          auto getClassObject = editorEntryPoint<PFN_DllGetClassObject>("DllGetClassObject");
