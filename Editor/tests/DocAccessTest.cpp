@@ -335,3 +335,32 @@ TEST_F(EditorOnDocument, OnlyABracketedWriteEndsWithTheEndOfUpdate)
     EXPECT_FALSE(mng->getDev(device, &dev));
     EXPECT_EQ(list->EndUpdate(), S_OK);
 }
+
+TEST_F(DocAccess, CalibrationCommandsGoToTheTranslatorWhenThereIsOne)
+{
+    RecordingTranslator translator;
+    ASSERT_EQ(start(), S_OK);
+    EXPECT_FALSE(mng()->startCalibration(accessPath, false, true));
+
+    host.translator = &translator;
+    const QString start = "Request {E81DE9BB-5B9B-4898-96A8-3F7B98C63347} p/q 4 ";
+    const QString stop = "Request {E6B20AE1-4953-4599-A218-2A141686E3E1} p/q 4 ";
+    const struct {
+        bool option;
+        bool start;
+        QString call;
+    } cases[] = {
+        {false, true, start + "1"},
+        {true, true, start + "0"},
+        {false, false, stop + "1"},
+        {true, false, stop + "0"},
+    };
+    for (const auto& c : cases) {
+        translator.calls.clear();
+        EXPECT_TRUE(mng()->startCalibration(accessPath, c.option, c.start));
+        EXPECT_EQ(translator.calls, QStringList{c.call});
+    }
+    translator.result = E_FAIL;
+    EXPECT_FALSE(mng()->startCalibration(accessPath, false, true));
+    EXPECT_EQ(translator.refs(), 1u);
+}

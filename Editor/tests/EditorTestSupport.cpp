@@ -13,6 +13,45 @@ QString guidText(const GUID& guid)
     return guidToString(guid);
 }
 
+// ---- RecordingTranslator ----------------------------------------------------------------------
+
+HRESULT RecordingTranslator::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IKXTrans) {
+        *ppv = static_cast<IKXTrans*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT RecordingTranslator::record(const char* what, const GUID* command, tagKXSTR* path, int size,
+                                    const void* data)
+{
+    DWORD first = 0;
+    if (data && size >= int(sizeof first))
+        std::memcpy(&first, data, sizeof first);
+    calls.append(QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(QLatin1String(what), command ? guidText(*command) : QStringLiteral("<null>"),
+                          DocPath::text(path))
+                     .arg(size)
+                     .arg(first));
+    return result;
+}
+
+HRESULT RecordingTranslator::Query(const GUID* command, tagKXSTR* path, int size, void* data)
+{
+    return record("Query", command, path, size, data);
+}
+
+HRESULT RecordingTranslator::Request(const GUID* command, tagKXSTR* path, int size, void* data)
+{
+    return record("Request", command, path, size, data);
+}
+
 // ---- RecordingHost ------------------------------------------------------------------------------
 
 HRESULT RecordingHost::QueryInterface(REFIID riid, void** ppv)
@@ -96,6 +135,11 @@ HRESULT RecordingHost::Get(const GUID* key, tagKXSTR*, int size, void* data)
     if (!key || !data)
         return E_FAIL;
     const QString k = guidText(*key);
+    if (*key == EditorGuid::Translator && size == int(kxStrRecordSize) && translator) {
+        translator->AddRef();
+        *static_cast<IKXTrans**>(data) = translator;
+        return S_OK;
+    }
     if (size == int(kxStrRecordSize) && texts.contains(k)) {
         static_cast<tagKXSTR*>(data)->str = toWideString(texts.value(k));
         return S_OK;

@@ -22,6 +22,28 @@ QString guidText(const GUID& guid);
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 #endif
 
+// The Translator as the host hands it out: records each command as
+// "Query|Request {command} path size first-word" and answers `result`.
+class RecordingTranslator final : public IKXTrans {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Configure(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
+    HRESULT Query(const GUID* command, tagKXSTR* path, int size, void* data) override;
+    HRESULT Request(const GUID* command, tagKXSTR* path, int size, void* data) override;
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+
+    HRESULT result = S_OK;
+    QStringList calls;
+
+private:
+    HRESULT record(const char* what, const GUID* command, tagKXSTR* path, int size, const void* data);
+
+    KXRefCount m_refs;
+};
+
 class RecordingHost final : public IKXEventList,
                             public IKXClientServices,
                             public IConnectionPointContainer,
@@ -73,6 +95,8 @@ public:
     QMap<QString, QMap<QString, DWORD>> preferenceLists;
     // A preference of a number type, by kind.
     QMap<QString, DWORD> numberPreferences;
+    // Handed out under the Translator key when set.
+    RecordingTranslator* translator = nullptr;
 
     QStringList calls;
 
