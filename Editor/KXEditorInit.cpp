@@ -149,6 +149,8 @@ HRESULT KXEditorInit::Initialize(IUnknown* host)
         // the document releases the server only after shutting it down.
         if (SUCCEEDED(point->Advise(static_cast<IKXNotificationSink*>(m_sink), &m_cookie)))
             Release();
+        else
+            m_cookie = 0;
     }
     startUp();
     return S_OK;
