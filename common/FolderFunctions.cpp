@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -16,6 +17,31 @@ QString applicationFolder()
     if (!overridden.isEmpty())
         return overridden;
     return QCoreApplication::applicationDirPath();
+}
+
+QString personalDocumentsFolder()
+{
+    QString personal = qEnvironmentVariable("TARNEL_DOCUMENTS");
+    if (personal.isEmpty())
+        personal = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!personal.isEmpty())
+        QDir().mkpath(personal);
+    return personal;
+}
+
+QString tarnelDocumentsFolder(const QString& subPath)
+{
+    const QString personal = personalDocumentsFolder();
+    if (personal.isEmpty())
+        return QString();
+    QString folder = personal + QLatin1String("/SORVEK/Tarnel/");
+    if (!subPath.isEmpty()) {
+        folder += subPath;
+        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+            folder += QLatin1Char('/');
+    }
+    QDir().mkpath(QDir::cleanPath(folder));
+    return folder;
 }
 
 bool isPlainFileName(const QString& name)

@@ -11,6 +11,14 @@
 // the running program.
 QString applicationFolder();
 
+// The user's documents folder: TARNEL_DOCUMENTS when set, else the platform's;
+// created when missing. Empty when there is none.
+QString personalDocumentsFolder();
+// The personal documents folder, "SORVEK/Tarnel/" and the sub-path with a
+// closing "/" (none added after a closing "\\"), every missing level created.
+// Empty when there is no documents folder.
+QString tarnelDocumentsFolder(const QString& subPath);
+
 // True when the name can stand as one component of a path: not empty, not "."
 // and free of "/", "\\", ".." and NUL. Names that come from project files or
 // device answers must pass this before they become part of a path.

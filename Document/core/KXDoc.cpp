@@ -5,6 +5,7 @@
 #include "ConnectionPointContainer.h"
 #include "CoreGuids.h"
 #include "DocLog.h"
+#include "FolderFunctions.h"
 #include "KXClientServices.h"
 #include "KXDocCore.h"
 #include "KXEventList.h"
@@ -18,7 +19,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cstring>
 
@@ -188,9 +188,12 @@ HRESULT KXDoc::Initialize(IUnknown* host)
 
 HRESULT KXDoc::Uninitialize()
 {
-    m_editor.reset();
+    // The editor server holds the document until it is shut down; all three of
+    // its interfaces go with it, so that nothing of it outlives the shutdown.
     if (KXComPtr<IKXInitialize> editor = std::move(m_editorInit))
         editor->Uninitialize();
+    m_editor.reset();
+    m_editorPersist.reset();
     m_trans.reset();
     if (KXComPtr<IKXInitialize> translator = std::move(m_translatorInit))
         translator->Uninitialize();
@@ -249,27 +252,12 @@ void* KXDoc::createInstance(REFIID iid, REFCLSID clsid)
 
 QString KXDoc::personalFolder()
 {
-    QString personal = qEnvironmentVariable("TARNEL_DOCUMENTS");
-    if (personal.isEmpty())
-        personal = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!personal.isEmpty())
-        QDir().mkpath(personal);
-    return personal;
+    return personalDocumentsFolder();
 }
 
 QString KXDoc::documentsFolder(const QString& subPath)
 {
-    const QString personal = personalFolder();
-    if (personal.isEmpty())
-        return QString();
-    QString folder = personal + QLatin1String("/SORVEK/Tarnel/");
-    if (!subPath.isEmpty()) {
-        folder += subPath;
-        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-            folder += QLatin1Char('/');
-    }
-    createPathLevels(folder);
-    return folder;
+    return tarnelDocumentsFolder(subPath);
 }
 
 bool KXDoc::createPathLevels(const QString& path)

@@ -1,0 +1,212 @@
+#include "KXEditorMngCore.h"
+
+#include "DocPath.h"
+#include "EditorGuids.h"
+#include "EditorLog.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+#include "KXEditorInit.h"
+#include "KXInfo.h"
+#include "PrmLinkMng.h"
+#include "PropertyMng.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The part selector of the current state's role part.
+constexpr DWORD currentRolePart = 0x40;
+
+// A notification the dispatcher takes: its handler and the record size it
+// requires (negative: neither size nor record is looked at).
+struct NotifyRule {
+    GUID event;
+    HRESULT (CKXEditorMngCore::*handler)(const QString& path, int size, const void* data);
+    int size;
+};
+
+// Filled as the editor's notifications are taken in; a notification it does
+// not list answers E_NOTIMPL.
+const std::vector<NotifyRule>& notifyRules()
+{
+    static const std::vector<NotifyRule> rules;
+    return rules;
+}
+
+} // namespace
+
+CKXEditorMngCore::CKXEditorMngCore(KXEditorInit* server, const QString& serverFolder, const QString& dataFolder,
+                                   const QString& libraryFolder, const QString& projectPath,
+                                   const QString& documentsFolder)
+    : m_server(server),
+      m_serverFolder(QDir::cleanPath(serverFolder)),
+      m_dataFolder(QDir::cleanPath(dataFolder)),
+      m_libraryFolder(QDir::cleanPath(libraryFolder)),
+      m_projectPath(QDir::cleanPath(projectPath)),
+      m_documentsFolder(QDir::cleanPath(documentsFolder)),
+      m_propertyMng(std::make_unique<CPropertyMng>(this)),
+      m_linkMng(std::make_unique<CPrmLinkMng>(this))
+{
+    // The widget plug-ins live in the "designer" folder beside the folder of
+    // the libraries, which the toolkit searches below each library path.
+    if (QCoreApplication::instance() && !m_serverFolder.isEmpty()) {
+        m_pluginRoot = QDir::cleanPath(m_serverFolder + QLatin1String("/.."));
+        QCoreApplication::addLibraryPath(m_pluginRoot);
+    }
+    readPreferences();
+    KXCurInfo cur;
+    cur.record()->flags = currentRolePart;
+    if (getCur(QString(), cur.record()))
+        m_accessLevel = cur.record()->role.security;
+    bool on = false;
+    if (loadPrefFlag1(on))
+        m_meterFlag = on ? 1 : 0;
+    DWORD peakHold = 0;
+    if (preferenceValue(EditorGuid::PeakHold, peakHold))
+        m_peakHold = peakHold != 0 ? 1 : 0;
+}
+
+CKXEditorMngCore::~CKXEditorMngCore()
+{
+    m_linkMng->showLinkDialog(false);
+    if (!m_pluginRoot.isEmpty() && QCoreApplication::instance())
+        QCoreApplication::removeLibraryPath(m_pluginRoot);
+}
+
+void CKXEditorMngCore::readPreferences()
+{
+    KXPrefData first;
+    if (m_server->getValueRecord(EditorGuid::FirstPreferenceList, int(kxPrefRecordSize), first.list())) {
+        for (ULONG i = 0; i < first.count(); ++i) {
+            const tagKXPREFERENCE& pref = first.items()[i];
+            if (pref.kind == EditorGuid::OperationType1)
+                m_operationType1 = pref.value.value.u32;
+            else if (pref.kind == EditorGuid::OperationType2)
+                m_operationType2 = pref.value.value.u32;
+        }
+    }
+    KXPrefData editor;
+    if (m_server->getValueRecord(EditorGuid::EditorPreferenceList, int(kxPrefRecordSize), editor.list())) {
+        for (ULONG i = 0; i < editor.count(); ++i) {
+            const tagKXPREFERENCE& pref = editor.items()[i];
+            const QString kind = guidToString(pref.kind);
+            m_prefValues.insert(kind, pref.value.value.u32);
+            qCDebug(lcEditor).noquote() << QStringLiteral("%1->%2").arg(kind).arg(pref.value.value.u32);
+        }
+    }
+}
+
+bool CKXEditorMngCore::preferenceValue(const GUID& kind, DWORD& value) const
+{
+    const auto it = m_prefValues.constFind(guidToString(kind));
+    if (it == m_prefValues.constEnd())
+        return false;
+    value = it.value();
+    return true;
+}
+
+bool CKXEditorMngCore::loadPrefFlag1(bool& on) const
+{
+    DWORD value = 0;
+    if (!preferenceValue(EditorGuid::MeterFlag, value))
+        return false;
+    on = value != 0;
+    return true;
+}
+
+bool CKXEditorMngCore::setPrefFlag1(bool on)
+{
+    tagKXPREFERENCE pref{};
+    pref.kind = EditorGuid::MeterFlag;
+    pref.value.type = KXPrmType::UInt32;
+    pref.value.value.u32 = on ? 1 : 0;
+    return m_server->setValue(EditorGuid::EditorPreferenceSet, int(kxPrefRecordSize), &pref);
+}
+
+QString CKXEditorMngCore::linkDialogGeometry() const
+{
+    tagKXPREFERENCE pref{};
+    pref.kind = EditorGuid::LinkDialogGeometry;
+    QString text;
+    if (m_server->getValueRecord(EditorGuid::Preference, int(kxPrefRecordSize), &pref)
+        && pref.value.type == KXPrmType::Text)
+        text = wideToString(pref.value.value.str);
+    freePrefRecord(&pref);
+    return text;
+}
+
+bool CKXEditorMngCore::storeLinkDialogGeometry(const QString& geometry)
+{
+    KXPrefInfo pref;
+    pref.record()->kind = EditorGuid::LinkDialogGeometry;
+    pref.record()->value.type = KXPrmType::Text;
+    pref.record()->value.value.str = toWideString(geometry);
+    return m_server->setValue(EditorGuid::Preference, int(kxPrefRecordSize), pref.record());
+}
+
+void CKXEditorMngCore::setEditMode(bool on)
+{
+    m_editMode = on;
+    // A copied selection of one mode is no use in the other.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->clear();
+}
+
+// ---- notifications and commands ------------------------------------------------------------------
+
+HRESULT CKXEditorMngCore::notify(const GUID* event, tagKXSTR* path, int size, const void* data)
+{
+    if (!event)
+        return E_POINTER;
+    const std::vector<NotifyRule>& rules = notifyRules();
+    const auto rule =
+        std::find_if(rules.begin(), rules.end(), [event](const NotifyRule& r) { return r.event == *event; });
+    if (rule == rules.end())
+        return E_NOTIMPL;
+    if (rule->size >= 0) {
+        if (!data)
+            return E_POINTER;
+        if (size != rule->size)
+            return E_INVALIDARG;
+    }
+    return (this->*rule->handler)(DocPath::text(path), size, data);
+}
+
+HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG, void*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR*, LONG, void*)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT CKXEditorMngCore::queryCptForm(tagKXSTR*, LONG, void*)
+{
+    return E_NOTIMPL;
+}
+
+// ---- folders ------------------------------------------------------------------------------------
+
+QString CKXEditorMngCore::moduleFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&CKXEditorMngCore::moduleFolder), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QLatin1Char('/');
+}
+
+QString CKXEditorMngCore::editorDocumentsFolder(const QString& sub)
+{
+    return tarnelDocumentsFolder(sub);
+}

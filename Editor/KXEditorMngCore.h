@@ -1,0 +1,203 @@
+#pragma once
+// The editor manager: one per editor server, made by the server object's
+// start-up and replaced by every later one, so that a new or opened project
+// begins with a fresh manager. It keeps the editor state that outlives a
+// single window and is the editor server's only road to the document's
+// records.
+//
+// Document access: every read or write of a document record goes through one
+// of the members below. Each binds one data type to one IKXEventList
+// operation and, as a rule, opens and closes its own update transaction
+// around it (read or write; a write's end notifies every sink). When the
+// document refuses to open the transaction because another one is open, the
+// member makes no call, ends nothing and answers false: ending would close the
+// caller's transaction. Without the host's event list every member answers
+// false and leaves its record alone. setPrm and setLibCptPreset bracket only
+// when asked; without their own transaction they call inside the caller's.
+// Other components name two of the link-item types differently:
+// {6012936F-BD4D-42E5-8E84-034FD45D1F57} is their insertLinkMember and our
+// insertLinkItem, {9EE38FFB-D188-46D1-85CD-4B297BB544C8} their insertLinkItem
+// and our addGpLinkItem.
+//
+// GUI thread only; nothing is locked.
+
+#include "EditorSection.h"
+#include "KXData.h"
+#include "KXRecords.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class KXEditorInit;
+class CPrmLinkMng;
+class CPropertyMng;
+
+class CKXEditorMngCore : public QObject {
+public:
+    // The five texts are cleaned; the folders as the start-up found them.
+    CKXEditorMngCore(KXEditorInit* server, const QString& serverFolder, const QString& dataFolder,
+                     const QString& libraryFolder, const QString& projectPath, const QString& documentsFolder);
+    ~CKXEditorMngCore() override;
+    Q_DISABLE_COPY(CKXEditorMngCore)
+
+    // ---- notifications and commands ------------------------------------------------------------
+    // The dispatcher of the server's sink; E_NOTIMPL for a notification it
+    // does not take.
+    HRESULT notify(const GUID* event, tagKXSTR* path, int size, const void* data);
+    // Handlers of IKXEditor::Execute; the record is checked before they run.
+    HRESULT listOpenPanels(tagKXSTR* path, LONG size, void* data);
+    HRESULT loadLibraryPreset(tagKXSTR* path, LONG size, void* data);
+    HRESULT queryCptForm(tagKXSTR* path, LONG size, void* data);
+
+    // ---- state ----------------------------------------------------------------------------------
+    [[nodiscard]] bool isModified() const { return m_modified != 0; }
+    void setModified(bool modified) { m_modified = modified ? 1 : 0; }
+    [[nodiscard]] bool editMode() const { return m_editMode; }
+    // Every window takes the change; the clipboard is cleared.
+    void setEditMode(bool on);
+    [[nodiscard]] QString sectionVersion() const { return m_sectionVersion; }
+    void setSectionVersion(const QString& version) { m_sectionVersion = version; }
+    [[nodiscard]] const QList<tagOPEN_EDITOR_INFO>& savedEditors() const { return m_savedEditors; }
+    void appendSavedEditor(const tagOPEN_EDITOR_INFO& editor) { m_savedEditors.append(editor); }
+    // The link dialog's geometry text, kept as a document preference.
+    [[nodiscard]] QString linkDialogGeometry() const;
+    bool storeLinkDialogGeometry(const QString& geometry);
+    // The stored value of an editor preference; false when the document
+    // listed none under that kind.
+    bool preferenceValue(const GUID& kind, DWORD& value) const;
+    [[nodiscard]] DWORD operationType1() const { return m_operationType1; }
+    [[nodiscard]] DWORD operationType2() const { return m_operationType2; }
+    [[nodiscard]] DWORD accessLevel() const { return m_accessLevel; }
+    [[nodiscard]] bool meterFlag() const { return m_meterFlag != 0; }
+    [[nodiscard]] bool peakHold() const { return m_peakHold != 0; }
+
+    [[nodiscard]] KXEditorInit* server() const { return m_server; }
+    [[nodiscard]] CPrmLinkMng* linkManager() const { return m_linkMng.get(); }
+    [[nodiscard]] CPropertyMng* propertyManager() const { return m_propertyMng.get(); }
+    [[nodiscard]] QString serverFolder() const { return m_serverFolder; }
+    [[nodiscard]] QString dataFolder() const { return m_dataFolder; }
+    [[nodiscard]] QString libraryFolder() const { return m_libraryFolder; }
+    [[nodiscard]] QString projectPath() const { return m_projectPath; }
+    [[nodiscard]] QString documentsFolder() const { return m_documentsFolder; }
+
+    // ---- folders --------------------------------------------------------------------------------
+    // The folder of the editor server's own module, with a closing "/".
+    static QString moduleFolder();
+    // The editor documents folder with `sub` below it (created); null when
+    // there is no documents folder.
+    static QString editorDocumentsFolder(const QString& sub);
+
+    // ---- document access ------------------------------------------------------------------------
+    void setPrm(const QString& path, const tagKXPRM* prm, bool ownTransaction);
+    bool getPrm(const QString& path, tagKXPRM* prm);
+    bool getElmExList(const QString& path, tagKXELM_EXS* list);
+    void setLibCptPreset(const QString& path, const tagKXCPT_PRESET* preset, bool ownTransaction);
+    bool getDev(const QString& path, tagKXDEV* dev);
+    bool getAmp(const QString& path, tagKXAMP* amp);
+    bool getCCPanel(const QString& path, tagKXCCPANEL* panel);
+    bool getCCPanelList(const QString& path, tagKXCCPANELS* list);
+    // The path is the user identifier and the area identifier joined by "/".
+    bool getUserCCPanel(const QString& path, tagKXCCPANEL* panel);
+    bool getSolo(const QString& path, tagKXSOLO* solo);
+    bool setSolo(const QString& path, const tagKXSOLO* solo);
+    bool setSoloItems(const QString& path, KXSoloItemData& items);
+    bool getFs(const QString& path, DWORD* value);
+    bool createGpLink(const QString& path);
+    bool addGpLinkItem(const QString& path, const tagKXLINK_ITEM* item);
+    bool setGpLinkOffset(const QString& path, const tagKXLINK_OFFSET* offset);
+    bool clearGpLink(const QString& path);
+    bool deleteGpLink(const QString& path);
+    bool getCurSceneNo(const QString& path, DWORD* value);
+    bool getGp(const QString& path, tagKXGP* gp);
+    bool getAreaList(KXAreaData& list);
+    bool getDevList(KXDevData& list);
+    bool getAmpList(const QString& path, KXAmpData& list);
+    bool getScn(const QString& path, KXScnInfo& scn);
+    bool getScnList(const QString& path, KXScnData& list);
+    bool getSLink(const QString& path, KXSLinkInfo& link);
+    bool getSLinkList(const QString& path, KXSLinkData& list);
+    // The caller sets the part selector.
+    bool getCur(const QString& path, tagKXCUR* cur);
+    bool getMemList(const QString& path, tagKXMEMS* list);
+    bool getCpts(const QString& path, KXCptData& list);
+    bool getCpt(const QString& path, KXCptInfo& cpt);
+    bool getItemLabel(const QString& path, KXStrInfo& label);
+    bool getElm(const QString& path, KXElmInfo& elm);
+    bool getCptPreset(const QString& path, KXCptPresetInfo& preset);
+    bool setCptPreset(const QString& path, const KXCptPresetInfo& preset);
+    // True only when the component's settings equal the preset (S_OK).
+    bool cmpCptPreset(const QString& path, const tagKXCPT_PRESET* preset);
+    bool insertLink(const QString& path, const tagKXLINK* link, int* index);
+    bool removeLink(const QString& path, const tagKXLINK* link);
+    bool getLink(const QString& path, tagKXLINK* link);
+    bool getLinkList(const QString& path, tagKXLINKS* list);
+    bool setLink(const QString& path, const tagKXLINK* link);
+    bool insertLinkItem(const QString& path, const tagKXLINK_ITEM* item);
+    bool removeLinkItem(const QString& path);
+    bool getLinkItemList(const QString& path, tagKXLINK_ITEMS* list);
+    bool insertPathLink(const QString& path, const tagKXLINK* link, int* index);
+    bool removePathLink(const QString& path, const tagKXLINK* link);
+    bool getPathLinkList(const QString& path, tagKXLINKS* list);
+    bool insertPathLinkItem(const QString& path, const tagKXLINK_ITEM* item);
+    bool removePathLinkItem(const QString& path);
+    bool getPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list);
+    bool insertCLink(const QString& path, const tagKXLINK* link, int* index);
+    bool removeCLink(const QString& path, const tagKXLINK* link);
+    bool insertCptLink(const QString& path, const tagKXLINK* link, int* index);
+    bool removeCptLink(const QString& path, const tagKXLINK* link);
+    bool setCptLink(const QString& path, const tagKXLINK* link);
+    bool getCptLinkList(const QString& path, tagKXLINKS* list);
+    bool insertCptLinkItem(const QString& path, const tagKXLINK_ITEM* item);
+    bool removeCptLinkItem(const QString& path);
+    bool setCptPathLink(const QString& path, const tagKXLINK* link);
+    bool getCptPathLinkList(const QString& path, tagKXLINKS* list);
+    bool getCptPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list);
+    bool getDevState(const QString& path, DWORD* state);
+
+    // Makes the amplifier the document's current item; nothing is written
+    // unless both its device and its own record can be read.
+    bool setCurAmp(const QString& path);
+    // Writes the meter preference; the manager's copy follows the document's
+    // notification, not this call.
+    bool setPrefFlag1(bool on);
+    [[nodiscard]] bool prefFlag1() const { return meterFlag(); }
+    bool loadPrefFlag1(bool& on) const;
+    // Starts or stops a calibration of the device through the Translator.
+    bool startCalibration(const QString& path, bool option, bool start);
+
+    // The members of the document access, in the order of its table.
+    enum class DocMember : int;
+
+private:
+    // One member's call: the record is copied into a whole record area both
+    // ways, as the document reads and writes whole areas.
+    bool access(DocMember member, const QString& path, void* record, std::size_t size, int* index = nullptr,
+                bool ownTransaction = true);
+    void readPreferences();
+
+    int m_modified = 0;
+    QString m_sectionVersion;
+    QList<tagOPEN_EDITOR_INFO> m_savedEditors;
+    bool m_editMode = false;
+    KXEditorInit* m_server;
+    QString m_serverFolder;
+    QString m_dataFolder;
+    QString m_libraryFolder;
+    QString m_projectPath;
+    QString m_documentsFolder;
+    DWORD m_accessLevel = 0;
+    DWORD m_operationType1 = 0;
+    DWORD m_operationType2 = 0;
+    std::unique_ptr<CPropertyMng> m_propertyMng;
+    std::unique_ptr<CPrmLinkMng> m_linkMng;
+    QMap<QString, DWORD> m_prefValues;
+    int m_meterFlag = 0;
+    int m_peakHold = 0;
+    // The installation's root, added to the toolkit's library paths so that
+    // forms find the widget plug-ins in its "designer" folder.
+    QString m_pluginRoot;
+};

@@ -1,0 +1,605 @@
+// The editor manager's document access: one row per member, each naming the
+// document's data type, the event-list operation, the transaction and the
+// form of the record the member passes.
+
+#include "KXEditorMngCore.h"
+
+#include "EditorGuids.h"
+#include "EditorRecords.h"
+#include "GuidLiteral.h"
+#include "KXEditorInit.h"
+#include "KXInfo.h"
+#include "RecordRoutines.h"
+
+#include <cstring>
+
+enum class CKXEditorMngCore::DocMember : int {
+    setPrm,
+    getPrm,
+    getElmExList,
+    setLibCptPreset,
+    getDev,
+    getAmp,
+    getCCPanel,
+    getCCPanelList,
+    getUserCCPanel,
+    getSolo,
+    setSolo,
+    setSoloItems,
+    getFs,
+    createGpLink,
+    addGpLinkItem,
+    setGpLinkOffset,
+    clearGpLink,
+    deleteGpLink,
+    getCurSceneNo,
+    getGp,
+    getAreaList,
+    getDevList,
+    getAmpList,
+    getScn,
+    getScnList,
+    getSLink,
+    getSLinkList,
+    getCur,
+    setCurAmp,
+    getMemList,
+    getCpts,
+    getCpt,
+    getItemLabel,
+    getElm,
+    getCptPreset,
+    setCptPreset,
+    cmpCptPreset,
+    insertLink,
+    removeLink,
+    getLink,
+    getLinkList,
+    setLink,
+    insertLinkItem,
+    removeLinkItem,
+    getLinkItemList,
+    insertPathLink,
+    removePathLink,
+    getPathLinkList,
+    insertPathLinkItem,
+    removePathLinkItem,
+    getPathLinkItemList,
+    insertCLink,
+    removeCLink,
+    insertCptLink,
+    removeCptLink,
+    setCptLink,
+    getCptLinkList,
+    insertCptLinkItem,
+    removeCptLinkItem,
+    setCptPathLink,
+    getCptPathLinkList,
+    getCptPathLinkItemList,
+    getDevState,
+};
+
+namespace {
+
+enum class Op { Get, GetList, Set, SetParams, Insert, Remove };
+// A read or a write transaction of the member's own, or one at the caller's
+// choice.
+enum class Tx { Read, Write, Optional };
+// What the member passes: the caller's record, the record of a holder, the
+// list of a list holder, or a zero record for a request that names only a path.
+enum class Rec { Record, Holder, List, Empty };
+enum class Extra {
+    None,
+    // The caller's index pointer goes to the document.
+    IndexOut,
+    // Only S_OK counts, not every success code.
+    ExactOk,
+};
+
+struct DocAccessRow {
+    CKXEditorMngCore::DocMember member;
+    GUID type;
+    Op op;
+    Tx tx;
+    Rec rec;
+    Extra extra;
+};
+
+using M = CKXEditorMngCore::DocMember;
+
+constexpr GUID prmType = kxGuid("{9C355F33-02E1-4979-B376-64F198BC5368}");
+constexpr GUID ccPanelType = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
+constexpr GUID soloType = kxGuid("{543B66AF-8A38-4168-9A48-F39FAEBAE3E5}");
+constexpr GUID devType = kxGuid("{05BD5C4B-7E87-45A6-A8AA-CDED545E469D}");
+constexpr GUID ampType = kxGuid("{0882F4F2-AE3F-44A7-A75A-0746A08588D2}");
+constexpr GUID scnType = kxGuid("{D9C9CC59-5A39-4563-9AC4-728A55D36687}");
+constexpr GUID sLinkType = kxGuid("{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}");
+constexpr GUID cptType = kxGuid("{D79B891D-E6B7-452A-982B-3341B33093C8}");
+constexpr GUID cptPresetType = kxGuid("{EE8AC39A-4B29-4360-93BC-180F3113224B}");
+constexpr GUID linkType = kxGuid("{D25485F0-5276-46EA-8563-4797343763D3}");
+constexpr GUID linkItemType = kxGuid("{6012936F-BD4D-42E5-8E84-034FD45D1F57}");
+constexpr GUID pathLinkType = kxGuid("{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}");
+constexpr GUID pathLinkItemType = kxGuid("{272FF7A5-8D6A-41CD-9270-45840DBF78F2}");
+constexpr GUID cLinkType = kxGuid("{C6292764-DCCE-42A9-A7A5-91BC4389542C}");
+constexpr GUID cptLinkType = kxGuid("{A1506E66-0206-4BED-8803-866A10A414FC}");
+constexpr GUID cptLinkItemType = kxGuid("{1AC79807-37A3-4556-AEE7-AF9375896BCD}");
+constexpr GUID cptPathLinkType = kxGuid("{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}");
+
+// One row per member, in the order of DocMember.
+constexpr DocAccessRow docAccessTable[] = {
+    {M::setPrm, prmType, Op::Set, Tx::Optional, Rec::Record, Extra::None},
+    {M::getPrm, prmType, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getElmExList, kxGuid("{385D770B-E79E-4575-A37F-ACA72496E4A9}"), Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::setLibCptPreset, kxGuid("{EA7F647F-7F64-4832-B762-553EDB9E9AC9}"), Op::Set, Tx::Optional, Rec::Record, Extra::None},
+    {M::getDev, devType, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getAmp, ampType, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getCCPanel, ccPanelType, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getCCPanelList, ccPanelType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::getUserCCPanel, kxGuid("{C4FFCEE8-0D78-4AAF-B4D7-66697A15976E}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getSolo, soloType, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::setSolo, soloType, Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::setSoloItems, soloType, Op::SetParams, Tx::Write, Rec::List, Extra::None},
+    {M::getFs, kxGuid("{75282A26-29F3-4688-831A-5E788A1343E9}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::createGpLink, kxGuid("{68F9041A-817E-43FF-8293-88F866FF689E}"), Op::Insert, Tx::Write, Rec::Empty, Extra::None},
+    {M::addGpLinkItem, kxGuid("{9EE38FFB-D188-46D1-85CD-4B297BB544C8}"), Op::Insert, Tx::Write, Rec::Record, Extra::None},
+    {M::setGpLinkOffset, kxGuid("{D835A280-8E0D-4F39-979A-AFADC875D516}"), Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::clearGpLink, kxGuid("{516AE657-8BB4-4CA5-9821-1884F8F73991}"), Op::Set, Tx::Write, Rec::Empty, Extra::None},
+    {M::deleteGpLink, kxGuid("{D63AC265-CF30-4DF0-BE55-314307A8FBDA}"), Op::Remove, Tx::Write, Rec::Empty, Extra::None},
+    {M::getCurSceneNo, kxGuid("{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getGp, kxGuid("{DDADAA08-906D-429C-BE2F-DA22776AD176}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getAreaList, kxGuid("{B9E01546-3997-4081-AE89-940609A318F2}"), Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getDevList, devType, Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getAmpList, ampType, Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getScn, scnType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::getScnList, scnType, Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getSLink, sLinkType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::getSLinkList, sLinkType, Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getCur, EditorGuid::CurrentState, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::setCurAmp, EditorGuid::CurrentState, Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::getMemList, kxGuid("{D6F47731-862C-4198-88CD-895C41B1D122}"), Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getCpts, cptType, Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getCpt, cptType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::getItemLabel, kxGuid("{677817B2-37C9-4CBC-9379-35EC7536AEBE}"), Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::getElm, kxGuid("{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}"), Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::getCptPreset, cptPresetType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::setCptPreset, cptPresetType, Op::Set, Tx::Write, Rec::Holder, Extra::None},
+    {M::cmpCptPreset, kxGuid("{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}"), Op::Get, Tx::Read, Rec::Record, Extra::ExactOk},
+    {M::insertLink, linkType, Op::Insert, Tx::Write, Rec::Record, Extra::IndexOut},
+    {M::removeLink, linkType, Op::Remove, Tx::Write, Rec::Record, Extra::None},
+    {M::getLink, linkType, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getLinkList, linkType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::setLink, linkType, Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::insertLinkItem, linkItemType, Op::Insert, Tx::Write, Rec::Record, Extra::None},
+    {M::removeLinkItem, linkItemType, Op::Remove, Tx::Write, Rec::Empty, Extra::None},
+    {M::getLinkItemList, linkItemType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::insertPathLink, pathLinkType, Op::Insert, Tx::Write, Rec::Record, Extra::IndexOut},
+    {M::removePathLink, pathLinkType, Op::Remove, Tx::Write, Rec::Record, Extra::None},
+    {M::getPathLinkList, pathLinkType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::insertPathLinkItem, pathLinkItemType, Op::Insert, Tx::Write, Rec::Record, Extra::None},
+    {M::removePathLinkItem, pathLinkItemType, Op::Remove, Tx::Write, Rec::Empty, Extra::None},
+    {M::getPathLinkItemList, pathLinkItemType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::insertCLink, cLinkType, Op::Insert, Tx::Write, Rec::Record, Extra::IndexOut},
+    {M::removeCLink, cLinkType, Op::Remove, Tx::Write, Rec::Record, Extra::None},
+    {M::insertCptLink, cptLinkType, Op::Insert, Tx::Write, Rec::Record, Extra::IndexOut},
+    {M::removeCptLink, cptLinkType, Op::Remove, Tx::Write, Rec::Record, Extra::None},
+    {M::setCptLink, cptLinkType, Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::getCptLinkList, cptLinkType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::insertCptLinkItem, cptLinkItemType, Op::Insert, Tx::Write, Rec::Record, Extra::None},
+    {M::removeCptLinkItem, cptLinkItemType, Op::Remove, Tx::Write, Rec::Empty, Extra::None},
+    {M::setCptPathLink, cptPathLinkType, Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::getCptPathLinkList, cptPathLinkType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::getCptPathLinkItemList, kxGuid("{9D7C15E4-C0DD-483E-BE4A-BD976559774A}"), Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::getDevState, kxGuid("{BB4FE79D-1D9F-4997-BC4E-66D7288B41AA}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
+};
+
+constexpr bool tableFollowsMembers()
+{
+    int i = 0;
+    for (const DocAccessRow& row : docAccessTable)
+        if (int(row.member) != i++)
+            return false;
+    return true;
+}
+
+// Ends the member's own transaction however the member is left.
+class TransactionEnd {
+public:
+    TransactionEnd(KXEditorInit* server, bool open) : m_server(server), m_open(open) {}
+    ~TransactionEnd()
+    {
+        if (m_open)
+            m_server->endUpdate();
+    }
+    TransactionEnd(const TransactionEnd&) = delete;
+    TransactionEnd& operator=(const TransactionEnd&) = delete;
+
+private:
+    KXEditorInit* m_server;
+    bool m_open;
+};
+
+} // namespace
+
+static_assert(tableFollowsMembers(), "the document access table lists the members in their order");
+
+bool CKXEditorMngCore::access(DocMember member, const QString& path, void* record, std::size_t size, int* index,
+                              bool ownTransaction)
+{
+    const DocAccessRow& row = docAccessTable[int(member)];
+    const bool bracket = row.tx != Tx::Optional || ownTransaction;
+    if (bracket && !m_server->beginUpdate(row.tx == Tx::Read ? 0 : 1))
+        return false;
+    TransactionEnd end(m_server, bracket);
+    KXStrInfo wide(path);
+    KXRecordArea area{};
+    if (record && row.rec != Rec::Empty)
+        std::memcpy(area.bytes, record, size);
+    // The document fills two 32-bit words of an index.
+    int indexWords[2] = {0, 0};
+    int* indexOut = row.extra == Extra::IndexOut && index ? indexWords : nullptr;
+    bool ok = false;
+    switch (row.op) {
+    case Op::Get:
+        if (row.extra == Extra::ExactOk) {
+            HRESULT hr = E_FAIL;
+            ok = m_server->getRecordResult(row.type, wide.record(), area.bytes, &hr) && hr == S_OK;
+        } else {
+            ok = m_server->getRecord(row.type, wide.record(), area.bytes);
+        }
+        break;
+    case Op::GetList:
+        ok = m_server->getList(row.type, wide.record(), area.bytes);
+        break;
+    case Op::Set:
+        ok = m_server->setRecord(row.type, wide.record(), area.bytes);
+        break;
+    case Op::SetParams:
+        ok = m_server->setParams(row.type, wide.record(), area.bytes);
+        break;
+    case Op::Insert:
+        ok = m_server->insertRecord(row.type, wide.record(), area.bytes, indexOut);
+        break;
+    case Op::Remove:
+        ok = m_server->removeRecord(row.type, wide.record(), area.bytes);
+        break;
+    }
+    // A read leaves the record as the document left it, also when it failed.
+    if (record && (row.op == Op::Get || row.op == Op::GetList))
+        std::memcpy(record, area.bytes, size);
+    if (ok && indexOut)
+        *index = indexWords[0];
+    return ok;
+}
+
+void CKXEditorMngCore::setPrm(const QString& path, const tagKXPRM* prm, bool ownTransaction)
+{
+    access(M::setPrm, path, const_cast<tagKXPRM*>(prm), sizeof *prm, nullptr, ownTransaction);
+}
+
+bool CKXEditorMngCore::getPrm(const QString& path, tagKXPRM* prm)
+{
+    return access(M::getPrm, path, prm, sizeof *prm);
+}
+
+bool CKXEditorMngCore::getElmExList(const QString& path, tagKXELM_EXS* list)
+{
+    return access(M::getElmExList, path, list, sizeof *list);
+}
+
+void CKXEditorMngCore::setLibCptPreset(const QString& path, const tagKXCPT_PRESET* preset, bool ownTransaction)
+{
+    access(M::setLibCptPreset, path, const_cast<tagKXCPT_PRESET*>(preset), sizeof *preset, nullptr, ownTransaction);
+}
+
+bool CKXEditorMngCore::getDev(const QString& path, tagKXDEV* dev)
+{
+    return access(M::getDev, path, dev, sizeof *dev);
+}
+
+bool CKXEditorMngCore::getAmp(const QString& path, tagKXAMP* amp)
+{
+    return access(M::getAmp, path, amp, sizeof *amp);
+}
+
+bool CKXEditorMngCore::getCCPanel(const QString& path, tagKXCCPANEL* panel)
+{
+    return access(M::getCCPanel, path, panel, sizeof *panel);
+}
+
+bool CKXEditorMngCore::getCCPanelList(const QString& path, tagKXCCPANELS* list)
+{
+    return access(M::getCCPanelList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::getUserCCPanel(const QString& path, tagKXCCPANEL* panel)
+{
+    return access(M::getUserCCPanel, path, panel, sizeof *panel);
+}
+
+bool CKXEditorMngCore::getSolo(const QString& path, tagKXSOLO* solo)
+{
+    return access(M::getSolo, path, solo, sizeof *solo);
+}
+
+bool CKXEditorMngCore::setSolo(const QString& path, const tagKXSOLO* solo)
+{
+    return access(M::setSolo, path, const_cast<tagKXSOLO*>(solo), sizeof *solo);
+}
+
+bool CKXEditorMngCore::setSoloItems(const QString& path, KXSoloItemData& items)
+{
+    return access(M::setSoloItems, path, items.list(), sizeof *items.list());
+}
+
+bool CKXEditorMngCore::getFs(const QString& path, DWORD* value)
+{
+    return access(M::getFs, path, value, sizeof *value);
+}
+
+bool CKXEditorMngCore::createGpLink(const QString& path)
+{
+    return access(M::createGpLink, path, nullptr, 0);
+}
+
+bool CKXEditorMngCore::addGpLinkItem(const QString& path, const tagKXLINK_ITEM* item)
+{
+    return access(M::addGpLinkItem, path, const_cast<tagKXLINK_ITEM*>(item), sizeof *item);
+}
+
+bool CKXEditorMngCore::setGpLinkOffset(const QString& path, const tagKXLINK_OFFSET* offset)
+{
+    return access(M::setGpLinkOffset, path, const_cast<tagKXLINK_OFFSET*>(offset), sizeof *offset);
+}
+
+bool CKXEditorMngCore::clearGpLink(const QString& path)
+{
+    return access(M::clearGpLink, path, nullptr, 0);
+}
+
+bool CKXEditorMngCore::deleteGpLink(const QString& path)
+{
+    return access(M::deleteGpLink, path, nullptr, 0);
+}
+
+bool CKXEditorMngCore::getCurSceneNo(const QString& path, DWORD* value)
+{
+    return access(M::getCurSceneNo, path, value, sizeof *value);
+}
+
+bool CKXEditorMngCore::getGp(const QString& path, tagKXGP* gp)
+{
+    return access(M::getGp, path, gp, sizeof *gp);
+}
+
+bool CKXEditorMngCore::getAreaList(KXAreaData& list)
+{
+    return access(M::getAreaList, QString(), list.list(), sizeof *list.list());
+}
+
+bool CKXEditorMngCore::getDevList(KXDevData& list)
+{
+    return access(M::getDevList, QString(), list.list(), sizeof *list.list());
+}
+
+bool CKXEditorMngCore::getAmpList(const QString& path, KXAmpData& list)
+{
+    return access(M::getAmpList, path, list.list(), sizeof *list.list());
+}
+
+bool CKXEditorMngCore::getScn(const QString& path, KXScnInfo& scn)
+{
+    return access(M::getScn, path, scn.record(), sizeof *scn.record());
+}
+
+bool CKXEditorMngCore::getScnList(const QString& path, KXScnData& list)
+{
+    return access(M::getScnList, path, list.list(), sizeof *list.list());
+}
+
+bool CKXEditorMngCore::getSLink(const QString& path, KXSLinkInfo& link)
+{
+    return access(M::getSLink, path, link.record(), sizeof *link.record());
+}
+
+bool CKXEditorMngCore::getSLinkList(const QString& path, KXSLinkData& list)
+{
+    return access(M::getSLinkList, path, list.list(), sizeof *list.list());
+}
+
+bool CKXEditorMngCore::getCur(const QString& path, tagKXCUR* cur)
+{
+    return access(M::getCur, path, cur, sizeof *cur);
+}
+
+bool CKXEditorMngCore::getMemList(const QString& path, tagKXMEMS* list)
+{
+    return access(M::getMemList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::getCpts(const QString& path, KXCptData& list)
+{
+    return access(M::getCpts, path, list.list(), sizeof *list.list());
+}
+
+bool CKXEditorMngCore::getCpt(const QString& path, KXCptInfo& cpt)
+{
+    return access(M::getCpt, path, cpt.record(), sizeof *cpt.record());
+}
+
+bool CKXEditorMngCore::getItemLabel(const QString& path, KXStrInfo& label)
+{
+    return access(M::getItemLabel, path, label.record(), sizeof *label.record());
+}
+
+bool CKXEditorMngCore::getElm(const QString& path, KXElmInfo& elm)
+{
+    return access(M::getElm, path, elm.record(), sizeof *elm.record());
+}
+
+bool CKXEditorMngCore::getCptPreset(const QString& path, KXCptPresetInfo& preset)
+{
+    return access(M::getCptPreset, path, preset.record(), sizeof *preset.record());
+}
+
+bool CKXEditorMngCore::setCptPreset(const QString& path, const KXCptPresetInfo& preset)
+{
+    return access(M::setCptPreset, path, const_cast<tagKXCPT_PRESET*>(preset.record()), sizeof *preset.record());
+}
+
+bool CKXEditorMngCore::cmpCptPreset(const QString& path, const tagKXCPT_PRESET* preset)
+{
+    tagKXCPT_PRESET copy = *preset;
+    return access(M::cmpCptPreset, path, &copy, sizeof copy);
+}
+
+bool CKXEditorMngCore::insertLink(const QString& path, const tagKXLINK* link, int* index)
+{
+    return access(M::insertLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
+}
+
+bool CKXEditorMngCore::removeLink(const QString& path, const tagKXLINK* link)
+{
+    return access(M::removeLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
+}
+
+bool CKXEditorMngCore::getLink(const QString& path, tagKXLINK* link)
+{
+    return access(M::getLink, path, link, sizeof *link);
+}
+
+bool CKXEditorMngCore::getLinkList(const QString& path, tagKXLINKS* list)
+{
+    return access(M::getLinkList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::setLink(const QString& path, const tagKXLINK* link)
+{
+    return access(M::setLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
+}
+
+bool CKXEditorMngCore::insertLinkItem(const QString& path, const tagKXLINK_ITEM* item)
+{
+    return access(M::insertLinkItem, path, const_cast<tagKXLINK_ITEM*>(item), sizeof *item);
+}
+
+bool CKXEditorMngCore::removeLinkItem(const QString& path)
+{
+    return access(M::removeLinkItem, path, nullptr, 0);
+}
+
+bool CKXEditorMngCore::getLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
+{
+    return access(M::getLinkItemList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::insertPathLink(const QString& path, const tagKXLINK* link, int* index)
+{
+    return access(M::insertPathLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
+}
+
+bool CKXEditorMngCore::removePathLink(const QString& path, const tagKXLINK* link)
+{
+    return access(M::removePathLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
+}
+
+bool CKXEditorMngCore::getPathLinkList(const QString& path, tagKXLINKS* list)
+{
+    return access(M::getPathLinkList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::insertPathLinkItem(const QString& path, const tagKXLINK_ITEM* item)
+{
+    return access(M::insertPathLinkItem, path, const_cast<tagKXLINK_ITEM*>(item), sizeof *item);
+}
+
+bool CKXEditorMngCore::removePathLinkItem(const QString& path)
+{
+    return access(M::removePathLinkItem, path, nullptr, 0);
+}
+
+bool CKXEditorMngCore::getPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
+{
+    return access(M::getPathLinkItemList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::insertCLink(const QString& path, const tagKXLINK* link, int* index)
+{
+    return access(M::insertCLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
+}
+
+bool CKXEditorMngCore::removeCLink(const QString& path, const tagKXLINK* link)
+{
+    return access(M::removeCLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
+}
+
+bool CKXEditorMngCore::insertCptLink(const QString& path, const tagKXLINK* link, int* index)
+{
+    return access(M::insertCptLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
+}
+
+bool CKXEditorMngCore::removeCptLink(const QString& path, const tagKXLINK* link)
+{
+    return access(M::removeCptLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
+}
+
+bool CKXEditorMngCore::setCptLink(const QString& path, const tagKXLINK* link)
+{
+    return access(M::setCptLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
+}
+
+bool CKXEditorMngCore::getCptLinkList(const QString& path, tagKXLINKS* list)
+{
+    return access(M::getCptLinkList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::insertCptLinkItem(const QString& path, const tagKXLINK_ITEM* item)
+{
+    return access(M::insertCptLinkItem, path, const_cast<tagKXLINK_ITEM*>(item), sizeof *item);
+}
+
+bool CKXEditorMngCore::removeCptLinkItem(const QString& path)
+{
+    return access(M::removeCptLinkItem, path, nullptr, 0);
+}
+
+bool CKXEditorMngCore::setCptPathLink(const QString& path, const tagKXLINK* link)
+{
+    return access(M::setCptPathLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
+}
+
+bool CKXEditorMngCore::getCptPathLinkList(const QString& path, tagKXLINKS* list)
+{
+    return access(M::getCptPathLinkList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::getCptPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list)
+{
+    return access(M::getCptPathLinkItemList, path, list, sizeof *list);
+}
+
+bool CKXEditorMngCore::getDevState(const QString& path, DWORD* state)
+{
+    return access(M::getDevState, path, state, sizeof *state);
+}
+
+// ---- other host calls -----------------------------------------------------------------------------
+
+bool CKXEditorMngCore::setCurAmp(const QString& path)
+{
+    tagKXCUR cur{};
+    bool ok = getDev(path, &cur.dev) && getAmp(path, &cur.amp);
+    if (ok) {
+        cur.flags = 0x2;
+        ok = access(M::setCurAmp, path, &cur, sizeof cur);
+    }
+    freeCurRecord(&cur);
+    return ok;
+}
+
+bool CKXEditorMngCore::startCalibration(const QString& path, bool option, bool start)
+{
+    KXStrInfo wide(path);
+    DWORD value = option ? 0 : 1;
+    return m_server->transRequest(start ? EditorGuid::StartCalibration : EditorGuid::StopCalibration, wide.record(),
+                                  int(kxDwordRecordSize), &value);
+}

@@ -1,0 +1,101 @@
+#include "PersistStream.h"
+
+#include "ComRuntime.h"
+#include "EditorLog.h"
+#include "EditorSection.h"
+#include "KXEditorMngCore.h"
+#include "PrmLinkMng.h"
+#include "Trace.h"
+
+#include <algorithm>
+#include <climits>
+#include <new>
+#include <vector>
+
+PersistStream::PersistStream(KXEditorInit* owner) : KXEditorInner(owner)
+{
+    KXTrace("PersistStream::PersistStream() Constructor called - useCount: %u\n", m_refs.value());
+}
+
+HRESULT PersistStream::GetClassID(CLSID* pClassID)
+{
+    if (!pClassID) {
+        qCWarning(lcEditor, "ASSERT: \"%s\" in %s (%d)", "pClassID", "Editor/PersistStream", __LINE__);
+        return E_POINTER;
+    }
+    *pClassID = CLSID_KXEditorInit;
+    return S_OK;
+}
+
+HRESULT PersistStream::IsDirty()
+{
+    CKXEditorMngCore* mng = manager();
+    return mng && mng->isModified() ? S_OK : S_FALSE;
+}
+
+HRESULT PersistStream::Load(IStream* pStm)
+{
+    if (!manager())
+        return S_OK;
+    const HRESULT started = m_owner->startUp();
+    if (!pStm)
+        return started;
+    CKXEditorMngCore* mng = manager();
+    STATSTG stat{};
+    if (const HRESULT hr = pStm->Stat(&stat, STATFLAG_NONAME); FAILED(hr))
+        return hr;
+    CoTaskMemFree(stat.pwcsName);
+    // A section larger than one read can carry is no section of ours.
+    if (stat.cbSize.QuadPart > ULONG_MAX)
+        return E_FAIL;
+    try {
+        std::vector<char> buffer(std::size_t(stat.cbSize.QuadPart));
+        ULONG read = 0;
+        const HRESULT hr = pStm->Read(buffer.data(), ULONG(buffer.size()), &read);
+        if (FAILED(hr))
+            return hr;
+        // The section has no terminating zero: exactly the bytes read are it.
+        const EditorSectionData section =
+            parseEditorSection(QByteArray(buffer.data(), qsizetype(std::min<std::size_t>(read, buffer.size()))));
+        if (mng) {
+            mng->setSectionVersion(section.version);
+            for (const tagOPEN_EDITOR_INFO& editor : section.editors)
+                mng->appendSavedEditor(editor);
+            if (section.hasLinkDialog)
+                mng->storeLinkDialogGeometry(section.linkDialog);
+        }
+        return hr;
+    } catch (const std::bad_alloc&) {
+        return E_FAIL;
+    }
+}
+
+HRESULT PersistStream::Save(IStream* pStm, BOOL)
+{
+    if (!pStm)
+        return E_POINTER;
+    CKXEditorMngCore* mng = manager();
+    if (!mng)
+        return E_NOTIMPL;
+    const bool wasEditing = mng->editMode();
+    if (wasEditing)
+        mng->setEditMode(false);
+    mng->linkManager()->storeDialogGeometry();
+    const QByteArray section = buildEditorSection(mng->linkDialogGeometry());
+    ULONG written = 0;
+    HRESULT hr = pStm->Write(section.constData(), ULONG(section.size()), &written);
+    if (SUCCEEDED(hr) && written != ULONG(section.size()))
+        hr = STG_E_MEDIUMFULL;
+    // A section that did not reach the stream is not saved: the project stays
+    // modified, so that the user is asked again.
+    if (SUCCEEDED(hr))
+        mng->setModified(false);
+    if (wasEditing)
+        mng->setEditMode(true);
+    return SUCCEEDED(hr) ? S_OK : hr;
+}
+
+HRESULT PersistStream::GetSizeMax(ULARGE_INTEGER*)
+{
+    return S_OK;
+}

@@ -1,0 +1,3 @@
+#include "PropertyMng.h"
+
+CPropertyMng::CPropertyMng(CKXEditorMngCore* mng) : m_mng(mng) {}
