@@ -9,8 +9,6 @@
 #include "DocServerPaths.h"
 #include "TestPaths.h"
 
-#include <dlfcn.h>
-
 #include <functional>
 
 namespace {
@@ -18,18 +16,6 @@ namespace {
 // The Editor interface key of the document's client services.
 constexpr GUID editorInterfaceKey = kxGuid("{72BAA5A6-779E-4E29-BD77-A40170787862}");
 constexpr GUID modifiedKey = kxGuid("{3BF5CB60-1984-4A6E-B3C1-B011F18A4D17}");
-
-// An entry point of the loaded editor module; null when it is not loaded.
-template <class F>
-F editorEntryPoint(const char* name)
-{
-    void* library = dlopen(TARNEL_EDITOR_SERVER, RTLD_NOW | RTLD_NOLOAD);
-    if (!library)
-        return nullptr;
-    auto f = reinterpret_cast<F>(dlsym(library, name));
-    dlclose(library);
-    return f;
-}
 
 } // namespace
 
@@ -67,7 +53,7 @@ TEST_F(EditorServer, TheDocumentCreatesInitialisesAndShutsDownTheRealServer)
     EXPECT_EQ(services->Get(&modifiedKey, nullptr, int(kxDwordRecordSize), &modified), S_OK);
     EXPECT_EQ(modified, 0u);
 
-    auto canUnloadNow = editorEntryPoint<PFN_DllCanUnloadNow>("DllCanUnloadNow");
+    auto canUnloadNow = loadedEntryPoint<PFN_DllCanUnloadNow>(TARNEL_EDITOR_SERVER, "DllCanUnloadNow");
     ASSERT_TRUE(canUnloadNow);
     EXPECT_EQ(canUnloadNow(), S_FALSE);
     editor.reset();
@@ -115,7 +101,7 @@ const ComCase comCases[] = {
      }},
     {"another class id",
      [](KXComPtr<IKXInitialize>&, RecordingHost&) {
-         auto getClassObject = editorEntryPoint<PFN_DllGetClassObject>("DllGetClassObject");
+         auto getClassObject = loadedEntryPoint<PFN_DllGetClassObject>(TARNEL_EDITOR_SERVER, "DllGetClassObject");
          ASSERT_TRUE(getClassObject);
          void* other = reinterpret_cast<void*>(1);
          EXPECT_EQ(getClassObject(CLSID_KXDoc, IID_IClassFactory, &other), CLASS_E_CLASSNOTAVAILABLE);
@@ -123,7 +109,7 @@ const ComCase comCases[] = {
      }},
     {"unload with an object or a lock",
      [](KXComPtr<IKXInitialize>& editor, RecordingHost&) {
-         auto canUnloadNow = editorEntryPoint<PFN_DllCanUnloadNow>("DllCanUnloadNow");
+         auto canUnloadNow = loadedEntryPoint<PFN_DllCanUnloadNow>(TARNEL_EDITOR_SERVER, "DllCanUnloadNow");
          ASSERT_TRUE(canUnloadNow);
          KXComPtr<IClassFactory> factory;
          ASSERT_EQ(CoGetClassObject(CLSID_KXEditorInit, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,

@@ -7,6 +7,17 @@
 #include <QProcess>
 
 #include <cstdlib>
+#include <dlfcn.h>
+
+void* loadedEntryPoint(const char* modulePath, const char* name)
+{
+    void* library = dlopen(modulePath, RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return nullptr;
+    void* entry = dlsym(library, name);
+    dlclose(library);
+    return entry;
+}
 
 QString text(const GUID& guid)
 {

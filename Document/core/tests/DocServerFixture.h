@@ -20,6 +20,16 @@
 // The registry text of a GUID.
 QString text(const GUID& guid);
 
+// An entry point of a module that the process has already loaded (through the
+// registry, as a host loads it); null when the module is not loaded, so a test
+// never loads a second copy by path.
+void* loadedEntryPoint(const char* modulePath, const char* name);
+template <class F>
+F loadedEntryPoint(const char* modulePath, const char* name)
+{
+    return reinterpret_cast<F>(loadedEntryPoint(modulePath, name));
+}
+
 struct Note {
     QString event;
     QString path;

@@ -16,8 +16,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include <dlfcn.h>
-
 namespace {
 
 QString registryText(const char* key, const char* value)
@@ -35,17 +33,6 @@ QString registryText(const char* key, const char* value)
 
 constexpr char classKey[] = "CLSID\\{D7550975-E0B4-4C11-B259-2D536B6F97C0}";
 constexpr char serverKey[] = "CLSID\\{D7550975-E0B4-4C11-B259-2D536B6F97C0}\\InprocServer32";
-
-template <class F>
-F entryPoint(const char* name)
-{
-    void* library = dlopen(TARNEL_DOC_SERVER, RTLD_NOW | RTLD_NOLOAD);
-    if (!library)
-        return nullptr;
-    auto f = reinterpret_cast<F>(dlsym(library, name));
-    dlclose(library);
-    return f;
-}
 
 // The shipped module, loaded through the registry like any host loads it.
 class DocServer : public DocServerFixture {
@@ -87,8 +74,8 @@ TEST_F(DocServer, FactoryServesOnlyTheDocumentAndHoldsTheLibraryWhileLockedOrInU
     registerServers(Servers::None);
     KXComPtr<IClassFactory> factory;
     ASSERT_EQ(CoGetClassObject(CLSID_KXDoc, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()), S_OK);
-    auto getClassObject = entryPoint<PFN_DllGetClassObject>("DllGetClassObject");
-    auto canUnloadNow = entryPoint<PFN_DllCanUnloadNow>("DllCanUnloadNow");
+    auto getClassObject = loadedEntryPoint<PFN_DllGetClassObject>(TARNEL_DOC_SERVER, "DllGetClassObject");
+    auto canUnloadNow = loadedEntryPoint<PFN_DllCanUnloadNow>(TARNEL_DOC_SERVER, "DllCanUnloadNow");
     ASSERT_TRUE(getClassObject && canUnloadNow);
 
     void* other = reinterpret_cast<void*>(1);
@@ -280,7 +267,7 @@ TEST_F(DocServer, AnAggregatedDocumentCountsOnItsOuterObject)
     events->Release();
     EXPECT_EQ(outer.refs(), 1u);
     inner->Release();
-    auto canUnloadNow = entryPoint<PFN_DllCanUnloadNow>("DllCanUnloadNow");
+    auto canUnloadNow = loadedEntryPoint<PFN_DllCanUnloadNow>(TARNEL_DOC_SERVER, "DllCanUnloadNow");
     ASSERT_TRUE(canUnloadNow);
     EXPECT_EQ(canUnloadNow(), S_OK);
 }
@@ -292,7 +279,7 @@ TEST_F(DocServer, ReleasingTheDocumentLeavesNothingAlive)
     KXComPtr<IServerDouble> translator = serverDouble(DocGuid::TranslatorInterface);
     ASSERT_TRUE(translator);
     EXPECT_EQ(translator->liveObjects(), 1);
-    auto canUnloadNow = entryPoint<PFN_DllCanUnloadNow>("DllCanUnloadNow");
+    auto canUnloadNow = loadedEntryPoint<PFN_DllCanUnloadNow>(TARNEL_DOC_SERVER, "DllCanUnloadNow");
     ASSERT_TRUE(canUnloadNow);
     EXPECT_EQ(canUnloadNow(), S_FALSE);
 
