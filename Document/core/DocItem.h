@@ -22,6 +22,8 @@
 #include <QMap>
 #include <QString>
 
+class IUnknown;
+
 class DocItem {
 public:
     DocItem() = default;
@@ -40,6 +42,10 @@ public:
 
     // What the root tells its collections about the project. A collection that
     // keeps nothing about it ignores them; the root knows no collection's type.
+    // The document exists: `host` is its identity, which a collection hands to
+    // the items that talk to the document. Not counted: the document outlives
+    // its tree.
+    virtual void attachDocument(IUnknown* host) { Q_UNUSED(host); }
     // A new project starts: the collection puts its defaults in place.
     virtual void startNewProject() {}
     // An area was inserted (`area`: its GUID text, lower case) or is about to

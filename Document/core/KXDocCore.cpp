@@ -2,8 +2,10 @@
 
 #include "CMakeInterface.h"
 #include "CoreGuids.h"
+#include "Devs.h"
 #include "DocLog.h"
 #include "GuidPath.h"
+#include "KXDoc.h"
 #include "LinkGuids.h"
 #include "LogGuids.h"
 #include "RecordRoutines.h"
@@ -112,6 +114,8 @@ KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections co
       m_makeInterface(std::make_unique<CMakeInterface>())
 {
     registerRequestTypes();
+    IUnknown* host = doc ? static_cast<IKXInitialize*>(doc) : nullptr;
+    forEachCollection([host](DocItem& item) { item.attachDocument(host); });
     startNewProject();
 }
 
@@ -132,6 +136,7 @@ KXDocCore::~KXDocCore()
 DocCollections KXDocCore::defaultCollections()
 {
     DocCollections collections;
+    collections.devs = std::make_unique<Devs>();
     collections.users = std::make_unique<Users>();
     collections.roles = std::make_unique<Roles>();
     return collections;
@@ -470,7 +475,8 @@ HRESULT KXDocCore::getComponentData(const GUID* key, tagKXSTR* path, int size, v
     return dispatch(r);
 }
 
-bool KXDocCore::isProjectParameter(tagKXSTR*)
+bool KXDocCore::isProjectParameter(tagKXSTR* path)
 {
-    return false;
+    const auto* devs = dynamic_cast<const Devs*>(collection(DocCollection::Devs));
+    return devs && devs->isMemoryInSceneList(preparePath(path));
 }

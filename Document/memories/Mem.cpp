@@ -51,17 +51,6 @@ bool setStrings(IKXMemEngine* engine, const GUID& type, const MyAttrs& table)
     return SUCCEEDED(hr);
 }
 
-// The host's data folder (the client services' keyed get); empty when it has none.
-QString dataFolder(IKXClientServices* services)
-{
-    LPWSTR folder = nullptr;
-    if (FAILED(services->Get(&DocGuid::WorkingSetupFolder, nullptr, int(sizeof folder), &folder)))
-        return QString();
-    const QString text = wideToString(folder);
-    CoTaskMemFree(folder);
-    return text;
-}
-
 } // namespace
 
 Mem::Mem() : m_attrs(std::make_unique<MyPrmToName>()) {}
@@ -92,7 +81,7 @@ bool Mem::init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath,
     if (!services || !events)
         return false;
 
-    m_folder = pathToIndexPath(events.get(), dataFolder(services.get()) + QStringLiteral("Devs/") + ampPath);
+    m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath);
 
     if (!openEngine(host, ampPath, prmNames, prmMins))
         return false;

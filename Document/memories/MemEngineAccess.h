@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class IKXClientServices;
+
 // A new engine asked for IKXInitialize, then for its engine interface; null
 // when either fails. With `initialise` its Initialize is called with `host`
 // (which may be null). The engine keeps no reference on the host.
@@ -20,6 +22,10 @@ HRESULT setMemoryType(IKXMemEngine* engine, const QString& path, DWORD flag);
 // A zeroed record area with a 32-bit number in its first field: the key area
 // of the engine's keyed lists and gets.
 KXRecordArea numberArea(DWORD number);
+
+// The working setup folder that the client services hand out (ending in "/");
+// empty when they have none.
+[[nodiscard]] QString workingSetupFolder(IKXClientServices* services);
 
 // The text read as an unsigned decimal number; 0 when it is none.
 [[nodiscard]] DWORD pathNumber(const QString& text);
