@@ -272,11 +272,12 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::AreaOffset}, &KXDocCore::setAreaOffset);
         add(Op::Set, {DocGuid::LogSetup}, &KXDocCore::setLogSetup);
         add(Op::Set, {DocGuid::RecallVariant}, &KXDocCore::setRecallVariant);
+        add(Op::Set, {DocGuid::SceneStore, DocGuid::SceneRecall}, &KXDocCore::setSceneStoreRecall);
         add(Op::Set,
             {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedParameter,
              DocGuid::Parameter, DocGuid::ReceivedCptPreset, DocGuid::CptPreset, DocGuid::ReceivedElmPreset,
-             DocGuid::ElmPreset, DocGuid::ReceivedRecall, DocGuid::SceneRecall, DocGuid::ReceivedScene,
-             DocGuid::Scene, DocGuid::SceneStore, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
+             DocGuid::ElmPreset, DocGuid::ReceivedRecall, DocGuid::ReceivedScene,
+             DocGuid::Scene, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
              DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link},
             &KXDocCore::notBuilt);
 
@@ -372,6 +373,21 @@ HRESULT KXDocCore::setRecallVariant(Request& r)
 {
     // Bit 0 of the first word asks for a recall; otherwise a plain write.
     return firstWord(r.record) & 1u ? notBuilt(r) : route(r);
+}
+
+HRESULT KXDocCore::setSceneStoreRecall(Request& r)
+{
+    // Offline the document keeps the scene itself; an online device stores
+    // and recalls its own, through the Translator.
+    switch (writeRoute(r.path)) {
+    case WriteRoute::Store:
+        return route(r);
+    case WriteRoute::Send:
+        return notBuilt(r);
+    case WriteRoute::Refuse:
+        break;
+    }
+    return E_FAIL;
 }
 
 HRESULT KXDocCore::setAreaOffset(Request& r)
