@@ -123,6 +123,11 @@ TEST_F(Devices, WithoutPresetFilesADeviceHasNoScenesAndKeepsItsDefaults)
     ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
     EXPECT_TRUE(sceneIds(amp).isEmpty());
     EXPECT_EQ(firstWordOf(DocGuid::SceneEdited, amp), 1u);
+    // Only a parameter of a scene memory changes the project.
+    DocPath sceneParameter(amp + "/1/1/5/0/0/1/0");
+    DocPath commonParameter(amp + "/17/1/3/0/0/1/0");
+    EXPECT_TRUE(core->isProjectParameter(sceneParameter.record()));
+    EXPECT_FALSE(core->isProjectParameter(commonParameter.record()));
 
     // A model whose memories cannot be made leaves no device behind.
     EXPECT_EQ(insertDevice(deviceId(2), "TestBad"), E_FAIL);
