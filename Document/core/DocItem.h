@@ -22,6 +22,8 @@
 #include <QMap>
 #include <QString>
 
+#include <cstring>
+
 class IUnknown;
 
 class DocItem {
@@ -76,6 +78,15 @@ inline bool isRequestType(const GUID* type, const GUID& which)
 inline bool isRequestTypeOf(const GUID* type, std::initializer_list<GUID> which)
 {
     return type && isOneOf(*type, which);
+}
+
+// The first 32-bit word of a record (states, flags, numbers); 0 for none.
+inline DWORD firstWord(const void* record)
+{
+    DWORD word = 0;
+    if (record)
+        std::memcpy(&word, record, sizeof word);
+    return word;
 }
 
 // Writes the change to announce where the caller asked for one.

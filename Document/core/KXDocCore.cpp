@@ -99,14 +99,6 @@ constexpr Registration registrations[] = {
 };
 static_assert(sizeof registrations / sizeof registrations[0] == 68, "the root registers 68 request types");
 
-DWORD firstWord(const void* record)
-{
-    DWORD word = 0;
-    if (record)
-        std::memcpy(&word, record, sizeof word);
-    return word;
-}
-
 } // namespace
 
 KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections collections)

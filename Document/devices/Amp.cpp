@@ -44,14 +44,6 @@ constexpr DWORD allData = 15;
 constexpr DWORD recallSafeData = 2;
 constexpr DWORD memoryDataFlags = 1 | 4 | 8;
 
-DWORD firstWord(const void* record)
-{
-    DWORD word = 0;
-    if (record)
-        std::memcpy(&word, record, sizeof word);
-    return word;
-}
-
 // The rate word memory 2 gets from an amplifier outside the RLQ series.
 void tellMemoryTwo(DocItem& amp, void* record)
 {
@@ -100,13 +92,9 @@ bool Amp::isSceneMemory(const QString& memoryPath) const
 
 bool Amp::computeFolder(const QString& path)
 {
-    if (!m_host)
-        return false;
     KXComPtr<IKXClientServices> services;
     KXComPtr<IKXEventList> events;
-    m_host->QueryInterface(IID_IKXClientServices, services.putVoid());
-    m_host->QueryInterface(IID_IKXEventList, events.putVoid());
-    if (!services || !events)
+    if (!documentInterfaces(m_host, services, events))
         return false;
     m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + path);
     return true;

@@ -44,14 +44,6 @@ static_assert(sizeof amplifierTypes / sizeof amplifierTypes[0] == 42, "a device 
 
 constexpr DWORD defaultRate = 96000;
 
-DWORD firstWord(const void* record)
-{
-    DWORD word = 0;
-    if (record)
-        std::memcpy(&word, record, sizeof word);
-    return word;
-}
-
 } // namespace
 
 Dev::Dev(IUnknown* host, const tagKXDEV& record)
@@ -71,14 +63,10 @@ void Dev::computeFolder()
 {
     KXComPtr<IKXClientServices> services;
     KXComPtr<IKXEventList> events;
-    if (m_host) {
-        m_host->QueryInterface(IID_IKXClientServices, services.putVoid());
-        m_host->QueryInterface(IID_IKXEventList, events.putVoid());
-    }
-    const QString setup = workingSetupFolder(services.get());
+    const QString setup = documentInterfaces(m_host, services, events) ? workingSetupFolder(services.get()) : QString();
     // Without a setup folder the device has no folder of its own, and its
     // removal deletes nothing.
-    if (!events || setup.isEmpty()) {
+    if (setup.isEmpty()) {
         m_folder.clear();
         return;
     }

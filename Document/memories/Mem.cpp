@@ -72,13 +72,9 @@ bool Mem::init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath,
                const MyElmToStore* elmStores, const MyPrmToName* prmNames, const MyPrmToMin* prmMins,
                const QStringList& skip)
 {
-    if (!host)
-        return false;
     KXComPtr<IKXClientServices> services;
     KXComPtr<IKXEventList> events;
-    host->QueryInterface(IID_IKXClientServices, services.putVoid());
-    host->QueryInterface(IID_IKXEventList, events.putVoid());
-    if (!services || !events)
+    if (!documentInterfaces(host, services, events))
         return false;
 
     m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath);

@@ -39,6 +39,21 @@ KXRecordArea numberArea(DWORD number)
     return area;
 }
 
+bool documentInterfaces(IUnknown* host, KXComPtr<IKXClientServices>& services, KXComPtr<IKXEventList>& events)
+{
+    services.reset();
+    events.reset();
+    if (host) {
+        host->QueryInterface(IID_IKXClientServices, services.putVoid());
+        host->QueryInterface(IID_IKXEventList, events.putVoid());
+    }
+    if (services && events)
+        return true;
+    services.reset();
+    events.reset();
+    return false;
+}
+
 QString workingSetupFolder(IKXClientServices* services)
 {
     LPWSTR folder = nullptr;

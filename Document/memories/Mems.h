@@ -14,6 +14,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 class Mems : public DocItem, public DocObjMap<Mem, tagKXMEM> {
 public:
     Mems() = default;
@@ -63,4 +65,9 @@ public:
     // Broadcast stays two: through DocItem it reaches nothing (the collection
     // registers nothing), through DocObjMap every memory.
     using DocItem::Broadcast;
+
+private:
+    // S_FALSE without a memory of the item's number, E_FAIL for an entry
+    // without object, otherwise what `work` answers.
+    HRESULT withSceneMemory(const tagKXSCN_ITEM& item, const std::function<HRESULT(Mem&)>& work);
 };

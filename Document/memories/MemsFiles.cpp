@@ -86,24 +86,23 @@ HRESULT Mems::storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& e
 
 HRESULT Mems::recallSceneFile(DWORD sceneFlags, const tagKXSCN_ITEM& item)
 {
-    const QString key = QString::number(item.mem);
-    if (!contains(key))
-        return S_FALSE;
-    Mem* mem = this->item(key);
-    if (!mem)
-        return E_FAIL;
-    return mem->recallFile(wideToString(item.data), (sceneFlags & plainRecallBit) ? 0 : 1);
+    return withSceneMemory(item, [&](Mem& mem) {
+        return mem.recallFile(wideToString(item.data), (sceneFlags & plainRecallBit) ? 0 : 1);
+    });
 }
 
 HRESULT Mems::deleteSceneFile(const tagKXSCN_ITEM& item)
+{
+    return withSceneMemory(item, [&](Mem& mem) { return mem.removeFile(wideToString(item.data)); });
+}
+
+HRESULT Mems::withSceneMemory(const tagKXSCN_ITEM& item, const std::function<HRESULT(Mem&)>& work)
 {
     const QString key = QString::number(item.mem);
     if (!contains(key))
         return S_FALSE;
     Mem* mem = this->item(key);
-    if (!mem)
-        return E_FAIL;
-    return mem->removeFile(wideToString(item.data));
+    return mem ? work(*mem) : E_FAIL;
 }
 
 HRESULT Mems::writeRecallSafe(const QString& folder, const QStringList& memoryList)

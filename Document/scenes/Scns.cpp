@@ -139,13 +139,9 @@ void Scns::addSceneMemories(const QString& ampDesc)
 bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& ampPath, GUID& startup)
 {
     startup = GUID_NULL;
-    if (!host)
-        return false;
     KXComPtr<IKXClientServices> services;
     KXComPtr<IKXEventList> events;
-    host->QueryInterface(IID_IKXClientServices, services.putVoid());
-    host->QueryInterface(IID_IKXEventList, events.putVoid());
-    if (!services || !events)
+    if (!documentInterfaces(host, services, events))
         return false;
     const QString targetBase = workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath + QLatin1Char('/');
 
