@@ -31,8 +31,8 @@ public:
     // Whether readXml would take the section; `error` says why not.
     static bool checkXml(const QDomElement& ampMap, QString& error);
 
-    // Part 1 of "<device>/<amplifier>/<memory>..." names the amplifier, part 2
-    // the memory; false when the amplifier is missing.
+    // Whether the memory of "<device>/<amplifier>/<memory>..." is a scene
+    // memory of that amplifier; false when the amplifier is missing.
     [[nodiscard]] bool isMemoryInSceneList(const QString& path) const;
     [[nodiscard]] int folderIndex(const QString& key) const { return m_indexes.index(key); }
 

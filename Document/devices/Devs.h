@@ -46,8 +46,8 @@ public:
     // Deletes every device, their folder indexes with them.
     void clear();
 
-    // Whether part 2 of "<device>/<amplifier>/<memory>..." is a scene memory
-    // of that amplifier; false when any of them is missing.
+    // Whether the memory of "<device>/<amplifier>/<memory>..." is a scene
+    // memory of that amplifier; false when any of them is missing.
     [[nodiscard]] bool isMemoryInSceneList(const QString& path) const;
     [[nodiscard]] int folderIndex(const QString& key) const { return m_indexes.index(key); }
 

@@ -58,11 +58,21 @@ TEST_F(SceneFiles, StoreWritesEachSceneMemoryAndRecallReadsItBack)
     EXPECT_EQ(sceneIds(amp), QStringList{scene});
     EXPECT_EQ(sceneItems(amp + "/" + scene), (QStringList{"1=" + scene, "2=" + scene}));
     EXPECT_EQ(firstWordOf(DocGuid::SceneEdited, amp), 0u);
+    // The edited flag announces only a change.
+    DocPath ampPath(amp);
+    KXRecordArea flag{};
+    sink1.notes.clear();
+    ASSERT_EQ(list->Set(&DocGuid::SceneEdited, ampPath.record(), flag.bytes), S_OK);
+    EXPECT_TRUE(sink1.notes.isEmpty());
+    flag.bytes[0] = 1;
+    ASSERT_EQ(list->Set(&DocGuid::SceneEdited, ampPath.record(), flag.bytes), S_OK);
+    EXPECT_EQ(sink1.events(), QStringList{text(DocGuid::SceneEdited)});
 
     ASSERT_EQ(writeAttenuation(amp, 1, -40), S_OK);
     ASSERT_EQ(writeAttenuation(amp, 2, -45), S_OK);
     ASSERT_EQ(recallScene(amp, scene), S_OK);
     EXPECT_EQ(readAttenuation(amp, 1), -10);
+    EXPECT_EQ(firstWordOf(DocGuid::SceneEdited, amp), 0u);
     EXPECT_EQ(readAttenuation(amp, 2), -15);
 
     // An item keeps its data name: the next store overwrites that file.
