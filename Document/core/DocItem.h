@@ -22,6 +22,10 @@
 #include <QMap>
 #include <QString>
 
+#include <cstring>
+
+class IUnknown;
+
 class DocItem {
 public:
     DocItem() = default;
@@ -40,6 +44,10 @@ public:
 
     // What the root tells its collections about the project. A collection that
     // keeps nothing about it ignores them; the root knows no collection's type.
+    // The document exists: `host` is its identity, which a collection hands to
+    // the items that talk to the document. Not counted: the document outlives
+    // its tree.
+    virtual void attachDocument(IUnknown* host) { Q_UNUSED(host); }
     // A new project starts: the collection puts its defaults in place.
     virtual void startNewProject() {}
     // An area was inserted (`area`: its GUID text, lower case) or is about to
@@ -70,6 +78,15 @@ inline bool isRequestType(const GUID* type, const GUID& which)
 inline bool isRequestTypeOf(const GUID* type, std::initializer_list<GUID> which)
 {
     return type && isOneOf(*type, which);
+}
+
+// The first 32-bit word of a record (states, flags, numbers); 0 for none.
+inline DWORD firstWord(const void* record)
+{
+    DWORD word = 0;
+    if (record)
+        std::memcpy(&word, record, sizeof word);
+    return word;
 }
 
 // Writes the change to announce where the caller asked for one.

@@ -2,8 +2,10 @@
 
 #include "CMakeInterface.h"
 #include "CoreGuids.h"
+#include "Devs.h"
 #include "DocLog.h"
 #include "GuidPath.h"
+#include "KXDoc.h"
 #include "LinkGuids.h"
 #include "LogGuids.h"
 #include "RecordRoutines.h"
@@ -97,14 +99,6 @@ constexpr Registration registrations[] = {
 };
 static_assert(sizeof registrations / sizeof registrations[0] == 68, "the root registers 68 request types");
 
-DWORD firstWord(const void* record)
-{
-    DWORD word = 0;
-    if (record)
-        std::memcpy(&word, record, sizeof word);
-    return word;
-}
-
 } // namespace
 
 KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections collections)
@@ -112,6 +106,8 @@ KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections co
       m_makeInterface(std::make_unique<CMakeInterface>())
 {
     registerRequestTypes();
+    IUnknown* host = doc ? static_cast<IKXInitialize*>(doc) : nullptr;
+    forEachCollection([host](DocItem& item) { item.attachDocument(host); });
     startNewProject();
 }
 
@@ -132,6 +128,7 @@ KXDocCore::~KXDocCore()
 DocCollections KXDocCore::defaultCollections()
 {
     DocCollections collections;
+    collections.devs = std::make_unique<Devs>();
     collections.users = std::make_unique<Users>();
     collections.roles = std::make_unique<Roles>();
     return collections;
@@ -267,11 +264,12 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::AreaOffset}, &KXDocCore::setAreaOffset);
         add(Op::Set, {DocGuid::LogSetup}, &KXDocCore::setLogSetup);
         add(Op::Set, {DocGuid::RecallVariant}, &KXDocCore::setRecallVariant);
+        add(Op::Set, {DocGuid::SceneStore, DocGuid::SceneRecall}, &KXDocCore::setSceneStoreRecall);
         add(Op::Set,
             {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedParameter,
              DocGuid::Parameter, DocGuid::ReceivedCptPreset, DocGuid::CptPreset, DocGuid::ReceivedElmPreset,
-             DocGuid::ElmPreset, DocGuid::ReceivedRecall, DocGuid::SceneRecall, DocGuid::ReceivedScene,
-             DocGuid::Scene, DocGuid::SceneStore, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
+             DocGuid::ElmPreset, DocGuid::ReceivedRecall, DocGuid::ReceivedScene,
+             DocGuid::Scene, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
              DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link},
             &KXDocCore::notBuilt);
 
@@ -367,6 +365,21 @@ HRESULT KXDocCore::setRecallVariant(Request& r)
 {
     // Bit 0 of the first word asks for a recall; otherwise a plain write.
     return firstWord(r.record) & 1u ? notBuilt(r) : route(r);
+}
+
+HRESULT KXDocCore::setSceneStoreRecall(Request& r)
+{
+    // Offline the document keeps the scene itself; an online device stores
+    // and recalls its own, through the Translator.
+    switch (writeRoute(r.path)) {
+    case WriteRoute::Store:
+        return route(r);
+    case WriteRoute::Send:
+        return notBuilt(r);
+    case WriteRoute::Refuse:
+        break;
+    }
+    return E_FAIL;
 }
 
 HRESULT KXDocCore::setAreaOffset(Request& r)
@@ -470,7 +483,8 @@ HRESULT KXDocCore::getComponentData(const GUID* key, tagKXSTR* path, int size, v
     return dispatch(r);
 }
 
-bool KXDocCore::isProjectParameter(tagKXSTR*)
+bool KXDocCore::isProjectParameter(tagKXSTR* path)
 {
-    return false;
+    const auto* devs = dynamic_cast<const Devs*>(collection(DocCollection::Devs));
+    return devs && devs->isMemoryInSceneList(preparePath(path));
 }

@@ -118,6 +118,7 @@ private:
     HRESULT getLogSetup(Request& request);
     HRESULT setLogSetup(Request& request);
     HRESULT setRecallVariant(Request& request);
+    HRESULT setSceneStoreRecall(Request& request);
     HRESULT setAreaOffset(Request& request);
     HRESULT setSoloParams(Request& request);
     HRESULT insertArea(Request& request);

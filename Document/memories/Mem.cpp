@@ -51,17 +51,6 @@ bool setStrings(IKXMemEngine* engine, const GUID& type, const MyAttrs& table)
     return SUCCEEDED(hr);
 }
 
-// The host's data folder (the client services' keyed get); empty when it has none.
-QString dataFolder(IKXClientServices* services)
-{
-    LPWSTR folder = nullptr;
-    if (FAILED(services->Get(&DocGuid::WorkingSetupFolder, nullptr, int(sizeof folder), &folder)))
-        return QString();
-    const QString text = wideToString(folder);
-    CoTaskMemFree(folder);
-    return text;
-}
-
 } // namespace
 
 Mem::Mem() : m_attrs(std::make_unique<MyPrmToName>()) {}
@@ -83,16 +72,12 @@ bool Mem::init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath,
                const MyElmToStore* elmStores, const MyPrmToName* prmNames, const MyPrmToMin* prmMins,
                const QStringList& skip)
 {
-    if (!host)
-        return false;
     KXComPtr<IKXClientServices> services;
     KXComPtr<IKXEventList> events;
-    host->QueryInterface(IID_IKXClientServices, services.putVoid());
-    host->QueryInterface(IID_IKXEventList, events.putVoid());
-    if (!services || !events)
+    if (!documentInterfaces(host, services, events))
         return false;
 
-    m_folder = pathToIndexPath(events.get(), dataFolder(services.get()) + QStringLiteral("Devs/") + ampPath);
+    m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath);
 
     if (!openEngine(host, ampPath, prmNames, prmMins))
         return false;

@@ -22,6 +22,7 @@
 #include "KXInfo.h"
 #include "KXMemEngine.h"
 
+#include <QDomElement>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -78,12 +79,39 @@ public:
 
     [[nodiscard]] const tagKXMEM* record() const { return m_info.record(); }
     [[nodiscard]] bool isOpen() const { return bool(m_engine); }
-    // The memory's folder in the setup folder (set by init).
+    // The amplifier's data folder, in which this memory keeps its files below
+    // its number (set by init).
     [[nodiscard]] const QString& folder() const { return m_folder; }
+    // <folder>/<number>: where the memory's files lie below an amplifier's data folder.
+    [[nodiscard]] QString memoryFolder(const QString& folder) const;
+
+    // The memory's data files (MemFiles.cpp). Writers take the amplifier's
+    // data folder and make <folder>/<number> when it is missing; scene files
+    // and "ExBit" are read from the memory's own folder. A data name must be
+    // one plain file name (E_FAIL otherwise). Every operation gives E_FAIL
+    // while the memory is closed.
+    HRESULT writeCurrent(const QString& folder);
+    HRESULT writeExBit(const QString& folder);
+    HRESULT writeRecallSafe(const QString& folder);
+    HRESULT readExBit(const QString& dataName);
+    // "recallsafe", else the model's "safe"; S_OK untouched when neither exists.
+    HRESULT readRecallSafe(const QString& folder);
+    // Writes the scene file and enters number -> data name into `names`.
+    HRESULT storeFile(const QString& dataName, QMap<DWORD, QString>& names);
+    HRESULT recallFile(const QString& dataName, DWORD recallFlag);
+    HRESULT removeFile(const QString& dataName);
+
+    // Appends a "CardCpt" element per component whose "<memId>/<number>" is
+    // not in `skip`, in number-text order.
+    HRESULT writeCardCpts(QDomElement& cardMem, const QStringList& skip, const QString& memId) const;
     // The components by number text, in text order.
     [[nodiscard]] const DocItemMap<Cpt, tagKXCPT>& components() const { return m_cpts; }
 
 private:
+    enum class FileForm { Plain, Scrambled };
+    HRESULT writeBuffer(const GUID& engineGet, const QString& folder, const QString& name, FileForm form);
+    HRESULT readBuffer(const QString& file, FileForm form, const GUID& engineSet, DWORD recallFlag);
+
     const tagKXCPTDB* loadCptDbs(const QString& dbName, const QString& cptName, const QString& key);
     bool addComponent(const QString& attrs, const QStringList& skip);
     HRESULT getElementName(const QString& path, void* out) const;

@@ -4,6 +4,7 @@
 #include "Mem.h"
 
 #include "DocLog.h"
+#include "DocXml.h"
 #include "GuidPath.h"
 #include "MemEngineAccess.h"
 #include "MemoryGuids.h"
@@ -95,4 +96,20 @@ HRESULT Mem::getCpt(const QString& path, void* out) const
     if (!cpt)
         return E_FAIL;
     return copyCptRecord(cpt->record(), static_cast<tagKXCPT*>(out)) ? S_OK : E_FAIL;
+}
+
+HRESULT Mem::writeCardCpts(QDomElement& cardMem, const QStringList& skip, const QString& memId) const
+{
+    for (const Cpt* cpt : m_cpts) {
+        const tagKXCPT* r = cpt->record();
+        if (skip.contains(memId + QLatin1Char('/') + QString::number(r->number)))
+            continue;
+        QDomElement element = docxml::appendElement(cardMem, QStringLiteral("CardCpt"));
+        element.setAttribute(QStringLiteral("No"), QString::number(r->number));
+        element.setAttribute(QStringLiteral("Label"), wideToString(r->label));
+        element.setAttribute(QStringLiteral("cptName"), wideToString(r->name));
+        element.setAttribute(QStringLiteral("dbName"), wideToString(r->dbName));
+        element.setAttribute(QStringLiteral("version"), QString::number(r->version));
+    }
+    return S_OK;
 }

@@ -1,6 +1,8 @@
 #include "MemEngineAccess.h"
 
 #include "ComRuntime.h"
+#include "CoreGuids.h"
+#include "GuidPath.h"
 #include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "MemoryGuids.h"
@@ -35,6 +37,31 @@ KXRecordArea numberArea(DWORD number)
     KXRecordArea area{};
     std::memcpy(area.bytes, &number, sizeof number);
     return area;
+}
+
+bool documentInterfaces(IUnknown* host, KXComPtr<IKXClientServices>& services, KXComPtr<IKXEventList>& events)
+{
+    services.reset();
+    events.reset();
+    if (host) {
+        host->QueryInterface(IID_IKXClientServices, services.putVoid());
+        host->QueryInterface(IID_IKXEventList, events.putVoid());
+    }
+    if (services && events)
+        return true;
+    services.reset();
+    events.reset();
+    return false;
+}
+
+QString workingSetupFolder(IKXClientServices* services)
+{
+    LPWSTR folder = nullptr;
+    if (!services || FAILED(services->Get(&DocGuid::WorkingSetupFolder, nullptr, int(sizeof folder), &folder)))
+        return QString();
+    const QString text = wideToString(folder);
+    CoTaskMemFree(folder);
+    return text;
 }
 
 DWORD pathNumber(const QString& text)

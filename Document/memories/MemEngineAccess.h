@@ -8,6 +8,9 @@
 
 #include <QString>
 
+class IKXClientServices;
+class IKXEventList;
+
 // A new engine asked for IKXInitialize, then for its engine interface; null
 // when either fails. With `initialise` its Initialize is called with `host`
 // (which may be null). The engine keeps no reference on the host.
@@ -20,6 +23,14 @@ HRESULT setMemoryType(IKXMemEngine* engine, const QString& path, DWORD flag);
 // A zeroed record area with a 32-bit number in its first field: the key area
 // of the engine's keyed lists and gets.
 KXRecordArea numberArea(DWORD number);
+
+// The document's client services and event list from its identity; false,
+// both empty, when either is missing (a null host has neither).
+bool documentInterfaces(IUnknown* host, KXComPtr<IKXClientServices>& services, KXComPtr<IKXEventList>& events);
+
+// The working setup folder that the client services hand out (ending in "/");
+// empty when they have none.
+[[nodiscard]] QString workingSetupFolder(IKXClientServices* services);
 
 // The text read as an unsigned decimal number; 0 when it is none.
 [[nodiscard]] DWORD pathNumber(const QString& text);

@@ -4,11 +4,14 @@
 #include "DescAttrMaps.h"
 #include "DevDesc.h"
 #include "DocLog.h"
+#include "DocXml.h"
+#include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "MemoryGuids.h"
 
 #include <QtGlobal>
 
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -118,4 +121,58 @@ HRESULT Mems::Remove(const GUID* type, const QString& path, void* record, GUID* 
     if (isRequestType(type, DocGuid::Memory))
         return removeItem(path) ? S_OK : E_FAIL;
     return DocObjMap::Remove(type, path, record, change);
+}
+
+HRESULT Mems::writeCardsXml(QDomElement& ampElement, const QString& descName) const
+{
+    DevDesc desc;
+    desc.load(deviceFilePath(descName));
+    MySlotToAttrs slotTable;
+    if (!desc.getSlotAttrs(slotTable))
+        return S_OK;
+    // type/mem/uid/reg
+    QStringList cardMems;
+    QStringList skip;
+    for (const QString& slot : std::as_const(slotTable)) {
+        if (pathPart(slot, 0) != QLatin1String("built_in"))
+            cardMems << pathPart(slot, 1);
+        else
+            skip << pathPart(slot, 1) + QLatin1Char('/') + pathPart(slot, 2);
+    }
+    if (cardMems.isEmpty())
+        return S_OK;
+    QDomElement cardMap = docxml::appendElement(ampElement, QStringLiteral("NZCardMap"));
+    for (const QString& id : std::as_const(cardMems)) {
+        const Mem* mem = item(id);
+        if (!mem)
+            continue;
+        QDomElement cardMem = docxml::appendElement(cardMap, QStringLiteral("CardMem"));
+        cardMem.setAttribute(QStringLiteral("No"), id);
+        if (FAILED(mem->writeCardCpts(cardMem, skip, id)))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT Mems::readCardsXml(const QDomElement& cardMap)
+{
+    for (QDomElement cardMem = cardMap.firstChildElement(QStringLiteral("CardMem")); !cardMem.isNull();
+         cardMem = cardMem.nextSiblingElement(QStringLiteral("CardMem"))) {
+        Mem* mem = item(cardMem.attribute(QStringLiteral("No")));
+        if (!mem)
+            continue;
+        for (QDomElement card = cardMem.firstChildElement(QStringLiteral("CardCpt")); !card.isNull();
+             card = card.nextSiblingElement(QStringLiteral("CardCpt"))) {
+            KXCptInfo cpt(docxml::toDword(card.attribute(QStringLiteral("No"))),
+                          card.attribute(QStringLiteral("Label")), card.attribute(QStringLiteral("cptName")),
+                          card.attribute(QStringLiteral("dbName")), QString(),
+                          docxml::toDword(card.attribute(QStringLiteral("version"))), 0, 0, 0, 0);
+            KXRecordArea area{};
+            std::memcpy(area.bytes, cpt.record(), sizeof(tagKXCPT));
+            GUID change = GUID_NULL;
+            if (FAILED(mem->Insert(&DocGuid::Component, QString(), area.bytes, nullptr, &change)))
+                return E_FAIL;
+        }
+    }
+    return S_OK;
 }

@@ -10,6 +10,12 @@
 #include "DocObjMap.h"
 #include "Mem.h"
 
+#include <QDomElement>
+#include <QMap>
+#include <QStringList>
+
+#include <functional>
+
 class Mems : public DocItem, public DocObjMap<Mem, tagKXMEM> {
 public:
     Mems() = default;
@@ -28,7 +34,40 @@ public:
     HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
+    // ---- data files (MemsFiles.cpp) ----
+    // Flags: 1 the "current" file of every memory; 4 the "ExBit" file of the
+    // memories whose "alert" is "1"; 8 of those whose "role" is "1". Writing
+    // stops at the first failing memory; reading ignores single failures.
+    HRESULT writeMemFiles(DWORD flags, const QString& folder, const QString& descName);
+    HRESULT readMemFiles(DWORD flags, const QString& descName);
+    // Each memory whose id is in `memoryList` writes its scene file: under its
+    // name in `existing`, else under the scene id's text; `stored` receives
+    // number -> name of what was written.
+    HRESULT storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& existing,
+                            QMap<DWORD, QString>& stored, const QStringList& memoryList);
+    // One scene item: S_FALSE when no memory has its number. The recall is a
+    // plain one (flag 0) when bit 31 of `sceneFlags` is set.
+    HRESULT recallSceneFile(DWORD sceneFlags, const tagKXSCN_ITEM& item);
+    HRESULT deleteSceneFile(const tagKXSCN_ITEM& item);
+    // The recall-safe file of each memory whose id is in the list, in key order.
+    HRESULT writeRecallSafe(const QString& folder, const QStringList& memoryList);
+    HRESULT readRecallSafe(const QString& folder, const QStringList& memoryList);
+
+    // ---- card components in the project file ----
+    // Appends "NZCardMap" with a "CardMem" per memory of a slot that takes a
+    // card, when the model has such a slot; nothing otherwise.
+    HRESULT writeCardsXml(QDomElement& ampElement, const QString& descName) const;
+    // Inserts the "CardCpt" components of every "CardMem" into its memory; a
+    // "CardMem" naming no memory is passed over. Stops at the first refused
+    // component with E_FAIL.
+    HRESULT readCardsXml(const QDomElement& cardMap);
+
     // Broadcast stays two: through DocItem it reaches nothing (the collection
     // registers nothing), through DocObjMap every memory.
     using DocItem::Broadcast;
+
+private:
+    // S_FALSE without a memory of the item's number, E_FAIL for an entry
+    // without object, otherwise what `work` answers.
+    HRESULT withSceneMemory(const tagKXSCN_ITEM& item, const std::function<HRESULT(Mem&)>& work);
 };

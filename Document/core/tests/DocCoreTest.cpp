@@ -132,7 +132,7 @@ TEST_F(DocCore, TypesTheRootHandlesItselfNeverReachACollectionPlainly)
     EXPECT_NE(list->Set(&DocGuid::RecallVariant, path.record(), record.bytes), S_OK);
     EXPECT_EQ(script->callsOf("Devs").size(), 1);
 
-    for (const GUID& type : {DocGuid::Parameter, DocGuid::SceneRecall, DocGuid::Link, DocGuid::SoloState}) {
+    for (const GUID& type : {DocGuid::Parameter, DocGuid::Link, DocGuid::SoloState}) {
         SCOPED_TRACE(text(type).toStdString());
         EXPECT_TRUE(FAILED(list->Set(&type, path.record(), record.bytes)));
     }
@@ -140,6 +140,35 @@ TEST_F(DocCore, TypesTheRootHandlesItselfNeverReachACollectionPlainly)
     EXPECT_TRUE(FAILED(list->Insert(&DocGuid::SceneLinkItem, path.record(), record.bytes, nullptr)));
     EXPECT_TRUE(FAILED(list->Remove(&DocGuid::Scene, path.record(), record.bytes)));
     EXPECT_EQ(script->calls.size(), 1);
+}
+
+TEST_F(DocCore, SceneStoreAndRecallFollowTheDeviceState)
+{
+    DWORD state = 0;
+    Answer status;
+    status.fill = [&state](void* out) { std::memcpy(out, &state, sizeof state); };
+    script->script("Devs", "Get", DocGuid::DeviceStatus, status);
+    script->script("Devs", "Set", DocGuid::SceneStore, {S_OK, DocGuid::SceneStore});
+    script->script("Devs", "Set", DocGuid::SceneRecall, {S_OK, DocGuid::SceneRecall});
+    const struct {
+        DWORD state;
+        bool stored; // reaches the devices
+    } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}};
+    KXRecordArea record{};
+    DocPath path("D/A/S");
+    for (const auto& c : cases) {
+        for (const GUID& type : {DocGuid::SceneStore, DocGuid::SceneRecall}) {
+            SCOPED_TRACE(QString("state %1, %2").arg(c.state).arg(text(type)).toStdString());
+            state = c.state;
+            script->calls.clear();
+            const HRESULT hr = list->Set(&type, path.record(), record.bytes);
+            int sets = 0;
+            for (const Call& call : script->callsOf("Devs"))
+                sets += call.op == "Set" ? 1 : 0;
+            EXPECT_EQ(sets, c.stored ? 1 : 0);
+            EXPECT_EQ(SUCCEEDED(hr), c.stored);
+        }
+    }
 }
 
 TEST_F(DocCore, AnAreaOffsetGoesToTheAreaOfItsDevice)

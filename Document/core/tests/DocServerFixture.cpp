@@ -2,6 +2,7 @@
 
 #include "ComRuntime.h"
 #include "DocServerPaths.h"
+#include "GuidLiteral.h"
 #include "GuidPath.h"
 
 #include <QProcess>
@@ -47,8 +48,12 @@ HRESULT RecordingSink::Notify(const GUID* event, tagKXSTR* path, int size, const
     note.path = DocPath::text(path);
     note.size = size;
     note.dataPointer = data;
+    // A memory engine's report of changed parameters names the size of one
+    // record but hands the list that holds them.
+    static const GUID parametersChanged = kxGuid("{DE225195-B7E8-443A-8720-33E90F990B0C}");
+    const int kept = event && *event == parametersChanged ? int(sizeof(tagKXPRMS)) : size;
     if (data && size > 0)
-        note.data = QByteArray(static_cast<const char*>(data), size);
+        note.data = QByteArray(static_cast<const char*>(data), kept);
     notes.append(note);
     if (onNotify)
         onNotify(note);

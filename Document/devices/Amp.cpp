@@ -1,0 +1,298 @@
+#include "Amp.h"
+
+#include "DeviceGuids.h"
+#include "DocLog.h"
+#include "DocXml.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+#include "KXInterfaces.h"
+#include "MemEngineAccess.h"
+#include "Mems.h"
+#include "Scns.h"
+
+#include <QFileInfo>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// What the amplifier hands to its memories, then to its scenes.
+constexpr const char* memoryTypes[] = {
+    "{D6F47731-862C-4198-88CD-895C41B1D122}", "{9C355F33-02E1-4979-B376-64F198BC5368}",
+    "{385D770B-E79E-4575-A37F-ACA72496E4A9}", "{CBDDE170-6EA5-42BD-9E19-FD41C653C24C}",
+    "{61224302-BDB0-49F4-90A8-040413AD22E6}", "{08AA4590-AA7A-4214-9247-A41F90964373}",
+    "{2C124000-530B-499E-8755-F7FA2D1697AE}", "{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}",
+    "{0042C7A4-2666-4631-AB50-E4861A42D8A9}", "{677817B2-37C9-4CBC-9379-35EC7536AEBE}",
+    "{D79B891D-E6B7-452A-982B-3341B33093C8}", "{EE8AC39A-4B29-4360-93BC-180F3113224B}",
+    "{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}", "{D25485F0-5276-46EA-8563-4797343763D3}",
+    "{6012936F-BD4D-42E5-8E84-034FD45D1F57}", "{C3C252F8-716A-47FA-9E3A-E3C34D54B2F9}",
+    "{F95E384A-A861-4CDA-AFD8-2078F59295BE}", "{C9DFB78D-2AAB-4AE7-B470-51346D2D3323}",
+    "{2753196D-0BA7-4708-A021-3E73C73E996B}", "{CFB563FF-C130-4F9C-B067-D1CE2B589561}",
+    "{91290A5B-3CFC-4A45-A936-58E8E81159FC}", "{CC13BEB2-8261-4A1E-B2D2-55E047F8D7CF}",
+    "{C6292764-DCCE-42A9-A7A5-91BC4389542C}", "{C45C3363-5DC0-4FA1-8511-59B455EB0443}",
+    "{67CFCF85-5D03-4D9F-A3ED-F9DAD1B03D19}", "{86545D06-1B19-4E7C-94F9-422B57D7FBC5}",
+    "{055860D7-38F0-430E-BBCE-DA90A00FC07B}", "{5F8FC91B-8047-4791-A175-41CCDB4AC4F9}",
+    "{871F4916-5348-40AD-A8CE-C788C78F90FB}", "{999DAEB2-CC85-4B98-9FA7-9D5BAC03DF88}",
+    "{75282A26-29F3-4688-831A-5E788A1343E9}",
+};
+static_assert(sizeof memoryTypes / sizeof memoryTypes[0] == 31, "an amplifier hands 31 types to its memories");
+constexpr const char* sceneTypes[] = {"{D9C9CC59-5A39-4563-9AC4-728A55D36687}",
+                                      "{B75AD26D-BC0D-4893-80D4-72A0153CB6EF}"};
+
+constexpr DWORD allData = 15;
+constexpr DWORD recallSafeData = 2;
+constexpr DWORD memoryDataFlags = 1 | 4 | 8;
+
+// The rate word memory 2 gets from an amplifier outside the RLQ series.
+void tellMemoryTwo(DocItem& amp, void* record)
+{
+    KXRecordArea zero{};
+    amp.DocItem::Set(&DocGuid::SampleRate, QStringLiteral("2"), record ? record : zero.bytes, nullptr);
+}
+
+} // namespace
+
+Amp::Amp(IUnknown* host, const tagKXAMP& record)
+    : m_host(host), m_info(record), m_mems(std::make_unique<Mems>()), m_scns(std::make_unique<Scns>())
+{
+    registerTypes();
+}
+
+Amp::~Amp()
+{
+    // The scenes go first: nothing of theirs refers to the memories, but the
+    // memories' engines may still call the document while they close.
+    m_scns.reset();
+    m_mems.reset();
+}
+
+void Amp::registerTypes()
+{
+    for (const char* type : memoryTypes)
+        addFunc(QLatin1String(type), m_mems.get());
+    for (const char* type : sceneTypes)
+        addFunc(QLatin1String(type), m_scns.get());
+}
+
+QString Amp::desc() const
+{
+    return wideToString(record()->desc);
+}
+
+bool Amp::tellsMemoryOnStateChange(const QString& desc, DWORD from, DWORD to)
+{
+    return !desc.contains(QLatin1String("RLQ")) && (from == 2 || from == 3) && (to == 0 || to == 1);
+}
+
+bool Amp::isSceneMemory(const QString& memoryPath) const
+{
+    return m_scns->isSceneMemory(memoryPath);
+}
+
+bool Amp::computeFolder(const QString& path)
+{
+    KXComPtr<IKXClientServices> services;
+    KXComPtr<IKXEventList> events;
+    if (!documentInterfaces(m_host, services, events))
+        return false;
+    m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + path);
+    return true;
+}
+
+bool Amp::init(const QString& path)
+{
+    if (FAILED(m_mems->createFromDesc(desc(), m_host, path, false)))
+        return false;
+    GUID startup = GUID_NULL;
+    if (!m_scns->loadPresets(m_host, desc(), path, startup))
+        qCWarning(lcDoc) << "the preset scenes of" << desc() << "are incomplete";
+    if (startup != GUID_NULL) {
+        KXRecordArea area{};
+        auto* request = reinterpret_cast<KXSceneRequest*>(area.bytes);
+        stringToGuid(firstPathPart(path), request->device);
+        Set(&DocGuid::SceneRecall, guidToString(startup).toLower(), area.bytes, nullptr);
+    }
+    return computeFolder(path);
+}
+
+bool Amp::readXml(const QString& path, const QDomElement& element, const GUID& deviceId)
+{
+    stringToGuid(element.attribute(QStringLiteral("CurScn")), m_currentScene);
+    if (FAILED(m_mems->createFromDesc(desc(), m_host, path, true)))
+        return false;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("NZCardMap"))
+            m_mems->readCardsXml(child);
+        else if (child.tagName() == QLatin1String("SceneMap"))
+            m_scns->readXml(child, desc());
+    }
+    if (!computeFolder(path))
+        return false;
+    if (FAILED(loadData(allData, deviceId)))
+        return false;
+    if (!desc().contains(QLatin1String("RLQ")))
+        tellMemoryTwo(*this, nullptr);
+    m_sceneEdited = docxml::toDword(element.attribute(QStringLiteral("EditFlag")));
+    return true;
+}
+
+HRESULT Amp::writeXml(QDomElement& ampMap, int index)
+{
+    const tagKXAMP* r = record();
+    QDomElement element = docxml::appendElement(ampMap, QStringLiteral("Amp"));
+    element.setAttribute(QStringLiteral("ID"), guidToString(r->id));
+    element.setAttribute(QStringLiteral("No"), QString::number(r->no));
+    element.setAttribute(QStringLiteral("Label"), wideToString(r->label));
+    element.setAttribute(QStringLiteral("Desc"), desc());
+    element.setAttribute(QStringLiteral("FIndex"), QString::number(index));
+    element.setAttribute(QStringLiteral("CurScn"), guidToString(m_currentScene));
+    element.setAttribute(QStringLiteral("EditFlag"), QString::number(m_sceneEdited));
+    if (FAILED(m_mems->writeCardsXml(element, desc())))
+        return E_FAIL;
+    QDomElement sceneMap = docxml::appendElement(element, QStringLiteral("SceneMap"));
+    if (!m_scns->writeXml(sceneMap))
+        return E_FAIL;
+    return FAILED(saveData(allData)) ? E_FAIL : S_OK;
+}
+
+HRESULT Amp::saveData(DWORD flags)
+{
+    if ((flags & memoryDataFlags) && FAILED(m_mems->writeMemFiles(flags, m_folder, desc())))
+        return E_FAIL;
+    if ((flags & recallSafeData) && FAILED(m_scns->saveRecallSafe(m_folder, m_mems.get())))
+        return E_FAIL;
+    return S_OK;
+}
+
+HRESULT Amp::loadData(DWORD flags, const GUID&)
+{
+    if ((flags & memoryDataFlags) && FAILED(m_mems->readMemFiles(flags, desc())))
+        return E_FAIL;
+    if ((flags & recallSafeData) && FAILED(m_scns->loadRecallSafe(m_folder, m_mems.get())))
+        return E_FAIL;
+    return S_OK;
+}
+
+// ---- requests --------------------------------------------------------------------------------
+
+HRESULT Amp::Get(const GUID* type, const QString& path, void* out)
+{
+    if (!out)
+        return E_POINTER;
+    if (isRequestType(type, DocGuid::Amplifier))
+        return copyAmpRecord(record(), static_cast<tagKXAMP*>(out)) ? S_OK : E_FAIL;
+    if (isRequestType(type, DocGuid::DeviceStatus)) {
+        std::memcpy(out, &m_state, sizeof m_state);
+        return S_OK;
+    }
+    if (isRequestType(type, DocGuid::CurrentState))
+        return m_scns->Get(&DocGuid::Scene, guidToString(m_currentScene).toLower(), out);
+    if (isRequestType(type, DocGuid::SceneEdited)) {
+        std::memcpy(out, &m_sceneEdited, sizeof m_sceneEdited);
+        return S_OK;
+    }
+    return DocItem::Get(type, path, out);
+}
+
+HRESULT Amp::Set(const GUID* type, const QString& path, void* record, GUID* change)
+{
+    if (!type)
+        return E_FAIL;
+    const GUID& t = *type;
+    if (t == DocGuid::Amplifier) {
+        if (!record)
+            return E_POINTER;
+        const auto* in = static_cast<const tagKXAMP*>(record);
+        reportChange(change, DocGuid::AmpChanged);
+        m_info.setName(wideToString(in->label));
+        if (in->label && !m_info.record()->label)
+            return E_FAIL;
+        m_info.record()->no = in->no;
+        return S_OK;
+    }
+    if (t == DocGuid::DeviceStatus)
+        return setState(type, path, record, change);
+    if (t == DocGuid::CurrentState) {
+        if (!record)
+            return E_POINTER;
+        std::memcpy(&m_currentScene,
+                    static_cast<const BYTE*>(record) + offsetof(tagKXCUR, scn) + offsetof(tagKXSCN, id),
+                    sizeof m_currentScene);
+        reportChange(change, DocGuid::CurrentState);
+        return S_OK;
+    }
+    if (t == DocGuid::SceneStore || t == DocGuid::SceneRecall)
+        return storeOrRecall(t, path, record, change);
+    if (t == DocGuid::SceneEdited) {
+        const DWORD flag = firstWord(record);
+        if (flag != m_sceneEdited) {
+            m_sceneEdited = flag;
+            reportChange(change, DocGuid::SceneEdited);
+        }
+        return S_OK;
+    }
+    if (t == DocGuid::SceneMemoryEdited) {
+        const DWORD flag = firstWord(record);
+        if (m_scns->isSceneMemory(path) && flag != m_sceneEdited)
+            m_sceneEdited = flag;
+        return S_OK;
+    }
+    if (t == DocGuid::SaveData)
+        return saveData(firstWord(record));
+    if (t == DocGuid::LoadData) {
+        GUID device{};
+        if (!stringToGuid(firstPathPart(path), device))
+            return E_FAIL;
+        return loadData(firstWord(record), device);
+    }
+    return DocItem::Set(type, path, record, change);
+}
+
+HRESULT Amp::setState(const GUID*, const QString&, void* record, GUID* change)
+{
+    const DWORD next = firstWord(record);
+    if (tellsMemoryOnStateChange(desc(), m_state, next))
+        tellMemoryTwo(*this, record);
+    m_state = next;
+    reportChange(change, DocGuid::DeviceStatus);
+    return S_OK;
+}
+
+HRESULT Amp::storeOrRecall(const GUID& type, const QString& path, void* record, GUID* change)
+{
+    if (!m_mems || !m_scns)
+        return E_FAIL;
+    if (!record)
+        return E_POINTER;
+    const auto& request = *static_cast<const KXSceneRequest*>(record);
+    HRESULT hr = S_OK;
+    if (type == DocGuid::SceneStore) {
+        hr = m_scns->storeScene(path, request, m_mems.get());
+        if (FAILED(hr))
+            return hr;
+        reportChange(change, DocGuid::SceneStore);
+    } else {
+        reportChange(change, DocGuid::SceneRecall);
+        hr = m_scns->recallScene(path, request, m_mems.get());
+        if (FAILED(hr))
+            return hr;
+    }
+    m_sceneEdited = 0;
+    stringToGuid(path, m_currentScene);
+    return hr;
+}
+
+HRESULT Amp::Remove(const GUID* type, const QString& path, void* record, GUID* change)
+{
+    if (isRequestType(type, DocGuid::Amplifier)) {
+        if (!m_folder.isEmpty() && QFileInfo(m_folder).isDir())
+            removeDirTree(m_folder);
+        return S_OK;
+    }
+    if (isRequestType(type, DocGuid::Scene))
+        return m_scns->removeScene(path, m_mems.get(), change);
+    if (isRequestType(type, DocGuid::AllScenes))
+        return m_scns->removeAllScenes(m_mems.get(), change);
+    return DocItem::Remove(type, path, record, change);
+}

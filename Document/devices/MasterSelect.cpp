@@ -1,0 +1,158 @@
+#include "MasterSelect.h"
+
+#include "DescAttrMaps.h"
+#include "DevDesc.h"
+#include "DeviceGuids.h"
+#include "DocPath.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "KXInterfaces.h"
+
+#include <cstring>
+
+namespace {
+
+// The common memory whose cards the master select offers or withdraws.
+constexpr char commonMemory[] = "17";
+constexpr DWORD askValue = 16;
+constexpr DWORD notOffered = 0x1000000u;
+constexpr int prmNameSlot = 6;
+
+KXComPtr<IKXEventList> eventList(IUnknown* host)
+{
+    KXComPtr<IKXEventList> events;
+    if (host)
+        host->QueryInterface(IID_IKXEventList, events.putVoid());
+    return events;
+}
+
+// The parameter named `prmName` of the element named `elmName` in the first
+// instance, copied into `found`; false when there is none.
+bool findParameter(const tagKXELM_EXS& elements, const QString& elmName, const QString& prmName, KXPrmInfo& found)
+{
+    for (ULONG e = 0; e < elements.count && elements.items; ++e) {
+        const tagKXELM_EX& element = elements.items[e];
+        if (wideToString(element.elm.name) != elmName || !element.lists)
+            continue;
+        const tagKXPRMS& prms = element.lists[0];
+        for (ULONG p = 0; p < prms.count && prms.items; ++p) {
+            const KXPRM_VAL& name = prms.items[p].vals[prmNameSlot];
+            if (name.type == KXPrmType::Text && wideToString(name.value.str) == prmName)
+                return copyPrmRecord(&prms.items[p], found.record());
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+MasterSelect::MasterSelect(IUnknown* host, const QString& descName, const GUID& deviceId) : m_host(host)
+{
+    DevDesc desc;
+    desc.load(deviceFilePath(descName));
+    QString id;
+    if (!desc.getMasterSelectsId(id))
+        return;
+    m_basePath = appendPath(appendPath(guidToString(deviceId), QLatin1String(kxNullGuidText)), id);
+    getMasterSelects(desc, m_map);
+}
+
+void MasterSelect::fillAddress(void* record, const QString& path, int first)
+{
+    auto* prm = static_cast<tagKXPRM*>(record);
+    prm->id.cpt = WORD(pathPart(path, first).toUInt());
+    prm->id.elm = WORD(pathPart(path, first + 1).toUInt());
+    prm->id.x = WORD(pathPart(path, first + 2).toUInt());
+    prm->id.y = WORD(pathPart(path, first + 3).toUInt());
+    prm->id.prm = WORD(pathPart(path, first + 4).toUInt());
+    prm->id.index = pathPart(path, first + 5).toUInt();
+    prm->select = askValue;
+}
+
+QString MasterSelect::valueText(const void* value)
+{
+    const auto& v = *static_cast<const KXPRM_VAL*>(value);
+    const auto& u = v.value;
+    switch (v.type) {
+    case KXPrmType::Int8:
+        return QString::number(u.i8);
+    case KXPrmType::Int16:
+        return QString::number(u.i16);
+    case KXPrmType::Int32:
+        return QString::number(u.i32);
+    case KXPrmType::UInt8:
+        return QString::number(u.u8);
+    case KXPrmType::UInt16:
+        return QString::number(u.u16);
+    case KXPrmType::UInt32:
+        return QString::number(u.u32);
+    case KXPrmType::Bits8:
+        return u.u8 ? QStringLiteral("true") : QStringLiteral("false");
+    case KXPrmType::Bits16:
+        return u.u16 ? QStringLiteral("true") : QStringLiteral("false");
+    case KXPrmType::Bits32:
+        return u.u32 ? QStringLiteral("true") : QStringLiteral("false");
+    case KXPrmType::Float:
+        return QString::number(double(u.f), 'g');
+    case KXPrmType::Double:
+        return QString::number(u.d, 'g');
+    case KXPrmType::Text:
+        return wideToString(u.str);
+    default:
+        return QString();
+    }
+}
+
+bool MasterSelect::refresh()
+{
+    KXComPtr<IKXEventList> events = eventList(m_host);
+    if (!events || m_basePath.isEmpty())
+        return false;
+    KXPrmInfo prm;
+    fillAddress(prm.record(), m_basePath, 3);
+    DocPath path(m_basePath);
+    if (FAILED(events->Get(&DocGuid::Parameter, path.record(), prm.record())))
+        return false;
+    return apply(m_basePath, prm.record());
+}
+
+bool MasterSelect::apply(const QString& path, const void* record)
+{
+    KXComPtr<IKXEventList> events = eventList(m_host);
+    if (!events)
+        return false;
+    if (path != m_basePath)
+        return true;
+    if (!record)
+        return false;
+    const auto* prm = static_cast<const tagKXPRM*>(record);
+    const auto found = m_map.constFind(valueText(&prm->vals[kxPrmValueSlot]));
+    if (found == m_map.constEnd())
+        return false;
+    const QString type = pathPart(found.value(), 0);
+    const QString groupPath = pathHead(2, path) + QLatin1Char('/') + QLatin1String(commonMemory);
+
+    DocPath group(groupPath);
+    tagKXCPTS cpts{};
+    if (FAILED(events->GetList(&DocGuid::Component, group.record(), &cpts)))
+        return false;
+    for (ULONG c = 0; c < cpts.count && cpts.items; ++c) {
+        const DWORD number = cpts.items[c].number;
+        DocPath cptPath(groupPath + QLatin1Char('/') + QString::number(number));
+        tagKXELM_EXS elements{};
+        KXPrmInfo doubleFs;
+        const bool has = SUCCEEDED(events->GetList(&DocGuid::ElementExtension, cptPath.record(), &elements))
+                         && findParameter(elements, QStringLiteral("In"), QStringLiteral("DoubleFs"), doubleFs);
+        freeElmExRecords(&elements);
+        if (!has)
+            continue;
+        const bool selected = type.startsWith(QLatin1String("Slot"))
+                              && QString::number(number) == QString::number(type.mid(4).toInt());
+        doubleFs.record()->id.cpt = WORD(number);
+        doubleFs.record()->select = selected ? 0 : notOffered;
+        events->Set(&DocGuid::InitComponent, group.record(), doubleFs.record());
+    }
+    freeCptRecords(&cpts);
+    return true;
+}

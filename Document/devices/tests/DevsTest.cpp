@@ -1,0 +1,283 @@
+// Devices and amplifiers in the document: insertion with the common
+// amplifier, memories and preset scenes, folder indexes and folders, device
+// states and unbinding, the master select.
+
+#include "DeviceTestSupport.h"
+
+#include "Amp.h"
+#include "DeviceGuids.h"
+#include "GuidPath.h"
+#include "PreferenceGuids.h"
+#include "PrmValue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+QString commonAmp(const QString& device)
+{
+    return device + "/" + kxNullGuidText;
+}
+
+class Devices : public DeviceFixture {
+protected:
+    // Preset files for both scenes of "TestAmp": memory 1 at -20 dB, memory 2
+    // at -30 dB, as a device of the model stores them.
+    void makePresets()
+    {
+        const QString maker = deviceId(99);
+        ASSERT_EQ(insertDevice(maker, "TestAmp"), S_OK);
+        ASSERT_EQ(writeAttenuation(commonAmp(maker), 1, -20), S_OK);
+        ASSERT_EQ(writeAttenuation(commonAmp(maker), 2, -30), S_OK);
+        ASSERT_EQ(storeScene(commonAmp(maker), kStartupScene), S_OK);
+        const QString stored = setupFolder() + "Devs/1/1/";
+        for (const char* mem : {"1", "2"}) {
+            const QString presets = appDir + "/Devices/Presets/TestAmp/" + mem + "/";
+            ASSERT_TRUE(QDir().mkpath(presets));
+            for (const char* scene : {kStartupScene, kSecondScene})
+                ASSERT_TRUE(QFile::copy(stored + mem + "/" + kStartupScene, presets + scene));
+        }
+        ASSERT_EQ(devs().Remove(&DocGuid::Device, maker.toLower(), nullptr, nullptr), S_OK);
+    }
+
+    void setKeepBinding(LONG keep)
+    {
+        KXPrefInfo preference;
+        preference.record()->kind = DocGuid::KeepBindingOffline;
+        preference.record()->value.type = KXPrmType::Int32;
+        preference.record()->value.value.i32 = keep;
+        ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
+    }
+
+    void bind(const QString& device, const QString& mac)
+    {
+        KXDevInfo record;
+        DocPath path(device);
+        ASSERT_EQ(list->Get(&DocGuid::Device, path.record(), record.record()), S_OK);
+        record.setMac(mac);
+        ASSERT_EQ(list->Set(&DocGuid::Device, path.record(), record.record()), S_OK);
+    }
+
+    QString macOf(const QString& device)
+    {
+        KXDevInfo record;
+        DocPath path(device);
+        EXPECT_EQ(list->Get(&DocGuid::Device, path.record(), record.record()), S_OK);
+        return wideToString(record.record()->mac);
+    }
+
+    HRESULT setState(const QString& ampPath, DWORD state)
+    {
+        KXRecordArea record{};
+        std::memcpy(record.bytes, &state, sizeof state);
+        DocPath path(ampPath);
+        return list->Set(&DocGuid::DeviceStatus, path.record(), record.bytes);
+    }
+};
+
+TEST_F(Devices, ANewDeviceHasItsCommonAmplifierMemoriesPresetScenesAndItsStartupSceneRecalled)
+{
+    makePresets();
+    sink1.notes.clear();
+    const QString device = deviceId(1);
+    const QString amp = commonAmp(device);
+    ASSERT_EQ(insertDevice(device, "TestAmp", "Front"), S_OK);
+    EXPECT_TRUE(sink1.events().contains(text(DocGuid::DeviceInserted)));
+
+    EXPECT_EQ(ampIds(device), QStringList{kxNullGuidText});
+    KXAmpInfo common;
+    DocPath ampPath(amp);
+    ASSERT_EQ(list->Get(&DocGuid::Amplifier, ampPath.record(), common.record()), S_OK);
+    EXPECT_EQ(wideToString(common.record()->desc), "TestAmp");
+    EXPECT_EQ(wideToString(common.record()->label), "Front");
+    EXPECT_EQ(memoryIds(amp), (QStringList{"1", "17", "2", "3"}));
+
+    EXPECT_EQ(sceneIds(amp), (QStringList{kStartupScene, kSecondScene}));
+    KXScnInfo startup;
+    DocPath startupPath(amp + "/" + kStartupScene);
+    ASSERT_EQ(list->Get(&DocGuid::Scene, startupPath.record(), startup.record()), S_OK);
+    EXPECT_EQ(startup.record()->flags, 0x00030003u);
+    EXPECT_EQ(wideToString(startup.record()->label), "Startup");
+    EXPECT_EQ(sceneItems(amp + "/" + kStartupScene),
+              (QStringList{QString("1=") + kStartupScene, QString("2=") + kStartupScene}));
+    EXPECT_TRUE(QFileInfo::exists(setupFolder() + "Devs/1/1/2/" + kSecondScene));
+
+    // The startup scene is recalled and current.
+    EXPECT_EQ(readAttenuation(amp, 1), -20);
+    EXPECT_EQ(readAttenuation(amp, 2), -30);
+    EXPECT_EQ(firstWordOf(DocGuid::SceneEdited, amp), 0u);
+    KXScnInfo current;
+    ASSERT_EQ(devs().Get(&DocGuid::CurrentState, amp.toLower(), current.record()), S_OK);
+    EXPECT_EQ(guidToString(current.record()->id), kStartupScene);
+    // The model's master select picks the internal source: 48 kHz.
+    EXPECT_EQ(firstWordOf(DocGuid::SamplingFrequency, device), 48000u);
+}
+
+TEST_F(Devices, WithoutPresetFilesADeviceHasNoScenesAndKeepsItsDefaults)
+{
+    const QString amp = commonAmp(deviceId(1));
+    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+    EXPECT_TRUE(sceneIds(amp).isEmpty());
+    EXPECT_EQ(firstWordOf(DocGuid::SceneEdited, amp), 1u);
+    // Only a parameter of a scene memory changes the project.
+    DocPath sceneParameter(amp + "/1/1/5/0/0/1/0");
+    DocPath commonParameter(amp + "/17/1/3/0/0/1/0");
+    EXPECT_TRUE(core->isProjectParameter(sceneParameter.record()));
+    EXPECT_FALSE(core->isProjectParameter(commonParameter.record()));
+
+    // A model whose memories cannot be made leaves no device behind.
+    EXPECT_EQ(insertDevice(deviceId(2), "TestBad"), E_FAIL);
+    EXPECT_EQ(devs().count(), 1);
+    EXPECT_EQ(insertDevice(deviceId(1), "TestAmp"), E_FAIL) << "the key is taken";
+    ASSERT_EQ(insertDevice(deviceId(3), "TestRLQ"), S_OK);
+    EXPECT_EQ(devs().folderIndex(deviceId(3).toLower()), 2) << "the failed insertions freed their indexes";
+}
+
+TEST_F(Devices, ARemovedDeviceTakesItsFolderAndItsIndexIsReusedCleanly)
+{
+    const QString first = deviceId(1);
+    const QString second = deviceId(2);
+    ASSERT_EQ(insertDevice(first, "TestAmp"), S_OK);
+    ASSERT_EQ(insertDevice(second, "TestAmp"), S_OK);
+    EXPECT_EQ(devs().folderIndex(first.toLower()), 1);
+    EXPECT_EQ(devs().folderIndex(second.toLower()), 2);
+
+    // The data files land in the numbered folders.
+    KXRecordArea all{};
+    all.bytes[0] = 15;
+    for (const QString& device : {first, second}) {
+        DocPath path(commonAmp(device));
+        ASSERT_EQ(list->Set(&DocGuid::SaveData, path.record(), all.bytes), S_OK);
+    }
+    const QString devsFolder = setupFolder() + "Devs/";
+    ASSERT_TRUE(QFileInfo::exists(devsFolder + "1/1/1/current"));
+    ASSERT_TRUE(QFileInfo::exists(devsFolder + "2/1/2/ExBit")) << "memory 2 raises alerts";
+    EXPECT_TRUE(QFileInfo::exists(devsFolder + "2/1/1/ExBit")) << "memory 1 holds roles";
+    EXPECT_FALSE(QFileInfo::exists(devsFolder + "2/1/17/ExBit"));
+    EXPECT_TRUE(QFileInfo::exists(devsFolder + "2/1/1/recallsafe"));
+
+    DocPath firstPath(first);
+    KXRecordArea record{};
+    ASSERT_EQ(list->Remove(&DocGuid::Device, firstPath.record(), record.bytes), S_OK);
+    EXPECT_FALSE(QFileInfo::exists(devsFolder + "1"));
+    EXPECT_TRUE(QFileInfo::exists(devsFolder + "2/1/1/current"));
+
+    const QString third = deviceId(3);
+    ASSERT_EQ(insertDevice(third, "TestAmp"), S_OK);
+    EXPECT_EQ(devs().folderIndex(third.toLower()), 1);
+    EXPECT_FALSE(QFileInfo::exists(devsFolder + "1/1/1/current")) << "no old file meets the new device";
+
+    // An amplifier's index is the smallest free one of its device.
+    ASSERT_EQ(insertAmp(third, ampId(1), "TestRLQ"), S_OK);
+    EXPECT_EQ(ampIds(third), (QStringList{kxNullGuidText, ampId(1)}));
+    EXPECT_EQ(insertAmp(third, ampId(2), "TestBad"), E_FAIL);
+    EXPECT_EQ(ampIds(third).size(), 2);
+    DocPath ampPath(third + "/" + ampId(1));
+    ASSERT_EQ(list->Set(&DocGuid::SaveData, ampPath.record(), all.bytes), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(devsFolder + "1/2/2/current"));
+    ASSERT_EQ(list->Remove(&DocGuid::Amplifier, ampPath.record(), record.bytes), S_OK);
+    EXPECT_FALSE(QFileInfo::exists(devsFolder + "1/2"));
+    ASSERT_EQ(insertAmp(third, ampId(3), "TestRLQ"), S_OK);
+    EXPECT_EQ(ampIds(third).size(), 2);
+}
+
+TEST(AmpStateChange, OnlyAnAmplifierOutsideTheRlqSeriesGoingOfflineTellsMemoryTwo)
+{
+    const struct {
+        const char* desc;
+        DWORD from;
+        DWORD to;
+        bool tells;
+    } cases[] = {
+        {"TestAmp", 3, 0, true}, {"TestAmp", 2, 1, true},  {"TestAmp", 3, 2, false},
+        {"TestAmp", 1, 0, false}, {"TestRLQ", 3, 0, false}, {"TestAmp", 0, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 -> %3").arg(c.desc).arg(c.from).arg(c.to).toStdString());
+        EXPECT_EQ(Amp::tellsMemoryOnStateChange(c.desc, c.from, c.to), c.tells);
+    }
+}
+
+TEST_F(Devices, GoingOfflineUnbindsADeviceUnlessThePreferenceKeepsIt)
+{
+    const QString device = deviceId(1);
+    const QString amp = commonAmp(device);
+    ASSERT_EQ(insertDevice(device, "TestAmp"), S_OK);
+    bind(device, "00:11:22:33:44:55");
+
+    ASSERT_EQ(setState(amp, 3), S_OK);
+    EXPECT_EQ(firstWordOf(DocGuid::DeviceStatus, amp), 3u);
+    EXPECT_EQ(macOf(device), "00:11:22:33:44:55");
+    sink1.notes.clear();
+    ASSERT_EQ(setState(amp, 0), S_OK);
+    EXPECT_EQ(macOf(device), "");
+    ASSERT_EQ(sink1.events(), (QStringList{text(DocGuid::DeviceChanged), text(DocGuid::DeviceStatus)}));
+    const Note& unbound = sink1.notes.first();
+    EXPECT_EQ(unbound.path, device);
+    ASSERT_EQ(unbound.size, int(kxDevRecordSize));
+    EXPECT_EQ(reinterpret_cast<const tagKXDEV*>(unbound.data.constData())->mac, nullptr);
+
+    setKeepBinding(1);
+    bind(device, "00:11:22:33:44:55");
+    ASSERT_EQ(setState(amp, 3), S_OK);
+    ASSERT_EQ(setState(amp, 0), S_OK);
+    EXPECT_EQ(macOf(device), "00:11:22:33:44:55");
+}
+
+TEST_F(Devices, UnbindingOfflineDevicesClearsOnlyThoseAtStateZero)
+{
+    const QString offline = deviceId(1);
+    const QString online = deviceId(2);
+    for (const QString& device : {offline, online}) {
+        ASSERT_EQ(insertDevice(device, "TestAmp"), S_OK);
+        bind(device, "mac of " + device);
+    }
+    ASSERT_EQ(setState(commonAmp(online), 3), S_OK);
+    sink1.notes.clear();
+    DocPath none("");
+    KXRecordArea record{};
+    ASSERT_EQ(list->Set(&DocGuid::UnbindOffline, none.record(), record.bytes), S_OK);
+    EXPECT_EQ(macOf(offline), "");
+    EXPECT_EQ(macOf(online), "mac of " + online);
+    EXPECT_EQ(sink1.events(), QStringList{text(DocGuid::DeviceChanged)});
+}
+
+TEST_F(Devices, MasterSelectSlot2OffersOnlyTheCardOfSlotTwo)
+{
+    const QString device = deviceId(1);
+    ASSERT_EQ(insertDevice(device, "TestAmp"), S_OK);
+    const QString common = commonAmp(device) + "/17";
+    // "DoubleFs" of the card's "In" element.
+    const auto offered = [&](WORD card) {
+        KXPrmInfo prm;
+        prm.record()->id = KXPRM_ID{card, 1, 0, 0, 2, 0, 0};
+        prm.record()->select = 16;
+        DocPath path(common);
+        EXPECT_EQ(list->Get(&DocGuid::Parameter, path.record(), prm.record()), S_OK);
+        return (prm.record()->select & 0x1000000u) == 0;
+    };
+    EXPECT_FALSE(offered(2)) << "the internal source offers no card";
+    EXPECT_FALSE(offered(3));
+
+    KXPrmInfo select;
+    select.record()->id = KXPRM_ID{1, 3, 0, 0, 1, 0, 0};
+    select.record()->select = 16;
+    DocPath path(common);
+    ASSERT_EQ(list->Get(&DocGuid::Parameter, path.record(), select.record()), S_OK);
+    // The master select is written at its own address.
+    const QString selectPath = (common + "/1/3/0/0/1/0").toLower();
+    setPrmValue(&select.record()->vals[kxPrmValueSlot], 1, QString());
+    ASSERT_EQ(devs().Set(&DocGuid::Parameter, selectPath, select.record(), nullptr), S_OK);
+    EXPECT_TRUE(offered(2));
+    EXPECT_FALSE(offered(3));
+
+    setPrmValue(&select.record()->vals[kxPrmValueSlot], 0, QString());
+    ASSERT_EQ(devs().Set(&DocGuid::Parameter, selectPath, select.record(), nullptr), S_OK);
+    EXPECT_FALSE(offered(2));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The data files of a memory: its current values, its scene files, its extra
+// bits and its recall-safe data, each one buffer of the memory engine, kept in
+// <amplifier data folder>/<memory number>. "current" and scene files are
+// scrambled, the others plain.
+
+#include "Mem.h"
+
+#include "DeviceGuids.h"
+#include "DocLog.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+#include "ScopedBuffer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr char currentFileName[] = "current";
+constexpr char exBitFileName[] = "ExBit";
+constexpr char recallSafeFileName[] = "recallsafe";
+constexpr char modelSafeFileName[] = "safe";
+
+// No memory writes anything near this; a larger file is damaged or not ours,
+// and reading it whole would only exhaust memory.
+constexpr qint64 maxDataFileSize = qint64(64) * 1024 * 1024;
+
+// The engine's buffer, freed on every way out.
+struct EngineBuffer {
+    tagKXPRESET preset{};
+    EngineBuffer() = default;
+    EngineBuffer(const EngineBuffer&) = delete;
+    EngineBuffer& operator=(const EngineBuffer&) = delete;
+    ~EngineBuffer() { freePresetRecord(&preset); }
+};
+
+bool readWholeFile(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() > maxDataFileSize) {
+        qCWarning(lcDoc) << "memory file" << path << "is larger than any memory file";
+        return false;
+    }
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+QString Mem::memoryFolder(const QString& folder) const
+{
+    return folder + QLatin1Char('/') + QString::number(record()->number);
+}
+
+HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QString& name, FileForm form)
+{
+    if (!m_engine)
+        return E_FAIL;
+    EngineBuffer buffer;
+    if (FAILED(m_engine->get(&engineGet, &buffer.preset)))
+        return E_FAIL;
+    const QString target = memoryFolder(folder);
+    if (!makePath(target))
+        return E_FAIL;
+    QFile file(target + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return E_FAIL;
+    const BYTE* bytes = buffer.preset.data;
+    DWORD length = buffer.preset.size;
+    ScopedBuffer scrambled;
+    if (form == FileForm::Scrambled) {
+        BYTE* out = nullptr;
+        if (!scrambled.scramble(bytes, length, &out, &length))
+            return E_FAIL;
+        bytes = out;
+    }
+    const qint64 written = length ? file.write(reinterpret_cast<const char*>(bytes), qint64(length)) : 0;
+    return written == qint64(length) ? S_OK : E_FAIL;
+}
+
+HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSet, DWORD recallFlag)
+{
+    if (!m_engine)
+        return E_FAIL;
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes))
+        return E_FAIL;
+    tagKXPRESET preset{DWORD(bytes.size()), reinterpret_cast<BYTE*>(bytes.data()), recallFlag};
+    ScopedBuffer plain;
+    if (form == FileForm::Scrambled) {
+        DWORD length = DWORD(bytes.size());
+        BYTE* out = nullptr;
+        if (!plain.unscramble(bytes.constData(), &length, &out))
+            return E_FAIL;
+        preset.size = length;
+        preset.data = out;
+    }
+    return m_engine->set(&engineSet, &preset);
+}
+
+HRESULT Mem::writeCurrent(const QString& folder)
+{
+    return writeBuffer(DocGuid::EngineCurrentGet, folder, QLatin1String(currentFileName), FileForm::Scrambled);
+}
+
+HRESULT Mem::writeExBit(const QString& folder)
+{
+    return writeBuffer(DocGuid::EngineExBitGet, folder, QLatin1String(exBitFileName), FileForm::Plain);
+}
+
+HRESULT Mem::writeRecallSafe(const QString& folder)
+{
+    return writeBuffer(DocGuid::RecallSafe, folder, QLatin1String(recallSafeFileName), FileForm::Plain);
+}
+
+HRESULT Mem::readExBit(const QString& dataName)
+{
+    if (!isPlainFileName(dataName))
+        return E_FAIL;
+    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Plain, DocGuid::EngineExBitSet,
+                      0);
+}
+
+HRESULT Mem::readRecallSafe(const QString& folder)
+{
+    if (!m_engine)
+        return E_FAIL;
+    const QString base = memoryFolder(folder) + QLatin1Char('/');
+    for (const char* name : {recallSafeFileName, modelSafeFileName}) {
+        const QString file = base + QLatin1String(name);
+        if (QFileInfo::exists(file))
+            return readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
+    }
+    return S_OK;
+}
+
+HRESULT Mem::storeFile(const QString& dataName, QMap<DWORD, QString>& names)
+{
+    if (!isPlainFileName(dataName)) {
+        qCWarning(lcDoc) << "scene data name" << dataName << "is no plain file name";
+        return E_FAIL;
+    }
+    const HRESULT hr = writeBuffer(DocGuid::EngineCurrentGet, m_folder, dataName, FileForm::Scrambled);
+    if (SUCCEEDED(hr))
+        names.insert(record()->number, dataName);
+    return hr;
+}
+
+HRESULT Mem::recallFile(const QString& dataName, DWORD recallFlag)
+{
+    if (!isPlainFileName(dataName)) {
+        qCWarning(lcDoc) << "scene data name" << dataName << "is no plain file name";
+        return E_FAIL;
+    }
+    return readBuffer(memoryFolder(m_folder) + QLatin1Char('/') + dataName, FileForm::Scrambled,
+                      DocGuid::EngineCurrentSet, recallFlag);
+}
+
+HRESULT Mem::removeFile(const QString& dataName)
+{
+    if (!m_engine || !isPlainFileName(dataName))
+        return E_FAIL;
+    return QFile::remove(memoryFolder(m_folder) + QLatin1Char('/') + dataName) ? S_OK : E_FAIL;
+}

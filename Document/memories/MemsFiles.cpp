@@ -1,0 +1,124 @@
+// The memory collection's side of the data files: which memories write and
+// read which files, for the amplifier (current values, extra bits) and the
+// scene collection (scene files, recall-safe files).
+
+#include "Mems.h"
+
+#include "DevDesc.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+#include "MyAttrs.h"
+
+namespace {
+
+constexpr DWORD currentFiles = 1;
+constexpr DWORD alertExBits = 4;
+constexpr DWORD roleExBits = 8;
+constexpr DWORD plainRecallBit = 0x80000000u;
+
+// The memory ids whose "ExBit" file the flags ask for; false when the
+// description's memories cannot be read.
+bool flaggedMemories(DWORD flags, const QString& descName, QStringList& flagged)
+{
+    DevDesc desc;
+    desc.load(deviceFilePath(descName));
+    MyMemToAttrs mems;
+    if (!desc.getMemAttrs(mems))
+        return false;
+    const QLatin1String on("1");
+    for (auto it = mems.cbegin(); it != mems.cend(); ++it) {
+        // storage/role/alert/linkmax/label/safe
+        if (((flags & alertExBits) && pathPart(it.value(), 2) == on)
+            || ((flags & roleExBits) && pathPart(it.value(), 1) == on))
+            flagged << it.key();
+    }
+    return true;
+}
+
+} // namespace
+
+HRESULT Mems::writeMemFiles(DWORD flags, const QString& folder, const QString& descName)
+{
+    QStringList flagged;
+    if (!flaggedMemories(flags, descName, flagged))
+        return E_FAIL;
+    for (auto it = begin(); it != end(); ++it) {
+        Mem* mem = it.value();
+        if ((flags & currentFiles) && FAILED(mem->writeCurrent(folder)))
+            return E_FAIL;
+        if (flagged.contains(it.key()) && FAILED(mem->writeExBit(folder)))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT Mems::readMemFiles(DWORD flags, const QString& descName)
+{
+    QStringList flagged;
+    if (!flaggedMemories(flags, descName, flagged))
+        return E_FAIL;
+    for (auto it = begin(); it != end(); ++it) {
+        Mem* mem = it.value();
+        if (!mem)
+            return E_FAIL;
+        // A memory without its files keeps what it has: not a failure.
+        if (flags & currentFiles)
+            mem->recallFile(QStringLiteral("current"), 0);
+        if (flagged.contains(it.key()))
+            mem->readExBit(QStringLiteral("ExBit"));
+    }
+    return S_OK;
+}
+
+HRESULT Mems::storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& existing,
+                              QMap<DWORD, QString>& stored, const QStringList& memoryList)
+{
+    for (auto it = begin(); it != end(); ++it) {
+        if (!memoryList.contains(it.key()))
+            continue;
+        Mem* mem = it.value();
+        const QString name = existing.value(mem->record()->number, guidToString(sceneId));
+        if (FAILED(mem->storeFile(name, stored)))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT Mems::recallSceneFile(DWORD sceneFlags, const tagKXSCN_ITEM& item)
+{
+    return withSceneMemory(item, [&](Mem& mem) {
+        return mem.recallFile(wideToString(item.data), (sceneFlags & plainRecallBit) ? 0 : 1);
+    });
+}
+
+HRESULT Mems::deleteSceneFile(const tagKXSCN_ITEM& item)
+{
+    return withSceneMemory(item, [&](Mem& mem) { return mem.removeFile(wideToString(item.data)); });
+}
+
+HRESULT Mems::withSceneMemory(const tagKXSCN_ITEM& item, const std::function<HRESULT(Mem&)>& work)
+{
+    const QString key = QString::number(item.mem);
+    if (!contains(key))
+        return S_FALSE;
+    Mem* mem = this->item(key);
+    return mem ? work(*mem) : E_FAIL;
+}
+
+HRESULT Mems::writeRecallSafe(const QString& folder, const QStringList& memoryList)
+{
+    for (auto it = begin(); it != end(); ++it) {
+        if (memoryList.contains(it.key()) && FAILED(it.value()->writeRecallSafe(folder)))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT Mems::readRecallSafe(const QString& folder, const QStringList& memoryList)
+{
+    for (auto it = begin(); it != end(); ++it) {
+        if (memoryList.contains(it.key()) && FAILED(it.value()->readRecallSafe(folder)))
+            return E_FAIL;
+    }
+    return S_OK;
+}

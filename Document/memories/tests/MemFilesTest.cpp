@@ -1,0 +1,164 @@
+// The data files of the memories: which files each flag writes, their forms,
+// the way back into the engine, the recall-safe file against the model's
+// "safe", and data names that are no plain file names.
+
+#include "CoreGuids.h"
+#include "KXInfo.h"
+#include "MemTestSupport.h"
+#include "MemoryGuids.h"
+#include "Mems.h"
+#include "PrmValue.h"
+#include "ScopedBuffer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFilesAmp = QStringLiteral("{11111111-2222-3333-4444-555555555555}/{66666666-7777-8888-9999-0000000000ff}");
+
+class MemoryFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerTestServers(m_dir, true);
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        ASSERT_EQ(m_mems.createFromDesc("MemDesc", m_host.unknown(), kFilesAmp, false), S_OK);
+        m_folder = m_mems.item("1")->folder();
+    }
+    void TearDown() override
+    {
+        m_mems.clearItems();
+        CoUninitialize();
+    }
+
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    LONG attenuation()
+    {
+        KXPrmInfo prm;
+        prm.record()->id = KXPRM_ID{1, 5, 0, 0, 1, 0, 0};
+        EXPECT_EQ(m_mems.item("1")->Get(&DocGuid::Parameter, "", prm.record()), S_OK);
+        const KXPRM_VAL& value = prm.record()->vals[kxPrmValueSlot];
+        return value.type == KXPrmType::Int16 ? value.value.i16 : value.value.i32;
+    }
+
+    void setAttenuation(LONG value)
+    {
+        KXPrmInfo prm;
+        prm.record()->id = KXPRM_ID{1, 5, 0, 0, 1, 0, 0};
+        ASSERT_EQ(m_mems.item("1")->Get(&DocGuid::Parameter, "", prm.record()), S_OK);
+        prm.record()->select = 16;
+        setPrmValue(&prm.record()->vals[kxPrmValueSlot], value, QString());
+        ASSERT_EQ(m_mems.item("1")->Set(&DocGuid::Parameter, "", prm.record(), nullptr), S_OK);
+    }
+
+    QTemporaryDir m_dir;
+    MemHost m_host{m_dir.filePath("setup") + "/"};
+    Mems m_mems;
+    QString m_folder;
+};
+
+TEST_F(MemoryFiles, EachFlagWritesItsFilesAndReadingRestoresTheValues)
+{
+    ASSERT_FALSE(QFileInfo::exists(m_folder));
+    setAttenuation(-18);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    for (const char* mem : {"1", "10", "2"}) {
+        SCOPED_TRACE(mem);
+        const QByteArray stored = bytesOf(m_folder + "/" + mem + "/current");
+        ScopedBuffer plain;
+        DWORD length = DWORD(stored.size());
+        BYTE* payload = nullptr;
+        ASSERT_TRUE(plain.unscramble(stored.constData(), &length, &payload)) << "current is scrambled";
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(payload), 4), "TMEM");
+        EXPECT_FALSE(QFileInfo::exists(m_folder + "/" + mem + "/ExBit"));
+    }
+
+    // Extra bits: 8 for the memories that hold roles (only 1), 4 for those
+    // that raise alerts (none); plain engine bytes.
+    ASSERT_EQ(m_mems.writeMemFiles(4, m_folder, "MemDesc"), S_OK);
+    EXPECT_FALSE(QFileInfo::exists(m_folder + "/1/ExBit"));
+    ASSERT_EQ(m_mems.writeMemFiles(8, m_folder, "MemDesc"), S_OK);
+    EXPECT_TRUE(bytesOf(m_folder + "/1/ExBit").startsWith("TMEM"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + "/2/ExBit"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + "/10/ExBit"));
+
+    // Reading passes over what is missing or damaged.
+    setAttenuation(-3);
+    ASSERT_TRUE(QFile::remove(m_folder + "/2/current"));
+    writeFile(m_folder + "/10/current", "damaged");
+    EXPECT_EQ(m_mems.readMemFiles(1 | 8, "MemDesc"), S_OK);
+    EXPECT_EQ(attenuation(), -18);
+}
+
+TEST_F(MemoryFiles, TheMemorysOwnRecallSafeFileWinsOverTheModelsSafeFile)
+{
+    Mem& mem = *m_mems.item("1");
+    ASSERT_EQ(mem.writeRecallSafe(m_folder), S_OK);
+    const QString recallSafe = m_folder + "/1/recallsafe";
+    const QString safe = m_folder + "/1/safe";
+    const QByteArray good = bytesOf(recallSafe);
+    ASSERT_TRUE(good.startsWith("TMEM"));
+    const QByteArray bad("not engine data");
+
+    const struct {
+        const char* name;
+        const QByteArray* recallSafe; // null: no file
+        const QByteArray* safe;
+        bool succeeds;
+    } cases[] = {
+        {"neither file", nullptr, nullptr, true},
+        {"only the model's file", nullptr, &good, true},
+        {"only the model's file, damaged", nullptr, &bad, false},
+        {"both, the memory's read", &good, &bad, true},
+        {"both, the memory's damaged", &bad, &good, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(recallSafe);
+        QFile::remove(safe);
+        if (c.recallSafe)
+            writeFile(recallSafe, *c.recallSafe);
+        if (c.safe)
+            writeFile(safe, *c.safe);
+        EXPECT_EQ(SUCCEEDED(m_mems.readRecallSafe(m_folder, {"1"})), c.succeeds);
+    }
+}
+
+TEST_F(MemoryFiles, ADataNameThatIsNoPlainFileNameIsRefused)
+{
+    Mem& mem = *m_mems.item("1");
+    for (const char* name : {"../escape", "a/b", "..\\b", "", ".", "/abs"}) {
+        SCOPED_TRACE(name);
+        QMap<DWORD, QString> names;
+        EXPECT_EQ(mem.storeFile(name, names), E_FAIL);
+        EXPECT_TRUE(names.isEmpty());
+        EXPECT_EQ(mem.recallFile(name, 1), E_FAIL);
+        EXPECT_EQ(mem.removeFile(name), E_FAIL);
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_folder + "/escape"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder + "/1/a"));
+    QMap<DWORD, QString> names;
+    ASSERT_EQ(mem.storeFile("plain", names), S_OK);
+    EXPECT_EQ(names.value(1), "plain");
+    EXPECT_EQ(mem.recallFile("plain", 1), S_OK);
+    EXPECT_EQ(mem.removeFile("plain"), S_OK);
+    EXPECT_EQ(mem.removeFile("plain"), E_FAIL);
+}
+
+} // namespace
