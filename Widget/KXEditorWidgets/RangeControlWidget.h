@@ -60,6 +60,7 @@ public:
     [[nodiscard]] int prmStatus() const { return m_prmStatus; }
     [[nodiscard]] int onlineFlag() const { return m_onlineFlag; }
     [[nodiscard]] bool hasOverlayFrame() const { return m_overlayFrame; }
+    [[nodiscard]] QObject* qObject() { return this; }
 
     // The role shared by every bound control.
     [[nodiscard]] static DWORD currentRole();

@@ -140,14 +140,14 @@ TEST(BoundWidget, RoleIsSharedByEveryBoundControl)
     b.control->setPrmInfo(intInfo(0, 10, 5, QString(), 0, kRole1Hidden));
     EXPECT_FALSE(b.control->isHidden()) << "role 0 has full access";
 
-    a.control->setCurrentRoleID(1);
+    // Only a's host tells its control, by the editor's signature text.
+    emit a.host.setCurrentRoleID(1);
     EXPECT_EQ(KXERangeControlWidget::currentRole(), 1u);
     EXPECT_FALSE(b.control->isHidden()) << "setting the role re-checks nothing";
     b.control->checkFlags();
     EXPECT_TRUE(b.control->isHidden());
 
     b.control->setCurrentRoleID(0);
-    a.control->checkFlags();
     b.control->checkFlags();
     EXPECT_FALSE(b.control->isHidden());
 }

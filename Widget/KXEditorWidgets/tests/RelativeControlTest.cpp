@@ -228,12 +228,12 @@ TEST(RelativeControl, FlagsOfTheMembersDecideEnabledAndShown)
 TEST(RelativeControl, UpdateParamBracketsUpdates)
 {
     RelativeSetup<KXEValueText> s({intInfo(0, 10, 5)}, "qt_dead_widget_1");
-    s.widget->updateParam(0);
+    emit s.host.updateParam(0);
     EXPECT_FALSE(s.widget->updatesEnabled());
-    s.widget->updateParam(2);
+    emit s.host.updateParam(2);
     EXPECT_FALSE(s.widget->updatesEnabled());
     EXPECT_FALSE(s.widget->isHidden());
-    s.widget->updateParam(1);
+    emit s.host.updateParam(1);
     EXPECT_TRUE(s.widget->updatesEnabled());
     EXPECT_TRUE(s.widget->isHidden()) << "1 re-checks the flags";
 }

@@ -22,6 +22,18 @@ bool WidgetHost::attach(QWidget* control)
             continue;
         ok = connect(control, w.signal, this, w.slot, Qt::DirectConnection) && ok;
     }
+    static const struct {
+        const char* signal;
+        const char* slot;
+    } broadcasts[] = {
+        {SIGNAL(setCurrentRoleID(DWORD)), SLOT(setCurrentRoleID(DWORD))},
+        {SIGNAL(updateParam(int)), SLOT(updateParam(int))},
+    };
+    for (const auto& b : broadcasts) {
+        if (control->metaObject()->indexOfSlot(b.slot + 1) < 0)
+            continue;
+        ok = connect(this, b.signal, control, b.slot, Qt::DirectConnection) && ok;
+    }
     return ok;
 }
 

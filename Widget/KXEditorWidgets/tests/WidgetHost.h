@@ -39,6 +39,11 @@ public:
     // one the control declares could not be connected.
     bool attach(QWidget* control);
 
+signals:
+    // What the editor sends every control of a window.
+    void setCurrentRoleID(DWORD role);
+    void updateParam(int status);
+
 public slots:
     void answerEditorType(int& type);
     void answerEditMode(bool& editMode);
