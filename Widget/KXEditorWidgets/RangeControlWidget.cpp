@@ -110,22 +110,33 @@ void KXERangeControlWidget::checkFlags()
     bool shown = true;
     if ((prmFlags() & KXPrmFlag::Disabled) || m_onlineFlag == kOnlineDisabled)
         enabled = false;
-    const int mode = modeBits(g_currentRole);
-    if (mode == 1)
-        enabled = false;
-    else if (mode == 2)
-        shown = false;
-    if (objectName().startsWith(kDeadPrefix))
-        shown = false;
     if (prmExFlags() & (KXPrmExFlag::Disabled1 | KXPrmExFlag::Disabled2))
         enabled = false;
-    if (queryEditMode())
-        enabled = true;
+    finishFlagRules(modeBits(g_currentRole), &enabled, &shown);
 
     if (enabled != isEnabled())
         setEnabled(enabled);
     else
         update();
+    applyShown(shown);
+}
+
+void KXERangeControlWidget::finishFlagRules(int accessMode, bool* enabled, bool* shown)
+{
+    if (accessMode == 1)
+        *enabled = false;
+    else if (accessMode == 2)
+        *shown = false;
+    if (objectName().startsWith(kDeadPrefix))
+        *shown = false;
+    // Edit mode overrides every reason to disable, so that the control can be
+    // selected; hiding stays.
+    if (queryEditMode())
+        *enabled = true;
+}
+
+void KXERangeControlWidget::applyShown(bool shown)
+{
     if (shown != !isExplicitlyHidden())
         setVisible(shown);
 }

@@ -136,8 +136,14 @@ protected:
     // Read once from the first control that asks, then shared.
     [[nodiscard]] int paintResolution() const;
     void setOnlineFlag(int flag) { m_onlineFlag = flag; }
-    // Not hidden by an explicit hide() or setVisible(false).
+    // Hidden by an explicit hide() or setVisible(false).
     [[nodiscard]] bool isExplicitlyHidden() const;
+    // The rules that every bound control shares after its own: the access
+    // mode of the current role (1 disables, 2 hides), the dead name that
+    // hides, and edit mode, which enables again.
+    void finishFlagRules(int accessMode, bool* enabled, bool* shown);
+    // Shows or hides unless the control already is so.
+    void applyShown(bool shown);
     // The widget's rectangle as an outline one pixel inside its edges, as
     // the frames are drawn.
     [[nodiscard]] QRect outlineRect() const;

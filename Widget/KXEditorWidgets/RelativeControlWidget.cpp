@@ -10,7 +10,6 @@
 
 namespace {
 
-const QLatin1String kDeadPrefix("qt_dead_widget_");
 const QLatin1String kInfinity("INFINITY");
 const QLatin1String kDotFont("ZAL Dot Font 1");
 constexpr int kScreenResolution = 96;
@@ -173,19 +172,10 @@ void KXERelativeControlWidget::checkFlags()
     }
     if (m_onlineFlag == kOnlineDisabled)
         enabled = false;
-    const int mode = m_control->columnState(0);
-    if (mode == 1)
-        enabled = false;
-    else if (mode == 2)
-        shown = false;
-    if (objectName().startsWith(kDeadPrefix))
-        shown = false;
-    if (queryEditMode())
-        enabled = true;
+    finishFlagRules(m_control->columnState(0), &enabled, &shown);
 
     setEnabled(enabled);
-    if (shown != !isExplicitlyHidden())
-        setVisible(shown);
+    applyShown(shown);
 }
 
 // ---- KXEValueText ----------------------------------------------------------------
