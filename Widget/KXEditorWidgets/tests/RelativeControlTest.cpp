@@ -1,5 +1,6 @@
 #include "ControlFixtures.h"
 #include "RelativeControlWidget.h"
+#include "SelectFrameOverlay.h"
 #include "WidgetHost.h"
 
 #include <gtest/gtest.h>
@@ -293,4 +294,35 @@ TEST(RelativeControl, PropertiesReadBackAsTheHostSetThem)
     EXPECT_EQ(text.parameterType(), 0);
     EXPECT_EQ(text.alignment(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(text.fillColor(), QColor(0x66, 0x66, 0x66));
+}
+
+namespace {
+QList<QWidget*> g_overlayAttached;
+QList<QWidget*> g_overlayDetached;
+} // namespace
+
+TEST(RelativeControl, SelectionFrameGoesToTheOverlayOnlyInCustomPanels)
+{
+    SelectFrameOverlay::setImplementation([](QWidget* w) { g_overlayAttached.append(w); },
+                                          [](QWidget* w) { g_overlayDetached.append(w); });
+    RelativeSetup<KXEValueGraph> panel({intInfo(0, 10, 5)});
+    panel.host.editorType = 6;
+    panel.widget->setShownSelectFrame(true);
+    panel.widget->setShownPrmLinkFrame(true);
+    panel.widget->setShownSelectFrame(false);
+    EXPECT_EQ(g_overlayAttached, QList<QWidget*>({panel.widget, panel.widget}))
+        << "every change of the frame word refreshes the registration";
+    EXPECT_EQ(g_overlayDetached, QList<QWidget*>({panel.widget}));
+
+    g_overlayAttached.clear();
+    RelativeSetup<KXEValueGraph> fixed({intInfo(0, 10, 5)});
+    fixed.widget->setShownSelectFrame(true);
+    QWidget parent;
+    BoundControl plain(&parent);
+    WidgetHost host;
+    host.editorType = 6;
+    ASSERT_TRUE(host.attach(&plain));
+    plain.setShownSelectFrame(true);
+    EXPECT_TRUE(g_overlayAttached.isEmpty()) << "a fixed editor, and a control without the overlay frame";
+    SelectFrameOverlay::setImplementation(nullptr, nullptr);
 }
