@@ -63,6 +63,15 @@ TEST(RelativeControl, ValueTextShowsTheLowestOrHighestMember)
     EXPECT_EQ(s.widget->shownText(), "t10") << "shown at the next update";
     s.widget->setValueStr(valueStr("c", "26", "t26"));
     EXPECT_EQ(s.widget->shownText(), "t40");
+
+    // Without a filled background only the text shows.
+    s.widget->resize(60, 14);
+    s.widget->setFillBackground(false);
+    const QRegion textOnly = s.widget->mask();
+    EXPECT_FALSE(textOnly.isEmpty());
+    EXPECT_FALSE(textOnly.contains(QPoint(1, 1)));
+    s.widget->setFillBackground(true);
+    EXPECT_TRUE(s.widget->mask().isEmpty());
 }
 
 TEST(RelativeControl, InfinityBecomesOneMark)
