@@ -112,6 +112,9 @@ public:
     virtual void subtractLineValue();
     // A description list has been applied completely at least once.
     [[nodiscard]] virtual bool isValid() const;
+    // Asks for a complete description again before the control counts as
+    // valid; nothing else changes.
+    void invalidate() { m_valid = false; }
     // Runs after a description list read the flag words and whenever a
     // value-string list changed one; a widget recomputes its state here.
     virtual void checkFlags();

@@ -1,0 +1,49 @@
+#include "EditorWidgetsPlugin.h"
+
+#include "WidgetCatalogue.h"
+
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+namespace {
+
+// One catalogue key as a form designer sees it: its group, the shared icon,
+// and no include file, tool tip or "What's this" text.
+class CatalogueWidget : public QDesignerCustomWidgetInterface {
+public:
+    explicit CatalogueWidget(QString key)
+        : m_key(std::move(key))
+    {
+    }
+
+    QString name() const override { return m_key; }
+    QString group() const override { return QLatin1String(WidgetCatalogue::kGroup); }
+    QString toolTip() const override { return {}; }
+    QString whatsThis() const override { return {}; }
+    QString includeFile() const override { return {}; }
+    QIcon icon() const override { return WidgetCatalogue::icon(); }
+    bool isContainer() const override { return false; }
+    QWidget* createWidget(QWidget* parent) override { return WidgetCatalogue::create(m_key, parent, nullptr); }
+
+private:
+    QString m_key;
+};
+
+} // namespace
+
+EditorWidgetsPlugin::EditorWidgetsPlugin(QObject* parent)
+    : QObject(parent)
+{
+    const QStringList keys = WidgetCatalogue::keys();
+    for (const QString& key : keys)
+        m_widgets.append(new CatalogueWidget(key));
+}
+
+EditorWidgetsPlugin::~EditorWidgetsPlugin()
+{
+    qDeleteAll(m_widgets);
+}
+
+QList<QDesignerCustomWidgetInterface*> EditorWidgetsPlugin::customWidgets() const
+{
+    return m_widgets;
+}

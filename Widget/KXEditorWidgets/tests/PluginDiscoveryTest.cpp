@@ -1,0 +1,82 @@
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QUiLoader>
+#include <QWidget>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+
+namespace {
+
+QDesignerCustomWidgetCollectionInterface* collection()
+{
+    static QPluginLoader loader(QString::fromUtf8(TARNEL_WIDGET_PLUGIN));
+    return qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+}
+
+} // namespace
+
+TEST(WidgetPlugin, MetadataNamesTheCollectionInterface)
+{
+    QPluginLoader loader(QString::fromUtf8(TARNEL_WIDGET_PLUGIN));
+    EXPECT_EQ(loader.metaData().value("IID").toString(),
+              "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface");
+    EXPECT_EQ(loader.metaData().value("className").toString(), "EditorWidgetsPlugin");
+}
+
+TEST(WidgetPlugin, OffersEveryKeyInOrderWithItsDescription)
+{
+    QDesignerCustomWidgetCollectionInterface* plugin = collection();
+    ASSERT_NE(plugin, nullptr);
+    const auto widgets = plugin->customWidgets();
+    ASSERT_EQ(widgets.size(), 83);
+    EXPECT_EQ(widgets.first()->name(), "KXELibraryFileName");
+    EXPECT_EQ(widgets.last()->name(), "KXERedundantLamp");
+    for (QDesignerCustomWidgetInterface* w : widgets) {
+        SCOPED_TRACE(w->name().toStdString());
+        EXPECT_EQ(w->group(), "KXEditorWidgets");
+        EXPECT_TRUE(w->toolTip().isNull());
+        EXPECT_TRUE(w->whatsThis().isNull());
+        EXPECT_TRUE(w->includeFile().isNull());
+        EXPECT_FALSE(w->isContainer());
+        EXPECT_FALSE(w->icon().isNull());
+    }
+
+    QUiLoader loader;
+    const QStringList available = loader.availableWidgets();
+    for (QDesignerCustomWidgetInterface* w : widgets)
+        EXPECT_TRUE(available.contains(w->name())) << w->name().toStdString();
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsAFormWithStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/RelativeControls.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* text = top->findChild<QWidget*>("levelText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->metaObject()->className(), "KXEValueText");
+    EXPECT_EQ(text->parentWidget(), top.get());
+    EXPECT_EQ(text->geometry(), QRect(10, 20, 60, 14));
+    EXPECT_EQ(text->property("viewType").toInt(), 1);
+    EXPECT_FALSE(text->property("fillBackground").toBool());
+    EXPECT_EQ(text->property("fillColor").value<QColor>(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(text->property("templateNamedID").toString(), "gain");
+    EXPECT_EQ(text->property("parameterType").toInt(), 3);
+
+    auto* button = top->findChild<QWidget*>("stepDown");
+    ASSERT_NE(button, nullptr);
+    EXPECT_STREQ(button->metaObject()->className(), "KXERelativeStepButton");
+    EXPECT_EQ(button->parentWidget(), top.get());
+    EXPECT_EQ(button->property("stepValue").toInt(), -2);
+    EXPECT_EQ(button->property("markType").toInt(), 1);
+    EXPECT_EQ(button->property("widgetIndex").toInt(), 4);
+    EXPECT_EQ(button->property("offButtonColor").value<QColor>(), QColor(0x80, 0x00, 0x00));
+    EXPECT_EQ(button->property("parameterType").toInt(), 2);
+}

@@ -1,0 +1,58 @@
+#include "WidgetCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSet>
+#include <QWidget>
+
+TEST(WidgetCatalogue, ListsTheKeysInCatalogueOrder)
+{
+    const QStringList keys = WidgetCatalogue::keys();
+    ASSERT_EQ(keys.size(), 83);
+    EXPECT_EQ(keys.first(), "KXELibraryFileName");
+    EXPECT_EQ(keys.last(), "KXERedundantLamp");
+    EXPECT_EQ(keys.at(43), "KXEValueText");
+    EXPECT_EQ(keys.at(56), "KXEGroupLineVoltMeter");
+    EXPECT_EQ(keys.at(64), "KXEValueGraph");
+    EXPECT_EQ(keys.at(65), "KXERelativeStepButton");
+    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()).size(), 83);
+    EXPECT_FALSE(keys.contains("-"));
+}
+
+TEST(WidgetCatalogue, CreatesTheClassOfTheKeyWithItsParentAndName)
+{
+    QWidget parent;
+    for (const char* key : {"KXEValueText", "KXEValueGraph", "KXERelativeStepButton"}) {
+        SCOPED_TRACE(key);
+        QWidget* w = WidgetCatalogue::create(QLatin1String(key), &parent, "made");
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), key);
+        EXPECT_EQ(w->parentWidget(), &parent);
+        EXPECT_EQ(w->objectName(), "made");
+        EXPECT_TRUE(w->inherits("KXERangeControlWidget"));
+    }
+}
+
+TEST(WidgetCatalogue, KeysThatBuildNothingGiveNull)
+{
+    QWidget parent;
+    for (const char* key : {"kxevaluetext", "KXEVALUETEXT", "", "-", "KXEGroupLineVoltMeter", "KXEGroupFanSpeedMeter",
+                            "QLabel", "KXEValueText "}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(WidgetCatalogue::create(QLatin1String(key), &parent, "x"), nullptr);
+    }
+    EXPECT_TRUE(parent.children().isEmpty());
+}
+
+TEST(WidgetCatalogue, IconIsTheOutlinedBox)
+{
+    const QImage icon = WidgetCatalogue::icon().pixmap(22, 22).toImage();
+    ASSERT_EQ(icon.size(), QSize(22, 22));
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(icon.pixel(0, 4)), 0) << "corner left out";
+    EXPECT_EQ(icon.pixelColor(1, 4), QColor(Qt::black));
+    EXPECT_EQ(icon.pixelColor(2, 5), QColor(0x4f, 0x50, 0x4f));
+    EXPECT_EQ(icon.pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_EQ(icon.pixelColor(10, 16), QColor(0xf7, 0xf7, 0xf7));
+}

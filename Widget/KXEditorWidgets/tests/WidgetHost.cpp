@@ -1,0 +1,64 @@
+#include "WidgetHost.h"
+
+#include <QMetaMethod>
+
+bool WidgetHost::attach(QWidget* control)
+{
+    static const struct {
+        const char* signal;
+        const char* slot;
+    } wiring[] = {
+        {SIGNAL(getEditorType(int&)), SLOT(answerEditorType(int&))},
+        {SIGNAL(isEditMode(bool&)), SLOT(answerEditMode(bool&))},
+        {SIGNAL(valueToStr(QString,KXPRM_VAL,QString&)), SLOT(answerValueText(QString,KXPRM_VAL,QString&))},
+        {SIGNAL(valueChanged(QString,QStringList,KXPRM_VAL,int,int)),
+         SLOT(takeValue(QString,QStringList,KXPRM_VAL,int,int))},
+        {SIGNAL(valueChanged(int,KXPRM_VAL,int,int)), SLOT(takeOffset(int,KXPRM_VAL,int,int))},
+    };
+    bool ok = true;
+    for (const auto& w : wiring) {
+        // SIGNAL() prefixes the code digit that connect() expects.
+        if (control->metaObject()->indexOfSignal(w.signal + 1) < 0)
+            continue;
+        ok = connect(control, w.signal, this, w.slot, Qt::DirectConnection) && ok;
+    }
+    static const struct {
+        const char* signal;
+        const char* slot;
+    } broadcasts[] = {
+        {SIGNAL(setCurrentRoleID(DWORD)), SLOT(setCurrentRoleID(DWORD))},
+        {SIGNAL(updateParam(int)), SLOT(updateParam(int))},
+    };
+    for (const auto& b : broadcasts) {
+        if (control->metaObject()->indexOfSlot(b.slot + 1) < 0)
+            continue;
+        ok = connect(this, b.signal, control, b.slot, Qt::DirectConnection) && ok;
+    }
+    return ok;
+}
+
+void WidgetHost::answerEditorType(int& type)
+{
+    ++editorTypeQueries;
+    type = editorType;
+}
+
+void WidgetHost::answerEditMode(bool& mode)
+{
+    mode = editMode;
+}
+
+void WidgetHost::answerValueText(QString, KXPRM_VAL, QString& text)
+{
+    text = displayText;
+}
+
+void WidgetHost::takeValue(QString namedAddress, QStringList idList, KXPRM_VAL val, int prmStatus, int fixedStatus)
+{
+    reports.append({namedAddress, idList, val, prmStatus, fixedStatus});
+}
+
+void WidgetHost::takeOffset(int linkID, KXPRM_VAL val, int parameterType, int eventStatus)
+{
+    relativeReports.append({linkID, val, parameterType, eventStatus});
+}

@@ -1,0 +1,73 @@
+#pragma once
+// A small stand-in for an editor window: it connects to a bound control by
+// signature text, as the editor does, answers the control's queries with
+// what the test sets, and records what the control reports.
+
+#include "KXSignalTypes.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QWidget>
+
+class WidgetHost : public QObject {
+    Q_OBJECT
+
+public:
+    struct Report {
+        QString address;
+        QStringList ids;
+        KXPRM_VAL value;
+        int status;
+        int fixed;
+    };
+    struct RelativeReport {
+        int linkID;
+        KXPRM_VAL value;
+        int parameterType;
+        int eventStatus;
+    };
+
+    int editorType = 0;
+    bool editMode = false;
+    QString displayText;
+    QList<Report> reports;
+    QList<RelativeReport> relativeReports;
+    int editorTypeQueries = 0;
+
+    // Connects every signal the control has of the host contract; false when
+    // one the control declares could not be connected.
+    bool attach(QWidget* control);
+
+signals:
+    // What the editor sends every control of a window.
+    void setCurrentRoleID(DWORD role);
+    void updateParam(int status);
+
+public slots:
+    void answerEditorType(int& type);
+    void answerEditMode(bool& editMode);
+    void answerValueText(QString namedAddress, KXPRM_VAL val, QString& text);
+    void takeValue(QString namedAddress, QStringList idList, KXPRM_VAL val, int prmStatus, int fixedStatus);
+    void takeOffset(int linkID, KXPRM_VAL val, int parameterType, int eventStatus);
+};
+
+// Stands for the relative number box of the value controls: what a relative
+// step button looks for (its class name, its address list, its slot).
+class KXERelativeNumberBox : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QStringList templateNamedAddressList READ namedAddressList WRITE setNamedAddressList)
+
+public:
+    using QWidget::QWidget;
+    [[nodiscard]] const QStringList& namedAddressList() const { return m_list; }
+    void setNamedAddressList(const QStringList& list) { m_list = list; }
+
+    QList<KXPRM_VAL> received;
+
+public slots:
+    void setRelativeValue(const KXPRM_VAL& value) { received.append(value); }
+
+private:
+    QStringList m_list;
+};
