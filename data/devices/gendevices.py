@@ -21,6 +21,8 @@ import sys
 import zlib
 from xml.sax.saxutils import quoteattr
 
+# The build runs this from the source tree, which it must not write into.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'Database'))
 import gentables  # noqa: E402  (the catalogue's one parser)
 

@@ -12,6 +12,7 @@
 #include "GuidPath.h"
 #include "KXCpt.h"
 #include "MyAttrs.h"
+#include "TestDatabases.h"
 #include "TestPaths.h"
 #include "UIDesc.h"
 
@@ -92,10 +93,7 @@ protected:
         const QString cacheKey = key + "/" + db;
         auto found = m_components.find(cacheKey);
         if (found == m_components.end()) {
-            QStringList names;
-            for (const auto& entry : CMakeInterface::databaseRecords(key, db.toLower()))
-                names << entry.first;
-            found = m_components.emplace(cacheKey, names).first;
+            found = m_components.emplace(cacheKey, CMakeInterface::databaseRecords(key, db.toLower()).keys()).first;
         }
         return found->second;
     }
@@ -191,8 +189,9 @@ TEST_F(ShippedDevices, EveryDescriptionNamesOnlyComponentsTheDatabasesServeUnder
         EXPECT_TRUE(QFile::exists(uiDescPath(model))) << uiDescPath(model).toStdString();
         QString lock;
         desc.devAttribute(QStringLiteral("cptlock"), lock);
-        if (!lock.isEmpty() && lock != "0")
+        if (!lock.isEmpty() && lock != "0") {
             EXPECT_TRUE(QFile::exists(deviceFilePath("CptLock" + lock)));
+        }
         EXPECT_TRUE(QFile::exists(deviceFilePath(model + "_VerDesc")));
     }
 }
@@ -219,8 +218,9 @@ TEST_F(ShippedDevices, ParametersTheSequencesLookUpLeadToAComponentOfTheirMemory
             unsigned int mem = 0;
             QString address;
             const bool found = loaded.desc.getPrmAddress(QLatin1String(lookup.id), mem, address);
-            if (lookup.amplifiers && amplifier)
+            if (lookup.amplifiers && amplifier) {
                 EXPECT_TRUE(found);
+            }
             if (!found)
                 continue;
             KXPRM_ID id{};

@@ -9,6 +9,7 @@ import unittest
 import xml.etree.ElementTree as ET
 import zlib
 
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..'))
 import gendevices  # noqa: E402
