@@ -31,6 +31,11 @@ class SourceError(Exception):
     pass
 
 
+# Names that become file names in the Devices folder: one plain component.
+PLAIN_NAME = re.compile(r'[A-Za-z0-9][A-Za-z0-9_-]*')
+GUID = re.compile(r'\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}')
+
+
 # Where each element of a description goes: its container below the root, or
 # the parent statement it nests in.
 CONTAINERS = {'Master': 'Masters', 'Slave': 'Slaves', 'MasterSelect': 'MasterSelect',
@@ -181,7 +186,6 @@ def resolve_at(attrs, mems, catalogue, where):
 
 def build_model(model, lines, catalogue):
     root = {}
-    singles = {}
     last = {}
     mems = {}  # memory id -> {uid: db}
     pending = []
@@ -203,9 +207,8 @@ def build_model(model, lines, catalogue):
                 mems[dict(parent.attrs)['id']][a.get('uid', '')] = a['db']
             continue
         if keyword in SINGLE:
-            if keyword in singles:
+            if keyword in root:
                 raise SourceError(f'{where}: a second {keyword}')
-            singles[keyword] = stmt
             root[keyword] = stmt
         elif keyword in CONTAINERS:
             root.setdefault(CONTAINERS[keyword], []).append(stmt)
@@ -213,6 +216,8 @@ def build_model(model, lines, catalogue):
             raise SourceError(f'{where}: unknown statement "{keyword}"')
         if keyword == 'Mem':
             mem_id = dict(attrs).get('id', '')
+            if not mem_id.isdigit():
+                raise SourceError(f'{where}: a memory id is a number')
             if mem_id in mems:
                 raise SourceError(f'{where}: memory {mem_id} twice')
             mems[mem_id] = {}
@@ -227,7 +232,7 @@ def build_model(model, lines, catalogue):
             continue
         mem, address = found
         if stmt.tag == 'Prm':
-            stmt.attrs = [('mem', mem), ('address', address)] + stmt.attrs
+            stmt.attrs = stmt.attrs[:1] + [('mem', mem), ('address', address)] + stmt.attrs[1:]
         elif stmt.tag == 'MasterSelects':
             stmt.attrs = [('id', f'{mem}/{address}')] + stmt.attrs
         elif stmt.tag == 'Solo':
@@ -254,18 +259,15 @@ def description_xml(root):
         if key not in root:
             continue
         value = root[key]
-        if key in SINGLE and key not in ('Scns', 'MasterSelects'):
-            out += element_xml(value, ' ')
-            continue
         if key in ('Scns', 'MasterSelects'):
             holder = Statement(key, value.attrs, value.where)
-            holder.children = root.get(key[:-1], [])
-            out += element_xml(holder, ' ')
-            continue
-        if key in ('Masters', 'Slaves', 'Slots', 'Mems', 'Prms', 'Solos', 'CopyCpts'):
+            holder.children = root.get(key[:-1], [])  # Scn, MasterSelect
+        elif key in SINGLE:
+            holder = value
+        else:
             holder = Statement(key, [], '')
             holder.children = value
-            out += element_xml(holder, ' ')
+        out += element_xml(holder, ' ')
     return out + '</DeviceDescription>\n'
 
 
@@ -285,7 +287,7 @@ def generate(source, catalogue_folder, out):
     scrambled = []
     names = set()
     for model in models:
-        if model.name in names or not re.fullmatch(r'[A-Za-z0-9][A-Za-z0-9-]*', model.name):
+        if model.name in names or not PLAIN_NAME.fullmatch(model.name):
             raise SourceError(f'{model.where}: model name "{model.name}" twice or not a plain name')
         names.add(model.name)
         lines = expand(model.lines, templates, model.vars)
@@ -295,6 +297,10 @@ def generate(source, catalogue_folder, out):
         others = [(k, w, where) for k, w, where in lines if k != 'Scn']
         root, mems = build_model(model, others, catalogue)
         scene_stmts = [Statement('Scn', split_attrs(w, where), where) for _, w, where in scenes]
+        for scene in scene_stmts:
+            # The scene id names the preset files.
+            if not GUID.fullmatch(dict(scene.attrs).get('id', '')):
+                raise SourceError(f'{scene.where}: a scene id is a braced GUID')
         if 'Scns' in root:
             root['Scn'] = scene_stmts
             root['Scns'].attrs = [('num', str(len(scene_stmts)))] + \
@@ -313,6 +319,8 @@ def generate(source, catalogue_folder, out):
                 scrambled.append(path)
             write(os.path.join(folder, 'safe'), memory_buffer(BUFFER_RECALL_SAFE))
     for name, attrs, body in files:
+        if not PLAIN_NAME.fullmatch(name) or name in names:
+            raise SourceError(f'file "{name}" is a model or not a plain name')
         write(os.path.join(out, name), auxiliary_xml(name, attrs, body, names, catalogue))
     return scrambled
 

@@ -101,6 +101,10 @@ class Generator(unittest.TestCase):
             ('unset variable', 'model M1\n  Dev ch={ch}\n', 'sets no "ch"'),
             ('no Dev', 'model M1\n' + mem, 'has no Dev'),
             ('a model name that is a path', 'model ../M1\n  Dev ch=1\n', 'not a plain name'),
+            ('a memory id that is no number', dev + '  Mem id=../1 storage=dev\n', 'a number'),
+            ('a scene id that is a path', dev + '  Scns startup=x\n  Scn id=../x\n', 'braced GUID'),
+            ('a file name that is a path', dev + 'file ../UIType1 root=UIType\n', 'not a plain name'),
+            ('a file in place of a model', dev + 'file M1 root=UIType\n', 'is a model'),
             ('version description of no model', dev + 'file X_VerDesc root=VersionFile type=Other\n', 'no model'),
         ]
         for name, source, message in cases:
