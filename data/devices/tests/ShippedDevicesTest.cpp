@@ -15,7 +15,9 @@
 #include "TestDatabases.h"
 #include "TestPaths.h"
 #include "UIDesc.h"
+#include "VersionDesc.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -263,6 +265,22 @@ TEST_F(ShippedDevices, ModelsNameNoMasterSoTheirIdRangesAreTheDefaults)
                           (pathPart(attrs, 0) == "scn" || model.contains(QLatin1String("RLQ")));
         EXPECT_EQ(ampControl, model != "WOP3");
     }
+}
+
+TEST_F(ShippedDevices, ThisReleaseAcceptsTheFirstFirmwareOfEveryModelAndItsUpdates)
+{
+    // The main program sets its version at start-up; the shipped version
+    // descriptions are written for release 1.0.
+    const QVariant saved = qApp->property("version");
+    qApp->setProperty("version", QStringLiteral("V1.0.3"));
+    VersionDesc versions;
+    for (const QString& model : shippedModels()) {
+        SCOPED_TRACE(model.toStdString());
+        for (const char* firmware : {"V1.0", "V1.9", "v1.35"})
+            EXPECT_TRUE(versions.isSupported(model, QLatin1String(firmware))) << firmware;
+        EXPECT_FALSE(versions.isSupported(model, QStringLiteral("V2.0")));
+    }
+    qApp->setProperty("version", saved);
 }
 
 TEST_F(ShippedDevices, ADeviceOfEveryModelIsInsertedWithItsMemoriesScenesAndStartupScene)
