@@ -81,26 +81,25 @@ def read_source(path):
     templates, models, files = {}, [], []
     current = None
     with open(path, encoding='utf-8') as f:
-        for number, line in enumerate(f, 1):
-            where = f'{path}:{number}'
-            words = shlex.split(line, comments=True)
-            if not words:
-                continue
-            keyword, rest = words[0], words[1:]
-            if keyword == 'template':
-                current = templates.setdefault(rest[0], [])
-            elif keyword == 'model':
-                model = Model(rest[0], where)
-                model.vars.update(split_attrs(rest[1:], where))
-                models.append(model)
-                current = model.lines
-            elif keyword == 'file':
-                current = []
-                files.append((rest[0], split_attrs(rest[1:], where), current))
-            elif current is None:
-                raise SourceError(f'{where}: "{keyword}" outside a template, model or file')
-            else:
-                current.append((keyword, rest, where))
+        statements = [(f'{path}:{n}', shlex.split(line, comments=True)) for n, line in enumerate(f, 1)]
+    for where, words in statements:
+        if not words:
+            continue
+        keyword, rest = words[0], words[1:]
+        if keyword == 'template':
+            current = templates.setdefault(rest[0], [])
+        elif keyword == 'model':
+            model = Model(rest[0], where)
+            model.vars.update(split_attrs(rest[1:], where))
+            models.append(model)
+            current = model.lines
+        elif keyword == 'file':
+            current = []
+            files.append((rest[0], split_attrs(rest[1:], where), current))
+        elif current is None:
+            raise SourceError(f'{where}: "{keyword}" outside a template, model or file')
+        else:
+            current.append((keyword, rest, where))
     return templates, models, files
 
 
