@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""Writes the installation's "Devices" folder from the one device source.
+
+    gendevices.py <source> <catalogue folder> <Devices folder> <scramble list>
+
+The source format is described in data/devices/README.md. Every component a
+description names is looked up in the component catalogue (data/databases),
+and every symbolic parameter address is resolved against it, so that a
+description can only name what the databases serve. The preset scene files
+are written as plain memory buffers; their paths go to the scramble list for
+the build's scrambler, which turns them into the scrambled form the document
+reads.
+"""
+
+import os
+import re
+import shlex
+import shutil
+import struct
+import sys
+import zlib
+from xml.sax.saxutils import quoteattr
+
+# The build runs this from the source tree, which it must not write into.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'Database'))
+import gentables  # noqa: E402  (the catalogue's one parser)
+
+
+class SourceError(Exception):
+    pass
+
+
+# Names that become file names in the Devices folder: one plain component.
+PLAIN_NAME = re.compile(r'[A-Za-z0-9][A-Za-z0-9_-]*')
+GUID = re.compile(r'\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}')
+
+
+# Where each element of a description goes: its container below the root, or
+# the parent statement it nests in.
+CONTAINERS = {'Master': 'Masters', 'Slave': 'Slaves', 'MasterSelect': 'MasterSelect',
+              'Slot': 'Slots', 'Mem': 'Mems', 'Prm': 'Prms', 'Solo': 'Solos', 'CopyCpt': 'CopyCpts'}
+NESTED = {'Cpt': 'Mem', 'ElmStore': 'Mem'}
+SINGLE = ('Dev', 'GPI', 'Scns', 'MasterSelects')
+ROOT_ORDER = ('Dev', 'Masters', 'Slaves', 'GPI', 'MasterSelects', 'Slots', 'Scns', 'Mems', 'Prms',
+              'Solos', 'CopyCpts')
+
+# The memory buffer header (docs/memory-engine.md): magic, format 1, kind,
+# payload length, CRC-32 of the payload.
+BUFFER_CURRENT = 1
+BUFFER_RECALL_SAFE = 3
+
+
+def memory_buffer(kind, payload=b''):
+    return b'TMEM' + struct.pack('<HHII', 1, kind, len(payload), zlib.crc32(payload)) + payload
+
+
+class Statement:
+    def __init__(self, tag, attrs, where):
+        self.tag, self.attrs, self.where, self.children = tag, attrs, where, []
+
+
+class Model:
+    def __init__(self, name, where):
+        self.name, self.where, self.vars, self.lines = name, where, {'model': name}, []
+
+
+def split_attrs(words, where):
+    attrs = []
+    for word in words:
+        if word == 'chosen':
+            continue  # marks a value chosen here; it is not part of the file
+        if '=' not in word:
+            raise SourceError(f'{where}: "{word}" is not name=value')
+        name, value = word.split('=', 1)
+        attrs.append((name, value))
+    return attrs
+
+
+def read_source(path):
+    templates, models, files = {}, [], []
+    current = None
+    with open(path, encoding='utf-8') as f:
+        statements = [(f'{path}:{n}', shlex.split(line, comments=True)) for n, line in enumerate(f, 1)]
+    for where, words in statements:
+        if not words:
+            continue
+        keyword, rest = words[0], words[1:]
+        if keyword == 'template':
+            current = templates.setdefault(rest[0], [])
+        elif keyword == 'model':
+            model = Model(rest[0], where)
+            model.vars.update(split_attrs(rest[1:], where))
+            models.append(model)
+            current = model.lines
+        elif keyword == 'file':
+            current = []
+            files.append((rest[0], split_attrs(rest[1:], where), current))
+        elif current is None:
+            raise SourceError(f'{where}: "{keyword}" outside a template, model or file')
+        else:
+            current.append((keyword, rest, where))
+    return templates, models, files
+
+
+def expand(lines, templates, variables, depth=0):
+    if depth > 8:
+        raise SourceError('templates nest too deep')
+    out = []
+    for keyword, rest, where in lines:
+        if keyword == 'use':
+            if rest[0] not in templates:
+                raise SourceError(f'{where}: no template "{rest[0]}"')
+            out += expand(templates[rest[0]], templates, variables, depth + 1)
+            continue
+        words = []
+        for word in rest:
+            for name in re.findall(r'\{(\w+)\}', word):
+                if name not in variables:
+                    raise SourceError(f'{where}: the model sets no "{name}"')
+                word = word.replace('{' + name + '}', variables[name])
+            words.append(word)
+        out.append((keyword, words, where))
+    return out
+
+
+class Catalogue:
+    def __init__(self, folder):
+        self.folder = folder
+        self.databases = {}
+
+    def database(self, name, where):
+        if name not in self.databases:
+            path = os.path.join(self.folder, name + '.txt')
+            if not os.path.exists(path):
+                raise SourceError(f'{where}: no database "{name}"')
+            self.databases[name] = gentables.parse(path)
+        return self.databases[name]
+
+    def check_component(self, cpt_type, db_name, cpt_name, where):
+        db = self.database(db_name, where)
+        wanted = 'Cards' if cpt_type == 'card' else 'Components'
+        if db.key != wanted:
+            raise SourceError(f'{where}: "{db_name}" is under {db.key}, a {cpt_type} component needs {wanted}')
+        if cpt_name not in [c.display for c in db.components]:
+            raise SourceError(f'{where}: "{db_name}" has no component "{cpt_name}"')
+
+    def address(self, db_name, element, param, where):
+        """The 1-based element and parameter numbers (table order) of element.param."""
+        db = self.database(db_name, where)
+        for e_index, e in enumerate(db.elements, 1):
+            if e.name == element:
+                for p_index, p in enumerate(e.params, 1):
+                    if p.name == param:
+                        return e_index, p_index
+                raise SourceError(f'{where}: element "{element}" of "{db_name}" has no "{param}"')
+        raise SourceError(f'{where}: "{db_name}" has no element "{element}"')
+
+
+def channel_labels(count):
+    return '/'.join(f'CH{n}' for n in range(1, count + 1))
+
+
+def resolve_at(attrs, mems, catalogue, where):
+    """at=<mem>:<cpt uid>:<element>.<param>[:<x>] becomes the mem and the address."""
+    at = dict(attrs).get('at')
+    if at is None:
+        return attrs, None
+    parts = at.split(':')
+    if len(parts) not in (3, 4) or '.' not in parts[2]:
+        raise SourceError(f'{where}: at= takes <mem>:<uid>:<element>.<param>[:<x>]')
+    mem, uid, target = parts[0], parts[1], parts[2]
+    element, param = target.split('.', 1)
+    x = parts[3] if len(parts) == 4 else '0'
+    cpts = mems.get(mem)
+    if cpts is None:
+        raise SourceError(f'{where}: no memory {mem}')
+    db = cpts.get(uid)
+    if db is None:
+        raise SourceError(f'{where}: memory {mem} has no component {uid}')
+    e, p = catalogue.address(db, element, param, where)
+    address = f'{uid}/{e}/{x}/0/{p}/0'
+    return [(k, v) for k, v in attrs if k != 'at'], (mem, address)
+
+
+def build_model(model, lines, catalogue):
+    root = {}
+    last = {}
+    mems = {}  # memory id -> {uid: db}
+    pending = []
+    for keyword, words, where in lines:
+        attrs = split_attrs(words, where)
+        if keyword == 'Dev':
+            attrs = [('model', model.name)] + attrs
+        stmt = Statement(keyword, attrs, where)
+        if keyword in NESTED:
+            parent = last.get(NESTED[keyword])
+            if parent is None:
+                raise SourceError(f'{where}: {keyword} outside a {NESTED[keyword]}')
+            parent.children.append(stmt)
+            if keyword == 'Cpt':
+                a = dict(attrs)
+                catalogue.check_component(a.get('type', ''), a.get('db', ''), a.get('cpt', ''), where)
+                if a.get('uid', '') in mems[dict(parent.attrs)['id']]:
+                    raise SourceError(f'{where}: uid {a.get("uid")} twice in one memory')
+                mems[dict(parent.attrs)['id']][a.get('uid', '')] = a['db']
+            continue
+        if keyword in SINGLE:
+            if keyword in root:
+                raise SourceError(f'{where}: a second {keyword}')
+            root[keyword] = stmt
+        elif keyword in CONTAINERS:
+            root.setdefault(CONTAINERS[keyword], []).append(stmt)
+        else:
+            raise SourceError(f'{where}: unknown statement "{keyword}"')
+        if keyword == 'Mem':
+            mem_id = dict(attrs).get('id', '')
+            if not mem_id.isdigit():
+                raise SourceError(f'{where}: a memory id is a number')
+            if mem_id in mems:
+                raise SourceError(f'{where}: memory {mem_id} twice')
+            mems[mem_id] = {}
+        last[keyword] = stmt
+        pending.append(stmt)
+    if 'Dev' not in root:
+        raise SourceError(f'{model.where}: model {model.name} has no Dev')
+    # Symbolic addresses are resolved once every memory is known.
+    for stmt in pending:
+        stmt.attrs, found = resolve_at(stmt.attrs, mems, catalogue, stmt.where)
+        if found is None:
+            continue
+        mem, address = found
+        if stmt.tag == 'Prm':
+            stmt.attrs = stmt.attrs[:1] + [('mem', mem), ('address', address)] + stmt.attrs[1:]
+        elif stmt.tag == 'MasterSelects':
+            stmt.attrs = [('id', f'{mem}/{address}')] + stmt.attrs
+        elif stmt.tag == 'Solo':
+            stmt.attrs = [('mem', mem), ('prm', address)] + stmt.attrs
+        else:
+            raise SourceError(f'{stmt.where}: at= is for Prm, MasterSelects and Solo')
+    channels = int(dict(root['Dev'].attrs).get('ch', '0') or 0)
+    for prm in root.get('Prms', []):
+        prm.attrs = [(k, channel_labels(channels) if v == '@channels' else v) for k, v in prm.attrs]
+    return root, mems
+
+
+def element_xml(stmt, indent):
+    attrs = ''.join(f' {k}={quoteattr(v)}' for k, v in stmt.attrs)
+    if not stmt.children:
+        return f'{indent}<{stmt.tag}{attrs}/>\n'
+    inner = ''.join(element_xml(c, indent + ' ') for c in stmt.children)
+    return f'{indent}<{stmt.tag}{attrs}>\n{inner}{indent}</{stmt.tag}>\n'
+
+
+def description_xml(root):
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n<DeviceDescription>\n'
+    for key in ROOT_ORDER:
+        if key not in root:
+            continue
+        value = root[key]
+        if key in ('Scns', 'MasterSelects'):
+            holder = Statement(key, value.attrs, value.where)
+            holder.children = root.get(key[:-1], [])  # Scn, MasterSelect
+        elif key in SINGLE:
+            holder = value
+        else:
+            holder = Statement(key, [], '')
+            holder.children = value
+        out += element_xml(holder, ' ')
+    return out + '</DeviceDescription>\n'
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = 'wb' if isinstance(data, bytes) else 'w'
+    with open(path, mode, **({} if mode == 'wb' else {'encoding': 'utf-8'})) as f:
+        f.write(data)
+
+
+def generate(source, catalogue_folder, out):
+    templates, models, files = read_source(source)
+    catalogue = Catalogue(catalogue_folder)
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    scrambled = []
+    names = set()
+    for model in models:
+        if model.name in names or not PLAIN_NAME.fullmatch(model.name):
+            raise SourceError(f'{model.where}: model name "{model.name}" twice or not a plain name')
+        names.add(model.name)
+        lines = expand(model.lines, templates, model.vars)
+        # Scenes are given by the templates; their statements are kept apart
+        # so that Scns can count them.
+        scenes = [(k, w, where) for k, w, where in lines if k == 'Scn']
+        others = [(k, w, where) for k, w, where in lines if k != 'Scn']
+        root, mems = build_model(model, others, catalogue)
+        scene_stmts = [Statement('Scn', split_attrs(w, where), where) for _, w, where in scenes]
+        for scene in scene_stmts:
+            # The scene id names the preset files.
+            if not GUID.fullmatch(dict(scene.attrs).get('id', '')):
+                raise SourceError(f'{scene.where}: a scene id is a braced GUID')
+        if 'Scns' in root:
+            root['Scn'] = scene_stmts
+            root['Scns'].attrs = [('num', str(len(scene_stmts)))] + \
+                [(k, v) for k, v in root['Scns'].attrs if k != 'num']
+        elif scene_stmts:
+            raise SourceError(f'{model.where}: scenes without Scns')
+        write(os.path.join(out, model.name), description_xml(root))
+        # Preset scenes: one buffer per scene memory and scene, and the
+        # model's recall-safe file, which marks nothing as safe.
+        scene_mems = [dict(m.attrs)['id'] for m in root.get('Mems', []) if dict(m.attrs).get('storage') == 'scn']
+        for mem in scene_mems:
+            folder = os.path.join(out, 'Presets', model.name, mem)
+            for scene in scene_stmts:
+                path = os.path.join(folder, dict(scene.attrs)['id'])
+                write(path, memory_buffer(BUFFER_CURRENT))
+                scrambled.append(path)
+            write(os.path.join(folder, 'safe'), memory_buffer(BUFFER_RECALL_SAFE))
+    for name, attrs, body in files:
+        if not PLAIN_NAME.fullmatch(name) or name in names:
+            raise SourceError(f'file "{name}" is a model or not a plain name')
+        write(os.path.join(out, name), auxiliary_xml(name, attrs, body, names, catalogue))
+    return scrambled
+
+
+def auxiliary_xml(name, attrs, body, models, catalogue):
+    """Version descriptions, UI descriptions and component-lock files. An
+    element nests in the last element of the kind its parent names; at=
+    <database>:<uid>:<element>.<param> becomes the address, which a lock
+    file's "Prm" leads with a part of its own."""
+    parents = {'app': 'VersionFile', 'firm': 'app', 'firmBase': 'app', 'PrmType': 'UIType',
+               'Block': 'Cpt', 'Prm': 'Block', 'Cpt': 'CptLock'}
+    root_tag = dict(attrs).get('root')
+    if root_tag is None:
+        raise SourceError(f'file {name}: no root=')
+    root = Statement(root_tag, [(k, v) for k, v in attrs if k != 'root'], name)
+    if root_tag == 'VersionFile' and dict(root.attrs).get('type') not in models:
+        raise SourceError(f'file {name}: a version description for no model')
+    last = {root_tag: root}
+    for keyword, words, where in body:
+        stmt = Statement(keyword, split_attrs(words, where), where)
+        at = dict(stmt.attrs).get('at')
+        if at is not None:
+            parts = at.split(':')
+            if len(parts) != 3 or '.' not in parts[2]:
+                raise SourceError(f'{where}: at= takes <database>:<uid>:<element>.<param>')
+            e, p = catalogue.address(parts[0], *parts[2].split('.', 1), where)
+            address = f'{parts[1]}/{e}/0/0/{p}/0'
+            if keyword == 'Prm':
+                address = '0/' + address
+            stmt.attrs = [(k, v) for k, v in stmt.attrs if k != 'at'] + [('address', address)]
+        parent = last.get(parents.get(keyword, root_tag))
+        if parent is None:
+            raise SourceError(f'{where}: {keyword} outside its parent')
+        parent.children.append(stmt)
+        last[keyword] = stmt
+    return '<?xml version="1.0" encoding="UTF-8"?>\n' + element_xml(root, '')
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    source, catalogue, out, scramble_list = sys.argv[1:]
+    try:
+        scrambled = generate(source, catalogue, out)
+    except (SourceError, gentables.CatalogueError, KeyError, ValueError) as e:
+        sys.exit(f'gendevices: {e}')
+    write(scramble_list, ''.join(p + '\n' for p in scrambled))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,118 @@
+"""The device generator on small sources: what it writes, and the sources it
+refuses because a description would name what no database serves."""
+
+import os
+import struct
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+import zlib
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..'))
+import gendevices  # noqa: E402
+
+CATALOGUE = os.path.join(HERE, '..', '..', 'databases')
+SCENE_A = '{5CE00000-0000-4000-8000-00000000000A}'
+SCENE_B = '{5CE00000-0000-4000-8000-00000000000B}'
+_folders = []  # removed when the run ends
+
+GOOD = '''
+template scenes
+  Scns startup={5CE00000-0000-4000-8000-00000000000A}
+  Scn id={5CE00000-0000-4000-8000-00000000000A} type=Fixed label=Startup no=1
+  Scn id={5CE00000-0000-4000-8000-00000000000B} type= label=Other no=2
+model M1 ch=4 chosen
+  Dev version=V1.0 type=Slave ch={ch} ui_type=1 series=RLQ
+  use scenes
+  Mem id=2 storage=scn role=1 alert=0 linkmax=16 label="Amp Control" safe=1
+    Cpt type=built_in db=RLQ cpt="UVO  {ch} Channel" label=Amp library=0 link=1 uid=1
+  Mem id=16 storage=dev role=0 alert=0 linkmax=0 label="Amp Setup" safe=0
+    Cpt type=built_in db=ChLabel cpt="Channel Name  {ch} Channel" label=Names library=0 link=0 uid=1
+  Prm id=ampSetupChLabel at=16:1:ChName.Name type=str def= label=@channels
+  MasterSelects at=2:1:Power.Standby
+  MasterSelect val=0 type=Internal label=Internal fs=48000
+file UIType1 root=UIType
+  PrmType id=Mute at=RLQ:1:SignalProcessing.Mute
+file CptLock1 root=CptLock
+  Cpt address=2/1
+    Block id=1 label=Level
+      Prm at=RLQ:1:SignalProcessing.ATT
+'''
+
+
+def generate(source):
+    _folders.append(tempfile.TemporaryDirectory())
+    folder = _folders[-1].name
+    path = os.path.join(folder, 'devices.txt')
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(source)
+    out = os.path.join(folder, 'Devices')
+    return out, gendevices.generate(path, CATALOGUE, out)
+
+
+class Generator(unittest.TestCase):
+    def test_writes_descriptions_with_resolved_addresses_and_presets(self):
+        out, scrambled = generate(GOOD)
+        root = ET.parse(os.path.join(out, 'M1')).getroot()
+        self.assertEqual(root.find('Dev').get('model'), 'M1')
+        self.assertEqual(root.find('Dev').get('ch'), '4')
+        self.assertEqual([c.get('cpt') for c in root.iter('Cpt')], ['UVO  4 Channel', 'Channel Name  4 Channel'])
+        prm = root.find('Prms/Prm')
+        # ChName is element 1 of ChLabel, Name its parameter 1.
+        self.assertEqual((prm.get('mem'), prm.get('address'), prm.get('label')), ('16', '1/1/0/0/1/0', 'CH1/CH2/CH3/CH4'))
+        # Power is element 7 of the RLQ database, Standby its parameter 1.
+        self.assertEqual(root.find('MasterSelects').get('id'), '2/1/7/0/0/1/0')
+        self.assertEqual(root.find('Scns').get('num'), '2')
+        self.assertEqual(ET.parse(os.path.join(out, 'UIType1')).getroot().find('PrmType').get('address'),
+                         '1/5/0/0/3/0')
+        self.assertEqual(ET.parse(os.path.join(out, 'CptLock1')).getroot().find('Cpt/Block/Prm').get('address'),
+                         '0/1/5/0/0/1/0')
+        presets = os.path.join(out, 'Presets', 'M1', '2')
+        self.assertEqual(sorted(scrambled), sorted(os.path.join(presets, s) for s in (SCENE_A, SCENE_B)))
+        with open(os.path.join(presets, 'safe'), 'rb') as f:
+            data = f.read()
+        magic, version, kind, length, crc = struct.unpack('<4sHHII', data[:16])
+        self.assertEqual((magic, version, kind, length, crc), (b'TMEM', 1, 3, 0, zlib.crc32(b'')))
+        self.assertFalse(os.path.exists(os.path.join(out, 'Presets', 'M1', '16')))
+
+    def test_refuses_what_no_database_serves_or_no_reader_would_find(self):
+        dev = 'model M1 ch=4\n  Dev type=Slave ch=4\n'
+        mem = '  Mem id=1 storage=scn\n'
+        cases = [
+            ('unknown database', dev + mem + '  Cpt type=built_in db=Nope cpt=X uid=1\n', 'no database'),
+            ('unknown component', dev + mem + '  Cpt type=built_in db=RLQ cpt="UVO  5 Channel" uid=1\n',
+             'no component'),
+            ('card from a component database', dev + mem + '  Cpt type=card db=RLQ cpt="UVO  4 Channel" uid=1\n',
+             'needs Cards'),
+            ('component from a card database',
+             dev + mem + '  Cpt type=built_in db=NZ_Others cpt="VORNU Card  Others" uid=1\n', 'needs Components'),
+            ('uid twice', dev + mem + '  Cpt type=built_in db=QN cpt=QN uid=1\n  Cpt type=built_in db=QN cpt=QN uid=1\n',
+             'twice'),
+            ('memory twice', dev + mem + mem, 'twice'),
+            ('unknown element', dev + mem + '  Cpt type=built_in db=QN cpt=QN uid=1\n  Prm id=p at=1:1:Nope.Mute\n',
+             'no element'),
+            ('unknown parameter', dev + mem + '  Cpt type=built_in db=QN cpt=QN uid=1\n  Prm id=p at=1:1:Output.Nope\n',
+             'no "Nope"'),
+            ('address into a missing component', dev + mem + '  Prm id=p at=1:2:Output.Mute\n', 'no component 2'),
+            ('component outside a memory', dev + '  Cpt type=built_in db=QN cpt=QN uid=1\n', 'outside'),
+            ('unset variable', 'model M1\n  Dev ch={ch}\n', 'sets no "ch"'),
+            ('no Dev', 'model M1\n' + mem, 'has no Dev'),
+            ('a model name that is a path', 'model ../M1\n  Dev ch=1\n', 'not a plain name'),
+            ('a memory id that is no number', dev + '  Mem id=../1 storage=dev\n', 'a number'),
+            ('a scene id that is a path', dev + '  Scns startup=x\n  Scn id=../x\n', 'braced GUID'),
+            ('a file name that is a path', dev + 'file ../UIType1 root=UIType\n', 'not a plain name'),
+            ('a file in place of a model', dev + 'file M1 root=UIType\n', 'is a model'),
+            ('version description of no model', dev + 'file X_VerDesc root=VersionFile type=Other\n', 'no model'),
+        ]
+        for name, source, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(gendevices.SourceError) as raised:
+                    generate(source)
+                self.assertIn(message, str(raised.exception))
+
+
+if __name__ == '__main__':
+    unittest.main()
