@@ -4,6 +4,7 @@
 #include "DeviceManager.h"
 #include "ManagerRequests.h"
 
+#include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
 #include <GuidPath.h>
 #include <ParameterDatas.h>
@@ -28,10 +29,14 @@ public:
     {
     }
 
-    int handle(int kind, int code, DevSeqData *) override
+    int handle(int kind, int code, DevSeqData *data) override
     {
         m_state = step(kind, code);
-        m_journal->entries.append({m_event, requestGuidString(), kind, code, m_state});
+        int second = -1;
+        const auto *message = dynamic_cast<const DSDReceiveMsg *>(data);
+        if (message && message->parameters.count() > 1)
+            second = message->parameters.at(1)->toUInt8();
+        m_journal->entries.append({m_event, requestGuidString(), kind, code, m_state, second});
         return m_state;
     }
 
@@ -39,6 +44,8 @@ private:
     int step(int kind, int code)
     {
         const bool abort = kind == 0 && code == 0;
+        if (m_state == 0 && abort)
+            return 0;
         if (m_state == 0) {
             if (m_script == SeqScript::EndAtOnce)
                 return 0;

@@ -18,6 +18,7 @@ struct SeqJournal
         int kind = 0;
         int code = 0;
         int result = 0;     // the state handle answered
+        int second = -1;    // a device message's second parameter, as 8 bits
     };
     QList<Entry> entries;
 
