@@ -57,6 +57,7 @@ void ManagerFixture::start()
     options.timers = false;
     options.devicePort = sim.port();
     options.keepAliveTicks = ticks.get();
+    options.load = std::move(load);
     manager = std::make_unique<TranslatorManager>(kLocalMac, loopback(kLocalAddress), std::move(options));
     queue.setManager(manager.get());
     manager->setUdpServer(&queue);

@@ -56,5 +56,7 @@ protected:
     SeqJournal journal;
     QMap<int, SeqScript> scripts;
     std::unique_ptr<ManualTickSource> ticks;
+    // The manager's processor load, when a test scripts it.
+    std::unique_ptr<ProcessorLoad> load;
     std::unique_ptr<TranslatorManager> manager;
 };

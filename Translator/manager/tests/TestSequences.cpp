@@ -36,7 +36,10 @@ public:
         const auto *message = dynamic_cast<const DSDReceiveMsg *>(data);
         if (message && message->parameters.count() > 1)
             second = message->parameters.at(1)->toUInt8();
-        m_journal->entries.append({m_event, requestGuidString(), kind, code, m_state, second});
+        QString meter;
+        if (const auto *request = dynamic_cast<const DSDMeter *>(data))
+            meter = QStringLiteral("%1/%2/%3").arg(request->duration).arg(request->interval).arg(request->key);
+        m_journal->entries.append({m_event, requestGuidString(), kind, code, m_state, second, meter});
         return m_state;
     }
 
@@ -85,7 +88,7 @@ public:
             m_state = 0;
         else if (kind == 0 && code == 0)
             m_state = 0;
-        m_journal->entries.append({m_event, requestGuidString(), kind, code, m_state});
+        m_journal->entries.append({m_event, requestGuidString(), kind, code, m_state, -1, {}});
         return m_state;
     }
 

@@ -19,6 +19,7 @@ struct SeqJournal
         int code = 0;
         int result = 0;     // the state handle answered
         int second = -1;    // a device message's second parameter, as 8 bits
+        QString meter;      // a meter request's "duration/interval/key"
     };
     QList<Entry> entries;
 
