@@ -29,10 +29,11 @@ SimDeviceProfile withModel(int n, const QString &model)
 }
 
 // The identify reply a device with this profile gives.
-ParameterDatas identifyItems(const SimDeviceProfile &profile, const QString &label)
+ParameterDatas identifyItems(const SimDeviceProfile &profile, const QString &label,
+                             const QString &ip = QStringLiteral("7F.00.00.0A"))
 {
     ParameterDatas list;
-    QStringList items{QStringLiteral("MAC=") + profile.mac, QStringLiteral("IP=7F.00.00.0A")};
+    QStringList items{QStringLiteral("MAC=") + profile.mac, QStringLiteral("IP=") + ip};
     for (const auto &[name, value] : profile.identity)
         items.append(name + QLatin1Char('=') + (name == QLatin1String("DLABEL") ? label : value));
     for (const QString &item : std::as_const(items)) {
@@ -159,8 +160,14 @@ TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)
         QString model;
         bool listsFail;
         bool areas;
+        QString ip = QStringLiteral("7F.00.00.0A");
+        QString mac = QStringLiteral("02:5A:00:00:00:00");
     };
     const Case cases[] = {
+        {"address of three parts", QStringLiteral("RLQ-8"), false, true, QStringLiteral("7F.00.00")},
+        {"address part that is not hexadecimal", QStringLiteral("RLQ-8"), false, true, QStringLiteral("7F.00.00.0G")},
+        {"hardware address of five parts", QStringLiteral("RLQ-8"), false, true, QStringLiteral("7F.00.00.0A"),
+         QStringLiteral("02:5A:00:00:00")},
         {"model without a description", QStringLiteral("QN-9"), false, true},
         {"model that names a folder outside Devices", QStringLiteral("../RLQ-8"), false, true},
         {"device list unreadable", QStringLiteral("RLQ-8"), true, true},
@@ -176,7 +183,8 @@ TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)
             doc.areas.clear();
         SimDeviceProfile profile = sim.profile(0);
         profile.identity[0].second = c.model;
-        manager->identifyReplyReceived(key, loopback(10), identifyItems(profile, QStringLiteral("Rack")));
+        profile.mac = c.mac;
+        manager->identifyReplyReceived(key, loopback(10), identifyItems(profile, QStringLiteral("Rack"), c.ip));
         EXPECT_EQ(manager->managerCount(), 0);
         EXPECT_EQ(manager->managerOfMac(key), nullptr);
     }
