@@ -20,6 +20,9 @@
 
 class ManualTickSource;
 
+// The request code of a parameter change.
+constexpr int kParameterRequest = 13;
+
 class ManagerFixture : public ::testing::Test
 {
 protected:

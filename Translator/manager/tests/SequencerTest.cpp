@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kGetClock = 22;
 constexpr int kGetBattery = 23;
-constexpr int kParameter = 13;
 constexpr int kAbsmem = 63;
 constexpr int kCalibration = 60;
 
@@ -185,17 +184,17 @@ TEST_F(SequencerTest, HeldParameterChangesGoOutOncePerPathOnTheTick)
 {
     startDevice();
     for (const quint16 value : {1, 2, 3})
-        device->dispatch(0, kParameter, parameterChange(device, value, false, 7), GUID{});
-    device->dispatch(0, kParameter, parameterChange(device, 40, false, 5), GUID{});
-    device->dispatch(0, kParameter, std::make_unique<DSDAbort>(QStringLiteral("{}")), GUID{});
+        device->dispatch(0, kParameterRequest, parameterChange(device, value, false, 7), GUID{});
+    device->dispatch(0, kParameterRequest, parameterChange(device, 40, false, 5), GUID{});
+    device->dispatch(0, kParameterRequest, std::make_unique<DSDAbort>(QStringLiteral("{}")), GUID{});
     device->runSequencer();
     EXPECT_EQ(seq->heldCount(), 2);
     EXPECT_EQ(seq->state(), 0);
-    EXPECT_EQ(journal.count(kParameter), 0);
+    EXPECT_EQ(journal.count(kParameterRequest), 0);
 
     manager->housekeepingTick();
     ASSERT_TRUE(settle(0));
-    EXPECT_EQ(journal.count(kParameter, 0), 2);
+    EXPECT_EQ(journal.count(kParameterRequest, 0), 2);
     const QList<SimRequest> requests = sim.requests(0);
     QList<quint32> sent;  // parameter number and value of each change
     for (const SimRequest &r : requests) {
@@ -207,12 +206,12 @@ TEST_F(SequencerTest, HeldParameterChangesGoOutOncePerPathOnTheTick)
     }
     EXPECT_EQ(sent, (QList<quint32>{(5u << 16) | 40, (7u << 16) | 3}));
 
-    device->dispatch(0, kParameter, parameterChange(device, 9, true, 7), GUID{});
+    device->dispatch(0, kParameterRequest, parameterChange(device, 9, true, 7), GUID{});
     device->runSequencer();
     EXPECT_EQ(seq->heldCount(), 0);
     EXPECT_EQ(seq->requestCount(), 1);
     ASSERT_TRUE(settle(0));
-    EXPECT_EQ(journal.count(kParameter, 1), 1);
+    EXPECT_EQ(journal.count(kParameterRequest, 1), 1);
 }
 
 TEST_F(SequencerTest, AbortReachesTheRequestItNamesInEachBusyState)
@@ -347,7 +346,7 @@ TEST_F(SequencerTest, DeviceThatGoesTakesItsSequencesWithoutResults)
     request(kGetClock);
     ASSERT_TRUE(pumpUntil([&] { return seq->state() == 4; }));
     request(kGetBattery);
-    device->dispatch(0, kParameter, parameterChange(device, 1, false), GUID{});
+    device->dispatch(0, kParameterRequest, parameterChange(device, 1, false), GUID{});
     device->runSequencer();
     manager->queueRemoval(device->guidString());
     manager->housekeepingTick();
