@@ -11,6 +11,7 @@
 #include <DevDesc.h>
 #include <DeviceInterface.h>
 #include <FolderFunctions.h>
+#include <HardwareAddress.h>
 #include <KXCpt.h>
 #include <KXInfo.h>
 #include <ParameterDatas.h>
@@ -28,15 +29,6 @@ constexpr int kExistenceNotification = 29;
 constexpr int kChannelLabelRequest = 52;
 constexpr quint32 kErrorResult = 0x80000000;
 constexpr char kOthers[] = "Others";
-
-QString dotted(quint32 address)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 0xFF)
-        .arg((address >> 8) & 0xFF)
-        .arg(address & 0xFF);
-}
 
 // The device and area lists, freed on every way out.
 struct DeviceList
@@ -395,7 +387,7 @@ bool DeviceManager::connectDevice(const QString &hardwareAddressText, const QStr
         m_sequencer.reset();
         if (m_owner)
             m_owner->ignoreAddress(target);
-        reportMessage(QString(), QStringLiteral("Connect/%1/%2").arg(dotted(m_localAddress), dotted(target)));
+        reportMessage(QString(), QStringLiteral("Connect/%1/%2").arg(ipv4AddressText(m_localAddress), ipv4AddressText(target)));
     }
     return opened;
 }

@@ -85,6 +85,7 @@ DeviceManagerSequence::~DeviceManagerSequence()
     {
         QMutexLocker lock(&m_eventMutex);
         m_events.clear();
+        m_eventCount.store(0);
     }
     {
         QMutexLocker lock(&m_requestMutex);
@@ -120,23 +121,26 @@ bool DeviceManagerSequence::post(int kind, int code, std::unique_ptr<DevSeqData>
         return false;
     QMutexLocker lock(&m_eventMutex);
     m_events.push_back(std::move(event));
+    m_eventCount.fetch_add(1, std::memory_order_release);
     return true;
 }
 
 std::unique_ptr<DMSEventData> DeviceManagerSequence::takeEvent()
 {
+    if (m_eventCount.load(std::memory_order_acquire) == 0)
+        return nullptr;
     QMutexLocker lock(&m_eventMutex);
     if (m_events.empty())
         return nullptr;
     std::unique_ptr<DMSEventData> event = std::move(m_events.front());
     m_events.pop_front();
+    m_eventCount.fetch_sub(1, std::memory_order_release);
     return event;
 }
 
 int DeviceManagerSequence::eventCount() const
 {
-    QMutexLocker lock(&m_eventMutex);
-    return int(m_events.size());
+    return m_eventCount.load(std::memory_order_acquire);
 }
 
 void DeviceManagerSequence::run()

@@ -4,6 +4,7 @@
 #include <WinTypes.h>
 
 #include <QMutex>
+#include <atomic>
 #include <QString>
 #include <deque>
 #include <map>
@@ -98,6 +99,9 @@ private:
     std::unique_ptr<DevSeq> m_current;
     std::deque<std::unique_ptr<DMSEventData>> m_events;
     mutable QMutex m_eventMutex;
+    // The queue's length, read without the mutex: the 1 ms pass looks at
+    // every device and must not contend with the threads that post.
+    std::atomic<int> m_eventCount{0};
     std::deque<std::unique_ptr<ReqSeqData>> m_requests;
     mutable QMutex m_requestMutex;
     std::map<QString, std::unique_ptr<DMSEventData>> m_held;
