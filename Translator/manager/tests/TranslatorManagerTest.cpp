@@ -20,6 +20,7 @@ namespace {
 constexpr int kIdentityRead = 18;
 constexpr int kChannelLabels = 52;
 constexpr int kClock = 48;
+constexpr int kExistence = 62;
 
 SimDeviceProfile withModel(int n, const QString &model)
 {
@@ -108,6 +109,32 @@ TEST_F(TranslatorManagerTest, SecondReplyReusesTheManagerAndChangesNothing)
     EXPECT_EQ(doc.inserts, inserts);
     EXPECT_EQ(doc.notesOf(TransGuid::DeviceStatus).size(), 1);
     EXPECT_EQ(sim.acceptedConnections(0), 1);
+
+    // An amplifier's reply still starts its existence notification.
+    SimDeviceProfile amplifier = sim.profile(0);
+    amplifier.identity[5].second = QStringLiteral("2");
+    manager->identifyReplyReceived(frameKey(amplifier.mac), loopback(10), identifyItems(amplifier, QStringLiteral("Amp")));
+    ASSERT_TRUE(pumpUntil([&] { return journal.count(kExistence, 1) == 1; }));
+    EXPECT_EQ(doc.inserts, inserts);
+}
+
+// A device whose connection cannot be made is not registered: its address
+// goes on the ignore list and the failure is reported.
+TEST_F(TranslatorManagerTest, DeviceThatRefusesTheConnectionIsReportedAndIgnored)
+{
+    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
+    start();
+    SimDeviceProfile elsewhere = SimDeviceProfile::numbered(5, loopback(99));
+    manager->identifyReplyReceived(frameKey(elsewhere.mac), loopback(99), identifyItems(elsewhere, QStringLiteral("X")));
+    EXPECT_EQ(manager->managerCount(), 0);
+    EXPECT_TRUE(manager->isIgnoredAddress(loopback(99)));
+    EXPECT_FALSE(manager->isIgnoredAddress(loopback(10)));
+    const QList<FakeDocument::Note> messages = doc.notesOf(TransGuid::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).message, QStringLiteral("Connect/127.0.0.2/127.0.0.99"));
+    EXPECT_EQ(messages.at(0).result, 0x80000000u);
+    EXPECT_EQ(messages.at(0).guid, TransGuid::Message);
+    EXPECT_TRUE(doc.devices.isEmpty());
 }
 
 TEST_F(TranslatorManagerTest, ProjectDeviceWaitingForItsUnitIsBound)
