@@ -32,10 +32,7 @@ public:
     bool open()
     {
         SetUp();
-        sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-        start();
-        discoverAll();
-        device = managerOf(0);
+        device = startWithOneDevice();
         if (!device)
             return false;
         doc.statuses.insert(device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey, 3);

@@ -110,6 +110,16 @@ void ManagerFixture::discoverAll()
     }));
 }
 
+DeviceManager *ManagerFixture::startWithOneDevice()
+{
+    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
+    start();
+    discoverAll();
+    DeviceManager *device = managerOf(0);
+    EXPECT_NE(device, nullptr);
+    return device;
+}
+
 std::unique_ptr<DevSeqData> ManagerFixture::parameterChange(DeviceManager *device, quint16 value, bool immediate,
                                                             int prm)
 {

@@ -46,6 +46,9 @@ protected:
     // Discovers every device and waits until each has its manager and its
     // identity read has ended.
     void discoverAll();
+    // One simulated device at 127.0.0.10, started and discovered: its
+    // manager, or null when it was not found.
+    DeviceManager *startWithOneDevice();
     // A parameter change of unit 0, parameter 1/2/3/4/5/6, with a 16-bit
     // value; immediate asks for sending at once with an answer.
     static std::unique_ptr<DevSeqData> parameterChange(DeviceManager *device, quint16 value, bool immediate,

@@ -52,11 +52,8 @@ protected:
     void SetUp() override
     {
         ManagerFixture::SetUp();
-        sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
         load = std::make_unique<ScriptedLoad>(true, &loads);
-        start();
-        discoverAll();
-        device = managerOf(0);
+        device = startWithOneDevice();
         ASSERT_NE(device, nullptr);
         journal.entries.clear();
         unitPath = device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey;

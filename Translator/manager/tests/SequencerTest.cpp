@@ -32,17 +32,9 @@ GUID newGuid()
 class SequencerTest : public ManagerFixture
 {
 protected:
-    void SetUp() override
-    {
-        ManagerFixture::SetUp();
-        sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    }
-
     void startDevice()
     {
-        start();
-        discoverAll();
-        device = managerOf(0);
+        device = startWithOneDevice();
         ASSERT_NE(device, nullptr);
         seq = device->sequencer();
         logOns = requestsOf(0, 0x00, 0x01);

@@ -45,6 +45,19 @@ ParameterDatas identifyItems(const SimDeviceProfile &profile, const QString &lab
     return list;
 }
 
+// A device the project holds, with device ID 1.
+FakeDocument::Device projectDevice(const GUID &area, const QString &model, const QString &mac = {})
+{
+    FakeDocument::Device device;
+    device.area = area;
+    CoCreateGuid(&device.id);
+    device.label = QStringLiteral("Stage left");
+    device.model = model;
+    device.mac = mac;
+    device.no = 1;
+    return device;
+}
+
 } // namespace
 
 using TranslatorManagerTest = ManagerFixture;
@@ -95,10 +108,7 @@ TEST_F(TranslatorManagerTest, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
 
 TEST_F(TranslatorManagerTest, SecondReplyReusesTheManagerAndChangesNothing)
 {
-    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    start();
-    discoverAll();
-    DeviceManager *first = managerOf(0);
+    DeviceManager *first = startWithOneDevice();
     ASSERT_NE(first, nullptr);
     const int inserts = doc.inserts;
     discover();
@@ -140,12 +150,7 @@ TEST_F(TranslatorManagerTest, DeviceThatRefusesTheConnectionIsReportedAndIgnored
 TEST_F(TranslatorManagerTest, ProjectDeviceWaitingForItsUnitIsBound)
 {
     sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    FakeDocument::Device waiting;
-    waiting.area = doc.areas.at(0);
-    ASSERT_EQ(CoCreateGuid(&waiting.id), S_OK);
-    waiting.label = QStringLiteral("Stage left");
-    waiting.model = QStringLiteral("RLQ-8");
-    waiting.no = 1;
+    const FakeDocument::Device waiting = projectDevice(doc.areas.at(0), QStringLiteral("RLQ-8"));
     doc.devices.append(waiting);
     start();
     discoverAll();
@@ -162,21 +167,21 @@ TEST_F(TranslatorManagerTest, ProjectDeviceWaitingForItsUnitIsBound)
     EXPECT_EQ(doc.reboundWrites, 1);
 }
 
+// The reported device ID belongs to a project device of another model, or
+// of the same model that was already found elsewhere: the new device is
+// added outside every area.
 TEST_F(TranslatorManagerTest, DeviceIdTakenByAnotherDeviceGivesNoArea)
 {
     sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    FakeDocument::Device other;
-    other.area = doc.areas.at(0);
-    ASSERT_EQ(CoCreateGuid(&other.id), S_OK);
-    other.model = QStringLiteral("HY-400");
-    other.no = 1;
-    doc.devices.append(other);
+    doc.devices.append(projectDevice(doc.areas.at(0), QStringLiteral("HY-400")));
+    doc.devices.append(projectDevice(doc.areas.at(0), QStringLiteral("RLQ-8"), QStringLiteral("02:5A:00:00:00:99")));
     start();
     discoverAll();
 
-    ASSERT_EQ(doc.devices.size(), 2);
-    EXPECT_EQ(doc.devices.at(1).area, GUID{});
-    EXPECT_EQ(doc.devices.at(1).no, 1);
+    ASSERT_EQ(doc.devices.size(), 3);
+    EXPECT_EQ(doc.devices.at(2).mac, sim.profile(0).mac);
+    EXPECT_EQ(doc.devices.at(2).area, GUID{});
+    EXPECT_EQ(doc.devices.at(2).no, 1);
 }
 
 TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)
@@ -221,10 +226,7 @@ TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)
 
 TEST_F(TranslatorManagerTest, IdentifyReplyFromAnotherAddressIsIgnored)
 {
-    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    start();
-    discoverAll();
-    DeviceManager *device = managerOf(0);
+    DeviceManager *device = startWithOneDevice();
     ASSERT_NE(device, nullptr);
     const QString key = device->guidString();
     const qsizetype notes = doc.notes.size();
@@ -246,10 +248,9 @@ TEST_F(TranslatorManagerTest, IdentifyReplyFromAnotherAddressIsIgnored)
 // same key finds nothing.
 TEST_F(TranslatorManagerTest, RemovalPostedFromAnotherThreadHappensOnTheNextTick)
 {
-    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    start();
-    discoverAll();
-    const QString key = managerOf(0)->guidString();
+    DeviceManager *device = startWithOneDevice();
+    ASSERT_NE(device, nullptr);
+    const QString key = device->guidString();
     std::thread other([&] {
         manager->postRemoval(key);
         manager->postRemoval(key);
@@ -270,10 +271,9 @@ TEST_F(TranslatorManagerTest, RemovalPostedFromAnotherThreadHappensOnTheNextTick
 
 TEST_F(TranslatorManagerTest, ClockGoesOutOncePerQueuedRequestWhenItsFlagIsSet)
 {
-    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    start();
-    discoverAll();
-    const QString key = managerOf(0)->guidString();
+    DeviceManager *device = startWithOneDevice();
+    ASSERT_NE(device, nullptr);
+    const QString key = device->guidString();
     tagKXCLOCK setup{};
     manager->setClockSetup(setup);
     manager->queueClock(key);
@@ -313,10 +313,9 @@ TEST(AutoSendTimer, FiresOnceAtTheFirstTickOfTheSetMinute)
 
 TEST_F(TranslatorManagerTest, ChannelLabelRequestChecksItsRecord)
 {
-    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    start();
-    discoverAll();
-    const QString key = managerOf(0)->guidString();
+    DeviceManager *device = startWithOneDevice();
+    ASSERT_NE(device, nullptr);
+    const QString key = device->guidString();
     KXStrInfo path(key.toLower() + QStringLiteral("/x"));
     tagKXAMP amp{};
     EXPECT_FALSE(manager->requestChannelLabels(TransGuid::ChannelLabels, path.record(), 20, &amp));
