@@ -4,6 +4,7 @@
 #include "DocAccess.h"
 #include "ManagerLog.h"
 #include "ManagerRequests.h"
+#include "RequestCodes.h"
 #include "TranslatorGuids.h"
 #include "TranslatorManager.h"
 
@@ -25,8 +26,6 @@ const QString DeviceManager::kMainUnitKey = QString::fromLatin1(kxNullGuidText);
 
 namespace {
 
-constexpr int kExistenceNotification = 29;
-constexpr int kChannelLabelRequest = 52;
 constexpr quint32 kErrorResult = 0x80000000;
 constexpr char kOthers[] = "Others";
 
@@ -316,7 +315,7 @@ bool DeviceManager::identifyReply(const ParameterDatas &params, quint32 sourceAd
     if (info.ampNo.toUInt(&ok) != 0 && ok) {
         auto message = std::make_unique<DSDReceiveMsg>();
         if (params.copyTo(message->parameters))
-            dispatch(1, kExistenceNotification, std::move(message), GUID{});
+            dispatch(1, MessageCode::ExistenceNotification, std::move(message), GUID{});
     }
     return result;
 }
@@ -546,7 +545,7 @@ void DeviceManager::requestChannelLabels(const QString &model)
     amplifier.record()->desc = toWideString(model);
     std::unique_ptr<DSDGetChLabel> request(new (std::nothrow) DSDGetChLabel(*amplifier.record()));
     if (request)
-        dispatch(0, kChannelLabelRequest, std::move(request), GUID{});
+        dispatch(0, RequestCode::ChannelLabels, std::move(request), GUID{});
 }
 
 void DeviceManager::reportMessage(const QString &path, const QString &text)

@@ -5,6 +5,7 @@
 #include "DeviceManager.h"
 #include "ManagerLog.h"
 #include "ManagerRequests.h"
+#include "RequestCodes.h"
 
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
@@ -18,7 +19,7 @@ constexpr int kAbortEvent = 56;
 constexpr int kTickEvent = 57;
 constexpr int kReplyEvent = 58;
 constexpr int kCalibrationEvent = 60;
-constexpr int kParameterEvent = 13;
+constexpr int kParameterEvent = RequestCode::Parameter;
 constexpr int kNoConnection = 4;
 
 const char kNotFound[] = "The device was not found.";

@@ -3,6 +3,7 @@
 #include "DeviceManager.h"
 #include "DocAccess.h"
 #include "ManagerRequests.h"
+#include "RequestCodes.h"
 #include "TranslatorGuids.h"
 #include "TranslatorManager.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kMeterRequest = 3;
 constexpr int kTickMs = 1000;
 constexpr qint32 kIdle = -1;
 
@@ -116,7 +116,7 @@ bool MeterManager::sendMeterRequest(const QString &key, bool on)
         new (std::nothrow) DSDMeter(on ? kDurationMs : 0, m_adjuster.interval(), key));
     if (!request)
         return false;
-    device->dispatch(0, kMeterRequest, std::move(request), GUID{});
+    device->dispatch(0, RequestCode::MeterControl, std::move(request), GUID{});
     if (m_meters.contains(key))
         m_meters.insert(key, kRenewSeconds);
     return true;

@@ -3,6 +3,7 @@
 #include "DeviceManager.h"
 #include "ManagerLog.h"
 #include "ManagerRequests.h"
+#include "RequestCodes.h"
 
 #include <GuidPath.h>
 #include <UdpReceiveQueue.h>
@@ -18,10 +19,6 @@ namespace {
 
 constexpr int kHousekeepingMs = 200;
 constexpr int kSequenceMs = 1;
-constexpr int kTickRequest = 56;
-constexpr int kClockRequest = 48;
-constexpr int kIdentityRequest = 18;
-constexpr int kChannelLabelRequest = 52;
 
 class RemovalEvent : public QEvent
 {
@@ -197,7 +194,7 @@ void TranslatorManager::identifyReplyReceived(const QString &key, quint32 addres
     manager->notifyDevStatus(DeviceManager::kMainUnitKey, 1);
     const DevExistInfo *main = manager->deviceOfIndex(0);
     if (!main || !main->model.contains(QLatin1String("RLQ")))
-        manager->dispatch(0, kIdentityRequest, nullptr, GUID{});
+        manager->dispatch(0, RequestCode::IdentityRead, nullptr, GUID{});
 }
 
 void TranslatorManager::meterReplyReceived(const QString &key, const ParameterDatas &parameters)
@@ -243,7 +240,7 @@ void TranslatorManager::dispatchClock(DeviceManager *manager)
 {
     std::unique_ptr<DSDClock> request(new (std::nothrow) DSDClock(*m_clock->record()));
     if (request)
-        manager->dispatch(0, kClockRequest, std::move(request), GUID{});
+        manager->dispatch(0, RequestCode::Clock, std::move(request), GUID{});
 }
 
 void TranslatorManager::sendClock(const QString &key)
@@ -273,7 +270,7 @@ void TranslatorManager::timerEvent(QTimerEvent *event)
 void TranslatorManager::housekeepingTick()
 {
     for (DeviceManager *manager : std::as_const(m_managers))
-        manager->dispatch(0, kTickRequest, nullptr, GUID{});
+        manager->dispatch(0, RequestCode::Tick, nullptr, GUID{});
     drainRemovals();
     drainClockQueue();
     if (m_udp)
@@ -324,7 +321,7 @@ bool TranslatorManager::requestChannelLabels(const GUID &notification, tagKXSTR 
         new (std::nothrow) DSDGetChLabel(*static_cast<const tagKXAMP *>(record)));
     if (!request)
         return false;
-    manager->dispatch(0, kChannelLabelRequest, std::move(request), notification);
+    manager->dispatch(0, RequestCode::ChannelLabels, std::move(request), notification);
     return true;
 }
 
