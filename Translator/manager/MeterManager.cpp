@@ -35,16 +35,18 @@ bool isMeterSwitch(const tagKXPREFERENCE &preference)
 
 } // namespace
 
-MeterManager::MeterManager(TranslatorManager *owner, std::unique_ptr<ProcessorLoad> load)
-    : m_owner(owner), m_adjuster(std::move(load))
+MeterManager::MeterManager(TranslatorManager *owner, std::unique_ptr<ProcessorLoad> load, bool ticking)
+    : m_owner(owner), m_adjuster(std::move(load), ticking)
 {
     m_adjuster.setUpdateReqtime([this] { resendAll(true); });
-    m_timer = startTimer(kTickMs);
+    if (ticking)
+        m_timer = startTimer(kTickMs);
 }
 
 MeterManager::~MeterManager()
 {
-    killTimer(m_timer);
+    if (m_timer)
+        killTimer(m_timer);
 }
 
 bool MeterManager::meterKeys(tagKXSTR *path, int elementSize, void *list, QStringList &keys)

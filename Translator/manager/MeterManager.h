@@ -34,7 +34,9 @@ public:
     static constexpr quint32 kDurationMs = 259200000;
     static constexpr qint32 kRenewSeconds = 86400;
 
-    explicit MeterManager(TranslatorManager *owner, std::unique_ptr<ProcessorLoad> load = nullptr);
+    // ticking off: the host calls tick and the adjuster's adjust itself.
+    explicit MeterManager(TranslatorManager *owner, std::unique_ptr<ProcessorLoad> load = nullptr,
+                          bool ticking = true);
     ~MeterManager() override;
     Q_DISABLE_COPY_MOVE(MeterManager)
 

@@ -53,10 +53,11 @@ bool ProcStatLoad::next(quint32 &percent)
     return true;
 }
 
-ReqtimeAdjuster::ReqtimeAdjuster(std::unique_ptr<ProcessorLoad> load)
+ReqtimeAdjuster::ReqtimeAdjuster(std::unique_ptr<ProcessorLoad> load, bool ticking)
     : m_load(load ? std::move(load) : std::make_unique<ProcStatLoad>())
 {
-    if (m_load->start())
+    m_measuring = m_load->start();
+    if (m_measuring && ticking)
         m_timer = startTimer(kPeriodMs);
 }
 
@@ -78,7 +79,7 @@ quint32 ReqtimeAdjuster::nextInterval(quint32 loadPercent, quint32 current)
 void ReqtimeAdjuster::adjust()
 {
     quint32 load = 0;
-    if (!m_load->next(load))
+    if (!m_measuring || !m_load->next(load))
         return;
     m_lastLoad = load;
     const quint32 next = nextInterval(load, m_interval);

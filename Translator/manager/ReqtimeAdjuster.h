@@ -47,14 +47,15 @@ public:
     static constexpr int kPeriodMs = 3000;
 
     // load null: the processors' own counters. The 3 s timer runs only when
-    // the load can be measured; otherwise the interval stays at 200 ms.
-    explicit ReqtimeAdjuster(std::unique_ptr<ProcessorLoad> load = nullptr);
+    // the load can be measured, and when ticking (else the host calls
+    // adjust); otherwise the interval stays at 200 ms.
+    explicit ReqtimeAdjuster(std::unique_ptr<ProcessorLoad> load = nullptr, bool ticking = true);
     ~ReqtimeAdjuster() override;
     Q_DISABLE_COPY_MOVE(ReqtimeAdjuster)
 
     [[nodiscard]] quint32 interval() const { return m_interval; }
     [[nodiscard]] quint32 lastLoad() const { return m_lastLoad; }
-    [[nodiscard]] bool isMeasuring() const { return m_timer != 0; }
+    [[nodiscard]] bool isMeasuring() const { return m_measuring; }
     // Called when the interval changed.
     void setUpdateReqtime(std::function<void()> handler) { m_updateReqtime = std::move(handler); }
     // One step of the timer: a new sample and, when it moves, a new interval.
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<ProcessorLoad> m_load;
     quint32 m_interval = kStartMs;
     quint32 m_lastLoad = 0;
+    bool m_measuring = false;
     int m_timer = 0;
     std::function<void()> m_updateReqtime;
 };

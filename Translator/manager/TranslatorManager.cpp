@@ -46,7 +46,7 @@ TranslatorManager::TranslatorManager(const QString &localHardwareAddressText, qu
                                      Options options)
     : m_localMac(localHardwareAddressText),
       m_localAddress(localAddress),
-      m_meters(this, std::move(options.load)),
+      m_meters(this, std::move(options.load), options.timers),
       m_autoSend(options.timers),
       m_devicePort(options.devicePort),
       m_keepAliveTicks(options.keepAliveTicks),

@@ -36,7 +36,8 @@ class TranslatorManager : public QObject, public UdpTrafficHandler
 public:
     struct Options
     {
-        // Off: the host drives housekeepingTick and seqTimer itself.
+        // Off: the host drives housekeepingTick, seqTimer and the meters'
+        // ticks itself.
         bool timers = true;
         quint16 devicePort = kDevicePort;
         // Paces the devices' keep-alive threads (not owned); null: 200 ms.
