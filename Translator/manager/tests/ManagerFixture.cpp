@@ -103,7 +103,8 @@ void ManagerFixture::discoverAll()
     ASSERT_TRUE(pumpUntil([&] {
         for (int n = 0; n < count; ++n) {
             DeviceManager *m = managerOf(n);
-            if (!m || !m->sequencer() || m->sequencer()->state() != 0 || m->sequencer()->isRunning())
+            const DeviceManagerSequence *seq = m ? m->sequencer() : nullptr;
+            if (!seq || seq->state() != 0 || seq->isRunning() || seq->eventCount() || seq->requestCount())
                 return false;
         }
         return true;

@@ -124,7 +124,11 @@ TEST_F(TranslatorManagerTest, SecondReplyReusesTheManagerAndChangesNothing)
     SimDeviceProfile amplifier = sim.profile(0);
     amplifier.identity[5].second = QStringLiteral("2");
     manager->identifyReplyReceived(frameKey(amplifier.mac), loopback(10), identifyItems(amplifier, QStringLiteral("Amp")));
-    ASSERT_TRUE(pumpUntil([&] { return journal.count(kExistence, 1) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::any_of(journal.entries.cbegin(), journal.entries.cend(), [](const SeqJournal::Entry &e) {
+            return e.event == kExistence && e.kind == 1 && e.code == 29;
+        });
+    }));
     EXPECT_EQ(doc.inserts, inserts);
 }
 
