@@ -20,28 +20,35 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         int index;
         std::vector<std::function<bool(ParameterData &)>> list;
         int code;
+        const char *replyTypes;  // every parameter's type byte, in order
     };
     const Case cases[] = {
-        {"0003 update mode", &DeviceInterface::sendCmd0003, 2, {u8(1)}, 6},
-        {"0005", &DeviceInterface::sendCmd0005, 0, {u32(5)}, 4},
-        {"0006", &DeviceInterface::sendCmd0006, 0, {}, 5},
-        {"0007", &DeviceInterface::sendCmd0007, 0, {}, 3},
-        {"0100", &DeviceInterface::sendCmd0100, 2, {u32(1), u16(7)}, 24},
-        {"0110", &DeviceInterface::sendCmd0110, 0, {}, 21},
-        {"0111", &DeviceInterface::sendCmd0111, 0, {}, 22},
-        {"0112", &DeviceInterface::sendCmd0112, 0, {}, 23},
-        {"0118", &DeviceInterface::sendCmd0118, 0, {}, 18},
-        {"0119", &DeviceInterface::sendCmd0119, 0, {}, 19},
-        {"011A", &DeviceInterface::sendCmd011A, 0, {}, 20},
-        {"0120", &DeviceInterface::sendCmd0120, 5, {}, 17},
-        {"0200 file read", &DeviceInterface::sendCmd0200, 0, {blob("/a.dat")}, 13},
-        {"0201 file write", &DeviceInterface::sendCmd0201, 2, {blob("/a.dat"), blob("xyz")}, 14},
-        {"0202 file delete", &DeviceInterface::sendCmd0202, 2, {blob("/a.dat")}, 15},
-        {"0204 digest", &DeviceInterface::sendCmd0204, 0, {blob("/a.dat")}, 12},
-        {"0300 meters", &DeviceInterface::sendCmd0300, 0, {u32(0), u32(200), u16(0x0100), u32(3)}, 16},
-        {"E020", &DeviceInterface::sendCmdE020, 4, {}, 25},
-        {"F001", &DeviceInterface::sendCmdF001, 1, {}, 8},
-        {"F004", &DeviceInterface::sendCmdF004, 0, {}, 10},
+        {"0003 update mode", &DeviceInterface::sendCmd0003, 2, {u8(1)}, 6, "04 01"},
+        {"0005", &DeviceInterface::sendCmd0005, 0, {u32(5)}, 4, "04"},
+        {"0006", &DeviceInterface::sendCmd0006, 0, {}, 5, "04"},
+        {"0007", &DeviceInterface::sendCmd0007, 0, {}, 3, "04"},
+        {"0100 parameter change", &DeviceInterface::sendCmd0100, 2,
+         {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102), blob("\x12\x34")}, 24,
+         "04 02 04 02 02 02 02 04 02 80"},
+        {"0100 read-back", &DeviceInterface::sendCmd0100, 0,
+         {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102)}, 24,
+         "04 02 04 02 02 02 02 04 02 80"},
+        {"0110", &DeviceInterface::sendCmd0110, 0, {}, 21, "04"},
+        {"0111", &DeviceInterface::sendCmd0111, 0, {}, 22, "04"},
+        {"0112", &DeviceInterface::sendCmd0112, 0, {}, 23, "04"},
+        {"0118", &DeviceInterface::sendCmd0118, 0, {}, 18, "04"},
+        {"0119", &DeviceInterface::sendCmd0119, 0, {}, 19, "04"},
+        {"011A", &DeviceInterface::sendCmd011A, 0, {}, 20, "04"},
+        {"0120", &DeviceInterface::sendCmd0120, 5, {}, 17, "04"},
+        {"0200 file read", &DeviceInterface::sendCmd0200, 0, {blob("/a.dat")}, 13, "04"},
+        {"0201 file write", &DeviceInterface::sendCmd0201, 2, {blob("/a.dat"), blob("xyz")}, 14, "04 80 04"},
+        {"0202 file delete", &DeviceInterface::sendCmd0202, 2, {blob("/a.dat")}, 15, "04"},
+        {"0204 digest", &DeviceInterface::sendCmd0204, 0, {blob("/a.dat")}, 12, "04 80 04 80"},
+        {"0300 meters", &DeviceInterface::sendCmd0300, 0, {u32(0), u32(200), u16(0x0100), u32(3)}, 16, "04"},
+        {"E020", &DeviceInterface::sendCmdE020, 4, {}, 25, "04"},
+        {"F001 identify", &DeviceInterface::sendCmdF001, 2, {u16(1)}, 8, "04 02"},
+        {"F001 identify, RLQ form", &DeviceInterface::sendCmdF001, 2, {u16(0), u16(0xFFFF)}, 8, "04 02 02"},
+        {"F004", &DeviceInterface::sendCmdF004, 0, {}, 10, "04"},
     };
     size_t expected = 0;
     for (const Case &c : cases) {
@@ -58,8 +65,8 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         EXPECT_EQ(reply.kind, 1);
         EXPECT_EQ(reply.code, c.code);
         EXPECT_EQ(reply.timedOut, 0);
-        ASSERT_FALSE(reply.types.empty());
-        EXPECT_EQ(reply.types[0], 0x04);
+        const QByteArray types = hexBytes(c.replyTypes);
+        EXPECT_EQ(reply.types, std::vector<quint8>(types.begin(), types.end()));
         EXPECT_EQ(reply.first, 0u);
         const SimRecord request = sim.requests(0).back().record;
         EXPECT_EQ(request.command, commandCode(c.index));
@@ -102,8 +109,8 @@ TEST_F(DeviceInterfaceTest, ControlConnectionHandshakeIsAnswered)
 // byte, in the frame that carries it.
 TEST_F(DeviceInterfaceTest, FirstRequestIsFramedExactly)
 {
-    sendAndWaitForDevice([&] { return device->sendCmd0100(2, ParameterDatas(), 1); });
-    const QByteArray record = hexBytes("00 00 01 80 00 00 01 00 00 00 01 83 00 00 00 06");
+    sendAndWaitForDevice([&] { return device->sendCmd0110(2, ParameterDatas(), 1); });
+    const QByteArray record = hexBytes("00 00 01 80 00 00 01 00 10 00 01 93 00 00 00 26");
     QByteArray frame = hexBytes("00 29 00 00");
     frame += hexBytes("00 00 00 00 5A 02");  // the device, 02:5A:00:00:00:00, last octet first
     frame += hexBytes("55 44 33 22 11 02");  // the suite, 021122334455
@@ -150,7 +157,7 @@ TEST_F(DeviceInterfaceTest, UnansweredTrackedRequestTimesOutAfterItsTicks)
         int code;
     };
     const Case cases[] = {
-        {"class 0x01", &DeviceInterface::sendCmd0100, 2, {}, 0x01, 0x00, 1, 51, 24},
+        {"class 0x01", &DeviceInterface::sendCmd0110, 2, {}, 0x01, 0x10, 1, 51, 21},
         {"class 0x02", &DeviceInterface::sendCmd0204, 0, "/a.dat", 0x02, 0x04, 1, 601, 12},
         {"untracked", &DeviceInterface::sendCmd0110, 0, {}, 0x01, 0x10, 0, 0, 21},
     };
@@ -182,8 +189,8 @@ TEST_F(DeviceInterfaceTest, UnansweredTrackedRequestTimesOutAfterItsTicks)
 
 TEST_F(DeviceInterfaceTest, ReplyAfterItsTimeOutIsDropped)
 {
-    sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Hold);
-    sendAndWaitForDevice([&] { return device->sendCmd0100(2, ParameterDatas(), 1); });
+    sim.setReplyMode(0, 0x01, 0x10, SimReplyMode::Hold);
+    sendAndWaitForDevice([&] { return device->sendCmd0110(2, ParameterDatas(), 1); });
     for (int i = 0; i < DeviceInterface::kTimeoutTicks; ++i)
         device->checkTimeouts();
     ASSERT_EQ(owner.messages().size(), 1u);
@@ -194,7 +201,7 @@ TEST_F(DeviceInterfaceTest, ReplyAfterItsTimeOutIsDropped)
     ASSERT_TRUE(owner.waitForMessages(2));
     const std::vector<FakeDeviceOwner::Message> messages = owner.messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].code, 24);
+    EXPECT_EQ(messages[0].code, 21);
     EXPECT_EQ(messages[0].timedOut, 1);
     EXPECT_EQ(messages[1].code, 10);
 }

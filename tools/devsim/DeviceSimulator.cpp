@@ -724,6 +724,12 @@ QByteArray DeviceSimulator::file(int device, const QString &path) const
     return m_devices.at(size_t(device))->logic.file(path);
 }
 
+QPair<quint16, QByteArray> DeviceSimulator::parameterValue(int device, const QByteArray &address) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.parameterValue(address);
+}
+
 int DeviceSimulator::reboots(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

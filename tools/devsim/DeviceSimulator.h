@@ -73,6 +73,8 @@ public:
     [[nodiscard]] int openConnections(int device) const;
     [[nodiscard]] QByteArray file(int device, const QString &path) const;
     [[nodiscard]] int reboots(int device) const;
+    // See SimDevice::parameterValue.
+    [[nodiscard]] QPair<quint16, QByteArray> parameterValue(int device, const QByteArray &address) const;
     [[nodiscard]] QStringList deviations() const;
     // Waits until predicate holds, re-checking after everything the
     // simulator does; false when timeoutMs passed first.

@@ -175,6 +175,10 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         answer = statusOnly();
     } else if (k == key(0xF0, 0x02)) {
         answer = identifyAnswer();
+    } else if (k == key(0x01, 0x00)) {
+        answer = parameter(request, transport, deviations);
+    } else if (k == key(0xF0, 0x01)) {
+        answer = identifyLamp(request, transport, deviations);
     } else if (k == key(0xF1, 0x00)) {
         if (expect(request, transport, kChange, types({kBlob}), deviations)
             && request.blocks.at(0).at(0).value == "REBOOT") {
@@ -336,6 +340,113 @@ QList<SimBlock> SimDevice::meterControl(const SimRecord &request, SimTransport t
         m_meters.append({unit, block, qint64(interval), nowMs + qint64(duration), nowMs});
     }
     return {{SimParam::u32(kOk)}};
+}
+
+namespace {
+
+// Value bytes a parameter of this value-type word carries; 0 for a word the
+// device does not know. Texts end at their zero byte, doubles share the
+// float's word with eight bytes.
+bool valueFits(quint16 typeWord, const QByteArray &value)
+{
+    switch (typeWord) {
+    case 0x0001:
+    case 0x0101:
+    case 0x0201:
+        return value.size() == 1;
+    case 0x0002:
+    case 0x0102:
+    case 0x0202:
+        return value.size() == 2;
+    case 0x0104:
+    case 0x0204:
+        return value.size() == 4;
+    case 0x0404:
+        return value.size() == 4 || value.size() == 8;
+    case 0x0301:
+        return !value.isEmpty() && value.endsWith('\0');
+    default:
+        return false;
+    }
+}
+
+QByteArray zeroValue(quint16 typeWord)
+{
+    if (typeWord == 0x0301)
+        return QByteArray(1, '\0');
+    return QByteArray(typeWord & 0xFF, '\0');
+}
+
+} // namespace
+
+QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport transport,
+                                     QStringList &deviations)
+{
+    // A change carries the address (unit, six identifiers), the value-type
+    // word and the value; a read-back the same without the value. Either is
+    // answered with the status, the address and the value the device holds.
+    const QByteArray address = types({kU16, kU32, kU16, kU16, kU16, kU16, kU32});
+    const bool readBack = request.command == kRead;
+    const bool change = request.command == kChange || request.command == kNoAnswer;
+    const QByteArray wanted = address + types({kU16}) + (readBack ? QByteArray() : types({kBlob}));
+    const QList<SimBlock> refused = {{SimParam::u32(kRefused)}};
+    if (!readBack && !change) {
+        deviations.append(describe(request, transport) + QStringLiteral(": not a parameter change or read"));
+        return refused;
+    }
+    if (request.blocks.size() != 1) {
+        deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
+        return refused;
+    }
+    if (!expect(request, transport, request.command, wanted, deviations))
+        return refused;
+    const SimBlock &p = request.blocks.at(0);
+    const quint16 typeWord = quint16(p.at(7).toU32());
+    QByteArray key;
+    for (int i = 0; i < 7; ++i)
+        key += p.at(i).value;
+    if (change) {
+        if (!valueFits(typeWord, p.at(8).value)) {
+            deviations.append(describe(request, transport)
+                              + QStringLiteral(": value of %1 bytes for type %2")
+                                    .arg(p.at(8).value.size())
+                                    .arg(typeWord, 4, 16, QLatin1Char('0')));
+            return refused;
+        }
+        m_parameters.insert(key, {typeWord, p.at(8).value});
+    } else if (zeroValue(typeWord).isEmpty()) {
+        deviations.append(describe(request, transport)
+                          + QStringLiteral(": read of type %1").arg(typeWord, 4, 16, QLatin1Char('0')));
+        return refused;
+    }
+    const auto held = m_parameters.constFind(key);
+    const quint16 heldType = held == m_parameters.cend() ? typeWord : held->first;
+    const QByteArray heldValue = held == m_parameters.cend() ? zeroValue(typeWord) : held->second;
+    SimBlock answer{SimParam::u32(kOk)};
+    for (int i = 0; i < 7; ++i)
+        answer.append(p.at(i));
+    answer.append(SimParam::u16(heldType));
+    answer.append(SimParam::blob(heldValue));
+    return {answer};
+}
+
+QList<SimBlock> SimDevice::identifyLamp(const SimRecord &request, SimTransport transport,
+                                        QStringList &deviations)
+{
+    // The lamp value alone; the RLQ series adds a second 16-bit word, which
+    // its answer carries back as a third parameter.
+    const SimBlock refused{SimParam::u32(kRefused), SimParam::u16(0)};
+    if (request.blocks.size() != 1) {
+        deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
+        return {refused};
+    }
+    const bool plainForm = request.blocks.at(0).size() == 1;
+    if (!expect(request, transport, kChange, plainForm ? types({kU16}) : types({kU16, kU16}), deviations))
+        return {refused};
+    const SimBlock &p = request.blocks.at(0);
+    if (plainForm)
+        return {{SimParam::u32(kOk), p.at(0)}};
+    return {{SimParam::u32(kOk), p.at(0), p.at(1)}};
 }
 
 void SimDevice::setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMode mode)

@@ -78,6 +78,13 @@ public:
     [[nodiscard]] QByteArray file(const QString &path) const { return m_files.value(path); }
     [[nodiscard]] bool controlOpen() const { return m_plainOpen || m_logOnOpen; }
     [[nodiscard]] int reboots() const { return m_reboots; }
+    // The value a parameter holds: its value-type word and value bytes, as the
+    // last change set them; {0, empty} when never changed. The address is the
+    // unit address followed by the six identifier words, as sent.
+    [[nodiscard]] QPair<quint16, QByteArray> parameterValue(const QByteArray &address) const
+    {
+        return m_parameters.value(address);
+    }
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
 
 private:
@@ -114,6 +121,10 @@ private:
                                             QStringList &deviations);
     [[nodiscard]] QList<SimBlock> meterControl(const SimRecord &request, SimTransport transport,
                                                qint64 nowMs, QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> parameter(const SimRecord &request, SimTransport transport,
+                                            QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> identifyLamp(const SimRecord &request, SimTransport transport,
+                                               QStringList &deviations);
 
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;
@@ -123,6 +134,8 @@ private:
     QList<SimRecord> m_held;
     QList<SimRequest> m_requests;
     QList<MeterStream> m_meters;
+    // Parameter values by address (unit address and identifiers as sent).
+    QMap<QByteArray, QPair<quint16, QByteArray>> m_parameters;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
     bool m_plainOpen = false;
     bool m_logOnOpen = false;

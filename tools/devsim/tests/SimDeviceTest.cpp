@@ -32,6 +32,23 @@ SimRecord logOn(quint8 flag, const QByteArray &text = kSixteen, quint32 flagNumb
                                         SimParam::u32(flagNumber), SimParam::blob(text), SimParam::u32(0)});
 }
 
+// A parameter change (or, with 0x8010 and no value, its read-back) of unit
+// 0x0100, parameter 1/2/3/4/5/6.
+SimBlock parameterAddress()
+{
+    return {SimParam::u16(0x0100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3),
+            SimParam::u16(4), SimParam::u16(5), SimParam::u32(6)};
+}
+
+SimRecord change(quint16 command, quint16 typeWord, const QByteArray &value)
+{
+    SimBlock p = parameterAddress();
+    p.append(SimParam::u16(typeWord));
+    if (command != 0x8010)
+        p.append(SimParam::blob(value));
+    return request(command, 0x01, 0x00, p);
+}
+
 } // namespace
 
 TEST(SimDevice, ReportsEveryRequestADeviceWouldRefuse)
@@ -64,6 +81,18 @@ TEST(SimDevice, ReportsEveryRequestADeviceWouldRefuse)
          request(0x8010, 0x03, 0x00, {SimParam::u32(1), SimParam::u32(2), SimParam::u16(3)}), SimTransport::Tcp},
         {"update mode with a 32-bit flag", {}, request(0x8000, 0x00, 0x03, {SimParam::u32(1)}), SimTransport::Tcp},
         {"reboot without its text", {}, request(0x8000, 0xF1, 0x00, {SimParam::blob("NOW")}), SimTransport::Tcp},
+        {"parameter change without its value", {},
+         request(0x8000, 0x01, 0x00, {SimParam::u16(0x100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3),
+                                      SimParam::u16(4), SimParam::u16(5), SimParam::u32(6), SimParam::u16(0x0102)}),
+         SimTransport::Tcp},
+        {"parameter change with a value of the wrong width", {},
+         change(0x8000, 0x0102, QByteArray(4, '\0')), SimTransport::Tcp},
+        {"parameter change of an unknown value type", {}, change(0x8000, 0x0004, QByteArray(4, '\0')),
+         SimTransport::Tcp},
+        {"parameter change with a read-many code", {}, change(0x8012, 0x0101, QByteArray(1, '\0')),
+         SimTransport::Tcp},
+        {"identify without its value", {}, request(0x8000, 0xF0, 0x01, {}), SimTransport::Tcp},
+        {"identify with a 32-bit value", {}, request(0x8000, 0xF0, 0x01, {SimParam::u32(1)}), SimTransport::Tcp},
         {"releasing extended access not held", {plain(1)},
          request(0x8000, 0x00, 0x02, {SimParam::u8(0)}), SimTransport::Tcp},
     };
@@ -158,5 +187,61 @@ TEST(SimDevice, StreamsMetersAtTheAskedIntervalForTheAskedTime)
     }();
     EXPECT_EQ(values.commandClass, 0x03);
     EXPECT_EQ(values.blocks.at(0).at(2).value, QByteArray::fromHex("0002000a000b00140015"));
+    EXPECT_EQ(deviations, QStringList());
+}
+
+// A change is answered with the ten parameters of the address and the value
+// now held; a change that wants no answer is stored all the same, and the
+// read-back gives what was stored last.
+TEST(SimDevice, HoldsParameterValuesAndEchoesTheirAddress)
+{
+    SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
+    QStringList deviations;
+    const auto answerOf = [&](const SimRecord &r) {
+        const SimDevice::Outcome outcome = device.handle(r, SimTransport::Tcp, 0, deviations);
+        return outcome.replies.isEmpty() ? SimBlock() : outcome.replies.at(0).blocks.at(0);
+    };
+    const auto typesOf = [](const SimBlock &block) {
+        QByteArray t;
+        for (const SimParam &p : block)
+            t.append(char(p.type));
+        return t;
+    };
+    const QByteArray tenTypes = QByteArray::fromHex("04020402020202040280");
+
+    const SimBlock unread = answerOf(change(0x8010, 0x0102, {}));
+    EXPECT_EQ(typesOf(unread), tenTypes);
+    EXPECT_EQ(unread.at(9).value, QByteArray(2, '\0'));
+
+    const SimBlock changed = answerOf(change(0x8000, 0x0102, QByteArray::fromHex("1234")));
+    ASSERT_EQ(typesOf(changed), tenTypes);
+    EXPECT_EQ(changed.at(0).toU32(), 0u);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(changed.at(i + 1).value, parameterAddress().at(i).value) << i;
+    EXPECT_EQ(changed.at(8).toU32(), 0x0102u);
+    EXPECT_EQ(changed.at(9).value, QByteArray::fromHex("1234"));
+
+    EXPECT_TRUE(answerOf(change(0x0000, 0x0102, QByteArray::fromHex("ABCD"))).isEmpty());
+    EXPECT_EQ(answerOf(change(0x8010, 0x0102, {})).at(9).value, QByteArray::fromHex("ABCD"));
+    EXPECT_EQ(answerOf(change(0x8000, 0x0301, QByteArray("Amp\0", 4))).at(9).value, QByteArray("Amp\0", 4));
+    EXPECT_EQ(deviations, QStringList());
+}
+
+TEST(SimDevice, AnswersIdentifyWithItsValue)
+{
+    SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
+    QStringList deviations;
+    const SimDevice::Outcome plainForm =
+        device.handle(request(0x8000, 0xF0, 0x01, {SimParam::u16(1)}), SimTransport::Tcp, 0, deviations);
+    ASSERT_EQ(plainForm.replies.size(), 1);
+    const SimBlock two = plainForm.replies.at(0).blocks.at(0);
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two.at(0).type, 0x04);
+    EXPECT_EQ(two.at(1).type, 0x02);
+    EXPECT_EQ(two.at(1).toU32(), 1u);
+    const SimDevice::Outcome rlqForm = device.handle(
+        request(0x8000, 0xF0, 0x01, {SimParam::u16(0), SimParam::u16(0xFFFF)}), SimTransport::Tcp, 0, deviations);
+    ASSERT_EQ(rlqForm.replies.size(), 1);
+    EXPECT_EQ(rlqForm.replies.at(0).blocks.at(0).size(), 3);
     EXPECT_EQ(deviations, QStringList());
 }

@@ -1,0 +1,465 @@
+#include "DeviceManagerSequence.h"
+
+#include "DevSeq.h"
+#include "DevSeqFactory.h"
+#include "DeviceManager.h"
+#include "ManagerLog.h"
+#include "ManagerRequests.h"
+#include "RequestCodes.h"
+
+#include <DSDReceiveMsg.h>
+#include <DeviceInterface.h>
+
+#include <array>
+#include <new>
+
+namespace {
+
+constexpr int kAbortEvent = 56;
+constexpr int kTickEvent = 57;
+constexpr int kReplyEvent = 58;
+constexpr int kCalibrationEvent = 60;
+constexpr int kParameterEvent = RequestCode::Parameter;
+constexpr int kNoConnection = 4;
+
+const char kNotFound[] = "The device was not found.";
+const char kInternalError[] = "Internal error.";
+
+bool isOpenState(int connectState)
+{
+    return connectState == 2 || connectState == 4 || connectState == 6;
+}
+
+} // namespace
+
+struct DeviceManagerSequence::Row
+{
+    Action idle = Action::Ignore;   // state 0
+    int openMode = 0;               // mode of QueueOpen in state 0
+    Action online = Action::Ignore; // state 1
+    Action busy = Action::Ignore;   // states 3, 4 and 5
+    int queueMode = 0;              // mode of Queue in the busy states
+};
+
+// The event table: one row per event number. The special events (13 held
+// changes, 56 abort, 57 tick, 58 reply) have handlers of their own and their
+// rows only give the forms of an immediate parameter change.
+const DeviceManagerSequence::Row &DeviceManagerSequence::row(int event)
+{
+    static const std::array<Row, DevSeqFactory::kEventCount> rows = [] {
+        std::array<Row, DevSeqFactory::kEventCount> t{};
+        const Row ordinary{Action::QueueOpen, 2, Action::Start, Action::Queue, 2};
+        const auto modes = [&](int open, int queue) {
+            return Row{Action::QueueOpen, open, Action::Start, Action::Queue, queue};
+        };
+        const Row withoutConnection{Action::Start, kNoConnection, Action::Start, Action::Queue, kNoConnection};
+        for (int e = 1; e <= 55; ++e)
+            t[size_t(e)] = ordinary;
+        t[3] = modes(1, 1);
+        t[14] = Row{};
+        t[16] = t[17] = t[18] = withoutConnection;
+        t[24] = t[26] = modes(0, 2);
+        t[25] = t[47] = modes(3, 3);
+        t[30] = modes(1, 1);
+        t[52] = t[54] = modes(1, 2);
+        t[59] = modes(1, 1);
+        t[60] = modes(kNoConnection, kNoConnection);
+        t[61] = t[62] = withoutConnection;
+        for (int e = 63; e <= 66; ++e)
+            t[size_t(e)] = modes(kNoConnection, kNoConnection);
+        return t;
+    }();
+    return rows[size_t(event)];
+}
+
+ReqSeqData::ReqSeqData(std::unique_ptr<DevSeq> sequence, std::unique_ptr<DMSEventData> event, int mode)
+    : seq(std::move(sequence)), event(std::move(event)), mode(mode)
+{
+}
+
+ReqSeqData::~ReqSeqData() = default;
+
+DeviceManagerSequence::DeviceManagerSequence(DeviceManager *owner) : m_owner(owner), m_connect(owner) {}
+
+DeviceManagerSequence::~DeviceManagerSequence()
+{
+    {
+        QMutexLocker lock(&m_eventMutex);
+        m_events.clear();
+        m_eventCount.store(0);
+    }
+    {
+        QMutexLocker lock(&m_requestMutex);
+        while (!m_requests.empty())
+            m_requests.pop_back();
+    }
+    m_held.clear();
+    m_current.reset();
+}
+
+int DeviceManagerSequence::eventNumber(int kind, int code)
+{
+    if (kind == 0) {
+        if (code == 0)
+            return kAbortEvent;
+        if (code >= 1 && code <= 55)
+            return code;
+        return code == 56 ? kTickEvent : 0;
+    }
+    if (kind == 1) {
+        if (code >= 0 && code <= 25)
+            return kReplyEvent;
+        if (code >= 26 && code <= 33)
+            return code + 33;
+    }
+    return 0;
+}
+
+bool DeviceManagerSequence::post(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &requestGuid)
+{
+    std::unique_ptr<DMSEventData> event(new (std::nothrow) DMSEventData(requestGuid, kind, code, std::move(data)));
+    if (!event)
+        return false;
+    QMutexLocker lock(&m_eventMutex);
+    m_events.push_back(std::move(event));
+    m_eventCount.fetch_add(1, std::memory_order_release);
+    return true;
+}
+
+std::unique_ptr<DMSEventData> DeviceManagerSequence::takeEvent()
+{
+    if (m_eventCount.load(std::memory_order_acquire) == 0)
+        return nullptr;
+    QMutexLocker lock(&m_eventMutex);
+    if (m_events.empty())
+        return nullptr;
+    std::unique_ptr<DMSEventData> event = std::move(m_events.front());
+    m_events.pop_front();
+    m_eventCount.fetch_sub(1, std::memory_order_release);
+    return event;
+}
+
+int DeviceManagerSequence::eventCount() const
+{
+    return m_eventCount.load(std::memory_order_acquire);
+}
+
+void DeviceManagerSequence::run()
+{
+    while (std::unique_ptr<DMSEventData> event = takeEvent())
+        handle(std::move(event));
+}
+
+// ---- the request queue ----------------------------------------------------------
+
+bool DeviceManagerSequence::queueRequest(std::unique_ptr<DevSeq> seq, std::unique_ptr<DMSEventData> ev, int mode)
+{
+    std::unique_ptr<ReqSeqData> request(new (std::nothrow) ReqSeqData(std::move(seq), std::move(ev), mode));
+    if (!request)
+        return false;
+    QMutexLocker lock(&m_requestMutex);
+    m_requests.push_back(std::move(request));
+    return true;
+}
+
+std::unique_ptr<ReqSeqData> DeviceManagerSequence::takeRequest()
+{
+    QMutexLocker lock(&m_requestMutex);
+    if (m_requests.empty())
+        return nullptr;
+    std::unique_ptr<ReqSeqData> request = std::move(m_requests.front());
+    m_requests.pop_front();
+    return request;
+}
+
+std::unique_ptr<ReqSeqData> DeviceManagerSequence::takeRequestByGuid(const QString &guid)
+{
+    QMutexLocker lock(&m_requestMutex);
+    for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
+        if ((*it)->seq && (*it)->seq->requestGuidString() == guid) {
+            std::unique_ptr<ReqSeqData> request = std::move(*it);
+            m_requests.erase(it);
+            return request;
+        }
+    }
+    return nullptr;
+}
+
+int DeviceManagerSequence::requestCount() const
+{
+    QMutexLocker lock(&m_requestMutex);
+    return int(m_requests.size());
+}
+
+int DeviceManagerSequence::firstRequestMode() const
+{
+    QMutexLocker lock(&m_requestMutex);
+    return m_requests.empty() ? 5 : m_requests.front()->mode;
+}
+
+// ---- events ----------------------------------------------------------------------
+
+void DeviceManagerSequence::handle(std::unique_ptr<DMSEventData> ev)
+{
+    if (m_state != 0 && m_state != 1 && m_state != 3 && m_state != 4 && m_state != 5)
+        return;
+    const int event = eventNumber(ev->kind, ev->code);
+    switch (event) {
+    case 0:
+        return;
+    case kParameterEvent:
+        hold(ev);
+        return;
+    case kAbortEvent:
+        abort(*ev);
+        return;
+    case kTickEvent:
+        sendHeld(*ev);
+        return;
+    case kReplyEvent:
+        reply(*ev);
+        return;
+    case kCalibrationEvent:
+        if (m_state == 1)
+            adjustCalibration(*ev);
+        break;
+    default:
+        break;
+    }
+    byRow(event, ev);
+}
+
+void DeviceManagerSequence::byRow(int event, std::unique_ptr<DMSEventData> &ev)
+{
+    const Row &r = row(event);
+    if (m_state == 0)
+        act(r.idle, event, r.openMode, ev);
+    else if (m_state == 1)
+        act(r.online, event, r.queueMode, ev);
+    else
+        act(r.busy, event, r.queueMode, ev);
+}
+
+void DeviceManagerSequence::act(Action action, int event, int mode, std::unique_ptr<DMSEventData> &ev)
+{
+    if (action == Action::Ignore)
+        return;
+    // A request that needs no connection runs at once from idle: queued, it
+    // would wait for a device reply that nothing has asked for.
+    if (action == Action::QueueOpen && mode == kNoConnection)
+        action = Action::Start;
+    std::unique_ptr<DevSeq> seq = DevSeqFactory::make(event, m_owner, ev->requestGuid);
+    if (!seq) {
+        qCWarning(lcManager) << "no sequence for event" << event << "- request dropped";
+        return;
+    }
+    switch (action) {
+    case Action::Start:
+        m_current = std::move(seq);
+        startCurrent(*ev);
+        break;
+    case Action::QueueOpen:
+        if (queueRequest(std::move(seq), std::move(ev), mode)) {
+            m_connect.postRequest(mode);
+            m_state = 3;
+        }
+        break;
+    case Action::Queue:
+        queueRequest(std::move(seq), std::move(ev), mode);
+        break;
+    case Action::Ignore:
+        break;
+    }
+}
+
+void DeviceManagerSequence::hold(std::unique_ptr<DMSEventData> &ev)
+{
+    const auto *prm = dynamic_cast<const DSDPrm *>(ev->data.get());
+    if (!prm)
+        return;
+    if (prm->isImmediate()) {
+        byRow(kParameterEvent, ev);
+        return;
+    }
+    m_held[prm->path] = std::move(ev);
+}
+
+void DeviceManagerSequence::sendHeld(const DMSEventData &tick)
+{
+    if (DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr)
+        device->checkTimeouts();
+    int queued = 0;
+    for (auto &[path, held] : m_held) {
+        std::unique_ptr<DevSeq> seq = DevSeqFactory::make(kParameterEvent, m_owner, tick.requestGuid);
+        if (seq && queueRequest(std::move(seq), std::move(held), 2))
+            ++queued;
+    }
+    m_held.clear();
+    if (m_state == 0 && queued > 0) {
+        m_connect.postRequest(2);
+        m_state = 3;
+    } else if (m_state == 1) {
+        startNextRequest();
+    }
+}
+
+void DeviceManagerSequence::adjustCalibration(DMSEventData &ev)
+{
+    auto *message = dynamic_cast<DSDReceiveMsg *>(ev.data.get());
+    if (!message || message->parameters.count() < 3)
+        return;
+    ParameterData *value = message->parameters.at(1);
+    ParameterData *latched = message->parameters.at(2);
+    if (!value || !latched)
+        return;
+    if (latched->toUInt32() == 1)
+        m_latch = value->toUInt8();
+    value->setUInt8(m_latch);
+}
+
+bool DeviceManagerSequence::abortQueued(const QString &guid, const DMSEventData &ev)
+{
+    std::unique_ptr<ReqSeqData> request = takeRequestByGuid(guid);
+    if (!request)
+        return false;
+    request->seq->handle(ev.kind, ev.code, ev.data.get());
+    return true;
+}
+
+void DeviceManagerSequence::abort(const DMSEventData &ev)
+{
+    const auto *abort = dynamic_cast<const DSDAbort *>(ev.data.get());
+    if (!abort)
+        return;
+    const QString guid = abort->requestGuid;
+    switch (m_state) {
+    case 3:
+        abortQueued(guid, ev);
+        closeOrContinue();
+        break;
+    case 4:
+        if (m_current && m_current->requestGuidString() == guid) {
+            if (m_current->handle(ev.kind, ev.code, ev.data.get()) != 0)
+                return;
+            m_current.reset();
+            if (m_owner && m_owner->mainStatus() == 3)
+                startNextRequest();
+            else
+                closeOrContinue();
+        } else {
+            abortQueued(guid, ev);
+        }
+        break;
+    case 5:
+        abortQueued(guid, ev);
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceManagerSequence::reply(const DMSEventData &ev)
+{
+    switch (m_state) {
+    case 3: {
+        const int connectState = m_connect.receive(ev);
+        if (connectState == 0) {
+            openingFailed();
+        } else if (isOpenState(connectState)) {
+            std::unique_ptr<ReqSeqData> request = takeRequest();
+            if (!request) {
+                afterSequence();
+                return;
+            }
+            m_current = std::move(request->seq);
+            startCurrent(*request->event);
+        }
+        break;
+    }
+    case 4:
+        if (m_current)
+            startCurrent(ev);
+        break;
+    case 5:
+        if (m_connect.receive(ev) == 0)
+            startNextUnconnected();
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceManagerSequence::openingFailed()
+{
+    if (std::unique_ptr<ReqSeqData> request = takeRequest()) {
+        const int error = m_connect.errorNumber();
+        request->seq->reportResult(error, QLatin1String(error == 1 || error == 2 ? kNotFound : kInternalError));
+    }
+    startNextUnconnected();
+}
+
+// ---- running --------------------------------------------------------------------
+
+void DeviceManagerSequence::startCurrent(const DMSEventData &ev)
+{
+    if (m_current->handle(ev.kind, ev.code, ev.data.get()) != 0) {
+        m_state = 4;
+        return;
+    }
+    m_current.reset();
+    afterSequence();
+}
+
+void DeviceManagerSequence::afterSequence()
+{
+    if (m_owner && m_owner->mainStatus() == 3)
+        startNextRequest();
+    else
+        closeOrContinue();
+}
+
+void DeviceManagerSequence::closeOrContinue()
+{
+    if (m_connect.poll() == 0)
+        startNextUnconnected();
+    else
+        m_state = 5;
+}
+
+bool DeviceManagerSequence::runFirstRequest()
+{
+    std::unique_ptr<ReqSeqData> request = takeRequest();
+    if (!request)
+        return false;
+    m_current = std::move(request->seq);
+    if (m_current->handle(request->event->kind, request->event->code, request->event->data.get()) != 0) {
+        m_state = 4;
+        return true;
+    }
+    m_current.reset();
+    return false;
+}
+
+void DeviceManagerSequence::startNextRequest()
+{
+    while (requestCount() > 0) {
+        if (runFirstRequest())
+            return;
+    }
+    m_state = 1;
+}
+
+void DeviceManagerSequence::startNextUnconnected()
+{
+    while (requestCount() > 0) {
+        const int mode = firstRequestMode();
+        if (mode != kNoConnection) {
+            m_connect.postRequest(mode);
+            m_state = 3;
+            return;
+        }
+        if (runFirstRequest())
+            return;
+    }
+    m_state = 0;
+}

@@ -1,0 +1,246 @@
+#include "DocAccess.h"
+
+#include "CTLLock.h"
+#include "TranslatorGuids.h"
+
+#include <DevDesc.h>
+#include <FolderFunctions.h>
+#include <GuidPath.h>
+#include <KXInfo.h>
+#include <RecordRoutines.h>
+
+#include <QDomElement>
+#include <QDomNodeList>
+#include <QSet>
+
+namespace {
+
+IKXClientServices *g_services = nullptr;
+IKXEventList *g_eventList = nullptr;
+QMutex g_descriptionLock;
+
+// Ends the transaction on every way out once it was opened.
+class UpdateTransaction
+{
+public:
+    UpdateTransaction(IKXEventList *list, int mode) : m_list(list)
+    {
+        m_open = m_list && SUCCEEDED(m_list->BeginUpdate(mode));
+    }
+    ~UpdateTransaction()
+    {
+        if (m_open)
+            m_list->EndUpdate();
+    }
+    Q_DISABLE_COPY_MOVE(UpdateTransaction)
+
+    [[nodiscard]] bool isOpen() const { return m_open; }
+
+private:
+    IKXEventList *m_list;
+    bool m_open = false;
+};
+
+template <class Operation>
+bool inTransaction(int mode, Operation operation)
+{
+    UpdateTransaction transaction(g_eventList, mode);
+    return transaction.isOpen() && SUCCEEDED(operation(g_eventList));
+}
+
+quint32 number(const QDomElement &element, const char *attribute)
+{
+    bool ok = false;
+    const quint32 value = element.attribute(QLatin1String(attribute)).toUInt(&ok);
+    return ok ? value : 0;
+}
+
+// One lookup: a fresh description of the file, the query, all under the lock.
+template <class Query>
+bool lookUp(const QString &name, Query query)
+{
+    CTLLock lock(&g_descriptionLock);
+    DevDesc description;
+    description.load(deviceFilePath(name));
+    return query(static_cast<const DevDesc &>(description));
+}
+
+} // namespace
+
+bool attachDocument(IUnknown *host)
+{
+    releaseDocument();
+    if (!host)
+        return false;
+    void *services = nullptr;
+    void *list = nullptr;
+    if (SUCCEEDED(host->QueryInterface(IID_IKXClientServices, &services)))
+        g_services = static_cast<IKXClientServices *>(services);
+    if (g_services && SUCCEEDED(host->QueryInterface(IID_IKXEventList, &list)))
+        g_eventList = static_cast<IKXEventList *>(list);
+    if (!g_services || !g_eventList) {
+        releaseDocument();
+        return false;
+    }
+    return true;
+}
+
+void releaseDocument()
+{
+    if (g_services) {
+        g_services->Release();
+        g_services = nullptr;
+    }
+    if (g_eventList) {
+        g_eventList->Release();
+        g_eventList = nullptr;
+    }
+}
+
+IKXClientServices *getClientServices()
+{
+    return g_services;
+}
+
+IKXEventList *getEventList()
+{
+    return g_eventList;
+}
+
+bool eventListGet(const GUID &type, tagKXSTR *path, void *out)
+{
+    return inTransaction(0, [&](IKXEventList *l) { return l->Get(&type, path, out); });
+}
+
+bool eventListGetList(const GUID &type, tagKXSTR *path, void *out)
+{
+    return inTransaction(0, [&](IKXEventList *l) { return l->GetList(&type, path, out); });
+}
+
+bool eventListSet(const GUID &type, tagKXSTR *path, const void *in)
+{
+    return inTransaction(1, [&](IKXEventList *l) { return l->Set(&type, path, in); });
+}
+
+bool eventListInsert(const GUID &type, tagKXSTR *path, const void *in, int *index)
+{
+    return inTransaction(1, [&](IKXEventList *l) { return l->Insert(&type, path, in, index); });
+}
+
+bool eventListRemove(const GUID &type, tagKXSTR *path, const void *in)
+{
+    return inTransaction(1, [&](IKXEventList *l) { return l->Remove(&type, path, in); });
+}
+
+bool notifyResult(const GUID &event, const QString &path, quint32 code, const QString &message,
+                  const GUID &requestGuid)
+{
+    if (!g_services)
+        return false;
+    KXStrInfo pathRecord(path);
+    KXRecordArea area{};
+    auto *result = reinterpret_cast<KXRESULT *>(area.bytes);
+    result->result = code;
+    result->message = toWideString(message);
+    result->guid = requestGuid;
+    const HRESULT hr = g_services->Notify(&event, pathRecord.record(), int(kxResultRecordSize), result);
+    CoTaskMemFree(result->message);
+    return SUCCEEDED(hr);
+}
+
+QString uniqueDeviceLabel(const QString &label)
+{
+    UpdateTransaction transaction(g_eventList, 1);
+    if (!transaction.isOpen())
+        return label;
+    KXStrInfo empty(QString{});
+    tagKXDEVS devices{};
+    if (FAILED(g_eventList->GetList(&TransGuid::Device, empty.record(), &devices)))
+        return label;
+    QSet<QString> taken;
+    for (ULONG i = 0; i < devices.count; ++i)
+        taken.insert(wideToString(devices.items[i].label));
+    freeDevRecords(&devices);
+    if (!taken.contains(label))
+        return label;
+    for (int n = 1;; ++n) {
+        const QString candidate = label + QStringLiteral(" #") + QString::number(n);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+bool queryDevDesc(const QString &name, const QString &parameter, int &memory, QString &address,
+                  DevDescPosition &position, QString &label)
+{
+    return lookUp(name, [&](const DevDesc &d) {
+        const QDomNodeList prms = d.elementsByTagName(QStringLiteral("Prm"));
+        if (prms.isEmpty())
+            return true;
+        for (int i = 0; i < prms.size(); ++i) {
+            const QDomElement prm = prms.item(i).toElement();
+            if (prm.attribute(QStringLiteral("id")) != parameter)
+                continue;
+            memory = int(number(prm, "mem"));
+            address = prm.attribute(QStringLiteral("address"));
+            position.x = quint16(number(prm, "x"));
+            position.y = quint16(number(prm, "y"));
+            position.box = number(prm, "box");
+            label = prm.attribute(QStringLiteral("label"));
+            return true;
+        }
+        return false;
+    });
+}
+
+bool readDevDescMemAttrs(const QString &name, MyMemToAttrs &attrs)
+{
+    return lookUp(name, [&](const DevDesc &d) { return d.getMemAttrs(attrs); });
+}
+
+bool readDevDescElmToStore(const QString &name, QMap<QString, MyElmToStore *> &stores)
+{
+    return lookUp(name, [&](const DevDesc &d) { return d.getElmStores(stores); });
+}
+
+bool readDevDescGpiPorts(const QString &name, int &inputs, int &outputs)
+{
+    unsigned int in = 0;
+    unsigned int out = 0;
+    const bool result = lookUp(name, [&](const DevDesc &d) { return d.getGpiPorts(in, out); });
+    inputs = int(in);
+    outputs = int(out);
+    return result;
+}
+
+bool getDevDescGpiPorts(const QString &name, int &inputs, int &outputs)
+{
+    return readDevDescGpiPorts(name, inputs, outputs);
+}
+
+bool readDevDescEventLimits(const QString &name, int &eventMax, int &exceptionMax)
+{
+    unsigned int events = 0;
+    unsigned int exceptions = 0;
+    return lookUp(name, [&](const DevDesc &d) {
+        if (d.elementsByTagName(QStringLiteral("Dev")).isEmpty())
+            return true;
+        const bool result = d.getEventMax(events, exceptions);
+        eventMax = int(events);
+        exceptionMax = int(exceptions);
+        return result;
+    });
+}
+
+bool readDevDescMasterSelect(const QString &name, QString &id)
+{
+    return lookUp(name, [&](const DevDesc &d) { return d.getMasterSelectsId(id); });
+}
+
+bool readDevDescScnAttrs(const QString &name, int &count, QString &startup, MyScnToAttrs &scenes)
+{
+    unsigned int number = 0;
+    const bool result = lookUp(name, [&](const DevDesc &d) { return d.getScnAttrs(number, startup, scenes); });
+    count = int(number);
+    return result;
+}

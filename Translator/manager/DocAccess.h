@@ -1,0 +1,65 @@
+#pragma once
+// The Translator's road to its host document: the two interface pointers it
+// keeps from Initialize to Uninitialize, the record wrappers that bracket each
+// access in one update transaction, and the device-description lookups, which
+// all run under one process-wide lock.
+//
+// Pointers: held with the one reference QueryInterface gave; the accessors
+// hand them out without a reference and no caller releases them. GUI thread.
+
+#include <KXInterfaces.h>
+#include <MyAttrs.h>
+
+#include <QMap>
+#include <QString>
+
+// Queries host for the client services and the event list; false (and
+// nothing held) when either is missing.
+bool attachDocument(IUnknown *host);
+void releaseDocument();
+[[nodiscard]] IKXClientServices *getClientServices();
+[[nodiscard]] IKXEventList *getEventList();
+
+// One operation between BeginUpdate (read for the gets, write for the rest)
+// and EndUpdate. False when no document is held, the transaction is refused
+// (then EndUpdate is not called) or the operation fails.
+bool eventListGet(const GUID &type, tagKXSTR *path, void *out);
+bool eventListGetList(const GUID &type, tagKXSTR *path, void *out);
+bool eventListSet(const GUID &type, tagKXSTR *path, const void *in);
+bool eventListInsert(const GUID &type, tagKXSTR *path, const void *in, int *index);
+bool eventListRemove(const GUID &type, tagKXSTR *path, const void *in);
+
+// Notifies a 28-byte result record (code, progress 0, message, requestGuid)
+// under event at path; false when no document is held or it refuses.
+bool notifyResult(const GUID &event, const QString &path, quint32 code, const QString &message,
+                  const GUID &requestGuid);
+
+// The first label no device of the project carries: label itself, else
+// label + " #" + the smallest free number from 1. The label unchanged when
+// the device list cannot be read.
+[[nodiscard]] QString uniqueDeviceLabel(const QString &label);
+
+// The position a parameter takes on a device's panel (the record the
+// description's "Prm" element fills).
+struct DevDescPosition
+{
+    quint32 reserved0 = 0;
+    quint16 x = 0;
+    quint16 y = 0;
+    quint32 reserved8 = 0;
+    quint32 box = 0;
+};
+
+// The lookups: name is the description's file name under "Devices" of the
+// application folder. Each parses its file afresh under the description lock;
+// a missing or broken file reads as an empty description.
+bool queryDevDesc(const QString &name, const QString &parameter, int &memory, QString &address,
+                  DevDescPosition &position, QString &label);
+bool readDevDescMemAttrs(const QString &name, MyMemToAttrs &attrs);
+// The map owns the element-store maps it is given; the caller deletes them.
+bool readDevDescElmToStore(const QString &name, QMap<QString, MyElmToStore *> &stores);
+bool readDevDescGpiPorts(const QString &name, int &inputs, int &outputs);
+bool getDevDescGpiPorts(const QString &name, int &inputs, int &outputs);
+bool readDevDescEventLimits(const QString &name, int &eventMax, int &exceptionMax);
+bool readDevDescMasterSelect(const QString &name, QString &id);
+bool readDevDescScnAttrs(const QString &name, int &count, QString &startup, MyScnToAttrs &scenes);

@@ -1,0 +1,3 @@
+#include "ManagerLog.h"
+
+Q_LOGGING_CATEGORY(lcManager, "tarnel.translator.manager")

@@ -1,0 +1,345 @@
+#include "TranslatorManager.h"
+
+#include "DeviceManager.h"
+#include "ManagerLog.h"
+#include "ManagerRequests.h"
+#include "RequestCodes.h"
+
+#include <GuidPath.h>
+#include <UdpReceiveQueue.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <new>
+
+namespace {
+
+constexpr int kHousekeepingMs = 200;
+constexpr int kSequenceMs = 1;
+
+class RemovalEvent : public QEvent
+{
+public:
+    explicit RemovalEvent(const QString &deviceKey)
+        : QEvent(QEvent::Type(TranslatorManager::kRemovalEvent)), key(deviceKey)
+    {
+    }
+    QString key;
+};
+
+QString upperPath(const tagKXSTR *path)
+{
+    return wideToString(path ? path->str : nullptr).toUpper();
+}
+
+} // namespace
+
+TranslatorManager::TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress)
+    : TranslatorManager(localHardwareAddressText, localAddress, Options{})
+{
+}
+
+TranslatorManager::TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress,
+                                     Options options)
+    : m_localMac(localHardwareAddressText),
+      m_localAddress(localAddress),
+      m_meters(this, std::move(options.load), options.timers),
+      m_autoSend(options.timers),
+      m_devicePort(options.devicePort),
+      m_keepAliveTicks(options.keepAliveTicks),
+      m_timers(options.timers)
+{
+    if (m_timers) {
+        m_housekeeping = startTimer(kHousekeepingMs);
+        m_seqTimer = new QTimer(this);
+        m_seqTimer->setSingleShot(true);
+        connect(m_seqTimer, &QTimer::timeout, this, &TranslatorManager::seqTimer);
+        m_seqTimer->start(kSequenceMs);
+    }
+    m_autoSend.setSendTime([this] { autoSendTime(); });
+}
+
+TranslatorManager::~TranslatorManager()
+{
+    if (m_housekeeping)
+        killTimer(m_housekeeping);
+    delete m_seqTimer;
+    m_seqTimer = nullptr;
+    TranslatorManagerLock lock(this);
+    deleteAllManagers();
+}
+
+// ---- the registry -------------------------------------------------------------------
+
+DeviceManager *TranslatorManager::managerOfKey(const QString &key) const
+{
+    return m_managers.value(key);
+}
+
+DeviceManager *TranslatorManager::managerOfMac(const QString &hardwareAddressText) const
+{
+    const auto it = m_macs.constFind(hardwareAddressText);
+    return it == m_macs.cend() ? nullptr : managerOfKey(*it);
+}
+
+bool TranslatorManager::addManager(const QString &hardwareAddressText)
+{
+    removeManagerOfMac(hardwareAddressText);
+    auto *manager = new (std::nothrow) DeviceManager(this, m_localMac, m_localAddress);
+    if (!manager)
+        return false;
+    m_macs.insert(hardwareAddressText, manager->guidString());
+    m_managers.insert(manager->guidString(), manager);
+    return true;
+}
+
+void TranslatorManager::removeManagerOfMac(const QString &hardwareAddressText)
+{
+    if (!m_macs.contains(hardwareAddressText))
+        return;
+    const QString key = m_macs.take(hardwareAddressText);
+    delete m_managers.take(key);
+}
+
+void TranslatorManager::removeManagerOfKey(const QString &key)
+{
+    if (!m_managers.contains(key))
+        return;
+    delete m_managers.take(key);
+    for (auto it = m_macs.begin(); it != m_macs.end(); ++it) {
+        if (it.value() == key) {
+            // A device that is found again may answer from a new address.
+            if (m_udp)
+                m_udp->forgetDeviceAddress(it.key());
+            m_macs.erase(it);
+            break;
+        }
+    }
+}
+
+void TranslatorManager::rekeyManager(const QString &hardwareAddressText, const QString &newKey,
+                                     DeviceManager *manager)
+{
+    const QString oldKey = m_macs.value(hardwareAddressText);
+    m_macs.insert(hardwareAddressText, newKey);
+    m_managers.remove(oldKey);
+    m_managers.remove(newKey);
+    m_managers.insert(newKey, manager);
+}
+
+void TranslatorManager::deleteAllManagers()
+{
+    qDeleteAll(m_managers);
+    m_managers.clear();
+    m_macs.clear();
+}
+
+QString TranslatorManager::keyOfPath(const tagKXSTR *path)
+{
+    return pathPart(upperPath(path), 0);
+}
+
+QString TranslatorManager::secondKeyOfPath(const tagKXSTR *path)
+{
+    return pathPart(upperPath(path), 1);
+}
+
+// ---- UDP traffic ----------------------------------------------------------------------
+
+void TranslatorManager::keepAliveReceived(const QString &key)
+{
+    TranslatorManagerLock lock(this);
+    if (DeviceManager *manager = managerOfMac(key))
+        manager->deviceAnswered();
+}
+
+bool TranslatorManager::isIgnoredAddress(quint32 address) const
+{
+    return m_ignored.contains(address);
+}
+
+void TranslatorManager::ignoreAddress(quint32 address)
+{
+    if (!m_ignored.contains(address))
+        m_ignored.append(address);
+}
+
+void TranslatorManager::identifyReplyReceived(const QString &key, quint32 address,
+                                              const ParameterDatas &parameters)
+{
+    TranslatorManagerLock lock(this);
+    DeviceManager *manager = managerOfMac(key);
+    quint32 known = 0;
+    if (manager && manager->deviceAddress(known) && known != address) {
+        qCWarning(lcManager) << "identify reply for" << key << "from another address than the device's: ignored";
+        return;
+    }
+    if (!manager) {
+        if (!addManager(key))
+            return;
+        manager = managerOfMac(key);
+    }
+    if (!manager->identifyReply(parameters, address)) {
+        removeManagerOfMac(key);
+        return;
+    }
+    rekeyManager(key, manager->guidString(), manager);
+    if (m_udp)
+        m_udp->registerDeviceAddress(key, address);
+    if (manager->mainStatus() != 0)
+        return;
+    manager->notifyDevStatus(DeviceManager::kMainUnitKey, 1);
+    const DevExistInfo *main = manager->deviceOfIndex(0);
+    if (!main || !main->model.contains(QLatin1String("RLQ")))
+        manager->dispatch(0, RequestCode::IdentityRead, nullptr, GUID{});
+}
+
+void TranslatorManager::meterReplyReceived(const QString &key, const ParameterDatas &parameters)
+{
+    TranslatorManagerLock lock(this);
+    m_meters.meterReply(key, parameters);
+}
+
+// ---- queues, timers, events ------------------------------------------------------------
+
+bool TranslatorManager::queueRemoval(const QString &key)
+{
+    QMutexLocker lock(&m_removalMutex);
+    m_removals.append(key);
+    return true;
+}
+
+bool TranslatorManager::postRemoval(const QString &key)
+{
+    QCoreApplication::postEvent(this, new RemovalEvent(key));
+    return true;
+}
+
+void TranslatorManager::customEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Type(kRemovalEvent))
+        queueRemoval(static_cast<RemovalEvent *>(event)->key);
+}
+
+bool TranslatorManager::queueClock(const QString &key)
+{
+    QMutexLocker lock(&m_clockMutex);
+    m_clockQueue.append(key);
+    return true;
+}
+
+void TranslatorManager::setClockSetup(const tagKXCLOCK &setup)
+{
+    m_clock = std::make_unique<KXClockInfo>(setup);
+}
+
+void TranslatorManager::dispatchClock(DeviceManager *manager)
+{
+    std::unique_ptr<DSDClock> request(new (std::nothrow) DSDClock(*m_clock->record()));
+    if (request)
+        manager->dispatch(0, RequestCode::Clock, std::move(request), GUID{});
+}
+
+void TranslatorManager::sendClock(const QString &key)
+{
+    if (!m_clock || (m_clock->record()->flags & 1u) == 0)
+        return;
+    if (DeviceManager *manager = managerOfKey(key))
+        dispatchClock(manager);
+}
+
+void TranslatorManager::autoSendTime()
+{
+    if (!m_clock)
+        return;
+    for (DeviceManager *manager : std::as_const(m_managers)) {
+        if (manager->mainStatus() != 0)
+            dispatchClock(manager);
+    }
+}
+
+void TranslatorManager::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_housekeeping)
+        housekeepingTick();
+}
+
+void TranslatorManager::housekeepingTick()
+{
+    for (DeviceManager *manager : std::as_const(m_managers))
+        manager->dispatch(0, RequestCode::Tick, nullptr, GUID{});
+    drainRemovals();
+    drainClockQueue();
+    if (m_udp)
+        m_udp->tick();
+}
+
+void TranslatorManager::drainRemovals()
+{
+    QMutexLocker lock(&m_removalMutex);
+    while (!m_removals.isEmpty()) {
+        {
+            TranslatorManagerLock managers(this);
+            removeManagerOfKey(m_removals.first());
+        }
+        m_removals.removeFirst();
+    }
+}
+
+void TranslatorManager::drainClockQueue()
+{
+    QMutexLocker lock(&m_clockMutex);
+    while (!m_clockQueue.isEmpty()) {
+        sendClock(m_clockQueue.first());
+        m_clockQueue.removeFirst();
+    }
+}
+
+void TranslatorManager::seqTimer()
+{
+    // A sequence may move its manager to a new key while the pass runs.
+    const QList<DeviceManager *> managers = m_managers.values();
+    for (DeviceManager *manager : managers)
+        manager->runSequencer();
+    if (m_seqTimer)
+        m_seqTimer->start(kSequenceMs);
+}
+
+// ---- services ----------------------------------------------------------------------------
+
+bool TranslatorManager::requestChannelLabels(const GUID &notification, tagKXSTR *path, int size, void *record)
+{
+    if (size != int(kxAmpRecordSize) || !record)
+        return false;
+    DeviceManager *manager = managerOfKey(keyOfPath(path));
+    if (!manager)
+        return false;
+    std::unique_ptr<DSDGetChLabel> request(
+        new (std::nothrow) DSDGetChLabel(*static_cast<const tagKXAMP *>(record)));
+    if (!request)
+        return false;
+    manager->dispatch(0, RequestCode::ChannelLabels, std::move(request), notification);
+    return true;
+}
+
+void TranslatorManager::meterDeviceState(const QString &text, bool on)
+{
+    m_meters.deviceState(text, on);
+}
+
+bool TranslatorManager::checkVersion(const QString &model, const QString &version)
+{
+    QMutexLocker lock(&m_versionMutex);
+    return m_versions.isSupported(model, version);
+}
+
+bool TranslatorManager::setUdpServer(UdpReceiveQueue *server)
+{
+    if (!server)
+        return false;
+    m_udp = server;
+    return true;
+}

@@ -1,0 +1,153 @@
+#pragma once
+#include "AutoSendTimer.h"
+#include "MeterManager.h"
+
+#include <TransportPorts.h>
+#include <UdpTrafficHandler.h>
+#include <VersionDesc.h>
+#include <KXInfo.h>
+
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QStringList>
+#include <memory>
+
+class DeviceManager;
+class QTimer;
+class TickSource;
+class UdpReceiveQueue;
+
+// The Translator's hub while a network interface is set: one device manager
+// per device that answered discovery, kept under its hardware address and its
+// device key; the UDP answers the receive queue routes here; the timers that
+// drive every device's sequencer; the meters; removals and clock sends that
+// other threads ask for.
+//
+// Threads: the GUI thread, except keepAliveReceived (the UDP socket thread,
+// under the manager lock), queueRemoval, postRemoval and queueClock (any
+// thread). The manager lock guards the two maps and the device managers'
+// lifetime against the UDP socket thread: every change of the maps on the
+// GUI thread is made while holding it. Lock order: the receive-queue mutex,
+// the removal mutex, the manager lock, then the clock and version mutexes.
+class TranslatorManager : public QObject, public UdpTrafficHandler
+{
+public:
+    struct Options
+    {
+        // Off: the host drives housekeepingTick, seqTimer and the meters'
+        // ticks itself.
+        bool timers = true;
+        quint16 devicePort = kDevicePort;
+        // Paces the devices' keep-alive threads (not owned); null: 200 ms.
+        TickSource *keepAliveTicks = nullptr;
+        // The processor load for the meter interval; null: the machine's.
+        std::unique_ptr<ProcessorLoad> load;
+    };
+
+    // Custom event that carries a device key whose manager is to go.
+    static constexpr int kRemovalEvent = 1000;
+
+    TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress);
+    TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress, Options options);
+    ~TranslatorManager() override;
+    Q_DISABLE_COPY_MOVE(TranslatorManager)
+
+    // The registry of device managers; the changing operations expect the
+    // manager lock held by their caller.
+    [[nodiscard]] DeviceManager *managerOfKey(const QString &key) const;
+    [[nodiscard]] DeviceManager *managerOfMac(const QString &hardwareAddressText) const;
+    bool addManager(const QString &hardwareAddressText);
+    void removeManagerOfMac(const QString &hardwareAddressText);
+    void removeManagerOfKey(const QString &key);
+    void rekeyManager(const QString &hardwareAddressText, const QString &newKey, DeviceManager *manager);
+    void deleteAllManagers();
+    [[nodiscard]] int managerCount() const { return int(m_managers.size()); }
+    [[nodiscard]] QStringList managerKeys() const { return m_managers.keys(); }
+    [[nodiscard]] static QString keyOfPath(const tagKXSTR *path);
+    [[nodiscard]] static QString secondKeyOfPath(const tagKXSTR *path);
+
+    // The receive queue's traffic.
+    void keepAliveReceived(const QString &key) override;
+    [[nodiscard]] bool isIgnoredAddress(quint32 address) const override;
+    // Accepted only from the address a known device first answered from.
+    void identifyReplyReceived(const QString &key, quint32 address, const ParameterDatas &parameters) override;
+    void meterReplyReceived(const QString &key, const ParameterDatas &parameters) override;
+    void ignoreAddress(quint32 address);
+
+    // Removal and clock requests of other code; any thread.
+    bool queueRemoval(const QString &key);
+    bool postRemoval(const QString &key);
+    bool queueClock(const QString &key);
+    void sendClock(const QString &key);
+    // Keeps the clock setup whose flags gate the per-device clock sends.
+    void setClockSetup(const tagKXCLOCK &setup);
+    [[nodiscard]] AutoSendTimer &autoSendTimer() { return m_autoSend; }
+
+    // The 200 ms housekeeping: the sequencers' tick, removals, clock sends
+    // and the receive queue's time-outs.
+    void housekeepingTick();
+    // One pass of every sequencer; re-arms the 1 ms timer when it runs.
+    void seqTimer();
+    void autoSendTime();
+
+    // The channel-label notification: an amplifier record for one device.
+    bool requestChannelLabels(const GUID &notification, tagKXSTR *path, int size, void *record);
+
+    void meterDeviceState(const QString &text, bool on);
+    [[nodiscard]] bool checkVersion(const QString &model, const QString &version);
+    bool setUdpServer(UdpReceiveQueue *server);
+    [[nodiscard]] UdpReceiveQueue *udpServer() const { return m_udp; }
+    [[nodiscard]] MeterManager &meterManager() { return m_meters; }
+    [[nodiscard]] QRecursiveMutex &managerLock() { return m_managerLock; }
+
+    [[nodiscard]] quint16 devicePort() const { return m_devicePort; }
+    [[nodiscard]] TickSource *keepAliveTicks() const { return m_keepAliveTicks; }
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void customEvent(QEvent *event) override;
+
+private:
+    void drainRemovals();
+    void drainClockQueue();
+    void dispatchClock(DeviceManager *manager);
+
+    QMap<QString, QString> m_macs;
+    QMap<QString, DeviceManager *> m_managers;
+    QString m_localMac;
+    quint32 m_localAddress = 0;
+    MeterManager m_meters;
+    VersionDesc m_versions;
+    QMutex m_versionMutex;
+    AutoSendTimer m_autoSend;
+    std::unique_ptr<KXClockInfo> m_clock;
+    QMutex m_removalMutex;
+    QStringList m_removals;
+    QMutex m_clockMutex;
+    QStringList m_clockQueue;
+    QTimer *m_seqTimer = nullptr;
+    QList<quint32> m_ignored;
+    UdpReceiveQueue *m_udp = nullptr;
+    mutable QRecursiveMutex m_managerLock;
+    quint16 m_devicePort = kDevicePort;
+    TickSource *m_keepAliveTicks = nullptr;
+    bool m_timers = true;
+    int m_housekeeping = 0;
+};
+
+// Holds the manager lock for its scope.
+class TranslatorManagerLock
+{
+public:
+    explicit TranslatorManagerLock(TranslatorManager *manager) : m_lock(&manager->managerLock())
+    {
+        m_lock->lock();
+    }
+    virtual ~TranslatorManagerLock() { m_lock->unlock(); }
+    Q_DISABLE_COPY_MOVE(TranslatorManagerLock)
+
+private:
+    QRecursiveMutex *m_lock;
+};

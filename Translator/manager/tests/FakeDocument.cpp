@@ -1,0 +1,212 @@
+#include "FakeDocument.h"
+
+#include "TranslatorGuids.h"
+
+#include <GuidPath.h>
+#include <KXInfo.h>
+
+#include <cstring>
+
+namespace {
+
+QString textOf(const tagKXSTR *path)
+{
+    return wideToString(path ? path->str : nullptr);
+}
+
+} // namespace
+
+FakeDocument::FakeDocument() : m_refs(1) {}
+
+HRESULT FakeDocument::QueryInterface(REFIID riid, void **ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IKXEventList)
+        *ppv = static_cast<IKXEventList *>(this);
+    else if (riid == IID_IKXClientServices)
+        *ppv = static_cast<IKXClientServices *>(this);
+    else {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+HRESULT FakeDocument::BeginUpdate(int mode)
+{
+    if (transactionOpen || (mode != 0 && mode != 1))
+        return E_FAIL;
+    transactionOpen = true;
+    ++transactions;
+    return S_OK;
+}
+
+HRESULT FakeDocument::EndUpdate()
+{
+    if (!transactionOpen)
+        return E_FAIL;
+    transactionOpen = false;
+    return S_OK;
+}
+
+HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
+{
+    const QString p = textOf(path);
+    if (*type == TransGuid::DeviceStatus) {
+        if (!statuses.contains(p))
+            return E_FAIL;
+        const quint32 status = statuses.value(p);
+        std::memcpy(out, &status, sizeof status);
+        return S_OK;
+    }
+    if (*type == TransGuid::Component) {
+        if (!components.contains(p))
+            return E_FAIL;
+        auto *cpt = static_cast<tagKXCPT *>(out);
+        cpt->name = toWideString(components.value(p));
+        return S_OK;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT FakeDocument::GetList(const GUID *type, tagKXSTR *, void *out)
+{
+    if (listsFail)
+        return E_FAIL;
+    if (*type == TransGuid::Device) {
+        auto *list = static_cast<tagKXDEVS *>(out);
+        list->count = ULONG(devices.size());
+        list->items = static_cast<tagKXDEV *>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(qMax(1, int(devices.size())))));
+        std::memset(list->items, 0, sizeof(tagKXDEV) * size_t(devices.size()));
+        for (qsizetype i = 0; i < devices.size(); ++i) {
+            const Device &d = devices.at(i);
+            tagKXDEV &r = list->items[i];
+            r.area = d.area;
+            r.id = d.id;
+            r.label = toWideString(d.label);
+            r.desc = toWideString(d.model);
+            r.mac = toWideString(d.mac);
+            r.no = d.no;
+            r.extra = toWideString(d.version);
+            r.word = d.dip;
+        }
+        return S_OK;
+    }
+    if (*type == TransGuid::Area) {
+        auto *list = static_cast<tagKXAREAS *>(out);
+        list->count = ULONG(areas.size());
+        list->items = static_cast<tagKXAREA *>(CoTaskMemAlloc(sizeof(tagKXAREA) * size_t(qMax(1, int(areas.size())))));
+        for (qsizetype i = 0; i < areas.size(); ++i)
+            list->items[i] = {areas.at(i), toWideString(QStringLiteral("Area"))};
+        return S_OK;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT FakeDocument::Set(const GUID *type, tagKXSTR *path, const void *in)
+{
+    const QString p = textOf(path);
+    if (*type == TransGuid::DeviceStatus) {
+        statuses.insert(p, *static_cast<const quint32 *>(in));
+        return S_OK;
+    }
+    if (*type == TransGuid::DeviceRebound) {
+        ++reboundWrites;
+        return S_OK;
+    }
+    if (*type == TransGuid::Device) {
+        const auto *r = static_cast<const tagKXDEV *>(in);
+        for (Device &d : devices) {
+            if (guidToString(d.id) == p) {
+                d.label = wideToString(r->label);
+                d.mac = wideToString(r->mac);
+                d.dip = r->word;
+                return S_OK;
+            }
+        }
+        return E_FAIL;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT FakeDocument::SetParams(const GUID *, tagKXSTR *, void *)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FakeDocument::Insert(const GUID *type, tagKXSTR *path, const void *in, int *)
+{
+    if (*type == TransGuid::Device) {
+        const auto *r = static_cast<const tagKXDEV *>(in);
+        if (guidToString(r->id) != textOf(path))
+            return E_INVALIDARG;
+        devices.append({r->area, r->id, wideToString(r->label), wideToString(r->desc), wideToString(r->mac), r->no,
+                        wideToString(r->extra), r->word});
+        ++inserts;
+        return S_OK;
+    }
+    if (*type == TransGuid::Component) {
+        components.insert(textOf(path), wideToString(static_cast<const tagKXCPT *>(in)->name));
+        return S_OK;
+    }
+    return E_NOTIMPL;
+}
+
+HRESULT FakeDocument::Remove(const GUID *type, tagKXSTR *path, const void *)
+{
+    if (*type == TransGuid::Component)
+        return components.remove(textOf(path)) > 0 ? S_OK : E_FAIL;
+    return E_NOTIMPL;
+}
+
+HRESULT FakeDocument::Get(const GUID *, tagKXSTR *, int, void *)
+{
+    // No component database is known.
+    return E_FAIL;
+}
+
+HRESULT FakeDocument::Set(const GUID *, tagKXSTR *, int, void *)
+{
+    return E_NOTIMPL;
+}
+
+HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *data)
+{
+    Note note;
+    note.event = *key;
+    note.path = textOf(path);
+    note.size = size;
+    if (*key == TransGuid::DeviceStatus && data) {
+        std::memcpy(&note.value, data, sizeof note.value);
+        // As the document does: a status notification is stored.
+        statuses.insert(note.path, note.value);
+    } else if ((*key == TransGuid::Result || *key == TransGuid::Message) && data) {
+        const auto *r = static_cast<const KXRESULT *>(data);
+        note.result = r->result;
+        note.message = wideToString(r->message);
+        note.guid = r->guid;
+    } else if (*key == TransGuid::Meters && data) {
+        const auto *list = static_cast<const tagKXMETERS *>(data);
+        for (ULONG i = 0; i < list->count; ++i)
+            note.meters.append(list->items[i]);
+    }
+    notes.append(note);
+    return S_OK;
+}
+
+HRESULT FakeDocument::PostReceived(const GUID *, tagKXSTR *, int, void *)
+{
+    return S_OK;
+}
+
+QList<FakeDocument::Note> FakeDocument::notesOf(const GUID &event) const
+{
+    QList<Note> result;
+    for (const Note &n : notes) {
+        if (n.event == event)
+            result.append(n);
+    }
+    return result;
+}

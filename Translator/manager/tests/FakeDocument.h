@@ -1,0 +1,77 @@
+#pragma once
+// A document that keeps devices, areas, device states and components in
+// memory and records every notification, for the paths the document's own
+// device collection does not serve yet.
+
+#include "MeterManager.h"
+
+#include <KXInterfaces.h>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class FakeDocument final : public IKXEventList, public IKXClientServices
+{
+public:
+    struct Device
+    {
+        GUID area{};
+        GUID id{};
+        QString label;
+        QString model;
+        QString mac;
+        quint16 no = 0;
+        QString version;
+        quint32 dip = 0;
+    };
+
+    struct Note
+    {
+        GUID event{};
+        QString path;
+        int size = 0;
+        quint32 value = 0;          // a status notification's value
+        quint32 result = 0;         // a result record's code
+        QString message;            // a result record's text
+        GUID guid{};                // a result record's request GUID
+        QList<tagKXMETER> meters;   // a meter notification's records
+    };
+
+    FakeDocument();
+
+    HRESULT QueryInterface(REFIID riid, void **ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+
+    HRESULT BeginUpdate(int mode) override;
+    HRESULT EndUpdate() override;
+    HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override;
+    HRESULT GetList(const GUID *type, tagKXSTR *path, void *out) override;
+    HRESULT Set(const GUID *type, tagKXSTR *path, const void *in) override;
+    HRESULT SetParams(const GUID *type, tagKXSTR *path, void *data) override;
+    HRESULT Insert(const GUID *type, tagKXSTR *path, const void *in, int *index) override;
+    HRESULT Remove(const GUID *type, tagKXSTR *path, const void *in) override;
+
+    HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override;
+    HRESULT Set(const GUID *key, tagKXSTR *path, int size, void *data) override;
+    HRESULT Notify(const GUID *key, tagKXSTR *path, int size, void *data) override;
+    HRESULT PostReceived(const GUID *type, tagKXSTR *path, int size, void *data) override;
+
+    [[nodiscard]] QList<Note> notesOf(const GUID &event) const;
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+
+    QList<Device> devices;
+    QList<GUID> areas;
+    QMap<QString, quint32> statuses;      // unit path -> status
+    QMap<QString, QString> components;    // component path -> display name
+    QList<Note> notes;
+    int inserts = 0;
+    int reboundWrites = 0;
+    int transactions = 0;
+    bool listsFail = false;
+    bool transactionOpen = false;
+
+private:
+    KXRefCount m_refs;
+};

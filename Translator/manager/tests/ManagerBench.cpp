@@ -1,0 +1,218 @@
+// A parameter change with its answer, from the manager to a simulated device
+// on loopback and back, against a plain loopback TCP round trip of the same
+// bytes in the same run. Run by hand; ctest does not.
+
+#include "DeviceManager.h"
+#include "DeviceManagerSequence.h"
+#include "ManagerFixture.h"
+#include "ManagerRequests.h"
+
+#include <DeviceInterface.h>
+#include <TransportTestSupport.h>
+#include <TxCommandData.h>
+#include <TxPacketData.h>
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// The manager, its document and one simulated device, online.
+class Rig : public ManagerFixture
+{
+public:
+    void TestBody() override {}
+
+    bool open()
+    {
+        SetUp();
+        device = startWithOneDevice();
+        if (!device)
+            return false;
+        doc.statuses.insert(device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey, 3);
+        return true;
+    }
+
+    void close() { TearDown(); }
+    using ManagerFixture::parameterChange;
+    [[nodiscard]] quint16 devicePort() const { return sim.port(); }
+
+    // One change with its answer; false when it did not come back.
+    bool change(quint16 value)
+    {
+        device->dispatch(0, kParameterRequest, parameterChange(device, value, true), GUID{});
+        DeviceManagerSequence *seq = device->sequencer();
+        for (int spins = 0; spins < 10000000; ++spins) {
+            queue.drainReceiveQueue();
+            manager->seqTimer();
+            if (seq->eventCount() == 0 && seq->requestCount() == 0 && !seq->isRunning())
+                return true;
+            // Leaves the processor to the socket threads between looks.
+            std::this_thread::yield();
+        }
+        return false;
+    }
+
+    // The frame that carries a change, as the device receives it.
+    QByteArray changeFrame()
+    {
+        QByteArray frame;
+        for (const DeviceSimulator::FrameLog &f : sim.frames(0))
+            frame = f.decoded;
+        return frame;
+    }
+
+    DeviceManager *device = nullptr;
+};
+
+void managerRoundTrip(benchmark::State &state)
+{
+    Rig rig;
+    if (!rig.open()) {
+        state.SkipWithError("the device was not found");
+        return;
+    }
+    quint16 value = 0;
+    for (auto _ : state) {
+        if (!rig.change(++value)) {
+            state.SkipWithError("no answer");
+            break;
+        }
+    }
+    rig.close();
+}
+
+// The same change sent straight through the device interface, its answer
+// taken from the sequencer's event queue: the transport and the simulated
+// device without the manager.
+void transportRoundTrip(benchmark::State &state)
+{
+    Rig rig;
+    if (!rig.open()) {
+        state.SkipWithError("the device was not found");
+        return;
+    }
+    DeviceInterface *device = rig.device->deviceInterface();
+    DeviceManagerSequence *seq = rig.device->sequencer();
+    quint16 value = 0;
+    for (auto _ : state) {
+        std::unique_ptr<DevSeqData> change = Rig::parameterChange(rig.device, ++value, true);
+        const tagKXPRM &r = *static_cast<DSDPrm *>(change.get())->record->record();
+        const quint8 bytes[2] = {quint8(value >> 8), quint8(value)};
+        ParameterDatas list = parameters({u16(0), u32(r.id.cpt), u16(r.id.elm), u16(r.id.x), u16(r.id.y),
+                                          u16(r.id.prm), u32(r.id.index), u16(0x0102),
+                                          blob(QByteArray(reinterpret_cast<const char *>(bytes), 2))});
+        device->sendCmd0100(2, list, 1);
+        while (seq->eventCount() == 0)
+            std::this_thread::yield();
+        seq->run();
+    }
+    rig.close();
+}
+
+// An echo server on loopback and a client that sends n bytes and waits for
+// them back: the floor under any request and answer over TCP.
+void rawTcpRoundTrip(benchmark::State &state)
+{
+    Rig rig;
+    if (!rig.open()) {
+        state.SkipWithError("the device was not found");
+        return;
+    }
+    rig.change(1);
+    const QByteArray bytes = rig.changeFrame();
+    rig.close();
+
+    Fd listener(boundSocket(SOCK_STREAM, loopback(1)));
+    ::listen(listener.get(), 1);
+    const sockaddr_in to = endpoint(loopback(1), portOf(listener.get()));
+    Fd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ::connect(client.get(), reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    Fd server(::accept(listener.get(), nullptr, nullptr));
+    const int on = 1;
+    ::setsockopt(client.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::setsockopt(server.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    std::thread echo([&] {
+        char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::recv(server.get(), buffer, sizeof buffer, 0);
+            if (got <= 0 || ::send(server.get(), buffer, size_t(got), 0) != got)
+                return;
+        }
+    });
+    char buffer[8192];
+    for (auto _ : state) {
+        ::send(client.get(), bytes.constData(), size_t(bytes.size()), 0);
+        qsizetype back = 0;
+        while (back < bytes.size()) {
+            const ssize_t got = ::recv(client.get(), buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            back += got;
+        }
+    }
+    ::shutdown(client.get(), SHUT_RDWR);
+    echo.join();
+}
+
+// The change frame sent by a plain socket straight to the simulated device,
+// its answer read back: what the simulator itself takes.
+void simulatorRoundTrip(benchmark::State &state)
+{
+    Rig rig;
+    if (!rig.open()) {
+        state.SkipWithError("the device was not found");
+        return;
+    }
+    rig.change(1);
+    QByteArray frame(1, char(0xC0));
+    for (const char c : rig.changeFrame()) {
+        if (c == char(0xC0))
+            frame += QByteArray::fromHex("DBDC");
+        else if (c == char(0xDB))
+            frame += QByteArray::fromHex("DBDD");
+        else
+            frame += c;
+    }
+    frame += char(0xC0);
+    Fd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const sockaddr_in to = endpoint(loopback(10), rig.devicePort());
+    ::connect(client.get(), reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    const int on = 1;
+    ::setsockopt(client.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    char buffer[8192];
+    for (auto _ : state) {
+        ::send(client.get(), frame.constData(), size_t(frame.size()), 0);
+        // The answer ends with its frame's END byte.
+        for (bool done = false; !done;) {
+            const ssize_t got = ::recv(client.get(), buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            done = got > 2 && buffer[got - 1] == char(0xC0);
+        }
+    }
+    client.reset();
+    rig.close();
+}
+
+} // namespace
+
+BENCHMARK(simulatorRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(rawTcpRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(transportRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(managerRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,141 @@
+#include "ManagerFixture.h"
+
+#include "DeviceManager.h"
+#include "DeviceManagerSequence.h"
+#include "DocAccess.h"
+#include "DevSeqFactory.h"
+#include "ManagerRequests.h"
+
+#include <GuidPath.h>
+#include <TransportTestSupport.h>
+#include <TxCommandData.h>
+#include <TxPacketData.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+void ManagerFixture::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    qputenv("TARNEL_APPDIR", dir.filePath(QStringLiteral("app")).toLocal8Bit());
+    qputenv("TARNEL_DOCUMENTS", dir.filePath(QStringLiteral("documents")).toLocal8Bit());
+    qputenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices"))));
+    addModel(QStringLiteral("RLQ-8"));
+    GUID area{};
+    ASSERT_EQ(CoCreateGuid(&area), S_OK);
+    doc.areas.append(area);
+    ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&doc)));
+    ticks = std::make_unique<ManualTickSource>();
+}
+
+void ManagerFixture::TearDown()
+{
+    manager.reset();
+    queue.setManager(nullptr);
+    queue.stopServer();
+    sim.stop();
+    releaseDocument();
+    removeTestSequences();
+    EXPECT_EQ(sim.deviations(), QStringList());
+    EXPECT_EQ(doc.refs(), 1u);
+    CoUninitialize();
+}
+
+void ManagerFixture::addModel(const QString &model)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/") + model)));
+}
+
+void ManagerFixture::start()
+{
+    installTestSequences(&journal, scripts);
+    ASSERT_TRUE(sim.start());
+    ASSERT_TRUE(queue.startServer(loopback(kLocalAddress), 0));
+    TranslatorManager::Options options;
+    options.timers = false;
+    options.devicePort = sim.port();
+    options.keepAliveTicks = ticks.get();
+    options.load = std::move(load);
+    manager = std::make_unique<TranslatorManager>(kLocalMac, loopback(kLocalAddress), std::move(options));
+    queue.setManager(manager.get());
+    manager->setUdpServer(&queue);
+}
+
+void ManagerFixture::discover()
+{
+    ProByteArray block;
+    ASSERT_TRUE(ParameterDatas().serialize(block));
+    TxCommandData record;
+    ASSERT_TRUE(record.build(0, 1, 0x8010, 0x00F0, 0x0002, 1, block));
+    const quint8 everyone[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    quint8 suite[kMacLength];
+    ASSERT_TRUE(macTextToWire(kLocalMac, suite));
+    TxPacketDatas frames;
+    ASSERT_TRUE(buildFragments(record.record(), everyone, suite, 0, frames));
+    const ProByteArray &bytes = frames.at(0)->bytes();
+    ASSERT_TRUE(queue.sendTo(0x7FFFFFFF, sim.port(), bytes.data(), int(bytes.length())));
+}
+
+bool ManagerFixture::pumpUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    return waitFor(
+        [&] {
+            queue.drainReceiveQueue();
+            if (manager)
+                manager->seqTimer();
+            QCoreApplication::processEvents();
+            return done();
+        },
+        timeoutMs);
+}
+
+DeviceManager *ManagerFixture::managerOf(int device) const
+{
+    return manager ? manager->managerOfMac(frameKey(sim.profile(device).mac)) : nullptr;
+}
+
+void ManagerFixture::discoverAll()
+{
+    discover();
+    const int count = sim.deviceCount();
+    ASSERT_TRUE(pumpUntil([&] {
+        for (int n = 0; n < count; ++n) {
+            DeviceManager *m = managerOf(n);
+            const DeviceManagerSequence *seq = m ? m->sequencer() : nullptr;
+            if (!seq || seq->state() != 0 || seq->isRunning() || seq->eventCount() || seq->requestCount())
+                return false;
+        }
+        return true;
+    }));
+}
+
+DeviceManager *ManagerFixture::startWithOneDevice()
+{
+    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
+    start();
+    discoverAll();
+    DeviceManager *device = managerOf(0);
+    EXPECT_NE(device, nullptr);
+    return device;
+}
+
+std::unique_ptr<DevSeqData> ManagerFixture::parameterChange(DeviceManager *device, quint16 value, bool immediate,
+                                                            int prm)
+{
+    tagKXPRM record{};
+    record.id = {1, 2, 3, 4, WORD(prm), 0, 6};
+    record.vals[4].type = 5;
+    record.vals[4].value.u16 = value;
+    record.select = immediate ? 0x80000000u : 0;
+    const QString path = QStringList{device->guidString(), DeviceManager::kMainUnitKey, QStringLiteral("0"),
+                                     QStringLiteral("1/2/3/4/%1/6").arg(prm)}
+                             .join(QLatin1Char('/'));
+    return std::make_unique<DSDPrm>(path, record);
+}
+
+int ManagerFixture::requestsOf(int device, quint16 commandClass, quint16 subClass) const
+{
+    return sim.countRequests(device, commandClass, subClass, SimTransport::Tcp);
+}

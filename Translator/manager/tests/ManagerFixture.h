@@ -1,0 +1,68 @@
+#pragma once
+// The Translator manager against simulated devices on loopback, with a
+// document that keeps its records in memory and test sequences in the
+// factory. Each test has its own folders, ports and simulator; the manager's
+// timers are off and the test drives them.
+
+#include "FakeDocument.h"
+#include "TestSequences.h"
+#include "TranslatorManager.h"
+
+#include <DeviceSimulator.h>
+#include <UdpReceiveQueue.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class ManualTickSource;
+
+// The request code of a parameter change.
+constexpr int kParameterRequest = 13;
+
+class ManagerFixture : public ::testing::Test
+{
+protected:
+    static constexpr int kLocalAddress = 2;
+    static inline const QString kLocalMac = QStringLiteral("021122334455");
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A device description folder for the model under the test's Devices.
+    void addModel(const QString &model);
+    // Starts the simulator with the devices added and the manager with it.
+    void start();
+    // One discovery broadcast; every simulated device answers.
+    void discover();
+    // Drives the receive queue, the sequence pass and posted events until
+    // done holds; false after timeoutMs.
+    bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+    // The device manager of simulated device n, once it answered discovery.
+    [[nodiscard]] DeviceManager *managerOf(int device) const;
+    // Discovers every device and waits until each has its manager and its
+    // identity read has ended.
+    void discoverAll();
+    // One simulated device at 127.0.0.10, started and discovered: its
+    // manager, or null when it was not found.
+    DeviceManager *startWithOneDevice();
+    // A parameter change of unit 0, parameter 1/2/3/4/5/6, with a 16-bit
+    // value; immediate asks for sending at once with an answer.
+    static std::unique_ptr<DevSeqData> parameterChange(DeviceManager *device, quint16 value, bool immediate,
+                                                       int prm = 5);
+    [[nodiscard]] int requestsOf(int device, quint16 commandClass, quint16 subClass) const;
+
+    QTemporaryDir dir;
+    FakeDocument doc;
+    DeviceSimulator sim;
+    UdpReceiveQueue queue;
+    SeqJournal journal;
+    QMap<int, SeqScript> scripts;
+    std::unique_ptr<ManualTickSource> ticks;
+    // The manager's processor load, when a test scripts it.
+    std::unique_ptr<ProcessorLoad> load;
+    std::unique_ptr<TranslatorManager> manager;
+};
