@@ -1,7 +1,7 @@
 #include "GLinks.h"
 
 #include "CoreGuids.h"
-#include "DocLog.h"
+#include "LinkCollection.h"
 #include "LinkGuids.h"
 #include "LinkRecords.h"
 
@@ -88,11 +88,8 @@ GLinks::~GLinks() = default;
 
 HRESULT GLinks::GetList(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestType(type, DocGuid::GlobalLink)) {
-        if (!out)
-            return E_POINTER;
-        return getList(static_cast<tagKXLINKS*>(out));
-    }
+    if (isRequestType(type, DocGuid::GlobalLink))
+        return listLinkRecords(*this, out);
     return Links::GetList(type, path, out);
 }
 
@@ -113,14 +110,8 @@ HRESULT GLinks::Set(const GUID* type, const QString& path, void* record, GUID* c
 HRESULT GLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
     if (isRequestType(type, DocGuid::GlobalLink)) {
-        if (!record)
-            return E_POINTER;
-        if (contains(firstPathPart(path)))
-            return E_FAIL;
-        if (FAILED(insertLink(path, *static_cast<const tagKXLINK*>(record))))
-            return E_FAIL;
-        reportChange(change, DocGuid::GlobalLinkInserted);
-        return S_OK;
+        const auto make = [record] { return std::make_unique<Link>(*static_cast<const tagKXLINK*>(record)); };
+        return insertLinkAt(*this, path, record, make, DocGuid::GlobalLinkInserted, change);
     }
     if (isRequestType(type, DocGuid::GlobalLinkMember)) {
         if (!record)
@@ -135,10 +126,8 @@ HRESULT GLinks::Insert(const GUID* type, const QString& path, void* record, int*
 
 HRESULT GLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::GlobalLink)) {
-        reportChange(change, DocGuid::GlobalLinkRemoved);
-        return removeItem(path) ? S_OK : E_FAIL;
-    }
+    if (isRequestType(type, DocGuid::GlobalLink))
+        return removeLinkAt(*this, path, DocGuid::GlobalLinkRemoved, change);
     if (isRequestType(type, DocGuid::GlobalLinkMember))
         return E_FAIL;
     return Links::Remove(type, path, record, change);
@@ -191,11 +180,8 @@ GCLinks::~GCLinks()
 
 HRESULT GCLinks::GetList(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestType(type, DocGuid::GlobalCptLink)) {
-        if (!out)
-            return E_POINTER;
-        return getList(static_cast<tagKXLINKS*>(out));
-    }
+    if (isRequestType(type, DocGuid::GlobalCptLink))
+        return listLinkRecords(*this, out);
     return Map::GetList(type, path, out);
 }
 
@@ -244,10 +230,8 @@ HRESULT GCLinks::Insert(const GUID* type, const QString& path, void* record, int
 
 HRESULT GCLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::GlobalCptLink)) {
-        reportChange(change, DocGuid::GlobalCptLinkRemoved);
-        return removeItem(path) ? S_OK : E_FAIL;
-    }
+    if (isRequestType(type, DocGuid::GlobalCptLink))
+        return removeLinkAt(*this, path, DocGuid::GlobalCptLinkRemoved, change);
     return Map::Remove(type, path, record, change);
 }
 

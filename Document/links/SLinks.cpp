@@ -2,6 +2,7 @@
 
 #include "DocLog.h"
 #include "DocXml.h"
+#include "LinkCollection.h"
 #include "LinkGuids.h"
 #include "LinkSection.h"
 #include "SceneGuids.h"
@@ -164,38 +165,24 @@ SLinks::~SLinks()
 
 HRESULT SLinks::GetList(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestType(type, DocGuid::SceneLink)) {
-        if (!out)
-            return E_POINTER;
-        return getList(static_cast<tagKXSLINKS*>(out));
-    }
+    if (isRequestType(type, DocGuid::SceneLink))
+        return listLinkRecords(*this, out);
     return Map::GetList(type, path, out);
 }
 
 HRESULT SLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
     if (isRequestType(type, DocGuid::SceneLink)) {
-        if (!record)
-            return E_POINTER;
-        if (contains(path))
-            return E_FAIL;
-        try {
-            storeItem(path, std::make_unique<SLink>(*static_cast<const tagKXSLINK*>(record)));
-        } catch (const std::bad_alloc&) {
-            return E_FAIL;
-        }
-        reportChange(change, DocGuid::SceneLinkInserted);
-        return S_OK;
+        const auto make = [record] { return std::make_unique<SLink>(*static_cast<const tagKXSLINK*>(record)); };
+        return insertLinkAt(*this, path, record, make, DocGuid::SceneLinkInserted, change);
     }
     return Map::Insert(type, path, record, index, change);
 }
 
 HRESULT SLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::SceneLink) && pathPartCount(path) == 1) {
-        reportChange(change, DocGuid::SceneLinkRemoved);
-        return removeItem(path) ? S_OK : E_FAIL;
-    }
+    if (isRequestType(type, DocGuid::SceneLink) && pathPartCount(path) == 1)
+        return removeLinkAt(*this, path, DocGuid::SceneLinkRemoved, change);
     return Map::Remove(type, path, record, change);
 }
 

@@ -3,6 +3,7 @@
 #include "DocLog.h"
 #include "DocXml.h"
 #include "KXLinkRecords.h"
+#include "LinkCollection.h"
 #include "LinkGuids.h"
 #include "LinkSection.h"
 #include "LinkRecords.h"
@@ -257,28 +258,16 @@ SameCLinks::~SameCLinks()
 
 HRESULT SameCLinks::GetList(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestType(type, DocGuid::SameCptLink)) {
-        if (!out)
-            return E_POINTER;
-        return getList(static_cast<tagKXLINKS*>(out));
-    }
+    if (isRequestType(type, DocGuid::SameCptLink))
+        return listLinkRecords(*this, out);
     return Map::GetList(type, path, out);
 }
 
 HRESULT SameCLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
     if (isRequestType(type, DocGuid::SameCptLink)) {
-        if (!record)
-            return E_POINTER;
-        if (contains(firstPathPart(path)))
-            return E_FAIL;
-        try {
-            storeItem(path, std::make_unique<SameCLink>(*static_cast<const tagKXLINK*>(record)));
-        } catch (const std::bad_alloc&) {
-            return E_FAIL;
-        }
-        reportChange(change, DocGuid::LinkNumbered);
-        return S_OK;
+        const auto make = [record] { return std::make_unique<SameCLink>(*static_cast<const tagKXLINK*>(record)); };
+        return insertLinkAt(*this, path, record, make, DocGuid::LinkNumbered, change);
     }
     if (isRequestType(type, DocGuid::SameCptComponent)) {
         QString rest;
@@ -297,10 +286,8 @@ HRESULT SameCLinks::Insert(const GUID* type, const QString& path, void* record, 
 
 HRESULT SameCLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::SameCptLink)) {
-        reportChange(change, DocGuid::SameCptLinkRemoved);
-        return removeItem(path) ? S_OK : E_FAIL;
-    }
+    if (isRequestType(type, DocGuid::SameCptLink))
+        return removeLinkAt(*this, path, DocGuid::SameCptLinkRemoved, change);
     if (isRequestType(type, DocGuid::SameCptComponent)) {
         QString rest;
         SameCLink* link = findItem(path, rest);

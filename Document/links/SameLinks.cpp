@@ -3,6 +3,7 @@
 #include "DocLog.h"
 #include "DocXml.h"
 #include "KXLinkRecords.h"
+#include "LinkCollection.h"
 #include "LinkGuids.h"
 #include "LinkSection.h"
 #include "LinkRecords.h"
@@ -185,10 +186,8 @@ SameLinks::~SameLinks()
 HRESULT SameLinks::GetList(const GUID* type, const QString& path, void* out)
 {
     if (isRequestType(type, DocGuid::SameLink)) {
-        if (!out)
-            return E_POINTER;
+        const HRESULT hr = listLinkRecords(*this, out);
         auto* list = static_cast<tagKXLINKS*>(out);
-        const HRESULT hr = getList(list);
         for (ULONG i = 0; SUCCEEDED(hr) && list->items && i < list->count; ++i)
             list->items[i].flags |= KXLinkFlag::SameLinkListMask;
         return hr;
@@ -199,27 +198,16 @@ HRESULT SameLinks::GetList(const GUID* type, const QString& path, void* out)
 HRESULT SameLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
     if (isRequestType(type, DocGuid::SameLink)) {
-        if (!record)
-            return E_POINTER;
-        if (contains(firstPathPart(path)))
-            return E_FAIL;
-        try {
-            storeItem(path, std::make_unique<SameLink>(*static_cast<const tagKXLINK*>(record)));
-        } catch (const std::bad_alloc&) {
-            return E_FAIL;
-        }
-        reportChange(change, DocGuid::LinkAdded);
-        return S_OK;
+        const auto make = [record] { return std::make_unique<SameLink>(*static_cast<const tagKXLINK*>(record)); };
+        return insertLinkAt(*this, path, record, make, DocGuid::LinkAdded, change);
     }
     return Map::Insert(type, path, record, index, change);
 }
 
 HRESULT SameLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::SameLink)) {
-        reportChange(change, DocGuid::SameLinkRemoved);
-        return removeItem(path) ? S_OK : E_FAIL;
-    }
+    if (isRequestType(type, DocGuid::SameLink))
+        return removeLinkAt(*this, path, DocGuid::SameLinkRemoved, change);
     return Map::Remove(type, path, record, change);
 }
 

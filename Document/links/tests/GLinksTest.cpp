@@ -296,4 +296,19 @@ TEST_F(GCLinksTest, AComponentTheDescriptionLacksMakesNoLink)
     EXPECT_EQ(addComponent("9", devA, 4), E_FAIL);
 }
 
+TEST(DocLinkMemories, GlobalLinkNumbersComeFromTheDocument)
+{
+    FakeServices services;
+    services.nextGlobalLink = 41;
+    DocLinkMemories memories(&services);
+    DWORD n = 0;
+    ASSERT_TRUE(memories.takeGlobalLinkNumber(n));
+    EXPECT_EQ(n, 41u);
+    ASSERT_TRUE(memories.takeGlobalLinkNumber(n));
+    EXPECT_EQ(n, 42u);
+    EXPECT_EQ(services.nextGlobalLink, 43u);
+    DocLinkMemories none(nullptr);
+    EXPECT_FALSE(none.takeGlobalLinkNumber(n));
+}
+
 } // namespace

@@ -230,8 +230,21 @@ public:
     }
     ULONG AddRef() override { return m_refs.increment(); }
     ULONG Release() override { return m_refs.decrement(); }
-    HRESULT Get(const GUID*, tagKXSTR*, int, void*) override { return E_FAIL; }
-    HRESULT Set(const GUID*, tagKXSTR*, int, void*) override { return E_FAIL; }
+    // Only the document's next global link number is kept.
+    HRESULT Get(const GUID* key, tagKXSTR*, int size, void* data) override
+    {
+        if (*key != DocGuid::NextGlobalLink || size != int(sizeof(DWORD)))
+            return E_FAIL;
+        std::memcpy(data, &nextGlobalLink, sizeof nextGlobalLink);
+        return S_OK;
+    }
+    HRESULT Set(const GUID* key, tagKXSTR*, int size, void* data) override
+    {
+        if (*key != DocGuid::NextGlobalLink || size != int(sizeof(DWORD)))
+            return E_FAIL;
+        std::memcpy(&nextGlobalLink, data, sizeof nextGlobalLink);
+        return S_OK;
+    }
     HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
     {
         notified.push_back({QStringLiteral("notify"), *key, wideToString(path->str),
@@ -241,6 +254,7 @@ public:
     HRESULT PostReceived(const GUID*, tagKXSTR*, int, void*) override { return E_FAIL; }
 
     QList<DeviceCall> notified;
+    DWORD nextGlobalLink = 1;
 
 private:
     KXRefCount m_refs;
