@@ -108,7 +108,11 @@ bool Link::updateRange(DocItem& devices)
     range.id = m_info.record()->id;
     for (const KXLinkItemInfo* member : m_items) {
         auto parameter = std::make_unique<KXPrmInfo>();
-        devices.Get(&DocGuid::Parameter, linkItemToPath(*member->record()), parameter->record());
+        // A member that cannot be read has no limits to give: counted, its
+        // zeroed untyped values would pin the range, since values of other
+        // types never replace them.
+        if (FAILED(devices.Get(&DocGuid::Parameter, linkItemToPath(*member->record()), parameter->record())))
+            continue;
         const KXPRM_VAL& min = parameter->record()->vals[kxPrmMinSlot];
         const KXPRM_VAL& max = parameter->record()->vals[kxPrmMaxSlot];
         if (parameters.empty()) {

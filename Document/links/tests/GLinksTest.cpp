@@ -107,14 +107,18 @@ TEST(Link, RangeIsTheWidestOfTheMembersAndGoesOncePerMemory)
         link.addItem(linkItemToPath(items[i]), items[i]);
         devices.limits.insert(linkItemToPath(items[i]), limits[i]);
     }
+    // First in key order, and its parameter cannot be read.
+    const tagKXLINK_ITEM unreadable = member("{0A000000-0000-4000-8000-000000000000}", ampX, 1, {});
+    link.addItem(linkItemToPath(unreadable), unreadable);
     EXPECT_TRUE(link.updateRange(devices));
     const QList<DeviceCall> ranges = devices.callsOf(DocGuid::LinkRange);
-    ASSERT_EQ(ranges.size(), 2);
-    EXPECT_EQ(ranges[0].path, pathHead(3, linkItemToPath(items[0])));
-    EXPECT_EQ(ranges[1].path, pathHead(3, linkItemToPath(items[2])));
+    ASSERT_EQ(ranges.size(), 3);
+    EXPECT_EQ(ranges[1].path, pathHead(3, linkItemToPath(items[0])));
+    EXPECT_EQ(ranges[2].path, pathHead(3, linkItemToPath(items[2])));
     tagKXLINK_RANGE range{};
-    std::memcpy(&range, ranges[1].record.constData(), sizeof range);
+    std::memcpy(&range, ranges[2].record.constData(), sizeof range);
     EXPECT_EQ(range.id, 9u);
+    EXPECT_EQ(range.min.type, 3u);
     EXPECT_EQ(range.min.value.i32, -5);
     EXPECT_EQ(range.max.value.i32, 12);
 }
