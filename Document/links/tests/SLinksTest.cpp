@@ -154,12 +154,13 @@ TEST_F(SLinksTest, TheSectionReadsBackWhatWasWritten)
     unnamed.firstChildElement().setAttribute("Device", sDev);
     unnamed.firstChildElement().setAttribute("Amp", sAmp1);
     unnamed.firstChildElement().setAttribute("Scene", "scene five");
-    SLinks refused;
     QString error;
     EXPECT_FALSE(SLinks::checkXml(section, error));
     EXPECT_TRUE(error.contains("scene five")) << error.toStdString();
-    EXPECT_EQ(refused.readXml(section), E_FAIL);
-    EXPECT_TRUE(refused.isEmpty());
+    links.Broadcast(nullptr, itemKey(sAmp1), nullptr, nullptr);
+    EXPECT_EQ(links.readXml(section), E_FAIL);
+    EXPECT_EQ(links.keys(), QStringList{"2"});
+    EXPECT_EQ(items().size(), 1);
 }
 
 TEST(SLinkMaps, AnItemWaitingForAStoredSceneFollowsItToItsNewGuid)

@@ -216,12 +216,25 @@ TEST_F(SameCLinksTest, TheSectionReadsBackWhatWasWritten)
     QDomElement extra = doc.createElement("GSCLink");
     extra.setAttribute("ID", "7");
     section.insertBefore(extra, section.firstChild());
-    SameCLinks refused(&devices, &memories);
     QString error;
     EXPECT_FALSE(SameCLinks::checkXml(section, error));
     EXPECT_TRUE(error.contains("not a member")) << error.toStdString();
-    EXPECT_EQ(refused.readXml(section), E_FAIL);
-    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_EQ(read.readXml(section), E_FAIL);
+    EXPECT_EQ(read.keys(), QStringList{"1"});
+    EXPECT_EQ(read.item("1"), back);
+    EXPECT_EQ(back->keys(), (QStringList{"0", "1", "2"}));
+}
+
+TEST_F(SameCLinksTest, RemovingAComponentLinkAnnouncesItFirst)
+{
+    GUID change = GUID_NULL;
+    EXPECT_EQ(links.Remove(&DocGuid::SameCptLink, "1", nullptr, &change), S_OK);
+    EXPECT_EQ(change, DocGuid::SameCptLinkRemoved);
+    change = GUID_NULL;
+    EXPECT_EQ(links.Remove(&DocGuid::SameCptLink, "1", nullptr, &change), E_FAIL);
+    EXPECT_EQ(change, DocGuid::SameCptLinkRemoved);
+    tagKXLINK_ITEM item = member(cDev1, cAmp, 1, {3, 7, 0, 0, 7, 0, 0});
+    EXPECT_EQ(links.Insert(&DocGuid::SameCptComponent, "1", &item, nullptr, nullptr), E_FAIL);
 }
 
 } // namespace
