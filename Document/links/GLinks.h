@@ -50,14 +50,11 @@ private:
     LinkMemories* m_memories;
 };
 
-class GCLinks : public DocItem, public DocObjMap<GCLink, tagKXLINK> {
+class GCLinks : public LinkMap<GCLink, tagKXLINK> {
 public:
-    using Map = DocObjMap<GCLink, tagKXLINK>;
-
     GCLinks(DocItem* devices, LinkMemories* memories);
     ~GCLinks() override;
 
-    HRESULT Get(const GUID* type, const QString& path, void* out) override { return Map::Get(type, path, out); }
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;
     // {CC13BEB2}: "<component link>/<link>/<member path>", the offset.
     HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
@@ -66,7 +63,10 @@ public:
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     // {A866DF65}: a component link with every global link it holds.
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
-    using DocItem::Broadcast;
+    HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override
+    {
+        return DocItem::Broadcast(type, path, record, change);
+    }
     virtual bool writeXml(QDomElement& parent) const;
 
 private:

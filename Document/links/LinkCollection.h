@@ -1,11 +1,43 @@
 #pragma once
-// The steps every link collection of an area takes alike: listing its own
-// records, inserting a link under the path a caller gives, and removing one
-// with its change written first (a caller announces only what succeeded).
+// What every link collection of an area shares: the forwarding of requests
+// to the link the first path part names (a collection overrides the
+// operations for its own request types), listing its own records, inserting
+// a link under the path a caller gives, and removing one with its change
+// written first (a caller announces only what succeeded).
 
 #include "DocObjMap.h"
 
 #include <new>
+
+// A collection of links: both bases answer alike, each operation forwards to
+// the link the first path part names. A broadcast reaches every link.
+template <class Item, class Record>
+class LinkMap : public DocItem, public DocObjMap<Item, Record> {
+public:
+    using Map = DocObjMap<Item, Record>;
+
+    HRESULT Get(const GUID* type, const QString& path, void* out) override { return Map::Get(type, path, out); }
+    HRESULT GetList(const GUID* type, const QString& path, void* out) override
+    {
+        return Map::GetList(type, path, out);
+    }
+    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override
+    {
+        return Map::Set(type, path, record, change);
+    }
+    HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override
+    {
+        return Map::Insert(type, path, record, index, change);
+    }
+    HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override
+    {
+        return Map::Remove(type, path, record, change);
+    }
+    HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override
+    {
+        return Map::Broadcast(type, path, record, change);
+    }
+};
 
 // The list of every item's record, in key order; E_POINTER for no output.
 template <class Map>

@@ -8,8 +8,8 @@
 //
 // Not thread-safe: called inside the document's update transaction.
 
-#include "DocObjMap.h"
 #include "KXInfo.h"
+#include "LinkCollection.h"
 
 #include <QDomElement>
 
@@ -50,27 +50,20 @@ protected:
     DocItemMap<KXLinkItemInfo, tagKXLINK_ITEM> m_items;
 };
 
-class Links : public DocItem, public DocObjMap<Link, tagKXLINK> {
+class Links : public LinkMap<Link, tagKXLINK> {
 public:
-    using Map = DocObjMap<Link, tagKXLINK>;
-
     Links();
     ~Links() override;
 
-    HRESULT Get(const GUID* type, const QString& path, void* out) override { return Map::Get(type, path, out); }
-    HRESULT GetList(const GUID* type, const QString& path, void* out) override
-    {
-        return Map::GetList(type, path, out);
-    }
-    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override
-    {
-        return Map::Set(type, path, record, change);
-    }
     // {D25485F0}: insertLink (path, record); no change GUID.
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     // {D25485F0}: the link under exactly this key; no change GUID.
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
-    using DocItem::Broadcast;
+    // Links hear of no removal: the area passes them no broadcast.
+    HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override
+    {
+        return DocItem::Broadcast(type, path, record, change);
+    }
 
     // A new link from the record under the whole key; E_FAIL when the key is taken.
     HRESULT insertLink(const QString& key, const tagKXLINK& record);

@@ -11,8 +11,8 @@
 //
 // Not thread-safe: called inside the document's update transaction.
 
-#include "DocObjMap.h"
 #include "KXInfo.h"
+#include "LinkCollection.h"
 
 #include <QDomElement>
 
@@ -42,28 +42,17 @@ private:
     DocItemMap<KXSLinkItemInfo, tagKXSLINK_ITEM> m_items;
 };
 
-class SLinks : public DocItem, public DocObjMap<SLink, tagKXSLINK> {
+class SLinks : public LinkMap<SLink, tagKXSLINK> {
 public:
-    using Map = DocObjMap<SLink, tagKXSLINK>;
-
     SLinks();
     ~SLinks() override;
 
-    HRESULT Get(const GUID* type, const QString& path, void* out) override { return Map::Get(type, path, out); }
     // {ACDAE9E2}: every link's record in key order.
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;
-    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override
-    {
-        return Map::Set(type, path, record, change);
-    }
     // {ACDAE9E2}: a link under the path; E_FAIL when the key is taken.
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     // {ACDAE9E2} with a one-part path: the link and its items (the change is written first).
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
-    HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override
-    {
-        return Map::Broadcast(type, path, record, change);
-    }
 
     virtual bool writeXml(QDomElement& parent) const;
     // The section is checked whole first: a damaged one is refused with

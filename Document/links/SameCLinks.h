@@ -55,28 +55,17 @@ private:
     QString m_componentType;
 };
 
-class SameCLinks : public DocItem, public DocObjMap<SameCLink, tagKXLINK> {
+class SameCLinks : public LinkMap<SameCLink, tagKXLINK> {
 public:
-    using Map = DocObjMap<SameCLink, tagKXLINK>;
-
     // `devices` and `memories` are the area's, not owned.
     SameCLinks(DocItem* devices, LinkMemories* memories);
     ~SameCLinks() override;
 
-    HRESULT Get(const GUID* type, const QString& path, void* out) override { return Map::Get(type, path, out); }
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;
-    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override
-    {
-        return Map::Set(type, path, record, change);
-    }
     // {A1506E66}: a component link under the path; {1AC79807}: a component.
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     // {A1506E66}: a component link; {1AC79807}: "<link>/<component key>".
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
-    HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override
-    {
-        return Map::Broadcast(type, path, record, change);
-    }
 
     virtual bool writeXml(QDomElement& parent) const;
     // The section is checked whole first: a damaged one is refused with

@@ -10,8 +10,8 @@
 //
 // Not thread-safe: called inside the document's update transaction.
 
-#include "DocObjMap.h"
 #include "KXInfo.h"
+#include "LinkCollection.h"
 
 #include <QDomElement>
 #include <QStringList>
@@ -54,28 +54,17 @@ private:
     DocItemMap<KXLinkItemInfo, tagKXLINK_ITEM> m_items;
 };
 
-class SameLinks : public DocItem, public DocObjMap<SameLink, tagKXLINK> {
+class SameLinks : public LinkMap<SameLink, tagKXLINK> {
 public:
-    using Map = DocObjMap<SameLink, tagKXLINK>;
-
     SameLinks();
     ~SameLinks() override;
 
-    HRESULT Get(const GUID* type, const QString& path, void* out) override { return Map::Get(type, path, out); }
     // {339233B3}: every link's record, flags with 0x80150000 set.
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;
-    HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override
-    {
-        return Map::Set(type, path, record, change);
-    }
     // {339233B3}: a link under the whole path; E_FAIL when its first part is taken.
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     // {339233B3}: the link under exactly the path (the change is written first).
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
-    HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override
-    {
-        return Map::Broadcast(type, path, record, change);
-    }
 
     // A "GSLink" element per link in key order.
     virtual bool writeXml(QDomElement& parent) const;
