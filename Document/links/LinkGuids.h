@@ -30,4 +30,40 @@ inline constexpr GUID LinkItemRemoved = kxGuid("{25F4294D-0619-44AC-A4F2-3C01676
 inline constexpr GUID GlobalMemberAdded = kxGuid("{3FF3ADEA-9A6F-4266-ACE7-FB4BA2D2FB9C}");
 inline constexpr GUID GlobalMemberRemoved = kxGuid("{C1E340DD-2661-451A-A474-AF0BA5D9E473}");
 
+// Global links and global component links of an area.
+inline constexpr GUID GlobalLink = NextGlobalLink;
+inline constexpr GUID GlobalCptLink = kxGuid("{A866DF65-251E-479B-97EA-86BEAD9C3177}");
+inline constexpr GUID GlobalCptAdd = kxGuid("{B945EBC3-43F6-49D3-9DF0-0715E99F09C2}");
+inline constexpr GUID GroupLink = kxGuid("{D63AC265-CF30-4DF0-BE55-314307A8FBDA}");
+inline constexpr GUID LinkOffset = kxGuid("{CC13BEB2-8261-4A1E-B2D2-55E047F8D7CF}");
+inline constexpr GUID GlobalLinkInserted = kxGuid("{D7DF0336-6B72-4453-8F94-8FB8E7492BF0}");
+inline constexpr GUID GlobalLinkRemoved = kxGuid("{1B4DD9E4-6FA6-43DD-8681-462BDC8D5A6C}");
+inline constexpr GUID GlobalCptLinkInserted = kxGuid("{D87BE076-60B0-4693-8B4B-89A402AF1FE9}");
+inline constexpr GUID GlobalCptLinkRemoved = kxGuid("{0005D027-969F-49F6-B7C2-C2FDC055C683}");
+
+// Same-value links and same-value component links of an area.
+inline constexpr GUID SameLink = kxGuid("{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}");
+inline constexpr GUID SameLinkMember = kxGuid("{272FF7A5-8D6A-41CD-9270-45840DBF78F2}");
+inline constexpr GUID SameLinkChanged = kxGuid("{2D7B42E4-815F-4814-98C6-8413F435F6DC}");
+inline constexpr GUID SameLinkRemoved = kxGuid("{7EA307C2-45FB-487B-A517-55EBF1BDF630}");
+inline constexpr GUID SameMemberAdded = kxGuid("{D80E88E2-2984-42B6-843E-18B4A4F45763}");
+inline constexpr GUID SameMemberRemoved = kxGuid("{30F54141-8DCF-4DF2-8FA8-6F588977CF43}");
+inline constexpr GUID SameCptComponent = LinkItemList;
+inline constexpr GUID SameSubLink = kxGuid("{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}");
+inline constexpr GUID SameSubLinkMembers = kxGuid("{9D7C15E4-C0DD-483E-BE4A-BD976559774A}");
+inline constexpr GUID SameCptLinkChanged = kxGuid("{2CA09FCF-A06F-4EFB-AD4C-D6467586465C}");
+inline constexpr GUID SameCptLinkRemoved = kxGuid("{2A68428B-69C0-46E7-AEEC-A711FF7A0149}");
+inline constexpr GUID SameCptAdded = kxGuid("{4D44DBED-676D-4C54-8AD8-F140053D7595}");
+inline constexpr GUID SameCptRemoved = kxGuid("{DA11938B-8B72-4598-A0F8-4A164A27F5D7}");
+inline constexpr GUID SameSubLinkChanged = kxGuid("{8901925D-1FC3-4FB8-8068-564C2041B45B}");
+
+// Scene links of an area (the item and recall types are the root's, SceneGuids.h).
+inline constexpr GUID SceneLink = kxGuid("{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}");
+inline constexpr GUID SceneLinkChanged = kxGuid("{E84F7013-BBFF-4C55-9C26-38C63394FF1B}");
+inline constexpr GUID SceneLinkInserted = kxGuid("{AABE640C-D3F4-451C-9446-608EEBFA9815}");
+inline constexpr GUID SceneLinkRemoved = kxGuid("{54D702F0-A932-4095-89FC-E5EAA792B195}");
+inline constexpr GUID SceneLinkItemChanged = kxGuid("{3A0F6B72-0804-4855-A11A-CC08A1341EF6}");
+inline constexpr GUID SceneLinkItemInserted = kxGuid("{A36EC759-CDD8-4132-BF52-7E3D0800BE28}");
+inline constexpr GUID SceneLinkItemRemoved = kxGuid("{59868DF5-1E5D-4A11-BFB1-FC829F29E5C6}");
+
 } // namespace DocGuid

@@ -1,0 +1,213 @@
+#include "Links.h"
+
+#include "CoreGuids.h"
+#include "DocXml.h"
+#include "LinkGuids.h"
+#include "LinkRecords.h"
+#include "PrmValue.h"
+
+#include <QSet>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+bool sameParameter(const KXPRM_ID& a, const KXPRM_ID& b)
+{
+    return a.elm == b.elm && a.x == b.x && a.y == b.y && a.prm == b.prm && a.index == b.index;
+}
+
+// ---- Link ----------------------------------------------------------------------------------
+
+Link::Link(const tagKXLINK& record) : m_info(record) {}
+
+Link::~Link() = default;
+
+HRESULT Link::Get(const GUID* type, const QString& path, void* out)
+{
+    if (isRequestTypeOf(type, {DocGuid::GlobalLink, DocGuid::Link, DocGuid::GlobalCptLink, DocGuid::GroupLink})) {
+        if (!out)
+            return E_POINTER;
+        return copyLinkRecord(m_info.record(), static_cast<tagKXLINK*>(out)) ? S_OK : E_FAIL;
+    }
+    return DocItem::Get(type, path, out);
+}
+
+HRESULT Link::GetList(const GUID* type, const QString& path, void* out)
+{
+    if (isRequestTypeOf(type, {DocGuid::GlobalLinkMember, DocGuid::LinkData, DocGuid::GroupLinkMember})) {
+        if (!out)
+            return E_POINTER;
+        return m_items.getList(static_cast<tagKXLINK_ITEMS*>(out));
+    }
+    return DocItem::GetList(type, path, out);
+}
+
+bool Link::addItem(const QString& key, const tagKXLINK_ITEM& item)
+{
+    if (m_items.contains(key))
+        return false;
+    m_items.storeItem(key, std::make_unique<KXLinkItemInfo>(item));
+    return true;
+}
+
+bool Link::hasParameter(const KXPRM_ID& address) const
+{
+    for (const KXLinkItemInfo* member : m_items) {
+        if (sameParameter(member->record()->prm, address))
+            return true;
+    }
+    return false;
+}
+
+HRESULT Link::setOffsets(const QString& path, const tagKXLINK_OFFSET& offset, DocItem& devices)
+{
+    KXLinkOffsetInfo info(offset);
+    QSet<QString> handled;
+    for (const KXLinkItemInfo* member : m_items) {
+        const QString p = linkItemToPath(*member->record());
+        if (p.compare(path, Qt::CaseInsensitive) == 0 || handled.contains(p))
+            continue;
+        handled.insert(p);
+        info.record()->prm = member->record()->prm;
+        KXRecordArea area{};
+        std::memcpy(area.bytes, info.record(), sizeof(tagKXLINK_OFFSET));
+        if (FAILED(devices.Set(&DocGuid::LinkOffset, p, area.bytes, nullptr)))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
+bool Link::addGlobalItem(const QString& path, const tagKXLINK_ITEM& item, DocItem& devices)
+{
+    const QString devicePath = replacePathPart(3, path, QString::number(m_info.record()->id));
+    {
+        KXLinkInfo copy(*m_info.record());
+        KXRecordArea area{};
+        std::memcpy(area.bytes, copy.record(), sizeof(tagKXLINK));
+        devices.Insert(&DocGuid::GlobalLink, devicePath, area.bytes, nullptr, nullptr);
+    }
+    KXRecordArea area{};
+    std::memcpy(area.bytes, m_info.record(), sizeof(tagKXLINK));
+    std::memcpy(area.bytes + kxLinkRecordSize, &item, sizeof item);
+    if (FAILED(devices.Insert(&DocGuid::GlobalLinkMember, devicePath, area.bytes, nullptr, nullptr)))
+        return false;
+    if (!addItem(path, item))
+        return false;
+    updateRange(devices);
+    return true;
+}
+
+bool Link::updateRange(DocItem& devices)
+{
+    // The parameter records live until the range has gone out: a text
+    // value's string belongs to them.
+    std::vector<std::unique_ptr<KXPrmInfo>> parameters;
+    tagKXLINK_RANGE range{};
+    range.id = m_info.record()->id;
+    for (const KXLinkItemInfo* member : m_items) {
+        auto parameter = std::make_unique<KXPrmInfo>();
+        // A member that cannot be read has no limits to give: counted, its
+        // zeroed untyped values would pin the range, since values of other
+        // types never replace them.
+        if (FAILED(devices.Get(&DocGuid::Parameter, linkItemToPath(*member->record()), parameter->record())))
+            continue;
+        const KXPRM_VAL& min = parameter->record()->vals[kxPrmMinSlot];
+        const KXPRM_VAL& max = parameter->record()->vals[kxPrmMaxSlot];
+        if (parameters.empty()) {
+            range.min = min;
+            range.max = max;
+        } else {
+            if (comparePrmVal(&range.min, &min) == 1)
+                range.min = min;
+            if (comparePrmVal(&range.max, &max) == -1)
+                range.max = max;
+        }
+        parameters.push_back(std::move(parameter));
+    }
+    QSet<QString> memories;
+    for (const KXLinkItemInfo* member : m_items) {
+        const QString memory = pathHead(3, linkItemToPath(*member->record()));
+        if (memories.contains(memory))
+            continue;
+        memories.insert(memory);
+        KXRecordArea area{};
+        std::memcpy(area.bytes, &range, sizeof range);
+        devices.Set(&DocGuid::LinkRange, memory, area.bytes, nullptr);
+    }
+    return true;
+}
+
+HRESULT Link::writeXml(QDomElement& parent) const
+{
+    const tagKXLINK* r = m_info.record();
+    QDomElement e = docxml::appendElement(parent, QStringLiteral("Links"));
+    e.setAttribute(QStringLiteral("Id"), QString::number(r->id));
+    e.setAttribute(QStringLiteral("Type"), QString::number(r->type));
+    e.setAttribute(QStringLiteral("Flags"), QString::number(r->flags));
+    e.setAttribute(QStringLiteral("Label"), wideToString(r->label));
+    e.setAttribute(QStringLiteral("Mode"), QString::number(r->mode));
+    return S_OK;
+}
+
+// ---- Links ---------------------------------------------------------------------------------
+
+Links::Links() = default;
+
+Links::~Links()
+{
+    clearItems();
+}
+
+HRESULT Links::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
+{
+    if (isRequestType(type, DocGuid::Link)) {
+        if (!record)
+            return E_POINTER;
+        return insertLink(path, *static_cast<const tagKXLINK*>(record));
+    }
+    return Map::Insert(type, path, record, index, change);
+}
+
+HRESULT Links::Remove(const GUID* type, const QString& path, void* record, GUID* change)
+{
+    if (isRequestType(type, DocGuid::Link))
+        return removeItem(path) ? S_OK : E_FAIL;
+    return Map::Remove(type, path, record, change);
+}
+
+HRESULT Links::insertLink(const QString& key, const tagKXLINK& record)
+{
+    if (contains(key))
+        return E_FAIL;
+    try {
+        storeItem(key, std::make_unique<Link>(record));
+    } catch (const std::bad_alloc&) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+bool Links::addItemToLink(const QString& path, const tagKXLINK_ITEM& item)
+{
+    QString rest;
+    Link* link = findItem(path, rest);
+    return link && link->addItem(rest, item);
+}
+
+bool Links::addGlobalItemToLink(const QString& path, const tagKXLINK_ITEM& item, DocItem& devices)
+{
+    QString rest;
+    Link* link = findItem(path, rest);
+    return link && link->addGlobalItem(rest, item, devices);
+}
+
+DWORD Links::findLinkByParameter(const KXPRM_ID& address) const
+{
+    for (auto it = begin(); it != end(); ++it) {
+        if (it.value()->hasParameter(address))
+            return it.key().toUInt();
+    }
+    return 0;
+}
