@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -172,6 +173,8 @@ private:
     // Every slot in address order (component number 1).
     void forEachSlot(const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const;
     [[nodiscard]] double minimumOf(const MemParameter& p, size_t slot) const;
+    // A number for a number parameter under the range rule; empty when refused.
+    [[nodiscard]] std::optional<double> rangeChecked(const MemParameter& p, size_t slot, double n) const;
     [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 
     MemComponentInfo m_info;

@@ -35,10 +35,12 @@ struct Values {
             if (v.type == KXPrmType::Text)
                 v.value.str = nullptr;
     }
+    // Only texts own memory; the record is cleared whole after its release.
     void release(R& r) const
     {
         for (KXPRM_VAL& v : r.*member)
-            freePrmVal(&v);
+            if (v.type == KXPrmType::Text)
+                CoTaskMemFree(v.value.str);
     }
     bool copy(const R& s, R& t) const
     {

@@ -247,6 +247,9 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end,
         return position <= length && count <= length - position;
     };
     const quint16 count = inside(0, 2) ? record.getUInt16(begin) : 0;
+    // Every parameter takes a byte at least: the count, which comes from the
+    // device, reserves no more than the block can hold.
+    target.parameters.reserve(int(qMin<quint32>(count, length)));
     quint32 p = 2;
     for (quint16 i = 0; i < count; ++i) {
         // A parameter that would reach past the end of the body ends the
