@@ -375,6 +375,12 @@ QByteArray CMemEngine::valuesSection() const
 
 bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) const
 {
+    // Room for a value of every slot of the memory, made once; the counts in
+    // the file are not trusted for it.
+    size_t room = 0;
+    for (const auto& entry : m_cpts)
+        room += entry.second->valueCount();
+    load.values.reserve(load.values.size() + room);
     QDataStream in(payload);
     in.setByteOrder(QDataStream::LittleEndian);
     while (!in.atEnd()) {
