@@ -181,4 +181,89 @@ TEST(Slip, DecodeStopsAtABrokenEscape)
     }
 }
 
+// SLIP as RFC 1055 writes it, one byte at a time.
+QByteArray slipReference(const QByteArray &bytes)
+{
+    QByteArray out("\xC0");
+    for (const char c : bytes) {
+        if (quint8(c) == 0xC0)
+            out += "\xDB\xDC";
+        else if (quint8(c) == 0xDB)
+            out += "\xDB\xDD";
+        else
+            out += c;
+    }
+    return out + "\xC0";
+}
+
+TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
+{
+    QByteArray everyValue;
+    for (int i = 0; i < 40 * 256; ++i)
+        everyValue += char(i * 31);
+    QByteArray plain(50, 'x');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"one END", hexBytes("C0")},
+        {"one ESC", hexBytes("DB")},
+        {"escapes at both ends", hexBytes("C0") + plain + hexBytes("DB")},
+        {"escape last of a sixteen-byte step", plain.left(15) + hexBytes("C0") + plain.left(16)},
+        {"run of END longer than a counting round", QByteArray(10000, char(0xC0))},
+        {"alternating", QByteArray(33, char(0xDB)).replace(QByteArray(2, char(0xDB)), hexBytes("DB C0"))},
+        {"every byte value", everyValue},
+        {"no escape", plain},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray expected = slipReference(c.bytes);
+        const auto *raw = reinterpret_cast<const quint8 *>(c.bytes.constData());
+        EXPECT_EQ(ProByteArray::slipEncodedLength(raw, quint32(c.bytes.size())) + 2, quint64(expected.size()));
+
+        ProByteArray buffer;
+        fill(buffer, c.bytes);
+        ASSERT_TRUE(buffer.slipEncode());
+        EXPECT_EQ(toQByteArray(buffer), expected);
+        ASSERT_TRUE(buffer.slipDecode());
+        EXPECT_EQ(toQByteArray(buffer), c.bytes);
+
+        // The appenders add to what the buffer holds and reuse its memory.
+        ProByteArray appended;
+        fill(appended, hexBytes("AA"));
+        ASSERT_TRUE(appended.appendSlipEncoded(raw, quint32(c.bytes.size())));
+        EXPECT_EQ(toQByteArray(appended), "\xAA" + expected.mid(1, expected.size() - 2));
+        ProByteArray decoded;
+        fill(decoded, hexBytes("BB"));
+        ASSERT_TRUE(decoded.appendSlipDecoded(appended.data() + 1, appended.length() - 1));
+        EXPECT_EQ(toQByteArray(decoded), "\xBB" + c.bytes);
+        decoded.reset();
+        ASSERT_TRUE(decoded.appendSlipDecoded(appended.data() + 1, appended.length() - 1));
+        EXPECT_EQ(toQByteArray(decoded), c.bytes);
+    }
+
+    // A broken escape at the end of the range keeps what came before it.
+    ProByteArray decoded;
+    fill(decoded, hexBytes("BB"));
+    const QByteArray broken = hexBytes("41 DB DC DB");
+    EXPECT_FALSE(decoded.appendSlipDecoded(broken.constData(), quint32(broken.size())));
+    EXPECT_EQ(hexOf(decoded), "BB 41 C0");
+}
+
+TEST(ProtocolBuffer, ByteSumIsThePlainSumAtEveryLengthAndAlignment)
+{
+    QByteArray bytes(300, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(0xFF - i * 7);
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    for (quint32 offset = 0; offset < 16; ++offset) {
+        quint32 sum = 0;
+        for (quint32 length = 0; offset + length <= 280; ++length) {
+            ASSERT_EQ(byteSum(data + offset, length), quint8(sum)) << offset << " " << length;
+            sum += data[offset + length];
+        }
+    }
+}
+
 } // namespace
