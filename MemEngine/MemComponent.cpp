@@ -215,21 +215,6 @@ void MemComponent::setInfo(const tagKXCPTDB& record)
     m_info.outMask = ULONGLONG(record.outMaskHigh) << 32 | record.outMaskLow;
 }
 
-long long MemComponent::slotOf(const KXPRM_ID& id, const MemParameter** parameter) const
-{
-    if (id.elm < 1 || id.elm > m_elements.size())
-        return -1;
-    const MemElement& element = m_elements[id.elm - 1];
-    if (id.x >= element.channels || id.y >= element.perChannel || id.prm < 1 || id.prm > element.parameters.size())
-        return -1;
-    const MemParameter& p = element.parameters[id.prm - 1];
-    if (id.index >= p.count)
-        return -1;
-    *parameter = &p;
-    return element.firstValue + (DWORD(id.x) * element.perChannel + id.y) * element.valuesPerInstance + p.offset
-           + id.index;
-}
-
 const MemValue* MemComponent::valueAt(const KXPRM_ID& id, const MemParameter** parameter) const
 {
     const MemParameter* p = nullptr;

@@ -162,6 +162,7 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
         return setParameterFlags(static_cast<const tagKXPRM*>(record));
     if (is(type, KXMEM_SAMPLE_RATE)) {
         std::memcpy(&m_sampleRate, record, sizeof m_sampleRate);
+        m_rateSelector = MemElements::rateSelector(m_sampleRate);
         return S_OK;
     }
     if (const HRESULT hr = setStored(*type, record); hr != E_NOTIMPL)
@@ -179,7 +180,7 @@ HRESULT CMemEngine::getList(const GUID* type, void* key, void* list)
         return hr;
     if (!key)
         return E_POINTER;
-    const std::int32_t rate = MemElements::rateSelector(m_sampleRate);
+    const std::int32_t rate = m_rateSelector;
     if (is(type, KXMEM_PARAMETER))
         return MemElements::listParameters(m_cpts, key, rate, static_cast<tagKXPRMS*>(list));
     if (is(type, KXMEM_ELEMENT))
@@ -297,7 +298,7 @@ HRESULT CMemEngine::getParameter(tagKXPRM* record) const
     const MemComponent* component = componentAt(record->id.cpt);
     if (!component)
         return E_INVALIDARG;
-    return component->getParameter(*record, MemElements::rateSelector(m_sampleRate));
+    return component->getParameter(*record, m_rateSelector);
 }
 
 HRESULT CMemEngine::setParameter(const tagKXPRM* record)

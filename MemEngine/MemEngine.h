@@ -121,6 +121,7 @@ private:
     mutable MemComponent* m_lastComponent = nullptr; // null after the component list changed
     MemLinks m_links{m_cpts};
     DWORD m_sampleRate = 0;
+    std::int32_t m_rateSelector = 0; // the formatters' code of m_sampleRate, asked on every read
     std::vector<MemStringEntry> m_names;
     std::vector<MemStringEntry> m_minimums;
     MemStore m_store;

@@ -257,7 +257,11 @@ void KXRecordOps<T>::free(T* record)
     if (!record)
         return;
     std::apply([&](const auto&... m) { (m.release(*record), ...); }, RecordLayout<T>::owned);
-    std::memset(static_cast<void*>(record), 0, sizeof(T));
+    // Copied from a zero record rather than set: compilers store that with
+    // plain vector moves, where a fixed-size memset becomes a string
+    // instruction whose start-up costs more than a small record.
+    static const T zero{};
+    std::memcpy(static_cast<void*>(record), &zero, sizeof(T));
 }
 
 template <class T>
