@@ -273,11 +273,7 @@ TEST_F(MemEngine, SavedValuesAreWhatTheLittleEndianStreamOperatorsRead)
     TableParameter text{};
     if (!findParameter(1, labels, [](const KXParameterRecord& r) { return r.valueType == 0x0301; }, text))
         GTEST_SKIP() << "no text parameter in the label database";
-    KXPRM_VAL label{};
-    label.type = 11;
-    label.value.str = toWideString(QStringLiteral("Bü"));
-    ASSERT_EQ(write(engine.get(), text.id, label), S_OK);
-    CoTaskMemFree(label.value.str);
+    ASSERT_EQ(writeText(engine.get(), text.id, QStringLiteral("Bü")), S_OK);
 
     tagKXPRESET buffer{};
     ASSERT_EQ(engine->get(&KXMEM_CURRENT_DATA, &buffer), S_OK);
