@@ -137,37 +137,50 @@ quint8 byteSum(const quint8 *data, quint32 length)
 
 ProByteArray::~ProByteArray()
 {
-    std::free(m_data);
+    release();
 }
 
 ProByteArray::ProByteArray(ProByteArray &&other) noexcept
-    : m_data(other.m_data), m_length(other.m_length), m_capacity(other.m_capacity)
 {
-    other.m_data = nullptr;
-    other.m_length = 0;
-    other.m_capacity = 0;
+    take(other);
 }
 
 ProByteArray &ProByteArray::operator=(ProByteArray &&other) noexcept
 {
     if (this != &other) {
-        std::free(m_data);
-        m_data = other.m_data;
-        m_length = other.m_length;
-        m_capacity = other.m_capacity;
-        other.m_data = nullptr;
-        other.m_length = 0;
-        other.m_capacity = 0;
+        release();
+        take(other);
     }
     return *this;
 }
 
-void ProByteArray::clear()
+void ProByteArray::release()
 {
-    std::free(m_data);
+    if (!isInline())
+        std::free(m_data);
     m_data = nullptr;
     m_length = 0;
     m_capacity = 0;
+}
+
+void ProByteArray::take(ProByteArray &other)
+{
+    if (other.isInline()) {
+        std::memcpy(m_inline, other.m_inline, other.m_length);
+        m_data = m_inline;
+    } else {
+        m_data = other.m_data;
+    }
+    m_length = other.m_length;
+    m_capacity = other.m_capacity;
+    other.m_data = nullptr;
+    other.m_length = 0;
+    other.m_capacity = 0;
+}
+
+void ProByteArray::clear()
+{
+    release();
 }
 
 bool ProByteArray::copyTo(ProByteArray &destination) const
@@ -271,18 +284,30 @@ bool ProByteArray::reserve(quint64 total)
         return true;
     if (total > kMaxLength)
         return false;
+    if (!m_data && total <= kInlineCapacity) {
+        m_data = m_inline;
+        m_capacity = kInlineCapacity;
+        return true;
+    }
     // Spare room keeps building a frame byte by byte linear; the contents and
     // results stay those of an exact-size buffer.
     const quint64 wanted = std::min<quint64>(std::max<quint64>({total, quint64(m_capacity) * 2, 32}),
                                              kMaxLength);
-    void *grown = std::realloc(m_data, static_cast<size_t>(wanted));
+    const bool wasInline = isInline();
+    const auto grow = [&](quint64 size) {
+        return wasInline ? std::malloc(static_cast<size_t>(size))
+                         : std::realloc(m_data, static_cast<size_t>(size));
+    };
+    void *grown = grow(wanted);
     quint64 capacity = wanted;
     if (!grown && wanted > total) {
-        grown = std::realloc(m_data, static_cast<size_t>(total));
+        grown = grow(total);
         capacity = total;
     }
     if (!grown)
         return false;
+    if (wasInline)
+        std::memcpy(grown, m_inline, m_length);
     m_data = static_cast<quint8 *>(grown);
     m_capacity = static_cast<quint32>(capacity);
     return true;

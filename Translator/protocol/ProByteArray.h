@@ -86,11 +86,21 @@ public:
     [[nodiscard]] bool contains(quint32 position, quint32 length) const;
 
 private:
+    // A fixed-width parameter (type byte and up to eight value bytes) fits in
+    // the buffer itself: the parameters of a frame then cost no allocation.
+    static constexpr quint32 kInlineCapacity = 16;
+
     quint64 readBigEndian(quint32 position, quint32 width) const;
+    [[nodiscard]] bool isInline() const { return m_data == m_inline; }
+    // Frees the block, if it is one of its own, and empties the buffer.
+    void release();
+    // Takes other's contents and memory; other is left empty.
+    void take(ProByteArray &other);
 
     quint8 *m_data = nullptr;
     quint32 m_length = 0;
     quint32 m_capacity = 0;
+    quint8 m_inline[kInlineCapacity];
 };
 
 // 8-bit sum modulo 256: every checksum of the device protocol.

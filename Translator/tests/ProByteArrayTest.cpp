@@ -135,6 +135,33 @@ TEST(ProtocolBuffer, CopiesAreDeepAndSafeOntoThemselves)
     EXPECT_EQ(source.getUInt32(4 * 63), 0x01020304u);
 }
 
+TEST(ProtocolBuffer, MovesCarryShortAndLongContentsAndLeaveTheSourceEmpty)
+{
+    for (const int size : {1, 16, 17, 300}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(i + 1);
+        ProByteArray source;
+        fill(source, bytes);
+        ProByteArray moved(std::move(source));
+        EXPECT_TRUE(source.isEmpty());
+        EXPECT_EQ(toQByteArray(moved), bytes);
+
+        ProByteArray assigned;
+        fill(assigned, QByteArray(40, 'x'));
+        assigned = std::move(moved);
+        EXPECT_TRUE(moved.isEmpty());
+        EXPECT_EQ(toQByteArray(assigned), bytes);
+
+        // Both stay usable: the emptied one grows afresh, the other on from where it stands.
+        ASSERT_TRUE(moved.appendUInt16(0xABCD));
+        EXPECT_EQ(hexOf(moved), "AB CD");
+        ASSERT_TRUE(assigned.copyTo(assigned));
+        EXPECT_EQ(toQByteArray(assigned), bytes + bytes);
+    }
+}
+
 TEST(Slip, EncodesAndDecodesTheEscapes)
 {
     ProByteArray buffer;
