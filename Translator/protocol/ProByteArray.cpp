@@ -30,10 +30,22 @@ const quint8 *findSlipSpecial(const quint8 *from, const quint8 *end)
 #if defined(__SSE2__)
     const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
     const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
+    const auto matches = [&](const quint8 *at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte));
+    };
+    // Sixty-four bytes per test while nothing is found, then the one of
+    // sixteen that holds the first match.
+    for (; end - from >= 64; from += 64) {
+        const __m128i a = matches(from);
+        const __m128i b = matches(from + 16);
+        const __m128i c = matches(from + 32);
+        const __m128i d = matches(from + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))))
+            break;
+    }
     for (; end - from >= 16; from += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
-        const int mask = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte)));
+        const int mask = _mm_movemask_epi8(matches(from));
         if (mask)
             return from + __builtin_ctz(unsigned(mask));
     }
@@ -45,32 +57,46 @@ const quint8 *findSlipSpecial(const quint8 *from, const quint8 *end)
     return end;
 }
 
-quint64 countSlipSpecials(const quint8 *data, quint32 length)
+// The bytes SLIP escapes among data; with sum given, their byte sum is added
+// to it in the same pass, since a frame needs both of its payload.
+quint64 countSlipSpecials(const quint8 *data, quint32 length, quint32 *sum)
 {
     quint64 count = 0;
+    quint32 total = 0;
     const quint8 *p = data;
     const quint8 *const end = data + length;
 #if defined(__SSE2__)
     const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
     const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
     const __m128i zero = _mm_setzero_si128();
-    const auto matches = [&](const quint8 *at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    const auto matches = [&](__m128i v) {
         return _mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte));
     };
+    __m128i sums = zero;
     while (end - p >= 32) {
         // Byte lanes count up to 255 matches (two per step) before they are
         // added up.
         const quint8 *const stop = p + 32 * std::min<qptrdiff>((end - p) / 32, 127);
         __m128i lanes = zero;
-        for (; p < stop; p += 32)
-            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, matches(p)), matches(p + 16));
-        const __m128i sums = _mm_sad_epu8(lanes, zero);
-        count += quint64(_mm_cvtsi128_si32(sums)) + quint64(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+        for (; p < stop; p += 32) {
+            const __m128i low = load(p);
+            const __m128i high = load(p + 16);
+            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, matches(low)), matches(high));
+            if (sum)
+                sums = _mm_add_epi64(sums, _mm_add_epi64(_mm_sad_epu8(low, zero), _mm_sad_epu8(high, zero)));
+        }
+        const __m128i counted = _mm_sad_epu8(lanes, zero);
+        count += quint64(_mm_cvtsi128_si32(counted)) + quint64(_mm_cvtsi128_si32(_mm_unpackhi_epi64(counted, counted)));
     }
+    total = quint32(_mm_cvtsi128_si32(sums)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
 #endif
-    for (; p < end; ++p)
+    for (; p < end; ++p) {
         count += isSlipSpecial(*p) ? 1 : 0;
+        total += *p;
+    }
+    if (sum)
+        *sum += total;
     return count;
 }
 
@@ -322,7 +348,7 @@ bool ProByteArray::append(const void *source, quint32 length, bool reverse)
     auto *from = static_cast<const quint8 *>(source);
     // The source may lie inside this very buffer (copyTo onto itself), and
     // growing the block would move it.
-    const bool inside = m_data && from >= m_data && from < m_data + m_capacity;
+    const bool inside = holds(from);
     const size_t offset = inside ? size_t(from - m_data) : 0;
     if (!reserve(quint64(m_length) + length))
         return false;
@@ -382,11 +408,22 @@ bool ProByteArray::copyRange(ProByteArray &destination, quint32 length, quint32 
     return destination.append(m_data + position, length);
 }
 
-quint64 ProByteArray::slipEncodedLength(const void *source, quint32 length)
+quint64 ProByteArray::slipEncodedLength(const void *source, quint32 length, quint8 *sum)
 {
     if (length == 0 || !source)
         return 0;
-    return quint64(length) + countSlipSpecials(static_cast<const quint8 *>(source), length);
+    quint32 total = 0;
+    const quint64 escaped = quint64(length)
+        + countSlipSpecials(static_cast<const quint8 *>(source), length, sum ? &total : nullptr);
+    if (sum)
+        *sum = quint8(*sum + total);
+    return escaped;
+}
+
+bool ProByteArray::holds(const void *source) const
+{
+    const auto *from = static_cast<const quint8 *>(source);
+    return m_data && from >= m_data && from < m_data + m_capacity;
 }
 
 bool ProByteArray::appendSlipEncoded(const void *source, quint32 length)
@@ -395,17 +432,26 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length)
         return true;
     if (!source)
         return false;
+    if (holds(source)) {
+        // Growing would move the bytes being read.
+        ProByteArray copy;
+        return copy.append(source, length) && appendSlipEncoded(copy.data(), length);
+    }
     const auto *from = static_cast<const quint8 *>(source);
     const quint8 *const end = from + length;
     while (from < end) {
         const quint8 *special = findSlipSpecial(from, end);
-        if (!append(from, quint32(special - from)))
+        const quint32 run = quint32(special - from);
+        const quint32 escape = special < end ? 2 : 0;
+        if (m_capacity - m_length < run + escape && !reserve(quint64(m_length) + run + escape))
             return false;
-        if (special == end)
+        if (run > 0)
+            std::memcpy(m_data + m_length, from, run);
+        m_length += run;
+        if (!escape)
             break;
-        const quint8 escaped[2] = {kSlipEsc, *special == kSlipEnd ? kSlipEscEnd : kSlipEscEsc};
-        if (!append(escaped, 2))
-            return false;
+        m_data[m_length++] = kSlipEsc;
+        m_data[m_length++] = *special == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
         from = special + 1;
     }
     return true;
@@ -415,7 +461,13 @@ bool ProByteArray::appendSlipDecoded(const void *source, quint32 length)
 {
     if (length == 0)
         return true;
-    if (!source || !reserve(quint64(m_length) + length))
+    if (!source)
+        return false;
+    if (holds(source)) {
+        ProByteArray copy;
+        return copy.append(source, length) && appendSlipDecoded(copy.data(), length);
+    }
+    if (!reserve(quint64(m_length) + length))
         return false;
     quint32 written = 0;
     const bool ok = decodeSlip(static_cast<const quint8 *>(source), length, m_data + m_length, written);

@@ -75,8 +75,10 @@ public:
     // The SLIP escapes of length bytes, without END bytes, appended; with
     // slipEncodedLength reserved first, this allocates nothing.
     bool appendSlipEncoded(const void *source, quint32 length);
-    // The bytes length source bytes take once SLIP-escaped.
-    [[nodiscard]] static quint64 slipEncodedLength(const void *source, quint32 length);
+    // The bytes length source bytes take once SLIP-escaped; with sum given,
+    // their 8-bit sum is added to it in the same pass.
+    [[nodiscard]] static quint64 slipEncodedLength(const void *source, quint32 length,
+                                                   quint8 *sum = nullptr);
     // The SLIP-decoded bytes of an escaped range (no END bytes) appended. False
     // on a broken escape or when memory runs out, what was decoded up to the
     // broken escape then being appended.
@@ -92,6 +94,8 @@ private:
 
     quint64 readBigEndian(quint32 position, quint32 width) const;
     [[nodiscard]] bool isInline() const { return m_data == m_inline; }
+    // Whether source points into this buffer's memory.
+    [[nodiscard]] bool holds(const void *source) const;
     // Frees the block, if it is one of its own, and empties the buffer.
     void release();
     // Takes other's contents and memory; other is left empty.

@@ -16,8 +16,8 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         return false;
     }
     // The fixed part is written on the stack and the frame escaped straight
-    // into its own buffer, sized once: the payload is read twice (checksum,
-    // escapes) and copied once.
+    // into its own buffer, sized once: the payload is read twice (checksum
+    // and escapes together, then the copy).
     quint8 head[kFramePayloadOffset];
     const quint16 length = quint16(payloadLength + kFrameLengthBase);
     head[0] = quint8(length >> 8);
@@ -32,9 +32,10 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         head[18 + i] = quint8(totalLength >> (24 - 8 * i));
         head[22 + i] = quint8(fragmentOffset >> (24 - 8 * i));
     }
-    const quint8 sum = quint8(byteSum(head + 2, kFramePayloadOffset - 2) + byteSum(payload, payloadLength));
-    const quint64 size = 2 + ProByteArray::slipEncodedLength(head, kFramePayloadOffset)
-        + ProByteArray::slipEncodedLength(payload, payloadLength) + ProByteArray::slipEncodedLength(&sum, 1);
+    quint8 sum = byteSum(head + 2, kFramePayloadOffset - 2);
+    quint64 size = 2 + ProByteArray::slipEncodedLength(head, kFramePayloadOffset)
+        + ProByteArray::slipEncodedLength(payload, payloadLength, &sum);
+    size += ProByteArray::slipEncodedLength(&sum, 1);
     const bool written = m_bytes.reserve(size)
         && m_bytes.appendUInt8(kSlipEnd)
         && m_bytes.appendSlipEncoded(head, kFramePayloadOffset)

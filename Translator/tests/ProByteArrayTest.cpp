@@ -248,6 +248,9 @@ TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
         const QByteArray expected = slipReference(c.bytes);
         const auto *raw = reinterpret_cast<const quint8 *>(c.bytes.constData());
         EXPECT_EQ(ProByteArray::slipEncodedLength(raw, quint32(c.bytes.size())) + 2, quint64(expected.size()));
+        quint8 sum = 5;
+        EXPECT_EQ(ProByteArray::slipEncodedLength(raw, quint32(c.bytes.size()), &sum) + 2, quint64(expected.size()));
+        EXPECT_EQ(sum, quint8(5 + byteSum(raw, quint32(c.bytes.size())))) << "the sum is added on the way";
 
         ProByteArray buffer;
         fill(buffer, c.bytes);
@@ -269,6 +272,14 @@ TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
         ASSERT_TRUE(decoded.appendSlipDecoded(appended.data() + 1, appended.length() - 1));
         EXPECT_EQ(toQByteArray(decoded), c.bytes);
     }
+
+    // A buffer may escape or unescape its own bytes onto its end.
+    ProByteArray own;
+    fill(own, hexBytes("C0 01 DB"));
+    ASSERT_TRUE(own.appendSlipEncoded(own.data(), own.length()));
+    EXPECT_EQ(hexOf(own), "C0 01 DB DB DC 01 DB DD");
+    ASSERT_TRUE(own.appendSlipDecoded(own.data() + 3, 5));
+    EXPECT_EQ(hexOf(own), "C0 01 DB DB DC 01 DB DD C0 01 DB");
 
     // A broken escape at the end of the range keeps what came before it.
     ProByteArray decoded;
