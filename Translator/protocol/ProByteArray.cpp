@@ -426,17 +426,24 @@ bool ProByteArray::holds(const void *source) const
     return m_data && from >= m_data && from < m_data + m_capacity;
 }
 
-bool ProByteArray::appendSlipEncoded(const void *source, quint32 length)
+std::optional<bool> ProByteArray::screened(const void *source, quint32 length,
+                                           bool (ProByteArray::*appender)(const void *, quint32))
 {
     if (length == 0)
         return true;
     if (!source)
         return false;
-    if (holds(source)) {
-        // Growing would move the bytes being read.
-        ProByteArray copy;
-        return copy.append(source, length) && appendSlipEncoded(copy.data(), length);
-    }
+    if (!holds(source))
+        return std::nullopt;
+    // Growing would move the bytes being read: they are read from a copy.
+    ProByteArray copy;
+    return copy.append(source, length) && (this->*appender)(copy.data(), length);
+}
+
+bool ProByteArray::appendSlipEncoded(const void *source, quint32 length)
+{
+    if (const std::optional<bool> done = screened(source, length, &ProByteArray::appendSlipEncoded))
+        return *done;
     const auto *from = static_cast<const quint8 *>(source);
     const quint8 *const end = from + length;
     while (from < end) {
@@ -459,14 +466,8 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length)
 
 bool ProByteArray::appendSlipDecoded(const void *source, quint32 length)
 {
-    if (length == 0)
-        return true;
-    if (!source)
-        return false;
-    if (holds(source)) {
-        ProByteArray copy;
-        return copy.append(source, length) && appendSlipDecoded(copy.data(), length);
-    }
+    if (const std::optional<bool> done = screened(source, length, &ProByteArray::appendSlipDecoded))
+        return *done;
     if (!reserve(quint64(m_length) + length))
         return false;
     quint32 written = 0;

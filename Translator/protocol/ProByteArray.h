@@ -2,6 +2,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // The SLIP byte that opens and closes every frame on the wire.
 constexpr quint8 kSlipEnd = 0xC0;
 
@@ -96,6 +98,11 @@ private:
     [[nodiscard]] bool isInline() const { return m_data == m_inline; }
     // Whether source points into this buffer's memory.
     [[nodiscard]] bool holds(const void *source) const;
+    // The result of an append that needs no work of its own (no bytes, no
+    // source) or that runs from a copy (source inside this buffer); empty
+    // when the appender is to go ahead itself.
+    std::optional<bool> screened(const void *source, quint32 length,
+                                 bool (ProByteArray::*appender)(const void *, quint32));
     // Frees the block, if it is one of its own, and empties the buffer.
     void release();
     // Takes other's contents and memory; other is left empty.
