@@ -64,6 +64,21 @@ bool numberOfText(const QString& text, double& out)
     return ok;
 }
 
+// std::round, without a call into the maths library on every write: below
+// 2^52 the integer part and the fraction of a double are both exact.
+double roundHalfAway(double n)
+{
+    if (!(std::fabs(n) < 4503599627370496.0))
+        return n;
+    double whole = double(static_cast<long long>(n));
+    const double fraction = n - whole;
+    if (fraction >= 0.5)
+        whole += 1;
+    else if (fraction <= -0.5)
+        whole -= 1;
+    return whole == 0 ? std::copysign(0.0, n) : whole;
+}
+
 // A number's text where the database has no formatter for it.
 QString plainNumberText(DWORD code, double number)
 {
@@ -200,21 +215,6 @@ void MemComponent::setInfo(const tagKXCPTDB& record)
     m_info.outMask = ULONGLONG(record.outMaskHigh) << 32 | record.outMaskLow;
 }
 
-long long MemComponent::slotOf(const KXPRM_ID& id, const MemParameter** parameter) const
-{
-    if (id.elm < 1 || id.elm > m_elements.size())
-        return -1;
-    const MemElement& element = m_elements[id.elm - 1];
-    if (id.x >= element.channels || id.y >= element.perChannel || id.prm < 1 || id.prm > element.parameters.size())
-        return -1;
-    const MemParameter& p = element.parameters[id.prm - 1];
-    if (id.index >= p.count)
-        return -1;
-    *parameter = &p;
-    return element.firstValue + (DWORD(id.x) * element.perChannel + id.y) * element.valuesPerInstance + p.offset
-           + id.index;
-}
-
 const MemValue* MemComponent::valueAt(const KXPRM_ID& id, const MemParameter** parameter) const
 {
     const MemParameter* p = nullptr;
@@ -342,21 +342,46 @@ HRESULT MemComponent::checkValue(const KXPRM_ID& id, const MemValue& value, bool
     double n = value.number;
     if (isText && !numberOfText(value.text, n))
         return E_INVALIDARG;
-    if (!std::isfinite(n))
+    const std::optional<double> checked = rangeChecked(*p, slot, n);
+    if (!checked)
         return E_INVALIDARG;
-    const double minimum = minimumOf(*p, slot);
+    result.number = *checked;
+    return S_OK;
+}
+
+std::optional<double> MemComponent::rangeChecked(const MemParameter& p, size_t slot, double n) const
+{
+    if (!std::isfinite(n))
+        return std::nullopt;
+    const double minimum = minimumOf(p, slot);
     // A table whose bounds are the wrong way round still gives a range.
-    n = std::clamp(n, std::min(minimum, p->maximum), std::max(minimum, p->maximum));
-    if (p->code != 10)
-        n = std::round(n);
+    n = std::clamp(n, std::min(minimum, p.maximum), std::max(minimum, p.maximum));
+    if (p.code != 10)
+        n = roundHalfAway(n);
     else
         n = double(float(n));
-    result.number = n;
-    return S_OK;
+    return n;
 }
 
 HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed)
 {
+    if (value.type != kTextCode) {
+        // A number for a number parameter, the usual write, goes without
+        // touching a text: such a slot never holds one.
+        const MemParameter* p = nullptr;
+        const long long found = slotOf(id, &p);
+        double number = 0;
+        if (found >= 0 && !p->isText() && numberOf(value, number)) {
+            const std::optional<double> result = rangeChecked(*p, size_t(found), number);
+            if (!result)
+                return E_INVALIDARG;
+            MemValue& stored = m_values[size_t(found)];
+            if (changed)
+                *changed = stored.number != *result;
+            stored.number = *result;
+            return S_OK;
+        }
+    }
     MemValue in;
     if (value.type == kTextCode)
         in.text = wideToString(value.value.str);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -167,11 +168,26 @@ public:
     void forEachFlag(const std::function<void(const KXPRM_ID&, size_t, DWORD)>& visit) const;
 
 private:
-    // The slot of the address, or -1.
-    [[nodiscard]] long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const;
+    // The slot of the address, or -1. Inline: every read and write starts here.
+    [[nodiscard]] long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const
+    {
+        if (id.elm < 1 || id.elm > m_elements.size())
+            return -1;
+        const MemElement& element = m_elements[id.elm - 1];
+        if (id.x >= element.channels || id.y >= element.perChannel || id.prm < 1 || id.prm > element.parameters.size())
+            return -1;
+        const MemParameter& p = element.parameters[id.prm - 1];
+        if (id.index >= p.count)
+            return -1;
+        *parameter = &p;
+        return element.firstValue + (DWORD(id.x) * element.perChannel + id.y) * element.valuesPerInstance + p.offset
+               + id.index;
+    }
     // Every slot in address order (component number 1).
     void forEachSlot(const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const;
     [[nodiscard]] double minimumOf(const MemParameter& p, size_t slot) const;
+    // A number for a number parameter under the range rule; empty when refused.
+    [[nodiscard]] std::optional<double> rangeChecked(const MemParameter& p, size_t slot, double n) const;
     [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 
     MemComponentInfo m_info;

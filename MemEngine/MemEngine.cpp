@@ -112,6 +112,7 @@ HRESULT CMemEngine::removeCpt(DWORD number)
     m_links.dropComponent(number);
     m_store.dropComponent(number);
     m_cpts.erase(number);
+    m_lastComponent = nullptr;
     m_modules.erase(number);
     ++m_changes;
     return S_OK;
@@ -161,6 +162,7 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
         return setParameterFlags(static_cast<const tagKXPRM*>(record));
     if (is(type, KXMEM_SAMPLE_RATE)) {
         std::memcpy(&m_sampleRate, record, sizeof m_sampleRate);
+        m_rateSelector = MemElements::rateSelector(m_sampleRate);
         return S_OK;
     }
     if (const HRESULT hr = setStored(*type, record); hr != E_NOTIMPL)
@@ -178,7 +180,7 @@ HRESULT CMemEngine::getList(const GUID* type, void* key, void* list)
         return hr;
     if (!key)
         return E_POINTER;
-    const std::int32_t rate = MemElements::rateSelector(m_sampleRate);
+    const std::int32_t rate = m_rateSelector;
     if (is(type, KXMEM_PARAMETER))
         return MemElements::listParameters(m_cpts, key, rate, static_cast<tagKXPRMS*>(list));
     if (is(type, KXMEM_ELEMENT))
@@ -279,22 +281,34 @@ HRESULT CMemEngine::substitute(tagKXPRM* record) const
     return found->second->convertValue(record->id, record->vals[kxPrmValueSlot]);
 }
 
+MemComponent* CMemEngine::componentAt(DWORD number) const
+{
+    if (m_lastComponent && m_lastNumber == number)
+        return m_lastComponent;
+    MemComponent* component = memComponentAt(m_cpts, number);
+    if (component) {
+        m_lastNumber = number;
+        m_lastComponent = component;
+    }
+    return component;
+}
+
 HRESULT CMemEngine::getParameter(tagKXPRM* record) const
 {
-    const auto found = m_cpts.find(record->id.cpt);
-    if (found == m_cpts.end())
+    const MemComponent* component = componentAt(record->id.cpt);
+    if (!component)
         return E_INVALIDARG;
-    return found->second->getParameter(*record, MemElements::rateSelector(m_sampleRate));
+    return component->getParameter(*record, m_rateSelector);
 }
 
 HRESULT CMemEngine::setParameter(const tagKXPRM* record)
 {
-    const auto found = m_cpts.find(record->id.cpt);
-    if (found == m_cpts.end())
+    MemComponent* component = componentAt(record->id.cpt);
+    if (!component)
         return E_INVALIDARG;
     if (record->select & MemAsk::Attributes) {
         bool changed = false;
-        const HRESULT hr = found->second->setFlags(record->id, record->flags, &changed);
+        const HRESULT hr = component->setFlags(record->id, record->flags, &changed);
         if (FAILED(hr))
             return hr;
         if (changed)
@@ -303,8 +317,9 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
             return S_OK;
     }
     bool changed = false;
-    const std::optional<MemValue> before = m_links.valueBeforeGang(record->id);
-    const HRESULT hr = found->second->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
+    const std::optional<MemValue> before =
+        m_links.isEmpty() ? std::nullopt : m_links.valueBeforeGang(record->id);
+    const HRESULT hr = component->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
     if (SUCCEEDED(hr) && changed)
         ++m_changes;
     if (SUCCEEDED(hr) && before) {
@@ -361,6 +376,12 @@ QByteArray CMemEngine::valuesSection() const
 
 bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) const
 {
+    // Room for a value of every slot of the memory, made once; the counts in
+    // the file are not trusted for it.
+    size_t room = 0;
+    for (const auto& entry : m_cpts)
+        room += entry.second->valueCount();
+    load.values.reserve(load.values.size() + room);
     QDataStream in(payload);
     in.setByteOrder(QDataStream::LittleEndian);
     while (!in.atEnd()) {

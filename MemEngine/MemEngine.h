@@ -82,6 +82,9 @@ private:
     void reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags = 0);
 
 
+    // The component under number, or null; a memory is read and written
+    // component by component, so the last one found is asked first.
+    [[nodiscard]] MemComponent* componentAt(DWORD number) const;
     HRESULT getParameter(tagKXPRM* record) const;
     HRESULT setParameter(const tagKXPRM* record);
     // Counts a successful change of the memory's state.
@@ -114,8 +117,11 @@ private:
     // component is still in this memory. Declared first, so released last.
     std::map<DWORD, std::shared_ptr<void>> m_modules;
     MemComponents m_cpts;
+    mutable DWORD m_lastNumber = 0;
+    mutable MemComponent* m_lastComponent = nullptr; // null after the component list changed
     MemLinks m_links{m_cpts};
     DWORD m_sampleRate = 0;
+    std::int32_t m_rateSelector = 0; // the formatters' code of m_sampleRate, asked on every read
     std::vector<MemStringEntry> m_names;
     std::vector<MemStringEntry> m_minimums;
     MemStore m_store;

@@ -8,26 +8,42 @@ namespace {
 
 constexpr char kMagic[4] = {'T', 'M', 'E', 'M'};
 
-std::array<std::uint32_t, 256> crcTable()
+// Row 0 is the classic byte table; row k advances a byte k places further,
+// so that eight bytes are folded in per step ("slicing by eight").
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+CrcTables crcTables()
 {
-    std::array<std::uint32_t, 256> table{};
+    CrcTables tables{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        for (std::size_t k = 1; k < tables.size(); ++k)
+            tables[k][n] = tables[0][tables[k - 1][n] & 0xFF] ^ (tables[k - 1][n] >> 8);
+    }
+    return tables;
 }
 
 } // namespace
 
 std::uint32_t MemFile::crc32(const QByteArray& bytes)
 {
-    static const std::array<std::uint32_t, 256> table = crcTable();
+    static const CrcTables t = crcTables();
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = p + bytes.size();
     std::uint32_t c = 0xFFFFFFFFu;
-    for (const char b : bytes)
-        c = table[(c ^ std::uint8_t(b)) & 0xFF] ^ (c >> 8);
+    for (; end - p >= 8; p += 8) {
+        const std::uint32_t low = c ^ qFromLittleEndian<std::uint32_t>(p);
+        const std::uint32_t high = qFromLittleEndian<std::uint32_t>(p + 4);
+        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24]
+            ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    }
+    for (; p < end; ++p)
+        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 

@@ -80,6 +80,8 @@ public:
     // The value a write is about to replace, when the address is an item of a
     // link that is on; nothing otherwise (one hash lookup).
     [[nodiscard]] std::optional<MemValue> valueBeforeGang(const KXPRM_ID& id) const;
+    // True while no link holds an item: no write can gang.
+    [[nodiscard]] bool isEmpty() const { return m_byAddress.empty(); }
     // Applies the write of `written` (its value before was `before`) to the
     // other items of the links that are on and hold it. The answer is what to
     // report: empty when nothing changed, else `written` first and every other

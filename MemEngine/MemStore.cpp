@@ -37,6 +37,13 @@ bool instanceExists(const MemComponents& components, const MemInstanceKey& key)
     return key.x < element.channels && key.y < element.perChannel;
 }
 
+// What a buffer holds of a text, behind its 16-bit length.
+QByteArray memTextBytes(const QString& text)
+{
+    // Writers refuse longer texts before they reach a buffer (kMemTextLimit).
+    return text.toUtf8().left(kMemTextLimit);
+}
+
 } // namespace
 
 MemInstanceKey instanceOf(const KXPRM_ID& id)
@@ -60,31 +67,91 @@ void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemVal
 
 void writeMemValues(QDataStream& out, const MemComponent& component)
 {
-    out << quint32(component.valueCount());
-    component.forEachValue([&out](const KXPRM_ID& id, const MemParameter& parameter, const MemValue& value) {
-        out << quint16(id.elm) << quint16(id.x) << quint16(id.y) << quint16(id.prm) << quint32(id.index);
-        writeMemValue(out, parameter, value);
+    // The same bytes as the stream's own operators give (little-endian, the
+    // double as its 64 bits), gathered into one block: the stream's device
+    // then sees one write per component instead of eight per value.
+    constexpr qsizetype kNumberRecord = 4 * 2 + 4 + 1 + 8;
+    QByteArray block(qsizetype(4 + component.valueCount() * kNumberRecord), Qt::Uninitialized);
+    auto* at = reinterpret_cast<uchar*>(block.data());
+    qToLittleEndian(quint32(component.valueCount()), at);
+    at += 4;
+    component.forEachValue([&](const KXPRM_ID& id, const MemParameter& parameter, const MemValue& value) {
+        qToLittleEndian(quint16(id.elm), at);
+        qToLittleEndian(quint16(id.x), at + 2);
+        qToLittleEndian(quint16(id.y), at + 4);
+        qToLittleEndian(quint16(id.prm), at + 6);
+        qToLittleEndian(quint32(id.index), at + 8);
+        at[12] = uchar(parameter.code);
+        if (!parameter.isText()) {
+            quint64 bits;
+            std::memcpy(&bits, &value.number, sizeof bits);
+            qToLittleEndian(bits, at + 13);
+            at += kNumberRecord;
+            return;
+        }
+        // A text's record differs in length from a number's: the block is
+        // sized again around it.
+        const QByteArray utf8 = memTextBytes(value.text);
+        const qsizetype done = at - reinterpret_cast<uchar*>(block.data());
+        const qsizetype textRecord = 13 + 2 + utf8.size();
+        block.resize(block.size() - kNumberRecord + textRecord);
+        at = reinterpret_cast<uchar*>(block.data()) + done;
+        qToLittleEndian(quint16(utf8.size()), at + 13);
+        std::memcpy(at + 15, utf8.constData(), size_t(utf8.size()));
+        at += textRecord;
     });
+    out.writeRawData(block.constData(), int(block.size()));
 }
+
+namespace {
+
+// Raw reads of the fixed-width parts: each of the stream's operators is a
+// call into its device, and a memory holds tens of thousands of values.
+template <std::size_t N>
+bool readBytes(QDataStream& in, uchar (&bytes)[N])
+{
+    if (in.readRawData(reinterpret_cast<char*>(bytes), int(N)) == int(N))
+        return true;
+    in.setStatus(QDataStream::ReadPastEnd);
+    return false;
+}
+
+bool readMemValueOfCode(QDataStream& in, quint8 code, MemValue& value, bool& isText)
+{
+    isText = code == KXPrmType::Text;
+    if (isText)
+        return readMemText(in, value.text);
+    uchar bytes[8];
+    if (!readBytes(in, bytes))
+        return false;
+    const quint64 bits = qFromLittleEndian<quint64>(bytes);
+    std::memcpy(&value.number, &bits, sizeof bits);
+    return in.status() == QDataStream::Ok;
+}
+
+} // namespace
 
 bool readMemValueRecord(QDataStream& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText)
 {
-    quint16 elm = 0, x = 0, y = 0, prm = 0;
-    quint32 index = 0;
-    in >> elm >> x >> y >> prm >> index;
-    id = KXPRM_ID{WORD(cpt), elm, x, y, prm, 0, index};
-    return readMemValue(in, value, isText);
+    // elm, x, y, prm (u16), index (u32), then the value's type code.
+    uchar head[13];
+    if (!readBytes(in, head))
+        return false;
+    id = KXPRM_ID{WORD(cpt),
+                  qFromLittleEndian<quint16>(head),
+                  qFromLittleEndian<quint16>(head + 2),
+                  qFromLittleEndian<quint16>(head + 4),
+                  qFromLittleEndian<quint16>(head + 6),
+                  0,
+                  qFromLittleEndian<quint32>(head + 8)};
+    return readMemValueOfCode(in, head[12], value, isText);
 }
 
 bool readMemValue(QDataStream& in, MemValue& value, bool& isText)
 {
     quint8 code = 0;
     in >> code;
-    isText = code == KXPrmType::Text;
-    if (isText)
-        return readMemText(in, value.text);
-    in >> value.number;
-    return in.status() == QDataStream::Ok;
+    return readMemValueOfCode(in, code, value, isText);
 }
 
 HRESULT handOutBuffer(const QByteArray& buffer, tagKXPRESET& out)
@@ -108,8 +175,7 @@ HRESULT presetBytes(const tagKXPRESET& preset, QByteArray& bytes)
 
 void writeMemText(QDataStream& out, const QString& text)
 {
-    // Writers refuse longer texts before they reach a buffer (kMemTextLimit).
-    const QByteArray utf8 = text.toUtf8().left(kMemTextLimit);
+    const QByteArray utf8 = memTextBytes(text);
     out << quint16(utf8.size());
     out.writeRawData(utf8.constData(), int(utf8.size()));
 }

@@ -35,10 +35,12 @@ struct Values {
             if (v.type == KXPrmType::Text)
                 v.value.str = nullptr;
     }
+    // Only texts own memory; the record is cleared whole after its release.
     void release(R& r) const
     {
         for (KXPRM_VAL& v : r.*member)
-            freePrmVal(&v);
+            if (v.type == KXPrmType::Text)
+                CoTaskMemFree(v.value.str);
     }
     bool copy(const R& s, R& t) const
     {
@@ -255,7 +257,11 @@ void KXRecordOps<T>::free(T* record)
     if (!record)
         return;
     std::apply([&](const auto&... m) { (m.release(*record), ...); }, RecordLayout<T>::owned);
-    std::memset(static_cast<void*>(record), 0, sizeof(T));
+    // Copied from a zero record rather than set: compilers store that with
+    // plain vector moves, where a fixed-size memset becomes a string
+    // instruction whose start-up costs more than a small record.
+    static const T zero{};
+    std::memcpy(static_cast<void*>(record), &zero, sizeof(T));
 }
 
 template <class T>

@@ -3,6 +3,12 @@
 // engine created by class id as the document creates it. Measures a write and
 // a read of every parameter value and a save and load of the current values.
 // Run by hand (a Release build without sanitizers gives meaningful figures).
+//
+// Each case also times, in the same run, the floor of a record-based
+// interface: a flat array that the same records are copied into and out of,
+// and for the save and load a plain write and read of the same bytes. The
+// counters "floor_us" and "ratio" (the case's time over the floor's) come
+// with it.
 
 #include "ComRuntime.h"
 #include "GuidPath.h"
@@ -18,11 +24,38 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The floor's time for one round: the median of several rounds, each already
+// long enough (a whole memory) for the clock.
+template <typename Round>
+double floorMicroseconds(Round round)
+{
+    std::vector<double> times;
+    for (int r = 0; r < 11; ++r) {
+        const auto start = Clock::now();
+        round();
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+void reportFloor(benchmark::State& state, Clock::duration loop, double floor)
+{
+    const double elapsed = std::chrono::duration<double, std::micro>(loop).count();
+    const double perRound = state.iterations() ? elapsed / double(state.iterations()) : 0.0;
+    state.counters["floor_us"] = floor;
+    state.counters["ratio"] = floor > 0 ? perRound / floor : 0.0;
+}
 
 struct Parameter {
     KXPRM_ID id;
@@ -144,6 +177,7 @@ void setEveryParameter(benchmark::State& state)
     IKXMemEngine* engine = memory()->engine.get();
     std::vector<tagKXPRM> records[2] = {writes(false), writes(true)};
     int round = 0;
+    const auto start = Clock::now();
     for (auto _ : state) {
         for (tagKXPRM& prm : records[round & 1]) {
             if (FAILED(engine->set(&KXMEM_PARAMETER, &prm)))
@@ -151,6 +185,17 @@ void setEveryParameter(benchmark::State& state)
         }
         ++round;
     }
+    const auto stop = Clock::now();
+    std::vector<tagKXPRM> flat(records[0].size());
+    int floorRound = 0;
+    const double floor = floorMicroseconds([&] {
+        const std::vector<tagKXPRM>& in = records[floorRound++ & 1];
+        for (size_t i = 0; i < in.size(); ++i)
+            std::memcpy(&flat[i], &in[i], sizeof(tagKXPRM));
+        benchmark::DoNotOptimize(flat.data());
+        benchmark::ClobberMemory();
+    });
+    reportFloor(state, stop - start, floor);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(records[0].size()));
     for (auto& list : records) {
         for (tagKXPRM& prm : list)
@@ -162,6 +207,7 @@ void getEveryParameter(benchmark::State& state)
 {
     IKXMemEngine* engine = memory()->engine.get();
     const DWORD select = DWORD(state.range(0));
+    const auto start = Clock::now();
     for (auto _ : state) {
         for (const Parameter& p : memory()->parameters) {
             tagKXPRM prm{};
@@ -173,6 +219,26 @@ void getEveryParameter(benchmark::State& state)
             freePrmRecord(&prm);
         }
     }
+    const auto stop = Clock::now();
+    // The flat array holds what the engine gives for the same request.
+    std::vector<tagKXPRM> flat(memory()->parameters.size());
+    for (size_t i = 0; i < flat.size(); ++i) {
+        flat[i].id = memory()->parameters[i].id;
+        flat[i].select = select;
+        engine->get(&KXMEM_PARAMETER, &flat[i]);
+    }
+    const double floor = floorMicroseconds([&] {
+        for (size_t i = 0; i < flat.size(); ++i) {
+            tagKXPRM prm{};
+            prm.id = memory()->parameters[i].id;
+            prm.select = select;
+            std::memcpy(&prm, &flat[i], sizeof prm);
+            benchmark::DoNotOptimize(prm.vals[kxPrmValueSlot].value.raw);
+        }
+    });
+    for (tagKXPRM& prm : flat)
+        freePrmRecord(&prm);
+    reportFloor(state, stop - start, floor);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(memory()->parameters.size()));
 }
 
@@ -180,6 +246,7 @@ void saveCurrentValues(benchmark::State& state)
 {
     IKXMemEngine* engine = memory()->engine.get();
     DWORD size = 0;
+    const auto start = Clock::now();
     for (auto _ : state) {
         tagKXPRESET buffer{};
         if (FAILED(engine->get(&KXMEM_CURRENT_DATA, &buffer)))
@@ -187,6 +254,16 @@ void saveCurrentValues(benchmark::State& state)
         size = buffer.size;
         CoTaskMemFree(buffer.data);
     }
+    const auto stop = Clock::now();
+    // The floor: the same bytes written into a buffer handed out the same way.
+    const std::vector<char> bytes(size, '\x5A');
+    const double floor = floorMicroseconds([&] {
+        void* out = CoTaskMemAlloc(bytes.size());
+        std::memcpy(out, bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(out);
+        CoTaskMemFree(out);
+    });
+    reportFloor(state, stop - start, floor);
     state.counters["bytes"] = size;
 }
 
@@ -198,10 +275,20 @@ void loadCurrentValues(benchmark::State& state)
         state.SkipWithError("the save failed");
         return;
     }
+    const auto start = Clock::now();
     for (auto _ : state) {
         if (FAILED(engine->set(&KXMEM_RECALL_DATA, &buffer)))
             state.SkipWithError("the load failed");
     }
+    const auto stop = Clock::now();
+    // The floor: the same bytes read into memory of the reader's own.
+    std::vector<char> in(buffer.size);
+    const double floor = floorMicroseconds([&] {
+        std::memcpy(in.data(), buffer.data, buffer.size);
+        benchmark::DoNotOptimize(in.data());
+        benchmark::ClobberMemory();
+    });
+    reportFloor(state, stop - start, floor);
     state.counters["bytes"] = buffer.size;
     CoTaskMemFree(buffer.data);
 }

@@ -5,6 +5,8 @@
 #include "MemEngineTestSupport.h"
 #include "MemFile.h"
 
+#include <QDataStream>
+
 #include <cstring>
 
 namespace {
@@ -260,9 +262,79 @@ TEST_F(MemEngine, CurrentValuesSurviveASaveAndLoadAndADamagedBufferIsRefused)
     EXPECT_EQ(other->set(&KXMEM_RECALL_DATA, &in), S_OK);
 }
 
+TEST_F(MemEngine, SavedValuesAreWhatTheLittleEndianStreamOperatorsRead)
+{
+    // A component with texts between its numbers, then one of numbers only.
+    KXComPtr<IKXMemEngine> engine = createEngine();
+    ASSERT_TRUE(engine);
+    const tagKXCPTDB& labels = records(kTestDatabases[27]).items[0]; // ChLabel
+    ASSERT_EQ(engine->addCpt(1, &labels), S_OK);
+    ASSERT_EQ(engine->addCpt(2, &uvo4()), S_OK);
+    TableParameter text{};
+    if (!findParameter(1, labels, [](const KXParameterRecord& r) { return r.valueType == 0x0301; }, text))
+        GTEST_SKIP() << "no text parameter in the label database";
+    ASSERT_EQ(writeText(engine.get(), text.id, QStringLiteral("Bü")), S_OK);
+
+    tagKXPRESET buffer{};
+    ASSERT_EQ(engine->get(&KXMEM_CURRENT_DATA, &buffer), S_OK);
+    QByteArray payload;
+    QList<MemFile::Part> parts;
+    QString error;
+    ASSERT_TRUE(MemFile::unwrap(QByteArray(reinterpret_cast<const char*>(buffer.data), int(buffer.size)),
+                                MemFile::Kind::CurrentValues, payload, error));
+    CoTaskMemFree(buffer.data);
+    ASSERT_TRUE(MemFile::unpackSections(payload, parts, error));
+    ASSERT_FALSE(parts.isEmpty());
+    ASSERT_EQ(parts[0].tag, quint16(MemFile::Section::Values));
+
+    QDataStream in(parts[0].bytes);
+    in.setByteOrder(QDataStream::LittleEndian);
+    const auto readText = [&in] {
+        quint16 length = 0;
+        in >> length;
+        QByteArray utf8(length, '\0');
+        in.readRawData(utf8.data(), length);
+        return QString::fromUtf8(utf8);
+    };
+    int texts = 0;
+    for (const WORD cpt : {WORD(1), WORD(2)}) {
+        quint32 cptNumber = 0, count = 0;
+        in >> cptNumber;
+        EXPECT_EQ(cptNumber, cpt);
+        readText();
+        in >> count;
+        ASSERT_GT(count, 0u);
+        for (quint32 i = 0; i < count; ++i) {
+            quint16 elm = 0, x = 0, y = 0, prm = 0;
+            quint32 index = 0;
+            quint8 code = 0;
+            in >> elm >> x >> y >> prm >> index >> code;
+            const KXPRM_ID id{cpt, elm, x, y, prm, 0, index};
+            tagKXPRM stored = read(engine.get(), id);
+            SCOPED_TRACE(testing::Message() << cpt << "/" << elm << "/" << x << "/" << y << "/" << prm << "/" << index);
+            ASSERT_EQ(code, stored.vals[kxPrmValueSlot].type);
+            if (code == 11) {
+                EXPECT_EQ(readText(), wideToString(stored.vals[kxPrmValueSlot].value.str));
+                ++texts;
+            } else {
+                double value = 0;
+                in >> value;
+                EXPECT_EQ(value, number(stored.vals[kxPrmValueSlot]));
+            }
+            freePrmRecord(&stored);
+            ASSERT_EQ(in.status(), QDataStream::Ok);
+        }
+    }
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_GT(texts, 0);
+}
+
 TEST(MemFileFormat, TheChecksumIsTheStandardCrc32)
 {
     EXPECT_EQ(MemFile::crc32("123456789"), 0xCBF43926u);
+    // Long enough for the eight-byte steps and a tail after them.
+    EXPECT_EQ(MemFile::crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+    EXPECT_EQ(MemFile::crc32(""), 0u);
     QByteArray payload;
     QString error;
     EXPECT_TRUE(MemFile::unwrap(MemFile::wrap(MemFile::Kind::RecallSafe, "abc"), MemFile::Kind::RecallSafe, payload, error));

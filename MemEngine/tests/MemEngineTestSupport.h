@@ -149,6 +149,16 @@ protected:
         return engine->set(&KXMEM_PARAMETER, &prm);
     }
 
+    static HRESULT writeText(IKXMemEngine* engine, const KXPRM_ID& id, const QString& text)
+    {
+        KXPRM_VAL value{};
+        value.type = 11;
+        value.value.str = toWideString(text);
+        const HRESULT hr = write(engine, id, value);
+        CoTaskMemFree(value.value.str);
+        return hr;
+    }
+
     // The first numeric parameter of the descriptor that `accept` takes.
     static bool findParameter(WORD cpt, const tagKXCPTDB& record,
                               const std::function<bool(const KXParameterRecord&)>& accept, TableParameter& found)

@@ -4,12 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr quint8 kSlipEnd = 0xC0;
-
-} // namespace
-
 PacketBuilder::~PacketBuilder() = default;
 
 void PacketBuilder::clear()
@@ -51,8 +45,20 @@ std::unique_ptr<PacketData> PacketBuilder::parse(const ProByteArray &frame) cons
     if (!frame.copyRange(packet->payload, length - kFrameLengthBase, kFramePayloadOffset))
         return nullptr;
     packet->checksum = sum;
-    packet->key = hardwareAddressText(packet->sourceMac);
+    if (m_key.isNull() || std::memcmp(m_keyMac, packet->sourceMac, kMacLength) != 0) {
+        std::memcpy(m_keyMac, packet->sourceMac, kMacLength);
+        m_key = hardwareAddressText(packet->sourceMac);
+    }
+    packet->key = m_key;
     return packet;
+}
+
+std::unique_ptr<PacketData> PacketBuilder::decodeFrame(const quint8 *escaped, quint32 length)
+{
+    // A broken escape is left to the frame checksum to reject.
+    m_frame.reset();
+    m_frame.appendSlipDecoded(escaped, length);
+    return parse(m_frame);
 }
 
 int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &frames,
@@ -70,20 +76,45 @@ int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &f
                                 << "outside a frame";
             return 0;
         }
-        found = m_partials.emplace(sourceKey, ProByteArray()).first;
     }
-    ProByteArray &partial = found->second;
+    // The partial frame is made only when a frame does not end in the chunk
+    // that began it; whole frames are decoded straight out of the chunk.
+    ProByteArray *partial = found == m_partials.end() ? nullptr : &found->second;
     int appended = 0;
     qsizetype i = 0;
     while (i < size) {
-        if (partial.isEmpty()) {
+        if (!partial || partial->isEmpty()) {
             if (bytes[i] != kSlipEnd) {
                 qCDebug(lcProtocol) << "dropped" << size - i << "bytes from"
                                     << ipv4AddressText(sourceKey) << "outside a frame";
                 appended = 0;
                 break;
             }
-            if (!partial.appendUInt8(kSlipEnd))
+            const void *end = std::memchr(bytes + i + 1, kSlipEnd, size_t(size - i - 1));
+            if (end) {
+                const qsizetype frameEnd = static_cast<const quint8 *>(end) - bytes;
+                if (quint64(frameEnd - i + 1) > kMaxEncodedFrame) {
+                    qCDebug(lcProtocol) << "dropped malformed frame from" << ipv4AddressText(sourceKey)
+                                        << ": longer than any frame";
+                    appended = 0;
+                    break;
+                }
+                if (frameEnd == i + 1) {
+                    if (emptyFrames)
+                        ++*emptyFrames;
+                } else if (std::unique_ptr<PacketData> packet =
+                               decodeFrame(bytes + i + 1, quint32(frameEnd - i - 1))) {
+                    frames.push_back(std::move(packet));
+                    ++appended;
+                }
+                i = frameEnd + 1;
+                continue;
+            }
+            if (!partial) {
+                found = m_partials.emplace(sourceKey, ProByteArray()).first;
+                partial = &found->second;
+            }
+            if (!partial->appendUInt8(kSlipEnd))
                 break;
             ++i;
             continue;
@@ -92,41 +123,35 @@ int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &f
         const void *end = std::memchr(bytes + i, kSlipEnd, size_t(size - i));
         const qsizetype runEnd = end ? static_cast<const quint8 *>(end) - bytes : size;
         const qsizetype run = runEnd - i;
-        if (quint64(partial.length()) + quint64(run) + (end ? 1 : 0) > kMaxEncodedFrame) {
+        if (quint64(partial->length()) + quint64(run) + (end ? 1 : 0) > kMaxEncodedFrame) {
             qCDebug(lcProtocol) << "dropped malformed frame from" << ipv4AddressText(sourceKey)
                                 << ": longer than any frame";
-            partial.clear();
+            partial->clear();
             appended = 0;
             break;
         }
-        if (!partial.append(bytes + i, quint32(run))) {
-            partial.clear();
+        if (!partial->append(bytes + i, quint32(run))) {
+            partial->clear();
             break;
         }
         i = runEnd;
         if (!end)
             break;
-        if (!partial.appendUInt8(kSlipEnd)) {
-            partial.clear();
-            break;
-        }
         ++i;
-        if (partial.length() == 2) {
-            partial.clear();
+        if (partial->length() == 1) {
+            partial->clear();
             if (emptyFrames)
                 ++*emptyFrames;
             continue;
         }
-        // A broken escape is left to the frame checksum to reject.
-        partial.slipDecode();
-        std::unique_ptr<PacketData> packet = parse(partial);
-        partial.clear();
+        std::unique_ptr<PacketData> packet = decodeFrame(partial->data() + 1, partial->length() - 1);
+        partial->clear();
         if (packet) {
             frames.push_back(std::move(packet));
             ++appended;
         }
     }
-    if (partial.isEmpty())
+    if (partial && partial->isEmpty())
         m_partials.erase(found);
     return appended;
 }

@@ -42,5 +42,13 @@ public:
               quint32 *emptyFrames = nullptr);
 
 private:
+    // Decodes the bytes between a frame's END bytes and parses them.
+    std::unique_ptr<PacketData> decodeFrame(const quint8 *escaped, quint32 length);
+
     std::unordered_map<quint32, ProByteArray> m_partials;
+    // Reused for every frame, so that decoding allocates only what it hands out.
+    ProByteArray m_frame;
+    // A device sends frame after frame: its address text is made once.
+    mutable quint8 m_keyMac[kMacLength] = {};
+    mutable QString m_key;
 };

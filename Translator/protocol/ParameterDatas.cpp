@@ -33,7 +33,10 @@ bool ParameterDatas::serialize(ProByteArray &output) const
     output.clear();
     if (m_items.size() > 0xFFFF)
         return false;
-    if (!output.appendUInt16(quint16(m_items.size())))
+    quint64 size = 2 + 1;
+    for (const auto &item : m_items)
+        size += item->size();
+    if (!output.reserve(size) || !output.appendUInt16(quint16(m_items.size())))
         return false;
     for (const auto &item : m_items) {
         if (!output.append(item->data(), item->size()))

@@ -18,6 +18,8 @@ public:
     ParameterDatas &operator=(const ParameterDatas &) = delete;
 
     void append(std::unique_ptr<ParameterData> parameter);
+    // Room for count elements in all, so that appending them allocates no list.
+    void reserve(int count) { m_items.reserve(size_t(qMax(count, 0))); }
     [[nodiscard]] int count() const { return int(m_items.size()); }
     [[nodiscard]] bool isEmpty() const { return m_items.empty(); }
     // Null when index is out of range: replies come from devices, so check

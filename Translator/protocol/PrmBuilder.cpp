@@ -61,36 +61,23 @@ int PrmBuilder::partialCount() const
 void PrmBuilder::processPacket(const PacketData &frame, CommandDatas &records, int &appended,
                                quint32 *fragments)
 {
-    std::unique_ptr<CommandData> record;
     if (frame.fragmentOffset == 0 && frame.totalLength == frame.payload.length()) {
         // A one-fragment record never waits, so it takes no slot and pushes
         // no other record out; it still replaces one under way under its id.
         clearMessage(frame.key, frame.messageId);
-        record = finish(frame.payload, frame.key);
-    } else {
-        auto device = m_devices.find(frame.key);
-        if (device == m_devices.end())
-            device = m_devices.emplace(frame.key, Partials()).first;
-        Partials &partials = device->second;
-        if (append(partials, frame, fragments)) {
-            record = finish(partials[frame.messageId].bytes, frame.key);
-            remove(partials, frame.messageId);
-        }
-        if (partials.empty())
-            m_devices.erase(device);
-    }
-    if (!record)
+        appended += finish(frame.payload, frame.key, records);
         return;
-
-    // A block needs at least its count: a block count beyond what the body
-    // holds must not turn one small frame into thousands of empty commands.
-    for (quint16 block = 0; block < record->blockCount && !record->body.isEmpty(); ++block) {
-        auto command = std::make_unique<CommandData>();
-        if (!split(*record, *command))
-            break;
-        records.push_back(std::move(command));
-        ++appended;
     }
+    auto device = m_devices.find(frame.key);
+    if (device == m_devices.end())
+        device = m_devices.emplace(frame.key, Partials()).first;
+    Partials &partials = device->second;
+    if (append(partials, frame, fragments)) {
+        appended += finish(partials[frame.messageId].bytes, frame.key, records);
+        remove(partials, frame.messageId);
+    }
+    if (partials.empty())
+        m_devices.erase(device);
 }
 
 bool PrmBuilder::append(Partials &partials, const PacketData &frame, quint32 *fragments)
@@ -208,27 +195,37 @@ bool PrmBuilder::parseHeader(const ProByteArray &record, CommandData &command) c
     return true;
 }
 
-std::unique_ptr<CommandData> PrmBuilder::finish(const ProByteArray &record,
-                                                const QString &key) const
+int PrmBuilder::finish(const ProByteArray &record, const QString &key, CommandDatas &records) const
 {
-    auto command = std::make_unique<CommandData>();
-    if (!parseHeader(record, *command)) {
+    CommandData header;
+    if (!parseHeader(record, header)) {
         qCDebug(lcProtocol) << "dropped malformed record of" << record.length() << "bytes from"
                             << key << ": bad header";
-        return nullptr;
+        return 0;
     }
     // The blocks lie between the header and the trailing checksum byte; a
-    // record of the bare header has neither.
+    // record of the bare header has neither. They are read where they lie.
     const quint32 length = record.length();
-    const quint32 bodyLength = length > kCommandHeaderLength ? length - kCommandHeaderLength - 1 : 0;
-    if (!record.copyRange(command->body, bodyLength, kCommandHeaderLength))
-        return nullptr;
-    command->trailingChecksum = record.getUInt8(length - 1);
-    command->key = key;
-    return command;
+    const quint32 end = length > kCommandHeaderLength ? length - 1 : kCommandHeaderLength;
+    header.trailingChecksum = record.getUInt8(length - 1);
+    header.key = key;
+
+    // A block needs at least its count: a block count beyond what the body
+    // holds must not turn one small frame into thousands of empty commands.
+    int appended = 0;
+    quint32 begin = kCommandHeaderLength;
+    for (quint16 block = 0; block < header.blockCount && begin < end; ++block) {
+        auto command = std::make_unique<CommandData>();
+        if (!split(record, begin, end, header, *command))
+            break;
+        records.push_back(std::move(command));
+        ++appended;
+    }
+    return appended;
 }
 
-bool PrmBuilder::split(CommandData &source, CommandData &target) const
+bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end,
+                       const CommandData &source, CommandData &target) const
 {
     target.key = source.key;
     target.timedOut = source.timedOut;
@@ -243,29 +240,36 @@ bool PrmBuilder::split(CommandData &source, CommandData &target) const
     target.parameters.clear();
     target.body.clear();
 
-    const ProByteArray &body = source.body;
-    const quint32 length = body.length();
-    const quint16 count = body.getUInt16(0);
+    // Positions are relative to the block's start; nothing is read at or
+    // past end, the record's trailing checksum.
+    const quint32 length = end - begin;
+    const auto inside = [length](quint32 position, quint32 count) {
+        return position <= length && count <= length - position;
+    };
+    const quint16 count = inside(0, 2) ? record.getUInt16(begin) : 0;
+    // Every parameter takes a byte at least: the count, which comes from the
+    // device, reserves no more than the block can hold.
+    target.parameters.reserve(int(qMin<quint32>(count, length)));
     quint32 p = 2;
     for (quint16 i = 0; i < count; ++i) {
         // A parameter that would reach past the end of the body ends the
         // block; what was read so far stays.
-        if (!body.contains(p, 1))
+        if (!inside(p, 1))
             break;
-        const quint8 type = body.getUInt8(p);
+        const quint8 type = record.getUInt8(begin + p);
         auto parameter = std::make_unique<ParameterData>();
         bool made;
         if (type == quint8(ParameterType::Bytes)) {
-            if (!body.contains(p + 1, 4))
+            if (!inside(p + 1, 4))
                 break;
-            const quint32 valueLength = body.getUInt32(p + 1);
-            if (!body.contains(p + 5, valueLength))
+            const quint32 valueLength = record.getUInt32(begin + p + 1);
+            if (!inside(p + 5, valueLength))
                 break;
-            made = parameter->setTyped(type, body.data() + p + 5, valueLength);
+            made = parameter->setTyped(type, record.data() + begin + p + 5, valueLength);
         } else {
-            if (!body.contains(p + 1, ParameterData::rawValueLength(type)))
+            if (!inside(p + 1, ParameterData::rawValueLength(type)))
                 break;
-            made = parameter->setRaw(type, body.data() + p + 1);
+            made = parameter->setRaw(type, record.data() + begin + p + 1);
         }
         if (!made)
             return false;
@@ -273,10 +277,7 @@ bool PrmBuilder::split(CommandData &source, CommandData &target) const
         target.parameters.append(std::move(parameter));
     }
 
-    // Skip the block checksum (not verified) and keep the rest for the next block.
-    ProByteArray rest;
-    if (p < length && !body.copyRange(rest, length - p - 1, p + 1))
-        return false;
-    source.body = std::move(rest);
+    // Skip the block checksum (not verified); the next block follows it.
+    begin = p < length ? begin + p + 1 : end;
     return true;
 }

@@ -81,11 +81,15 @@ private:
     void evictOldest(const QString &key, bool onlyKey);
     void clearMessage(const QString &key, quint16 messageId);
     void remove(Partials &partials, quint16 messageId);
-    [[nodiscard]] std::unique_ptr<CommandData> finish(const ProByteArray &record,
-                                                      const QString &key) const;
+    // Appends a CommandData per parameter block of a complete record and
+    // returns how many it appended.
+    int finish(const ProByteArray &record, const QString &key, CommandDatas &records) const;
     [[nodiscard]] bool parseHeader(const ProByteArray &record, CommandData &command) const;
     [[nodiscard]] quint8 checksum(const quint8 *data, quint32 length) const;
-    bool split(CommandData &source, CommandData &target) const;
+    // Reads the block at begin (before end) of the record into target, with
+    // source's header, and moves begin past it.
+    bool split(const ProByteArray &record, quint32 &begin, quint32 end, const CommandData &source,
+               CommandData &target) const;
 
     std::map<QString, Partials> m_devices;
     quint64 m_now = 0;

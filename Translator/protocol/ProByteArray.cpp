@@ -7,57 +7,206 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-constexpr quint8 kSlipEnd = 0xC0;
 constexpr quint8 kSlipEsc = 0xDB;
 constexpr quint8 kSlipEscEnd = 0xDC;
 constexpr quint8 kSlipEscEsc = 0xDD;
 constexpr quint64 kMaxLength = std::numeric_limits<quint32>::max();
+
+bool isSlipSpecial(quint8 b)
+{
+    return b == kSlipEnd || b == kSlipEsc;
+}
+
+// Frames are mostly plain bytes: the codec looks for the two bytes SLIP
+// escapes sixteen at a time and copies the runs between them whole.
+const quint8 *findSlipSpecial(const quint8 *from, const quint8 *end)
+{
+#if defined(__SSE2__)
+    const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
+    const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
+    const auto matches = [&](const quint8 *at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte));
+    };
+    // Sixty-four bytes per test while nothing is found, then the one of
+    // sixteen that holds the first match.
+    for (; end - from >= 64; from += 64) {
+        const __m128i a = matches(from);
+        const __m128i b = matches(from + 16);
+        const __m128i c = matches(from + 32);
+        const __m128i d = matches(from + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))))
+            break;
+    }
+    for (; end - from >= 16; from += 16) {
+        const int mask = _mm_movemask_epi8(matches(from));
+        if (mask)
+            return from + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; from < end; ++from) {
+        if (isSlipSpecial(*from))
+            return from;
+    }
+    return end;
+}
+
+// The bytes SLIP escapes among data; with sum given, their byte sum is added
+// to it in the same pass, since a frame needs both of its payload.
+quint64 countSlipSpecials(const quint8 *data, quint32 length, quint32 *sum)
+{
+    quint64 count = 0;
+    quint32 total = 0;
+    const quint8 *p = data;
+    const quint8 *const end = data + length;
+#if defined(__SSE2__)
+    const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
+    const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    const auto matches = [&](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte));
+    };
+    __m128i sums = zero;
+    while (end - p >= 32) {
+        // Byte lanes count up to 255 matches (two per step) before they are
+        // added up.
+        const quint8 *const stop = p + 32 * std::min<qptrdiff>((end - p) / 32, 127);
+        __m128i lanes = zero;
+        for (; p < stop; p += 32) {
+            const __m128i low = load(p);
+            const __m128i high = load(p + 16);
+            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, matches(low)), matches(high));
+            if (sum)
+                sums = _mm_add_epi64(sums, _mm_add_epi64(_mm_sad_epu8(low, zero), _mm_sad_epu8(high, zero)));
+        }
+        const __m128i counted = _mm_sad_epu8(lanes, zero);
+        count += quint64(_mm_cvtsi128_si32(counted)) + quint64(_mm_cvtsi128_si32(_mm_unpackhi_epi64(counted, counted)));
+    }
+    total = quint32(_mm_cvtsi128_si32(sums)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    for (; p < end; ++p) {
+        count += isSlipSpecial(*p) ? 1 : 0;
+        total += *p;
+    }
+    if (sum)
+        *sum += total;
+    return count;
+}
+
+// Decodes in[0, length) to out, which may be in itself (the output is never
+// longer than the input, so it never overtakes what is still to be read).
+// written gets the decoded length, up to a broken escape when there is one.
+bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
+{
+    const quint8 *from = in;
+    const quint8 *const end = in + length;
+    quint8 *to = out;
+    bool ok = true;
+    while (from < end) {
+        const auto *esc = static_cast<const quint8 *>(std::memchr(from, kSlipEsc, size_t(end - from)));
+        const quint8 *runEnd = esc ? esc : end;
+        if (to != from)
+            std::memmove(to, from, size_t(runEnd - from));
+        to += runEnd - from;
+        if (!esc)
+            break;
+        if (esc + 1 < end && esc[1] == kSlipEscEnd) {
+            *to++ = kSlipEnd;
+        } else if (esc + 1 < end && esc[1] == kSlipEscEsc) {
+            *to++ = kSlipEsc;
+        } else {
+            ok = false;
+            break;
+        }
+        from = esc + 2;
+    }
+    written = quint32(to - out);
+    return ok;
+}
 
 } // namespace
 
 quint8 byteSum(const quint8 *data, quint32 length)
 {
     quint32 sum = 0;
-    for (quint32 i = 0; i < length; ++i)
-        sum += data[i];
+    const quint8 *p = data;
+    const quint8 *const end = data + length;
+#if defined(__SSE2__)
+    // Sums of absolute differences from zero add sixteen bytes per step; only
+    // the low byte of the total matters.
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    __m128i even = zero;
+    __m128i odd = zero;
+    for (; end - p >= 64; p += 64) {
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
+        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 16), zero));
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p + 32), zero));
+        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 48), zero));
+    }
+    for (; end - p >= 16; p += 16)
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
+    const __m128i lanes = _mm_add_epi64(even, odd);
+    sum = quint32(_mm_cvtsi128_si32(lanes)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(lanes, lanes)));
+#endif
+    for (; p < end; ++p)
+        sum += *p;
     return static_cast<quint8>(sum);
 }
 
 ProByteArray::~ProByteArray()
 {
-    std::free(m_data);
+    release();
 }
 
 ProByteArray::ProByteArray(ProByteArray &&other) noexcept
-    : m_data(other.m_data), m_length(other.m_length), m_capacity(other.m_capacity)
 {
-    other.m_data = nullptr;
-    other.m_length = 0;
-    other.m_capacity = 0;
+    take(other);
 }
 
 ProByteArray &ProByteArray::operator=(ProByteArray &&other) noexcept
 {
     if (this != &other) {
-        std::free(m_data);
-        m_data = other.m_data;
-        m_length = other.m_length;
-        m_capacity = other.m_capacity;
-        other.m_data = nullptr;
-        other.m_length = 0;
-        other.m_capacity = 0;
+        release();
+        take(other);
     }
     return *this;
 }
 
-void ProByteArray::clear()
+void ProByteArray::release()
 {
-    std::free(m_data);
+    if (!isInline())
+        std::free(m_data);
     m_data = nullptr;
     m_length = 0;
     m_capacity = 0;
+}
+
+void ProByteArray::take(ProByteArray &other)
+{
+    if (other.isInline()) {
+        std::memcpy(m_inline, other.m_inline, other.m_length);
+        m_data = m_inline;
+    } else {
+        m_data = other.m_data;
+    }
+    m_length = other.m_length;
+    m_capacity = other.m_capacity;
+    other.m_data = nullptr;
+    other.m_length = 0;
+    other.m_capacity = 0;
+}
+
+void ProByteArray::clear()
+{
+    release();
 }
 
 bool ProByteArray::copyTo(ProByteArray &destination) const
@@ -161,18 +310,30 @@ bool ProByteArray::reserve(quint64 total)
         return true;
     if (total > kMaxLength)
         return false;
+    if (!m_data && total <= kInlineCapacity) {
+        m_data = m_inline;
+        m_capacity = kInlineCapacity;
+        return true;
+    }
     // Spare room keeps building a frame byte by byte linear; the contents and
     // results stay those of an exact-size buffer.
     const quint64 wanted = std::min<quint64>(std::max<quint64>({total, quint64(m_capacity) * 2, 32}),
                                              kMaxLength);
-    void *grown = std::realloc(m_data, static_cast<size_t>(wanted));
+    const bool wasInline = isInline();
+    const auto grow = [&](quint64 size) {
+        return wasInline ? std::malloc(static_cast<size_t>(size))
+                         : std::realloc(m_data, static_cast<size_t>(size));
+    };
+    void *grown = grow(wanted);
     quint64 capacity = wanted;
     if (!grown && wanted > total) {
-        grown = std::realloc(m_data, static_cast<size_t>(total));
+        grown = grow(total);
         capacity = total;
     }
     if (!grown)
         return false;
+    if (wasInline)
+        std::memcpy(grown, m_inline, m_length);
     m_data = static_cast<quint8 *>(grown);
     m_capacity = static_cast<quint32>(capacity);
     return true;
@@ -187,7 +348,7 @@ bool ProByteArray::append(const void *source, quint32 length, bool reverse)
     auto *from = static_cast<const quint8 *>(source);
     // The source may lie inside this very buffer (copyTo onto itself), and
     // growing the block would move it.
-    const bool inside = m_data && from >= m_data && from < m_data + m_capacity;
+    const bool inside = holds(from);
     const size_t offset = inside ? size_t(from - m_data) : 0;
     if (!reserve(quint64(m_length) + length))
         return false;
@@ -247,35 +408,95 @@ bool ProByteArray::copyRange(ProByteArray &destination, quint32 length, quint32 
     return destination.append(m_data + position, length);
 }
 
+quint64 ProByteArray::slipEncodedLength(const void *source, quint32 length, quint8 *sum)
+{
+    if (length == 0 || !source)
+        return 0;
+    quint32 total = 0;
+    const quint64 escaped = quint64(length)
+        + countSlipSpecials(static_cast<const quint8 *>(source), length, sum ? &total : nullptr);
+    if (sum)
+        *sum = quint8(*sum + total);
+    return escaped;
+}
+
+bool ProByteArray::holds(const void *source) const
+{
+    const auto *from = static_cast<const quint8 *>(source);
+    return m_data && from >= m_data && from < m_data + m_capacity;
+}
+
+std::optional<bool> ProByteArray::screened(const void *source, quint32 length,
+                                           bool (ProByteArray::*appender)(const void *, quint32))
+{
+    if (length == 0)
+        return true;
+    if (!source)
+        return false;
+    if (!holds(source))
+        return std::nullopt;
+    // Growing would move the bytes being read: they are read from a copy.
+    ProByteArray copy;
+    return copy.append(source, length) && (this->*appender)(copy.data(), length);
+}
+
+bool ProByteArray::appendSlipEncoded(const void *source, quint32 length)
+{
+    if (const std::optional<bool> done = screened(source, length, &ProByteArray::appendSlipEncoded))
+        return *done;
+    const auto *from = static_cast<const quint8 *>(source);
+    const quint8 *const end = from + length;
+    while (from < end) {
+        const quint8 *special = findSlipSpecial(from, end);
+        const quint32 run = quint32(special - from);
+        const quint32 escape = special < end ? 2 : 0;
+        if (m_capacity - m_length < run + escape && !reserve(quint64(m_length) + run + escape))
+            return false;
+        if (run > 0)
+            std::memcpy(m_data + m_length, from, run);
+        m_length += run;
+        if (!escape)
+            break;
+        m_data[m_length++] = kSlipEsc;
+        m_data[m_length++] = *special == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
+        from = special + 1;
+    }
+    return true;
+}
+
+bool ProByteArray::appendSlipDecoded(const void *source, quint32 length)
+{
+    if (const std::optional<bool> done = screened(source, length, &ProByteArray::appendSlipDecoded))
+        return *done;
+    if (!reserve(quint64(m_length) + length))
+        return false;
+    quint32 written = 0;
+    const bool ok = decodeSlip(static_cast<const quint8 *>(source), length, m_data + m_length, written);
+    m_length += written;
+    return ok;
+}
+
 bool ProByteArray::slipEncode()
 {
-    quint64 size = quint64(m_length) + 2;
-    for (quint32 i = 0; i < m_length; ++i) {
-        if (m_data[i] == kSlipEnd || m_data[i] == kSlipEsc)
-            ++size;
-    }
+    const quint64 size = slipEncodedLength(m_data, m_length) + 2;
     if (size > kMaxLength)
         return false;
-    ProByteArray encoded;
-    if (!encoded.reserve(size))
-        return false;
-    quint8 *out = encoded.m_data;
-    quint32 n = 0;
-    out[n++] = kSlipEnd;
-    for (quint32 i = 0; i < m_length; ++i) {
-        const quint8 b = m_data[i];
-        if (b == kSlipEnd) {
-            out[n++] = kSlipEsc;
-            out[n++] = kSlipEscEnd;
-        } else if (b == kSlipEsc) {
-            out[n++] = kSlipEsc;
-            out[n++] = kSlipEscEsc;
-        } else {
-            out[n++] = b;
-        }
+    if (size == quint64(m_length) + 2) {
+        // Nothing to escape: the bytes only move up by one, in place.
+        if (!reserve(size))
+            return false;
+        if (m_length > 0)
+            std::memmove(m_data + 1, m_data, m_length);
+        m_data[0] = kSlipEnd;
+        m_data[m_length + 1] = kSlipEnd;
+        m_length += 2;
+        return true;
     }
-    out[n++] = kSlipEnd;
-    encoded.m_length = n;
+    ProByteArray encoded;
+    if (!encoded.reserve(size) || !encoded.appendUInt8(kSlipEnd)
+        || !encoded.appendSlipEncoded(m_data, m_length) || !encoded.appendUInt8(kSlipEnd)) {
+        return false;
+    }
     *this = std::move(encoded);
     return true;
 }
@@ -286,31 +507,8 @@ bool ProByteArray::slipDecode()
         clear();
         return true;
     }
-    ProByteArray decoded;
-    if (!decoded.reserve(m_length - 2))
-        return false;
-    quint8 *out = decoded.m_data;
-    quint32 n = 0;
-    const quint32 last = m_length - 1;
-    bool ok = true;
-    for (quint32 i = 1; i < last; ++i) {
-        const quint8 b = m_data[i];
-        if (b != kSlipEsc) {
-            out[n++] = b;
-            continue;
-        }
-        const quint8 next = i + 1 < last ? m_data[i + 1] : 0;
-        if (i + 1 < last && next == kSlipEscEnd) {
-            out[n++] = kSlipEnd;
-        } else if (i + 1 < last && next == kSlipEscEsc) {
-            out[n++] = kSlipEsc;
-        } else {
-            ok = false;
-            break;
-        }
-        ++i;
-    }
-    decoded.m_length = n;
-    *this = std::move(decoded);
+    quint32 written = 0;
+    const bool ok = decodeSlip(m_data + 1, m_length - 2, m_data, written);
+    m_length = written;
     return ok;
 }

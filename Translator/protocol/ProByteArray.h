@@ -2,6 +2,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
+// The SLIP byte that opens and closes every frame on the wire.
+constexpr quint8 kSlipEnd = 0xC0;
+
 // The growable byte buffer in which every device frame, command record and
 // parameter value is built and read. Multi-byte values are big-endian; floats
 // are IEEE 754, also most significant byte first.
@@ -24,7 +29,14 @@ public:
     ProByteArray(const ProByteArray &) = delete;
     ProByteArray &operator=(const ProByteArray &) = delete;
 
+    // Frees the memory too.
     void clear();
+    // Empties the buffer but keeps its memory, so that the next frame built or
+    // decoded in it costs no allocation.
+    void reset() { m_length = 0; }
+    // Makes room for total bytes in all, so that appends up to that length
+    // allocate nothing; false when memory cannot be grown.
+    bool reserve(quint64 total);
     // Appends all bytes of this buffer to the destination (which may be this buffer).
     bool copyTo(ProByteArray &destination) const;
 
@@ -62,17 +74,44 @@ public:
     // Takes the first and last byte as the END markers without looking at them.
     // False on a broken escape, the buffer then holding what was decoded so far.
     bool slipDecode();
+    // The SLIP escapes of length bytes, without END bytes, appended; with
+    // slipEncodedLength reserved first, this allocates nothing.
+    bool appendSlipEncoded(const void *source, quint32 length);
+    // The bytes length source bytes take once SLIP-escaped; with sum given,
+    // their 8-bit sum is added to it in the same pass.
+    [[nodiscard]] static quint64 slipEncodedLength(const void *source, quint32 length,
+                                                   quint8 *sum = nullptr);
+    // The SLIP-decoded bytes of an escaped range (no END bytes) appended. False
+    // on a broken escape or when memory runs out, what was decoded up to the
+    // broken escape then being appended.
+    bool appendSlipDecoded(const void *source, quint32 length);
 
     // Whether [position, position + length) lies inside the buffer.
     [[nodiscard]] bool contains(quint32 position, quint32 length) const;
 
 private:
-    bool reserve(quint64 total);
+    // A fixed-width parameter (type byte and up to eight value bytes) fits in
+    // the buffer itself: the parameters of a frame then cost no allocation.
+    static constexpr quint32 kInlineCapacity = 16;
+
     quint64 readBigEndian(quint32 position, quint32 width) const;
+    [[nodiscard]] bool isInline() const { return m_data == m_inline; }
+    // Whether source points into this buffer's memory.
+    [[nodiscard]] bool holds(const void *source) const;
+    // The result of an append that needs no work of its own (no bytes, no
+    // source) or that runs from a copy (source inside this buffer); empty
+    // when the appender is to go ahead itself.
+    std::optional<bool> screened(const void *source, quint32 length,
+                                 bool (ProByteArray::*appender)(const void *, quint32));
+    // Frees the block, if it is one of its own, and empties the buffer.
+    void release();
+    // Takes other's contents and memory; other is left empty.
+    void take(ProByteArray &other);
 
     quint8 *m_data = nullptr;
     quint32 m_length = 0;
     quint32 m_capacity = 0;
+    quint8 m_inline[kInlineCapacity];
 };
 
 // 8-bit sum modulo 256: every checksum of the device protocol.

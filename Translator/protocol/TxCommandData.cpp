@@ -19,15 +19,18 @@ bool TxCommandData::build(quint16 sequence, quint8 headerByte, quint16 command,
                           const ProByteArray &blocks)
 {
     m_record.clear();
-    const bool written = m_record.appendUInt16(sequence)
+    bool written = m_record.reserve(quint64(kCommandHeaderLength) + blocks.length() + 1)
+        && m_record.appendUInt16(sequence)
         && m_record.appendUInt8(headerByte)
         && m_record.appendUInt16(command)
         && m_record.appendUInt16(commandClass)
         && m_record.appendUInt16(subClass)
-        && m_record.appendUInt16(blockCount)
-        && m_record.appendUInt8(headerChecksum())
-        && blocks.copyTo(m_record)
-        && m_record.appendUInt8(checksum());
+        && m_record.appendUInt16(blockCount);
+    // The header's bytes and its checksum byte add up to twice the checksum,
+    // so the record's sum reads only the blocks again.
+    const quint8 header = headerChecksum();
+    written = written && m_record.appendUInt8(header) && blocks.copyTo(m_record)
+        && m_record.appendUInt8(quint8(2 * header + byteSum(blocks.data(), blocks.length())));
     if (!written)
         m_record.clear();
     return written;

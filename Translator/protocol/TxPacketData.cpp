@@ -1,34 +1,48 @@
 #include "TxPacketData.h"
 
-TxPacketData::~TxPacketData() = default;
+#include <cstring>
 
-quint8 TxPacketData::checksum() const
-{
-    if (m_bytes.length() <= 2)
-        return 0;
-    return byteSum(m_bytes.data() + 2, m_bytes.length() - 2);
-}
+TxPacketData::~TxPacketData() = default;
 
 bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
                          const quint8 *sourceMac, quint16 messageId, quint32 totalLength,
                          quint32 fragmentOffset, const quint8 *payload, quint32 payloadLength)
 {
-    m_bytes.clear();
+    m_bytes.reset();
     m_messageId = messageId;
     if (!destinationMac || !sourceMac || (payloadLength > 0 && !payload)
         || payloadLength > 0xFFFF - kFrameLengthBase) {
+        m_bytes.clear();
         return false;
     }
-    const bool written = m_bytes.appendUInt16(quint16(payloadLength + kFrameLengthBase))
-        && m_bytes.appendUInt16(moreFragments)
-        && m_bytes.append(destinationMac, kMacLength)
-        && m_bytes.append(sourceMac, kMacLength)
-        && m_bytes.appendUInt16(messageId)
-        && m_bytes.appendUInt32(totalLength)
-        && m_bytes.appendUInt32(fragmentOffset)
-        && m_bytes.append(payload, payloadLength)
-        && m_bytes.appendUInt8(checksum());
-    if (!written || !m_bytes.slipEncode()) {
+    // The fixed part is written on the stack and the frame escaped straight
+    // into its own buffer, sized once: the payload is read twice (checksum
+    // and escapes together, then the copy).
+    quint8 head[kFramePayloadOffset];
+    const quint16 length = quint16(payloadLength + kFrameLengthBase);
+    head[0] = quint8(length >> 8);
+    head[1] = quint8(length);
+    head[2] = quint8(moreFragments >> 8);
+    head[3] = quint8(moreFragments);
+    std::memcpy(head + 4, destinationMac, kMacLength);
+    std::memcpy(head + 10, sourceMac, kMacLength);
+    head[16] = quint8(messageId >> 8);
+    head[17] = quint8(messageId);
+    for (int i = 0; i < 4; ++i) {
+        head[18 + i] = quint8(totalLength >> (24 - 8 * i));
+        head[22 + i] = quint8(fragmentOffset >> (24 - 8 * i));
+    }
+    quint8 sum = byteSum(head + 2, kFramePayloadOffset - 2);
+    quint64 size = 2 + ProByteArray::slipEncodedLength(head, kFramePayloadOffset)
+        + ProByteArray::slipEncodedLength(payload, payloadLength, &sum);
+    size += ProByteArray::slipEncodedLength(&sum, 1);
+    const bool written = m_bytes.reserve(size)
+        && m_bytes.appendUInt8(kSlipEnd)
+        && m_bytes.appendSlipEncoded(head, kFramePayloadOffset)
+        && m_bytes.appendSlipEncoded(payload, payloadLength)
+        && m_bytes.appendSlipEncoded(&sum, 1)
+        && m_bytes.appendUInt8(kSlipEnd);
+    if (!written) {
         m_bytes.clear();
         return false;
     }

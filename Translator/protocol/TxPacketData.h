@@ -26,8 +26,6 @@ public:
     [[nodiscard]] const ProByteArray &bytes() const { return m_bytes; }
 
 private:
-    [[nodiscard]] quint8 checksum() const;
-
     quint16 m_messageId = 0;
     ProByteArray m_bytes;
 };

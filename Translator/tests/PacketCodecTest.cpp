@@ -275,4 +275,49 @@ TEST_F(Reassembly, FrameThatNeverEndsIsCappedAndDropped)
     EXPECT_EQ(feed(deviceFrame(hexBytes("01"))), 1);
 }
 
+TEST_F(Reassembly, FramesOfEverySizeDecodeAlikeWholeOrInAnyChunks)
+{
+    // Sizes up and down, so that buffers kept from a longer frame serve a
+    // shorter one; escapes at both ends of a payload and runs of them.
+    QByteArray mixed(4000, '\0');
+    for (int i = 0; i < mixed.size(); ++i)
+        mixed[i] = char(i * 31);
+    const QByteArray payloads[] = {
+        mixed,
+        hexBytes("C0"),
+        QByteArray(300, char(0xDB)),
+        hexBytes("DB 01 02 C0"),
+        hexBytes("C0 DB C0 DB DC DD"),
+        mixed.left(17),
+    };
+    QByteArray wire;
+    for (int i = 0; i < int(std::size(payloads)); ++i)
+        wire += deviceFrame(payloads[i], quint16(i)) + hexBytes("C0 C0");
+
+    for (const int chunk : {int(wire.size()), 1, 7, 1000, 4096}) {
+        SCOPED_TRACE(chunk);
+        PacketBuilder fresh;
+        PacketDatas got;
+        quint32 empty = 0;
+        for (int at = 0; at < wire.size(); at += chunk)
+            fresh.build(kDeviceAddress, QByteArrayView(wire).sliced(at, qMin(chunk, int(wire.size()) - at)),
+                        got, &empty);
+        ASSERT_EQ(got.size(), std::size(payloads));
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i]->messageId, i);
+            EXPECT_EQ(toQByteArray(got[i]->payload), payloads[i]);
+        }
+        EXPECT_EQ(empty, std::size(payloads));
+    }
+}
+
+TEST_F(Reassembly, WholeFrameTooLongForTheLengthFieldIsDroppedWithItsChunk)
+{
+    const QByteArray good = deviceFrame(hexBytes("01"));
+    const QByteArray huge = hexBytes("C0") + QByteArray(int(PacketBuilder::kMaxEncodedFrame), '\x11') + hexBytes("C0");
+    EXPECT_EQ(feed(good + huge + good), 0);
+    EXPECT_EQ(frames.size(), 1u) << "the frame before it stays";
+    EXPECT_EQ(feed(good), 1);
+}
+
 } // namespace

@@ -135,6 +135,33 @@ TEST(ProtocolBuffer, CopiesAreDeepAndSafeOntoThemselves)
     EXPECT_EQ(source.getUInt32(4 * 63), 0x01020304u);
 }
 
+TEST(ProtocolBuffer, MovesCarryShortAndLongContentsAndLeaveTheSourceEmpty)
+{
+    for (const int size : {1, 16, 17, 300}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(i + 1);
+        ProByteArray source;
+        fill(source, bytes);
+        ProByteArray moved(std::move(source));
+        EXPECT_TRUE(source.isEmpty());
+        EXPECT_EQ(toQByteArray(moved), bytes);
+
+        ProByteArray assigned;
+        fill(assigned, QByteArray(40, 'x'));
+        assigned = std::move(moved);
+        EXPECT_TRUE(moved.isEmpty());
+        EXPECT_EQ(toQByteArray(assigned), bytes);
+
+        // Both stay usable: the emptied one grows afresh, the other on from where it stands.
+        ASSERT_TRUE(moved.appendUInt16(0xABCD));
+        EXPECT_EQ(hexOf(moved), "AB CD");
+        ASSERT_TRUE(assigned.copyTo(assigned));
+        EXPECT_EQ(toQByteArray(assigned), bytes + bytes);
+    }
+}
+
 TEST(Slip, EncodesAndDecodesTheEscapes)
 {
     ProByteArray buffer;
@@ -178,6 +205,102 @@ TEST(Slip, DecodeStopsAtABrokenEscape)
         fill(buffer, hexBytes(c.frame));
         EXPECT_EQ(buffer.slipDecode(), c.ok);
         EXPECT_EQ(hexOf(buffer), c.payload);
+    }
+}
+
+// SLIP as RFC 1055 writes it, one byte at a time.
+QByteArray slipReference(const QByteArray &bytes)
+{
+    QByteArray out("\xC0");
+    for (const char c : bytes) {
+        if (quint8(c) == 0xC0)
+            out += "\xDB\xDC";
+        else if (quint8(c) == 0xDB)
+            out += "\xDB\xDD";
+        else
+            out += c;
+    }
+    return out + "\xC0";
+}
+
+TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
+{
+    QByteArray everyValue;
+    for (int i = 0; i < 40 * 256; ++i)
+        everyValue += char(i * 31);
+    QByteArray plain(50, 'x');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"one END", hexBytes("C0")},
+        {"one ESC", hexBytes("DB")},
+        {"escapes at both ends", hexBytes("C0") + plain + hexBytes("DB")},
+        {"escape last of a sixteen-byte step", plain.left(15) + hexBytes("C0") + plain.left(16)},
+        {"run of END longer than a counting round", QByteArray(10000, char(0xC0))},
+        {"alternating", QByteArray(33, char(0xDB)).replace(QByteArray(2, char(0xDB)), hexBytes("DB C0"))},
+        {"every byte value", everyValue},
+        {"no escape", plain},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray expected = slipReference(c.bytes);
+        const auto *raw = reinterpret_cast<const quint8 *>(c.bytes.constData());
+        EXPECT_EQ(ProByteArray::slipEncodedLength(raw, quint32(c.bytes.size())) + 2, quint64(expected.size()));
+        quint8 sum = 5;
+        EXPECT_EQ(ProByteArray::slipEncodedLength(raw, quint32(c.bytes.size()), &sum) + 2, quint64(expected.size()));
+        EXPECT_EQ(sum, quint8(5 + byteSum(raw, quint32(c.bytes.size())))) << "the sum is added on the way";
+
+        ProByteArray buffer;
+        fill(buffer, c.bytes);
+        ASSERT_TRUE(buffer.slipEncode());
+        EXPECT_EQ(toQByteArray(buffer), expected);
+        ASSERT_TRUE(buffer.slipDecode());
+        EXPECT_EQ(toQByteArray(buffer), c.bytes);
+
+        // The appenders add to what the buffer holds and reuse its memory.
+        ProByteArray appended;
+        fill(appended, hexBytes("AA"));
+        ASSERT_TRUE(appended.appendSlipEncoded(raw, quint32(c.bytes.size())));
+        EXPECT_EQ(toQByteArray(appended), "\xAA" + expected.mid(1, expected.size() - 2));
+        ProByteArray decoded;
+        fill(decoded, hexBytes("BB"));
+        ASSERT_TRUE(decoded.appendSlipDecoded(appended.data() + 1, appended.length() - 1));
+        EXPECT_EQ(toQByteArray(decoded), "\xBB" + c.bytes);
+        decoded.reset();
+        ASSERT_TRUE(decoded.appendSlipDecoded(appended.data() + 1, appended.length() - 1));
+        EXPECT_EQ(toQByteArray(decoded), c.bytes);
+    }
+
+    // A buffer may escape or unescape its own bytes onto its end.
+    ProByteArray own;
+    fill(own, hexBytes("C0 01 DB"));
+    ASSERT_TRUE(own.appendSlipEncoded(own.data(), own.length()));
+    EXPECT_EQ(hexOf(own), "C0 01 DB DB DC 01 DB DD");
+    ASSERT_TRUE(own.appendSlipDecoded(own.data() + 3, 5));
+    EXPECT_EQ(hexOf(own), "C0 01 DB DB DC 01 DB DD C0 01 DB");
+
+    // A broken escape at the end of the range keeps what came before it.
+    ProByteArray decoded;
+    fill(decoded, hexBytes("BB"));
+    const QByteArray broken = hexBytes("41 DB DC DB");
+    EXPECT_FALSE(decoded.appendSlipDecoded(broken.constData(), quint32(broken.size())));
+    EXPECT_EQ(hexOf(decoded), "BB 41 C0");
+}
+
+TEST(ProtocolBuffer, ByteSumIsThePlainSumAtEveryLengthAndAlignment)
+{
+    QByteArray bytes(300, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(0xFF - i * 7);
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    for (quint32 offset = 0; offset < 16; ++offset) {
+        quint32 sum = 0;
+        for (quint32 length = 0; offset + length <= 280; ++length) {
+            ASSERT_EQ(byteSum(data + offset, length), quint8(sum)) << offset << " " << length;
+            sum += data[offset + length];
+        }
     }
 }
 

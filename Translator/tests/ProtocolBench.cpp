@@ -1,5 +1,8 @@
 // Encode and decode throughput of parameter frames. Run by hand:
 //   trans_protocol_bench [--benchmark_filter=...]
+// Every case also times, in the same run, one pass that sums its wire bytes:
+// the floor of any code that has to look at each byte once. The counters
+// "floor_ns" and "ratio" (the case's time over the floor's) come with it.
 #include "CodecTestMacs.h"
 #include "CommandData.h"
 #include "PacketBuilder.h"
@@ -11,7 +14,51 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A plain loop the compiler is free to vectorise, kept out of line so that it
+// cannot be folded into the timing loop.
+[[gnu::noinline]] quint32 sumPass(const char *data, qsizetype size)
+{
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        sum += quint8(data[i]);
+    return sum;
+}
+
+// Nanoseconds of one sum over the wire bytes: the median of batches long
+// enough for the clock, so that a stray interruption does not move it.
+double floorNanoseconds(const QByteArray &wire)
+{
+    const int perBatch = std::max(1, int(400000 / std::max<qsizetype>(1, wire.size())));
+    std::vector<double> batches;
+    for (int b = 0; b < 15; ++b) {
+        const auto start = Clock::now();
+        for (int i = 0; i < perBatch; ++i) {
+            benchmark::DoNotOptimize(wire.constData());
+            benchmark::DoNotOptimize(sumPass(wire.constData(), wire.size()));
+        }
+        batches.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count()
+                          / perBatch);
+    }
+    std::nth_element(batches.begin(), batches.begin() + batches.size() / 2, batches.end());
+    return batches[batches.size() / 2];
+}
+
+void reportRatio(benchmark::State &state, const QByteArray &wire, Clock::time_point start)
+{
+    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    const double floor = floorNanoseconds(wire);
+    const double perIteration = state.iterations() ? elapsed / double(state.iterations()) : 0.0;
+    state.counters["floor_ns"] = floor;
+    state.counters["ratio"] = floor > 0 ? perIteration / floor : 0.0;
+}
 
 
 // A parameter write as the sequences send it: unit address, parameter id,
@@ -66,8 +113,10 @@ QByteArray wireOf(const ParameterDatas &list)
 
 void runEncode(benchmark::State &state, const ParameterDatas &list)
 {
+    const QByteArray wire = wireOf(list);
     qint64 bytes = 0;
     quint16 sequence = 0;
+    const auto start = Clock::now();
     for (auto _ : state) {
         TxPacketDatas frames;
         encode(list, ++sequence, frames);
@@ -75,6 +124,7 @@ void runEncode(benchmark::State &state, const ParameterDatas &list)
             bytes += f->bytes().length();
         benchmark::DoNotOptimize(frames.data());
     }
+    reportRatio(state, wire, start);
     state.SetBytesProcessed(bytes);
     state.SetItemsProcessed(state.iterations());
 }
@@ -83,6 +133,7 @@ void runDecode(benchmark::State &state, const QByteArray &wire)
 {
     PacketBuilder packets;
     PrmBuilder records;
+    const auto start = Clock::now();
     for (auto _ : state) {
         PacketDatas frames;
         CommandDatas commands;
@@ -90,6 +141,7 @@ void runDecode(benchmark::State &state, const QByteArray &wire)
         records.build(frames, commands);
         benchmark::DoNotOptimize(commands.data());
     }
+    reportRatio(state, wire, start);
     state.SetBytesProcessed(state.iterations() * wire.size());
     state.SetItemsProcessed(state.iterations());
 }
