@@ -13,6 +13,17 @@
 #include <new>
 #include <vector>
 
+namespace {
+
+// The device collection keys its devices, amplifiers and memories by
+// lower-case text, as the document hands every path on.
+QString devicePathOf(const tagKXLINK_ITEM& member)
+{
+    return linkItemToPath(member).toLower();
+}
+
+} // namespace
+
 bool sameParameter(const KXPRM_ID& a, const KXPRM_ID& b)
 {
     return a.elm == b.elm && a.x == b.x && a.y == b.y && a.prm == b.prm && a.index == b.index;
@@ -66,7 +77,7 @@ HRESULT Link::setOffsets(const QString& path, const tagKXLINK_OFFSET& offset, Do
     KXLinkOffsetInfo info(offset);
     QSet<QString> handled;
     for (const KXLinkItemInfo* member : m_items) {
-        const QString p = linkItemToPath(*member->record());
+        const QString p = devicePathOf(*member->record());
         if (p.compare(path, Qt::CaseInsensitive) == 0 || handled.contains(p))
             continue;
         handled.insert(p);
@@ -81,7 +92,7 @@ HRESULT Link::setOffsets(const QString& path, const tagKXLINK_OFFSET& offset, Do
 
 bool Link::addGlobalItem(const QString& path, const tagKXLINK_ITEM& item, DocItem& devices)
 {
-    const QString devicePath = replacePathPart(3, path, QString::number(m_info.record()->id));
+    const QString devicePath = replacePathPart(3, path, QString::number(m_info.record()->id)).toLower();
     {
         KXLinkInfo copy(*m_info.record());
         KXRecordArea area{};
@@ -111,7 +122,7 @@ bool Link::updateRange(DocItem& devices)
         // A member that cannot be read has no limits to give: counted, its
         // zeroed untyped values would pin the range, since values of other
         // types never replace them.
-        if (FAILED(devices.Get(&DocGuid::Parameter, linkItemToPath(*member->record()), parameter->record())))
+        if (FAILED(devices.Get(&DocGuid::Parameter, devicePathOf(*member->record()), parameter->record())))
             continue;
         const KXPRM_VAL& min = parameter->record()->vals[kxPrmMinSlot];
         const KXPRM_VAL& max = parameter->record()->vals[kxPrmMaxSlot];
@@ -128,7 +139,7 @@ bool Link::updateRange(DocItem& devices)
     }
     QSet<QString> memories;
     for (const KXLinkItemInfo* member : m_items) {
-        const QString memory = pathHead(3, linkItemToPath(*member->record()));
+        const QString memory = pathHead(3, devicePathOf(*member->record()));
         if (memories.contains(memory))
             continue;
         memories.insert(memory);
