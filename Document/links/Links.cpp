@@ -4,7 +4,6 @@
 #include "DocXml.h"
 #include "LinkGuids.h"
 #include "LinkRecords.h"
-#include "PrmValue.h"
 
 #include <QSet>
 
@@ -115,26 +114,12 @@ bool Link::updateRange(DocItem& devices)
     // The parameter records live until the range has gone out: a text
     // value's string belongs to them.
     std::vector<std::unique_ptr<KXPrmInfo>> parameters;
-    tagKXLINK_RANGE range{};
-    range.id = m_info.record()->id;
+    LinkRange range(m_info.record()->id);
     for (const KXLinkItemInfo* member : m_items) {
         auto parameter = std::make_unique<KXPrmInfo>();
-        // A member that cannot be read has no limits to give: counted, its
-        // zeroed untyped values would pin the range, since values of other
-        // types never replace them.
         if (FAILED(devices.Get(&DocGuid::Parameter, devicePathOf(*member->record()), parameter->record())))
             continue;
-        const KXPRM_VAL& min = parameter->record()->vals[kxPrmMinSlot];
-        const KXPRM_VAL& max = parameter->record()->vals[kxPrmMaxSlot];
-        if (parameters.empty()) {
-            range.min = min;
-            range.max = max;
-        } else {
-            if (comparePrmVal(&range.min, &min) == 1)
-                range.min = min;
-            if (comparePrmVal(&range.max, &max) == -1)
-                range.max = max;
-        }
+        range.add(*parameter->record());
         parameters.push_back(std::move(parameter));
     }
     QSet<QString> memories;
@@ -144,7 +129,7 @@ bool Link::updateRange(DocItem& devices)
             continue;
         memories.insert(memory);
         KXRecordArea area{};
-        std::memcpy(area.bytes, &range, sizeof range);
+        std::memcpy(area.bytes, &range.record(), sizeof(tagKXLINK_RANGE));
         devices.Set(&DocGuid::LinkRange, memory, area.bytes, nullptr);
     }
     return true;
