@@ -36,28 +36,39 @@ HRESULT Links::addComponentItems(const tagKXLINK& record, DocItem& devices, Link
         return E_FAIL;
     const QString memKey = QString::number(item.mem);
 
+    // The memory expands a component into its own links only under its
+    // component-link type (a plain link would stay one link without members);
+    // it hands back the number that its expansion links carry.
+    DWORD cLink = 0;
     {
         KXLinkInfo copy(record);
         KXRecordArea area{};
         std::memcpy(area.bytes, copy.record(), sizeof(tagKXLINK));
+        int index[2] = {0, 0};
         // A memory number the description does not have fails here.
-        if (FAILED(mems->Insert(&DocGuid::Link, memKey, area.bytes, nullptr, nullptr)))
+        if (FAILED(mems->Insert(&DocGuid::LinkEntry, memKey, area.bytes, index, nullptr)) || index[1] <= 0)
             return E_FAIL;
+        cLink = DWORD(index[1]);
     }
     LinkList memLinks;
-    if (FAILED(mems->GetList(&DocGuid::Link, concatPath(memKey, QString::number(record.cLinkId)), &memLinks.list)))
+    if (FAILED(mems->GetList(&DocGuid::Link, concatPath(memKey, QString::number(cLink)), &memLinks.list)))
         return E_FAIL;
 
     const bool hadLinks = !isEmpty();
     for (ULONG i = 0; memLinks.list.items && i < memLinks.list.count; ++i) {
+        // The memory lists all its links; only those of this expansion count.
+        if (memLinks.list.items[i].cLinkId != cLink)
+            continue;
         MemberList members;
         const QString linkKey = concatPath(memKey, QString::number(memLinks.list.items[i].id));
         if (FAILED(mems->GetList(&DocGuid::LinkItems, linkKey, &members.list)))
             return E_FAIL;
         if (members.list.count == 0 || !members.list.items)
             continue;
-        KXPRM_ID address = members.list.items[0].prm;
-        address.cpt = 0;
+        // Later components find the global link by the address without the
+        // component number; the member keeps the real address, since a device
+        // memory takes only addresses it has.
+        const KXPRM_ID address = members.list.items[0].prm;
         DWORD n = 0;
         if (hadLinks)
             n = findLinkByParameter(address);

@@ -4,7 +4,6 @@
 #include "DocXml.h"
 #include "LinkGuids.h"
 #include "LinkRecords.h"
-#include "PrmValue.h"
 
 #include <QSet>
 
@@ -12,6 +11,17 @@
 #include <memory>
 #include <new>
 #include <vector>
+
+namespace {
+
+// The device collection keys its devices, amplifiers and memories by
+// lower-case text, as the document hands every path on.
+QString devicePathOf(const tagKXLINK_ITEM& member)
+{
+    return linkItemToPath(member).toLower();
+}
+
+} // namespace
 
 bool sameParameter(const KXPRM_ID& a, const KXPRM_ID& b)
 {
@@ -66,7 +76,7 @@ HRESULT Link::setOffsets(const QString& path, const tagKXLINK_OFFSET& offset, Do
     KXLinkOffsetInfo info(offset);
     QSet<QString> handled;
     for (const KXLinkItemInfo* member : m_items) {
-        const QString p = linkItemToPath(*member->record());
+        const QString p = devicePathOf(*member->record());
         if (p.compare(path, Qt::CaseInsensitive) == 0 || handled.contains(p))
             continue;
         handled.insert(p);
@@ -81,7 +91,7 @@ HRESULT Link::setOffsets(const QString& path, const tagKXLINK_OFFSET& offset, Do
 
 bool Link::addGlobalItem(const QString& path, const tagKXLINK_ITEM& item, DocItem& devices)
 {
-    const QString devicePath = replacePathPart(3, path, QString::number(m_info.record()->id));
+    const QString devicePath = replacePathPart(3, path, QString::number(m_info.record()->id)).toLower();
     {
         KXLinkInfo copy(*m_info.record());
         KXRecordArea area{};
@@ -104,36 +114,22 @@ bool Link::updateRange(DocItem& devices)
     // The parameter records live until the range has gone out: a text
     // value's string belongs to them.
     std::vector<std::unique_ptr<KXPrmInfo>> parameters;
-    tagKXLINK_RANGE range{};
-    range.id = m_info.record()->id;
+    LinkRange range(m_info.record()->id);
     for (const KXLinkItemInfo* member : m_items) {
         auto parameter = std::make_unique<KXPrmInfo>();
-        // A member that cannot be read has no limits to give: counted, its
-        // zeroed untyped values would pin the range, since values of other
-        // types never replace them.
-        if (FAILED(devices.Get(&DocGuid::Parameter, linkItemToPath(*member->record()), parameter->record())))
+        if (FAILED(devices.Get(&DocGuid::Parameter, devicePathOf(*member->record()), parameter->record())))
             continue;
-        const KXPRM_VAL& min = parameter->record()->vals[kxPrmMinSlot];
-        const KXPRM_VAL& max = parameter->record()->vals[kxPrmMaxSlot];
-        if (parameters.empty()) {
-            range.min = min;
-            range.max = max;
-        } else {
-            if (comparePrmVal(&range.min, &min) == 1)
-                range.min = min;
-            if (comparePrmVal(&range.max, &max) == -1)
-                range.max = max;
-        }
+        range.add(*parameter->record());
         parameters.push_back(std::move(parameter));
     }
     QSet<QString> memories;
     for (const KXLinkItemInfo* member : m_items) {
-        const QString memory = pathHead(3, linkItemToPath(*member->record()));
+        const QString memory = pathHead(3, devicePathOf(*member->record()));
         if (memories.contains(memory))
             continue;
         memories.insert(memory);
         KXRecordArea area{};
-        std::memcpy(area.bytes, &range, sizeof range);
+        std::memcpy(area.bytes, &range.record(), sizeof(tagKXLINK_RANGE));
         devices.Set(&DocGuid::LinkRange, memory, area.bytes, nullptr);
     }
     return true;

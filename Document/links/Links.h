@@ -74,8 +74,11 @@ public:
     // the component number left out; 0 for none.
     [[nodiscard]] DWORD findLinkByParameter(const KXPRM_ID& address) const;
     // Expands the component that the record's componentItem names into global
-    // links keyed by document-wide numbers (GLinks.cpp). Stops at the first
-    // failure with E_FAIL; links and members made before it stay.
+    // links keyed by document-wide numbers (GLinks.cpp): a scratch memory of
+    // the amplifier gangs the component under a component link, and each of
+    // its expansion links with members becomes one global link whose member
+    // carries the component's own address. Stops at the first failure with
+    // E_FAIL; links and members made before it stay.
     HRESULT addComponentItems(const tagKXLINK& record, DocItem& devices, LinkMemories& memories);
 };
 

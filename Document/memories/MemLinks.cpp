@@ -9,7 +9,6 @@
 #include "LinkRecords.h"
 #include "MemEngineAccess.h"
 #include "MemoryGuids.h"
-#include "PrmValue.h"
 
 #include <QSet>
 
@@ -211,30 +210,16 @@ void Mem::updateRange(DWORD link)
     // The parameter records stay alive until the range has been handed over:
     // a text value's string belongs to them.
     std::vector<std::unique_ptr<KXPrmInfo>> parameters;
-    tagKXLINK_RANGE range{};
-    range.id = link;
-    bool first = true;
+    LinkRange range(link);
     for (ULONG i = 0; items.items && i < items.count; ++i) {
         auto parameter = std::make_unique<KXPrmInfo>();
         parameter->record()->id = items.items[i].prm;
-        // A member the engine cannot read has no limits to give; it is left out
-        // so that it cannot pin the range at an untyped zero.
         if (FAILED(m_engine->get(&DocGuid::Parameter, parameter->record())))
             continue;
-        const KXPRM_VAL& min = parameter->record()->vals[kxPrmMinSlot];
-        const KXPRM_VAL& max = parameter->record()->vals[kxPrmMaxSlot];
-        if (first) {
-            range.min = min;
-            range.max = max;
-            first = false;
-        } else {
-            if (comparePrmVal(&range.min, &min) == 1)
-                range.min = min;
-            if (comparePrmVal(&range.max, &max) == -1)
-                range.max = max;
-        }
+        range.add(*parameter->record());
         parameters.push_back(std::move(parameter));
     }
-    m_engine->set(&DocGuid::LinkRange, &range);
+    tagKXLINK_RANGE record = range.record();
+    m_engine->set(&DocGuid::LinkRange, &record);
     freeLinkItemRecords(&items);
 }

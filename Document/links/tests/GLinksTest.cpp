@@ -75,14 +75,15 @@ TEST(Link, OffsetsReachEveryOtherMemberWithItsOwnAddress)
     tagKXLINK_OFFSET offset{};
     offset.id = 4;
     offset.value = int32Value(-3);
-    // The root hands lower-case paths; members carry upper-case GUID texts.
+    // The root hands lower-case paths; members carry upper-case GUID texts,
+    // and the device collection is addressed in lower case.
     EXPECT_EQ(link.setOffsets(linkItemToPath(items[1]).toLower(), offset, devices), S_OK);
 
     const QList<DeviceCall> sets = devices.callsOf(DocGuid::LinkOffset);
     ASSERT_EQ(sets.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const tagKXLINK_ITEM& to = items[i == 0 ? 0 : 2];
-        EXPECT_EQ(sets[i].path, linkItemToPath(to));
+        EXPECT_EQ(sets[i].path, devicePathOf(to));
         tagKXLINK_OFFSET sent{};
         std::memcpy(&sent, sets[i].record.constData(), sizeof sent);
         EXPECT_EQ(sent.prm.cpt, to.prm.cpt);
@@ -90,7 +91,7 @@ TEST(Link, OffsetsReachEveryOtherMemberWithItsOwnAddress)
     }
 
     devices.calls.clear();
-    devices.refusedSets.insert(linkItemToPath(items[0]));
+    devices.refusedSets.insert(devicePathOf(items[0]));
     EXPECT_EQ(link.setOffsets(linkItemToPath(items[1]), offset, devices), E_FAIL);
     EXPECT_EQ(devices.callsOf(DocGuid::LinkOffset).size(), 1);
 }
@@ -105,7 +106,7 @@ TEST(Link, RangeIsTheWidestOfTheMembersAndGoesOncePerMemory)
     const std::pair<LONG, LONG> limits[] = {{2, 10}, {-5, 7}, {0, 12}};
     for (int i = 0; i < 3; ++i) {
         link.addItem(linkItemToPath(items[i]), items[i]);
-        devices.limits.insert(linkItemToPath(items[i]), limits[i]);
+        devices.limits.insert(devicePathOf(items[i]), limits[i]);
     }
     // First in key order, and its parameter cannot be read.
     const tagKXLINK_ITEM unreadable = member("{0A000000-0000-4000-8000-000000000000}", ampX, 1, {});
@@ -113,8 +114,8 @@ TEST(Link, RangeIsTheWidestOfTheMembersAndGoesOncePerMemory)
     EXPECT_TRUE(link.updateRange(devices));
     const QList<DeviceCall> ranges = devices.callsOf(DocGuid::LinkRange);
     ASSERT_EQ(ranges.size(), 3);
-    EXPECT_EQ(ranges[1].path, pathHead(3, linkItemToPath(items[0])));
-    EXPECT_EQ(ranges[2].path, pathHead(3, linkItemToPath(items[2])));
+    EXPECT_EQ(ranges[1].path, pathHead(3, devicePathOf(items[0])));
+    EXPECT_EQ(ranges[2].path, pathHead(3, devicePathOf(items[2])));
     tagKXLINK_RANGE range{};
     std::memcpy(&range, ranges[2].record.constData(), sizeof range);
     EXPECT_EQ(range.id, 9u);
@@ -157,7 +158,7 @@ TEST_F(GLinksTest, AMemberIsWrittenIntoItsMemoryUnderTheLinkNumber)
     EXPECT_EQ(links.Insert(&DocGuid::GlobalLinkMember, "12/" + memberPath, &item, nullptr, &change), S_OK);
     EXPECT_EQ(change, DocGuid::GlobalMemberAdded);
 
-    const QString devicePath = replacePathPart(3, memberPath, "12");
+    const QString devicePath = replacePathPart(3, memberPath, "12").toLower();
     const QList<DeviceCall> linkWrites = devices.callsOf(DocGuid::GlobalLink);
     const QList<DeviceCall> memberWrites = devices.callsOf(DocGuid::GlobalLinkMember);
     ASSERT_EQ(linkWrites.size(), 1);
@@ -183,7 +184,7 @@ TEST_F(GLinksTest, AMemberTheMemoryRefusesStaysOutOfTheLink)
     tagKXLINK record = linkRecord(3);
     links.Insert(&DocGuid::GlobalLink, "3", &record, nullptr, nullptr);
     tagKXLINK_ITEM item = member(devA, ampX, 1, {3, 1, 0, 0, 2, 0, 0});
-    devices.refusedMembers.insert(replacePathPart(3, linkItemToPath(item), "3"));
+    devices.refusedMembers.insert(replacePathPart(3, devicePathOf(item), "3"));
     GUID change = GUID_NULL;
     EXPECT_EQ(links.Insert(&DocGuid::GlobalLinkMember, "3/" + linkItemToPath(item), &item, nullptr, &change), E_FAIL);
     EXPECT_EQ(change, GUID_NULL);
@@ -206,7 +207,7 @@ TEST_F(GLinksTest, AnOffsetGoesFromTheNamedMemberToTheOthers)
     EXPECT_EQ(change, GUID_NULL);
     const QList<DeviceCall> sets = devices.callsOf(DocGuid::LinkOffset);
     ASSERT_EQ(sets.size(), 1);
-    EXPECT_EQ(sets[0].path, linkItemToPath(b));
+    EXPECT_EQ(sets[0].path, devicePathOf(b));
     EXPECT_EQ(links.Set(&DocGuid::LinkOffset, "6/x", &offset, nullptr), E_FAIL);
 }
 
@@ -216,8 +217,12 @@ protected:
 
     void SetUp() override
     {
-        // Three memory links: the second has no members and is passed over.
-        memories.links = {{KXPRM_ID{0, 1, 0, 0, 1, 0, 0}}, {}, {KXPRM_ID{0, 2, 0, 0, 1, 0, 0}}};
+        // The memory lists a link of its own (another component link's) that
+        // the expansion passes over, then three of the expansion: the second
+        // has no members and is passed over too.
+        memories.links = {{KXPRM_ID{0, 3, 0, 0, 1, 0, 0}}, {KXPRM_ID{0, 1, 0, 0, 1, 0, 0}}, {},
+                          {KXPRM_ID{0, 2, 0, 0, 1, 0, 0}}};
+        memories.owners = {memories.componentLink + 1};
         for (const char* device : {devA, devB})
             devices.amplifiers.insert(concatPath(device, ampX).toLower());
         memories.cptOfAmplifier.insert(concatPath(devA, ampX).toLower(), 4);
@@ -273,7 +278,10 @@ TEST_F(GCLinksTest, ComponentsOfOneKindShareTheirGlobalLinks)
         ASSERT_EQ(members.items.size(), 2);
         EXPECT_EQ(members.items[0].device, guidOf(devA));
         EXPECT_EQ(members.items[1].device, guidOf(devB));
-        EXPECT_EQ(members.items[0].prm.cpt, 0);
+        // Each member is written with its own component's address.
+        EXPECT_EQ(members.items[0].prm.cpt, 4);
+        EXPECT_EQ(members.items[1].prm.cpt, 6);
+        EXPECT_TRUE(sameParameter(members.items[0].prm, members.items[1].prm));
     }
 
     // An offset addressed to the component link reaches its global link.
@@ -282,7 +290,7 @@ TEST_F(GCLinksTest, ComponentsOfOneKindShareTheirGlobalLinks)
     tagKXLINK_OFFSET offset{};
     EXPECT_EQ(cptLinks.Set(&DocGuid::LinkOffset, "1/100/" + first.keys[0].toLower(), &offset, nullptr), S_OK);
     ASSERT_EQ(devices.callsOf(DocGuid::LinkOffset).size(), 1);
-    EXPECT_EQ(devices.callsOf(DocGuid::LinkOffset)[0].path, first.keys[1]);
+    EXPECT_EQ(devices.callsOf(DocGuid::LinkOffset)[0].path, first.keys[1].toLower());
     EXPECT_EQ(cptLinks.Set(&DocGuid::LinkOffset, "1/3/" + first.keys[0], &offset, nullptr), E_FAIL);
     EXPECT_EQ(cptLinks.Set(&DocGuid::LinkOffset, "2/100/" + first.keys[0], &offset, nullptr), E_FAIL);
 }

@@ -45,6 +45,12 @@ inline tagKXLINK_ITEM member(const char* device, const char* amp, DWORD mem, KXP
     return item;
 }
 
+// The path under which the device collection finds a member's parameter.
+inline QString devicePathOf(const tagKXLINK_ITEM& item)
+{
+    return linkItemToPath(item).toLower();
+}
+
 inline KXPRM_VAL int32Value(LONG v)
 {
     KXPRM_VAL value{};
@@ -61,10 +67,14 @@ struct DeviceCall {
     QByteArray record;
 };
 
+// Like the real collection, it finds nothing under a path in another case
+// than lower.
 class FakeDevices : public DocItem {
 public:
     HRESULT Get(const GUID* type, const QString& path, void* out) override
     {
+        if (path != path.toLower())
+            return E_FAIL;
         if (*type == DocGuid::Parameter) {
             if (!limits.contains(path))
                 return E_FAIL;
@@ -95,12 +105,14 @@ public:
     {
         const int size = *type == DocGuid::LinkOffset ? int(sizeof(tagKXLINK_OFFSET)) : int(sizeof(tagKXLINK_RANGE));
         calls.push_back({QStringLiteral("set"), *type, path, QByteArray(static_cast<const char*>(record), size)});
-        return refusedSets.contains(path) ? E_FAIL : S_OK;
+        return path != path.toLower() || refusedSets.contains(path) ? E_FAIL : S_OK;
     }
     HRESULT Insert(const GUID* type, const QString& path, void* record, int*, GUID*) override
     {
         const int size = int(kxLinkRecordSize + sizeof(tagKXLINK_ITEM));
         calls.push_back({QStringLiteral("insert"), *type, path, QByteArray(static_cast<const char*>(record), size)});
+        if (path != path.toLower())
+            return E_FAIL;
         return *type == DocGuid::GlobalLinkMember && refusedMembers.contains(path) ? E_FAIL : S_OK;
     }
 
@@ -127,34 +139,48 @@ public:
 // given; each link lists its members' addresses with the component number
 // of the component it expands. `prefix` is the path part in front of a
 // memory's own paths ("" for a single memory, the memory number for an
-// amplifier's memories).
+// amplifier's memories). A memory that hands out a component-link number
+// (`cLink` not 0) writes it to index[1] of the insert and lists it as the
+// `cLinkId` of each link, except where `owners` gives another.
 class FakeMemory : public DocItem {
 public:
-    FakeMemory(QList<QList<KXPRM_ID>> links, WORD cpt, QString prefix, const GUID& linkType, const GUID& itemType)
-        : m_links(std::move(links)), m_cpt(cpt), m_prefix(std::move(prefix)), m_linkType(linkType),
-          m_itemType(itemType)
+    struct Types {
+        GUID insert;
+        GUID link;
+        GUID item;
+    };
+    FakeMemory(QList<QList<KXPRM_ID>> links, WORD cpt, QString prefix, const Types& types, DWORD cLink = 0,
+               QList<DWORD> owners = {})
+        : m_links(std::move(links)), m_cpt(cpt), m_prefix(std::move(prefix)), m_types(types), m_cLink(cLink),
+          m_owners(std::move(owners))
     {
     }
 
-    HRESULT Insert(const GUID* type, const QString& path, void*, int*, GUID*) override
+    HRESULT Insert(const GUID* type, const QString& path, void*, int* index, GUID*) override
     {
-        return *type == m_linkType && path == m_prefix ? S_OK : E_FAIL;
+        if (*type != m_types.insert || path != m_prefix)
+            return E_FAIL;
+        if (m_cLink && index)
+            index[1] = int(m_cLink);
+        return S_OK;
     }
     HRESULT GetList(const GUID* type, const QString& path, void* out) override
     {
         if (!m_prefix.isEmpty() && firstPathPart(path) != m_prefix)
             return E_FAIL;
         const QString key = m_prefix.isEmpty() ? path : removeFirstPathPart(path);
-        if (*type == m_linkType) {
+        if (*type == m_types.link) {
             auto* list = static_cast<tagKXLINKS*>(out);
             list->count = ULONG(m_links.size());
             list->items = static_cast<tagKXLINK*>(CoTaskMemAlloc(sizeof(tagKXLINK) * m_links.size()));
             std::memset(static_cast<void*>(list->items), 0, sizeof(tagKXLINK) * m_links.size());
-            for (int i = 0; i < m_links.size(); ++i)
+            for (int i = 0; i < m_links.size(); ++i) {
                 list->items[i].id = DWORD(i + 1);
+                list->items[i].cLinkId = m_owners.value(i, m_cLink);
+            }
             return S_OK;
         }
-        if (*type == m_itemType) {
+        if (*type == m_types.item) {
             const int n = key.toInt() - 1;
             if (n < 0 || n >= m_links.size())
                 return E_FAIL;
@@ -178,8 +204,9 @@ private:
     QList<QList<KXPRM_ID>> m_links;
     WORD m_cpt;
     QString m_prefix;
-    GUID m_linkType;
-    GUID m_itemType;
+    Types m_types;
+    DWORD m_cLink;
+    QList<DWORD> m_owners;
 };
 
 class FakeMemories : public LinkMemories {
@@ -190,8 +217,9 @@ public:
         opened << memoryPath + QLatin1Char(':') + number + QLatin1Char(':') + cptName;
         if (refuse)
             return nullptr;
-        return std::make_unique<FakeMemory>(links, WORD(number.toUInt()), QString(), DocGuid::SameCptLink,
-                                            DocGuid::SameCptComponent);
+        return std::make_unique<FakeMemory>(
+            links, WORD(number.toUInt()), QString(),
+            FakeMemory::Types{DocGuid::SameCptLink, DocGuid::SameCptLink, DocGuid::SameCptComponent});
     }
     std::unique_ptr<DocItem> amplifierMemories(const QString&, const QString& ampPath) override
     {
@@ -199,7 +227,8 @@ public:
         if (refuse)
             return nullptr;
         return std::make_unique<FakeMemory>(links, cptOfAmplifier.value(ampPath.toLower()), memoryNumber,
-                                            DocGuid::Link, DocGuid::LinkItems);
+                                            FakeMemory::Types{DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkItems},
+                                            componentLink, owners);
     }
     bool takeGlobalLinkNumber(DWORD& number) override
     {
@@ -208,6 +237,10 @@ public:
     }
 
     QList<QList<KXPRM_ID>> links;
+    // The component-link number an amplifier's memory hands out, and the
+    // owners of its first links (the rest carry that number).
+    DWORD componentLink = 7;
+    QList<DWORD> owners;
     QMap<QString, WORD> cptOfAmplifier;
     QString memoryNumber = QStringLiteral("1");
     QStringList opened;

@@ -2,9 +2,12 @@
 // collection, memories and memory engine expand the components.
 
 #include "DeviceTestSupport.h"
+#include "CoreGuids.h"
 #include "DocPath.h"
+#include "GLinks.h"
 #include "LinkGuids.h"
 #include "LinkRecords.h"
+#include "PrmValue.h"
 #include "SameCLinks.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,27 @@ protected:
         item.mem = 1;
         item.prm = attenuationId();
         return item;
+    }
+    static QString ampOf(int device) { return deviceId(device) + "/" + kxNullGuidText; }
+    DWORD nextGlobalLink()
+    {
+        tagKXSTR path{};
+        DWORD n = 0;
+        EXPECT_EQ(services->Get(&DocGuid::NextGlobalLink, &path, int(sizeof n), &n), S_OK);
+        return n;
+    }
+    // The member records that memory 1 of the device keeps for link n.
+    QList<tagKXLINK_ITEM> membersInMemory(int device, DWORD n)
+    {
+        tagKXLINK_ITEMS items{};
+        QList<tagKXLINK_ITEM> found;
+        const QString path = (ampOf(device) + "/1/" + QString::number(n)).toLower();
+        if (SUCCEEDED(devs().GetList(&DocGuid::LinkItems, path, &items))) {
+            for (ULONG i = 0; items.items && i < items.count; ++i)
+                found << items.items[i];
+        }
+        freeLinkItemRecords(&items);
+        return found;
     }
 };
 
@@ -49,6 +73,62 @@ TEST_F(LinksInDocument, TheMemoryPairsTheParametersOfTwoComponents)
     QStringList ganged;
     links.collectSameCLinks(first, ganged);
     EXPECT_EQ(ganged, (QStringList{first, second}));
+}
+
+TEST_F(LinksInDocument, AGlobalComponentLinkGangsTheComponentsOfTwoDevices)
+{
+    DocLinkMemories memories(list.get());
+    GCLinks links(&devs(), &memories);
+    const DWORD first = nextGlobalLink();
+    tagKXLINK record{};
+    ASSERT_EQ(links.Insert(&DocGuid::GlobalCptLink, "", &record, nullptr, nullptr), S_OK);
+    for (int device : {1, 2}) {
+        tagKXLINK_ITEM item = attenuationOf(device);
+        ASSERT_EQ(links.Insert(&DocGuid::GlobalCptAdd, "1", &item, nullptr, nullptr), S_OK) << device;
+    }
+
+    // One document-wide number per parameter of the component, drawn by the
+    // first component only; each link holds that parameter of both devices
+    // at the component's own address, in the document and in both memories.
+    const Links& inner = links.item("1")->links();
+    ASSERT_GT(inner.count(), 1);
+    EXPECT_EQ(nextGlobalLink(), first + DWORD(inner.count()));
+    for (Link* link : inner) {
+        const DWORD n = link->record()->id;
+        SCOPED_TRACE(n);
+        EXPECT_GE(n, first);
+        tagKXLINK_ITEMS members{};
+        ASSERT_EQ(link->GetList(&DocGuid::GlobalLinkMember, QString(), &members), S_OK);
+        ASSERT_EQ(members.count, 2u);
+        EXPECT_EQ(members.items[0].device, attenuationOf(1).device);
+        EXPECT_EQ(members.items[1].device, attenuationOf(2).device);
+        EXPECT_EQ(members.items[0].prm.cpt, attenuationId().cpt);
+        EXPECT_EQ(std::memcmp(&members.items[0].prm, &members.items[1].prm, sizeof(KXPRM_ID)), 0);
+        for (int device : {1, 2}) {
+            const QList<tagKXLINK_ITEM> kept = membersInMemory(device, n);
+            ASSERT_EQ(kept.size(), 1) << device;
+            EXPECT_EQ(std::memcmp(&kept[0].prm, &members.items[0].prm, sizeof(KXPRM_ID)), 0);
+        }
+        freeLinkItemRecords(&members);
+    }
+
+    // A change of one device's attenuation reaches the other as an offset.
+    const DWORD n = inner.findLinkByParameter(attenuationId());
+    ASSERT_NE(n, 0u);
+    ASSERT_EQ(writeAttenuation(ampOf(1), 1, -20), S_OK);
+    ASSERT_EQ(writeAttenuation(ampOf(2), 1, -20), S_OK);
+    KXPrmInfo attenuation;
+    attenuation.record()->id = attenuationId();
+    DocPath prmPath(ampOf(1) + "/1");
+    ASSERT_EQ(list->Get(&DocGuid::Parameter, prmPath.record(), attenuation.record()), S_OK);
+    tagKXLINK_OFFSET offset{};
+    offset.id = n;
+    offset.value.type = attenuation.record()->vals[kxPrmValueSlot].type;
+    setPrmValue(&offset.value, 5, QString());
+    const QString origin = QStringLiteral("1/%1/").arg(n) + linkItemToPath(attenuationOf(1));
+    ASSERT_EQ(links.Set(&DocGuid::LinkOffset, origin, &offset, nullptr), S_OK);
+    EXPECT_EQ(readAttenuation(ampOf(2), 1), -15);
+    EXPECT_EQ(readAttenuation(ampOf(1), 1), -20);
 }
 
 } // namespace
