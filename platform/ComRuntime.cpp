@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,7 +25,16 @@ struct LoadedServer {
     // Calls into the library that are still running (a factory creating an
     // object); the library is not unloaded while any is.
     int pins = 0;
+    // When the library first agreed to be unloaded while other threads used
+    // the runtime; unset while it is in use.
+    std::optional<std::chrono::steady_clock::time_point> idleSince;
 };
+
+// A thread that releases a library's last object is still running the
+// library's code for a moment after the library starts agreeing to be
+// unloaded. While other threads use the runtime, a library is therefore
+// unloaded only once it has agreed for this long.
+constexpr std::chrono::seconds kUnloadDelay{10};
 
 struct RuntimeState {
     std::recursive_mutex mutex;
@@ -76,23 +87,38 @@ bool allocationRefused(SIZE_T cb)
 }
 
 // Unloads, under the runtime lock, every server that agrees to it and runs no
-// call. A library's destructors may call back into the runtime on this thread
-// and change the map, so it is walked by key, not by iterator.
-void unloadUnusedLocked(RuntimeState& rt)
+// call. With `now` false, a library goes only when it has agreed for the
+// unload delay (another thread may still be returning from its code); with
+// `now` true, no other thread uses the runtime and it goes at once. A
+// library's destructors may call back into the runtime on this thread and
+// change the map, so it is walked by key, not by iterator.
+void unloadUnusedLocked(RuntimeState& rt, bool now)
 {
+    const auto checked = std::chrono::steady_clock::now();
     std::vector<std::string> keys;
     keys.reserve(rt.servers.size());
     for (const auto& entry : rt.servers)
         keys.push_back(entry.first);
     for (const std::string& key : keys) {
         const auto it = rt.servers.find(key);
-        if (it == rt.servers.end() || it->second.pins > 0)
+        if (it == rt.servers.end())
             continue;
-        const LoadedServer s = it->second;
-        if (s.canUnloadNow && s.canUnloadNow() != S_OK)
+        LoadedServer& server = it->second;
+        if (server.pins > 0 || (server.canUnloadNow && server.canUnloadNow() != S_OK)) {
+            server.idleSince.reset();
             continue;
+        }
+        if (!now) {
+            if (!server.idleSince) {
+                server.idleSince = checked;
+                continue;
+            }
+            if (checked - *server.idleSince < kUnloadDelay)
+                continue;
+        }
+        void* handle = server.handle;
         rt.servers.erase(it);
-        dlclose(s.handle);
+        dlclose(handle);
     }
 }
 
@@ -194,6 +220,7 @@ HRESULT classObject(REFCLSID rclsid, DWORD clsContext, REFIID riid, LPVOID* ppv,
     if (const HRESULT hr = serverLocked(rt, path, server); FAILED(hr))
         return hr;
     ++server->pins;
+    server->idleSince.reset();
     const HRESULT hr = server->getClassObject(rclsid, riid, ppv);
     if (keepPinned && SUCCEEDED(hr))
         *keepPinned = path;
@@ -259,14 +286,16 @@ void CoUninitialize()
     RuntimeState& rt = runtime();
     std::lock_guard<std::recursive_mutex> lock(rt.mutex);
     if (--rt.usingThreads == 0)
-        unloadUnusedLocked(rt);
+        unloadUnusedLocked(rt, true);
 }
 
 void CoFreeUnusedLibraries()
 {
     RuntimeState& rt = runtime();
     std::lock_guard<std::recursive_mutex> lock(rt.mutex);
-    unloadUnusedLocked(rt);
+    // Alone in the runtime, the caller cannot be racing another thread's last
+    // release.
+    unloadUnusedLocked(rt, rt.usingThreads <= (t_threadUse.count > 0 ? 1 : 0));
 }
 
 int kxLoadedServerCount()

@@ -183,6 +183,34 @@ TEST_F(ComServerFixture, InitialisationIsCountedPerThread)
     EXPECT_EQ(kxLoadedServerCount(), 0);
 }
 
+TEST_F(ComServerFixture, AnIdleLibraryWaitsWhileAnotherThreadMayStillRunItsCode)
+{
+    // The thread that released a library's last object may still be returning
+    // through the library's code: freeing unused libraries while other threads
+    // use the runtime leaves an idle library loaded for the unload delay.
+    ASSERT_EQ(run(TARNEL_REGSVR, {"/s", TARNEL_TEST_SERVER}), 0);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    std::promise<void> released;
+    std::promise<void> checked;
+    std::thread other([&, checkedFuture = checked.get_future()]() mutable {
+        EXPECT_EQ(CoInitialize(nullptr), S_OK);
+        EXPECT_TRUE(useCounter());
+        released.set_value();
+        checkedFuture.wait();
+        CoUninitialize();
+    });
+    released.get_future().wait();
+    CoFreeUnusedLibraries();
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(kxLoadedServerCount(), 1) << "another thread uses the runtime";
+    checked.set_value();
+    other.join();
+    // Alone in the runtime, the caller races no one.
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(kxLoadedServerCount(), 0);
+    CoUninitialize();
+}
+
 TEST_F(ComServerFixture, ObjectsAreCreatedWhileOtherThreadsComeAndGo)
 {
     // Creators initialise and uninitialise around every object, so the library
