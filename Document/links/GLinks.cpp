@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -54,7 +55,10 @@ HRESULT Links::addComponentItems(const tagKXLINK& record, DocItem& devices, Link
     if (FAILED(mems->GetList(&DocGuid::Link, concatPath(memKey, QString::number(cLink)), &memLinks.list)))
         return E_FAIL;
 
-    const bool hadLinks = !isEmpty();
+    // Later components find the global link by the address without the
+    // component number; the member keeps the real address, since a device
+    // memory takes only addresses it has.
+    std::vector<KXPRM_ID> addresses;
     for (ULONG i = 0; memLinks.list.items && i < memLinks.list.count; ++i) {
         // The memory lists all its links; only those of this expansion count.
         if (memLinks.list.items[i].cLinkId != cLink)
@@ -63,12 +67,20 @@ HRESULT Links::addComponentItems(const tagKXLINK& record, DocItem& devices, Link
         const QString linkKey = concatPath(memKey, QString::number(memLinks.list.items[i].id));
         if (FAILED(mems->GetList(&DocGuid::LinkItems, linkKey, &members.list)))
             return E_FAIL;
-        if (members.list.count == 0 || !members.list.items)
-            continue;
-        // Later components find the global link by the address without the
-        // component number; the member keeps the real address, since a device
-        // memory takes only addresses it has.
-        const KXPRM_ID address = members.list.items[0].prm;
+        if (members.list.count != 0 && members.list.items)
+            addresses.push_back(members.list.items[0].prm);
+    }
+    // A later component whose parameters find no link is of another kind: it
+    // joins nothing, rather than putting its members into number 0, which is
+    // every memory's own link.
+    const bool hadLinks = !isEmpty();
+    if (hadLinks) {
+        for (const KXPRM_ID& address : addresses) {
+            if (findLinkByParameter(address) == 0)
+                return E_FAIL;
+        }
+    }
+    for (const KXPRM_ID& address : addresses) {
         DWORD n = 0;
         if (hadLinks)
             n = findLinkByParameter(address);

@@ -295,6 +295,22 @@ TEST_F(GCLinksTest, ComponentsOfOneKindShareTheirGlobalLinks)
     EXPECT_EQ(cptLinks.Set(&DocGuid::LinkOffset, "2/100/" + first.keys[0], &offset, nullptr), E_FAIL);
 }
 
+TEST_F(GCLinksTest, AComponentOfAnotherKindJoinsNothing)
+{
+    tagKXLINK record{};
+    cptLinks.Insert(&DocGuid::GlobalCptLink, "", &record, nullptr, nullptr);
+    ASSERT_EQ(addComponent("1", devA, 4), S_OK);
+    devices.calls.clear();
+    // Its parameters are not those of the first component: no global link
+    // has them, and nothing may go into number 0, every memory's own link.
+    memories.links = {{KXPRM_ID{0, 1, 0, 0, 1, 0, 0}}, {KXPRM_ID{0, 7, 0, 0, 3, 0, 0}}};
+    memories.owners.clear();
+    EXPECT_EQ(addComponent("1", devB, 6), E_FAIL);
+    EXPECT_EQ(inner("1").keys(), (QStringList{"100", "101"}));
+    EXPECT_TRUE(devices.callsOf(DocGuid::GlobalLinkMember).isEmpty());
+    EXPECT_EQ(memories.nextGlobal, 102u);
+}
+
 TEST_F(GCLinksTest, AComponentTheDescriptionLacksMakesNoLink)
 {
     tagKXLINK record{};
