@@ -335,10 +335,10 @@ void SimFrameReader::feed(const QByteArray &chunk, Result &result)
         }
         const qsizetype end = chunk.indexOf(kEnd, i);
         if (end < 0) {
-            m_partial.append(chunk.mid(i));
+            m_partial.append(chunk.constData() + i, chunk.size() - i);
             return;
         }
-        m_partial.append(chunk.mid(i, end - i));
+        m_partial.append(chunk.constData() + i, end - i);
         i = end + 1;
         m_inFrame = false;
         if (m_partial.isEmpty()) {
