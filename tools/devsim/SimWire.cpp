@@ -329,7 +329,7 @@ void SimFrameReader::feed(const QByteArray &chunk, Result &result)
                 continue;
             }
             m_inFrame = true;
-            m_partial.clear();
+            m_partial.resize(0);  // keeps the room for the next frame
             ++i;
             continue;
         }
@@ -351,7 +351,7 @@ void SimFrameReader::feed(const QByteArray &chunk, Result &result)
             result.frames.append(frame);
         else
             result.errors.append(error);
-        m_partial.clear();
+        m_partial.resize(0);
     }
 }
 
