@@ -228,7 +228,8 @@ void DeviceSimulator::run()
 
 void DeviceSimulator::pollOnce()
 {
-    std::vector<pollfd> fds;
+    std::vector<pollfd> &fds = m_pollFds;
+    fds.clear();
     int timeout = kIdlePollMs;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -266,7 +267,10 @@ void DeviceSimulator::pollOnce()
         const short revents = fds[index + c].revents;
         if (revents & (POLLIN | POLLHUP | POLLERR))
             readConnection(connection);
-        if (connection.fd >= 0 && (revents & POLLOUT))
+        // The answer leaves at once rather than after the other sockets and
+        // the meters: the suite is waiting for it.
+        if (connection.fd >= 0 && !connection.closeRequested
+            && ((revents & POLLOUT) || !connection.out.isEmpty()))
             writeConnection(connection);
     }
     sendDueMeters(nowMs());
@@ -368,7 +372,7 @@ void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quin
                 continue;
             }
             SimRecord record;
-            if (!parseRecord(frame.payload, record, origin))
+            if (!parseRecord(frame.payload, record, [&] { return origin; }))
                 continue;
             if (record.sequence != frame.messageId)
                 deviation(origin + QStringLiteral("message id %1 for record %2").arg(frame.messageId).arg(record.sequence));
@@ -417,25 +421,34 @@ void DeviceSimulator::sendDatagram(int device, const SimRecord &record,
 void DeviceSimulator::readConnection(Connection &connection)
 {
     Device &device = *m_devices[size_t(connection.device)];
-    const QString origin = QStringLiteral("TCP to %1: ").arg(simDottedAddress(device.logic.profile().address));
+    // Only a deviation needs the text; a well-formed request does not pay for it.
+    QString originText;
+    const auto origin = [&]() -> const QString & {
+        if (originText.isEmpty())
+            originText = QStringLiteral("TCP to %1: ").arg(simDottedAddress(device.logic.profile().address));
+        return originText;
+    };
     char buffer[kReadBuffer];
-    while (connection.fd >= 0) {
+    for (bool more = true; more && connection.fd >= 0;) {
         const ssize_t size = ::recv(connection.fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (size == 0 || (size < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             if (connection.reader.inFrame() || connection.assembler.underWay())
-                deviation(origin + QStringLiteral("connection closed inside a frame or record"));
+                deviation(origin() + QStringLiteral("connection closed inside a frame or record"));
             dropConnection(connection);
             return;
         }
         if (size < 0)
             return;
+        // A short read emptied the socket: poll reports what comes next, which
+        // spares a read that would only say there is nothing.
+        more = size == ssize_t(sizeof buffer);
         SimFrameReader::Result read;
-        connection.reader.feed(QByteArray(buffer, qsizetype(size)), read);
+        connection.reader.feed(QByteArray::fromRawData(buffer, qsizetype(size)), read);
         for (const QString &error : read.errors)
-            deviation(origin + error);
+            deviation(origin() + error);
         for (int i = 0; i < read.emptyFrames; ++i) {
             if (connection.acksExpected == 0) {
-                deviation(origin + QStringLiteral("acknowledgement without a fragment to acknowledge"));
+                deviation(origin() + QStringLiteral("acknowledgement without a fragment to acknowledge"));
                 continue;
             }
             --connection.acksExpected;
@@ -447,7 +460,7 @@ void DeviceSimulator::readConnection(Connection &connection)
         for (const SimFrame &frame : read.frames) {
             logFrame(device, SimTransport::Tcp, frame);
             if (frame.destination != device.logic.wireMac()) {
-                deviation(origin + QStringLiteral("destination %1 for device %2")
+                deviation(origin() + QStringLiteral("destination %1 for device %2")
                                        .arg(QString::fromLatin1(frame.destination.toHex(':')),
                                             device.logic.profile().mac));
             }
@@ -456,7 +469,7 @@ void DeviceSimulator::readConnection(Connection &connection)
                                     && quint32(frame.payload.size()) == frame.totalLength);
             if (fragment) {
                 if (connection.acksOwed > 0 || fragmentsSeen)
-                    deviation(origin + QStringLiteral("fragment at %1 of record %2 sent before the previous one was acknowledged")
+                    deviation(origin() + QStringLiteral("fragment at %1 of record %2 sent before the previous one was acknowledged")
                                            .arg(frame.fragmentOffset).arg(frame.messageId));
                 fragmentsSeen = true;
             }
@@ -465,9 +478,9 @@ void DeviceSimulator::readConnection(Connection &connection)
             if (connection.assembler.add(frame, record, errors) == SimRecordAssembler::Outcome::Complete)
                 records.append(record);
             for (const QString &error : errors)
-                deviation(origin + error);
+                deviation(origin() + error);
             if (!record.isEmpty() && frame.messageId != quint16((quint8(record.at(0)) << 8) | quint8(record.at(1))))
-                deviation(origin + QStringLiteral("message id %1 for another record's sequence").arg(frame.messageId));
+                deviation(origin() + QStringLiteral("message id %1 for another record's sequence").arg(frame.messageId));
         }
         if (fragmentsSeen)
             ++connection.acksOwed;
@@ -504,12 +517,13 @@ void DeviceSimulator::logFrame(Device &device, SimTransport transport, const Sim
                               frame.decoded});
 }
 
-bool DeviceSimulator::parseRecord(const QByteArray &bytes, SimRecord &record, const QString &origin)
+template <typename Origin>
+bool DeviceSimulator::parseRecord(const QByteArray &bytes, SimRecord &record, const Origin &origin)
 {
     QString error;
     if (simParseRecord(bytes, record, &error))
         return true;
-    deviation(origin + error);
+    deviation(origin() + error);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 #include <vector>
 
@@ -97,7 +98,9 @@ private:
     // that does not parse is a deviation under origin, and handleRecord
     // records each deviation the device finds in a request.
     void logFrame(Device &device, SimTransport transport, const SimFrame &frame);
-    bool parseRecord(const QByteArray &bytes, SimRecord &record, const QString &origin);
+    // origin() gives the text, built only when there is a deviation to report.
+    template <typename Origin>
+    bool parseRecord(const QByteArray &bytes, SimRecord &record, const Origin &origin);
     SimDevice::Outcome handleRecord(Device &device, const SimRecord &record, SimTransport transport);
     // Queues one empty frame per fragment still owed an acknowledgement.
     void sendOwedAcknowledgements(Connection &connection);
@@ -118,6 +121,8 @@ private:
     quint64 m_changes = 0;
     std::vector<std::unique_ptr<Device>> m_devices;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    // Kept between polls so that waiting costs no allocation.
+    std::vector<pollfd> m_pollFds;
     QStringList m_deviations;
     std::thread m_thread;
     bool m_running = false;

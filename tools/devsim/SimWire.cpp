@@ -329,16 +329,16 @@ void SimFrameReader::feed(const QByteArray &chunk, Result &result)
                 continue;
             }
             m_inFrame = true;
-            m_partial.clear();
+            m_partial.resize(0);  // keeps the room for the next frame
             ++i;
             continue;
         }
         const qsizetype end = chunk.indexOf(kEnd, i);
         if (end < 0) {
-            m_partial.append(chunk.mid(i));
+            m_partial.append(chunk.constData() + i, chunk.size() - i);
             return;
         }
-        m_partial.append(chunk.mid(i, end - i));
+        m_partial.append(chunk.constData() + i, end - i);
         i = end + 1;
         m_inFrame = false;
         if (m_partial.isEmpty()) {
@@ -351,7 +351,7 @@ void SimFrameReader::feed(const QByteArray &chunk, Result &result)
             result.frames.append(frame);
         else
             result.errors.append(error);
-        m_partial.clear();
+        m_partial.resize(0);
     }
 }
 

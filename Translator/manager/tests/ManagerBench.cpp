@@ -17,8 +17,11 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <iomanip>
+#include <map>
 #include <thread>
 
 namespace {
@@ -201,6 +204,65 @@ void simulatorRoundTrip(benchmark::State &state)
     rig.close();
 }
 
+// Shows every result as the console does and keeps each case's time (the
+// median when repeated) to print, once all have run, what the suite adds on
+// top of the simulated device, measured against the bare TCP round trip.
+class ShareReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Colour only on a terminal, as the library's own reporter does.
+    ShareReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            Kept &kept = m_kept[run.run_name.function_name];
+            if (median || (run.run_type == Run::RT_Iteration && !kept.median))
+                kept = {run.GetAdjustedRealTime(), median, true};
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const Kept raw = m_kept["rawTcpRoundTrip"];
+        const Kept simulator = m_kept["simulatorRoundTrip"];
+        if (!raw.seen || !simulator.seen || raw.us <= 0)
+            return;
+        std::ostream &out = GetOutputStream();
+        out << std::fixed << std::setprecision(1) << "\nraw TCP round trip " << raw.us
+            << " us; the simulator adds " << simulator.us - raw.us << " us ("
+            << std::setprecision(2) << simulator.us / raw.us << "x the raw round trip in all)\n";
+        share(out, "the suite's share", m_kept["managerRoundTrip"], simulator, raw);
+        share(out, "the transport's share", m_kept["transportRoundTrip"], simulator, raw);
+    }
+
+private:
+    struct Kept
+    {
+        double us = 0;
+        bool median = false;
+        bool seen = false;
+    };
+
+    static void share(std::ostream &out, const char *what, const Kept &whole, const Kept &simulator,
+                      const Kept &raw)
+    {
+        if (!whole.seen)
+            return;
+        const double us = whole.us - simulator.us;
+        out << std::fixed << std::setprecision(1) << what << ": " << whole.us << " - " << simulator.us
+            << " = " << us << " us, " << std::setprecision(2) << us / raw.us
+            << "x the raw TCP round trip\n";
+    }
+
+    std::map<std::string, Kept> m_kept;
+};
+
 } // namespace
 
 BENCHMARK(simulatorRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -213,6 +275,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;
 }

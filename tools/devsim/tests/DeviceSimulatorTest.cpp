@@ -1,0 +1,85 @@
+// The simulator over a real socket: however the byte stream is cut into
+// reads, every request is answered once and in order.
+
+#include <DeviceSimulator.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr quint32 kStreamDevice = 0x7F00004D; // 127.0.0.77
+
+// A parameter change with its sequence number, framed for the device.
+QByteArray streamedChange(const QByteArray &deviceMac, quint16 sequence)
+{
+    SimRecord r;
+    r.sequence = sequence;
+    r.command = 0x8000;
+    r.commandClass = 0x01;
+    r.subClass = 0x00;
+    r.blocks = {{SimParam::u16(0x0100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3),
+                 SimParam::u16(4), SimParam::u16(5), SimParam::u32(6), SimParam::u16(0x0102),
+                 SimParam::blob(QByteArray::fromHex("0001"))}};
+    return simEncodeFrames(simEncodeRecord(r), deviceMac, QByteArray::fromHex("554433221102"),
+                           sequence).at(0);
+}
+
+} // namespace
+
+TEST(DeviceSimulator, AnswersEveryRequestHoweverTheStreamIsCut)
+{
+    DeviceSimulator sim;
+    const int device = sim.addDevice(SimDeviceProfile::numbered(0, kStreamDevice));
+    ASSERT_TRUE(sim.start());
+    const QByteArray mac = simMacToWire(sim.profile(device).mac);
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    const timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(sim.port());
+    to.sin_addr.s_addr = htonl(kStreamDevice);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
+
+    // One request alone; many in one write, more than the simulator reads at
+    // once; one cut in two writes with a pause between them.
+    quint16 sequence = 0;
+    const auto send = [&](const QByteArray &bytes) {
+        ASSERT_EQ(::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL), bytes.size());
+    };
+    send(streamedChange(mac, ++sequence));
+    QByteArray many;
+    while (many.size() < 100000)
+        many += streamedChange(mac, ++sequence);
+    send(many);
+    const QByteArray cut = streamedChange(mac, ++sequence);
+    send(cut.left(cut.size() / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    send(cut.mid(cut.size() / 2));
+
+    SimFrameReader reader;
+    SimFrameReader::Result answers;
+    char buffer[65536];
+    while (answers.frames.size() < sequence) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        ASSERT_GT(got, 0) << answers.frames.size() << " of " << sequence << " answers";
+        reader.feed(QByteArray(buffer, qsizetype(got)), answers);
+    }
+    ::close(fd);
+
+    EXPECT_TRUE(answers.errors.isEmpty()) << answers.errors.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype i = 0; i < answers.frames.size(); ++i)
+        ASSERT_EQ(answers.frames.at(i).messageId, quint16(i + 1));
+    EXPECT_EQ(sim.countRequests(device, 0x01, 0x00, SimTransport::Tcp), sequence);
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}
