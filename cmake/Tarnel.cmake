@@ -59,7 +59,9 @@ function(tarnel_test_code target)
   # it only has to be compiled as GoogleTest's users are for the header to apply.
   target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
   target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
-  tarnel_use_pch(${target} TEST)
+  # The header itself is chosen once every target exists (tarnel_use_pch_below),
+  # since whether the target draws widgets shows only in its whole link tree.
+  set_target_properties(${target} PROPERTIES TARNEL_PCH_WANT TEST)
   tarnel_batch_sources(${target} 8)
 endfunction()
 
@@ -155,18 +157,25 @@ function(tarnel_add_com_server name)
 endfunction()
 
 # Precompiled headers. Every source of the suite parses about 120,000 lines of
-# Qt and standard headers before its own code; two precompiled headers, built
+# Qt and standard headers before its own code; a few precompiled headers, built
 # once each and reused by every target, take most of that away. The code under
 # test and the test code are compiled with different optimisation, which GCC
-# requires a precompiled header to match, hence one of each.
+# requires a precompiled header to match, hence one of each, and each again
+# with the widget headers for code that draws.
 set(TARNEL_PCH_CORE_HEADERS
   <algorithm> <atomic> <cstddef> <cstdint> <cstdlib> <cstring> <functional> <map> <memory> <mutex>
   <new> <string> <vector>
   <QtGlobal> <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QLoggingCategory> <QMap> <QString>
   <QStringList>)
 set(TARNEL_PCH_TEST_HEADERS ${TARNEL_PCH_CORE_HEADERS} <QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>)
+# Code that draws widgets parses the widget headers on top, about as much again.
+set(TARNEL_PCH_WIDGETS_HEADERS
+  <QApplication> <QBoxLayout> <QDialog> <QEvent> <QImage> <QLabel> <QMouseEvent> <QPainter> <QPixmap>
+  <QPushButton> <QTimer> <QWidget>)
 
-# The two holders whose precompiled headers the other targets reuse.
+# The holders whose precompiled headers the other targets reuse: core and test
+# code, each with and without the widget headers (a precompiled header must be
+# built with the same Qt module macros as its users).
 function(tarnel_add_pch_holders)
   set(empty ${CMAKE_BINARY_DIR}/tarnel_pch_empty.cpp)
   file(CONFIGURE OUTPUT ${empty} CONTENT "// Holder of a precompiled header shared by the suite's targets.\n")
@@ -176,9 +185,59 @@ function(tarnel_add_pch_holders)
   add_library(tarnel_pch_test STATIC ${empty})
   target_link_libraries(tarnel_pch_test PRIVATE Qt6::Core GTest::gtest GTest::gmock)
   target_precompile_headers(tarnel_pch_test PRIVATE ${TARNEL_PCH_TEST_HEADERS})
+  add_library(tarnel_pch_widgets STATIC ${empty})
+  target_link_libraries(tarnel_pch_widgets PRIVATE Qt6::Widgets)
+  target_precompile_headers(tarnel_pch_widgets PRIVATE ${TARNEL_PCH_CORE_HEADERS} ${TARNEL_PCH_WIDGETS_HEADERS})
+  add_library(tarnel_pch_test_widgets STATIC ${empty})
+  target_link_libraries(tarnel_pch_test_widgets PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+  target_precompile_headers(tarnel_pch_test_widgets PRIVATE ${TARNEL_PCH_TEST_HEADERS} ${TARNEL_PCH_WIDGETS_HEADERS})
   if(TARNEL_SANITIZE)
     target_compile_options(tarnel_pch_test PRIVATE -O0)
+    target_compile_options(tarnel_pch_test_widgets PRIVATE -O0)
   endif()
+endfunction()
+
+# Whether the target is compiled with Qt Widgets' usage requirements: it links
+# the module, or a library that passes the module on to its users. A private
+# dependency of a static library ($<LINK_ONLY:...>) passes no macros on, so it
+# does not count.
+function(tarnel_compiles_with_widgets target out)
+  set(seen)
+  set(queue ${target})
+  set(first TRUE)
+  while(queue)
+    list(POP_FRONT queue t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(t STREQUAL "Qt6::Widgets" OR t STREQUAL "Qt::Widgets")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    set(libs)
+    get_target_property(type ${t} TYPE)
+    if(first AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(own ${t} LINK_LIBRARIES)
+      if(own)
+        list(APPEND libs ${own})
+      endif()
+    endif()
+    set(first FALSE)
+    get_target_property(passed ${t} INTERFACE_LINK_LIBRARIES)
+    if(passed)
+      list(APPEND libs ${passed})
+    endif()
+    foreach(lib IN LISTS libs)
+      if(NOT lib MATCHES "^\\$<")
+        list(APPEND queue ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
 # tarnel_use_pch(<target> CORE|TEST)
@@ -195,20 +254,30 @@ function(tarnel_use_pch target kind)
     return()
   endif()
   set_target_properties(${target} PROPERTIES TARNEL_PCH_KIND ${kind})
+  set(holder tarnel_pch_core)
   if(kind STREQUAL "TEST")
-    target_precompile_headers(${target} REUSE_FROM tarnel_pch_test)
-  else()
-    target_precompile_headers(${target} REUSE_FROM tarnel_pch_core)
+    set(holder tarnel_pch_test)
   endif()
+  tarnel_compiles_with_widgets(${target} widgets)
+  if(widgets)
+    string(REPLACE "_core" "" holder ${holder})
+    set(holder ${holder}_widgets)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
-# The code under test: every C++ target below `dir` that the tests did not
-# claim takes the core precompiled header. Called once, after every folder.
+# Every C++ target below `dir` takes its precompiled header: the one its test
+# code asked for (tarnel_test_code), else the core one. Called once, after
+# every folder.
 function(tarnel_use_pch_below dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     if(NOT target MATCHES "^tarnel_pch_")
-      tarnel_use_pch(${target} CORE)
+      get_target_property(want ${target} TARNEL_PCH_WANT)
+      if(NOT want)
+        set(want CORE)
+      endif()
+      tarnel_use_pch(${target} ${want})
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
