@@ -1,0 +1,42 @@
+#pragma once
+// The main program's sink on the document's connection point. Every
+// notification goes unchanged to the receiver (the main window's notification
+// entry), which forwards it to its sub-windows and turns what it reacts to into
+// custom events carrying a NotifyData (NotifyEvent.h), handled later from the
+// event loop.
+//
+// Lifetime: made with new; the owner holds the first reference and gives it
+// back with Release, after unadvising and after clearing the receiver, so that
+// a document that still holds the sink never reaches a receiver that is gone.
+// GUI thread only, like every notification of the document.
+
+#include "KXInterfaces.h"
+
+class KXNotificationReceiver {
+public:
+    virtual ~KXNotificationReceiver() = default;
+    // The record belongs to the caller: copy what is kept before returning.
+    virtual HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) = 0;
+};
+
+class KXNotificationSink final : public IKXNotificationSink {
+public:
+    KXNotificationSink() = default;
+    KXNotificationSink(const KXNotificationSink&) = delete;
+    KXNotificationSink& operator=(const KXNotificationSink&) = delete;
+
+    // Not owned; null detaches.
+    void setReceiver(KXNotificationReceiver* receiver) { m_receiver = receiver; }
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override;
+    // The receiver's answer; E_FAIL without a receiver.
+    HRESULT Notify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
+
+private:
+    ~KXNotificationSink() = default;
+
+    KXNotificationReceiver* m_receiver = nullptr;
+    KXRefCount m_refs;
+};
