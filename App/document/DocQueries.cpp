@@ -41,19 +41,23 @@ QString defaultChannelName(int channel)
     return QString();
 }
 
-// The model name of the device (amp the null GUID text) or of its amplifier.
-bool readModelName(IKXEventList* list, const QString& devicePath, const QString& amp, QString& model)
+// The label and model name of the device (amp the null GUID text) or of its
+// amplifier, read directly.
+bool readItemTexts(IKXEventList* list, const QString& devicePath, const QString& amp, QString& label,
+                   QString& model)
 {
     if (amp == nullGuidText) {
         KXDevInfo device;
         if (FAILED(getAt(list, DocGuid::Device, devicePath, device.record())))
             return false;
+        label = wideToString(device.record()->label);
         model = wideToString(device.record()->desc);
         return true;
     }
     KXAmpInfo amplifier;
     if (FAILED(getAt(list, DocGuid::Amplifier, appendPath(devicePath, amp), amplifier.record())))
         return false;
+    label = wideToString(amplifier.record()->label);
     model = wideToString(amplifier.record()->desc);
     return true;
 }
@@ -143,20 +147,8 @@ bool collectGroupPaths(IKXEventList* list, DWORD kind, const QString& root, cons
 
 bool readItemLabel(IKXEventList* list, const QString& devicePath, const QString& amp, QString& label)
 {
-    if (!list)
-        return false;
-    if (amp == nullGuidText) {
-        KXDevInfo device;
-        if (FAILED(getAt(list, DocGuid::Device, devicePath, device.record())))
-            return false;
-        label = wideToString(device.record()->label);
-        return true;
-    }
-    KXAmpInfo amplifier;
-    if (FAILED(getAt(list, DocGuid::Amplifier, appendPath(devicePath, amp), amplifier.record())))
-        return false;
-    label = wideToString(amplifier.record()->label);
-    return true;
+    QString model;
+    return list && readItemTexts(list, devicePath, amp, label, model);
 }
 
 bool readChannelTitle(IKXEventList* list, const QString& devicePath, const QString& amp, int channel,
@@ -164,8 +156,9 @@ bool readChannelTitle(IKXEventList* list, const QString& devicePath, const QStri
 {
     if (!list)
         return false;
+    QString label;
     QString model;
-    if (!readModelName(list, devicePath, amp, model))
+    if (!readItemTexts(list, devicePath, amp, label, model))
         return false;
     DevDesc desc;
     if (!desc.load(deviceFilePath(model)))

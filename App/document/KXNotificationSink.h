@@ -11,6 +11,7 @@
 // GUI thread only, like every notification of the document.
 
 #include "KXInterfaces.h"
+#include "OwnedComObject.h"
 
 class KXNotificationReceiver {
 public:
@@ -19,24 +20,18 @@ public:
     virtual HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) = 0;
 };
 
-class KXNotificationSink final : public IKXNotificationSink {
+class KXNotificationSink final : public OwnedComObject<IKXNotificationSink> {
 public:
     KXNotificationSink() = default;
-    KXNotificationSink(const KXNotificationSink&) = delete;
-    KXNotificationSink& operator=(const KXNotificationSink&) = delete;
 
     // Not owned; null detaches.
     void setReceiver(KXNotificationReceiver* receiver) { m_receiver = receiver; }
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override;
     // The receiver's answer; E_FAIL without a receiver.
     HRESULT Notify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
 
 private:
-    ~KXNotificationSink() = default;
+    ~KXNotificationSink() override = default;
 
     KXNotificationReceiver* m_receiver = nullptr;
-    KXRefCount m_refs;
 };

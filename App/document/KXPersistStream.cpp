@@ -8,27 +8,6 @@
 
 #include <limits>
 
-HRESULT KXPersistStream::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPersist || riid == IID_IPersistStream) {
-        *ppv = static_cast<IPersistStream*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG KXPersistStream::Release()
-{
-    const ULONG left = m_refs.decrement();
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT KXPersistStream::GetClassID(CLSID* pClassID)
 {
     return pClassID ? S_OK : E_POINTER;

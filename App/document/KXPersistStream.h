@@ -7,6 +7,7 @@
 // reference, clears the receiver and releases. GUI thread only.
 
 #include "ComStreams.h"
+#include "OwnedComObject.h"
 
 class QDomDocument;
 
@@ -23,18 +24,12 @@ public:
     virtual void restoreLayout(const QDomDocument& doc) = 0;
 };
 
-class KXPersistStream final : public IPersistStream {
+class KXPersistStream final : public OwnedComObject<IPersistStream, IPersist> {
 public:
     KXPersistStream() = default;
-    KXPersistStream(const KXPersistStream&) = delete;
-    KXPersistStream& operator=(const KXPersistStream&) = delete;
 
     // Not owned; null detaches.
     void setReceiver(KXPanelReceiver* receiver) { m_receiver = receiver; }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override;
 
     // S_OK for a non-null out, which is left as it was.
     HRESULT GetClassID(CLSID* pClassID) override;
@@ -50,8 +45,7 @@ public:
     HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_FAIL; }
 
 private:
-    ~KXPersistStream() = default;
+    ~KXPersistStream() override = default;
 
     KXPanelReceiver* m_receiver = nullptr;
-    KXRefCount m_refs;
 };

@@ -60,7 +60,7 @@ public:
 
 class NotificationSink : public AppDocFixture {};
 
-TEST_F(NotificationSink, AnswersItsInterfacesAndForwardsOrRefuses)
+TEST(NotificationSinkObject, AnswersItsInterfacesAndForwardsOrRefuses)
 {
     auto* sink = new KXNotificationSink;
     void* out = reinterpret_cast<void*>(1);
