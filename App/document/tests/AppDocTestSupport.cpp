@@ -1,10 +1,13 @@
 #include "AppDocTestSupport.h"
 
+#include "AppDocTestPaths.h"
 #include "AppGuids.h"
 #include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+
+#include <QFile>
 
 #include <cstring>
 
@@ -33,8 +36,30 @@ HRESULT EventListOverlay::QueryInterface(REFIID riid, void** ppv)
     return answerAs<IKXEventList>(this, riid, ppv);
 }
 
+namespace {
+
+QString keyText(const KXPRM_ID& id)
+{
+    return QStringList{QString::number(id.cpt), QString::number(id.elm), QString::number(id.x),
+                       QString::number(id.y),   QString::number(id.prm), QString::number(id.index)}
+        .join(QLatin1Char('/'));
+}
+
+} // namespace
+
 HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
 {
+    if (type && *type == DocGuid::Parameter && !parameterTexts.isEmpty() && out) {
+        auto* prm = static_cast<tagKXPRM*>(out);
+        const QString key = wideToString(path ? path->str : nullptr) + "|" + keyText(prm->id) + "|"
+                            + QString::number(prm->select);
+        const auto it = parameterTexts.constFind(key);
+        if (it == parameterTexts.cend())
+            return E_FAIL;
+        prm->vals[kxPrmValueSlot].type = KXPrmType::Text;
+        prm->vals[kxPrmValueSlot].value.str = toWideString(it.value());
+        return S_OK;
+    }
     if (!type || *type != DocGuid::CurrentState)
         return m_document->Get(type, path, out);
     if (selectionFails || !out)
@@ -66,10 +91,7 @@ HRESULT EventListOverlay::Set(const GUID* type, tagKXSTR* path, const void* in)
         return m_document->Set(type, path, in);
     const auto* prm = static_cast<const tagKXPRM*>(in);
     const KXPRM_VAL& value = prm->vals[kxPrmValueSlot];
-    const QString key = QStringList{QString::number(prm->id.cpt), QString::number(prm->id.elm),
-                                    QString::number(prm->id.x), QString::number(prm->id.y),
-                                    QString::number(prm->id.prm), QString::number(prm->id.index)}
-                            .join(QLatin1Char('/'));
+    const QString key = keyText(prm->id);
     const QString number =
         value.type == KXPrmType::Int16 ? QString::number(value.value.i16) : QString::number(value.value.u16);
     parameterWrites << QStringLiteral("%1|%2|select %3|%4:%5")
@@ -131,6 +153,8 @@ void AppDocFixture::SetUp()
     DeviceFixture::SetUp();
     if (HasFatalFailure())
         return;
+    const QString named = QStringLiteral("/Devices/TestNamed");
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(TARNEL_APP_DOCUMENT_FIXTURES) + named, appDir + named));
     overlay.emplace(list.get());
     document.emplace(init.get(), services.get(), &*overlay, &translator);
 }
@@ -153,13 +177,13 @@ GUID AppDocFixture::areaGuid(int n)
     return guid;
 }
 
-void AppDocFixture::addDevice(const QString& id, const GUID& area, const QString& label)
+void AppDocFixture::addDevice(const QString& id, const GUID& area, const QString& label, const QString& model)
 {
     KXDevInfo device;
     ASSERT_TRUE(stringToGuid(id, device.record()->id));
     device.record()->area = area;
     device.setLabel(label);
-    device.record()->desc = toWideString(QStringLiteral("TestAmp"));
+    device.record()->desc = toWideString(model);
     device.record()->no = 7;
     KXStrInfo path(id);
     ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Device, path.record(), device.record(), nullptr));

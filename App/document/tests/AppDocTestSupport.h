@@ -30,6 +30,7 @@ public:
     HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override;
     // The device list fails while deviceListFails is set.
     HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
+    // Parameter reads answered with parameterTexts while that is not empty.
     // Parameter writes are recorded as "path=value" and succeed.
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
     HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
@@ -51,8 +52,10 @@ public:
     GUID currentUser = GUID_NULL;
     bool selectionFails = false;
     bool deviceListFails = false;
-    // "path=type:value" per parameter write, path as sent.
+    // "path|selector|type:value" per parameter write, path as sent.
     QStringList parameterWrites;
+    // Text values by "path|cpt/elm/x/y/prm/index|selector"; a key not listed fails.
+    QMap<QString, QString> parameterTexts;
 
 private:
     IKXEventList* m_document;
@@ -118,15 +121,16 @@ private:
     KXRefCount m_refs;
 };
 
-// The whole document with the fixture models ("TestAmp" among them) and the
-// stand-ins above around it.
+// The whole document with the fixture models ("TestAmp" among them, and
+// "TestNamed" of this folder) and the stand-ins above around it.
 class AppDocFixture : public DeviceFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // A "TestAmp" device in the area, inserted through the access functions.
-    void addDevice(const QString& id, const GUID& area, const QString& label = QStringLiteral("Rack"));
+    void addDevice(const QString& id, const GUID& area, const QString& label = QStringLiteral("Rack"),
+                   const QString& model = QStringLiteral("TestAmp"));
     // The device's status through the access functions.
     void setStatus(const QString& id, DWORD status);
     // An area's GUID by number.

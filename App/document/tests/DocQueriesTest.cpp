@@ -186,9 +186,32 @@ TEST_F(DocQueries, LabelsOfDevicesAndAmplifiers)
     ASSERT_TRUE(readItemLabel(list.get(), deviceId(1), ampId(1), label));
     EXPECT_EQ(label, "Amp");
     EXPECT_FALSE(readItemLabel(list.get(), deviceId(1), ampId(2), label));
-    // The fixture model has no setup-amplifier component to name channels.
+    // "TestAmp" has no setup-amplifier component to name channels.
     EXPECT_FALSE(readChannelTitle(list.get(), deviceId(1), ampId(1), 1, label));
     EXPECT_FALSE(readChannelTitle(list.get(), deviceId(9), ampId(1), 1, label));
+}
+
+TEST_F(DocQueries, ChannelTitlesComeFromTheSetupComponentOrTheDefaultNames)
+{
+    addDevice(deviceId(1), areaGuid(1), QStringLiteral("Named"), QStringLiteral("TestNamed"));
+    const QString common = deviceId(1) + "/" + kxNullGuidText + "/17|100/5/";
+    overlay->parameterTexts = {
+        {common + "0/0/0/0|255", QStringLiteral("Left")},  {common + "1/0/0/0|255", QString()},
+        {common + "65535/0/0/0|255", QString()},           {common + "25/0/0/0|255", QString()},
+        {common + "26/0/0/0|255", QString()},
+    };
+    const struct {
+        int channel;
+        bool read;
+        const char* name;
+    } cases[] = {{1, true, "Left"}, {2, true, "ChannelB"}, {0, true, "Function"},
+                 {26, true, "ChannelZ"}, {27, true, ""},   {3, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        QString name;
+        EXPECT_EQ(readChannelTitle(&*overlay, deviceId(1), QLatin1String(kxNullGuidText), c.channel, name), c.read);
+        EXPECT_EQ(name, QString::fromLatin1(c.name));
+    }
 }
 
 TEST_F(DocQueries, ParameterSetWritesEveryWellFormedPathAndReportsTheRest)
