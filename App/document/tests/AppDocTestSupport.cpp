@@ -6,9 +6,12 @@
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "TestDatabases.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -148,13 +151,32 @@ HRESULT DocumentOverlay::Get(const GUID* key, tagKXSTR* path, int size, void* da
 
 // ---- AppDocFixture --------------------------------------------------------------------------
 
+QString deviceId(int n)
+{
+    return QStringLiteral("{DE000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+QString ampId(int n)
+{
+    return QStringLiteral("{A0000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
 void AppDocFixture::SetUp()
 {
-    DeviceFixture::SetUp();
+    DocFixture::SetUp();
     if (HasFatalFailure())
         return;
-    const QString named = QStringLiteral("/Devices/TestNamed");
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(TARNEL_APP_DOCUMENT_FIXTURES) + named, appDir + named));
+    appDir = dir.filePath(QStringLiteral("app"));
+    const QDir fixtures(QString::fromUtf8(TARNEL_APP_DOCUMENT_FIXTURES) + QStringLiteral("/Devices"));
+    ASSERT_TRUE(QDir().mkpath(appDir + QStringLiteral("/Devices")));
+    for (const QString& name : fixtures.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + QStringLiteral("/Devices/") + name));
+    setenv("TARNEL_APPDIR", appDir.toLocal8Bit().constData(), 1);
+    // A device's memories live in the memory engine; no database is needed.
+    ASSERT_EQ(runRegsvr({QStringLiteral("/s"), testLibraryPath("KXMemEngine")}), 0);
+    createDocument(Core::Ordinary);
+    if (HasFatalFailure())
+        return;
     overlay.emplace(list.get());
     document.emplace(init.get(), services.get(), &*overlay, &translator);
 }
@@ -167,7 +189,7 @@ void AppDocFixture::TearDown()
     EXPECT_EQ(translator.refs(), 1u);
     document.reset();
     overlay.reset();
-    DeviceFixture::TearDown();
+    DocFixture::TearDown();
 }
 
 GUID AppDocFixture::areaGuid(int n)
@@ -187,6 +209,16 @@ void AppDocFixture::addDevice(const QString& id, const GUID& area, const QString
     device.record()->no = 7;
     KXStrInfo path(id);
     ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Device, path.record(), device.record(), nullptr));
+}
+
+void AppDocFixture::addAmp(const QString& device, const QString& amp, const QString& model)
+{
+    KXAmpInfo record;
+    ASSERT_TRUE(stringToGuid(amp, record.record()->id));
+    record.setName(QStringLiteral("Amp"));
+    record.record()->desc = toWideString(model);
+    KXStrInfo path(device);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Amplifier, path.record(), record.record(), nullptr));
 }
 
 void AppDocFixture::setStatus(const QString& id, DWORD status)

@@ -5,7 +5,7 @@
 // the document does not answer itself in these tests: the current selection,
 // parameter writes to the devices and the Translator.
 
-#include "DeviceTestSupport.h"
+#include "DocTestSupport.h"
 #include "KXInterfaces.h"
 
 #include <QMap>
@@ -121,21 +121,30 @@ private:
     KXRefCount m_refs;
 };
 
-// The whole document with the fixture models ("TestAmp" among them, and
-// "TestNamed" of this folder) and the stand-ins above around it.
-class AppDocFixture : public DeviceFixture {
+// Ids the tests give their devices and amplifiers (braced, upper case).
+QString deviceId(int n);
+QString ampId(int n);
+
+// The whole document, with its own collections, in this process and the
+// stand-ins above around it. Only the memory engine is registered, no
+// component database: the fixture model "TestNamed" needs none, which keeps
+// each test fast.
+class AppDocFixture : public DocFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A "TestAmp" device in the area, inserted through the access functions.
+    // A "TestNamed" device (ID 7) in the area, inserted through the access functions.
     void addDevice(const QString& id, const GUID& area, const QString& label = QStringLiteral("Rack"),
-                   const QString& model = QStringLiteral("TestAmp"));
+                   const QString& model = QStringLiteral("TestNamed"));
+    // An amplifier labelled "Amp" of the model, inserted the same way.
+    void addAmp(const QString& device, const QString& amp, const QString& model = QStringLiteral("TestNamed"));
     // The device's status through the access functions.
     void setStatus(const QString& id, DWORD status);
     // An area's GUID by number.
     static GUID areaGuid(int n);
 
+    QString appDir;
     std::optional<EventListOverlay> overlay;
     TranslatorFake translator;
     std::optional<DocumentOverlay> document;

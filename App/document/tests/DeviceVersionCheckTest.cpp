@@ -86,7 +86,7 @@ TEST_F(DeviceVersionCheck, ListDropsOnlineDevicesWithRefusedFirmwareAndKeepsTheR
     ASSERT_EQ(getDeviceList(nullptr, &*document, QString(), *reported.list(), true), S_OK);
     EXPECT_EQ(labelsOf(*reported.list()), (QStringList{"Offline", "Accepted", "Silent"}));
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(dialogRows, QStringList{"Refused|7|TestAmp"});
+    EXPECT_EQ(dialogRows, QStringList{"Refused|7|TestNamed"});
     EXPECT_TRUE(dialogFlags.testFlag(Qt::Dialog));
     EXPECT_TRUE(dialogFlags.testFlag(Qt::WindowTitleHint));
 }

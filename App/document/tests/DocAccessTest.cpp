@@ -64,7 +64,7 @@ TEST_F(DocAccess, CallsFromInsideANotificationAreRefusedAndWriteNothing)
         tried = true;
         KXDevInfo second;
         stringToGuid(deviceId(2), second.record()->id);
-        second.record()->desc = toWideString(QStringLiteral("TestAmp"));
+        second.record()->desc = toWideString(QStringLiteral("TestNamed"));
         KXStrInfo path(deviceId(2));
         answers[0] = insertDocRecord(list.get(), &DocGuid::Device, path.record(), second.record(), nullptr);
         KXStrInfo first(deviceId(1));

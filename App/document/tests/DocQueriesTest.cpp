@@ -157,7 +157,7 @@ TEST_F(DocQueries, NumberPathReplacesThePartsTheDocumentKnows)
 {
     addDevice(deviceId(1), areaGuid(1));
     addDevice(deviceId(2), areaGuid(1));
-    ASSERT_EQ(insertAmp(deviceId(2), ampId(1), QStringLiteral("TestAmp")), S_OK);
+    addAmp(deviceId(2), ampId(1));
     const struct {
         QString path;
         QString numbers;
@@ -179,21 +179,19 @@ TEST_F(DocQueries, NumberPathReplacesThePartsTheDocumentKnows)
 TEST_F(DocQueries, LabelsOfDevicesAndAmplifiers)
 {
     addDevice(deviceId(1), areaGuid(1), QStringLiteral("Balcony"));
-    ASSERT_EQ(insertAmp(deviceId(1), ampId(1), QStringLiteral("TestAmp")), S_OK);
+    addAmp(deviceId(1), ampId(1));
     QString label;
     ASSERT_TRUE(readItemLabel(list.get(), deviceId(1), QLatin1String(kxNullGuidText), label));
     EXPECT_EQ(label, "Balcony");
     ASSERT_TRUE(readItemLabel(list.get(), deviceId(1), ampId(1), label));
     EXPECT_EQ(label, "Amp");
     EXPECT_FALSE(readItemLabel(list.get(), deviceId(1), ampId(2), label));
-    // "TestAmp" has no setup-amplifier component to name channels.
-    EXPECT_FALSE(readChannelTitle(list.get(), deviceId(1), ampId(1), 1, label));
     EXPECT_FALSE(readChannelTitle(list.get(), deviceId(9), ampId(1), 1, label));
 }
 
 TEST_F(DocQueries, ChannelTitlesComeFromTheSetupComponentOrTheDefaultNames)
 {
-    addDevice(deviceId(1), areaGuid(1), QStringLiteral("Named"), QStringLiteral("TestNamed"));
+    addDevice(deviceId(1), areaGuid(1), QStringLiteral("Named"));
     const QString common = deviceId(1) + "/" + kxNullGuidText + "/17|100/5/";
     overlay->parameterTexts = {
         {common + "0/0/0/0|255", QStringLiteral("Left")},  {common + "1/0/0/0|255", QString()},

@@ -22,8 +22,8 @@ protected:
         KXStrInfo path(areaText());
         if (!insertDocRecord(list.get(), &DocGuid::Area, path.record(), area.record(), nullptr))
             GTEST_SKIP() << "this document keeps no areas yet";
-        addDevice(deviceId(1), areaGuid(1), QStringLiteral("Rack 1"), QStringLiteral("TestNamed"));
-        ASSERT_EQ(insertAmp(deviceId(1), ampId(1), QStringLiteral("TestNamed")), S_OK);
+        addDevice(deviceId(1), areaGuid(1), QStringLiteral("Rack 1"));
+        addAmp(deviceId(1), ampId(1));
     }
 
     [[nodiscard]] static QString areaText() { return guidToString(areaGuid(1)); }
