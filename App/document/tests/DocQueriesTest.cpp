@@ -228,7 +228,7 @@ TEST_F(DocQueries, ParameterSetWritesEveryWellFormedPathAndReportsTheRest)
     EXPECT_EQ(overlay->parameterWrites, QStringList{amp + "/1|1/5/0/0/1/0|select 16|5:40000"});
 }
 
-TEST_F(DocQueries, GroupSearchFailsWhereTheDocumentHasNoGroups)
+TEST_F(DocQueries, GroupSearchFailsForAnAreaTheDocumentDoesNotKnow)
 {
     addDevice(deviceId(1), areaGuid(1));
     tagKXSTRS paths{7, nullptr};
