@@ -4,12 +4,11 @@
 #include "DeviceManagerSequence.h"
 #include "DocAccess.h"
 #include "DevSeqFactory.h"
+#include "DiscoveryFrame.h"
 #include "ManagerRequests.h"
 
 #include <GuidPath.h>
 #include <TransportTestSupport.h>
-#include <TxCommandData.h>
-#include <TxPacketData.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,16 +64,8 @@ void ManagerFixture::start()
 
 void ManagerFixture::discover()
 {
-    ProByteArray block;
-    ASSERT_TRUE(ParameterDatas().serialize(block));
-    TxCommandData record;
-    ASSERT_TRUE(record.build(0, 1, 0x8010, 0x00F0, 0x0002, 1, block));
-    const quint8 everyone[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    quint8 suite[kMacLength];
-    ASSERT_TRUE(macTextToWire(kLocalMac, suite));
-    TxPacketDatas frames;
-    ASSERT_TRUE(buildFragments(record.record(), everyone, suite, 0, frames));
-    const ProByteArray &bytes = frames.at(0)->bytes();
+    ProByteArray bytes;
+    ASSERT_TRUE(buildDiscoveryFrame(kLocalMac, bytes));
     ASSERT_TRUE(queue.sendTo(0x7FFFFFFF, sim.port(), bytes.data(), int(bytes.length())));
 }
 
