@@ -35,7 +35,7 @@ struct CommandInput
 {
     QString path;           // the command path as the caller wrote it
     const void *record;     // checked against the row's size unless kAnySize
-    bool rlq;               // the device is an RLQ device (only before dispatch)
+    bool rlq;               // an RLQ device; known once the device manager is found
 };
 
 template <class Record>

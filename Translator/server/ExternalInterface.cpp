@@ -133,8 +133,8 @@ bool ExternalInterface::createManager()
         return false;
     QString mac;
     for (const QString &part : parts) {
-        // A part that is no number counts as 0, as the adapter list never
-        // gives one; a number above 255 keeps its low octet.
+        // A part that is no number counts as 0; one above 255 keeps its low
+        // octet, so that the text stays twelve digits that frames can carry.
         mac += QStringLiteral("%1").arg(part.toUInt() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
     }
     deleteManager();

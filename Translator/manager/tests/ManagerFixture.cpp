@@ -13,14 +13,24 @@
 #include <QCoreApplication>
 #include <QDir>
 
+bool useTestFolders(const QTemporaryDir &dir)
+{
+    qputenv("TARNEL_APPDIR", dir.filePath(QStringLiteral("app")).toLocal8Bit());
+    qputenv("TARNEL_DOCUMENTS", dir.filePath(QStringLiteral("documents")).toLocal8Bit());
+    qputenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit());
+    return dir.isValid() && QDir().mkpath(dir.filePath(QStringLiteral("app/Devices")));
+}
+
+bool addTestModel(const QTemporaryDir &dir, const QString &model)
+{
+    return QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/") + model));
+}
+
 void ManagerFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    qputenv("TARNEL_APPDIR", dir.filePath(QStringLiteral("app")).toLocal8Bit());
-    qputenv("TARNEL_DOCUMENTS", dir.filePath(QStringLiteral("documents")).toLocal8Bit());
-    qputenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices"))));
+    ASSERT_TRUE(useTestFolders(dir));
     addModel(QStringLiteral("RLQ-8"));
     GUID area{};
     ASSERT_EQ(CoCreateGuid(&area), S_OK);
@@ -44,7 +54,7 @@ void ManagerFixture::TearDown()
 
 void ManagerFixture::addModel(const QString &model)
 {
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/") + model)));
+    ASSERT_TRUE(addTestModel(dir, model));
 }
 
 void ManagerFixture::start()

@@ -371,6 +371,9 @@ TEST_F(CommandTable, AllDeviceCommands)
     for (const StartedRequest &r : startedFor(CommandGuid::SetIpMode))
         modes.insert(r.code, r.dataClass);
     EXPECT_EQ(modes, (QMap<int, QString>{{2, className<DSDIPRLQ>()}, {44, className<DSDIpMode>()}}));
+    // An address text of three parts gives no address.
+    managerOf(1)->deviceOfIndex(0)->ip = QStringLiteral("C0.A8.00");
+    EXPECT_EQ(trans->Request(&CommandGuid::SetIpMode, none.record(), int(kxDwordRecordSize), &zero), E_FAIL);
 
     // An abort reaches the running request it names.
     tagKXDWORD on{1};

@@ -4,6 +4,7 @@
 #include "DevSeqFactory.h"
 #include "DeviceManager.h"
 #include "DocAccess.h"
+#include "ManagerFixture.h"
 #include "TranslatorFactory.h"
 #include "TranslatorManager.h"
 
@@ -57,12 +58,9 @@ void ServerFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    qputenv("TARNEL_APPDIR", dir.filePath(QStringLiteral("app")).toLocal8Bit());
-    qputenv("TARNEL_DOCUMENTS", dir.filePath(QStringLiteral("documents")).toLocal8Bit());
-    qputenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices"))));
-    addModel(QStringLiteral("RLQ-8"));
-    addModel(QStringLiteral("GR8x"));
+    ASSERT_TRUE(useTestFolders(dir));
+    ASSERT_TRUE(addTestModel(dir, QStringLiteral("RLQ-8")));
+    ASSERT_TRUE(addTestModel(dir, QStringLiteral("GR8x")));
     GUID area{};
     ASSERT_EQ(CoCreateGuid(&area), S_OK);
     doc.areas.append(area);
@@ -87,11 +85,6 @@ void ServerFixture::TearDown()
     EXPECT_EQ(doc.refs(), 1u);
     EXPECT_EQ(TranslatorInit::serverCounts().objects(), 0);
     CoUninitialize();
-}
-
-void ServerFixture::addModel(const QString &model)
-{
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/") + model)));
 }
 
 void ServerFixture::create()

@@ -40,8 +40,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A device description folder for the model under the test's Devices.
-    void addModel(const QString &model);
     // Creates the object through its factory and initialises it with the
     // fake document; trans is its IKXTrans.
     void create();
