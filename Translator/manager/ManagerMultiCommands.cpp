@@ -93,15 +93,10 @@ bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command
             case ListCommand::Recovery:
             case ListCommand::Update: {
                 std::unique_ptr<DevSeqData> data;
-                if (which == ListCommand::Recovery) {
-                    auto made = std::make_unique<DSDRecoveryFirm>();
-                    made->path = commandPath;
-                    data = std::move(made);
-                } else {
-                    auto made = std::make_unique<DSDFirmUpdate>();
-                    made->path = commandPath;
-                    data = std::move(made);
-                }
+                if (which == ListCommand::Recovery)
+                    data = std::make_unique<DSDRecoveryFirm>(commandPath);
+                else
+                    data = std::make_unique<DSDFirmUpdate>(commandPath);
                 if (manager)
                     manager->dispatch(0, which == ListCommand::Recovery ? FirmwareRecovery : FirmwareUpdate,
                                       std::move(data), command);

@@ -127,7 +127,14 @@ TEST_F(ServerFixture, PersistenceWritesNothing)
     EXPECT_EQ(persist->GetClassID(nullptr), E_POINTER);
     EXPECT_EQ(persist->Save(nullptr, TRUE), E_POINTER);
     EXPECT_EQ(persist->GetSizeMax(nullptr), S_OK);
+    KXComPtr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
+    EXPECT_EQ(persist->Save(stream.get(), TRUE), S_OK);
+    STATSTG stat{};
+    ASSERT_EQ(stream->Stat(&stat, STATFLAG_NONAME), S_OK);
+    EXPECT_EQ(stat.cbSize.QuadPart, 0u);
     init->Uninitialize();
+    EXPECT_EQ(persist->Save(stream.get(), TRUE), E_NOTIMPL);
     EXPECT_EQ(persist->IsDirty(), S_FALSE);
     EXPECT_EQ(persist->Load(nullptr), E_FAIL);
     EXPECT_EQ(trans->Request(&CommandGuid::Discovery, nullptr, 0, nullptr), E_FAIL);
