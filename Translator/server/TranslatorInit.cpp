@@ -61,10 +61,9 @@ KXServerCounts &TranslatorInit::serverCounts()
 }
 
 TranslatorInit::TranslatorInit(IUnknown *outer, ExternalInterface::Ports ports)
-    : m_inner(this), m_outer(outer ? outer : &m_inner), m_ports(ports)
+    : KXServerObject(outer, serverCounts()), m_ports(ports)
 {
     KXTrace("TranslatorInit::TranslatorInit() Constructor called - useCount: %u\n", m_refs.value());
-    serverCounts().objectCreated();
     m_translator = new KXTranslator(this);
     m_persist = new PersistStream(this);
 }
@@ -82,11 +81,8 @@ HRESULT TranslatorInit::NonDelegatingQueryInterface(REFIID riid, void **ppv)
 {
     if (!ppv)
         return E_POINTER;
-    if (riid == IID_IUnknown) {
-        *ppv = static_cast<IUnknown *>(&m_inner);
-        m_inner.AddRef();
+    if (queryIdentity(riid, ppv))
         return S_OK;
-    }
     if (riid == IID_IKXInitialize) {
         *ppv = static_cast<IKXInitialize *>(this);
         AddRef();
@@ -96,25 +92,6 @@ HRESULT TranslatorInit::NonDelegatingQueryInterface(REFIID riid, void **ppv)
         return S_OK;
     *ppv = nullptr;
     return E_NOINTERFACE;
-}
-
-ULONG TranslatorInit::NonDelegatingAddRef()
-{
-    return m_refs.increment();
-}
-
-ULONG TranslatorInit::NonDelegatingRelease()
-{
-    const ULONG n = m_refs.decrement();
-    if (n == 0) {
-        // What the destructor releases may reach this object again; the count
-        // must not come back to zero a second time.
-        m_destroying = true;
-        m_refs.increment();
-        serverCounts().objectDestroyed();
-        delete this;
-    }
-    return n;
 }
 
 HRESULT TranslatorInit::Initialize(IUnknown *host)

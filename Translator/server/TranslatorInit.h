@@ -11,7 +11,7 @@
 #include "ExternalInterface.h"
 #include "KXNotificationSink.h"
 
-#include <ComAggregation.h>
+#include <ComServerObject.h>
 #include <KXInterfaces.h>
 
 #include <memory>
@@ -19,7 +19,7 @@
 class KXTranslator;
 class PersistStream;
 
-class TranslatorInit final : public IKXInitialize, public INonDelegatingUnknown
+class TranslatorInit final : public IKXInitialize, public KXServerObject
 {
 public:
     // outer: the controlling unknown when aggregated. ports: where devices
@@ -34,8 +34,6 @@ public:
     ULONG Release() override { return m_outer->Release(); }
 
     HRESULT NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
-    ULONG NonDelegatingAddRef() override;
-    ULONG NonDelegatingRelease() override;
 
     // E_POINTER for no host; E_FAIL, and nothing kept, when the host lacks
     // the document's interfaces or the external interface cannot start.
@@ -45,8 +43,6 @@ public:
 
     // Null while not initialised.
     [[nodiscard]] ExternalInterface *externalInterface() const { return m_external.get(); }
-    // True from the moment the last reference went.
-    [[nodiscard]] bool destroying() const { return m_destroying; }
     // The sink's cookie on the host; 0 while not advised.
     [[nodiscard]] DWORD cookie() const { return m_cookie; }
 
@@ -54,12 +50,9 @@ public:
     static KXServerCounts &serverCounts();
 
 private:
-    ~TranslatorInit();
+    ~TranslatorInit() override;
     void setExternal(ExternalInterface *external);
 
-    KXRefCount m_refs;
-    KXNonDelegatingUnknown m_inner;
-    IUnknown *m_outer;
     KXTranslator *m_translator = nullptr;
     PersistStream *m_persist = nullptr;
     KXNotificationSink m_sink;
@@ -68,5 +61,4 @@ private:
     ExternalInterface::Ports m_ports;
     DWORD m_cookie = 0;
     bool m_attached = false;
-    bool m_destroying = false;
 };
