@@ -161,8 +161,13 @@ HRESULT FakeDocument::Remove(const GUID *type, tagKXSTR *path, const void *)
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::Get(const GUID *, tagKXSTR *, int, void *)
+HRESULT FakeDocument::Get(const GUID *key, tagKXSTR *, int size, void *data)
 {
+    // The editor preferences: an empty list, as a new project has.
+    if (*key == TransGuid::EditorPreferences && size == int(kxPrefRecordSize) && data) {
+        *static_cast<tagKXPREFERENCES *>(data) = tagKXPREFERENCES{0, nullptr};
+        return S_OK;
+    }
     // No component database is known.
     return E_FAIL;
 }
