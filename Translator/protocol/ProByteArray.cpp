@@ -339,7 +339,7 @@ bool ProByteArray::reserve(quint64 total)
     return true;
 }
 
-bool ProByteArray::append(const void *source, quint32 length, bool reverse)
+bool ProByteArray::appendBytes(const void *source, quint32 length, bool reverse)
 {
     if (length == 0)
         return true;
@@ -365,22 +365,29 @@ bool ProByteArray::append(const void *source, quint32 length, bool reverse)
     return true;
 }
 
-bool ProByteArray::appendUInt8(quint8 value)
+bool ProByteArray::assign(const void *head, quint32 headLength, const void *body, quint32 bodyLength)
 {
-    return append(&value, 1);
-}
-
-bool ProByteArray::appendUInt16(quint16 value)
-{
-    const quint8 bytes[2] = {quint8(value >> 8), quint8(value)};
-    return append(bytes, sizeof bytes);
-}
-
-bool ProByteArray::appendUInt32(quint32 value)
-{
-    const quint8 bytes[4] = {quint8(value >> 24), quint8(value >> 16), quint8(value >> 8),
-                             quint8(value)};
-    return append(bytes, sizeof bytes);
+    if ((headLength > 0 && !head) || (bodyLength > 0 && !body))
+        return false;
+    const quint64 total = quint64(headLength) + bodyLength;
+    if (!m_data && total <= kInlineCapacity) {
+        // A fresh buffer, the usual target: its own bytes hold a short value.
+        m_data = m_inline;
+        m_capacity = kInlineCapacity;
+    }
+    if (total > m_capacity || holds(head) || holds(body)) {
+        // Built apart, so that a failure or a source inside this buffer
+        // leaves the contents as they were.
+        ProByteArray built;
+        if (!built.reserve(total) || !built.append(head, headLength) || !built.append(body, bodyLength))
+            return false;
+        *this = std::move(built);
+        return true;
+    }
+    moveBytes(m_data, head, headLength);
+    moveBytes(m_data + headLength, body, bodyLength);
+    m_length = quint32(total);
+    return true;
 }
 
 bool ProByteArray::appendDouble(double value)

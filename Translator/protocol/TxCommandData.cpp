@@ -18,7 +18,8 @@ bool TxCommandData::build(quint16 sequence, quint8 headerByte, quint16 command,
                           quint16 commandClass, quint16 subClass, quint16 blockCount,
                           const ProByteArray &blocks)
 {
-    m_record.clear();
+    // A record built again in the same object reuses its memory.
+    m_record.reset();
     bool written = m_record.reserve(quint64(kCommandHeaderLength) + blocks.length() + 1)
         && m_record.appendUInt16(sequence)
         && m_record.appendUInt8(headerByte)

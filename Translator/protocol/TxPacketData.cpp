@@ -2,6 +2,14 @@
 
 #include <cstring>
 
+namespace {
+
+// Payloads up to this size get a buffer for the worst case rather than an
+// exact one.
+constexpr quint32 kExactFrameSize = 512;
+
+} // namespace
+
 TxPacketData::~TxPacketData() = default;
 
 bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
@@ -16,8 +24,10 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         return false;
     }
     // The fixed part is written on the stack and the frame escaped straight
-    // into its own buffer, sized once: the payload is read twice (checksum
-    // and escapes together, then the copy).
+    // into its own buffer, sized once. A large payload is read twice
+    // (checksum and escapes together, then the copy) so that the buffer is
+    // exact; a small one gets room for every byte escaped instead, which
+    // spares the counting pass at the cost of a few unused bytes.
     quint8 head[kFramePayloadOffset];
     const quint16 length = quint16(payloadLength + kFrameLengthBase);
     head[0] = quint8(length >> 8);
@@ -33,9 +43,14 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         head[22 + i] = quint8(fragmentOffset >> (24 - 8 * i));
     }
     quint8 sum = byteSum(head + 2, kFramePayloadOffset - 2);
-    quint64 size = 2 + ProByteArray::slipEncodedLength(head, kFramePayloadOffset)
-        + ProByteArray::slipEncodedLength(payload, payloadLength, &sum);
-    size += ProByteArray::slipEncodedLength(&sum, 1);
+    quint64 size = 0;
+    if (payloadLength <= kExactFrameSize) {
+        sum = quint8(sum + byteSum(payload, payloadLength));
+        size = 2 * (quint64(kFramePayloadOffset) + payloadLength + 1) + 2;
+    } else {
+        size = 2 + 2 * quint64(kFramePayloadOffset)
+            + ProByteArray::slipEncodedLength(payload, payloadLength, &sum) + 2;
+    }
     const bool written = m_bytes.reserve(size)
         && m_bytes.appendUInt8(kSlipEnd)
         && m_bytes.appendSlipEncoded(head, kFramePayloadOffset)
@@ -55,18 +70,20 @@ bool buildFragments(const ProByteArray &record, const quint8 *destinationMac,
     const quint32 total = record.length();
     if (total == 0)
         return false;
-    TxPacketDatas built;
+    // Built straight into the caller's list and taken out again on a failure,
+    // which leaves it as it was.
+    const size_t before = frames.size();
+    frames.reserve(before + (total + kMaxFragmentLength - 1) / kMaxFragmentLength);
     for (quint64 offset = 0; offset < total; offset += kMaxFragmentLength) {
         const quint32 size = quint32(qMin<quint64>(kMaxFragmentLength, total - offset));
         const bool more = offset + size < total;
         auto frame = std::make_unique<TxPacketData>();
         if (!frame->build(more ? 1 : 0, destinationMac, sourceMac, messageId, total, quint32(offset),
                           record.data() + offset, size)) {
+            frames.resize(before);
             return false;
         }
-        built.push_back(std::move(frame));
-    }
-    for (auto &frame : built)
         frames.push_back(std::move(frame));
+    }
     return true;
 }
