@@ -115,11 +115,13 @@ bool ParameterDatas::serialize(ProByteArray &output) const
         size += item->size();
     if (!output.reserve(size) || !output.appendUInt16(quint16(m_items.size())))
         return false;
+    // The checksum is summed while the parameters are copied.
+    quint8 sum = quint8((m_items.size() >> 8) + m_items.size());
     for (const ParameterData *item : m_items) {
-        if (!output.append(item->data(), item->size()))
+        if (!output.appendSummed(item->data(), item->size(), sum))
             return false;
     }
-    return output.appendUInt8(checksum(output));
+    return output.appendUInt8(sum);
 }
 
 bool ParameterDatas::copyTo(ParameterDatas &target) const

@@ -88,6 +88,9 @@ public:
                                  quint8(value)};
         return append(bytes, sizeof bytes);
     }
+    // append, adding the 8-bit sum of the appended bytes to sum in the same
+    // pass: a record's checksums then cost no second read of its blocks.
+    bool appendSummed(const void *source, quint32 length, quint8 &sum);
     // Replaces the contents with head then body (either may be empty), in the
     // memory the buffer already has when it is large enough; false, the
     // contents unchanged, when memory cannot be grown.
@@ -106,8 +109,9 @@ public:
     // False on a broken escape, the buffer then holding what was decoded so far.
     bool slipDecode();
     // The SLIP escapes of length bytes, without END bytes, appended; with
-    // slipEncodedLength reserved first, this allocates nothing.
-    bool appendSlipEncoded(const void *source, quint32 length);
+    // slipEncodedLength reserved first, this allocates nothing. With sum
+    // given, the 8-bit sum of the source bytes is added to it in the same pass.
+    bool appendSlipEncoded(const void *source, quint32 length, quint8 *sum = nullptr);
     // The bytes length source bytes take once SLIP-escaped; with sum given,
     // their 8-bit sum is added to it in the same pass.
     [[nodiscard]] static quint64 slipEncodedLength(const void *source, quint32 length,
@@ -158,8 +162,8 @@ private:
     // The result of an append that needs no work of its own (no bytes, no
     // source) or that runs from a copy (source inside this buffer); empty
     // when the appender is to go ahead itself.
-    std::optional<bool> screened(const void *source, quint32 length,
-                                 bool (ProByteArray::*appender)(const void *, quint32));
+    template <typename Appender>
+    std::optional<bool> screened(const void *source, quint32 length, Appender appender);
     // Frees the block, if it is one of its own, and empties the buffer.
     void release();
     // Takes other's contents and memory; other is left empty.

@@ -4,9 +4,8 @@
 
 namespace {
 
-// Payloads up to this size get a buffer for the worst case rather than an
-// exact one.
-constexpr quint32 kExactFrameSize = 512;
+// Payloads up to this size get a buffer for the worst case.
+constexpr quint32 kWorstCaseFrame = 512;
 
 } // namespace
 
@@ -24,10 +23,10 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         return false;
     }
     // The fixed part is written on the stack and the frame escaped straight
-    // into its own buffer, sized once. A large payload is read twice
-    // (checksum and escapes together, then the copy) so that the buffer is
-    // exact; a small one gets room for every byte escaped instead, which
-    // spares the counting pass at the cost of a few unused bytes.
+    // into its own buffer, summed as it is escaped, so that the payload is
+    // read once. The buffer is sized once: a small payload gets room for
+    // every byte escaped, a large one a sixteenth more for its escapes, and
+    // only a frame with more than that grows.
     quint8 head[kFramePayloadOffset];
     const quint16 length = quint16(payloadLength + kFrameLengthBase);
     head[0] = quint8(length >> 8);
@@ -43,18 +42,13 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         head[22 + i] = quint8(fragmentOffset >> (24 - 8 * i));
     }
     quint8 sum = byteSum(head + 2, kFramePayloadOffset - 2);
-    quint64 size = 0;
-    if (payloadLength <= kExactFrameSize) {
-        sum = quint8(sum + byteSum(payload, payloadLength));
-        size = 2 * (quint64(kFramePayloadOffset) + payloadLength + 1) + 2;
-    } else {
-        size = 2 + 2 * quint64(kFramePayloadOffset)
-            + ProByteArray::slipEncodedLength(payload, payloadLength, &sum) + 2;
-    }
+    const quint64 payloadRoom =
+        payloadLength <= kWorstCaseFrame ? 2 * quint64(payloadLength) : payloadLength + payloadLength / 16;
+    const quint64 size = 2 + 2 * quint64(kFramePayloadOffset) + payloadRoom + 2;
     const bool written = m_bytes.reserve(size)
         && m_bytes.appendUInt8(kSlipEnd)
         && m_bytes.appendSlipEncoded(head, kFramePayloadOffset)
-        && m_bytes.appendSlipEncoded(payload, payloadLength)
+        && m_bytes.appendSlipEncoded(payload, payloadLength, &sum)
         && m_bytes.appendSlipEncoded(&sum, 1)
         && m_bytes.appendUInt8(kSlipEnd);
     if (!written) {
