@@ -259,6 +259,9 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end, 
         const quint8 type = record.getUInt8(begin + p);
         const quint8 *value = record.data() + begin + p + 1;
         quint32 valueLength = ParameterData::rawValueLength(type);
+        // The parameter's length in the block, from what was read here
+        // rather than from the parameter just written.
+        quint32 encoded = 1 + valueLength;
         if (type == quint8(ParameterType::Bytes)) {
             if (!inside(p + 1, 4))
                 break;
@@ -266,6 +269,7 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end, 
             value += 4;
             if (!inside(p + 5, valueLength))
                 break;
+            encoded = 5 + valueLength;
         } else if (!inside(p + 1, valueLength)) {
             break;
         }
@@ -276,7 +280,7 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end, 
                                                      : parameter->setRaw(type, value));
         if (!made)
             return false;
-        p += parameter->size();
+        p += encoded;
     }
 
     // Skip the block checksum (not verified); the next block follows it.
