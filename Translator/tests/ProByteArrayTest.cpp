@@ -297,6 +297,15 @@ TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
     EXPECT_EQ(hexOf(decoded), "BB 41 C0");
 }
 
+// Bytes of every value in a fixed order, for checks at every length.
+QByteArray descendingPattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(0xFF - i * 7);
+    return bytes;
+}
+
 TEST(Slip, EscapesAreFoundAtEveryPlaceOfShortRanges)
 {
     // Ranges end in steps of sixteen and less: every place of one escape,
@@ -322,9 +331,7 @@ TEST(Slip, EscapesAreFoundAtEveryPlaceOfShortRanges)
 
 TEST(ProtocolBuffer, SummedAppendsCopyAndSumAtEveryLength)
 {
-    QByteArray bytes(300, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(0xFF - i * 7);
+    const QByteArray bytes = descendingPattern(300);
     const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
     for (quint32 offset = 0; offset < 3; ++offset) {
         for (quint32 length = 0; length <= 100; ++length) {
@@ -375,9 +382,7 @@ TEST(ProtocolBuffer, AssignReplacesTheContentsAtEverySizeAndFromItself)
 
 TEST(ProtocolBuffer, ByteSumIsThePlainSumAtEveryLengthAndAlignment)
 {
-    QByteArray bytes(300, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(0xFF - i * 7);
+    const QByteArray bytes = descendingPattern(300);
     const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
     for (quint32 offset = 0; offset < 16; ++offset) {
         quint32 sum = 0;
