@@ -7,30 +7,11 @@
 #include <DeviceManager.h>
 #include <FileDigest.h>
 #include <GuidPath.h>
+#include <RequestCodes.h>
 
 #include <new>
 
 namespace {
-
-constexpr quint32 kInProgress = 1;
-constexpr quint32 kCompleted = 0;
-constexpr quint32 kFailed = 0x80000000;
-constexpr quint32 kAborted = 0x80000001;
-
-constexpr int kStartEvent = 0;
-constexpr int kAbortEvent = 1;
-constexpr int kModeEvent = 2;
-constexpr int kDigestEvent = 3;
-constexpr int kWriteEvent = 4;
-
-int eventOf(int kind, int code)
-{
-    if (kind == 0)
-        return code == 0 ? kAbortEvent : code == 12 ? kStartEvent : -1;
-    if (kind == 1)
-        return code == 6 ? kModeEvent : code == 12 ? kDigestEvent : code == 14 ? kWriteEvent : -1;
-    return -1;
-}
 
 QString parameterText(const DevSeqData *data, int index)
 {
@@ -41,7 +22,7 @@ QString parameterText(const DevSeqData *data, int index)
 } // namespace
 
 DevSeqFirmUpdate::DevSeqFirmUpdate(DeviceManager *owner, const GUID &requestGuid)
-    : FirmSeqBase(owner, requestGuid, kFirmUpdateGuid)
+    : FirmSeqBase(owner, requestGuid, kFirmUpdateGuid, RequestCode::FirmwareUpdate, 4)
 {
 }
 
@@ -54,48 +35,23 @@ int DevSeqFirmUpdate::progress() const
     return int(double(m_total - m_transfer.size()) * 100.0 / double(m_total));
 }
 
-int DevSeqFirmUpdate::handle(int kind, int code, DevSeqData *data)
+void DevSeqFirmUpdate::step(Event event, const DevSeqData *data)
 {
-    const int event = eventOf(kind, code);
-    if (event == kAbortEvent) {
-        abort();
-        return m_state;
-    }
-    switch (m_state) {
-    case 0:
-        if (event == kStartEvent)
-            start(data);
-        break;
-    case 1:
-        if (event == kModeEvent)
-            onModeReply(data);
-        break;
-    case 2:
-        if (event == kDigestEvent)
-            onDigestReply(data);
-        break;
-    case 3:
-        if (event == kWriteEvent)
-            onWriteReply(data);
-        break;
-    case 4:
-        if (event == kModeEvent)
-            onLeaveReply(data);
-        break;
-    default:
-        break;
-    }
-    return m_state;
+    if (m_state == 0 && event == Event::Start)
+        start(data);
+    else if (m_state == 1 && event == Event::ModeReply)
+        onModeReply(data);
+    else if (m_state == 2 && event == Event::DigestReply)
+        onDigestReply(data);
+    else if (m_state == 3 && event == Event::WriteReply)
+        onWriteReply(data);
 }
 
 void DevSeqFirmUpdate::start(const DevSeqData *data)
 {
     FirmUpdateDesc desc;
-    const Prepared prepared = prepare(data, desc);
-    if (prepared != Prepared::Loaded) {
-        reportPreparedFailure(prepared);
+    if (!prepare(data, desc))
         return;
-    }
     for (const FirmUpdateDescData &entry : desc.updateFiles()) {
         auto msg = std::make_shared<FirmUpdateMsg>();
         msg->src = entry.src;
@@ -106,38 +62,13 @@ void DevSeqFirmUpdate::start(const DevSeqData *data)
         m_files.insert(entry.name, msg);
         m_pending.append(entry.name);
     }
-    report(kInProgress, progress(), QStringLiteral("Executing..."));
-    if (!sendUpdateMode(1)) {
-        reportFailure(0);
-        return;
-    }
-    m_state = 1;
-}
-
-// Leaving the update mode here, unlike the device's first firmware, keeps an
-// aborted device usable: it would otherwise stay in update mode until rebooted.
-void DevSeqFirmUpdate::abort()
-{
-    const int state = m_state;
-    report(kAborted, progress(), QStringLiteral("Abort"));
-    m_state = 0;
-    if (state >= 1 && state <= 3)
-        leaveUpdateMode(state == 1 ? 2 : 1);
-}
-
-void DevSeqFirmUpdate::leaveUpdateMode(int replies)
-{
-    m_leaveReplies = replies;
-    m_state = sendUpdateMode(0) ? 4 : 0;
+    enterUpdateMode();
 }
 
 void DevSeqFirmUpdate::onModeReply(const DevSeqData *data)
 {
-    if (!checkModeReply(data)) {
-        reportFailure(1);
-        m_state = 0;
+    if (!acceptModeReply(data))
         return;
-    }
     if (!sendDigestRequest()) {
         reportFailure(3);
         m_state = 0;
@@ -164,13 +95,15 @@ bool DevSeqFirmUpdate::sendDigestRequest()
     return sent;
 }
 
-FirmUpdateMsg *DevSeqFirmUpdate::entryOfDevicePath(const QString &path)
+bool DevSeqFirmUpdate::nameOfDevicePath(const QString &path, QString &name) const
 {
-    for (const auto &msg : std::as_const(m_files)) {
-        if (msg->devicePath == path)
-            return msg.get();
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
+        if ((*it)->devicePath == path) {
+            name = it.key();
+            return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
 void DevSeqFirmUpdate::onDigestReply(const DevSeqData *data)
@@ -182,13 +115,11 @@ void DevSeqFirmUpdate::onDigestReply(const DevSeqData *data)
     const QString path = parameterText(data, 1);
     ProByteArray digest;
     static_cast<const DSDReceiveMsg *>(data)->parameters.at(3)->toBlob(digest);
-    if (FirmUpdateMsg *msg = entryOfDevicePath(path)) {
-        msg->deviceDigest = hexText(QByteArray(reinterpret_cast<const char *>(digest.data()),
-                                               int(digest.length())));
-        for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
-            if (it->get() == msg)
-                m_pending.removeAll(it.key());
-        }
+    QString name;
+    if (nameOfDevicePath(path, name)) {
+        m_files.value(name)->deviceDigest =
+            hexText(QByteArray(reinterpret_cast<const char *>(digest.data()), int(digest.length())));
+        m_pending.removeAll(name);
         m_unmatched = 0;
     } else if (++m_unmatched > kMaxUnmatchedDigests) {
         // A device that keeps answering for another path would otherwise be
@@ -227,8 +158,7 @@ void DevSeqFirmUpdate::buildTransferList()
 
 void DevSeqFirmUpdate::completeWithoutTransfer()
 {
-    m_leaveReplies = 1;
-    m_state = sendUpdateMode(0) ? 4 : 0;
+    leaveUpdateMode(1);
     report(kCompleted, 100, QStringLiteral("Completed"));
 }
 
@@ -250,33 +180,20 @@ void DevSeqFirmUpdate::onWriteReply(const DevSeqData *data)
         errorExit(4);
         return;
     }
-    const QString path = parameterText(data, 1);
-    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
-        if ((*it)->devicePath == path) {
-            m_transfer.removeAll(it.key());
-            break;
-        }
-    }
+    QString name;
+    if (nameOfDevicePath(parameterText(data, 1), name))
+        m_transfer.removeAll(name);
     if (!m_transfer.isEmpty()) {
         if (!sendNextFile())
             errorExit(4);
         return;
     }
+    // A reboot that could not be sent is a failure, not a completion.
     if (!sendReboot()) {
         errorExit(5);
         return;
     }
-    report(kCompleted, progress(), QStringLiteral("Completed"));
-    if (owner())
-        owner()->requestRemoval();
-    m_state = 0;
-}
-
-void DevSeqFirmUpdate::onLeaveReply(const DevSeqData *data)
-{
-    Q_UNUSED(checkModeReply(data));
-    if (--m_leaveReplies <= 0)
-        m_state = 0;
+    completeWithReboot();
 }
 
 void DevSeqFirmUpdate::errorExit(int code)

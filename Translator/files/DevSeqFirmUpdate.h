@@ -28,34 +28,29 @@ public:
     DevSeqFirmUpdate(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqFirmUpdate() override;
 
-    int handle(int kind, int code, DevSeqData *data) override;
-
     // A digest reply for a path of no file of the package asks again; after
     // this many such replies in a row the update fails.
     static constexpr int kMaxUnmatchedDigests = 3;
 
-    [[nodiscard]] int progress() const;
+    [[nodiscard]] int progress() const override;
 
 private:
+    void step(Event event, const DevSeqData *data) override;
     void start(const DevSeqData *data);
-    void abort();
     void onModeReply(const DevSeqData *data);
     void onDigestReply(const DevSeqData *data);
     void onWriteReply(const DevSeqData *data);
-    void onLeaveReply(const DevSeqData *data);
     bool sendDigestRequest();
     void buildTransferList();
     void completeWithoutTransfer();
     bool sendNextFile();
     void errorExit(int code);
-    // Sends update mode 0 and waits for replies in state 4 (else ends).
-    void leaveUpdateMode(int replies);
-    FirmUpdateMsg *entryOfDevicePath(const QString &path);
+    // The name of the file whose device path is path.
+    bool nameOfDevicePath(const QString &path, QString &name) const;
 
     QMap<QString, std::shared_ptr<FirmUpdateMsg>> m_files;
     QStringList m_pending;
     QStringList m_transfer;
     int m_total = 0;
     int m_unmatched = 0;
-    int m_leaveReplies = 0;
 };

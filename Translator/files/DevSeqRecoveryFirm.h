@@ -22,18 +22,14 @@ public:
     DevSeqRecoveryFirm(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqRecoveryFirm() override;
 
-    int handle(int kind, int code, DevSeqData *data) override;
-
 private:
+    void step(Event event, const DevSeqData *data) override;
     void start(const DevSeqData *data);
-    void abort();
     void onModeReply(const DevSeqData *data);
     void onWriteReply(const DevSeqData *data);
     bool sendProgram();
     void errorExit(int code);
-    void leaveUpdateMode(int replies);
 
     QString m_name;
     std::unique_ptr<RecoveryUpdateMsg> m_program;
-    int m_leaveReplies = 0;
 };

@@ -24,7 +24,6 @@ namespace {
 
 constexpr quint32 kHighBit = 0x80000000;
 constexpr quint32 kNoSuchFile = 0x80000201;
-constexpr quint32 kFailed = 0x80000000;
 constexpr int kChangeCommand = 2;
 constexpr quint32 kTracked = 1;
 
@@ -114,12 +113,45 @@ QString hexText(const QByteArray &bytes)
     return QString::fromLatin1(bytes.toHex()).toUpper();
 }
 
-FirmSeqBase::FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GUID &commandGuid)
-    : DevSeq(owner, requestGuid), m_command(commandGuid)
+FirmSeqBase::FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GUID &commandGuid,
+                         int requestCode, int leaveState)
+    : DevSeq(owner, requestGuid), m_command(commandGuid), m_requestCode(requestCode), m_leaveState(leaveState)
 {
 }
 
 FirmSeqBase::~FirmSeqBase() = default;
+
+int FirmSeqBase::handle(int kind, int code, DevSeqData *data)
+{
+    Event event = Event::None;
+    if (kind == 0)
+        event = code == 0 ? Event::Abort : code == m_requestCode ? Event::Start : Event::None;
+    else if (kind == 1)
+        event = code == 6 ? Event::ModeReply : code == 12 ? Event::DigestReply
+                                             : code == 14 ? Event::WriteReply : Event::None;
+    if (event == Event::Abort) {
+        abort();
+    } else if (m_state == m_leaveState) {
+        if (event == Event::ModeReply) {
+            // The answer to leaving changes nothing, whatever it says.
+            Q_UNUSED(checkModeReply(data));
+            if (--m_leaveReplies <= 0)
+                m_state = 0;
+        }
+    } else if (event != Event::None) {
+        step(event, data);
+    }
+    return m_state;
+}
+
+void FirmSeqBase::abort()
+{
+    const int state = m_state;
+    report(kAborted, progress(), QStringLiteral("Abort"));
+    m_state = 0;
+    if (state >= 1 && state < m_leaveState)
+        leaveUpdateMode(state == 1 ? 2 : 1);
+}
 
 void FirmSeqBase::report(quint32 result, int progress, const QString &text)
 {
@@ -138,18 +170,20 @@ QString FirmSeqBase::internalErrorText(int code) const
 
 void FirmSeqBase::reportFailure(int code)
 {
-    report(kFailed, 0, internalErrorText(code));
+    report(kFailed, progress(), internalErrorText(code));
 }
 
-void FirmSeqBase::reportPreparedFailure(Prepared prepared)
+bool FirmSeqBase::prepare(const DevSeqData *data, FirmUpdateDesc &desc)
 {
+    const Prepared prepared = load(data, desc);
     if (prepared == Prepared::Outside)
         report(kFailed, 0, QLatin1String(kOutsideText));
-    else
+    else if (prepared == Prepared::NotLoaded)
         reportFailure(0);
+    return prepared == Prepared::Loaded;
 }
 
-FirmSeqBase::Prepared FirmSeqBase::prepare(const DevSeqData *data, FirmUpdateDesc &desc)
+FirmSeqBase::Prepared FirmSeqBase::load(const DevSeqData *data, FirmUpdateDesc &desc)
 {
     const auto *request = dynamic_cast<const DSDFirmPath *>(data);
     DeviceManager *manager = owner();
@@ -167,6 +201,38 @@ FirmSeqBase::Prepared FirmSeqBase::prepare(const DevSeqData *data, FirmUpdateDes
         }
     }
     return Prepared::Loaded;
+}
+
+void FirmSeqBase::enterUpdateMode()
+{
+    report(kInProgress, progress(), QStringLiteral("Executing..."));
+    if (sendUpdateMode(1))
+        m_state = 1;
+    else
+        reportFailure(0);
+}
+
+bool FirmSeqBase::acceptModeReply(const DevSeqData *data)
+{
+    if (checkModeReply(data))
+        return true;
+    reportFailure(1);
+    m_state = 0;
+    return false;
+}
+
+void FirmSeqBase::leaveUpdateMode(int replies)
+{
+    m_leaveReplies = replies;
+    m_state = sendUpdateMode(0) ? m_leaveState : 0;
+}
+
+void FirmSeqBase::completeWithReboot()
+{
+    report(kCompleted, 100, QStringLiteral("Completed"));
+    if (owner())
+        owner()->requestRemoval();
+    m_state = 0;
 }
 
 QString FirmSeqBase::localPath(const FirmUpdateDescData &entry) const

@@ -60,37 +60,71 @@ KX_DEFINE_GUID(kRecoveryFirmGuid, 0x50763AAC, 0xBD53, 0x4D46, 0xB8, 0xD5, 0x79, 
 class FirmSeqBase : public DevSeq
 {
 public:
-    FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GUID &commandGuid);
+    // requestCode starts the sequence; leaveState is the state that waits for
+    // the answer to leaving the update mode.
+    FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GUID &commandGuid, int requestCode,
+                int leaveState);
     ~FirmSeqBase() override;
+
+    int handle(int kind, int code, DevSeqData *data) final;
 
     // Sends the result record to the document under the device's main unit.
     void report(quint32 result, int progress, const QString &text);
     // "Internal error. (translator 0x80SS00CC)" with the state and code.
     [[nodiscard]] QString internalErrorText(int code) const;
+    [[nodiscard]] virtual int progress() const { return 0; }
 
 protected:
+    static constexpr quint32 kInProgress = 1;
+    static constexpr quint32 kCompleted = 0;
+    static constexpr quint32 kFailed = 0x80000000;
+    static constexpr quint32 kAborted = 0x80000001;
+
+    enum class Event { None, Start, Abort, ModeReply, DigestReply, WriteReply };
     enum class Prepared { Loaded, NotLoaded, Outside };
 
-    // Loads the description named by data for the device's model into desc.
-    // Outside: an entry names a package file that does not resolve inside the
-    // package folder.
-    Prepared prepare(const DevSeqData *data, FirmUpdateDesc &desc);
+    // The step of an event in the current state; the abort and the answer in
+    // the leave state are handled here.
+    virtual void step(Event event, const DevSeqData *data) = 0;
+
+    // Loads the description named by data for the device's model into desc;
+    // reports the failure when it does not load.
+    bool prepare(const DevSeqData *data, FirmUpdateDesc &desc);
+    // Reports "Executing..." and asks for the update mode: state 1, or the
+    // failure report and state 0.
+    void enterUpdateMode();
     // The local file of an entry: the package folder, src and name joined with
     // "/"; empty when it leaves the package folder.
+    // The answer to entering the update mode; a failed one is reported and
+    // ends the sequence without leaving the mode.
+    bool acceptModeReply(const DevSeqData *data);
     [[nodiscard]] QString localPath(const FirmUpdateDescData &entry) const;
     bool sendUpdateMode(quint8 mode);
+    // Sends update mode 0 and waits for that many mode answers in the leave
+    // state; state 0 when it cannot be sent.
+    void leaveUpdateMode(int replies);
     // False when the reboot command could not be built or sent.
     bool sendReboot();
     // Reads the whole file and sends it with the write-file command; false
     // when the file is missing, empty or unreadable, or nothing could be sent.
     bool sendFile(const QString &local, const QString &device);
+    // Completion after the reboot: the result and the device manager's removal.
+    void completeWithReboot();
     void reportFailure(int code);
-    void reportPreparedFailure(Prepared prepared);
 
     QString m_folder;
 
 private:
+    Prepared load(const DevSeqData *data, FirmUpdateDesc &desc);
+    // Leaving the update mode on abort, unlike the device's first firmware
+    // did, keeps an aborted device usable: it would otherwise stay in update
+    // mode until rebooted.
+    void abort();
+
     GUID m_command;
+    int m_requestCode;
+    int m_leaveState;
+    int m_leaveReplies = 0;
 };
 
 // Makes the two sequences the factory's for their request codes.
