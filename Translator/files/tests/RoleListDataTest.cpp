@@ -1,4 +1,5 @@
 #include "FilesTestSupport.h"
+#include "TestPaths.h"
 
 #include <ComRuntime.h>
 #include <GuidPath.h>
@@ -35,25 +36,20 @@ bool buildRoles(const QString &title, const std::vector<RoleSpec> &specs, QByteA
     return built;
 }
 
-QByteArray roleRecord(quint32 rights, const QByteArray &password, quint16 index)
-{
-    return testBe32(rights) + testPadded(password, 16) + testBe16(index) + QByteArray(6, '\0');
-}
-
 } // namespace
 
-// The image as the device reads it, byte for byte: two roles, the second's
-// index 00 01, a password in Windows-1252 and a title cut to 16 bytes.
+// The image as the device reads it, byte for byte (the golden file follows
+// the layout table): two roles, the second's index 00 01, a password in
+// Windows-1252 and a title cut to 16 bytes.
 TEST(RoleListData, BuildsTheImageTheDeviceReads)
 {
     QByteArray image;
     ASSERT_TRUE(buildRoles(QStringLiteral("Front of house #1"), {{0x0F, "caf\u00e9"}, {0x12345678, ""}}, image));
-    const QByteArray info = testChunk("_ROLE_INFO_", 1, 32) + testPadded("Front of house #", 32);
-    const QByteArray items = testChunk("_ROLE_ITEM_", 2, 28) + roleRecord(0x0F, "caf\xe9", 0)
-        + roleRecord(0x12345678, "", 1);
-    const QByteArray expected = testChunk("_ROLE_LIST_", 1, 112 + 2 * 28) + info + items;
+    QFile golden(QString::fromUtf8(FILES_GOLDEN) + QStringLiteral("/ROLE_LST.DAT"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(image.size(), 152 + 2 * 28);
-    EXPECT_EQ(image.toHex(), expected.toHex());
+    EXPECT_EQ(image.toHex(), golden.readAll().toHex());
+    EXPECT_EQ(image.mid(152 + 28 + 20, 2), QByteArray::fromHex("0001"));
 }
 
 TEST(RoleListData, NoRolesGiveTheBareImage)

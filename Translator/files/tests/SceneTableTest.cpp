@@ -1,5 +1,6 @@
 #include "FilesTestDoc.h"
 #include "FilesTestSupport.h"
+#include "TestPaths.h"
 
 #include <ComRuntime.h>
 #include <CreateSceneTable.h>
@@ -89,15 +90,11 @@ protected:
         CoUninitialize();
     }
 
-    // The image the document above must give.
+    // The image the document above must give, as the golden file holds it.
     static QByteArray expectedImage()
     {
-        return sceneFile("RLQ-8", {
-            sceneRecord(0, true, "Opening", "presetA.PST", md5("sgpr"), kGuid0.toLatin1() + ".PST", md5("ctrl0"), 1, 1, 1),
-            sceneRecord(1, false),
-            sceneRecord(2, true, kLongName.left(40), {}, {}, kGuid1.toLatin1() + ".PST", {}, 0, 0, 1),
-            sceneRecord(3, false),
-        });
+        QFile golden(QString::fromUtf8(FILES_GOLDEN) + QStringLiteral("/SCN_LST.DAT"));
+        return golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
     }
 
     QTemporaryDir dir;
@@ -223,6 +220,16 @@ TEST_F(SceneTableTest, MergesTheDeviceScenesIntoTheDocument)
     EXPECT_EQ(guidToString(scenes.at(2).id), guid3);
     EXPECT_EQ(scenes.at(2).no, 3u);
     EXPECT_EQ(scenes.at(2).items, (QList<QPair<quint32, QString>>{{1, guid3}}));
+}
+
+TEST_F(SceneTableTest, NoSlotsGiveTheBareImage)
+{
+    CCreateSceneTable table(QStringLiteral("RLQ-8"), kSceneDevice, kSceneUnit, 0);
+    ASSERT_TRUE(table.createTable(dir.path()));
+    EXPECT_EQ(table.image(), testChunk("_SCN_LST_", 1, 164) + testChunk("_SCN_TBL_", 1, 84) + testPadded("RLQ-8", 84)
+                                 + testChunk("_SCN_ITEM_", 0, 180));
+    ASSERT_TRUE(table.readTable(table.image().constData(), int(table.image().size())));
+    EXPECT_TRUE(table.devScenes().isEmpty());
 }
 
 TEST_F(SceneTableTest, KeepsThePreviousImageWhenTheDocumentFails)
