@@ -16,15 +16,6 @@ constexpr int kRecordLength = int(sizeof(T_ALRT_DS_INFO));
 // No alert data set comes near this; a larger file is no alert data set.
 constexpr qint64 kMaxFileLength = 16 * 1024 * 1024;
 
-// A Windows-1252 field as a zero-terminated Latin-1 string of at most
-// width - 1 characters.
-void copyText(const char *from, int fromWidth, char *to, int width)
-{
-    const QByteArray latin1 = readFixedText(from, fromWidth).toLatin1().left(width - 1);
-    std::memset(to, 0, size_t(width));
-    std::memcpy(to, latin1.constData(), size_t(latin1.size()));
-}
-
 void readRecord(const char *r, T_ALRT_DS_INFO &out)
 {
     std::memset(&out, 0, sizeof out);
@@ -32,7 +23,7 @@ void readRecord(const char *r, T_ALRT_DS_INFO &out)
     out.value8 = readBigEndian16(r + 8);
     out.value10 = readBigEndian16(r + 10);
     out.value12 = readBigEndian16(r + 12);
-    copyText(r + 16, 36, out.text1, 36);
+    std::memcpy(out.text1, r + 16, sizeof out.text1);
     out.value72 = readBigEndian16(r + 72);
     out.kind = readBigEndian16(r + 74);
     for (int p = 0; p < 2; ++p) {
@@ -44,8 +35,8 @@ void readRecord(const char *r, T_ALRT_DS_INFO &out)
         return;
     out.value94 = quint8(r[94]);
     out.value96 = readBigEndian32(r + 96);
-    copyText(r + 100, 24, out.text100, 24);
-    copyText(r + 124, 24, out.text124, 24);
+    std::memcpy(out.text100, r + 100, sizeof out.text100);
+    std::memcpy(out.text124, r + 124, sizeof out.text124);
 }
 
 } // namespace
@@ -117,8 +108,8 @@ bool AlertDataSet::loadFile(const QString &path)
         AlertTextEntry entry;
         std::memcpy(entry.placeholders, record->placeholders, sizeof entry.placeholders);
         entry.kind = record->kind;
-        entry.text1 = QString::fromLatin1(record->text1);
-        entry.text2 = QString::fromLatin1(record->text2);
+        entry.text1 = readFixedText(record->text1, int(sizeof record->text1));
+        entry.text2 = readFixedText(record->text2, int(sizeof record->text2));
         m_entries.insert(record->alertNo, entry);
     }
     return true;

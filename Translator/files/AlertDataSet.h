@@ -10,7 +10,9 @@
 #include <memory>
 
 // One record of an alert data set file as the reader hands it out: integers
-// in native order, texts as zero-terminated Latin-1 strings. 148 bytes.
+// in native order, texts as the file's Windows-1252 bytes, zero-padded (a
+// text that fills its field has no terminator, so that no character is
+// lost). 148 bytes.
 struct T_ALRT_DS_INFO
 {
     quint32 alertNo;

@@ -95,10 +95,13 @@ bool CLogFileSave::save(const QString &path)
     const bool hexIds = idPreference();
     for (const auto &event : std::as_const(m_events))
         out.append(encodeWindows1252(csvLine(*event, hexIds)));
-    const bool written = file.write(out) == out.size();
+    // Events that did not reach the file (a full disk) stay for the next
+    // attempt rather than being lost.
+    const bool written = file.write(out) == out.size() && file.flush();
     file.close();
-    m_events.clear();
-    return written || out.isEmpty();
+    if (written)
+        m_events.clear();
+    return written;
 }
 
 QString CLogFileSave::csvLine(const CLogEvent &event, bool hexIds) const

@@ -204,6 +204,11 @@ void CLogManager::updateFileName()
         CoTaskMemFree(setup->folder);
         setup->folder = toWideString(folder);
     }
+    if (folder.isEmpty()) {
+        // No folder to write into: saving then fails and keeps the alerts.
+        m_currentPath.clear();
+        return;
+    }
     const QString base = folder + QLatin1String("/LOG") + m_endOfDay.date().toString(Qt::ISODate);
     QString name = base;
     for (int n = 1;; ++n) {

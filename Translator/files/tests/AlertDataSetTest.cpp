@@ -88,6 +88,7 @@ TEST_F(AlertDataSetTest, FillsPlaceholders)
                         {3, "* to *", 5, {1, 0}, {1, 5}},
                         {4, "no mark", 3, {1, 3}, {}},
                         {5, "Unused *", 3, {0, 7}, {}},
+                        {6, QByteArray(35, 'x') + '\x80', 0, {}, {}},
                     }));
     AlertDataSet set;
     ASSERT_TRUE(set.loadFile(path));
@@ -103,6 +104,8 @@ TEST_F(AlertDataSetTest, FillsPlaceholders)
         SCOPED_TRACE(c.number);
         EXPECT_EQ(set.alertText(c.number, c.value, true), QString::fromLatin1(c.text));
     }
+    // A text that fills its 36 bytes keeps them all, in Windows-1252.
+    EXPECT_EQ(set.alertText(6, 0, true), QString(35, QLatin1Char('x')) + QChar(0x20AC));
 }
 
 TEST(AlertDataSet, IndexTexts)
