@@ -2,6 +2,7 @@
 
 #include "ChunkFile.h"
 #include "FilesLog.h"
+#include "SceneListFile.h"
 
 #include <ComRuntime.h>
 #include <DocAccess.h>
@@ -43,9 +44,8 @@ QString fileKey(int kind, const QString &name)
 
 // The device file name up to its first "."; empty when the rest could not
 // stand as a local file name.
-QString baseName(const char *field)
+QString baseName(const QString &name)
 {
-    const QString name = readFixedText(field, kFileNameLength);
     const QString base = name.section(QLatin1Char('.'), 0, 0);
     if (!base.isEmpty() && !isPlainFileName(base)) {
         qCWarning(lcFiles) << "scene list names a preset file that is no plain file name:" << name;
@@ -54,9 +54,9 @@ QString baseName(const char *field)
     return base;
 }
 
-QString digestText(const char *digest)
+QString digestText(const QByteArray &digest)
 {
-    return QString::fromLatin1(QByteArray(digest, int(kMd5Length)).toHex()).toUpper();
+    return QString::fromLatin1(digest.toHex()).toUpper();
 }
 
 void collectKeys(const QMap<QString, QString> &first, const QMap<QString, QString> &second,
@@ -153,7 +153,7 @@ bool CCreateSceneTable::buildRecord(quint32 slot, char *record, const QString &f
             QString text;
             if (digest) {
                 std::memcpy(record + digestAt, digest.get(), kMd5Length);
-                text = digestText(record + digestAt);
+                text = digestText(QByteArray(record + digestAt, int(kMd5Length)));
             }
             std::memcpy(record + nameAt, fixedText(name + QLatin1String(".PST"), kFileNameLength).constData(),
                         kFileNameLength);
@@ -188,64 +188,43 @@ bool CCreateSceneTable::getTableMd5(QString &text) const
 
 bool CCreateSceneTable::readTable(const void *data, int size)
 {
-    const char *bytes = static_cast<const char *>(data);
-    if (!bytes || size < 0)
+    QList<SceneListRecord> records;
+    if (!readSceneList(static_cast<const char *>(data), size, records))
         return false;
-    ChunkHeader list;
-    if (!readChunkHeader(bytes, size, list) || !isChunk(list, "_SCN_LST_")
-        || qint64(list.size) != qint64(size) - kChunkHeaderSize)
-        return false;
-    qint64 at = kChunkHeaderSize;
-    ChunkHeader table;
-    if (!readChunkHeader(bytes + at, size - at, table) || !isChunk(table, "_SCN_TBL_") || table.size < 40
-        || qint64(table.size) > size - at - kChunkHeaderSize)
-        return false;
-    at += kChunkHeaderSize + table.size;
-    ChunkHeader item;
-    if (!readChunkHeader(bytes + at, size - at, item) || !isChunk(item, "_SCN_ITEM_")
-        || item.size != quint32(kRecord)
-        || qint64(item.count) * kRecord > size - at - kChunkHeaderSize)
-        return false;
-    at += kChunkHeaderSize;
-
     m_devDigests.clear();
     m_devSceneFiles.clear();
     m_filesToRead.clear();
     QList<std::shared_ptr<KXScnInfo>> kept;
-    for (quint32 r = 0; r < item.count; ++r) {
-        const char *record = bytes + at + qint64(r) * kRecord;
-        if (readBigEndian16(record + kStored) == 0)
+    for (const SceneListRecord &record : std::as_const(records)) {
+        if (!record.stored)
             continue;
-        const quint32 number = readBigEndian16(record);
         tagKXSCN scene{};
-        scene.no = number;
-        if (record[kName] != '\0') {
-            // All 40 bytes count when the name fills its field.
-            scene.label = toWideString(readFixedText(record + kName, kNameLength));
-        }
-        if (readBigEndian16(record + kFlag168))
+        scene.no = record.slot;
+        if (!record.name.isNull())
+            scene.label = toWideString(record.name);
+        if (record.flag168)
             scene.flags |= kBit0;
-        if (readBigEndian16(record + kFlag166))
+        if (record.flag166)
             scene.flags |= 0x20002;
-        if (readBigEndian16(record + kFlag164))
+        if (record.flag164)
             scene.flags |= kBit16;
         QStringList keys;
-        const QString base1 = baseName(record + kFile1);
+        const QString base1 = baseName(record.file1);
         if (!base1.isEmpty()) {
             const QString key = fileKey(1, base1);
             if (!stringToGuid(base1, scene.id))
                 scene.id = GUID{};
-            m_devDigests.insert(key, digestText(record + kDigest1));
+            m_devDigests.insert(key, digestText(record.digest1));
             keys.append(key);
         }
-        const QString base3 = baseName(record + kFile3);
+        const QString base3 = baseName(record.file3);
         if (!base3.isEmpty()) {
             const QString key = fileKey(3, base3);
-            m_devDigests.insert(key, digestText(record + kDigest3));
+            m_devDigests.insert(key, digestText(record.digest3));
             keys.append(key);
         }
         if (!keys.isEmpty())
-            m_devSceneFiles[number].append(keys);
+            m_devSceneFiles[record.slot].append(keys);
         if (scene.id != GUID{})
             kept.append(std::make_shared<KXScnInfo>(scene));
         CoTaskMemFree(scene.label);
