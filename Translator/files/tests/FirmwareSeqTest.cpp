@@ -4,6 +4,7 @@
 
 #include <DevSeqFirmUpdate.h>
 #include <DevSeqRecoveryFirm.h>
+#include <DeviceInterface.h>
 #include <DeviceManager.h>
 #include <DeviceManagerSequence.h>
 #include <GuidPath.h>
@@ -157,6 +158,25 @@ TEST_F(FirmwareSeqTest, AnUpToDateDeviceOnlyLeavesUpdateMode)
     EXPECT_FALSE(sim.updateMode(0));
     manager->housekeepingTick();
     EXPECT_EQ(manager->managerCount(), 1);
+}
+
+// A device that never answers the update-mode command: its time-out ends the
+// update with state 01 and code 01, and no leave-mode command follows.
+TEST_F(FirmwareSeqTest, AnUnansweredUpdateModeTimesOut)
+{
+    DeviceManager *device = startDevice();
+    ASSERT_NE(device, nullptr);
+    sim.setReplyMode(0, 0x00, 0x03, SimReplyMode::Silent);
+    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)),
+                     request);
+    ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x00, 0x03) == 1; }));
+    for (int tick = 0; tick <= DeviceInterface::kTimeoutTicks && !finished(kFirmUpdateGuid); ++tick) {
+        manager->housekeepingTick();
+        pumpUntil([] { return true; });
+    }
+    ASSERT_TRUE(pumpUntil([&] { return finished(kFirmUpdateGuid) && idle(device); }));
+    EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{0x80000000, 0, "Internal error. (translator 0x80010001)"}));
+    EXPECT_EQ(requestsOf(0, 0x00, 0x03), 1);
 }
 
 // An abort while digests run takes the device out of its update mode and
