@@ -71,22 +71,6 @@ bool insideFolder(const QString &path, const QString &folder)
 
 } // namespace
 
-DSDFirmPath::~DSDFirmPath() = default;
-DSDFirmUpdate::~DSDFirmUpdate() = default;
-DSDRecoveryFirm::~DSDRecoveryFirm() = default;
-
-bool DSDFirmUpdate::clone(std::unique_ptr<DevSeqData> &copy) const
-{
-    copy.reset(new (std::nothrow) DSDFirmUpdate(*this));
-    return copy != nullptr;
-}
-
-bool DSDRecoveryFirm::clone(std::unique_ptr<DevSeqData> &copy) const
-{
-    copy.reset(new (std::nothrow) DSDRecoveryFirm(*this));
-    return copy != nullptr;
-}
-
 bool checkModeReply(const DevSeqData *data)
 {
     const DSDReceiveMsg *m = replyWithTypes(data, {kU32, kU8});

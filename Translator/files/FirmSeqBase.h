@@ -8,41 +8,10 @@
 
 #include <DevSeq.h>
 #include <DevSeqData.h>
+#include <FirmRequests.h>
 #include <WinTypes.h>
 
 #include <QString>
-
-class DSDReceiveMsg;
-
-// The request of updateFirmware / recoverFirmware: the full path of the
-// package's firmware description.
-class DSDFirmPath : public DevSeqData
-{
-public:
-    DSDFirmPath() = default;
-    explicit DSDFirmPath(const QString &descriptionPath) : path(descriptionPath) {}
-    ~DSDFirmPath() override;
-    QString path;
-
-protected:
-    DSDFirmPath(const DSDFirmPath &) = default;
-};
-
-class DSDFirmUpdate : public DSDFirmPath
-{
-public:
-    using DSDFirmPath::DSDFirmPath;
-    ~DSDFirmUpdate() override;
-    [[nodiscard]] bool clone(std::unique_ptr<DevSeqData> &copy) const override;
-};
-
-class DSDRecoveryFirm : public DSDFirmPath
-{
-public:
-    using DSDFirmPath::DSDFirmPath;
-    ~DSDRecoveryFirm() override;
-    [[nodiscard]] bool clone(std::unique_ptr<DevSeqData> &copy) const override;
-};
 
 // Reply checks: a reply that timed out, has another parameter count, a missing
 // parameter or another parameter type fails.
