@@ -1,6 +1,5 @@
 #include "SimDevice.h"
 
-
 #include <algorithm>
 
 namespace {

@@ -19,7 +19,7 @@ struct SimDeviceProfile
     quint32 address = 0;   // IPv4, host order
     // Identify items after "MAC=" and "IP=", in answer order ("DNAME", ...).
     QList<QPair<QString, QString>> identity;
-    // Files the device holds, by device path ("g:\\...").
+    // Files the device holds, by device path ("g:\AMP01\...").
     QMap<QString, QByteArray> files;
 
     // Device number n (from 0) at address, with a plausible identity.
