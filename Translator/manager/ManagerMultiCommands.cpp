@@ -5,7 +5,7 @@
 
 #include "CommandRequests.h"
 #include "DeviceManager.h"
-#include "FirmwareRequests.h"
+#include "FirmRequests.h"
 #include "ManagerRequests.h"
 #include "TranslatorManager.h"
 

@@ -2,9 +2,12 @@
 
 #include <CommandGuids.h>
 #include <DiscoveryFrame.h>
+#include <DevSeqFactory.h>
 #include <DocAccess.h>
+#include <FirmSeqBase.h>
 #include <GuidPath.h>
 #include <KXData.h>
+#include <RequestCodes.h>
 #include <TranslatorGuids.h>
 #include <TranslatorManager.h>
 
@@ -139,6 +142,11 @@ bool ExternalInterface::createManager()
     }
     deleteManager();
     m_localMac = mac;
+    // The firmware sequences live in the file work above the manager, which
+    // cannot name them itself; makers already in place (a test's) stay.
+    if (!DevSeqFactory::hasMaker(RequestCode::FirmwareUpdate)
+        && !DevSeqFactory::hasMaker(RequestCode::FirmwareRecovery))
+        registerFirmwareSequences();
     TranslatorManager::Options options;
     options.devicePort = m_ports.device;
     options.keepAliveTicks = m_ports.keepAliveTicks;

@@ -190,6 +190,7 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
     } else if ((*key == TransGuid::Result || *key == TransGuid::Message) && data) {
         const auto *r = static_cast<const KXRESULT *>(data);
         note.result = r->result;
+        note.progress = r->progress;
         note.message = wideToString(r->message);
         note.guid = r->guid;
     } else if (*key == TransGuid::Meters && data) {

@@ -7,7 +7,7 @@
 #include "CommandRequests.h"
 #include "DeviceManager.h"
 #include "DeviceManagerSequence.h"
-#include "FirmwareRequests.h"
+#include "FirmRequests.h"
 #include "ManagerRequests.h"
 #include "TranslatorManager.h"
 
