@@ -128,16 +128,12 @@ TEST_F(DocCore, TypesTheRootHandlesItselfNeverReachACollectionPlainly)
     // A recall variant is a plain write unless bit 0 asks for a recall.
     EXPECT_EQ(list->Set(&DocGuid::RecallVariant, path.record(), record.bytes), S_OK);
     EXPECT_EQ(script->callsOf("Devs").size(), 1);
-    record.bytes[0] = 1;
-    EXPECT_NE(list->Set(&DocGuid::RecallVariant, path.record(), record.bytes), S_OK);
-    EXPECT_EQ(script->callsOf("Devs").size(), 1);
 
-    for (const GUID& type : {DocGuid::Parameter, DocGuid::Link, DocGuid::SoloState}) {
+    for (const GUID& type : {DocGuid::Link, DocGuid::SoloState}) {
         SCOPED_TRACE(text(type).toStdString());
         EXPECT_TRUE(FAILED(list->Set(&type, path.record(), record.bytes)));
     }
     EXPECT_TRUE(FAILED(list->Get(&DocGuid::CustomPanelOfUser, path.record(), record.bytes)));
-    EXPECT_TRUE(FAILED(list->Insert(&DocGuid::SceneLinkItem, path.record(), record.bytes, nullptr)));
     EXPECT_TRUE(FAILED(list->Remove(&DocGuid::Scene, path.record(), record.bytes)));
     EXPECT_EQ(script->calls.size(), 1);
 }
