@@ -231,12 +231,16 @@ HRESULT GPLink::activate(const QString& number)
     return S_OK;
 }
 
+bool GPLink::listMembers(const QString& number, KXLinkItemData& members)
+{
+    // Without the document's event list no member can reach a device.
+    return m_eventList && SUCCEEDED(m_links->GetList(&DocGuid::GroupLinkMember, number, members.list()));
+}
+
 bool GPLink::addMembersToMemory(const QString& number)
 {
-    if (!m_eventList)
-        return false;
     KXLinkItemData members;
-    if (FAILED(m_links->GetList(&DocGuid::GroupLinkMember, number, members.list())))
+    if (!listMembers(number, members))
         return false;
     for (ULONG i = 0; i < members.count(); ++i) {
         tagKXLINK_ITEM member = members.items()[i];
@@ -259,10 +263,8 @@ bool GPLink::addMembersToMemory(const QString& number)
 template <class Visit>
 bool GPLink::visitMembers(const QString& number, Visit visit)
 {
-    if (!m_eventList)
-        return false;
     KXLinkItemData members;
-    if (FAILED(m_links->GetList(&DocGuid::GroupLinkMember, number, members.list())))
+    if (!listMembers(number, members))
         return false;
     for (ULONG i = 0; i < members.count(); ++i) {
         const QString p = linkItemToPath(members.items()[i]).toLower();

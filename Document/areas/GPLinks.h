@@ -18,6 +18,7 @@
 // link opens no transaction of its own.
 
 #include "DocObjMap.h"
+#include "KXData.h"
 #include "KXInterfaces.h"
 #include "Links.h"
 #include "Mem.h"
@@ -87,6 +88,7 @@ private:
     HRESULT setLinkValue(const QString& link, const void* request);
 
     [[nodiscard]] bool memoryHasLink(const QString& link);
+    bool listMembers(const QString& link, KXLinkItemData& members);
     bool addMembersToMemory(const QString& link);
     bool pullDeviceValues(const QString& link);
     bool devicesDiffer(const QString& link, bool& differ);

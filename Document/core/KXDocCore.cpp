@@ -6,6 +6,7 @@
 #include "CptLockCore.h"
 #include "Devs.h"
 #include "DocLog.h"
+#include "DocPath.h"
 #include "GPLinks.h"
 #include "GuidPath.h"
 #include "KXDoc.h"
@@ -457,17 +458,24 @@ HRESULT KXDocCore::removeArea(Request& r)
     return route(r);
 }
 
-HRESULT KXDocCore::setParameter(Request& r)
+HRESULT KXDocCore::storeOrSend(Request& r, Handler store)
 {
+    // Offline the document keeps the write; an online device gets it through
+    // the Translator.
     switch (writeRoute(r.path)) {
     case WriteRoute::Store:
-        return storeParameter(r);
+        return (this->*store)(r);
     case WriteRoute::Send:
         return notBuilt(r);
     case WriteRoute::Refuse:
         break;
     }
     return E_FAIL;
+}
+
+HRESULT KXDocCore::setParameter(Request& r)
+{
+    return storeOrSend(r, &KXDocCore::storeParameter);
 }
 
 HRESULT KXDocCore::storeParameter(Request& r)
@@ -523,24 +531,21 @@ HRESULT KXDocCore::setCptPreset(Request& r)
 {
     if (!r.record)
         return E_POINTER;
-    const auto& preset = *static_cast<const tagKXCPT_PRESET*>(r.record);
-    const QString path = r.path ? wideToString(r.path->str) : QString();
     if (isRequestType(r.type, DocGuid::ReceivedCptPreset))
-        return m_cptLock->filterCptPreset(path, preset, r.change, true);
-    switch (writeRoute(r.path)) {
-    case WriteRoute::Store:
-        return m_cptLock->filterCptPreset(path, preset, r.change, false);
-    case WriteRoute::Send:
-        return notBuilt(r);
-    case WriteRoute::Refuse:
-        break;
-    }
-    return E_FAIL;
+        return m_cptLock->filterCptPreset(DocPath::text(r.path), *static_cast<const tagKXCPT_PRESET*>(r.record),
+                                          r.change, true);
+    return storeOrSend(r, &KXDocCore::storeCptPreset);
+}
+
+HRESULT KXDocCore::storeCptPreset(Request& r)
+{
+    return m_cptLock->filterCptPreset(DocPath::text(r.path), *static_cast<const tagKXCPT_PRESET*>(r.record), r.change,
+                                      false);
 }
 
 HRESULT KXDocCore::setRecall(Request& r)
 {
-    return m_cptLock->filterRecall(r.type, r.path ? wideToString(r.path->str) : QString(), r.record, r.change);
+    return m_cptLock->filterRecall(r.type, DocPath::text(r.path), r.record, r.change);
 }
 
 void KXDocCore::purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record)
@@ -594,7 +599,7 @@ HRESULT KXDocCore::insertSceneLinkItem(Request& r)
         const QString ampPath = concatPath(guidToString(item.device), guidToString(item.amp)).toLower();
         KXStrInfo statusPath(ampPath);
         if (deviceStatus(statusPath.record()) == 3
-            && !m_sLinkMaps->checkSceneOfItem(ampPath, r.path ? wideToString(r.path->str) : QString(), item))
+            && !m_sLinkMaps->checkSceneOfItem(ampPath, DocPath::text(r.path), item))
             return S_OK;
     }
     return route(r);

@@ -133,6 +133,8 @@ private:
     HRESULT removeArea(Request& request);
     HRESULT removeDeviceOrAmp(Request& request);
     HRESULT setDevice(Request& request);
+    // Runs `store` for a device that is offline; see writeRoute.
+    HRESULT storeOrSend(Request& request, Handler store);
     HRESULT setParameter(Request& request);
     // A stored parameter write and the writes to the parameters ganged with it.
     HRESULT storeParameter(Request& request);
@@ -141,6 +143,7 @@ private:
     void purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record);
     HRESULT insertScene(Request& request);
     HRESULT setCptPreset(Request& request);
+    HRESULT storeCptPreset(Request& request);
     HRESULT setRecall(Request& request);
     HRESULT insertSceneLinkItem(Request& request);
     HRESULT componentDatabase(Request& request);

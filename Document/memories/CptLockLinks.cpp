@@ -28,6 +28,21 @@ bool isOn(const tagKXLINK& link)
     return link.flags & KXLinkFlag::On;
 }
 
+// Enters every member of the link at `path` that lies on the amplifier, with a
+// copy of the link; a list that cannot be read enters nothing.
+void mapMembers(DocItem& areas, const GUID& type, const QString& path, const tagKXLINK& link, const QString& device,
+                const QString& amp, CCptLockCore::SameLinkMap& map)
+{
+    KXLinkItemData members;
+    if (FAILED(areas.GetList(&type, path, members.list())))
+        return;
+    for (ULONG m = 0; m < members.count(); ++m) {
+        const tagKXLINK_ITEM& member = members.items()[m];
+        if (guidToString(member.device).toLower() == device && guidToString(member.amp).toLower() == amp)
+            map[memberKey(member)] = std::make_unique<KXLinkInfo>(link);
+    }
+}
+
 } // namespace
 
 void CCptLockCore::mapMemoryLinks(const QString& memoryPath, const QString& component,
@@ -64,15 +79,8 @@ void CCptLockCore::mapSameLinks(const QString& area, const QString& device, cons
         const tagKXLINK& link = links.items()[i];
         if (!isOn(link))
             continue;
-        KXLinkItemData members;
-        if (FAILED(m_areas->GetList(&DocGuid::SameLinkMember, concatPath(area, QString::number(link.id)),
-                                    members.list())))
-            continue;
-        for (ULONG m = 0; m < members.count(); ++m) {
-            const tagKXLINK_ITEM& member = members.items()[m];
-            if (guidToString(member.device).toLower() == device && guidToString(member.amp).toLower() == amp)
-                map[memberKey(member)] = std::make_unique<KXLinkInfo>(link);
-        }
+        mapMembers(*m_areas, DocGuid::SameLinkMember, concatPath(area, QString::number(link.id)), link, device, amp,
+                   map);
     }
 }
 
@@ -94,15 +102,8 @@ void CCptLockCore::mapSameCptLinks(const QString& area, const QString& device, c
             const tagKXLINK& sub = inner.items()[s];
             if (!isOn(sub))
                 continue;
-            KXLinkItemData members;
-            if (FAILED(m_areas->GetList(&DocGuid::SameSubLinkMembers, concatPath(outerPath, QString::number(sub.id)),
-                                        members.list())))
-                continue;
-            for (ULONG m = 0; m < members.count(); ++m) {
-                const tagKXLINK_ITEM& member = members.items()[m];
-                if (guidToString(member.device).toLower() == device && guidToString(member.amp).toLower() == amp)
-                    map[memberKey(member)] = std::make_unique<KXLinkInfo>(sub);
-            }
+            mapMembers(*m_areas, DocGuid::SameSubLinkMembers, concatPath(outerPath, QString::number(sub.id)), sub,
+                       device, amp, map);
         }
     }
 }

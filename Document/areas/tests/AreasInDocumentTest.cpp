@@ -34,11 +34,7 @@ protected:
         area = guidToString(core->currentArea()).toLower();
         ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
         // The device belongs to the project's area.
-        KXDevInfo device;
-        DocPath path(deviceId(1));
-        ASSERT_EQ(list->Get(&DocGuid::Device, path.record(), device.record()), S_OK);
-        device.record()->area = core->currentArea();
-        ASSERT_EQ(list->Set(&DocGuid::Device, path.record(), device.record()), S_OK);
+        ASSERT_EQ(joinArea(deviceId(1), core->currentArea()), S_OK);
     }
     Areas& areas() const { return *static_cast<Areas*>(core->collection(DocCollection::Areas)); }
     QString ampPath() const { return deviceId(1) + "/" + kxNullGuidText; }
@@ -99,6 +95,57 @@ TEST_F(AreasInDocument, RemovingADevicePurgesItFromItsAreaAndResetsTheSceneLink)
     DocPath groupPath(area + "/" + groupKey);
     ASSERT_EQ(list->GetList(&Grp::memberType, groupPath.record(), members.list()), S_OK);
     EXPECT_EQ(members.count(), 0u);
+}
+
+TEST_F(AreasInDocument, ADeviceThatMovesLeavesItsOldArea)
+{
+    tagKXGP group{};
+    const QString groupKey = "{60000000-0000-4000-8000-000000000001}";
+    ASSERT_EQ(insert(Grp::groupType, area + "/" + groupKey, group), S_OK);
+    tagKXGP_ITEM member{};
+    stringToGuid(deviceId(1), member.dev);
+    ASSERT_EQ(insert(Grp::memberType, area + "/" + groupKey + "/" + ampPath() + "/0", member), S_OK);
+    KXAreaInfo other;
+    stringToGuid("{A1000000-0000-4000-8000-000000000002}", other.record()->id);
+    ASSERT_EQ(insert(DocGuid::Area, "{A1000000-0000-4000-8000-000000000002}", *other.record()), S_OK);
+
+    ASSERT_EQ(joinArea(deviceId(1), other.record()->id), S_OK);
+    KXGpItemData members;
+    DocPath groupPath(area + "/" + groupKey);
+    ASSERT_EQ(list->GetList(&Grp::memberType, groupPath.record(), members.list()), S_OK);
+    EXPECT_EQ(members.count(), 0u);
+}
+
+TEST_F(AreasInDocument, AParameterWriteReachesTheParametersGangedWithIt)
+{
+    ASSERT_EQ(insertDevice(deviceId(2), "TestAmp"), S_OK);
+    ASSERT_EQ(joinArea(deviceId(2), core->currentArea()), S_OK);
+    tagKXLINK link{};
+    link.flags = 0x8000;
+    ASSERT_EQ(insert(DocGuid::SameLink, area, link), S_OK);
+    for (int device : {1, 2}) {
+        tagKXLINK_ITEM item{};
+        stringToGuid(deviceId(device), item.device);
+        item.mem = 1;
+        item.prm = attenuationId();
+        ASSERT_EQ(insert(DocGuid::SameLinkMember, area + "/1", item), S_OK);
+    }
+    KXPrmInfo write;
+    write.record()->id = attenuationId();
+    write.record()->select = 16;
+    write.record()->vals[kxPrmValueSlot].type = KXPrmType::Int16;
+    write.record()->vals[kxPrmValueSlot].value.i16 = -33;
+    DocPath path(ampPath() + "/1");
+    ASSERT_EQ(list->Set(&DocGuid::Parameter, path.record(), write.record()), S_OK);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -33);
+    EXPECT_EQ(readAttenuation(deviceId(2) + "/" + kxNullGuidText, 1), -33);
+
+    // A write that a gang made is not ganged again.
+    write.record()->select = 16 | 0x4000000;
+    write.record()->vals[kxPrmValueSlot].value.i16 = -44;
+    ASSERT_EQ(list->Set(&DocGuid::Parameter, path.record(), write.record()), S_OK);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -44);
+    EXPECT_EQ(readAttenuation(deviceId(2) + "/" + kxNullGuidText, 1), -33);
 }
 
 TEST_F(AreasInDocument, ALinkItemWaitsForTheSceneItsAmplifierStoredWhileOnline)

@@ -35,8 +35,14 @@ TEST_F(DocCore, ARoutedSetIsAnnouncedWithItsSizeThenTheEndOfTheTransaction)
     const QString path = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
     EXPECT_EQ(setInWrite(DocGuid::Device, path, device.bytes), S_OK);
 
-    ASSERT_EQ(script->callsOf("Devs").size(), 1);
-    EXPECT_EQ(script->callsOf("Devs").first().path, path.toLower());
+    // The root reads the device's area first, then writes.
+    QList<Call> sets;
+    for (const Call& call : script->callsOf("Devs")) {
+        if (call.op == "Set")
+            sets << call;
+    }
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets.first().path, path.toLower());
     for (RecordingSink* sink : {&sink1, &sink2}) {
         ASSERT_EQ(sink->events(), (QStringList{text(deviceChanged), text(DocGuid::EndOfUpdate)}));
         EXPECT_EQ(sink->notes[0].size, int(kxDevRecordSize));

@@ -71,11 +71,7 @@ protected:
         // Read as at start-up: the service reads the folder when it is made.
         core->cptLockCore()->loadLockFile("CptLock7");
         ASSERT_EQ(insertDevice(deviceId(1), "TestLock"), S_OK);
-        KXDevInfo device;
-        DocPath path(deviceId(1));
-        ASSERT_EQ(list->Get(&DocGuid::Device, path.record(), device.record()), S_OK);
-        device.record()->area = core->currentArea();
-        ASSERT_EQ(list->Set(&DocGuid::Device, path.record(), device.record()), S_OK);
+        ASSERT_EQ(joinArea(deviceId(1), core->currentArea()), S_OK);
         area = guidToString(core->currentArea());
     }
     bool writeFile(const QString& name, const char* text)
@@ -261,6 +257,30 @@ TEST_F(CptLock, ALockedParameterSwitchesItsLinksOffOncePerOperation)
     ASSERT_EQ(storePreset(0x0), S_OK);
     EXPECT_EQ(count(DocGuid::SameLinkChanged), 0);
     EXPECT_EQ(lockBits(channelAtt(0)), 0u);
+}
+
+TEST_F(CptLock, ADevicesPresetForALockedComponentIsAnnouncedOnceAsReadBack)
+{
+    KXCptPresetInfo preset;
+    preset.record()->number = 1;
+    preset.record()->name = toWideString("From the device");
+    preset.record()->mask = 0x1;
+    preset.record()->select = 3;
+    DocPath path(ampPath() + "/1/1");
+    sink1.notes.clear();
+    ASSERT_EQ(list->Set(&DocGuid::ReceivedCptPreset, path.record(), preset.record()), S_OK);
+    QList<Note> announced;
+    for (const Note& note : sink1.notes) {
+        if (note.event == guidToString(DocGuid::CptPreset))
+            announced << note;
+    }
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_EQ(announced[0].size, int(kxCptPresetRecordSize));
+    tagKXCPT_PRESET readBack{};
+    std::memcpy(&readBack, announced[0].data.constData(), sizeof readBack);
+    EXPECT_EQ(readBack.mask, 0x1u);
+    EXPECT_EQ(readBack.select, 7u);
+    EXPECT_EQ(lockBits(channelAtt(0)), 0x1000u);
 }
 
 TEST_F(CptLock, AStoredPresetGivesItsNameAndBitsToTheCommonParameters)
