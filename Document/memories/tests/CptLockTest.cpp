@@ -17,6 +17,7 @@
 #include "SceneGuids.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,60 @@ TEST_F(CptLock, ALockedParameterSwitchesItsLinksOffOncePerOperation)
     ASSERT_EQ(storePreset(0x0), S_OK);
     EXPECT_EQ(count(DocGuid::SameLinkChanged), 0);
     EXPECT_EQ(lockBits(channelAtt(0)), 0u);
+}
+
+TEST_F(CptLock, ALockedParameterSwitchesTheSubLinksOfAComponentLinkOff)
+{
+    ASSERT_EQ(insertDevice(deviceId(2), "TestLock"), S_OK);
+    ASSERT_EQ(joinArea(deviceId(2), core->currentArea()), S_OK);
+    KXRecordArea link{};
+    reinterpret_cast<tagKXLINK*>(link.bytes)->flags = KXLinkFlag::ApplyOn | KXLinkFlag::On;
+    DocPath areaPath(area);
+    ASSERT_EQ(list->Insert(&DocGuid::SameCptLink, areaPath.record(), link.bytes, nullptr), S_OK);
+    for (int device : {1, 2}) {
+        KXRecordArea item{};
+        auto* member = reinterpret_cast<tagKXLINK_ITEM*>(item.bytes);
+        stringToGuid(deviceId(device), member->device);
+        member->mem = 1;
+        member->prm = channelAtt(0);
+        DocPath linkPath(area + "/1");
+        ASSERT_EQ(list->Insert(&DocGuid::SameCptComponent, linkPath.record(), item.bytes, nullptr), S_OK);
+    }
+    // Which sub-links hold the parameters of block 1, and one that holds none.
+    DocPath linkPath(area + "/1");
+    KXLinkData subLinks;
+    ASSERT_EQ(list->GetList(&DocGuid::SameSubLink, linkPath.record(), subLinks.list()), S_OK);
+    QSet<QString> locked;
+    QString free;
+    const QString dev1 = (ampPath() + "/1/").toLower();
+    for (ULONG i = 0; i < subLinks.count(); ++i) {
+        const QString sub = QString::number(subLinks.items()[i].id);
+        KXLinkItemData members;
+        DocPath subPath(area + "/1/" + sub);
+        ASSERT_EQ(list->GetList(&DocGuid::SameSubLinkMembers, subPath.record(), members.list()), S_OK);
+        for (ULONG m = 0; m < members.count(); ++m) {
+            const QString key = linkItemToPath(members.items()[m]).toLower();
+            if (key == dev1 + prmIdToString(channelAtt(0)) || key == dev1 + prmIdToString(channelAtt(0, 2)))
+                locked.insert(sub);
+            else if (key == dev1 + prmIdToString(channelAtt(3)))
+                free = sub;
+        }
+    }
+    ASSERT_EQ(locked.size(), 2);
+    ASSERT_FALSE(free.isEmpty());
+
+    sink1.notes.clear();
+    ASSERT_EQ(storePreset(0x1), S_OK);
+    EXPECT_EQ(count(DocGuid::SameSubLinkChanged), 2);
+    auto subLinkOn = [&](const QString& sub) {
+        KXLinkInfo record;
+        DocPath subPath(area + "/1/" + sub);
+        EXPECT_EQ(list->Get(&DocGuid::SameSubLink, subPath.record(), record.record()), S_OK);
+        return (record.record()->flags & KXLinkFlag::On) != 0;
+    };
+    for (const QString& sub : locked)
+        EXPECT_FALSE(subLinkOn(sub)) << sub.toStdString();
+    EXPECT_TRUE(subLinkOn(free));
 }
 
 TEST_F(CptLock, ADevicesPresetForALockedComponentIsAnnouncedOnceAsReadBack)
