@@ -49,6 +49,16 @@ protected:
         DocPath p(ampPath());
         return list->Set(&DocGuid::DeviceStatus, p.record(), areaOf(status).bytes);
     }
+    // A group of the area with channel 1 of device 1 as its member.
+    void addGroupMember()
+    {
+        tagKXGP group{};
+        ASSERT_EQ(insert(Grp::groupType, area + "/" + groupKey, group), S_OK);
+        tagKXGP_ITEM member{};
+        stringToGuid(deviceId(1), member.dev);
+        member.ch = 1;
+        ASSERT_EQ(insert(Grp::memberType, area + "/" + groupKey + "/" + ampPath() + "/1", member), S_OK);
+    }
     QList<Note> notesOf(const GUID& event) const
     {
         QList<Note> found;
@@ -59,6 +69,7 @@ protected:
         return found;
     }
     QString area;
+    const QString groupKey = "{60000000-0000-4000-8000-000000000001}";
 };
 
 TEST_F(AreasInDocument, ANewProjectHoldsOneWorkspaceThatIsTheCurrentArea)
@@ -73,14 +84,7 @@ TEST_F(AreasInDocument, ANewProjectHoldsOneWorkspaceThatIsTheCurrentArea)
 
 TEST_F(AreasInDocument, RemovingADevicePurgesItFromItsAreaAndResetsTheSceneLink)
 {
-    tagKXGP group{};
-    const QString groupKey = "{60000000-0000-4000-8000-000000000001}";
-    ASSERT_EQ(insert(Grp::groupType, area + "/" + groupKey, group), S_OK);
-    tagKXGP_ITEM member{};
-    stringToGuid(deviceId(1), member.dev);
-    member.ch = 1;
-    const QString memberPath = area + "/" + groupKey + "/" + ampPath() + "/1";
-    ASSERT_EQ(insert(Grp::memberType, memberPath, member), S_OK);
+    addGroupMember();
     tagKXSLINK link{3, nullptr};
     ASSERT_EQ(insert(DocGuid::SceneLink, area + "/3", link), S_OK);
     DWORD number = 3;
@@ -99,12 +103,7 @@ TEST_F(AreasInDocument, RemovingADevicePurgesItFromItsAreaAndResetsTheSceneLink)
 
 TEST_F(AreasInDocument, ADeviceThatMovesLeavesItsOldArea)
 {
-    tagKXGP group{};
-    const QString groupKey = "{60000000-0000-4000-8000-000000000001}";
-    ASSERT_EQ(insert(Grp::groupType, area + "/" + groupKey, group), S_OK);
-    tagKXGP_ITEM member{};
-    stringToGuid(deviceId(1), member.dev);
-    ASSERT_EQ(insert(Grp::memberType, area + "/" + groupKey + "/" + ampPath() + "/0", member), S_OK);
+    addGroupMember();
     KXAreaInfo other;
     stringToGuid("{A1000000-0000-4000-8000-000000000002}", other.record()->id);
     ASSERT_EQ(insert(DocGuid::Area, "{A1000000-0000-4000-8000-000000000002}", *other.record()), S_OK);
