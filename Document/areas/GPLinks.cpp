@@ -204,6 +204,9 @@ HRESULT GPLink::activate(const QString& number)
     KXLinkInfo link;
     if (FAILED(m_links->Get(&DocGuid::GroupLink, number, link.record())))
         return E_FAIL;
+    // A link inserted under a number keeps the record it came with, whose id
+    // may be another: the memory knows it by the number.
+    link.record()->id = number.toUInt();
     if (!m_linkState.contains(number))
         m_linkState.insert(number, false);
     if (!m_linkState.value(number)) {

@@ -138,7 +138,7 @@ private:
     HRESULT setParameter(Request& request);
     // A stored parameter write and the writes to the parameters ganged with it.
     HRESULT storeParameter(Request& request);
-    // Tells the area `area` (a GUID text) that the device or amplifier at the
+    // Tells the area `area` that the device or amplifier at the
     // lower-case `path` leaves it.
     void purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record);
     HRESULT insertScene(Request& request);

@@ -156,6 +156,14 @@ TEST_F(GPLinksInDocument, SwitchingOnPullsTheDevicesValuesAndAValueReachesEveryM
 
     // A link without members takes no value.
     EXPECT_EQ(moveLink(insertLink(), 1), E_FAIL);
+
+    // A link inserted under a number of the caller's is switched on and
+    // moved under that number, whatever id its record carries.
+    tagKXLINK numbered{};
+    ASSERT_EQ(insert(DocGuid::GroupLink, "G/7", &numbered), S_OK);
+    ASSERT_EQ(addMember(7, memberOf(1, KXPRM_ID{1, 5, 1, 0, 1, 0, 0})), S_OK);
+    EXPECT_EQ(setOnLink(DocGuid::LinkWrite, 7, nullptr), S_OK);
+    EXPECT_EQ(moveLink(7, 1), S_OK);
 }
 
 TEST_F(GPLinksInDocument, OnlyParameterListsOfFullRecordsReachTheDevices)
