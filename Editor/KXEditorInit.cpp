@@ -42,13 +42,12 @@ KXServerCounts& KXEditorInit::serverCounts()
     return counts;
 }
 
-KXEditorInit::KXEditorInit(IUnknown* outer) : m_inner(this), m_outer(outer ? outer : &m_inner)
+KXEditorInit::KXEditorInit(IUnknown* outer) : KXServerObject(outer, serverCounts())
 {
     KXTrace("KXEditorInit::KXEditorInit() Constructor called - useCount: %u\n", m_refs.value());
     m_editor = new KXEditor(this);
     m_persist = new PersistStream(this);
     m_sink = new KXNotificationSink(this);
-    serverCounts().objectCreated();
 }
 
 KXEditorInit::~KXEditorInit()
@@ -73,11 +72,8 @@ HRESULT KXEditorInit::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     if (!ppv)
         return E_POINTER;
-    if (riid == IID_IUnknown) {
-        *ppv = static_cast<IUnknown*>(&m_inner);
-        m_inner.AddRef();
+    if (queryIdentity(riid, ppv))
         return S_OK;
-    }
     if (riid == IID_IKXInitialize) {
         *ppv = static_cast<IKXInitialize*>(this);
         AddRef();
@@ -89,25 +85,6 @@ HRESULT KXEditorInit::NonDelegatingQueryInterface(REFIID riid, void** ppv)
         return S_OK;
     *ppv = nullptr;
     return E_NOINTERFACE;
-}
-
-ULONG KXEditorInit::NonDelegatingAddRef()
-{
-    return m_refs.increment();
-}
-
-ULONG KXEditorInit::NonDelegatingRelease()
-{
-    const ULONG n = m_refs.decrement();
-    if (n == 0) {
-        // What the destructor releases may reach this object again; the count
-        // must not come back to zero a second time.
-        m_destroying = true;
-        m_refs.increment();
-        serverCounts().objectDestroyed();
-        delete this;
-    }
-    return n;
 }
 
 IConnectionPoint* KXEditorInit::findConnectionPoint() const

@@ -11,7 +11,7 @@
 // held. They never bracket a call with an update transaction. All calls arrive
 // on the host's GUI thread.
 
-#include "ComAggregation.h"
+#include "ComServerObject.h"
 #include "KXInterfaces.h"
 
 #include <QString>
@@ -24,7 +24,7 @@ class KXEditor;
 class PersistStream;
 class KXNotificationSink;
 
-class KXEditorInit final : public IKXInitialize, public INonDelegatingUnknown {
+class KXEditorInit final : public IKXInitialize, public KXServerObject {
 public:
     // `outer`: the controlling unknown when the object is aggregated.
     explicit KXEditorInit(IUnknown* outer);
@@ -36,8 +36,6 @@ public:
     ULONG Release() override { return m_outer->Release(); }
 
     HRESULT NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
-    ULONG NonDelegatingAddRef() override;
-    ULONG NonDelegatingRelease() override;
 
     // IKXInitialize. A second Initialize shuts the first connection down first.
     HRESULT Initialize(IUnknown* host) override;
@@ -50,8 +48,6 @@ public:
     [[nodiscard]] CKXEditorMngCore* manager() const { return m_manager; }
     // The connection cookie of the sink on the host; 0 while not advised.
     [[nodiscard]] DWORD cookie() const { return m_cookie; }
-    // True from the moment the last reference went.
-    [[nodiscard]] bool destroying() const { return m_destroying; }
 
     // Objects alive and server locks, behind DllCanUnloadNow.
     static KXServerCounts& serverCounts();
@@ -86,7 +82,7 @@ public:
     bool removeRecord(const GUID& type, tagKXSTR* path, const void* record);
 
 private:
-    ~KXEditorInit();
+    ~KXEditorInit() override;
     // The Translator's IKXTrans operations 4 and 5.
     bool transCall(bool query, const GUID& command, tagKXSTR* path, int size, void* data);
     // The sink's connection point on the host, or null.
@@ -94,9 +90,6 @@ private:
     // Takes the sink off the host when it is advised, and lets the host go.
     void unadvise();
 
-    KXRefCount m_refs;
-    KXNonDelegatingUnknown m_inner;
-    IUnknown* m_outer;
     CKXEditorMngCore* m_manager = nullptr;
     KXEditor* m_editor = nullptr;
     PersistStream* m_persist = nullptr;
@@ -105,5 +98,4 @@ private:
     IKXEventList* m_eventList = nullptr;
     IKXClientServices* m_services = nullptr;
     DWORD m_cookie = 0;
-    bool m_destroying = false;
 };

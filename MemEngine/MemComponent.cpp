@@ -40,7 +40,9 @@ double tableNumber(const KXValue32& v, DWORD code)
 }
 
 // The number a value record carries; false for a text or an unknown code.
-bool numberOf(const KXPRM_VAL& v, double& out)
+// Inlined where it is used: a call costs as much as the conversion on the
+// write path.
+[[gnu::always_inline]] inline bool numberOf(const KXPRM_VAL& v, double& out)
 {
     switch (v.type) {
     case 1: out = v.value.i8; return true;
@@ -66,7 +68,7 @@ bool numberOfText(const QString& text, double& out)
 
 // std::round, without a call into the maths library on every write: below
 // 2^52 the integer part and the fraction of a double are both exact.
-double roundHalfAway(double n)
+[[gnu::always_inline]] inline double roundHalfAway(double n)
 {
     if (!(std::fabs(n) < 4503599627370496.0))
         return n;
@@ -177,6 +179,10 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
                 // holds what a read gives.
                 numberOf(valueRecord(parameter.code, raw), parameter.defaultNumber);
             }
+            const DWORD limitCode = parameter.isText() ? 6 : parameter.code;
+            parameter.limits[0] = valueRecord(limitCode, parameter.minimum);
+            parameter.limits[1] = valueRecord(limitCode, parameter.maximum);
+            parameter.limits[2] = valueRecord(limitCode, parameter.step);
             parameter.offset = element.valuesPerInstance;
             element.valuesPerInstance += parameter.count;
             if (parameter.listed)
@@ -273,13 +279,13 @@ HRESULT MemComponent::getParameter(tagKXPRM& record, std::int32_t rateSelector) 
     const size_t slot = size_t(found);
     const MemValue& v = m_values[slot];
     const DWORD asked = (record.select & MemAsk::All) ? (record.select & MemAsk::All) : MemAsk::Default;
-    const DWORD limitCode = p->isText() ? 6 : p->code;
     if (asked & MemAsk::Minimum)
-        record.vals[kxPrmMinSlot] = valueRecord(limitCode, p->isText() ? 0 : minimumOf(*p, slot));
+        record.vals[kxPrmMinSlot] =
+            p->overridden && !p->isText() ? valueRecord(p->code, minimumOf(*p, slot)) : p->limits[0];
     if (asked & MemAsk::Maximum)
-        record.vals[kxPrmMaxSlot] = valueRecord(limitCode, p->maximum);
+        record.vals[kxPrmMaxSlot] = p->limits[1];
     if (asked & MemAsk::Step)
-        record.vals[kxPrmStepSlot] = valueRecord(limitCode, p->isText() ? 0 : p->step);
+        record.vals[kxPrmStepSlot] = p->limits[2];
     if (asked & MemAsk::Value) {
         if (p->isText()) {
             if (!textRecord(v.text, record.vals[kxPrmValueSlot]))
@@ -342,25 +348,24 @@ HRESULT MemComponent::checkValue(const KXPRM_ID& id, const MemValue& value, bool
     double n = value.number;
     if (isText && !numberOfText(value.text, n))
         return E_INVALIDARG;
-    const std::optional<double> checked = rangeChecked(*p, slot, n);
-    if (!checked)
+    if (!rangeChecked(*p, slot, n))
         return E_INVALIDARG;
-    result.number = *checked;
+    result.number = n;
     return S_OK;
 }
 
-std::optional<double> MemComponent::rangeChecked(const MemParameter& p, size_t slot, double n) const
+bool MemComponent::rangeChecked(const MemParameter& p, size_t slot, double& n) const
 {
     if (!std::isfinite(n))
-        return std::nullopt;
-    const double minimum = minimumOf(p, slot);
+        return false;
+    const double minimum = p.overridden ? minimumOf(p, slot) : p.minimum;
     // A table whose bounds are the wrong way round still gives a range.
     n = std::clamp(n, std::min(minimum, p.maximum), std::max(minimum, p.maximum));
     if (p.code != 10)
         n = roundHalfAway(n);
     else
         n = double(float(n));
-    return n;
+    return true;
 }
 
 HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed)
@@ -372,13 +377,12 @@ HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, b
         const long long found = slotOf(id, &p);
         double number = 0;
         if (found >= 0 && !p->isText() && numberOf(value, number)) {
-            const std::optional<double> result = rangeChecked(*p, size_t(found), number);
-            if (!result)
+            if (!rangeChecked(*p, size_t(found), number))
                 return E_INVALIDARG;
             MemValue& stored = m_values[size_t(found)];
             if (changed)
-                *changed = stored.number != *result;
-            stored.number = *result;
+                *changed = stored.number != number;
+            stored.number = number;
             return S_OK;
         }
     }

@@ -62,6 +62,10 @@ struct MemParameter {
     double step = 0;
     double defaultNumber = 0;
     QString defaultText;
+    // Minimum, maximum and step as a read gives them (a text's in code 6),
+    // made once: most reads ask for them, and only a minimum the memory's
+    // table overrides differs from these.
+    KXPRM_VAL limits[3] = {};
     DWORD offset = 0; // of its first value inside one instance
     bool listed = true; // false for an internal parameter (name starting with "_")
     bool overridden = false; // the memory's name or minimum table names one of its values
@@ -186,8 +190,9 @@ private:
     // Every slot in address order (component number 1).
     void forEachSlot(const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const;
     [[nodiscard]] double minimumOf(const MemParameter& p, size_t slot) const;
-    // A number for a number parameter under the range rule; empty when refused.
-    [[nodiscard]] std::optional<double> rangeChecked(const MemParameter& p, size_t slot, double n) const;
+    // A number for a number parameter under the range rule, in place; false
+    // when refused. A plain result, not an optional: this is on every write.
+    [[nodiscard, gnu::always_inline]] inline bool rangeChecked(const MemParameter& p, size_t slot, double& n) const;
     [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 
     MemComponentInfo m_info;

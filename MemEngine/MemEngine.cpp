@@ -317,8 +317,14 @@ HRESULT CMemEngine::setParameter(const tagKXPRM* record)
             return S_OK;
     }
     bool changed = false;
-    const std::optional<MemValue> before =
-        m_links.isEmpty() ? std::nullopt : m_links.valueBeforeGang(record->id);
+    if (m_links.isEmpty()) {
+        // No link can gang this write: nothing to remember or report.
+        const HRESULT hr = component->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
+        if (SUCCEEDED(hr) && changed)
+            ++m_changes;
+        return hr;
+    }
+    const std::optional<MemValue> before = m_links.valueBeforeGang(record->id);
     const HRESULT hr = component->setParameter(record->id, record->vals[kxPrmValueSlot], &changed);
     if (SUCCEEDED(hr) && changed)
         ++m_changes;

@@ -99,6 +99,11 @@ QString pathHead(int n, const QString& path)
     return splitPath(n, path, head, tail) ? head : QString();
 }
 
+QString prmIdToString(const KXPRM_ID& id)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5/%6").arg(id.cpt).arg(id.elm).arg(id.x).arg(id.y).arg(id.prm).arg(id.index);
+}
+
 QString removeFirstPathPart(const QString& path)
 {
     QStringList list = parts(path);

@@ -12,6 +12,7 @@
 #include <QString>
 
 class IKXEventList;
+struct KXPRM_ID;
 
 constexpr char kxPathSeparator[] = "/";
 constexpr char kxNullGuidText[] = "{00000000-0000-0000-0000-000000000000}";
@@ -30,6 +31,9 @@ LPWSTR toWideString(const QString& text);
 // As toWideString; null counts as empty, so the result is null only when memory
 // runs out.
 LPWSTR duplicateWideString(LPCWSTR text);
+
+// The six numbers of a parameter address in decimal: "cpt/elm/x/y/prm/index".
+QString prmIdToString(const KXPRM_ID& id);
 
 // ---- paths -----------------------------------------------------------------------
 

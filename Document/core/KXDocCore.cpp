@@ -1,15 +1,22 @@
 #include "KXDocCore.h"
 
+#include "Areas.h"
 #include "CMakeInterface.h"
 #include "CoreGuids.h"
+#include "CptLockCore.h"
 #include "Devs.h"
 #include "DocLog.h"
+#include "DocPath.h"
+#include "GPLinks.h"
 #include "GuidPath.h"
 #include "KXDoc.h"
 #include "LinkGuids.h"
 #include "LogGuids.h"
 #include "RecordRoutines.h"
+#include "LinkRecords.h"
+#include "PrmValue.h"
 #include "Roles.h"
+#include "SLinkMaps.h"
 #include "SceneGuids.h"
 #include "Users.h"
 
@@ -108,12 +115,16 @@ KXDocCore::KXDocCore(KXDoc* doc, const QString& devicesFolder, DocCollections co
     registerRequestTypes();
     IUnknown* host = doc ? static_cast<IKXInitialize*>(doc) : nullptr;
     forEachCollection([host](DocItem& item) { item.attachDocument(host); });
+    m_cptLock = std::make_unique<CCptLockCore>(host, m_collections.devs.get(), m_collections.areas.get());
+    m_sLinkMaps = std::make_unique<SLinkMaps>(host, m_collections.devs.get(), m_collections.areas.get());
     startNewProject();
 }
 
 KXDocCore::~KXDocCore()
 {
     // Collections may still reach each other while they die: the order is fixed.
+    m_sLinkMaps.reset();
+    m_cptLock.reset();
     m_collections.gpLinks.reset();
     m_collections.areas.reset();
     m_collections.devs.reset();
@@ -131,6 +142,8 @@ DocCollections KXDocCore::defaultCollections()
     collections.devs = std::make_unique<Devs>();
     collections.users = std::make_unique<Users>();
     collections.roles = std::make_unique<Roles>();
+    collections.areas = std::make_unique<Areas>(collections.devs.get());
+    collections.gpLinks = std::make_unique<GPLinks>();
     return collections;
 }
 
@@ -142,6 +155,13 @@ void KXDocCore::startNewProject()
         if (item)
             item->startNewProject();
     }
+    // The project starts in one area, which the users' roles then know.
+    m_currentArea = GUID_NULL;
+    auto* areas = dynamic_cast<Areas*>(m_collections.areas.get());
+    if (!areas || FAILED(areas->createDefaultArea(m_currentArea)))
+        return;
+    const QString area = guidToString(m_currentArea).toLower();
+    forEachCollection([&area](DocItem& item) { item.areaInserted(area); });
 }
 
 void KXDocCore::forEachCollection(const std::function<void(DocItem&)>& tell)
@@ -265,10 +285,13 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::LogSetup}, &KXDocCore::setLogSetup);
         add(Op::Set, {DocGuid::RecallVariant}, &KXDocCore::setRecallVariant);
         add(Op::Set, {DocGuid::SceneStore, DocGuid::SceneRecall}, &KXDocCore::setSceneStoreRecall);
+        add(Op::Set, {DocGuid::ReceivedCptPreset, DocGuid::CptPreset}, &KXDocCore::setCptPreset);
+        add(Op::Set, {DocGuid::ReceivedRecall}, &KXDocCore::setRecall);
+        add(Op::Set, {DocGuid::Device}, &KXDocCore::setDevice);
+        add(Op::Set, {DocGuid::Parameter}, &KXDocCore::setParameter);
         add(Op::Set,
             {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedParameter,
-             DocGuid::Parameter, DocGuid::ReceivedCptPreset, DocGuid::CptPreset, DocGuid::ReceivedElmPreset,
-             DocGuid::ElmPreset, DocGuid::ReceivedRecall, DocGuid::ReceivedScene,
+             DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
              DocGuid::Scene, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
              DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link},
             &KXDocCore::notBuilt);
@@ -276,10 +299,12 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::SetParams, {DocGuid::SoloState}, &KXDocCore::setSoloParams);
 
         add(Op::Insert, {DocGuid::Area}, &KXDocCore::insertArea);
-        add(Op::Insert, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData, DocGuid::SceneLinkItem},
-            &KXDocCore::notBuilt);
+        add(Op::Insert, {DocGuid::Scene}, &KXDocCore::insertScene);
+        add(Op::Insert, {DocGuid::SceneLinkItem}, &KXDocCore::insertSceneLinkItem);
+        add(Op::Insert, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::notBuilt);
 
         add(Op::Remove, {DocGuid::Area}, &KXDocCore::removeArea);
+        add(Op::Remove, {DocGuid::Device, DocGuid::Amplifier}, &KXDocCore::removeDeviceOrAmp);
         add(Op::Remove, {DocGuid::SceneRemoved, DocGuid::Scene, DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData},
             &KXDocCore::notBuilt);
 
@@ -364,7 +389,7 @@ HRESULT KXDocCore::setLogSetup(Request& r)
 HRESULT KXDocCore::setRecallVariant(Request& r)
 {
     // Bit 0 of the first word asks for a recall; otherwise a plain write.
-    return firstWord(r.record) & 1u ? notBuilt(r) : route(r);
+    return firstWord(r.record) & 1u ? setRecall(r) : route(r);
 }
 
 HRESULT KXDocCore::setSceneStoreRecall(Request& r)
@@ -373,8 +398,12 @@ HRESULT KXDocCore::setSceneStoreRecall(Request& r)
     // and recalls its own, through the Translator.
     switch (writeRoute(r.path)) {
     case WriteRoute::Store:
-        return route(r);
+        return isRequestType(r.type, DocGuid::SceneRecall) ? setRecall(r) : route(r);
     case WriteRoute::Send:
+        // The scene comes back from the device under a new GUID: link items
+        // inserted meanwhile wait for it by its number.
+        if (isRequestType(r.type, DocGuid::SceneStore) && r.record)
+            m_sLinkMaps->recordSceneNumber(preparePath(r.path), *static_cast<const tagKXSCN*>(r.record));
         return notBuilt(r);
     case WriteRoute::Refuse:
         break;
@@ -426,6 +455,153 @@ HRESULT KXDocCore::removeArea(Request& r)
     // changes the removal's result.
     const QString areaPath = preparePath(r.path);
     forEachCollection([&areaPath](DocItem& item) { item.areaRemoved(areaPath); });
+    return route(r);
+}
+
+HRESULT KXDocCore::storeOrSend(Request& r, Handler store)
+{
+    // Offline the document keeps the write; an online device gets it through
+    // the Translator.
+    switch (writeRoute(r.path)) {
+    case WriteRoute::Store:
+        return (this->*store)(r);
+    case WriteRoute::Send:
+        return notBuilt(r);
+    case WriteRoute::Refuse:
+        break;
+    }
+    return E_FAIL;
+}
+
+HRESULT KXDocCore::setParameter(Request& r)
+{
+    return storeOrSend(r, &KXDocCore::storeParameter);
+}
+
+HRESULT KXDocCore::storeParameter(Request& r)
+{
+    if (!r.record)
+        return E_POINTER;
+    // Writes that a gang, a recall or a group link's own memory made are not ganged again.
+    constexpr DWORD notGanged = 0x4000000 | 0x8000000 | 0x100;
+    auto* parameter = static_cast<tagKXPRM*>(r.record);
+    auto* areas = dynamic_cast<Areas*>(collection(DocCollection::Areas));
+    if ((parameter->select & notGanged) || !areas)
+        return route(r);
+
+    const QString lowered = preparePath(r.path);
+    const QString address = prmIdToString(parameter->id);
+    QString member;
+    switch (pathPartCount(lowered)) {
+    case 3:
+        member = concatPath(lowered, address);
+        break;
+    case 4:
+        member = concatPath(removeLastPathPart(lowered), address);
+        break;
+    default:
+        member = lowered;
+        break;
+    }
+    KXDevInfo device;
+    DocItem* devs = collection(DocCollection::Devs);
+    if (!devs || FAILED(devs->Get(&DocGuid::Device, firstPathPart(lowered), device.record())))
+        return E_FAIL;
+    // A device outside every area has nothing ganged with it.
+    const QString area = guidToString(device.record()->area).toLower();
+    if (!areas->contains(area))
+        return route(r);
+    const QString areaPath = concatPath(area, member);
+    QStringList ganged;
+    if (FAILED(areas->collectSameLinks(areaPath, ganged)) || FAILED(areas->collectSameCLinks(areaPath, ganged)))
+        return E_FAIL;
+    if (ganged.isEmpty())
+        return route(r);
+    for (const QString& path : ganged) {
+        KXRecordArea copy{};
+        std::memcpy(copy.bytes, parameter, sizeof(tagKXPRM));
+        auto* write = reinterpret_cast<tagKXPRM*>(copy.bytes);
+        if (stringToPrmId(&write->id, pathTail(6, path)))
+            devs->Set(r.type, pathHead(3, path), write, r.change);
+    }
+    return S_OK;
+}
+
+HRESULT KXDocCore::setCptPreset(Request& r)
+{
+    if (!r.record)
+        return E_POINTER;
+    if (isRequestType(r.type, DocGuid::ReceivedCptPreset))
+        return m_cptLock->filterCptPreset(DocPath::text(r.path), *static_cast<const tagKXCPT_PRESET*>(r.record),
+                                          r.change, true);
+    return storeOrSend(r, &KXDocCore::storeCptPreset);
+}
+
+HRESULT KXDocCore::storeCptPreset(Request& r)
+{
+    return m_cptLock->filterCptPreset(DocPath::text(r.path), *static_cast<const tagKXCPT_PRESET*>(r.record), r.change,
+                                      false);
+}
+
+HRESULT KXDocCore::setRecall(Request& r)
+{
+    return m_cptLock->filterRecall(r.type, DocPath::text(r.path), r.record, r.change);
+}
+
+void KXDocCore::purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record)
+{
+    // What the area's collections announce there is not passed on.
+    if (DocItem* areas = collection(DocCollection::Areas)) {
+        GUID ownChange = GUID_NULL;
+        areas->Broadcast(&type, concatPath(guidToString(area), path).toLower(), record, &ownChange);
+    }
+}
+
+HRESULT KXDocCore::removeDeviceOrAmp(Request& r)
+{
+    // The device's area drops what refers to it first.
+    const QString lowered = preparePath(r.path);
+    DocItem* devs = collection(DocCollection::Devs);
+    KXDevInfo device;
+    if (devs && SUCCEEDED(devs->Get(&DocGuid::Device, firstPathPart(lowered), device.record())))
+        purgeFromArea(*r.type, device.record()->area, lowered, r.record);
+    return route(r);
+}
+
+HRESULT KXDocCore::setDevice(Request& r)
+{
+    // A device that moves to another area leaves the old one as if removed.
+    const QString lowered = preparePath(r.path);
+    DocItem* devs = collection(DocCollection::Devs);
+    KXDevInfo before;
+    const bool known = devs && r.record && SUCCEEDED(devs->Get(&DocGuid::Device, lowered, before.record()));
+    const HRESULT hr = route(r);
+    const GUID& old = before.record()->area;
+    if (known && SUCCEEDED(hr) && old != GUID_NULL && static_cast<const tagKXDEV*>(r.record)->area != old)
+        purgeFromArea(*r.type, old, lowered, r.record);
+    return hr;
+}
+
+HRESULT KXDocCore::insertScene(Request& r)
+{
+    const HRESULT hr = route(r);
+    if (SUCCEEDED(hr) && r.record)
+        m_sLinkMaps->onSceneInserted(preparePath(r.path), *static_cast<const tagKXSCN*>(r.record));
+    return hr;
+}
+
+HRESULT KXDocCore::insertSceneLinkItem(Request& r)
+{
+    // While its amplifier is online the item may name a scene that the
+    // document only receives later: it then waits for it instead.
+    if (r.record) {
+        const auto& item = *static_cast<const tagKXSLINK_ITEM*>(r.record);
+        const QString ampPath = concatPath(guidToString(item.device), guidToString(item.amp)).toLower();
+        KXStrInfo statusPath(ampPath);
+        if (deviceStatus(statusPath.record()) == 3
+            && !m_sLinkMaps->checkSceneOfItem(ampPath, DocPath::text(r.path), item))
+            return S_OK;
+    }
     return route(r);
 }
 

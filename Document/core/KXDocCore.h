@@ -21,8 +21,10 @@
 #include <memory>
 #include <vector>
 
+class CCptLockCore;
 class CMakeInterface;
 class KXDoc;
+class SLinkMaps;
 
 // The collections the root routes to, in the order of its registration table.
 enum class DocCollection { Devs, Users, Roles, Areas, GPLinks };
@@ -79,6 +81,12 @@ public:
     [[nodiscard]] LogSetup* logSetup() const { return m_logSetup.get(); }
     // The component databases found when the root was built.
     [[nodiscard]] CMakeInterface* makeInterface() const { return m_makeInterface.get(); }
+    // The component-lock service around presets and recalls.
+    [[nodiscard]] CCptLockCore* cptLockCore() const { return m_cptLock.get(); }
+    // The scene-link items waiting for their scene.
+    [[nodiscard]] SLinkMaps* sLinkMaps() const { return m_sLinkMaps.get(); }
+    // The area a new project starts in (the null GUID without an area collection).
+    [[nodiscard]] const GUID& currentArea() const { return m_currentArea; }
 
     // The routing form of a client path: null gives the empty text; lower case.
     static QString preparePath(const tagKXSTR* path);
@@ -123,6 +131,21 @@ private:
     HRESULT setSoloParams(Request& request);
     HRESULT insertArea(Request& request);
     HRESULT removeArea(Request& request);
+    HRESULT removeDeviceOrAmp(Request& request);
+    HRESULT setDevice(Request& request);
+    // Runs `store` for a device that is offline; see writeRoute.
+    HRESULT storeOrSend(Request& request, Handler store);
+    HRESULT setParameter(Request& request);
+    // A stored parameter write and the writes to the parameters ganged with it.
+    HRESULT storeParameter(Request& request);
+    // Tells the area `area` that the device or amplifier at the
+    // lower-case `path` leaves it.
+    void purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record);
+    HRESULT insertScene(Request& request);
+    HRESULT setCptPreset(Request& request);
+    HRESULT storeCptPreset(Request& request);
+    HRESULT setRecall(Request& request);
+    HRESULT insertSceneLinkItem(Request& request);
     HRESULT componentDatabase(Request& request);
     HRESULT memoryEngine(Request& request);
 
@@ -132,4 +155,7 @@ private:
     KXComPtr<IKXTrans> m_translator;
     std::unique_ptr<LogSetup> m_logSetup = std::make_unique<LogSetup>(this);
     std::unique_ptr<CMakeInterface> m_makeInterface;
+    std::unique_ptr<CCptLockCore> m_cptLock;
+    std::unique_ptr<SLinkMaps> m_sLinkMaps;
+    GUID m_currentArea{};
 };

@@ -3,11 +3,6 @@
 #include "GuidPath.h"
 #include "PrmValue.h"
 
-QString prmIdToString(const KXPRM_ID& id)
-{
-    return QStringLiteral("%1/%2/%3/%4/%5/%6").arg(id.cpt).arg(id.elm).arg(id.x).arg(id.y).arg(id.prm).arg(id.index);
-}
-
 QString linkItemToPath(const tagKXLINK_ITEM& item)
 {
     return QStringLiteral("%1/%2/%3/%4")

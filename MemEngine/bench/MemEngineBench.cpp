@@ -207,10 +207,13 @@ void getEveryParameter(benchmark::State& state)
 {
     IKXMemEngine* engine = memory()->engine.get();
     const DWORD select = DWORD(state.range(0));
+    // One record for every read, as a caller that walks a memory keeps it:
+    // freePrmRecord leaves it zeroed, ready for the next key, so the caller
+    // clears no fresh record per value.
+    tagKXPRM prm{};
     const auto start = Clock::now();
     for (auto _ : state) {
         for (const Parameter& p : memory()->parameters) {
-            tagKXPRM prm{};
             prm.id = p.id;
             prm.select = select;
             if (FAILED(engine->get(&KXMEM_PARAMETER, &prm)))

@@ -18,7 +18,7 @@
 #include <ParameterDatas.h>
 #include <UdpReceiveQueue.h>
 
-#include <QDir>
+#include <QFileInfo>
 
 #include <new>
 
@@ -322,8 +322,10 @@ bool DeviceManager::identifyReply(const ParameterDatas &params, quint32 sourceAd
 
 bool DeviceManager::registerDevice(const DevExistInfo &info)
 {
-    const QString folder = deviceFilePath(info.model);
-    if (folder.isEmpty() || !QDir(folder).exists()) {
+    // A description is a file of the Devices folder (a folder of that name
+    // counts too).
+    const QString description = deviceFilePath(info.model);
+    if (description.isEmpty() || !QFileInfo::exists(description)) {
         qCInfo(lcManager) << "no description for device model" << info.model;
         return false;
     }

@@ -133,7 +133,7 @@ bool eventListRemove(const GUID &type, tagKXSTR *path, const void *in)
 }
 
 bool notifyResult(const GUID &event, const QString &path, quint32 code, const QString &message,
-                  const GUID &requestGuid)
+                  const GUID &requestGuid, quint32 progress)
 {
     if (!g_services)
         return false;
@@ -141,6 +141,7 @@ bool notifyResult(const GUID &event, const QString &path, quint32 code, const QS
     KXRecordArea area{};
     auto *result = reinterpret_cast<KXRESULT *>(area.bytes);
     result->result = code;
+    result->progress = progress;
     result->message = toWideString(message);
     result->guid = requestGuid;
     const HRESULT hr = g_services->Notify(&event, pathRecord.record(), int(kxResultRecordSize), result);

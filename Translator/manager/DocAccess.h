@@ -29,10 +29,11 @@ bool eventListSet(const GUID &type, tagKXSTR *path, const void *in);
 bool eventListInsert(const GUID &type, tagKXSTR *path, const void *in, int *index);
 bool eventListRemove(const GUID &type, tagKXSTR *path, const void *in);
 
-// Notifies a 28-byte result record (code, progress 0, message, requestGuid)
-// under event at path; false when no document is held or it refuses.
+// Notifies a 28-byte result record (code, progress in percent, message,
+// requestGuid) under event at path; false when no document is held or it
+// refuses.
 bool notifyResult(const GUID &event, const QString &path, quint32 code, const QString &message,
-                  const GUID &requestGuid);
+                  const GUID &requestGuid, quint32 progress = 0);
 
 // The first label no device of the project carries: label itself, else
 // label + " #" + the smallest free number from 1. The label unchanged when

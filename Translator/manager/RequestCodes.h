@@ -5,6 +5,8 @@
 // amplifier's identify reply starts its existence notification (kind 1).
 namespace RequestCode {
 constexpr int MeterControl = 3;
+constexpr int FirmwareRecovery = 11;
+constexpr int FirmwareUpdate = 12;
 constexpr int Parameter = 13;
 constexpr int IdentityRead = 18;
 constexpr int Clock = 48;

@@ -13,8 +13,10 @@
 #include <QRecursiveMutex>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class DeviceManager;
+struct SingleCommand;
 class QTimer;
 class TickSource;
 class UdpReceiveQueue;
@@ -95,6 +97,47 @@ public:
     // The channel-label notification: an amplifier record for one device.
     bool requestChannelLabels(const GUID &notification, tagKXSTR *path, int size, void *record);
 
+    // ---- the interface's commands and the document's notifications ----
+    // Each answers nullopt for a GUID that is none of its slot's; else the
+    // handler's answer (true: S_OK). configure is slot 3, query slot 4 (the
+    // network interface aside), request slot 5 (discovery aside). GUI thread.
+    std::optional<bool> configure(const GUID &command, tagKXSTR *path, int size, void *record);
+    std::optional<bool> query(const GUID &command, tagKXSTR *path, int size, void *record);
+    std::optional<bool> request(const GUID &command, tagKXSTR *path, int size, void *record);
+    std::optional<bool> notify(const GUID &notification, tagKXSTR *path, int size, void *record);
+
+    // Slot 3: each writes its answer into the record.
+    bool getDeviceAddress(tagKXSTR *path, int size, void *record);
+    bool getComponentRecord(tagKXSTR *path, int size, void *record);
+    bool getSerialNumber(tagKXSTR *path, int size, void *record);
+    bool getProgramVersion(tagKXSTR *path, int size, void *record);
+    // Slot 4.
+    bool setDeviceAddress(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool startMeters(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool stopMeters(const GUID &command, tagKXSTR *path, int size, void *record);
+
+    // Slot 5 over lists of devices or paths, or every device manager.
+    bool resetPeakHold(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool recoverFirmware(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool updateFirmware(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool goOnline(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool syncCurrent(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool setAlertPassword(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool setAlert(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool setIpMode(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool abortRequest(const GUID &command, tagKXSTR *path, int size, void *record);
+
+    // The document's notifications that devices must learn of.
+    bool notifyClockSetup(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool notifyPreference(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool notifyPreferences(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool notifyMeterPreference(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool notifyMeterPreferences(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool notifyDevice(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool notifyAmp(const GUID &notification, tagKXSTR *path, int size, void *record);
+    // Removes every unit but the main unit.
+    static void dropSubUnits(DeviceManager *manager);
+
     void meterDeviceState(const QString &text, bool on);
     [[nodiscard]] bool checkVersion(const QString &model, const QString &version);
     bool setUdpServer(UdpReceiveQueue *server);
@@ -110,6 +153,13 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
+    // The one-device commands of slot 5 share one shape.
+    bool singleCommand(const SingleCommand &command, const GUID &guid, tagKXSTR *path, int size, void *record);
+    enum class ListCommand { PeakHold, Recovery, Update, Online };
+    bool deviceListCommand(ListCommand which, const GUID &command, tagKXSTR *path, int size, void *record);
+    enum class PathCommand { Sync, AlertPassword, Alert };
+    bool pathListCommand(PathCommand which, const GUID &command, tagKXSTR *path, int size, void *record);
+
     void drainRemovals();
     void drainClockQueue();
     void dispatchClock(DeviceManager *manager);

@@ -20,11 +20,7 @@ bool ParameterData::copyTo(ParameterData &target) const
 
 bool ParameterData::setBytes(const ProByteArray &buffer)
 {
-    ProByteArray copy;
-    if (!buffer.copyTo(copy))
-        return false;
-    m_encoding = std::move(copy);
-    return true;
+    return m_encoding.assign(buffer.data(), buffer.length());
 }
 
 void ParameterData::clear()
@@ -96,11 +92,7 @@ bool ParameterData::setFixed(ParameterType type, quint64 value, quint32 width)
     bytes[0] = quint8(type);
     for (quint32 i = 0; i < width; ++i)
         bytes[1 + i] = quint8(value >> (8 * (width - 1 - i)));
-    ProByteArray encoding;
-    if (!encoding.append(bytes, 1 + width))
-        return false;
-    m_encoding = std::move(encoding);
-    return true;
+    return m_encoding.assign(bytes, 1 + width);
 }
 
 bool ParameterData::setNone()
@@ -189,22 +181,14 @@ bool ParameterData::setRaw(quint8 type, const quint8 *value)
     const quint32 width = rawValueLength(type);
     if (width > 0 && !value)
         return false;
-    ProByteArray encoding;
-    if (!encoding.appendUInt8(type) || !encoding.append(value, width))
-        return false;
-    m_encoding = std::move(encoding);
-    return true;
+    return m_encoding.assign(&type, 1, value, width);
 }
 
 bool ParameterData::setTyped(quint8 type, const void *bytes, quint32 length)
 {
     if (length > 0 && !bytes)
         return false;
-    ProByteArray encoding;
-    if (!encoding.appendUInt8(type) || !encoding.appendUInt32(length)
-        || !encoding.append(bytes, length)) {
-        return false;
-    }
-    m_encoding = std::move(encoding);
-    return true;
+    const quint8 head[5] = {type, quint8(length >> 24), quint8(length >> 16), quint8(length >> 8),
+                            quint8(length)};
+    return m_encoding.assign(head, sizeof head, bytes, length);
 }

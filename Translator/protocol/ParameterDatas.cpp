@@ -1,26 +1,103 @@
 #include "ParameterDatas.h"
 
+#include <functional>
+#include <new>
+#include <utility>
+
 ParameterDatas::~ParameterDatas()
 {
     clear();
 }
 
+ParameterDatas::ParameterDatas(ParameterDatas &&other) noexcept
+    : m_items(std::move(other.m_items)),
+      m_block(std::exchange(other.m_block, nullptr)),
+      m_blockUsed(std::exchange(other.m_blockUsed, 0)),
+      m_blockCapacity(std::exchange(other.m_blockCapacity, 0))
+{
+    other.m_items.clear();
+}
+
+ParameterDatas &ParameterDatas::operator=(ParameterDatas &&other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_items = std::move(other.m_items);
+        other.m_items.clear();
+        m_block = std::exchange(other.m_block, nullptr);
+        m_blockUsed = std::exchange(other.m_blockUsed, 0);
+        m_blockCapacity = std::exchange(other.m_blockCapacity, 0);
+    }
+    return *this;
+}
+
 void ParameterDatas::append(std::unique_ptr<ParameterData> parameter)
 {
-    m_items.push_back(std::move(parameter));
+    m_items.push_back(parameter.get());
+    parameter.release();
+}
+
+bool ParameterDatas::inBlock(const ParameterData *item) const
+{
+    const std::less<const ParameterData *> before;
+    return m_block && !before(item, m_block) && before(item, m_block + m_blockCapacity);
+}
+
+bool ParameterDatas::reserveNew(int count)
+{
+    if (count <= 0 || m_blockUsed < m_blockCapacity)
+        return true;
+    // One block per list: a list that already has one makes the rest alone.
+    if (m_block)
+        return true;
+    m_items.reserve(m_items.size() + size_t(count));
+    auto *block = static_cast<ParameterData *>(::operator new(size_t(count) * sizeof(ParameterData),
+                                                               std::nothrow));
+    if (!block)
+        return false;
+    m_block = block;
+    m_blockCapacity = quint32(count);
+    return true;
+}
+
+ParameterData *ParameterDatas::appendNew()
+{
+    if (m_blockUsed < m_blockCapacity) {
+        m_items.push_back(nullptr);
+        ParameterData *made = new (m_block + m_blockUsed) ParameterData;
+        ++m_blockUsed;
+        m_items.back() = made;
+        return made;
+    }
+    auto made = std::unique_ptr<ParameterData>(new (std::nothrow) ParameterData);
+    if (!made)
+        return nullptr;
+    ParameterData *item = made.get();
+    append(std::move(made));
+    return item;
 }
 
 ParameterData *ParameterDatas::at(int index) const
 {
     if (index < 0 || index >= count())
         return nullptr;
-    return m_items[size_t(index)].get();
+    return m_items[size_t(index)];
 }
 
 void ParameterDatas::clear()
 {
-    while (!m_items.empty())
+    while (!m_items.empty()) {
+        ParameterData *item = m_items.back();
         m_items.pop_back();
+        if (inBlock(item))
+            item->~ParameterData();
+        else
+            delete item;
+    }
+    ::operator delete(m_block);
+    m_block = nullptr;
+    m_blockUsed = 0;
+    m_blockCapacity = 0;
 }
 
 quint8 ParameterDatas::checksum(const ProByteArray &buffer)
@@ -30,24 +107,26 @@ quint8 ParameterDatas::checksum(const ProByteArray &buffer)
 
 bool ParameterDatas::serialize(ProByteArray &output) const
 {
-    output.clear();
+    output.reset();
     if (m_items.size() > 0xFFFF)
         return false;
     quint64 size = 2 + 1;
-    for (const auto &item : m_items)
+    for (const ParameterData *item : m_items)
         size += item->size();
     if (!output.reserve(size) || !output.appendUInt16(quint16(m_items.size())))
         return false;
-    for (const auto &item : m_items) {
-        if (!output.append(item->data(), item->size()))
+    // The checksum is summed while the parameters are copied.
+    quint8 sum = quint8((m_items.size() >> 8) + m_items.size());
+    for (const ParameterData *item : m_items) {
+        if (!output.appendSummed(item->data(), item->size(), sum))
             return false;
     }
-    return output.appendUInt8(checksum(output));
+    return output.appendUInt8(sum);
 }
 
 bool ParameterDatas::copyTo(ParameterDatas &target) const
 {
-    for (const auto &item : m_items) {
+    for (const ParameterData *item : m_items) {
         auto copy = std::make_unique<ParameterData>();
         if (!item->copyTo(*copy)) {
             target.clear();

@@ -208,7 +208,6 @@ int PrmBuilder::finish(const ProByteArray &record, const QString &key, CommandDa
     const quint32 length = record.length();
     const quint32 end = length > kCommandHeaderLength ? length - 1 : kCommandHeaderLength;
     header.trailingChecksum = record.getUInt8(length - 1);
-    header.key = key;
 
     // A block needs at least its count: a block count beyond what the body
     // holds must not turn one small frame into thousands of empty commands.
@@ -216,7 +215,7 @@ int PrmBuilder::finish(const ProByteArray &record, const QString &key, CommandDa
     quint32 begin = kCommandHeaderLength;
     for (quint16 block = 0; block < header.blockCount && begin < end; ++block) {
         auto command = std::make_unique<CommandData>();
-        if (!split(record, begin, end, header, *command))
+        if (!split(record, begin, end, key, header, *command))
             break;
         records.push_back(std::move(command));
         ++appended;
@@ -224,10 +223,10 @@ int PrmBuilder::finish(const ProByteArray &record, const QString &key, CommandDa
     return appended;
 }
 
-bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end,
+bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end, const QString &key,
                        const CommandData &source, CommandData &target) const
 {
-    target.key = source.key;
+    target.key = key;
     target.timedOut = source.timedOut;
     target.sequence = source.sequence;
     target.headerByte = source.headerByte;
@@ -249,7 +248,8 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end,
     const quint16 count = inside(0, 2) ? record.getUInt16(begin) : 0;
     // Every parameter takes a byte at least: the count, which comes from the
     // device, reserves no more than the block can hold.
-    target.parameters.reserve(int(qMin<quint32>(count, length)));
+    if (!target.parameters.reserveNew(int(qMin<quint32>(count, length))))
+        return false;
     quint32 p = 2;
     for (quint16 i = 0; i < count; ++i) {
         // A parameter that would reach past the end of the body ends the
@@ -257,24 +257,30 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end,
         if (!inside(p, 1))
             break;
         const quint8 type = record.getUInt8(begin + p);
-        auto parameter = std::make_unique<ParameterData>();
-        bool made;
+        const quint8 *value = record.data() + begin + p + 1;
+        quint32 valueLength = ParameterData::rawValueLength(type);
+        // The parameter's length in the block, from what was read here
+        // rather than from the parameter just written.
+        quint32 encoded = 1 + valueLength;
         if (type == quint8(ParameterType::Bytes)) {
             if (!inside(p + 1, 4))
                 break;
-            const quint32 valueLength = record.getUInt32(begin + p + 1);
+            valueLength = record.getUInt32(begin + p + 1);
+            value += 4;
             if (!inside(p + 5, valueLength))
                 break;
-            made = parameter->setTyped(type, record.data() + begin + p + 5, valueLength);
-        } else {
-            if (!inside(p + 1, ParameterData::rawValueLength(type)))
-                break;
-            made = parameter->setRaw(type, record.data() + begin + p + 1);
+            encoded = 5 + valueLength;
+        } else if (!inside(p + 1, valueLength)) {
+            break;
         }
+        // Made only once the parameter is known to lie inside the block.
+        ParameterData *parameter = target.parameters.appendNew();
+        const bool made = parameter
+            && (type == quint8(ParameterType::Bytes) ? parameter->setTyped(type, value, valueLength)
+                                                     : parameter->setRaw(type, value));
         if (!made)
             return false;
-        p += parameter->size();
-        target.parameters.append(std::move(parameter));
+        p += encoded;
     }
 
     // Skip the block checksum (not verified); the next block follows it.

@@ -87,9 +87,9 @@ private:
     [[nodiscard]] bool parseHeader(const ProByteArray &record, CommandData &command) const;
     [[nodiscard]] quint8 checksum(const quint8 *data, quint32 length) const;
     // Reads the block at begin (before end) of the record into target, with
-    // source's header, and moves begin past it.
-    bool split(const ProByteArray &record, quint32 &begin, quint32 end, const CommandData &source,
-               CommandData &target) const;
+    // source's header fields and the device's key, and moves begin past it.
+    bool split(const ProByteArray &record, quint32 &begin, quint32 end, const QString &key,
+               const CommandData &source, CommandData &target) const;
 
     std::map<QString, Partials> m_devices;
     quint64 m_now = 0;

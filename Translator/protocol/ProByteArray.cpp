@@ -27,6 +27,7 @@ bool isSlipSpecial(quint8 b)
 // escapes sixteen at a time and copies the runs between them whole.
 const quint8 *findSlipSpecial(const quint8 *from, const quint8 *end)
 {
+    [[maybe_unused]] const quint8 *const start = from;
 #if defined(__SSE2__)
     const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
     const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
@@ -48,6 +49,13 @@ const quint8 *findSlipSpecial(const quint8 *from, const quint8 *end)
         const int mask = _mm_movemask_epi8(matches(from));
         if (mask)
             return from + __builtin_ctz(unsigned(mask));
+    }
+    // The last few bytes of a range of sixteen or more: the sixteen that end
+    // it, less those already tested, in one step.
+    const qptrdiff tail = end - from;
+    if (tail > 0 && from - start >= 16 - tail) {
+        const int mask = _mm_movemask_epi8(matches(end - 16)) >> (16 - tail);
+        return mask ? from + __builtin_ctz(unsigned(mask)) : end;
     }
 #endif
     for (; from < end; ++from) {
@@ -129,6 +137,52 @@ bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
     }
     written = quint32(to - out);
     return ok;
+}
+
+// Copies length bytes to out (which does not overlap them) and gives their
+// sum, reading each byte once.
+quint32 copyAndSum(quint8 *out, const quint8 *data, quint32 length)
+{
+    quint32 sum = 0;
+    const quint8 *p = data;
+    const quint8 *const end = data + length;
+#if defined(__SSE2__)
+    if (length >= 16) {
+        const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+        const auto store = [](quint8 *at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), v); };
+        const __m128i zero = _mm_setzero_si128();
+        __m128i lanes = zero;
+        for (; end - p >= 32; p += 32, out += 32) {
+            const __m128i a = load(p);
+            const __m128i b = load(p + 16);
+            store(out, a);
+            store(out + 16, b);
+            lanes = _mm_add_epi64(lanes, _mm_add_epi64(_mm_sad_epu8(a, zero), _mm_sad_epu8(b, zero)));
+        }
+        for (; end - p >= 16; p += 16, out += 16) {
+            const __m128i a = load(p);
+            store(out, a);
+            lanes = _mm_add_epi64(lanes, _mm_sad_epu8(a, zero));
+        }
+        // The rest as the sixteen bytes that end the range, copied again
+        // whole and summed without those already counted.
+        const qptrdiff tail = end - p;
+        if (tail > 0) {
+            static const quint8 kLastBytes[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+            const __m128i a = load(end - 16);
+            store(out + tail - 16, a);
+            lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_and_si128(a, load(kLastBytes + tail)), zero));
+        }
+        return quint32(_mm_cvtsi128_si32(lanes)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(lanes, lanes)));
+    }
+#endif
+    for (; p < end; ++p, ++out) {
+        *out = *p;
+        sum += *p;
+    }
+    return sum;
 }
 
 } // namespace
@@ -339,7 +393,7 @@ bool ProByteArray::reserve(quint64 total)
     return true;
 }
 
-bool ProByteArray::append(const void *source, quint32 length, bool reverse)
+bool ProByteArray::appendBytes(const void *source, quint32 length, bool reverse)
 {
     if (length == 0)
         return true;
@@ -365,22 +419,51 @@ bool ProByteArray::append(const void *source, quint32 length, bool reverse)
     return true;
 }
 
-bool ProByteArray::appendUInt8(quint8 value)
+bool ProByteArray::appendSummed(const void *source, quint32 length, quint8 &sum)
 {
-    return append(&value, 1);
+    if (length == 0)
+        return true;
+    if (!source)
+        return false;
+    if (length < 16 || holds(source) || !reserve(quint64(m_length) + length)) {
+        // A parameter's few bytes, bytes from inside this buffer, or no room:
+        // the plain way, which copes.
+        if (!append(source, length))
+            return false;
+        quint32 total = 0;
+        for (const quint8 *p = m_data + m_length - length; p < m_data + m_length; ++p)
+            total += *p;
+        sum = quint8(sum + total);
+        return true;
+    }
+    sum = quint8(sum + copyAndSum(m_data + m_length, static_cast<const quint8 *>(source), length));
+    m_length += length;
+    return true;
 }
 
-bool ProByteArray::appendUInt16(quint16 value)
+bool ProByteArray::assign(const void *head, quint32 headLength, const void *body, quint32 bodyLength)
 {
-    const quint8 bytes[2] = {quint8(value >> 8), quint8(value)};
-    return append(bytes, sizeof bytes);
-}
-
-bool ProByteArray::appendUInt32(quint32 value)
-{
-    const quint8 bytes[4] = {quint8(value >> 24), quint8(value >> 16), quint8(value >> 8),
-                             quint8(value)};
-    return append(bytes, sizeof bytes);
+    if ((headLength > 0 && !head) || (bodyLength > 0 && !body))
+        return false;
+    const quint64 total = quint64(headLength) + bodyLength;
+    if (!m_data && total <= kInlineCapacity) {
+        // A fresh buffer, the usual target: its own bytes hold a short value.
+        m_data = m_inline;
+        m_capacity = kInlineCapacity;
+    }
+    if (total > m_capacity || holds(head) || holds(body)) {
+        // Built apart, so that a failure or a source inside this buffer
+        // leaves the contents as they were.
+        ProByteArray built;
+        if (!built.reserve(total) || !built.append(head, headLength) || !built.append(body, bodyLength))
+            return false;
+        *this = std::move(built);
+        return true;
+    }
+    moveBytes(m_data, head, headLength);
+    moveBytes(m_data + headLength, body, bodyLength);
+    m_length = quint32(total);
+    return true;
 }
 
 bool ProByteArray::appendDouble(double value)
@@ -426,8 +509,8 @@ bool ProByteArray::holds(const void *source) const
     return m_data && from >= m_data && from < m_data + m_capacity;
 }
 
-std::optional<bool> ProByteArray::screened(const void *source, quint32 length,
-                                           bool (ProByteArray::*appender)(const void *, quint32))
+template <typename Appender>
+std::optional<bool> ProByteArray::screened(const void *source, quint32 length, Appender appender)
 {
     if (length == 0)
         return true;
@@ -437,36 +520,44 @@ std::optional<bool> ProByteArray::screened(const void *source, quint32 length,
         return std::nullopt;
     // Growing would move the bytes being read: they are read from a copy.
     ProByteArray copy;
-    return copy.append(source, length) && (this->*appender)(copy.data(), length);
+    return copy.append(source, length) && appender(copy.data());
 }
 
-bool ProByteArray::appendSlipEncoded(const void *source, quint32 length)
+bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 *sum)
 {
-    if (const std::optional<bool> done = screened(source, length, &ProByteArray::appendSlipEncoded))
+    const auto again = [&](const void *copy) { return appendSlipEncoded(copy, length, sum); };
+    if (const std::optional<bool> done = screened(source, length, again))
         return *done;
     const auto *from = static_cast<const quint8 *>(source);
     const quint8 *const end = from + length;
+    quint32 total = 0;
     while (from < end) {
         const quint8 *special = findSlipSpecial(from, end);
         const quint32 run = quint32(special - from);
         const quint32 escape = special < end ? 2 : 0;
         if (m_capacity - m_length < run + escape && !reserve(quint64(m_length) + run + escape))
             return false;
-        if (run > 0)
+        if (sum)
+            total += copyAndSum(m_data + m_length, from, run);
+        else if (run > 0)
             std::memcpy(m_data + m_length, from, run);
         m_length += run;
         if (!escape)
             break;
+        total += *special;
         m_data[m_length++] = kSlipEsc;
         m_data[m_length++] = *special == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
         from = special + 1;
     }
+    if (sum)
+        *sum = quint8(*sum + total);
     return true;
 }
 
 bool ProByteArray::appendSlipDecoded(const void *source, quint32 length)
 {
-    if (const std::optional<bool> done = screened(source, length, &ProByteArray::appendSlipDecoded))
+    const auto again = [&](const void *copy) { return appendSlipDecoded(copy, length); };
+    if (const std::optional<bool> done = screened(source, length, again))
         return *done;
     if (!reserve(quint64(m_length) + length))
         return false;

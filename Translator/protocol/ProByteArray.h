@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstring>
 #include <optional>
 
 // The SLIP byte that opens and closes every frame on the wire.
@@ -58,10 +59,43 @@ public:
     // The Windows-1252 text from the position up to the first NUL or the end.
     [[nodiscard]] QString getString(quint32 position) const;
 
-    bool append(const void *source, quint32 length, bool reverse = false);
-    bool appendUInt8(quint8 value);
-    bool appendUInt16(quint16 value);
-    bool appendUInt32(quint32 value);
+    // The appenders write straight into the room a reserve made; only a
+    // buffer that has to grow, or a reversed copy, takes the long way.
+    bool append(const void *source, quint32 length, bool reverse = false)
+    {
+        if (reverse || length == 0 || !source || m_capacity - m_length < length)
+            return appendBytes(source, length, reverse);
+        // No growth: a source inside this buffer stays where it is.
+        moveBytes(m_data + m_length, source, length);
+        m_length += length;
+        return true;
+    }
+    bool appendUInt8(quint8 value)
+    {
+        if (m_length == m_capacity)
+            return appendBytes(&value, 1, false);
+        m_data[m_length++] = value;
+        return true;
+    }
+    bool appendUInt16(quint16 value)
+    {
+        const quint8 bytes[2] = {quint8(value >> 8), quint8(value)};
+        return append(bytes, sizeof bytes);
+    }
+    bool appendUInt32(quint32 value)
+    {
+        const quint8 bytes[4] = {quint8(value >> 24), quint8(value >> 16), quint8(value >> 8),
+                                 quint8(value)};
+        return append(bytes, sizeof bytes);
+    }
+    // append, adding the 8-bit sum of the appended bytes to sum in the same
+    // pass: a record's checksums then cost no second read of its blocks.
+    bool appendSummed(const void *source, quint32 length, quint8 &sum);
+    // Replaces the contents with head then body (either may be empty), in the
+    // memory the buffer already has when it is large enough; false, the
+    // contents unchanged, when memory cannot be grown.
+    bool assign(const void *head, quint32 headLength, const void *body = nullptr,
+                quint32 bodyLength = 0);
     bool appendDouble(double value);
     // The text's Windows-1252 bytes, without a terminating NUL.
     bool appendString(const QString &text);
@@ -75,8 +109,9 @@ public:
     // False on a broken escape, the buffer then holding what was decoded so far.
     bool slipDecode();
     // The SLIP escapes of length bytes, without END bytes, appended; with
-    // slipEncodedLength reserved first, this allocates nothing.
-    bool appendSlipEncoded(const void *source, quint32 length);
+    // slipEncodedLength reserved first, this allocates nothing. With sum
+    // given, the 8-bit sum of the source bytes is added to it in the same pass.
+    bool appendSlipEncoded(const void *source, quint32 length, quint8 *sum = nullptr);
     // The bytes length source bytes take once SLIP-escaped; with sum given,
     // their 8-bit sum is added to it in the same pass.
     [[nodiscard]] static quint64 slipEncodedLength(const void *source, quint32 length,
@@ -94,15 +129,41 @@ private:
     // the buffer itself: the parameters of a frame then cost no allocation.
     static constexpr quint32 kInlineCapacity = 16;
 
+    // memmove, without a library call for the few bytes of a parameter
+    // value: both ends are read before either is written, so the ranges may
+    // overlap.
+    static void moveBytes(quint8 *to, const void *source, quint32 length)
+    {
+        const auto *from = static_cast<const quint8 *>(source);
+        const auto pair = [&](auto word) {
+            decltype(word) head;
+            decltype(word) tail;
+            std::memcpy(&head, from, sizeof word);
+            std::memcpy(&tail, from + length - sizeof word, sizeof word);
+            std::memcpy(to, &head, sizeof word);
+            std::memcpy(to + length - sizeof word, &tail, sizeof word);
+        };
+        if (length > 16)
+            std::memmove(to, from, length);
+        else if (length >= 8)
+            pair(quint64());
+        else if (length >= 4)
+            pair(quint32());
+        else if (length >= 2)
+            pair(quint16());
+        else if (length == 1)
+            *to = *from;
+    }
     quint64 readBigEndian(quint32 position, quint32 width) const;
+    bool appendBytes(const void *source, quint32 length, bool reverse);
     [[nodiscard]] bool isInline() const { return m_data == m_inline; }
     // Whether source points into this buffer's memory.
     [[nodiscard]] bool holds(const void *source) const;
     // The result of an append that needs no work of its own (no bytes, no
     // source) or that runs from a copy (source inside this buffer); empty
     // when the appender is to go ahead itself.
-    std::optional<bool> screened(const void *source, quint32 length,
-                                 bool (ProByteArray::*appender)(const void *, quint32));
+    template <typename Appender>
+    std::optional<bool> screened(const void *source, quint32 length, Appender appender);
     // Frees the block, if it is one of its own, and empties the buffer.
     void release();
     // Takes other's contents and memory; other is left empty.

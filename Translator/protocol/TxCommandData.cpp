@@ -18,7 +18,8 @@ bool TxCommandData::build(quint16 sequence, quint8 headerByte, quint16 command,
                           quint16 commandClass, quint16 subClass, quint16 blockCount,
                           const ProByteArray &blocks)
 {
-    m_record.clear();
+    // A record built again in the same object reuses its memory.
+    m_record.reset();
     bool written = m_record.reserve(quint64(kCommandHeaderLength) + blocks.length() + 1)
         && m_record.appendUInt16(sequence)
         && m_record.appendUInt8(headerByte)
@@ -27,10 +28,11 @@ bool TxCommandData::build(quint16 sequence, quint8 headerByte, quint16 command,
         && m_record.appendUInt16(subClass)
         && m_record.appendUInt16(blockCount);
     // The header's bytes and its checksum byte add up to twice the checksum,
-    // so the record's sum reads only the blocks again.
+    // and the blocks are summed while they are copied.
     const quint8 header = headerChecksum();
-    written = written && m_record.appendUInt8(header) && blocks.copyTo(m_record)
-        && m_record.appendUInt8(quint8(2 * header + byteSum(blocks.data(), blocks.length())));
+    quint8 sum = quint8(2 * header);
+    written = written && m_record.appendUInt8(header)
+        && m_record.appendSummed(blocks.data(), blocks.length(), sum) && m_record.appendUInt8(sum);
     if (!written)
         m_record.clear();
     return written;

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+namespace {
+
+// Payloads up to this size get a buffer for the worst case.
+constexpr quint32 kWorstCaseFrame = 512;
+
+} // namespace
+
 TxPacketData::~TxPacketData() = default;
 
 bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
@@ -16,8 +23,10 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         return false;
     }
     // The fixed part is written on the stack and the frame escaped straight
-    // into its own buffer, sized once: the payload is read twice (checksum
-    // and escapes together, then the copy).
+    // into its own buffer, summed as it is escaped, so that the payload is
+    // read once. The buffer is sized once: a small payload gets room for
+    // every byte escaped, a large one a sixteenth more for its escapes, and
+    // only a frame with more than that grows.
     quint8 head[kFramePayloadOffset];
     const quint16 length = quint16(payloadLength + kFrameLengthBase);
     head[0] = quint8(length >> 8);
@@ -33,13 +42,13 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         head[22 + i] = quint8(fragmentOffset >> (24 - 8 * i));
     }
     quint8 sum = byteSum(head + 2, kFramePayloadOffset - 2);
-    quint64 size = 2 + ProByteArray::slipEncodedLength(head, kFramePayloadOffset)
-        + ProByteArray::slipEncodedLength(payload, payloadLength, &sum);
-    size += ProByteArray::slipEncodedLength(&sum, 1);
+    const quint64 payloadRoom =
+        payloadLength <= kWorstCaseFrame ? 2 * quint64(payloadLength) : payloadLength + payloadLength / 16;
+    const quint64 size = 2 + 2 * quint64(kFramePayloadOffset) + payloadRoom + 2;
     const bool written = m_bytes.reserve(size)
         && m_bytes.appendUInt8(kSlipEnd)
         && m_bytes.appendSlipEncoded(head, kFramePayloadOffset)
-        && m_bytes.appendSlipEncoded(payload, payloadLength)
+        && m_bytes.appendSlipEncoded(payload, payloadLength, &sum)
         && m_bytes.appendSlipEncoded(&sum, 1)
         && m_bytes.appendUInt8(kSlipEnd);
     if (!written) {
@@ -55,18 +64,20 @@ bool buildFragments(const ProByteArray &record, const quint8 *destinationMac,
     const quint32 total = record.length();
     if (total == 0)
         return false;
-    TxPacketDatas built;
+    // Built straight into the caller's list and taken out again on a failure,
+    // which leaves it as it was.
+    const size_t before = frames.size();
+    frames.reserve(before + (total + kMaxFragmentLength - 1) / kMaxFragmentLength);
     for (quint64 offset = 0; offset < total; offset += kMaxFragmentLength) {
         const quint32 size = quint32(qMin<quint64>(kMaxFragmentLength, total - offset));
         const bool more = offset + size < total;
         auto frame = std::make_unique<TxPacketData>();
         if (!frame->build(more ? 1 : 0, destinationMac, sourceMac, messageId, total, quint32(offset),
                           record.data() + offset, size)) {
+            frames.resize(before);
             return false;
         }
-        built.push_back(std::move(frame));
-    }
-    for (auto &frame : built)
         frames.push_back(std::move(frame));
+    }
     return true;
 }

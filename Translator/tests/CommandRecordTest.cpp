@@ -119,6 +119,71 @@ TEST(ParameterData, RawValuesTakeTheWidthOfTheirType)
     }
 }
 
+TEST(ParameterDatas, ElementsMadeInTheListsBlockMixWithAppendedOnesAndSurviveMoves)
+{
+    ParameterDatas list;
+    ASSERT_TRUE(list.reserveNew(2));
+    std::vector<ParameterData *> made;
+    for (int i = 0; i < 3; ++i) {
+        ParameterData *p = list.appendNew();
+        ASSERT_NE(p, nullptr);
+        p->setUInt16(quint16(0x100 + i));
+        made.push_back(p);
+    }
+    auto appended = std::make_unique<ParameterData>();
+    appended->setString(QStringLiteral("a text longer than sixteen bytes"));
+    made.push_back(appended.get());
+    list.append(std::move(appended));
+    ASSERT_TRUE(list.reserveNew(5)) << "a list with a block makes the rest alone";
+    made.push_back(list.appendNew());
+    made.back()->setUInt8(7);
+
+    const auto expectHeld = [&made](const ParameterDatas &held) {
+        ASSERT_EQ(held.count(), int(made.size()));
+        for (int i = 0; i < held.count(); ++i)
+            EXPECT_EQ(held.at(i), made[size_t(i)]) << "element " << i << " stays where it was made";
+        EXPECT_EQ(held.at(2)->toUInt16(), 0x102);
+        EXPECT_EQ(held.at(3)->toString(), QStringLiteral("a text longer than sixteen bytes"));
+        EXPECT_EQ(held.at(4)->toUInt8(), 7);
+    };
+    ParameterDatas moved(std::move(list));
+    EXPECT_EQ(list.count(), 0);
+    expectHeld(moved);
+    ParameterDatas target;
+    target.reserveNew(1);
+    target.appendNew()->setUInt8(1);
+    target = std::move(moved);
+    EXPECT_EQ(moved.count(), 0);
+    expectHeld(target);
+
+    ProByteArray block;
+    ASSERT_TRUE(target.serialize(block));
+    EXPECT_EQ(block.getUInt16(0), 5);
+    EXPECT_EQ(block.getUInt8(block.length() - 1), byteSum(block.data(), block.length() - 1));
+
+    target.clear();
+    EXPECT_TRUE(target.isEmpty());
+    ASSERT_TRUE(target.reserveNew(1)) << "a cleared list takes a new block";
+    target.appendNew()->setUInt8(2);
+    EXPECT_EQ(target.at(0)->toUInt8(), 2);
+}
+
+TEST(ParameterData, OneParameterRewrittenKeepsOnlyItsLatestValue)
+{
+    ParameterData p;
+    const QString longText = QStringLiteral("long enough to leave the buffer's own bytes");
+    ASSERT_TRUE(p.setString(longText));
+    ASSERT_TRUE(p.setUInt8(9));
+    EXPECT_EQ(hexOf(p.byteArray()), "01 09");
+    ASSERT_TRUE(p.setString(longText));
+    EXPECT_EQ(p.toString(), longText);
+    ASSERT_TRUE(p.setBytes(p.byteArray())) << "from its own encoding";
+    EXPECT_EQ(p.toString(), longText);
+    const quint8 wide[] = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(p.setRaw(0x48, wide));
+    EXPECT_EQ(p.toDouble(), 1.0);
+}
+
 TEST(ParameterDatas, SerializeWritesCountParametersAndBlockChecksum)
 {
     ParameterDatas list;

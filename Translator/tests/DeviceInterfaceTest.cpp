@@ -40,10 +40,11 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         {"0119", &DeviceInterface::sendCmd0119, 0, {}, 19, "04"},
         {"011A", &DeviceInterface::sendCmd011A, 0, {}, 20, "04"},
         {"0120", &DeviceInterface::sendCmd0120, 5, {}, 17, "04"},
-        {"0200 file read", &DeviceInterface::sendCmd0200, 0, {blob("/a.dat")}, 13, "04"},
-        {"0201 file write", &DeviceInterface::sendCmd0201, 2, {blob("/a.dat"), blob("xyz")}, 14, "04 80 04"},
-        {"0202 file delete", &DeviceInterface::sendCmd0202, 2, {blob("/a.dat")}, 15, "04"},
-        {"0204 digest", &DeviceInterface::sendCmd0204, 0, {blob("/a.dat")}, 12, "04 80 04 80"},
+        {"0201 file write", &DeviceInterface::sendCmd0201, 2, {blob("g:\\a.dat"), blob("xyz")}, 14, "04 80 04"},
+        {"0200 file read", &DeviceInterface::sendCmd0200, 0, {blob("g:\\a.dat")}, 13, "04 80 80"},
+        {"0204 digest", &DeviceInterface::sendCmd0204, 0, {blob("g:\\a.dat")}, 12, "04 80 04 80"},
+        {"0201 second file", &DeviceInterface::sendCmd0201, 2, {blob("g:\\b.dat"), blob("b")}, 14, "04 80 04"},
+        {"0202 file delete", &DeviceInterface::sendCmd0202, 2, {blob("g:\\b.dat")}, 15, "04 80"},
         {"0300 meters", &DeviceInterface::sendCmd0300, 0, {u32(0), u32(200), u16(0x0100), u32(3)}, 16, "04"},
         {"E020", &DeviceInterface::sendCmdE020, 4, {}, 25, "04"},
         {"F001 identify", &DeviceInterface::sendCmdF001, 2, {u16(1)}, 8, "04 02"},
@@ -74,7 +75,7 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         EXPECT_EQ(request.blocks.at(0).size(), qsizetype(c.list.size()));
     }
     // The file written above reached the device whole.
-    EXPECT_EQ(sim.file(0, QStringLiteral("/a.dat")), QByteArray("xyz"));
+    EXPECT_EQ(sim.file(0, QStringLiteral("g:\\a.dat")), QByteArray("xyz"));
 }
 
 // The connect sequence's commands get replies that pass its checks: plain
@@ -158,7 +159,7 @@ TEST_F(DeviceInterfaceTest, UnansweredTrackedRequestTimesOutAfterItsTicks)
     };
     const Case cases[] = {
         {"class 0x01", &DeviceInterface::sendCmd0110, 2, {}, 0x01, 0x10, 1, 51, 21},
-        {"class 0x02", &DeviceInterface::sendCmd0204, 0, "/a.dat", 0x02, 0x04, 1, 601, 12},
+        {"class 0x02", &DeviceInterface::sendCmd0204, 0, "g:\\a.dat", 0x02, 0x04, 1, 601, 12},
         {"untracked", &DeviceInterface::sendCmd0110, 0, {}, 0x01, 0x10, 0, 0, 21},
     };
     for (const Case &c : cases) {
@@ -239,7 +240,7 @@ TEST_F(DeviceInterfaceTest, LargeRecordSendsItsSecondFragmentOnlyAfterAcknowledg
 {
     sim.setHoldAcknowledgements(0, true);
     const QByteArray content(4966, 'k');
-    ASSERT_TRUE(device->sendCmd0201(2, parameters({blob("/big.bin"), blob(content)}), 1));
+    ASSERT_TRUE(device->sendCmd0201(2, parameters({blob("g:\\b.bin"), blob(content)}), 1));
     ASSERT_TRUE(sim.waitUntil([&] { return sim.frames(0).size() == 1; }));
     const DeviceSimulator::FrameLog first = sim.frames(0).at(0);
     EXPECT_EQ(first.totalLength, 5000u);
@@ -250,7 +251,7 @@ TEST_F(DeviceInterfaceTest, LargeRecordSendsItsSecondFragmentOnlyAfterAcknowledg
     sim.setHoldAcknowledgements(0, false);
     ASSERT_TRUE(owner.waitForMessages(1));
     EXPECT_EQ(owner.messages().back().code, 14);
-    EXPECT_EQ(sim.file(0, QStringLiteral("/big.bin")), content);
+    EXPECT_EQ(sim.file(0, QStringLiteral("g:\\b.bin")), content);
     const QList<DeviceSimulator::FrameLog> frames = sim.frames(0);
     ASSERT_EQ(frames.size(), 2);
     EXPECT_EQ(frames.at(1).fragmentOffset, 4096u);
@@ -269,7 +270,7 @@ TEST_F(DeviceInterfaceTest, LargeReplyIsAcknowledgedAndDeliveredWhole)
     for (qsizetype i = 0; i < content.size(); ++i)
         content[i] = char(i * 7);
     sim.setReplyBlocks(0, 0x02, 0x00, {{SimParam::u32(0), SimParam::blob(content)}});
-    ASSERT_TRUE(device->sendCmd0200(0, parameters({blob("/scene.dat")}), 1));
+    ASSERT_TRUE(device->sendCmd0200(0, parameters({blob("g:\\scene.dat")}), 1));
     ASSERT_TRUE(owner.waitForMessages(1));
     const FakeDeviceOwner::Message reply = owner.messages().back();
     EXPECT_EQ(reply.code, 13);

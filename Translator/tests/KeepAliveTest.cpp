@@ -107,7 +107,7 @@ TEST_F(KeepAliveTest, HeldBackWhileFragmentsWait)
     openControlConnection();
     owner.connected = true;
     sim.setHoldAcknowledgements(0, true);
-    ASSERT_TRUE(device->sendCmd0201(2, parameters({blob("/big.bin"), blob(QByteArray(6000, 'x'))}), 1));
+    ASSERT_TRUE(device->sendCmd0201(2, parameters({blob("g:\\big.bin"), blob(QByteArray(6000, 'x'))}), 1));
     ASSERT_TRUE(sim.waitUntil([&] { return sim.frames(0).size() == 2; }));
     ASSERT_TRUE(ticks.step(ActiveSenseManager::kKeepAliveTicks + 10));
     sim.setHoldAcknowledgements(0, false);

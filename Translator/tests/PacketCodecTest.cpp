@@ -108,21 +108,26 @@ TEST(Frame, ParseDropsMalformedFrames)
 
 TEST(Frame, RecordsAreCutIntoFourKilobyteFragments)
 {
+    // Frames are sized before they are escaped: records of nothing but
+    // escapes, short and long, need room beyond that.
     const struct {
         quint32 recordLength;
         std::vector<quint32> payloads;
+        bool allEscapes;
     } cases[] = {
-        {1, {1}},
-        {4096, {4096}},
-        {4097, {4096, 1}},
-        {8192, {4096, 4096}},
-        {10000, {4096, 4096, 1808}},
+        {1, {1}, false},
+        {4096, {4096}, false},
+        {4097, {4096, 1}, false},
+        {8192, {4096, 4096}, false},
+        {10000, {4096, 4096, 1808}, false},
+        {300, {300}, true},
+        {5000, {4096, 904}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.recordLength);
         ProByteArray record;
         for (quint32 i = 0; i < c.recordLength; ++i)
-            record.appendUInt8(quint8(i * 7));
+            record.appendUInt8(c.allEscapes ? (i % 3 ? 0xC0 : 0xDB) : quint8(i * 7));
         TxPacketDatas sent;
         ASSERT_TRUE(buildFragments(record, kLocalMac, kDeviceMac, 42, sent));
         ASSERT_EQ(sent.size(), c.payloads.size());

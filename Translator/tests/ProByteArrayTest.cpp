@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -271,6 +272,13 @@ TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
         decoded.reset();
         ASSERT_TRUE(decoded.appendSlipDecoded(appended.data() + 1, appended.length() - 1));
         EXPECT_EQ(toQByteArray(decoded), c.bytes);
+
+        // Summed while escaped, in a buffer too small to hold the result.
+        ProByteArray summed;
+        quint8 escapedSum = 9;
+        ASSERT_TRUE(summed.appendSlipEncoded(raw, quint32(c.bytes.size()), &escapedSum));
+        EXPECT_EQ(toQByteArray(summed), expected.mid(1, expected.size() - 2));
+        EXPECT_EQ(escapedSum, quint8(9 + byteSum(raw, quint32(c.bytes.size()))));
     }
 
     // A buffer may escape or unescape its own bytes onto its end.
@@ -289,11 +297,92 @@ TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
     EXPECT_EQ(hexOf(decoded), "BB 41 C0");
 }
 
+// Bytes of every value in a fixed order, for checks at every length.
+QByteArray descendingPattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(0xFF - i * 7);
+    return bytes;
+}
+
+TEST(Slip, EscapesAreFoundAtEveryPlaceOfShortRanges)
+{
+    // Ranges end in steps of sixteen and less: every place of one escape,
+    // then of a second one after it, in every length up to forty.
+    for (int length = 1; length <= 40; ++length) {
+        for (int first = 0; first < length; ++first) {
+            for (int second = first; second < length; second += 7) {
+                QByteArray bytes(length, 'x');
+                bytes[first] = char(0xC0);
+                bytes[second] = char(0xDB);
+                SCOPED_TRACE(hexOf(bytes));
+                const auto *raw = reinterpret_cast<const quint8 *>(bytes.constData());
+                ProByteArray escaped;
+                quint8 sum = 0;
+                ASSERT_TRUE(escaped.appendSlipEncoded(raw, quint32(length), &sum));
+                const QByteArray expected = slipReference(bytes);
+                ASSERT_EQ(toQByteArray(escaped), expected.mid(1, expected.size() - 2));
+                ASSERT_EQ(sum, byteSum(raw, quint32(length)));
+            }
+        }
+    }
+}
+
+TEST(ProtocolBuffer, SummedAppendsCopyAndSumAtEveryLength)
+{
+    const QByteArray bytes = descendingPattern(300);
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    for (quint32 offset = 0; offset < 3; ++offset) {
+        for (quint32 length = 0; length <= 100; ++length) {
+            SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(length));
+            ProByteArray buffer;
+            fill(buffer, hexBytes("01 02"));
+            quint8 sum = 3;
+            ASSERT_TRUE(buffer.appendSummed(data + offset, length, sum));
+            EXPECT_EQ(sum, quint8(3 + byteSum(data + offset, length)));
+            EXPECT_EQ(toQByteArray(buffer), hexBytes("01 02") + bytes.mid(offset, length));
+        }
+    }
+    // From the buffer's own bytes, which growing moves.
+    ProByteArray own;
+    fill(own, bytes.left(40));
+    quint8 sum = 0;
+    ASSERT_TRUE(own.appendSummed(own.data() + 4, 36, sum));
+    EXPECT_EQ(toQByteArray(own), bytes.left(40) + bytes.mid(4, 36));
+    EXPECT_EQ(sum, byteSum(data + 4, 36));
+}
+
+TEST(ProtocolBuffer, AssignReplacesTheContentsAtEverySizeAndFromItself)
+{
+    QByteArray bytes(100, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i + 1);
+    // One buffer through growing and shrinking contents, short values kept
+    // in the buffer itself and long ones in a block.
+    ProByteArray buffer;
+    for (const int length : {0, 1, 5, 16, 17, 9, 64, 3, 0, 40}) {
+        SCOPED_TRACE(length);
+        for (const int head : {0, 1, 5}) {
+            const int body = std::max(0, length - head);
+            ASSERT_TRUE(buffer.assign(bytes.constData(), quint32(std::min(head, length)),
+                                      bytes.constData() + 20, quint32(body)));
+            EXPECT_EQ(toQByteArray(buffer), bytes.left(std::min(head, length)) + bytes.mid(20, body));
+        }
+    }
+    // The source may be the buffer's own bytes, overlapping where they go.
+    for (const int length : {10, 40}) {
+        fill(buffer, bytes.left(length));
+        ASSERT_TRUE(buffer.assign(buffer.data() + 2, quint32(length - 2), buffer.data(), 2));
+        EXPECT_EQ(toQByteArray(buffer), bytes.mid(2, length - 2) + bytes.left(2));
+    }
+    EXPECT_FALSE(buffer.assign(nullptr, 3));
+    EXPECT_EQ(toQByteArray(buffer), bytes.mid(2, 38) + bytes.left(2)) << "a refusal changes nothing";
+}
+
 TEST(ProtocolBuffer, ByteSumIsThePlainSumAtEveryLengthAndAlignment)
 {
-    QByteArray bytes(300, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(0xFF - i * 7);
+    const QByteArray bytes = descendingPattern(300);
     const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
     for (quint32 offset = 0; offset < 16; ++offset) {
         quint32 sum = 0;

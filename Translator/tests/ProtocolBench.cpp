@@ -23,8 +23,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A plain loop the compiler is free to vectorise, kept out of line so that it
-// cannot be folded into the timing loop.
-[[gnu::noinline]] quint32 sumPass(const char *data, qsizetype size)
+// cannot be folded into the timing loop. Aligned, so that where the linker
+// happens to place it (which moved its time by half between builds) does not
+// move the floor.
+[[gnu::noinline, gnu::aligned(64)]] quint32 sumPass(const char *data, qsizetype size)
 {
     quint32 sum = 0;
     for (qsizetype i = 0; i < size; ++i)

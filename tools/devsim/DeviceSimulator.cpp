@@ -750,6 +750,12 @@ int DeviceSimulator::reboots(int device) const
     return m_devices.at(size_t(device))->logic.reboots();
 }
 
+bool DeviceSimulator::updateMode(int device) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.updateMode();
+}
+
 QStringList DeviceSimulator::deviations() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

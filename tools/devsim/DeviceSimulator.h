@@ -74,6 +74,7 @@ public:
     [[nodiscard]] int openConnections(int device) const;
     [[nodiscard]] QByteArray file(int device, const QString &path) const;
     [[nodiscard]] int reboots(int device) const;
+    [[nodiscard]] bool updateMode(int device) const;
     // See SimDevice::parameterValue.
     [[nodiscard]] QPair<quint16, QByteArray> parameterValue(int device, const QByteArray &address) const;
     [[nodiscard]] QStringList deviations() const;

@@ -1,7 +1,5 @@
 #include "SimDevice.h"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 
 namespace {
@@ -18,7 +16,6 @@ constexpr quint16 kCommandCodes[] = {0x8010, 0x8012, 0x8000, 0x0000, 0x8002, 0x8
 
 constexpr quint32 kOk = 0;
 constexpr quint32 kRefused = 0x80000000;
-constexpr quint32 kNoSuchFile = 0x80000201;
 
 // Longest user name and password of the plain connection; the log-on texts
 // are always exactly this wide.
@@ -67,7 +64,7 @@ SimDeviceProfile SimDeviceProfile::numbered(int n, quint32 address)
 }
 
 SimDevice::SimDevice(const SimDeviceProfile &profile)
-    : m_profile(profile), m_wireMac(simMacToWire(profile.mac)), m_files(profile.files)
+    : m_profile(profile), m_wireMac(simMacToWire(profile.mac)), m_fs(profile.files)
 {
 }
 
@@ -131,6 +128,8 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
     const bool tcp = transport == SimTransport::Tcp;
     QList<SimBlock> answer;
     bool answers = request.command != kNoAnswer;
+    quint16 fileCommand = 0;
+    QByteArray fileTypes;
     const auto statusOnly = [&request] {
         return QList<SimBlock>(request.blocks.size(), SimBlock{SimParam::u32(kOk)});
     };
@@ -160,10 +159,10 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         } else {
             answer = {{SimParam::u32(kRefused), SimParam::u8(0)}};
         }
-    } else if (k == key(0x02, 0x04)) {
-        answer = fileDigests(request, transport, deviations);
-    } else if (k == key(0x02, 0x01)) {
-        answer = writeFile(request, transport, deviations);
+    } else if (request.commandClass == 0x02 && SimFiles::expected(request.subClass, fileCommand, fileTypes)) {
+        const bool good = expect(request, transport, fileCommand, fileTypes, deviations);
+        for (const SimBlock &block : request.blocks)
+            answer.append(m_fs.answer(request.subClass, good ? &block : nullptr));
     } else if (k == key(0x03, 0x00)) {
         answer = meterControl(request, transport, nowMs, deviations);
     } else if (k == key(0xF0, 0x05)) {
@@ -183,6 +182,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         if (expect(request, transport, kChange, types({kBlob}), deviations)
             && request.blocks.at(0).at(0).value == "REBOOT") {
             ++m_reboots;
+            m_updateMode = false;
             outcome.closeConnection = true;
         } else {
             deviations.append(describe(request, transport) + QStringLiteral(": not a reboot"));
@@ -286,35 +286,6 @@ QList<SimBlock> SimDevice::extendedAccess(const SimRecord &request, SimTransport
         deviations.append(describe(request, transport) + QStringLiteral(": releases extended access it does not hold"));
     m_extendedOpen = open;
     return {{SimParam::u32(kOk), SimParam::u8(open ? 1 : 0)}};
-}
-
-QList<SimBlock> SimDevice::fileDigests(const SimRecord &request, SimTransport transport,
-                                       QStringList &deviations) const
-{
-    const bool good = expect(request, transport, kRead, types({kBlob}), deviations);
-    QList<SimBlock> answer;
-    for (const SimBlock &block : request.blocks) {
-        const QByteArray path = good ? block.at(0).value : QByteArray();
-        const auto found = m_files.find(QString::fromLatin1(path));
-        if (!good || found == m_files.end()) {
-            answer.append({SimParam::u32(kNoSuchFile), SimParam::blob(path), SimParam::u32(0),
-                           SimParam::blob({})});
-        } else {
-            answer.append({SimParam::u32(kOk), SimParam::blob(path), SimParam::u32(quint32(found->size())),
-                           SimParam::blob(QCryptographicHash::hash(*found, QCryptographicHash::Md5))});
-        }
-    }
-    return answer;
-}
-
-QList<SimBlock> SimDevice::writeFile(const SimRecord &request, SimTransport transport,
-                                     QStringList &deviations)
-{
-    if (!expect(request, transport, kChange, types({kBlob, kBlob}), deviations))
-        return {{SimParam::u32(kRefused), SimParam::blob({}), SimParam::u32(0)}};
-    const SimBlock &p = request.blocks.at(0);
-    m_files.insert(QString::fromLatin1(p.at(0).value), p.at(1).value);
-    return {{SimParam::u32(kOk), SimParam::blob(p.at(0).value), SimParam::u32(quint32(p.at(1).value.size()))}};
 }
 
 QList<SimBlock> SimDevice::meterControl(const SimRecord &request, SimTransport transport,

@@ -1,4 +1,5 @@
 #pragma once
+#include "SimFiles.h"
 #include "SimWire.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ struct SimDeviceProfile
     quint32 address = 0;   // IPv4, host order
     // Identify items after "MAC=" and "IP=", in answer order ("DNAME", ...).
     QList<QPair<QString, QString>> identity;
+    // Files the device holds, by device path ("g:\AMP01\...").
     QMap<QString, QByteArray> files;
 
     // Device number n (from 0) at address, with a plausible identity.
@@ -75,7 +77,7 @@ public:
                                         const QList<SimBlock> &blocks);
 
     [[nodiscard]] const QList<SimRequest> &requests() const { return m_requests; }
-    [[nodiscard]] QByteArray file(const QString &path) const { return m_files.value(path); }
+    [[nodiscard]] QByteArray file(const QString &path) const { return m_fs.file(path); }
     [[nodiscard]] bool controlOpen() const { return m_plainOpen || m_logOnOpen; }
     [[nodiscard]] int reboots() const { return m_reboots; }
     // The value a parameter holds: its value-type word and value bytes, as the
@@ -115,10 +117,6 @@ private:
                                                   QStringList &deviations);
     [[nodiscard]] QList<SimBlock> extendedAccess(const SimRecord &request, SimTransport transport,
                                                  QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> fileDigests(const SimRecord &request, SimTransport transport,
-                                              QStringList &deviations) const;
-    [[nodiscard]] QList<SimBlock> writeFile(const SimRecord &request, SimTransport transport,
-                                            QStringList &deviations);
     [[nodiscard]] QList<SimBlock> meterControl(const SimRecord &request, SimTransport transport,
                                                qint64 nowMs, QStringList &deviations);
     [[nodiscard]] QList<SimBlock> parameter(const SimRecord &request, SimTransport transport,
@@ -128,7 +126,7 @@ private:
 
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;
-    QMap<QString, QByteArray> m_files;
+    SimFiles m_fs;
     QMap<Key, SimReplyMode> m_modes;
     QMap<Key, QList<SimBlock>> m_replyBlocks;
     QList<SimRecord> m_held;

@@ -7,8 +7,14 @@
 // "ready <port>" and runs until its standard input ends; it then prints every
 // deviation it found in what the suite sent and exits with 1 when there was
 // any.
+//
+// Without --model every device is a numbered stand-in. With it, every device
+// is of that model as the Devices folder of the application folder describes
+// it (TARNEL_APPDIR, else the folder of this program, where the build writes
+// the shipped models): its name, firmware version and cards.
 
 #include "DeviceSimulator.h"
+#include "SimModel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,7 +39,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Device port (0: a free one)."),
                                   QStringLiteral("P"), QStringLiteral("12302"));
-    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("Model name."),
+    const QCommandLineOption model(QStringLiteral("model"),
+                                   QStringLiteral("Model to play, from the Devices folder."),
                                    QStringLiteral("NAME"));
     parser.addOptions({count, first, port, model});
     parser.process(app);
@@ -50,12 +57,18 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    SimModel played;
+    QString error;
+    if (parser.isSet(model) && !SimModel::load(parser.value(model), played, error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return 2;
+    }
+
     DeviceSimulator simulator;
     for (int n = 0; n < devices; ++n) {
-        SimDeviceProfile profile = SimDeviceProfile::numbered(n, firstAddress.toIPv4Address() + quint32(n));
-        if (parser.isSet(model))
-            profile.identity[0].second = parser.value(model);
-        simulator.addDevice(profile);
+        const quint32 address = firstAddress.toIPv4Address() + quint32(n);
+        simulator.addDevice(parser.isSet(model) ? played.profile(n, address)
+                                                : SimDeviceProfile::numbered(n, address));
     }
     if (!simulator.start(quint16(portNumber))) {
         std::fprintf(stderr, "devsim: cannot bind the device sockets\n");

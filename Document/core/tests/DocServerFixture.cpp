@@ -48,10 +48,13 @@ HRESULT RecordingSink::Notify(const GUID* event, tagKXSTR* path, int size, const
     note.path = DocPath::text(path);
     note.size = size;
     note.dataPointer = data;
-    // A memory engine's report of changed parameters names the size of one
-    // record but hands the list that holds them.
+    // A memory engine's report of changed parameters, and a group link's
+    // value that passes it on, name the size of one record but hand the list
+    // that holds them.
     static const GUID parametersChanged = kxGuid("{DE225195-B7E8-443A-8720-33E90F990B0C}");
-    const int kept = event && *event == parametersChanged ? int(sizeof(tagKXPRMS)) : size;
+    static const GUID groupLinkValue = kxGuid("{D835A280-8E0D-4F39-979A-AFADC875D516}");
+    const bool isList = event && (*event == parametersChanged || *event == groupLinkValue);
+    const int kept = isList ? int(sizeof(tagKXPRMS)) : size;
     if (data && size > 0)
         note.data = QByteArray(static_cast<const char*>(data), kept);
     notes.append(note);

@@ -75,6 +75,16 @@ HRESULT DeviceFixture::insertAmp(const QString& device, const QString& amp, cons
     return list->Insert(&DocGuid::Amplifier, path.record(), area.bytes, nullptr);
 }
 
+HRESULT DeviceFixture::joinArea(const QString& device, const GUID& area)
+{
+    KXDevInfo record;
+    DocPath path(device);
+    if (FAILED(list->Get(&DocGuid::Device, path.record(), record.record())))
+        return E_FAIL;
+    record.record()->area = area;
+    return list->Set(&DocGuid::Device, path.record(), record.record());
+}
+
 Devs& DeviceFixture::devs() const
 {
     return *static_cast<Devs*>(core->collection(DocCollection::Devs));

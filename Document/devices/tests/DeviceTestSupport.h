@@ -28,6 +28,8 @@ protected:
     // A new device of the model through the event list; its result.
     HRESULT insertDevice(const QString& id, const QString& desc, const QString& label = QStringLiteral("Rack"));
     HRESULT insertAmp(const QString& device, const QString& amp, const QString& desc);
+    // Moves the device into the area through the event list.
+    HRESULT joinArea(const QString& device, const GUID& area);
     // The device collection the document routes to.
     [[nodiscard]] Devs& devs() const;
     // The document's working setup folder, ending in "/".

@@ -161,8 +161,13 @@ HRESULT FakeDocument::Remove(const GUID *type, tagKXSTR *path, const void *)
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::Get(const GUID *, tagKXSTR *, int, void *)
+HRESULT FakeDocument::Get(const GUID *key, tagKXSTR *, int size, void *data)
 {
+    // The editor preferences: an empty list, as a new project has.
+    if (*key == TransGuid::EditorPreferences && size == int(kxPrefRecordSize) && data) {
+        *static_cast<tagKXPREFERENCES *>(data) = tagKXPREFERENCES{0, nullptr};
+        return S_OK;
+    }
     // No component database is known.
     return E_FAIL;
 }
@@ -185,6 +190,7 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
     } else if ((*key == TransGuid::Result || *key == TransGuid::Message) && data) {
         const auto *r = static_cast<const KXRESULT *>(data);
         note.result = r->result;
+        note.progress = r->progress;
         note.message = wideToString(r->message);
         note.guid = r->guid;
     } else if (*key == TransGuid::Meters && data) {

@@ -33,6 +33,7 @@ public:
         int size = 0;
         quint32 value = 0;          // a status notification's value
         quint32 result = 0;         // a result record's code
+        quint32 progress = 0;       // a result record's progress in percent
         QString message;            // a result record's text
         GUID guid{};                // a result record's request GUID
         QList<tagKXMETER> meters;   // a meter notification's records

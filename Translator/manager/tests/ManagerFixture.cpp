@@ -4,24 +4,33 @@
 #include "DeviceManagerSequence.h"
 #include "DocAccess.h"
 #include "DevSeqFactory.h"
+#include "DiscoveryFrame.h"
 #include "ManagerRequests.h"
 
 #include <GuidPath.h>
 #include <TransportTestSupport.h>
-#include <TxCommandData.h>
-#include <TxPacketData.h>
 
 #include <QCoreApplication>
 #include <QDir>
+
+bool useTestFolders(const QTemporaryDir &dir)
+{
+    qputenv("TARNEL_APPDIR", dir.filePath(QStringLiteral("app")).toLocal8Bit());
+    qputenv("TARNEL_DOCUMENTS", dir.filePath(QStringLiteral("documents")).toLocal8Bit());
+    qputenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit());
+    return dir.isValid() && QDir().mkpath(dir.filePath(QStringLiteral("app/Devices")));
+}
+
+bool addTestModel(const QTemporaryDir &dir, const QString &model)
+{
+    return QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/") + model));
+}
 
 void ManagerFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    qputenv("TARNEL_APPDIR", dir.filePath(QStringLiteral("app")).toLocal8Bit());
-    qputenv("TARNEL_DOCUMENTS", dir.filePath(QStringLiteral("documents")).toLocal8Bit());
-    qputenv("TARNEL_REGISTRY", dir.filePath(QStringLiteral("registry.json")).toLocal8Bit());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices"))));
+    ASSERT_TRUE(useTestFolders(dir));
     addModel(QStringLiteral("RLQ-8"));
     GUID area{};
     ASSERT_EQ(CoCreateGuid(&area), S_OK);
@@ -45,7 +54,7 @@ void ManagerFixture::TearDown()
 
 void ManagerFixture::addModel(const QString &model)
 {
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/") + model)));
+    ASSERT_TRUE(addTestModel(dir, model));
 }
 
 void ManagerFixture::start()
@@ -65,16 +74,8 @@ void ManagerFixture::start()
 
 void ManagerFixture::discover()
 {
-    ProByteArray block;
-    ASSERT_TRUE(ParameterDatas().serialize(block));
-    TxCommandData record;
-    ASSERT_TRUE(record.build(0, 1, 0x8010, 0x00F0, 0x0002, 1, block));
-    const quint8 everyone[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    quint8 suite[kMacLength];
-    ASSERT_TRUE(macTextToWire(kLocalMac, suite));
-    TxPacketDatas frames;
-    ASSERT_TRUE(buildFragments(record.record(), everyone, suite, 0, frames));
-    const ProByteArray &bytes = frames.at(0)->bytes();
+    ProByteArray bytes;
+    ASSERT_TRUE(buildDiscoveryFrame(kLocalMac, bytes));
     ASSERT_TRUE(queue.sendTo(0x7FFFFFFF, sim.port(), bytes.data(), int(bytes.length())));
 }
 

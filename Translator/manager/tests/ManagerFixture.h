@@ -20,6 +20,12 @@
 
 class ManualTickSource;
 
+// Points the application, documents and registry folders at dir, with an
+// empty Devices folder; false when it cannot be made.
+[[nodiscard]] bool useTestFolders(const QTemporaryDir &dir);
+// Makes a description of the model in the Devices folder of useTestFolders.
+[[nodiscard]] bool addTestModel(const QTemporaryDir &dir, const QString &model);
+
 // The request code of a parameter change.
 constexpr int kParameterRequest = 13;
 

@@ -136,11 +136,11 @@ TEST(SimDevice, AnswersTheHandshakeWithTheRequestsNumbers)
 TEST(SimDevice, ServesFirmwareCommands)
 {
     SimDeviceProfile profile = SimDeviceProfile::numbered(0, 0x7F00000A);
-    profile.files.insert(QStringLiteral("/fw/main.bin"), QByteArray("old"));
+    profile.files.insert(QStringLiteral("g:\\fw\\main.bin"), QByteArray("old"));
     SimDevice device(profile);
     QStringList deviations;
-    const SimRecord digest = request(0x8010, 0x02, 0x04, {SimParam::blob("/fw/main.bin")});
-    const SimRecord missing = request(0x8010, 0x02, 0x04, {SimParam::blob("/fw/none.bin")});
+    const SimRecord digest = request(0x8010, 0x02, 0x04, {SimParam::blob("g:\\fw\\main.bin")});
+    const SimRecord missing = request(0x8010, 0x02, 0x04, {SimParam::blob("g:\\fw\\none.bin")});
     auto digestOf = [&](const SimRecord &r) {
         return device.handle(r, SimTransport::Tcp, 0, deviations).replies.at(0).blocks.at(0);
     };
@@ -152,9 +152,9 @@ TEST(SimDevice, ServesFirmwareCommands)
 
     device.handle(request(0x8000, 0x00, 0x03, {SimParam::u8(1)}), SimTransport::Tcp, 0, deviations);
     EXPECT_TRUE(device.updateMode());
-    device.handle(request(0x8000, 0x02, 0x01, {SimParam::blob("/fw/main.bin"), SimParam::blob("new")}),
+    device.handle(request(0x8000, 0x02, 0x01, {SimParam::blob("g:\\fw\\main.bin"), SimParam::blob("new")}),
                   SimTransport::Tcp, 0, deviations);
-    EXPECT_EQ(device.file(QStringLiteral("/fw/main.bin")), QByteArray("new"));
+    EXPECT_EQ(device.file(QStringLiteral("g:\\fw\\main.bin")), QByteArray("new"));
     EXPECT_NE(digestOf(digest).at(3).value, before.at(3).value);
 
     const SimDevice::Outcome reboot = device.handle(
@@ -163,6 +163,51 @@ TEST(SimDevice, ServesFirmwareCommands)
     EXPECT_TRUE(reboot.closeConnection);
     EXPECT_EQ(device.reboots(), 1);
     EXPECT_EQ(deviations, QStringList());
+}
+
+// The device's file system: files live on its three drives only, a missing
+// file answers 0x80000201, and a read gives back what a write put there.
+TEST(SimDevice, KeepsFilesOnItsDrives)
+{
+    SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
+    QStringList deviations;
+    auto status = [&](quint16 command, quint16 subClass, const SimBlock &block) {
+        const SimDevice::Outcome out =
+            device.handle(request(command, 0x02, subClass, block), SimTransport::Tcp, 0, deviations);
+        return out.replies.value(0).blocks.value(0);
+    };
+    const struct
+    {
+        const char *path;
+        bool accepted;
+    } cases[] = {
+        {"g:\\AMP01\\SCENE\\SCN_LST.DAT", true},
+        {"CURRENT:\\0305\\CURRENT.PST", true},
+        {"LOG:\\AMP03\\ALRT.LST", true},
+        {"CURRENT:\\35\\CURRENT.PST", false},
+        {"/etc/passwd", false},
+        {"h:\\file", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QByteArray path(c.path);
+        EXPECT_EQ(status(0x8010, 0x00, {SimParam::blob(path)}).at(0).toU32(),
+                  c.accepted ? 0x80000201u : 0x80000000u);
+        const SimBlock written = status(0x8000, 0x01, {SimParam::blob(path), SimParam::blob("data")});
+        EXPECT_EQ(written.at(0).toU32(), c.accepted ? 0u : 0x80000000u);
+        if (!c.accepted)
+            continue;
+        const SimBlock read = status(0x8010, 0x00, {SimParam::blob(path)});
+        ASSERT_EQ(read.size(), 3);
+        EXPECT_EQ(read.at(1).value, path);
+        EXPECT_EQ(read.at(2).value, QByteArray("data"));
+        EXPECT_EQ(status(0x8000, 0x02, {SimParam::blob(path)}).at(0).toU32(), 0u);
+        EXPECT_EQ(status(0x8000, 0x02, {SimParam::blob(path)}).at(0).toU32(), 0x80000201u);
+        EXPECT_EQ(status(0x8010, 0x04, {SimParam::blob(path)}).at(0).toU32(), 0x80000201u);
+    }
+    EXPECT_EQ(deviations, QStringList());
+    status(0x8010, 0x02, {SimParam::blob("g:\\x")});
+    EXPECT_EQ(deviations.size(), 1);
 }
 
 TEST(SimDevice, StreamsMetersAtTheAskedIntervalForTheAskedTime)

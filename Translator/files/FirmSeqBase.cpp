@@ -1,0 +1,270 @@
+#include "FirmSeqBase.h"
+
+#include "DevSeqFirmUpdate.h"
+#include "DevSeqRecoveryFirm.h"
+#include "FilesLog.h"
+
+#include <DSDReceiveMsg.h>
+#include <DevSeqFactory.h>
+#include <DeviceInterface.h>
+#include <DeviceManager.h>
+#include <DocAccess.h>
+#include <FileDigest.h>
+#include <GuidPath.h>
+#include <RequestCodes.h>
+#include <TranslatorGuids.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <initializer_list>
+#include <new>
+
+namespace {
+
+constexpr quint32 kHighBit = 0x80000000;
+constexpr quint32 kNoSuchFile = 0x80000201;
+constexpr int kChangeCommand = 2;
+constexpr quint32 kTracked = 1;
+
+const char kOutsideText[] = "The firmware package names a file outside its folder.";
+
+const DSDReceiveMsg *replyWithTypes(const DevSeqData *data, std::initializer_list<quint8> types)
+{
+    const auto *message = dynamic_cast<const DSDReceiveMsg *>(data);
+    if (!message || message->timedOut || message->parameters.count() != int(types.size()))
+        return nullptr;
+    int i = 0;
+    for (quint8 type : types) {
+        const ParameterData *p = message->parameters.at(i++);
+        if (!p || p->type() != type)
+            return nullptr;
+    }
+    return message;
+}
+
+constexpr quint8 kU8 = 0x01;
+constexpr quint8 kU32 = 0x04;
+constexpr quint8 kBytes = 0x80;
+
+bool appendParameter(ParameterDatas &list, const std::function<bool(ParameterData &)> &set)
+{
+    std::unique_ptr<ParameterData> p(new (std::nothrow) ParameterData);
+    if (!p || !set(*p))
+        return false;
+    list.append(std::move(p));
+    return true;
+}
+
+// Whether path lies inside folder, also after symbolic links are resolved.
+bool insideFolder(const QString &path, const QString &folder)
+{
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
+    if (!QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(root))
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    const QString canonicalRoot = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    return info.canonicalFilePath().startsWith(canonicalRoot);
+}
+
+} // namespace
+
+bool checkModeReply(const DevSeqData *data)
+{
+    const DSDReceiveMsg *m = replyWithTypes(data, {kU32, kU8});
+    return m && (m->parameters.at(0)->toUInt32() & kHighBit) == 0;
+}
+
+bool checkDigestReply(const DevSeqData *data)
+{
+    const DSDReceiveMsg *m = replyWithTypes(data, {kU32, kBytes, kU32, kBytes});
+    if (!m)
+        return false;
+    const quint32 status = m->parameters.at(0)->toUInt32();
+    return (status & kHighBit) == 0 || status == kNoSuchFile;
+}
+
+bool checkWriteReply(const DevSeqData *data)
+{
+    const DSDReceiveMsg *m = replyWithTypes(data, {kU32, kBytes, kU32});
+    return m && (m->parameters.at(0)->toUInt32() & kHighBit) == 0;
+}
+
+QString hexText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex()).toUpper();
+}
+
+FirmSeqBase::FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GUID &commandGuid,
+                         int requestCode, int leaveState)
+    : DevSeq(owner, requestGuid), m_command(commandGuid), m_requestCode(requestCode), m_leaveState(leaveState)
+{
+}
+
+FirmSeqBase::~FirmSeqBase() = default;
+
+int FirmSeqBase::handle(int kind, int code, DevSeqData *data)
+{
+    Event event = Event::None;
+    if (kind == 0)
+        event = code == 0 ? Event::Abort : code == m_requestCode ? Event::Start : Event::None;
+    else if (kind == 1)
+        event = code == 6 ? Event::ModeReply : code == 12 ? Event::DigestReply
+                                             : code == 14 ? Event::WriteReply : Event::None;
+    if (event == Event::Abort) {
+        abort();
+    } else if (m_state == m_leaveState) {
+        if (event == Event::ModeReply) {
+            // The answer to leaving changes nothing, whatever it says.
+            Q_UNUSED(checkModeReply(data));
+            if (--m_leaveReplies <= 0)
+                m_state = 0;
+        }
+    } else if (event != Event::None) {
+        step(event, data);
+    }
+    return m_state;
+}
+
+void FirmSeqBase::abort()
+{
+    const int state = m_state;
+    report(kAborted, progress(), QStringLiteral("Abort"));
+    m_state = 0;
+    if (state >= 1 && state < m_leaveState)
+        leaveUpdateMode(state == 1 ? 2 : 1);
+}
+
+void FirmSeqBase::report(quint32 result, int progress, const QString &text)
+{
+    DeviceManager *manager = owner();
+    if (!manager || !getClientServices())
+        return;
+    notifyResult(TransGuid::Result, appendPath(manager->guidString(), manager->keyOfIndex(0)), result,
+                 text, m_command, quint32(progress));
+}
+
+QString FirmSeqBase::internalErrorText(int code) const
+{
+    return QString::asprintf("Internal error. (translator 0x80%02X%02X%02X)", unsigned(m_state) & 0xFF, 0u,
+                             unsigned(code) & 0xFF);
+}
+
+void FirmSeqBase::reportFailure(int code)
+{
+    report(kFailed, progress(), internalErrorText(code));
+}
+
+bool FirmSeqBase::prepare(const DevSeqData *data, FirmUpdateDesc &desc)
+{
+    const Prepared prepared = load(data, desc);
+    if (prepared == Prepared::Outside)
+        report(kFailed, 0, QLatin1String(kOutsideText));
+    else if (prepared == Prepared::NotLoaded)
+        reportFailure(0);
+    return prepared == Prepared::Loaded;
+}
+
+FirmSeqBase::Prepared FirmSeqBase::load(const DevSeqData *data, FirmUpdateDesc &desc)
+{
+    const auto *request = dynamic_cast<const DSDFirmPath *>(data);
+    DeviceManager *manager = owner();
+    const DevExistInfo *device = manager ? manager->deviceOfIndex(0) : nullptr;
+    if (!request || !device)
+        return Prepared::NotLoaded;
+    m_folder = removeLastPathPart(request->path);
+    if (!desc.load(request->path, device->model))
+        return Prepared::NotLoaded;
+    for (const FirmUpdateDescData &entry : desc.updateFiles()) {
+        if (!entry.name.isEmpty() && localPath(entry).isEmpty()) {
+            qCWarning(lcFiles) << "firmware package" << request->path << "names a file outside its folder:"
+                               << entry.src << entry.name;
+            return Prepared::Outside;
+        }
+    }
+    return Prepared::Loaded;
+}
+
+void FirmSeqBase::enterUpdateMode()
+{
+    report(kInProgress, progress(), QStringLiteral("Executing..."));
+    if (sendUpdateMode(1))
+        m_state = 1;
+    else
+        reportFailure(0);
+}
+
+bool FirmSeqBase::acceptModeReply(const DevSeqData *data)
+{
+    if (checkModeReply(data))
+        return true;
+    reportFailure(1);
+    m_state = 0;
+    return false;
+}
+
+void FirmSeqBase::leaveUpdateMode(int replies)
+{
+    m_leaveReplies = replies;
+    m_state = sendUpdateMode(0) ? m_leaveState : 0;
+}
+
+void FirmSeqBase::completeWithReboot()
+{
+    report(kCompleted, 100, QStringLiteral("Completed"));
+    if (owner())
+        owner()->requestRemoval();
+    m_state = 0;
+}
+
+QString FirmSeqBase::localPath(const FirmUpdateDescData &entry) const
+{
+    const QString path = appendPath(appendPath(m_folder, entry.src), entry.name);
+    return insideFolder(path, m_folder) ? path : QString();
+}
+
+bool FirmSeqBase::sendUpdateMode(quint8 mode)
+{
+    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    ParameterDatas list;
+    return device && appendParameter(list, [mode](ParameterData &p) { return p.setUInt8(mode); })
+        && device->sendCmd0003(kChangeCommand, list, kTracked);
+}
+
+bool FirmSeqBase::sendReboot()
+{
+    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    ParameterDatas list;
+    
+    return device && appendParameter(list, [](ParameterData &p) { return p.setString(QStringLiteral("REBOOT")); })
+        && device->sendCmdF100(kChangeCommand, list, kTracked);
+}
+
+bool FirmSeqBase::sendFile(const QString &local, const QString &devicePath)
+{
+    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    std::unique_ptr<quint8[]> bytes;
+    qint32 length = 0;
+    if (!device || local.isEmpty() || !readFileRaw(local, bytes, length))
+        return false;
+    ParameterDatas list;
+    if (!appendParameter(list, [&](ParameterData &p) { return p.setString(devicePath); })
+        || !appendParameter(list, [&](ParameterData &p) { return p.setBlob(bytes.get(), quint32(length)); }))
+        return false;
+    // Whether the record left is not examined: one that did not ends through
+    // its time-out.
+    device->sendCmd0201(kChangeCommand, list, kTracked);
+    return true;
+}
+
+void registerFirmwareSequences()
+{
+    DevSeqFactory::setMaker(RequestCode::FirmwareUpdate, [](DeviceManager *owner, const GUID &guid) {
+        return std::unique_ptr<DevSeq>(new DevSeqFirmUpdate(owner, guid));
+    });
+    DevSeqFactory::setMaker(RequestCode::FirmwareRecovery, [](DeviceManager *owner, const GUID &guid) {
+        return std::unique_ptr<DevSeq>(new DevSeqRecoveryFirm(owner, guid));
+    });
+}

@@ -1,0 +1,100 @@
+#pragma once
+// What the firmware update and the firmware recovery share: their request
+// data, the reply checks, the commands that put a device into and out of its
+// update mode and reboot it, the result reports and the resolution of package
+// files.
+
+#include "FirmUpdateDesc.h"
+
+#include <DevSeq.h>
+#include <DevSeqData.h>
+#include <FirmRequests.h>
+#include <WinTypes.h>
+
+#include <QString>
+
+// Reply checks: a reply that timed out, has another parameter count, a missing
+// parameter or another parameter type fails.
+[[nodiscard]] bool checkModeReply(const DevSeqData *data);
+// Status 0x80000201 (no such file on the device) passes.
+[[nodiscard]] bool checkDigestReply(const DevSeqData *data);
+[[nodiscard]] bool checkWriteReply(const DevSeqData *data);
+// Two upper-case hex digits per byte.
+[[nodiscard]] QString hexText(const QByteArray &bytes);
+
+// The command GUIDs under which the two sequences report.
+KX_DEFINE_GUID(kFirmUpdateGuid, 0x053A60D0, 0x57A9, 0x46AF, 0x83, 0x5A, 0xAE, 0xFB, 0x46, 0x1F, 0x89, 0xBB);
+KX_DEFINE_GUID(kRecoveryFirmGuid, 0x50763AAC, 0xBD53, 0x4D46, 0xB8, 0xD5, 0x79, 0x07, 0x7D, 0x8F, 0x4C, 0xE2);
+
+class FirmSeqBase : public DevSeq
+{
+public:
+    // requestCode starts the sequence; leaveState is the state that waits for
+    // the answer to leaving the update mode.
+    FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GUID &commandGuid, int requestCode,
+                int leaveState);
+    ~FirmSeqBase() override;
+
+    int handle(int kind, int code, DevSeqData *data) final;
+
+    // Sends the result record to the document under the device's main unit.
+    void report(quint32 result, int progress, const QString &text);
+    // "Internal error. (translator 0x80SS00CC)" with the state and code.
+    [[nodiscard]] QString internalErrorText(int code) const;
+    [[nodiscard]] virtual int progress() const { return 0; }
+
+protected:
+    static constexpr quint32 kInProgress = 1;
+    static constexpr quint32 kCompleted = 0;
+    static constexpr quint32 kFailed = 0x80000000;
+    static constexpr quint32 kAborted = 0x80000001;
+
+    enum class Event { None, Start, Abort, ModeReply, DigestReply, WriteReply };
+    enum class Prepared { Loaded, NotLoaded, Outside };
+
+    // The step of an event in the current state; the abort and the answer in
+    // the leave state are handled here.
+    virtual void step(Event event, const DevSeqData *data) = 0;
+
+    // Loads the description named by data for the device's model into desc;
+    // reports the failure when it does not load.
+    bool prepare(const DevSeqData *data, FirmUpdateDesc &desc);
+    // Reports "Executing..." and asks for the update mode: state 1, or the
+    // failure report and state 0.
+    void enterUpdateMode();
+    // The local file of an entry: the package folder, src and name joined with
+    // "/"; empty when it leaves the package folder.
+    // The answer to entering the update mode; a failed one is reported and
+    // ends the sequence without leaving the mode.
+    bool acceptModeReply(const DevSeqData *data);
+    [[nodiscard]] QString localPath(const FirmUpdateDescData &entry) const;
+    bool sendUpdateMode(quint8 mode);
+    // Sends update mode 0 and waits for that many mode answers in the leave
+    // state; state 0 when it cannot be sent.
+    void leaveUpdateMode(int replies);
+    // False when the reboot command could not be built or sent.
+    bool sendReboot();
+    // Reads the whole file and sends it with the write-file command; false
+    // when the file is missing, empty or unreadable, or nothing could be sent.
+    bool sendFile(const QString &local, const QString &device);
+    // Completion after the reboot: the result and the device manager's removal.
+    void completeWithReboot();
+    void reportFailure(int code);
+
+    QString m_folder;
+
+private:
+    Prepared load(const DevSeqData *data, FirmUpdateDesc &desc);
+    // Leaving the update mode on abort, unlike the device's first firmware
+    // did, keeps an aborted device usable: it would otherwise stay in update
+    // mode until rebooted.
+    void abort();
+
+    GUID m_command;
+    int m_requestCode;
+    int m_leaveState;
+    int m_leaveReplies = 0;
+};
+
+// Makes the two sequences the factory's for their request codes.
+void registerFirmwareSequences();

@@ -1,0 +1,183 @@
+#include "LogFileSave.h"
+
+#include "AlertDataSet.h"
+
+#include <FolderFunctions.h>
+#include <Windows1252.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTime>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Preference of the hexadecimal form of device IDs, read through the
+// client services' preference key.
+KX_DEFINE_GUID(kPreferenceKey, 0x2880FBC6, 0x4A23, 0x478E, 0xA1, 0x57, 0xC0, 0x3B, 0x99, 0x1D, 0xD9, 0x79);
+KX_DEFINE_GUID(kHexIdPreference, 0x579D8FEB, 0x70AF, 0x4948, 0xB3, 0x29, 0xB9, 0xA7, 0x48, 0x69, 0xDA, 0xA9);
+
+const char kHeader[] = "Log ID,Alert Type,Alert,Status,Device Label,Model,ID,Date,Time,Count\r\n";
+
+QString quoted(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+QString alertTypeText(quint16 type)
+{
+    static const char *const names[] = {"Fault", "Error", "Warning", "Information"};
+    return type >= 1 && type <= 4 ? QString::fromLatin1(names[type - 1]) : QString();
+}
+
+QString hexId(const QString &id)
+{
+    const int arrow = int(id.indexOf(QLatin1Char('>')));
+    if (arrow >= 0 && id.count(QLatin1Char('>')) == 1)
+        return toHexText(id.left(arrow).toUInt()) + QLatin1Char('>') + toHexText(id.mid(arrow + 1).toUInt());
+    return toHexText(id.toUInt());
+}
+
+} // namespace
+
+CLogFileSave::CLogFileSave(const AlertDataSet *alerts, IKXClientServices *services)
+    : m_alerts(alerts), m_services(services)
+{
+    if (m_services)
+        m_services->AddRef();
+}
+
+CLogFileSave::~CLogFileSave()
+{
+    m_events.clear();
+    if (m_services)
+        m_services->Release();
+}
+
+void CLogFileSave::addEvent(const QString &unitPath, const QString &idText, const LogEntryRecord &entry,
+                            const QString &label, const QString &model, const QString &note,
+                            const QString &alertText)
+{
+    auto event = std::make_shared<CLogEvent>();
+    event->entry = entry;
+    event->unitPath = unitPath;
+    event->idText = idText;
+    event->label = label;
+    event->model = model;
+    event->note = note;
+    event->alertText = alertText;
+    const auto at = std::find_if(m_events.begin(), m_events.end(), [&](const std::shared_ptr<CLogEvent> &e) {
+        return e->entry.logId >= entry.logId;
+    });
+    m_events.insert(at, event);
+}
+
+void CLogFileSave::appendEvent(std::unique_ptr<CLogEvent> event)
+{
+    m_events.append(std::shared_ptr<CLogEvent>(std::move(event)));
+}
+
+bool CLogFileSave::save(const QString &path)
+{
+    QFile file(path);
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    QByteArray out;
+    if (!existed)
+        out.append(kHeader);
+    const bool hexIds = idPreference();
+    for (const auto &event : std::as_const(m_events))
+        out.append(encodeWindows1252(csvLine(*event, hexIds)));
+    // Events that did not reach the file (a full disk) stay for the next
+    // attempt rather than being lost.
+    const bool written = file.write(out) == out.size() && file.flush();
+    file.close();
+    if (written)
+        m_events.clear();
+    return written;
+}
+
+QString CLogFileSave::csvLine(const CLogEvent &event, bool hexIds) const
+{
+    const LogEntryRecord &e = event.entry;
+    QString alert = event.alertText;
+    if (alert.isEmpty() && m_alerts)
+        alert = m_alerts->alertText(e.alertNo, e.detailValue, true);
+    const QDate date(e.year, e.month, e.day);
+    const QString time = QStringLiteral("%1:%2:%3")
+                             .arg(e.hour, 2, 10, QLatin1Char('0'))
+                             .arg(e.minute, 2, 10, QLatin1Char('0'))
+                             .arg(e.second, 2, 10, QLatin1Char('0'));
+    const QStringList fields = {
+        QString::number(e.logId),
+        alertTypeText(e.alertType),
+        alert,
+        e.status == 0 ? QStringLiteral("Resolved") : QStringLiteral("Occurred"),
+        event.label,
+        event.model,
+        hexIds ? hexId(event.idText) : event.idText,
+        QLocale().toString(date, QLocale::ShortFormat),
+        time,
+        QString::number(e.count),
+    };
+    QStringList quotedFields;
+    for (const QString &field : fields)
+        quotedFields.append(quoted(field));
+    return quotedFields.join(QLatin1Char(',')) + QLatin1String("\r\n");
+}
+
+bool CLogFileSave::idPreference() const
+{
+    if (!m_services)
+        return false;
+    tagKXPREFERENCE preference{};
+    preference.kind = kHexIdPreference;
+    if (FAILED(m_services->Get(&kPreferenceKey, nullptr, int(sizeof preference), &preference)))
+        return false;
+    quint32 value = 0;
+    std::memcpy(&value, reinterpret_cast<const char *>(&preference) + 24, sizeof value);
+    return value != 0;
+}
+
+bool CLogFileSave::ensureDirPath(const QString &path)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    if (cleaned.isEmpty())
+        return false;
+    return QDir(cleaned).exists() || makeDirPath(cleaned);
+}
+
+QString CLogFileSave::defaultLogFolder(const QString &sub)
+{
+    const QString folder = tarnelDocumentsFolder(sub);
+    return folder.isEmpty() ? QString() : folder;
+}
+
+quint32 CLogFileSave::alertTypeToMask(quint32 type)
+{
+    switch (type) {
+    case 1: return 8;
+    case 2: return 4;
+    case 3: return 2;
+    case 4: return 1;
+    default: return 0;
+    }
+}
+
+quint32 CLogFileSave::maskToAlertType(quint32 mask)
+{
+    switch (mask) {
+    case 8: return 1;
+    case 4: return 2;
+    case 2: return 3;
+    case 1: return 4;
+    default: return 0;
+    }
+}

@@ -1,0 +1,263 @@
+// The slot-5 commands that address more than one device: lists of devices,
+// lists of paths grouped by device, and every device manager. Devices the
+// Translator has not found, or that fail a status condition, are skipped; an
+// allocation failure ends the command, and what was dispatched stays queued.
+
+#include "CommandRequests.h"
+#include "DeviceManager.h"
+#include "FirmRequests.h"
+#include "ManagerRequests.h"
+#include "TranslatorManager.h"
+
+#include <GuidPath.h>
+
+#include <QMap>
+
+#include <new>
+
+namespace {
+
+constexpr quint32 kPresent = 1;
+constexpr quint32 kOnline = 3;
+
+enum Code {
+    Abort = 0,
+    IpAddressRlq = 2,
+    ResetPeakHold = 10,
+    FirmwareRecovery = 11,
+    FirmwareUpdate = 12,
+    Online = 19,
+    OnlineRlq = 20,
+    AlertPassword = 25,
+    IpMode = 44,
+    Alert = 47,
+    SyncCurrent = 55,
+};
+
+const DevExistInfo *mainUnit(const DeviceManager *manager)
+{
+    return manager->deviceOfIndex(0);
+}
+
+bool isRlq(const DeviceManager *manager)
+{
+    const DevExistInfo *main = mainUnit(manager);
+    return main && main->model.contains(QLatin1String("RLQ"));
+}
+
+HeldRecord<KXStrInfo> pathHolder(const QString &path)
+{
+    KXStrInfo holder(path);
+    return HeldRecord<KXStrInfo>(*holder.record());
+}
+
+// "C0.A8.00.0A" as 0xC0A8000A; false unless the first four parts are
+// hexadecimal numbers.
+bool addressOfText(const QString &text, quint32 &address)
+{
+    const QStringList parts = text.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (parts.size() <= 3)
+        return false;
+    address = 0;
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const uint part = parts.at(i).toUInt(&ok, 16);
+        if (!ok || part > 0xFF)
+            return false;
+        address |= part << (24 - 8 * i);
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- lists of devices -----------------------------------------------------------------------
+
+bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command, tagKXSTR *path, int size,
+                                          void *record)
+{
+    if (size != int(kxDevRecordSize) || !record)
+        return false;
+    const QString commandPath = wideToString(path ? path->str : nullptr);
+    const auto &list = *static_cast<const tagKXDEVS *>(record);
+    bool numbered = false;
+    const uint direction = firstPathPart(commandPath).toUInt(&numbered);
+    try {
+        for (ULONG i = 0; i < list.count && list.items; ++i) {
+            DeviceManager *manager = managerOfKey(guidToString(list.items[i].id));
+            switch (which) {
+            case ListCommand::PeakHold:
+                if (manager && manager->mainStatus() == kOnline)
+                    manager->dispatch(0, ResetPeakHold, std::make_unique<DSDResetPeakHold>(), command);
+                break;
+            case ListCommand::Recovery:
+            case ListCommand::Update: {
+                std::unique_ptr<DevSeqData> data;
+                if (which == ListCommand::Recovery)
+                    data = std::make_unique<DSDRecoveryFirm>(commandPath);
+                else
+                    data = std::make_unique<DSDFirmUpdate>(commandPath);
+                if (manager)
+                    manager->dispatch(0, which == ListCommand::Recovery ? FirmwareRecovery : FirmwareUpdate,
+                                      std::move(data), command);
+                break;
+            }
+            case ListCommand::Online:
+                if (!manager)
+                    break;
+                if (numbered && direction == 1)
+                    meterDeviceState(manager->guidString(), false);
+                if (isRlq(manager)) {
+                    auto data = std::make_unique<DSDOnlineDirRLQ>();
+                    data->path = pathHolder(commandPath);
+                    manager->dispatch(0, OnlineRlq, std::move(data), command);
+                } else {
+                    auto data = std::make_unique<DSDOnlineDir>();
+                    data->path = pathHolder(commandPath);
+                    manager->dispatch(0, Online, std::move(data), command);
+                }
+                break;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+bool TranslatorManager::resetPeakHold(const GUID &command, tagKXSTR *path, int size, void *record)
+{
+    return deviceListCommand(ListCommand::PeakHold, command, path, size, record);
+}
+
+bool TranslatorManager::recoverFirmware(const GUID &command, tagKXSTR *path, int size, void *record)
+{
+    return deviceListCommand(ListCommand::Recovery, command, path, size, record);
+}
+
+bool TranslatorManager::updateFirmware(const GUID &command, tagKXSTR *path, int size, void *record)
+{
+    return deviceListCommand(ListCommand::Update, command, path, size, record);
+}
+
+bool TranslatorManager::goOnline(const GUID &command, tagKXSTR *path, int size, void *record)
+{
+    return deviceListCommand(ListCommand::Online, command, path, size, record);
+}
+
+// ---- lists of paths ---------------------------------------------------------------------------
+
+bool TranslatorManager::pathListCommand(PathCommand which, const GUID &command, tagKXSTR *path, int size,
+                                        void *record)
+{
+    if (size != int(kxStrRecordSize) || !record)
+        return false;
+    const QString commandPath = wideToString(path ? path->str : nullptr);
+    const auto &list = *static_cast<const tagKXSTRS *>(record);
+    try {
+        // Ordered by device key: the devices get their requests in that order.
+        QMap<QString, QStringList> groups;
+        for (ULONG i = 0; i < list.count && list.items; ++i) {
+            const QString item = wideToString(list.items[i].str);
+            QStringList &group = groups[firstPathPart(item)];
+            if (which == PathCommand::Sync)
+                group.append(removeFirstPathPart(item));
+            else if (group.isEmpty())
+                group.append(lastPathPart(item));
+            else
+                group[0] = appendPath(group.at(0), lastPathPart(item));
+        }
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            DeviceManager *manager = managerOfKey(it.key());
+            if (!manager)
+                continue;
+            if (which == PathCommand::Sync) {
+                auto data = std::make_unique<DSDSyncCur>();
+                data->paths = it.value();
+                data->path = pathHolder(commandPath);
+                manager->dispatch(0, SyncCurrent, std::move(data), command);
+                continue;
+            }
+            // The items are the parts of the joined text, so an item that is
+            // itself empty or holds a "/" is split as the devices expect.
+            const QString joined = it.value().value(0);
+            QStringList items;
+            for (int n = 0; n < pathPartCount(joined); ++n)
+                items.append(pathPart(joined, uint(n)));
+            if (which == PathCommand::AlertPassword) {
+                auto data = std::make_unique<DSDSetAlertPassword>();
+                data->items = items;
+                data->path = commandPath;
+                manager->dispatch(0, AlertPassword, std::move(data), command);
+            } else {
+                auto data = std::make_unique<DSDSetAlert>();
+                data->items = items;
+                data->path = commandPath;
+                manager->dispatch(0, Alert, std::move(data), command);
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+bool TranslatorManager::syncCurrent(const GUID &command, tagKXSTR *path, int size, void *record)
+{
+    return pathListCommand(PathCommand::Sync, command, path, size, record);
+}
+
+bool TranslatorManager::setAlertPassword(const GUID &command, tagKXSTR *path, int size, void *record)
+{
+    return pathListCommand(PathCommand::AlertPassword, command, path, size, record);
+}
+
+bool TranslatorManager::setAlert(const GUID &command, tagKXSTR *path, int size, void *record)
+{
+    return pathListCommand(PathCommand::Alert, command, path, size, record);
+}
+
+// ---- every device manager ------------------------------------------------------------------------
+
+bool TranslatorManager::setIpMode(const GUID &command, tagKXSTR *, int size, void *record)
+{
+    if (size != int(kxDwordRecordSize) || !record)
+        return false;
+    const quint32 value = static_cast<const tagKXDWORD *>(record)->value;
+    try {
+        for (DeviceManager *manager : std::as_const(m_managers)) {
+            if (!manager || manager->mainStatus() != kPresent)
+                continue;
+            const DevExistInfo *main = mainUnit(manager);
+            if (value == 0 && isRlq(manager)) {
+                auto data = std::make_unique<DSDIPRLQ>();
+                if (!addressOfText(main->ip, data->address))
+                    return false;
+                manager->dispatch(0, IpAddressRlq, std::move(data), command);
+                continue;
+            }
+            auto data = std::make_unique<DSDIpMode>();
+            data->on = value != 0 ? 1 : 0;
+            manager->dispatch(0, IpMode, std::move(data), command);
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+bool TranslatorManager::abortRequest(const GUID &command, tagKXSTR *, int size, void *record)
+{
+    if (size != int(kxResultRecordSize) || !record)
+        return false;
+    const QString guid = guidToString(static_cast<const KXRESULT *>(record)->guid);
+    try {
+        for (DeviceManager *manager : std::as_const(m_managers)) {
+            if (manager)
+                manager->dispatch(0, Abort, std::make_unique<DSDAbort>(guid), command);
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}

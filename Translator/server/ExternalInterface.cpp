@@ -1,0 +1,221 @@
+#include "ExternalInterface.h"
+
+#include <CommandGuids.h>
+#include <DiscoveryFrame.h>
+#include <DevSeqFactory.h>
+#include <DocAccess.h>
+#include <FirmSeqBase.h>
+#include <GuidPath.h>
+#include <KXData.h>
+#include <RequestCodes.h>
+#include <TranslatorGuids.h>
+#include <TranslatorManager.h>
+
+#include <QStringList>
+#include <QTimerEvent>
+
+#include <new>
+
+namespace {
+
+constexpr int kPumpMs = 1;
+
+HRESULT answer(bool ok)
+{
+    return ok ? S_OK : E_FAIL;
+}
+
+// A path that names nothing, for the document's keyed get.
+struct EmptyPath
+{
+    KXRecordArea area{};
+    tagKXSTR *record() { return reinterpret_cast<tagKXSTR *>(area.bytes); }
+};
+
+} // namespace
+
+ExternalInterface::ExternalInterface(Ports ports) : m_ports(ports)
+{
+    m_timer = startTimer(kPumpMs);
+}
+
+ExternalInterface::~ExternalInterface()
+{
+    if (m_timer)
+        killTimer(m_timer);
+    m_timer = 0;
+    deleteManager();
+    stopServer();
+}
+
+bool ExternalInterface::start()
+{
+    return true;
+}
+
+bool ExternalInterface::stop()
+{
+    deleteManager();
+    stopServer();
+    return true;
+}
+
+bool ExternalInterface::reset()
+{
+    return stop();
+}
+
+// ---- the command slots --------------------------------------------------------------------
+
+HRESULT ExternalInterface::configure(const GUID *command, tagKXSTR *path, int size, void *record)
+{
+    if (!m_manager || !command)
+        return E_FAIL;
+    return answer(m_manager->configure(*command, path, size, record).value_or(false));
+}
+
+HRESULT ExternalInterface::query(const GUID *command, tagKXSTR *path, int size, void *record)
+{
+    if (!command)
+        return E_FAIL;
+    if (*command == CommandGuid::NetworkInterface) {
+        if (size != int(kxIpRecordSize) || !record)
+            return E_FAIL;
+        return answer(setNetworkInterface(*static_cast<const tagKXIP *>(record)));
+    }
+    if (!m_manager)
+        return E_FAIL;
+    return answer(m_manager->query(*command, path, size, record).value_or(false));
+}
+
+HRESULT ExternalInterface::request(const GUID *command, tagKXSTR *path, int size, void *record)
+{
+    if (!m_manager || !command)
+        return E_FAIL;
+    if (*command == CommandGuid::Discovery)
+        return answer(broadcastDiscovery());
+    return answer(m_manager->request(*command, path, size, record).value_or(false));
+}
+
+HRESULT ExternalInterface::onNotify(const GUID *notification, tagKXSTR *path, int size, void *record)
+{
+    if (!m_manager)
+        return E_FAIL;
+    if (notification)
+        m_manager->notify(*notification, path, size, record);
+    return S_OK;
+}
+
+// ---- the network interface --------------------------------------------------------------------
+
+bool ExternalInterface::setNetworkInterface(const tagKXIP &record)
+{
+    const QString text = wideToString(record.mac);
+    if (text == m_addressText && record.ip == m_address && record.netmask == m_mask && m_manager
+        && m_queue.hasServer()) {
+        return true;
+    }
+    m_addressText = text;
+    m_address = record.ip;
+    m_mask = record.netmask;
+    if (!createManager())
+        return false;
+    if (!readMeterPreferences()) {
+        deleteManager();
+        return false;
+    }
+    return startServer();
+}
+
+bool ExternalInterface::createManager()
+{
+    if (m_addressText.isEmpty() || m_address == 0 || m_mask == 0)
+        return false;
+    const QStringList parts = m_addressText.split(QLatin1Char('/'));
+    if (parts.size() != 6)
+        return false;
+    QString mac;
+    for (const QString &part : parts) {
+        // A part that is no number counts as 0; one above 255 keeps its low
+        // octet, so that the text stays twelve digits that frames can carry.
+        mac += QStringLiteral("%1").arg(part.toUInt() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    deleteManager();
+    m_localMac = mac;
+    // The firmware sequences live in the file work above the manager, which
+    // cannot name them itself; makers already in place (a test's) stay.
+    if (!DevSeqFactory::hasMaker(RequestCode::FirmwareUpdate)
+        && !DevSeqFactory::hasMaker(RequestCode::FirmwareRecovery))
+        registerFirmwareSequences();
+    TranslatorManager::Options options;
+    options.devicePort = m_ports.device;
+    options.keepAliveTicks = m_ports.keepAliveTicks;
+    m_manager.reset(new (std::nothrow) TranslatorManager(m_localMac, m_address, std::move(options)));
+    if (!m_manager)
+        return false;
+    m_manager->setUdpServer(&m_queue);
+    m_queue.setManager(m_manager.get());
+    return true;
+}
+
+void ExternalInterface::deleteManager()
+{
+    // The socket thread hands keep-alive answers to the manager under the
+    // receive mutex: it lets go of the manager before the manager goes.
+    m_queue.setManager(nullptr);
+    m_manager.reset();
+}
+
+bool ExternalInterface::readMeterPreferences()
+{
+    IKXClientServices *services = getClientServices();
+    if (!services)
+        return false;
+    KXPrefData list;
+    EmptyPath empty;
+    if (FAILED(services->Get(&TransGuid::EditorPreferences, empty.record(), int(kxPrefRecordSize), list.list())))
+        return false;
+    if (m_manager)
+        m_manager->notifyMeterPreferences(TransGuid::EditorPreferences, empty.record(), int(kxPrefRecordSize),
+                                          list.list());
+    return true;
+}
+
+bool ExternalInterface::startServer()
+{
+    return m_queue.startServer(m_address, m_ports.local);
+}
+
+void ExternalInterface::stopServer()
+{
+    m_queue.stopServer();
+}
+
+bool ExternalInterface::broadcastDiscovery()
+{
+    if (!m_queue.hasServer())
+        return false;
+    ProByteArray frame;
+    if (!buildDiscoveryFrame(m_localMac, frame))
+        return false;
+    const quint32 broadcast = m_ports.broadcast ? m_ports.broadcast : (m_address | ~m_mask);
+    return m_queue.sendTo(broadcast, m_ports.device, frame.data(), int(frame.length()));
+}
+
+// ---- the pump ------------------------------------------------------------------------------------
+
+void ExternalInterface::timerEvent(QTimerEvent *)
+{
+    // Measured from the end of one pass to the start of the next: passes
+    // never overlap, however long a handler takes.
+    if (m_timer)
+        killTimer(m_timer);
+    m_timer = 0;
+    drainReceiveQueue();
+    m_timer = startTimer(kPumpMs);
+}
+
+void ExternalInterface::drainReceiveQueue()
+{
+    m_queue.drainReceiveQueue();
+}

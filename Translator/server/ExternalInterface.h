@@ -1,0 +1,81 @@
+#pragma once
+// Every call from outside reaches the Translator here: the three command
+// slots of IKXTrans and the document's notifications. While a network
+// interface is set it owns the Translator manager and the shared UDP server
+// with its receive queue, which a 1 ms pump drains into the manager.
+//
+// GUI thread, except what the UDP server's socket thread does inside the
+// receive queue.
+
+#include <KXInterfaces.h>
+#include <TransportPorts.h>
+#include <UdpReceiveQueue.h>
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TickSource;
+class TranslatorManager;
+
+// Where the devices listen and where the Translator's UDP socket binds. The
+// broadcast address 0 means the subnet's (address OR NOT mask). Tests give
+// ports of their own so that they can run side by side.
+struct ExternalInterfacePorts
+{
+    quint16 device = kDevicePort;
+    quint16 local = kLocalUdpPort;
+    quint32 broadcast = 0;
+    // Paces the devices' keep-alive threads (not owned); null: 200 ms.
+    TickSource *keepAliveTicks = nullptr;
+};
+
+class ExternalInterface : public QObject
+{
+public:
+    using Ports = ExternalInterfacePorts;
+
+    explicit ExternalInterface(Ports ports = {});
+    ~ExternalInterface() override;
+    Q_DISABLE_COPY_MOVE(ExternalInterface)
+
+    bool start();
+    // Both drop the manager and the server; the network interface's values
+    // stay, so that the next identical setting creates them again.
+    bool stop();
+    bool reset();
+
+    HRESULT configure(const GUID *command, tagKXSTR *path, int size, void *record);
+    HRESULT query(const GUID *command, tagKXSTR *path, int size, void *record);
+    HRESULT request(const GUID *command, tagKXSTR *path, int size, void *record);
+    // S_OK whatever the handler answers while a manager exists.
+    HRESULT onNotify(const GUID *notification, tagKXSTR *path, int size, void *record);
+
+    [[nodiscard]] TranslatorManager *manager() const { return m_manager.get(); }
+    [[nodiscard]] UdpReceiveQueue &receiveQueue() { return m_queue; }
+    [[nodiscard]] const QString &localHardwareAddress() const { return m_localMac; }
+
+    // One pass of the pump: the datagrams queued since the last one.
+    void drainReceiveQueue();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    bool setNetworkInterface(const tagKXIP &record);
+    bool createManager();
+    void deleteManager();
+    bool readMeterPreferences();
+    bool startServer();
+    void stopServer();
+    bool broadcastDiscovery();
+
+    Ports m_ports;
+    std::unique_ptr<TranslatorManager> m_manager;
+    UdpReceiveQueue m_queue;
+    QString m_addressText;   // six decimal octets joined by "/", as the host gives it
+    QString m_localMac;      // twelve upper-case hexadecimal digits
+    quint32 m_address = 0;   // host order
+    quint32 m_mask = 0;
+    int m_timer = 0;
+};

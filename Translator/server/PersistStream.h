@@ -1,0 +1,24 @@
+#pragma once
+// IPersistStream of the Translator: its section of the project file stays
+// empty. Loading a project drops every device of the previous one; the next
+// network-interface setting finds them again.
+
+#include "TranslatorInner.h"
+
+#include <ComStreams.h>
+
+class PersistStream final : public TranslatorInner<IPersistStream>
+{
+public:
+    explicit PersistStream(TranslatorInit *owner);
+
+    HRESULT GetClassID(CLSID *pClassID) override;
+    // S_OK (dirty) while initialised.
+    HRESULT IsDirty() override;
+    // The stream is not read. E_FAIL while not initialised.
+    HRESULT Load(IStream *pStm) override;
+    // Writes nothing. E_NOTIMPL while not initialised.
+    HRESULT Save(IStream *pStm, BOOL fClearDirty) override;
+    // S_OK; the size is not written.
+    HRESULT GetSizeMax(ULARGE_INTEGER *pcbSize) override;
+};

@@ -1,0 +1,148 @@
+#include "TranslatorInit.h"
+
+#include "KXTranslator.h"
+#include "PersistStream.h"
+
+#include <ComConnection.h>
+#include <DocAccess.h>
+#include <Trace.h>
+
+#include <new>
+#include <utility>
+
+namespace {
+
+// The connection point for iid on source, or null.
+KXComPtr<IConnectionPoint> connectionPoint(IUnknown *source, REFIID iid)
+{
+    if (!source)
+        return {};
+    KXComPtr<IConnectionPointContainer> container;
+    if (FAILED(source->QueryInterface(IID_IConnectionPointContainer, container.putVoid())) || !container)
+        return {};
+    KXComPtr<IConnectionPoint> point;
+    if (FAILED(container->FindConnectionPoint(iid, point.put())))
+        return {};
+    return point;
+}
+
+// Advises sink on source's connection point for iid. Without keepReference
+// the reference the connection point took is given back, so that the advice
+// does not keep the sink's owner alive.
+bool connectionAdvise(IUnknown *source, REFIID iid, IUnknown *sink, bool keepReference, DWORD *cookie)
+{
+    KXComPtr<IConnectionPoint> point = connectionPoint(source, iid);
+    if (!point || FAILED(point->Advise(sink, cookie)))
+        return false;
+    if (!keepReference)
+        sink->Release();
+    return true;
+}
+
+// Undoes connectionAdvise: the reference it gave back is lent again for the
+// connection point to release.
+bool connectionUnadvise(IUnknown *source, REFIID iid, IUnknown *sink, bool keepReference, DWORD cookie)
+{
+    if (!keepReference)
+        sink->AddRef();
+    KXComPtr<IConnectionPoint> point = connectionPoint(source, iid);
+    const bool done = point && SUCCEEDED(point->Unadvise(cookie));
+    if (!keepReference && !done)
+        sink->Release();
+    return done;
+}
+
+} // namespace
+
+KXServerCounts &TranslatorInit::serverCounts()
+{
+    static KXServerCounts counts;
+    return counts;
+}
+
+TranslatorInit::TranslatorInit(IUnknown *outer, ExternalInterface::Ports ports)
+    : KXServerObject(outer, serverCounts()), m_ports(ports)
+{
+    KXTrace("TranslatorInit::TranslatorInit() Constructor called - useCount: %u\n", m_refs.value());
+    m_translator = new KXTranslator(this);
+    m_persist = new PersistStream(this);
+}
+
+TranslatorInit::~TranslatorInit()
+{
+    // A host that never called Uninitialize must not keep a sink that is gone.
+    Uninitialize();
+    // The count is 0 now, so each inner object gives back its own reference.
+    std::exchange(m_persist, nullptr)->Release();
+    std::exchange(m_translator, nullptr)->Release();
+}
+
+HRESULT TranslatorInit::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (queryIdentity(riid, ppv))
+        return S_OK;
+    if (riid == IID_IKXInitialize) {
+        *ppv = static_cast<IKXInitialize *>(this);
+        AddRef();
+        return S_OK;
+    }
+    if (m_translator->internalQuery(riid, ppv) == S_OK || m_persist->internalQuery(riid, ppv) == S_OK)
+        return S_OK;
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT TranslatorInit::Initialize(IUnknown *host)
+{
+    if (!host)
+        return E_POINTER;
+    if (m_external || m_cookie)
+        Uninitialize();
+    m_host = host;
+    m_attached = attachDocument(host);
+    if (!m_attached) {
+        Uninitialize();
+        return E_FAIL;
+    }
+    if (!connectionAdvise(host, IID_IKXNotificationSink, &m_sink, false, &m_cookie))
+        m_cookie = 0;
+    try {
+        m_external = std::make_unique<ExternalInterface>(m_ports);
+    } catch (const std::bad_alloc &) {
+        Uninitialize();
+        return E_FAIL;
+    }
+    setExternal(m_external.get());
+    if (!m_external->start()) {
+        Uninitialize();
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT TranslatorInit::Uninitialize()
+{
+    if (m_cookie) {
+        connectionUnadvise(m_host, IID_IKXNotificationSink, &m_sink, false, m_cookie);
+        m_cookie = 0;
+    }
+    if (m_external) {
+        m_external->stop();
+        setExternal(nullptr);
+        m_external.reset();
+    }
+    // The document access is the process's: only the object that took it
+    // lets it go.
+    if (std::exchange(m_attached, false))
+        releaseDocument();
+    return S_OK;
+}
+
+void TranslatorInit::setExternal(ExternalInterface *external)
+{
+    m_persist->setExternal(external);
+    m_translator->setExternal(external);
+    m_sink.setExternal(external);
+}

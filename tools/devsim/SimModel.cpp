@@ -1,0 +1,95 @@
+#include "SimModel.h"
+
+#include <DevDesc.h>
+#include <FolderFunctions.h>
+#include <GuidPath.h>
+#include <MyAttrs.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A card database serves one component, named "<maker> Card  <card>"; the
+// part after the doubled blank is the card's type, which the device reports
+// and by which the suite finds the card's database.
+QString cardName(const QString &component)
+{
+    const qsizetype gap = component.lastIndexOf(QLatin1String("  "));
+    return gap < 0 ? component : component.mid(gap + 2);
+}
+
+// The card of every slot whose component is a card, in slot label order.
+QList<QPair<int, QString>> slotCards(const DevDesc &desc)
+{
+    QList<QPair<int, QString>> cards;
+    MySlotToAttrs slotAttrs;
+    if (!desc.getSlotAttrs(slotAttrs))
+        return cards;
+    QMap<QString, MyCptToAttrs *> mems;
+    desc.getMemCptAttrs(mems, false);
+    int number = 0;
+    for (const QString &slot : std::as_const(slotAttrs)) {
+        ++number;
+        // type/mem/uid/reg of the slot; type/db/cpt/label/library/link/uid of
+        // the component.
+        const MyCptToAttrs *cpts = mems.value(pathPart(slot, 1));
+        const QString cpt = cpts ? cpts->value(pathPart(slot, 2)) : QString();
+        if (pathPart(cpt, 0) == QLatin1String("card"))
+            cards.append({number, cardName(pathPart(cpt, 2))});
+    }
+    qDeleteAll(mems);
+    return cards;
+}
+
+} // namespace
+
+bool SimModel::load(const QString &model, SimModel &out, QString &error)
+{
+    const QString folder = devicesDirPath();
+    if (!QFileInfo(folder).isDir()) {
+        error = QStringLiteral("no Devices folder at %1 (TARNEL_APPDIR names the folder that holds it)")
+                    .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    const QString path = deviceFilePath(model);
+    if (path.isEmpty()) {
+        error = QStringLiteral("\"%1\" is not a model name").arg(model);
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("no description of model \"%1\" in %2")
+                    .arg(model, QDir::toNativeSeparators(folder));
+        return false;
+    }
+    DevDesc desc;
+    desc.load(path);
+    QString version;
+    if (!desc.devAttribute(QStringLiteral("version"), version)) {
+        error = QStringLiteral("%1 is no device description").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    out.m_name = model;
+    out.m_version = version;
+    out.m_cards = slotCards(desc);
+    return true;
+}
+
+SimDeviceProfile SimModel::profile(int n, quint32 address) const
+{
+    SimDeviceProfile profile = SimDeviceProfile::numbered(n, address);
+    QList<QPair<QString, QString>> identity;
+    for (const auto &item : std::as_const(profile.identity)) {
+        const QString &name = item.first;
+        if (name == QLatin1String("DNAME"))
+            identity.append({name, m_name});
+        else if (name == QLatin1String("PVER"))
+            identity.append({name, m_version});
+        else if (!name.startsWith(QLatin1String("CNAME")))
+            identity.append(item);
+    }
+    for (const auto &[slot, card] : m_cards)
+        identity.append({QStringLiteral("CNAME%1").arg(slot, 2, 10, QLatin1Char('0')), card});
+    profile.identity = identity;
+    return profile;
+}

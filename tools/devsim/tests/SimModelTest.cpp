@@ -1,0 +1,299 @@
+// The simulator playing the shipped models: every model of the build's
+// Devices folder answers the suite's discovery with an identity the suite's
+// parser takes in and its version and card databases accept; what is no
+// shipped model is refused with a message, by the library and the program.
+
+#include <DeviceSimulator.h>
+#include <SimModel.h>
+
+#include <DevDesc.h>
+#include <DeviceManager.h>
+#include <GuidPath.h>
+#include <TestDatabases.h>
+#include <TestPaths.h>
+#include <TransportTestSupport.h>
+#include <TxCommandData.h>
+#include <TxPacketData.h>
+#include <UdpTrafficHandler.h>
+#include <VersionDesc.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace {
+
+constexpr int kSuiteAddress = 6;
+constexpr int kFirstModelDevice = 10;
+
+QString shippedAppDir()
+{
+    return QString::fromUtf8(TARNEL_SHIPPED_APPDIR);
+}
+
+// The model descriptions of the shipped folder: every file but the version,
+// UI and component-lock descriptions beside them.
+QStringList shippedModels()
+{
+    static const QRegularExpression other(QStringLiteral("^(UIType\\d+|CptLock\\d+|.+_VerDesc)$"));
+    QStringList models;
+    for (const QString &name : QDir(shippedAppDir() + QStringLiteral("/Devices")).entryList(QDir::Files)) {
+        if (!other.match(name).hasMatch())
+            models << name;
+    }
+    return models;
+}
+
+// The card database that serves the component in the description's first
+// slot, by module name; empty for a model without a card slot.
+QString slotCardDatabase(const QString &model)
+{
+    DevDesc desc;
+    desc.load(deviceFilePath(model));
+    MySlotToAttrs slotAttrs;
+    if (!desc.getSlotAttrs(slotAttrs))
+        return {};
+    QMap<QString, MyCptToAttrs *> mems;
+    desc.getMemCptAttrs(mems, false);
+    const QString slot = slotAttrs.first();
+    const MyCptToAttrs *cpts = mems.value(pathPart(slot, 1));
+    const QString db = cpts ? pathPart(cpts->value(pathPart(slot, 2)), 1) : QString();
+    qDeleteAll(mems);
+    return db;
+}
+
+// The card databases the build makes, by the type their records carry (the
+// suite finds a card's database by that type, whatever its case).
+QString cardModuleOfType(const QString &type)
+{
+    for (const TestDatabase &db : kTestDatabases) {
+        if (QLatin1String(db.key) == QLatin1String("Cards")
+            && type.compare(QLatin1String(db.type), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(db.library);
+    }
+    return {};
+}
+
+// Stands in for the Translator manager behind the suite's receive queue and
+// reads each identify answer with the device manager's own parser.
+class IdentityReader : public UdpTrafficHandler
+{
+public:
+    void keepAliveReceived(const QString &) override {}
+    [[nodiscard]] bool isIgnoredAddress(quint32) const override { return false; }
+    void identifyReplyReceived(const QString &key, quint32 address, const ParameterDatas &parameters) override
+    {
+        DevExistInfo info;
+        DeviceManager::parseIdentify(parameters, info);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers.push_back({key, address, info});
+    }
+    void meterReplyReceived(const QString &, const ParameterDatas &) override {}
+
+    struct Answer
+    {
+        QString key;
+        quint32 address = 0;
+        DevExistInfo info;
+    };
+    [[nodiscard]] std::vector<Answer> answers() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_answers;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Answer> m_answers;
+};
+
+class SimModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        setAppDir(shippedAppDir());
+    }
+
+    static void setAppDir(const QString &folder)
+    {
+        ASSERT_EQ(setenv("TARNEL_APPDIR", folder.toLocal8Bit().constData(), 1), 0);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SimModelTest, EveryShippedModelAnswersDiscoveryWithAnIdentityTheSuiteAccepts)
+{
+    const QStringList models = shippedModels();
+    ASSERT_FALSE(models.isEmpty());
+    DeviceSimulator sim;
+    for (int n = 0; n < models.size(); ++n) {
+        SimModel model;
+        QString error;
+        ASSERT_TRUE(SimModel::load(models.at(n), model, error)) << error.toStdString();
+        sim.addDevice(model.profile(n, loopback(kFirstModelDevice + n)));
+    }
+    ASSERT_TRUE(sim.start());
+
+    // The suite's own discovery broadcast and receive queue.
+    UdpReceiveQueue queue;
+    IdentityReader reader;
+    ASSERT_TRUE(queue.startServer(loopback(kSuiteAddress), 0));
+    queue.setManager(&reader);
+    ProByteArray block;
+    ASSERT_TRUE(ParameterDatas().serialize(block));
+    TxCommandData record;
+    ASSERT_TRUE(record.build(0, 1, 0x8010, 0x00F0, 0x0002, 1, block));
+    const quint8 everyone[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const quint8 suite[kMacLength] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x06};
+    TxPacketDatas frames;
+    ASSERT_TRUE(buildFragments(record.record(), everyone, suite, 0, frames));
+    const ProByteArray &bytes = frames.at(0)->bytes();
+    ASSERT_TRUE(queue.sendTo(0x7FFFFFFF, sim.port(), bytes.data(), int(bytes.length())));
+    ASSERT_TRUE(waitFor([&] { return queue.queuedCount() == models.size(); }))
+        << queue.queuedCount() << " of " << models.size() << " answers";
+    queue.drainReceiveQueue();
+    queue.setManager(nullptr);
+    queue.stopServer();
+    sim.stop();
+    EXPECT_EQ(sim.deviations(), QStringList());
+
+    // The main program sets its version at start-up; the shipped version
+    // descriptions are written for release 1.0.
+    qApp->setProperty("version", QStringLiteral("V1.0.3"));
+    VersionDesc versions;
+    std::map<quint32, IdentityReader::Answer> byAddress;
+    for (const IdentityReader::Answer &answer : reader.answers())
+        byAddress.emplace(answer.address, answer);
+    ASSERT_EQ(byAddress.size(), size_t(models.size()));
+    for (int n = 0; n < models.size(); ++n) {
+        const QString &model = models.at(n);
+        SCOPED_TRACE(model.toStdString());
+        const auto found = byAddress.find(loopback(kFirstModelDevice + n));
+        ASSERT_NE(found, byAddress.end());
+        const DevExistInfo &info = found->second.info;
+        EXPECT_EQ(found->second.key, frameKey(sim.profile(n).mac));
+        EXPECT_EQ(info.mac, sim.profile(n).mac);
+        const QString lastByte = QStringLiteral("%1").arg(kFirstModelDevice + n, 2, 16, QLatin1Char('0'));
+        EXPECT_EQ(info.ip, QStringLiteral("7F.00.00.") + lastByte.toUpper());
+        // The model names the description the suite reads for the device.
+        EXPECT_EQ(info.model, model);
+        EXPECT_EQ(info.deviceId, QString::number(n + 1));
+        EXPECT_EQ(info.ampNo, QStringLiteral("0"));
+        EXPECT_TRUE(versions.isSupported(model, info.version)) << info.version.toStdString();
+        // The card the device reports selects the database of its slot's
+        // component; a model without a slot reports none.
+        const QString slotDatabase = slotCardDatabase(model);
+        if (slotDatabase.isEmpty()) {
+            EXPECT_TRUE(info.cardName.isEmpty()) << info.cardName.toStdString();
+        } else {
+            EXPECT_EQ(info.cardSlot, 1);
+            EXPECT_EQ(cardModuleOfType(info.cardName), slotDatabase) << info.cardName.toStdString();
+        }
+    }
+}
+
+TEST_F(SimModelTest, WhatIsNoModelOfTheFolderIsRefusedWithTheReason)
+{
+    // A folder of the test's own: one broken description beside a copy of a
+    // shipped one.
+    const QString appDir = dir.filePath(QStringLiteral("app"));
+    ASSERT_TRUE(QDir().mkpath(appDir + QStringLiteral("/Devices")));
+    ASSERT_TRUE(QFile::copy(deviceFilePath(QStringLiteral("GR8x")), appDir + QStringLiteral("/Devices/GR8x")));
+    QFile broken(appDir + QStringLiteral("/Devices/Broken"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<Device><Dev model=\"Broken\" ver");
+    broken.close();
+    setAppDir(appDir);
+
+    struct Case
+    {
+        const char *model;
+        const char *reason;
+    };
+    static const Case cases[] = {
+        {"GR9x", "no description of model \"GR9x\""},
+        {"../Devices/GR8x", "\"../Devices/GR8x\" is not a model name"},
+        {"", "\"\" is not a model name"},
+        {"Broken", "is no device description"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        SimModel model;
+        QString error;
+        EXPECT_FALSE(SimModel::load(QString::fromUtf8(c.model), model, error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+    SimModel model;
+    QString error;
+    EXPECT_TRUE(SimModel::load(QStringLiteral("GR8x"), model, error)) << error.toStdString();
+
+    // The files beside the descriptions are no models.
+    setAppDir(shippedAppDir());
+    for (const char *name : {"UIType1", "CptLock1", "GR8x_VerDesc"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(SimModel::load(QString::fromUtf8(name), model, error));
+        EXPECT_TRUE(error.contains(QStringLiteral("is no device description"))) << error.toStdString();
+    }
+
+    setAppDir(dir.filePath(QStringLiteral("nowhere")));
+    EXPECT_FALSE(SimModel::load(QStringLiteral("GR8x"), model, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("no Devices folder at "))) << error.toStdString();
+}
+
+TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
+{
+    // Without TARNEL_APPDIR the program reads the Devices folder beside it,
+    // where the build wrote the shipped models.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("TARNEL_APPDIR"));
+    const auto run = [&](const QStringList &arguments, QProcess &process) {
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromUtf8(TARNEL_DEVSIM), arguments);
+        return process.waitForStarted();
+    };
+    const QStringList common{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--first-address"),
+                             QStringLiteral("127.0.0.90"), QStringLiteral("--count"), QStringLiteral("2")};
+
+    QProcess playing;
+    ASSERT_TRUE(run(common + QStringList{QStringLiteral("--model"), QStringLiteral("GR8x")}, playing));
+    ASSERT_TRUE(playing.waitForReadyRead(10000)) << playing.readAllStandardError().toStdString();
+    EXPECT_TRUE(playing.readLine().startsWith("ready "));
+    playing.closeWriteChannel();
+    ASSERT_TRUE(playing.waitForFinished(10000));
+    EXPECT_EQ(playing.exitCode(), 0) << playing.readAllStandardError().toStdString();
+
+    struct Case
+    {
+        const char *model;
+        const char *appDir;  // null: the program's own folder
+        const char *message;
+    };
+    const QByteArray nowhere = dir.filePath(QStringLiteral("nowhere")).toLocal8Bit();
+    const Case cases[] = {
+        {"GR9x", nullptr, "devsim: no description of model \"GR9x\" in "},
+        {"GR8x", nowhere.constData(), "devsim: no Devices folder at "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        if (c.appDir)
+            environment.insert(QStringLiteral("TARNEL_APPDIR"), QString::fromLocal8Bit(c.appDir));
+        QProcess refused;
+        ASSERT_TRUE(run(common + QStringList{QStringLiteral("--model"), QString::fromUtf8(c.model)}, refused));
+        ASSERT_TRUE(refused.waitForFinished(10000));
+        EXPECT_EQ(refused.exitCode(), 2);
+        EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(refused.readAllStandardError().startsWith(c.message));
+    }
+}
+
+} // namespace
