@@ -20,8 +20,7 @@ protected:
         area.record()->id = areaGuid(1);
         area.setName(QStringLiteral("Hall"));
         KXStrInfo path(areaText());
-        if (!insertDocRecord(list.get(), &DocGuid::Area, path.record(), area.record(), nullptr))
-            GTEST_SKIP() << "this document keeps no areas yet";
+        ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Area, path.record(), area.record(), nullptr));
         addDevice(deviceId(1), areaGuid(1), QStringLiteral("Rack 1"));
         addAmp(deviceId(1), ampId(1));
     }
