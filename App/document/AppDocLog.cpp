@@ -1,0 +1,3 @@
+#include "AppDocLog.h"
+
+Q_LOGGING_CATEGORY(lcAppDocument, "tarnel.app.document")

@@ -1,0 +1,230 @@
+#include "AppDocTestSupport.h"
+
+#include "AppDocTestPaths.h"
+#include "AppGuids.h"
+#include "CoreGuids.h"
+#include "DocAccess.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "TestDatabases.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template <class Interface>
+HRESULT answerAs(Interface* self, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == kxIidOf<Interface>()) {
+        *ppv = self;
+        self->AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+} // namespace
+
+// ---- EventListOverlay -----------------------------------------------------------------------
+
+HRESULT EventListOverlay::QueryInterface(REFIID riid, void** ppv)
+{
+    return answerAs<IKXEventList>(this, riid, ppv);
+}
+
+namespace {
+
+QString keyText(const KXPRM_ID& id)
+{
+    return QStringList{QString::number(id.cpt), QString::number(id.elm), QString::number(id.x),
+                       QString::number(id.y),   QString::number(id.prm), QString::number(id.index)}
+        .join(QLatin1Char('/'));
+}
+
+} // namespace
+
+HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
+{
+    if (type && *type == DocGuid::Parameter && !parameterTexts.isEmpty() && out) {
+        auto* prm = static_cast<tagKXPRM*>(out);
+        const QString key = wideToString(path ? path->str : nullptr) + "|" + keyText(prm->id) + "|"
+                            + QString::number(prm->select);
+        const auto it = parameterTexts.constFind(key);
+        if (it == parameterTexts.cend())
+            return E_FAIL;
+        prm->vals[kxPrmValueSlot].type = KXPrmType::Text;
+        prm->vals[kxPrmValueSlot].value.str = toWideString(it.value());
+        return S_OK;
+    }
+    if (!type || *type != DocGuid::CurrentState)
+        return m_document->Get(type, path, out);
+    if (selectionFails || !out)
+        return E_FAIL;
+    auto* current = static_cast<tagKXCUR*>(out);
+    if (current->flags & CurrentPart::Area)
+        current->area.id = currentArea;
+    if (current->flags & CurrentPart::User) {
+        KXStrInfo userPath(guidToString(currentUser));
+        KXUserInfo user;
+        if (FAILED(m_document->Get(&AppGuid::User, userPath.record(), user.record())))
+            return E_FAIL;
+        if (!copyUserRecord(user.record(), &current->user))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT EventListOverlay::GetList(const GUID* type, tagKXSTR* path, void* out)
+{
+    if (deviceListFails && type && *type == DocGuid::Device)
+        return E_FAIL;
+    return m_document->GetList(type, path, out);
+}
+
+HRESULT EventListOverlay::Set(const GUID* type, tagKXSTR* path, const void* in)
+{
+    if (!type || *type != DocGuid::Parameter)
+        return m_document->Set(type, path, in);
+    const auto* prm = static_cast<const tagKXPRM*>(in);
+    const KXPRM_VAL& value = prm->vals[kxPrmValueSlot];
+    const QString key = keyText(prm->id);
+    const QString number =
+        value.type == KXPrmType::Int16 ? QString::number(value.value.i16) : QString::number(value.value.u16);
+    parameterWrites << QStringLiteral("%1|%2|select %3|%4:%5")
+                           .arg(wideToString(path ? path->str : nullptr), key)
+                           .arg(prm->select)
+                           .arg(value.type)
+                           .arg(number);
+    return S_OK;
+}
+
+// ---- TranslatorFake -------------------------------------------------------------------------
+
+HRESULT TranslatorFake::QueryInterface(REFIID riid, void** ppv)
+{
+    return answerAs<IKXTrans>(this, riid, ppv);
+}
+
+HRESULT TranslatorFake::Configure(const GUID* command, tagKXSTR* path, int size, void* data)
+{
+    if (!command || *command != AppGuid::FirmwareVersion || size != int(kxStrRecordSize) || !data)
+        return E_NOTIMPL;
+    const QString device = wideToString(path ? path->str : nullptr);
+    asked << device;
+    const auto it = versions.constFind(device);
+    if (it == versions.cend())
+        return E_FAIL;
+    static_cast<tagKXSTR*>(data)->str = toWideString(it.value());
+    return S_OK;
+}
+
+// ---- DocumentOverlay ------------------------------------------------------------------------
+
+HRESULT DocumentOverlay::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IKXEventList)
+        return m_list->QueryInterface(riid, ppv);
+    if (riid == IID_IUnknown || riid == IID_IKXClientServices)
+        return answerAs<IKXClientServices>(this, riid, ppv);
+    return m_document->QueryInterface(riid, ppv);
+}
+
+HRESULT DocumentOverlay::Get(const GUID* key, tagKXSTR* path, int size, void* data)
+{
+    if (!key || *key != DocGuid::TranslatorInterface)
+        return m_services->Get(key, path, size, data);
+    if (withoutTranslator || !data || size != int(kxStrRecordSize))
+        return E_FAIL;
+    m_translator->AddRef();
+    *static_cast<IKXTrans**>(data) = m_translator;
+    return S_OK;
+}
+
+// ---- AppDocFixture --------------------------------------------------------------------------
+
+QString deviceId(int n)
+{
+    return QStringLiteral("{DE000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+QString ampId(int n)
+{
+    return QStringLiteral("{A0000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+void AppDocFixture::SetUp()
+{
+    DocFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    appDir = dir.filePath(QStringLiteral("app"));
+    const QDir fixtures(QString::fromUtf8(TARNEL_APP_DOCUMENT_FIXTURES) + QStringLiteral("/Devices"));
+    ASSERT_TRUE(QDir().mkpath(appDir + QStringLiteral("/Devices")));
+    for (const QString& name : fixtures.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + QStringLiteral("/Devices/") + name));
+    setenv("TARNEL_APPDIR", appDir.toLocal8Bit().constData(), 1);
+    // A device's memories live in the memory engine; no database is needed.
+    ASSERT_EQ(runRegsvr({QStringLiteral("/s"), testLibraryPath("KXMemEngine")}), 0);
+    createDocument(Core::Ordinary);
+    if (HasFatalFailure())
+        return;
+    overlay.emplace(list.get());
+    document.emplace(init.get(), services.get(), &*overlay, &translator);
+}
+
+void AppDocFixture::TearDown()
+{
+    // Every reference the code under test took must have come back.
+    EXPECT_EQ(overlay ? overlay->refs() : 1u, 1u);
+    EXPECT_EQ(document ? document->refs() : 1u, 1u);
+    EXPECT_EQ(translator.refs(), 1u);
+    document.reset();
+    overlay.reset();
+    DocFixture::TearDown();
+}
+
+GUID AppDocFixture::areaGuid(int n)
+{
+    GUID guid{};
+    stringToGuid(QStringLiteral("{A2EA0000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')), guid);
+    return guid;
+}
+
+void AppDocFixture::addDevice(const QString& id, const GUID& area, const QString& label, const QString& model)
+{
+    KXDevInfo device;
+    ASSERT_TRUE(stringToGuid(id, device.record()->id));
+    device.record()->area = area;
+    device.setLabel(label);
+    device.record()->desc = toWideString(model);
+    device.record()->no = 7;
+    KXStrInfo path(id);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Device, path.record(), device.record(), nullptr));
+}
+
+void AppDocFixture::addAmp(const QString& device, const QString& amp, const QString& model)
+{
+    KXAmpInfo record;
+    ASSERT_TRUE(stringToGuid(amp, record.record()->id));
+    record.setName(QStringLiteral("Amp"));
+    record.record()->desc = toWideString(model);
+    KXStrInfo path(device);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Amplifier, path.record(), record.record(), nullptr));
+}
+
+void AppDocFixture::setStatus(const QString& id, DWORD status)
+{
+    KXStrInfo path(appendPath(id, QLatin1String(kxNullGuidText)));
+    KXRecordArea record{};
+    std::memcpy(record.bytes, &status, sizeof status);
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::DeviceStatus, path.record(), record.bytes));
+}

@@ -1,0 +1,151 @@
+#pragma once
+// What the tests of the main program's document side share: the whole
+// document in this process with the fixture device models, helpers that build
+// a project through the document's own requests, and the stand-ins for what
+// the document does not answer itself in these tests: the current selection,
+// parameter writes to the devices and the Translator.
+
+#include "DocTestSupport.h"
+#include "KXInterfaces.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// The document's event list with the current-selection record and parameter
+// writes answered here; everything else, transactions included, goes to the
+// document. Owned by the test: Release never deletes it.
+class EventListOverlay final : public IKXEventList {
+public:
+    explicit EventListOverlay(IKXEventList* document) : m_document(document) {}
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT BeginUpdate(int mode) override { return m_document->BeginUpdate(mode); }
+    HRESULT EndUpdate() override { return m_document->EndUpdate(); }
+    // The selection: the current area's GUID and the current user's record,
+    // read from the document at the user's GUID text.
+    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override;
+    // The device list fails while deviceListFails is set.
+    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
+    // Parameter reads answered with parameterTexts while that is not empty.
+    // Parameter writes are recorded as "path=value" and succeed.
+    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
+    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
+    {
+        return m_document->SetParams(type, path, data);
+    }
+    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
+    {
+        return m_document->Insert(type, path, in, index);
+    }
+    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override
+    {
+        return m_document->Remove(type, path, in);
+    }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+
+    GUID currentArea = GUID_NULL;
+    GUID currentUser = GUID_NULL;
+    bool selectionFails = false;
+    bool deviceListFails = false;
+    // "path|selector|type:value" per parameter write, path as sent.
+    QStringList parameterWrites;
+    // Text values by "path|cpt/elm/x/y/prm/index|selector"; a key not listed fails.
+    QMap<QString, QString> parameterTexts;
+
+private:
+    IKXEventList* m_document;
+    KXRefCount m_refs;
+};
+
+// The Translator's firmware-version command: answers the version set for a
+// device GUID text, fails for any other device.
+class TranslatorFake final : public IKXTrans {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Configure(const GUID* command, tagKXSTR* path, int size, void* data) override;
+    HRESULT Query(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
+    HRESULT Request(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+
+    QMap<QString, QString> versions;
+    // Device GUID texts asked for, in order.
+    QStringList asked;
+
+private:
+    KXRefCount m_refs;
+};
+
+// The document as the main program holds it (its IUnknown), with the event
+// list overlay and the Translator fake in place of the document's own.
+class DocumentOverlay final : public IKXClientServices {
+public:
+    DocumentOverlay(IKXInitialize* document, IKXClientServices* services, EventListOverlay* list,
+                    TranslatorFake* translator)
+        : m_document(document), m_services(services), m_list(list), m_translator(translator)
+    {
+    }
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
+    HRESULT Set(const GUID* key, tagKXSTR* path, int size, void* data) override
+    {
+        return m_services->Set(key, path, size, data);
+    }
+    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
+    {
+        return m_services->Notify(key, path, size, data);
+    }
+    HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) override
+    {
+        return m_services->PostReceived(type, path, size, data);
+    }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+    bool withoutTranslator = false;
+
+private:
+    IKXInitialize* m_document;
+    IKXClientServices* m_services;
+    EventListOverlay* m_list;
+    TranslatorFake* m_translator;
+    KXRefCount m_refs;
+};
+
+// Ids the tests give their devices and amplifiers (braced, upper case).
+QString deviceId(int n);
+QString ampId(int n);
+
+// The whole document, with its own collections, in this process and the
+// stand-ins above around it. Only the memory engine is registered, no
+// component database: the fixture model "TestNamed" needs none, which keeps
+// each test fast.
+class AppDocFixture : public DocFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A "TestNamed" device (ID 7) in the area, inserted through the access functions.
+    void addDevice(const QString& id, const GUID& area, const QString& label = QStringLiteral("Rack"),
+                   const QString& model = QStringLiteral("TestNamed"));
+    // An amplifier labelled "Amp" of the model, inserted the same way.
+    void addAmp(const QString& device, const QString& amp, const QString& model = QStringLiteral("TestNamed"));
+    // The device's status through the access functions.
+    void setStatus(const QString& id, DWORD status);
+    // An area's GUID by number.
+    static GUID areaGuid(int n);
+
+    QString appDir;
+    std::optional<EventListOverlay> overlay;
+    TranslatorFake translator;
+    std::optional<DocumentOverlay> document;
+};
