@@ -1,0 +1,36 @@
+#include "MainTestSupport.h"
+
+#include "GuidLiteral.h"
+#include "KXInfo.h"
+#include "SubWindows.h"
+#include "Velmora2MainWindow.h"
+
+using StartupTest = MainFixture;
+
+TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
+{
+    registerDocument();
+    auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
+    ASSERT_TRUE(window->startedUp());
+    EXPECT_EQ(window->windowTitle(), "Tarnel - Untitled");
+    EXPECT_FALSE(window->hasAddressServer());
+    EXPECT_TRUE(window->subWindow(SubWindowId::ClockSetupDlg));
+    EXPECT_TRUE(window->actionSave->isEnabled());
+
+    // A new project uses no access management: the logged-on nobody has
+    // every right.
+    DWORD rights = 0;
+    EXPECT_TRUE(window->getRoleSecurity(GUID_NULL, GUID_NULL, rights));
+    EXPECT_EQ(rights & 0x0B, 0x0Bu);
+    window.reset();
+}
+
+TEST_F(StartupTest, WithoutADocumentServerTheStartFailsQuietly)
+{
+    auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
+    EXPECT_FALSE(window->startedUp());
+    EXPECT_FALSE(window->isVisible());
+    DWORD rights = 0;
+    EXPECT_FALSE(window->getRoleSecurity(GUID_NULL, GUID_NULL, rights));
+    window.reset();
+}
