@@ -92,17 +92,14 @@ void MainPanel::languageChange()
 {
     setWindowTitle(tr("Tarnel"));
     groupBase->setTitle(QString());
-    for (QPushButton* b : std::initializer_list<QPushButton*>{pushBtnSoloMode, pushBtnSceneLinkList, pushBtnSolo,
-                                                             pushBtnSceneLinkDlg, pushBtnSync,
-                                                             toolBtnCustomControlPanel, toolBtnEventLog,
-                                                             toolBtnSceneDlg, toolBtnDeviceInformation})
+    for (QPushButton* b : {pushBtnSoloMode, pushBtnSceneLinkList, pushBtnSolo, pushBtnSceneLinkDlg, pushBtnSync,
+                           toolBtnCustomControlPanel, toolBtnEventLog, toolBtnSceneDlg, toolBtnDeviceInformation,
+                           toolBtnTreeView}) {
         b->setText(QString());
+        if (b != pushBtnSync)
+            b->setToolTip(QString());
+    }
     toolBtnTreeView->setText(tr("pushButton4"));
-    for (QPushButton* b : std::initializer_list<QPushButton*>{pushBtnSoloMode, pushBtnSceneLinkList, pushBtnSolo,
-                                                             pushBtnSceneLinkDlg, toolBtnCustomControlPanel,
-                                                             toolBtnEventLog, toolBtnSceneDlg, toolBtnTreeView,
-                                                             toolBtnDeviceInformation})
-        b->setToolTip(QString());
     textLabelSceneName->setText(tr("---"));
     textLSoloMode->setText(tr(" Mix"));
     labeLEdit->setText(tr(" ---"));

@@ -76,20 +76,29 @@ void MainFixture::TearDown()
     CoUninitialize();
 }
 
-void MainFixture::registerDocument()
+void MainFixture::registerDocument(bool withDoubles)
 {
-    // Registering takes a process; do it once and copy the result.
+    // Registering takes a process per server: do it once per set and copy.
     static QTemporaryDir once;
-    static const QString registered = [] {
-        const QString path = once.filePath("registry.json");
-        QProcess regsvr;
+    const auto registerSet = [](const QString& path, const QStringList& libraries) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TARNEL_REGISTRY", path);
-        regsvr.setProcessEnvironment(environment);
-        regsvr.start(QString::fromUtf8(TARNEL_MAIN_REGSVR), {"/s", QString::fromUtf8(TARNEL_MAIN_DOC_SERVER)});
-        regsvr.waitForFinished(60000);
-        return regsvr.exitCode() == 0 ? path : QString();
-    }();
+        for (const QString& library : libraries) {
+            QProcess regsvr;
+            regsvr.setProcessEnvironment(environment);
+            regsvr.start(QString::fromUtf8(TARNEL_MAIN_REGSVR), {"/s", library});
+            if (!regsvr.waitForFinished(60000) || regsvr.exitCode() != 0)
+                return QString();
+        }
+        return path;
+    };
+    static const QString document =
+        registerSet(once.filePath("document.json"), {QString::fromUtf8(TARNEL_MAIN_DOC_SERVER)});
+    static const QString doubles = registerSet(
+        once.filePath("doubles.json"), {QString::fromUtf8(TARNEL_MAIN_DOC_SERVER),
+                                        QString::fromUtf8(TARNEL_MAIN_TRANSLATOR_DOUBLE),
+                                        QString::fromUtf8(TARNEL_MAIN_EDITOR_DOUBLE)});
+    const QString& registered = withDoubles ? doubles : document;
     ASSERT_FALSE(registered.isEmpty());
     QFile::remove(registry);
     ASSERT_TRUE(QFile::copy(registered, registry));

@@ -75,8 +75,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Registers the document server into this test's registry.
-    void registerDocument();
+    // Registers the document server into this test's registry; with
+    // doubles, stand-ins for the Translator and the editor server too.
+    void registerDocument(bool withDoubles = false);
     [[nodiscard]] QProcessEnvironment programEnvironment() const;
 
     QTemporaryDir dir;
