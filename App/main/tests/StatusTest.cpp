@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QSplashScreen>
 
 #include <cstring>
 
@@ -153,4 +154,16 @@ TEST(Status, ChoosingASceneLinkShowsItWhetherOrNotItIsKnown)
     EXPECT_EQ(panel.currentSceneLinkIndex, -1);
     EXPECT_EQ(panel.labeLEdit->text(), " 4");
     EXPECT_EQ(panel.textLabelSceneName->text(), "Evening");
+}
+
+TEST(Status, TheSplashIsKeptAndHiddenWhenTheSubWindowsAreMade)
+{
+    RecordingPanel panel;
+    QSplashScreen splash;
+    splash.show();
+    panel.setSplashScreen(&splash);
+    panel.setSplashScreen(nullptr);
+    EXPECT_EQ(panel.splashScreen(), &splash);
+    panel.createSubWindows();
+    EXPECT_FALSE(splash.isVisible());
 }
