@@ -224,6 +224,13 @@ void MainPanel::actionExit_activated()
     close();
 }
 
+bool MainPanel::openProject(const QString& folder)
+{
+    // Opening a saved project comes with the project commands.
+    qCInfo(lcMain).noquote() << "cannot open a saved project yet:" << folder;
+    return false;
+}
+
 void MainPanel::loadProjectFileEvent(const QString& path)
 {
     // Opening a project folder comes with the project commands; until then

@@ -207,6 +207,8 @@ protected:
     virtual void restartAddressServer() {}
     virtual void notifyAccelKey(NotifyData* data);
     virtual void loadProjectFileEvent(const QString& path);
+    // Opens the project folder; false when it was not opened.
+    virtual bool openProject(const QString& folder);
     virtual void refreshSoloState() {}
     virtual void searchDevices() {}
     virtual void loadPanelList() {}

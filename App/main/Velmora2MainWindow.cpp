@@ -3,9 +3,13 @@
 #include "ComConnection.h"
 #include "CoreGuids.h"
 #include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
 #include "MainLog.h"
 #include "ObjectCreation.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSplashScreen>
 
 namespace {
@@ -23,6 +27,10 @@ KXComPtr<IUnknown> documentServer(IKXClientServices* services, const GUID& key)
         return {};
     return KXComPtr<IUnknown>::adopt(server);
 }
+
+constexpr GUID preferenceKey = kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}");
+constexpr GUID onStartupPreference = kxGuid("{76D6DA72-15C6-42EF-8586-0975390D21AA}");
+constexpr GUID lastProjectPreference = kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}");
 
 } // namespace
 
@@ -74,10 +82,10 @@ Velmora2MainWindow::Velmora2MainWindow(QWidget* parent, const QString& name, Qt:
         return;
     getEditorInterface();
     getTranslatorInterface();
-    // Opening a saved project (the preference "On Startup" or a path on the
-    // command line) comes with the project commands; until then every start
-    // begins with a new, untitled project.
-    startProjectFromPreferences();
+    if (QCoreApplication::arguments().size() < 2)
+        startProjectFromPreferences();
+    else
+        openProjectArgument();
     createSubWindows();
     m_startedUp = true;
 }
@@ -162,7 +170,43 @@ HRESULT Velmora2MainWindow::getTranslatorInterface()
 
 bool Velmora2MainWindow::startProjectFromPreferences()
 {
+    if (startupChoice() == 0 && openLastProject())
+        return true;
     return startNewProject();
+}
+
+bool Velmora2MainWindow::openProjectArgument()
+{
+    const QString argument = QCoreApplication::arguments().value(1);
+    return openProject(projectArgumentFolder(argument));
+}
+
+DWORD Velmora2MainWindow::startupChoice()
+{
+    KXInfoOf<tagKXPREFERENCE> preference;
+    preference.record()->kind = onStartupPreference;
+    if (!clientServices
+        || FAILED(clientServices->Get(&preferenceKey, nullptr, int(kxPrefRecordSize), preference.record()))
+        || preference.record()->value.type != KXPrmType::UInt32)
+        return 1;
+    return preference.record()->value.value.u32;
+}
+
+bool Velmora2MainWindow::openLastProject()
+{
+    KXInfoOf<tagKXPREFERENCE> preference;
+    preference.record()->kind = lastProjectPreference;
+    if (!clientServices
+        || FAILED(clientServices->Get(&preferenceKey, nullptr, int(kxPrefRecordSize), preference.record()))
+        || preference.record()->value.type != KXPrmType::Text)
+        return false;
+    const QString path = wideToString(preference.record()->value.value.str);
+    return !path.isEmpty() && openProject(path);
+}
+
+QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
+{
+    return QFileInfo(argument).path().replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 bool Velmora2MainWindow::startNewProject()

@@ -44,6 +44,12 @@ private:
     HRESULT getEditorInterface();
     HRESULT getTranslatorInterface();
     bool startProjectFromPreferences();
+    bool openProjectArgument();
+    // "On Startup": 0 load the last project, 1 (also when unreadable) a new one.
+    [[nodiscard]] DWORD startupChoice();
+    bool openLastProject();
+    // The folder of the project file named on the command line, "\\"-separated.
+    [[nodiscard]] static QString projectArgumentFolder(const QString& argument);
     bool startNewProject();
 
     // KXPanelReceiver: the "Panel" section of the project.

@@ -72,3 +72,16 @@ TEST_F(ProgramTest, WithoutTheDocumentServerTheProgramEndsWith0AndShowsNothing)
     EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
     EXPECT_FALSE(log.contains("main window shown")) << log.toStdString();
 }
+
+TEST_F(ProgramTest, AProjectFileOnTheCommandLineNamesTheFolderToOpen)
+{
+    registerDocument();
+    QProcess program;
+    start(program, {QStringLiteral("/shows/Hall A/project.xpj")});
+    QByteArray log;
+    EXPECT_TRUE(waitForText(program, log, "cannot open a saved project yet: \\shows\\Hall A")) << log.toStdString();
+    ASSERT_TRUE(waitForText(program, log, "main window shown")) << log.toStdString();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
