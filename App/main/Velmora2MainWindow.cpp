@@ -32,6 +32,14 @@ constexpr GUID preferenceKey = kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}");
 constexpr GUID onStartupPreference = kxGuid("{76D6DA72-15C6-42EF-8586-0975390D21AA}");
 constexpr GUID lastProjectPreference = kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}");
 
+// One application preference from the document, when it has that value type.
+bool readPreference(IKXClientServices* services, const GUID& kind, DWORD type, KXInfoOf<tagKXPREFERENCE>& out)
+{
+    out.record()->kind = kind;
+    return services && SUCCEEDED(services->Get(&preferenceKey, nullptr, int(kxPrefRecordSize), out.record()))
+        && out.record()->value.type == type;
+}
+
 } // namespace
 
 bool connectionPointAdvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD* cookie)
@@ -184,10 +192,7 @@ bool Velmora2MainWindow::openProjectArgument()
 DWORD Velmora2MainWindow::startupChoice()
 {
     KXInfoOf<tagKXPREFERENCE> preference;
-    preference.record()->kind = onStartupPreference;
-    if (!clientServices
-        || FAILED(clientServices->Get(&preferenceKey, nullptr, int(kxPrefRecordSize), preference.record()))
-        || preference.record()->value.type != KXPrmType::UInt32)
+    if (!readPreference(clientServices.get(), onStartupPreference, KXPrmType::UInt32, preference))
         return 1;
     return preference.record()->value.value.u32;
 }
@@ -195,10 +200,7 @@ DWORD Velmora2MainWindow::startupChoice()
 bool Velmora2MainWindow::openLastProject()
 {
     KXInfoOf<tagKXPREFERENCE> preference;
-    preference.record()->kind = lastProjectPreference;
-    if (!clientServices
-        || FAILED(clientServices->Get(&preferenceKey, nullptr, int(kxPrefRecordSize), preference.record()))
-        || preference.record()->value.type != KXPrmType::Text)
+    if (!readPreference(clientServices.get(), lastProjectPreference, KXPrmType::Text, preference))
         return false;
     const QString path = wideToString(preference.record()->value.value.str);
     return !path.isEmpty() && openProject(path);
