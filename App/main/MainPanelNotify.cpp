@@ -1,0 +1,236 @@
+// The notification intake (document notifications to events) and the event
+// dispatch of the main window.
+#include "MainPanel.h"
+
+#include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "MainEvents.h"
+#include "NotifyEvent.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+enum class Intake {
+    PostEmpty,     // the event with no data
+    PostRecord,    // the record, copied by the kind
+    CurrentState,  // 1003, 1018 or 1044 by the record's flags word
+    AutoSavePref,  // 1060 for the two auto-save preferences only
+    Quit,          // the main window's close, at once
+    WindowRequest, // 1051 for the open-window request only
+};
+
+// Any size: the row takes whatever size the notification names.
+constexpr int anySize = -1;
+
+struct IntakeRow {
+    GUID event;
+    int size;
+    Intake action;
+    int kind;
+    int code;
+};
+
+const IntakeRow intakeRows[] = {
+    {kxGuid("{273C8073-45C1-47D3-B42A-C94F35C485DD}"), anySize, Intake::PostEmpty, 0, MainEvent::AreaInserted},
+    {kxGuid("{D2EE6A13-1E51-47FA-9FBB-23C35BD0F5C9}"), anySize, Intake::PostEmpty, 0, MainEvent::AreaChanged},
+    {kxGuid("{E6272269-EA90-4264-A939-81CA44688D00}"), anySize, Intake::PostEmpty, 0, MainEvent::AreaRemoved},
+    {kxGuid("{2D516FD5-335C-4734-A5BC-6DF36D542065}"), int(kxSLinkRecordSize), Intake::PostRecord, 46,
+     MainEvent::SceneLinkRecalled},
+    {kxGuid("{AABE640C-D3F4-451C-9446-608EEBFA9815}"), int(kxSLinkRecordSize), Intake::PostRecord, 46,
+     MainEvent::SceneLinkInserted},
+    {kxGuid("{E84F7013-BBFF-4C55-9C26-38C63394FF1B}"), anySize, Intake::PostEmpty, 0, MainEvent::SceneLinkChanged},
+    {kxGuid("{54D702F0-A932-4095-89FC-E5EAA792B195}"), anySize, Intake::PostEmpty, 0, MainEvent::SceneLinkRemoved},
+    {kxGuid("{BB4FE79D-1D9F-4997-BC4E-66D7288B41AA}"), int(kxDwordRecordSize), Intake::PostRecord, 51,
+     MainEvent::DeviceState},
+    {kxGuid("{9FAECFC0-D809-4FD5-940D-E221DDC2F510}"), int(kxCurRecordSize), Intake::CurrentState, 14,
+     MainEvent::CurrentChanged},
+    {kxGuid("{C7AD251E-97B7-4506-B9E3-68D8DA20A1EB}"), int(kxSoloRecordSize), Intake::PostRecord, 50,
+     MainEvent::SoloChanged},
+    {kxGuid("{053F372A-E85A-4861-AC33-ABD450523760}"), int(kxDwordRecordSize), Intake::PostRecord, 58,
+     MainEvent::FlashWriting},
+    {kxGuid("{7C8E6B7E-AC49-4940-BB58-3E7945C57C8B}"), anySize, Intake::PostEmpty, 0, MainEvent::PreferenceList},
+    {kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}"), int(kxPrefRecordSize), Intake::AutoSavePref, 0,
+     MainEvent::AutoSavePreference},
+    {kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}"), anySize, Intake::Quit, 0, 0},
+    {kxGuid("{FD0BA8A6-B774-4CF3-BD9E-2263DC7D41E6}"), int(kxNotifyRawSize), Intake::WindowRequest, 57,
+     MainEvent::OpenWindow},
+    {kxGuid("{0F9564A1-994C-42B7-BA6B-2D71110F5AAA}"), int(kxAccelKeyRecordSize), Intake::PostRecord, 59,
+     MainEvent::AccelKey},
+    {kxGuid("{B52EDC4E-01E8-4976-8F84-557804661E25}"), int(kxResultRecordSize), Intake::PostRecord, 37,
+     MainEvent::ShowDevice},
+};
+
+constexpr GUID autoSaveOn = kxGuid("{7AF1B0E0-B498-4775-A84F-273DDEBA2E98}");
+constexpr GUID autoSaveMinutes = kxGuid("{5E539E81-313C-4B78-9ECF-C6C05E8BF04F}");
+constexpr GUID openWindowRequest = kxGuid("{472AA9A8-9378-45EF-8A16-F136447D3164}");
+// The part of a window request that is passed on: the request GUID and the
+// five words after it.
+constexpr std::size_t windowRequestKept = 36;
+
+constexpr DWORD currentAreaChanged = 0x01;
+constexpr DWORD currentSceneLinkChanged = 0x20;
+
+} // namespace
+
+HRESULT MainPanel::documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data)
+{
+    for (const SubWindowRow& row : subWindowTable) {
+        if (QWidget* window = m_subWindows[std::size_t(row.id)])
+            row.notify(window, event, path, size, data);
+    }
+    if (!event)
+        return 0;
+    const IntakeRow* row = nullptr;
+    for (const IntakeRow& r : intakeRows) {
+        if (r.event == *event) {
+            row = &r;
+            break;
+        }
+    }
+    if (!row)
+        return 0;
+    if (row->size != anySize && (size != row->size || !data))
+        return 1;
+    const QString itemPath = path ? wideToString(path->str) : QString();
+    const auto postRecord = [&](int code) {
+        KXRecordArea record{};
+        std::memcpy(record.bytes, data, std::size_t(size));
+        postNotifyData(this, code, new NotifyData(row->kind, itemPath, record));
+    };
+    switch (row->action) {
+    case Intake::PostEmpty:
+        postNotifyData(this, row->code, nullptr);
+        break;
+    case Intake::PostRecord:
+        postRecord(row->code);
+        break;
+    case Intake::CurrentState: {
+        DWORD flags = 0;
+        std::memcpy(&flags, static_cast<const BYTE*>(data) + offsetof(tagKXCUR, flags), sizeof flags);
+        if (flags & currentAreaChanged)
+            postNotifyData(this, MainEvent::AreaInserted, nullptr);
+        else if (flags & currentSceneLinkChanged)
+            postNotifyData(this, MainEvent::SceneLinkInserted, nullptr);
+        else
+            postRecord(MainEvent::CurrentChanged);
+        break;
+    }
+    case Intake::AutoSavePref: {
+        GUID which;
+        std::memcpy(&which, data, sizeof which);
+        if (which == autoSaveOn || which == autoSaveMinutes)
+            postNotifyData(this, row->code, nullptr);
+        break;
+    }
+    case Intake::Quit:
+        close();
+        break;
+    case Intake::WindowRequest: {
+        GUID which;
+        std::memcpy(&which, data, sizeof which);
+        if (which != openWindowRequest)
+            break;
+        KXRawBlock raw{};
+        std::memcpy(raw.bytes, data, windowRequestKept);
+        postNotifyData(this, row->code, new NotifyData(row->kind, itemPath, raw));
+        break;
+    }
+    }
+    return 0;
+}
+
+void MainPanel::customEvent(QEvent* e)
+{
+    if (!e)
+        return;
+    const int code = int(e->type());
+    // Only NotifyEvents carry data; anything else posted with one of these
+    // numbers reaches the handlers without it. The event owns its data and
+    // frees it after this returns, whichever row ran.
+    auto* notify = dynamic_cast<NotifyEvent*>(e);
+    NotifyData* data = notify ? notify->data() : nullptr;
+    switch (code) {
+    case MainEvent::AreaInserted:
+    case MainEvent::AreaRemoved:
+    case MainEvent::AreaChanged:
+        notifyArea();
+        break;
+    case MainEvent::SceneLinkInserted:
+        refreshSceneLinks();
+        notifySLinkRecall(data);
+        break;
+    case MainEvent::SceneLinkRemoved:
+    case MainEvent::SceneLinkChanged:
+        refreshSceneLinks();
+        break;
+    case MainEvent::SceneLinkRecalled:
+        notifySLinkRecall(data);
+        break;
+    case MainEvent::SoloChanged:
+        notifySoloSet(data);
+        break;
+    case MainEvent::CurrentChanged:
+        notifyCurrent(data);
+        break;
+    case MainEvent::DeviceState:
+        notifyState(data);
+        break;
+    case MainEvent::OpenWindow:
+        notifyOpenWnd(data);
+        break;
+    case MainEvent::AutoSavePreference:
+    case MainEvent::PreferenceList:
+        applyAutoSaveSetting();
+        break;
+    case MainEvent::FlashWriting:
+        notifyFlashWriting(data);
+        break;
+    case MainEvent::Message:
+        notifyMessage(data);
+        break;
+    case MainEvent::ShowDevice:
+        showDeviceInTree(data);
+        break;
+    case MainEvent::SyncDir:
+        notifySyncDir(data);
+        break;
+    case MainEvent::AskSyncDir:
+        notifyAskSyncDir(data);
+        break;
+    case MainEvent::RestartAddressServer:
+        restartAddressServer();
+        break;
+    case MainEvent::AccelKey:
+        notifyAccelKey(data);
+        break;
+    case MainEvent::ProjectPath:
+        if (data)
+            loadProjectFileEvent(data->path());
+        break;
+    default:
+        break;
+    }
+}
+
+void MainPanel::showDeviceInTree(NotifyData* data)
+{
+    if (!data)
+        return;
+    KXResultInfo result;
+    data->copyRecord(data->record(), result.record());
+    const QString device = wideToString(result.record()->message);
+    if (auto* tree = qobject_cast<SubWindowPlaceholder*>(subWindow(SubWindowId::TreeView)))
+        tree->selectDevice(device);
+}
+
+void MainPanel::notifyAccelKey(NotifyData* data)
+{
+    if (!data)
+        return;
+    KXAccelKey key;
+    data->copyRecord(data->record(), key.record());
+    forwardAccelKey(key.record());
+}

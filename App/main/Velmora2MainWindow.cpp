@@ -1,0 +1,224 @@
+#include "Velmora2MainWindow.h"
+
+#include "ComConnection.h"
+#include "CoreGuids.h"
+#include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "MainLog.h"
+#include "ObjectCreation.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSplashScreen>
+
+namespace {
+
+// The automatic address assignment server and the interface the main window
+// takes from it.
+constexpr GUID addressServerClass = kxGuid("{162EFE29-74D7-412C-88C1-D28850F15691}");
+constexpr GUID addressServerInterface = kxGuid("{A8A82CD5-2BB9-45DA-ABEC-99A3C3A2DB92}");
+
+// The server a keyed get of the document hands out, with a reference for the caller.
+KXComPtr<IUnknown> documentServer(IKXClientServices* services, const GUID& key)
+{
+    IUnknown* server = nullptr;
+    if (!services || FAILED(services->Get(&key, nullptr, int(sizeof server), &server)) || !server)
+        return {};
+    return KXComPtr<IUnknown>::adopt(server);
+}
+
+constexpr GUID preferenceKey = kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}");
+constexpr GUID onStartupPreference = kxGuid("{76D6DA72-15C6-42EF-8586-0975390D21AA}");
+constexpr GUID lastProjectPreference = kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}");
+
+// One application preference from the document, when it has that value type.
+bool readPreference(IKXClientServices* services, const GUID& kind, DWORD type, KXInfoOf<tagKXPREFERENCE>& out)
+{
+    out.record()->kind = kind;
+    return services && SUCCEEDED(services->Get(&preferenceKey, nullptr, int(kxPrefRecordSize), out.record()))
+        && out.record()->value.type == type;
+}
+
+} // namespace
+
+bool connectionPointAdvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD* cookie)
+{
+    if (!container || !sink || !cookie)
+        return false;
+    KXComPtr<IConnectionPointContainer> points;
+    KXComPtr<IConnectionPoint> point;
+    if (FAILED(container->QueryInterface(IID_IConnectionPointContainer, points.putVoid()))
+        || FAILED(points->FindConnectionPoint(iid, point.put())) || !point)
+        return false;
+    if (FAILED(point->Advise(sink, cookie)))
+        return false;
+    if (!keepReference)
+        sink->Release();
+    return true;
+}
+
+bool connectionPointUnadvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD cookie)
+{
+    if (!container || !sink)
+        return false;
+    if (!keepReference)
+        sink->AddRef();
+    KXComPtr<IConnectionPointContainer> points;
+    KXComPtr<IConnectionPoint> point;
+    const bool done = SUCCEEDED(container->QueryInterface(IID_IConnectionPointContainer, points.putVoid()))
+        && SUCCEEDED(points->FindConnectionPoint(iid, point.put())) && point && SUCCEEDED(point->Unadvise(cookie));
+    if (!done && !keepReference)
+        sink->Release();
+    return done;
+}
+
+Velmora2MainWindow::Velmora2MainWindow(QWidget* parent, const QString& name, Qt::WindowFlags flags,
+                                       QSplashScreen* splash)
+    : MainPanel(parent, name), m_sink(new KXNotificationSink), m_persist(new KXPersistStream)
+{
+    m_persist->setReceiver(this);
+    setSplashScreen(splash);
+    setWindowFlags(windowFlags() | flags);
+    m_startedUp = false;
+
+    createAddressServer();
+    if (FAILED(createDocumentServer()))
+        return;
+    documentInit->Initialize(static_cast<IPersistStream*>(m_persist));
+    if (!adviseSink() || FAILED(queryEventList()) || FAILED(queryClientServices()))
+        return;
+    getEditorInterface();
+    getTranslatorInterface();
+    if (QCoreApplication::arguments().size() < 2)
+        startProjectFromPreferences();
+    else
+        openProjectArgument();
+    createSubWindows();
+    m_startedUp = true;
+}
+
+Velmora2MainWindow::~Velmora2MainWindow()
+{
+    if (documentInit) {
+        if (m_cookie != 0) {
+            connectionPointUnadvise(documentInit.get(), IID_IKXNotificationSink, m_sink, false, m_cookie);
+            m_cookie = 0;
+        }
+        documentInit->Uninitialize();
+    }
+    m_sink->setReceiver(nullptr);
+    m_sink->Release();
+    m_sink = nullptr;
+    addressServer.reset();
+    m_persist->setReceiver(nullptr);
+    m_persist->Release();
+    m_persist = nullptr;
+    clientServices.reset();
+    eventList.reset();
+    documentInit.reset();
+    translator.reset();
+    editor.reset();
+}
+
+HRESULT Velmora2MainWindow::documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data)
+{
+    return MainPanel::documentNotify(event, path, size, data);
+}
+
+HRESULT Velmora2MainWindow::createAddressServer()
+{
+    addressServer = KXComPtr<IUnknown>::adopt(
+        static_cast<IUnknown*>(createObject(addressServerInterface, addressServerClass)));
+    if (!addressServer)
+        qCInfo(lcMain) << "no address server is registered: automatic address assignment is off";
+    return S_OK;
+}
+
+HRESULT Velmora2MainWindow::createDocumentServer()
+{
+    documentInit = KXComPtr<IKXInitialize>::adopt(
+        static_cast<IKXInitialize*>(createObject(IID_IKXInitialize, CLSID_KXDoc)));
+    if (!documentInit) {
+        qCWarning(lcMain) << "the document server could not be created";
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+bool Velmora2MainWindow::adviseSink()
+{
+    m_sink->setReceiver(this);
+    return connectionPointAdvise(documentInit.get(), IID_IKXNotificationSink, m_sink, false, &m_cookie);
+}
+
+HRESULT Velmora2MainWindow::queryEventList()
+{
+    return documentInit->QueryInterface(IID_IKXEventList, eventList.putVoid());
+}
+
+HRESULT Velmora2MainWindow::queryClientServices()
+{
+    return documentInit->QueryInterface(IID_IKXClientServices, clientServices.putVoid());
+}
+
+HRESULT Velmora2MainWindow::getEditorInterface()
+{
+    KXComPtr<IUnknown> server = documentServer(clientServices.get(), DocGuid::EditorInterface);
+    editor = server ? server.query<IKXEditor>() : KXComPtr<IKXEditor>();
+    return editor ? S_OK : E_FAIL;
+}
+
+HRESULT Velmora2MainWindow::getTranslatorInterface()
+{
+    KXComPtr<IUnknown> server = documentServer(clientServices.get(), DocGuid::TranslatorInterface);
+    translator = server ? server.query<IKXTrans>() : KXComPtr<IKXTrans>();
+    return translator ? S_OK : E_FAIL;
+}
+
+bool Velmora2MainWindow::startProjectFromPreferences()
+{
+    if (startupChoice() == 0 && openLastProject())
+        return true;
+    return startNewProject();
+}
+
+bool Velmora2MainWindow::openProjectArgument()
+{
+    const QString argument = QCoreApplication::arguments().value(1);
+    return openProject(projectArgumentFolder(argument));
+}
+
+DWORD Velmora2MainWindow::startupChoice()
+{
+    KXInfoOf<tagKXPREFERENCE> preference;
+    if (!readPreference(clientServices.get(), onStartupPreference, KXPrmType::UInt32, preference))
+        return 1;
+    return preference.record()->value.value.u32;
+}
+
+bool Velmora2MainWindow::openLastProject()
+{
+    KXInfoOf<tagKXPREFERENCE> preference;
+    if (!readPreference(clientServices.get(), lastProjectPreference, KXPrmType::Text, preference))
+        return false;
+    const QString path = wideToString(preference.record()->value.value.str);
+    return !path.isEmpty() && openProject(path);
+}
+
+QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
+{
+    return QFileInfo(argument).path().replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+bool Velmora2MainWindow::startNewProject()
+{
+    // The document begins as a new project; the panel shows it.
+    displayOutInitMainPanel();
+    return true;
+}
+
+void Velmora2MainWindow::resetUntitled()
+{
+    displayOutInitMainPanel();
+}

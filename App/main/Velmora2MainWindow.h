@@ -1,0 +1,73 @@
+#pragma once
+// The main window as the program makes it: it connects the main program to
+// its in-process servers when it is constructed (the address server where one
+// is registered, then the document, which brings the Translator and the editor
+// server) and lets go of them in reverse order when it is destroyed.
+//
+// GUI thread. Notifications reach documentNotify from the moment the sink is
+// advised, already while the constructor still runs.
+
+#include "MainPanel.h"
+
+#include "KXPersistStream.h"
+
+class QSplashScreen;
+
+// Advises sink on container's connection point for iid. Without keepReference
+// the connection does not keep the sink alive (the window owns it). True when
+// the advice succeeded.
+bool connectionPointAdvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD* cookie);
+bool connectionPointUnadvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD cookie);
+
+class Velmora2MainWindow : public MainPanel, private KXPanelReceiver {
+    Q_OBJECT
+    Q_DISABLE_COPY(Velmora2MainWindow)
+public:
+    Velmora2MainWindow(QWidget* parent, const QString& name, Qt::WindowFlags flags, QSplashScreen* splash);
+    ~Velmora2MainWindow() override;
+
+    // Whether every step of the start-up that must succeed did.
+    [[nodiscard]] bool startedUp() const { return m_startedUp; }
+
+    HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
+
+    [[nodiscard]] bool hasAddressServer() const { return bool(addressServer); }
+    [[nodiscard]] bool hasEditor() const { return bool(editor); }
+    [[nodiscard]] bool hasTranslator() const { return bool(translator); }
+
+private:
+    HRESULT createAddressServer();
+    HRESULT createDocumentServer();
+    bool adviseSink();
+    HRESULT queryEventList();
+    HRESULT queryClientServices();
+    HRESULT getEditorInterface();
+    HRESULT getTranslatorInterface();
+    bool startProjectFromPreferences();
+    bool openProjectArgument();
+    // "On Startup": 0 load the last project, 1 (also when unreadable) a new one.
+    [[nodiscard]] DWORD startupChoice();
+    bool openLastProject();
+    // The folder of the project file named on the command line, "\\"-separated.
+    [[nodiscard]] static QString projectArgumentFolder(const QString& argument);
+    bool startNewProject();
+
+    // KXPanelReceiver: the "Panel" section of the project.
+    void rebuildPanels() override {}
+    void showWindow() override {}
+    void resetUntitled() override;
+    void writeLayout(QDomDocument&) override {}
+    void restoreLayout(const QDomDocument&) override {}
+
+    // Released in reverse order of declaration, as the Parts of teardown ask.
+    KXComPtr<IKXEditor> editor;
+    KXComPtr<IKXTrans> translator;
+    KXComPtr<IKXInitialize> documentInit;
+    KXComPtr<IKXClientServices> clientServices;
+    KXComPtr<IUnknown> addressServer;
+
+    KXNotificationSink* m_sink = nullptr;
+    KXPersistStream* m_persist = nullptr;
+    DWORD m_cookie = 0;
+    bool m_startedUp = false;
+};

@@ -1,0 +1,91 @@
+// The entry of the main program: one instance per user, the splash picture
+// while the main window connects to its servers, the event loop, and an
+// orderly stop (window, then COM, then the instance lock).
+#include "ComRuntime.h"
+#include "EmbeddedImages.h"
+#include "KXApplication.h"
+#include "MainLog.h"
+#include "SingleInstance.h"
+#include "Velmora2MainWindow.h"
+
+#include <QSocketNotifier>
+#include <QSplashScreen>
+#include <QStringList>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int stopPipe[2] = {-1, -1};
+
+void requestStop(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(stopPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT close the main window as its own close button would, so
+// that the servers are let go in order; the handler only wakes the loop.
+void closeOnStopSignal(QWidget* window)
+{
+    if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char byte;
+        while (read(stopPipe[0], &byte, 1) > 0) {
+        }
+        qCInfo(lcMain) << "closing on request";
+        window->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CoInitialize(nullptr);
+    SingleInstance instance;
+    if (!instance.tryLock()) {
+        SingleInstance::sendPathToRunningInstance(argc, argv);
+        CoUninitialize();
+        return 0;
+    }
+
+    int exitCode = 0;
+    {
+        KXApplication application(argc, argv);
+        application.setVersion(QStringList{QStringLiteral("V1.4"), QStringLiteral("1")}.join(QLatin1Char('.')));
+        QObject::connect(&instance, &SingleInstance::pathReceived, &application, &KXApplication::postProjectPath);
+        instance.listen();
+
+        auto* splash = new QSplashScreen(QPixmap::fromImage(embeddedImage(QStringLiteral("ampSplash.png"))));
+        splash->show();
+        auto* window = new Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, splash);
+        if (window->startedUp()) {
+            application.setMainWidget(window);
+            closeOnStopSignal(window);
+            window->show();
+            splash->finish(window);
+            delete splash;
+            splash = nullptr;
+            qCInfo(lcMain).noquote() << "main window shown:" << window->windowTitle();
+            exitCode = application.exec();
+        } else {
+            qCWarning(lcMain) << "the main window could not start";
+        }
+        delete splash;
+        delete window;
+        CoFreeUnusedLibraries();
+        qCInfo(lcMain) << "servers still loaded:" << kxLoadedServerCount();
+    }
+    CoUninitialize();
+    return exitCode;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// What the main window's tests share: a panel that records the handlers its
+// events reach, and a fixture with its own registry, documents and runtime
+// folders in which the document server is registered.
+
+#include "MainPanel.h"
+#include "NotifyData.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A panel whose handlers of other work only record that they ran, and which
+// exposes the state the status display keeps.
+class RecordingPanel : public MainPanel {
+public:
+    using MainPanel::displayOutSceneLink;
+    using MainPanel::onlineState;
+    using MainPanel::projectPath;
+    using MainPanel::sceneLinks;
+    using MainPanel::currentSceneLinkIndex;
+    using MainPanel::flashWritingDevices;
+
+    QStringList calls;
+    // Kind and path of the data each handler was given ("-" for none).
+    QStringList payloads;
+
+    // Every event posted to the panel is recorded before it is dispatched.
+    struct Posted {
+        int code;
+        int kind; // -1 without data
+        QString path;
+        QByteArray record;
+    };
+    QList<Posted> posted;
+    bool dispatch = true;
+
+    void customEvent(QEvent* e) override;
+
+    void deliver();
+
+protected:
+    void note(const char* name, NotifyData* data = nullptr, bool withData = false);
+    void notifyArea() override { note("notifyArea"); }
+    void refreshSceneLinks() override { note("refreshSceneLinks"); }
+    void notifySLinkRecall(NotifyData* d) override { note("notifySLinkRecall", d, true); }
+    void notifySoloSet(NotifyData* d) override { note("notifySoloSet", d, true); }
+    void notifyOpenWnd(NotifyData* d) override { note("notifyOpenWnd", d, true); }
+    void applyAutoSaveSetting() override { note("applyAutoSaveSetting"); }
+    void notifyMessage(NotifyData* d) override { note("notifyMessage", d, true); }
+    void notifySyncDir(NotifyData* d) override { note("notifySyncDir", d, true); }
+    void notifyAskSyncDir(NotifyData* d) override { note("notifyAskSyncDir", d, true); }
+    void restartAddressServer() override { note("restartAddressServer"); }
+    void loadProjectFileEvent(const QString& path) override { calls << "loadProjectFileEvent:" + path; }
+    void refreshSoloState() override { note("refreshSoloState"); }
+    void actionEventLog_toggled(bool on) override { calls << QStringLiteral("eventLog:%1").arg(on); }
+    bool actionSave_activated() override
+    {
+        calls << "save";
+        return true;
+    }
+};
+
+// The device's state value as the document reports it, delivered.
+void postNotifyState(RecordingPanel& panel, int value, const QString& device = QStringLiteral("{M1}/{D1}"));
+// A notification with a 32-bit value as its record.
+HRESULT notifyWord(MainPanel& panel, const char* event, const QString& path, DWORD value, int size = 4);
+
+// Own registry (with the document server registered), documents folder and
+// runtime folder per test; COM initialised; every server released at the end.
+class MainFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Registers the document server into this test's registry; with
+    // doubles, stand-ins for the Translator and the editor server too.
+    void registerDocument(bool withDoubles = false);
+    [[nodiscard]] QProcessEnvironment programEnvironment() const;
+
+    QTemporaryDir dir;
+    QString registry;
+};

@@ -1,0 +1,87 @@
+#include "MainTestSupport.h"
+
+#include "TestPaths.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <signal.h>
+
+namespace {
+
+// Reads the program's diagnostics until `text` appears or the time is up.
+bool waitForText(QProcess& process, QByteArray& seen, const QByteArray& text, int ms = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!seen.contains(text)) {
+        if (timer.elapsed() > ms || process.state() == QProcess::NotRunning)
+            return seen.contains(text);
+        process.waitForReadyRead(200);
+        seen += process.readAllStandardError();
+    }
+    return true;
+}
+
+} // namespace
+
+class ProgramTest : public MainFixture {
+protected:
+    void start(QProcess& process, const QStringList& arguments = {})
+    {
+        process.setProcessEnvironment(programEnvironment());
+        process.start(QString::fromUtf8(TARNEL_TARNEL), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+};
+
+TEST_F(ProgramTest, TheProgramShowsItsWindowTakesAHandOverAndStopsCleanly)
+{
+    registerDocument();
+    QProcess running;
+    start(running);
+    QByteArray log;
+    ASSERT_TRUE(waitForText(running, log, "main window shown: Tarnel - Untitled")) << log.toStdString();
+
+    const QString project = QStringLiteral("/shows/Hall A/project.xpj");
+    QProcess second;
+    start(second, {project});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitForText(running, log, "project path handed over: " + project.toLocal8Bit())) << log.toStdString();
+
+    QProcess bare;
+    start(bare);
+    ASSERT_TRUE(bare.waitForFinished(60000));
+    EXPECT_EQ(bare.exitCode(), 0);
+
+    ::kill(pid_t(running.processId()), SIGTERM);
+    ASSERT_TRUE(running.waitForFinished(60000));
+    log += running.readAllStandardError();
+    EXPECT_EQ(running.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(running.exitCode(), 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("servers still loaded: 0")) << log.toStdString();
+}
+
+TEST_F(ProgramTest, WithoutTheDocumentServerTheProgramEndsWith0AndShowsNothing)
+{
+    QProcess program;
+    start(program);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QByteArray log = program.readAllStandardError();
+    EXPECT_EQ(program.exitCode(), 0) << log.toStdString();
+    EXPECT_FALSE(log.contains("main window shown")) << log.toStdString();
+}
+
+TEST_F(ProgramTest, AProjectFileOnTheCommandLineNamesTheFolderToOpen)
+{
+    registerDocument();
+    QProcess program;
+    start(program, {QStringLiteral("/shows/Hall A/project.xpj")});
+    QByteArray log;
+    EXPECT_TRUE(waitForText(program, log, "cannot open a saved project yet: \\shows\\Hall A")) << log.toStdString();
+    ASSERT_TRUE(waitForText(program, log, "main window shown")) << log.toStdString();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+}

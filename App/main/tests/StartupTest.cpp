@@ -1,0 +1,80 @@
+#include "MainTestSupport.h"
+
+#include "AppGuids.h"
+#include "DocAccess.h"
+#include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "SubWindows.h"
+#include "Velmora2MainWindow.h"
+
+using StartupTest = MainFixture;
+
+namespace {
+
+// The window with the document's event list in reach of the test.
+struct DocumentWindow : Velmora2MainWindow {
+    DocumentWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
+    IKXEventList* list() const { return eventList.get(); }
+};
+
+} // namespace
+
+TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
+{
+    registerDocument();
+    auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
+    ASSERT_TRUE(window->startedUp());
+    EXPECT_EQ(window->windowTitle(), "Tarnel - Untitled");
+    EXPECT_FALSE(window->hasAddressServer());
+    EXPECT_FALSE(window->hasTranslator());
+    EXPECT_TRUE(window->subWindow(SubWindowId::ClockSetupDlg));
+    EXPECT_TRUE(window->actionSave->isEnabled());
+
+    // A new project uses no access management: the logged-on nobody has
+    // every right.
+    DWORD rights = 0;
+    EXPECT_TRUE(window->getRoleSecurity(GUID_NULL, GUID_NULL, rights));
+    EXPECT_EQ(rights & 0x0B, 0x0Bu);
+    window.reset();
+}
+
+TEST_F(StartupTest, AnUnreadableRoleGrantsNothingOnceAccessManagementIsUsed)
+{
+    registerDocument();
+    DocumentWindow window;
+    ASSERT_TRUE(window.startedUp());
+    const GUID stranger = kxGuid("{6A0E9C1B-7D3F-4E52-9A11-3C5D2B7E8F90}");
+    DWORD rights = 0;
+    ASSERT_TRUE(window.getRoleSecurity(stranger, GUID_NULL, rights));
+    EXPECT_EQ(rights, ~DWORD(0));
+
+    KXUserInfo user;
+    user.record()->id = kxGuid("{0B7C4D2E-91A5-4F36-8E27-D41C5A6B3F08}");
+    user.record()->name = toWideString(QStringLiteral("Operator"));
+    KXStrInfo empty{QString()};
+    ASSERT_TRUE(insertDocRecord(window.list(), &AppGuid::User, empty.record(), user.record(), nullptr));
+    ASSERT_TRUE(window.getRoleSecurity(stranger, GUID_NULL, rights));
+    EXPECT_EQ(rights, 0u);
+}
+
+TEST_F(StartupTest, TheWindowTakesTheTranslatorAndEditorTheDocumentMade)
+{
+    registerDocument(true);
+    auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
+    ASSERT_TRUE(window->startedUp());
+    EXPECT_TRUE(window->hasTranslator());
+    EXPECT_TRUE(window->hasEditor());
+    // Every server, the doubles included, is let go with the window.
+    window.reset();
+}
+
+TEST_F(StartupTest, WithoutADocumentServerTheStartFailsQuietly)
+{
+    auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
+    EXPECT_FALSE(window->startedUp());
+    EXPECT_FALSE(window->isVisible());
+    DWORD rights = 0;
+    EXPECT_FALSE(window->getRoleSecurity(GUID_NULL, GUID_NULL, rights));
+    window.reset();
+}

@@ -1,0 +1,169 @@
+#include "MainTestSupport.h"
+
+#include "EmbeddedImages.h"
+#include "NotifyEvent.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSplashScreen>
+
+#include <cstring>
+
+TEST(Status, TheOverallStateIsTheHighestKnownDeviceState)
+{
+    RecordingPanel panel;
+    postNotifyState(panel, 1, "{M1}/{D1}");
+    postNotifyState(panel, 3, "{M1}/{D2}");
+    EXPECT_EQ(panel.onlineState, 3);
+    EXPECT_TRUE(panel.isOnlineState());
+    postNotifyState(panel, 0, "{M1}/{D2}");
+    EXPECT_EQ(panel.onlineState, 1);
+    EXPECT_FALSE(panel.isOnlineState());
+    postNotifyState(panel, 7, "{M1}/{D3}");
+    EXPECT_EQ(panel.onlineState, 1);
+    postNotifyState(panel, 0, "{M1}/{D9}");
+    postNotifyState(panel, 0, "{M1}/{D1}");
+    EXPECT_EQ(panel.onlineState, 0);
+    EXPECT_TRUE(panel.calls.contains("refreshSoloState"));
+}
+
+TEST(Status, TheSyncButtonShowsOnlineAndKeepsItsImageForState2)
+{
+    RecordingPanel panel;
+    panel.displayOutSyncState(3);
+    EXPECT_TRUE(panel.pushBtnSync->property("online").toBool());
+    panel.displayOutSyncState(2);
+    EXPECT_TRUE(panel.pushBtnSync->property("online").toBool());
+    panel.displayOutSyncState(0);
+    EXPECT_FALSE(panel.pushBtnSync->property("online").toBool());
+}
+
+TEST(Status, TheBusyLampBurnsWhileAnyDeviceWritesItsFlash)
+{
+    const char* flash = "{053F372A-E85A-4861-AC33-ABD450523760}";
+    RecordingPanel panel;
+    ASSERT_TRUE(panel.busyLampLabel());
+    EXPECT_FALSE(panel.busyLampOn());
+    const auto set = [&](const char* manager, DWORD on) {
+        notifyWord(panel, flash, QString::fromLatin1(manager), on);
+        panel.deliver();
+    };
+    set("{A}", 1);
+    set("{B}", 1);
+    EXPECT_TRUE(panel.busyLampOn());
+    set("{A}", 0);
+    EXPECT_TRUE(panel.busyLampOn());
+    set("{B}", 0);
+    EXPECT_FALSE(panel.busyLampOn());
+    set("{A}", 1);
+    set("{A}", 1);
+    set("{A}", 0);
+    EXPECT_FALSE(panel.busyLampOn());
+    // The lamp also goes out when the last device goes offline.
+    postNotifyState(panel, 3, "{C}/{D1}");
+    set("{C}", 1);
+    EXPECT_TRUE(panel.busyLampOn());
+    postNotifyState(panel, 0, "{C}/{D1}");
+    EXPECT_FALSE(panel.busyLampOn());
+    EXPECT_TRUE(panel.flashWritingDevices.isEmpty());
+    EXPECT_EQ(panel.busyLampLabel()->pixmap().size(), embeddedImage("device_busy_off.png").size());
+}
+
+TEST(Status, TheCaptionNamesTheProjectFolder)
+{
+    RecordingPanel panel;
+    panel.displayOutPjFileName("C:\\Shows\\Hall A", false);
+    EXPECT_EQ(panel.windowTitle(), "Tarnel - Hall A");
+    panel.displayOutPjFileName("/home/user/Hall B", false);
+    EXPECT_EQ(panel.windowTitle(), "Tarnel - Hall B");
+    panel.displayOutPjFileName(QString(), false);
+    EXPECT_EQ(panel.windowTitle(), "Tarnel - Untitled");
+    panel.displayOutUserName("anyone");
+    EXPECT_EQ(panel.windowTitle(), "Tarnel");
+}
+
+TEST(Status, RoleRightsEnableTheirControls)
+{
+    struct Case {
+        DWORD rights;
+        bool firmware;
+        bool sceneLinkList;
+        bool eventLog;
+    } cases[] = {
+        {0, false, false, false},
+        {0x01, true, false, false},
+        {0x02, false, true, false},
+        {0x08, false, false, true},
+        {0xFFFFFFFF, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rights);
+        RecordingPanel panel;
+        panel.displayOutRoleSecurity(c.rights);
+        EXPECT_EQ(panel.actionFirmUpdate->isEnabled(), c.firmware);
+        EXPECT_EQ(panel.actionRecoveryUpdate->isEnabled(), c.firmware);
+        EXPECT_EQ(panel.pushBtnSceneLinkList->isEnabled(), c.sceneLinkList);
+        EXPECT_EQ(panel.actionEventLog->isEnabled(), c.eventLog);
+        EXPECT_EQ(panel.toolBtnEventLog->pressAnimationInterval(), c.eventLog ? 1 : 0);
+    }
+}
+
+TEST(Status, LosingTheEventLogRightClosesAnOpenEventLog)
+{
+    RecordingPanel panel;
+    panel.actionEventLog->setChecked(true);
+    panel.calls.clear();
+    panel.displayOutRoleSecurity(0);
+    EXPECT_FALSE(panel.actionEventLog->isChecked());
+    EXPECT_EQ(panel.calls.filter("eventLog"), QStringList({"eventLog:0"}));
+    panel.actionEventLog->setEnabled(true);
+    panel.actionEventLog->setChecked(true);
+    panel.calls.clear();
+    panel.displayOutRoleSecurity(0x08);
+    EXPECT_TRUE(panel.actionEventLog->isChecked());
+    EXPECT_EQ(panel.calls.filter("eventLog"), QStringList({"eventLog:1"}));
+}
+
+TEST(Status, SaveFollowsTheUserAndACurrentChangeWithoutUserLeavesIt)
+{
+    RecordingPanel panel;
+    panel.displayOutUserSecurity(0);
+    EXPECT_FALSE(panel.actionSave->isEnabled());
+    EXPECT_FALSE(panel.actionSaveAs->isEnabled());
+    panel.displayOutUserSecurity(1);
+    EXPECT_TRUE(panel.actionSave->isEnabled());
+    panel.displayOutUserSecurity(0);
+    KXRecordArea current{};
+    const DWORD areaOnly = 0x02;
+    std::memcpy(current.bytes + offsetof(tagKXCUR, flags), &areaOnly, sizeof areaOnly);
+    postNotifyData(&panel, 1044, new NotifyData(14, QString(), current));
+    panel.deliver();
+    EXPECT_FALSE(panel.actionSave->isEnabled());
+    const DWORD user = 0x08;
+    std::memcpy(current.bytes + offsetof(tagKXCUR, flags), &user, sizeof user);
+    reinterpret_cast<tagKXCUR*>(current.bytes)->user.security = 1;
+    postNotifyData(&panel, 1044, new NotifyData(14, QString(), current));
+    panel.deliver();
+    EXPECT_TRUE(panel.actionSave->isEnabled());
+}
+
+TEST(Status, ChoosingASceneLinkShowsItWhetherOrNotItIsKnown)
+{
+    RecordingPanel panel;
+    panel.setSLinkStore(4, "Evening");
+    EXPECT_EQ(panel.currentSceneLinkIndex, -1);
+    EXPECT_EQ(panel.labeLEdit->text(), " 4");
+    EXPECT_EQ(panel.textLabelSceneName->text(), "Evening");
+}
+
+TEST(Status, TheSplashIsKeptAndHiddenWhenTheSubWindowsAreMade)
+{
+    RecordingPanel panel;
+    QSplashScreen splash;
+    splash.show();
+    panel.setSplashScreen(&splash);
+    panel.setSplashScreen(nullptr);
+    EXPECT_EQ(panel.splashScreen(), &splash);
+    panel.createSubWindows();
+    EXPECT_FALSE(splash.isVisible());
+}
