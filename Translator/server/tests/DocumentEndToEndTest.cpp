@@ -1,15 +1,12 @@
 // The document makes the Translator through the registry, as the suite
 // does; the network-interface command and discovery then bring simulated
 // devices into the document.
-//
-// The document's areas are doubled: the test scripts the one area the
-// Translator inserts discovered devices into. The devices themselves go
-// into the document's own device collection.
+// The devices go into the document's own device collection, in the area a
+// new project starts with.
 
 #include "DeviceTestPaths.h"
 #include "DocPath.h"
 #include "DocTestSupport.h"
-#include "KXDoc.h"
 #include "KXData.h"
 #include "KXInfo.h"
 #include "TestPaths.h"
@@ -43,15 +40,6 @@ protected:
         qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
         ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
         registerServer(QString::fromUtf8(TARNEL_TRANSLATOR_TEST_SERVER));
-        CoCreateGuid(&area);
-        Answer areas;
-        areas.fill = [this](void *out) {
-            auto *list = static_cast<tagKXAREAS *>(out);
-            list->count = 1;
-            list->items = static_cast<tagKXAREA *>(CoTaskMemAlloc(sizeof(tagKXAREA)));
-            list->items[0] = tagKXAREA{area, nullptr};
-        };
-        script->script(QStringLiteral("Areas"), QStringLiteral("GetList"), DocGuid::Area, areas);
     }
 
     void TearDown() override
@@ -62,32 +50,34 @@ protected:
         EXPECT_EQ(sim.deviations(), QStringList());
     }
 
-    // The document's devices: GUID and hardware address text.
-    // The document with its own collections but the areas, which answer from
-    // the script.
-    void createDocumentWithAreas()
+    // The document's devices: GUID, hardware address text and area.
+    struct Found
     {
-        auto *doc = new KXDoc(nullptr, [this](KXDoc *d, const QString &folder) {
-            DocCollections collections = KXDocCore::defaultCollections();
-            collections.areas = std::make_unique<RecordingItem>(QStringLiteral("Areas"), script);
-            return std::make_unique<KXDocCore>(d, folder, std::move(collections));
-        });
-        IKXInitialize *document = nullptr;
-        const HRESULT hr = doc->NonDelegatingQueryInterface(IID_IKXInitialize, reinterpret_cast<void **>(&document));
-        doc->NonDelegatingRelease();
-        ASSERT_EQ(hr, S_OK);
-        openDocument(document);
-    }
-
-    QList<QPair<GUID, QString>> devices()
+        GUID id;
+        QString mac;
+        GUID area;
+    };
+    QList<Found> devices()
     {
         KXDevData found;
         DocPath empty(QString{});
         if (FAILED(list->GetList(&DocGuid::Device, empty.record(), found.list())))
             return {};
-        QList<QPair<GUID, QString>> result;
+        QList<Found> result;
         for (ULONG i = 0; i < found.count(); ++i)
-            result.append({found.items()[i].id, wideToString(found.items()[i].mac)});
+            result.append({found.items()[i].id, wideToString(found.items()[i].mac), found.items()[i].area});
+        return result;
+    }
+
+    QList<GUID> areas()
+    {
+        KXAreaData found;
+        DocPath empty(QString{});
+        QList<GUID> result;
+        if (SUCCEEDED(list->GetList(&DocGuid::Area, empty.record(), found.list()))) {
+            for (ULONG i = 0; i < found.count(); ++i)
+                result.append(found.items()[i].id);
+        }
         return result;
     }
 
@@ -102,7 +92,6 @@ protected:
         return status;
     }
 
-    GUID area{};
     DeviceSimulator sim;
     KXComPtr<IKXTrans> trans;
 };
@@ -116,7 +105,9 @@ TEST_F(DocumentEndToEnd, DiscoveryBringsTwoDevicesIntoTheDocument)
     }
     ASSERT_TRUE(sim.start());
     qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
-    createDocumentWithAreas();
+    createDocument(Core::Ordinary);
+    const QList<GUID> projectAreas = areas();
+    ASSERT_EQ(projectAreas.size(), 1);
 
     DocPath none(QString{});
     ASSERT_EQ(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()),
@@ -134,15 +125,17 @@ TEST_F(DocumentEndToEnd, DiscoveryBringsTwoDevicesIntoTheDocument)
         const auto found = devices();
         if (found.size() != 2)
             return false;
-        for (const auto &[id, mac] : found) {
-            if (statusOf(id) != 1)
+        for (const Found &device : found) {
+            if (statusOf(device.id) != 1)
                 return false;
         }
         return true;
     }));
     QStringList macs;
-    for (const auto &[id, mac] : devices())
-        macs.append(mac);
+    for (const Found &device : devices()) {
+        macs.append(device.mac);
+        EXPECT_EQ(device.area, projectAreas.at(0));
+    }
     macs.sort();
     EXPECT_EQ(macs, (QStringList{sim.profile(0).mac, sim.profile(1).mac}));
 }
