@@ -11,8 +11,8 @@
 #include <CoreGuids.h>
 #include <DeviceTestSupport.h>
 #include <DocPath.h>
+#include <DocumentLists.h>
 #include <GuidPath.h>
-#include <KXData.h>
 #include <KXInfo.h>
 #include <TransportTestSupport.h>
 
@@ -96,49 +96,8 @@ public:
         return list->Set(&DocGuid::Device, path.record(), record.record());
     }
 
-    struct Device
-    {
-        GUID id;
-        GUID area;
-        QString label;
-        QString mac;
-        QString version;
-        int no;
-    };
-    [[nodiscard]] QList<Device> devices() const
-    {
-        KXDevData found;
-        DocPath all(QString{});
-        QList<Device> result;
-        if (FAILED(list->GetList(&DocGuid::Device, all.record(), found.list())))
-            return result;
-        for (ULONG i = 0; i < found.count(); ++i) {
-            const tagKXDEV &d = found.items()[i];
-            result.append({d.id, d.area, wideToString(d.label), wideToString(d.mac), wideToString(d.extra), d.no});
-        }
-        return result;
-    }
-    [[nodiscard]] QList<GUID> areas() const
-    {
-        KXAreaData found;
-        DocPath all(QString{});
-        QList<GUID> ids;
-        if (SUCCEEDED(list->GetList(&DocGuid::Area, all.record(), found.list()))) {
-            for (ULONG i = 0; i < found.count(); ++i)
-                ids.append(found.items()[i].id);
-        }
-        return ids;
-    }
-    [[nodiscard]] quint32 statusOf(const QString &unitPath) const
-    {
-        DocPath path(unitPath);
-        KXRecordArea area{};
-        if (FAILED(list->Get(&DocGuid::DeviceStatus, path.record(), area.bytes)))
-            return 0;
-        quint32 status = 0;
-        std::memcpy(&status, area.bytes, sizeof status);
-        return status;
-    }
+    [[nodiscard]] QList<DocumentDevice> devices() const { return documentDevices(list.get()); }
+    [[nodiscard]] QList<GUID> areas() const { return documentAreas(list.get()); }
 };
 
 using TranslatorManagerTest = ManagerFixture;
@@ -176,7 +135,7 @@ TEST_F(ManagerOnDocument, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
     const QList<GUID> areas = document.areas();
     ASSERT_EQ(areas.size(), 1);
     ASSERT_EQ(manager->managerCount(), 2);
-    const QList<RealDocument::Device> stored = document.devices();
+    const QList<DocumentDevice> stored = document.devices();
     ASSERT_EQ(stored.size(), 2);
     for (int n = 0; n < 2; ++n) {
         SCOPED_TRACE(n);
@@ -184,7 +143,7 @@ TEST_F(ManagerOnDocument, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(manager->managerOfKey(device->guidString()), device);
         EXPECT_EQ(sim.acceptedConnections(n), 1);
-        const auto record = std::find_if(stored.cbegin(), stored.cend(), [&](const RealDocument::Device &d) {
+        const auto record = std::find_if(stored.cbegin(), stored.cend(), [&](const DocumentDevice &d) {
             return d.mac == sim.profile(n).mac;
         });
         ASSERT_NE(record, stored.cend());
@@ -194,7 +153,7 @@ TEST_F(ManagerOnDocument, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
         EXPECT_EQ(record->no, n + 1);
         EXPECT_EQ(record->version, QStringLiteral("1.20"));
         EXPECT_EQ(device->mainStatus(), 1u);
-        EXPECT_EQ(document.statusOf(appendPath(device->guidString(), QString::fromLatin1(kxNullGuidText))), 1u);
+        EXPECT_EQ(mainUnitStatus(document.eventList(), record->id), 1u);
         quint32 address = 0;
         ASSERT_TRUE(device->deviceAddress(address));
         EXPECT_EQ(address, loopback(10 + n));
@@ -301,10 +260,10 @@ TEST_F(ManagerOnDocument, DeviceIdTakenByAnotherDeviceGivesNoArea)
 
     DeviceManager *device = managerOf(0);
     ASSERT_NE(device, nullptr);
-    const QList<RealDocument::Device> stored = document.devices();
+    const QList<DocumentDevice> stored = document.devices();
     ASSERT_EQ(stored.size(), 3);
     const auto found = std::find_if(stored.cbegin(), stored.cend(),
-                                    [&](const RealDocument::Device &d) { return guidToString(d.id) == device->guidString(); });
+                                    [&](const DocumentDevice &d) { return guidToString(d.id) == device->guidString(); });
     ASSERT_NE(found, stored.cend());
     EXPECT_EQ(found->mac, sim.profile(0).mac);
     EXPECT_EQ(found->area, GUID{});

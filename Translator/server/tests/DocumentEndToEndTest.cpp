@@ -7,7 +7,7 @@
 #include "DeviceTestPaths.h"
 #include "DocPath.h"
 #include "DocTestSupport.h"
-#include "KXData.h"
+#include "DocumentLists.h"
 #include "KXInfo.h"
 #include "TestPaths.h"
 #include "TestDatabases.h"
@@ -50,48 +50,6 @@ protected:
         EXPECT_EQ(sim.deviations(), QStringList());
     }
 
-    // The document's devices: GUID, hardware address text and area.
-    struct Found
-    {
-        GUID id;
-        QString mac;
-        GUID area;
-    };
-    QList<Found> devices()
-    {
-        KXDevData found;
-        DocPath empty(QString{});
-        if (FAILED(list->GetList(&DocGuid::Device, empty.record(), found.list())))
-            return {};
-        QList<Found> result;
-        for (ULONG i = 0; i < found.count(); ++i)
-            result.append({found.items()[i].id, wideToString(found.items()[i].mac), found.items()[i].area});
-        return result;
-    }
-
-    QList<GUID> areas()
-    {
-        KXAreaData found;
-        DocPath empty(QString{});
-        QList<GUID> result;
-        if (SUCCEEDED(list->GetList(&DocGuid::Area, empty.record(), found.list()))) {
-            for (ULONG i = 0; i < found.count(); ++i)
-                result.append(found.items()[i].id);
-        }
-        return result;
-    }
-
-    quint32 statusOf(const GUID &device)
-    {
-        DocPath path(appendPath(guidToString(device), QString::fromLatin1(kxNullGuidText)));
-        KXRecordArea area{};
-        if (FAILED(list->Get(&DocGuid::DeviceStatus, path.record(), area.bytes)))
-            return 0;
-        quint32 status = 0;
-        std::memcpy(&status, area.bytes, sizeof status);
-        return status;
-    }
-
     DeviceSimulator sim;
     KXComPtr<IKXTrans> trans;
 };
@@ -106,7 +64,7 @@ TEST_F(DocumentEndToEnd, DiscoveryBringsTwoDevicesIntoTheDocument)
     ASSERT_TRUE(sim.start());
     qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
     createDocument(Core::Ordinary);
-    const QList<GUID> projectAreas = areas();
+    const QList<GUID> projectAreas = documentAreas(list.get());
     ASSERT_EQ(projectAreas.size(), 1);
 
     DocPath none(QString{});
@@ -122,17 +80,17 @@ TEST_F(DocumentEndToEnd, DiscoveryBringsTwoDevicesIntoTheDocument)
 
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
-        const auto found = devices();
+        const auto found = documentDevices(list.get());
         if (found.size() != 2)
             return false;
-        for (const Found &device : found) {
-            if (statusOf(device.id) != 1)
+        for (const DocumentDevice &device : found) {
+            if (mainUnitStatus(list.get(), device.id) != 1)
                 return false;
         }
         return true;
     }));
     QStringList macs;
-    for (const Found &device : devices()) {
+    for (const DocumentDevice &device : documentDevices(list.get())) {
         macs.append(device.mac);
         EXPECT_EQ(device.area, projectAreas.at(0));
     }
