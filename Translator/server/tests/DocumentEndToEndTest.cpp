@@ -25,6 +25,7 @@ namespace {
 
 const GUID kNetworkInterface = {0xE8E32B90, 0xB5C6, 0x4AD9, {0x89, 0xFF, 0x91, 0xC9, 0x21, 0xC4, 0x8D, 0x26}};
 const GUID kDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC6, 0xAB, 0x00, 0x01, 0xA6, 0x62}};
+const GUID kDeviceAddress = {0x58AE26F9, 0xF1D5, 0x4C84, {0xBB, 0xCE, 0x02, 0xDE, 0xFB, 0xAA, 0x15, 0xB7}};
 
 class DocumentEndToEnd : public DocFixture
 {
@@ -50,45 +51,61 @@ protected:
         EXPECT_EQ(sim.deviations(), QStringList());
     }
 
+    // Starts `count` simulated "TestAmp" devices and the document, sets the
+    // network interface and discovers them; the project's areas once every
+    // device is in the document and present.
+    QList<GUID> startAndDiscover(int count)
+    {
+        for (int n = 0; n < count; ++n) {
+            SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
+            profile.identity[0].second = QStringLiteral("TestAmp");
+            sim.addDevice(profile);
+        }
+        if (!sim.start())
+            return {};
+        qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
+        createDocument(Core::Ordinary);
+        DocPath none(QString{});
+        if (FAILED(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()))
+            || !trans)
+            return {};
+        KXIpInfo adapter;
+        adapter.record()->ip = loopback(2);
+        adapter.record()->netmask = 0xFF000000u;
+        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
+        if (FAILED(trans->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()))
+            || FAILED(trans->Request(&kDiscovery, none.record(), 0, nullptr)))
+            return {};
+        const bool found = waitFor([&] {
+            QCoreApplication::processEvents();
+            const auto devices = documentDevices(list.get());
+            if (devices.size() != count)
+                return false;
+            for (const DocumentDevice &device : devices) {
+                if (mainUnitStatus(list.get(), device.id) != 1)
+                    return false;
+            }
+            return true;
+        });
+        return found ? documentAreas(list.get()) : QList<GUID>{};
+    }
+
+    // The Translator knows a device manager under the key.
+    bool answersUnder(const QString &key)
+    {
+        KXStrInfo path(key);
+        DWORD address = 0;
+        return trans->Configure(&kDeviceAddress, path.record(), int(sizeof address), &address) == S_OK;
+    }
+
     DeviceSimulator sim;
     KXComPtr<IKXTrans> trans;
 };
 
 TEST_F(DocumentEndToEnd, DiscoveryBringsTwoDevicesIntoTheDocument)
 {
-    for (int n = 0; n < 2; ++n) {
-        SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
-        profile.identity[0].second = QStringLiteral("TestAmp");
-        sim.addDevice(profile);
-    }
-    ASSERT_TRUE(sim.start());
-    qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
-    createDocument(Core::Ordinary);
-    const QList<GUID> projectAreas = documentAreas(list.get());
+    const QList<GUID> projectAreas = startAndDiscover(2);
     ASSERT_EQ(projectAreas.size(), 1);
-
-    DocPath none(QString{});
-    ASSERT_EQ(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()),
-              S_OK);
-    ASSERT_TRUE(trans);
-    KXIpInfo adapter;
-    adapter.record()->ip = loopback(2);
-    adapter.record()->netmask = 0xFF000000u;
-    adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-    ASSERT_EQ(trans->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()), S_OK);
-    ASSERT_EQ(trans->Request(&kDiscovery, none.record(), 0, nullptr), S_OK);
-
-    ASSERT_TRUE(waitFor([&] {
-        QCoreApplication::processEvents();
-        const auto found = documentDevices(list.get());
-        if (found.size() != 2)
-            return false;
-        for (const DocumentDevice &device : found) {
-            if (mainUnitStatus(list.get(), device.id) != 1)
-                return false;
-        }
-        return true;
-    }));
     QStringList macs;
     for (const DocumentDevice &device : documentDevices(list.get())) {
         macs.append(device.mac);
@@ -96,6 +113,26 @@ TEST_F(DocumentEndToEnd, DiscoveryBringsTwoDevicesIntoTheDocument)
     }
     macs.sort();
     EXPECT_EQ(macs, (QStringList{sim.profile(0).mac, sim.profile(1).mac}));
+}
+
+// A device record written with a new GUID: the document tells the Translator,
+// whose device manager answers under the new key from then on.
+TEST_F(DocumentEndToEnd, ADeviceRecordWithANewGuidRekeysTheDeviceManager)
+{
+    ASSERT_EQ(startAndDiscover(1).size(), 1);
+    const QString oldKey = guidToString(documentDevices(list.get()).at(0).id);
+    EXPECT_TRUE(answersUnder(oldKey));
+    KXDevInfo device;
+    DocPath path(oldKey);
+    ASSERT_EQ(list->Get(&DocGuid::Device, path.record(), device.record()), S_OK);
+    ASSERT_EQ(CoCreateGuid(&device.record()->id), S_OK);
+    const QString newKey = guidToString(device.record()->id);
+    ASSERT_EQ(setInWrite(DocGuid::Device, oldKey, device.record()), S_OK);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return answersUnder(newKey);
+    }));
+    EXPECT_FALSE(answersUnder(oldKey));
 }
 
 } // namespace
