@@ -6,6 +6,7 @@
 #include "CommandGuids.h"
 #include "CommandRequests.h"
 #include "DeviceManager.h"
+#include "EventLogHost.h"
 #include "ManagerLog.h"
 #include "ManagerRequests.h"
 #include "TranslatorManager.h"
@@ -179,4 +180,19 @@ bool TranslatorManager::notifyAmp(const GUID &notification, tagKXSTR *path, int 
         return false;
     }
     return true;
+}
+
+bool TranslatorManager::notifyLogSetup(const GUID &, tagKXSTR *, int size, void *record)
+{
+    if (!m_log)
+        return false;
+    return SUCCEEDED(m_log->setLogSetup(size, static_cast<const tagKXLOGSETUP *>(record)));
+}
+
+bool TranslatorManager::logAlert(tagKXSTR *path, int size, const void *record)
+{
+    if (size != int(kxLogRecordSize) || !record || !m_log)
+        return false;
+    KXLogInfo copy(*static_cast<const tagKXLOG *>(record));
+    return m_log->addAlertLog(wideToString(path ? path->str : nullptr), copy.record());
 }

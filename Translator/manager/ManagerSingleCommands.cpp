@@ -460,6 +460,7 @@ const CommandRow kNotificationRows[] = {
     {CommandGuid::DeviceChanged, &TranslatorManager::notifyDevice},
     {CommandGuid::AmpChanged, &TranslatorManager::notifyAmp},
     {TransGuid::ChannelLabels, &TranslatorManager::requestChannelLabels},
+    {TransGuid::LogSetup, &TranslatorManager::notifyLogSetup},
 };
 
 template <class Row, size_t N>

@@ -1,6 +1,7 @@
 #include "TranslatorManager.h"
 
 #include "DeviceManager.h"
+#include "EventLogHost.h"
 #include "ManagerLog.h"
 #include "ManagerRequests.h"
 #include "RequestCodes.h"
@@ -70,6 +71,25 @@ TranslatorManager::~TranslatorManager()
     m_seqTimer = nullptr;
     TranslatorManagerLock lock(this);
     deleteAllManagers();
+    finishLog();
+}
+
+void TranslatorManager::finishLog()
+{
+    if (m_log)
+        m_log->finishLog();
+    // Its deletion writes the alerts still held.
+    m_log.reset();
+}
+
+void TranslatorManager::setEventLog(std::unique_ptr<EventLogHost> log)
+{
+    m_log = std::move(log);
+}
+
+const AlertDataSet *TranslatorManager::alertDataSet() const
+{
+    return m_log ? m_log->alertDataSet() : nullptr;
 }
 
 // ---- the registry -------------------------------------------------------------------

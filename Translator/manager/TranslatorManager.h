@@ -15,7 +15,9 @@
 #include <memory>
 #include <optional>
 
+class AlertDataSet;
 class DeviceManager;
+class EventLogHost;
 struct SingleCommand;
 class QTimer;
 class TickSource;
@@ -135,6 +137,13 @@ public:
     bool notifyMeterPreferences(const GUID &notification, tagKXSTR *path, int size, void *record);
     bool notifyDevice(const GUID &notification, tagKXSTR *path, int size, void *record);
     bool notifyAmp(const GUID &notification, tagKXSTR *path, int size, void *record);
+    // A new log setup for the event log; false while there is none.
+    bool notifyLogSetup(const GUID &notification, tagKXSTR *path, int size, void *record);
+    // One 32-byte alert record of the unit at path into the event log.
+    bool logAlert(tagKXSTR *path, int size, const void *record);
+    // The event log and the alert texts; the manager keeps them until it goes.
+    void setEventLog(std::unique_ptr<EventLogHost> log);
+    [[nodiscard]] const AlertDataSet *alertDataSet() const;
     // Removes every unit but the main unit.
     static void dropSubUnits(DeviceManager *manager);
 
@@ -163,6 +172,7 @@ private:
     void drainRemovals();
     void drainClockQueue();
     void dispatchClock(DeviceManager *manager);
+    void finishLog();
 
     QMap<QString, QString> m_macs;
     QMap<QString, DeviceManager *> m_managers;
@@ -185,6 +195,7 @@ private:
     TickSource *m_keepAliveTicks = nullptr;
     bool m_timers = true;
     int m_housekeeping = 0;
+    std::unique_ptr<EventLogHost> m_log;
 };
 
 // Holds the manager lock for its scope.

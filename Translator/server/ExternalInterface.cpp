@@ -9,6 +9,7 @@
 #include <KXData.h>
 #include <RequestCodes.h>
 #include <TranslatorGuids.h>
+#include <TranslatorEventLog.h>
 #include <TranslatorManager.h>
 
 #include <QStringList>
@@ -153,6 +154,14 @@ bool ExternalInterface::createManager()
     m_manager.reset(new (std::nothrow) TranslatorManager(m_localMac, m_address, std::move(options)));
     if (!m_manager)
         return false;
+    // The manager cannot make its event log itself: the log lives in the
+    // file work, which links the manager.
+    std::unique_ptr<EventLogHost> log(new (std::nothrow) TranslatorEventLog);
+    if (!log) {
+        m_manager.reset();
+        return false;
+    }
+    m_manager->setEventLog(std::move(log));
     m_manager->setUdpServer(&m_queue);
     m_queue.setManager(m_manager.get());
     return true;

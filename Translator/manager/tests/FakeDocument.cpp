@@ -61,6 +61,24 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
         std::memcpy(out, &status, sizeof status);
         return S_OK;
     }
+    if (*type == TransGuid::Device) {
+        for (const Device &d : devices) {
+            if (guidToString(d.id).compare(p, Qt::CaseInsensitive) != 0)
+                continue;
+            auto *r = static_cast<tagKXDEV *>(out);
+            *r = tagKXDEV{};
+            r->area = d.area;
+            r->id = d.id;
+            r->label = toWideString(d.label);
+            r->desc = toWideString(d.model);
+            r->mac = toWideString(d.mac);
+            r->no = d.no;
+            r->extra = toWideString(d.version);
+            r->word = d.dip;
+            return S_OK;
+        }
+        return E_FAIL;
+    }
     if (*type == TransGuid::Component) {
         if (!components.contains(p))
             return E_FAIL;

@@ -41,6 +41,13 @@ void ManagerFixture::SetUp()
 
 void ManagerFixture::TearDown()
 {
+    stopManager();
+    EXPECT_EQ(doc.refs(), 1u);
+    CoUninitialize();
+}
+
+void ManagerFixture::stopManager()
+{
     manager.reset();
     queue.setManager(nullptr);
     queue.stopServer();
@@ -48,8 +55,6 @@ void ManagerFixture::TearDown()
     releaseDocument();
     removeTestSequences();
     EXPECT_EQ(sim.deviations(), QStringList());
-    EXPECT_EQ(doc.refs(), 1u);
-    CoUninitialize();
 }
 
 void ManagerFixture::addModel(const QString &model)

@@ -37,6 +37,9 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Ends the manager, the simulator and the receive queue and lets the
+    // document go.
+    void stopManager();
 
     // A device description folder for the model under the test's Devices.
     void addModel(const QString &model);

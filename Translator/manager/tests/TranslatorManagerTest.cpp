@@ -3,10 +3,15 @@
 // code; the daily clock moment.
 
 #include "DeviceManager.h"
+#include "DocAccess.h"
 #include "DeviceManagerSequence.h"
 #include "ManagerFixture.h"
 #include "TranslatorGuids.h"
 
+#include <CoreGuids.h>
+#include <DeviceTestSupport.h>
+#include <DocPath.h>
+#include <DocumentLists.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
 #include <TransportTestSupport.h>
@@ -60,43 +65,111 @@ FakeDocument::Device projectDevice(const GUID &area, const QString &model, const
 
 } // namespace
 
+// The whole document with its own collections, the databases and the memory
+// engine registered, and the device descriptions "TestAmp" and "TestRLQ".
+class RealDocument final : public DeviceFixture
+{
+public:
+    void open() { SetUp(); }
+    void close() { TearDown(); }
+    void TestBody() override {}
+
+    [[nodiscard]] IKXEventList *eventList() const { return list.get(); }
+    [[nodiscard]] const RecordingSink &notes() const { return sink1; }
+    // A device of the project with device ID 1 in the area, bound to the
+    // hardware address when one is given.
+    HRESULT addProjectDevice(const QString &model, const QString &mac, const GUID &area)
+    {
+        GUID id{};
+        CoCreateGuid(&id);
+        const QString key = guidToString(id);
+        HRESULT hr = insertDevice(key, model, QStringLiteral("Stage left"));
+        KXDevInfo record;
+        DocPath path(key);
+        if (SUCCEEDED(hr))
+            hr = list->Get(&DocGuid::Device, path.record(), record.record());
+        if (FAILED(hr))
+            return hr;
+        record.record()->area = area;
+        record.record()->no = 1;
+        record.setMac(mac);
+        return list->Set(&DocGuid::Device, path.record(), record.record());
+    }
+
+    [[nodiscard]] QList<DocumentDevice> devices() const { return documentDevices(list.get()); }
+    [[nodiscard]] QList<GUID> areas() const { return documentAreas(list.get()); }
+};
+
 using TranslatorManagerTest = ManagerFixture;
 
-TEST_F(TranslatorManagerTest, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
+// The manager against the document itself rather than its double: what the
+// manager inserts must pass the document's own checks.
+class ManagerOnDocument : public ManagerFixture
 {
-    addModel(QStringLiteral("HY-400"));
-    sim.addDevice(withModel(0, QStringLiteral("HY-400")));
-    sim.addDevice(withModel(1, QStringLiteral("RLQ-8")));
+protected:
+    void SetUp() override
+    {
+        document.open();
+        if (HasFatalFailure())
+            return;
+        ticks = std::make_unique<ManualTickSource>();
+        ASSERT_TRUE(attachDocument(document.eventList()));
+    }
+
+    void TearDown() override
+    {
+        stopManager();
+        document.close();
+    }
+
+    RealDocument document;
+};
+
+TEST_F(ManagerOnDocument, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
+{
+    sim.addDevice(withModel(0, QStringLiteral("TestAmp")));
+    sim.addDevice(withModel(1, QStringLiteral("TestRLQ")));
     start();
     discoverAll();
 
+    const QList<GUID> areas = document.areas();
+    ASSERT_EQ(areas.size(), 1);
     ASSERT_EQ(manager->managerCount(), 2);
-    ASSERT_EQ(doc.devices.size(), 2);
+    const QList<DocumentDevice> stored = document.devices();
+    ASSERT_EQ(stored.size(), 2);
     for (int n = 0; n < 2; ++n) {
         SCOPED_TRACE(n);
         DeviceManager *device = managerOf(n);
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(manager->managerOfKey(device->guidString()), device);
         EXPECT_EQ(sim.acceptedConnections(n), 1);
-        const auto stored = std::find_if(doc.devices.cbegin(), doc.devices.cend(),
-                                         [&](const FakeDocument::Device &d) { return d.mac == sim.profile(n).mac; });
-        ASSERT_NE(stored, doc.devices.cend());
-        EXPECT_EQ(guidToString(stored->id), device->guidString());
-        EXPECT_EQ(stored->area, doc.areas.at(0));
-        EXPECT_EQ(stored->label, QStringLiteral("Rack %1").arg(n + 1));
-        EXPECT_EQ(stored->no, n + 1);
-        EXPECT_EQ(stored->version, QStringLiteral("1.20"));
+        const auto record = std::find_if(stored.cbegin(), stored.cend(), [&](const DocumentDevice &d) {
+            return d.mac == sim.profile(n).mac;
+        });
+        ASSERT_NE(record, stored.cend());
+        EXPECT_EQ(guidToString(record->id), device->guidString());
+        EXPECT_EQ(record->area, areas.at(0));
+        EXPECT_EQ(record->label, QStringLiteral("Rack %1").arg(n + 1));
+        EXPECT_EQ(record->no, n + 1);
+        EXPECT_EQ(record->version, QStringLiteral("1.20"));
         EXPECT_EQ(device->mainStatus(), 1u);
+        EXPECT_EQ(mainUnitStatus(document.eventList(), record->id), 1u);
         quint32 address = 0;
         ASSERT_TRUE(device->deviceAddress(address));
         EXPECT_EQ(address, loopback(10 + n));
     }
-    const QList<FakeDocument::Note> states = doc.notesOf(TransGuid::DeviceStatus);
-    ASSERT_EQ(states.size(), 2);
-    for (const FakeDocument::Note &n : states) {
-        EXPECT_EQ(n.value, 1u);
-        EXPECT_TRUE(n.path.endsWith(QLatin1String("/{00000000-0000-0000-0000-000000000000}")));
+    int states = 0;
+    for (const Note &n : document.notes().notes) {
+        if (n.event != text(TransGuid::DeviceStatus))
+            continue;
+        ++states;
+        ASSERT_EQ(n.data.size(), int(sizeof(quint32)));
+        quint32 value = 0;
+        std::memcpy(&value, n.data.constData(), sizeof value);
+        EXPECT_EQ(value, 1u);
+        EXPECT_TRUE(n.path.endsWith(QLatin1String("/{00000000-0000-0000-0000-000000000000}"))) << n.path.toStdString();
     }
+    EXPECT_EQ(states, 2);
     // The identity read only for the model outside the RLQ series; the
     // channel labels of each new device over a log-on connection, opened and
     // closed again since the devices are not online.
@@ -174,18 +247,27 @@ TEST_F(TranslatorManagerTest, ProjectDeviceWaitingForItsUnitIsBound)
 // The reported device ID belongs to a project device of another model, or
 // of the same model that was already found elsewhere: the new device is
 // added outside every area.
-TEST_F(TranslatorManagerTest, DeviceIdTakenByAnotherDeviceGivesNoArea)
+TEST_F(ManagerOnDocument, DeviceIdTakenByAnotherDeviceGivesNoArea)
 {
-    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
-    doc.devices.append(projectDevice(doc.areas.at(0), QStringLiteral("HY-400")));
-    doc.devices.append(projectDevice(doc.areas.at(0), QStringLiteral("RLQ-8"), QStringLiteral("02:5A:00:00:00:99")));
+    sim.addDevice(withModel(0, QStringLiteral("TestRLQ")));
+    const QList<GUID> areas = document.areas();
+    ASSERT_EQ(areas.size(), 1);
+    ASSERT_EQ(document.addProjectDevice(QStringLiteral("TestAmp"), {}, areas.at(0)), S_OK);
+    ASSERT_EQ(document.addProjectDevice(QStringLiteral("TestRLQ"), QStringLiteral("02:5A:00:00:00:99"), areas.at(0)),
+              S_OK);
     start();
     discoverAll();
 
-    ASSERT_EQ(doc.devices.size(), 3);
-    EXPECT_EQ(doc.devices.at(2).mac, sim.profile(0).mac);
-    EXPECT_EQ(doc.devices.at(2).area, GUID{});
-    EXPECT_EQ(doc.devices.at(2).no, 1);
+    DeviceManager *device = managerOf(0);
+    ASSERT_NE(device, nullptr);
+    const QList<DocumentDevice> stored = document.devices();
+    ASSERT_EQ(stored.size(), 3);
+    const auto found = std::find_if(stored.cbegin(), stored.cend(),
+                                    [&](const DocumentDevice &d) { return guidToString(d.id) == device->guidString(); });
+    ASSERT_NE(found, stored.cend());
+    EXPECT_EQ(found->mac, sim.profile(0).mac);
+    EXPECT_EQ(found->area, GUID{});
+    EXPECT_EQ(found->no, 1);
 }
 
 TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)

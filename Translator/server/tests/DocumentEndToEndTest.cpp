@@ -1,16 +1,13 @@
 // The document makes the Translator through the registry, as the suite
 // does; the network-interface command and discovery then bring simulated
 // devices into the document.
-//
-// The document's areas are doubled: the test scripts the one area the
-// Translator inserts discovered devices into. The devices themselves go
-// into the document's own device collection.
+// The devices go into the document's own device collection, in the area a
+// new project starts with.
 
 #include "DeviceTestPaths.h"
 #include "DocPath.h"
 #include "DocTestSupport.h"
-#include "KXDoc.h"
-#include "KXData.h"
+#include "DocumentLists.h"
 #include "KXInfo.h"
 #include "TestPaths.h"
 #include "TestDatabases.h"
@@ -28,6 +25,7 @@ namespace {
 
 const GUID kNetworkInterface = {0xE8E32B90, 0xB5C6, 0x4AD9, {0x89, 0xFF, 0x91, 0xC9, 0x21, 0xC4, 0x8D, 0x26}};
 const GUID kDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC6, 0xAB, 0x00, 0x01, 0xA6, 0x62}};
+const GUID kDeviceAddress = {0x58AE26F9, 0xF1D5, 0x4C84, {0xBB, 0xCE, 0x02, 0xDE, 0xFB, 0xAA, 0x15, 0xB7}};
 
 class DocumentEndToEnd : public DocFixture
 {
@@ -43,15 +41,6 @@ protected:
         qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
         ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
         registerServer(QString::fromUtf8(TARNEL_TRANSLATOR_TEST_SERVER));
-        CoCreateGuid(&area);
-        Answer areas;
-        areas.fill = [this](void *out) {
-            auto *list = static_cast<tagKXAREAS *>(out);
-            list->count = 1;
-            list->items = static_cast<tagKXAREA *>(CoTaskMemAlloc(sizeof(tagKXAREA)));
-            list->items[0] = tagKXAREA{area, nullptr};
-        };
-        script->script(QStringLiteral("Areas"), QStringLiteral("GetList"), DocGuid::Area, areas);
     }
 
     void TearDown() override
@@ -62,89 +51,88 @@ protected:
         EXPECT_EQ(sim.deviations(), QStringList());
     }
 
-    // The document's devices: GUID and hardware address text.
-    // The document with its own collections but the areas, which answer from
-    // the script.
-    void createDocumentWithAreas()
+    // Starts `count` simulated "TestAmp" devices and the document, sets the
+    // network interface and discovers them; the project's areas once every
+    // device is in the document and present.
+    QList<GUID> startAndDiscover(int count)
     {
-        auto *doc = new KXDoc(nullptr, [this](KXDoc *d, const QString &folder) {
-            DocCollections collections = KXDocCore::defaultCollections();
-            collections.areas = std::make_unique<RecordingItem>(QStringLiteral("Areas"), script);
-            return std::make_unique<KXDocCore>(d, folder, std::move(collections));
-        });
-        IKXInitialize *document = nullptr;
-        const HRESULT hr = doc->NonDelegatingQueryInterface(IID_IKXInitialize, reinterpret_cast<void **>(&document));
-        doc->NonDelegatingRelease();
-        ASSERT_EQ(hr, S_OK);
-        openDocument(document);
-    }
-
-    QList<QPair<GUID, QString>> devices()
-    {
-        KXDevData found;
-        DocPath empty(QString{});
-        if (FAILED(list->GetList(&DocGuid::Device, empty.record(), found.list())))
+        for (int n = 0; n < count; ++n) {
+            SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
+            profile.identity[0].second = QStringLiteral("TestAmp");
+            sim.addDevice(profile);
+        }
+        if (!sim.start())
             return {};
-        QList<QPair<GUID, QString>> result;
-        for (ULONG i = 0; i < found.count(); ++i)
-            result.append({found.items()[i].id, wideToString(found.items()[i].mac)});
-        return result;
+        qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
+        createDocument(Core::Ordinary);
+        DocPath none(QString{});
+        if (FAILED(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()))
+            || !trans)
+            return {};
+        KXIpInfo adapter;
+        adapter.record()->ip = loopback(2);
+        adapter.record()->netmask = 0xFF000000u;
+        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
+        if (FAILED(trans->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()))
+            || FAILED(trans->Request(&kDiscovery, none.record(), 0, nullptr)))
+            return {};
+        const bool found = waitFor([&] {
+            QCoreApplication::processEvents();
+            const auto devices = documentDevices(list.get());
+            if (devices.size() != count)
+                return false;
+            for (const DocumentDevice &device : devices) {
+                if (mainUnitStatus(list.get(), device.id) != 1)
+                    return false;
+            }
+            return true;
+        });
+        return found ? documentAreas(list.get()) : QList<GUID>{};
     }
 
-    quint32 statusOf(const GUID &device)
+    // The Translator knows a device manager under the key.
+    bool answersUnder(const QString &key)
     {
-        DocPath path(appendPath(guidToString(device), QString::fromLatin1(kxNullGuidText)));
-        KXRecordArea area{};
-        if (FAILED(list->Get(&DocGuid::DeviceStatus, path.record(), area.bytes)))
-            return 0;
-        quint32 status = 0;
-        std::memcpy(&status, area.bytes, sizeof status);
-        return status;
+        KXStrInfo path(key);
+        DWORD address = 0;
+        return trans->Configure(&kDeviceAddress, path.record(), int(sizeof address), &address) == S_OK;
     }
 
-    GUID area{};
     DeviceSimulator sim;
     KXComPtr<IKXTrans> trans;
 };
 
 TEST_F(DocumentEndToEnd, DiscoveryBringsTwoDevicesIntoTheDocument)
 {
-    for (int n = 0; n < 2; ++n) {
-        SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
-        profile.identity[0].second = QStringLiteral("TestAmp");
-        sim.addDevice(profile);
-    }
-    ASSERT_TRUE(sim.start());
-    qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
-    createDocumentWithAreas();
-
-    DocPath none(QString{});
-    ASSERT_EQ(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()),
-              S_OK);
-    ASSERT_TRUE(trans);
-    KXIpInfo adapter;
-    adapter.record()->ip = loopback(2);
-    adapter.record()->netmask = 0xFF000000u;
-    adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-    ASSERT_EQ(trans->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()), S_OK);
-    ASSERT_EQ(trans->Request(&kDiscovery, none.record(), 0, nullptr), S_OK);
-
-    ASSERT_TRUE(waitFor([&] {
-        QCoreApplication::processEvents();
-        const auto found = devices();
-        if (found.size() != 2)
-            return false;
-        for (const auto &[id, mac] : found) {
-            if (statusOf(id) != 1)
-                return false;
-        }
-        return true;
-    }));
+    const QList<GUID> projectAreas = startAndDiscover(2);
+    ASSERT_EQ(projectAreas.size(), 1);
     QStringList macs;
-    for (const auto &[id, mac] : devices())
-        macs.append(mac);
+    for (const DocumentDevice &device : documentDevices(list.get())) {
+        macs.append(device.mac);
+        EXPECT_EQ(device.area, projectAreas.at(0));
+    }
     macs.sort();
     EXPECT_EQ(macs, (QStringList{sim.profile(0).mac, sim.profile(1).mac}));
+}
+
+// A device record written with a new GUID: the document tells the Translator,
+// whose device manager answers under the new key from then on.
+TEST_F(DocumentEndToEnd, ADeviceRecordWithANewGuidRekeysTheDeviceManager)
+{
+    ASSERT_EQ(startAndDiscover(1).size(), 1);
+    const QString oldKey = guidToString(documentDevices(list.get()).at(0).id);
+    EXPECT_TRUE(answersUnder(oldKey));
+    KXDevInfo device;
+    DocPath path(oldKey);
+    ASSERT_EQ(list->Get(&DocGuid::Device, path.record(), device.record()), S_OK);
+    ASSERT_EQ(CoCreateGuid(&device.record()->id), S_OK);
+    const QString newKey = guidToString(device.record()->id);
+    ASSERT_EQ(setInWrite(DocGuid::Device, oldKey, device.record()), S_OK);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return answersUnder(newKey);
+    }));
+    EXPECT_FALSE(answersUnder(oldKey));
 }
 
 } // namespace

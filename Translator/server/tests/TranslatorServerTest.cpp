@@ -7,6 +7,10 @@
 #include "DeviceManager.h"
 #include "TranslatorManager.h"
 
+#include <TranslatorGuids.h>
+#include <QDir>
+#include <QFile>
+
 #include <CommandGuids.h>
 #include <ComStreams.h>
 #include <GuidPath.h>
@@ -138,4 +142,51 @@ TEST_F(ServerFixture, PersistenceWritesNothing)
     EXPECT_EQ(persist->IsDirty(), S_FALSE);
     EXPECT_EQ(persist->Load(nullptr), E_FAIL);
     EXPECT_EQ(trans->Request(&CommandGuid::Discovery, nullptr, 0, nullptr), E_FAIL);
+}
+
+// The event log belongs to the manager: a new log setup from the document
+// reaches it, and the alerts it holds are written when the manager goes with
+// a change of network interface.
+TEST_F(ServerFixture, EventLogFollowsTheLogSetupAndIsWrittenWhenTheManagerGoes)
+{
+    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
+    ASSERT_TRUE(startAndDiscover());
+    const QString folder = dir.filePath(QStringLiteral("logs"));
+    const QString unitPath = appendPath(keyOf(0), QString::fromLatin1(kxNullGuidText));
+    KXStrInfo path(unitPath);
+    KXLogInfo alert;
+    alert.record()->logId = 12;
+    alert.record()->alertType = 8;
+    alert.record()->status = 1;
+    alert.record()->count = 1;
+    alert.record()->year = 2024;
+    alert.record()->month = 5;
+    alert.record()->day = 1;
+    alert.record()->text = toWideString(QStringLiteral("Fan stopped"));
+    TranslatorManager *manager = object->externalInterface()->manager();
+    ASSERT_NE(manager, nullptr);
+    // The document holds no log setup, so nothing is recorded yet.
+    EXPECT_NE(manager->alertDataSet(), nullptr);
+    EXPECT_TRUE(manager->logAlert(path.record(), int(kxLogRecordSize), alert.record()));
+    EXPECT_FALSE(manager->logAlert(path.record(), int(kxLogRecordSize) - 1, alert.record()));
+
+    KXLogSetup setup;
+    setup.record()->enable = 1;
+    setup.record()->recDay = 7;
+    setup.record()->folder = toWideString(folder);
+    ExternalInterface *external = object->externalInterface();
+    ASSERT_EQ(external->onNotify(&TransGuid::LogSetup, nullptr, int(kxLogSetupRecordSize), setup.record()), S_OK);
+    ASSERT_TRUE(manager->logAlert(path.record(), int(kxLogRecordSize), alert.record()));
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    for (const QString &name : before)
+        EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).size(), 0) << name.toStdString();
+
+    ASSERT_EQ(setNetworkInterface(QStringLiteral("2/17/34/51/68/86")), S_OK);
+    const QStringList written = QDir(folder).entryList({QStringLiteral("LOG*.csv")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    QFile file(QDir(folder).filePath(written.at(0)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);  // header, one alert, the empty rest
+    EXPECT_TRUE(lines.at(1).startsWith("\"12\",\"Fault\",\"Fan stopped\",\"Occurred\",\"Rack 1\"")) << lines.at(1).constData();
 }

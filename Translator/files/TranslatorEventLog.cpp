@@ -1,0 +1,27 @@
+#include "TranslatorEventLog.h"
+
+#include <DocAccess.h>
+
+TranslatorEventLog::TranslatorEventLog() : m_log(&m_alerts, getClientServices())
+{
+    m_log.setInterfaces(getEventList(), getClientServices());
+    m_log.startLogging();
+}
+
+HRESULT TranslatorEventLog::setLogSetup(int size, const tagKXLOGSETUP *setup)
+{
+    return m_log.setLogSetup(size, setup);
+}
+
+bool TranslatorEventLog::addAlertLog(const QString &path, const tagKXLOG *record)
+{
+    return m_log.addAlertLog(path, record);
+}
+
+void TranslatorEventLog::finishLog()
+{
+    if (m_log.logSetup().enable == 0)
+        return;
+    m_log.updateFileName();
+    m_log.countDay();
+}
