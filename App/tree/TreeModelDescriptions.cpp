@@ -30,6 +30,28 @@ QString defaultIdRange(const QString& model)
     return model.contains(QLatin1String("-D")) ? QStringLiteral("1/255") : QStringLiteral("1/127");
 }
 
+// Files part n of the description's device key under the model, when the
+// description has a "Dev" and the part is not empty.
+void storeDeviceKeyPart(const DevDesc& desc, unsigned int n, const QString& model, QMap<QString, QString>& table)
+{
+    QString key;
+    if (!desc.deviceKey(key))
+        return;
+    const QString part = pathPart(key, n);
+    if (!part.isEmpty())
+        table.insert(model, part);
+}
+
+// The text under the key into out; out untouched when the key is absent.
+bool findText(const QMap<QString, QString>& table, const QString& key, QString& out)
+{
+    const auto it = table.constFind(key);
+    if (it == table.cend())
+        return false;
+    out = it.value();
+    return true;
+}
+
 } // namespace
 
 void CTreeModel::loadDescriptions()
@@ -81,22 +103,12 @@ void CTreeModel::readSetupLabelFlag(const DevDesc& desc, const QString& model)
 
 void CTreeModel::readChannelCount(const DevDesc& desc, const QString& model)
 {
-    QString key;
-    if (!desc.deviceKey(key))
-        return;
-    const QString channels = pathPart(key, 3);
-    if (!channels.isEmpty())
-        m_channelCounts.insert(model, channels);
+    storeDeviceKeyPart(desc, 3, model, m_channelCounts); // "ch"
 }
 
 void CTreeModel::readSeries(const DevDesc& desc, const QString& model)
 {
-    QString key;
-    if (!desc.deviceKey(key))
-        return;
-    const QString series = pathPart(key, 5);
-    if (!series.isEmpty())
-        m_series.insert(model, series);
+    storeDeviceKeyPart(desc, 5, model, m_series); // "series"
 }
 
 void CTreeModel::readSlots(const DevDesc& desc, const QString& model)
@@ -195,32 +207,18 @@ QStringList CTreeModel::stringList(const QString& model) const
 
 bool CTreeModel::slotRegister(const QString& model, const QString& slot, QString& reg) const
 {
-    const auto it = m_slotRegisters.constFind(appendPath(model, slot));
-    if (it == m_slotRegisters.cend())
-        return false;
-    reg = it.value();
-    return true;
+    return findText(m_slotRegisters, appendPath(model, slot), reg);
 }
 
 bool CTreeModel::lookupText(const QString& model, QString& range) const
 {
-    const auto space = m_idSpaces.constFind(model);
-    if (space == m_idSpaces.cend())
-        return false;
-    const auto it = m_idRanges.constFind(space.value());
-    if (it == m_idRanges.cend())
-        return false;
-    range = it.value();
-    return true;
+    QString space;
+    return findText(m_idSpaces, model, space) && findText(m_idRanges, space, range);
 }
 
 bool CTreeModel::lookupString(const QString& model, QString& series) const
 {
-    const auto it = m_series.constFind(model);
-    if (it == m_series.cend())
-        return false;
-    series = it.value();
-    return true;
+    return findText(m_series, model, series);
 }
 
 bool CTreeModel::inFirstSet(const QString& model) const
