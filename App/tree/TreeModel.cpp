@@ -1,0 +1,8 @@
+#include "TreeModel.h"
+
+CTreeModel::CTreeModel()
+{
+    loadDescriptions();
+}
+
+CTreeModel::~CTreeModel() = default;
