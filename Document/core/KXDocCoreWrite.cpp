@@ -9,6 +9,7 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "MasterSelect.h"
 #include "MemoryGuids.h"
 #include "PrmValue.h"
 #include "Solo.h"
@@ -69,35 +70,8 @@ int KXDocCore::requestDataSize(const GUID& command)
 
 QString KXDocCore::prmValText(const KXPRM_VAL& value)
 {
-    const auto& v = value.value;
-    switch (value.type) {
-    case KXPrmType::Int8:
-        return QString::number(v.i8);
-    case KXPrmType::Int16:
-        return QString::number(v.i16);
-    case KXPrmType::Int32:
-        return QString::number(v.i32);
-    case KXPrmType::UInt8:
-        return QString::number(v.u8);
-    case KXPrmType::UInt16:
-        return QString::number(v.u16);
-    case KXPrmType::UInt32:
-        return QString::number(v.u32);
-    case KXPrmType::Bits8:
-        return v.u8 ? QStringLiteral("true") : QStringLiteral("false");
-    case KXPrmType::Bits16:
-        return v.u16 ? QStringLiteral("true") : QStringLiteral("false");
-    case KXPrmType::Bits32:
-        return v.u32 ? QStringLiteral("true") : QStringLiteral("false");
-    case KXPrmType::Float:
-        return QString::asprintf("%g", double(v.f));
-    case KXPrmType::Double:
-        return QString::asprintf("%g", v.d);
-    case KXPrmType::Text:
-        return wideToString(v.str);
-    default:
-        return QString();
-    }
+    // The master-select tables key their entries by the same text.
+    return MasterSelect::valueText(&value);
 }
 
 HRESULT KXDocCore::sendToDevice(const GUID& command, const QString& path, const void* record)

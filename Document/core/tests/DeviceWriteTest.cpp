@@ -8,6 +8,7 @@
 #include "CoreGuids.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "MemoryGuids.h"
 #include "Solo.h"
 
 #include <cstring>
@@ -190,6 +191,34 @@ TEST_F(DeviceWrite, TheGateSendsOnlyToAnOnlineDeviceWithTheCommandsDataSize)
     core->setTranslator(nullptr);
     translator.sent.clear();
     EXPECT_EQ(core->sendToDevice(DocGuid::Parameter, "dev", record.bytes), E_FAIL);
+    EXPECT_TRUE(translator.sent.isEmpty());
+}
+
+TEST_F(DeviceWrite, ATextValueForANumericParameterSendsTheMemorysOwnRecord)
+{
+    deviceStatus = 3;
+    DWORD storedType = KXPrmType::Int16;
+    Answer stored;
+    stored.fill = [&storedType](void* out) { static_cast<tagKXPRM*>(out)->vals[kxPrmValueSlot].type = storedType; };
+    script->script("Devs", "Get", DocGuid::Parameter, stored);
+    Answer memory;
+    memory.fill = [](void* out) { static_cast<tagKXPRM*>(out)->vals[kxPrmValueSlot] = int16Value(9); };
+    script->script("Devs", "Get", DocGuid::MemoryState, memory);
+    KXPrmInfo write;
+    write.record()->vals[kxPrmValueSlot].type = KXPrmType::Text;
+    write.record()->vals[kxPrmValueSlot].value.str = toWideString("-6 dB");
+    EXPECT_EQ(core->sendToDevice(DocGuid::Parameter, "dev/amp/1", write.record()), S_OK);
+    EXPECT_EQ(sentValues(), QStringList{"dev/amp/1=9"});
+    EXPECT_EQ(translator.sent.first().size, int(kxPrmRecordSize));
+
+    // A text parameter gets the text; an unreadable one gets nothing.
+    storedType = KXPrmType::Text;
+    translator.sent.clear();
+    EXPECT_EQ(core->sendToDevice(DocGuid::Parameter, "dev/amp/1", write.record()), S_OK);
+    EXPECT_EQ(sentValues(), QStringList{"dev/amp/1=-6 dB"});
+    script->script("Devs", "Get", DocGuid::Parameter, {E_FAIL});
+    translator.sent.clear();
+    EXPECT_EQ(core->sendToDevice(DocGuid::Parameter, "dev/amp/1", write.record()), E_FAIL);
     EXPECT_TRUE(translator.sent.isEmpty());
 }
 
