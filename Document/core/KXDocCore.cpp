@@ -289,9 +289,9 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::ReceivedRecall}, &KXDocCore::setRecall);
         add(Op::Set, {DocGuid::Device}, &KXDocCore::setDevice);
         add(Op::Set, {DocGuid::Parameter}, &KXDocCore::setParameter);
+        add(Op::Set, {DocGuid::ReceivedParameter}, &KXDocCore::setReceivedParameter);
         add(Op::Set,
-            {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedParameter,
-             DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
+            {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
              DocGuid::Scene, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
              DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link},
             &KXDocCore::notBuilt);
@@ -430,15 +430,6 @@ HRESULT KXDocCore::setAreaOffset(Request& r)
     return item ? item->Set(r.type, completed.toLower(), r.record, r.change) : E_FAIL;
 }
 
-HRESULT KXDocCore::setSoloParams(Request& r)
-{
-    if (!r.record)
-        return E_FAIL;
-    if (static_cast<const tagKXSOLO_ITEMS*>(r.record)->count == 0)
-        return S_OK;
-    return notBuilt(r);
-}
-
 HRESULT KXDocCore::insertArea(Request& r)
 {
     const HRESULT hr = route(r);
@@ -471,60 +462,6 @@ HRESULT KXDocCore::storeOrSend(Request& r, Handler store)
         break;
     }
     return E_FAIL;
-}
-
-HRESULT KXDocCore::setParameter(Request& r)
-{
-    return storeOrSend(r, &KXDocCore::storeParameter);
-}
-
-HRESULT KXDocCore::storeParameter(Request& r)
-{
-    if (!r.record)
-        return E_POINTER;
-    // Writes that a gang, a recall or a group link's own memory made are not ganged again.
-    constexpr DWORD notGanged = 0x4000000 | 0x8000000 | 0x100;
-    auto* parameter = static_cast<tagKXPRM*>(r.record);
-    auto* areas = dynamic_cast<Areas*>(collection(DocCollection::Areas));
-    if ((parameter->select & notGanged) || !areas)
-        return route(r);
-
-    const QString lowered = preparePath(r.path);
-    const QString address = prmIdToString(parameter->id);
-    QString member;
-    switch (pathPartCount(lowered)) {
-    case 3:
-        member = concatPath(lowered, address);
-        break;
-    case 4:
-        member = concatPath(removeLastPathPart(lowered), address);
-        break;
-    default:
-        member = lowered;
-        break;
-    }
-    KXDevInfo device;
-    DocItem* devs = collection(DocCollection::Devs);
-    if (!devs || FAILED(devs->Get(&DocGuid::Device, firstPathPart(lowered), device.record())))
-        return E_FAIL;
-    // A device outside every area has nothing ganged with it.
-    const QString area = guidToString(device.record()->area).toLower();
-    if (!areas->contains(area))
-        return route(r);
-    const QString areaPath = concatPath(area, member);
-    QStringList ganged;
-    if (FAILED(areas->collectSameLinks(areaPath, ganged)) || FAILED(areas->collectSameCLinks(areaPath, ganged)))
-        return E_FAIL;
-    if (ganged.isEmpty())
-        return route(r);
-    for (const QString& path : ganged) {
-        KXRecordArea copy{};
-        std::memcpy(copy.bytes, parameter, sizeof(tagKXPRM));
-        auto* write = reinterpret_cast<tagKXPRM*>(copy.bytes);
-        if (stringToPrmId(&write->id, pathTail(6, path)))
-            devs->Set(r.type, pathHead(3, path), write, r.change);
-    }
-    return S_OK;
 }
 
 HRESULT KXDocCore::setCptPreset(Request& r)

@@ -74,6 +74,18 @@ public:
     // status 0 or 1, sent to the device at 3 (online), refused otherwise.
     enum class WriteRoute { Store, Send, Refuse };
     WriteRoute writeRoute(tagKXSTR* path);
+    // The device-write gate: hands `record` to the Translator's Request only
+    // while the device at `path` is online (status 3); status 0 or 1 answers
+    // S_OK with nothing sent; no Translator, or status 2, above 3 or below 0,
+    // E_FAIL. Only the command's data size is read of `record`; the gate
+    // never stores anything in the document.
+    HRESULT sendToDevice(const GUID& command, const QString& path, const void* record);
+    // The bytes of data that a command sends to the Translator; 0 for a
+    // command without data.
+    [[nodiscard]] static int requestDataSize(const GUID& command);
+    // A value as text: integers by width and sign, booleans "true"/"false",
+    // floats in "%g" form, a text value itself, "" for an unknown type code.
+    [[nodiscard]] static QString prmValText(const KXPRM_VAL& value);
 
     [[nodiscard]] const QString& devicesFolder() const { return m_devicesFolder; }
     [[nodiscard]] DocItem* collection(DocCollection which) const;
@@ -135,9 +147,14 @@ private:
     HRESULT setDevice(Request& request);
     // Runs `store` for a device that is offline; see writeRoute.
     HRESULT storeOrSend(Request& request, Handler store);
+    // A parameter write goes to the device (when online) and into the
+    // document, and likewise to every parameter ganged with it.
     HRESULT setParameter(Request& request);
-    // A stored parameter write and the writes to the parameters ganged with it.
-    HRESULT storeParameter(Request& request);
+    HRESULT setReceivedParameter(Request& request);
+    // Batch steps: through the gate, then into the device collection without
+    // a change notification; written only when the stored value differs.
+    void writeBatchParameter(const QString& path, tagKXPRM& record);
+    void writeParameterIfChanged(const QString& path, tagKXPRM& record);
     // Tells the area `area` that the device or amplifier at the
     // lower-case `path` leaves it.
     void purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record);

@@ -1,0 +1,270 @@
+// The root's writes that concern a device: the device-write gate to the
+// Translator, parameter writes with their same-value gangs, and the solo
+// parameter batch.
+
+#include "KXDocCore.h"
+
+#include "Areas.h"
+#include "CoreGuids.h"
+#include "GuidPath.h"
+#include "KXData.h"
+#include "KXInfo.h"
+#include "MasterSelect.h"
+#include "MemoryGuids.h"
+#include "PrmValue.h"
+#include "Solo.h"
+
+#include <QSet>
+
+#include <cstring>
+
+namespace {
+
+struct DataSize {
+    GUID command;
+    int bytes;
+};
+
+// What each command carries to the Translator, by the sizes of our records;
+// every other command goes without data.
+constexpr DataSize dataSizes[] = {
+    {kxGuid("{9C355F33-02E1-4979-B376-64F198BC5368}"), int(kxPrmRecordSize)},
+    {kxGuid("{D9C9CC59-5A39-4563-9AC4-728A55D36687}"), int(kxScnRecordSize)},
+    {kxGuid("{F8157331-F262-49FF-ACA5-B9A828984DCD}"), int(kxScnRecordSize)},
+    {kxGuid("{6310DD2B-8AE5-48A1-92F1-9936A64ADC9A}"), int(kxScnRecordSize)},
+    {kxGuid("{CAB1894E-F8CE-43FD-98C8-853BF093F42C}"), int(kxScnRecordSize)},
+    {kxGuid("{EE8AC39A-4B29-4360-93BC-180F3113224B}"), int(kxCptPresetRecordSize)},
+    {kxGuid("{ECB7549D-9DF9-43D5-971C-1F0679D9A41E}"), int(kxLinkRecordSize)},
+    {kxGuid("{57EACBBC-86E3-462B-B84B-A959FBAA5064}"), int(kxLinkRecordSize)},
+    {kxGuid("{F95E384A-A861-4CDA-AFD8-2078F59295BE}"), int(kxLinkRecordSize)},
+    {kxGuid("{B229E34C-1403-4104-955F-42CDD67D5828}"), int(kxLinkRecordSize)},
+    {kxGuid("{C9DFB78D-2AAB-4AE7-B470-51346D2D3323}"), int(kxLinkRecordSize)},
+    {kxGuid("{3E628771-18B0-4EA6-ACB4-E5255CAE3A4A}"), int(kxLinkRecordSize)},
+    {kxGuid("{E6809C76-BCF6-4BBC-BF7B-875410223BAA}"), int(kxLinkItemRecordSize)},
+};
+
+// Asks the device collection for the stored parameter (its value only).
+constexpr DWORD readStoredValue = 0x10;
+// Flagged writes edit the component-preset work memory; a store-only write is
+// kept as it came. Neither goes to the device nor to the ganged parameters.
+constexpr DWORD workMemoryWrite = 0x4000000 | 0x8000000;
+constexpr DWORD storeOnlyWrite = 0x100;
+
+// "device/amp/number/address" of a solo item, GUIDs in registry form.
+QString parameterPath(const tagKXSOLO_ITEM& item)
+{
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(guidToString(item.device), guidToString(item.amp), QString::number(item.mem), prmIdToString(item.prm));
+}
+
+} // namespace
+
+int KXDocCore::requestDataSize(const GUID& command)
+{
+    for (const DataSize& entry : dataSizes) {
+        if (entry.command == command)
+            return entry.bytes;
+    }
+    return 0;
+}
+
+QString KXDocCore::prmValText(const KXPRM_VAL& value)
+{
+    // The master-select tables key their entries by the same text.
+    return MasterSelect::valueText(&value);
+}
+
+HRESULT KXDocCore::sendToDevice(const GUID& command, const QString& path, const void* record)
+{
+    if (!m_translator)
+        return E_FAIL;
+    KXStrInfo target(path);
+    switch (writeRoute(target.record())) {
+    case WriteRoute::Store:
+        return S_OK;
+    case WriteRoute::Refuse:
+        return E_FAIL;
+    case WriteRoute::Send:
+        break;
+    }
+    const int size = requestDataSize(command);
+    if (size > 0 && !record)
+        return E_POINTER;
+
+    if (command == DocGuid::Parameter) {
+        const auto* parameter = static_cast<const tagKXPRM*>(record);
+        if (parameter->vals[kxPrmValueSlot].type == KXPrmType::Text) {
+            KXPrmInfo stored;
+            stored.record()->id = parameter->id;
+            stored.record()->select = readStoredValue;
+            if (FAILED(requestGet(&DocGuid::Parameter, target.record(), stored.record())))
+                return E_FAIL;
+            if (stored.record()->vals[kxPrmValueSlot].type != KXPrmType::Text) {
+                // The device keeps this parameter as a number: what it gets is
+                // the memory's own record of it. The texts of the request stay
+                // the caller's; the holder frees only what the read put there.
+                KXPrmInfo copy;
+                std::memcpy(copy.record(), parameter, sizeof(tagKXPRM));
+                for (KXPRM_VAL& slot : copy.record()->vals) {
+                    if (slot.type == KXPrmType::Text)
+                        slot.value.str = nullptr;
+                }
+                if (FAILED(requestGet(&DocGuid::MemoryState, target.record(), copy.record())))
+                    return E_FAIL;
+                return m_translator->Request(&DocGuid::Parameter, target.record(), int(kxPrmRecordSize),
+                                             copy.record());
+            }
+        }
+    }
+    // Only the command's own bytes are read: callers may pass a bare record.
+    KXRecordArea data{};
+    if (size > 0)
+        std::memcpy(data.bytes, record, size_t(size));
+    return m_translator->Request(&command, target.record(), size, size > 0 ? data.bytes : nullptr);
+}
+
+HRESULT KXDocCore::setReceivedParameter(Request& r)
+{
+    DocItem* item = findFunc(&DocGuid::Parameter);
+    return item ? item->Set(&DocGuid::Parameter, preparePath(r.path), r.record, r.change) : E_FAIL;
+}
+
+HRESULT KXDocCore::setParameter(Request& r)
+{
+    if (!r.record)
+        return E_POINTER;
+    auto* parameter = static_cast<tagKXPRM*>(r.record);
+    if (parameter->select & (workMemoryWrite | storeOnlyWrite))
+        return route(r);
+
+    const QString lowered = preparePath(r.path);
+    const QString address = prmIdToString(parameter->id);
+    QString completed;
+    switch (pathPartCount(lowered)) {
+    case 3:
+        completed = concatPath(lowered, address);
+        break;
+    case 4:
+        completed = concatPath(removeLastPathPart(lowered), address);
+        break;
+    default:
+        completed = lowered;
+        break;
+    }
+    KXDevInfo device;
+    DocItem* devs = collection(DocCollection::Devs);
+    if (!devs || FAILED(devs->Get(&DocGuid::Device, firstPathPart(lowered), device.record())))
+        return E_FAIL;
+    QStringList ganged;
+    // A device outside every area has nothing ganged with it.
+    const QString area = guidToString(device.record()->area).toLower();
+    auto* areas = dynamic_cast<Areas*>(collection(DocCollection::Areas));
+    if (areas && areas->contains(area)) {
+        const QString areaPath = concatPath(area, completed);
+        if (FAILED(areas->collectSameLinks(areaPath, ganged)) || FAILED(areas->collectSameCLinks(areaPath, ganged)))
+            return E_FAIL;
+    }
+    DocItem* item = findFunc(r.type);
+    if (!item)
+        return E_FAIL;
+    if (ganged.isEmpty()) {
+        // The document keeps the value whatever the device answered.
+        sendToDevice(DocGuid::Parameter, completed, parameter);
+        return route(r);
+    }
+    // Each ganged parameter is written on its own: one that fails does not
+    // stop the others, and the request succeeds.
+    for (const QString& path : ganged) {
+        KXPrmInfo copy(*parameter);
+        if (!stringToPrmId(&copy.record()->id, pathTail(6, path)))
+            continue;
+        sendToDevice(DocGuid::Parameter, path, copy.record());
+        item->Set(r.type, pathHead(3, path), copy.record(), r.change);
+    }
+    return S_OK;
+}
+
+void KXDocCore::writeBatchParameter(const QString& path, tagKXPRM& record)
+{
+    sendToDevice(DocGuid::Parameter, path, &record);
+    if (DocItem* devs = collection(DocCollection::Devs)) {
+        GUID unannounced = GUID_NULL;
+        devs->Set(&DocGuid::Parameter, path, &record, &unannounced);
+    }
+}
+
+void KXDocCore::writeParameterIfChanged(const QString& path, tagKXPRM& record)
+{
+    DocItem* devs = collection(DocCollection::Devs);
+    if (!devs)
+        return;
+    // The whole typed value decides: a 16-bit 256 is not the 0 it shares its
+    // first byte with. An unreadable parameter keeps the record's own value
+    // in the copy and so is not written.
+    KXPrmInfo stored(record);
+    stored.record()->select = readStoredValue;
+    devs->Get(&DocGuid::Parameter, path, stored.record());
+    if (comparePrmVal(&stored.record()->vals[kxPrmValueSlot], &record.vals[kxPrmValueSlot]) != 0)
+        writeBatchParameter(path, record);
+}
+
+HRESULT KXDocCore::setSoloParams(Request& r)
+{
+    const auto* batch = static_cast<const tagKXSOLO_ITEMS*>(r.record);
+    if (!batch)
+        return E_FAIL;
+    if (batch->count == 0)
+        return S_OK;
+    if (!batch->items)
+        return E_FAIL;
+    DocItem* areas = collection(DocCollection::Areas);
+    if (!areas)
+        return E_FAIL;
+    const QString areaPath = preparePath(r.path);
+    const tagKXSOLO_ITEM& first = batch->items[0];
+    KXSoloItemInfo firstItem;
+    if (FAILED(areas->Get(&Solo::itemType, appendPath(areaPath, parameterPath(first)).toLower(), firstItem.record())))
+        return E_FAIL;
+
+    tagKXPRM record{};
+    if (prmValText(first.value) == prmValText(firstItem.record()->offValue)) {
+        for (ULONG i = 0; i < batch->count; ++i) {
+            const tagKXSOLO_ITEM& entry = batch->items[i];
+            record.id = entry.prm;
+            record.vals[kxPrmValueSlot] = entry.value;
+            writeBatchParameter(parameterPath(entry).toLower(), record);
+        }
+        return S_OK;
+    }
+
+    KXSoloInfo state;
+    KXSoloItemData items;
+    if (FAILED(areas->Get(&Solo::stateType, areaPath, state.record()))
+        || FAILED(areas->GetList(&Solo::itemType, areaPath, items.list())))
+        return E_FAIL;
+    QSet<QString> named;
+    for (ULONG i = 0; i < batch->count; ++i)
+        named.insert(parameterPath(batch->items[i]));
+    const bool exclusive = state.record()->state != 0 && state.record()->mode == 1;
+    // Exclusive solo releases every other item of the area before the named
+    // ones get their solo values.
+    if (exclusive) {
+        for (ULONG i = 0; i < items.count(); ++i) {
+            const tagKXSOLO_ITEM& item = items.items()[i];
+            if (named.contains(parameterPath(item)))
+                continue;
+            record.id = item.prm;
+            record.vals[kxPrmValueSlot] = item.offValue;
+            writeParameterIfChanged(parameterPath(item).toLower(), record);
+        }
+    }
+    for (ULONG i = 0; i < items.count(); ++i) {
+        const tagKXSOLO_ITEM& item = items.items()[i];
+        if (!named.contains(parameterPath(item)))
+            continue;
+        record.id = item.prm;
+        record.vals[kxPrmValueSlot] = item.onValue;
+        writeParameterIfChanged(parameterPath(item).toLower(), record);
+    }
+    return S_OK;
+}
