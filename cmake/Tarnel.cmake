@@ -42,7 +42,7 @@ function(tarnel_test_paths target)
   endif()
 endfunction()
 
-# tarnel_test_code(<target>)
+# tarnel_test_code(<target> [batch size])
 # Test programs and their support libraries: under the sanitizers they are
 # compiled without optimisation (the code under test keeps -O1), since
 # optimising large test bodies costs several times their compile time and buys
@@ -62,7 +62,13 @@ function(tarnel_test_code target)
   # The header itself is chosen once every target exists (tarnel_use_pch_below),
   # since whether the target draws widgets shows only in its whole link tree.
   set_target_properties(${target} PROPERTIES TARNEL_PCH_WANT TEST)
-  tarnel_batch_sources(${target} 8)
+  # A target whose files are heavy to compile (many typed or parameterised
+  # cases) takes smaller batches, so that no one step holds up the build.
+  set(size 8)
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
+  tarnel_batch_sources(${target} ${size})
 endfunction()
 
 # tarnel_batch_sources(<target> <size>)
@@ -105,12 +111,13 @@ function(tarnel_batch_sources target size)
   endif()
 endfunction()
 
-# tarnel_add_test(<name> PREFIX <area.> SOURCES ... LIBS ... [PATHS NAME=value ...] [DEFINITIONS ...] [SERIAL])
-# DEFINITIONS are for anything but paths (see tarnel_test_paths).
+# tarnel_add_test(<name> PREFIX <area.> SOURCES ... LIBS ... [PATHS NAME=value ...] [DEFINITIONS ...] [BATCH n] [SERIAL])
+# DEFINITIONS are for anything but paths (see tarnel_test_paths); BATCH sets
+# how many test files share a compile step (8 by default).
 # One GoogleTest executable; its tests run headless and in parallel, named
 # after their area ("platform.", "common.", "doc.", "db.", "trans.", ...).
 function(tarnel_add_test name)
-  cmake_parse_arguments(T "SERIAL" "PREFIX" "SOURCES;LIBS;PATHS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "PREFIX;BATCH" "SOURCES;LIBS;PATHS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(NOT "GTest::gtest_main" IN_LIST T_LIBS AND NOT T_SOURCES MATCHES "main\\.cpp")
@@ -122,7 +129,11 @@ function(tarnel_add_test name)
   if(T_PATHS)
     tarnel_test_paths(${name} ${T_PATHS})
   endif()
-  tarnel_test_code(${name})
+  if(T_BATCH)
+    tarnel_test_code(${name} ${T_BATCH})
+  else()
+    tarnel_test_code(${name})
+  endif()
   # Listed when ctest runs, in its (headless) environment, not at build time:
   # a GUI test program cannot even list its tests without a display.
   # SERIAL: the program measures its own processor time, which tests running
