@@ -3,8 +3,7 @@
 // state and the reset of every area. Through the ordinary core with recording
 // collections, a recording Translator and descriptions of the test's own.
 
-#include "DocTestSupport.h"
-#include "RequestLog.h"
+#include "TranslatorFixture.h"
 
 #include "CoreGuids.h"
 #include "DescAttrMaps.h"
@@ -70,7 +69,7 @@ tagKXSOLO_ITEM soloItemOf(const QString& device, KXPRM_VAL on, KXPRM_VAL off)
     return item;
 }
 
-class AreaMembership : public DocFixture {
+class AreaMembership : public TranslatorFixture {
 protected:
     void SetUp() override
     {
@@ -82,11 +81,7 @@ protected:
         model.write(soloModel);
         model.close();
         setenv("TARNEL_APPDIR", appDir.toLocal8Bit().constData(), 1);
-        registerServers(Servers::None);
-        createDocument(Core::Doubled, {DocCollection::Devs, DocCollection::Users, DocCollection::Roles,
-                                       DocCollection::Areas, DocCollection::GPLinks});
-        ASSERT_NE(core, nullptr);
-        core->setTranslator(&translator);
+        createWithTranslator();
 
         Answer device;
         device.byPath = [this](const QString& path, void* out) {
@@ -135,12 +130,6 @@ protected:
         };
         script->script("Areas", "Insert", Solo::itemType, insert);
     }
-    void TearDown() override
-    {
-        if (core)
-            core->setTranslator(nullptr);
-        DocFixture::TearDown();
-    }
     // "Broadcast <path>" and "Insert <path>" of the area collection, in order.
     QStringList areaWork() const
     {
@@ -160,7 +149,6 @@ protected:
         return setInWrite(DocGuid::Device, memberDevice, record.bytes);
     }
 
-    RequestLog translator;
     QString storedArea = areaA;
     QStringList ampsReadable;
     QStringList knownAreas;
@@ -309,14 +297,7 @@ protected:
         AreaMembership::SetUp();
         items = {soloItemOf(memberDevice, typedValue(KXPrmType::Int16, 10), typedValue(KXPrmType::Int16, 0)),
                  soloItemOf(otherDevice, typedValue(KXPrmType::Int16, 20), typedValue(KXPrmType::Int16, 256))};
-        Answer all;
-        all.fill = [this](void* out) {
-            auto* list = static_cast<tagKXSOLO_ITEMS*>(out);
-            list->count = ULONG(items.size());
-            list->items = static_cast<tagKXSOLO_ITEM*>(CoTaskMemAlloc(sizeof(tagKXSOLO_ITEM) * items.size()));
-            std::memcpy(list->items, items.data(), sizeof(tagKXSOLO_ITEM) * items.size());
-        };
-        script->script("Areas", "GetList", Solo::itemType, all);
+        scriptSoloItems(items);
         script->script("Areas", "Set", Solo::stateType, {S_OK, soloStateChanged});
         Answer read;
         read.byPath = [this](const QString& path, void* out) {
@@ -331,23 +312,6 @@ protected:
     QString prmPath(const QString& device) const
     {
         return lower(QStringList{device, kxNullGuidText, "1", soloAddress}.join('/'));
-    }
-    // "path=value" of what went to the devices, and the paths stored.
-    QStringList sent() const
-    {
-        QStringList values;
-        for (const RequestLog::Sent& s : translator.sent)
-            values << s.path + "=" + KXDocCore::prmValText(RequestLog::value(s));
-        return values;
-    }
-    QStringList storedPaths() const
-    {
-        QStringList paths;
-        for (const Call& call : script->callsOf("Devs")) {
-            if (call.op == "Set" && call.type == text(DocGuid::Parameter))
-                paths << call.path;
-        }
-        return paths;
     }
 
     std::vector<tagKXSOLO_ITEM> items;
@@ -377,7 +341,7 @@ TEST_F(SoloWrite, SoloAndReleaseWriteOnlyTheValuesThatDifferAsAWhole)
         KXRecordArea record{};
         std::memcpy(record.bytes, &state, sizeof state);
         ASSERT_EQ(setInWrite(DocGuid::SoloState, areaA, record.bytes), S_OK);
-        EXPECT_EQ(sent(), c.writes);
+        EXPECT_EQ(sentValues(), c.writes);
         QStringList paths;
         for (const QString& w : c.writes)
             paths << w.section('=', 0, 0);
@@ -411,7 +375,7 @@ TEST_F(SoloWrite, AnAreaWithoutSoloStateOrItemsChangesNothing)
 }
 
 // The reset runs against the document's own area collection.
-class AreaReset : public DocFixture {
+class AreaReset : public TranslatorFixture {
 protected:
     void SetUp() override
     {
@@ -420,12 +384,6 @@ protected:
         createDocument(Core::Ordinary);
         ASSERT_NE(core, nullptr);
     }
-    void TearDown() override
-    {
-        if (core)
-            core->setTranslator(nullptr);
-        DocFixture::TearDown();
-    }
     ULONG areaCount()
     {
         KXAreaData all;
@@ -433,7 +391,6 @@ protected:
         EXPECT_EQ(list->GetList(&DocGuid::Area, any.record(), all.list()), S_OK);
         return all.count();
     }
-    RequestLog translator;
 };
 
 TEST_F(AreaReset, EveryAreaGoesAndTheResetIsAnnouncedWhateverTheTranslatorSays)

@@ -3,8 +3,7 @@
 // Through the ordinary core with recording collections and a recording
 // Translator.
 
-#include "DocTestSupport.h"
-#include "RequestLog.h"
+#include "TranslatorFixture.h"
 
 #include "CoreGuids.h"
 #include "GuidPath.h"
@@ -49,16 +48,12 @@ QString lowerPathOf(const tagKXSOLO_ITEM& item)
     return QString("%1/%2/1/%3").arg(guidToString(item.device), guidToString(item.amp), prmIdToString(item.prm)).toLower();
 }
 
-class DeviceWrite : public DocFixture {
+class DeviceWrite : public TranslatorFixture {
 protected:
     void SetUp() override
     {
         DocFixture::SetUp();
-        registerServers(Servers::None);
-        createDocument(Core::Doubled, {DocCollection::Devs, DocCollection::Users, DocCollection::Roles,
-                                       DocCollection::Areas, DocCollection::GPLinks});
-        ASSERT_NE(core, nullptr);
-        core->setTranslator(&translator);
+        createWithTranslator();
         Answer status;
         status.fill = [this](void* out) { std::memcpy(out, &deviceStatus, sizeof deviceStatus); };
         script->script("Devs", "Get", DocGuid::DeviceStatus, status);
@@ -68,31 +63,7 @@ protected:
         };
         script->script("Devs", "Set", DocGuid::Parameter, store);
     }
-    void TearDown() override
-    {
-        if (core)
-            core->setTranslator(nullptr);
-        DocFixture::TearDown();
-    }
-    // The paths of the parameter stores, in order.
-    QStringList storedPaths() const
-    {
-        QStringList paths;
-        for (const Call& call : script->callsOf("Devs")) {
-            if (call.op == "Set" && call.type == text(DocGuid::Parameter))
-                paths << call.path;
-        }
-        return paths;
-    }
-    QStringList sentValues() const
-    {
-        QStringList values;
-        for (const RequestLog::Sent& s : translator.sent)
-            values << s.path + "=" + KXDocCore::prmValText(RequestLog::value(s));
-        return values;
-    }
 
-    RequestLog translator;
     LONG deviceStatus = 0;
     QStringList stored;
     const GUID storedChange = kxGuid("{5E7000D0-0000-4000-8000-000000000001}");
@@ -257,14 +228,7 @@ protected:
         Answer state;
         state.fill = [this](void* out) { std::memcpy(out, &soloState, sizeof soloState); };
         script->script("Areas", "Get", Solo::stateType, state);
-        Answer all;
-        all.fill = [this](void* out) {
-            auto* list = static_cast<tagKXSOLO_ITEMS*>(out);
-            list->count = ULONG(items.size());
-            list->items = static_cast<tagKXSOLO_ITEM*>(CoTaskMemAlloc(sizeof(tagKXSOLO_ITEM) * items.size()));
-            std::memcpy(list->items, items.data(), sizeof(tagKXSOLO_ITEM) * items.size());
-        };
-        script->script("Areas", "GetList", Solo::itemType, all);
+        scriptSoloItems(items);
         Answer read;
         read.byPath = [this](const QString& path, void* out) {
             static_cast<tagKXPRM*>(out)->vals[kxPrmValueSlot] = current.value(path, int16Value(-1));
