@@ -290,15 +290,19 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::Device}, &KXDocCore::setDevice);
         add(Op::Set, {DocGuid::Parameter}, &KXDocCore::setParameter);
         add(Op::Set, {DocGuid::ReceivedParameter}, &KXDocCore::setReceivedParameter);
+        add(Op::Set, {DocGuid::SoloState}, &KXDocCore::writeSolo);
+        add(Op::Set, {DocGuid::AreaReset}, &KXDocCore::resetAreas);
         add(Op::Set,
-            {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
+            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
              DocGuid::Scene, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
-             DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link},
+             DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::Link},
             &KXDocCore::notBuilt);
 
         add(Op::SetParams, {DocGuid::SoloState}, &KXDocCore::setSoloParams);
 
         add(Op::Insert, {DocGuid::Area}, &KXDocCore::insertArea);
+        add(Op::Insert, {DocGuid::Device}, &KXDocCore::insertDevice);
+        add(Op::Insert, {DocGuid::Amplifier}, &KXDocCore::insertAmplifier);
         add(Op::Insert, {DocGuid::Scene}, &KXDocCore::insertScene);
         add(Op::Insert, {DocGuid::SceneLinkItem}, &KXDocCore::insertSceneLinkItem);
         add(Op::Insert, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::notBuilt);
@@ -483,40 +487,6 @@ HRESULT KXDocCore::storeCptPreset(Request& r)
 HRESULT KXDocCore::setRecall(Request& r)
 {
     return m_cptLock->filterRecall(r.type, DocPath::text(r.path), r.record, r.change);
-}
-
-void KXDocCore::purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record)
-{
-    // What the area's collections announce there is not passed on.
-    if (DocItem* areas = collection(DocCollection::Areas)) {
-        GUID ownChange = GUID_NULL;
-        areas->Broadcast(&type, concatPath(guidToString(area), path).toLower(), record, &ownChange);
-    }
-}
-
-HRESULT KXDocCore::removeDeviceOrAmp(Request& r)
-{
-    // The device's area drops what refers to it first.
-    const QString lowered = preparePath(r.path);
-    DocItem* devs = collection(DocCollection::Devs);
-    KXDevInfo device;
-    if (devs && SUCCEEDED(devs->Get(&DocGuid::Device, firstPathPart(lowered), device.record())))
-        purgeFromArea(*r.type, device.record()->area, lowered, r.record);
-    return route(r);
-}
-
-HRESULT KXDocCore::setDevice(Request& r)
-{
-    // A device that moves to another area leaves the old one as if removed.
-    const QString lowered = preparePath(r.path);
-    DocItem* devs = collection(DocCollection::Devs);
-    KXDevInfo before;
-    const bool known = devs && r.record && SUCCEEDED(devs->Get(&DocGuid::Device, lowered, before.record()));
-    const HRESULT hr = route(r);
-    const GUID& old = before.record()->area;
-    if (known && SUCCEEDED(hr) && old != GUID_NULL && static_cast<const tagKXDEV*>(r.record)->area != old)
-        purgeFromArea(*r.type, old, lowered, r.record);
-    return hr;
 }
 
 HRESULT KXDocCore::insertScene(Request& r)

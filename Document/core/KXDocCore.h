@@ -24,6 +24,7 @@
 class CCptLockCore;
 class CMakeInterface;
 class KXDoc;
+class MySoloToAttrs;
 class SLinkMaps;
 
 // The collections the root routes to, in the order of its registration table.
@@ -100,6 +101,21 @@ public:
     // The area a new project starts in (the null GUID without an area collection).
     [[nodiscard]] const GUID& currentArea() const { return m_currentArea; }
 
+    // Registers the description of the amplifier (or, with the null GUID's
+    // text as `amp`, of the device itself) with the component locks, and
+    // makes the solo items it names in the area. Keys are lower-case GUID
+    // texts; `description` is a model name of the devices folder.
+    HRESULT registerAmplifier(const QString& area, const QString& device, const QString& amp,
+                              const QString& description);
+    // registerAmplifier for every amplifier of every device, as after a
+    // project's devices are loaded; single failures are skipped.
+    HRESULT registerAllAmplifiers();
+    // One solo item per entry, in key order, from the parameter's current
+    // value; an unreadable parameter ends the pass with S_OK, a refused
+    // insert with E_FAIL.
+    HRESULT createSoloItems(const QString& area, const QString& device, const QString& amp,
+                            const MySoloToAttrs& solo);
+
     // The routing form of a client path: null gives the empty text; lower case.
     static QString preparePath(const tagKXSTR* path);
 
@@ -145,6 +161,13 @@ private:
     HRESULT removeArea(Request& request);
     HRESULT removeDeviceOrAmp(Request& request);
     HRESULT setDevice(Request& request);
+    HRESULT insertDevice(Request& request);
+    HRESULT insertAmplifier(Request& request);
+    void registerDeviceInArea(const tagKXDEV& device);
+    // Applies the solo or release values of the area's solo items, then
+    // stores the solo state.
+    HRESULT writeSolo(Request& request);
+    HRESULT resetAreas(Request& request);
     // Runs `store` for a device that is offline; see writeRoute.
     HRESULT storeOrSend(Request& request, Handler store);
     // A parameter write goes to the device (when online) and into the

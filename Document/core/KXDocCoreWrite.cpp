@@ -1,6 +1,6 @@
 // The root's writes that concern a device: the device-write gate to the
-// Translator, parameter writes with their same-value gangs, and the solo
-// parameter batch.
+// Translator, parameter writes with their same-value gangs, the solo
+// parameter batch and the write of an area's solo state.
 
 #include "KXDocCore.h"
 
@@ -267,4 +267,29 @@ HRESULT KXDocCore::setSoloParams(Request& r)
         writeParameterIfChanged(parameterPath(item).toLower(), record);
     }
     return S_OK;
+}
+
+HRESULT KXDocCore::writeSolo(Request& r)
+{
+    if (!r.record)
+        return E_POINTER;
+    DocItem* areas = collection(DocCollection::Areas);
+    if (!areas)
+        return E_FAIL;
+    const QString areaPath = preparePath(r.path);
+    KXSoloInfo state;
+    KXSoloItemData items;
+    if (FAILED(areas->Get(&Solo::stateType, areaPath, state.record()))
+        || FAILED(areas->GetList(&Solo::itemType, areaPath, items.list())))
+        return E_FAIL;
+    // A first word other than 0 asks for the release values.
+    const bool release = firstWord(r.record) != 0;
+    tagKXPRM record{};
+    for (ULONG i = 0; i < items.count(); ++i) {
+        const tagKXSOLO_ITEM& item = items.items()[i];
+        record.id = item.prm;
+        record.vals[kxPrmValueSlot] = release ? item.offValue : item.onValue;
+        writeParameterIfChanged(parameterPath(item).toLower(), record);
+    }
+    return FAILED(areas->Set(&Solo::stateType, areaPath, r.record, r.change)) ? E_FAIL : S_OK;
 }

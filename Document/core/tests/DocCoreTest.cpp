@@ -135,7 +135,7 @@ TEST_F(DocCore, TypesTheRootHandlesItselfNeverReachACollectionPlainly)
     EXPECT_EQ(list->Set(&DocGuid::RecallVariant, path.record(), record.bytes), S_OK);
     EXPECT_EQ(script->callsOf("Devs").size(), 1);
 
-    for (const GUID& type : {DocGuid::Link, DocGuid::SoloState}) {
+    for (const GUID& type : {DocGuid::Link}) {
         SCOPED_TRACE(text(type).toStdString());
         EXPECT_TRUE(FAILED(list->Set(&type, path.record(), record.bytes)));
     }
