@@ -6,7 +6,6 @@
 
 #include "DeviceWriteFixture.h"
 
-#include "DeviceGuids.h"
 #include "GuidPath.h"
 #include "SceneGuids.h"
 
