@@ -12,6 +12,7 @@
 #include "KXDoc.h"
 #include "LinkGuids.h"
 #include "LogGuids.h"
+#include "Mem.h"
 #include "RecordRoutines.h"
 #include "LinkRecords.h"
 #include "PrmValue.h"
@@ -276,9 +277,9 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
                 rules.push_back({op, type, handler});
         };
         add(Op::Get, {DocGuid::LogSetup}, &KXDocCore::getLogSetup);
+        add(Op::Get, {DocGuid::ClipboardModel}, &KXDocCore::getClipboardModel);
         add(Op::Get,
-            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter, DocGuid::ClipboardModel,
-             DocGuid::CustomPanelOfUser},
+            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter, DocGuid::CustomPanelOfUser},
             &KXDocCore::notBuilt);
 
         add(Op::Set, {DocGuid::AreaOffset}, &KXDocCore::setAreaOffset);
@@ -286,6 +287,12 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::RecallVariant}, &KXDocCore::setRecallVariant);
         add(Op::Set, {DocGuid::SceneStore, DocGuid::SceneRecall}, &KXDocCore::setSceneStoreRecall);
         add(Op::Set, {DocGuid::ReceivedCptPreset, DocGuid::CptPreset}, &KXDocCore::setCptPreset);
+        add(Op::Set, {DocGuid::ReceivedElmPreset, DocGuid::ElmPreset}, &KXDocCore::setElmPreset);
+        add(Op::Set, {DocGuid::PresetWorkItem}, &KXDocCore::setPresetWorkItem);
+        add(Op::Set, {DocGuid::ApplyCptPreset}, &KXDocCore::applyCptPreset);
+        add(Op::Set, {DocGuid::ReceivedScene, DocGuid::Scene}, &KXDocCore::setScene);
+        add(Op::Set, {DocGuid::StoreAllScenes}, &KXDocCore::storeAllCurrentScenes);
+        add(Op::Set, {DocGuid::SceneCopy, DocGuid::ScenePaste}, &KXDocCore::clipboardScene);
         add(Op::Set, {DocGuid::ReceivedRecall}, &KXDocCore::setRecall);
         add(Op::Set, {DocGuid::Device}, &KXDocCore::setDevice);
         add(Op::Set, {DocGuid::Parameter}, &KXDocCore::setParameter);
@@ -293,9 +300,7 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::SoloState}, &KXDocCore::writeSolo);
         add(Op::Set, {DocGuid::AreaReset}, &KXDocCore::resetAreas);
         add(Op::Set,
-            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
-             DocGuid::Scene, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
-             DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::Link},
+            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::Link},
             &KXDocCore::notBuilt);
 
         add(Op::SetParams, {DocGuid::SoloState}, &KXDocCore::setSoloParams);
@@ -309,8 +314,8 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
 
         add(Op::Remove, {DocGuid::Area}, &KXDocCore::removeArea);
         add(Op::Remove, {DocGuid::Device, DocGuid::Amplifier}, &KXDocCore::removeDeviceOrAmp);
-        add(Op::Remove, {DocGuid::SceneRemoved, DocGuid::Scene, DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData},
-            &KXDocCore::notBuilt);
+        add(Op::Remove, {DocGuid::SceneRemoved, DocGuid::Scene}, &KXDocCore::removeScene);
+        add(Op::Remove, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::notBuilt);
 
         add(Op::ComponentData, {DocGuid::ComponentDatabase}, &KXDocCore::componentDatabase);
         add(Op::ComponentData, {DocGuid::DeviceDescription}, &KXDocCore::memoryEngine);
@@ -408,7 +413,7 @@ HRESULT KXDocCore::setSceneStoreRecall(Request& r)
         // inserted meanwhile wait for it by its number.
         if (isRequestType(r.type, DocGuid::SceneStore) && r.record)
             m_sLinkMaps->recordSceneNumber(preparePath(r.path), *static_cast<const tagKXSCN*>(r.record));
-        return notBuilt(r);
+        return sendToDevice(*r.type, DocPath::text(r.path), r.record);
     case WriteRoute::Refuse:
         break;
     }
@@ -453,35 +458,19 @@ HRESULT KXDocCore::removeArea(Request& r)
     return route(r);
 }
 
-HRESULT KXDocCore::storeOrSend(Request& r, Handler store)
+HRESULT KXDocCore::storeOrSend(Request& r, Handler store, const GUID& command)
 {
     // Offline the document keeps the write; an online device gets it through
-    // the Translator.
+    // the Translator and answers later with what it made of it.
     switch (writeRoute(r.path)) {
     case WriteRoute::Store:
         return (this->*store)(r);
     case WriteRoute::Send:
-        return notBuilt(r);
+        return sendToDevice(command, DocPath::text(r.path), r.record);
     case WriteRoute::Refuse:
         break;
     }
     return E_FAIL;
-}
-
-HRESULT KXDocCore::setCptPreset(Request& r)
-{
-    if (!r.record)
-        return E_POINTER;
-    if (isRequestType(r.type, DocGuid::ReceivedCptPreset))
-        return m_cptLock->filterCptPreset(DocPath::text(r.path), *static_cast<const tagKXCPT_PRESET*>(r.record),
-                                          r.change, true);
-    return storeOrSend(r, &KXDocCore::storeCptPreset);
-}
-
-HRESULT KXDocCore::storeCptPreset(Request& r)
-{
-    return m_cptLock->filterCptPreset(DocPath::text(r.path), *static_cast<const tagKXCPT_PRESET*>(r.record), r.change,
-                                      false);
 }
 
 HRESULT KXDocCore::setRecall(Request& r)

@@ -13,9 +13,13 @@
 // no lock of its own.
 
 #include "DocItem.h"
+#include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
 #include "LogSetup.h"
+
+#include <QByteArray>
+#include <QMap>
 
 #include <functional>
 #include <memory>
@@ -25,6 +29,7 @@ class CCptLockCore;
 class CMakeInterface;
 class KXDoc;
 class MySoloToAttrs;
+class Mem;
 class SLinkMaps;
 
 // The collections the root routes to, in the order of its registration table.
@@ -168,8 +173,9 @@ private:
     // stores the solo state.
     HRESULT writeSolo(Request& request);
     HRESULT resetAreas(Request& request);
-    // Runs `store` for a device that is offline; see writeRoute.
-    HRESULT storeOrSend(Request& request, Handler store);
+    // Runs `store` for a device that is offline and sends `command` with the
+    // path as it came to one that is online; see writeRoute.
+    HRESULT storeOrSend(Request& request, Handler store, const GUID& command);
     // A parameter write goes to the device (when online) and into the
     // document, and likewise to every parameter ganged with it.
     HRESULT setParameter(Request& request);
@@ -182,8 +188,30 @@ private:
     // lower-case `path` leaves it.
     void purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record);
     HRESULT insertScene(Request& request);
+    // Presets and the component-preset work memory (KXDocCorePresets.cpp).
     HRESULT setCptPreset(Request& request);
-    HRESULT storeCptPreset(Request& request);
+    HRESULT setElmPreset(Request& request);
+    HRESULT storeElmPreset(Request& request);
+    HRESULT setPresetWorkItem(Request& request);
+    HRESULT applyCptPreset(Request& request);
+    // A parameter write flagged for the work memory; `kind` 0 or 1 types a
+    // memory made for it.
+    HRESULT writeToPresetWork(const QString& path, const tagKXPRM& record, DWORD kind);
+    // Scenes and the scene clipboard (KXDocCoreScenes.cpp).
+    HRESULT setScene(Request& request);
+    HRESULT removeScene(Request& request);
+    HRESULT storeAllCurrentScenes(Request& request);
+    HRESULT clipboardScene(Request& request);
+    // `amp` is null when the amplifier could not be read.
+    HRESULT copySceneToClipboard(const QString& scenePath, const tagKXAMP* amp);
+    HRESULT pasteSceneFromClipboard(const QString& scenePath, const tagKXAMP& amp, const tagKXSCN& request);
+    HRESULT getClipboardModel(Request& request);
+    void clearClipboard();
+    // The file path with every part the document numbers replaced by its
+    // folder index, as the data folders below the device data folder are named.
+    QString numberedPath(const QString& path) const;
+    // <device data folder>/<amplifier path>/<memory>, numbered.
+    QString sceneDataFolder(const QString& ampPath, DWORD memory) const;
     HRESULT setRecall(Request& request);
     HRESULT insertSceneLinkItem(Request& request);
     HRESULT componentDatabase(Request& request);
@@ -198,4 +226,11 @@ private:
     std::unique_ptr<CCptLockCore> m_cptLock;
     std::unique_ptr<SLinkMaps> m_sLinkMaps;
     GUID m_currentArea{};
+    // The scene clipboard: the model of the amplifier copied from (empty when
+    // nothing is copied), the scene and its data files by memory number.
+    QString m_clipboardModel;
+    KXScnInfo m_clipboardScene;
+    QMap<DWORD, QByteArray> m_clipboardData;
+    // The component-preset work memory; null while no preset edit is under way.
+    std::unique_ptr<Mem> m_presetWork;
 };

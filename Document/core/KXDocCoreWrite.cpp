@@ -47,7 +47,8 @@ constexpr DataSize dataSizes[] = {
 constexpr DWORD readStoredValue = 0x10;
 // Flagged writes edit the component-preset work memory; a store-only write is
 // kept as it came. Neither goes to the device nor to the ganged parameters.
-constexpr DWORD workMemoryWrite = 0x4000000 | 0x8000000;
+constexpr DWORD workMemoryKind0 = 0x4000000;
+constexpr DWORD workMemoryWrite = workMemoryKind0 | 0x8000000;
 constexpr DWORD storeOnlyWrite = 0x100;
 
 // "device/amp/number/address" of a solo item, GUIDs in registry form.
@@ -134,7 +135,9 @@ HRESULT KXDocCore::setParameter(Request& r)
     if (!r.record)
         return E_POINTER;
     auto* parameter = static_cast<tagKXPRM*>(r.record);
-    if (parameter->select & (workMemoryWrite | storeOnlyWrite))
+    if (parameter->select & workMemoryWrite)
+        return writeToPresetWork(preparePath(r.path), *parameter, parameter->select & workMemoryKind0 ? 0 : 1);
+    if (parameter->select & storeOnlyWrite)
         return route(r);
 
     const QString lowered = preparePath(r.path);

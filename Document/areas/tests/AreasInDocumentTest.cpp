@@ -139,8 +139,8 @@ TEST_F(AreasInDocument, AParameterWriteReachesTheParametersGangedWithIt)
     EXPECT_EQ(readAttenuation(ampPath(), 1), -33);
     EXPECT_EQ(readAttenuation(deviceId(2) + "/" + kxNullGuidText, 1), -33);
 
-    // A write that a gang made is not ganged again.
-    write.record()->select = 16 | 0x4000000;
+    // A store-only write, as a gang makes them, is not ganged again.
+    write.record()->select = 16 | 0x100;
     write.record()->vals[kxPrmValueSlot].value.i16 = -44;
     ASSERT_EQ(list->Set(&DocGuid::Parameter, path.record(), write.record()), S_OK);
     EXPECT_EQ(readAttenuation(ampPath(), 1), -44);

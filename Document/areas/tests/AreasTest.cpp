@@ -12,6 +12,8 @@
 #include <QDomDocument>
 #include <QSet>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +23,27 @@ constexpr char areaTwo[] = "{A1000000-0000-4000-8000-000000000002}";
 constexpr char areaDev[] = "{DE000000-0000-4000-8000-0000000000A1}";
 constexpr char areaAmp[] = "{A0000000-0000-4000-8000-0000000000A1}";
 constexpr char areaScene[] = "{5CE00000-0000-4000-8000-0000000000A1}";
+
+// The element tree with every element's attributes in name order: a DOM
+// writes attributes in its hash order, which differs from run to run.
+QString sortedAttributes(const QString& xml)
+{
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(xml));
+    QString out;
+    const std::function<void(const QDomElement&, int)> walk = [&](const QDomElement& e, int depth) {
+        QStringList attributes;
+        const QDomNamedNodeMap map = e.attributes();
+        for (int i = 0; i < map.count(); ++i)
+            attributes << map.item(i).nodeName() + "=" + map.item(i).nodeValue();
+        attributes.sort();
+        out += QString(depth, ' ') + e.tagName() + " " + attributes.join(' ') + "\n";
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            walk(c, depth + 1);
+    };
+    walk(doc.documentElement(), 0);
+    return out;
+}
 
 GUID areaGuid(const char* text)
 {
@@ -295,7 +318,7 @@ TEST_F(AreasTest, TheAreaMapReadsBackGroupsSoloPanelsAndLinks)
 
     Areas read(nullptr, std::make_unique<NoMemories>());
     ASSERT_EQ(read.readXml(map), S_OK);
-    EXPECT_EQ(writeSection(read).toStdString(), saved.toStdString());
+    EXPECT_EQ(sortedAttributes(writeSection(read)).toStdString(), sortedAttributes(saved).toStdString());
     EXPECT_EQ(read.item(key)->currentSceneLink(), 5u);
     EXPECT_EQ(read.item(key)->linkNumbers(), (QSet<QString>{"1", "2"}));
 }

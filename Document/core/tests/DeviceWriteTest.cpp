@@ -3,7 +3,7 @@
 // Through the ordinary core with recording collections and a recording
 // Translator.
 
-#include "TranslatorFixture.h"
+#include "DeviceWriteFixture.h"
 
 #include "CoreGuids.h"
 #include "GuidPath.h"
@@ -48,26 +48,7 @@ QString lowerPathOf(const tagKXSOLO_ITEM& item)
     return QString("%1/%2/1/%3").arg(guidToString(item.device), guidToString(item.amp), prmIdToString(item.prm)).toLower();
 }
 
-class DeviceWrite : public TranslatorFixture {
-protected:
-    void SetUp() override
-    {
-        DocFixture::SetUp();
-        createWithTranslator();
-        Answer status;
-        status.fill = [this](void* out) { std::memcpy(out, &deviceStatus, sizeof deviceStatus); };
-        script->script("Devs", "Get", DocGuid::DeviceStatus, status);
-        Answer store{S_OK, storedChange};
-        store.inspect = [this](const void* record) {
-            stored << KXDocCore::prmValText(static_cast<const tagKXPRM*>(record)->vals[kxPrmValueSlot]);
-        };
-        script->script("Devs", "Set", DocGuid::Parameter, store);
-    }
-
-    LONG deviceStatus = 0;
-    QStringList stored;
-    const GUID storedChange = kxGuid("{5E7000D0-0000-4000-8000-000000000001}");
-};
+using DeviceWrite = DeviceWriteFixture;
 
 TEST_F(DeviceWrite, TheGateSendsOnlyToAnOnlineDeviceWithTheCommandsDataSize)
 {

@@ -140,7 +140,6 @@ TEST_F(DocCore, TypesTheRootHandlesItselfNeverReachACollectionPlainly)
         EXPECT_TRUE(FAILED(list->Set(&type, path.record(), record.bytes)));
     }
     EXPECT_TRUE(FAILED(list->Get(&DocGuid::CustomPanelOfUser, path.record(), record.bytes)));
-    EXPECT_TRUE(FAILED(list->Remove(&DocGuid::Scene, path.record(), record.bytes)));
     EXPECT_EQ(script->calls.size(), 1);
 }
 
