@@ -428,7 +428,10 @@ void SimDevice::setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMod
 void SimDevice::setReplyBlocks(quint16 commandClass, quint16 subClass,
                                const QList<SimBlock> &blocks)
 {
-    m_replyBlocks.insert(key(commandClass, subClass), blocks);
+    if (blocks.isEmpty())
+        m_replyBlocks.remove(key(commandClass, subClass));
+    else
+        m_replyBlocks.insert(key(commandClass, subClass), blocks);
 }
 
 QList<SimRecord> SimDevice::takeHeldReplies()

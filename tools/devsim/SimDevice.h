@@ -63,7 +63,8 @@ public:
                    QStringList &deviations);
 
     void setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMode mode);
-    // Replaces the parameter blocks of the device's own answer.
+    // Replaces the parameter blocks of the device's own answer; no blocks
+    // bring the device's own answer back.
     void setReplyBlocks(quint16 commandClass, quint16 subClass, const QList<SimBlock> &blocks);
     [[nodiscard]] QList<SimRecord> takeHeldReplies();
 
