@@ -38,6 +38,22 @@ protected:
     }
 
     [[nodiscard]] QString ampPath() const { return device->guidString() + QLatin1Char('/') + kAmpKey; }
+
+    // The device raises the message with its unit at status; the one record
+    // the document received, or null when none came.
+    const FakeDocument::Note *deliver(quint16 subClass, const SimBlock &message, quint32 status, bool expectPost)
+    {
+        doc.received.clear();
+        doc.statuses.insert(ampPath(), status);
+        sim.sendMessage(0, 0x0000, 0x01, subClass, {message});
+        if (expectPost)
+            EXPECT_TRUE(pumpUntil([&] { return !doc.received.isEmpty(); }));
+        else
+            pumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(settle());
+        EXPECT_LE(doc.received.size(), 1);
+        return doc.received.isEmpty() ? nullptr : &doc.received.first();
+    }
 };
 
 TEST_F(NotifyMemTest, ParameterChangedAtTheDevice)
@@ -61,18 +77,11 @@ TEST_F(NotifyMemTest, ParameterChangedAtTheDevice)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        doc.received.clear();
-        doc.statuses.insert(ampPath(), c.status);
-        sim.sendMessage(0, 0x0000, 0x01, 0x00, {c.message});
-        if (c.posted)
-            ASSERT_TRUE(pumpUntil([&] { return !doc.received.isEmpty(); }));
-        else
-            pumpUntil([] { return false; }, 300);
-        ASSERT_TRUE(settle());
-        ASSERT_EQ(doc.received.size(), c.posted ? 1 : 0);
-        if (!c.posted)
+        const FakeDocument::Note *posted = deliver(0x00, c.message, c.status, c.posted);
+        ASSERT_EQ(posted != nullptr, c.posted);
+        if (!posted)
             continue;
-        const FakeDocument::Note &post = doc.received.at(0);
+        const FakeDocument::Note &post = *posted;
         EXPECT_EQ(post.event, CommandGuid::SetParameter);
         EXPECT_EQ(post.path, ampPath() + QStringLiteral("/2"));
         EXPECT_EQ(post.size, 152);
@@ -107,18 +116,11 @@ TEST_F(NotifyMemTest, LibraryRecalledAtTheDevice)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        doc.received.clear();
-        doc.statuses.insert(ampPath(), c.status);
-        sim.sendMessage(0, 0x0000, 0x01, 0x20, {c.message});
-        if (c.posted)
-            ASSERT_TRUE(pumpUntil([&] { return !doc.received.isEmpty(); }));
-        else
-            pumpUntil([] { return false; }, 300);
-        ASSERT_TRUE(settle());
-        ASSERT_EQ(doc.received.size(), c.posted ? 1 : 0);
-        if (!c.posted)
+        const FakeDocument::Note *posted = deliver(0x20, c.message, c.status, c.posted);
+        ASSERT_EQ(posted != nullptr, c.posted);
+        if (!posted)
             continue;
-        const FakeDocument::Note &post = doc.received.at(0);
+        const FakeDocument::Note &post = *posted;
         EXPECT_EQ(post.event, CommandGuid::SetComponentPreset);
         EXPECT_EQ(post.path, ampPath() + QStringLiteral("/2/17"));
         EXPECT_EQ(post.size, int(kxCptPresetRecordSize));
