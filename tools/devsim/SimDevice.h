@@ -1,5 +1,6 @@
 #pragma once
 #include "SimFiles.h"
+#include "SimTextFlags.h"
 #include "SimWire.h"
 
 #include <QByteArray>
@@ -63,7 +64,8 @@ public:
                    QStringList &deviations);
 
     void setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMode mode);
-    // Replaces the parameter blocks of the device's own answer.
+    // Replaces the parameter blocks of the device's own answer; no blocks
+    // bring the device's own answer back.
     void setReplyBlocks(quint16 commandClass, quint16 subClass, const QList<SimBlock> &blocks);
     [[nodiscard]] QList<SimRecord> takeHeldReplies();
 
@@ -88,6 +90,7 @@ public:
         return m_parameters.value(address);
     }
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
+    [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
 
 private:
     struct MeterStream
@@ -127,6 +130,7 @@ private:
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;
     SimFiles m_fs;
+    SimTextFlags m_textFlags;
     QMap<Key, SimReplyMode> m_modes;
     QMap<Key, QList<SimBlock>> m_replyBlocks;
     QList<SimRecord> m_held;
