@@ -1,5 +1,6 @@
 #pragma once
 #include "SimFiles.h"
+#include "SimOneStep.h"
 #include "SimWire.h"
 
 #include <QByteArray>
@@ -63,7 +64,8 @@ public:
                    QStringList &deviations);
 
     void setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMode mode);
-    // Replaces the parameter blocks of the device's own answer.
+    // Replaces the parameter blocks of the device's own answer; no blocks
+    // bring the device's own answer back.
     void setReplyBlocks(quint16 commandClass, quint16 subClass, const QList<SimBlock> &blocks);
     [[nodiscard]] QList<SimRecord> takeHeldReplies();
 
@@ -88,6 +90,8 @@ public:
         return m_parameters.value(address);
     }
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
+    [[nodiscard]] const SimOneStepState &oneStep() const { return m_oneStep; }
+    void setBattery(const QString &state) { m_oneStep.battery = state; }
 
 private:
     struct MeterStream
@@ -121,6 +125,11 @@ private:
                                                qint64 nowMs, QStringList &deviations);
     [[nodiscard]] QList<SimBlock> parameter(const SimRecord &request, SimTransport transport,
                                             QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord &request, SimTransport transport,
+                                               qint64 nowMs, QStringList &deviations);
+    [[nodiscard]] static bool isOneStepCommand(const SimRecord &request);
+    [[nodiscard]] QList<SimBlock> oneStepCommand(const SimRecord &request, SimTransport transport,
+                                                 QStringList &deviations);
     [[nodiscard]] QList<SimBlock> identifyLamp(const SimRecord &request, SimTransport transport,
                                                QStringList &deviations);
 
@@ -134,6 +143,7 @@ private:
     QList<MeterStream> m_meters;
     // Parameter values by address (unit address and identifiers as sent).
     QMap<QByteArray, QPair<quint16, QByteArray>> m_parameters;
+    SimOneStepState m_oneStep;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
     bool m_plainOpen = false;
     bool m_logOnOpen = false;

@@ -201,6 +201,8 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
     note.event = *key;
     note.path = textOf(path);
     note.size = size;
+    if (onNotify)
+        onNotify(*key, note.path, size, data);
     if (*key == TransGuid::DeviceStatus && data) {
         std::memcpy(&note.value, data, sizeof note.value);
         // As the document does: a status notification is stored.
@@ -220,9 +222,9 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
     return S_OK;
 }
 
-HRESULT FakeDocument::PostReceived(const GUID *, tagKXSTR *, int, void *)
+HRESULT FakeDocument::PostReceived(const GUID *type, tagKXSTR *path, int size, void *data)
 {
-    return S_OK;
+    return onPostReceived ? onPostReceived(*type, textOf(path), size, data) : S_OK;
 }
 
 QList<FakeDocument::Note> FakeDocument::notesOf(const GUID &event) const

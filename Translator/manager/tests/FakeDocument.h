@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class FakeDocument final : public IKXEventList, public IKXClientServices
 {
 public:
@@ -67,6 +69,10 @@ public:
     QMap<QString, quint32> statuses;      // unit path -> status
     QMap<QString, QString> components;    // component path -> display name
     QList<Note> notes;
+    // Sees every notification as it comes, before it is recorded.
+    std::function<void(const GUID &event, const QString &path, int size, void *data)> onNotify;
+    // Takes every PostReceived while set; S_OK otherwise.
+    std::function<HRESULT(const GUID &type, const QString &path, int size, void *data)> onPostReceived;
     int inserts = 0;
     int reboundWrites = 0;
     int transactions = 0;
