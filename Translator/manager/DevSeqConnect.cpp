@@ -2,58 +2,58 @@
 
 #include "DevSeq.h"
 #include "DeviceManager.h"
+#include "DocAccess.h"
+#include "ManagerLog.h"
+#include "SeqParams.h"
 
-#include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
-#include <ParameterDatas.h>
-
-#include <functional>
-#include <vector>
+#include <KXInfo.h>
+#include <Windows1252.h>
 
 namespace {
 
 constexpr int kChangeIndex = 2;
-constexpr int kLogOnTextLength = 16;
+constexpr quint32 kTracked = 1;
+constexpr int kUserNameWidth = 32;
+constexpr int kPasswordWidth = 16;
+// Parts of the current state to read: the current user; the user and the
+// current role.
+constexpr DWORD kUserPart = 0x08;
+constexpr DWORD kUserAndRoleParts = 0x49;
 const char kDefaultUser[] = "Administrator";
+const char kNullKey[] = "{00000000-0000-0000-0000-000000000000}";
 
-std::unique_ptr<ParameterData> parameter(const std::function<bool(ParameterData &)> &set)
+KX_DEFINE_GUID(kCurrentState, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
+KX_DEFINE_GUID(kUser, 0xA714757E, 0xAF3E, 0x40E8, 0x99, 0x96, 0x19, 0x5B, 0x9B, 0x82, 0x76, 0x6F);
+
+// The current state with the parts of the mask. A document that keeps no
+// current state (E_NOTIMPL) has no one logged on, which leaves the record
+// empty: the built-in administrator's name and the neutral role.
+bool readCurrentState(KXCurInfo &current, DWORD parts)
 {
-    auto p = std::make_unique<ParameterData>();
-    return set(*p) ? std::move(p) : nullptr;
+    current.record()->flags = parts;
+    KXStrInfo path(QString{});
+    const HRESULT hr = eventListRead(kCurrentState, path.record(), current.record());
+    if (hr == E_NOTIMPL)
+        current.record()->flags = 0;
+    return SUCCEEDED(hr) || hr == E_NOTIMPL;
 }
 
-bool build(ParameterDatas &list, std::initializer_list<std::function<bool(ParameterData &)>> setters)
+// The flag number of the role value: the position of its single set bit.
+quint32 flagNumber(DWORD role)
 {
-    for (const auto &set : setters) {
-        std::unique_ptr<ParameterData> p = parameter(set);
-        if (!p)
-            return false;
-        list.append(std::move(p));
+    switch (role) {
+    case 1: return 1;
+    case 2: return 2;
+    case 4: return 3;
+    case 8: return 4;
+    default: return 0;
     }
-    return true;
-}
-
-// A reply passes when it is no time-out, has at least minimum parameters
-// (exactly the types' count when exact), starts with the given types and its
-// status is not negative.
-bool accepted(const DMSEventData *event, const std::vector<quint8> &types, int minimum, bool exact)
-{
-    const auto *message = event ? dynamic_cast<const DSDReceiveMsg *>(event->data.get()) : nullptr;
-    if (!message || message->timedOut)
-        return false;
-    const ParameterDatas &p = message->parameters;
-    if (exact ? p.count() != int(types.size()) : p.count() < minimum)
-        return false;
-    for (int i = 0; i < p.count(); ++i) {
-        if (!p.at(i) || (i < int(types.size()) && p.at(i)->type() != types[size_t(i)]))
-            return false;
-    }
-    return p.at(0)->toInt32() >= 0;
 }
 
 bool hasMessage(const DMSEventData *event)
 {
-    return event && dynamic_cast<const DSDReceiveMsg *>(event->data.get());
+    return event && receivedMessage(event->data.get());
 }
 
 } // namespace
@@ -68,10 +68,11 @@ bool DevSeqConnect::isOpen() const
     return s == 2 || s == 4 || s == 6;
 }
 
-int DevSeqConnect::postRequest(int mode)
+int DevSeqConnect::postRequest(int code)
 {
-    m_error = 0;
-    DMSEventData event({}, mode, 0, nullptr);
+    m_reason = 0;
+    m_message.clear();
+    DMSEventData event({}, 0, code, nullptr);
     return step(Request, &event);
 }
 
@@ -94,142 +95,223 @@ int DevSeqConnect::receive(const DMSEventData &event)
     }
 }
 
+// ---- the commands ----------------------------------------------------------------
+
 bool DevSeqConnect::sendPlain(quint8 flag)
 {
     DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
-    ParameterDatas list;
-    return device
-           && build(list, {[flag](ParameterData &p) { return p.setUInt8(flag); },
-                           [](ParameterData &p) { return p.setBlob(kDefaultUser, sizeof kDefaultUser - 1); },
-                           [](ParameterData &p) { return p.setBlob("", 0); }})
-           && device->sendCmd0000(kChangeIndex, list, 1, DeviceInterface::kTransportTcp);
+    KXCurInfo current;
+    if (!device || !readCurrentState(current, kUserPart))
+        return false;
+    const tagKXUESR &user = current.record()->user;
+    QByteArray name = encodeWindows1252(wideToString(user.name)).left(kUserNameWidth);
+    if (name.isEmpty())
+        name = kDefaultUser;
+    const QByteArray password = encodeWindows1252(wideToString(user.password));
+    if (password.size() > kPasswordWidth) {
+        m_message = QStringLiteral("The password of the current user is longer than %1 characters.").arg(kPasswordWidth);
+        qCWarning(lcManager) << "plain connection not sent:" << m_message;
+        return false;
+    }
+    SeqParams params;
+    params.u8(flag).block(name).block(password);
+    return params.ok() && device->sendCmd0000(kChangeIndex, params.list(), kTracked, DeviceInterface::kTransportTcp);
 }
 
 bool DevSeqConnect::sendLogOn(quint8 flag)
 {
     DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
-    const char blank[kLogOnTextLength] = {};
-    ParameterDatas list;
-    return device
-           && build(list, {[flag](ParameterData &p) { return p.setUInt8(flag); },
-                           [&](ParameterData &p) { return p.setBlob(blank, kLogOnTextLength); },
-                           [](ParameterData &p) { return p.setUInt32(0); },
-                           [&](ParameterData &p) { return p.setBlob(blank, kLogOnTextLength); },
-                           [](ParameterData &p) { return p.setUInt32(0); }})
-           && device->sendCmd0001(kChangeIndex, list, 1);
+    KXUserInfo administrator;
+    KXStrInfo key(QString::fromLatin1(kNullKey));
+    KXCurInfo current;
+    if (!device || !eventListGet(kUser, key.record(), administrator.record())
+        || !readCurrentState(current, kUserAndRoleParts))
+        return false;
+    const QByteArray adminPassword = encodeWindows1252(wideToString(administrator.record()->password));
+    const tagKXROLE &role = current.record()->role;
+    const QByteArray rolePassword = encodeWindows1252(wideToString(role.password));
+    if (adminPassword.size() > kPasswordWidth || rolePassword.size() > kPasswordWidth) {
+        m_message = QStringLiteral("A password for the device log-on is longer than %1 characters.").arg(kPasswordWidth);
+        qCWarning(lcManager) << "log-on not sent:" << m_message;
+        return false;
+    }
+    SeqParams params;
+    params.u8(flag)
+        .block(adminPassword.leftJustified(kPasswordWidth, '\0'))
+        .u32(flagNumber(role.id))
+        .block(rolePassword.leftJustified(kPasswordWidth, '\0'))
+        .u32(role.security);
+    return params.ok() && device->sendCmd0001(kChangeIndex, params.list(), kTracked);
 }
 
 bool DevSeqConnect::sendExtended(quint8 flag)
 {
     DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
-    ParameterDatas list;
-    return device && build(list, {[flag](ParameterData &p) { return p.setUInt8(flag); }})
-           && device->sendCmd0002(kChangeIndex, list, 1);
+    KXCurInfo current;
+    if (!device || !readCurrentState(current, kUserAndRoleParts))
+        return false;
+    SeqParams params;
+    params.u8(flag);
+    return params.ok() && device->sendCmd0002(kChangeIndex, params.list(), kTracked);
 }
 
-int DevSeqConnect::closeByMode()
+void DevSeqConnect::closePlain()
 {
-    if (m_mode == 2)
-        setState(sendLogOn(0) ? 9 : 0);
-    else if (m_mode == 3)
-        setState(sendPlain(0) ? 8 : 0);
+    setState(sendPlain(0) ? 8 : 0);
+}
+
+void DevSeqConnect::closeLogOn()
+{
+    setState(sendLogOn(0) ? 9 : 0);
+}
+
+void DevSeqConnect::closeByCode()
+{
+    if (m_code == 2)
+        closeLogOn();
+    else if (m_code == 3)
+        closePlain();
     else
         setState(0);
-    return state();
+}
+
+void DevSeqConnect::fail(int reason)
+{
+    m_reason = reason;
+    setState(0);
+}
+
+// ---- the states --------------------------------------------------------------------
+
+const std::array<DevSeqConnect::Handler, 10> &DevSeqConnect::handlers()
+{
+    static const std::array<Handler, 10> table{
+        &DevSeqConnect::idle,            &DevSeqConnect::plainRequested,    &DevSeqConnect::plainOpen,
+        &DevSeqConnect::logOnRequested,  &DevSeqConnect::logOnOpen,         &DevSeqConnect::extendedRequested,
+        &DevSeqConnect::extendedOpen,    &DevSeqConnect::extendedClosing,   &DevSeqConnect::plainClosing,
+        &DevSeqConnect::logOnClosing,
+    };
+    return table;
 }
 
 int DevSeqConnect::step(Event event, const DMSEventData *data)
 {
-    const auto fail = [this](int error) {
-        m_error = error;
-        setState(0);
-    };
-    switch (state()) {
-    case 0:
-        if (event != Request)
-            break;
-        if (!data) {
+    const int s = state();
+    if (s >= 0 && s < int(handlers().size()))
+        (this->*handlers()[size_t(s)])(event, data);
+    return state();
+}
+
+void DevSeqConnect::idle(Event event, const DMSEventData *data)
+{
+    if (event != Request)
+        return;
+    if (!data) {
+        fail(4);
+        return;
+    }
+    m_code = data->code;
+    if (m_code == 0 || m_code == 3) {
+        if (sendPlain(1))
+            setState(1);
+        else
+            fail(1);
+    } else if (m_code == 1 || m_code == 2) {
+        if (sendLogOn(1))
+            setState(3);
+        else
+            fail(2);
+    }
+}
+
+void DevSeqConnect::plainRequested(Event event, const DMSEventData *data)
+{
+    if (event == Release) {
+        closePlain();
+    } else if (event == PlainReply) {
+        if (!hasMessage(data))
             fail(4);
-            break;
-        }
-        m_mode = data->kind;
-        if (m_mode == 0 || m_mode == 3) {
-            if (sendPlain(1))
-                setState(1);
-            else
-                fail(1);
-        } else if (m_mode == 1 || m_mode == 2) {
-            if (sendLogOn(1))
-                setState(3);
-            else
-                fail(2);
-        }
-        break;
-    case 1:
-    case 3: {
-        const bool plain = state() == 1;
-        if (event == Release) {
-            setState(plain ? (sendPlain(0) ? 8 : 0) : (sendLogOn(0) ? 9 : 0));
-            break;
-        }
-        if (event != (plain ? PlainReply : LogOnReply))
-            break;
+        else if (!checkReplyPrefix(data->data.get(), {0x04}, 2))
+            fail(1);
+        else if (m_code != 3)
+            setState(2);
+        else if (sendExtended(1))
+            setState(5);
+        else
+            fail(3);
+    }
+}
+
+void DevSeqConnect::plainOpen(Event event, const DMSEventData *)
+{
+    if (event == Release)
+        closePlain();
+}
+
+void DevSeqConnect::logOnRequested(Event event, const DMSEventData *data)
+{
+    if (event == Release) {
+        closeLogOn();
+    } else if (event == LogOnReply) {
+        if (!hasMessage(data))
+            fail(4);
+        else if (!checkStatusReply(data->data.get(), {0x04, 0x01, 0x80, 0x04, 0x80, 0x04}))
+            fail(2);
+        else if (m_code != 2)
+            setState(4);
+        else if (sendExtended(1))
+            setState(5);
+        else
+            fail(3);
+    }
+}
+
+void DevSeqConnect::logOnOpen(Event event, const DMSEventData *)
+{
+    if (event == Release)
+        closeLogOn();
+}
+
+void DevSeqConnect::extendedRequested(Event event, const DMSEventData *data)
+{
+    if (event == Release) {
+        closeLogOn();
+    } else if (event == ExtendedReply) {
         if (!hasMessage(data)) {
             fail(4);
-        } else if (plain ? !accepted(data, {0x04}, 2, false)
-                         : !accepted(data, {0x04, 0x01, 0x80, 0x04, 0x80, 0x04}, 6, true)) {
-            fail(plain ? 1 : 2);
-        } else if (m_mode == (plain ? 3 : 2)) {
-            if (sendExtended(1))
-                setState(5);
-            else
-                fail(3);
+        } else if (checkReplyPrefix(data->data.get(), {0x04, 0x01}, 2)) {
+            setState(6);
         } else {
-            setState(plain ? 2 : 4);
+            m_reason = 3;
+            closeByCode();
         }
-        break;
     }
-    case 2:
-        if (event == Release)
-            setState(sendPlain(0) ? 8 : 0);
-        break;
-    case 4:
-    case 5:
-        if (event == Release) {
-            setState(sendLogOn(0) ? 9 : 0);
-        } else if (state() == 5 && event == ExtendedReply) {
-            if (!hasMessage(data)) {
-                fail(4);
-            } else if (accepted(data, {0x04, 0x01}, 2, false)) {
-                setState(6);
-            } else {
-                m_error = 3;
-                closeByMode();
-            }
-        }
-        break;
-    case 6:
-        if (event == Release) {
-            if (sendExtended(0))
-                setState(7);
-            else
-                closeByMode();
-        }
-        break;
-    case 7:
-        if (event == ExtendedReply)
-            closeByMode();
-        break;
-    case 8:
-        if (event == PlainReply)
-            setState(0);
-        break;
-    case 9:
-        if (event == LogOnReply)
-            setState(0);
-        break;
-    default:
-        break;
-    }
-    return state();
+}
+
+void DevSeqConnect::extendedOpen(Event event, const DMSEventData *)
+{
+    if (event != Release)
+        return;
+    if (sendExtended(0))
+        setState(7);
+    else
+        closeByCode();
+}
+
+void DevSeqConnect::extendedClosing(Event event, const DMSEventData *)
+{
+    if (event == ExtendedReply)
+        closeByCode();
+}
+
+void DevSeqConnect::plainClosing(Event event, const DMSEventData *)
+{
+    if (event == PlainReply)
+        setState(0);
+}
+
+void DevSeqConnect::logOnClosing(Event event, const DMSEventData *)
+{
+    if (event == LogOnReply)
+        setState(0);
 }

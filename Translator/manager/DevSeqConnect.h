@@ -1,20 +1,27 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
+#include <array>
 #include <atomic>
 
 class DMSEventData;
 class DeviceManager;
 
-// Opens and closes a device's control connection over its TCP connection,
-// for the device's sequencer. Modes 0 and 3 use the plain connection, 1 and
-// 2 the log-on connection; 2 and 3 then ask for extended access. The open
-// states are 2, 4 and 6; 0 is idle, and after a failed opening errorNumber
-// tells why (1 plain, 2 log-on, 3 extended access, 4 missing data).
+// Opens and closes a device's control connection for the device's
+// sequencer. Connection codes 0 and 3 use the plain connection (the current
+// user's name and password), 1 and 2 the log-on connection (the built-in
+// administrator's password and the current role); 2 and 3 then ask for
+// extended access; 4 and above open nothing. The connected states are 2, 4
+// and 6; 0 is idle, and after a failed opening failureReason tells why (1
+// plain connection, 2 log-on, 3 extended access, 4 an event without its
+// data). Every command goes tracked, so an unanswered one ends through the
+// transport's time-out reply.
 //
-// It sends the built-in administrator's name and empty password and the
-// neutral log-on values; the current user's credentials replace them when
-// the sequences that keep them arrive. GUI thread, except state(), which the
-// keep-alive thread reads.
+// Passwords travel as the protocol requires and are never logged; one
+// longer than the device's 16-byte field is refused (the command is not
+// sent) and failureMessage says so.
+//
+// GUI thread, except state(), which the keep-alive thread reads.
 class DevSeqConnect
 {
 public:
@@ -22,29 +29,50 @@ public:
     virtual ~DevSeqConnect();
     Q_DISABLE_COPY_MOVE(DevSeqConnect)
 
-    // Starts opening in state 0; elsewhere only clears the error number.
-    int postRequest(int mode);
+    // Starts opening in state 0; elsewhere only clears the failure reason.
+    int postRequest(int code);
     // Closes an open or opening connection; 0 when there is nothing to wait for.
     int poll();
     // A device reply (message codes 0, 1, 2 advance; others change nothing).
     int receive(const DMSEventData &event);
 
     [[nodiscard]] int state() const { return m_state.load(std::memory_order_relaxed); }
-    [[nodiscard]] int errorNumber() const { return m_error; }
+    [[nodiscard]] int connectionCode() const { return m_code; }
+    [[nodiscard]] int failureReason() const { return m_reason; }
+    // The user's text for a failure the device has no part in; empty
+    // otherwise.
+    [[nodiscard]] const QString &failureMessage() const { return m_message; }
     [[nodiscard]] bool isOpen() const;
 
 private:
     enum Event { Request, Release, PlainReply, LogOnReply, ExtendedReply };
+    using Handler = void (DevSeqConnect::*)(Event event, const DMSEventData *data);
+
+    void idle(Event event, const DMSEventData *data);
+    void plainRequested(Event event, const DMSEventData *data);
+    void plainOpen(Event event, const DMSEventData *data);
+    void logOnRequested(Event event, const DMSEventData *data);
+    void logOnOpen(Event event, const DMSEventData *data);
+    void extendedRequested(Event event, const DMSEventData *data);
+    void extendedOpen(Event event, const DMSEventData *data);
+    void extendedClosing(Event event, const DMSEventData *data);
+    void plainClosing(Event event, const DMSEventData *data);
+    void logOnClosing(Event event, const DMSEventData *data);
+    static const std::array<Handler, 10> &handlers();
 
     int step(Event event, const DMSEventData *data);
     [[nodiscard]] bool sendPlain(quint8 flag);
     [[nodiscard]] bool sendLogOn(quint8 flag);
     [[nodiscard]] bool sendExtended(quint8 flag);
-    int closeByMode();
+    void closePlain();
+    void closeLogOn();
+    void closeByCode();
+    void fail(int reason);
     void setState(int state) { m_state.store(state, std::memory_order_relaxed); }
 
     DeviceManager *m_owner;
     std::atomic<int> m_state{0};
-    int m_mode = 0;
-    int m_error = 0;
+    int m_code = 0;
+    int m_reason = 0;
+    QString m_message;
 };

@@ -392,8 +392,11 @@ void DeviceManagerSequence::reply(const DMSEventData &ev)
 void DeviceManagerSequence::openingFailed()
 {
     if (std::unique_ptr<ReqSeqData> request = takeRequest()) {
-        const int error = m_connect.errorNumber();
-        request->seq->reportResult(error, QLatin1String(error == 1 || error == 2 ? kNotFound : kInternalError));
+        const int reason = m_connect.failureReason();
+        QString message = m_connect.failureMessage();
+        if (message.isEmpty())
+            message = QLatin1String(reason == 1 || reason == 2 ? kNotFound : kInternalError);
+        request->seq->reportResult(reason, message);
     }
     startNextUnconnected();
 }

@@ -112,6 +112,12 @@ bool eventListGet(const GUID &type, tagKXSTR *path, void *out)
     return inTransaction(0, [&](IKXEventList *l) { return l->Get(&type, path, out); });
 }
 
+HRESULT eventListRead(const GUID &type, tagKXSTR *path, void *out)
+{
+    UpdateTransaction transaction(g_eventList, 0);
+    return transaction.isOpen() ? g_eventList->Get(&type, path, out) : E_FAIL;
+}
+
 bool eventListGetList(const GUID &type, tagKXSTR *path, void *out)
 {
     return inTransaction(0, [&](IKXEventList *l) { return l->GetList(&type, path, out); });

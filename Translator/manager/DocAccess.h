@@ -24,6 +24,10 @@ void releaseDocument();
 // and EndUpdate. False when no document is held, the transaction is refused
 // (then EndUpdate is not called) or the operation fails.
 bool eventListGet(const GUID &type, tagKXSTR *path, void *out);
+// As eventListGet, with the document's own answer (E_FAIL without a
+// document or transaction), for callers that tell a type the document does
+// not keep (E_NOTIMPL) from a failed read.
+HRESULT eventListRead(const GUID &type, tagKXSTR *path, void *out);
 bool eventListGetList(const GUID &type, tagKXSTR *path, void *out);
 bool eventListSet(const GUID &type, tagKXSTR *path, const void *in);
 bool eventListInsert(const GUID &type, tagKXSTR *path, const void *in, int *index);

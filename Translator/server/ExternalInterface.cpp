@@ -3,6 +3,7 @@
 #include <CommandGuids.h>
 #include <DiscoveryFrame.h>
 #include <DevSeqFactory.h>
+#include <DeviceSequences.h>
 #include <DocAccess.h>
 #include <FirmSeqBase.h>
 #include <GuidPath.h>
@@ -148,6 +149,8 @@ bool ExternalInterface::createManager()
     if (!DevSeqFactory::hasMaker(RequestCode::FirmwareUpdate)
         && !DevSeqFactory::hasMaker(RequestCode::FirmwareRecovery))
         registerFirmwareSequences();
+    if (!DevSeqFactory::hasMaker(RequestCode::Parameter))
+        registerDeviceSequences();
     TranslatorManager::Options options;
     options.devicePort = m_ports.device;
     options.keepAliveTicks = m_ports.keepAliveTicks;

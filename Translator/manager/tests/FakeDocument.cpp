@@ -9,9 +9,35 @@
 
 namespace {
 
+KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
+KX_DEFINE_GUID(kUserType, 0xA714757E, 0xAF3E, 0x40E8, 0x99, 0x96, 0x19, 0x5B, 0x9B, 0x82, 0x76, 0x6F);
+
 QString textOf(const tagKXSTR *path)
 {
     return wideToString(path ? path->str : nullptr);
+}
+
+// The records a sequence posts, copied flat: pointers cleared, what they
+// point to kept beside.
+void keepRecord(FakeDocument::Note &note, const void *data)
+{
+    if (!data)
+        return;
+    if (note.size == int(kxPrmRecordSize)) {
+        std::memcpy(&note.parameter, data, sizeof note.parameter);
+        KXPRM_VAL &value = note.parameter.vals[kxPrmValueSlot];
+        if (value.type == 11) {
+            note.valueText = wideToString(value.value.str);
+            value.value.raw = 0;
+        }
+    } else if (note.size == int(kxCptPresetRecordSize)) {
+        std::memcpy(&note.preset, data, sizeof note.preset);
+        if (note.preset.preset.data)
+            note.presetData = QByteArray(reinterpret_cast<const char *>(note.preset.preset.data),
+                                         qsizetype(note.preset.preset.size));
+        note.preset.preset.data = nullptr;
+        note.preset.name = nullptr;
+    }
 }
 
 } // namespace
@@ -78,6 +104,28 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
             return S_OK;
         }
         return E_FAIL;
+    }
+    if (*type == kCurrentStateType) {
+        auto *cur = static_cast<tagKXCUR *>(out);
+        currentStateMasks.append(cur->flags);
+        if (failCurrentState)
+            return E_FAIL;
+        if (!keepsCurrentState)
+            return E_NOTIMPL;
+        cur->user.name = toWideString(current.userName);
+        cur->user.password = toWideString(current.userPassword);
+        cur->role.id = current.roleId;
+        cur->role.security = current.roleSecurity;
+        cur->role.password = current.absentRoleText ? nullptr : toWideString(current.roleText);
+        return S_OK;
+    }
+    if (*type == kUserType) {
+        if (p != guidToString(GUID{}))
+            return E_FAIL;
+        auto *user = static_cast<tagKXUESR *>(out);
+        user->name = toWideString(QStringLiteral("Administrator"));
+        user->password = toWideString(administratorPassword);
+        return S_OK;
     }
     if (*type == TransGuid::Component) {
         if (!components.contains(p))
@@ -217,6 +265,8 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
         const auto *list = static_cast<const tagKXMETERS *>(data);
         for (ULONG i = 0; i < list->count; ++i)
             note.meters.append(list->items[i]);
+    } else {
+        keepRecord(note, data);
     }
     notes.append(note);
     return S_OK;
@@ -224,7 +274,13 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
 
 HRESULT FakeDocument::PostReceived(const GUID *type, tagKXSTR *path, int size, void *data)
 {
-    return onPostReceived ? onPostReceived(*type, textOf(path), size, data) : S_OK;
+    Note note;
+    note.event = *type;
+    note.path = textOf(path);
+    note.size = size;
+    keepRecord(note, data);
+    received.append(note);
+    return receivedResult;
 }
 
 QList<FakeDocument::Note> FakeDocument::notesOf(const GUID &event) const

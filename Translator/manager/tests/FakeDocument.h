@@ -39,6 +39,12 @@ public:
         QString message;            // a result record's text
         GUID guid{};                // a result record's request GUID
         QList<tagKXMETER> meters;   // a meter notification's records
+        // A 152-byte parameter record (its text value in valueText, the
+        // pointer cleared) or a 28-byte component preset.
+        tagKXPRM parameter{};
+        QString valueText;
+        tagKXCPT_PRESET preset{};
+        QByteArray presetData;
     };
 
     FakeDocument();
@@ -64,15 +70,35 @@ public:
     [[nodiscard]] QList<Note> notesOf(const GUID &event) const;
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
+    // The current state (type {9FAECFC0-...}) the connection reads: the
+    // current user and role. Without keepsCurrentState the document keeps
+    // none and answers E_NOTIMPL; failCurrentState makes the read fail.
+    struct CurrentState
+    {
+        QString userName;
+        QString userPassword;
+        quint32 roleId = 0;
+        quint32 roleSecurity = 0;
+        QString roleText;
+        bool absentRoleText = false;
+    };
+    bool keepsCurrentState = false;
+    bool failCurrentState = false;
+    CurrentState current;
+    QList<quint32> currentStateMasks;   // the part mask of every read
+    // The built-in administrator's password ({00000000-...} of the user type).
+    QString administratorPassword;
+
     QList<Device> devices;
     QList<GUID> areas;
     QMap<QString, quint32> statuses;      // unit path -> status
     QMap<QString, QString> components;    // component path -> display name
     QList<Note> notes;
+    QList<Note> received;                 // every PostReceived, as a note
+    // What PostReceived answers.
+    HRESULT receivedResult = S_OK;
     // Sees every notification as it comes, before it is recorded.
     std::function<void(const GUID &event, const QString &path, int size, void *data)> onNotify;
-    // Takes every PostReceived while set; S_OK otherwise.
-    std::function<HRESULT(const GUID &type, const QString &path, int size, void *data)> onPostReceived;
     int inserts = 0;
     int reboundWrites = 0;
     int transactions = 0;

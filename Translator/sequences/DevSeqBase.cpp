@@ -1,0 +1,111 @@
+#include "DevSeqBase.h"
+
+#include "SequencesLog.h"
+
+#include <DeviceInterface.h>
+#include <DeviceManager.h>
+#include <DocAccess.h>
+#include <KXInfo.h>
+#include <TranslatorGuids.h>
+
+DevSeqBase::DevSeqBase(DeviceManager *owner, const GUID &requestGuid) : DevSeq(owner, requestGuid) {}
+
+DevSeqBase::~DevSeqBase() = default;
+
+int DevSeqBase::mapEvent(int kind, int code, std::initializer_list<int> startCodes,
+                         std::initializer_list<int> replyCodes, int startKind)
+{
+    const int none = kFirstReplyEvent + int(replyCodes.size());
+    if (kind == 0 && code == 0)
+        return kAbortEvent;
+    if (kind == startKind) {
+        for (int start : startCodes) {
+            if (code == start)
+                return kStartEvent;
+        }
+    }
+    if (kind == 1) {
+        int event = kFirstReplyEvent;
+        for (int reply : replyCodes) {
+            if (code == reply)
+                return event;
+            ++event;
+        }
+    }
+    return none;
+}
+
+int DevSeqBase::receivedEvent(int code)
+{
+    return code == kGeneralTextReply ? kFirstReplyEvent : kFirstReplyEvent + 1;
+}
+
+bool DevSeqBase::send(SendOp op, int index, const SeqParams &params, quint32 tracked)
+{
+    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    if (!device || !params.ok())
+        return false;
+    return (device->*op)(index, params.list(), tracked);
+}
+
+bool DevSeqBase::postResult(quint32 result, const QString &path, const GUID &guid, const QString &message,
+                            quint32 progress)
+{
+    return notifyResult(TransGuid::Result, path, result, message, guid, progress);
+}
+
+void DevSeqBase::finish(quint32 result, const QString &message)
+{
+    postResult(result, resultPath(), resultGuid(), message);
+    m_state = 0;
+}
+
+QString DevSeqBase::resultPath() const
+{
+    return managerPath();
+}
+
+GUID DevSeqBase::resultGuid() const
+{
+    return requestGuid();
+}
+
+QString DevSeqBase::managerPath(const QString &rest) const
+{
+    const QString manager = owner() ? owner()->guidString() : QString();
+    return rest.isEmpty() ? manager : manager + QLatin1Char('/') + rest;
+}
+
+QString DevSeqBase::internalErrorText(int step, int code) const
+{
+    const auto hex = [](int value) { return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
+    return QStringLiteral("Internal error. (translator 0x80%1%2%3)").arg(hex(m_state), hex(step), hex(code));
+}
+
+QString DevSeqBase::abortedText()
+{
+    return QStringLiteral("Processing was aborted.");
+}
+
+bool DevSeqBase::postReceived(const GUID &type, const QString &path, int size, void *record)
+{
+    IKXClientServices *services = getClientServices();
+    if (!services)
+        return false;
+    KXStrInfo pathRecord(path);
+    return SUCCEEDED(services->PostReceived(&type, pathRecord.record(), size, record));
+}
+
+bool DevSeqBase::notify(const GUID &event, const QString &path, int size, void *record)
+{
+    IKXClientServices *services = getClientServices();
+    if (!services)
+        return false;
+    KXStrInfo pathRecord(path);
+    return SUCCEEDED(services->Notify(&event, pathRecord.record(), size, record));
+}
+
+bool DevSeqBase::unitReachable(const QString &unitKey) const
+{
+    return owner() && owner()->devStatus(unitKey) >= 2;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The shared half of every device sequence: the event numbers and result
+// codes, sending a command through the device's interface, and the result
+// and data posts into the document.
+//
+// A sequence runs on the GUI thread, one event at a time, and holds no timer:
+// a command sent tracked times out through the transport's tick, which hands
+// the sequence a made-up reply (timedOut 1, status 0x80000000) that every
+// reply check refuses.
+
+#include <DevSeq.h>
+#include <SeqParams.h>
+
+#include <KXInterfaces.h>
+
+#include <QString>
+#include <initializer_list>
+
+class DeviceInterface;
+
+class DevSeqBase : public DevSeq
+{
+public:
+    // The result word of a result record.
+    static constexpr quint32 kSucceeded = 0;
+    // Progress of a synchronisation, a device message, or no log on the device.
+    static constexpr quint32 kInProgress = 1;
+    static constexpr quint32 kFailed = 0x80000000;
+    static constexpr quint32 kAborted = 0x80000001;
+    static constexpr quint32 kPasswordMismatch = 0x80000002;
+
+    // Event numbers every sequence shares; its replies count on from
+    // kFirstReplyEvent in the order it lists them.
+    static constexpr int kStartEvent = 0;
+    static constexpr int kAbortEvent = 1;
+    static constexpr int kFirstReplyEvent = 2;
+
+    // Command indexes of the send operations (the command code they write).
+    static constexpr int kReadCommand = 0;       // 0x8010
+    static constexpr int kChangeCommand = 2;     // 0x8000, answered
+    static constexpr int kUnansweredCommand = 3; // 0x0000
+    // Time-out flag of a send: tracked commands time out on the tick; one
+    // that expects no answer must go untracked, or its made-up time-out
+    // would reach whichever sequence runs some ten seconds later.
+    static constexpr quint32 kTracked = 1;
+    static constexpr quint32 kUntracked = 0;
+
+    // The message code of the reply to any command of group 0xF1.
+    static constexpr int kGeneralTextReply = 11;
+
+    DevSeqBase(DeviceManager *owner, const GUID &requestGuid);
+    ~DevSeqBase() override;
+
+protected:
+    using SendOp = bool (DeviceInterface::*)(int, const ParameterDatas &, quint32);
+
+    // Event number of (kind, code): kind 0 code 0 is the abort; startKind
+    // with one of startCodes the start; kind 1 with replyCodes[i] the event
+    // kFirstReplyEvent + i; anything else one above the highest, which no
+    // step takes.
+    [[nodiscard]] static int mapEvent(int kind, int code, std::initializer_list<int> startCodes,
+                                      std::initializer_list<int> replyCodes, int startKind = 0);
+    // The reply events of a one-step command of group 0xF1: its own reply
+    // is event 2, any other message event 3.
+    [[nodiscard]] static int receivedEvent(int code);
+
+    // Sends one command through the manager's device interface. False
+    // without an interface, when the list could not be built or the frame
+    // did not leave.
+    bool send(SendOp op, int index, const SeqParams &params, quint32 tracked = kTracked);
+
+    // Notifies a result record under path; false without a document.
+    bool postResult(quint32 result, const QString &path, const GUID &guid, const QString &message = {},
+                    quint32 progress = 0);
+    // Posts the result under resultPath() and resultGuid(); the sequence ends.
+    void finish(quint32 result, const QString &message = {});
+    // Where and under which GUID this family reports: the manager's GUID
+    // and the request GUID unless the family says otherwise.
+    [[nodiscard]] virtual QString resultPath() const;
+    [[nodiscard]] virtual GUID resultGuid() const;
+
+    // The manager's GUID string, then "/" and rest when rest is given.
+    [[nodiscard]] QString managerPath(const QString &rest = {}) const;
+    // The failure text of sequences that report by text: state, step and
+    // failure code, each as two hex digits.
+    [[nodiscard]] QString internalErrorText(int step, int code) const;
+    [[nodiscard]] static QString abortedText();
+
+    // The document's PostReceived and Notify with one record, which stays
+    // the caller's; false without a document or when it refuses.
+    bool postReceived(const GUID &type, const QString &path, int size, void *record);
+    bool notify(const GUID &event, const QString &path, int size, void *record);
+    // The notifications' gate: false while the unit's status in the
+    // document is Lost (0) or Offline (1).
+    [[nodiscard]] bool unitReachable(const QString &unitKey) const;
+
+    void setState(int state) { m_state = state; }
+};

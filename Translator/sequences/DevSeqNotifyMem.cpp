@@ -1,0 +1,96 @@
+#include "DevSeqNotifyMem.h"
+
+#include "PrmWireValue.h"
+
+#include <CommandGuids.h>
+#include <DSDReceiveMsg.h>
+#include <DeviceManager.h>
+#include <KXInfo.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kParameterMessage = 30;
+constexpr int kChangeParams = 9;
+constexpr int kRecallParams = 4;
+constexpr DWORD kReadRecord = 0x10;
+constexpr DWORD kRecalledPreset = 4;
+
+QByteArray blockOf(const ParameterData &p)
+{
+    ProByteArray block;
+    p.toBlob(block);
+    return QByteArray(reinterpret_cast<const char *>(block.data()), qsizetype(block.length()));
+}
+
+} // namespace
+
+int DevSeqNotifyMemAbsmem::handle(int, int code, DevSeqData *data)
+{
+    const DSDReceiveMsg *message = receivedMessage(data);
+    if (code != kParameterMessage || !message || !owner())
+        return 0;
+    const ParameterDatas &p = message->parameters;
+    if (p.count() != kChangeParams)
+        return 0;
+    for (int i = 0; i < kChangeParams; ++i) {
+        if (!p.at(i))
+            return 0;
+    }
+    const quint16 unit = p.at(0)->toUInt16();
+    const QString key = owner()->keyOfIndex(unit & 0xFF);
+    if (!unitReachable(key) || !owner()->deviceOfKey(key))
+        return 0;
+    KXPrmInfo holder;
+    tagKXPRM &record = *holder.record();
+    record.id.cpt = WORD(p.at(1)->toUInt32());
+    record.id.elm = p.at(2)->toUInt16();
+    record.id.x = p.at(3)->toUInt16();
+    record.id.y = p.at(4)->toUInt16();
+    record.id.prm = p.at(5)->toUInt16();
+    record.id.index = p.at(6)->toUInt32();
+    record.select = kReadRecord;
+    decodeDeviceValue(p.at(7)->toUInt16(), blockOf(*p.at(8)), record.vals[kxPrmValueSlot]);
+    // Three parts: the document appends the parameter address itself.
+    postReceived(CommandGuid::SetParameter, managerPath(key + QLatin1Char('/') + QString::number(unit >> 8)),
+                 int(kxPrmRecordSize), &record);
+    return 0;
+}
+
+int DevSeqNotifyMemLibraryRecall::handle(int, int, DevSeqData *data)
+{
+    const DSDReceiveMsg *message = receivedMessage(data);
+    if (!message || !owner())
+        return 0;
+    const ParameterDatas &p = message->parameters;
+    // A shorter message lacks the data block it is about: nothing to recall.
+    if (p.count() != kRecallParams)
+        return 0;
+    for (int i = 0; i < kRecallParams; ++i) {
+        if (!p.at(i))
+            return 0;
+    }
+    if (p.at(0)->toUInt32() & 0x80000000u)
+        return 0;
+    const quint16 unit = p.at(1)->toUInt16();
+    const QString key = owner()->keyOfIndex(unit & 0xFF);
+    if (!unitReachable(key))
+        return 0;
+    const QByteArray bytes = blockOf(*p.at(3));
+    KXCptPresetInfo holder;
+    tagKXCPT_PRESET &record = *holder.record();
+    if (!bytes.isEmpty()) {
+        record.preset.data = static_cast<BYTE *>(CoTaskMemAlloc(size_t(bytes.size())));
+        if (!record.preset.data)
+            return 0;
+        std::memcpy(record.preset.data, bytes.constData(), size_t(bytes.size()));
+    }
+    record.number = p.at(2)->toUInt32();
+    record.preset.size = DWORD(bytes.size());
+    record.select = kRecalledPreset;
+    postReceived(CommandGuid::SetComponentPreset,
+                 managerPath(QStringLiteral("%1/%2/%3").arg(key).arg(unit >> 8).arg(record.number)),
+                 int(kxCptPresetRecordSize), &record);
+    return 0;
+}

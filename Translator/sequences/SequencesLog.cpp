@@ -1,0 +1,3 @@
+#include "SequencesLog.h"
+
+Q_LOGGING_CATEGORY(lcSequences, "tarnel.translator.sequences")

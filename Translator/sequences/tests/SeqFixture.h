@@ -1,0 +1,79 @@
+#pragma once
+// The sequences against one simulated device through the real manager and
+// sequencer, with the manager's document double. The test enters the
+// sequences it drives into the factory after start; the others stay the
+// manager's test sequences.
+
+#include <DevSeqFactory.h>
+#include <DeviceInterface.h>
+#include <DeviceManager.h>
+#include <DeviceManagerSequence.h>
+#include <ManagerFixture.h>
+#include <TranslatorGuids.h>
+
+#include <GuidPath.h>
+#include <TransportTestSupport.h>
+
+class SeqFixture : public ManagerFixture
+{
+protected:
+    static GUID newGuid()
+    {
+        GUID guid{};
+        CoCreateGuid(&guid);
+        return guid;
+    }
+
+    template <class Seq>
+    static void use(int event)
+    {
+        DevSeqFactory::setMaker(event, [](DeviceManager *owner, const GUID &guid) {
+            return std::unique_ptr<DevSeq>(new Seq(owner, guid));
+        });
+    }
+
+    void startDevice()
+    {
+        device = startWithOneDevice();
+        ASSERT_NE(device, nullptr);
+        seq = device->sequencer();
+        doc.notes.clear();
+    }
+
+    // The device's unit status in the document (3 online).
+    void setStatus(quint32 status)
+    {
+        doc.statuses.insert(device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey, status);
+    }
+
+    GUID request(int code, std::unique_ptr<DevSeqData> data, const GUID &guid = newGuid())
+    {
+        device->dispatch(0, code, std::move(data), guid);
+        device->runSequencer();
+        return guid;
+    }
+
+    // Until the sequencer is idle (0) or, online, waits for work (1).
+    bool settle()
+    {
+        return pumpUntil([&] {
+            return (seq->state() == 0 || seq->state() == 1) && !seq->isRunning() && seq->requestCount() == 0
+                   && seq->eventCount() == 0;
+        });
+    }
+
+    void tick(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            manager->housekeepingTick();
+            device->runSequencer();
+        }
+    }
+
+    [[nodiscard]] QList<FakeDocument::Note> results() const { return doc.notesOf(TransGuid::Result); }
+
+    [[nodiscard]] QString unitPath() const { return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey; }
+
+    DeviceManager *device = nullptr;
+    DeviceManagerSequence *seq = nullptr;
+};
