@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr quint8 kU8 = 0x01;
 constexpr quint8 kBlob = 0x80;
 constexpr quint8 kS16 = 0x82;
 constexpr quint16 kRead = 0x8010;
@@ -124,7 +123,7 @@ QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport t
         s.clockSetAtMs = nowMs;
         ++s.clockWrites;
     } else {
-        const QByteArray wanted{char(kU8), char(kBlob), char(kBlob), char(kS16)};
+        const QByteArray wanted("\x01\x80\x80\x82", 4);  // on/off, start, end, offset
         if (!expect(request, transport, kChange, wanted, deviations))
             return refused;
         const qint16 offset = qint16(p.at(3).toU32());

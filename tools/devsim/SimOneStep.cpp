@@ -7,9 +7,7 @@
 
 namespace {
 
-constexpr quint8 kU8 = 0x01;
 constexpr quint8 kU16 = 0x02;
-constexpr quint8 kU32 = 0x04;
 constexpr quint8 kBlob = 0x80;
 constexpr quint16 kRead = 0x8010;
 constexpr quint16 kChange = 0x8000;
@@ -67,7 +65,7 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord &request, SimTransport
     if (request.commandClass == 0x00) {
         const QList<SimBlock> refused{{SimParam::u32(kRefused), SimParam::u8(0), SimParam::u8(0)}};
         const bool start = request.command == kChange;
-        if (!expect(request, transport, start ? kChange : kStop, QByteArray{char(kU8), char(kU8)}, deviations))
+        if (!expect(request, transport, start ? kChange : kStop, QByteArray("\x01\x01", 2), deviations))
             return refused;
         const quint8 unit = quint8(p.at(0).toU32());
         const quint8 value = quint8(p.at(1).toU32());
@@ -88,7 +86,7 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord &request, SimTransport
 
     const QList<SimBlock> refused{
         {SimParam::u32(kRefused), SimParam::u16(0), SimParam::u32(0), SimParam::blob({})}};
-    if (!expect(request, transport, kChange, QByteArray{char(kU16), char(kU32), char(kBlob)}, deviations))
+    if (!expect(request, transport, kChange, QByteArray("\x02\x04\x80", 3), deviations))
         return refused;
     const quint16 unit = quint16(p.at(0).toU32());
     const quint32 component = p.at(1).toU32();

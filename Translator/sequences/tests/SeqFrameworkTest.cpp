@@ -71,7 +71,8 @@ private:
         else
             finish(kFailed);
     }
-    void answer(DevSeqData *data) { finish(checkStatusReply(data, {0x04}) ? kSucceeded : kFailed); }
+    // The device answers the read with its date and time after the status.
+    void answer(DevSeqData *data) { finish(checkReplyPrefix(data, {0x04}, 1) ? kSucceeded : kFailed); }
 };
 
 std::unique_ptr<DSDReceiveMsg> message(std::initializer_list<std::pair<quint8, quint32>> params, quint8 timedOut = 0)

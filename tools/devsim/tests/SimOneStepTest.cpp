@@ -107,8 +107,9 @@ TEST(SimOneStep, RefusesWhatADeviceWouldNot)
         ASSERT_EQ(d.deviations, QStringList());
         const SimBlock reply = d.answer(c.bad);
         EXPECT_FALSE(d.deviations.isEmpty());
-        if (!reply.isEmpty())
+        if (!reply.isEmpty()) {
             EXPECT_EQ(reply.at(0).toU32(), 0x80000000u);
+        }
     }
 }
 
@@ -132,7 +133,8 @@ TEST(SimOneStep, AnswersAndKeepsTheCommands)
     const SimBlock rule = d.answer(dstRule(1, kDatePoint, kLastSunday, 90));
     EXPECT_EQ(types(rule), "0401808082");
     const SimBlock readRule = d.answer(command(0x8010, 0xF0, 0x04, {}));
-    EXPECT_EQ(readRule.mid(1), rule.mid(1));
+    EXPECT_EQ(types(readRule), "0401808082");
+    EXPECT_EQ(readRule.at(1).toU32(), 1u);
     EXPECT_EQ(readRule.at(2).value, kDatePoint);
     EXPECT_EQ(readRule.at(3).value, kLastSunday);
     EXPECT_EQ(readRule.at(4).value, words({90}));
