@@ -2,6 +2,7 @@
 // read back and handed to the clients, and the replies that fail them.
 
 #include "SeqFixture.h"
+#include "WireWords.h"
 
 #include <CommandGuids.h>
 #include <DevSeqClock.h>
@@ -10,14 +11,6 @@
 #include <QTimeZone>
 
 namespace clockseq {
-
-QByteArray clockWords(std::initializer_list<quint16> list)
-{
-    QByteArray out;
-    for (quint16 w : list)
-        out.append(char(w >> 8)).append(char(w & 0xFF));
-    return out;
-}
 
 // Daylight saving from the last Sunday of March, 02:00, to the last Sunday of
 // October, 03:00, nine hours ahead.
@@ -80,8 +73,8 @@ TEST_F(ClockSequenceTest, WritesTimeAndRuleThenReadsThemBack)
     const SimOneStepState s = sim.oneStep(0);
     EXPECT_EQ(s.clockWrites, 1);
     EXPECT_EQ(s.dstEnable, 1);
-    EXPECT_EQ(s.dstStart.toHex(), clockWords({3, 0xFFFF, 255, 0, 2, 0}).toHex());
-    EXPECT_EQ(s.dstEnd.toHex(), clockWords({10, 0xFFFF, 255, 0, 3, 0}).toHex());
+    EXPECT_EQ(s.dstStart.toHex(), wireWords({3, 0xFFFF, 255, 0, 2, 0}).toHex());
+    EXPECT_EQ(s.dstEnd.toHex(), wireWords({10, 0xFFFF, 255, 0, 3, 0}).toHex());
     EXPECT_EQ(s.dstOffset, 540);
     // The simulator refuses a day of week that does not fit the date.
     EXPECT_EQ(sim.deviations(), QStringList());
@@ -114,9 +107,9 @@ TEST_F(ClockSequenceTest, ReadDecodesTheDevicesAnswer)
     sim.setReplyBlocks(0, 0xF0, 0x05,
                        {{SimParam::u32(0), SimParam::blob(QByteArray::fromHex("07ea0c0d00083007ff"))}});
     sim.setReplyBlocks(0, 0xF0, 0x04,
-                       {{SimParam::u32(0), SimParam::u8(1), SimParam::blob(clockWords({4, 0xFFFF, 255, 6, 1, 30})),
-                         SimParam::blob(clockWords({9, 0xFFFF, 2, 1, 23, 59})),
-                         SimParam{0x82, clockWords({330})}}});
+                       {{SimParam::u32(0), SimParam::u8(1), SimParam::blob(wireWords({4, 0xFFFF, 255, 6, 1, 30})),
+                         SimParam::blob(wireWords({9, 0xFFFF, 2, 1, 23, 59})),
+                         SimParam{0x82, wireWords({330})}}});
     request(22, std::make_unique<DSDGetClock>());
     ASSERT_TRUE(settle());
     ASSERT_EQ(read.size(), 2);
@@ -142,7 +135,7 @@ TEST_F(ClockSequenceTest, ReadDecodesTheDevicesAnswer)
 TEST_F(ClockSequenceTest, ShortOrRefusingRepliesFail)
 {
     const SimBlock goodRule{SimParam::u32(0), SimParam::u8(0), SimParam::blob(QByteArray(12, '\1')),
-                            SimParam::blob(QByteArray(12, '\1')), SimParam{0x82, clockWords({0})}};
+                            SimParam::blob(QByteArray(12, '\1')), SimParam{0x82, wireWords({0})}};
     const struct
     {
         const char *name;
@@ -155,7 +148,7 @@ TEST_F(ClockSequenceTest, ShortOrRefusingRepliesFail)
         {"read rule of four parameters", 22, 0x04, goodRule.mid(0, 4)},
         {"read rule with an 11-byte point", 22, 0x04,
          {SimParam::u32(0), SimParam::u8(0), SimParam::blob(QByteArray(11, '\1')),
-          SimParam::blob(QByteArray(12, '\1')), SimParam{0x82, clockWords({0})}}},
+          SimParam::blob(QByteArray(12, '\1')), SimParam{0x82, wireWords({0})}}},
         {"write rule answered with four parameters", 48, 0x04, goodRule.mid(0, 4)},
         {"write rule answered with an unsigned offset", 48, 0x04, goodRule.mid(0, 4) << SimParam::u16(0)},
         {"write date answered without the date", 48, 0x05, {SimParam::u32(0)}},

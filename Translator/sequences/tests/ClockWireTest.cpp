@@ -3,20 +3,13 @@
 // document's record.
 
 #include "DevSeqClock.h"
+#include "WireWords.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace clockwire {
-
-QByteArray words(std::initializer_list<quint16> list)
-{
-    QByteArray out;
-    for (quint16 w : list)
-        out.append(char(w >> 8)).append(char(w & 0xFF));
-    return out;
-}
 
 // A record with the rule bytes from 32 (month, day or week, day of week...).
 tagKXCLOCK rule(LONG byDay, std::initializer_list<BYTE> dates, BYTE startH = 2, BYTE startM = 0, BYTE endH = 3,
@@ -76,11 +69,11 @@ TEST(ClockWire, RulePointsRoundTrip)
         QByteArray start, end;
     } cases[] = {
         {"day form: 25 March to 28 October", rule(1, {2, 24, 9, 27}, 2, 0, 3, 30),
-         words({3, 25, 0xFFFF, 0xFFFF, 2, 0}), words({10, 28, 0xFFFF, 0xFFFF, 3, 30})},
+         wireWords({3, 25, 0xFFFF, 0xFFFF, 2, 0}), wireWords({10, 28, 0xFFFF, 0xFFFF, 3, 30})},
         {"week form: last Sunday of March to first Saturday of November", rule(0, {2, 5, 0, 10, 0, 6}),
-         words({3, 0xFFFF, 255, 0, 2, 0}), words({11, 0xFFFF, 1, 6, 3, 0})},
+         wireWords({3, 0xFFFF, 255, 0, 2, 0}), wireWords({11, 0xFFFF, 1, 6, 3, 0})},
         {"week form: fifth week is 5 on the wire", rule(0, {0, 4, 3, 11, 3, 1}, 23, 59, 0, 1),
-         words({1, 0xFFFF, 5, 3, 23, 59}), words({12, 0xFFFF, 4, 1, 0, 1})},
+         wireWords({1, 0xFFFF, 5, 3, 23, 59}), wireWords({12, 0xFFFF, 4, 1, 0, 1})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +101,7 @@ TEST(ClockWire, OffsetsAndShortBlocks)
     EXPECT_EQ(ClockWire::offsetMinutes(c), 90);
 
     tagKXCLOCK read{};
-    const QByteArray point = words({3, 25, 0xFFFF, 0xFFFF, 2, 0});
+    const QByteArray point = wireWords({3, 25, 0xFFFF, 0xFFFF, 2, 0});
     ASSERT_TRUE(ClockWire::readRule(1, point, point, 330, read));
     EXPECT_EQ(read.dstOffsetHour, 5);
     EXPECT_EQ(read.dstOffsetMinute, 30);
