@@ -26,18 +26,37 @@ const char kNullKey[] = "{00000000-0000-0000-0000-000000000000}";
 KX_DEFINE_GUID(kCurrentState, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
 KX_DEFINE_GUID(kUser, 0xA714757E, 0xAF3E, 0x40E8, 0x99, 0x96, 0x19, 0x5B, 0x9B, 0x82, 0x76, 0x6F);
 
-// The current state with the parts of the mask. A document that keeps no
-// current state (E_NOTIMPL) has no one logged on, which leaves the record
-// empty: the built-in administrator's name and the neutral role.
-bool readCurrentState(KXCurInfo &current, DWORD parts)
+// The current state as one read fills it. The shared record routines take
+// its role part for plain bytes, but a read hands the caller new texts
+// there too: they are freed here.
+class CurrentState
 {
-    current.record()->flags = parts;
-    KXStrInfo path(QString{});
-    const HRESULT hr = eventListRead(kCurrentState, path.record(), current.record());
-    if (hr == E_NOTIMPL)
-        current.record()->flags = 0;
-    return SUCCEEDED(hr) || hr == E_NOTIMPL;
-}
+public:
+    CurrentState() = default;
+    ~CurrentState()
+    {
+        tagKXROLE &role = m_info.record()->role;
+        CoTaskMemFree(role.label);
+        CoTaskMemFree(role.password);
+        role = tagKXROLE{};
+    }
+    Q_DISABLE_COPY_MOVE(CurrentState)
+
+    // Reads the parts of the mask. A document that keeps no current state
+    // (E_NOTIMPL) has no one logged on, which leaves the record empty: the
+    // built-in administrator's name and the neutral role.
+    bool read(DWORD parts)
+    {
+        m_info.record()->flags = parts;
+        KXStrInfo path(QString{});
+        const HRESULT hr = eventListRead(kCurrentState, path.record(), m_info.record());
+        return SUCCEEDED(hr) || hr == E_NOTIMPL;
+    }
+    [[nodiscard]] const tagKXCUR &record() { return *m_info.record(); }
+
+private:
+    KXCurInfo m_info;
+};
 
 // The flag number of the role value: the position of its single set bit.
 quint32 flagNumber(DWORD role)
@@ -100,10 +119,10 @@ int DevSeqConnect::receive(const DMSEventData &event)
 bool DevSeqConnect::sendPlain(quint8 flag)
 {
     DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
-    KXCurInfo current;
-    if (!device || !readCurrentState(current, kUserPart))
+    CurrentState current;
+    if (!device || !current.read(kUserPart))
         return false;
-    const tagKXUESR &user = current.record()->user;
+    const tagKXUESR &user = current.record().user;
     QByteArray name = encodeWindows1252(wideToString(user.name)).left(kUserNameWidth);
     if (name.isEmpty())
         name = kDefaultUser;
@@ -123,12 +142,11 @@ bool DevSeqConnect::sendLogOn(quint8 flag)
     DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
     KXUserInfo administrator;
     KXStrInfo key(QString::fromLatin1(kNullKey));
-    KXCurInfo current;
-    if (!device || !eventListGet(kUser, key.record(), administrator.record())
-        || !readCurrentState(current, kUserAndRoleParts))
+    CurrentState current;
+    if (!device || !eventListGet(kUser, key.record(), administrator.record()) || !current.read(kUserAndRoleParts))
         return false;
     const QByteArray adminPassword = encodeWindows1252(wideToString(administrator.record()->password));
-    const tagKXROLE &role = current.record()->role;
+    const tagKXROLE &role = current.record().role;
     const QByteArray rolePassword = encodeWindows1252(wideToString(role.password));
     if (adminPassword.size() > kPasswordWidth || rolePassword.size() > kPasswordWidth) {
         m_message = QStringLiteral("A password for the device log-on is longer than %1 characters.").arg(kPasswordWidth);
@@ -147,8 +165,8 @@ bool DevSeqConnect::sendLogOn(quint8 flag)
 bool DevSeqConnect::sendExtended(quint8 flag)
 {
     DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
-    KXCurInfo current;
-    if (!device || !readCurrentState(current, kUserAndRoleParts))
+    CurrentState current;
+    if (!device || !current.read(kUserAndRoleParts))
         return false;
     SeqParams params;
     params.u8(flag);

@@ -259,10 +259,8 @@ void DeviceManagerSequence::act(Action action, int event, int mode, std::unique_
         startCurrent(*ev);
         break;
     case Action::QueueOpen:
-        if (queueRequest(std::move(seq), std::move(ev), mode)) {
-            m_connect.postRequest(mode);
-            m_state = 3;
-        }
+        if (queueRequest(std::move(seq), std::move(ev), mode))
+            openConnection(mode);
         break;
     case Action::Queue:
         queueRequest(std::move(seq), std::move(ev), mode);
@@ -296,8 +294,7 @@ void DeviceManagerSequence::sendHeld(const DMSEventData &tick)
     }
     m_held.clear();
     if (m_state == 0 && queued > 0) {
-        m_connect.postRequest(2);
-        m_state = 3;
+        openConnection(2);
     } else if (m_state == 1) {
         startNextRequest();
     }
@@ -389,6 +386,15 @@ void DeviceManagerSequence::reply(const DMSEventData &ev)
     }
 }
 
+void DeviceManagerSequence::openConnection(int code)
+{
+    m_state = 3;
+    // An opening whose first command cannot even be sent fails at once: no
+    // reply will ever come to fail it.
+    if (m_connect.postRequest(code) == 0)
+        openingFailed();
+}
+
 void DeviceManagerSequence::openingFailed()
 {
     if (std::unique_ptr<ReqSeqData> request = takeRequest()) {
@@ -457,8 +463,7 @@ void DeviceManagerSequence::startNextUnconnected()
     while (requestCount() > 0) {
         const int mode = firstRequestMode();
         if (mode != kNoConnection) {
-            m_connect.postRequest(mode);
-            m_state = 3;
+            openConnection(mode);
             return;
         }
         if (runFirstRequest())

@@ -84,6 +84,7 @@ private:
     void startNextRequest();
     void startNextUnconnected();
     void closeOrContinue();
+    void openConnection(int code);
     void openingFailed();
     // Runs the first waiting request; true when it keeps running.
     bool runFirstRequest();

@@ -48,6 +48,13 @@ SeqParams &SeqParams::text(const QString &text)
     return add([&text](ParameterData &p) { return p.setString(text); });
 }
 
+QByteArray blockBytes(const ParameterData &parameter)
+{
+    ProByteArray block;
+    parameter.toBlob(block);
+    return QByteArray(reinterpret_cast<const char *>(block.data()), qsizetype(block.length()));
+}
+
 const DSDReceiveMsg *receivedMessage(const DevSeqData *data)
 {
     return dynamic_cast<const DSDReceiveMsg *>(data);

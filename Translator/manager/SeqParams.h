@@ -40,6 +40,9 @@ private:
     bool m_ok = true;
 };
 
+// The payload of a block parameter; empty for a shorter encoding.
+[[nodiscard]] QByteArray blockBytes(const ParameterData &parameter);
+
 // The received message of a reply event; null for any other data.
 [[nodiscard]] const DSDReceiveMsg *receivedMessage(const DevSeqData *data);
 

@@ -87,22 +87,29 @@ QString DevSeqBase::abortedText()
     return QStringLiteral("Processing was aborted.");
 }
 
-bool DevSeqBase::postReceived(const GUID &type, const QString &path, int size, void *record)
+namespace {
+
+using ServicesCall = HRESULT (IKXClientServices::*)(const GUID *, tagKXSTR *, int, void *);
+
+bool callServices(ServicesCall call, const GUID &guid, const QString &path, int size, void *record)
 {
     IKXClientServices *services = getClientServices();
     if (!services)
         return false;
     KXStrInfo pathRecord(path);
-    return SUCCEEDED(services->PostReceived(&type, pathRecord.record(), size, record));
+    return SUCCEEDED((services->*call)(&guid, pathRecord.record(), size, record));
+}
+
+} // namespace
+
+bool DevSeqBase::postReceived(const GUID &type, const QString &path, int size, void *record)
+{
+    return callServices(&IKXClientServices::PostReceived, type, path, size, record);
 }
 
 bool DevSeqBase::notify(const GUID &event, const QString &path, int size, void *record)
 {
-    IKXClientServices *services = getClientServices();
-    if (!services)
-        return false;
-    KXStrInfo pathRecord(path);
-    return SUCCEEDED(services->Notify(&event, pathRecord.record(), size, record));
+    return callServices(&IKXClientServices::Notify, event, path, size, record);
 }
 
 bool DevSeqBase::unitReachable(const QString &unitKey) const

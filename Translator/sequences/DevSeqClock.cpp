@@ -72,15 +72,6 @@ QByteArray point(const tagKXCLOCK &clock, bool end)
     return out;
 }
 
-// The payload of a reply's block parameter; empty for any other parameter.
-QByteArray blockBytes(const ParameterData &parameter)
-{
-    ProByteArray block;
-    if (!parameter.toBlob(block))
-        return {};
-    return QByteArray(reinterpret_cast<const char *>(block.data()), int(block.length()));
-}
-
 void readWeekPoint(const QByteArray &p, BYTE *rule)
 {
     const quint16 week = wordAt(p, 2);

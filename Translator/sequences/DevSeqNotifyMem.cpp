@@ -17,41 +17,36 @@ constexpr int kRecallParams = 4;
 constexpr DWORD kReadRecord = 0x10;
 constexpr DWORD kRecalledPreset = 4;
 
-QByteArray blockOf(const ParameterData &p)
+// The message's parameters when it has exactly count of them, none missing.
+const ParameterDatas *paramsOf(const DevSeqData *data, int count)
 {
-    ProByteArray block;
-    p.toBlob(block);
-    return QByteArray(reinterpret_cast<const char *>(block.data()), qsizetype(block.length()));
+    const DSDReceiveMsg *message = receivedMessage(data);
+    if (!message || message->parameters.count() != count)
+        return nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (!message->parameters.at(i))
+            return nullptr;
+    }
+    return &message->parameters;
 }
 
 } // namespace
 
 int DevSeqNotifyMemAbsmem::handle(int, int code, DevSeqData *data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
-    if (code != kParameterMessage || !message || !owner())
+    const ParameterDatas *params = code == kParameterMessage ? paramsOf(data, kChangeParams) : nullptr;
+    if (!params || !owner())
         return 0;
-    const ParameterDatas &p = message->parameters;
-    if (p.count() != kChangeParams)
-        return 0;
-    for (int i = 0; i < kChangeParams; ++i) {
-        if (!p.at(i))
-            return 0;
-    }
+    const ParameterDatas &p = *params;
     const quint16 unit = p.at(0)->toUInt16();
     const QString key = owner()->keyOfIndex(unit & 0xFF);
     if (!unitReachable(key) || !owner()->deviceOfKey(key))
         return 0;
     KXPrmInfo holder;
     tagKXPRM &record = *holder.record();
-    record.id.cpt = WORD(p.at(1)->toUInt32());
-    record.id.elm = p.at(2)->toUInt16();
-    record.id.x = p.at(3)->toUInt16();
-    record.id.y = p.at(4)->toUInt16();
-    record.id.prm = p.at(5)->toUInt16();
-    record.id.index = p.at(6)->toUInt32();
+    prmIdFromParams(p, 1, record.id);
     record.select = kReadRecord;
-    decodeDeviceValue(p.at(7)->toUInt16(), blockOf(*p.at(8)), record.vals[kxPrmValueSlot]);
+    decodeDeviceValue(p.at(7)->toUInt16(), blockBytes(*p.at(8)), record.vals[kxPrmValueSlot]);
     // Three parts: the document appends the parameter address itself.
     postReceived(CommandGuid::SetParameter, managerPath(key + QLatin1Char('/') + QString::number(unit >> 8)),
                  int(kxPrmRecordSize), &record);
@@ -60,24 +55,18 @@ int DevSeqNotifyMemAbsmem::handle(int, int code, DevSeqData *data)
 
 int DevSeqNotifyMemLibraryRecall::handle(int, int, DevSeqData *data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
-    if (!message || !owner())
-        return 0;
-    const ParameterDatas &p = message->parameters;
     // A shorter message lacks the data block it is about: nothing to recall.
-    if (p.count() != kRecallParams)
+    const ParameterDatas *params = paramsOf(data, kRecallParams);
+    if (!params || !owner())
         return 0;
-    for (int i = 0; i < kRecallParams; ++i) {
-        if (!p.at(i))
-            return 0;
-    }
+    const ParameterDatas &p = *params;
     if (p.at(0)->toUInt32() & 0x80000000u)
         return 0;
     const quint16 unit = p.at(1)->toUInt16();
     const QString key = owner()->keyOfIndex(unit & 0xFF);
     if (!unitReachable(key))
         return 0;
-    const QByteArray bytes = blockOf(*p.at(3));
+    const QByteArray bytes = blockBytes(*p.at(3));
     KXCptPresetInfo holder;
     tagKXCPT_PRESET &record = *holder.record();
     if (!bytes.isEmpty()) {

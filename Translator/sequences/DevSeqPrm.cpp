@@ -93,16 +93,8 @@ void DevSeqPrm::postAnswer(const DevSeqData *data)
     const ParameterDatas &p = receivedMessage(data)->parameters;
     KXPrmInfo answer;
     tagKXPRM &record = *answer.record();
-    record.id.cpt = WORD(p.at(2)->toUInt32());
-    record.id.elm = p.at(3)->toUInt16();
-    record.id.x = p.at(4)->toUInt16();
-    record.id.y = p.at(5)->toUInt16();
-    record.id.prm = p.at(6)->toUInt16();
-    record.id.index = p.at(7)->toUInt32();
-    ProByteArray block;
-    p.at(9)->toBlob(block);
-    const QByteArray bytes(reinterpret_cast<const char *>(block.data()), qsizetype(block.length()));
-    if (!decodeWireValue(typeCodeOfWord(p.at(8)->toUInt16()), bytes, record.vals[kxPrmValueSlot])) {
+    prmIdFromParams(p, 2, record.id);
+    if (!decodeWireValue(typeCodeOfWord(p.at(8)->toUInt16()), blockBytes(*p.at(9)), record.vals[kxPrmValueSlot])) {
         finish(kFailed);
         return;
     }

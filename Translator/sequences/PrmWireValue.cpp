@@ -1,6 +1,7 @@
 #include "PrmWireValue.h"
 
 #include <GuidPath.h>
+#include <ParameterDatas.h>
 #include <PrmValue.h>
 #include <Windows1252.h>
 
@@ -121,4 +122,14 @@ void decodeDeviceValue(quint16 word, const QByteArray &block, KXPRM_VAL &out)
     const DWORD code = word == 0x0004 ? 0 : typeCodeOfWord(word);
     if (code != 0 && !decodeWireValue(code, block, out))
         initPrmVal(&out);
+}
+
+void prmIdFromParams(const ParameterDatas &params, int first, KXPRM_ID &id)
+{
+    id.cpt = WORD(params.at(first)->toUInt32());
+    id.elm = params.at(first + 1)->toUInt16();
+    id.x = params.at(first + 2)->toUInt16();
+    id.y = params.at(first + 3)->toUInt16();
+    id.prm = params.at(first + 4)->toUInt16();
+    id.index = params.at(first + 5)->toUInt32();
 }

@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+class ParameterDatas;
+
 // The value-type word of a value's type code; 0 for an unknown code. The
 // double (12) shares the float's word and is told apart by its eight bytes.
 [[nodiscard]] quint16 valueTypeWord(DWORD typeCode);
@@ -28,3 +30,7 @@
 // The device's own change messages: the word's type code and value, where a
 // word without a code (0x0004 included) gives type code 0 and no value.
 void decodeDeviceValue(quint16 word, const QByteArray &block, KXPRM_VAL &out);
+
+// The parameter address from six parameters from first on: id0 (32 bits on
+// the wire, 16 kept), id1 to id4, id5. The caller has checked the count.
+void prmIdFromParams(const ParameterDatas &params, int first, KXPRM_ID &id);

@@ -744,6 +744,18 @@ QPair<quint16, QByteArray> DeviceSimulator::parameterValue(int device, const QBy
     return m_devices.at(size_t(device))->logic.parameterValue(address);
 }
 
+QByteArray DeviceSimulator::textFlag(int device, const QByteArray &name) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.textFlags().value(name);
+}
+
+void DeviceSimulator::setTextFlag(int device, const QByteArray &name, const QByteArray &value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices.at(size_t(device))->logic.textFlags().setValue(name, value);
+}
+
 int DeviceSimulator::reboots(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -80,6 +80,9 @@ public:
     [[nodiscard]] SimOneStepState oneStep(int device) const;
     // See SimDevice::parameterValue.
     [[nodiscard]] QPair<quint16, QByteArray> parameterValue(int device, const QByteArray &address) const;
+    // A general text flag's value bytes (after "NAME=").
+    [[nodiscard]] QByteArray textFlag(int device, const QByteArray &name) const;
+    void setTextFlag(int device, const QByteArray &name, const QByteArray &value);
     [[nodiscard]] QStringList deviations() const;
     // Waits until predicate holds, re-checking after everything the
     // simulator does; false when timeoutMs passed first.

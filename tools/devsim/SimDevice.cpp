@@ -176,15 +176,19 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
     } else if (k == key(0xF0, 0x01)) {
         answer = identifyLamp(request, transport, deviations);
     } else if (k == key(0xF1, 0x00)) {
-        if (expect(request, transport, kChange, types({kBlob}), deviations)
-            && request.blocks.at(0).at(0).value == "REBOOT") {
-            ++m_reboots;
-            m_updateMode = false;
-            outcome.closeConnection = true;
+        const bool reboot = request.blocks.size() == 1 && request.blocks.at(0).size() == 1
+                            && request.blocks.at(0).at(0).value == "REBOOT";
+        if (reboot) {
+            if (expect(request, transport, kChange, types({kBlob}), deviations)) {
+                ++m_reboots;
+                m_updateMode = false;
+                outcome.closeConnection = true;
+            }
+            answers = false;
         } else {
-            deviations.append(describe(request, transport) + QStringLiteral(": not a reboot"));
+            for (const SimBlock &block : request.blocks)
+                answer.append(m_textFlags.answer(request.command, block, describe(request, transport), deviations));
         }
-        answers = false;
     } else {
         answer = statusOnly();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "SimFiles.h"
 #include "SimOneStep.h"
+#include "SimTextFlags.h"
 #include "SimWire.h"
 
 #include <QByteArray>
@@ -92,6 +93,7 @@ public:
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
     [[nodiscard]] const SimOneStepState &oneStep() const { return m_oneStep; }
     void setBattery(const QString &state) { m_oneStep.battery = state; }
+    [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
 
 private:
     struct MeterStream
@@ -136,6 +138,7 @@ private:
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;
     SimFiles m_fs;
+    SimTextFlags m_textFlags;
     QMap<Key, SimReplyMode> m_modes;
     QMap<Key, QList<SimBlock>> m_replyBlocks;
     QList<SimRecord> m_held;

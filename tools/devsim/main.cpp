@@ -6,7 +6,9 @@
 // P (12302; 0 takes a free port). When all sockets are bound it prints
 // "ready <port>" and runs until its standard input ends; it then prints every
 // deviation it found in what the suite sent and exits with 1 when there was
-// any.
+// any. Each line of the standard input may script a message that a device
+// raises unasked (see SimScript.h); a line that is none is reported and
+// skipped.
 //
 // Without --model every device is a numbered stand-in. With it, every device
 // is of that model as the Devices folder of the application folder describes
@@ -15,6 +17,7 @@
 
 #include "DeviceSimulator.h"
 #include "SimModel.h"
+#include "SimScript.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -79,6 +82,18 @@ int main(int argc, char *argv[])
 
     std::string line;
     while (std::getline(std::cin, line)) {
+        const QString text = QString::fromStdString(line).trimmed();
+        if (text.isEmpty())
+            continue;
+        SimScriptMessage message;
+        QString error;
+        if (!parseSimScriptLine(text, message, error) || message.device >= devices) {
+            std::fprintf(stderr, "devsim: script line skipped: %s\n",
+                         qPrintable(error.isEmpty() ? QStringLiteral("no such device") : error));
+            continue;
+        }
+        simulator.sendMessage(message.device, message.command, message.commandClass, message.subClass,
+                              {message.parameters});
     }
     simulator.stop();
 

@@ -10,8 +10,8 @@
 
 namespace cptpreset {
 
-const QString kAmpKey = QStringLiteral("{1C9E2B44-7F3A-4D21-8E6B-0A5C3D2E1F47}");
-constexpr int kAmpIndex = 3;
+const QString kPresetAmpKey = QStringLiteral("{1C9E2B44-7F3A-4D21-8E6B-0A5C3D2E1F47}");
+constexpr int kPresetAmpIndex = 3;
 
 } // namespace cptpreset
 
@@ -24,7 +24,7 @@ protected:
     {
         SeqFixture::SetUp();
         startDevice();
-        device->registerUnit(kAmpIndex, kAmpKey, DevExistInfo());
+        device->registerUnit(kPresetAmpIndex, kPresetAmpKey, DevExistInfo());
         use<DevSeqCptPreset>(21);
     }
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(CptPresetTest, SendsThePresetAndHandsTheComponentsDataToTheDocument)
 {
-    request(21, preset(kAmpKey + QStringLiteral("/2/12/ignored"), "preset-bytes"));
+    request(21, preset(kPresetAmpKey + QStringLiteral("/2/12/ignored"), "preset-bytes"));
     ASSERT_TRUE(settle());
     const SimBlock sent = lastPreset();
     ASSERT_EQ(sent.size(), 3);
@@ -68,7 +68,7 @@ TEST_F(CptPresetTest, SendsThePresetAndHandsTheComponentsDataToTheDocument)
     ASSERT_EQ(doc.received.size(), 1);
     const FakeDocument::Note &r = doc.received.at(0);
     EXPECT_EQ(r.event, CommandGuid::SetComponentPreset);
-    EXPECT_EQ(r.path, device->guidString() + QLatin1Char('/') + kAmpKey + QStringLiteral("/2/12"));
+    EXPECT_EQ(r.path, device->guidString() + QLatin1Char('/') + kPresetAmpKey + QStringLiteral("/2/12"));
     EXPECT_EQ(r.size, int(kxCptPresetRecordSize));
     EXPECT_EQ(r.preset.number, 12u);
     EXPECT_EQ(r.presetData, QByteArray("preset-bytes"));
@@ -80,7 +80,7 @@ TEST_F(CptPresetTest, SendsThePresetAndHandsTheComponentsDataToTheDocument)
     ASSERT_EQ(results().size(), 1);
     EXPECT_EQ(results().at(0).result, 0u);
     EXPECT_EQ(results().at(0).guid, CommandGuid::SetComponentPreset);
-    EXPECT_EQ(results().at(0).path, device->guidString() + QLatin1Char('/') + kAmpKey);
+    EXPECT_EQ(results().at(0).path, device->guidString() + QLatin1Char('/') + kPresetAmpKey);
     EXPECT_EQ(sim.deviations(), QStringList());
 }
 
@@ -114,7 +114,7 @@ TEST_F(CptPresetTest, RepliesForAnotherUnitOrComponentStoreNothing)
         doc.received.clear();
         doc.receivedResult = c.refused ? E_FAIL : S_OK;
         sim.setReplyBlocks(0, 0x01, 0x20, {c.reply});
-        request(21, preset(kAmpKey + QStringLiteral("/2/12"), "p"));
+        request(21, preset(kPresetAmpKey + QStringLiteral("/2/12"), "p"));
         ASSERT_TRUE(settle());
         ASSERT_EQ(results().size(), 1);
         EXPECT_EQ(results().at(0).result, c.result);
@@ -129,7 +129,7 @@ TEST_F(CptPresetTest, RepliesForAnotherUnitOrComponentStoreNothing)
 // as it is; a request without its preset fails before anything is sent.
 TEST_F(CptPresetTest, UnreadableAmplifierAndMissingPreset)
 {
-    request(21, preset(kAmpKey + QStringLiteral("//7"), "p"));
+    request(21, preset(kPresetAmpKey + QStringLiteral("//7"), "p"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(lastPreset().value(0).toU32(), 0xFFFFu);
     EXPECT_EQ(lastPreset().value(1).toU32(), 7u);
@@ -137,7 +137,7 @@ TEST_F(CptPresetTest, UnreadableAmplifierAndMissingPreset)
     doc.notes.clear();
     const int sent = requestsOf(0, 0x01, 0x20);
     auto noPreset = std::make_unique<DSDCptPreset>();
-    KXStrInfo path(device->guidString() + QLatin1Char('/') + kAmpKey + QStringLiteral("/2/12"));
+    KXStrInfo path(device->guidString() + QLatin1Char('/') + kPresetAmpKey + QStringLiteral("/2/12"));
     noPreset->path = HeldRecord<KXStrInfo>(*path.record());
     request(21, std::move(noPreset));
     ASSERT_TRUE(settle());

@@ -5,6 +5,7 @@
 // manager's test sequences.
 
 #include <DevSeqFactory.h>
+#include <DevSeqSteps.h>
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
 #include <DeviceManagerSequence.h>
@@ -13,6 +14,38 @@
 
 #include <GuidPath.h>
 #include <TransportTestSupport.h>
+
+// Reads the device's keep-alive status and succeeds on its answer.
+class DevSeqProbe final : public DevSeqSteps<DevSeqProbe>
+{
+public:
+    using DevSeqSteps::DevSeqSteps;
+    static int eventOf(int kind, int code) { return mapEvent(kind, code, {3, 22, 24, 25}, {9}); }
+    static const Table &table()
+    {
+        static const Table rows{
+            {0, kStartEvent, &DevSeqProbe::start},
+            {1, kFirstReplyEvent, &DevSeqProbe::answer},
+        };
+        return rows;
+    }
+
+protected:
+    QString resultPath() const override { return managerPath(DeviceManager::kMainUnitKey); }
+
+private:
+    friend class DevSeqSteps<DevSeqProbe>;
+    void start(DevSeqData *)
+    {
+        SeqParams none;
+        if (send(&DeviceInterface::sendCmdF005, kReadCommand, none))
+            setState(1);
+        else
+            finish(kFailed);
+    }
+    // The device answers the read with its date and time after the status.
+    void answer(DevSeqData *data) { finish(checkReplyPrefix(data, {0x04}, 1) ? kSucceeded : kFailed); }
+};
 
 class SeqFixture : public ManagerFixture
 {

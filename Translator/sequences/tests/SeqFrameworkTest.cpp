@@ -43,38 +43,6 @@ private:
     }
 };
 
-// Reads the device's keep-alive status and succeeds on its answer.
-class DevSeqProbe final : public DevSeqSteps<DevSeqProbe>
-{
-public:
-    using DevSeqSteps::DevSeqSteps;
-    static int eventOf(int kind, int code) { return mapEvent(kind, code, {22}, {9}); }
-    static const Table &table()
-    {
-        static const Table rows{
-            {0, kStartEvent, &DevSeqProbe::start},
-            {1, kFirstReplyEvent, &DevSeqProbe::answer},
-        };
-        return rows;
-    }
-
-protected:
-    QString resultPath() const override { return managerPath(DeviceManager::kMainUnitKey); }
-
-private:
-    friend class DevSeqSteps<DevSeqProbe>;
-    void start(DevSeqData *)
-    {
-        SeqParams none;
-        if (send(&DeviceInterface::sendCmdF005, kReadCommand, none))
-            setState(1);
-        else
-            finish(kFailed);
-    }
-    // The device answers the read with its date and time after the status.
-    void answer(DevSeqData *data) { finish(checkReplyPrefix(data, {0x04}, 1) ? kSucceeded : kFailed); }
-};
-
 std::unique_ptr<DSDReceiveMsg> message(std::initializer_list<std::pair<quint8, quint32>> params, quint8 timedOut = 0)
 {
     auto m = std::make_unique<DSDReceiveMsg>();

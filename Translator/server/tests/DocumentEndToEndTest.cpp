@@ -135,4 +135,53 @@ TEST_F(DocumentEndToEnd, ADeviceRecordWithANewGuidRekeysTheDeviceManager)
     EXPECT_FALSE(answersUnder(oldKey));
 }
 
+// With the device online in the document, a parameter written through the
+// document changes the simulated device, and a change made at the device
+// comes back into the document.
+TEST_F(DocumentEndToEnd, ParameterChangesTravelBothWaysWhileTheDeviceIsOnline)
+{
+    ASSERT_EQ(startAndDiscover(1).size(), 1);
+    const GUID device = documentDevices(list.get()).at(0).id;
+    const QString unit = guidToString(device) + "/" + kxNullGuidText;
+    DocPath unitPath(unit);
+    DWORD online = 3;
+    ASSERT_EQ(services->Notify(&DocGuid::DeviceStatus, unitPath.record(), int(sizeof online), &online), S_OK);
+    ASSERT_EQ(mainUnitStatus(list.get(), device), 3u);
+
+    // Memory 1's attenuation, a 16-bit value.
+    const KXPRM_ID attenuation{1, 5, 0, 0, 1, 0, 0};
+    const QString memory = unit + "/1";
+    KXPrmInfo write;
+    write.record()->id = attenuation;
+    write.record()->select = 16;
+    DocPath memoryPath(memory);
+    ASSERT_EQ(list->Get(&DocGuid::Parameter, memoryPath.record(), write.record()), S_OK);
+    ASSERT_EQ(write.record()->vals[kxPrmValueSlot].type, DWORD(KXPrmType::Int16));
+    write.record()->vals[kxPrmValueSlot].value.i16 = -20;
+    ASSERT_EQ(setInWrite(DocGuid::Parameter, memory, write.record()), S_OK);
+
+    // The device keys the value by the unit address (memory 1, unit 0) and the
+    // six identifiers as they were sent.
+    const QByteArray address = QByteArray::fromHex("0100" "00000001" "0005" "0000" "0000" "0001" "00000000");
+    const QPair<quint16, QByteArray> written{0x0002, QByteArray::fromHex("ffec")};
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return sim.parameterValue(0, address) == written;
+    }));
+
+    sim.sendMessage(0, 0x0000, 0x01, 0x00,
+                    {{SimParam::u16(0x0100), SimParam::u32(1), SimParam::u16(5), SimParam::u16(0), SimParam::u16(0),
+                      SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0002),
+                      SimParam::blob(QByteArray::fromHex("ffe2"))}});
+    KXPrmInfo read;
+    read.record()->id = attenuation;
+    read.record()->select = 16;
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        read.record()->vals[kxPrmValueSlot] = KXPRM_VAL{};
+        return SUCCEEDED(list->Get(&DocGuid::Parameter, memoryPath.record(), read.record()))
+               && read.record()->vals[kxPrmValueSlot].value.i16 == -30;
+    }));
+}
+
 } // namespace

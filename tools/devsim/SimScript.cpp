@@ -1,0 +1,76 @@
+#include "SimScript.h"
+
+#include <QStringList>
+
+namespace {
+
+bool number(const QString &text, quint32 limit, quint32 &out)
+{
+    bool ok = false;
+    const qulonglong value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                                 ? text.mid(2).toULongLong(&ok, 16)
+                                 : text.toULongLong(&ok, 10);
+    if (!ok || value > limit)
+        return false;
+    out = quint32(value);
+    return true;
+}
+
+bool hexWord(const QString &text, quint16 &out)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    if (!ok || value > 0xFFFF)
+        return false;
+    out = quint16(value);
+    return true;
+}
+
+} // namespace
+
+bool parseSimScriptLine(const QString &line, SimScriptMessage &out, QString &error)
+{
+    const qsizetype textAt = line.indexOf(QLatin1String(" text:"));
+    const QString head = textAt < 0 ? line : line.left(textAt);
+    const QStringList words = head.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 5 || words.at(0) != QLatin1String("message")) {
+        error = QStringLiteral("expected: message <device> <command> <class> <sub-class> <parameter>...");
+        return false;
+    }
+    SimScriptMessage message;
+    quint32 device = 0;
+    if (!number(words.at(1), 255, device) || !hexWord(words.at(2), message.command)
+        || !hexWord(words.at(3), message.commandClass) || !hexWord(words.at(4), message.subClass)) {
+        error = QStringLiteral("bad device, command, class or sub-class");
+        return false;
+    }
+    if (message.command & 1) {
+        error = QStringLiteral("an unasked message has bit 0 of its command code clear");
+        return false;
+    }
+    message.device = int(device);
+    for (qsizetype i = 5; i < words.size(); ++i) {
+        const QString &word = words.at(i);
+        const qsizetype colon = word.indexOf(QLatin1Char(':'));
+        const QString kind = word.left(colon);
+        const QString value = word.mid(colon + 1);
+        quint32 n = 0;
+        if (kind == QLatin1String("u8") && number(value, 0xFF, n)) {
+            message.parameters.append(SimParam::u8(quint8(n)));
+        } else if (kind == QLatin1String("u16") && number(value, 0xFFFF, n)) {
+            message.parameters.append(SimParam::u16(quint16(n)));
+        } else if (kind == QLatin1String("u32") && number(value, 0xFFFFFFFFu, n)) {
+            message.parameters.append(SimParam::u32(n));
+        } else if (kind == QLatin1String("hex") && value.size() % 2 == 0
+                   && QByteArray::fromHex(value.toLatin1()).toHex() == value.toLower().toLatin1()) {
+            message.parameters.append(SimParam::blob(QByteArray::fromHex(value.toLatin1())));
+        } else {
+            error = QStringLiteral("bad parameter \"%1\"").arg(word);
+            return false;
+        }
+    }
+    if (textAt >= 0)
+        message.parameters.append(SimParam::text(line.mid(textAt + 6)));
+    out = message;
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The devsim program's script lines, read from its standard input, by which
+// a running suite is sent messages its devices raise unasked:
+//
+//   message <device> <command> <class> <sub-class> <parameter>...
+//
+// device counts from 0; command, class and sub-class are hexadecimal (the
+// command code's bit 0 clear); each parameter is u8:N, u16:N, u32:N (decimal
+// or 0x...), hex:<bytes> (a byte block) or text:<text> (a block of the text's
+// bytes, up to the end of the line).
+
+#include "SimWire.h"
+
+#include <QString>
+
+struct SimScriptMessage
+{
+    int device = 0;
+    quint16 command = 0;
+    quint16 commandClass = 0;
+    quint16 subClass = 0;
+    SimBlock parameters;
+};
+
+// False, with error saying why, for a line that is no message.
+[[nodiscard]] bool parseSimScriptLine(const QString &line, SimScriptMessage &out, QString &error);
