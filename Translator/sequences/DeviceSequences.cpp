@@ -1,6 +1,9 @@
 #include "DeviceSequences.h"
 
+#include "DevSeqClock.h"
+#include "DevSeqCptPreset.h"
 #include "DevSeqNotifyMem.h"
+#include "DevSeqOneStep.h"
 #include "DevSeqPrm.h"
 
 #include <DevSeqFactory.h>
@@ -26,7 +29,17 @@ struct Entry
 void registerDeviceSequences()
 {
     const Entry entries[] = {
+        {10, &make<DevSeqResetPeakHold>},
         {13, &make<DevSeqPrm>},
+        {16, &make<DevSeqIdentify>},
+        {17, &make<DevSeqIdentifyRLQ>},
+        {21, &make<DevSeqCptPreset>},
+        {22, &make<DevSeqGetClock>},
+        {23, &make<DevSeqGetBattery>},
+        {27, &make<DevSeqStartSCCalib>},
+        {28, &make<DevSeqStopSCCalib>},
+        {48, &make<DevSeqClock>},
+        {50, &make<DevSeqFaultOutput>},
         {53, &make<DevSeqPrm>},
         {63, &make<DevSeqNotifyMemAbsmem>},
         {65, &make<DevSeqNotifyMemLibraryRecall>},

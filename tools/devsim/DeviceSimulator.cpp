@@ -768,6 +768,18 @@ bool DeviceSimulator::updateMode(int device) const
     return m_devices.at(size_t(device))->logic.updateMode();
 }
 
+SimOneStepState DeviceSimulator::oneStep(int device) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.oneStep();
+}
+
+void DeviceSimulator::setBattery(int device, const QString &state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices.at(size_t(device))->logic.setBattery(state);
+}
+
 QStringList DeviceSimulator::deviations() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -59,6 +59,8 @@ public:
     void setHoldAcknowledgements(int device, bool hold);
     void sendMessage(int device, quint16 command, quint16 commandClass, quint16 subClass,
                      const QList<SimBlock> &blocks);
+    // The word the device's battery answer gives after "BATTERY=".
+    void setBattery(int device, const QString &state);
     void setMeterValues(int device, const QList<QPair<quint16, quint16>> &values);
     // The device drops its TCP connections.
     void closeConnection(int device);
@@ -75,6 +77,7 @@ public:
     [[nodiscard]] QByteArray file(int device, const QString &path) const;
     [[nodiscard]] int reboots(int device) const;
     [[nodiscard]] bool updateMode(int device) const;
+    [[nodiscard]] SimOneStepState oneStep(int device) const;
     // See SimDevice::parameterValue.
     [[nodiscard]] QPair<quint16, QByteArray> parameterValue(int device, const QByteArray &address) const;
     // A general text flag's value bytes (after "NAME=").

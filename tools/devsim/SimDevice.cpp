@@ -165,13 +165,10 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
             answer.append(m_fs.answer(request.subClass, good ? &block : nullptr));
     } else if (k == key(0x03, 0x00)) {
         answer = meterControl(request, transport, nowMs, deviations);
-    } else if (k == key(0xF0, 0x05)) {
-        expect(request, transport, kRead, {}, deviations);
-        if (!controlOpen()) {
-            deviations.append(describe(request, transport)
-                              + QStringLiteral(": keep-alive on TCP without a control connection"));
-        }
-        answer = statusOnly();
+    } else if (k == key(0xF0, 0x05) || k == key(0xF0, 0x04)) {
+        answer = clockCommand(request, transport, nowMs, deviations);
+    } else if (isOneStepCommand(request)) {
+        answer = oneStepCommand(request, transport, deviations);
     } else if (k == key(0xF0, 0x02)) {
         answer = identifyAnswer();
     } else if (k == key(0x01, 0x00)) {

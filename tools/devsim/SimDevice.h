@@ -1,5 +1,6 @@
 #pragma once
 #include "SimFiles.h"
+#include "SimOneStep.h"
 #include "SimTextFlags.h"
 #include "SimWire.h"
 
@@ -90,6 +91,8 @@ public:
         return m_parameters.value(address);
     }
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
+    [[nodiscard]] const SimOneStepState &oneStep() const { return m_oneStep; }
+    void setBattery(const QString &state) { m_oneStep.battery = state; }
     [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
 
 private:
@@ -124,6 +127,11 @@ private:
                                                qint64 nowMs, QStringList &deviations);
     [[nodiscard]] QList<SimBlock> parameter(const SimRecord &request, SimTransport transport,
                                             QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord &request, SimTransport transport,
+                                               qint64 nowMs, QStringList &deviations);
+    [[nodiscard]] static bool isOneStepCommand(const SimRecord &request);
+    [[nodiscard]] QList<SimBlock> oneStepCommand(const SimRecord &request, SimTransport transport,
+                                                 QStringList &deviations);
     [[nodiscard]] QList<SimBlock> identifyLamp(const SimRecord &request, SimTransport transport,
                                                QStringList &deviations);
 
@@ -138,6 +146,7 @@ private:
     QList<MeterStream> m_meters;
     // Parameter values by address (unit address and identifiers as sent).
     QMap<QByteArray, QPair<quint16, QByteArray>> m_parameters;
+    SimOneStepState m_oneStep;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
     bool m_plainOpen = false;
     bool m_logOnOpen = false;

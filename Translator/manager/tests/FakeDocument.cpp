@@ -249,6 +249,8 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
     note.event = *key;
     note.path = textOf(path);
     note.size = size;
+    if (onNotify)
+        onNotify(*key, note.path, size, data);
     if (*key == TransGuid::DeviceStatus && data) {
         std::memcpy(&note.value, data, sizeof note.value);
         // As the document does: a status notification is stored.
@@ -278,7 +280,7 @@ HRESULT FakeDocument::PostReceived(const GUID *type, tagKXSTR *path, int size, v
     note.size = size;
     keepRecord(note, data);
     received.append(note);
-    return S_OK;
+    return receivedResult;
 }
 
 QList<FakeDocument::Note> FakeDocument::notesOf(const GUID &event) const

@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class FakeDocument final : public IKXEventList, public IKXClientServices
 {
 public:
@@ -93,6 +95,10 @@ public:
     QMap<QString, QString> components;    // component path -> display name
     QList<Note> notes;
     QList<Note> received;                 // every PostReceived, as a note
+    // What PostReceived answers.
+    HRESULT receivedResult = S_OK;
+    // Sees every notification as it comes, before it is recorded.
+    std::function<void(const GUID &event, const QString &path, int size, void *data)> onNotify;
     int inserts = 0;
     int reboundWrites = 0;
     int transactions = 0;

@@ -43,7 +43,8 @@ private:
         else
             finish(kFailed);
     }
-    void answer(DevSeqData *data) { finish(checkStatusReply(data, {0x04}) ? kSucceeded : kFailed); }
+    // The device answers the read with its date and time after the status.
+    void answer(DevSeqData *data) { finish(checkReplyPrefix(data, {0x04}, 1) ? kSucceeded : kFailed); }
 };
 
 class SeqFixture : public ManagerFixture
