@@ -5,6 +5,18 @@
 #include <iterator>
 #include <new>
 
+namespace {
+
+// Stores an owned entry under the key, deleting the one it replaces.
+template <class Entry>
+void storeOwned(QMap<QString, Entry*>& map, const QString& key, Entry* entry)
+{
+    delete map.value(key);
+    map.insert(key, entry);
+}
+
+} // namespace
+
 // ---- CTreeDevice ----------------------------------------------------------------------------
 
 CTreeDevice::CTreeDevice(const tagKXDEV& device, quint8 notCounted)
@@ -25,9 +37,7 @@ void CTreeDevice::setInfo(const tagKXDEV& device)
 
 void CTreeDevice::addAmp(const QString& key, const tagKXAMP& amp)
 {
-    auto* entry = new CTreeAmp(amp);
-    delete m_amps.value(key);
-    m_amps.insert(key, entry);
+    storeOwned(m_amps, key, new CTreeAmp(amp));
 }
 
 void CTreeDevice::removeAmp(const QString& key)
@@ -117,8 +127,7 @@ void CTreeDeviceTable::add(const QString& key, const tagKXDEV& device, quint8 no
     } catch (const std::bad_alloc&) {
         return;
     }
-    delete m_devices.value(key);
-    m_devices.insert(key, entry);
+    storeOwned(m_devices, key, entry);
 }
 
 void CTreeDeviceTable::remove(const QString& key)
