@@ -114,6 +114,16 @@ HRESULT TranslatorFake::QueryInterface(REFIID riid, void** ppv)
 
 HRESULT TranslatorFake::Configure(const GUID* command, tagKXSTR* path, int size, void* data)
 {
+    if (command && *command == AppGuid::Component) {
+        const auto card = cards.constFind(wideToString(path ? path->str : nullptr));
+        if (size != int(kxCptRecordSize) || !data || card == cards.cend())
+            return E_FAIL;
+        auto* cpt = static_cast<tagKXCPT*>(data);
+        cpt->label = toWideString(QStringLiteral("Reported"));
+        cpt->name = toWideString(card->first);
+        cpt->dbType = toWideString(card->second);
+        return S_OK;
+    }
     if (!command || *command != AppGuid::FirmwareVersion || size != int(kxStrRecordSize) || !data)
         return E_NOTIMPL;
     const QString device = wideToString(path ? path->str : nullptr);

@@ -9,6 +9,7 @@
 #include "KXInterfaces.h"
 
 #include <QMap>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -63,7 +64,8 @@ private:
 };
 
 // The Translator's firmware-version command: answers the version set for a
-// device GUID text, fails for any other device.
+// device GUID text, fails for any other device. Its component command answers
+// the card set for a slot path <device>/<amp>/<mem>/<uid>, fails for others.
 class TranslatorFake final : public IKXTrans {
 public:
     HRESULT QueryInterface(REFIID riid, void** ppv) override;
@@ -76,6 +78,8 @@ public:
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
     QMap<QString, QString> versions;
+    // Slot path -> the card's component name and component text.
+    QMap<QString, QPair<QString, QString>> cards;
     // Device GUID texts asked for, in order.
     QStringList asked;
 

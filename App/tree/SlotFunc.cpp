@@ -1,0 +1,40 @@
+#include "SlotFunc.h"
+
+#include "AppGuids.h"
+#include "DocAccess.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+
+bool CSlotFunc::component(IKXEventList* list, const QString& base, const QString& slot, tagKXCPT& out) const
+{
+    KXStrInfo path(appendPath(base, slot));
+    KXCptInfo read;
+    if (!getDocRecord(list, &AppGuid::Component, path.record(), read.record()))
+        return false;
+    if (wideToString(read.record()->label).isEmpty() || wideToString(read.record()->name).isEmpty())
+        return false;
+    return copyCptRecord(read.record(), &out);
+}
+
+bool CSlotFunc::matches(IKXEventList* list, IKXTrans* trans, const QString& base, const QString& slot) const
+{
+    KXCptInfo project;
+    const bool inProject = component(list, base, slot, *project.record());
+
+    KXCptInfo reported;
+    KXStrInfo path(appendPath(base, slot));
+    const bool answered = trans
+                          && SUCCEEDED(trans->Configure(&AppGuid::Component, path.record(), int(kxCptRecordSize),
+                                                        reported.record()));
+    const QString reportedName = answered ? wideToString(reported.record()->name) : QString();
+    const bool inDevice = !reportedName.isEmpty();
+
+    if (!inProject && !inDevice)
+        return true;
+    if (inProject != inDevice)
+        return false;
+    const QString reportedText = wideToString(reported.record()->dbType);
+    if (!reportedText.isEmpty())
+        return reportedText == wideToString(project.record()->dbType);
+    return reportedName == wideToString(project.record()->name);
+}
