@@ -1,5 +1,6 @@
 #pragma once
 #include "ProByteArray.h"
+#include "ProMemory.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ enum class ParameterType : quint8 {
 // value exactly as on the wire. Every setter replaces the whole encoding and
 // returns false only when memory runs out. The readers take the value from
 // byte 1 and give 0 when the encoding is too short for it.
-class ParameterData
+class ParameterData : public ProPooled
 {
 public:
     ParameterData() = default;

@@ -48,7 +48,7 @@ private:
     // Elements in order; those outside m_block are owned one by one.
     [[nodiscard]] bool inBlock(const ParameterData *item) const;
 
-    std::vector<ParameterData *> m_items;
+    std::vector<ParameterData *, ProAllocator<ParameterData *>> m_items;
     // Raw room for m_blockCapacity elements, the first m_blockUsed of them made.
     ParameterData *m_block = nullptr;
     quint32 m_blockUsed = 0;

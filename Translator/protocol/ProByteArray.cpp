@@ -1,5 +1,6 @@
 #include "ProByteArray.h"
 
+#include "ProMemory.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -237,7 +238,7 @@ ProByteArray &ProByteArray::operator=(ProByteArray &&other) noexcept
 void ProByteArray::release()
 {
     if (!isInline())
-        std::free(m_data);
+        proMemory::release(m_data, m_capacity);
     m_data = nullptr;
     m_length = 0;
     m_capacity = 0;
@@ -268,11 +269,6 @@ bool ProByteArray::copyTo(ProByteArray &destination) const
     return destination.append(m_data, m_length);
 }
 
-bool ProByteArray::contains(quint32 position, quint32 length) const
-{
-    return position <= m_length && length <= m_length - position;
-}
-
 quint64 ProByteArray::readBigEndian(quint32 position, quint32 width) const
 {
     if (!contains(position, width))
@@ -281,21 +277,6 @@ quint64 ProByteArray::readBigEndian(quint32 position, quint32 width) const
     for (quint32 i = 0; i < width; ++i)
         value = (value << 8) | m_data[position + i];
     return value;
-}
-
-quint8 ProByteArray::getUInt8(quint32 position) const
-{
-    return static_cast<quint8>(readBigEndian(position, 1));
-}
-
-quint16 ProByteArray::getUInt16(quint32 position) const
-{
-    return static_cast<quint16>(readBigEndian(position, 2));
-}
-
-quint32 ProByteArray::getUInt32(quint32 position) const
-{
-    return static_cast<quint32>(readBigEndian(position, 4));
 }
 
 qint8 ProByteArray::getInt8(quint32 position) const
@@ -374,20 +355,26 @@ bool ProByteArray::reserve(quint64 total)
     const quint64 wanted = std::min<quint64>(std::max<quint64>({total, quint64(m_capacity) * 2, 32}),
                                              kMaxLength);
     const bool wasInline = isInline();
-    const auto grow = [&](quint64 size) {
-        return wasInline ? std::malloc(static_cast<size_t>(size))
-                         : std::realloc(m_data, static_cast<size_t>(size));
+    const auto grow = [&](quint64 size) -> void * {
+        // Large blocks come from the system on both sides and can grow where
+        // they are; every other move goes through a fresh block.
+        if (!wasInline && m_capacity > proMemory::kMaxCachedBlock && size > proMemory::kMaxCachedBlock)
+            return std::realloc(m_data, static_cast<size_t>(size));
+        void *block = proMemory::allocate(static_cast<size_t>(size));
+        if (block && m_length > 0)
+            std::memcpy(block, m_data, m_length);
+        if (block && !wasInline)
+            proMemory::release(m_data, m_capacity);
+        return block;
     };
-    void *grown = grow(wanted);
-    quint64 capacity = wanted;
+    quint64 capacity = proMemory::blockSize(static_cast<size_t>(wanted));
+    void *grown = grow(capacity);
     if (!grown && wanted > total) {
-        grown = grow(total);
-        capacity = total;
+        capacity = proMemory::blockSize(static_cast<size_t>(total));
+        grown = grow(capacity);
     }
     if (!grown)
         return false;
-    if (wasInline)
-        std::memcpy(grown, m_inline, m_length);
     m_data = static_cast<quint8 *>(grown);
     m_capacity = static_cast<quint32>(capacity);
     return true;
@@ -441,16 +428,11 @@ bool ProByteArray::appendSummed(const void *source, quint32 length, quint8 &sum)
     return true;
 }
 
-bool ProByteArray::assign(const void *head, quint32 headLength, const void *body, quint32 bodyLength)
+bool ProByteArray::assignBytes(const void *head, quint32 headLength, const void *body, quint32 bodyLength)
 {
     if ((headLength > 0 && !head) || (bodyLength > 0 && !body))
         return false;
     const quint64 total = quint64(headLength) + bodyLength;
-    if (!m_data && total <= kInlineCapacity) {
-        // A fresh buffer, the usual target: its own bytes hold a short value.
-        m_data = m_inline;
-        m_capacity = kInlineCapacity;
-    }
     if (total > m_capacity || holds(head) || holds(body)) {
         // Built apart, so that a failure or a source inside this buffer
         // leaves the contents as they were.
