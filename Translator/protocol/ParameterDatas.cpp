@@ -59,7 +59,7 @@ bool ParameterDatas::reserveNew(int count)
     return true;
 }
 
-ParameterData *ParameterDatas::appendNew()
+ParameterData *ParameterDatas::appendNewSlowly()
 {
     if (m_blockUsed < m_blockCapacity) {
         m_items.push_back(nullptr);

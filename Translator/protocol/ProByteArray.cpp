@@ -140,6 +140,16 @@ bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
     return ok;
 }
 
+#if defined(__SSE2__)
+// A mask of count (0 to 16) 0xFF bytes, then zeros.
+__m128i leadingBytes(int count)
+{
+    static const quint8 kBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(kBytes + 16 - count));
+}
+#endif
+
 // Copies length bytes to out (which does not overlap them) and gives their
 // sum, reading each byte once.
 quint32 copyAndSum(quint8 *out, const quint8 *data, quint32 length)
@@ -513,6 +523,41 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
     const auto *from = static_cast<const quint8 *>(source);
     const quint8 *const end = from + length;
     quint32 total = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time in one pass that looks for the special bytes,
+    // copies and sums: each sixteen are stored whole, and the output moves on
+    // only by the bytes before the first special one, which is escaped next.
+    // Payloads escape a byte in a hundred or so, so runs are short and a
+    // separate search, copy and sum per run would cost more than the bytes.
+    const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
+    const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    while (end - from >= 16) {
+        // Room for the sixteen stored and an escape.
+        if (m_capacity - m_length < 18 && !reserve(quint64(m_length) + 18 + quint64(end - from)))
+            return false;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_data + m_length), v);
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte)));
+        if (!mask) {
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+            from += 16;
+            m_length += 16;
+            continue;
+        }
+        const int before = __builtin_ctz(unsigned(mask));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(v, leadingBytes(before)), zero));
+        from += before;
+        m_length += quint32(before);
+        total += *from;
+        m_data[m_length++] = kSlipEsc;
+        m_data[m_length++] = *from == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
+        ++from;
+    }
+    total += quint32(_mm_cvtsi128_si32(sums)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+#endif
     while (from < end) {
         const quint8 *special = findSlipSpecial(from, end);
         const quint32 run = quint32(special - from);
