@@ -8,7 +8,8 @@
 // interface: a flat array that the same records are copied into and out of,
 // and for the save and load a plain write and read of the same bytes. The
 // counters "floor_us" and "ratio" (the case's time over the floor's) come
-// with it.
+// with it. Both sides are timed in the thread's processor time, so that on a
+// loaded machine the time other processes take the core from it moves neither.
 
 #include "ComRuntime.h"
 #include "GuidPath.h"
@@ -28,11 +29,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The calling thread's processor time.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 
 // The floor's time for one round: the median of several rounds, each already
 // long enough (a whole memory) for the clock.

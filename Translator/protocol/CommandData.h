@@ -1,6 +1,7 @@
 #pragma once
 #include "ParameterDatas.h"
 #include "ProByteArray.h"
+#include "ProMemory.h"
 
 #include <QString>
 #include <memory>
@@ -14,7 +15,7 @@
 constexpr quint32 kCommandHeaderLength = 12;
 
 // One received command record, or one parameter block of it after splitting.
-class CommandData
+class CommandData : public ProPooled
 {
 public:
     CommandData() = default;

@@ -1,6 +1,7 @@
 #pragma once
 #include "HardwareAddress.h"
 #include "ProByteArray.h"
+#include "ProMemory.h"
 
 #include <QString>
 #include <memory>
@@ -16,7 +17,7 @@ constexpr quint32 kMinFrameLength = 27;
 constexpr quint32 kMaxFragmentLength = 4096;  // payload of one frame on the wire
 
 // One decoded frame: one fragment of a command record.
-class PacketData
+class PacketData : public ProPooled
 {
 public:
     PacketData() = default;

@@ -156,34 +156,6 @@ bool ParameterData::setString(const QString &text)
     return setBlob(bytes.constData(), quint32(bytes.size()));
 }
 
-quint32 ParameterData::rawValueLength(quint8 type)
-{
-    switch (ParameterType(type)) {
-    case ParameterType::UInt8:
-    case ParameterType::Int8:
-        return 1;
-    case ParameterType::UInt16:
-    case ParameterType::Int16:
-        return 2;
-    case ParameterType::UInt32:
-    case ParameterType::Int32:
-    case ParameterType::Float:
-        return 4;
-    case ParameterType::Double:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
-bool ParameterData::setRaw(quint8 type, const quint8 *value)
-{
-    const quint32 width = rawValueLength(type);
-    if (width > 0 && !value)
-        return false;
-    return m_encoding.assign(&type, 1, value, width);
-}
-
 bool ParameterData::setTyped(quint8 type, const void *bytes, quint32 length)
 {
     if (length > 0 && !bytes)

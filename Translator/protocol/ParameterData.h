@@ -1,5 +1,6 @@
 #pragma once
 #include "ProByteArray.h"
+#include "ProMemory.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ enum class ParameterType : quint8 {
 // value exactly as on the wire. Every setter replaces the whole encoding and
 // returns false only when memory runs out. The readers take the value from
 // byte 1 and give 0 when the encoding is too short for it.
-class ParameterData
+class ParameterData : public ProPooled
 {
 public:
     ParameterData() = default;
@@ -65,13 +66,38 @@ public:
     bool setBlob(const void *bytes, quint32 length);
     bool setString(const QString &text);
     // The type byte, then rawValueLength(type) bytes copied unchanged from value.
-    bool setRaw(quint8 type, const quint8 *value);
+    // Inline: a decoded reply makes one per parameter.
+    bool setRaw(quint8 type, const quint8 *value)
+    {
+        const quint32 width = rawValueLength(type);
+        if (width > 0 && !value)
+            return false;
+        return m_encoding.assign(&type, 1, value, width);
+    }
     // The type byte, the length as 32 bits, the bytes.
     bool setTyped(quint8 type, const void *bytes, quint32 length);
 
     // Width of the value that follows a fixed-size type byte (0 for the byte
     // string type, whose length travels with it, and for unknown types).
-    [[nodiscard]] static quint32 rawValueLength(quint8 type);
+    [[nodiscard]] static quint32 rawValueLength(quint8 type)
+    {
+        switch (ParameterType(type)) {
+        case ParameterType::UInt8:
+        case ParameterType::Int8:
+            return 1;
+        case ParameterType::UInt16:
+        case ParameterType::Int16:
+            return 2;
+        case ParameterType::UInt32:
+        case ParameterType::Int32:
+        case ParameterType::Float:
+            return 4;
+        case ParameterType::Double:
+            return 8;
+        default:
+            return 0;
+        }
+    }
 
 private:
     bool setFixed(ParameterType type, quint64 value, quint32 width);

@@ -51,8 +51,7 @@ bool ParameterDatas::reserveNew(int count)
     if (m_block)
         return true;
     m_items.reserve(m_items.size() + size_t(count));
-    auto *block = static_cast<ParameterData *>(::operator new(size_t(count) * sizeof(ParameterData),
-                                                               std::nothrow));
+    auto *block = static_cast<ParameterData *>(proMemory::allocate(size_t(count) * sizeof(ParameterData)));
     if (!block)
         return false;
     m_block = block;
@@ -60,7 +59,7 @@ bool ParameterDatas::reserveNew(int count)
     return true;
 }
 
-ParameterData *ParameterDatas::appendNew()
+ParameterData *ParameterDatas::appendNewSlowly()
 {
     if (m_blockUsed < m_blockCapacity) {
         m_items.push_back(nullptr);
@@ -89,16 +88,23 @@ void ParameterDatas::clear()
     while (!m_items.empty()) {
         ParameterData *item = m_items.back();
         m_items.pop_back();
+        // Only appendNew makes elements in the block, each a plain ParameterData.
         if (inBlock(item))
-            item->~ParameterData();
+            item->ParameterData::~ParameterData();
         else
             delete item;
     }
-    ::operator delete(m_block);
+    proMemory::release(m_block, size_t(m_blockCapacity) * sizeof(ParameterData));
     m_block = nullptr;
     m_blockUsed = 0;
     m_blockCapacity = 0;
 }
+
+namespace {
+
+constexpr quint32 kSummedWhileCopied = 256;
+
+} // namespace
 
 quint8 ParameterDatas::checksum(const ProByteArray &buffer)
 {
@@ -115,12 +121,23 @@ bool ParameterDatas::serialize(ProByteArray &output) const
         size += item->size();
     if (!output.reserve(size) || !output.appendUInt16(quint16(m_items.size())))
         return false;
-    // The checksum is summed while the parameters are copied.
-    quint8 sum = quint8((m_items.size() >> 8) + m_items.size());
+    // A long parameter is summed while it is copied, so that it is read once;
+    // the runs of short ones between are summed afterwards in one pass,
+    // which costs less than summing each on its own.
+    quint8 sum = 0;
+    quint32 unsummed = 0;
     for (const ParameterData *item : m_items) {
+        if (item->size() < kSummedWhileCopied) {
+            if (!output.append(item->data(), item->size()))
+                return false;
+            continue;
+        }
+        sum = quint8(sum + byteSum(output.data() + unsummed, output.length() - unsummed));
         if (!output.appendSummed(item->data(), item->size(), sum))
             return false;
+        unsummed = output.length();
     }
+    sum = quint8(sum + byteSum(output.data() + unsummed, output.length() - unsummed));
     return output.appendUInt8(sum);
 }
 

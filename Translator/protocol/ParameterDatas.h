@@ -27,7 +27,18 @@ public:
     // A new, empty element at the end, made in the reserved block while it
     // has room and on its own otherwise; null when memory runs out. Stays at
     // its address, like every element, until the list is cleared.
-    ParameterData *appendNew();
+    ParameterData *appendNew()
+    {
+        // Inline while the block and the list have room, as for every
+        // parameter of a decoded reply.
+        if (m_blockUsed < m_blockCapacity && m_items.size() < m_items.capacity()) {
+            ParameterData *made = new (m_block + m_blockUsed) ParameterData;
+            ++m_blockUsed;
+            m_items.push_back(made);
+            return made;
+        }
+        return appendNewSlowly();
+    }
     [[nodiscard]] int count() const { return int(m_items.size()); }
     [[nodiscard]] bool isEmpty() const { return m_items.empty(); }
     // Null when index is out of range: replies come from devices, so check
@@ -47,8 +58,9 @@ public:
 private:
     // Elements in order; those outside m_block are owned one by one.
     [[nodiscard]] bool inBlock(const ParameterData *item) const;
+    ParameterData *appendNewSlowly();
 
-    std::vector<ParameterData *> m_items;
+    std::vector<ParameterData *, ProAllocator<ParameterData *>> m_items;
     // Raw room for m_blockCapacity elements, the first m_blockUsed of them made.
     ParameterData *m_block = nullptr;
     quint32 m_blockUsed = 0;

@@ -1,5 +1,6 @@
 #include "ProByteArray.h"
 
+#include "ProMemory.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -139,6 +140,16 @@ bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
     return ok;
 }
 
+#if defined(__SSE2__)
+// A mask of count (0 to 16) 0xFF bytes, then zeros.
+__m128i leadingBytes(int count)
+{
+    static const quint8 kBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(kBytes + 16 - count));
+}
+#endif
+
 // Copies length bytes to out (which does not overlap them) and gives their
 // sum, reading each byte once.
 quint32 copyAndSum(quint8 *out, const quint8 *data, quint32 length)
@@ -237,7 +248,7 @@ ProByteArray &ProByteArray::operator=(ProByteArray &&other) noexcept
 void ProByteArray::release()
 {
     if (!isInline())
-        std::free(m_data);
+        proMemory::release(m_data, m_capacity);
     m_data = nullptr;
     m_length = 0;
     m_capacity = 0;
@@ -268,11 +279,6 @@ bool ProByteArray::copyTo(ProByteArray &destination) const
     return destination.append(m_data, m_length);
 }
 
-bool ProByteArray::contains(quint32 position, quint32 length) const
-{
-    return position <= m_length && length <= m_length - position;
-}
-
 quint64 ProByteArray::readBigEndian(quint32 position, quint32 width) const
 {
     if (!contains(position, width))
@@ -281,21 +287,6 @@ quint64 ProByteArray::readBigEndian(quint32 position, quint32 width) const
     for (quint32 i = 0; i < width; ++i)
         value = (value << 8) | m_data[position + i];
     return value;
-}
-
-quint8 ProByteArray::getUInt8(quint32 position) const
-{
-    return static_cast<quint8>(readBigEndian(position, 1));
-}
-
-quint16 ProByteArray::getUInt16(quint32 position) const
-{
-    return static_cast<quint16>(readBigEndian(position, 2));
-}
-
-quint32 ProByteArray::getUInt32(quint32 position) const
-{
-    return static_cast<quint32>(readBigEndian(position, 4));
 }
 
 qint8 ProByteArray::getInt8(quint32 position) const
@@ -374,20 +365,26 @@ bool ProByteArray::reserve(quint64 total)
     const quint64 wanted = std::min<quint64>(std::max<quint64>({total, quint64(m_capacity) * 2, 32}),
                                              kMaxLength);
     const bool wasInline = isInline();
-    const auto grow = [&](quint64 size) {
-        return wasInline ? std::malloc(static_cast<size_t>(size))
-                         : std::realloc(m_data, static_cast<size_t>(size));
+    const auto grow = [&](quint64 size) -> void * {
+        // Large blocks come from the system on both sides and can grow where
+        // they are; every other move goes through a fresh block.
+        if (!wasInline && m_capacity > proMemory::kMaxCachedBlock && size > proMemory::kMaxCachedBlock)
+            return std::realloc(m_data, static_cast<size_t>(size));
+        void *block = proMemory::allocate(static_cast<size_t>(size));
+        if (block && m_length > 0)
+            std::memcpy(block, m_data, m_length);
+        if (block && !wasInline)
+            proMemory::release(m_data, m_capacity);
+        return block;
     };
-    void *grown = grow(wanted);
-    quint64 capacity = wanted;
+    quint64 capacity = proMemory::blockSize(static_cast<size_t>(wanted));
+    void *grown = grow(capacity);
     if (!grown && wanted > total) {
-        grown = grow(total);
-        capacity = total;
+        capacity = proMemory::blockSize(static_cast<size_t>(total));
+        grown = grow(capacity);
     }
     if (!grown)
         return false;
-    if (wasInline)
-        std::memcpy(grown, m_inline, m_length);
     m_data = static_cast<quint8 *>(grown);
     m_capacity = static_cast<quint32>(capacity);
     return true;
@@ -441,16 +438,11 @@ bool ProByteArray::appendSummed(const void *source, quint32 length, quint8 &sum)
     return true;
 }
 
-bool ProByteArray::assign(const void *head, quint32 headLength, const void *body, quint32 bodyLength)
+bool ProByteArray::assignBytes(const void *head, quint32 headLength, const void *body, quint32 bodyLength)
 {
     if ((headLength > 0 && !head) || (bodyLength > 0 && !body))
         return false;
     const quint64 total = quint64(headLength) + bodyLength;
-    if (!m_data && total <= kInlineCapacity) {
-        // A fresh buffer, the usual target: its own bytes hold a short value.
-        m_data = m_inline;
-        m_capacity = kInlineCapacity;
-    }
     if (total > m_capacity || holds(head) || holds(body)) {
         // Built apart, so that a failure or a source inside this buffer
         // leaves the contents as they were.
@@ -531,6 +523,41 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
     const auto *from = static_cast<const quint8 *>(source);
     const quint8 *const end = from + length;
     quint32 total = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time in one pass that looks for the special bytes,
+    // copies and sums: each sixteen are stored whole, and the output moves on
+    // only by the bytes before the first special one, which is escaped next.
+    // Payloads escape a byte in a hundred or so, so runs are short and a
+    // separate search, copy and sum per run would cost more than the bytes.
+    const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
+    const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    while (end - from >= 16) {
+        // Room for the sixteen stored and an escape.
+        if (m_capacity - m_length < 18 && !reserve(quint64(m_length) + 18 + quint64(end - from)))
+            return false;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_data + m_length), v);
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte)));
+        if (!mask) {
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+            from += 16;
+            m_length += 16;
+            continue;
+        }
+        const int before = __builtin_ctz(unsigned(mask));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(v, leadingBytes(before)), zero));
+        from += before;
+        m_length += quint32(before);
+        total += *from;
+        m_data[m_length++] = kSlipEsc;
+        m_data[m_length++] = *from == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
+        ++from;
+    }
+    total += quint32(_mm_cvtsi128_si32(sums)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+#endif
     while (from < end) {
         const quint8 *special = findSlipSpecial(from, end);
         const quint32 run = quint32(special - from);

@@ -45,9 +45,25 @@ public:
     [[nodiscard]] quint32 length() const { return m_length; }
     [[nodiscard]] bool isEmpty() const { return m_length == 0; }
 
-    [[nodiscard]] quint8 getUInt8(quint32 position) const;
-    [[nodiscard]] quint16 getUInt16(quint32 position) const;
-    [[nodiscard]] quint32 getUInt32(quint32 position) const;
+    // The decoders read every field through these: inline, so that a frame's
+    // fields cost a bounds check and a load each.
+    [[nodiscard]] quint8 getUInt8(quint32 position) const
+    {
+        return position < m_length ? m_data[position] : 0;
+    }
+    [[nodiscard]] quint16 getUInt16(quint32 position) const
+    {
+        if (!contains(position, 2))
+            return 0;
+        return quint16((m_data[position] << 8) | m_data[position + 1]);
+    }
+    [[nodiscard]] quint32 getUInt32(quint32 position) const
+    {
+        if (!contains(position, 4))
+            return 0;
+        const quint8 *at = m_data + position;
+        return (quint32(at[0]) << 24) | (quint32(at[1]) << 16) | (quint32(at[2]) << 8) | at[3];
+    }
     [[nodiscard]] qint8 getInt8(quint32 position) const;
     [[nodiscard]] qint16 getInt16(quint32 position) const;
     [[nodiscard]] qint32 getInt32(quint32 position) const;
@@ -95,7 +111,21 @@ public:
     // memory the buffer already has when it is large enough; false, the
     // contents unchanged, when memory cannot be grown.
     bool assign(const void *head, quint32 headLength, const void *body = nullptr,
-                quint32 bodyLength = 0);
+                quint32 bodyLength = 0)
+    {
+        // A fresh buffer, the usual target (a parameter being made): its own
+        // bytes hold a fixed-width value.
+        if (!m_data && quint64(headLength) + bodyLength <= kInlineCapacity && (head || headLength == 0)
+            && (body || bodyLength == 0)) {
+            moveBytes(m_inline, head, headLength);
+            moveBytes(m_inline + headLength, body, bodyLength);
+            m_data = m_inline;
+            m_capacity = kInlineCapacity;
+            m_length = headLength + bodyLength;
+            return true;
+        }
+        return assignBytes(head, headLength, body, bodyLength);
+    }
     bool appendDouble(double value);
     // The text's Windows-1252 bytes, without a terminating NUL.
     bool appendString(const QString &text);
@@ -122,7 +152,10 @@ public:
     bool appendSlipDecoded(const void *source, quint32 length);
 
     // Whether [position, position + length) lies inside the buffer.
-    [[nodiscard]] bool contains(quint32 position, quint32 length) const;
+    [[nodiscard]] bool contains(quint32 position, quint32 length) const
+    {
+        return position <= m_length && length <= m_length - position;
+    }
 
 private:
     // A fixed-width parameter (type byte and up to eight value bytes) fits in
@@ -156,6 +189,7 @@ private:
     }
     quint64 readBigEndian(quint32 position, quint32 width) const;
     bool appendBytes(const void *source, quint32 length, bool reverse);
+    bool assignBytes(const void *head, quint32 headLength, const void *body, quint32 bodyLength);
     [[nodiscard]] bool isInline() const { return m_data == m_inline; }
     // Whether source points into this buffer's memory.
     [[nodiscard]] bool holds(const void *source) const;

@@ -1,12 +1,13 @@
 #pragma once
 #include "PacketData.h"
 #include "ProByteArray.h"
+#include "ProMemory.h"
 
 #include <memory>
 #include <vector>
 
 // One frame being sent, already SLIP-encoded.
-class TxPacketData
+class TxPacketData : public ProPooled
 {
 public:
     TxPacketData() = default;

@@ -3,6 +3,8 @@
 // Every case also times, in the same run, one pass that sums its wire bytes:
 // the floor of any code that has to look at each byte once. The counters
 // "floor_ns" and "ratio" (the case's time over the floor's) come with it.
+// Both sides are timed in the thread's processor time, so that on a loaded
+// machine the time other processes take the core from it moves neither.
 #include "CodecTestMacs.h"
 #include "CommandData.h"
 #include "PacketBuilder.h"
@@ -16,11 +18,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The calling thread's processor time.
+struct Clock
+{
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(qint64(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
 
 // A plain loop the compiler is free to vectorise, kept out of line so that it
 // cannot be folded into the timing loop. Aligned, so that where the linker
