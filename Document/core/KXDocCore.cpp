@@ -276,10 +276,9 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
                 rules.push_back({op, type, handler});
         };
         add(Op::Get, {DocGuid::LogSetup}, &KXDocCore::getLogSetup);
-        add(Op::Get,
-            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter, DocGuid::ClipboardModel,
-             DocGuid::CustomPanelOfUser},
-            &KXDocCore::notBuilt);
+        add(Op::Get, {DocGuid::CurrentState}, &KXDocCore::getCurrentState);
+        add(Op::Get, {DocGuid::LinkOfParameter}, &KXDocCore::getLinkOfParameter);
+        add(Op::Get, {DocGuid::AutoLogin, DocGuid::ClipboardModel, DocGuid::CustomPanelOfUser}, &KXDocCore::notBuilt);
 
         add(Op::Set, {DocGuid::AreaOffset}, &KXDocCore::setAreaOffset);
         add(Op::Set, {DocGuid::LogSetup}, &KXDocCore::setLogSetup);
@@ -290,10 +289,12 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::Device}, &KXDocCore::setDevice);
         add(Op::Set, {DocGuid::Parameter}, &KXDocCore::setParameter);
         add(Op::Set, {DocGuid::ReceivedParameter}, &KXDocCore::setReceivedParameter);
+        add(Op::Set, {DocGuid::CurrentState}, &KXDocCore::setCurrentState);
+        add(Op::Set, {DocGuid::Link}, &KXDocCore::setLink);
         add(Op::Set,
-            {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
+            {DocGuid::SoloState, DocGuid::AutoLogin, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
              DocGuid::Scene, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
-             DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link},
+             DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset},
             &KXDocCore::notBuilt);
 
         add(Op::SetParams, {DocGuid::SoloState}, &KXDocCore::setSoloParams);
@@ -301,12 +302,12 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Insert, {DocGuid::Area}, &KXDocCore::insertArea);
         add(Op::Insert, {DocGuid::Scene}, &KXDocCore::insertScene);
         add(Op::Insert, {DocGuid::SceneLinkItem}, &KXDocCore::insertSceneLinkItem);
-        add(Op::Insert, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::notBuilt);
+        add(Op::Insert, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::insertLink);
 
         add(Op::Remove, {DocGuid::Area}, &KXDocCore::removeArea);
         add(Op::Remove, {DocGuid::Device, DocGuid::Amplifier}, &KXDocCore::removeDeviceOrAmp);
-        add(Op::Remove, {DocGuid::SceneRemoved, DocGuid::Scene, DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData},
-            &KXDocCore::notBuilt);
+        add(Op::Remove, {DocGuid::SceneRemoved, DocGuid::Scene}, &KXDocCore::notBuilt);
+        add(Op::Remove, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::removeLink);
 
         add(Op::ComponentData, {DocGuid::ComponentDatabase}, &KXDocCore::componentDatabase);
         add(Op::ComponentData, {DocGuid::DeviceDescription}, &KXDocCore::memoryEngine);
