@@ -360,7 +360,9 @@ bool findLinkIn(KXDocCore& core, const GUID& linksType, const QString& parent, c
 
 bool KXDocCore::findInAreaLinks(const QString& target, tagKXLINK* out)
 {
-    return findLinkIn(*this, DocGuid::SameLink, areaOfPath(target).toLower(), DocGuid::SameLink, target, out);
+    // The area's same-value links list their links under their own type at
+    // any path; a link's members come under the member type.
+    return findLinkIn(*this, DocGuid::SameLink, areaOfPath(target).toLower(), DocGuid::SameLinkMember, target, out);
 }
 
 bool KXDocCore::findInComponentLinks(const QString& target, tagKXLINK* out)

@@ -31,9 +31,7 @@ protected:
     void SetUp() override
     {
         DocFixture::SetUp();
-        registerServers(Servers::None);
-        createDocument(Core::Doubled, {DocCollection::Devs, DocCollection::Users, DocCollection::Roles,
-                                       DocCollection::Areas, DocCollection::GPLinks});
+        createDoubledDocument();
         ASSERT_NE(core, nullptr);
         // Each collection answers for the one object it knows, with a name.
         answerAt("Areas", DocGuid::Area, key(area), [](void* out) {

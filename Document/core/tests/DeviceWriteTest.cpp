@@ -54,9 +54,7 @@ protected:
     void SetUp() override
     {
         DocFixture::SetUp();
-        registerServers(Servers::None);
-        createDocument(Core::Doubled, {DocCollection::Devs, DocCollection::Users, DocCollection::Roles,
-                                       DocCollection::Areas, DocCollection::GPLinks});
+        createDoubledDocument();
         ASSERT_NE(core, nullptr);
         core->setTranslator(&translator);
         Answer status;

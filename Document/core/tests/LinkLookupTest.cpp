@@ -47,9 +47,7 @@ protected:
     void SetUp() override
     {
         DocFixture::SetUp();
-        registerServers(Servers::None);
-        createDocument(Core::Doubled, {DocCollection::Devs, DocCollection::Users, DocCollection::Roles,
-                                       DocCollection::Areas, DocCollection::GPLinks});
+        createDoubledDocument();
         ASSERT_NE(core, nullptr);
         Answer device;
         device.byPath = [](const QString& path, void* out) {
@@ -72,8 +70,7 @@ protected:
         itemLists[who + text(type)] = std::move(lists);
         answerLists(who, type);
     }
-    // Area links list their links and their items under one type: the
-    // answer looks in both by path.
+    // One answer per collection and type, looking in both by path.
     void answerLists(const QString& who, const GUID& type)
     {
         Answer a;
@@ -129,7 +126,7 @@ TEST_F(LinkLookup, AreaLinksComeFirstThenComponentLinksThenTheDevicesOwn)
 
     // Area links 1 (whose items cannot be read) and 2.
     linksAt("Areas", DocGuid::SameLink, {{areaKey, {1, 2}}});
-    itemsAt("Areas", DocGuid::SameLink, {{areaKey + "/2", {filler, everywhere}}});
+    itemsAt("Areas", DocGuid::SameLinkMember, {{areaKey + "/2", {filler, everywhere}}});
     // Component link 6 with entries 1 and 2; the parameter sits in entry 2.
     linksAt("Areas", DocGuid::SameCptLink, {{areaKey, {6}}});
     linksAt("Areas", DocGuid::SameSubLink, {{areaKey + "/6", {1, 2}}});
@@ -161,7 +158,7 @@ TEST_F(LinkLookup, AParameterOfAnUnknownDeviceIsLookedForInTheNullArea)
 {
     const QString nullArea = guidToString(GUID_NULL).toLower();
     linksAt("Areas", DocGuid::SameLink, {{nullArea, {3}}});
-    itemsAt("Areas", DocGuid::SameLink, {{nullArea + "/3", {parameter(stranger, 1)}}});
+    itemsAt("Areas", DocGuid::SameLinkMember, {{nullArea + "/3", {parameter(stranger, 1)}}});
     EXPECT_EQ(lookUp(pathOf(parameter(stranger, 1))), "L3");
 
     // Nothing found: the caller's record is left as it was.
@@ -171,6 +168,43 @@ TEST_F(LinkLookup, AParameterOfAnUnknownDeviceIsLookedForInTheNullArea)
     EXPECT_EQ(core->requestGet(&DocGuid::LinkOfParameter, at.record(), record.record()), S_OK);
     EXPECT_EQ(record.record()->id, 77u);
     EXPECT_EQ(core->requestGet(&DocGuid::LinkOfParameter, at.record(), nullptr), E_POINTER);
+}
+
+// The area's own same-value links, as the area collection keeps them: a
+// root with the shipped collections and a device double.
+TEST(LinkLookupInArea, AMemberOfAnAreaLinkFindsItsLink)
+{
+    auto script = std::make_shared<DocScript>();
+    Answer device;
+    device.fill = [](void* out) { stringToGuid(area, static_cast<tagKXDEV*>(out)->area); };
+    script->script("Devs", "Get", DocGuid::Device, device);
+    DocCollections collections = KXDocCore::defaultCollections();
+    collections.devs = std::make_unique<RecordingItem>("Devs", script);
+    const auto core = std::make_unique<KXDocCore>(nullptr, QString(), std::move(collections));
+
+    KXAreaInfo hall;
+    stringToGuid(area, hall.record()->id);
+    hall.setName("Hall");
+    DocPath areaPath(area.toLower());
+    ASSERT_EQ(core->requestInsert(&DocGuid::Area, areaPath.record(), hall.record(), nullptr, nullptr), S_OK);
+    KXLinkInfo gang;
+    gang.record()->flags = 0x8000;
+    gang.record()->label = toWideString("Gang");
+    int index[2] = {};
+    ASSERT_EQ(core->requestInsert(&DocGuid::SameLink, areaPath.record(), gang.record(), index, nullptr), S_OK);
+    tagKXLINK_ITEM member = parameter(dev, 7);
+    DocPath memberPath(area.toLower() + "/" + QString::number(index[0]) + "/" + pathOf(member).toLower());
+    ASSERT_EQ(core->requestInsert(&DocGuid::SameLinkMember, memberPath.record(), &member, nullptr, nullptr), S_OK);
+
+    KXLinkInfo found;
+    DocPath at(pathOf(member));
+    EXPECT_EQ(core->requestGet(&DocGuid::LinkOfParameter, at.record(), found.record()), S_OK);
+    EXPECT_EQ(wideToString(found.record()->label), "Gang");
+    EXPECT_EQ(found.record()->id, DWORD(index[0]));
+    KXLinkInfo none;
+    DocPath other(pathOf(parameter(dev, 8)));
+    EXPECT_EQ(core->requestGet(&DocGuid::LinkOfParameter, other.record(), none.record()), S_OK);
+    EXPECT_EQ(none.record()->label, nullptr);
 }
 
 } // namespace lookup

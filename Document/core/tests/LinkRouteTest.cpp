@@ -136,9 +136,7 @@ protected:
     void SetUp() override
     {
         DocFixture::SetUp();
-        registerServers(Servers::None);
-        createDocument(Core::Doubled, {DocCollection::Devs, DocCollection::Users, DocCollection::Roles,
-                                       DocCollection::Areas, DocCollection::GPLinks});
+        createDoubledDocument();
         ASSERT_NE(core, nullptr);
         core->setTranslator(&translator);
         device.install(*script);
