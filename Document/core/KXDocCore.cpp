@@ -278,9 +278,9 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         };
         add(Op::Get, {DocGuid::LogSetup}, &KXDocCore::getLogSetup);
         add(Op::Get, {DocGuid::ClipboardModel}, &KXDocCore::getClipboardModel);
-        add(Op::Get,
-            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter, DocGuid::CustomPanelOfUser},
-            &KXDocCore::notBuilt);
+        add(Op::Get, {DocGuid::CurrentState}, &KXDocCore::getCurrentState);
+        add(Op::Get, {DocGuid::LinkOfParameter}, &KXDocCore::getLinkOfParameter);
+        add(Op::Get, {DocGuid::AutoLogin, DocGuid::CustomPanelOfUser}, &KXDocCore::notBuilt);
 
         add(Op::Set, {DocGuid::AreaOffset}, &KXDocCore::setAreaOffset);
         add(Op::Set, {DocGuid::LogSetup}, &KXDocCore::setLogSetup);
@@ -299,8 +299,10 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::ReceivedParameter}, &KXDocCore::setReceivedParameter);
         add(Op::Set, {DocGuid::SoloState}, &KXDocCore::writeSolo);
         add(Op::Set, {DocGuid::AreaReset}, &KXDocCore::resetAreas);
+        add(Op::Set, {DocGuid::CurrentState}, &KXDocCore::setCurrentState);
+        add(Op::Set, {DocGuid::Link}, &KXDocCore::setLink);
         add(Op::Set,
-            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::Link},
+            {DocGuid::AutoLogin},
             &KXDocCore::notBuilt);
 
         add(Op::SetParams, {DocGuid::SoloState}, &KXDocCore::setSoloParams);
@@ -310,12 +312,12 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Insert, {DocGuid::Amplifier}, &KXDocCore::insertAmplifier);
         add(Op::Insert, {DocGuid::Scene}, &KXDocCore::insertScene);
         add(Op::Insert, {DocGuid::SceneLinkItem}, &KXDocCore::insertSceneLinkItem);
-        add(Op::Insert, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::notBuilt);
+        add(Op::Insert, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::insertLink);
 
         add(Op::Remove, {DocGuid::Area}, &KXDocCore::removeArea);
         add(Op::Remove, {DocGuid::Device, DocGuid::Amplifier}, &KXDocCore::removeDeviceOrAmp);
         add(Op::Remove, {DocGuid::SceneRemoved, DocGuid::Scene}, &KXDocCore::removeScene);
-        add(Op::Remove, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::notBuilt);
+        add(Op::Remove, {DocGuid::LinkEntry, DocGuid::Link, DocGuid::LinkData}, &KXDocCore::removeLink);
 
         add(Op::ComponentData, {DocGuid::ComponentDatabase}, &KXDocCore::componentDatabase);
         add(Op::ComponentData, {DocGuid::DeviceDescription}, &KXDocCore::memoryEngine);

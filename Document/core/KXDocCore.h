@@ -103,8 +103,17 @@ public:
     [[nodiscard]] CCptLockCore* cptLockCore() const { return m_cptLock.get(); }
     // The scene-link items waiting for their scene.
     [[nodiscard]] SLinkMaps* sLinkMaps() const { return m_sLinkMaps.get(); }
-    // The area a new project starts in (the null GUID without an area collection).
+    // The current selection shared by every client; the null GUID selects
+    // nothing. A new project starts in its default area (the null GUID
+    // without an area collection). The setters announce nothing.
     [[nodiscard]] const GUID& currentArea() const { return m_currentArea; }
+    [[nodiscard]] const GUID& currentDevice() const { return m_currentDevice; }
+    [[nodiscard]] const GUID& currentAmp() const { return m_currentAmp; }
+    [[nodiscard]] const GUID& currentUser() const { return m_currentUser; }
+    void setCurrentArea(const GUID& area) { m_currentArea = area; }
+    void setCurrentDevice(const GUID& device) { m_currentDevice = device; }
+    void setCurrentAmp(const GUID& amp) { m_currentAmp = amp; }
+    void setCurrentUser(const GUID& user) { m_currentUser = user; }
 
     // Registers the description of the amplifier (or, with the null GUID's
     // text as `amp`, of the device itself) with the component locks, and
@@ -217,6 +226,43 @@ private:
     HRESULT componentDatabase(Request& request);
     HRESULT memoryEngine(Request& request);
 
+    // The current selection (KXDocCoreSelection.cpp). A read fills the parts
+    // the caller flags in `current` with deep copies; a write moves the
+    // flagged selections, then hands the record to the collection part.
+    HRESULT getCurrentState(Request& request);
+    HRESULT setCurrentState(Request& request);
+    HRESULT getCurrent(const GUID* type, tagKXSTR* path, tagKXCUR* current);
+    HRESULT setCurrent(const GUID* type, tagKXSTR* path, tagKXCUR* current, GUID* change);
+
+    // Link routes and the spreading of linked values (KXDocCoreLinks.cpp).
+    // `status` is the device status of the request path.
+    HRESULT insertLink(Request& request);
+    HRESULT removeLink(Request& request);
+    HRESULT setLink(Request& request);
+    HRESULT linkInsert(const GUID* type, tagKXSTR* path, void* record, int* index, GUID* change);
+    HRESULT linkRemove(const GUID* type, tagKXSTR* path, void* record, GUID* change);
+    HRESULT linkSet(const GUID* type, tagKXSTR* path, void* record, GUID* change);
+    bool afterLinkSet(const QString& path, const tagKXLINK& link, LONG status);
+    bool afterLinkInsert(const GUID& type, const QString& path, const void* record, LONG status);
+    bool storedLinkMatches(DWORD mask, const QString& path, DWORD number);
+    bool spreadLinkValue(const tagKXLINK_ITEMS& items, const tagKXLINK& link, LONG status);
+    bool spreadOverLinks(DWORD mask, const QString& path, const tagKXLINK& link, LONG status, bool refresh);
+    bool fillNewLinkItem(const QString& linkPath, const tagKXLINK_ITEM& item, LONG status);
+    bool refreshLinkItemByKey(const QString& linkPath, const tagKXLINK_ITEM& reference, LONG status);
+    // The source's stored value, written to the parameter `target` of the
+    // source's component: sent while online, stored otherwise.
+    bool writeLinkedValue(const tagKXLINK_ITEM& source, const KXPRM_ID& target, LONG status);
+
+    // The link a parameter belongs to (KXDocCoreLinks.cpp): area links
+    // first, then same-component links, then the device's own links. The
+    // out record is written only when one is found.
+    HRESULT getLinkOfParameter(Request& request);
+    HRESULT findLinkOfParameter(tagKXSTR* path, tagKXLINK* out);
+    QString areaOfPath(const QString& path);
+    bool findInAreaLinks(const QString& target, tagKXLINK* out);
+    bool findInComponentLinks(const QString& target, tagKXLINK* out);
+    bool findInDeviceLinks(const QString& target, tagKXLINK* out);
+
     KXDoc* m_doc;
     QString m_devicesFolder;
     DocCollections m_collections;
@@ -226,6 +272,9 @@ private:
     std::unique_ptr<CCptLockCore> m_cptLock;
     std::unique_ptr<SLinkMaps> m_sLinkMaps;
     GUID m_currentArea{};
+    GUID m_currentDevice{};
+    GUID m_currentAmp{};
+    GUID m_currentUser{};
     // The scene clipboard: the model of the amplifier copied from (empty when
     // nothing is copied), the scene and its data files by memory number.
     QString m_clipboardModel;

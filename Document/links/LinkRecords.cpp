@@ -9,6 +9,16 @@ QString linkItemToPath(const tagKXLINK_ITEM& item)
         .arg(guidToString(item.device), guidToString(item.amp), QString::number(item.mem), prmIdToString(item.prm));
 }
 
+bool linkAspectsMatch(DWORD mask, DWORD flags)
+{
+    using namespace KXLinkFlag;
+    if (!(mask & (ApplySwitch4 | ApplyOn)))
+        return false;
+    if ((mask & ApplySwitch4) && !(flags & Switch4))
+        return false;
+    return !(mask & ApplyOn) || (flags & On);
+}
+
 LinkRange::LinkRange(DWORD link)
 {
     m_range.id = link;

@@ -13,6 +13,11 @@
 // six numbers of the address.
 QString linkItemToPath(const tagKXLINK_ITEM& item);
 
+// Whether a link's flags have the aspects a mask asks for: ApplySwitch4 asks
+// for Switch4, ApplyOn for On, both for both; a mask with neither matches
+// nothing.
+[[nodiscard]] bool linkAspectsMatch(DWORD mask, DWORD flags);
+
 // The range of a link: the lowest lower and the highest upper limit of the
 // parameters added. The values are copied as they are, so a text value's
 // string stays the added record's: keep the records until the range is sent.

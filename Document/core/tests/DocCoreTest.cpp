@@ -135,10 +135,6 @@ TEST_F(DocCore, TypesTheRootHandlesItselfNeverReachACollectionPlainly)
     EXPECT_EQ(list->Set(&DocGuid::RecallVariant, path.record(), record.bytes), S_OK);
     EXPECT_EQ(script->callsOf("Devs").size(), 1);
 
-    for (const GUID& type : {DocGuid::Link}) {
-        SCOPED_TRACE(text(type).toStdString());
-        EXPECT_TRUE(FAILED(list->Set(&type, path.record(), record.bytes)));
-    }
     EXPECT_TRUE(FAILED(list->Get(&DocGuid::CustomPanelOfUser, path.record(), record.bytes)));
     EXPECT_EQ(script->calls.size(), 1);
 }

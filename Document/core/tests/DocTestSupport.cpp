@@ -188,6 +188,13 @@ void DocFixture::createDocument(Core kind, std::set<DocCollection> doubled)
     openDocument(document);
 }
 
+void DocFixture::createDoubledDocument()
+{
+    registerServers(Servers::None);
+    createDocument(Core::Doubled, {DocCollection::Devs, DocCollection::Users, DocCollection::Roles,
+                                   DocCollection::Areas, DocCollection::GPLinks});
+}
+
 void DocFixture::releaseDocument()
 {
     DocServerFixture::releaseDocument();

@@ -112,6 +112,9 @@ protected:
     // core with recording collections for `doubled`), and advises sink1 and
     // sink2 in that order.
     void createDocument(Core kind = Core::Recording, std::set<DocCollection> doubled = {});
+    // With no servers registered: the ordinary core with every collection a
+    // recording double.
+    void createDoubledDocument();
     void releaseDocument() override;
 
     std::shared_ptr<DocScript> script = std::make_shared<DocScript>();

@@ -75,9 +75,7 @@ protected:
     // The document with every collection recording, holding `translator`.
     void createWithTranslator()
     {
-        registerServers(Servers::None);
-        createDocument(Core::Doubled, {DocCollection::Devs, DocCollection::Users, DocCollection::Roles,
-                                       DocCollection::Areas, DocCollection::GPLinks});
+        createDoubledDocument();
         ASSERT_NE(core, nullptr);
         core->setTranslator(&translator);
     }
