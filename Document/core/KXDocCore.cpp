@@ -155,13 +155,7 @@ void KXDocCore::startNewProject()
         if (item)
             item->startNewProject();
     }
-    // The project starts in one area, which the users' roles then know.
-    m_currentArea = GUID_NULL;
-    auto* areas = dynamic_cast<Areas*>(m_collections.areas.get());
-    if (!areas || FAILED(areas->createDefaultArea(m_currentArea)))
-        return;
-    const QString area = guidToString(m_currentArea).toLower();
-    forEachCollection([&area](DocItem& item) { item.areaInserted(area); });
+    createDefaultArea();
 }
 
 void KXDocCore::forEachCollection(const std::function<void(DocItem&)>& tell)
@@ -276,10 +270,9 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
                 rules.push_back({op, type, handler});
         };
         add(Op::Get, {DocGuid::LogSetup}, &KXDocCore::getLogSetup);
-        add(Op::Get,
-            {DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::LinkOfParameter, DocGuid::ClipboardModel,
-             DocGuid::CustomPanelOfUser},
-            &KXDocCore::notBuilt);
+        add(Op::Get, {DocGuid::AutoLogin}, &KXDocCore::getAutoLogin);
+        add(Op::Get, {DocGuid::CustomPanelOfUser}, &KXDocCore::getCustomPanel);
+        add(Op::Get, {DocGuid::CurrentState, DocGuid::LinkOfParameter, DocGuid::ClipboardModel}, &KXDocCore::notBuilt);
 
         add(Op::Set, {DocGuid::AreaOffset}, &KXDocCore::setAreaOffset);
         add(Op::Set, {DocGuid::LogSetup}, &KXDocCore::setLogSetup);
@@ -290,8 +283,9 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::Device}, &KXDocCore::setDevice);
         add(Op::Set, {DocGuid::Parameter}, &KXDocCore::setParameter);
         add(Op::Set, {DocGuid::ReceivedParameter}, &KXDocCore::setReceivedParameter);
+        add(Op::Set, {DocGuid::AutoLogin}, &KXDocCore::setAutoLogin);
         add(Op::Set,
-            {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::AutoLogin, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
+            {DocGuid::SoloState, DocGuid::CurrentState, DocGuid::ReceivedElmPreset, DocGuid::ElmPreset, DocGuid::ReceivedScene,
              DocGuid::Scene, DocGuid::StoreAllScenes, DocGuid::SceneCopy, DocGuid::ScenePaste,
              DocGuid::PresetWorkItem, DocGuid::ApplyCptPreset, DocGuid::AreaReset, DocGuid::Link},
             &KXDocCore::notBuilt);

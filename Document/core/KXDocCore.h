@@ -17,6 +17,8 @@
 #include "KXRecords.h"
 #include "LogSetup.h"
 
+#include <QDomElement>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -100,6 +102,27 @@ public:
     // The area a new project starts in (the null GUID without an area collection).
     [[nodiscard]] const GUID& currentArea() const { return m_currentArea; }
 
+    // ---- state and persistence (KXDocCoreState.cpp) -------------------------------------
+    // Empties the collections (the roles return to the five defaults, the log
+    // setup to its defaults) and zeroes the selection and the auto-login.
+    HRESULT clear();
+    // The built-in administrator and the default area, which becomes current.
+    HRESULT initDefaults();
+    // Append the root's sections of the project file under `parent`:
+    // "AppInfomation", "AreaMap", "DeviceMap", "RoleMap" and "Logsetup";
+    // respectively "UserMap" and "AutoLogin". E_FAIL when a collection fails.
+    HRESULT saveAppInfo(QDomElement& parent);
+    HRESULT saveUserInfo(QDomElement& parent);
+    // Read the children of the section element back; the first failing
+    // collection ends the walk with E_FAIL, what was read before it stays.
+    HRESULT loadAppInfo(const QDomElement& section);
+    HRESULT loadUserInfo(const QDomElement& section);
+    // Whether loadAppInfo would take the section's device map, checked before
+    // the document is emptied for it; `error` says why not.
+    bool checkAppInfo(const QDomElement& section, QString& error) const;
+    [[nodiscard]] const GUID& autoLoginUser() const { return m_autoLoginUser; }
+    [[nodiscard]] LONG autoLoginFlags() const { return m_autoLoginFlags; }
+
     // The routing form of a client path: null gives the empty text; lower case.
     static QString preparePath(const tagKXSTR* path);
 
@@ -165,6 +188,11 @@ private:
     HRESULT insertSceneLinkItem(Request& request);
     HRESULT componentDatabase(Request& request);
     HRESULT memoryEngine(Request& request);
+    // The default area of a new project, made current and known to every user.
+    void createDefaultArea();
+    HRESULT getAutoLogin(Request& request);
+    HRESULT setAutoLogin(Request& request);
+    HRESULT getCustomPanel(Request& request);
 
     KXDoc* m_doc;
     QString m_devicesFolder;
@@ -175,4 +203,9 @@ private:
     std::unique_ptr<CCptLockCore> m_cptLock;
     std::unique_ptr<SLinkMaps> m_sLinkMaps;
     GUID m_currentArea{};
+    GUID m_currentDevice{};
+    GUID m_currentAmp{};
+    GUID m_currentUser{};
+    GUID m_autoLoginUser{};
+    LONG m_autoLoginFlags = 0;
 };
