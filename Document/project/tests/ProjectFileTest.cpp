@@ -2,6 +2,7 @@
 // container and frame checks, the splicing of component sections.
 
 #include "ProjectFile.h"
+#include "ProjectTestSupport.h"
 
 #include "ComRuntime.h"
 #include "ScopedBuffer.h"
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray scrambledText(const QByteArray& text)
-{
-    ScopedBuffer buffer;
-    BYTE* bytes = nullptr;
-    DWORD length = 0;
-    EXPECT_TRUE(buffer.scramble(text.constData(), DWORD(text.size()), &bytes, &length));
-    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
-}
 
 const char* const kHeader =
     "<FileHeader ID=\"Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409c-9081-593A76399599}\" Version=\"1.0.0\"/>";
@@ -82,21 +74,21 @@ TEST(ProjectFileReading, TheContainerAndFrameAreChecked)
         bool frameOk;
         QString version;
     } cases[] = {
-        {"a whole file", scrambledText(QByteArray("<FileInfo>") + kHeader + "<FileSecurity/><Main/></FileInfo>"), true,
+        {"a whole file", scrambledBytes(QByteArray("<FileInfo>") + kHeader + "<FileSecurity/><Main/></FileInfo>"), true,
          true, "1.0.0"},
-        {"no header, only other elements", scrambledText("<FileInfo><Notes/></FileInfo>"), true, true, QString()},
+        {"no header, only other elements", scrambledBytes("<FileInfo><Notes/></FileInfo>"), true, true, QString()},
         {"another element before the header",
-         scrambledText(QByteArray("<FileInfo><Notes/>") + kHeader + "</FileInfo>"), true, true, "1.0.0"},
-        {"a section before the header", scrambledText(QByteArray("<FileInfo><Clock/>") + kHeader + "</FileInfo>"),
+         scrambledBytes(QByteArray("<FileInfo><Notes/>") + kHeader + "</FileInfo>"), true, true, "1.0.0"},
+        {"a section before the header", scrambledBytes(QByteArray("<FileInfo><Clock/>") + kHeader + "</FileInfo>"),
          true, false, QString()},
-        {"security before the header", scrambledText("<FileInfo><FileSecurity/></FileInfo>"), true, false, QString()},
+        {"security before the header", scrambledBytes("<FileInfo><FileSecurity/></FileInfo>"), true, false, QString()},
         {"another ID",
-         scrambledText("<FileInfo><FileHeader ID=\"Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409C-9081-593A76399599}\"/>"
+         scrambledBytes("<FileInfo><FileHeader ID=\"Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409C-9081-593A76399599}\"/>"
                        "</FileInfo>"),
          true, false, QString()},
-        {"another root", scrambledText("<Project/>"), false, false, QString()},
-        {"broken XML", scrambledText("<FileInfo><Main></FileInfo>"), false, false, QString()},
-        {"only a trailer", scrambledText("x").right(4), false, false, QString()},
+        {"another root", scrambledBytes("<Project/>"), false, false, QString()},
+        {"broken XML", scrambledBytes("<FileInfo><Main></FileInfo>"), false, false, QString()},
+        {"only a trailer", scrambledBytes("x").right(4), false, false, QString()},
         {"empty", QByteArray(), false, false, QString()},
         {"a trailer naming no row", QByteArray("abcdefgh\x00\xF0\x00\x00", 12), false, false, QString()},
     };

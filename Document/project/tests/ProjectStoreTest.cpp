@@ -42,15 +42,6 @@ QStringList childNames(const QDomElement& parent)
     return names;
 }
 
-QByteArray scrambled(const QByteArray& text)
-{
-    ScopedBuffer buffer;
-    BYTE* bytes = nullptr;
-    DWORD length = 0;
-    EXPECT_TRUE(buffer.scramble(text.constData(), DWORD(text.size()), &bytes, &length));
-    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
-}
-
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -223,9 +214,9 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
         {"truncated", good.left(good.size() / 2)},
         {"trailer bit flipped", flipped(good.size() - 3, char(0x80))},
         {"payload bit flipped", flipped(0, char(0x04))},
-        {"another program's file", scrambled(foreign.toUtf8())},
-        {"a section before the header", scrambled(early.toUtf8())},
-        {"another root", scrambled("<Project/>")},
+        {"another program's file", scrambledBytes(foreign.toUtf8())},
+        {"a section before the header", scrambledBytes(early.toUtf8())},
+        {"another root", scrambledBytes("<Project/>")},
         {"plain text", text.toUtf8()},
     };
     for (const auto& c : cases) {
@@ -260,7 +251,7 @@ TEST_F(ProjectStoreTest, AFailureAfterTheDocumentWasEmptiedLeavesItUntitled)
     text.replace(QString("ID=\"%1\"").arg(kOperator), "ID=\"not a guid\"");
     const QString broken = folder("Broken");
     ASSERT_TRUE(QDir().mkpath(broken + "/Tarnel Setup"));
-    ASSERT_TRUE(writeBytes(ProjectFile::filePath(broken), scrambled(text.toUtf8())));
+    ASSERT_TRUE(writeBytes(ProjectFile::filePath(broken), scrambledBytes(text.toUtf8())));
 
     EXPECT_EQ(open(broken), E_FAIL);
     // The next save must ask for a folder instead of writing over "First".

@@ -10,6 +10,7 @@
 #include "KXDocCore.h"
 #include "ProjectFile.h"
 #include "ProjectStore.h"
+#include "ScopedBuffer.h"
 #include "ScrambledFile.h"
 #include "StateCore.h"
 
@@ -17,6 +18,16 @@
 #include <QFile>
 
 #include <cstring>
+
+// A container of the bytes, as the project file holds its text.
+inline QByteArray scrambledBytes(const QByteArray& text)
+{
+    ScopedBuffer buffer;
+    BYTE* bytes = nullptr;
+    DWORD length = 0;
+    EXPECT_TRUE(buffer.scramble(text.constData(), DWORD(text.size()), &bytes, &length));
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+}
 
 class ProjectFixture : public DeviceFixture {
 public:
