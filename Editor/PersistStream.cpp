@@ -54,9 +54,12 @@ HRESULT PersistStream::Load(IStream* pStm)
         const HRESULT hr = pStm->Read(buffer.data(), ULONG(buffer.size()), &read);
         if (FAILED(hr))
             return hr;
-        // The section has no terminating zero: exactly the bytes read are it.
-        const EditorSectionData section =
-            parseEditorSection(QByteArray(buffer.data(), qsizetype(std::min<std::size_t>(read, buffer.size()))));
+        QByteArray bytes(buffer.data(), qsizetype(std::min<std::size_t>(read, buffer.size())));
+        // The document hands the section over with a terminating zero, which
+        // the XML parser would take for content after the document.
+        if (bytes.endsWith('\0'))
+            bytes.chop(1);
+        const EditorSectionData section = parseEditorSection(bytes);
         if (mng) {
             mng->setSectionVersion(section.version);
             for (const tagOPEN_EDITOR_INFO& editor : section.editors)

@@ -38,6 +38,10 @@ HRESULT KXPersistStream::Load(IStream* pStm)
     if (!bytes.isEmpty() && FAILED(pStm->Read(bytes.data(), ULONG(bytes.size()), &read)))
         return E_FAIL;
     bytes.truncate(qsizetype(std::min<ULONG>(read, ULONG(bytes.size()))));
+    // The document hands the section over with a terminating zero, which the
+    // XML parser would take for content after the document.
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
 
     QDomDocument layout;
     // A section that does not parse leaves the document empty, which restores

@@ -211,6 +211,18 @@ QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
     return QFileInfo(argument).path().replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
+bool Velmora2MainWindow::openProject(const QString& folder)
+{
+    if (!clientServices || folder.isEmpty())
+        return false;
+    KXStrInfo input(folder);
+    if (FAILED(clientServices->Set(&DocGuid::OpenProject, nullptr, int(kxStrRecordSize), input.record()))) {
+        qCWarning(lcMain).noquote() << "The project cannot be opened:" << folder;
+        return false;
+    }
+    return true;
+}
+
 bool Velmora2MainWindow::startNewProject()
 {
     // The document begins as a new project; the panel shows it.

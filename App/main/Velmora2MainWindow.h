@@ -30,6 +30,8 @@ public:
     [[nodiscard]] bool startedUp() const { return m_startedUp; }
 
     HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
+    // Through the document's open; on failure the document says why in the log.
+    bool openProject(const QString& folder) override;
 
     [[nodiscard]] bool hasAddressServer() const { return bool(addressServer); }
     [[nodiscard]] bool hasEditor() const { return bool(editor); }

@@ -14,6 +14,7 @@
 #include "PostObj.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
+#include "ProjectStore.h"
 #include "SceneGuids.h"
 #include "Trace.h"
 
@@ -86,8 +87,8 @@ const std::vector<KXClientServices::KeyRule>& KXClientServices::keyRules()
             {DocGuid::WorkingSetupFolder, &K::getWorkingSetupFolder, nullptr, nullptr},
             {DocGuid::ProjectPath, &K::getProjectPath, nullptr, nullptr},
             {DocGuid::Modified, &K::getModified, nullptr, nullptr},
-            {DocGuid::SaveProject, nullptr, &K::setProjectNotBuilt, nullptr},
-            {DocGuid::OpenProject, nullptr, &K::setProjectNotBuilt, nullptr},
+            {DocGuid::SaveProject, nullptr, &K::setProject, nullptr},
+            {DocGuid::OpenProject, nullptr, &K::setProject, nullptr},
             {DocGuid::AutoLogin, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::LogSetup, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::AppPreference, &K::getPreference, &K::setPreference, nullptr},
@@ -248,12 +249,13 @@ HRESULT KXClientServices::setNextGlobalLink(Call& c)
     return S_OK;
 }
 
-HRESULT KXClientServices::setProjectNotBuilt(Call& c)
+HRESULT KXClientServices::setProject(Call& c)
 {
     if (c.size != int(kxStrRecordSize) || !c.data)
         return E_FAIL;
-    qCWarning(lcDoc) << "Set of" << guidToString(c.key) << "has no handler in this build";
-    return E_NOTIMPL;
+    ProjectStore store(c.doc);
+    const auto* input = static_cast<const tagKXSTR*>(c.data);
+    return c.key == DocGuid::SaveProject ? store.requestSave(input) : store.requestOpen(input);
 }
 
 HRESULT KXClientServices::setCoreRecord(Call& c)

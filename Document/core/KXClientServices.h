@@ -52,8 +52,8 @@ private:
     HRESULT getPreferences(Call& c);
     HRESULT getClock(Call& c);
     HRESULT setNextGlobalLink(Call& c);
-    // Saving and opening a project belong to a part not built yet.
-    HRESULT setProjectNotBuilt(Call& c);
+    // Save and open of a project folder.
+    HRESULT setProject(Call& c);
     // The auto-login text and the log setup, written with the event list's rules.
     HRESULT setCoreRecord(Call& c);
     // A keyed write of one preference or a list of them, announced with the

@@ -80,6 +80,10 @@ public:
     [[nodiscard]] QString workingFolder() const { return m_workingFolder; }
     [[nodiscard]] QString workingSetupFolder() const;
     [[nodiscard]] QString projectPath() const { return m_projectPath; }
+    // Empty leaves the document untitled: the next save must ask for a folder.
+    void setProjectPath(const QString& folder) { m_projectPath = folder; }
+    // Makes the working folder and empties it, then makes its setup folder.
+    void prepareWorkingFolder();
 
     // Arms the periodic timer, when there is one, from the two automatic-save
     // preferences: their interval in minutes, or off.
@@ -108,7 +112,6 @@ public:
 
 private:
     ~KXDoc();
-    void prepareWorkingFolder();
     void startTranslator();
     void startEditor();
 

@@ -156,13 +156,7 @@ void KXDocCore::startNewProject()
         if (item)
             item->startNewProject();
     }
-    // The project starts in one area, which the users' roles then know.
-    m_currentArea = GUID_NULL;
-    auto* areas = dynamic_cast<Areas*>(m_collections.areas.get());
-    if (!areas || FAILED(areas->createDefaultArea(m_currentArea)))
-        return;
-    const QString area = guidToString(m_currentArea).toLower();
-    forEachCollection([&area](DocItem& item) { item.areaInserted(area); });
+    createDefaultArea();
 }
 
 void KXDocCore::forEachCollection(const std::function<void(DocItem&)>& tell)
@@ -240,36 +234,10 @@ struct KXDocCore::Rule {
     Handler handler;
 };
 
-namespace {
-
-const char* operationName(KXDocCore::Op op)
-{
-    switch (op) {
-    case KXDocCore::Op::Get:
-        return "Get";
-    case KXDocCore::Op::GetList:
-        return "GetList";
-    case KXDocCore::Op::Set:
-        return "Set";
-    case KXDocCore::Op::SetParams:
-        return "SetParams";
-    case KXDocCore::Op::Insert:
-        return "Insert";
-    case KXDocCore::Op::Remove:
-        return "Remove";
-    case KXDocCore::Op::ComponentData:
-        return "ComponentData";
-    }
-    return "?";
-}
-
-} // namespace
-
 const std::vector<KXDocCore::Rule>& KXDocCore::rules()
 {
     // What the root does itself, by operation and request type; everything
-    // else routes plainly to the collection registered for the type. Types
-    // whose handlers belong to parts not built yet answer through notBuilt.
+    // else routes plainly to the collection registered for the type.
     static const std::vector<Rule> table = [] {
         std::vector<Rule> rules;
         auto add = [&rules](Op op, std::initializer_list<GUID> types, Handler handler) {
@@ -277,10 +245,11 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
                 rules.push_back({op, type, handler});
         };
         add(Op::Get, {DocGuid::LogSetup}, &KXDocCore::getLogSetup);
+        add(Op::Get, {DocGuid::AutoLogin}, &KXDocCore::getAutoLogin);
+        add(Op::Get, {DocGuid::CustomPanelOfUser}, &KXDocCore::getCustomPanel);
         add(Op::Get, {DocGuid::ClipboardModel}, &KXDocCore::getClipboardModel);
         add(Op::Get, {DocGuid::CurrentState}, &KXDocCore::getCurrentState);
         add(Op::Get, {DocGuid::LinkOfParameter}, &KXDocCore::getLinkOfParameter);
-        add(Op::Get, {DocGuid::AutoLogin, DocGuid::CustomPanelOfUser}, &KXDocCore::notBuilt);
 
         add(Op::Set, {DocGuid::AreaOffset}, &KXDocCore::setAreaOffset);
         add(Op::Set, {DocGuid::LogSetup}, &KXDocCore::setLogSetup);
@@ -301,9 +270,7 @@ const std::vector<KXDocCore::Rule>& KXDocCore::rules()
         add(Op::Set, {DocGuid::AreaReset}, &KXDocCore::resetAreas);
         add(Op::Set, {DocGuid::CurrentState}, &KXDocCore::setCurrentState);
         add(Op::Set, {DocGuid::Link}, &KXDocCore::setLink);
-        add(Op::Set,
-            {DocGuid::AutoLogin},
-            &KXDocCore::notBuilt);
+        add(Op::Set, {DocGuid::AutoLogin}, &KXDocCore::setAutoLogin);
 
         add(Op::SetParams, {DocGuid::SoloState}, &KXDocCore::setSoloParams);
 
@@ -379,12 +346,6 @@ HRESULT KXDocCore::route(Request& r)
         return E_FAIL;
     }
     return E_FAIL;
-}
-
-HRESULT KXDocCore::notBuilt(Request& r)
-{
-    qCWarning(lcDoc) << operationName(r.op) << "of" << guidToString(*r.type) << "has no handler in this build";
-    return E_NOTIMPL;
 }
 
 HRESULT KXDocCore::getLogSetup(Request& r)

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QDomElement>
 
 #include <functional>
 #include <memory>
@@ -130,6 +131,27 @@ public:
     HRESULT createSoloItems(const QString& area, const QString& device, const QString& amp,
                             const MySoloToAttrs& solo);
 
+    // ---- state and persistence (KXDocCoreState.cpp) -------------------------------------
+    // Empties the collections (the roles return to the five defaults, the log
+    // setup to its defaults) and zeroes the selection and the auto-login.
+    HRESULT clear();
+    // The built-in administrator and the default area, which becomes current.
+    HRESULT initDefaults();
+    // Append the root's sections of the project file under `parent`:
+    // "AppInfomation", "AreaMap", "DeviceMap", "RoleMap" and "Logsetup";
+    // respectively "UserMap" and "AutoLogin". E_FAIL when a collection fails.
+    HRESULT saveAppInfo(QDomElement& parent);
+    HRESULT saveUserInfo(QDomElement& parent);
+    // Read the children of the section element back; the first failing
+    // collection ends the walk with E_FAIL, what was read before it stays.
+    HRESULT loadAppInfo(const QDomElement& section);
+    HRESULT loadUserInfo(const QDomElement& section);
+    // Whether loadAppInfo would take the section's device map, checked before
+    // the document is emptied for it; `error` says why not.
+    bool checkAppInfo(const QDomElement& section, QString& error) const;
+    [[nodiscard]] const GUID& autoLoginUser() const { return m_autoLoginUser; }
+    [[nodiscard]] LONG autoLoginFlags() const { return m_autoLoginFlags; }
+
     // The routing form of a client path: null gives the empty text; lower case.
     static QString preparePath(const tagKXSTR* path);
 
@@ -162,9 +184,6 @@ private:
     HRESULT dispatch(Request& request);
     // To the collection registered for the type, with the path lower-cased.
     HRESULT route(Request& request);
-    // A request whose handler belongs to a part of the root or a collection
-    // that this build does not have yet.
-    HRESULT notBuilt(Request& request);
     HRESULT getLogSetup(Request& request);
     HRESULT setLogSetup(Request& request);
     HRESULT setRecallVariant(Request& request);
@@ -225,6 +244,11 @@ private:
     HRESULT insertSceneLinkItem(Request& request);
     HRESULT componentDatabase(Request& request);
     HRESULT memoryEngine(Request& request);
+    // The default area of a new project, made current and known to every user.
+    void createDefaultArea();
+    HRESULT getAutoLogin(Request& request);
+    HRESULT setAutoLogin(Request& request);
+    HRESULT getCustomPanel(Request& request);
 
     // The current selection (KXDocCoreSelection.cpp). A read fills the parts
     // the caller flags in `current` with deep copies; a write moves the
@@ -282,4 +306,6 @@ private:
     QMap<DWORD, QByteArray> m_clipboardData;
     // The component-preset work memory; null while no preset edit is under way.
     std::unique_ptr<Mem> m_presetWork;
+    GUID m_autoLoginUser{};
+    LONG m_autoLoginFlags = 0;
 };

@@ -134,8 +134,6 @@ TEST_F(DocCore, TypesTheRootHandlesItselfNeverReachACollectionPlainly)
     // A recall variant is a plain write unless bit 0 asks for a recall.
     EXPECT_EQ(list->Set(&DocGuid::RecallVariant, path.record(), record.bytes), S_OK);
     EXPECT_EQ(script->callsOf("Devs").size(), 1);
-
-    EXPECT_TRUE(FAILED(list->Get(&DocGuid::CustomPanelOfUser, path.record(), record.bytes)));
     EXPECT_EQ(script->calls.size(), 1);
 }
 

@@ -103,7 +103,7 @@ QString collectionName(DocCollection which);
 class DocFixture : public DocServerFixture {
 public:
     // The core the document gets while this fixture creates it.
-    std::unique_ptr<KXDocCore> makeCoreFor(KXDoc* doc, const QString& folder);
+    virtual std::unique_ptr<KXDocCore> makeCoreFor(KXDoc* doc, const QString& folder);
 
 protected:
     enum class Core { Ordinary, Recording, Doubled };

@@ -1,0 +1,540 @@
+#include "ProjectStore.h"
+
+#include "ClockSetup.h"
+#include "CoreGuids.h"
+#include "DevDesc.h"
+#include "DocLog.h"
+#include "DocPath.h"
+#include "GuidPath.h"
+#include "KXDoc.h"
+#include "KXDocCore.h"
+#include "KXEventList.h"
+#include "KXInfo.h"
+#include "PreferenceData.h"
+#include "PreferenceGuids.h"
+#include "PrmValue.h"
+#include "ProjectFile.h"
+#include "RecordRoutines.h"
+#include "ScopedBuffer.h"
+#include "SetupFolderCopy.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr GUID messageEvent = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
+constexpr GUID lastProjectKey = kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}");
+// The recent projects, slot 0 the newest.
+constexpr GUID recentProjectKeys[] = {
+    kxGuid("{326267D2-C0B6-44FB-A608-30BC5A2D54B0}"), kxGuid("{6EE7C232-9702-4117-A2E4-5676980EC4B3}"),
+    kxGuid("{8718E908-45BA-43C7-85A2-92B0597056E0}"), kxGuid("{5DD1CE6C-B0CD-4BE4-8CF6-81792EF1F140}"),
+    kxGuid("{FBFF0ED6-FE87-452D-B824-F6889694B5A5}"), kxGuid("{4A3E0C96-B961-4B95-93DE-025B91348723}"),
+    kxGuid("{95764005-F4F1-43FF-96A8-6BBA7F5D60F4}"), kxGuid("{38CE5D62-47ED-40A7-8C54-5A3887C5E32B}"),
+};
+constexpr int recentSlots = int(sizeof recentProjectKeys / sizeof recentProjectKeys[0]);
+
+constexpr char savedMessage[] = "Insert/Completed saving project file.";
+// Selection flags of the current state the project announces: area and user.
+constexpr DWORD areaAndUser = 0x09;
+// Project files are a few megabytes; anything this large is not one.
+constexpr qint64 maxProjectFileSize = qint64(256) * 1024 * 1024;
+
+int recentSlot(const GUID& key)
+{
+    for (int slot = 0; slot < recentSlots; ++slot) {
+        if (recentProjectKeys[slot] == key)
+            return slot;
+    }
+    return -1;
+}
+
+QString folderOf(const tagKXSTR* input)
+{
+    return input ? wideToString(input->str) : QString();
+}
+
+} // namespace
+
+ProjectStore::ProjectStore(KXDoc& doc) : m_doc(doc) {}
+
+QString ProjectStore::workingSetup() const
+{
+    return m_doc.workingFolder() + QLatin1String(ProjectFile::setupFolderName);
+}
+
+// ---- the keyed writes ------------------------------------------------------------------------
+
+HRESULT ProjectStore::requestSave(const tagKXSTR* input)
+{
+    const QString folder = folderOf(input);
+    if (folder.isEmpty())
+        return E_FAIL;
+    const HRESULT hr = saveProject(folder);
+    if (SUCCEEDED(hr)) {
+        KXResultInfo message;
+        message.record()->message = toWideString(QLatin1String(savedMessage));
+        message.record()->guid = DocGuid::SaveProject;
+        m_doc.broadcast(messageEvent, nullptr, int(kxResultRecordSize), message.record());
+    }
+    return hr;
+}
+
+HRESULT ProjectStore::requestOpen(const tagKXSTR* input)
+{
+    if (!input)
+        return E_FAIL;
+    const QString folder = folderOf(input);
+    if (folder.isEmpty()) {
+        newProject();
+        return S_OK;
+    }
+    return FAILED(openProject(folder)) ? E_FAIL : S_OK;
+}
+
+// ---- save --------------------------------------------------------------------------------------
+
+HRESULT ProjectStore::saveProject(const QString& folder)
+{
+    const QString suffix = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + newGuidText();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return E_FAIL;
+    if (PreferenceData* preferences = m_doc.preferenceData())
+        preferences->saveSettings();
+
+    KXComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())))
+        return E_FAIL;
+    if (const HRESULT hr = writeProjectText(stream.get()); FAILED(hr))
+        return hr;
+    QByteArray text;
+    if (!ProjectFile::streamBytes(stream.get(), text))
+        return E_FAIL;
+    ScopedBuffer scrambled;
+    BYTE* bytes = nullptr;
+    DWORD length = 0;
+    if (!scrambled.scramble(text.constData(), DWORD(text.size()), &bytes, &length))
+        return E_FAIL;
+    QString error;
+    const QString file = ProjectFile::filePath(folder);
+    if (!ProjectFile::writeFile(file, QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length)),
+                                error)) {
+        qCWarning(lcDoc).noquote() << "the project file" << file << "cannot be written:" << error;
+        return E_FAIL;
+    }
+
+    SetupFolderCopy copy(&m_doc, m_doc.core(), workingSetup(),
+                         appendPath(folder, QLatin1String(ProjectFile::setupFolderName)));
+    switch (copy.copyWithBackup(false, suffix)) {
+    case SetupFolderCopy::Done:
+        break;
+    case SetupFolderCopy::NotMovedAside:
+        return E_UNEXPECTED;
+    default:
+        return E_FAIL;
+    }
+    m_doc.setProjectPath(folder);
+    rememberProject(folder);
+    m_doc.setModified(false);
+    return S_OK;
+}
+
+HRESULT ProjectStore::writeProjectText(IStream* stream)
+{
+    KXDocCore* core = m_doc.core();
+    CClockSetup* clock = m_doc.clockSetup();
+    if (!stream || !core || !clock)
+        return E_FAIL;
+    QDomElement root;
+    QDomDocument document = ProjectFile::newDocument(root);
+    auto section = [&](const char* name) {
+        QDomElement element = document.createElement(QLatin1String(name));
+        root.appendChild(element);
+        return element;
+    };
+    QDomElement userInfo = section("UserInfomation");
+    if (const HRESULT hr = core->saveUserInfo(userInfo); FAILED(hr))
+        return hr;
+    QDomElement clockSection = section("Clock");
+    if (const HRESULT hr = clock->writeXml(clockSection); FAILED(hr))
+        return hr;
+    QDomElement main = section("Main");
+    if (const HRESULT hr = core->saveAppInfo(main); FAILED(hr))
+        return hr;
+
+    ProjectFile::TextWriter writer(stream);
+    if (FAILED(writer.writeDocument(document)))
+        return E_FAIL;
+    const std::pair<const char*, IPersistStream*> components[] = {
+        {"Editor", m_doc.editorPersist()},
+        {"Translator", m_doc.translatorPersist()},
+        {"Panel", m_doc.hostPersist()},
+    };
+    for (const auto& [name, component] : components) {
+        if (!component)
+            continue;
+        const HRESULT hr =
+            writer.writeSection(name, [component = component](IStream* s) { return component->Save(s, TRUE); });
+        if (FAILED(hr))
+            return hr;
+    }
+    return writer.finish();
+}
+
+// ---- open --------------------------------------------------------------------------------------
+
+HRESULT ProjectStore::openProject(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return E_FAIL;
+    QString base = ProjectFile::newestBaseName(folder);
+    if (base.isNull())
+        return E_FAIL;
+    if (base.isEmpty())
+        base = QStringLiteral("tnp");
+    const QString path = folder + QLatin1Char('/') + base + QStringLiteral(".tnp");
+    QFile file(path);
+    if (!file.exists())
+        return E_FAIL;
+
+    // Everything that can be checked is checked before the document is
+    // emptied: a file that is refused leaves the open project as it was.
+    if (!file.open(QIODevice::ReadOnly))
+        return E_FAIL;
+    if (file.size() > maxProjectFileSize)
+        return E_OUTOFMEMORY;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return E_FAIL;
+    file.close();
+    QDomDocument document;
+    QString version;
+    QString error;
+    if (!ProjectFile::parse(bytes, document, error) || !ProjectFile::checkFrame(document.documentElement(), version, error)
+        || !checkSections(document.documentElement(), error)) {
+        qCWarning(lcDoc).noquote() << "the project file" << path << "is refused:" << error;
+        return E_FAIL;
+    }
+    const QString setupCopy = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
+    if (!QFileInfo(setupCopy).isDir()) {
+        qCWarning(lcDoc).noquote() << "the project" << folder << "has no setup folder";
+        return E_FAIL;
+    }
+
+    // From here on the document is empty and the working folder holds nothing
+    // of the previous project.
+    m_doc.prepareWorkingFolder();
+    resetDocument();
+    SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
+    if (!copy.copyReplacing()) {
+        qCWarning(lcDoc).noquote() << "the setup folder of" << folder << "cannot be copied";
+        m_doc.setProjectPath(QString());
+        return E_FAIL;
+    }
+    m_doc.setProjectPath(folder);
+    if (FAILED(readProject(document.documentElement()))) {
+        m_doc.setProjectPath(QString());
+        return E_FAIL;
+    }
+    rememberProject(folder);
+    m_doc.armTimer();
+
+    KXDocCore* core = m_doc.core();
+    KXCurInfo current;
+    current.record()->flags = areaAndUser;
+    tagKXSTR noPath{nullptr};
+    if (!core || FAILED(core->requestGet(&DocGuid::CurrentState, &noPath, current.record())))
+        return E_FAIL;
+    m_doc.broadcast(DocGuid::CurrentState, nullptr, int(kxCurRecordSize), current.record());
+    m_doc.setModified(false);
+    return S_OK;
+}
+
+bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
+{
+    KXDocCore* core = m_doc.core();
+    if (!core) {
+        error = QStringLiteral("the document has no core");
+        return false;
+    }
+    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        IPersistStream* component = nullptr;
+        switch (ProjectFile::sectionOf(element.tagName())) {
+        case ProjectFile::Section::Main:
+            if (!core->checkAppInfo(element, error))
+                return false;
+            continue;
+        case ProjectFile::Section::Editor:
+            component = m_doc.editorPersist();
+            break;
+        case ProjectFile::Section::Translator:
+            component = m_doc.translatorPersist();
+            break;
+        case ProjectFile::Section::Panel:
+            component = m_doc.hostPersist();
+            break;
+        default:
+            continue;
+        }
+        if (!component) {
+            error = QStringLiteral("the section %1 has no reader").arg(element.tagName());
+            return false;
+        }
+    }
+    return true;
+}
+
+HRESULT ProjectStore::readProject(const QDomElement& root)
+{
+    KXDocCore* core = m_doc.core();
+    CClockSetup* clock = m_doc.clockSetup();
+    if (!core || !clock)
+        return E_FAIL;
+    QString version;
+    bool header = false;
+    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QDomElement element = node.toElement();
+        if (element.isNull())
+            continue;
+        const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
+        if (section == ProjectFile::Section::Other)
+            continue;
+        if (section == ProjectFile::Section::Header) {
+            if (element.attribute(QStringLiteral("ID")) != QLatin1String(ProjectFile::fileId))
+                return E_FAIL;
+            version = element.hasAttribute(QStringLiteral("Version")) ? element.attribute(QStringLiteral("Version"))
+                                                                        : QString();
+            header = true;
+            continue;
+        }
+        if (!header)
+            return E_FAIL;
+        HRESULT hr = S_OK;
+        switch (section) {
+        case ProjectFile::Section::UserInfo:
+            hr = core->loadUserInfo(element);
+            break;
+        case ProjectFile::Section::Clock:
+            hr = clock->readXml(element);
+            break;
+        case ProjectFile::Section::Main:
+            hr = core->loadAppInfo(element);
+            break;
+        case ProjectFile::Section::Editor:
+            hr = loadSection(m_doc.editorPersist(), element);
+            break;
+        case ProjectFile::Section::Translator:
+            hr = loadSection(m_doc.translatorPersist(), element);
+            break;
+        case ProjectFile::Section::Panel:
+            hr = loadSection(m_doc.hostPersist(), element);
+            break;
+        default:
+            break;
+        }
+        if (FAILED(hr)) {
+            qCWarning(lcDoc).noquote() << "the project's" << element.tagName() << "section cannot be read";
+            return E_FAIL;
+        }
+    }
+    upgradeProject(version);
+    return S_OK;
+}
+
+HRESULT ProjectStore::loadSection(IPersistStream* component, const QDomElement& section)
+{
+    if (!component)
+        return E_POINTER;
+    const QByteArray bytes = ProjectFile::sectionBytes(section);
+    KXComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())))
+        return E_FAIL;
+    ULONG written = 0;
+    if (FAILED(stream->Write(bytes.constData(), ULONG(bytes.size()), &written)) || written != ULONG(bytes.size()))
+        return E_FAIL;
+    LARGE_INTEGER start{};
+    if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)))
+        return E_FAIL;
+    return component->Load(stream.get());
+}
+
+// ---- new ----------------------------------------------------------------------------------------
+
+void ProjectStore::newProject()
+{
+    m_doc.prepareWorkingFolder();
+    resetDocument();
+    if (KXDocCore* core = m_doc.core())
+        core->initDefaults();
+    m_doc.setModified(false);
+    m_doc.armTimer();
+    for (IPersistStream* component : {m_doc.translatorPersist(), m_doc.editorPersist(), m_doc.hostPersist()}) {
+        if (component)
+            component->Load(nullptr);
+    }
+    setLastProject(QString());
+    notifyCurrentState();
+}
+
+void ProjectStore::resetDocument()
+{
+    if (KXDocCore* core = m_doc.core())
+        core->clear();
+    if (CClockSetup* clock = m_doc.clockSetup())
+        clock->resetToDefaults();
+}
+
+void ProjectStore::notifyCurrentState()
+{
+    KXDocCore* core = m_doc.core();
+    KXCurInfo current;
+    current.record()->flags = areaAndUser;
+    tagKXSTR noPath{nullptr};
+    if (core && SUCCEEDED(core->requestGet(&DocGuid::CurrentState, &noPath, current.record())))
+        m_doc.broadcast(DocGuid::CurrentState, nullptr, int(kxCurRecordSize), current.record());
+}
+
+// ---- preferences ------------------------------------------------------------------------------
+
+void ProjectStore::setLastProject(const QString& text)
+{
+    PreferenceData* store = m_doc.preferenceData();
+    if (!store)
+        return;
+    const QString key = guidToString(lastProjectKey);
+    KXPrefInfo preference;
+    preference.record()->kind = lastProjectKey;
+    if (FAILED(store->Get(&DocGuid::AppPreference, key, preference.record())))
+        return;
+    KXPrefInfo changed(*preference.record());
+    if (changed.record()->value.type == KXPrmType::Text) {
+        CoTaskMemFree(changed.record()->value.value.str);
+        changed.record()->value.value.str = nullptr;
+    }
+    setPrmDefault(&changed.record()->value, 0, text);
+    GUID change = GUID_NULL;
+    store->Set(&DocGuid::AppPreference, key, changed.record(), &change);
+}
+
+void ProjectStore::rememberProject(const QString& folder)
+{
+    setLastProject(folder);
+    PreferenceData* store = m_doc.preferenceData();
+    if (!store)
+        return;
+    tagKXPREFERENCES list{};
+    if (FAILED(store->GetList(&DocGuid::AppPreferences, QString(), &list)))
+        return;
+    QMap<int, QString> recent;
+    for (ULONG i = 0; i < list.count; ++i) {
+        const int slot = recentSlot(list.items[i].kind);
+        if (slot >= 0 && list.items[i].value.type == KXPrmType::Text)
+            recent[slot] = wideToString(list.items[i].value.value.str);
+    }
+    int at = recentSlots - 1;
+    for (int slot = 0; slot < recentSlots; ++slot) {
+        if (recent.value(slot) == folder) {
+            at = slot;
+            break;
+        }
+    }
+    if (at == 0) {
+        freePrefRecords(&list);
+        return;
+    }
+    for (int slot = at; slot > 0; --slot)
+        recent[slot] = recent.value(slot - 1);
+    recent[0] = folder;
+    for (ULONG i = 0; i < list.count; ++i) {
+        const int slot = recentSlot(list.items[i].kind);
+        if (slot < 0)
+            continue;
+        KXPRM_VAL& value = list.items[i].value;
+        if (value.type == KXPrmType::Text)
+            CoTaskMemFree(value.value.str);
+        value.type = KXPrmType::Text;
+        value.value.str = toWideString(recent.value(slot));
+    }
+    GUID change = GUID_NULL;
+    store->setList(&DocGuid::AppPreferences, &list, &change);
+    freePrefRecords(&list);
+}
+
+// ---- fix-up of older files ------------------------------------------------------------------
+
+void ProjectStore::upgradeProject(const QString& version)
+{
+    KXEventList* list = m_doc.eventList();
+    if (!list)
+        return;
+    tagKXDEVS devices{};
+    tagKXSTR noPath{nullptr};
+    if (FAILED(list->GetList(&DocGuid::Device, &noPath, &devices)))
+        return;
+    // RLQ amplifiers keep one global setting and one per channel.
+    const QString channelAddress = QStringLiteral("1/11/%1/0/0/0");
+    const QString globalAddress = QStringLiteral("1/7/0/0/0/0");
+    for (ULONG d = 0; d < devices.count; ++d) {
+        const tagKXDEV& device = devices.items[d];
+        if (!wideToString(device.desc).contains(QLatin1String("RLQ")))
+            continue;
+        const QString ampPath = guidToString(device.id) + QLatin1Char('/') + guidToString(GUID_NULL);
+        KXAmpInfo amp;
+        DocPath ampRecordPath(ampPath);
+        if (FAILED(list->Get(&DocGuid::Amplifier, ampRecordPath.record(), amp.record())))
+            continue;
+        const QString model = wideToString(amp.record()->desc);
+        if (model.isEmpty())
+            continue;
+        const int channels = model.size() > 3 && model.at(3).isDigit() ? model.at(3).digitValue() : 0;
+
+        DocPath prmPath(ampPath + QStringLiteral("/2"));
+        auto prepare = [](KXRecordArea& area, const QString& address) -> tagKXPRM& {
+            area = KXRecordArea{};
+            auto& record = *reinterpret_cast<tagKXPRM*>(area.bytes);
+            stringToPrmId(&record.id, address);
+            record.select = 255;
+            return record;
+        };
+        auto read = [&](KXRecordArea& area, const QString& address, SHORT& value) {
+            tagKXPRM& record = prepare(area, address);
+            if (FAILED(list->Get(&DocGuid::Parameter, prmPath.record(), &record)))
+                return false;
+            value = record.vals[kxPrmValueSlot].value.i16;
+            return true;
+        };
+        QList<SHORT> values;
+        for (int c = 0; c < channels; ++c) {
+            KXRecordArea area{};
+            SHORT value = 0;
+            if (!read(area, channelAddress.arg(c), value))
+                break;
+            values << value;
+        }
+        if (values.size() < channels)
+            continue;
+        KXRecordArea global{};
+        SHORT globalValue = 0;
+        const int g = read(global, globalAddress, globalValue) ? globalValue : -1;
+        const bool allEqual = std::adjacent_find(values.begin(), values.end(), std::not_equal_to<>()) == values.end();
+        if (!allEqual) {
+            reinterpret_cast<tagKXPRM*>(global.bytes)->vals[kxPrmValueSlot].value.i16 = 2;
+            list->Set(&DocGuid::Parameter, prmPath.record(), global.bytes);
+        } else if (version == QLatin1String("1.0.0") && (g == 0 || g == 1)) {
+            for (int c = 0; c < channels; ++c) {
+                KXRecordArea area{};
+                tagKXPRM& record = prepare(area, channelAddress.arg(c));
+                record.vals[kxPrmValueSlot].type = KXPrmType::Int16;
+                record.vals[kxPrmValueSlot].value.i16 = SHORT(g);
+                list->Set(&DocGuid::Parameter, prmPath.record(), area.bytes);
+            }
+        }
+    }
+    freeDevRecords(&devices);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The setup data of a project as plain files: a small folder-tree family that
+// lists a folder recursively and copies or removes it, the free functions on
+// top of it, and the copier that moves a project's previous setup copy aside
+// while a save writes the new one.
+//
+// Listings take folders and files, not hidden entries. Symbolic links are
+// taken as files: removing one removes the link, never what it points to.
+// Used on the thread that calls the document; no locks.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class KXDoc;
+class KXDocCore;
+
+// One node of a folder tree. A failure inside the tree is thrown as
+// Dir::Except and caught by the free functions below.
+class Dir {
+public:
+    enum Except { Failed = 0 };
+
+    Dir(QString parentPath, QString name);
+    virtual ~Dir();
+    Dir(const Dir&) = delete;
+    Dir& operator=(const Dir&) = delete;
+
+    // Full paths of the files below whose name ends in `suffix` (every file
+    // when it is empty), case-sensitive.
+    virtual void collectFiles(const QString& suffix, QStringList& list) const;
+    virtual void scan();
+    // Copies the node into the folder `destination`; a root copies only its
+    // content.
+    virtual void copyTo(const QString& destination) const;
+    // Removes the node; a root keeps its own folder.
+    virtual void remove();
+
+    [[nodiscard]] QString fullPath() const;
+    [[nodiscard]] const QString& name() const { return m_name; }
+    [[nodiscard]] bool isRoot() const { return m_parentPath.isEmpty(); }
+
+private:
+    QString m_parentPath;
+    QString m_name;
+};
+
+// The children of a folder node, in the order added; owns them.
+using DirList = std::vector<std::unique_ptr<Dir>>;
+
+class DirNode : public Dir {
+public:
+    using Dir::Dir;
+
+    void collectFiles(const QString& suffix, QStringList& list) const override;
+    void scan() override;
+    void copyTo(const QString& destination) const override;
+    void remove() override;
+
+private:
+    DirList m_children;
+};
+
+class DirFileNode : public Dir {
+public:
+    using Dir::Dir;
+
+    void collectFiles(const QString& suffix, QStringList& list) const override;
+    void copyTo(const QString& destination) const override;
+    // A read-only file loses its read-only state first.
+    void remove() override;
+};
+
+// One level: the parent must exist.
+bool createFolder(const QString& path);
+// Everything below the folder goes, the folder stays. False when the folder
+// does not exist or something cannot be removed.
+bool clearFolder(const QString& folder);
+// clearFolder, then the folder itself.
+bool removeFolder(const QString& folder);
+// The tree below `source` into `destination` (made as needed, files of the
+// same name overwritten, other files kept).
+bool copyFolder(const QString& destination, const QString& source);
+
+// One save's or open's copy of the setup folder. A save's old copy is moved
+// to the backup name while the new one is written; when the copy fails, the
+// destructor removes the partial copy and moves the old one back.
+class SetupFolderCopy {
+public:
+    enum Result { Done = 0, CopyFailed = 1, NotMovedAside = 2 };
+
+    SetupFolderCopy(KXDoc* doc, KXDocCore* core, QString source, QString destination);
+    ~SetupFolderCopy();
+    SetupFolderCopy(const SetupFolderCopy&) = delete;
+    SetupFolderCopy& operator=(const SetupFolderCopy&) = delete;
+
+    // Replaces the destination with a copy of the source; the old one is kept
+    // as destination + suffix while the copy runs, and afterwards too when
+    // `keepBackup` is set or it cannot be removed.
+    int copyWithBackup(bool keepBackup, const QString& suffix);
+    // Empties the destination and fills it from the source.
+    bool copyReplacing();
+    // The backup that the destructor would put back; empty when none.
+    [[nodiscard]] const QString& backupPath() const { return m_backupPath; }
+
+private:
+    KXDoc* m_doc;
+    KXDocCore* m_core;
+    QString m_source;
+    QString m_destination;
+    QString m_backupPath;
+};

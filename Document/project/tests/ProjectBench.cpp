@@ -1,0 +1,162 @@
+// Save and open of a project of 200 devices, each with its memories and a
+// stored scene, timed beside what QDomDocument alone takes to parse and to
+// write the same project text. Run by hand, never by ctest.
+
+#include "DeviceTestPaths.h"
+#include "KXDoc.h"
+#include "KXInfo.h"
+#include "ProjectFile.h"
+#include "ProjectStore.h"
+#include "ScrambledFile.h"
+#include "StateCore.h"
+#include "TestDatabases.h"
+
+#include "ComRuntime.h"
+#include "CoreGuids.h"
+#include "DocPath.h"
+#include "GuidPath.h"
+#include "SceneGuids.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int deviceCount = 200;
+
+class BenchProject {
+public:
+    BenchProject()
+    {
+        const QDir fixtures(QString::fromUtf8(TARNEL_DEVICE_FIXTURES) + "/Devices");
+        QDir().mkpath(dir.filePath("app/Devices"));
+        for (const QString& name : fixtures.entryList(QDir::Files))
+            QFile::copy(fixtures.filePath(name), dir.filePath("app/Devices/") + name);
+        setenv("TARNEL_APPDIR", dir.filePath("app").toLocal8Bit().constData(), 1);
+        setenv("TARNEL_REGISTRY", dir.filePath("registry.json").toLocal8Bit().constData(), 1);
+        setenv("TARNEL_DOCUMENTS", dir.filePath("documents").toLocal8Bit().constData(), 1);
+        CoInitialize(nullptr);
+        if (!registerTestDatabases({QStringLiteral("KXMemEngine")}))
+            std::abort();
+        doc = new KXDoc(nullptr, [](KXDoc* d, const QString& f) { return std::make_unique<StateCore>(d, f); });
+        IKXInitialize* document = nullptr;
+        doc->NonDelegatingQueryInterface(IID_IKXInitialize, reinterpret_cast<void**>(&document));
+        doc->NonDelegatingRelease();
+        init = KXComPtr<IKXInitialize>::adopt(document);
+        init->QueryInterface(IID_IKXEventList, list.putVoid());
+        for (int n = 0; n < deviceCount; ++n)
+            addDevice(n);
+        folder = dir.filePath("Bench");
+        QDir().mkpath(folder);
+        if (FAILED(ProjectStore(*doc).saveProject(folder)))
+            std::abort();
+        if (!readScrambledFileText(ProjectFile::filePath(folder), text))
+            std::abort();
+    }
+    ~BenchProject()
+    {
+        list.reset();
+        init->Uninitialize();
+        init.reset();
+        CoUninitialize();
+    }
+
+    QTemporaryDir dir;
+    KXDoc* doc = nullptr;
+    KXComPtr<IKXInitialize> init;
+    KXComPtr<IKXEventList> list;
+    QString folder;
+    QString text;
+
+private:
+    void addDevice(int n)
+    {
+        const QString id = QString("{DE000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        device.setLabel(QString("Rack %1").arg(n));
+        device.record()->desc = toWideString("TestAmp");
+        KXRecordArea area{};
+        std::memcpy(area.bytes, device.record(), sizeof(tagKXDEV));
+        DocPath path(id);
+        if (FAILED(list->Insert(&DocGuid::Device, path.record(), area.bytes, nullptr)))
+            std::abort();
+        KXScnInfo scene;
+        stringToGuid(QString("{5CE00000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')), scene.record()->id);
+        scene.record()->no = 1;
+        scene.setName("Evening");
+        KXRecordArea sceneArea{};
+        std::memcpy(sceneArea.bytes, scene.record(), sizeof(tagKXSCN));
+        DocPath scenePath(id + "/" + kxNullGuidText + "/" + guidToString(scene.record()->id));
+        if (FAILED(list->Set(&DocGuid::SceneStore, scenePath.record(), sceneArea.bytes)))
+            std::abort();
+    }
+};
+
+BenchProject& project()
+{
+    static BenchProject p;
+    return p;
+}
+
+void SaveProject(benchmark::State& state)
+{
+    BenchProject& p = project();
+    for (auto _ : state) {
+        if (FAILED(ProjectStore(*p.doc).saveProject(p.folder)))
+            state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = double(p.text.toUtf8().size());
+}
+
+void OpenProject(benchmark::State& state)
+{
+    BenchProject& p = project();
+    for (auto _ : state) {
+        if (FAILED(ProjectStore(*p.doc).openProject(p.folder)))
+            state.SkipWithError("open failed");
+    }
+}
+
+// The baseline: the same text through the DOM alone.
+void DomParse(benchmark::State& state)
+{
+    const QByteArray bytes = project().text.toUtf8();
+    for (auto _ : state) {
+        QDomDocument document;
+        benchmark::DoNotOptimize(document.setContent(bytes));
+    }
+}
+
+void DomSerialise(benchmark::State& state)
+{
+    QDomDocument document;
+    document.setContent(project().text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.toString(1).toUtf8());
+}
+
+BENCHMARK(DomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(DomSerialise)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenProject)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

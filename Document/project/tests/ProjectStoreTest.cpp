@@ -1,0 +1,434 @@
+// Save, open and new against the whole document: the round trip, the file's
+// frame, refused files, the setup copy and the project preferences.
+
+#include "ProjectTestSupport.h"
+
+#include "LinkGuids.h"
+#include "PreferenceData.h"
+#include "PreferenceGuids.h"
+#include "RecordRoutines.h"
+#include "ScopedBuffer.h"
+#include "Users.h"
+
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const kHallArea = "{A2EA0000-0000-4000-8000-0000000000AA}";
+const char* const kOperator = "{05E50000-0000-4000-8000-000000000001}";
+const GUID kMessageEvent = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
+
+// The event list reads a whole record area from every record it is given.
+template <class T>
+KXRecordArea recordArea(const T& record)
+{
+    KXRecordArea area{};
+    std::memcpy(area.bytes, &record, sizeof record);
+    return area;
+}
+
+QStringList childNames(const QDomElement& parent)
+{
+    QStringList names;
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << e.tagName();
+    return names;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+class ProjectStoreTest : public ProjectFixture {
+protected:
+    QString ampPath() const { return deviceId(1) + "/" + kxNullGuidText; }
+
+    // A project with something in every collection: two areas, a device with
+    // a memory value and a scene (data files in the setup folder), a second
+    // user, a global link, the auto-login, and a current device and amplifier.
+    void buildProject()
+    {
+        const QString workspace = guidToString(core->currentArea()).toLower();
+        ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+        ASSERT_EQ(joinArea(deviceId(1), core->currentArea()), S_OK);
+        ASSERT_EQ(writeAttenuation(ampPath(), 1, -12), S_OK);
+        ASSERT_EQ(storeScene(ampPath(), sceneId(1), 3, "Evening"), S_OK);
+
+        KXAreaInfo hall;
+        stringToGuid(kHallArea, hall.record()->id);
+        hall.setName("Hall");
+        DocPath hallPath(kHallArea);
+        ASSERT_EQ(list->Insert(&DocGuid::Area, hallPath.record(), recordArea(*hall.record()).bytes, nullptr), S_OK);
+
+        tagKXUESR user{};
+        stringToGuid(kOperator, user.id);
+        KXStrInfo name(QStringLiteral("Operator"));
+        user.name = name.record()->str;
+        user.security = 2;
+        DocPath userPath(kOperator);
+        ASSERT_EQ(list->Insert(&Users::userType, userPath.record(), recordArea(user).bytes, nullptr), S_OK);
+
+        tagKXLINK link{};
+        link.id = 12;
+        DocPath linkPath(workspace + "/12");
+        ASSERT_EQ(list->Insert(&DocGuid::GlobalLink, linkPath.record(), recordArea(link).bytes, nullptr), S_OK);
+
+        KXStrInfo autoLogin(QString(kOperator) + "/3");
+        ASSERT_EQ(list->Set(&DocGuid::AutoLogin, nullptr, recordArea(*autoLogin.record()).bytes), S_OK);
+
+        // The selection as a loaded project has it; choosing it is another
+        // part's request.
+        QDomDocument document;
+        QDomElement main = document.createElement("Main");
+        QDomElement app = document.createElement("AppInfomation");
+        app.setAttribute("CurArea", guidToString(core->currentArea()));
+        app.setAttribute("CurDevice", deviceId(1));
+        app.setAttribute("CurAmp", ampId(1));
+        main.appendChild(app);
+        ASSERT_EQ(core->loadAppInfo(main), S_OK);
+    }
+
+    [[nodiscard]] QString workingSetup() const { return docObject->workingSetupFolder(); }
+
+    int deviceCount()
+    {
+        tagKXDEVS devices{};
+        DocPath all(QString{});
+        EXPECT_EQ(list->GetList(&DocGuid::Device, all.record(), &devices), S_OK);
+        const int count = int(devices.count);
+        freeDevRecords(&devices);
+        return count;
+    }
+
+    QString preferenceText(const GUID& key)
+    {
+        KXPrefInfo preference;
+        preference.record()->kind = key;
+        if (FAILED(docObject->preferenceData()->Get(&DocGuid::AppPreference, guidToString(key), preference.record())))
+            return "<none>";
+        return wideToString(preference.record()->value.value.str);
+    }
+};
+
+TEST_F(ProjectStoreTest, SaveNewOpenRestoresTheWholeProject)
+{
+    buildProject();
+    const QString a = folder("Stage");
+    ASSERT_EQ(save(a), S_OK);
+    const QString saved = projectText(a);
+    // The setup files are written scrambled again, with other key rows: their
+    // names are compared, their content through the document.
+    const QStringList setup = tree(a + "/Tarnel Setup").keys();
+    EXPECT_FALSE(setup.isEmpty());
+    EXPECT_EQ(tree(workingSetup()).keys(), setup);
+
+    ASSERT_EQ(open(QString()), S_OK);
+    EXPECT_EQ(deviceCount(), 0);
+    EXPECT_TRUE(tree(workingSetup()).isEmpty());
+    EXPECT_EQ(core->autoLoginFlags(), 0);
+
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(projectPath(), a);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+    EXPECT_EQ(sceneIds(ampPath()), QStringList{sceneId(1)});
+    EXPECT_EQ(guidToString(core->autoLoginUser()), QString(kOperator));
+    EXPECT_EQ(core->autoLoginFlags(), 3);
+    EXPECT_EQ(tree(workingSetup()).keys(), setup);
+
+    // Whatever the document holds is written again exactly as it was read:
+    // areas, devices, memories, scenes, users, roles, links, the selection.
+    const QString b = folder("Copy");
+    ASSERT_EQ(save(b), S_OK);
+    EXPECT_EQ(projectText(b), saved);
+    EXPECT_EQ(tree(b + "/Tarnel Setup").keys(), setup);
+}
+
+TEST_F(ProjectStoreTest, TheSavedFileHoldsTheFrameInOrder)
+{
+    buildProject();
+    const QString a = folder("Frame");
+    ASSERT_EQ(save(a), S_OK);
+    EXPECT_TRUE(QFileInfo::exists(a + "/Frame.tnp"));
+    const QString text = projectText(a);
+    EXPECT_TRUE(text.startsWith("<FileInfo>\n <FileHeader "));
+    // No component is present: nothing is spliced in before the closing tag.
+    EXPECT_TRUE(text.endsWith("</FileInfo>\n"));
+
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(text));
+    const QDomElement root = document.documentElement();
+    EXPECT_EQ(childNames(root),
+              (QStringList{"FileHeader", "FileSecurity", "UserInfomation", "Clock", "Main"}));
+    const QDomElement header = root.firstChildElement("FileHeader");
+    EXPECT_EQ(header.attribute("ID"), "Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409c-9081-593A76399599}");
+    EXPECT_EQ(header.attribute("Version"), "1.1.0");
+    const QDomElement security = root.firstChildElement("FileSecurity");
+    EXPECT_TRUE(security.hasAttribute("ID") && security.attribute("ID").isEmpty());
+    EXPECT_TRUE(security.hasAttribute("Password") && security.attribute("Password").isEmpty());
+    EXPECT_EQ(childNames(root.firstChildElement("UserInfomation")), (QStringList{"UserMap", "AutoLogin"}));
+    const QDomElement autoLogin = root.firstChildElement("UserInfomation").firstChildElement("AutoLogin");
+    EXPECT_EQ(autoLogin.attribute("ID"), QString(kOperator));
+    EXPECT_EQ(autoLogin.attribute("Flags"), "3");
+    EXPECT_EQ(childNames(root.firstChildElement("Clock")).value(0), "ClockSetup");
+    const QDomElement main = root.firstChildElement("Main");
+    EXPECT_EQ(childNames(main), (QStringList{"AppInfomation", "AreaMap", "DeviceMap", "RoleMap", "Logsetup"}));
+    const QDomElement app = main.firstChildElement("AppInfomation");
+    EXPECT_EQ(app.attribute("CurArea"), guidToString(core->currentArea()));
+    EXPECT_EQ(app.attribute("CurDevice"), deviceId(1));
+    EXPECT_EQ(app.attribute("CurAmp"), ampId(1));
+}
+
+TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
+{
+    buildProject();
+    const QString a = folder("Live");
+    ASSERT_EQ(save(a), S_OK);
+    const QByteArray good = fileBytes(a + "/Live.tnp");
+    const QMap<QString, QByteArray> working = tree(workingSetup());
+    const QString text = projectText(a);
+    QString foreign = text;
+    foreign.replace("{E9FC34A6-5487-409c-9081-593A76399599}", "{E9FC34A6-5487-409C-9081-593A76399599}");
+    QString early = text;
+    early.replace("<FileInfo>\n", "<FileInfo>\n <Main/>\n");
+
+    auto flipped = [&](qsizetype at, char bit) {
+        QByteArray bytes = good;
+        bytes[at] = char(bytes[at] ^ bit);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"trailer only", good.right(4)},
+        {"truncated", good.left(good.size() / 2)},
+        {"trailer bit flipped", flipped(good.size() - 3, char(0x80))},
+        {"payload bit flipped", flipped(0, char(0x04))},
+        {"another program's file", scrambledBytes(foreign.toUtf8())},
+        {"a section before the header", scrambledBytes(early.toUtf8())},
+        {"another root", scrambledBytes("<Project/>")},
+        {"plain text", text.toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString damaged = folder(QString("Damaged-%1").arg(&c - cases));
+        ASSERT_TRUE(QDir().mkpath(damaged + "/Tarnel Setup"));
+        ASSERT_TRUE(writeBytes(ProjectFile::filePath(damaged), c.bytes));
+        EXPECT_EQ(open(damaged), E_FAIL);
+        EXPECT_EQ(projectPath(), a);
+        EXPECT_EQ(deviceCount(), 1);
+        EXPECT_EQ(guidToString(core->autoLoginUser()), QString(kOperator));
+        EXPECT_EQ(tree(workingSetup()), working);
+        EXPECT_EQ(fileBytes(a + "/Live.tnp"), good);
+        EXPECT_EQ(fileBytes(ProjectFile::filePath(damaged)), c.bytes);
+    }
+    // A folder without a project file or without its setup copy: refused the same way.
+    EXPECT_EQ(open(folder("Empty")), E_FAIL);
+    const QString noSetup = folder("NoSetup");
+    ASSERT_TRUE(writeBytes(ProjectFile::filePath(noSetup), good));
+    EXPECT_EQ(open(noSetup), E_FAIL);
+    EXPECT_EQ(projectPath(), a);
+    EXPECT_EQ(deviceCount(), 1);
+}
+
+TEST_F(ProjectStoreTest, AFailureAfterTheDocumentWasEmptiedLeavesItUntitled)
+{
+    buildProject();
+    const QString a = folder("First");
+    ASSERT_EQ(save(a), S_OK);
+    // A frame and device map that pass every check, with a user that cannot be read.
+    QString text = projectText(a);
+    text.replace(QString("ID=\"%1\"").arg(kOperator), "ID=\"not a guid\"");
+    const QString broken = folder("Broken");
+    ASSERT_TRUE(QDir().mkpath(broken + "/Tarnel Setup"));
+    ASSERT_TRUE(writeBytes(ProjectFile::filePath(broken), scrambledBytes(text.toUtf8())));
+
+    EXPECT_EQ(open(broken), E_FAIL);
+    // The next save must ask for a folder instead of writing over "First".
+    EXPECT_EQ(projectPath(), QString());
+    EXPECT_EQ(fileBytes(a + "/First.tnp").isEmpty(), false);
+}
+
+TEST_F(ProjectStoreTest, ASecondSaveReplacesTheSetupCopyAndLeavesNoBackup)
+{
+    const QString a = folder("Twice");
+    ASSERT_EQ(save(a), S_OK);
+    ASSERT_TRUE(writeBytes(a + "/Tarnel Setup/stale.dat", "old"));
+    ASSERT_TRUE(writeBytes(workingSetup() + "fresh.dat", "new"));
+    ASSERT_EQ(save(a), S_OK);
+    EXPECT_EQ(QDir(a).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"Tarnel Setup", "Twice.tnp"}));
+    EXPECT_EQ(tree(a + "/Tarnel Setup"), tree(workingSetup()));
+    EXPECT_TRUE(tree(a + "/Tarnel Setup").contains("fresh.dat"));
+}
+
+TEST_F(ProjectStoreTest, OnlyASuccessfulSaveRaisesTheSaveMessage)
+{
+    // The record's text lives only while the sinks are called.
+    QStringList messages;
+    sink1.onNotify = [&](const Note& note) {
+        if (note.event != guidToString(kMessageEvent))
+            return;
+        EXPECT_TRUE(note.path.isEmpty());
+        ASSERT_EQ(note.size, int(kxResultRecordSize));
+        const auto* result = static_cast<const KXRESULT*>(note.dataPointer);
+        EXPECT_EQ(result->result, 0u);
+        EXPECT_EQ(result->guid, DocGuid::SaveProject);
+        messages << wideToString(result->message);
+    };
+    const QString missing = dir.filePath("missing");
+    EXPECT_EQ(save(missing), E_FAIL);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(save(QString()), E_FAIL);
+    EXPECT_TRUE(messages.isEmpty());
+
+    ASSERT_EQ(save(folder("Saved")), S_OK);
+    EXPECT_EQ(messages, QStringList{"Insert/Completed saving project file."});
+    sink1.onNotify = nullptr;
+}
+
+TEST_F(ProjectStoreTest, ANewProjectHoldsTheDefaultsAndForgetsTheLastProject)
+{
+    buildProject();
+    const QString a = folder("Before");
+    ASSERT_EQ(save(a), S_OK);
+    EXPECT_EQ(preferenceText(kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}")), a);
+    ASSERT_EQ(open(QString()), S_OK);
+    EXPECT_EQ(projectPath(), a);
+    EXPECT_EQ(preferenceText(kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}")), QString());
+    EXPECT_EQ(preferenceText(kxGuid("{326267D2-C0B6-44FB-A608-30BC5A2D54B0}")), a);
+    EXPECT_EQ(deviceCount(), 0);
+    const QString text = [&] {
+        QDomDocument document;
+        QDomElement userInfo = document.createElement("UserInfomation");
+        QDomElement main = document.createElement("Main");
+        document.appendChild(userInfo);
+        userInfo.appendChild(main);
+        core->saveUserInfo(userInfo);
+        core->saveAppInfo(main);
+        return document.toString();
+    }();
+    EXPECT_TRUE(text.contains("Name=\"Administrator\""));
+    EXPECT_TRUE(text.contains("Label=\"Workspace\""));
+    EXPECT_FALSE(text.contains("Operator"));
+}
+
+TEST_F(ProjectStoreTest, TheRecentProjectsRotate)
+{
+    const QStringList start = {"p0", "p1", "p2", "p3", "p4", "p5", "p6", "p7"};
+    const struct {
+        const char* name;
+        QString folder;
+        QStringList expected;
+    } cases[] = {
+        {"already first", "p0", start},
+        {"from slot 3", "p3", {"p3", "p0", "p1", "p2", "p4", "p5", "p6", "p7"}},
+        {"from the last slot", "p7", {"p7", "p0", "p1", "p2", "p3", "p4", "p5", "p6"}},
+        {"a new one", "new", {"new", "p0", "p1", "p2", "p3", "p4", "p5", "p6"}},
+    };
+    const GUID keys[] = {
+        kxGuid("{326267D2-C0B6-44FB-A608-30BC5A2D54B0}"), kxGuid("{6EE7C232-9702-4117-A2E4-5676980EC4B3}"),
+        kxGuid("{8718E908-45BA-43C7-85A2-92B0597056E0}"), kxGuid("{5DD1CE6C-B0CD-4BE4-8CF6-81792EF1F140}"),
+        kxGuid("{FBFF0ED6-FE87-452D-B824-F6889694B5A5}"), kxGuid("{4A3E0C96-B961-4B95-93DE-025B91348723}"),
+        kxGuid("{95764005-F4F1-43FF-96A8-6BBA7F5D60F4}"), kxGuid("{38CE5D62-47ED-40A7-8C54-5A3887C5E32B}"),
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int slot = 0; slot < 8; ++slot) {
+            KXPrefInfo preference;
+            preference.record()->kind = keys[slot];
+            preference.record()->value.type = KXPrmType::Text;
+            preference.record()->value.value.str = toWideString(start[slot]);
+            ASSERT_EQ(docObject->preferenceData()->Set(&DocGuid::AppPreference, guidToString(keys[slot]),
+                                                       preference.record(), nullptr),
+                      S_OK);
+        }
+        ProjectStore(*docObject).rememberProject(c.folder);
+        QStringList recent;
+        for (const GUID& key : keys)
+            recent << preferenceText(key);
+        EXPECT_EQ(recent, c.expected);
+        EXPECT_EQ(preferenceText(kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}")), c.folder);
+    }
+}
+
+// ---- a save killed half-way ---------------------------------------------------------------------
+
+// Set in the child that is to die: the rename that would put the finished
+// temporary file in place of the project file kills the process instead.
+bool killAtProjectRename = false;
+
+bool dieBeforeProjectRename(const char* from, const char* to)
+{
+    if (!killAtProjectRename || !QByteArray(to).endsWith(".tnp"))
+        return false;
+    struct stat written {};
+    const long size = ::stat(from, &written) == 0 ? long(written.st_size) : -1;
+    std::fprintf(stderr, "killed with a temporary file of %ld bytes\n", size);
+    std::fflush(stderr);
+    std::raise(SIGKILL);
+    return true;
+}
+
+} // namespace
+
+// The C library's renames, seen first by the toolkit in this program.
+extern "C" __attribute__((visibility("default"))) int rename(const char* from, const char* to) noexcept
+{
+    dieBeforeProjectRename(from, to);
+    using Rename = int (*)(const char*, const char*);
+    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    return next(from, to);
+}
+
+extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept
+{
+    dieBeforeProjectRename(from, to);
+    using Rename = int (*)(int, const char*, int, const char*);
+    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "renameat"));
+    return next(fromDir, from, toDir, to);
+}
+
+extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept
+{
+    dieBeforeProjectRename(from, to);
+    using Rename = int (*)(int, const char*, int, const char*, unsigned int);
+    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "renameat2"));
+    return next(fromDir, from, toDir, to, flags);
+}
+
+namespace {
+
+TEST_F(ProjectStoreTest, ASaveKilledAfterItsTemporaryFileLeavesTheOldProjectFile)
+{
+    buildProject();
+    const QString a = folder("Survivor");
+    ASSERT_EQ(save(a), S_OK);
+    const QByteArray before = fileBytes(a + "/Survivor.tnp");
+    ASSERT_EQ(insertDevice(deviceId(2), "TestAmp"), S_OK);
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            killAtProjectRename = true;
+            save(a);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "killed with a temporary file of [1-9][0-9]* bytes");
+
+    EXPECT_EQ(fileBytes(a + "/Survivor.tnp"), before);
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(deviceCount(), 1);
+}
+
+} // namespace

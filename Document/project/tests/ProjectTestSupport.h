@@ -1,0 +1,96 @@
+#pragma once
+// What the project tests share: the whole document in process with its real
+// collections, a core that answers the current-state read, and helpers that
+// save and open through the client services and read project files back.
+
+#include "CoreGuids.h"
+#include "DeviceTestSupport.h"
+#include "GuidPath.h"
+#include "KXDoc.h"
+#include "KXDocCore.h"
+#include "ProjectFile.h"
+#include "ProjectStore.h"
+#include "ScopedBuffer.h"
+#include "ScrambledFile.h"
+#include "StateCore.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+// A container of the bytes, as the project file holds its text.
+inline QByteArray scrambledBytes(const QByteArray& text)
+{
+    ScopedBuffer buffer;
+    BYTE* bytes = nullptr;
+    DWORD length = 0;
+    EXPECT_TRUE(buffer.scramble(text.constData(), DWORD(text.size()), &bytes, &length));
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+}
+
+class ProjectFixture : public DeviceFixture {
+public:
+    std::unique_ptr<KXDocCore> makeCoreFor(KXDoc* doc, const QString& folder) override
+    {
+        docObject = doc;
+        auto made = std::make_unique<StateCore>(doc, folder);
+        core = made.get();
+        return made;
+    }
+
+protected:
+    // A new folder below the test's own.
+    QString folder(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+    HRESULT keyedWrite(const GUID& key, const QString& folderPath)
+    {
+        KXStrInfo input(folderPath);
+        return services->Set(&key, nullptr, int(kxStrRecordSize), input.record());
+    }
+    HRESULT save(const QString& folderPath) { return keyedWrite(DocGuid::SaveProject, folderPath); }
+    HRESULT open(const QString& folderPath) { return keyedWrite(DocGuid::OpenProject, folderPath); }
+    QString projectPath()
+    {
+        tagKXSTR out{};
+        if (FAILED(services->Get(&DocGuid::ProjectPath, nullptr, int(kxStrRecordSize), &out)))
+            return "<none>";
+        const QString path = wideToString(out.str);
+        CoTaskMemFree(out.str);
+        return path;
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The document text of the folder's project file.
+    static QString projectText(const QString& folderPath)
+    {
+        QString text;
+        EXPECT_TRUE(readScrambledFileText(ProjectFile::filePath(folderPath), text)) << folderPath.toStdString();
+        return text;
+    }
+    // The relative paths and contents of every file below a folder.
+    static QMap<QString, QByteArray> tree(const QString& root)
+    {
+        QMap<QString, QByteArray> files;
+        const QDir base(root);
+        std::function<void(const QString&)> walk = [&](const QString& path) {
+            for (const QFileInfo& info : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+                if (info.isDir())
+                    walk(info.filePath());
+                else
+                    files.insert(base.relativeFilePath(info.filePath()), fileBytes(info.filePath()));
+            }
+        };
+        walk(root);
+        return files;
+    }
+
+    KXDoc* docObject = nullptr;
+};
