@@ -8,7 +8,7 @@
 #include "ProjectFile.h"
 #include "ProjectStore.h"
 #include "ScrambledFile.h"
-#include "StateCore.h"
+#include "KXDocCore.h"
 #include "TestDatabases.h"
 
 #include "ComRuntime.h"
@@ -47,7 +47,7 @@ public:
         CoInitialize(nullptr);
         if (!registerTestDatabases({QStringLiteral("KXMemEngine")}))
             std::abort();
-        doc = new KXDoc(nullptr, [](KXDoc* d, const QString& f) { return std::make_unique<StateCore>(d, f); });
+        doc = new KXDoc(nullptr, [](KXDoc* d, const QString& f) { return std::make_unique<KXDocCore>(d, f); });
         IKXInitialize* document = nullptr;
         doc->NonDelegatingQueryInterface(IID_IKXInitialize, reinterpret_cast<void**>(&document));
         doc->NonDelegatingRelease();

@@ -12,7 +12,7 @@
 #include "ProjectStore.h"
 #include "ScopedBuffer.h"
 #include "ScrambledFile.h"
-#include "StateCore.h"
+#include "KXDocCore.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ public:
     std::unique_ptr<KXDocCore> makeCoreFor(KXDoc* doc, const QString& folder) override
     {
         docObject = doc;
-        auto made = std::make_unique<StateCore>(doc, folder);
+        auto made = std::make_unique<KXDocCore>(doc, folder);
         core = made.get();
         return made;
     }
