@@ -226,8 +226,8 @@ void MainPanel::actionExit_activated()
 
 bool MainPanel::openProject(const QString& folder)
 {
-    // Opening a saved project comes with the project commands.
-    qCInfo(lcMain).noquote() << "cannot open a saved project yet:" << folder;
+    // The bare panel holds no document; the program's window opens through it.
+    qCInfo(lcMain).noquote() << "no document to open the project in:" << folder;
     return false;
 }
 

@@ -208,7 +208,7 @@ bool Velmora2MainWindow::openLastProject()
 
 QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
 {
-    return QFileInfo(argument).path().replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QFileInfo(argument).path();
 }
 
 bool Velmora2MainWindow::openProject(const QString& folder)

@@ -50,7 +50,8 @@ private:
     // "On Startup": 0 load the last project, 1 (also when unreadable) a new one.
     [[nodiscard]] DWORD startupChoice();
     bool openLastProject();
-    // The folder of the project file named on the command line, "\\"-separated.
+    // The folder of the project file named on the command line, in the
+    // file system's own form: the document opens it as given.
     [[nodiscard]] static QString projectArgumentFolder(const QString& argument);
     bool startNewProject();
 

@@ -79,7 +79,7 @@ TEST_F(ProgramTest, AProjectFileOnTheCommandLineNamesTheFolderToOpen)
     QProcess program;
     start(program, {QStringLiteral("/shows/Hall A/project.xpj")});
     QByteArray log;
-    EXPECT_TRUE(waitForText(program, log, "The project cannot be opened: \\shows\\Hall A")) << log.toStdString();
+    EXPECT_TRUE(waitForText(program, log, "The project cannot be opened: /shows/Hall A")) << log.toStdString();
     ASSERT_TRUE(waitForText(program, log, "main window shown")) << log.toStdString();
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(60000));
