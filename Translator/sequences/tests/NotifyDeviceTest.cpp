@@ -246,7 +246,7 @@ TEST_F(NotifyDeviceTest, AlertsReachTheLogAndTheClients)
     QList<tagKXLOG> records;
     QStringList texts;
     doc.onNotify = [&](const GUID &event, const QString &, int size, void *data) {
-        if (event != kAlert || size != 32)
+        if (event != kAlert || size != int(kxLogRecordSize))
             return;
         records.append(*static_cast<const tagKXLOG *>(data));
         texts.append(wideToString(records.last().text));
