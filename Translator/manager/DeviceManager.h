@@ -11,6 +11,7 @@
 #include <DeviceInterfaceOwner.h>
 #include <KXRecords.h>
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -68,6 +69,10 @@ public:
     [[nodiscard]] quint32 mainStatus() const;
     void notifyDevStatus(const QString &unitKey, quint32 status);
 
+    // Indexes of the units whose calibration is being cancelled, one entry
+    // per cancelling report; only the calibration notification touches it.
+    [[nodiscard]] QList<quint8> &calibrationCancels() { return m_calibrationCancels; }
+
     // Hands the event to the sequencer; takes data in every case. False
     // without a sequencer. Any thread.
     bool dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &requestGuid) override;
@@ -106,4 +111,5 @@ private:
     std::unique_ptr<DeviceInterface> m_interface;
     QMap<QString, DevExistInfo *> m_units;
     QMap<int, QString> m_unitIndexes;
+    QList<quint8> m_calibrationCancels;
 };

@@ -62,7 +62,8 @@ const DSDReceiveMsg *receivedMessage(const DevSeqData *data)
 
 namespace {
 
-bool checkReply(const DevSeqData *data, std::initializer_list<quint8> types, int minimum, bool exact)
+bool checkReply(const DevSeqData *data, std::initializer_list<quint8> types, int minimum, bool exact,
+                bool statusWord = true)
 {
     const DSDReceiveMsg *message = receivedMessage(data);
     if (!message || message->timedOut)
@@ -80,7 +81,7 @@ bool checkReply(const DevSeqData *data, std::initializer_list<quint8> types, int
             return false;
         ++i;
     }
-    return p.count() > 0 && p.at(0)->toInt32() >= 0;
+    return !statusWord || (p.count() > 0 && p.at(0)->toInt32() >= 0);
 }
 
 } // namespace
@@ -93,4 +94,9 @@ bool checkStatusReply(const DevSeqData *data, std::initializer_list<quint8> type
 bool checkReplyPrefix(const DevSeqData *data, std::initializer_list<quint8> types, int minimum)
 {
     return checkReply(data, types, minimum, false);
+}
+
+bool checkMessage(const DevSeqData *data, std::initializer_list<quint8> types)
+{
+    return checkReply(data, types, int(types.size()), true, false);
 }

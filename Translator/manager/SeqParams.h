@@ -53,3 +53,6 @@ private:
 // As checkStatusReply, but at least minimum parameters of which only the
 // first types.size() are typed.
 [[nodiscard]] bool checkReplyPrefix(const DevSeqData *data, std::initializer_list<quint8> types, int minimum);
+// A device's own message: exactly as many parameters as types, none
+// missing, each of its type; the first is not read as a status word.
+[[nodiscard]] bool checkMessage(const DevSeqData *data, std::initializer_list<quint8> types);

@@ -2,7 +2,10 @@
 
 #include "DevSeqClock.h"
 #include "DevSeqCptPreset.h"
+#include "DevSeqNotifyAlert.h"
+#include "DevSeqNotifyCalib.h"
 #include "DevSeqNotifyMem.h"
+#include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
 #include "DevSeqPrm.h"
 
@@ -41,8 +44,12 @@ void registerDeviceSequences()
         {48, &make<DevSeqClock>},
         {50, &make<DevSeqFaultOutput>},
         {53, &make<DevSeqPrm>},
+        {60, &make<DevSeqNotifySystemCalib>},
+        {61, &make<DevSeqNotifySenseIdentify>},
         {63, &make<DevSeqNotifyMemAbsmem>},
+        {64, &make<DevSeqNotifyAlertAlertNotify>},
         {65, &make<DevSeqNotifyMemLibraryRecall>},
+        {66, &make<DevSeqNotifyGeneralStr>},
     };
     for (const Entry &entry : entries) {
         if (entry.maker)

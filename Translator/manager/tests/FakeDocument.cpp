@@ -37,6 +37,8 @@ void keepRecord(FakeDocument::Note &note, const void *data)
                                          qsizetype(note.preset.preset.size));
         note.preset.preset.data = nullptr;
         note.preset.name = nullptr;
+    } else if (note.size == int(sizeof note.value)) {
+        std::memcpy(&note.value, data, sizeof note.value);
     }
 }
 

@@ -33,7 +33,7 @@ public:
         GUID event{};
         QString path;
         int size = 0;
-        quint32 value = 0;          // a status notification's value
+        quint32 value = 0;          // a status notification's or any 4-byte record's value
         quint32 result = 0;         // a result record's code
         quint32 progress = 0;       // a result record's progress in percent
         QString message;            // a result record's text

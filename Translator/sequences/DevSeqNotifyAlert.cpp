@@ -1,0 +1,95 @@
+#include "DevSeqNotifyAlert.h"
+
+#include <DSDReceiveMsg.h>
+#include <DeviceManager.h>
+#include <GuidPath.h>
+#include <KXInfo.h>
+#include <TranslatorManager.h>
+#include <Windows1252.h>
+
+#include <QtEndian>
+
+namespace {
+
+constexpr int kAlertMessage = 31;
+constexpr int kEntrySize = 68;
+constexpr quint16 kTextField = 36;
+constexpr quint16 kValueFields = 24;
+
+KX_DEFINE_GUID(kAlertRecord, 0x47F2DF9F, 0x9466, 0x44D3, 0x9B, 0x35, 0x63, 0x99, 0x1F, 0x36, 0xAB, 0x0C);
+
+template <class T>
+T field(const QByteArray &entry, int offset)
+{
+    return qFromBigEndian<T>(entry.constData() + offset);
+}
+
+DWORD levelOf(quint16 code)
+{
+    switch (code) {
+    case 1:
+        return 8;
+    case 2:
+        return 4;
+    case 3:
+        return 2;
+    case 4:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// False for a damaged entry: a short block or the two field lengths wrong.
+bool readEntry(const QByteArray &entry, tagKXLOG &record)
+{
+    if (entry.size() < kEntrySize || field<quint16>(entry, 2) != kTextField
+        || field<quint16>(entry, 40) != kValueFields)
+        return false;
+    record.logId = field<quint32>(entry, 44);
+    record.alertType = levelOf(field<quint16>(entry, 48));
+    record.alertNo = field<quint32>(entry, 52);
+    record.status = field<quint16>(entry, 56);
+    record.count = field<quint16>(entry, 58);
+    record.year = field<quint16>(entry, 60);
+    record.month = BYTE(entry.at(62));
+    record.day = BYTE(entry.at(63));
+    record.hour = BYTE(entry.at(65));
+    record.minute = BYTE(entry.at(66));
+    record.second = BYTE(entry.at(67));
+    const QByteArray text = entry.mid(4, kTextField);
+    const qsizetype end = text.indexOf('\0');
+    record.text = toWideString(
+        decodeWindows1252(reinterpret_cast<const quint8 *>(text.constData()), end < 0 ? text.size() : end));
+    return true;
+}
+
+} // namespace
+
+int DevSeqNotifyAlertAlertNotify::handle(int kind, int code, DevSeqData *data)
+{
+    const DSDReceiveMsg *message = receivedMessage(data);
+    if (kind != 1 || code != kAlertMessage || !message || !owner())
+        return 0;
+    for (int i = 0; i < message->parameters.count(); ++i) {
+        const ParameterData *parameter = message->parameters.at(i);
+        if (!parameter || parameter->type() != 0x80)
+            break;
+        const QByteArray entry = blockBytes(*parameter);
+        if (entry.size() < 2)
+            break;
+        const QString key = owner()->keyOfIndex(field<quint16>(entry, 0));
+        if (!unitReachable(key))
+            continue;
+        KXLogInfo holder;
+        if (!readEntry(entry, *holder.record()))
+            break;
+        const QString path = managerPath(key);
+        if (TranslatorManager *translator = owner()->owner()) {
+            KXStrInfo pathRecord(path);
+            translator->logAlert(pathRecord.record(), int(kxLogRecordSize), holder.record());
+        }
+        notify(kAlertRecord, path, int(kxLogRecordSize), holder.record());
+    }
+    return 0;
+}
