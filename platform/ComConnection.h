@@ -54,3 +54,15 @@ KX_DECLARE_INTERFACE_ID(IConnectionPointContainer, 0xB196B284, 0xBAB4, 0x101A, 0
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+
+// The connection point for iid on source, or null.
+KXPLATFORM_API KXComPtr<IConnectionPoint> connectionPoint(IUnknown* source, REFIID iid);
+
+// Advises sink on source's connection point for iid. Without keepReference
+// the reference the connection point took is given back, so that the advice
+// does not keep the sink's owner alive. True when the advice succeeded.
+KXPLATFORM_API bool connectionAdvise(IUnknown* source, REFIID iid, IUnknown* sink, bool keepReference, DWORD* cookie);
+
+// Undoes connectionAdvise: the reference it gave back is lent again for the
+// connection point to release; when the unadvice fails it is taken back.
+KXPLATFORM_API bool connectionUnadvise(IUnknown* source, REFIID iid, IUnknown* sink, bool keepReference, DWORD cookie);

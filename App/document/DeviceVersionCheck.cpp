@@ -2,14 +2,13 @@
 
 #include "AppGuids.h"
 #include "CoreGuids.h"
-#include "DocAccess.h"
 #include "DialogFlags.h"
+#include "DocAccess.h"
+#include "DocQueries.h"
 #include "ErrorVersionDlg.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "VersionDesc.h"
-
-#include <cstring>
 
 namespace {
 
@@ -27,16 +26,9 @@ HRESULT queryInterfaces(IUnknown* document, DocumentInterfaces& out)
         return hr;
     if (const HRESULT hr = document->QueryInterface(IID_IKXClientServices, out.services.putVoid()); FAILED(hr))
         return hr;
-    KXStrInfo empty{QString()};
-    IKXTrans* translator = nullptr;
-    const HRESULT hr =
-        out.services->Get(&DocGuid::TranslatorInterface, empty.record(), int(kxStrRecordSize), &translator);
-    if (FAILED(hr))
+    if (const HRESULT hr = documentTranslator(out.services.get(), out.translator); FAILED(hr))
         return hr;
-    if (!translator)
-        return E_FAIL;
-    out.translator = KXComPtr<IKXTrans>::adopt(translator);
-    return S_OK;
+    return out.translator ? S_OK : E_FAIL;
 }
 
 bool isSupported(VersionDesc& versions, const tagKXDEV& device, const QString& version)
@@ -63,13 +55,10 @@ bool isDeviceOnline(IKXEventList* list, const QString& deviceGuidText)
 {
     if (!list)
         return false;
-    KXStrInfo path(appendPath(deviceGuidText, QLatin1String(kxNullGuidText)));
-    KXRecordArea status{};
-    if (!getDocRecord(list, &DocGuid::DeviceStatus, path.record(), status.bytes))
-        return false;
-    LONG value = 0;
-    std::memcpy(&value, status.bytes, sizeof value);
-    return value >= 1 && value <= 3;
+    // The status read itself is direct: it needs a read transaction of its own.
+    const UpdateGuard reading(list, 0);
+    LONG status = 0;
+    return reading.isOpen() && readDeviceStatus(list, deviceGuidText, status) && status >= 1 && status <= 3;
 }
 
 bool splitDevicesByVersion(IKXEventList* list, IKXTrans* translator, const tagKXDEVS& devices,

@@ -1,5 +1,8 @@
 #include "DocAccess.h"
 
+#include "CoreGuids.h"
+#include "KXInfo.h"
+
 #include <QStringList>
 
 UpdateGuard::UpdateGuard(IKXEventList* list, int mode) : m_list(list)
@@ -73,4 +76,15 @@ QString wrapBackslashPath(const QString& text, int n)
             result += QLatin1Char('\n');
     }
     return result;
+}
+
+HRESULT documentTranslator(IKXClientServices* services, KXComPtr<IKXTrans>& translator)
+{
+    if (!services)
+        return E_POINTER;
+    IKXTrans* handed = nullptr;
+    KXStrInfo empty{QString()};
+    const HRESULT hr = services->Get(&DocGuid::TranslatorInterface, empty.record(), int(kxStrRecordSize), &handed);
+    translator = KXComPtr<IKXTrans>::adopt(handed);
+    return hr;
 }

@@ -37,6 +37,11 @@ private:
 [[nodiscard]] bool insertDocRecord(IKXEventList* list, const GUID* type, tagKXSTR* path, const void* in, int* index);
 [[nodiscard]] bool removeDocRecord(IKXEventList* list, const GUID* type, tagKXSTR* path, const void* in);
 
+// The Translator's request interface the document hands out; translator
+// takes over the reference that comes with it (null when none came). Returns
+// the document's answer, E_POINTER without services. Needs no transaction.
+HRESULT documentTranslator(IKXClientServices* services, KXComPtr<IKXTrans>& translator);
+
 // The parts of a "\\"-separated path (empty parts dropped) joined again with
 // "\\", a line feed following the separator after every n-th part; for laying
 // out a long folder path in a message. n below 1 counts as 1.

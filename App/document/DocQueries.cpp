@@ -62,16 +62,14 @@ bool readItemTexts(IKXEventList* list, const QString& devicePath, const QString&
     return true;
 }
 
-// The current-selection record with the given parts, read in a transaction
-// of its own.
-bool readCurrent(IKXEventList* list, DWORD parts, KXCurInfo& current)
-{
-    current.record()->flags = parts;
-    KXStrInfo empty{QString()};
-    return getDocRecord(list, &DocGuid::CurrentState, empty.record(), current.record());
-}
-
 } // namespace
+
+bool readCurrent(IKXEventList* list, DWORD parts, tagKXCUR& current)
+{
+    current.flags = parts;
+    KXStrInfo empty{QString()};
+    return getDocRecord(list, &DocGuid::CurrentState, empty.record(), &current);
+}
 
 bool findGroupPaths(IKXEventList* list, const QString& path, DWORD kind, tagKXSTRS& target, bool display)
 {
@@ -182,6 +180,15 @@ bool readChannelTitle(IKXEventList* list, const QString& devicePath, const QStri
     return true;
 }
 
+bool readDeviceStatus(IKXEventList* list, const QString& deviceGuidText, LONG& status)
+{
+    KXRecordArea record{};
+    if (!list || FAILED(getAt(list, DocGuid::DeviceStatus, appendPath(deviceGuidText, nullGuidText), record.bytes)))
+        return false;
+    std::memcpy(&status, record.bytes, sizeof status);
+    return true;
+}
+
 bool anyDeviceInState3(IKXEventList* list)
 {
     if (!list)
@@ -198,13 +205,8 @@ bool anyDeviceInState3(IKXEventList* list)
         const tagKXDEV& device = devices.items()[i];
         if (device.area != area)
             continue;
-        KXRecordArea status{};
-        if (FAILED(getAt(list, DocGuid::DeviceStatus, appendPath(guidToString(device.id), nullGuidText),
-                         status.bytes)))
-            continue;
-        LONG value = 0;
-        std::memcpy(&value, status.bytes, sizeof value);
-        if (value == 3)
+        LONG status = 0;
+        if (readDeviceStatus(list, guidToString(device.id), status) && status == 3)
             return true;
     }
     return false;
@@ -225,7 +227,7 @@ bool readCurrentMode(KXComPtr<IKXEventList> list)
     if (!list)
         return false;
     KXCurInfo current;
-    if (!readCurrent(list.get(), CurrentPart::User, current))
+    if (!readCurrent(list.get(), CurrentPart::User, *current.record()))
         return false;
     return current.record()->user.security == 1;
 }
@@ -249,7 +251,7 @@ bool hasAccessRight(KXComPtr<IKXEventList> list, AccessRights rights)
     if (!list)
         return false;
     KXCurInfo current;
-    if (!readCurrent(list.get(), CurrentPart::Area | CurrentPart::User, current))
+    if (!readCurrent(list.get(), CurrentPart::Area | CurrentPart::User, *current.record()))
         return false;
     const GUID user = current.record()->user.id;
     // The null GUID is both "nobody logged on" and the built-in administrator:

@@ -38,12 +38,18 @@ bool readItemLabel(IKXEventList* list, const QString& devicePath, const QString&
 // name ("Function", "ChannelA" to "ChannelZ") when that name is empty.
 bool readChannelTitle(IKXEventList* list, const QString& devicePath, const QString& amp, int channel,
                       QString& name);
+// The device's status word, read at "<device>/<null GUID>"; status is
+// untouched when the read fails.
+bool readDeviceStatus(IKXEventList* list, const QString& deviceGuidText, LONG& status);
 // Whether a device of the current area has status 3 (online).
 bool anyDeviceInState3(IKXEventList* list);
 // Each part the document knows replaced by its number, looked up below the
 // parts found before it; "\\" counts as "/", empty parts are dropped.
 QString toNumberPath(IKXEventList* list, const QString& path);
 
+// The current-state record with the given parts (CurrentPart bits), read in
+// a transaction of its own; current must lie in a whole record area.
+bool readCurrent(IKXEventList* list, DWORD parts, tagKXCUR& current);
 // Whether the current user's mode field is 1.
 bool readCurrentMode(KXComPtr<IKXEventList> list);
 // Whether the current user holds every bit of rights in the current area.

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 
+#include <cstring>
 #include <memory>
 
 class QObject;
@@ -33,3 +34,12 @@ private:
 // Posts a NotifyEvent of that code carrying data to receiver. With no
 // receiver, data is deleted and nothing is posted.
 void postNotifyData(QObject* receiver, int code, NotifyData* data);
+
+// The first 32-bit word of the notification's record, for the kinds that
+// carry one value (a device state, a switch).
+inline DWORD firstWordOf(const NotifyData& data)
+{
+    DWORD value = 0;
+    std::memcpy(&value, data.record(), sizeof value);
+    return value;
+}

@@ -4,11 +4,11 @@
 
 #include "AppGuids.h"
 #include "CoreGuids.h"
-#include "DocAccess.h"
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
 #include "KXInfo.h"
 #include "NotifyData.h"
+#include "NotifyEvent.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMenuBar>
 
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,13 +24,6 @@ constexpr DWORD rightFirmwareUpdate = 0x01;
 constexpr DWORD rightSceneLinkList = 0x02;
 constexpr DWORD rightEventLog = 0x08;
 constexpr DWORD userMaySave = 0x01;
-
-DWORD firstWord(const NotifyData* data)
-{
-    DWORD value = 0;
-    std::memcpy(&value, data->record(), sizeof value);
-    return value;
-}
 
 } // namespace
 
@@ -159,7 +151,7 @@ void MainPanel::notifyState(NotifyData* data)
     if (!data)
         return;
     const QString device = data->path();
-    const int value = int(firstWord(data));
+    const int value = int(firstWordOf(*data));
     if (value != 0)
         deviceStates.insert(device, value);
     else
@@ -183,7 +175,7 @@ void MainPanel::notifyFlashWriting(NotifyData* data)
     if (!data)
         return;
     const QString manager = data->path();
-    if (firstWord(data) != 0) {
+    if (firstWordOf(*data) != 0) {
         flashWritingDevices.append(manager);
         if (flashWritingDevices.size() == 1)
             displayOutPjFileName(projectPath, true);
@@ -220,11 +212,7 @@ void MainPanel::deviceSetupMenuAboutToShow()
 
 bool MainPanel::readCurrentState(tagKXCUR* info, DWORD selector)
 {
-    if (!info)
-        return false;
-    info->flags = selector;
-    KXStrInfo empty{QString()};
-    return getDocRecord(eventList.get(), &DocGuid::CurrentState, empty.record(), info);
+    return info && readCurrent(eventList.get(), selector, *info);
 }
 
 bool MainPanel::forwardAccelKey(const tagKXACCELKEY* key)

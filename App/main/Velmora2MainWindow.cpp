@@ -2,6 +2,7 @@
 
 #include "ComConnection.h"
 #include "CoreGuids.h"
+#include "DocAccess.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -42,37 +43,6 @@ bool readPreference(IKXClientServices* services, const GUID& kind, DWORD type, K
 
 } // namespace
 
-bool connectionPointAdvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD* cookie)
-{
-    if (!container || !sink || !cookie)
-        return false;
-    KXComPtr<IConnectionPointContainer> points;
-    KXComPtr<IConnectionPoint> point;
-    if (FAILED(container->QueryInterface(IID_IConnectionPointContainer, points.putVoid()))
-        || FAILED(points->FindConnectionPoint(iid, point.put())) || !point)
-        return false;
-    if (FAILED(point->Advise(sink, cookie)))
-        return false;
-    if (!keepReference)
-        sink->Release();
-    return true;
-}
-
-bool connectionPointUnadvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD cookie)
-{
-    if (!container || !sink)
-        return false;
-    if (!keepReference)
-        sink->AddRef();
-    KXComPtr<IConnectionPointContainer> points;
-    KXComPtr<IConnectionPoint> point;
-    const bool done = SUCCEEDED(container->QueryInterface(IID_IConnectionPointContainer, points.putVoid()))
-        && SUCCEEDED(points->FindConnectionPoint(iid, point.put())) && point && SUCCEEDED(point->Unadvise(cookie));
-    if (!done && !keepReference)
-        sink->Release();
-    return done;
-}
-
 Velmora2MainWindow::Velmora2MainWindow(QWidget* parent, const QString& name, Qt::WindowFlags flags,
                                        QSplashScreen* splash)
     : MainPanel(parent, name), m_sink(new KXNotificationSink), m_persist(new KXPersistStream)
@@ -80,7 +50,6 @@ Velmora2MainWindow::Velmora2MainWindow(QWidget* parent, const QString& name, Qt:
     m_persist->setReceiver(this);
     setSplashScreen(splash);
     setWindowFlags(windowFlags() | flags);
-    m_startedUp = false;
 
     createAddressServer();
     if (FAILED(createDocumentServer()))
@@ -102,7 +71,7 @@ Velmora2MainWindow::~Velmora2MainWindow()
 {
     if (documentInit) {
         if (m_cookie != 0) {
-            connectionPointUnadvise(documentInit.get(), IID_IKXNotificationSink, m_sink, false, m_cookie);
+            connectionUnadvise(documentInit.get(), IID_IKXNotificationSink, m_sink, false, m_cookie);
             m_cookie = 0;
         }
         documentInit->Uninitialize();
@@ -119,11 +88,6 @@ Velmora2MainWindow::~Velmora2MainWindow()
     documentInit.reset();
     translator.reset();
     editor.reset();
-}
-
-HRESULT Velmora2MainWindow::documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data)
-{
-    return MainPanel::documentNotify(event, path, size, data);
 }
 
 HRESULT Velmora2MainWindow::createAddressServer()
@@ -149,7 +113,7 @@ HRESULT Velmora2MainWindow::createDocumentServer()
 bool Velmora2MainWindow::adviseSink()
 {
     m_sink->setReceiver(this);
-    return connectionPointAdvise(documentInit.get(), IID_IKXNotificationSink, m_sink, false, &m_cookie);
+    return connectionAdvise(documentInit.get(), IID_IKXNotificationSink, m_sink, false, &m_cookie);
 }
 
 HRESULT Velmora2MainWindow::queryEventList()
@@ -171,8 +135,8 @@ HRESULT Velmora2MainWindow::getEditorInterface()
 
 HRESULT Velmora2MainWindow::getTranslatorInterface()
 {
-    KXComPtr<IUnknown> server = documentServer(clientServices.get(), DocGuid::TranslatorInterface);
-    translator = server ? server.query<IKXTrans>() : KXComPtr<IKXTrans>();
+    if (FAILED(documentTranslator(clientServices.get(), translator)))
+        translator.reset();
     return translator ? S_OK : E_FAIL;
 }
 

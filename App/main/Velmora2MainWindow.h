@@ -13,12 +13,6 @@
 
 class QSplashScreen;
 
-// Advises sink on container's connection point for iid. Without keepReference
-// the connection does not keep the sink alive (the window owns it). True when
-// the advice succeeded.
-bool connectionPointAdvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD* cookie);
-bool connectionPointUnadvise(IUnknown* container, REFIID iid, IUnknown* sink, bool keepReference, DWORD cookie);
-
 class Velmora2MainWindow : public MainPanel, private KXPanelReceiver {
     Q_OBJECT
     Q_DISABLE_COPY(Velmora2MainWindow)
@@ -29,7 +23,6 @@ public:
     // Whether every step of the start-up that must succeed did.
     [[nodiscard]] bool startedUp() const { return m_startedUp; }
 
-    HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
     // Through the document's open; on failure the document says why in the log.
     bool openProject(const QString& folder) override;
 

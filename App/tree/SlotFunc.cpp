@@ -20,7 +20,12 @@ bool CSlotFunc::matches(IKXEventList* list, IKXTrans* trans, const QString& base
 {
     KXCptInfo project;
     const bool inProject = component(list, base, slot, *project.record());
+    return matches(trans, base, slot, *project.record(), inProject);
+}
 
+bool CSlotFunc::matches(IKXTrans* trans, const QString& base, const QString& slot, const tagKXCPT& project,
+                        bool inProject) const
+{
     KXCptInfo reported;
     KXStrInfo path(appendPath(base, slot));
     const bool answered = trans
@@ -35,6 +40,6 @@ bool CSlotFunc::matches(IKXEventList* list, IKXTrans* trans, const QString& base
         return false;
     const QString reportedText = wideToString(reported.record()->dbType);
     if (!reportedText.isEmpty())
-        return reportedText == wideToString(project.record()->dbType);
-    return reportedName == wideToString(project.record()->name);
+        return reportedText == wideToString(project.dbType);
+    return reportedName == wideToString(project.name);
 }

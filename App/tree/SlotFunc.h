@@ -21,4 +21,8 @@ public:
     // True when the project's card and the reported one agree: both absent, or
     // equal texts (the names when the reported card has no text).
     [[nodiscard]] bool matches(IKXEventList* list, IKXTrans* trans, const QString& base, const QString& slot) const;
+    // The same comparison for a project card already read by component():
+    // project is what it gave and inProject what it returned.
+    [[nodiscard]] bool matches(IKXTrans* trans, const QString& base, const QString& slot, const tagKXCPT& project,
+                               bool inProject) const;
 };

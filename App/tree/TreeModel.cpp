@@ -4,12 +4,12 @@
 
 #include "AppGuids.h"
 #include "CoreGuids.h"
+#include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
 #include "NotifyData.h"
-
-#include <cstring>
+#include "NotifyEvent.h"
 
 CTreeModel::CTreeModel() : m_devices(std::make_unique<CTreeDeviceTable>())
 {
@@ -37,9 +37,7 @@ bool CTreeModel::attach(IUnknown* document)
         return false;
     // The document hands out the Translator's request interface with one
     // reference, which the model keeps.
-    KXStrInfo empty{QString()};
-    if (FAILED(m_services->Get(&DocGuid::TranslatorInterface, empty.record(), int(kxStrRecordSize),
-                               m_trans.putVoid())))
+    if (FAILED(documentTranslator(m_services.get(), m_trans)))
         return false;
     return build();
 }
@@ -55,16 +53,6 @@ template <class Holder>
 void copyOut(const NotifyData& data, Holder& holder)
 {
     data.copyRecord(data.record(), holder.record());
-}
-
-// The 32-bit value of a notification that carries one.
-DWORD valueOf(const NotifyData& data)
-{
-    KXRecordArea area{};
-    data.copyRecord(data.record(), area.bytes);
-    DWORD value = 0;
-    std::memcpy(&value, area.bytes, sizeof value);
-    return value;
 }
 
 template <void (CTreeModel::*Handler)(const tagKXAREA&)>
@@ -136,7 +124,7 @@ bool parameterList(CTreeModel& model, const NotifyData& data)
 
 bool deviceStatus(CTreeModel& model, const NotifyData& data)
 {
-    model.setDeviceStatus(data.path(), int(valueOf(data)));
+    model.setDeviceStatus(data.path(), int(firstWordOf(data)));
     return true;
 }
 
@@ -150,7 +138,7 @@ bool requestResult(CTreeModel& model, const NotifyData& data)
 
 bool identifyState(CTreeModel& model, const NotifyData& data)
 {
-    model.setIdentifying(data.path(), valueOf(data) != 0 ? 1 : 0);
+    model.setIdentifying(data.path(), firstWordOf(data) != 0 ? 1 : 0);
     return true;
 }
 

@@ -60,8 +60,7 @@ void CTreeModel::loadDescriptions()
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         DevDesc desc;
-        if (!desc.load(appendPath(folder, name)))
-            continue;
+        desc.load(appendPath(folder, name));
         const QDomElement root = desc.documentElement();
         if (root.isNull()) {
             // Unreadable, empty or not well-formed: it cannot stand for a model,

@@ -10,50 +10,6 @@
 #include <new>
 #include <utility>
 
-namespace {
-
-// The connection point for iid on source, or null.
-KXComPtr<IConnectionPoint> connectionPoint(IUnknown *source, REFIID iid)
-{
-    if (!source)
-        return {};
-    KXComPtr<IConnectionPointContainer> container;
-    if (FAILED(source->QueryInterface(IID_IConnectionPointContainer, container.putVoid())) || !container)
-        return {};
-    KXComPtr<IConnectionPoint> point;
-    if (FAILED(container->FindConnectionPoint(iid, point.put())))
-        return {};
-    return point;
-}
-
-// Advises sink on source's connection point for iid. Without keepReference
-// the reference the connection point took is given back, so that the advice
-// does not keep the sink's owner alive.
-bool connectionAdvise(IUnknown *source, REFIID iid, IUnknown *sink, bool keepReference, DWORD *cookie)
-{
-    KXComPtr<IConnectionPoint> point = connectionPoint(source, iid);
-    if (!point || FAILED(point->Advise(sink, cookie)))
-        return false;
-    if (!keepReference)
-        sink->Release();
-    return true;
-}
-
-// Undoes connectionAdvise: the reference it gave back is lent again for the
-// connection point to release.
-bool connectionUnadvise(IUnknown *source, REFIID iid, IUnknown *sink, bool keepReference, DWORD cookie)
-{
-    if (!keepReference)
-        sink->AddRef();
-    KXComPtr<IConnectionPoint> point = connectionPoint(source, iid);
-    const bool done = point && SUCCEEDED(point->Unadvise(cookie));
-    if (!keepReference && !done)
-        sink->Release();
-    return done;
-}
-
-} // namespace
-
 KXServerCounts &TranslatorInit::serverCounts()
 {
     static KXServerCounts counts;
