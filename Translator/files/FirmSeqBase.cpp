@@ -12,13 +12,11 @@
 #include <FileDigest.h>
 #include <GuidPath.h>
 #include <RequestCodes.h>
+#include <SeqParams.h>
 #include <TranslatorGuids.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <functional>
-#include <initializer_list>
-#include <new>
 
 namespace {
 
@@ -29,31 +27,14 @@ constexpr quint32 kTracked = 1;
 
 const char kOutsideText[] = "The firmware package names a file outside its folder.";
 
-const DSDReceiveMsg *replyWithTypes(const DevSeqData *data, std::initializer_list<quint8> types)
-{
-    const auto *message = dynamic_cast<const DSDReceiveMsg *>(data);
-    if (!message || message->timedOut || message->parameters.count() != int(types.size()))
-        return nullptr;
-    int i = 0;
-    for (quint8 type : types) {
-        const ParameterData *p = message->parameters.at(i++);
-        if (!p || p->type() != type)
-            return nullptr;
-    }
-    return message;
-}
+constexpr quint8 kU8 = quint8(ParameterType::UInt8);
+constexpr quint8 kU32 = quint8(ParameterType::UInt32);
+constexpr quint8 kBytes = quint8(ParameterType::Bytes);
 
-constexpr quint8 kU8 = 0x01;
-constexpr quint8 kU32 = 0x04;
-constexpr quint8 kBytes = 0x80;
-
-bool appendParameter(ParameterDatas &list, const std::function<bool(ParameterData &)> &set)
+// The status word of a reply already checked.
+quint32 statusOf(const DevSeqData *data)
 {
-    std::unique_ptr<ParameterData> p(new (std::nothrow) ParameterData);
-    if (!p || !set(*p))
-        return false;
-    list.append(std::move(p));
-    return true;
+    return receivedMessage(data)->parameters.at(0)->toUInt32();
 }
 
 // Whether path lies inside folder, also after symbolic links are resolved.
@@ -73,23 +54,20 @@ bool insideFolder(const QString &path, const QString &folder)
 
 bool checkModeReply(const DevSeqData *data)
 {
-    const DSDReceiveMsg *m = replyWithTypes(data, {kU32, kU8});
-    return m && (m->parameters.at(0)->toUInt32() & kHighBit) == 0;
+    return checkMessage(data, {kU32, kU8}) && (statusOf(data) & kHighBit) == 0;
 }
 
 bool checkDigestReply(const DevSeqData *data)
 {
-    const DSDReceiveMsg *m = replyWithTypes(data, {kU32, kBytes, kU32, kBytes});
-    if (!m)
+    if (!checkMessage(data, {kU32, kBytes, kU32, kBytes}))
         return false;
-    const quint32 status = m->parameters.at(0)->toUInt32();
+    const quint32 status = statusOf(data);
     return (status & kHighBit) == 0 || status == kNoSuchFile;
 }
 
 bool checkWriteReply(const DevSeqData *data)
 {
-    const DSDReceiveMsg *m = replyWithTypes(data, {kU32, kBytes, kU32});
-    return m && (m->parameters.at(0)->toUInt32() & kHighBit) == 0;
+    return checkMessage(data, {kU32, kBytes, kU32}) && (statusOf(data) & kHighBit) == 0;
 }
 
 QString hexText(const QByteArray &bytes)
@@ -228,18 +206,17 @@ QString FirmSeqBase::localPath(const FirmUpdateDescData &entry) const
 bool FirmSeqBase::sendUpdateMode(quint8 mode)
 {
     DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
-    ParameterDatas list;
-    return device && appendParameter(list, [mode](ParameterData &p) { return p.setUInt8(mode); })
-        && device->sendCmd0003(kChangeCommand, list, kTracked);
+    SeqParams params;
+    params.u8(mode);
+    return device && params.ok() && device->sendCmd0003(kChangeCommand, params.list(), kTracked);
 }
 
 bool FirmSeqBase::sendReboot()
 {
     DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
-    ParameterDatas list;
-    
-    return device && appendParameter(list, [](ParameterData &p) { return p.setString(QStringLiteral("REBOOT")); })
-        && device->sendCmdF100(kChangeCommand, list, kTracked);
+    SeqParams params;
+    params.text(QStringLiteral("REBOOT"));
+    return device && params.ok() && device->sendCmdF100(kChangeCommand, params.list(), kTracked);
 }
 
 bool FirmSeqBase::sendFile(const QString &local, const QString &devicePath)
@@ -249,13 +226,13 @@ bool FirmSeqBase::sendFile(const QString &local, const QString &devicePath)
     qint32 length = 0;
     if (!device || local.isEmpty() || !readFileRaw(local, bytes, length))
         return false;
-    ParameterDatas list;
-    if (!appendParameter(list, [&](ParameterData &p) { return p.setString(devicePath); })
-        || !appendParameter(list, [&](ParameterData &p) { return p.setBlob(bytes.get(), quint32(length)); }))
+    SeqParams params;
+    params.text(devicePath).block(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.get()), length));
+    if (!params.ok())
         return false;
     // Whether the record left is not examined: one that did not ends through
     // its time-out.
-    device->sendCmd0201(kChangeCommand, list, kTracked);
+    device->sendCmd0201(kChangeCommand, params.list(), kTracked);
     return true;
 }
 

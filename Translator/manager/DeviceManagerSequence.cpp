@@ -18,7 +18,7 @@ namespace {
 constexpr int kAbortEvent = 56;
 constexpr int kTickEvent = 57;
 constexpr int kReplyEvent = 58;
-constexpr int kCalibrationEvent = 60;
+constexpr int kCalibrationEvent = MessageCode::eventOf(MessageCode::Calibration);
 constexpr int kParameterEvent = RequestCode::Parameter;
 constexpr int kNoConnection = 4;
 
@@ -110,7 +110,7 @@ int DeviceManagerSequence::eventNumber(int kind, int code)
         if (code >= 0 && code <= 25)
             return kReplyEvent;
         if (code >= 26 && code <= 33)
-            return code + 33;
+            return MessageCode::eventOf(code);
     }
     return 0;
 }

@@ -109,7 +109,7 @@ IKXEventList *getEventList()
 
 bool eventListGet(const GUID &type, tagKXSTR *path, void *out)
 {
-    return inTransaction(0, [&](IKXEventList *l) { return l->Get(&type, path, out); });
+    return SUCCEEDED(eventListRead(type, path, out));
 }
 
 HRESULT eventListRead(const GUID &type, tagKXSTR *path, void *out)

@@ -1,19 +1,43 @@
 #pragma once
 
-// The request codes with which the manager's own parts ask a device's
-// sequencer for work (kind 0), and the message code under which an
-// amplifier's identify reply starts its existence notification (kind 1).
+// The request codes with which the manager's own parts and the clients ask a
+// device's sequencer for work (kind 0), and the codes of the messages a
+// device sends unasked (kind 1).
 namespace RequestCode {
 constexpr int MeterControl = 3;
+constexpr int ResetPeakHold = 10;
 constexpr int FirmwareRecovery = 11;
 constexpr int FirmwareUpdate = 12;
 constexpr int Parameter = 13;
+constexpr int Identify = 16;
+constexpr int IdentifyRLQ = 17;
 constexpr int IdentityRead = 18;
+constexpr int ComponentPreset = 21;
+constexpr int GetClock = 22;
+constexpr int GetBattery = 23;
+constexpr int StartCalibration = 27;
+constexpr int StopCalibration = 28;
 constexpr int Clock = 48;
+constexpr int FaultOutput = 50;
 constexpr int ChannelLabels = 52;
+// A parameter change whose answer the clients are told of.
+constexpr int NotifiedParameter = 53;
 constexpr int Tick = 56;
 } // namespace RequestCode
 
 namespace MessageCode {
+constexpr int Calibration = 27;
+constexpr int SenseIdentify = 28;
+// An amplifier's identify reply, which starts its existence notification.
 constexpr int ExistenceNotification = 29;
+constexpr int ParameterChanged = 30;
+constexpr int Alert = 31;
+constexpr int LibraryRecall = 32;
+constexpr int GeneralText = 33;
+
+// The sequencer's event number of a message of kind 1 with code 26 to 33.
+constexpr int eventOf(int code)
+{
+    return code + 33;
+}
 } // namespace MessageCode

@@ -5,6 +5,7 @@
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
 #include <DocAccess.h>
+#include <GuidPath.h>
 #include <KXInfo.h>
 #include <TranslatorGuids.h>
 
@@ -35,11 +36,6 @@ int DevSeqBase::mapEvent(int kind, int code, std::initializer_list<int> startCod
     return none;
 }
 
-int DevSeqBase::receivedEvent(int code)
-{
-    return code == kGeneralTextReply ? kFirstReplyEvent : kFirstReplyEvent + 1;
-}
-
 bool DevSeqBase::send(SendOp op, int index, const SeqParams &params, quint32 tracked)
 {
     DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
@@ -48,15 +44,9 @@ bool DevSeqBase::send(SendOp op, int index, const SeqParams &params, quint32 tra
     return (device->*op)(index, params.list(), tracked);
 }
 
-bool DevSeqBase::postResult(quint32 result, const QString &path, const GUID &guid, const QString &message,
-                            quint32 progress)
-{
-    return notifyResult(TransGuid::Result, path, result, message, guid, progress);
-}
-
 void DevSeqBase::finish(quint32 result, const QString &message)
 {
-    postResult(result, resultPath(), resultGuid(), message);
+    notifyResult(TransGuid::Result, resultPath(), result, message, resultGuid());
     m_state = 0;
 }
 
@@ -73,18 +63,8 @@ GUID DevSeqBase::resultGuid() const
 QString DevSeqBase::managerPath(const QString &rest) const
 {
     const QString manager = owner() ? owner()->guidString() : QString();
-    return rest.isEmpty() ? manager : manager + QLatin1Char('/') + rest;
-}
-
-QString DevSeqBase::internalErrorText(int step, int code) const
-{
-    const auto hex = [](int value) { return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
-    return QStringLiteral("Internal error. (translator 0x80%1%2%3)").arg(hex(m_state), hex(step), hex(code));
-}
-
-QString DevSeqBase::abortedText()
-{
-    return QStringLiteral("Processing was aborted.");
+    // Not appendPath: without a manager the path still starts with "/".
+    return rest.isEmpty() ? manager : concatPath(manager, rest);
 }
 
 namespace {

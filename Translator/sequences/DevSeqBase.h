@@ -27,7 +27,6 @@ public:
     static constexpr quint32 kInProgress = 1;
     static constexpr quint32 kFailed = 0x80000000;
     static constexpr quint32 kAborted = 0x80000001;
-    static constexpr quint32 kPasswordMismatch = 0x80000002;
 
     // Event numbers every sequence shares; its replies count on from
     // kFirstReplyEvent in the order it lists them.
@@ -45,8 +44,12 @@ public:
     static constexpr quint32 kTracked = 1;
     static constexpr quint32 kUntracked = 0;
 
-    // The message code of the reply to any command of group 0xF1.
-    static constexpr int kGeneralTextReply = 11;
+    // The wire type bytes the reply checks take.
+    static constexpr quint8 kU8 = quint8(ParameterType::UInt8);
+    static constexpr quint8 kU16 = quint8(ParameterType::UInt16);
+    static constexpr quint8 kU32 = quint8(ParameterType::UInt32);
+    static constexpr quint8 kS16 = quint8(ParameterType::Int16);
+    static constexpr quint8 kBlock = quint8(ParameterType::Bytes);
 
     DevSeqBase(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqBase() override;
@@ -60,19 +63,14 @@ protected:
     // step takes.
     [[nodiscard]] static int mapEvent(int kind, int code, std::initializer_list<int> startCodes,
                                       std::initializer_list<int> replyCodes, int startKind = 0);
-    // The reply events of a one-step command of group 0xF1: its own reply
-    // is event 2, any other message event 3.
-    [[nodiscard]] static int receivedEvent(int code);
 
     // Sends one command through the manager's device interface. False
     // without an interface, when the list could not be built or the frame
     // did not leave.
     bool send(SendOp op, int index, const SeqParams &params, quint32 tracked = kTracked);
 
-    // Notifies a result record under path; false without a document.
-    bool postResult(quint32 result, const QString &path, const GUID &guid, const QString &message = {},
-                    quint32 progress = 0);
-    // Posts the result under resultPath() and resultGuid(); the sequence ends.
+    // Notifies the result record under resultPath() and resultGuid(); the
+    // sequence ends.
     void finish(quint32 result, const QString &message = {});
     // Where and under which GUID this family reports: the manager's GUID
     // and the request GUID unless the family says otherwise.
@@ -81,10 +79,6 @@ protected:
 
     // The manager's GUID string, then "/" and rest when rest is given.
     [[nodiscard]] QString managerPath(const QString &rest = {}) const;
-    // The failure text of sequences that report by text: state, step and
-    // failure code, each as two hex digits.
-    [[nodiscard]] QString internalErrorText(int step, int code) const;
-    [[nodiscard]] static QString abortedText();
 
     // The document's PostReceived and Notify with one record, which stays
     // the caller's; false without a document or when it refuses.

@@ -4,13 +4,12 @@
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
 #include <ManagerRequests.h>
+#include <RequestCodes.h>
 
 #include <cstring>
 
 namespace {
 
-constexpr int kClockRequest = 48;
-constexpr int kGetClockRequest = 22;
 constexpr int kDateTimeReply = 9;
 constexpr int kRuleReply = 10;
 
@@ -18,11 +17,6 @@ constexpr int kDateTimeEvent = DevSeqBase::kFirstReplyEvent;
 constexpr int kRuleEvent = DevSeqBase::kFirstReplyEvent + 1;
 constexpr int kWaitDateTime = 1;
 constexpr int kWaitRule = 2;
-
-constexpr quint8 kU8 = 0x01;
-constexpr quint8 kU32 = 0x04;
-constexpr quint8 kBlock = 0x80;
-constexpr quint8 kS16 = 0x82;
 
 constexpr quint16 kUnused = 0xFFFF;
 // The last week of the month is week 5 in the record and 255 on the wire.
@@ -170,7 +164,7 @@ DevSeqClock::~DevSeqClock() = default;
 
 int DevSeqClock::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {kClockRequest}, {kDateTimeReply, kRuleReply});
+    return mapEvent(kind, code, {RequestCode::Clock}, {kDateTimeReply, kRuleReply});
 }
 
 const DevSeqClock::Table &DevSeqClock::table()
@@ -235,7 +229,7 @@ DevSeqGetClock::~DevSeqGetClock() = default;
 
 int DevSeqGetClock::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {kGetClockRequest}, {kDateTimeReply, kRuleReply});
+    return mapEvent(kind, code, {RequestCode::GetClock}, {kDateTimeReply, kRuleReply});
 }
 
 const DevSeqGetClock::Table &DevSeqGetClock::table()

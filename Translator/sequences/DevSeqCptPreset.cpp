@@ -8,13 +8,13 @@
 #include <DocAccess.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
+#include <RequestCodes.h>
 
 #include <cstring>
 #include <limits>
 
 namespace {
 
-constexpr int kPresetRequest = 21;
 constexpr int kPresetReply = 17;
 constexpr int kWaiting = 1;
 
@@ -28,7 +28,7 @@ DevSeqCptPreset::~DevSeqCptPreset() = default;
 
 int DevSeqCptPreset::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {kPresetRequest}, {kPresetReply});
+    return mapEvent(kind, code, {RequestCode::ComponentPreset}, {kPresetReply});
 }
 
 const DevSeqCptPreset::Table &DevSeqCptPreset::table()
@@ -42,7 +42,7 @@ const DevSeqCptPreset::Table &DevSeqCptPreset::table()
 
 QString DevSeqCptPreset::resultPath() const
 {
-    return managerPath() + QLatin1Char('/') + m_deviceKey;
+    return concatPath(managerPath(), m_deviceKey);
 }
 
 GUID DevSeqCptPreset::resultGuid() const
@@ -68,10 +68,10 @@ bool DevSeqCptPreset::prepareAndSend(DevSeqData *data)
     const auto *request = dynamic_cast<const DSDCptPreset *>(data);
     if (!request || !request->path || !request->preset || !owner())
         return false;
-    const QStringList sections = wideToString(request->path.get()->record()->str).split(QLatin1Char('/'));
-    m_deviceKey = sections.value(1);
-    m_component = sections.value(3).toUInt();
-    m_unitAddress = owner()->unitAddress(m_deviceKey, sections.value(2));
+    const QString path = wideToString(request->path.get()->record()->str);
+    m_deviceKey = pathPart(path, 1);
+    m_component = pathPart(path, 3).toUInt();
+    m_unitAddress = owner()->unitAddress(m_deviceKey, pathPart(path, 2));
 
     const tagKXPRESET &preset = request->preset.get()->record()->preset;
     if ((preset.size > 0 && !preset.data) || preset.size > quint32(std::numeric_limits<int>::max()))
@@ -97,20 +97,18 @@ bool DevSeqCptPreset::store(DevSeqData *data)
     ProByteArray block;
     if (!p.at(3)->toBlob(block))
         return false;
-    // The document copies what it keeps; the block is ours to free.
-    auto *bytes = static_cast<BYTE *>(CoTaskMemAlloc(qMax<quint32>(block.length(), 1)));
-    if (!bytes)
+    // The document copies what it keeps; the holder frees the block. An empty
+    // block still gets an allocation of its own.
+    KXCptPresetInfo holder;
+    tagKXCPT_PRESET &record = *holder.record();
+    record.preset.data = static_cast<BYTE *>(CoTaskMemAlloc(qMax<quint32>(block.length(), 1)));
+    if (!record.preset.data)
         return false;
     if (block.length() > 0)
-        std::memcpy(bytes, block.data(), block.length());
-    tagKXCPT_PRESET record{};
+        std::memcpy(record.preset.data, block.data(), block.length());
     record.number = m_component;
     record.preset.size = block.length();
-    record.preset.data = bytes;
     record.select = kReceivedKind;
-    const QString path = managerPath(m_deviceKey) + QLatin1Char('/') + amplifier + QLatin1Char('/')
-        + QString::number(m_component);
-    const bool stored = postReceived(CommandGuid::SetComponentPreset, path, int(kxCptPresetRecordSize), &record);
-    CoTaskMemFree(bytes);
-    return stored;
+    const QString path = concatPath(concatPath(managerPath(m_deviceKey), amplifier), QString::number(m_component));
+    return postReceived(CommandGuid::SetComponentPreset, path, int(kxCptPresetRecordSize), &record);
 }

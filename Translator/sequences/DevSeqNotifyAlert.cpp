@@ -4,6 +4,7 @@
 #include <DeviceManager.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
+#include <RequestCodes.h>
 #include <TranslatorManager.h>
 #include <Windows1252.h>
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kAlertMessage = 31;
 constexpr int kEntrySize = 68;
 constexpr quint16 kTextField = 36;
 constexpr quint16 kValueFields = 24;
@@ -69,7 +69,7 @@ bool readEntry(const QByteArray &entry, tagKXLOG &record)
 int DevSeqNotifyAlertAlertNotify::handle(int kind, int code, DevSeqData *data)
 {
     const DSDReceiveMsg *message = receivedMessage(data);
-    if (kind != 1 || code != kAlertMessage || !message || !owner())
+    if (kind != 1 || code != MessageCode::Alert || !message || !owner())
         return 0;
     for (int i = 0; i < message->parameters.count(); ++i) {
         const ParameterData *parameter = message->parameters.at(i);

@@ -3,11 +3,10 @@
 #include <DSDReceiveMsg.h>
 #include <DeviceManager.h>
 #include <DocAccess.h>
+#include <RequestCodes.h>
 #include <TranslatorGuids.h>
 
 namespace {
-
-constexpr int kCalibrationMessage = 27;
 
 constexpr qint32 kCalibrating = 1;
 constexpr qint32 kFinished = 0;
@@ -22,7 +21,7 @@ KX_DEFINE_GUID(kCalibrationZero, 0x6D860D68, 0x103E, 0x4632, 0x84, 0xA9, 0x01, 0
 int DevSeqNotifySystemCalib::handle(int kind, int code, DevSeqData *data)
 {
     setState(0);
-    if (kind != 1 || code != kCalibrationMessage || !owner() || !checkMessage(data, {0x01, 0x01, 0x04}))
+    if (kind != 1 || code != MessageCode::Calibration || !owner() || !checkMessage(data, {0x01, 0x01, 0x04}))
         return 0;
     const ParameterDatas &p = receivedMessage(data)->parameters;
     const quint8 index = p.at(0)->toUInt8();

@@ -6,12 +6,12 @@
 #include <DSDReceiveMsg.h>
 #include <DeviceManager.h>
 #include <KXInfo.h>
+#include <RequestCodes.h>
 
 #include <cstring>
 
 namespace {
 
-constexpr int kParameterMessage = 30;
 constexpr int kChangeParams = 9;
 constexpr int kRecallParams = 4;
 constexpr DWORD kReadRecord = 0x10;
@@ -34,7 +34,7 @@ const ParameterDatas *paramsOf(const DevSeqData *data, int count)
 
 int DevSeqNotifyMemAbsmem::handle(int, int code, DevSeqData *data)
 {
-    const ParameterDatas *params = code == kParameterMessage ? paramsOf(data, kChangeParams) : nullptr;
+    const ParameterDatas *params = code == MessageCode::ParameterChanged ? paramsOf(data, kChangeParams) : nullptr;
     if (!params || !owner())
         return 0;
     const ParameterDatas &p = *params;

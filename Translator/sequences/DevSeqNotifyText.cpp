@@ -4,11 +4,9 @@
 #include <ComRuntime.h>
 #include <DSDReceiveMsg.h>
 #include <DeviceManager.h>
+#include <RequestCodes.h>
 
 namespace {
-
-constexpr int kIdentifyMessage = 28;
-constexpr int kGeneralTextMessage = 33;
 
 KX_DEFINE_GUID(kFlashWriting, 0x053F372A, 0xE85A, 0x4861, 0xAC, 0x33, 0xAB, 0xD4, 0x50, 0x52, 0x37, 0x60);
 KX_DEFINE_GUID(kLastValue, 0x75282A26, 0x29F3, 0x4688, 0x83, 0x1A, 0x5E, 0x78, 0x8A, 0x13, 0x43, 0xE9);
@@ -23,7 +21,7 @@ LONG lockState(QChar c)
 
 int DevSeqNotifyGeneralStr::handle(int kind, int code, DevSeqData *data)
 {
-    if (kind != 1 || code != kGeneralTextMessage || !owner() || !checkMessage(data, {0x80}))
+    if (kind != 1 || code != MessageCode::GeneralText || !owner() || !checkMessage(data, {0x80}))
         return 0;
     const QString text = receivedMessage(data)->parameters.at(0)->toString();
     if (text.isEmpty())
@@ -63,7 +61,7 @@ int DevSeqNotifyGeneralStr::handle(int kind, int code, DevSeqData *data)
 
 int DevSeqNotifySenseIdentify::handle(int kind, int code, DevSeqData *data)
 {
-    if (kind != 1 || code != kIdentifyMessage || !owner() || !checkMessage(data, {0x02}))
+    if (kind != 1 || code != MessageCode::SenseIdentify || !owner() || !checkMessage(data, {0x02}))
         return 0;
     DWORD on = receivedMessage(data)->parameters.at(0)->toUInt16();
     if (on == 0 || on == 1)

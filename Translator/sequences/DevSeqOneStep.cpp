@@ -7,13 +7,9 @@
 #include <DeviceManager.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
+#include <RequestCodes.h>
 
 namespace {
-
-constexpr quint8 kU8 = 0x01;
-constexpr quint8 kU16 = 0x02;
-constexpr quint8 kU32 = 0x04;
-constexpr quint8 kBlock = 0x80;
 
 // The command index of the calibration stop (code 0x8002).
 constexpr int kStopCalibrationIndex = 4;
@@ -22,20 +18,20 @@ constexpr int kWaiting = 1;
 using Shape = DevSeqOneStep::Shape;
 using At = DevSeqOneStep::ResultAt;
 
-const Shape kGetBattery{23, &DeviceInterface::sendCmdF100, DevSeqBase::kReadCommand, 11,
-                        CommandGuid::GetBattery, At::Manager, false};
-const Shape kResetPeakHold{10, &DeviceInterface::sendCmdF100, DevSeqBase::kChangeCommand, 11,
-                           CommandGuid::ResetPeakHold, At::FirstUnit, false};
-const Shape kStartSCCalib{27, &DeviceInterface::sendCmd0007, DevSeqBase::kChangeCommand, 3,
-                          CommandGuid::StartCalibration, At::KeptUnit, false};
-const Shape kStopSCCalib{28, &DeviceInterface::sendCmd0007, kStopCalibrationIndex, 3,
-                         CommandGuid::StopCalibration, At::KeptUnit, true};
-const Shape kIdentify{16, &DeviceInterface::sendCmdF001, DevSeqBase::kChangeCommand, 8,
-                      CommandGuid::Identify, At::FirstUnit, true};
-const Shape kIdentifyRLQ{17, &DeviceInterface::sendCmdF001, DevSeqBase::kChangeCommand, 8,
-                         CommandGuid::Identify, At::FirstUnit, true};
-const Shape kFaultOutput{50, &DeviceInterface::sendCmdE020, DevSeqBase::kChangeCommand, 25,
-                         CommandGuid::FaultOutput, At::Manager, false};
+const Shape kGetBattery{RequestCode::GetBattery, &DeviceInterface::sendCmdF100, DevSeqBase::kReadCommand,
+                        11, CommandGuid::GetBattery, At::Manager, false};
+const Shape kResetPeakHold{RequestCode::ResetPeakHold, &DeviceInterface::sendCmdF100, DevSeqBase::kChangeCommand,
+                           11, CommandGuid::ResetPeakHold, At::Unit, false};
+const Shape kStartSCCalib{RequestCode::StartCalibration, &DeviceInterface::sendCmd0007, DevSeqBase::kChangeCommand,
+                          3, CommandGuid::StartCalibration, At::Unit, false};
+const Shape kStopSCCalib{RequestCode::StopCalibration, &DeviceInterface::sendCmd0007, kStopCalibrationIndex,
+                         3, CommandGuid::StopCalibration, At::Unit, true};
+const Shape kIdentify{RequestCode::Identify, &DeviceInterface::sendCmdF001, DevSeqBase::kChangeCommand,
+                      8, CommandGuid::Identify, At::Unit, true};
+const Shape kIdentifyRLQ{RequestCode::IdentifyRLQ, &DeviceInterface::sendCmdF001, DevSeqBase::kChangeCommand,
+                         8, CommandGuid::Identify, At::Unit, true};
+const Shape kFaultOutput{RequestCode::FaultOutput, &DeviceInterface::sendCmdE020, DevSeqBase::kChangeCommand,
+                         25, CommandGuid::FaultOutput, At::Manager, false};
 
 // The device key and the value of a calibration request; false when the
 // request lacks either.
@@ -45,8 +41,7 @@ bool calibrationRequest(DevSeqData *data, QString &key, quint8 &value)
     const auto *request = dynamic_cast<const Request *>(data);
     if (!request || !request->path || !request->value)
         return false;
-    const QStringList sections = wideToString(request->path.get()->record()->str).split(QLatin1Char('/'));
-    key = sections.last();
+    key = lastPathPart(wideToString(request->path.get()->record()->str));
     value = quint8(request->value.get()->record()->value);
     return true;
 }
@@ -62,8 +57,6 @@ DevSeqOneStep::~DevSeqOneStep() = default;
 
 int DevSeqOneStep::eventOf(int kind, int code) const
 {
-    if (kind == 1 && m_shape.replyCode == kGeneralTextReply)
-        return receivedEvent(code);
     return mapEvent(kind, code, {m_shape.requestCode}, {m_shape.replyCode});
 }
 
@@ -122,10 +115,8 @@ QString DevSeqOneStep::resultPath() const
     switch (m_shape.resultAt) {
     case ResultAt::Manager:
         break;
-    case ResultAt::FirstUnit:
-        return managerPath() + QLatin1Char('/') + (owner() ? owner()->keyOfIndex(0) : QString());
-    case ResultAt::KeptUnit:
-        return managerPath() + QLatin1Char('/') + (owner() ? owner()->keyOfIndex(m_deviceIndex) : QString());
+    case ResultAt::Unit:
+        return concatPath(managerPath(), owner() ? owner()->keyOfIndex(m_deviceIndex) : QString());
     }
     return managerPath();
 }
@@ -231,7 +222,6 @@ DevSeqOneStep::Prepared DevSeqStopSCCalib::prepare(DevSeqData *data, SeqParams &
     quint8 value = 0;
     if (!calibrationRequest<DSDStopCalib>(data, key, value) || !owner() || !owner()->deviceInterface())
         return Prepared::Failed;
-    m_deviceKey = key;
     m_deviceIndex = quint8(owner()->indexOfKey(key));
     m_value = value;
     params.u8(m_deviceIndex).u8(m_value);
@@ -258,8 +248,7 @@ DevSeqOneStep::Prepared DevSeqIdentify::prepare(DevSeqData *data, SeqParams &par
     const auto *request = dynamic_cast<const DSDIdentify *>(data);
     if (!request)
         return Prepared::Failed;
-    m_value = request->on;
-    params.u16(m_value);
+    params.u16(request->on);
     return Prepared::Ready;
 }
 
@@ -278,8 +267,7 @@ DevSeqOneStep::Prepared DevSeqIdentifyRLQ::prepare(DevSeqData *data, SeqParams &
     const auto *request = dynamic_cast<const DSDIdentifyRLQ *>(data);
     if (!request)
         return Prepared::Failed;
-    m_value = request->on;
-    params.u16(m_value).u16(0xFFFF);
+    params.u16(request->on).u16(0xFFFF);
     return Prepared::Ready;
 }
 

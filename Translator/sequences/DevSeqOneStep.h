@@ -17,8 +17,9 @@ class DevSeqOneStep : public DevSeqSteps<DevSeqOneStep>
 {
 public:
     // Where a member posts its result: under the manager's GUID, or under it
-    // followed by the key of device index 0 or of the kept device index.
-    enum class ResultAt { Manager, FirstUnit, KeptUnit };
+    // followed by the key of the kept device index (0 unless the member sets
+    // it).
+    enum class ResultAt { Manager, Unit };
 
     struct Shape
     {
@@ -111,7 +112,6 @@ protected:
     [[nodiscard]] bool replyPasses(const DSDReceiveMsg &reply) const override;
 
 private:
-    QString m_deviceKey;
     quint8 m_value = 0;
 };
 
@@ -123,9 +123,6 @@ public:
 protected:
     Prepared prepare(DevSeqData *data, SeqParams &params) override;
     [[nodiscard]] bool replyPasses(const DSDReceiveMsg &reply) const override;
-
-private:
-    quint8 m_value = 0;
 };
 
 // The RLQ series takes a second word, 0xFFFF, and answers with a third
@@ -139,9 +136,6 @@ public:
 protected:
     Prepared prepare(DevSeqData *data, SeqParams &params) override;
     [[nodiscard]] bool replyPasses(const DSDReceiveMsg &reply) const override;
-
-private:
-    quint8 m_value = 0;
 };
 
 class DevSeqFaultOutput final : public DevSeqOneStep

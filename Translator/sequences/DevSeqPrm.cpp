@@ -8,13 +8,12 @@
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
 #include <ManagerRequests.h>
+#include <RequestCodes.h>
 
 #include <GuidPath.h>
 
 namespace {
 
-constexpr int kChangeRequest = 13;
-constexpr int kNotifiedChangeRequest = 53;
 constexpr int kParameterReply = 24;
 constexpr quint32 kAnswerWanted = 0x80000000;
 constexpr int kAnswerParams = 10;
@@ -27,7 +26,7 @@ DevSeqPrm::~DevSeqPrm() = default;
 
 int DevSeqPrm::eventOf(int kind, int code)
 {
-    return mapEvent(kind, code, {kChangeRequest, kNotifiedChangeRequest}, {kParameterReply});
+    return mapEvent(kind, code, {RequestCode::Parameter, RequestCode::NotifiedParameter}, {kParameterReply});
 }
 
 const DevSeqPrm::Table &DevSeqPrm::table()

@@ -10,6 +10,7 @@
 #include "DevSeqPrm.h"
 
 #include <DevSeqFactory.h>
+#include <RequestCodes.h>
 
 #include <memory>
 
@@ -32,27 +33,25 @@ struct Entry
 void registerDeviceSequences()
 {
     const Entry entries[] = {
-        {10, &make<DevSeqResetPeakHold>},
-        {13, &make<DevSeqPrm>},
-        {16, &make<DevSeqIdentify>},
-        {17, &make<DevSeqIdentifyRLQ>},
-        {21, &make<DevSeqCptPreset>},
-        {22, &make<DevSeqGetClock>},
-        {23, &make<DevSeqGetBattery>},
-        {27, &make<DevSeqStartSCCalib>},
-        {28, &make<DevSeqStopSCCalib>},
-        {48, &make<DevSeqClock>},
-        {50, &make<DevSeqFaultOutput>},
-        {53, &make<DevSeqPrm>},
-        {60, &make<DevSeqNotifySystemCalib>},
-        {61, &make<DevSeqNotifySenseIdentify>},
-        {63, &make<DevSeqNotifyMemAbsmem>},
-        {64, &make<DevSeqNotifyAlertAlertNotify>},
-        {65, &make<DevSeqNotifyMemLibraryRecall>},
-        {66, &make<DevSeqNotifyGeneralStr>},
+        {RequestCode::ResetPeakHold, &make<DevSeqResetPeakHold>},
+        {RequestCode::Parameter, &make<DevSeqPrm>},
+        {RequestCode::Identify, &make<DevSeqIdentify>},
+        {RequestCode::IdentifyRLQ, &make<DevSeqIdentifyRLQ>},
+        {RequestCode::ComponentPreset, &make<DevSeqCptPreset>},
+        {RequestCode::GetClock, &make<DevSeqGetClock>},
+        {RequestCode::GetBattery, &make<DevSeqGetBattery>},
+        {RequestCode::StartCalibration, &make<DevSeqStartSCCalib>},
+        {RequestCode::StopCalibration, &make<DevSeqStopSCCalib>},
+        {RequestCode::Clock, &make<DevSeqClock>},
+        {RequestCode::FaultOutput, &make<DevSeqFaultOutput>},
+        {RequestCode::NotifiedParameter, &make<DevSeqPrm>},
+        {MessageCode::eventOf(MessageCode::Calibration), &make<DevSeqNotifySystemCalib>},
+        {MessageCode::eventOf(MessageCode::SenseIdentify), &make<DevSeqNotifySenseIdentify>},
+        {MessageCode::eventOf(MessageCode::ParameterChanged), &make<DevSeqNotifyMemAbsmem>},
+        {MessageCode::eventOf(MessageCode::Alert), &make<DevSeqNotifyAlertAlertNotify>},
+        {MessageCode::eventOf(MessageCode::LibraryRecall), &make<DevSeqNotifyMemLibraryRecall>},
+        {MessageCode::eventOf(MessageCode::GeneralText), &make<DevSeqNotifyGeneralStr>},
     };
-    for (const Entry &entry : entries) {
-        if (entry.maker)
-            DevSeqFactory::setMaker(entry.event, entry.maker);
-    }
+    for (const Entry &entry : entries)
+        DevSeqFactory::setMaker(entry.event, entry.maker);
 }

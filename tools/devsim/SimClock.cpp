@@ -8,12 +8,7 @@
 
 namespace {
 
-constexpr quint8 kBlob = 0x80;
 constexpr quint8 kS16 = 0x82;
-constexpr quint16 kRead = 0x8010;
-constexpr quint16 kChange = 0x8000;
-constexpr quint32 kOk = 0;
-constexpr quint32 kRefused = 0x80000000;
 
 constexpr int kDateTimeLength = 9;
 constexpr int kPointLength = 12;
@@ -94,8 +89,8 @@ QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport t
     }
     const bool dateTime = request.subClass == 0x05;
     const QList<SimBlock> refused = dateTime
-        ? QList<SimBlock>{{SimParam::u32(kRefused), SimParam::blob(QByteArray(kDateTimeLength, '\0'))}}
-        : QList<SimBlock>{{SimParam::u32(kRefused), SimParam::u8(0), SimParam::blob(s.dstStart),
+        ? QList<SimBlock>{{SimParam::u32(kSimRefused), SimParam::blob(QByteArray(kDateTimeLength, '\0'))}}
+        : QList<SimBlock>{{SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::blob(s.dstStart),
                            SimParam::blob(s.dstEnd), s16(0)}};
     if (request.blocks.size() != 1) {
         deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
@@ -103,15 +98,15 @@ QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport t
     }
     const SimBlock &p = request.blocks.at(0);
 
-    if (request.command == kRead) {
-        if (!expect(request, transport, kRead, {}, deviations))
+    if (request.command == kSimRead) {
+        if (!expect(request, transport, kSimRead, {}, deviations))
             return refused;
         if (dateTime && !controlOpen()) {
             deviations.append(describe(request, transport)
                               + QStringLiteral(": clock read or keep-alive on TCP without a control connection"));
         }
     } else if (dateTime) {
-        if (!expect(request, transport, kChange, QByteArray(1, char(kBlob)), deviations))
+        if (!expect(request, transport, kSimChange, QByteArray(1, char(kSimBlob)), deviations))
             return refused;
         const QDateTime set = decodeDateTime(p.at(0).value);
         if (!set.isValid()) {
@@ -124,7 +119,7 @@ QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport t
         ++s.clockWrites;
     } else {
         const QByteArray wanted("\x01\x80\x80\x82", 4);  // on/off, start, end, offset
-        if (!expect(request, transport, kChange, wanted, deviations))
+        if (!expect(request, transport, kSimChange, wanted, deviations))
             return refused;
         const qint16 offset = qint16(p.at(3).toU32());
         if (p.at(0).toU32() > 1 || !validPoint(p.at(1).value) || !validPoint(p.at(2).value) || offset < 0
@@ -145,7 +140,7 @@ QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport t
     }
 
     if (!dateTime)
-        return {{SimParam::u32(kOk), SimParam::u8(s.dstEnable), SimParam::blob(s.dstStart),
+        return {{SimParam::u32(kSimOk), SimParam::u8(s.dstEnable), SimParam::blob(s.dstStart),
                  SimParam::blob(s.dstEnd), s16(s.dstOffset)}};
     QDateTime now;
     if (s.clockSetAtMs >= 0) {
@@ -154,5 +149,5 @@ QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport t
         const QDateTime local = QDateTime::currentDateTime();
         now = QDateTime(local.date(), local.time(), QTimeZone::utc());
     }
-    return {{SimParam::u32(kOk), SimParam::blob(encodeDateTime(now))}};
+    return {{SimParam::u32(kSimOk), SimParam::blob(encodeDateTime(now))}};
 }

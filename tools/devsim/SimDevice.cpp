@@ -7,15 +7,9 @@ namespace {
 constexpr quint8 kU8 = 0x01;
 constexpr quint8 kU16 = 0x02;
 constexpr quint8 kU32 = 0x04;
-constexpr quint8 kBlob = 0x80;
 
-constexpr quint16 kRead = 0x8010;
-constexpr quint16 kChange = 0x8000;
 constexpr quint16 kNoAnswer = 0x0000;
 constexpr quint16 kCommandCodes[] = {0x8010, 0x8012, 0x8000, 0x0000, 0x8002, 0x8020};
-
-constexpr quint32 kOk = 0;
-constexpr quint32 kRefused = 0x80000000;
 
 // Longest user name and password of the plain connection; the log-on texts
 // are always exactly this wide.
@@ -131,16 +125,16 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
     quint16 fileCommand = 0;
     QByteArray fileTypes;
     const auto statusOnly = [&request] {
-        return QList<SimBlock>(request.blocks.size(), SimBlock{SimParam::u32(kOk)});
+        return QList<SimBlock>(request.blocks.size(), SimBlock{SimParam::u32(kSimOk)});
     };
 
     if (!tcp) {
         // Only discovery and the keep-alive of an idle device travel by UDP.
         if (k == key(0xF0, 0x02)) {
-            expect(request, transport, kRead, {}, deviations);
+            expect(request, transport, kSimRead, {}, deviations);
             answer = identifyAnswer();
         } else if (k == key(0x00, 0x00)) {
-            expect(request, transport, kRead, {}, deviations);
+            expect(request, transport, kSimRead, {}, deviations);
             answer = statusOnly();
         } else {
             deviations.append(describe(request, transport) + QStringLiteral(": not a UDP request"));
@@ -153,11 +147,11 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
     } else if (k == key(0x00, 0x02)) {
         answer = extendedAccess(request, transport, deviations);
     } else if (k == key(0x00, 0x03)) {
-        if (expect(request, transport, kChange, types({kU8}), deviations)) {
+        if (expect(request, transport, kSimChange, types({kU8}), deviations)) {
             m_updateMode = request.blocks.at(0).at(0).toU32() != 0;
-            answer = {{SimParam::u32(kOk), SimParam::u8(m_updateMode ? 1 : 0)}};
+            answer = {{SimParam::u32(kSimOk), SimParam::u8(m_updateMode ? 1 : 0)}};
         } else {
-            answer = {{SimParam::u32(kRefused), SimParam::u8(0)}};
+            answer = {{SimParam::u32(kSimRefused), SimParam::u8(0)}};
         }
     } else if (request.commandClass == 0x02 && SimFiles::expected(request.subClass, fileCommand, fileTypes)) {
         const bool good = expect(request, transport, fileCommand, fileTypes, deviations);
@@ -179,7 +173,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         const bool reboot = request.blocks.size() == 1 && request.blocks.at(0).size() == 1
                             && request.blocks.at(0).at(0).value == "REBOOT";
         if (reboot) {
-            if (expect(request, transport, kChange, types({kBlob}), deviations)) {
+            if (expect(request, transport, kSimChange, types({kSimBlob}), deviations)) {
                 ++m_reboots;
                 m_updateMode = false;
                 outcome.closeConnection = true;
@@ -222,7 +216,7 @@ QList<SimBlock> SimDevice::identifyAnswer() const
 QList<SimBlock> SimDevice::plainConnection(const SimRecord &request, SimTransport transport,
                                            QStringList &deviations)
 {
-    bool good = expect(request, transport, kChange, types({kU8, kBlob, kBlob}), deviations);
+    bool good = expect(request, transport, kSimChange, types({kU8, kSimBlob, kSimBlob}), deviations);
     if (good) {
         const SimBlock &p = request.blocks.at(0);
         const qsizetype name = p.at(1).value.size();
@@ -234,20 +228,20 @@ QList<SimBlock> SimDevice::plainConnection(const SimRecord &request, SimTranspor
         }
     }
     if (!good)
-        return {{SimParam::u32(kRefused), SimParam::u8(0)}};
+        return {{SimParam::u32(kSimRefused), SimParam::u8(0)}};
     const bool open = request.blocks.at(0).at(0).toU32() != 0;
     if (!open && !m_plainOpen)
         deviations.append(describe(request, transport) + QStringLiteral(": closes a plain connection that is not open"));
     m_plainOpen = open;
     if (!open)
         m_extendedOpen = false;
-    return {{SimParam::u32(kOk), SimParam::u8(open ? 1 : 0)}};
+    return {{SimParam::u32(kSimOk), SimParam::u8(open ? 1 : 0)}};
 }
 
 QList<SimBlock> SimDevice::logOnConnection(const SimRecord &request, SimTransport transport,
                                            QStringList &deviations)
 {
-    bool good = expect(request, transport, kChange, types({kU8, kBlob, kU32, kBlob, kU32}), deviations);
+    bool good = expect(request, transport, kSimChange, types({kU8, kSimBlob, kU32, kSimBlob, kU32}), deviations);
     if (good) {
         const SimBlock &p = request.blocks.at(0);
         if (p.at(1).value.size() != kPasswordLength || p.at(3).value.size() != kPasswordLength
@@ -260,7 +254,7 @@ QList<SimBlock> SimDevice::logOnConnection(const SimRecord &request, SimTranspor
     }
     const QByteArray blank(kPasswordLength, '\0');
     if (!good)
-        return {{SimParam::u32(kRefused), SimParam::u8(0), SimParam::blob(blank), SimParam::u32(0),
+        return {{SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::blob(blank), SimParam::u32(0),
                  SimParam::blob(blank), SimParam::u32(0)}};
     const SimBlock &p = request.blocks.at(0);
     const bool open = p.at(0).toU32() != 0;
@@ -269,31 +263,31 @@ QList<SimBlock> SimDevice::logOnConnection(const SimRecord &request, SimTranspor
     m_logOnOpen = open;
     if (!open)
         m_extendedOpen = false;
-    return {{SimParam::u32(kOk), SimParam::u8(open ? 1 : 0), SimParam::blob(blank),
+    return {{SimParam::u32(kSimOk), SimParam::u8(open ? 1 : 0), SimParam::blob(blank),
              SimParam::u32(p.at(2).toU32()), SimParam::blob(p.at(3).value), SimParam::u32(p.at(4).toU32())}};
 }
 
 QList<SimBlock> SimDevice::extendedAccess(const SimRecord &request, SimTransport transport,
                                           QStringList &deviations)
 {
-    if (!expect(request, transport, kChange, types({kU8}), deviations))
-        return {{SimParam::u32(kRefused), SimParam::u8(0)}};
+    if (!expect(request, transport, kSimChange, types({kU8}), deviations))
+        return {{SimParam::u32(kSimRefused), SimParam::u8(0)}};
     const bool open = request.blocks.at(0).at(0).toU32() != 0;
     if (open && !controlOpen()) {
         deviations.append(describe(request, transport) + QStringLiteral(": extended access without a connection"));
-        return {{SimParam::u32(kRefused), SimParam::u8(0)}};
+        return {{SimParam::u32(kSimRefused), SimParam::u8(0)}};
     }
     if (!open && !m_extendedOpen)
         deviations.append(describe(request, transport) + QStringLiteral(": releases extended access it does not hold"));
     m_extendedOpen = open;
-    return {{SimParam::u32(kOk), SimParam::u8(open ? 1 : 0)}};
+    return {{SimParam::u32(kSimOk), SimParam::u8(open ? 1 : 0)}};
 }
 
 QList<SimBlock> SimDevice::meterControl(const SimRecord &request, SimTransport transport,
                                         qint64 nowMs, QStringList &deviations)
 {
-    if (!expect(request, transport, kRead, types({kU32, kU32, kU16, kU32}), deviations))
-        return {{SimParam::u32(kRefused)}};
+    if (!expect(request, transport, kSimRead, types({kU32, kU32, kU16, kU32}), deviations))
+        return {{SimParam::u32(kSimRefused)}};
     const SimBlock &p = request.blocks.at(0);
     const quint32 duration = p.at(0).toU32();
     const quint32 interval = p.at(1).toU32();
@@ -307,11 +301,11 @@ QList<SimBlock> SimDevice::meterControl(const SimRecord &request, SimTransport t
     if (duration > 0) {
         if (interval == 0) {
             deviations.append(describe(request, transport) + QStringLiteral(": meter interval 0"));
-            return {{SimParam::u32(kRefused)}};
+            return {{SimParam::u32(kSimRefused)}};
         }
         m_meters.append({unit, block, qint64(interval), nowMs + qint64(duration), nowMs});
     }
-    return {{SimParam::u32(kOk)}};
+    return {{SimParam::u32(kSimOk)}};
 }
 
 namespace {
@@ -358,10 +352,10 @@ QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport tran
     // word and the value; a read-back the same without the value. Either is
     // answered with the status, the address and the value the device holds.
     const QByteArray address = types({kU16, kU32, kU16, kU16, kU16, kU16, kU32});
-    const bool readBack = request.command == kRead;
-    const bool change = request.command == kChange || request.command == kNoAnswer;
-    const QByteArray wanted = address + types({kU16}) + (readBack ? QByteArray() : types({kBlob}));
-    const QList<SimBlock> refused = {{SimParam::u32(kRefused)}};
+    const bool readBack = request.command == kSimRead;
+    const bool change = request.command == kSimChange || request.command == kNoAnswer;
+    const QByteArray wanted = address + types({kU16}) + (readBack ? QByteArray() : types({kSimBlob}));
+    const QList<SimBlock> refused = {{SimParam::u32(kSimRefused)}};
     if (!readBack && !change) {
         deviations.append(describe(request, transport) + QStringLiteral(": not a parameter change or read"));
         return refused;
@@ -394,7 +388,7 @@ QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport tran
     const auto held = m_parameters.constFind(key);
     const quint16 heldType = held == m_parameters.cend() ? typeWord : held->first;
     const QByteArray heldValue = held == m_parameters.cend() ? zeroValue(typeWord) : held->second;
-    SimBlock answer{SimParam::u32(kOk)};
+    SimBlock answer{SimParam::u32(kSimOk)};
     for (int i = 0; i < 7; ++i)
         answer.append(p.at(i));
     answer.append(SimParam::u16(heldType));
@@ -407,18 +401,18 @@ QList<SimBlock> SimDevice::identifyLamp(const SimRecord &request, SimTransport t
 {
     // The lamp value alone; the RLQ series adds a second 16-bit word, which
     // its answer carries back as a third parameter.
-    const SimBlock refused{SimParam::u32(kRefused), SimParam::u16(0)};
+    const SimBlock refused{SimParam::u32(kSimRefused), SimParam::u16(0)};
     if (request.blocks.size() != 1) {
         deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
         return {refused};
     }
     const bool plainForm = request.blocks.at(0).size() == 1;
-    if (!expect(request, transport, kChange, plainForm ? types({kU16}) : types({kU16, kU16}), deviations))
+    if (!expect(request, transport, kSimChange, plainForm ? types({kU16}) : types({kU16, kU16}), deviations))
         return {refused};
     const SimBlock &p = request.blocks.at(0);
     if (plainForm)
-        return {{SimParam::u32(kOk), p.at(0)}};
-    return {{SimParam::u32(kOk), p.at(0), p.at(1)}};
+        return {{SimParam::u32(kSimOk), p.at(0)}};
+    return {{SimParam::u32(kSimOk), p.at(0), p.at(1)}};
 }
 
 void SimDevice::setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMode mode)

@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr quint16 kRead = 0x8010;
-constexpr quint16 kChange = 0x8000;
-constexpr quint8 kBlob = 0x80;
-
 constexpr quint16 kReadFile = 0x00;
 constexpr quint16 kWriteFile = 0x01;
 constexpr quint16 kDeleteFile = 0x02;
@@ -21,16 +17,16 @@ bool SimFiles::expected(quint16 subClass, quint16 &command, QByteArray &types)
     switch (subClass) {
     case kReadFile:
     case kDigestFile:
-        command = kRead;
-        types = QByteArray(1, char(kBlob));
+        command = kSimRead;
+        types = QByteArray(1, char(kSimBlob));
         return true;
     case kDeleteFile:
-        command = kChange;
-        types = QByteArray(1, char(kBlob));
+        command = kSimChange;
+        types = QByteArray(1, char(kSimBlob));
         return true;
     case kWriteFile:
-        command = kChange;
-        types = QByteArray(2, char(kBlob));
+        command = kSimChange;
+        types = QByteArray(2, char(kSimBlob));
         return true;
     default:
         return false;
@@ -50,7 +46,7 @@ SimBlock SimFiles::answer(quint16 subClass, const SimBlock *block)
     const QByteArray pathBytes = block ? block->at(0).value : QByteArray();
     const QString path = QString::fromLatin1(pathBytes);
     if (!block || !onDrive(path)) {
-        SimBlock refused{SimParam::u32(kRefused), SimParam::blob(pathBytes)};
+        SimBlock refused{SimParam::u32(kSimRefused), SimParam::blob(pathBytes)};
         if (subClass == kReadFile)
             refused.append(SimParam::blob({}));
         else if (subClass == kWriteFile)
@@ -76,19 +72,19 @@ SimBlock SimFiles::read(const QString &path) const
     const auto found = m_files.constFind(path);
     if (found == m_files.cend())
         return {SimParam::u32(kNoSuchFile), SimParam::text(path), SimParam::blob({})};
-    return {SimParam::u32(kOk), SimParam::text(path), SimParam::blob(*found)};
+    return {SimParam::u32(kSimOk), SimParam::text(path), SimParam::blob(*found)};
 }
 
 SimBlock SimFiles::write(const QString &path, const QByteArray &bytes)
 {
     m_files.insert(path, bytes);
-    return {SimParam::u32(kOk), SimParam::text(path), SimParam::u32(quint32(bytes.size()))};
+    return {SimParam::u32(kSimOk), SimParam::text(path), SimParam::u32(quint32(bytes.size()))};
 }
 
 SimBlock SimFiles::remove(const QString &path)
 {
     const bool removed = m_files.remove(path) > 0;
-    return {SimParam::u32(removed ? kOk : kNoSuchFile), SimParam::text(path)};
+    return {SimParam::u32(removed ? kSimOk : kNoSuchFile), SimParam::text(path)};
 }
 
 SimBlock SimFiles::digest(const QString &path) const
@@ -96,6 +92,6 @@ SimBlock SimFiles::digest(const QString &path) const
     const auto found = m_files.constFind(path);
     if (found == m_files.cend())
         return {SimParam::u32(kNoSuchFile), SimParam::text(path), SimParam::u32(0), SimParam::blob({})};
-    return {SimParam::u32(kOk), SimParam::text(path), SimParam::u32(quint32(found->size())),
+    return {SimParam::u32(kSimOk), SimParam::text(path), SimParam::u32(quint32(found->size())),
             SimParam::blob(QCryptographicHash::hash(*found, QCryptographicHash::Md5))};
 }

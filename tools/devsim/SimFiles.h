@@ -15,8 +15,6 @@ public:
     SimFiles() = default;
     explicit SimFiles(const QMap<QString, QByteArray> &files) : m_files(files) {}
 
-    static constexpr quint32 kOk = 0;
-    static constexpr quint32 kRefused = 0x80000000;
     static constexpr quint32 kNoSuchFile = 0x80000201;
 
     // The command code and parameter types a device expects for a file

@@ -8,13 +8,8 @@
 namespace {
 
 constexpr quint8 kU16 = 0x02;
-constexpr quint8 kBlob = 0x80;
-constexpr quint16 kRead = 0x8010;
-constexpr quint16 kChange = 0x8000;
 // A calibration stop travels with its own command code.
 constexpr quint16 kStop = 0x8002;
-constexpr quint32 kOk = 0;
-constexpr quint32 kRefused = 0x80000000;
 
 const QByteArray kBattery = QByteArrayLiteral("BATTERY");
 const QByteArray kPeakReset = QByteArrayLiteral("PEAK_ALL_RST");
@@ -46,7 +41,7 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord &request, SimTransport
     SimOneStepState &s = m_oneStep;
     if (request.blocks.size() != 1) {
         deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
-        return {{SimParam::u32(kRefused)}};
+        return {{SimParam::u32(kSimRefused)}};
     }
     const SimBlock &p = request.blocks.at(0);
 
@@ -54,18 +49,18 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord &request, SimTransport
         const QByteArray text = p.at(0).value;
         const bool battery = text == kBattery;
         const SimParam refused = SimParam::blob({});
-        if (!expect(request, transport, battery ? kRead : kChange, QByteArray(1, char(kBlob)), deviations))
-            return {{SimParam::u32(kRefused), refused}};
+        if (!expect(request, transport, battery ? kSimRead : kSimChange, QByteArray(1, char(kSimBlob)), deviations))
+            return {{SimParam::u32(kSimRefused), refused}};
         if (battery)
-            return {{SimParam::u32(kOk), SimParam::text(QStringLiteral("BATTERY=") + s.battery)}};
+            return {{SimParam::u32(kSimOk), SimParam::text(QStringLiteral("BATTERY=") + s.battery)}};
         ++s.peakHoldResets;
-        return {{SimParam::u32(kOk), SimParam::blob(text)}};
+        return {{SimParam::u32(kSimOk), SimParam::blob(text)}};
     }
 
     if (request.commandClass == 0x00) {
-        const QList<SimBlock> refused{{SimParam::u32(kRefused), SimParam::u8(0), SimParam::u8(0)}};
-        const bool start = request.command == kChange;
-        if (!expect(request, transport, start ? kChange : kStop, QByteArray("\x01\x01", 2), deviations))
+        const QList<SimBlock> refused{{SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::u8(0)}};
+        const bool start = request.command == kSimChange;
+        if (!expect(request, transport, start ? kSimChange : kStop, QByteArray("\x01\x01", 2), deviations))
             return refused;
         const quint8 unit = quint8(p.at(0).toU32());
         const quint8 value = quint8(p.at(1).toU32());
@@ -74,19 +69,19 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord &request, SimTransport
         else
             s.calibrating.remove(unit);
         // The answer echoes the unit and the value it acted on.
-        return {{SimParam::u32(kOk), SimParam::u8(unit), SimParam::u8(value)}};
+        return {{SimParam::u32(kSimOk), SimParam::u8(unit), SimParam::u8(value)}};
     }
 
     if (request.commandClass == 0xE0) {
-        if (!expect(request, transport, kChange, QByteArray(1, char(kU16)), deviations))
-            return {{SimParam::u32(kRefused), SimParam::u16(0)}};
+        if (!expect(request, transport, kSimChange, QByteArray(1, char(kU16)), deviations))
+            return {{SimParam::u32(kSimRefused), SimParam::u16(0)}};
         ++s.faultOutputs;
-        return {{SimParam::u32(kOk), p.at(0)}};
+        return {{SimParam::u32(kSimOk), p.at(0)}};
     }
 
     const QList<SimBlock> refused{
-        {SimParam::u32(kRefused), SimParam::u16(0), SimParam::u32(0), SimParam::blob({})}};
-    if (!expect(request, transport, kChange, QByteArray("\x02\x04\x80", 3), deviations))
+        {SimParam::u32(kSimRefused), SimParam::u16(0), SimParam::u32(0), SimParam::blob({})}};
+    if (!expect(request, transport, kSimChange, QByteArray("\x02\x04\x80", 3), deviations))
         return refused;
     const quint16 unit = quint16(p.at(0).toU32());
     const quint32 component = p.at(1).toU32();
@@ -96,5 +91,5 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord &request, SimTransport
     }
     s.componentPresets.insert({unit, component}, p.at(2).value);
     // The component answers with the data it holds now.
-    return {{SimParam::u32(kOk), p.at(0), p.at(1), SimParam::blob(p.at(2).value)}};
+    return {{SimParam::u32(kSimOk), p.at(0), p.at(1), SimParam::blob(p.at(2).value)}};
 }

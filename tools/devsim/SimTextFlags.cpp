@@ -1,15 +1,5 @@
 #include "SimTextFlags.h"
 
-namespace {
-
-constexpr quint16 kRead = 0x8010;
-constexpr quint16 kChange = 0x8000;
-constexpr quint8 kBlob = 0x80;
-constexpr quint32 kOk = 0;
-constexpr quint32 kRefused = 0x80000000;
-
-} // namespace
-
 QByteArray SimTextFlags::value(const QByteArray &name) const
 {
     return m_flags.value(name, QByteArray(1, '\0'));
@@ -18,24 +8,24 @@ QByteArray SimTextFlags::value(const QByteArray &name) const
 SimBlock SimTextFlags::answer(quint16 command, const SimBlock &request, const QString &origin,
                               QStringList &deviations)
 {
-    const SimBlock refused{SimParam::u32(kRefused), SimParam::blob({})};
-    if (request.size() != 1 || request.at(0).type != kBlob) {
+    const SimBlock refused{SimParam::u32(kSimRefused), SimParam::blob({})};
+    if (request.size() != 1 || request.at(0).type != kSimBlob) {
         deviations.append(origin + QStringLiteral(": a text flag takes one byte block"));
         return refused;
     }
     const QByteArray text = request.at(0).value;
     const qsizetype equals = text.indexOf('=');
-    if (command == kRead) {
+    if (command == kSimRead) {
         if (text.isEmpty() || equals >= 0 || text.contains('\0')) {
             deviations.append(origin + QStringLiteral(": flag read of \"%1\"").arg(QString::fromLatin1(text)));
             return refused;
         }
-        return {SimParam::u32(kOk), SimParam::blob(text + '=' + value(text))};
+        return {SimParam::u32(kSimOk), SimParam::blob(text + '=' + value(text))};
     }
-    if (command != kChange || equals <= 0) {
+    if (command != kSimChange || equals <= 0) {
         deviations.append(origin + QStringLiteral(": flag write without a name and \"=\""));
         return refused;
     }
     m_flags.insert(text.left(equals), text.mid(equals + 1));
-    return {SimParam::u32(kOk), SimParam::blob(text)};
+    return {SimParam::u32(kSimOk), SimParam::blob(text)};
 }

@@ -14,6 +14,15 @@
 constexpr int kSimMacLength = 6;
 constexpr int kSimFragmentLength = 4096;
 
+// The command codes of a read and of a change that is answered, the type byte
+// of a byte string, and the status words of an answer that succeeded and of
+// one that is refused.
+constexpr quint16 kSimRead = 0x8010;
+constexpr quint16 kSimChange = 0x8000;
+constexpr quint8 kSimBlob = 0x80;
+constexpr quint32 kSimOk = 0;
+constexpr quint32 kSimRefused = 0x80000000;
+
 // One typed parameter: the type byte and the value bytes (for a byte string
 // the bytes after its length).
 struct SimParam
