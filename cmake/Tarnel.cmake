@@ -129,11 +129,7 @@ function(tarnel_add_test name)
   if(T_PATHS)
     tarnel_test_paths(${name} ${T_PATHS})
   endif()
-  if(T_BATCH)
-    tarnel_test_code(${name} ${T_BATCH})
-  else()
-    tarnel_test_code(${name})
-  endif()
+  tarnel_test_code(${name} ${T_BATCH})
   # Listed when ctest runs, in its (headless) environment, not at build time:
   # a GUI test program cannot even list its tests without a display.
   # SERIAL: the program measures its own processor time, which tests running

@@ -19,6 +19,7 @@
 #include "KXTables.h"
 #include "RecordRoutines.h"
 #include "TestDatabases.h"
+#include "ThreadClock.h"
 
 #include <QTemporaryDir>
 
@@ -29,22 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-// The calling thread's processor time.
-struct Clock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<Clock, duration>;
-    static time_point now()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return time_point(duration(std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
-    }
-};
 
 // The floor's time for one round: the median of several rounds, each already
 // long enough (a whole memory) for the clock.
@@ -53,15 +41,15 @@ double floorMicroseconds(Round round)
 {
     std::vector<double> times;
     for (int r = 0; r < 11; ++r) {
-        const auto start = Clock::now();
+        const auto start = ThreadClock::now();
         round();
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        times.push_back(std::chrono::duration<double, std::micro>(ThreadClock::now() - start).count());
     }
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
 }
 
-void reportFloor(benchmark::State& state, Clock::duration loop, double floor)
+void reportFloor(benchmark::State& state, ThreadClock::duration loop, double floor)
 {
     const double elapsed = std::chrono::duration<double, std::micro>(loop).count();
     const double perRound = state.iterations() ? elapsed / double(state.iterations()) : 0.0;
@@ -189,7 +177,7 @@ void setEveryParameter(benchmark::State& state)
     IKXMemEngine* engine = memory()->engine.get();
     std::vector<tagKXPRM> records[2] = {writes(false), writes(true)};
     int round = 0;
-    const auto start = Clock::now();
+    const auto start = ThreadClock::now();
     for (auto _ : state) {
         for (tagKXPRM& prm : records[round & 1]) {
             if (FAILED(engine->set(&KXMEM_PARAMETER, &prm)))
@@ -197,7 +185,7 @@ void setEveryParameter(benchmark::State& state)
         }
         ++round;
     }
-    const auto stop = Clock::now();
+    const auto stop = ThreadClock::now();
     std::vector<tagKXPRM> flat(records[0].size());
     int floorRound = 0;
     const double floor = floorMicroseconds([&] {
@@ -223,7 +211,7 @@ void getEveryParameter(benchmark::State& state)
     // freePrmRecord leaves it zeroed, ready for the next key, so the caller
     // clears no fresh record per value.
     tagKXPRM prm{};
-    const auto start = Clock::now();
+    const auto start = ThreadClock::now();
     for (auto _ : state) {
         for (const Parameter& p : memory()->parameters) {
             prm.id = p.id;
@@ -234,7 +222,7 @@ void getEveryParameter(benchmark::State& state)
             freePrmRecord(&prm);
         }
     }
-    const auto stop = Clock::now();
+    const auto stop = ThreadClock::now();
     // The flat array holds what the engine gives for the same request.
     std::vector<tagKXPRM> flat(memory()->parameters.size());
     for (size_t i = 0; i < flat.size(); ++i) {
@@ -261,7 +249,7 @@ void saveCurrentValues(benchmark::State& state)
 {
     IKXMemEngine* engine = memory()->engine.get();
     DWORD size = 0;
-    const auto start = Clock::now();
+    const auto start = ThreadClock::now();
     for (auto _ : state) {
         tagKXPRESET buffer{};
         if (FAILED(engine->get(&KXMEM_CURRENT_DATA, &buffer)))
@@ -269,7 +257,7 @@ void saveCurrentValues(benchmark::State& state)
         size = buffer.size;
         CoTaskMemFree(buffer.data);
     }
-    const auto stop = Clock::now();
+    const auto stop = ThreadClock::now();
     // The floor: the same bytes written into a buffer handed out the same way.
     const std::vector<char> bytes(size, '\x5A');
     const double floor = floorMicroseconds([&] {
@@ -290,12 +278,12 @@ void loadCurrentValues(benchmark::State& state)
         state.SkipWithError("the save failed");
         return;
     }
-    const auto start = Clock::now();
+    const auto start = ThreadClock::now();
     for (auto _ : state) {
         if (FAILED(engine->set(&KXMEM_RECALL_DATA, &buffer)))
             state.SkipWithError("the load failed");
     }
-    const auto stop = Clock::now();
+    const auto stop = ThreadClock::now();
     // The floor: the same bytes read into memory of the reader's own.
     std::vector<char> in(buffer.size);
     const double floor = floorMicroseconds([&] {

@@ -1,5 +1,6 @@
 #include "ParameterDatas.h"
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <utility>
@@ -62,11 +63,10 @@ bool ParameterDatas::reserveNew(int count)
 ParameterData *ParameterDatas::appendNewSlowly()
 {
     if (m_blockUsed < m_blockCapacity) {
-        m_items.push_back(nullptr);
-        ParameterData *made = new (m_block + m_blockUsed) ParameterData;
-        ++m_blockUsed;
-        m_items.back() = made;
-        return made;
+        // The list grows first, doubling as push_back would, so that a failed
+        // growth leaves no element made in the block.
+        m_items.reserve(m_items.size() + std::max<size_t>(m_items.size(), 1));
+        return appendNew();
     }
     auto made = std::unique_ptr<ParameterData>(new (std::nothrow) ParameterData);
     if (!made)

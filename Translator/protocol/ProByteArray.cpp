@@ -24,41 +24,25 @@ bool isSlipSpecial(quint8 b)
     return b == kSlipEnd || b == kSlipEsc;
 }
 
-// Frames are mostly plain bytes: the codec looks for the two bytes SLIP
-// escapes sixteen at a time and copies the runs between them whole.
+#if defined(__SSE2__)
+// 0xFF in each byte of v that SLIP escapes.
+inline __m128i slipSpecials(__m128i v)
+{
+    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(kSlipEnd))),
+                        _mm_cmpeq_epi8(v, _mm_set1_epi8(char(kSlipEsc))));
+}
+
+// The two 64-bit lanes of v added, to 32 bits.
+inline quint32 laneTotal(__m128i v)
+{
+    return quint32(_mm_cvtsi128_si32(v)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v)));
+}
+#endif
+
+// With SSE2, the vector loop of appendSlipEncoded leaves only a tail under
+// sixteen bytes for this, so a byte at a time is enough.
 const quint8 *findSlipSpecial(const quint8 *from, const quint8 *end)
 {
-    [[maybe_unused]] const quint8 *const start = from;
-#if defined(__SSE2__)
-    const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
-    const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
-    const auto matches = [&](const quint8 *at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-        return _mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte));
-    };
-    // Sixty-four bytes per test while nothing is found, then the one of
-    // sixteen that holds the first match.
-    for (; end - from >= 64; from += 64) {
-        const __m128i a = matches(from);
-        const __m128i b = matches(from + 16);
-        const __m128i c = matches(from + 32);
-        const __m128i d = matches(from + 48);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))))
-            break;
-    }
-    for (; end - from >= 16; from += 16) {
-        const int mask = _mm_movemask_epi8(matches(from));
-        if (mask)
-            return from + __builtin_ctz(unsigned(mask));
-    }
-    // The last few bytes of a range of sixteen or more: the sixteen that end
-    // it, less those already tested, in one step.
-    const qptrdiff tail = end - from;
-    if (tail > 0 && from - start >= 16 - tail) {
-        const int mask = _mm_movemask_epi8(matches(end - 16)) >> (16 - tail);
-        return mask ? from + __builtin_ctz(unsigned(mask)) : end;
-    }
-#endif
     for (; from < end; ++from) {
         if (isSlipSpecial(*from))
             return from;
@@ -75,13 +59,8 @@ quint64 countSlipSpecials(const quint8 *data, quint32 length, quint32 *sum)
     const quint8 *p = data;
     const quint8 *const end = data + length;
 #if defined(__SSE2__)
-    const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
-    const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
     const __m128i zero = _mm_setzero_si128();
     const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
-    const auto matches = [&](__m128i v) {
-        return _mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte));
-    };
     __m128i sums = zero;
     while (end - p >= 32) {
         // Byte lanes count up to 255 matches (two per step) before they are
@@ -91,14 +70,13 @@ quint64 countSlipSpecials(const quint8 *data, quint32 length, quint32 *sum)
         for (; p < stop; p += 32) {
             const __m128i low = load(p);
             const __m128i high = load(p + 16);
-            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, matches(low)), matches(high));
+            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, slipSpecials(low)), slipSpecials(high));
             if (sum)
                 sums = _mm_add_epi64(sums, _mm_add_epi64(_mm_sad_epu8(low, zero), _mm_sad_epu8(high, zero)));
         }
-        const __m128i counted = _mm_sad_epu8(lanes, zero);
-        count += quint64(_mm_cvtsi128_si32(counted)) + quint64(_mm_cvtsi128_si32(_mm_unpackhi_epi64(counted, counted)));
+        count += laneTotal(_mm_sad_epu8(lanes, zero));
     }
-    total = quint32(_mm_cvtsi128_si32(sums)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    total = laneTotal(sums);
 #endif
     for (; p < end; ++p) {
         count += isSlipSpecial(*p) ? 1 : 0;
@@ -186,7 +164,7 @@ quint32 copyAndSum(quint8 *out, const quint8 *data, quint32 length)
             store(out + tail - 16, a);
             lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_and_si128(a, load(kLastBytes + tail)), zero));
         }
-        return quint32(_mm_cvtsi128_si32(lanes)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(lanes, lanes)));
+        return laneTotal(lanes);
     }
 #endif
     for (; p < end; ++p, ++out) {
@@ -219,7 +197,7 @@ quint8 byteSum(const quint8 *data, quint32 length)
     for (; end - p >= 16; p += 16)
         even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
     const __m128i lanes = _mm_add_epi64(even, odd);
-    sum = quint32(_mm_cvtsi128_si32(lanes)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(lanes, lanes)));
+    sum = laneTotal(lanes);
 #endif
     for (; p < end; ++p)
         sum += *p;
@@ -279,16 +257,6 @@ bool ProByteArray::copyTo(ProByteArray &destination) const
     return destination.append(m_data, m_length);
 }
 
-quint64 ProByteArray::readBigEndian(quint32 position, quint32 width) const
-{
-    if (!contains(position, width))
-        return 0;
-    quint64 value = 0;
-    for (quint32 i = 0; i < width; ++i)
-        value = (value << 8) | m_data[position + i];
-    return value;
-}
-
 qint8 ProByteArray::getInt8(quint32 position) const
 {
     return static_cast<qint8>(getUInt8(position));
@@ -318,7 +286,7 @@ double ProByteArray::getDouble(quint32 position) const
 {
     if (!contains(position, 8))
         return 0.0;
-    const quint64 bits = readBigEndian(position, 8);
+    const quint64 bits = (quint64(getUInt32(position)) << 32) | getUInt32(position + 4);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -529,8 +497,6 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
     // only by the bytes before the first special one, which is escaped next.
     // Payloads escape a byte in a hundred or so, so runs are short and a
     // separate search, copy and sum per run would cost more than the bytes.
-    const __m128i endByte = _mm_set1_epi8(char(kSlipEnd));
-    const __m128i escByte = _mm_set1_epi8(char(kSlipEsc));
     const __m128i zero = _mm_setzero_si128();
     __m128i sums = zero;
     while (end - from >= 16) {
@@ -539,8 +505,7 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
             return false;
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(m_data + m_length), v);
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, endByte), _mm_cmpeq_epi8(v, escByte)));
+        const int mask = _mm_movemask_epi8(slipSpecials(v));
         if (!mask) {
             sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
             from += 16;
@@ -556,7 +521,7 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
         m_data[m_length++] = *from == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
         ++from;
     }
-    total += quint32(_mm_cvtsi128_si32(sums)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    total += laneTotal(sums);
 #endif
     while (from < end) {
         const quint8 *special = findSlipSpecial(from, end);

@@ -187,7 +187,6 @@ private:
         else if (length == 1)
             *to = *from;
     }
-    quint64 readBigEndian(quint32 position, quint32 width) const;
     bool appendBytes(const void *source, quint32 length, bool reverse);
     bool assignBytes(const void *head, quint32 headLength, const void *body, quint32 bodyLength);
     [[nodiscard]] bool isInline() const { return m_data == m_inline; }

@@ -11,6 +11,7 @@
 #include "ParameterData.h"
 #include "ParameterDatas.h"
 #include "PrmBuilder.h"
+#include "ThreadClock.h"
 #include "TxCommandData.h"
 #include "TxPacketData.h"
 
@@ -18,23 +19,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <vector>
 
 namespace {
-
-// The calling thread's processor time.
-struct Clock
-{
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<Clock, duration>;
-    static time_point now()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return time_point(duration(qint64(t.tv_sec) * 1000000000 + t.tv_nsec));
-    }
-};
 
 // A plain loop the compiler is free to vectorise, kept out of line so that it
 // cannot be folded into the timing loop. Aligned, so that where the linker
@@ -55,21 +42,21 @@ double floorNanoseconds(const QByteArray &wire)
     const int perBatch = std::max(1, int(400000 / std::max<qsizetype>(1, wire.size())));
     std::vector<double> batches;
     for (int b = 0; b < 15; ++b) {
-        const auto start = Clock::now();
+        const auto start = ThreadClock::now();
         for (int i = 0; i < perBatch; ++i) {
             benchmark::DoNotOptimize(wire.constData());
             benchmark::DoNotOptimize(sumPass(wire.constData(), wire.size()));
         }
-        batches.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count()
+        batches.push_back(std::chrono::duration<double, std::nano>(ThreadClock::now() - start).count()
                           / perBatch);
     }
     std::nth_element(batches.begin(), batches.begin() + batches.size() / 2, batches.end());
     return batches[batches.size() / 2];
 }
 
-void reportRatio(benchmark::State &state, const QByteArray &wire, Clock::time_point start)
+void reportRatio(benchmark::State &state, const QByteArray &wire, ThreadClock::time_point start)
 {
-    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double, std::nano>(ThreadClock::now() - start).count();
     const double floor = floorNanoseconds(wire);
     const double perIteration = state.iterations() ? elapsed / double(state.iterations()) : 0.0;
     state.counters["floor_ns"] = floor;
@@ -132,7 +119,7 @@ void runEncode(benchmark::State &state, const ParameterDatas &list)
     const QByteArray wire = wireOf(list);
     qint64 bytes = 0;
     quint16 sequence = 0;
-    const auto start = Clock::now();
+    const auto start = ThreadClock::now();
     for (auto _ : state) {
         TxPacketDatas frames;
         encode(list, ++sequence, frames);
@@ -149,7 +136,7 @@ void runDecode(benchmark::State &state, const QByteArray &wire)
 {
     PacketBuilder packets;
     PrmBuilder records;
-    const auto start = Clock::now();
+    const auto start = ThreadClock::now();
     for (auto _ : state) {
         PacketDatas frames;
         CommandDatas commands;
