@@ -7,10 +7,8 @@
 #include "PrmLinkMng.h"
 #include "Trace.h"
 
-#include <algorithm>
 #include <climits>
 #include <new>
-#include <vector>
 
 PersistStream::PersistStream(KXEditorInit* owner) : KXEditorInner(owner)
 {
@@ -41,24 +39,12 @@ HRESULT PersistStream::Load(IStream* pStm)
     if (!pStm)
         return started;
     CKXEditorMngCore* mng = manager();
-    STATSTG stat{};
-    if (const HRESULT hr = pStm->Stat(&stat, STATFLAG_NONAME); FAILED(hr))
-        return hr;
-    CoTaskMemFree(stat.pwcsName);
     // A section larger than one read can carry is no section of ours.
-    if (stat.cbSize.QuadPart > ULONG_MAX)
-        return E_FAIL;
+    QByteArray bytes;
+    const HRESULT hr = readSectionBytes(pStm, bytes, ULONG_MAX);
+    if (FAILED(hr))
+        return hr;
     try {
-        std::vector<char> buffer(std::size_t(stat.cbSize.QuadPart));
-        ULONG read = 0;
-        const HRESULT hr = pStm->Read(buffer.data(), ULONG(buffer.size()), &read);
-        if (FAILED(hr))
-            return hr;
-        QByteArray bytes(buffer.data(), qsizetype(std::min<std::size_t>(read, buffer.size())));
-        // The document hands the section over with a terminating zero, which
-        // the XML parser would take for content after the document.
-        if (bytes.endsWith('\0'))
-            bytes.chop(1);
         const EditorSectionData section = parseEditorSection(bytes);
         if (mng) {
             mng->setSectionVersion(section.version);

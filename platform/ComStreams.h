@@ -4,6 +4,8 @@
 
 #include "ComBase.h"
 
+#include <QByteArray>
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
@@ -91,3 +93,14 @@ KXPLATFORM_API HGLOBAL GlobalFree(HGLOBAL hMem);
 // caller's. The stream's size is its own (Stat), not the block's.
 KXPLATFORM_API HRESULT CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPSTREAM* ppstm);
 KXPLATFORM_API HRESULT GetHGlobalFromStream(LPSTREAM pstm, HGLOBAL* phglobal);
+
+// The step at which readSectionBytes stopped.
+enum class SectionReadFailure { None, Stat, TooLarge, Read };
+// What a component's Load gets of its project section: as many bytes as the
+// stream's Stat size, in one Read, without the terminating zero the document
+// appends (the XML parser would take it for content after the document).
+// A size above `maxBytes` is refused unread. Answers the Read's result, or
+// the failing Stat's or Read's, or E_FAIL for a size refused or a buffer that
+// cannot be had; `failure` says which step failed.
+KXPLATFORM_API HRESULT readSectionBytes(IStream* stream, QByteArray& bytes, ULONGLONG maxBytes,
+                                        SectionReadFailure* failure = nullptr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 struct KXGlobalBlock {
@@ -280,4 +281,41 @@ HRESULT GetHGlobalFromStream(LPSTREAM pstm, HGLOBAL* phglobal)
     *phglobal = static_cast<CGlobalStream*>(own)->block();
     own->Release();
     return S_OK;
+}
+
+HRESULT readSectionBytes(IStream* stream, QByteArray& bytes, ULONGLONG maxBytes, SectionReadFailure* failure)
+{
+    auto fail = [failure](SectionReadFailure step, HRESULT hr) {
+        if (failure)
+            *failure = step;
+        return hr;
+    };
+    bytes.clear();
+    if (!stream)
+        return fail(SectionReadFailure::Stat, E_POINTER);
+    STATSTG stat{};
+    if (const HRESULT hr = stream->Stat(&stat, STATFLAG_NONAME); FAILED(hr))
+        return fail(SectionReadFailure::Stat, hr);
+    CoTaskMemFree(stat.pwcsName);
+    // One Read carries at most a ULONG of bytes.
+    if (stat.cbSize.QuadPart > std::min<ULONGLONG>(maxBytes, ULONG(-1)))
+        return fail(SectionReadFailure::TooLarge, E_FAIL);
+    HRESULT hr = S_OK;
+    try {
+        bytes.resize(qsizetype(stat.cbSize.QuadPart));
+    } catch (const std::bad_alloc&) {
+        return fail(SectionReadFailure::Read, E_FAIL);
+    }
+    if (!bytes.isEmpty()) {
+        ULONG read = 0;
+        hr = stream->Read(bytes.data(), ULONG(bytes.size()), &read);
+        if (FAILED(hr)) {
+            bytes.clear();
+            return fail(SectionReadFailure::Read, hr);
+        }
+        bytes.truncate(qsizetype(std::min<ULONG>(read, ULONG(bytes.size()))));
+    }
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return fail(SectionReadFailure::None, hr);
 }

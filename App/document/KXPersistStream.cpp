@@ -1,7 +1,6 @@
 #include "KXPersistStream.h"
 
 #include "AppDocLog.h"
-#include "ComRuntime.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -23,25 +22,22 @@ HRESULT KXPersistStream::Load(IStream* pStm)
         m_receiver->resetUntitled();
         return S_OK;
     }
-    STATSTG stat{};
-    if (FAILED(pStm->Stat(&stat, STATFLAG_NONAME)))
-        return S_FALSE;
-    CoTaskMemFree(stat.pwcsName);
     // The section comes from a project file: a size that no byte array can
     // hold is a damaged file, not a reason to run out of memory.
-    if (stat.cbSize.QuadPart > ULONGLONG(std::numeric_limits<int>::max())) {
+    QByteArray bytes;
+    SectionReadFailure failure = SectionReadFailure::None;
+    readSectionBytes(pStm, bytes, ULONGLONG(std::numeric_limits<int>::max()), &failure);
+    switch (failure) {
+    case SectionReadFailure::None:
+        break;
+    case SectionReadFailure::Stat:
+        return S_FALSE;
+    case SectionReadFailure::TooLarge:
         qCWarning(lcAppDocument) << "The panel section of the project is too large to read";
         return E_FAIL;
-    }
-    QByteArray bytes(qsizetype(stat.cbSize.QuadPart), Qt::Uninitialized);
-    ULONG read = 0;
-    if (!bytes.isEmpty() && FAILED(pStm->Read(bytes.data(), ULONG(bytes.size()), &read)))
+    case SectionReadFailure::Read:
         return E_FAIL;
-    bytes.truncate(qsizetype(std::min<ULONG>(read, ULONG(bytes.size()))));
-    // The document hands the section over with a terminating zero, which the
-    // XML parser would take for content after the document.
-    if (bytes.endsWith('\0'))
-        bytes.chop(1);
+    }
 
     QDomDocument layout;
     // A section that does not parse leaves the document empty, which restores

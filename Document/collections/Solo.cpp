@@ -29,15 +29,14 @@ void freeValues(tagKXSOLO_ITEM& item)
         freePrmVal(&(item.*v.member));
 }
 
-// The key of an item read from the project file: its member path, lower case.
+} // namespace
+
 QString soloItemKey(const tagKXSOLO_ITEM& item)
 {
     return QStringLiteral("%1/%2/%3/%4")
         .arg(guidToString(item.device), guidToString(item.amp), QString::number(item.mem), prmIdToString(item.prm))
         .toLower();
 }
-
-} // namespace
 
 // ---- SoloItemInfo --------------------------------------------------------------------------
 

@@ -16,6 +16,10 @@
 
 #include <QDomElement>
 
+// An item's member path "device/amp/number/address", lower case: its key in
+// the collection and the path of its parameter.
+[[nodiscard]] QString soloItemKey(const tagKXSOLO_ITEM& item);
+
 // A solo item that owns the strings of its text values.
 class SoloItemInfo : public KXSoloItemInfo {
 public:

@@ -376,7 +376,7 @@ HRESULT KXDocCore::setSceneStoreRecall(Request& r)
         // inserted meanwhile wait for it by its number.
         if (isRequestType(r.type, DocGuid::SceneStore) && r.record)
             m_sLinkMaps->recordSceneNumber(preparePath(r.path), *static_cast<const tagKXSCN*>(r.record));
-        return sendToDevice(*r.type, DocPath::text(r.path), r.record);
+        return requestToTranslator(*r.type, DocPath::text(r.path), r.record);
     case WriteRoute::Refuse:
         break;
     }
@@ -429,7 +429,7 @@ HRESULT KXDocCore::storeOrSend(Request& r, Handler store, const GUID& command)
     case WriteRoute::Store:
         return (this->*store)(r);
     case WriteRoute::Send:
-        return sendToDevice(command, DocPath::text(r.path), r.record);
+        return requestToTranslator(command, DocPath::text(r.path), r.record);
     case WriteRoute::Refuse:
         break;
     }

@@ -87,9 +87,6 @@ public:
     // E_FAIL. Only the command's data size is read of `record`; the gate
     // never stores anything in the document.
     HRESULT sendToDevice(const GUID& command, const QString& path, const void* record);
-    // The bytes of data that a command sends to the Translator; 0 for a
-    // command without data.
-    [[nodiscard]] static int requestDataSize(const GUID& command);
     // A value as text: integers by width and sign, booleans "true"/"false",
     // floats in "%g" form, a text value itself, "" for an unknown type code.
     [[nodiscard]] static QString prmValText(const KXPRM_VAL& value);
@@ -106,15 +103,12 @@ public:
     [[nodiscard]] SLinkMaps* sLinkMaps() const { return m_sLinkMaps.get(); }
     // The current selection shared by every client; the null GUID selects
     // nothing. A new project starts in its default area (the null GUID
-    // without an area collection). The setters announce nothing.
+    // without an area collection). The setter announces nothing.
     [[nodiscard]] const GUID& currentArea() const { return m_currentArea; }
     [[nodiscard]] const GUID& currentDevice() const { return m_currentDevice; }
     [[nodiscard]] const GUID& currentAmp() const { return m_currentAmp; }
     [[nodiscard]] const GUID& currentUser() const { return m_currentUser; }
     void setCurrentArea(const GUID& area) { m_currentArea = area; }
-    void setCurrentDevice(const GUID& device) { m_currentDevice = device; }
-    void setCurrentAmp(const GUID& amp) { m_currentAmp = amp; }
-    void setCurrentUser(const GUID& user) { m_currentUser = user; }
 
     // Registers the description of the amplifier (or, with the null GUID's
     // text as `amp`, of the device itself) with the component locks, and
@@ -125,11 +119,6 @@ public:
     // registerAmplifier for every amplifier of every device, as after a
     // project's devices are loaded; single failures are skipped.
     HRESULT registerAllAmplifiers();
-    // One solo item per entry, in key order, from the parameter's current
-    // value; an unreadable parameter ends the pass with S_OK, a refused
-    // insert with E_FAIL.
-    HRESULT createSoloItems(const QString& area, const QString& device, const QString& amp,
-                            const MySoloToAttrs& solo);
 
     // ---- state and persistence (KXDocCoreState.cpp) -------------------------------------
     // Empties the collections (the roles return to the five defaults, the log
@@ -159,6 +148,19 @@ public:
     enum class Op { Get, GetList, Set, SetParams, Insert, Remove, ComponentData };
 
 private:
+    // The request word that asks the device collection for a stored
+    // parameter (its value only).
+    static constexpr DWORD readStoredValue = 0x10;
+
+    // The bytes of data that a command sends to the Translator; 0 for a
+    // command without data.
+    [[nodiscard]] static int requestDataSize(const GUID& command);
+    // One solo item per entry, in key order, from the parameter's current
+    // value; an unreadable parameter ends the pass with S_OK, a refused
+    // insert with E_FAIL.
+    HRESULT createSoloItems(const QString& area, const QString& device, const QString& amp,
+                            const MySoloToAttrs& solo);
+
     void registerRequestTypes();
     // A document starts as a new project.
     void startNewProject();
@@ -197,6 +199,14 @@ private:
     HRESULT insertDevice(Request& request);
     HRESULT insertAmplifier(Request& request);
     void registerDeviceInArea(const tagKXDEV& device);
+    // What a registration pass keeps of each model's description, by model
+    // name, so that a model shared by several amplifiers is read once.
+    struct ParsedModel;
+    using ModelCache = QMap<QString, ParsedModel>;
+    HRESULT registerAmplifier(const QString& area, const QString& device, const QString& amp,
+                              const QString& description, ModelCache& models);
+    // registerAmplifier for every amplifier of the device, in the area `area`.
+    void registerAmplifiersOf(const QString& area, const tagKXDEV& device, ModelCache& models);
     // Applies the solo or release values of the area's solo items, then
     // stores the solo state.
     HRESULT writeSolo(Request& request);
@@ -204,6 +214,9 @@ private:
     // Runs `store` for a device that is offline and sends `command` with the
     // path as it came to one that is online; see writeRoute.
     HRESULT storeOrSend(Request& request, Handler store, const GUID& command);
+    // sendToDevice past its status gate, for callers that found the device
+    // online themselves: a second status read per write is what it saves.
+    HRESULT requestToTranslator(const GUID& command, const QString& path, const void* record);
     // A parameter write goes to the device (when online) and into the
     // document, and likewise to every parameter ganged with it.
     HRESULT setParameter(Request& request);
@@ -255,17 +268,12 @@ private:
     // flagged selections, then hands the record to the collection part.
     HRESULT getCurrentState(Request& request);
     HRESULT setCurrentState(Request& request);
-    HRESULT getCurrent(const GUID* type, tagKXSTR* path, tagKXCUR* current);
-    HRESULT setCurrent(const GUID* type, tagKXSTR* path, tagKXCUR* current, GUID* change);
 
     // Link routes and the spreading of linked values (KXDocCoreLinks.cpp).
     // `status` is the device status of the request path.
     HRESULT insertLink(Request& request);
     HRESULT removeLink(Request& request);
     HRESULT setLink(Request& request);
-    HRESULT linkInsert(const GUID* type, tagKXSTR* path, void* record, int* index, GUID* change);
-    HRESULT linkRemove(const GUID* type, tagKXSTR* path, void* record, GUID* change);
-    HRESULT linkSet(const GUID* type, tagKXSTR* path, void* record, GUID* change);
     bool afterLinkSet(const QString& path, const tagKXLINK& link, LONG status);
     bool afterLinkInsert(const GUID& type, const QString& path, const void* record, LONG status);
     bool storedLinkMatches(DWORD mask, const QString& path, DWORD number);
@@ -281,10 +289,10 @@ private:
     // first, then same-component links, then the device's own links. The
     // out record is written only when one is found.
     HRESULT getLinkOfParameter(Request& request);
-    HRESULT findLinkOfParameter(tagKXSTR* path, tagKXLINK* out);
     QString areaOfPath(const QString& path);
-    bool findInAreaLinks(const QString& target, tagKXLINK* out);
-    bool findInComponentLinks(const QString& target, tagKXLINK* out);
+    // `area` is the lower-case area key of the parameter's device.
+    bool findInAreaLinks(const QString& area, const QString& target, tagKXLINK* out);
+    bool findInComponentLinks(const QString& area, const QString& target, tagKXLINK* out);
     bool findInDeviceLinks(const QString& target, tagKXLINK* out);
 
     KXDoc* m_doc;

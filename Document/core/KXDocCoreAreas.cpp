@@ -19,8 +19,6 @@ namespace {
 
 // The Translator's command that forgets every area.
 constexpr GUID resetAreasCommand = kxGuid("{10026104-FCDF-4E26-B82B-6039353518D9}");
-// Asks the device collection for the stored parameter (its value only).
-constexpr DWORD readStoredValue = 0x10;
 
 QString lowerGuidText(const GUID& id)
 {
@@ -28,6 +26,12 @@ QString lowerGuidText(const GUID& id)
 }
 
 } // namespace
+
+struct KXDocCore::ParsedModel {
+    // False when the description is missing or its solo values unreadable.
+    bool usable = false;
+    MySoloToAttrs solo;
+};
 
 void KXDocCore::purgeFromArea(const GUID& type, const GUID& area, const QString& path, void* record)
 {
@@ -80,14 +84,19 @@ void KXDocCore::registerDeviceInArea(const tagKXDEV& device)
     KXStrInfo areaPath(guidToString(device.area));
     if (FAILED(requestGet(&DocGuid::Area, areaPath.record(), area.record())))
         return;
+    ModelCache models;
+    registerAmplifiersOf(lowerGuidText(area.record()->id), device, models);
+}
+
+void KXDocCore::registerAmplifiersOf(const QString& area, const tagKXDEV& device, ModelCache& models)
+{
     const QString deviceKey = lowerGuidText(device.id);
     KXAmpData amps;
-    KXStrInfo devicePath(guidToString(device.id));
-    if (FAILED(requestGetList(&DocGuid::Amplifier, devicePath.record(), amps.list())))
+    if (FAILED(DocItem::GetList(&DocGuid::Amplifier, deviceKey, amps.list())))
         return;
     for (ULONG i = 0; i < amps.count(); ++i) {
         const tagKXAMP& amp = amps.items()[i];
-        registerAmplifier(lowerGuidText(area.record()->id), deviceKey, lowerGuidText(amp.id), wideToString(amp.desc));
+        registerAmplifier(area, deviceKey, lowerGuidText(amp.id), wideToString(amp.desc), models);
     }
 }
 
@@ -122,17 +131,29 @@ HRESULT KXDocCore::insertAmplifier(Request& r)
 HRESULT KXDocCore::registerAmplifier(const QString& area, const QString& device, const QString& amp,
                                      const QString& description)
 {
-    // deviceFilePath refuses a name that is not one plain file name; the
-    // empty document it then reads counts as a missing description.
-    DevDesc desc;
-    desc.load(deviceFilePath(description));
-    if (desc.documentElement().isNull())
+    ModelCache models;
+    return registerAmplifier(area, device, amp, description, models);
+}
+
+HRESULT KXDocCore::registerAmplifier(const QString& area, const QString& device, const QString& amp,
+                                     const QString& description, ModelCache& models)
+{
+    auto known = models.constFind(description);
+    if (known == models.constEnd()) {
+        // deviceFilePath refuses a name that is not one plain file name; the
+        // empty document it then reads counts as a missing description.
+        ParsedModel parsed;
+        DevDesc desc;
+        desc.load(deviceFilePath(description));
+        if (!desc.documentElement().isNull()) {
+            m_cptLock->registerDescription(description, desc);
+            parsed.usable = getSoloAttrs(desc, parsed.solo);
+        }
+        known = models.insert(description, parsed);
+    }
+    if (!known->usable)
         return E_FAIL;
-    m_cptLock->registerDescription(description);
-    MySoloToAttrs solo;
-    if (!getSoloAttrs(desc, solo))
-        return E_FAIL;
-    return createSoloItems(area, device, amp, solo);
+    return createSoloItems(area, device, amp, known->solo);
 }
 
 HRESULT KXDocCore::registerAllAmplifiers()
@@ -141,16 +162,11 @@ HRESULT KXDocCore::registerAllAmplifiers()
     KXDevData devices;
     if (!devs || FAILED(devs->GetList(&DocGuid::Device, QString(), devices.list())))
         return E_FAIL;
+    // Several amplifiers of one model read its description once.
+    ModelCache models;
     for (ULONG d = 0; d < devices.count(); ++d) {
         const tagKXDEV& device = devices.items()[d];
-        const QString deviceKey = lowerGuidText(device.id);
-        KXAmpData amps;
-        if (FAILED(devs->GetList(&DocGuid::Amplifier, deviceKey, amps.list())))
-            continue;
-        for (ULONG a = 0; a < amps.count(); ++a) {
-            const tagKXAMP& amp = amps.items()[a];
-            registerAmplifier(lowerGuidText(device.area), deviceKey, lowerGuidText(amp.id), wideToString(amp.desc));
-        }
+        registerAmplifiersOf(lowerGuidText(device.area), device, models);
     }
     return S_OK;
 }

@@ -24,7 +24,7 @@ struct LinkCommands {
 
 // The device command of each link type for an online device. A link entry
 // inserted straight below a memory (three path parts) goes as a new entry
-// instead; only device links are set this way (see linkSet).
+// instead; only device links are set this way (see setLink).
 constexpr LinkCommands linkCommands[] = {
     {DocGuid::LinkEntry, DocGuid::LinkCreate, DocGuid::LinkEntryRemoved},
     {DocGuid::Link, DocGuid::LinkNew, DocGuid::LinkRemoved},
@@ -43,8 +43,7 @@ const LinkCommands* commandsOf(const GUID* type)
 }
 
 constexpr LONG online = 3;
-// Reads a stored parameter's value; marks a write as one of linked values.
-constexpr DWORD readStoredValue = 0x10;
+// Marks a write as one of linked values.
 constexpr DWORD linkedValueWrite = 0x80000010;
 
 // The aspects of a link as its flags hold them, and the write bits that
@@ -78,35 +77,20 @@ QString linkPathOf(const QString& path, DWORD number)
 
 HRESULT KXDocCore::insertLink(Request& r)
 {
-    return linkInsert(r.type, r.path, r.record, r.index, r.change);
-}
-
-HRESULT KXDocCore::removeLink(Request& r)
-{
-    return linkRemove(r.type, r.path, r.record, r.change);
-}
-
-HRESULT KXDocCore::setLink(Request& r)
-{
-    return linkSet(r.type, r.path, r.record, r.change);
-}
-
-HRESULT KXDocCore::linkInsert(const GUID* type, tagKXSTR* path, void* record, int* index, GUID* change)
-{
-    DocItem* devs = findFunc(type);
+    DocItem* devs = findFunc(r.type);
     if (!devs)
         return E_FAIL;
-    const QString text = DocPath::text(path);
+    const QString text = DocPath::text(r.path);
     const QString lowered = text.toLower();
-    const LONG status = deviceStatus(path);
+    const LONG status = deviceStatus(r.path);
     if (status != online) {
-        const HRESULT hr = devs->Insert(type, lowered, record, index, change);
+        const HRESULT hr = devs->Insert(r.type, lowered, r.record, r.index, r.change);
         if (SUCCEEDED(hr))
-            afterLinkInsert(*type, text, record, status);
+            afterLinkInsert(*r.type, text, r.record, status);
         return hr;
     }
 
-    const LinkCommands* commands = commandsOf(type);
+    const LinkCommands* commands = commandsOf(r.type);
     if (!commands)
         return E_FAIL;
     const GUID& command = commands->insert;
@@ -114,44 +98,44 @@ HRESULT KXDocCore::linkInsert(const GUID* type, tagKXSTR* path, void* record, in
     if (command == DocGuid::LinkCreate || command == DocGuid::LinkNew) {
         // The device collection numbers the new object before the device
         // hears of it.
-        if (!index || FAILED(devs->Insert(&command, lowered, record, index, nullptr)))
+        if (!r.index || FAILED(devs->Insert(&command, lowered, r.record, r.index, nullptr)))
             return E_FAIL;
-        const int number = command == DocGuid::LinkCreate ? index[1] : index[0];
+        const int number = command == DocGuid::LinkCreate ? r.index[1] : r.index[0];
         target = concatPath(memoryPathOf(text), QString::number(number));
     }
     if (command == DocGuid::LinkCreate && pathPartCount(text) == 3)
-        return sendToDevice(newLinkEntry, target, record);
-    const HRESULT hr = sendToDevice(command, target, record);
+        return requestToTranslator(newLinkEntry, target, r.record);
+    const HRESULT hr = requestToTranslator(command, target, r.record);
     if (SUCCEEDED(hr))
-        afterLinkInsert(*type, text, record, online);
+        afterLinkInsert(*r.type, text, r.record, online);
     return hr;
 }
 
-HRESULT KXDocCore::linkRemove(const GUID* type, tagKXSTR* path, void* record, GUID* change)
+HRESULT KXDocCore::removeLink(Request& r)
 {
-    DocItem* devs = findFunc(type);
+    DocItem* devs = findFunc(r.type);
     if (!devs)
         return E_FAIL;
-    if (deviceStatus(path) != online)
-        return devs->Remove(type, preparePath(path), record, change);
+    if (deviceStatus(r.path) != online)
+        return devs->Remove(r.type, preparePath(r.path), r.record, r.change);
     // The document keeps the object until the device's answer removes it.
-    const LinkCommands* commands = commandsOf(type);
-    return commands ? sendToDevice(commands->remove, DocPath::text(path), record) : E_FAIL;
+    const LinkCommands* commands = commandsOf(r.type);
+    return commands ? requestToTranslator(commands->remove, DocPath::text(r.path), r.record) : E_FAIL;
 }
 
-HRESULT KXDocCore::linkSet(const GUID* type, tagKXSTR* path, void* record, GUID* change)
+HRESULT KXDocCore::setLink(Request& r)
 {
-    DocItem* devs = findFunc(type);
+    DocItem* devs = findFunc(r.type);
     if (!devs)
         return E_FAIL;
-    if (!record)
+    if (!r.record)
         return E_POINTER;
-    const auto& link = *static_cast<const tagKXLINK*>(record);
-    const QString text = DocPath::text(path);
-    const LONG status = deviceStatus(path);
+    const auto& link = *static_cast<const tagKXLINK*>(r.record);
+    const QString text = DocPath::text(r.path);
+    const LONG status = deviceStatus(r.path);
     const HRESULT hr = status == online
-                           ? sendToDevice(link.id != 0 ? DocGuid::LinkChanged : linkZeroChanged, text, record)
-                           : devs->Set(type, text.toLower(), record, change);
+                           ? requestToTranslator(link.id != 0 ? DocGuid::LinkChanged : linkZeroChanged, text, r.record)
+                           : devs->Set(r.type, text.toLower(), r.record, r.change);
     if (SUCCEEDED(hr))
         afterLinkSet(text, link, status);
     return hr;
@@ -307,16 +291,13 @@ bool KXDocCore::refreshLinkItemByKey(const QString& linkPath, const tagKXLINK_IT
 
 HRESULT KXDocCore::getLinkOfParameter(Request& r)
 {
-    return findLinkOfParameter(r.path, static_cast<tagKXLINK*>(r.record));
-}
-
-HRESULT KXDocCore::findLinkOfParameter(tagKXSTR* path, tagKXLINK* out)
-{
+    auto* out = static_cast<tagKXLINK*>(r.record);
     if (!out)
         return E_POINTER;
     // Item paths carry upper-case GUID texts: both sides are compared lower-cased.
-    const QString target = preparePath(path);
-    if (!findInAreaLinks(target, out) && !findInComponentLinks(target, out))
+    const QString target = preparePath(r.path);
+    const QString area = areaOfPath(target).toLower();
+    if (!findInAreaLinks(area, target, out) && !findInComponentLinks(area, target, out))
         findInDeviceLinks(target, out);
     return S_OK;
 }
@@ -358,16 +339,15 @@ bool findLinkIn(KXDocCore& core, const GUID& linksType, const QString& parent, c
 
 } // namespace
 
-bool KXDocCore::findInAreaLinks(const QString& target, tagKXLINK* out)
+bool KXDocCore::findInAreaLinks(const QString& area, const QString& target, tagKXLINK* out)
 {
     // The area's same-value links list their links under their own type at
     // any path; a link's members come under the member type.
-    return findLinkIn(*this, DocGuid::SameLink, areaOfPath(target).toLower(), DocGuid::SameLinkMember, target, out);
+    return findLinkIn(*this, DocGuid::SameLink, area, DocGuid::SameLinkMember, target, out);
 }
 
-bool KXDocCore::findInComponentLinks(const QString& target, tagKXLINK* out)
+bool KXDocCore::findInComponentLinks(const QString& area, const QString& target, tagKXLINK* out)
 {
-    const QString area = areaOfPath(target).toLower();
     KXLinkData links;
     DocPath at(area);
     if (FAILED(requestGetList(&DocGuid::SameCptLink, at.record(), links.list())))

@@ -99,7 +99,7 @@ HRESULT KXDocCore::setCptPreset(Request& r)
         return m_cptLock->filterCptPreset(path, *result.record(), r.change, false);
     case WriteRoute::Send:
         // The device answers with the preset it took; that is stored then.
-        return sendToDevice(DocGuid::CptPreset, lowered, result.record());
+        return requestToTranslator(DocGuid::CptPreset, lowered, result.record());
     case WriteRoute::Refuse:
         break;
     }
@@ -190,7 +190,7 @@ HRESULT KXDocCore::applyCptPreset(Request& r)
         // reads back would undo the apply on the device.
         if (!edited)
             return written;
-        return sendToDevice(DocGuid::CptPreset, lowered, result.record());
+        return requestToTranslator(DocGuid::CptPreset, lowered, result.record());
     case WriteRoute::Refuse:
         break;
     }

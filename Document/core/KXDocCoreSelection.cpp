@@ -34,16 +34,7 @@ QString keyOf(const GUID& guid)
 
 HRESULT KXDocCore::getCurrentState(Request& r)
 {
-    return getCurrent(r.type, r.path, static_cast<tagKXCUR*>(r.record));
-}
-
-HRESULT KXDocCore::setCurrentState(Request& r)
-{
-    return setCurrent(r.type, r.path, static_cast<tagKXCUR*>(r.record), r.change);
-}
-
-HRESULT KXDocCore::getCurrent(const GUID* type, tagKXSTR* path, tagKXCUR* current)
-{
+    auto* current = static_cast<tagKXCUR*>(r.record);
     if (!current)
         return E_POINTER;
     const DWORD parts = current->flags;
@@ -100,26 +91,27 @@ HRESULT KXDocCore::getCurrent(const GUID* type, tagKXSTR* path, tagKXCUR* curren
     if ((parts & CurPart::AreaCollection) && hasArea) {
         KXSLinkInfo part;
         if (DocItem* areas = collection(DocCollection::Areas))
-            areas->Get(type, keyOf(m_currentArea), part.record());
+            areas->Get(r.type, keyOf(m_currentArea), part.record());
         if (!copySLinkRecord(part.record(), &current->sLink))
             return E_FAIL;
     }
-    const QString at = preparePath(path);
+    const QString at = preparePath(r.path);
     if ((parts & CurPart::DeviceCollection) && !at.isEmpty()) {
         DocItem* devs = collection(DocCollection::Devs);
         KXScnInfo part;
-        if (!devs || FAILED(devs->Get(type, at, part.record())) || !copyScnRecord(part.record(), &current->scn))
+        if (!devs || FAILED(devs->Get(r.type, at, part.record())) || !copyScnRecord(part.record(), &current->scn))
             return E_FAIL;
     }
     return S_OK;
 }
 
-HRESULT KXDocCore::setCurrent(const GUID* type, tagKXSTR* path, tagKXCUR* current, GUID* change)
+HRESULT KXDocCore::setCurrentState(Request& r)
 {
+    auto* current = static_cast<tagKXCUR*>(r.record);
     if (!current)
         return E_POINTER;
     const DWORD parts = current->flags;
-    const QString at = preparePath(path);
+    const QString at = preparePath(r.path);
     // Checked first so that a refused write changes no selection.
     if ((parts & CurPart::DeviceCollection) && at.isEmpty())
         return E_FAIL;
@@ -140,15 +132,15 @@ HRESULT KXDocCore::setCurrent(const GUID* type, tagKXSTR* path, tagKXCUR* curren
     if (parts & CurPart::User)
         m_currentUser = current->user.id;
     if (parts & (CurPart::Area | CurPart::Device | CurPart::Amp | CurPart::User))
-        reportChange(change, DocGuid::CurrentState);
+        reportChange(r.change, DocGuid::CurrentState);
 
     if (parts & CurPart::DeviceCollection) {
         DocItem* devs = collection(DocCollection::Devs);
-        return devs ? devs->Set(type, at, current, change) : E_FAIL;
+        return devs ? devs->Set(r.type, at, current, r.change) : E_FAIL;
     }
     if (parts & CurPart::AreaCollection) {
         DocItem* areas = collection(DocCollection::Areas);
-        return areas ? areas->Set(type, keyOf(m_currentArea), current, change) : E_FAIL;
+        return areas ? areas->Set(r.type, keyOf(m_currentArea), current, r.change) : E_FAIL;
     }
     return S_OK;
 }

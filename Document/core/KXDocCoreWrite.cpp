@@ -43,20 +43,11 @@ constexpr DataSize dataSizes[] = {
     {kxGuid("{E6809C76-BCF6-4BBC-BF7B-875410223BAA}"), int(kxLinkItemRecordSize)},
 };
 
-// Asks the device collection for the stored parameter (its value only).
-constexpr DWORD readStoredValue = 0x10;
 // Flagged writes edit the component-preset work memory; a store-only write is
 // kept as it came. Neither goes to the device nor to the ganged parameters.
 constexpr DWORD workMemoryKind0 = 0x4000000;
 constexpr DWORD workMemoryWrite = workMemoryKind0 | 0x8000000;
 constexpr DWORD storeOnlyWrite = 0x100;
-
-// "device/amp/number/address" of a solo item, GUIDs in registry form.
-QString parameterPath(const tagKXSOLO_ITEM& item)
-{
-    return QStringLiteral("%1/%2/%3/%4")
-        .arg(guidToString(item.device), guidToString(item.amp), QString::number(item.mem), prmIdToString(item.prm));
-}
 
 } // namespace
 
@@ -88,6 +79,14 @@ HRESULT KXDocCore::sendToDevice(const GUID& command, const QString& path, const 
     case WriteRoute::Send:
         break;
     }
+    return requestToTranslator(command, path, record);
+}
+
+HRESULT KXDocCore::requestToTranslator(const GUID& command, const QString& path, const void* record)
+{
+    if (!m_translator)
+        return E_FAIL;
+    KXStrInfo target(path);
     const int size = requestDataSize(command);
     if (size > 0 && !record)
         return E_POINTER;
@@ -226,7 +225,7 @@ HRESULT KXDocCore::setSoloParams(Request& r)
     const QString areaPath = preparePath(r.path);
     const tagKXSOLO_ITEM& first = batch->items[0];
     KXSoloItemInfo firstItem;
-    if (FAILED(areas->Get(&Solo::itemType, appendPath(areaPath, parameterPath(first)).toLower(), firstItem.record())))
+    if (FAILED(areas->Get(&Solo::itemType, appendPath(areaPath, soloItemKey(first)).toLower(), firstItem.record())))
         return E_FAIL;
 
     tagKXPRM record{};
@@ -235,7 +234,7 @@ HRESULT KXDocCore::setSoloParams(Request& r)
             const tagKXSOLO_ITEM& entry = batch->items[i];
             record.id = entry.prm;
             record.vals[kxPrmValueSlot] = entry.value;
-            writeBatchParameter(parameterPath(entry).toLower(), record);
+            writeBatchParameter(soloItemKey(entry), record);
         }
         return S_OK;
     }
@@ -247,27 +246,27 @@ HRESULT KXDocCore::setSoloParams(Request& r)
         return E_FAIL;
     QSet<QString> named;
     for (ULONG i = 0; i < batch->count; ++i)
-        named.insert(parameterPath(batch->items[i]));
+        named.insert(soloItemKey(batch->items[i]));
     const bool exclusive = state.record()->state != 0 && state.record()->mode == 1;
     // Exclusive solo releases every other item of the area before the named
     // ones get their solo values.
     if (exclusive) {
         for (ULONG i = 0; i < items.count(); ++i) {
             const tagKXSOLO_ITEM& item = items.items()[i];
-            if (named.contains(parameterPath(item)))
+            if (named.contains(soloItemKey(item)))
                 continue;
             record.id = item.prm;
             record.vals[kxPrmValueSlot] = item.offValue;
-            writeParameterIfChanged(parameterPath(item).toLower(), record);
+            writeParameterIfChanged(soloItemKey(item), record);
         }
     }
     for (ULONG i = 0; i < items.count(); ++i) {
         const tagKXSOLO_ITEM& item = items.items()[i];
-        if (!named.contains(parameterPath(item)))
+        if (!named.contains(soloItemKey(item)))
             continue;
         record.id = item.prm;
         record.vals[kxPrmValueSlot] = item.onValue;
-        writeParameterIfChanged(parameterPath(item).toLower(), record);
+        writeParameterIfChanged(soloItemKey(item), record);
     }
     return S_OK;
 }
@@ -292,7 +291,7 @@ HRESULT KXDocCore::writeSolo(Request& r)
         const tagKXSOLO_ITEM& item = items.items()[i];
         record.id = item.prm;
         record.vals[kxPrmValueSlot] = release ? item.offValue : item.onValue;
-        writeParameterIfChanged(parameterPath(item).toLower(), record);
+        writeParameterIfChanged(soloItemKey(item), record);
     }
     return FAILED(areas->Set(&Solo::stateType, areaPath, r.record, r.change)) ? E_FAIL : S_OK;
 }

@@ -95,9 +95,16 @@ void CCptLockCore::registerDescription(const QString& description)
 {
     if (description.isEmpty() || m_registered.contains(description))
         return;
-    m_registered.insert(description);
     DevDesc desc;
     desc.load(deviceFilePath(description));
+    registerDescription(description, desc);
+}
+
+void CCptLockCore::registerDescription(const QString& description, const DevDesc& desc)
+{
+    if (description.isEmpty() || m_registered.contains(description))
+        return;
+    m_registered.insert(description);
     QString key;
     if (desc.deviceKey(key))
         registerLockFile(description, key.section(QLatin1Char('/'), kLockNumberField, kLockNumberField));

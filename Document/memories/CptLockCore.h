@@ -94,6 +94,8 @@ public:
     // Reads the model's description once and registers its lock file and
     // common parameters.
     void registerDescription(const QString& description);
+    // The same with the model's description already read into `desc`.
+    void registerDescription(const QString& description, const DevDesc& desc);
     [[nodiscard]] const LockMap* findLockDescription(const QString& lockFile) const;
     [[nodiscard]] QString ampDescription(const QString& ampPath) const;
 

@@ -171,12 +171,13 @@ HRESULT ProjectStore::writeProjectText(IStream* stream)
     ProjectFile::TextWriter writer(stream);
     if (FAILED(writer.writeDocument(document)))
         return E_FAIL;
-    const std::pair<const char*, IPersistStream*> components[] = {
-        {"Editor", m_doc.editorPersist()},
-        {"Translator", m_doc.translatorPersist()},
-        {"Panel", m_doc.hostPersist()},
+    const std::pair<const char*, ProjectFile::Section> components[] = {
+        {"Editor", ProjectFile::Section::Editor},
+        {"Translator", ProjectFile::Section::Translator},
+        {"Panel", ProjectFile::Section::Panel},
     };
-    for (const auto& [name, component] : components) {
+    for (const auto& [name, section] : components) {
+        IPersistStream* component = componentOf(section);
         if (!component)
             continue;
         const HRESULT hr =
@@ -238,22 +239,30 @@ HRESULT ProjectStore::openProject(const QString& folder)
         return E_FAIL;
     }
     m_doc.setProjectPath(folder);
-    if (FAILED(readProject(document.documentElement()))) {
+    if (FAILED(readProject(document.documentElement(), version))) {
         m_doc.setProjectPath(QString());
         return E_FAIL;
     }
     rememberProject(folder);
     m_doc.armTimer();
-
-    KXDocCore* core = m_doc.core();
-    KXCurInfo current;
-    current.record()->flags = areaAndUser;
-    tagKXSTR noPath{nullptr};
-    if (!core || FAILED(core->requestGet(&DocGuid::CurrentState, &noPath, current.record())))
+    if (!notifyCurrentState())
         return E_FAIL;
-    m_doc.broadcast(DocGuid::CurrentState, nullptr, int(kxCurRecordSize), current.record());
     m_doc.setModified(false);
     return S_OK;
+}
+
+IPersistStream* ProjectStore::componentOf(ProjectFile::Section section) const
+{
+    switch (section) {
+    case ProjectFile::Section::Editor:
+        return m_doc.editorPersist();
+    case ProjectFile::Section::Translator:
+        return m_doc.translatorPersist();
+    case ProjectFile::Section::Panel:
+        return m_doc.hostPersist();
+    default:
+        return nullptr;
+    }
 }
 
 bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
@@ -264,57 +273,35 @@ bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
         return false;
     }
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
-        IPersistStream* component = nullptr;
-        switch (ProjectFile::sectionOf(element.tagName())) {
+        const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
+        switch (section) {
         case ProjectFile::Section::Main:
             if (!core->checkAppInfo(element, error))
                 return false;
-            continue;
+            break;
         case ProjectFile::Section::Editor:
-            component = m_doc.editorPersist();
-            break;
         case ProjectFile::Section::Translator:
-            component = m_doc.translatorPersist();
-            break;
         case ProjectFile::Section::Panel:
-            component = m_doc.hostPersist();
+            if (!componentOf(section)) {
+                error = QStringLiteral("the section %1 has no reader").arg(element.tagName());
+                return false;
+            }
             break;
         default:
-            continue;
-        }
-        if (!component) {
-            error = QStringLiteral("the section %1 has no reader").arg(element.tagName());
-            return false;
+            break;
         }
     }
     return true;
 }
 
-HRESULT ProjectStore::readProject(const QDomElement& root)
+HRESULT ProjectStore::readProject(const QDomElement& root, const QString& version)
 {
     KXDocCore* core = m_doc.core();
     CClockSetup* clock = m_doc.clockSetup();
     if (!core || !clock)
         return E_FAIL;
-    QString version;
-    bool header = false;
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement element = node.toElement();
-        if (element.isNull())
-            continue;
+    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
-        if (section == ProjectFile::Section::Other)
-            continue;
-        if (section == ProjectFile::Section::Header) {
-            if (element.attribute(QStringLiteral("ID")) != QLatin1String(ProjectFile::fileId))
-                return E_FAIL;
-            version = element.hasAttribute(QStringLiteral("Version")) ? element.attribute(QStringLiteral("Version"))
-                                                                        : QString();
-            header = true;
-            continue;
-        }
-        if (!header)
-            return E_FAIL;
         HRESULT hr = S_OK;
         switch (section) {
         case ProjectFile::Section::UserInfo:
@@ -327,13 +314,9 @@ HRESULT ProjectStore::readProject(const QDomElement& root)
             hr = core->loadAppInfo(element);
             break;
         case ProjectFile::Section::Editor:
-            hr = loadSection(m_doc.editorPersist(), element);
-            break;
         case ProjectFile::Section::Translator:
-            hr = loadSection(m_doc.translatorPersist(), element);
-            break;
         case ProjectFile::Section::Panel:
-            hr = loadSection(m_doc.hostPersist(), element);
+            hr = loadSection(componentOf(section), element);
             break;
         default:
             break;
@@ -390,14 +373,16 @@ void ProjectStore::resetDocument()
         clock->resetToDefaults();
 }
 
-void ProjectStore::notifyCurrentState()
+bool ProjectStore::notifyCurrentState()
 {
     KXDocCore* core = m_doc.core();
     KXCurInfo current;
     current.record()->flags = areaAndUser;
     tagKXSTR noPath{nullptr};
-    if (core && SUCCEEDED(core->requestGet(&DocGuid::CurrentState, &noPath, current.record())))
-        m_doc.broadcast(DocGuid::CurrentState, nullptr, int(kxCurRecordSize), current.record());
+    if (!core || FAILED(core->requestGet(&DocGuid::CurrentState, &noPath, current.record())))
+        return false;
+    m_doc.broadcast(DocGuid::CurrentState, nullptr, int(kxCurRecordSize), current.record());
+    return true;
 }
 
 // ---- preferences ------------------------------------------------------------------------------

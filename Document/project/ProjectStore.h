@@ -14,6 +14,7 @@
 
 #include "ComStreams.h"
 #include "KXRecords.h"
+#include "ProjectFile.h"
 
 #include <QDomElement>
 #include <QString>
@@ -39,8 +40,9 @@ public:
 
     // The document text, with the components' sections, into an empty memory stream.
     HRESULT writeProjectText(IStream* stream);
-    // Every section of a parsed project file into the emptied document.
-    HRESULT readProject(const QDomElement& root);
+    // Every section of a parsed project file into the emptied document; the
+    // file has passed ProjectFile::checkFrame, which gave `version`.
+    HRESULT readProject(const QDomElement& root, const QString& version);
     // The fix-up of older files' amplifier settings after a read.
     void upgradeProject(const QString& version);
 
@@ -54,7 +56,11 @@ private:
     // document is emptied.
     bool checkSections(const QDomElement& root, QString& error) const;
     void resetDocument();
-    void notifyCurrentState();
+    // Announces the current area and user; false when they cannot be read.
+    bool notifyCurrentState();
+    // The component that reads and writes the section; null for a section
+    // of the document's own or without a component.
+    [[nodiscard]] IPersistStream* componentOf(ProjectFile::Section section) const;
     [[nodiscard]] QString workingSetup() const;
 
     KXDoc& m_doc;
