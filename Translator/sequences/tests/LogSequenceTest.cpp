@@ -2,8 +2,7 @@
 // units decoded in the device family's byte order and appended to one CSV
 // file, one result per unit, also when the request is aborted part-way.
 
-#include "ProjectDocument.h"
-#include "SeqFixture.h"
+#include "ProjectFixture.h"
 
 #include <CommandGuids.h>
 #include <CommandRequests.h>
@@ -68,7 +67,7 @@ QByteArray stored(const Entry &e, bool littleEndian)
 
 using namespace logs;
 
-class LogSequenceTest : public SeqFixture
+class LogSequenceTest : public ProjectSeqFixture
 {
 protected:
     void SetUp() override
@@ -91,14 +90,7 @@ protected:
         profile.files.insert(QStringLiteral("LOG:\\AMP03\\ALRT.LST"), stored(early, false) + "cut");
         profile.files.insert(QStringLiteral("LOG:\\AMP04\\ALRT.LST"), stored(early, false));
         profile.files.insert(QStringLiteral("LOG:\\AMP05\\ALRT.LST"), stored(early, false));
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
-        doc.notes.clear();
-        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&project)));
+        startProject(profile);
         DevExistInfo amp;
         amp.deviceId = QStringLiteral("1");
         device->registerUnit(1, kLogAmpA, amp);
@@ -144,7 +136,6 @@ protected:
         return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
-    ProjectDocument project{doc};
     QString csv;
 };
 

@@ -2,8 +2,7 @@
 // role files from the project's data folder in their order, and the units'
 // final commands sent back to back.
 
-#include "ProjectDocument.h"
-#include "SeqFixture.h"
+#include "ProjectFixture.h"
 
 #include <CommandGuids.h>
 #include <CommandRequests.h>
@@ -32,7 +31,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 using namespace roles;
 
-class RoleSequenceTest : public SeqFixture
+class RoleSequenceTest : public ProjectSeqFixture
 {
 protected:
     void SetUp() override
@@ -41,14 +40,7 @@ protected:
         ASSERT_TRUE(writeDescription(kRoleModel, {}));
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.identity[0].second = kRoleModel;
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
-        doc.notes.clear();
-        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&project)));
+        startProject(profile);
         DevExistInfo amp;
         amp.ampName = kRoleAmpModel;
         device->registerUnit(1, kRoleAmpKey, amp);
@@ -123,7 +115,6 @@ protected:
 
     [[nodiscard]] QString resultPath() const { return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey; }
 
-    ProjectDocument project{doc};
     QString rolePassword;
 };
 

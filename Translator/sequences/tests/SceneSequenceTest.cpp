@@ -2,8 +2,7 @@
 // sends, the scene the device keeps afterwards, and the answers whose echo
 // does not match the request.
 
-#include "ProjectDocument.h"
-#include "SeqFixture.h"
+#include "ProjectFixture.h"
 
 #include <CommandGuids.h>
 #include <CommandRequests.h>
@@ -21,14 +20,13 @@ constexpr quint8 kSceneAmpIndex = 2;
 
 using namespace scenes;
 
-class SceneSequenceTest : public SeqFixture
+class SceneSequenceTest : public ProjectSeqFixture
 {
 protected:
     void SetUp() override
     {
         SeqFixture::SetUp();
-        startDevice();
-        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&project)));
+        startProject(SimDeviceProfile::numbered(0, loopback(10)));
         device->registerUnit(kSceneAmpIndex, kSceneAmpKey, DevExistInfo());
         use<DevSeqRecall>(RequestCode::RecallScene);
         use<DevSeqStore>(RequestCode::StoreScene);
@@ -86,8 +84,6 @@ protected:
     }
 
     [[nodiscard]] QString ampResultPath() const { return device->guidString() + QLatin1Char('/') + kSceneAmpKey; }
-
-    ProjectDocument project{doc};
 };
 
 // Store, set, recall and delete one scene: each sends its own sub-command

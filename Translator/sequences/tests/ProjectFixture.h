@@ -4,6 +4,9 @@
 // setup data folder. Everything else goes to the double beneath, which keeps
 // recording the notifications.
 
+#include "SeqFixture.h"
+
+#include <DocAccess.h>
 #include <FakeDocument.h>
 #include <GuidPath.h>
 #include <KXRecords.h>
@@ -141,4 +144,24 @@ private:
                                              {0xB6, 0x76, 0xBF, 0x9B, 0xF9, 0x2D, 0xF6, 0x19}};
 
     FakeDocument &m_base;
+};
+
+// One simulated device of the profile, discovered, with the project
+// document in place of the manager's.
+class ProjectSeqFixture : public SeqFixture
+{
+protected:
+    void startProject(const SimDeviceProfile &profile)
+    {
+        sim.addDevice(profile);
+        start();
+        discoverAll();
+        device = managerOf(0);
+        ASSERT_NE(device, nullptr);
+        seq = device->sequencer();
+        doc.notes.clear();
+        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&project)));
+    }
+
+    ProjectDocument project{doc};
 };
