@@ -50,9 +50,8 @@ QString setupFolder()
     IKXClientServices *services = getClientServices();
     if (!services)
         return QString();
-    tagKXSTR empty{};
     tagKXSTR folder{};
-    if (FAILED(services->Get(&kSetupFolderKey, &empty, int(sizeof(tagKXSTR *)), &folder)))
+    if (FAILED(services->Get(&kSetupFolderKey, nullptr, int(kxStrRecordSize), &folder)))
         return QString();
     const QString text = wideToString(folder.str);
     CoTaskMemFree(folder.str);

@@ -114,7 +114,7 @@ public:
     HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
     {
         if (*key == kSetupFolderKey) {
-            if (setupFolder.isEmpty() || !data)
+            if (setupFolder.isEmpty() || !data || size != int(kxStrRecordSize))
                 return E_FAIL;
             static_cast<tagKXSTR *>(data)->str = toWideString(setupFolder);
             return S_OK;
