@@ -1,5 +1,7 @@
 #include "DevSeqRole.h"
 
+#include "SequencesLog.h"
+
 #include <CommandGuids.h>
 #include <CommandRequests.h>
 #include <DSDReceiveMsg.h>
@@ -11,6 +13,7 @@
 #include <KXInfo.h>
 #include <RequestCodes.h>
 #include <RoleListData.h>
+#include <Windows1252.h>
 
 #include <QDir>
 #include <QFile>
@@ -164,13 +167,18 @@ bool DevSeqSetRole::prepare(DevSeqData *data)
     KXStrInfo administratorKey{QString::fromLatin1(kxNullGuidText)};
     if (!eventListGet(kUserType, administratorKey.record(), administrator.record()))
         return false;
+    // The list's title field would cut a longer password silently, and the
+    // device would check against one the user never set.
+    const QString password = wideToString(administrator.record()->password);
+    if (encodeWindows1252(password).size() > RoleListData::kTextLength) {
+        qCWarning(lcSequences) << "The administrator's password is longer than a device keeps; roles not sent.";
+        return false;
+    }
     const auto *roles = request->roles.list();
     void *image = nullptr;
     int length = 0;
     RoleListData builder;
-    if (!builder.build(wideToString(administrator.record()->password), roles->count, roles->items, &image,
-                       &length)
-        || !image || length <= 0) {
+    if (!builder.build(password, roles->count, roles->items, &image, &length) || !image || length <= 0) {
         CoTaskMemFree(image);
         return false;
     }

@@ -18,6 +18,8 @@ namespace logs {
 
 const QString kLogAmpA = QStringLiteral("{7A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D}");
 const QString kLogAmpB = QStringLiteral("{8B2C3D4E-5F6A-4B7C-9D8E-0F1A2B3C4D5E}");
+const QString kLogAmpCut = QStringLiteral("{9C3D4E5F-6A7B-4C8D-8E9F-1A2B3C4D5E6F}");
+const QString kLogAmpUnknown = QStringLiteral("{0D4E5F6A-7B8C-4D9E-8F0A-2B3C4D5E6F7A}");
 
 struct Entry
 {
@@ -95,8 +97,8 @@ protected:
         amp.deviceId = QStringLiteral("1");
         device->registerUnit(1, kLogAmpA, amp);
         device->registerUnit(2, kLogAmpB, amp);
-        device->registerUnit(3, QStringLiteral("{9C3D4E5F-6A7B-4C8D-8E9F-1A2B3C4D5E6F}"), amp);
-        device->registerUnit(4, QStringLiteral("{0D4E5F6A-7B8C-4D9E-8F0A-2B3C4D5E6F7A}"), amp);
+        device->registerUnit(3, kLogAmpCut, amp);
+        device->registerUnit(4, kLogAmpUnknown, amp);
         project.amps.insert(device->guidString() + QLatin1Char('/') + kLogAmpA, {1, QStringLiteral("Amp A"),
                                                                                  QStringLiteral("LM-Z4"), 0});
         project.amps.insert(device->guidString() + QLatin1Char('/') + kLogAmpB, {2, QStringLiteral("Amp B"),
@@ -227,8 +229,8 @@ TEST_F(LogSequenceTest, FailuresAreReportedPerUnit)
     ASSERT_TRUE(settle());
     const QStringList r = unitResults();
     ASSERT_EQ(r.size(), 4);
-    EXPECT_EQ(r.at(0), unitPath(QStringLiteral("{9C3D4E5F-6A7B-4C8D-8E9F-1A2B3C4D5E6F}")) + QStringLiteral(" 80000000"));
-    EXPECT_EQ(r.at(1), unitPath(QStringLiteral("{0D4E5F6A-7B8C-4D9E-8F0A-2B3C4D5E6F7A}")) + QStringLiteral(" 80000000"));
+    EXPECT_EQ(r.at(0), unitPath(kLogAmpCut) + QStringLiteral(" 80000000"));
+    EXPECT_EQ(r.at(1), unitPath(kLogAmpUnknown) + QStringLiteral(" 80000000"));
     EXPECT_EQ(r.at(2), device->guidString() + QStringLiteral(" 80000000"));
     EXPECT_EQ(r.at(3), unitPath(kLogAmpA) + QStringLiteral(" 0"));
     EXPECT_EQ(csvLines().size(), 2);

@@ -113,7 +113,10 @@ protected:
         return out;
     }
 
-    [[nodiscard]] QString resultPath() const { return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey; }
+    [[nodiscard]] QString resultPath() const
+    {
+        return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey;
+    }
 
     QString rolePassword;
 };
@@ -174,10 +177,13 @@ TEST_F(RoleSequenceTest, StartFailsBeforeSending)
          [&] { ASSERT_TRUE(QFile::remove(roleDataPath(kRoleAmpKey, "2"))); }},
         {"an empty role file", [&] { ASSERT_TRUE(writeRoleData(DeviceManager::kMainUnitKey, "3", {})); }},
         {"no data folder", [&] { project.setupFolder.clear(); }},
-        {"no description of the amplifier", [&] { ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("app/Devices/") + kRoleAmpModel))); }},
+        {"no description of the amplifier",
+         [&] { ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("app/Devices/") + kRoleAmpModel))); }},
         {"a memory id that is no plain name", [&] { ASSERT_TRUE(writeDescription(kRoleModel, {{"..", "1"}})); }},
         {"a role password longer than the device's field",
          [&] { rolePassword = QStringLiteral("a password of more than sixteen bytes"); }},
+        {"an administrator's password longer than the device's field",
+         [&] { doc.administratorPassword = QStringLiteral("seventeen bytes!!"); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,7 +36,8 @@ protected:
 
     [[nodiscard]] QString scenePath(const QString &key = kSceneAmpKey) const
     {
-        return device->guidString() + QLatin1Char('/') + key + QStringLiteral("/1/{0C1D2E3F-4A5B-4C6D-8E7F-8091A2B3C4D5}");
+        return device->guidString() + QLatin1Char('/') + key
+               + QStringLiteral("/1/{0C1D2E3F-4A5B-4C6D-8E7F-8091A2B3C4D5}");
     }
 
     template <class Request>
