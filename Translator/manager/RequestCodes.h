@@ -23,6 +23,14 @@ constexpr int ChannelLabels = 52;
 // A parameter change whose answer the clients are told of.
 constexpr int NotifiedParameter = 53;
 constexpr int Tick = 56;
+// Scene memory, event logs and roles of one device.
+constexpr int RecallScene = 4;
+constexpr int StoreScene = 5;
+constexpr int SetScene = 6;
+constexpr int DeleteScene = 7;
+constexpr int GetLog = 8;
+constexpr int GetLogRLQ = 9;
+constexpr int SetRole = 15;
 } // namespace RequestCode
 
 namespace MessageCode {

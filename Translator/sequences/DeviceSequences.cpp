@@ -8,6 +8,9 @@
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
 #include "DevSeqPrm.h"
+#include "DevSeqLog.h"
+#include "DevSeqRole.h"
+#include "DevSeqScene.h"
 
 #include <DevSeqFactory.h>
 #include <RequestCodes.h>
@@ -51,6 +54,13 @@ void registerDeviceSequences()
         {MessageCode::eventOf(MessageCode::Alert), &make<DevSeqNotifyAlertAlertNotify>},
         {MessageCode::eventOf(MessageCode::LibraryRecall), &make<DevSeqNotifyMemLibraryRecall>},
         {MessageCode::eventOf(MessageCode::GeneralText), &make<DevSeqNotifyGeneralStr>},
+        {RequestCode::RecallScene, &make<DevSeqRecall>},
+        {RequestCode::StoreScene, &make<DevSeqStore>},
+        {RequestCode::SetScene, &make<DevSeqSetScn>},
+        {RequestCode::DeleteScene, &make<DevSeqDelScn>},
+        {RequestCode::GetLog, &make<DevSeqGetLog>},
+        {RequestCode::GetLogRLQ, &make<DevSeqGetLogRLQ>},
+        {RequestCode::SetRole, &make<DevSeqSetRole>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);

@@ -24,8 +24,9 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
     };
     const Case cases[] = {
         {"0003 update mode", &DeviceInterface::sendCmd0003, 2, {u8(1)}, 6, "04 01"},
-        {"0005", &DeviceInterface::sendCmd0005, 0, {u32(5)}, 4, "04"},
-        {"0006", &DeviceInterface::sendCmd0006, 0, {}, 5, "04"},
+        {"0005", &DeviceInterface::sendCmd0005, 2, {u8(0), u16(0)}, 4, "04 01 02"},
+        {"0006 scene store", &DeviceInterface::sendCmd0006, 2,
+         {u16(1), u8(0), u16(1), blob("NAME=A"), blob("PROTECT=OFF")}, 5, "04 02 01 02"},
         {"0007 calibration start", &DeviceInterface::sendCmd0007, 2, {u8(0), u8(1)}, 3, "04 01 01"},
         {"0100 parameter change", &DeviceInterface::sendCmd0100, 2,
          {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102), blob("\x12\x34")}, 24,
@@ -52,7 +53,12 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         {"F001 identify, RLQ form", &DeviceInterface::sendCmdF001, 2, {u16(0), u16(0xFFFF)}, 8, "04 02 02"},
         {"F004 daylight-saving read", &DeviceInterface::sendCmdF004, 0, {}, 10, "04 01 80 80 82"},
     };
-    size_t expected = 0;
+    // The scene command wants extended access.
+    ASSERT_TRUE(device->sendCmd0000(2, parameters({u8(1), blob("Administrator"), blob("")}), 1,
+                                    DeviceInterface::kTransportTcp));
+    ASSERT_TRUE(device->sendCmd0002(2, parameters({u8(1)}), 1));
+    size_t expected = 2;
+    ASSERT_TRUE(owner.waitForMessages(expected));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ParameterDatas list;

@@ -774,6 +774,18 @@ SimOneStepState DeviceSimulator::oneStep(int device) const
     return m_devices.at(size_t(device))->logic.oneStep();
 }
 
+SimSceneState DeviceSimulator::scenes(int device) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.scenes();
+}
+
+void DeviceSimulator::setScenes(int device, const SimSceneState &state)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices.at(size_t(device))->logic.scenes() = state;
+}
+
 void DeviceSimulator::setBattery(int device, const QString &state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -78,6 +78,9 @@ public:
     [[nodiscard]] int reboots(int device) const;
     [[nodiscard]] bool updateMode(int device) const;
     [[nodiscard]] SimOneStepState oneStep(int device) const;
+    [[nodiscard]] SimSceneState scenes(int device) const;
+    // Before the suite asks for them.
+    void setScenes(int device, const SimSceneState &state);
     // See SimDevice::parameterValue.
     [[nodiscard]] QPair<quint16, QByteArray> parameterValue(int device, const QByteArray &address) const;
     // A general text flag's value bytes (after "NAME=").

@@ -157,6 +157,8 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         const bool good = expect(request, transport, fileCommand, fileTypes, deviations);
         for (const SimBlock &block : request.blocks)
             answer.append(m_fs.answer(request.subClass, good ? &block : nullptr));
+        if (good && request.subClass == 0x01)
+            checkRoleFile(request, transport, deviations);
     } else if (k == key(0x03, 0x00)) {
         answer = meterControl(request, transport, nowMs, deviations);
     } else if (k == key(0xF0, 0x05) || k == key(0xF0, 0x04)) {
@@ -183,6 +185,10 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
             for (const SimBlock &block : request.blocks)
                 answer.append(m_textFlags.answer(request.command, block, describe(request, transport), deviations));
         }
+    } else if (k == key(0x00, 0x06)) {
+        answer = sceneCommand(request, transport, deviations);
+    } else if (k == key(0x00, 0x05)) {
+        answer = unitCommand(request, transport, deviations);
     } else {
         answer = statusOnly();
     }

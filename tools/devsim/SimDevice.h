@@ -1,6 +1,7 @@
 #pragma once
 #include "SimFiles.h"
 #include "SimOneStep.h"
+#include "SimScenes.h"
 #include "SimTextFlags.h"
 #include "SimWire.h"
 
@@ -94,6 +95,7 @@ public:
     [[nodiscard]] const SimOneStepState &oneStep() const { return m_oneStep; }
     void setBattery(const QString &state) { m_oneStep.battery = state; }
     [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
+    [[nodiscard]] SimSceneState &scenes() { return m_scenes; }
 
 private:
     struct MeterStream
@@ -134,6 +136,13 @@ private:
                                                  QStringList &deviations);
     [[nodiscard]] QList<SimBlock> identifyLamp(const SimRecord &request, SimTransport transport,
                                                QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> sceneCommand(const SimRecord &request, SimTransport transport,
+                                               QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> unitCommand(const SimRecord &request, SimTransport transport,
+                                              QStringList &deviations);
+    // Role files among the file writes: the role list first, then files of
+    // the device's own names and sizes.
+    void checkRoleFile(const SimRecord &request, SimTransport transport, QStringList &deviations);
 
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;
@@ -147,6 +156,7 @@ private:
     // Parameter values by address (unit address and identifiers as sent).
     QMap<QByteArray, QPair<quint16, QByteArray>> m_parameters;
     SimOneStepState m_oneStep;
+    SimSceneState m_scenes;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
     bool m_plainOpen = false;
     bool m_logOnOpen = false;
