@@ -8,6 +8,8 @@
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
 #include "DevSeqPrm.h"
+#include "DevSeqAlertFile.h"
+#include "DevSeqLink.h"
 
 #include <DevSeqFactory.h>
 #include <RequestCodes.h>
@@ -51,6 +53,18 @@ void registerDeviceSequences()
         {MessageCode::eventOf(MessageCode::Alert), &make<DevSeqNotifyAlertAlertNotify>},
         {MessageCode::eventOf(MessageCode::LibraryRecall), &make<DevSeqNotifyMemLibraryRecall>},
         {MessageCode::eventOf(MessageCode::GeneralText), &make<DevSeqNotifyGeneralStr>},
+        {DevSeqCheckAlert::kRequestCode, &make<DevSeqCheckAlert>},
+        {DevSeqSetAlertPassword::kRequestCode, &make<DevSeqSetAlertPassword>},
+        {DevSeqGetAlert::kRequestCode, &make<DevSeqGetAlert>},
+        {LinkRequest::AddCLink, &make<DevSeqAddCLink>},
+        {LinkRequest::AddCLinkCpt, &make<DevSeqAddCLinkCpt>},
+        {LinkRequest::DelCLinkCpt, &make<DevSeqDelCLinkCpt>},
+        {LinkRequest::SetCLink, &make<DevSeqSetCLink>},
+        {LinkRequest::AddLLink, &make<DevSeqAddLLink>},
+        {LinkRequest::DelLLink, &make<DevSeqDelLLink>},
+        {LinkRequest::AddLLinkItem, &make<DevSeqAddLLinkItem>},
+        {LinkRequest::DelLLinkItem, &make<DevSeqDelLLinkItem>},
+        {LinkRequest::SetLLink, &make<DevSeqSetLLink>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);
