@@ -133,27 +133,45 @@ bool unpackAlertSecurity(const QByteArray &packed, QString &password)
     return true;
 }
 
+// ---- one file read -----------------------------------------------------------------------
+
+template <class Self>
+int DevSeqAlertRead<Self>::eventOf(int kind, int code)
+{
+    return DevSeqBase::mapEvent(kind, code, {Self::kRequestCode}, {kFileReadReply});
+}
+
+template <class Self>
+const typename DevSeqAlertRead<Self>::Table &DevSeqAlertRead<Self>::table()
+{
+    static const Table rows{
+        {0, DevSeqBase::kStartEvent, &Self::start},
+        {kWaitingRead, DevSeqBase::kFirstReplyEvent, &Self::replied},
+    };
+    return rows;
+}
+
+template <class Self>
+bool DevSeqAlertRead<Self>::sendRead(const QString &key, const char *file)
+{
+    if (this->owner())
+        m_index = quint8(this->owner()->indexOfKey(key));
+    SeqParams params;
+    return alertFilePath(this->owner(), key, file, m_filePath)
+           && this->send(&DeviceInterface::sendCmd0200, DevSeqBase::kReadCommand, params.text(m_filePath));
+}
+
+template class DevSeqAlertRead<DevSeqCheckAlert>;
+template class DevSeqAlertRead<DevSeqGetAlert>;
+
 // ---- check ----------------------------------------------------------------------------------
 
-DevSeqCheckAlert::DevSeqCheckAlert(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid)
+DevSeqCheckAlert::DevSeqCheckAlert(DeviceManager *owner, const GUID &requestGuid)
+    : DevSeqAlertRead(owner, requestGuid)
 {
 }
 
 DevSeqCheckAlert::~DevSeqCheckAlert() = default;
-
-int DevSeqCheckAlert::eventOf(int kind, int code)
-{
-    return mapEvent(kind, code, {kRequestCode}, {kFileReadReply});
-}
-
-const DevSeqCheckAlert::Table &DevSeqCheckAlert::table()
-{
-    static const Table rows{
-        {0, kStartEvent, &DevSeqCheckAlert::start},
-        {kWaitingRead, kFirstReplyEvent, &DevSeqCheckAlert::replied},
-    };
-    return rows;
-}
 
 QString DevSeqCheckAlert::resultPath() const
 {
@@ -171,11 +189,7 @@ void DevSeqCheckAlert::start(DevSeqData *data)
     if (!request)
         return;
     m_password = request->text;
-    if (owner())
-        m_index = quint8(owner()->indexOfKey(request->name));
-    SeqParams params;
-    if (alertFilePath(owner(), request->name, kSecurityFile, m_filePath)
-        && send(&DeviceInterface::sendCmd0200, kReadCommand, params.text(m_filePath)))
+    if (sendRead(request->name, kSecurityFile))
         setState(kWaitingRead);
     else
         finish(kFailed, kAcquireFailed);
@@ -203,25 +217,11 @@ void DevSeqCheckAlert::replied(DevSeqData *data)
 // ---- alert setup copy ---------------------------------------------------------------------
 
 DevSeqGetAlert::DevSeqGetAlert(DeviceManager *owner, const GUID &requestGuid)
-    : DevSeqSteps(owner, requestGuid), m_deviceKey(QStringLiteral("{00000000-0000-0000-0000-000000000000}"))
+    : DevSeqAlertRead(owner, requestGuid), m_deviceKey(QStringLiteral("{00000000-0000-0000-0000-000000000000}"))
 {
 }
 
 DevSeqGetAlert::~DevSeqGetAlert() = default;
-
-int DevSeqGetAlert::eventOf(int kind, int code)
-{
-    return mapEvent(kind, code, {kRequestCode}, {kFileReadReply});
-}
-
-const DevSeqGetAlert::Table &DevSeqGetAlert::table()
-{
-    static const Table rows{
-        {0, kStartEvent, &DevSeqGetAlert::start},
-        {kWaitingRead, kFirstReplyEvent, &DevSeqGetAlert::replied},
-    };
-    return rows;
-}
 
 QString DevSeqGetAlert::resultPath() const
 {
@@ -239,11 +239,7 @@ void DevSeqGetAlert::start(DevSeqData *data)
     if (!request || request->name.isEmpty())
         return;
     m_deviceKey = request->name;
-    if (owner())
-        m_index = quint8(owner()->indexOfKey(m_deviceKey));
-    SeqParams params;
-    if (alertFilePath(owner(), m_deviceKey, kSetupFile, m_filePath)
-        && send(&DeviceInterface::sendCmd0200, kReadCommand, params.text(m_filePath)))
+    if (sendRead(m_deviceKey, kSetupFile))
         setState(kWaitingRead);
     else
         finish(kFailed, kSetupFailed);

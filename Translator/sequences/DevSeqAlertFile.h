@@ -21,9 +21,30 @@ bool packAlertSecurity(const QString &password, QByteArray &packed);
 // when there is no "Password" element or it has no "Pass".
 bool unpackAlertSecurity(const QByteArray &packed, QString &password);
 
+// What the check and the setup copy share: one file of the unit read, then
+// the reply judged. States: 0 idle or finished, 1 waiting for the file; a
+// start while waiting does nothing.
+template <class Self>
+class DevSeqAlertRead : public DevSeqSteps<Self>
+{
+public:
+    using Table = typename DevSeqSteps<Self>::Table;
+    using DevSeqSteps<Self>::DevSeqSteps;
+
+    [[nodiscard]] static int eventOf(int kind, int code);
+    static const Table &table();
+
+protected:
+    // Sends the read of the unit's file; false when the unit is unknown or
+    // the command did not leave.
+    bool sendRead(const QString &key, const char *file);
+
+    quint8 m_index = 0;
+    QString m_filePath;
+};
+
 // Checks an entered password against the one the unit's security file holds.
-// States: 0 idle or finished, 1 waiting for the file.
-class DevSeqCheckAlert final : public DevSeqSteps<DevSeqCheckAlert>
+class DevSeqCheckAlert final : public DevSeqAlertRead<DevSeqCheckAlert>
 {
 public:
     static constexpr int kRequestCode = 24;
@@ -31,26 +52,21 @@ public:
     DevSeqCheckAlert(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqCheckAlert() override;
 
-    [[nodiscard]] static int eventOf(int kind, int code);
-    static const Table &table();
-
 protected:
     [[nodiscard]] QString resultPath() const override;
     [[nodiscard]] GUID resultGuid() const override;
 
 private:
+    friend class DevSeqAlertRead<DevSeqCheckAlert>;
     friend class DevSeqSteps<DevSeqCheckAlert>;
     void start(DevSeqData *data);
     void replied(DevSeqData *data);
 
-    quint8 m_index = 0;
     QString m_password;
-    QString m_filePath;
 };
 
 // Copies the unit's alert setup file into the project's setup folder.
-// States: 0 idle or finished, 1 waiting for the file.
-class DevSeqGetAlert final : public DevSeqSteps<DevSeqGetAlert>
+class DevSeqGetAlert final : public DevSeqAlertRead<DevSeqGetAlert>
 {
 public:
     static constexpr int kRequestCode = 26;
@@ -58,22 +74,18 @@ public:
     DevSeqGetAlert(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqGetAlert() override;
 
-    [[nodiscard]] static int eventOf(int kind, int code);
-    static const Table &table();
-
 protected:
     [[nodiscard]] QString resultPath() const override;
     [[nodiscard]] GUID resultGuid() const override;
 
 private:
+    friend class DevSeqAlertRead<DevSeqGetAlert>;
     friend class DevSeqSteps<DevSeqGetAlert>;
     void start(DevSeqData *data);
     void replied(DevSeqData *data);
     bool store(DevSeqData *data) const;
 
     QString m_deviceKey;
-    quint8 m_index = 0;
-    QString m_filePath;
 };
 
 // Changes the alert password of several units, one after the other, each only

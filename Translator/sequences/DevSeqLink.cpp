@@ -37,12 +37,6 @@ constexpr int kItemPathItems = 13;
 // The first of the six parameter-address parts of an item path.
 constexpr int kItemAddressItem = 7;
 
-const tagKXLINK *linkRecord(const DevSeqData *data)
-{
-    const auto *request = dynamic_cast<const DSDLink *>(data);
-    return request && request->link ? request->link.get()->record() : nullptr;
-}
-
 // The 16-byte parameter address, big-endian: the first number widened to 32
 // bits, four 16-bit numbers, the 32-bit index.
 QByteArray addressBlock(quint32 first, quint16 second, quint16 third, quint16 fourth, quint16 fifth, quint32 sixth)
@@ -137,7 +131,23 @@ int DevSeqBaseLink::handle(int kind, int code, DevSeqData *data)
     return m_state;
 }
 
-bool DevSeqBaseLink::readPath(const QString &path, std::initializer_list<int> counts, int linkItem)
+const tagKXLINK *DevSeqBaseLink::readLink(DevSeqData *data, bool fivePartsToo)
+{
+    const auto *request = dynamic_cast<const DSDLink *>(data);
+    if (!request || !request->link)
+        return nullptr;
+    const bool read = fivePartsToo ? readPath(request->path, {kLinkPathItems, kLinkPathItems + 1})
+                                   : readPath(request->path, {kLinkPathItems});
+    return read ? request->link.get()->record() : nullptr;
+}
+
+const DSDLinkItem *DevSeqBaseLink::readItem(DevSeqData *data)
+{
+    const auto *request = dynamic_cast<const DSDLinkItem *>(data);
+    return request && readPath(request->path, {kItemPathItems}) ? request : nullptr;
+}
+
+bool DevSeqBaseLink::readPath(const QString &path, std::initializer_list<int> counts)
 {
     m_parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const int count = int(m_parts.size());
@@ -145,7 +155,7 @@ bool DevSeqBaseLink::readPath(const QString &path, std::initializer_list<int> co
         return false;
     m_deviceKey = m_parts.at(1);
     m_ampNumber = m_parts.at(2).toUInt();
-    m_link = m_parts.at(count == kLinkPathItems + 1 ? 4 : linkItem).toUInt();
+    m_link = m_parts.at(count == kLinkPathItems + 1 ? 4 : 3).toUInt();
     m_unit = owner()->unitAddress(m_deviceKey, QString::number(m_ampNumber));
     return true;
 }
@@ -257,8 +267,8 @@ quint32 componentOf(const tagKXLINK &record)
 
 bool DevSeqAddCLink::sendLinkCommand(DevSeqData *data)
 {
-    const tagKXLINK *record = linkRecord(data);
-    if (!record || !readPath(static_cast<const DSDLink *>(data)->path, {kLinkPathItems}))
+    const tagKXLINK *record = readLink(data);
+    if (!record)
         return false;
     SeqParams list;
     cLinkList(list, kAdd, m_unit, m_link, componentOf(*record));
@@ -267,8 +277,8 @@ bool DevSeqAddCLink::sendLinkCommand(DevSeqData *data)
 
 bool DevSeqAddCLinkCpt::sendLinkCommand(DevSeqData *data)
 {
-    const tagKXLINK *record = linkRecord(data);
-    if (!record || !readPath(static_cast<const DSDLink *>(data)->path, {kLinkPathItems}))
+    const tagKXLINK *record = readLink(data);
+    if (!record)
         return false;
     SeqParams list;
     cptCLinkList(list, kAdd, m_unit, m_link, componentOf(*record));
@@ -277,8 +287,8 @@ bool DevSeqAddCLinkCpt::sendLinkCommand(DevSeqData *data)
 
 bool DevSeqDelCLinkCpt::sendLinkCommand(DevSeqData *data)
 {
-    const tagKXLINK *record = linkRecord(data);
-    if (!record || !readPath(static_cast<const DSDLink *>(data)->path, {kLinkPathItems}))
+    const tagKXLINK *record = readLink(data);
+    if (!record)
         return false;
     SeqParams list;
     const quint32 component = componentOf(*record);
@@ -292,8 +302,8 @@ bool DevSeqDelCLinkCpt::sendLinkCommand(DevSeqData *data)
 
 bool DevSeqSetCLink::sendLinkCommand(DevSeqData *data)
 {
-    const tagKXLINK *record = linkRecord(data);
-    if (!record || !readPath(static_cast<const DSDLink *>(data)->path, {kLinkPathItems}))
+    const tagKXLINK *record = readLink(data);
+    if (!record)
         return false;
     const quint32 flags = record->flags;
     const bool switched = (flags & (1u << 31)) != 0;
@@ -313,7 +323,7 @@ bool DevSeqSetCLink::sendLinkCommand(DevSeqData *data)
 
 bool DevSeqAddLLink::sendLinkCommand(DevSeqData *data)
 {
-    if (!linkRecord(data) || !readPath(static_cast<const DSDLink *>(data)->path, {kLinkPathItems}))
+    if (!readLink(data))
         return false;
     SeqParams list;
     lLinkList(list, kAdd, m_unit, m_link);
@@ -322,8 +332,7 @@ bool DevSeqAddLLink::sendLinkCommand(DevSeqData *data)
 
 bool DevSeqDelLLink::sendLinkCommand(DevSeqData *data)
 {
-    const auto *request = dynamic_cast<const DSDLink *>(data);
-    if (!request || !readPath(request->path, {kLinkPathItems}))
+    if (!readLink(data))
         return false;
     SeqParams list;
     lLinkList(list, kDelete, m_unit, m_link);
@@ -332,8 +341,8 @@ bool DevSeqDelLLink::sendLinkCommand(DevSeqData *data)
 
 bool DevSeqAddLLinkItem::sendLinkCommand(DevSeqData *data)
 {
-    const auto *request = dynamic_cast<const DSDLinkItem *>(data);
-    if (!request || !request->item || !readPath(request->path, {kItemPathItems}))
+    const DSDLinkItem *request = readItem(data);
+    if (!request || !request->item)
         return false;
     const KXPRM_ID &id = request->item.get()->record()->prm;
     SeqParams list;
@@ -343,8 +352,7 @@ bool DevSeqAddLLinkItem::sendLinkCommand(DevSeqData *data)
 
 bool DevSeqDelLLinkItem::sendLinkCommand(DevSeqData *data)
 {
-    const auto *request = dynamic_cast<const DSDLinkItem *>(data);
-    if (!request || !readPath(request->path, {kItemPathItems}))
+    if (!readItem(data))
         return false;
     const auto part = [this](int n) { return m_parts.at(kItemAddressItem + n).toUInt(); };
     SeqParams list;
@@ -356,8 +364,8 @@ bool DevSeqDelLLinkItem::sendLinkCommand(DevSeqData *data)
 
 bool DevSeqSetLLink::sendLinkCommand(DevSeqData *data)
 {
-    const tagKXLINK *record = linkRecord(data);
-    if (!record || !readPath(static_cast<const DSDLink *>(data)->path, {kLinkPathItems, kLinkPathItems + 1}))
+    const tagKXLINK *record = readLink(data, true);
+    if (!record)
         return false;
     const quint32 flags = record->flags;
     quint16 mode = 0;

@@ -18,6 +18,9 @@
 
 #include <initializer_list>
 
+class DSDLinkItem;
+struct tagKXLINK;
+
 class DevSeqBaseLink : public DevSeqBase
 {
 public:
@@ -36,10 +39,12 @@ protected:
 
     [[nodiscard]] GUID resultGuid() const override { return m_commandGuid; }
 
-    // Reads device key, amplifier and link number from a path of one of the
-    // counts allowed (the link number from the last allowed item before the
-    // item parts); false for any other count.
-    bool readPath(const QString &path, std::initializer_list<int> counts, int linkItem = 3);
+    // The link record of a link request whose path passes readPath with four
+    // parts (or five, when fivePartsToo); null otherwise.
+    const tagKXLINK *readLink(DevSeqData *data, bool fivePartsToo = false);
+    // An item request whose path passes readPath with thirteen parts; null
+    // otherwise.
+    const DSDLinkItem *readItem(DevSeqData *data);
     // Sends list through op and waits for reply.
     bool sendList(SendOp op, const SeqParams &list, int reply);
 
@@ -49,6 +54,9 @@ protected:
     QStringList m_parts;
 
 private:
+    // Reads device key, amplifier and link number (item 3, or item 4 of five)
+    // from a path of one of the counts allowed; false for any other count.
+    bool readPath(const QString &path, std::initializer_list<int> counts);
     bool requestLinkFile();
     void storeLinkFile(DevSeqData *data);
 

@@ -72,6 +72,20 @@ QString hexWords(const QList<QByteArray> &items)
     return out.join(QLatin1Char(','));
 }
 
+// Sets what a set list carries on an existing link.
+template <class Links>
+QString applySetting(Links &links, const char *kind, quint32 link, const SimParam &onOff, const SimParam &mode)
+{
+    auto found = links.find(link);
+    if (found == links.end())
+        return QStringLiteral("no %1 %2 to set").arg(QLatin1String(kind)).arg(link);
+    if (present(onOff))
+        found->setting.onOff = int(onOff.toU32());
+    if (present(mode))
+        found->setting.mode = int(mode.toU32());
+    return {};
+}
+
 } // namespace
 
 bool SimLinks::handles(quint16 commandClass, quint16 subClass)
@@ -183,15 +197,8 @@ QString SimLinks::setCLink(const SimBlock &block)
     why = settingError(&block.at(3), &block.at(6));
     if (!why.isEmpty())
         return why;
-    Unit &unit = m_units[quint16(block.at(1).toU32())];
-    auto found = unit.cLinks.find(block.at(2).toU32());
-    if (found == unit.cLinks.end())
-        return QStringLiteral("no C-link %1 to set").arg(block.at(2).toU32());
-    if (present(block.at(3)))
-        found->setting.onOff = int(block.at(3).toU32());
-    if (present(block.at(6)))
-        found->setting.mode = int(block.at(6).toU32());
-    return {};
+    return applySetting(m_units[quint16(block.at(1).toU32())].cLinks, "C-link", block.at(2).toU32(), block.at(3),
+                        block.at(6));
 }
 
 QString SimLinks::lLink(const SimBlock &block)
@@ -252,15 +259,8 @@ QString SimLinks::setLLink(const SimBlock &block)
         why = settingError(&block.at(3), &block.at(4));
     if (!why.isEmpty())
         return why;
-    Unit &unit = m_units[quint16(block.at(1).toU32())];
-    auto found = unit.lLinks.find(block.at(2).toU32());
-    if (found == unit.lLinks.end())
-        return QStringLiteral("no L-link %1 to set").arg(block.at(2).toU32());
-    if (present(block.at(3)))
-        found->setting.onOff = int(block.at(3).toU32());
-    if (present(block.at(4)))
-        found->setting.mode = int(block.at(4).toU32());
-    return {};
+    return applySetting(m_units[quint16(block.at(1).toU32())].lLinks, "L-link", block.at(2).toU32(), block.at(3),
+                        block.at(4));
 }
 
 QByteArray SimLinks::linkFile(quint16 unit) const
