@@ -23,7 +23,7 @@ public:
 
     // The answer to one block of a link request (status 0, or 0x80000000
     // with each reason added to deviations after origin); the unit's link
-    // file in files follows every change.
+    // file in files follows every change. An empty block changes nothing.
     SimBlock answer(quint16 command, quint16 subClass, const SimBlock &block, const QString &origin,
                     QStringList &deviations, SimFiles &files);
 
