@@ -243,7 +243,15 @@ public:
     HeldRecord<KXStrInfo> path;
 };
 
-class DSDSetAlertPassword final : public DSDItems<DSDSetAlertPassword> {};
+// The device keys, and the entered current and the new password apart, so
+// that either may hold a "/".
+class DSDSetAlertPassword final : public DSDCopyable<DSDSetAlertPassword>
+{
+public:
+    QStringList items;
+    QString currentPassword;
+    QString newPassword;
+};
 class DSDSetAlert final : public DSDItems<DSDSetAlert> {};
 class DSDIpMode final : public DSDOnOff<DSDIpMode> {};
 

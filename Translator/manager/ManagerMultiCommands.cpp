@@ -69,6 +69,36 @@ bool addressOfText(const QString &text, quint32 &address)
     return true;
 }
 
+// The command text of a password change is the current password, "/" and
+// the new one. A "/" or "%" inside a password travels as "%2F" or "%25", so
+// that the first "/" always separates the two; a text without "/" holds the
+// current password alone.
+QString unescapeAlertPassword(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QStringView escape = QStringView(text).mid(i, 3);
+        if (escape.compare(QLatin1String("%2F"), Qt::CaseInsensitive) == 0) {
+            plain.append(QLatin1Char('/'));
+            i += 2;
+        } else if (escape == QLatin1String("%25")) {
+            plain.append(QLatin1Char('%'));
+            i += 2;
+        } else {
+            plain.append(text.at(i));
+        }
+    }
+    return plain;
+}
+
+void splitAlertPasswords(const QString &text, QString &current, QString &next)
+{
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    current = unescapeAlertPassword(slash < 0 ? text : text.left(slash));
+    next = slash < 0 ? QString() : unescapeAlertPassword(text.mid(slash + 1));
+}
+
 } // namespace
 
 // ---- lists of devices -----------------------------------------------------------------------
@@ -187,7 +217,7 @@ bool TranslatorManager::pathListCommand(PathCommand which, const GUID &command, 
             if (which == PathCommand::AlertPassword) {
                 auto data = std::make_unique<DSDSetAlertPassword>();
                 data->items = items;
-                data->path = commandPath;
+                splitAlertPasswords(commandPath, data->currentPassword, data->newPassword);
                 manager->dispatch(0, AlertPassword, std::move(data), command);
             } else {
                 auto data = std::make_unique<DSDSetAlert>();

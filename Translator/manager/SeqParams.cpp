@@ -48,6 +48,11 @@ SeqParams &SeqParams::text(const QString &text)
     return add([&text](ParameterData &p) { return p.setString(text); });
 }
 
+SeqParams &SeqParams::none()
+{
+    return add([](ParameterData &p) { return p.setNone(); });
+}
+
 QByteArray blockBytes(const ParameterData &parameter)
 {
     ProByteArray block;

@@ -28,6 +28,8 @@ public:
     SeqParams &block(const QByteArray &bytes);
     // A block of the text's local 8-bit bytes, without a terminator.
     SeqParams &text(const QString &text);
+    // A parameter of type 0x00, which carries no value.
+    SeqParams &none();
 
     [[nodiscard]] bool ok() const { return m_ok; }
     [[nodiscard]] const ParameterDatas &list() const { return m_list; }

@@ -11,6 +11,8 @@
 #include "DevSeqLog.h"
 #include "DevSeqRole.h"
 #include "DevSeqScene.h"
+#include "DevSeqAlertFile.h"
+#include "DevSeqLink.h"
 
 #include <DevSeqFactory.h>
 #include <RequestCodes.h>
@@ -61,6 +63,18 @@ void registerDeviceSequences()
         {RequestCode::GetLog, &make<DevSeqGetLog>},
         {RequestCode::GetLogRLQ, &make<DevSeqGetLogRLQ>},
         {RequestCode::SetRole, &make<DevSeqSetRole>},
+        {DevSeqCheckAlert::kRequestCode, &make<DevSeqCheckAlert>},
+        {DevSeqSetAlertPassword::kRequestCode, &make<DevSeqSetAlertPassword>},
+        {DevSeqGetAlert::kRequestCode, &make<DevSeqGetAlert>},
+        {LinkRequest::AddCLink, &make<DevSeqAddCLink>},
+        {LinkRequest::AddCLinkCpt, &make<DevSeqAddCLinkCpt>},
+        {LinkRequest::DelCLinkCpt, &make<DevSeqDelCLinkCpt>},
+        {LinkRequest::SetCLink, &make<DevSeqSetCLink>},
+        {LinkRequest::AddLLink, &make<DevSeqAddLLink>},
+        {LinkRequest::DelLLink, &make<DevSeqDelLLink>},
+        {LinkRequest::AddLLinkItem, &make<DevSeqAddLLinkItem>},
+        {LinkRequest::DelLLinkItem, &make<DevSeqDelLLinkItem>},
+        {LinkRequest::SetLLink, &make<DevSeqSetLLink>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);

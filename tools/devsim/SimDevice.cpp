@@ -1,5 +1,7 @@
 #include "SimDevice.h"
 
+#include "SimAlertFiles.h"
+
 #include <algorithm>
 
 namespace {
@@ -155,8 +157,11 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         }
     } else if (request.commandClass == 0x02 && SimFiles::expected(request.subClass, fileCommand, fileTypes)) {
         const bool good = expect(request, transport, fileCommand, fileTypes, deviations);
-        for (const SimBlock &block : request.blocks)
+        for (const SimBlock &block : request.blocks) {
+            if (good && request.subClass == 0x01)
+                simCheckAlertFileWrite(block, describe(request, transport), deviations);
             answer.append(m_fs.answer(request.subClass, good ? &block : nullptr));
+        }
         if (good && request.subClass == 0x01)
             checkRoleFile(request, transport, deviations);
     } else if (k == key(0x03, 0x00)) {
@@ -169,6 +174,10 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         answer = identifyAnswer();
     } else if (k == key(0x01, 0x00)) {
         answer = parameter(request, transport, deviations);
+    } else if (SimLinks::handles(request.commandClass, request.subClass)) {
+        for (const SimBlock &block : request.blocks)
+            answer.append(m_links.answer(request.command, request.subClass, block, describe(request, transport),
+                                         deviations, m_fs));
     } else if (k == key(0xF0, 0x01)) {
         answer = identifyLamp(request, transport, deviations);
     } else if (k == key(0xF1, 0x00)) {

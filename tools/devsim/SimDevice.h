@@ -1,5 +1,6 @@
 #pragma once
 #include "SimFiles.h"
+#include "SimLinks.h"
 #include "SimOneStep.h"
 #include "SimScenes.h"
 #include "SimTextFlags.h"
@@ -147,6 +148,7 @@ private:
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;
     SimFiles m_fs;
+    SimLinks m_links;
     SimTextFlags m_textFlags;
     QMap<Key, SimReplyMode> m_modes;
     QMap<Key, QList<SimBlock>> m_replyBlocks;

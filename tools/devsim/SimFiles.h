@@ -27,6 +27,8 @@ public:
     [[nodiscard]] static bool onDrive(const QString &path);
     [[nodiscard]] QByteArray file(const QString &path) const { return m_files.value(path); }
     [[nodiscard]] bool contains(const QString &path) const { return m_files.contains(path); }
+    // A file the device writes itself.
+    void put(const QString &path, const QByteArray &bytes) { m_files.insert(path, bytes); }
 
 private:
     SimBlock read(const QString &path) const;

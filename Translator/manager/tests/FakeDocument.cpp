@@ -37,6 +37,10 @@ void keepRecord(FakeDocument::Note &note, const void *data)
                                          qsizetype(note.preset.preset.size));
         note.preset.preset.data = nullptr;
         note.preset.name = nullptr;
+    } else if (note.size == int(kxPresetRecordSize)) {
+        const auto *preset = static_cast<const tagKXPRESET *>(data);
+        if (preset->data)
+            note.presetData = QByteArray(reinterpret_cast<const char *>(preset->data), qsizetype(preset->size));
     } else if (note.size == int(sizeof note.value)) {
         std::memcpy(&note.value, data, sizeof note.value);
     }
@@ -234,6 +238,10 @@ HRESULT FakeDocument::Get(const GUID *key, tagKXSTR *, int size, void *data)
     // The editor preferences: an empty list, as a new project has.
     if (*key == TransGuid::EditorPreferences && size == int(kxPrefRecordSize) && data) {
         *static_cast<tagKXPREFERENCES *>(data) = tagKXPREFERENCES{0, nullptr};
+        return S_OK;
+    }
+    if (*key == TransGuid::WorkingSetupFolder && !setupFolder.isEmpty() && size == int(kxStrRecordSize) && data) {
+        *static_cast<LPWSTR *>(data) = toWideString(setupFolder);
         return S_OK;
     }
     // No component database is known.

@@ -44,7 +44,7 @@ public:
         tagKXPRM parameter{};
         QString valueText;
         tagKXCPT_PRESET preset{};
-        QByteArray presetData;
+        QByteArray presetData;     // also the bytes of a plain preset record
     };
 
     FakeDocument();
@@ -95,6 +95,8 @@ public:
     QMap<QString, QString> components;    // component path -> display name
     QList<Note> notes;
     QList<Note> received;                 // every PostReceived, as a note
+    // The working setup folder the client services give; none when empty.
+    QString setupFolder;
     // What PostReceived answers.
     HRESULT receivedResult = S_OK;
     // Sees every notification as it comes, before it is recorded.
