@@ -4,7 +4,9 @@
 #include "DevSeqCptPreset.h"
 #include "DevSeqNotifyAlert.h"
 #include "DevSeqNotifyCalib.h"
+#include "DevSeqNotifyExist.h"
 #include "DevSeqNotifyMem.h"
+#include "DevSeqNotifyScene.h"
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
 #include "DevSeqPrm.h"
@@ -51,6 +53,8 @@ void registerDeviceSequences()
         {MessageCode::eventOf(MessageCode::Alert), &make<DevSeqNotifyAlertAlertNotify>},
         {MessageCode::eventOf(MessageCode::LibraryRecall), &make<DevSeqNotifyMemLibraryRecall>},
         {MessageCode::eventOf(MessageCode::GeneralText), &make<DevSeqNotifyGeneralStr>},
+        {MessageCode::eventOf(MessageCode::ExistenceNotification), &make<DevSeqNotifySenseExist>},
+        {MessageCode::eventOf(MessageCode::SceneReport), &make<DevSeqNotifySystemScene>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);
