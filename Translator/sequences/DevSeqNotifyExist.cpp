@@ -127,7 +127,7 @@ void DevSeqNotifySenseExist::registerUnit(quint16 number, const QString &key, co
     const QString previous = owner()->keyOfIndex(number);
     if (!previous.isEmpty() && previous != key)
         owner()->removeUnit(number);
-    owner()->registerUnit(qint16(number), key, info);
+    owner()->registerUnit(number, key, info);
     owner()->notifyDevStatus(key, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <DevSeqNotifyScene.h>
 #include <FileDigest.h>
 #include <RequestCodes.h>
+#include <SimScript.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,6 +32,15 @@ SimBlock sceneReport(quint16 operation, quint16 scene, quint32 status, const QSt
     for (const QString &entry : entries)
         block.append(SimParam::text(entry));
     return block;
+}
+
+// A report as the simulator's script gives it.
+SimBlock scripted(const char *line)
+{
+    SimScriptMessage message;
+    QString error;
+    EXPECT_TRUE(parseSimScriptLine(QString::fromLatin1(line), message, error)) << error.toStdString();
+    return message.parameters;
 }
 
 GUID guidOf(const QString &text)
@@ -203,7 +213,8 @@ TEST_F(NotifySceneTest, DoneReportsChangeTheSceneList)
         quint32 flags;
         QString label;
     } cases[] = {
-        {"emergency recall", sceneReport(Recall, 5, 0, {"EMERGENCY=ON"}), &CommandGuid::RecallScene,
+        {"emergency recall", scripted("message 0 0000 00 06 u16:0 u8:4 u16:5 u32:0 text:EMERGENCY=ON"),
+         &CommandGuid::RecallScene,
          int(kxScnRecordSize), 0x80000000u, "Five"},
         {"plain recall", sceneReport(Recall, 5, 0, {"EMERGENCY=OFF", "OTHER=1"}), &CommandGuid::RecallScene,
          int(kxScnRecordSize), 0, "Five"},
