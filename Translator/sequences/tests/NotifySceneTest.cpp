@@ -337,6 +337,23 @@ TEST_F(NotifySceneTest, StoreVariants)
     EXPECT_TRUE(QFile::exists(memoryFolder("2") + "/SCN07"));
 }
 
+// A file that never comes ends the store once its request times out.
+TEST_F(NotifySceneTest, StoreEndsWhenThePresetFileNeverComes)
+{
+    sim.setReplyMode(0, 0x02, 0x00, SimReplyMode::Silent);
+    doc.notes.clear();
+    sim.sendMessage(0, 0x0000, 0x00, 0x06, {sceneReport(Store, 7, 0, {"CTRLPST=" + kCtrlGuid + ".PST"})});
+    ASSERT_TRUE(pumpUntil([&] { return fileRequests().size() == 1 && seq->isRunning(); }));
+    tick(600);
+    EXPECT_TRUE(doc.notesOf(TransGuid::Message).isEmpty());
+    tick(5);
+    ASSERT_TRUE(pumpUntil([&] { return !doc.notesOf(TransGuid::Message).isEmpty(); }));
+    expectMessage(doc.notesOf(TransGuid::Message), CommandGuid::StoreScene, 0x80000000,
+                  QStringLiteral("Failed storing Scene."));
+    EXPECT_TRUE(settle());
+    EXPECT_FALSE(seq->isRunning());
+}
+
 // A preset file name from the device becomes a local file only as one plain
 // name: anything else is refused and nothing is written outside the unit's
 // memory folder.
