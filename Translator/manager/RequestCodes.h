@@ -42,6 +42,8 @@ constexpr int ParameterChanged = 30;
 constexpr int Alert = 31;
 constexpr int LibraryRecall = 32;
 constexpr int GeneralText = 33;
+// A scene recalled, stored, cleared or changed at the device.
+constexpr int SceneReport = 26;
 
 // The sequencer's event number of a message of kind 1 with code 26 to 33.
 constexpr int eventOf(int code)

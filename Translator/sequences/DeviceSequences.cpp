@@ -4,7 +4,9 @@
 #include "DevSeqCptPreset.h"
 #include "DevSeqNotifyAlert.h"
 #include "DevSeqNotifyCalib.h"
+#include "DevSeqNotifyExist.h"
 #include "DevSeqNotifyMem.h"
+#include "DevSeqNotifyScene.h"
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
 #include "DevSeqPrm.h"
@@ -75,6 +77,8 @@ void registerDeviceSequences()
         {LinkRequest::AddLLinkItem, &make<DevSeqAddLLinkItem>},
         {LinkRequest::DelLLinkItem, &make<DevSeqDelLLinkItem>},
         {LinkRequest::SetLLink, &make<DevSeqSetLLink>},
+        {MessageCode::eventOf(MessageCode::ExistenceNotification), &make<DevSeqNotifySenseExist>},
+        {MessageCode::eventOf(MessageCode::SceneReport), &make<DevSeqNotifySystemScene>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);

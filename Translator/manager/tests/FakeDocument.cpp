@@ -5,6 +5,7 @@
 #include <GuidPath.h>
 #include <KXInfo.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,6 +45,18 @@ void keepRecord(FakeDocument::Note &note, const void *data)
     } else if (note.size == int(sizeof note.value)) {
         std::memcpy(&note.value, data, sizeof note.value);
     }
+}
+
+// The records as a task-memory list the caller frees with its holder.
+template <class Record>
+HRESULT giveList(const QList<Record> &records, KXRecordList<Record> *out)
+{
+    out->count = ULONG(records.size());
+    out->items = static_cast<Record *>(CoTaskMemAlloc(sizeof(Record) * size_t(qMax(1, int(records.size())))));
+    if (!out->items)
+        return E_OUTOFMEMORY;
+    std::copy(records.cbegin(), records.cend(), out->items);
+    return S_OK;
 }
 
 } // namespace
@@ -143,10 +156,26 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::GetList(const GUID *type, tagKXSTR *, void *out)
+HRESULT FakeDocument::GetList(const GUID *type, tagKXSTR *path, void *out)
 {
     if (listsFail)
         return E_FAIL;
+    if (*type == TransGuid::Amplifier) {
+        QList<tagKXAMP> listed;
+        for (const Amplifier &a : std::as_const(amplifiers)) {
+            if (a.manager == textOf(path))
+                listed.append({a.id, a.no, 0, toWideString(a.label), toWideString(a.model)});
+        }
+        return giveList(listed, static_cast<tagKXAMPS *>(out));
+    }
+    if (*type == TransGuid::Scene) {
+        QList<tagKXSCN> listed;
+        for (const Scene &c : std::as_const(scenes)) {
+            if (c.unit == textOf(path))
+                listed.append({c.id, c.no, toWideString(c.label), c.flags});
+        }
+        return giveList(listed, static_cast<tagKXSCNS *>(out));
+    }
     if (*type == TransGuid::Device) {
         auto *list = static_cast<tagKXDEVS *>(out);
         list->count = ULONG(devices.size());
@@ -210,6 +239,28 @@ HRESULT FakeDocument::SetParams(const GUID *, tagKXSTR *, void *)
 
 HRESULT FakeDocument::Insert(const GUID *type, tagKXSTR *path, const void *in, int *)
 {
+    const QString p = textOf(path);
+    if (*type == TransGuid::Amplifier) {
+        const auto *r = static_cast<const tagKXAMP *>(in);
+        QString manager;
+        QString key;
+        if (!splitPath(1, p, manager, key) || key != guidToString(r->id))
+            return E_INVALIDARG;
+        amplifiers.append({manager, r->id, r->no, wideToString(r->label), wideToString(r->desc)});
+        return S_OK;
+    }
+    if (*type == TransGuid::Scene) {
+        const auto *r = static_cast<const tagKXSCN *>(in);
+        if (lastPathPart(p) != guidToString(r->id))
+            return E_INVALIDARG;
+        scenes.append({removeLastPathPart(p), r->id, r->no, wideToString(r->label), r->flags});
+        return S_OK;
+    }
+    if (*type == TransGuid::SceneItem) {
+        const auto *r = static_cast<const tagKXSCN_ITEM *>(in);
+        sceneItems.insert(p, {r->mem, wideToString(r->data)});
+        return S_OK;
+    }
     if (*type == TransGuid::Device) {
         const auto *r = static_cast<const tagKXDEV *>(in);
         if (guidToString(r->id) != textOf(path))
@@ -228,6 +279,13 @@ HRESULT FakeDocument::Insert(const GUID *type, tagKXSTR *path, const void *in, i
 
 HRESULT FakeDocument::Remove(const GUID *type, tagKXSTR *path, const void *)
 {
+    if (*type == TransGuid::Amplifier) {
+        const qsizetype before = amplifiers.size();
+        amplifiers.removeIf([&](const Amplifier &a) {
+            return a.manager + QLatin1Char('/') + guidToString(a.id) == textOf(path);
+        });
+        return amplifiers.size() < before ? S_OK : E_FAIL;
+    }
     if (*type == TransGuid::Component)
         return components.remove(textOf(path)) > 0 ? S_OK : E_FAIL;
     return E_NOTIMPL;
@@ -235,6 +293,10 @@ HRESULT FakeDocument::Remove(const GUID *type, tagKXSTR *path, const void *)
 
 HRESULT FakeDocument::Get(const GUID *key, tagKXSTR *, int size, void *data)
 {
+    if (*key == TransGuid::DataFolder && size == int(kxStrRecordSize) && data && !dataFolder.isEmpty()) {
+        static_cast<tagKXSTR *>(data)->str = toWideString(dataFolder);
+        return S_OK;
+    }
     // The editor preferences: an empty list, as a new project has.
     if (*key == TransGuid::EditorPreferences && size == int(kxPrefRecordSize) && data) {
         *static_cast<tagKXPREFERENCES *>(data) = tagKXPREFERENCES{0, nullptr};
@@ -288,7 +350,13 @@ HRESULT FakeDocument::PostReceived(const GUID *type, tagKXSTR *path, int size, v
     note.event = *type;
     note.path = textOf(path);
     note.size = size;
-    keepRecord(note, data);
+    if (size == int(kxScnRecordSize) && data) {
+        std::memcpy(&note.scene, data, sizeof note.scene);
+        note.sceneLabel = wideToString(note.scene.label);
+        note.scene.label = nullptr;
+    } else {
+        keepRecord(note, data);
+    }
     received.append(note);
     return receivedResult;
 }

@@ -45,6 +45,9 @@ public:
         QString valueText;
         tagKXCPT_PRESET preset{};
         QByteArray presetData;     // also the bytes of a plain preset record
+        // A posted scene record (its name in sceneLabel, the pointer cleared).
+        tagKXSCN scene{};
+        QString sceneLabel;
     };
 
     FakeDocument();
@@ -91,6 +94,30 @@ public:
 
     QList<Device> devices;
     QList<GUID> areas;
+    // A manager's amplifiers (listed under the manager's GUID text) and a
+    // unit's scenes (under "<manager>/<unit key>"), with the scene items
+    // inserted below a scene ("<scene path>/<memory>" -> memory, preset).
+    struct Amplifier
+    {
+        QString manager;
+        GUID id{};
+        quint16 no = 0;
+        QString label;
+        QString model;
+    };
+    struct Scene
+    {
+        QString unit;
+        GUID id{};
+        quint32 no = 0;
+        QString label;
+        quint32 flags = 0;
+    };
+    QList<Amplifier> amplifiers;
+    QList<Scene> scenes;
+    QMap<QString, QPair<quint32, QString>> sceneItems;
+    // The project's data folder the client services hand out; none when empty.
+    QString dataFolder;
     QMap<QString, quint32> statuses;      // unit path -> status
     QMap<QString, QString> components;    // component path -> display name
     QList<Note> notes;
