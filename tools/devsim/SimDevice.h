@@ -1,6 +1,7 @@
 #pragma once
 #include "SimFiles.h"
 #include "SimOneStep.h"
+#include "SimSync.h"
 #include "SimTextFlags.h"
 #include "SimWire.h"
 
@@ -94,6 +95,12 @@ public:
     [[nodiscard]] const SimOneStepState &oneStep() const { return m_oneStep; }
     void setBattery(const QString &state) { m_oneStep.battery = state; }
     [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
+    // A value the device holds before any change, for its reads.
+    void setParameterValue(const QByteArray &address, quint16 typeWord, const QByteArray &value)
+    {
+        m_parameters.insert(address, {typeWord, value});
+    }
+    [[nodiscard]] const SimSync &sync() const { return m_sync; }
 
 private:
     struct MeterStream
@@ -139,6 +146,7 @@ private:
     QByteArray m_wireMac;
     SimFiles m_fs;
     SimTextFlags m_textFlags;
+    SimSync m_sync;
     QMap<Key, SimReplyMode> m_modes;
     QMap<Key, QList<SimBlock>> m_replyBlocks;
     QList<SimRecord> m_held;
