@@ -7,6 +7,7 @@
 #include "DevSeqNotifyMem.h"
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
+#include "DevSeqOnline.h"
 #include "DevSeqPrm.h"
 
 #include <DevSeqFactory.h>
@@ -51,6 +52,7 @@ void registerDeviceSequences()
         {MessageCode::eventOf(MessageCode::Alert), &make<DevSeqNotifyAlertAlertNotify>},
         {MessageCode::eventOf(MessageCode::LibraryRecall), &make<DevSeqNotifyMemLibraryRecall>},
         {MessageCode::eventOf(MessageCode::GeneralText), &make<DevSeqNotifyGeneralStr>},
+        {RequestCode::Online, &make<DevSeqOnline>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);
