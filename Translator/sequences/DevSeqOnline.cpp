@@ -324,16 +324,10 @@ void DevSeqOnline::setSyncMode(quint8 mode)
 bool DevSeqOnline::sendSyncMode(quint8 mode)
 {
     m_current.clear();
-    if (m_pending.isEmpty())
-        return false;
-    std::vector<ParameterDatas> lists(size_t(m_pending.size()));
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        SeqParams params;
-        params.u8(indexOf(m_pending.at(i))).u8(mode);
-        if (!params.ok() || !params.list().copyTo(lists[size_t(i)]))
-            return false;
-    }
-    return sendLists(&DeviceInterface::sendCmd0004, kChangeCommand, lists);
+    return sendPendingLists(&DeviceInterface::sendCmd0004, kChangeCommand, [this, mode](const QString &key, SeqParams &params) {
+        params.u8(indexOf(key)).u8(mode);
+        return params.ok();
+    });
 }
 
 bool DevSeqOnline::takeSyncModeReply(DevSeqData *data, quint8 mode)

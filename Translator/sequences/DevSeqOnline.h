@@ -22,10 +22,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
-#include <vector>
 
 class CCreateSceneTable;
+class DevExistInfo;
 
 class DevSeqOnline final : public DevSeqSteps<DevSeqOnline>
 {
@@ -105,7 +106,9 @@ private:
 
     // ---- parameter messages, device files and file requests (DevSeqOnlineMessages.cpp) ----
     using ListSend = bool (DeviceInterface::*)(int, int, const ParameterDatas *, quint32);
-    bool sendLists(ListSend op, int index, const std::vector<ParameterDatas> &lists);
+    using ListBuilder = std::function<bool(const QString &entry, SeqParams &params)>;
+    // One parameter list per entry of the work list, all in one command.
+    bool sendPendingLists(ListSend op, int index, const ListBuilder &build);
     bool buildParameterAddress(const QString &key, DWORD typeCode, SeqParams &params) const;
     bool requestParameter(DWORD typeCode);
     bool requestParameters(DWORD typeCode);
@@ -148,6 +151,9 @@ private:
     void startGetWcMaster();
     void startGetWcAutoScan();
     bool takeSingleRead(DevSeqData *data, ParameterReply &reply);
+    // The unit whose setting the awaited reply carries; null when rejected.
+    DevExistInfo *takeUnitRead(DevSeqData *data, ParameterReply &reply);
+    void takeValueRead(DevSeqData *data, QMap<QString, quint32> &values);
     void onGetDeviceLabelReply(DevSeqData *data);
     void onGetDeviceIdReply(DevSeqData *data);
     void onGetAmpLabelReply(DevSeqData *data);
@@ -181,7 +187,11 @@ private:
     bool compareCurrentScenes(bool &noneLeft);
     bool compareChannelLabels(bool &noneLeft);
     bool compareParameterValues(QMap<QString, quint32> &values, bool &noneLeft);
-    bool readParameterRecord(const QString &address, KXPRM_VAL &value, bool &isText, QString &text);
+    // The project's value of a parameter address; a text in text alone.
+    bool readParameterRecord(const QString &address, KXPRM_VAL &value, QString &text);
+    using SameValue = std::function<bool(const QString &address, const KXPRM_VAL &value, const QString &text)>;
+    // The addresses whose project value same finds equal to the device's.
+    bool sameParameters(const QStringList &addresses, const SameValue &same, QStringList &equal);
 
     [[nodiscard]] static const StepRow *checkStep(int step);
 

@@ -146,15 +146,10 @@ void DevSeqOnline::collectComponentFile(const QString &key, QStringList &list) c
 bool DevSeqOnline::requestFileDigests()
 {
     m_current.clear();
-    std::vector<ParameterDatas> lists(size_t(m_pending.size()));
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        const QString &entry = m_pending.at(i);
-        SeqParams params;
+    return sendPendingLists(&DeviceInterface::sendCmd0204Ex, kReadCommand, [this](const QString &entry, SeqParams &params) {
         params.text(deviceFileName(firstPathPart(entry), pathPart(entry, 1).toInt()));
-        if (!params.ok() || !params.list().copyTo(lists[size_t(i)]))
-            return false;
-    }
-    return sendLists(&DeviceInterface::sendCmd0204Ex, kReadCommand, lists);
+        return params.ok();
+    });
 }
 
 bool DevSeqOnline::takeFileDigest(DevSeqData *data)
@@ -314,39 +309,44 @@ bool DevSeqOnline::takeSingleRead(DevSeqData *data, ParameterReply &reply)
     return parseParameterReply(data, reply) && reply.status >= 0 && replyAddress(reply) == m_current;
 }
 
+DevExistInfo *DevSeqOnline::takeUnitRead(DevSeqData *data, ParameterReply &reply)
+{
+    return takeSingleRead(data, reply) ? owner()->deviceOfIndex(reply.deviceIndex) : nullptr;
+}
+
 void DevSeqOnline::onGetDeviceLabelReply(DevSeqData *data)
 {
     ParameterReply reply;
-    DevExistInfo *info = nullptr;
-    if (!takeSingleRead(data, reply) || !(info = owner()->deviceOfIndex(reply.deviceIndex))) {
+    DevExistInfo *unit = takeUnitRead(data, reply);
+    if (!unit) {
         failReply();
         return;
     }
-    info->label = OnlineWire::bytesToText(reply.value);
+    unit->label = OnlineWire::bytesToText(reply.value);
     nextStep();
 }
 
 void DevSeqOnline::onGetDeviceIdReply(DevSeqData *data)
 {
     ParameterReply reply;
-    DevExistInfo *info = nullptr;
-    if (!takeSingleRead(data, reply) || !(info = owner()->deviceOfIndex(reply.deviceIndex))) {
+    DevExistInfo *unit = takeUnitRead(data, reply);
+    if (!unit) {
         failReply();
         return;
     }
-    info->deviceId = QString::number(OnlineWire::bigEndianValue(reply.value));
+    unit->deviceId = QString::number(OnlineWire::bigEndianValue(reply.value));
     nextStep();
 }
 
 void DevSeqOnline::onGetAmpLabelReply(DevSeqData *data)
 {
     ParameterReply reply;
-    DevExistInfo *info = nullptr;
-    if (!takeSingleRead(data, reply) || !(info = owner()->deviceOfIndex(reply.deviceIndex))) {
+    DevExistInfo *unit = takeUnitRead(data, reply);
+    if (!unit) {
         failReply();
         return;
     }
-    info->ampLabel = OnlineWire::bytesToText(reply.value);
+    unit->ampLabel = OnlineWire::bytesToText(reply.value);
     m_pending.removeAll(m_current);
     m_current.clear();
     if (m_pending.isEmpty())
@@ -371,23 +371,22 @@ void DevSeqOnline::onGetChannelLabelReply(DevSeqData *data)
 
 void DevSeqOnline::onGetWcMasterReply(DevSeqData *data)
 {
-    ParameterReply reply;
-    if (!takeSingleRead(data, reply)) {
-        failReply();
-        return;
-    }
-    m_wcMasterValues.insert(m_current, OnlineWire::bigEndianValue(reply.value));
-    nextStep();
+    takeValueRead(data, m_wcMasterValues);
 }
 
 void DevSeqOnline::onGetWcAutoScanReply(DevSeqData *data)
+{
+    takeValueRead(data, m_wcAutoScanValues);
+}
+
+void DevSeqOnline::takeValueRead(DevSeqData *data, QMap<QString, quint32> &values)
 {
     ParameterReply reply;
     if (!takeSingleRead(data, reply)) {
         failReply();
         return;
     }
-    m_wcAutoScanValues.insert(m_current, OnlineWire::bigEndianValue(reply.value));
+    values.insert(m_current, OnlineWire::bigEndianValue(reply.value));
     nextStep();
 }
 

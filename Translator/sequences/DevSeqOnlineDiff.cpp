@@ -301,58 +301,61 @@ bool DevSeqOnline::compareCurrentScenes(bool &noneLeft)
     return true;
 }
 
-bool DevSeqOnline::readParameterRecord(const QString &address, KXPRM_VAL &value, bool &isText, QString &text)
+bool DevSeqOnline::readParameterRecord(const QString &address, KXPRM_VAL &value, QString &text)
 {
     const OnlineWire::AddressKey parsed = OnlineWire::parseAddressKey(address);
     const QString unit = owner()->keyOfIndex(parsed.deviceIndex);
+    const QString id = prmIdToString(parsed.id);
     KXPrmInfo record;
-    if (!stringToPrmId(&record.record()->id, prmIdToString(parsed.id)))
+    if (!stringToPrmId(&record.record()->id, id))
         return false;
     record.record()->flags = kValuePart;
-    KXStrInfo path(managerPath(unit + QLatin1Char('/') + parsed.ampNumber + QLatin1Char('/') + prmIdToString(parsed.id)));
+    KXStrInfo path(managerPath(unit + QLatin1Char('/') + parsed.ampNumber + QLatin1Char('/') + id));
     if (!eventListGet(kParameterType, path.record(), record.record()))
         return false;
-    const KXPRM_VAL &held = record.record()->vals[kxPrmValueSlot];
-    isText = held.type == 11;
-    text = isText ? wideToString(held.value.str) : QString();
-    value = held;
-    if (isText)
+    // The text stays the record's, which frees it.
+    value = record.record()->vals[kxPrmValueSlot];
+    text = value.type == 11 ? wideToString(value.value.str) : QString();
+    if (value.type == 11)
         value.value.str = nullptr;
+    return true;
+}
+
+bool DevSeqOnline::sameParameters(const QStringList &addresses, const SameValue &same, QStringList &equal)
+{
+    for (const QString &address : addresses) {
+        KXPRM_VAL value{};
+        QString text;
+        if (!readParameterRecord(address, value, text))
+            return false;
+        if (same(address, value, text))
+            equal.append(address);
+    }
     return true;
 }
 
 bool DevSeqOnline::compareChannelLabels(bool &noneLeft)
 {
-    QStringList same;
-    for (auto it = m_channelLabels.cbegin(); it != m_channelLabels.cend(); ++it) {
-        KXPRM_VAL value{};
-        bool isText = false;
-        QString text;
-        if (!readParameterRecord(it.key(), value, isText, text))
-            return false;
-        if (it.value() == text)
-            same.append(it.key());
-    }
-    for (const QString &key : same)
-        m_channelLabels.remove(key);
+    QStringList equal;
+    if (!sameParameters(m_channelLabels.keys(), [this](const QString &address, const KXPRM_VAL &, const QString &text) {
+            return m_channelLabels.value(address) == text;
+        }, equal))
+        return false;
+    for (const QString &address : equal)
+        m_channelLabels.remove(address);
     noneLeft = m_channelLabels.isEmpty();
     return true;
 }
 
 bool DevSeqOnline::compareParameterValues(QMap<QString, quint32> &values, bool &noneLeft)
 {
-    QStringList same;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        KXPRM_VAL value{};
-        bool isText = false;
-        QString text;
-        if (!readParameterRecord(it.key(), value, isText, text))
-            return false;
-        if (!isText && value.value.u32 == it.value())
-            same.append(it.key());
-    }
-    for (const QString &key : same)
-        values.remove(key);
+    QStringList equal;
+    if (!sameParameters(values.keys(), [&values](const QString &address, const KXPRM_VAL &value, const QString &) {
+            return value.type != 11 && value.value.u32 == values.value(address);
+        }, equal))
+        return false;
+    for (const QString &address : equal)
+        values.remove(address);
     noneLeft = values.isEmpty();
     return true;
 }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,11 +28,17 @@ enum FileOperation { ReadFile = 0, WriteFile = 1, DeleteFile = 2, DigestFile = 3
 
 } // namespace
 
-bool DevSeqOnline::sendLists(ListSend op, int index, const std::vector<ParameterDatas> &lists)
+bool DevSeqOnline::sendPendingLists(ListSend op, int index, const ListBuilder &build)
 {
     DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
-    if (!device || lists.empty())
+    if (!device || m_pending.isEmpty())
         return false;
+    std::vector<ParameterDatas> lists(size_t(m_pending.size()));
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        SeqParams params;
+        if (!build(m_pending.at(i), params) || !params.list().copyTo(lists[size_t(i)]))
+            return false;
+    }
     return (device->*op)(index, int(lists.size()), lists.data(), kTracked);
 }
 
@@ -57,15 +64,10 @@ bool DevSeqOnline::requestParameter(DWORD typeCode)
 bool DevSeqOnline::requestParameters(DWORD typeCode)
 {
     m_current.clear();
-    if (m_pending.isEmpty())
-        return false;
-    std::vector<ParameterDatas> lists(size_t(m_pending.size()));
-    for (qsizetype i = 0; i < m_pending.size(); ++i) {
-        SeqParams params;
-        if (!buildParameterAddress(m_pending.at(i), typeCode, params) || !params.list().copyTo(lists[size_t(i)]))
-            return false;
-    }
-    return sendLists(&DeviceInterface::sendCmd0100Ex, kReadCommand, lists);
+    return sendPendingLists(&DeviceInterface::sendCmd0100Ex, kReadCommand,
+                            [this, typeCode](const QString &key, SeqParams &params) {
+                                return buildParameterAddress(key, typeCode, params);
+                            });
 }
 
 bool DevSeqOnline::sendPendingValue()
@@ -177,24 +179,30 @@ bool DevSeqOnline::requestNextPresetFileOp(int operation)
     return requestDeviceFile(operation, m_current, content);
 }
 
-bool DevSeqOnline::readLocalFile(const QString &path, QByteArray &content)
+namespace {
+
+using FileReader = bool (*)(const QString &, std::unique_ptr<quint8[]> &, qint32 &);
+
+bool readWith(FileReader reader, const QString &path, QByteArray &content)
 {
     std::unique_ptr<quint8[]> buffer;
     qint32 length = 0;
-    if (!readFileRaw(path, buffer, length))
+    if (!reader(path, buffer, length))
         return false;
     content = QByteArray(reinterpret_cast<const char *>(buffer.get()), length);
     return true;
 }
 
+} // namespace
+
+bool DevSeqOnline::readLocalFile(const QString &path, QByteArray &content)
+{
+    return readWith(&readFileRaw, path, content);
+}
+
 bool DevSeqOnline::readScrambledLocalFile(const QString &path, QByteArray &content)
 {
-    std::unique_ptr<quint8[]> buffer;
-    qint32 length = 0;
-    if (!readFileUnscrambled(path, buffer, length))
-        return false;
-    content = QByteArray(reinterpret_cast<const char *>(buffer.get()), length);
-    return true;
+    return readWith(&readFileUnscrambled, path, content);
 }
 
 bool DevSeqOnline::writeLocalBuffer(const QString &path, const QByteArray &bytes)

@@ -461,3 +461,62 @@ TEST_P(OnlineFailureTest, ClosesWithItsSite)
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineFailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+namespace onlineseq {
+
+// A device that answers one command with the blocks given, whatever it was
+// asked.
+struct ReplyCase
+{
+    const char *name;
+    quint16 commandClass;
+    quint16 subClass;
+    QList<SimBlock> blocks;
+    const char *message;
+};
+
+const ReplyCase kReplyCases[] = {
+    {"FileWithAnError", 0x02, 0x04,
+     {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("CURRENT:\\0100\\CURRENT.PST")), SimParam::u32(0),
+       SimParam::blob({})}},
+     "Internal error. (translator 0x80010202)"},
+    {"FileNotAsked", 0x02, 0x04,
+     {{SimParam::u32(0), SimParam::text(QStringLiteral("g:\\OTHER.DAT")), SimParam::u32(0), SimParam::blob({})}},
+     "Internal error. (translator 0x80010202)"},
+    {"SettingOfAnotherAddress", 0x01, 0x00,
+     {{SimParam::u32(0), SimParam::u16(0), SimParam::u32(9), SimParam::u16(0), SimParam::u16(0), SimParam::u16(0),
+       SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0301), SimParam::blob(QByteArray("x\0", 2))}},
+     "Internal error. (translator 0x80010302)"},
+    {"SettingWithNineParameters", 0x01, 0x00,
+     {{SimParam::u32(0), SimParam::u16(0), SimParam::u32(1), SimParam::u16(0), SimParam::u16(0), SimParam::u16(0),
+       SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0301)}},
+     "Internal error. (translator 0x80010302)"},
+    {"FlagOfAnotherUnit", 0xF1, 0x00, {{SimParam::u32(0), SimParam::blob(QByteArray("CURSCNNO[5]=\x01"))}},
+     "Internal error. (translator 0x80010602)"},
+    // The closing takes the same wrong answer: then the stored result is
+    // never posted.
+    {"SyncModeWrongMode", 0x00, 0x04, {{SimParam::u32(0), SimParam::u8(0), SimParam::u8(2)}}, ""},
+    {"SyncModeRefused", 0x00, 0x04, {{SimParam::u32(0x80000000), SimParam::u8(0), SimParam::u8(1)}}, ""},
+};
+
+} // namespace onlineseq
+
+class OnlineReplyTest : public OnlineSequenceTest, public ::testing::WithParamInterface<ReplyCase>
+{
+};
+
+TEST_P(OnlineReplyTest, RejectsWhatDoesNotAnswerTheStep)
+{
+    const ReplyCase &c = GetParam();
+    startDevice();
+    sim.setReplyBlocks(0, c.commandClass, c.subClass, c.blocks);
+    const FakeDocument::Note last = run(QStringLiteral("3/0"));
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, QString::fromLatin1(c.message));
+    EXPECT_EQ(last.progress, 100u);
+    EXPECT_EQ(sent(0x00, 0x04).size(), 2);
+    EXPECT_TRUE(online.writes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineReplyTest, ::testing::ValuesIn(kReplyCases),
+                         [](const ::testing::TestParamInfo<ReplyCase> &info) { return std::string(info.param.name); });
