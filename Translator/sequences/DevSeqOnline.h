@@ -136,6 +136,12 @@ private:
 
     // ---- the reads of the check (DevSeqOnlineCheck.cpp) ----
     void startGetFileDigests();
+    using UnitVisit = std::function<void(const QString &key, int index, const DevExistInfo &unit)>;
+    // Every Offline unit the manager knows, in the order of the units.
+    void forOfflineUnits(const UnitVisit &visit) const;
+    // Moves on when the work list is empty, else sends; a send refused fails
+    // the step.
+    void startPending(const std::function<bool()> &send);
     void collectMemoryFiles(const QString &model, const QString &key, QStringList &list) const;
     void collectSetupFile(const QString &model, const QString &key, QStringList &list) const;
     void collectDeviceFiles(const QString &model, const QString &key, QStringList &list) const;

@@ -63,21 +63,33 @@ bool settingKey(const QString &model, const QString &setting, int deviceIndex, Q
 void DevSeqOnline::startGetFileDigests()
 {
     m_pending.clear();
+    forOfflineUnits([this](const QString &key, int, const DevExistInfo &unit) {
+        collectMemoryFiles(unit.ampName, key, m_pending);
+        collectSetupFile(unit.ampName, key, m_pending);
+        if (key == DeviceManager::kMainUnitKey) {
+            collectDeviceFiles(unit.ampName, key, m_pending);
+            collectComponentFile(key, m_pending);
+        }
+    });
+    startPending([this] { return requestFileDigests(); });
+}
+
+void DevSeqOnline::forOfflineUnits(const UnitVisit &visit) const
+{
     QStringList keys;
     unitsWithStatus(kOffline, keys);
     for (const QString &key : keys) {
-        const DevExistInfo *info = owner()->deviceOfIndex(owner()->indexOfKey(key));
-        const QString model = info ? info->ampName : QString();
-        collectMemoryFiles(model, key, m_pending);
-        collectSetupFile(model, key, m_pending);
-        if (key == DeviceManager::kMainUnitKey) {
-            collectDeviceFiles(model, key, m_pending);
-            collectComponentFile(key, m_pending);
-        }
+        const int index = owner()->indexOfKey(key);
+        if (const DevExistInfo *unit = owner()->deviceOfIndex(index))
+            visit(key, index, *unit);
     }
+}
+
+void DevSeqOnline::startPending(const std::function<bool()> &send)
+{
     if (m_pending.isEmpty())
         nextStep();
-    else if (!requestFileDigests())
+    else if (!send())
         failStart();
 }
 
@@ -228,48 +240,34 @@ void DevSeqOnline::startSingleRead(const QString &setting)
 void DevSeqOnline::startGetAmpLabels()
 {
     m_pending.clear();
-    QStringList keys;
-    unitsWithStatus(kOffline, keys);
-    for (const QString &unit : keys) {
-        const int index = owner()->indexOfKey(unit);
-        const DevExistInfo *info = owner()->deviceOfIndex(index);
+    forOfflineUnits([this](const QString &, int index, const DevExistInfo &unit) {
         QString key;
-        if (info && settingKey(info->ampName, QStringLiteral("ampSetupLabel"), index, key))
+        if (settingKey(unit.ampName, QStringLiteral("ampSetupLabel"), index, key))
             m_pending.append(key);
-    }
-    if (m_pending.isEmpty())
-        nextStep();
-    else if (!requestParameter(kTextType))
-        failStart();
+    });
+    startPending([this] { return requestParameter(kTextType); });
 }
 
 void DevSeqOnline::startGetChannelLabels()
 {
     m_pending.clear();
-    QStringList keys;
-    unitsWithStatus(kOffline, keys);
-    for (const QString &unit : keys) {
-        const int index = owner()->indexOfKey(unit);
-        const DevExistInfo *info = owner()->deviceOfIndex(index);
+    forOfflineUnits([this](const QString &, int index, const DevExistInfo &unit) {
         int memory = 0;
         QString address;
         DevDescPosition position;
         QString label;
         KXPRM_ID id{};
-        if (!info || !queryDevDesc(info->ampName, QStringLiteral("ampSetupChLabel"), memory, address, position, label)
+        if (!queryDevDesc(unit.ampName, QStringLiteral("ampSetupChLabel"), memory, address, position, label)
             || !stringToPrmId(&id, address))
-            continue;
+            return;
         // The description's "x" is the channel count; each channel is the
         // third id number.
         for (quint16 channel = 0; channel < position.x; ++channel) {
             id.x = channel;
             m_pending.append(OnlineWire::addressKey(index, QString::number(memory), id));
         }
-    }
-    if (m_pending.isEmpty())
-        nextStep();
-    else if (!requestParameters(kTextType))
-        failStart();
+    });
+    startPending([this] { return requestParameters(kTextType); });
 }
 
 void DevSeqOnline::startGetWcMaster()
@@ -407,27 +405,18 @@ bool DevSeqOnline::hasSceneMemory(const QString &model) const
 void DevSeqOnline::startGetCurrentScenes()
 {
     m_pending.clear();
-    QStringList keys;
-    unitsWithStatus(kOffline, keys);
-    for (const QString &key : keys) {
-        const DevExistInfo *info = owner()->deviceOfIndex(owner()->indexOfKey(key));
-        if (info && hasSceneMemory(info->ampName))
+    forOfflineUnits([this](const QString &key, int, const DevExistInfo &unit) {
+        if (hasSceneMemory(unit.ampName))
             m_pending.append(key);
-    }
-    if (m_pending.isEmpty())
-        nextStep();
-    else if (!requestFlag(kCurrentSceneFlag))
-        failStart();
+    });
+    startPending([this] { return requestFlag(kCurrentSceneFlag); });
 }
 
 void DevSeqOnline::startGetSyncAbortStatus()
 {
     m_pending.clear();
     unitsWithStatus(kOffline, m_pending);
-    if (m_pending.isEmpty())
-        nextStep();
-    else if (!requestFlag(kSyncFlag))
-        failStart();
+    startPending([this] { return requestFlag(kSyncFlag); });
 }
 
 bool DevSeqOnline::requestFlag(const char *name)
