@@ -129,10 +129,6 @@ private:
     [[nodiscard]] QString localFilePath(const QString &key, int kind, bool createFolder) const;
     bool requestDeviceFile(int operation, const QString &name, const QByteArray &content);
     bool requestNextPresetFileOp(int operation);
-    static bool readLocalFile(const QString &path, QByteArray &content);
-    static bool readScrambledLocalFile(const QString &path, QByteArray &content);
-    static bool writeLocalBuffer(const QString &path, const QByteArray &bytes);
-    static bool writeScrambledLocalFile(const QString &path, const QByteArray &bytes);
 
     // ---- the reads of the check (DevSeqOnlineCheck.cpp) ----
     void startGetFileDigests();

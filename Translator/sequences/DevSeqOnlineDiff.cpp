@@ -156,9 +156,9 @@ bool DevSeqOnline::ensureLocalFile(const QString &key, int kind)
         return false;
     QByteArray content;
     const QString defaultFile = deviceFilePath(model + QLatin1Char('_') + OnlineWire::localFileName(kind));
-    if (defaultFile.isEmpty() || !readLocalFile(defaultFile, content))
+    if (defaultFile.isEmpty() || !OnlineWire::readLocalFile(defaultFile, content))
         return false;
-    return writeLocalBuffer(path, content);
+    return OnlineWire::writeLocalBuffer(path, content);
 }
 
 bool DevSeqOnline::localFileDigest(const QString &key, int kind, QString &digest) const

@@ -8,13 +8,10 @@
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
 #include <DocAccess.h>
-#include <FileDigest.h>
 #include <GuidPath.h>
 #include <PrmWireValue.h>
-#include <ScopedBuffer.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -173,55 +170,8 @@ bool DevSeqOnline::requestNextPresetFileOp(int operation)
     QByteArray content;
     if (operation == WriteFile) {
         const auto local = m_presetPaths.constFind(m_current);
-        if (local == m_presetPaths.cend() || !readScrambledLocalFile(*local, content))
+        if (local == m_presetPaths.cend() || !OnlineWire::readScrambledLocalFile(*local, content))
             return false;
     }
     return requestDeviceFile(operation, m_current, content);
-}
-
-namespace {
-
-using FileReader = bool (*)(const QString &, std::unique_ptr<quint8[]> &, qint32 &);
-
-bool readWith(FileReader reader, const QString &path, QByteArray &content)
-{
-    std::unique_ptr<quint8[]> buffer;
-    qint32 length = 0;
-    if (!reader(path, buffer, length))
-        return false;
-    content = QByteArray(reinterpret_cast<const char *>(buffer.get()), length);
-    return true;
-}
-
-} // namespace
-
-bool DevSeqOnline::readLocalFile(const QString &path, QByteArray &content)
-{
-    return readWith(&readFileRaw, path, content);
-}
-
-bool DevSeqOnline::readScrambledLocalFile(const QString &path, QByteArray &content)
-{
-    return readWith(&readFileUnscrambled, path, content);
-}
-
-bool DevSeqOnline::writeLocalBuffer(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(bytes);
-    return true;
-}
-
-bool DevSeqOnline::writeScrambledLocalFile(const QString &path, const QByteArray &bytes)
-{
-    ScopedBuffer scrambler;
-    BYTE *scrambled = nullptr;
-    DWORD length = 0;
-    if (!scrambler.scramble(bytes.constData(), DWORD(bytes.size()), &scrambled, &length))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && file.write(reinterpret_cast<const char *>(scrambled), qint64(length)) == qint64(length);
 }

@@ -2,11 +2,17 @@
 
 #include "PrmWireValue.h"
 
+#include <FileDigest.h>
+#include <ScopedBuffer.h>
+
 #include <GuidPath.h>
 #include <PrmValue.h>
 #include <Windows1252.h>
 
+#include <QFile>
 #include <QStringList>
+
+#include <memory>
 
 namespace OnlineWire {
 
@@ -38,6 +44,18 @@ constexpr FileRow kFiles[kLastKind + 1] = {
 bool knownKind(int kind)
 {
     return kind >= 0 && kind <= kLastKind;
+}
+
+using FileReader = bool (*)(const QString &, std::unique_ptr<quint8[]> &, qint32 &);
+
+bool readWith(FileReader reader, const QString &path, QByteArray &content)
+{
+    std::unique_ptr<quint8[]> buffer;
+    qint32 length = 0;
+    if (!reader(path, buffer, length))
+        return false;
+    content = QByteArray(reinterpret_cast<const char *>(buffer.get()), length);
+    return true;
 }
 
 } // namespace
@@ -143,6 +161,37 @@ bool flagValue(const QByteArray &block, const QString &flag, quint32 &value)
         return false;
     value = bigEndianValue(block.mid(prefix.size()));
     return true;
+}
+
+bool readLocalFile(const QString &path, QByteArray &content)
+{
+    return readWith(&readFileRaw, path, content);
+}
+
+bool readScrambledLocalFile(const QString &path, QByteArray &content)
+{
+    return readWith(&readFileUnscrambled, path, content);
+}
+
+bool writeLocalBuffer(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(bytes);
+    return true;
+}
+
+bool writeScrambledLocalFile(const QString &path, const QByteArray &bytes)
+{
+    ScopedBuffer scrambler;
+    BYTE *scrambled = nullptr;
+    DWORD length = 0;
+    if (!scrambler.scramble(bytes.constData(), DWORD(bytes.size()), &scrambled, &length))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(reinterpret_cast<const char *>(scrambled), qint64(length)) == qint64(length);
 }
 
 } // namespace OnlineWire

@@ -8,6 +8,8 @@
 #include <GuidPath.h>
 #include <PrmValue.h>
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace onlinewire {
@@ -176,4 +178,34 @@ TEST(OnlineWireTest, FormatsInternalErrorsAndProgress)
     EXPECT_EQ(DevSeqOnline::progressPercent(2, 27), 98u);
     EXPECT_EQ(DevSeqOnline::progressPercent(3, 1), 52u);
     EXPECT_EQ(DevSeqOnline::progressPercent(3, 22), 97u);
+}
+
+TEST(OnlineWireTest, KeepsTheProjectsCopiesWholePlainOrScrambled)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("GPI-OUT.PLT"));
+    const QString scrambled = dir.filePath(QStringLiteral("CURRENT"));
+    const QByteArray preset("preset\0bytes", 12);
+    QByteArray read;
+
+    ASSERT_TRUE(OnlineWire::writeLocalBuffer(plain, preset));
+    ASSERT_TRUE(OnlineWire::readLocalFile(plain, read));
+    EXPECT_EQ(read, preset);
+
+    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(scrambled, preset));
+    ASSERT_TRUE(OnlineWire::readLocalFile(scrambled, read));
+    EXPECT_NE(read, preset);
+    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(scrambled, read));
+    EXPECT_EQ(read, preset);
+    // A plain file is no scrambled container.
+    EXPECT_FALSE(OnlineWire::readScrambledLocalFile(plain, read));
+
+    // Empty or missing files are failures; no folder is made for a write.
+    read = "untouched";
+    ASSERT_TRUE(OnlineWire::writeLocalBuffer(plain, {}));
+    EXPECT_FALSE(OnlineWire::readLocalFile(plain, read));
+    EXPECT_FALSE(OnlineWire::readLocalFile(dir.filePath(QStringLiteral("none")), read));
+    EXPECT_EQ(read, QByteArray("untouched"));
+    EXPECT_FALSE(OnlineWire::writeLocalBuffer(dir.filePath(QStringLiteral("missing/GPI-OUT.PLT")), preset));
 }
