@@ -309,7 +309,8 @@ bool DevSeqOnline::readParameterRecord(const QString &address, KXPRM_VAL &value,
     KXPrmInfo record;
     if (!stringToPrmId(&record.record()->id, id))
         return false;
-    record.record()->flags = kValuePart;
+    // The document reads the parts asked for from the record's select word.
+    record.record()->select = kValuePart;
     KXStrInfo path(managerPath(unit + QLatin1Char('/') + parsed.ampNumber + QLatin1Char('/') + id));
     if (!eventListGet(kParameterType, path.record(), record.record()))
         return false;

@@ -75,6 +75,8 @@ public:
             return S_OK;
         }
         if (*type == onlinedoc::kParameterType) {
+            if (static_cast<tagKXPRM *>(out)->select != 16)
+                return E_INVALIDARG;
             KXPRM_VAL &value = static_cast<tagKXPRM *>(out)->vals[kxPrmValueSlot];
             const QString id = p.section(QLatin1Char('/'), 1);
             if (texts.contains(id)) {
