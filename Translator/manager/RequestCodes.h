@@ -12,6 +12,7 @@ constexpr int Parameter = 13;
 constexpr int Identify = 16;
 constexpr int IdentifyRLQ = 17;
 constexpr int IdentityRead = 18;
+constexpr int Online = 19;
 constexpr int ComponentPreset = 21;
 constexpr int GetClock = 22;
 constexpr int GetBattery = 23;

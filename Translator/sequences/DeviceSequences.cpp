@@ -9,6 +9,7 @@
 #include "DevSeqNotifyScene.h"
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
+#include "DevSeqOnline.h"
 #include "DevSeqPrm.h"
 #include "DevSeqLog.h"
 #include "DevSeqRole.h"
@@ -79,6 +80,7 @@ void registerDeviceSequences()
         {LinkRequest::SetLLink, &make<DevSeqSetLLink>},
         {MessageCode::eventOf(MessageCode::ExistenceNotification), &make<DevSeqNotifySenseExist>},
         {MessageCode::eventOf(MessageCode::SceneReport), &make<DevSeqNotifySystemScene>},
+        {RequestCode::Online, &make<DevSeqOnline>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);

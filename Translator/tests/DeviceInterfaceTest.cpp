@@ -214,21 +214,22 @@ TEST_F(DeviceInterfaceTest, ReplyAfterItsTimeOutIsDropped)
     EXPECT_EQ(messages[1].code, 10);
 }
 
-// A request of three lists expects three replies: two leave its entry
-// waiting for the third, which times out on its own.
+// A request of three lists (the sync mode of three units) expects three
+// replies: two leave its entry waiting for the third, which times out on its
+// own.
 TEST_F(DeviceInterfaceTest, RequestOfSeveralListsExpectsAReplyPerList)
 {
     ParameterDatas lists[3];
     for (int i = 0; i < 3; ++i)
-        lists[i] = parameters({u32(quint32(i))});
-    ASSERT_TRUE(device->sendCmd0004(0, 3, lists, 1));
+        lists[i] = parameters({u8(quint8(i)), u8(1)});
+    ASSERT_TRUE(device->sendCmd0004(2, 3, lists, 1));
     ASSERT_TRUE(owner.waitForMessages(3));
     for (int i = 0; i < 200; ++i)
         device->checkTimeouts();
     EXPECT_EQ(owner.messages().size(), 3u);
 
     sim.setReplyBlocks(0, 0x00, 0x04, {{SimParam::u32(0)}, {SimParam::u32(0)}});
-    ASSERT_TRUE(device->sendCmd0004(0, 3, lists, 1));
+    ASSERT_TRUE(device->sendCmd0004(2, 3, lists, 1));
     ASSERT_TRUE(owner.waitForMessages(5));
     for (int i = 0; i < DeviceInterface::kTimeoutTicks - 1; ++i)
         device->checkTimeouts();

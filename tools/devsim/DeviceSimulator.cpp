@@ -756,6 +756,19 @@ void DeviceSimulator::setTextFlag(int device, const QByteArray &name, const QByt
     m_devices.at(size_t(device))->logic.textFlags().setValue(name, value);
 }
 
+void DeviceSimulator::setParameterValue(int device, const QByteArray &address, quint16 typeWord,
+                                        const QByteArray &value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices.at(size_t(device))->logic.setParameterValue(address, typeWord, value);
+}
+
+quint8 DeviceSimulator::syncMode(int device, quint8 unitIndex) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.sync().mode(unitIndex);
+}
+
 int DeviceSimulator::reboots(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -86,6 +86,9 @@ public:
     // A general text flag's value bytes (after "NAME=").
     [[nodiscard]] QByteArray textFlag(int device, const QByteArray &name) const;
     void setTextFlag(int device, const QByteArray &name, const QByteArray &value);
+    // See SimDevice::setParameterValue; the sync mode a unit was last put into.
+    void setParameterValue(int device, const QByteArray &address, quint16 typeWord, const QByteArray &value);
+    [[nodiscard]] quint8 syncMode(int device, quint8 unitIndex) const;
     [[nodiscard]] QStringList deviations() const;
     // Waits until predicate holds, re-checking after everything the
     // simulator does; false when timeoutMs passed first.

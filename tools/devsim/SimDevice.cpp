@@ -172,6 +172,10 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         answer = oneStepCommand(request, transport, deviations);
     } else if (k == key(0xF0, 0x02)) {
         answer = identifyAnswer();
+    } else if (k == key(0x00, 0x04)) {
+        answer = m_sync.syncMode(request, describe(request, transport), deviations);
+    } else if (k == key(0x01, 0x00) && request.command == kSimRead) {
+        answer = simParameterReads(request, m_parameters, describe(request, transport), deviations);
     } else if (k == key(0x01, 0x00)) {
         answer = parameter(request, transport, deviations);
     } else if (SimLinks::handles(request.commandClass, request.subClass)) {

@@ -3,6 +3,7 @@
 #include "SimLinks.h"
 #include "SimOneStep.h"
 #include "SimScenes.h"
+#include "SimSync.h"
 #include "SimTextFlags.h"
 #include "SimWire.h"
 
@@ -97,6 +98,12 @@ public:
     void setBattery(const QString &state) { m_oneStep.battery = state; }
     [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
     [[nodiscard]] SimSceneState &scenes() { return m_scenes; }
+    // A value the device holds before any change, for its reads.
+    void setParameterValue(const QByteArray &address, quint16 typeWord, const QByteArray &value)
+    {
+        m_parameters.insert(address, {typeWord, value});
+    }
+    [[nodiscard]] const SimSync &sync() const { return m_sync; }
 
 private:
     struct MeterStream
@@ -150,6 +157,7 @@ private:
     SimFiles m_fs;
     SimLinks m_links;
     SimTextFlags m_textFlags;
+    SimSync m_sync;
     QMap<Key, SimReplyMode> m_modes;
     QMap<Key, QList<SimBlock>> m_replyBlocks;
     QList<SimRecord> m_held;

@@ -1,0 +1,362 @@
+#include "DevSeqOnline.h"
+
+#include "SequencesLog.h"
+
+#include <CommandGuids.h>
+#include <CommandRequests.h>
+#include <CreateSceneTable.h>
+#include <DSDReceiveMsg.h>
+#include <DeviceInterface.h>
+#include <DeviceManager.h>
+#include <DocAccess.h>
+#include <GuidPath.h>
+#include <RequestCodes.h>
+#include <TranslatorGuids.h>
+
+namespace {
+
+// The replies the steps wait for, in event order from 2: (0x00,0x04),
+// (0x00,0x05), (0x02,0x00), (0x02,0x01), (0x02,0x02), (0x02,0x04),
+// (0x01,0x00) and (0xF1, any).
+constexpr int kSyncModeEvent = 2;
+constexpr int kFileDigestEvent = 7;
+constexpr int kParameterEvent = 8;
+constexpr int kFlagEvent = 9;
+constexpr int kNoEvent = 10;
+
+constexpr int kTakeOffline = 1;
+constexpr int kSynchronise = 3;
+constexpr int kOnlineWithoutTransfer = 4;
+
+constexpr quint32 kOffline = 1;
+constexpr quint32 kMonitor = 2;
+constexpr quint32 kOnline = 3;
+
+// The last step of each transfer state; the step after it finishes online.
+constexpr int kLastToDeviceStep = 27;
+constexpr int kLastFromDeviceStep = 22;
+constexpr int kLastCheckStep = 11;
+
+const QString kSynchronizing = QStringLiteral("Synchronizing");
+const QString kAbortedText = QStringLiteral("Processing was aborted.");
+
+// The document's data folder, read through the client services.
+KX_DEFINE_GUID(kDataFolderKey, 0x0972C023, 0x10F6, 0x4A08, 0xB6, 0x76, 0xBF, 0x9B, 0xF9, 0x2D, 0xF6, 0x19);
+
+} // namespace
+
+DevSeqOnline::DevSeqOnline(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
+
+DevSeqOnline::~DevSeqOnline() = default;
+
+int DevSeqOnline::eventOf(int kind, int code)
+{
+    return mapEvent(kind, code, {RequestCode::Online}, {7, 4, 13, 14, 15, 12, 24, 11});
+}
+
+const DevSeqOnline::Table &DevSeqOnline::table()
+{
+    // Every event but the start and an early abort goes to dispatchEvent,
+    // which picks the handler by state and step.
+    static const Table rows{
+        {0, kStartEvent, &DevSeqOnline::start},
+        {0, kAbortEvent, &DevSeqOnline::abortBeforeStart},
+        {kAnyState, 0, &DevSeqOnline::onEvent<0>},
+        {kAnyState, 1, &DevSeqOnline::onEvent<1>},
+        {kAnyState, 2, &DevSeqOnline::onEvent<2>},
+        {kAnyState, 3, &DevSeqOnline::onEvent<3>},
+        {kAnyState, 4, &DevSeqOnline::onEvent<4>},
+        {kAnyState, 5, &DevSeqOnline::onEvent<5>},
+        {kAnyState, 6, &DevSeqOnline::onEvent<6>},
+        {kAnyState, 7, &DevSeqOnline::onEvent<7>},
+        {kAnyState, 8, &DevSeqOnline::onEvent<8>},
+        {kAnyState, 9, &DevSeqOnline::onEvent<9>},
+        {kAnyState, kNoEvent, &DevSeqOnline::onEvent<kNoEvent>},
+    };
+    return rows;
+}
+
+const DevSeqOnline::StepRow *DevSeqOnline::checkStep(int step)
+{
+    static const StepRow rows[kLastCheckStep] = {
+        {&DevSeqOnline::startSyncMode, kSyncModeEvent, &DevSeqOnline::onSyncModeReply},
+        {&DevSeqOnline::startGetFileDigests, kFileDigestEvent, &DevSeqOnline::onFileDigestReply},
+        {&DevSeqOnline::startGetDeviceLabel, kParameterEvent, &DevSeqOnline::onGetDeviceLabelReply},
+        {&DevSeqOnline::startGetDeviceId, kParameterEvent, &DevSeqOnline::onGetDeviceIdReply},
+        {&DevSeqOnline::startGetAmpLabels, kParameterEvent, &DevSeqOnline::onGetAmpLabelReply},
+        {&DevSeqOnline::startGetCurrentScenes, kFlagEvent, &DevSeqOnline::onGetCurrentSceneReply},
+        {&DevSeqOnline::startGetChannelLabels, kParameterEvent, &DevSeqOnline::onGetChannelLabelReply},
+        {&DevSeqOnline::startGetWcMaster, kParameterEvent, &DevSeqOnline::onGetWcMasterReply},
+        {&DevSeqOnline::startGetWcAutoScan, kParameterEvent, &DevSeqOnline::onGetWcAutoScanReply},
+        {&DevSeqOnline::startGetSyncAbortStatus, kFlagEvent, &DevSeqOnline::onGetSyncAbortReply},
+        {&DevSeqOnline::checkSyncDirection, 0, nullptr},
+    };
+    return step >= 1 && step <= kLastCheckStep ? &rows[step - 1] : nullptr;
+}
+
+QString DevSeqOnline::internalErrorText(int state, int step, int code)
+{
+    const auto hex = [](int value) {
+        return QString::number(value & 0xFF, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    };
+    return QStringLiteral("Internal error. (translator 0x80%1%2%3)").arg(hex(state), hex(step), hex(code));
+}
+
+quint32 DevSeqOnline::progressPercent(int state, int step)
+{
+    switch (state) {
+    case kCheckState:
+        return quint32(step * 100 / 22);
+    case kToDeviceState:
+        return quint32(50 + step * 50 / 28);
+    case kFromDeviceState:
+        return quint32(50 + step * 50 / 23);
+    default:
+        return 100;
+    }
+}
+
+// ---- start ----------------------------------------------------------------------------------
+
+void DevSeqOnline::start(DevSeqData *data)
+{
+    const auto *request = dynamic_cast<const DSDOnlineDir *>(data);
+    if (!request || !request->path || !prepare()) {
+        close(kFailed, internalError(kStartFailed));
+        return;
+    }
+    const QStringList parts = wideToString(request->path.get()->record()->str).split(QLatin1Char('/'));
+    m_direction = parts.value(0).toInt();
+    m_subMode = parts.value(1).toInt();
+    m_pending.clear();
+    if (m_direction == kTakeOffline) {
+        m_state = kOfflineState;
+        takeOffline();
+    } else if (m_direction == kSynchronise && m_subMode == kOnlineWithoutTransfer) {
+        finishOnline();
+    } else if (m_direction == kSynchronise) {
+        m_state = kCheckState;
+        m_step = 0;
+        nextStep();
+    }
+}
+
+bool DevSeqOnline::prepare()
+{
+    IKXClientServices *services = getClientServices();
+    if (!owner() || !owner()->deviceInterface() || !getEventList() || !services)
+        return false;
+    KXStrInfo folder;
+    KXStrInfo none(QString{});
+    if (FAILED(services->Get(&kDataFolderKey, none.record(), int(sizeof(tagKXSTR)), folder.record())))
+        return false;
+    const QString text = wideToString(folder.record()->str);
+    if (text.isEmpty())
+        return false;
+    m_devicesFolder = text + QStringLiteral("Devs");
+    m_units = owner()->units().keys();
+    return !m_units.isEmpty();
+}
+
+void DevSeqOnline::abortBeforeStart(DevSeqData *)
+{
+    postResult(kAborted, kAbortedText, 100);
+}
+
+// ---- events and the step drivers ------------------------------------------------------------
+
+void DevSeqOnline::dispatchEvent(int event, DevSeqData *data)
+{
+    if (m_state == kClosingState) {
+        // While the units are put back into normal mode every event counts
+        // as their answer, so an abort here ends the sequence as a refusal.
+        if (m_step == 1)
+            onFinalNormalModeReply(data);
+        return;
+    }
+    if (m_state < kCheckState || m_state > kFromDeviceState)
+        return;
+    if (event == kAbortEvent) {
+        close(kAborted, QString());
+        return;
+    }
+    const StepRow *row = m_state == kCheckState ? checkStep(m_step) : nullptr;
+    if (row && row->replyEvent != 0 && row->replyEvent == event)
+        (this->*row->reply)(data);
+}
+
+void DevSeqOnline::nextStep()
+{
+    switch (m_state) {
+    case kCheckState:
+        nextCheckStep();
+        break;
+    case kToDeviceState:
+        nextTransferStep(kLastToDeviceStep);
+        break;
+    case kFromDeviceState:
+        nextTransferStep(kLastFromDeviceStep);
+        break;
+    case kClosingState:
+        nextClosingStep();
+        break;
+    default:
+        break;
+    }
+}
+
+void DevSeqOnline::nextCheckStep()
+{
+    ++m_step;
+    const StepRow *row = checkStep(m_step);
+    if (!row) {
+        close(kFailed, internalError(kBadStep));
+        return;
+    }
+    postResult(kInProgress, kSynchronizing, progressPercent(m_state, m_step));
+    (this->*row->work)();
+}
+
+void DevSeqOnline::nextTransferStep(int lastStep)
+{
+    ++m_step;
+    if (m_step == lastStep + 1) {
+        finishOnline();
+        return;
+    }
+    if (m_step < 1 || m_step > lastStep) {
+        close(kFailed, internalError(kBadStep));
+        return;
+    }
+    postResult(kInProgress, kSynchronizing, progressPercent(m_state, m_step));
+    // The transfer steps are not built yet: fail here rather than report a
+    // synchronisation that did not happen.
+    qCWarning(lcSequences) << "online transfer state" << m_state << "is not available";
+    failStart();
+}
+
+void DevSeqOnline::nextClosingStep()
+{
+    ++m_step;
+    if (m_step == 1) {
+        // A closing command that cannot be sent ends with the stored result:
+        // closing again from here would never end.
+        m_pending = m_units;
+        if (m_pending.isEmpty() || !sendSyncMode(kNormalMode))
+            postResult(m_closingResult, m_closingMessage, 100);
+    } else if (m_step == 2) {
+        postResult(m_closingResult, m_closingMessage, 100);
+    } else {
+        postResult(kFailed, internalError(kBadStep), 100);
+    }
+}
+
+// ---- progress, result and completion --------------------------------------------------------
+
+void DevSeqOnline::postResult(quint32 result, const QString &message, quint32 percent)
+{
+    const QString text = result == kInProgress ? kSynchronizing : message;
+    notifyResult(TransGuid::Result, managerPath(), result, text, CommandGuid::GoOnline, percent);
+    if (result != kInProgress)
+        m_state = 0;
+}
+
+void DevSeqOnline::close(quint32 result, const QString &message)
+{
+    m_closingResult = result;
+    m_closingMessage = message.isEmpty() ? kAbortedText : message;
+    m_state = kClosingState;
+    m_step = 0;
+    nextStep();
+}
+
+QString DevSeqOnline::internalError(int code) const
+{
+    return internalErrorText(m_state, m_step, code);
+}
+
+void DevSeqOnline::unitsWithStatus(quint32 status, QStringList &list) const
+{
+    for (const QString &key : m_units) {
+        if (owner()->devStatus(key) == status)
+            list.append(key);
+    }
+}
+
+void DevSeqOnline::setUnitStatus(const QString &key, quint32 status)
+{
+    owner()->notifyDevStatus(key, status);
+}
+
+void DevSeqOnline::finishOnline()
+{
+    QStringList keys;
+    unitsWithStatus(kOffline, keys);
+    for (const QString &key : keys)
+        setUnitStatus(key, kOnline);
+    postResult(kSucceeded, QString(), 100);
+}
+
+void DevSeqOnline::takeOffline()
+{
+    QStringList keys;
+    unitsWithStatus(kOnline, keys);
+    unitsWithStatus(kMonitor, keys);
+    for (const QString &key : keys)
+        setUnitStatus(key, kOffline);
+    postResult(kSucceeded, QString(), 100);
+}
+
+// ---- sync mode ------------------------------------------------------------------------------
+
+quint8 DevSeqOnline::indexOf(const QString &key) const
+{
+    return quint8(owner()->indexOfKey(key));
+}
+
+void DevSeqOnline::setSyncMode(quint8 mode)
+{
+    m_pending = m_units;
+    if (m_pending.isEmpty() || !sendSyncMode(mode))
+        failStart();
+}
+
+bool DevSeqOnline::sendSyncMode(quint8 mode)
+{
+    m_current.clear();
+    return sendPendingLists(&DeviceInterface::sendCmd0004, kChangeCommand, [this, mode](const QString &key, SeqParams &params) {
+        params.u8(indexOf(key)).u8(mode);
+        return params.ok();
+    });
+}
+
+bool DevSeqOnline::takeSyncModeReply(DevSeqData *data, quint8 mode)
+{
+    const DSDReceiveMsg *message = receivedMessage(data);
+    if (!message || message->timedOut || message->parameters.count() < 3)
+        return false;
+    const ParameterDatas &p = message->parameters;
+    if (!p.at(0) || !p.at(1) || !p.at(2) || (p.at(0)->toUInt32() & 0x80000000u))
+        return false;
+    m_current = owner()->keyOfIndex(p.at(1)->toUInt8());
+    if (!m_pending.contains(m_current) || p.at(2)->toUInt8() != mode)
+        return false;
+    m_pending.removeAll(m_current);
+    return true;
+}
+
+void DevSeqOnline::onSyncModeReply(DevSeqData *data)
+{
+    if (!takeSyncModeReply(data, kSyncMode))
+        failReply();
+    else if (m_pending.isEmpty())
+        nextStep();
+}
+
+void DevSeqOnline::onFinalNormalModeReply(DevSeqData *data)
+{
+    if (!takeSyncModeReply(data, kNormalMode))
+        postResult(kFailed, QString(), 100);
+    else if (m_pending.isEmpty())
+        nextStep();
+}

@@ -1,0 +1,222 @@
+#pragma once
+// Taking the units of one device online or offline, and bringing the project
+// and the devices into step before they go online.
+//
+// The request text is "direction/sub-mode": "1/x" takes every Online and
+// Monitor unit offline, "3/4" takes every Offline unit online, and "3/0" to
+// "3/3" run the check (state 1: eleven steps that read what each Offline unit
+// holds and decide the direction), then the transfer to the devices (state 2)
+// or from them (state 3). Whatever fails goes through the closing state 5,
+// which puts every unit back into normal sync mode before the one final
+// result is posted. Each step posts its progress first (result 1,
+// "Synchronizing", the percentage, under the online command's GUID).
+//
+// The transfers of states 2 and 3 are not built yet: entering either posts
+// its first progress and closes with the internal error of its step 1.
+
+#include "DevSeqSteps.h"
+
+#include <KXRecords.h>
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CCreateSceneTable;
+class DevExistInfo;
+
+class DevSeqOnline final : public DevSeqSteps<DevSeqOnline>
+{
+public:
+    static constexpr int kCheckState = 1;
+    static constexpr int kToDeviceState = 2;
+    static constexpr int kFromDeviceState = 3;
+    static constexpr int kOfflineState = 4;
+    static constexpr int kClosingState = 5;
+
+    // Sync modes of the (0x00, 0x04) command.
+    static constexpr quint8 kNormalMode = 0;
+    static constexpr quint8 kSyncMode = 1;
+    static constexpr quint8 kResyncMode = 2;
+
+    // Site codes of the internal-error text.
+    static constexpr int kBadStep = 0;
+    static constexpr int kStartFailed = 1;
+    static constexpr int kReplyRejected = 2;
+    static constexpr int kDirectionFailed = 3;
+
+    // The device has no such file: an answer, not a refusal, where asked.
+    static constexpr quint32 kNoSuchFile = 0x80000201;
+
+    DevSeqOnline(DeviceManager *owner, const GUID &requestGuid);
+    ~DevSeqOnline() override;
+
+    [[nodiscard]] static int eventOf(int kind, int code);
+    static const Table &table();
+
+    // "Internal error. (translator 0x80SSTTCC)": state, step and site code.
+    [[nodiscard]] static QString internalErrorText(int state, int step, int code);
+    // The truncated progress of a step of states 1 to 3.
+    [[nodiscard]] static quint32 progressPercent(int state, int step);
+
+private:
+    friend class DevSeqSteps<DevSeqOnline>;
+    using Work = void (DevSeqOnline::*)();
+    using Reply = void (DevSeqOnline::*)(DevSeqData *data);
+    struct StepRow
+    {
+        Work work;
+        int replyEvent; // 0 when the step finishes without a reply
+        Reply reply;
+    };
+    template <int Event>
+    void onEvent(DevSeqData *data)
+    {
+        dispatchEvent(Event, data);
+    }
+
+    // ---- frame, progress, result and sync mode (DevSeqOnline.cpp) ----
+    void start(DevSeqData *data);
+    void abortBeforeStart(DevSeqData *data);
+    bool prepare();
+    void dispatchEvent(int event, DevSeqData *data);
+    void nextStep();
+    void nextCheckStep();
+    void nextTransferStep(int lastStep);
+    void nextClosingStep();
+    void postResult(quint32 result, const QString &message, quint32 percent);
+    void close(quint32 result, const QString &message);
+    [[nodiscard]] QString internalError(int code) const;
+    void failStart() { close(kFailed, internalError(kStartFailed)); }
+    void failReply() { close(kFailed, internalError(kReplyRejected)); }
+    void unitsWithStatus(quint32 status, QStringList &list) const;
+    void setUnitStatus(const QString &key, quint32 status);
+    void finishOnline();
+    void takeOffline();
+    void setSyncMode(quint8 mode);
+    bool sendSyncMode(quint8 mode);
+    bool takeSyncModeReply(DevSeqData *data, quint8 mode);
+    void startSyncMode() { setSyncMode(kSyncMode); }
+    void onSyncModeReply(DevSeqData *data);
+    void onFinalNormalModeReply(DevSeqData *data);
+    [[nodiscard]] quint8 indexOf(const QString &key) const;
+
+    // ---- parameter messages, device files and file requests (DevSeqOnlineMessages.cpp) ----
+    using ListSend = bool (DeviceInterface::*)(int, int, const ParameterDatas *, quint32);
+    using ListBuilder = std::function<bool(const QString &entry, SeqParams &params)>;
+    // One parameter list per entry of the work list, all in one command.
+    bool sendPendingLists(ListSend op, int index, const ListBuilder &build);
+    bool buildParameterAddress(const QString &key, DWORD typeCode, SeqParams &params) const;
+    bool requestParameter(DWORD typeCode);
+    bool requestParameters(DWORD typeCode);
+    bool sendPendingValue();
+    struct ParameterReply
+    {
+        qint32 status = 0;
+        int deviceIndex = 0;
+        QString ampNumber;
+        KXPRM_ID id{};
+        QByteArray value;
+    };
+    bool parseParameterReply(const DevSeqData *data, ParameterReply &reply) const;
+    [[nodiscard]] static QString replyAddress(const ParameterReply &reply);
+    bool checkParameterWriteReply(const DevSeqData *data) const;
+    void clearPendingValues(const QString &key);
+    [[nodiscard]] QString deviceFileName(const QString &key, int kind) const;
+    [[nodiscard]] QString localFilePath(const QString &key, int kind, bool createFolder) const;
+    bool requestDeviceFile(int operation, const QString &name, const QByteArray &content);
+    bool requestNextPresetFileOp(int operation);
+
+    // ---- the reads of the check (DevSeqOnlineCheck.cpp) ----
+    void startGetFileDigests();
+    using UnitVisit = std::function<void(const QString &key, int index, const DevExistInfo &unit)>;
+    // Every Offline unit the manager knows, in the order of the units.
+    void forOfflineUnits(const UnitVisit &visit) const;
+    // Moves on when the work list is empty, else sends; a send refused fails
+    // the step.
+    void startPending(const std::function<bool()> &send);
+    void collectMemoryFiles(const QString &model, const QString &key, QStringList &list) const;
+    void collectSetupFile(const QString &model, const QString &key, QStringList &list) const;
+    void collectDeviceFiles(const QString &model, const QString &key, QStringList &list) const;
+    void collectComponentFile(const QString &key, QStringList &list) const;
+    bool requestFileDigests();
+    void onFileDigestReply(DevSeqData *data);
+    bool takeFileDigest(DevSeqData *data);
+    void startGetDeviceLabel();
+    void startGetDeviceId();
+    void startSingleRead(const QString &setting);
+    void startGetAmpLabels();
+    void startGetChannelLabels();
+    void startGetWcMaster();
+    void startGetWcAutoScan();
+    bool takeSingleRead(DevSeqData *data, ParameterReply &reply);
+    // The unit whose setting the awaited reply carries; null when rejected.
+    DevExistInfo *takeUnitRead(DevSeqData *data, ParameterReply &reply);
+    void takeValueRead(DevSeqData *data, QMap<QString, quint32> &values);
+    void onGetDeviceLabelReply(DevSeqData *data);
+    void onGetDeviceIdReply(DevSeqData *data);
+    void onGetAmpLabelReply(DevSeqData *data);
+    void onGetChannelLabelReply(DevSeqData *data);
+    void onGetWcMasterReply(DevSeqData *data);
+    void onGetWcAutoScanReply(DevSeqData *data);
+    [[nodiscard]] bool hasSceneMemory(const QString &model) const;
+    void startGetCurrentScenes();
+    void startGetSyncAbortStatus();
+    bool requestFlag(const char *name);
+    bool takeFlag(DevSeqData *data, const char *name, quint32 &value);
+    void onGetCurrentSceneReply(DevSeqData *data);
+    void onGetSyncAbortReply(DevSeqData *data);
+    void nextFlagRead(const char *name);
+    bool postRecallMasks(const QStringList &keys);
+
+    // ---- direction and difference check (DevSeqOnlineDiff.cpp) ----
+    void checkSyncDirection();
+    int decideDirection();
+    bool markUnitsSynchronizing(const QStringList &keys);
+    bool compareFileDigests(bool &noDifference);
+    bool ensureLocalFile(const QString &key, int kind);
+    bool localFileDigest(const QString &key, int kind, QString &digest) const;
+    bool sceneTableDigest(const QString &key, QString &digest);
+    [[nodiscard]] QString unitFolder(const QString &key) const;
+    bool compareDeviceValues(const QStringList &keys, bool &noDifference);
+    bool compareDeviceLabel(bool &equal, QString &deviceText, QString &projectText);
+    bool compareDeviceId(bool &equal, QString &deviceText, QString &projectText);
+    bool compareAmpLabels(const QStringList &keys, bool &equal);
+    bool compareAmpLabel(const QString &key, bool &equal, QString &deviceLabel, QString &projectLabel);
+    bool compareCurrentScenes(bool &noneLeft);
+    bool compareChannelLabels(bool &noneLeft);
+    bool compareParameterValues(QMap<QString, quint32> &values, bool &noneLeft);
+    // The project's value of a parameter address; a text in text alone.
+    bool readParameterRecord(const QString &address, KXPRM_VAL &value, QString &text);
+    using SameValue = std::function<bool(const QString &address, const KXPRM_VAL &value, const QString &text)>;
+    // The addresses whose project value same finds equal to the device's.
+    bool sameParameters(const QStringList &addresses, const SameValue &same, QStringList &equal);
+
+    [[nodiscard]] static const StepRow *checkStep(int step);
+
+    QStringList m_pending;
+    QString m_current;
+    QString m_devicesFolder;
+    int m_step = 0;
+    int m_direction = 0;
+    int m_subMode = 0;
+    QStringList m_units;
+    QStringList m_interrupted;
+    QStringList m_elementsToGet;
+    QStringList m_elementsToSet;
+    QMap<QString, QString> m_deviceDigests;
+    QMap<QString, int> m_digestDifferences;
+    QMap<QString, QString> m_currentScenes;
+    QMap<QString, QString> m_presetPaths;
+    QMap<QString, QString> m_channelLabels;
+    QMap<QString, std::shared_ptr<CCreateSceneTable>> m_sceneTables;
+    QMap<QString, quint32> m_wcMasterValues;
+    QMap<QString, quint32> m_wcAutoScanValues;
+    QMap<QString, std::shared_ptr<KXPRM_VAL>> m_pendingValues;
+    QMap<QString, quint32> m_recallMasks;
+    quint32 m_closingResult = 0;
+    QString m_closingMessage;
+};

@@ -1,0 +1,362 @@
+// The turning point of the online check: which files and settings differ
+// between the project and the Offline units, and so which way the transfer
+// goes.
+
+#include "DevSeqOnline.h"
+#include "DevSeqOnlineWire.h"
+
+#include <CreateSceneTable.h>
+#include <DeviceManager.h>
+#include <DocAccess.h>
+#include <FileDigest.h>
+#include <FolderFunctions.h>
+#include <GuidPath.h>
+#include <KXInfo.h>
+#include <MyAttrs.h>
+#include <PrmValue.h>
+#include <TranslatorGuids.h>
+
+#include <cstring>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr quint32 kOffline = 1;
+// Direction codes of decideDirection.
+constexpr int kToDevices = 0;
+constexpr int kFromDevices = 1;
+constexpr int kToDevicesForced = 2;
+constexpr int kFromDevicesForced = 3;
+constexpr int kClosed = 4;
+
+// What the project holds and the device reported differ in this way.
+constexpr int kOnlyInProject = 0;
+constexpr int kOnlyOnDevice = 1;
+constexpr int kContentDiffers = 2;
+
+// The value marking a unit as being synchronised.
+constexpr quint32 kSynchronizingMark = 15;
+// The part of the current state and of a parameter record a read asks for.
+constexpr DWORD kValuePart = 16;
+
+KX_DEFINE_GUID(kSynchronizingType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
+KX_DEFINE_GUID(kAmpType, 0x0882F4F2, 0xAE3F, 0x44A7, 0xA7, 0x5A, 0x07, 0x46, 0xA0, 0x85, 0x88, 0xD2);
+KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
+KX_DEFINE_GUID(kParameterType, 0x9C355F33, 0x02E1, 0x4979, 0xB3, 0x76, 0x64, 0xF1, 0x98, 0xBC, 0x53, 0x68);
+
+} // namespace
+
+// ---- direction ------------------------------------------------------------------------------
+
+void DevSeqOnline::checkSyncDirection()
+{
+    m_pending.clear();
+    m_current.clear();
+    switch (decideDirection()) {
+    case kToDevices:
+    case kToDevicesForced:
+        m_state = kToDeviceState;
+        break;
+    case kFromDevices:
+    case kFromDevicesForced:
+        m_state = kFromDeviceState;
+        break;
+    case kClosed:
+        return;
+    default:
+        // A sub-mode above 4 names no direction; the sequence must not stay
+        // in the check without a request outstanding.
+        close(kFailed, internalError(kDirectionFailed));
+        return;
+    }
+    m_step = 0;
+    nextStep();
+}
+
+int DevSeqOnline::decideDirection()
+{
+    QStringList keys;
+    unitsWithStatus(kOffline, keys);
+    const auto fail = [this] {
+        close(kFailed, internalError(kDirectionFailed));
+        return kClosed;
+    };
+    if (!markUnitsSynchronizing(keys))
+        return fail();
+    if (m_subMode == kToDevicesForced || m_subMode == kFromDevicesForced)
+        return m_subMode;
+    bool sameFiles = true;
+    if (!compareFileDigests(sameFiles))
+        return fail();
+    bool sameValues = true;
+    if (!compareDeviceValues(keys, sameValues))
+        return fail();
+    if (sameFiles && sameValues)
+        return kFromDevices;
+    if (!m_interrupted.isEmpty() && m_subMode == kFromDevices) {
+        close(kFailed, QStringLiteral("Incomplete synchronization"));
+        return kClosed;
+    }
+    return m_subMode;
+}
+
+bool DevSeqOnline::markUnitsSynchronizing(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        KXRecordArea record{};
+        std::memcpy(record.bytes, &kSynchronizingMark, sizeof kSynchronizingMark);
+        KXStrInfo path(managerPath(key));
+        if (!eventListSet(kSynchronizingType, path.record(), record.bytes))
+            return false;
+    }
+    return true;
+}
+
+// ---- files ----------------------------------------------------------------------------------
+
+bool DevSeqOnline::compareFileDigests(bool &noDifference)
+{
+    for (auto it = m_deviceDigests.cbegin(); it != m_deviceDigests.cend(); ++it) {
+        const QString key = firstPathPart(it.key());
+        const int kind = pathPart(it.key(), 1).toInt();
+        if (kind == OnlineWire::kGpiOutKind && !ensureLocalFile(key, kind))
+            return false;
+        QString local;
+        const bool digested = kind == OnlineWire::kSceneTableKind ? sceneTableDigest(key, local)
+                                                                  : localFileDigest(key, kind, local);
+        if (!digested)
+            return false;
+        const QString &device = it.value();
+        if (!local.isEmpty() && !device.isEmpty() && local.compare(device, Qt::CaseInsensitive) != 0)
+            m_digestDifferences.insert(it.key(), kContentDiffers);
+        else if (!local.isEmpty() && device.isEmpty())
+            m_digestDifferences.insert(it.key(), kOnlyInProject);
+        else if (local.isEmpty() && !device.isEmpty())
+            m_digestDifferences.insert(it.key(), kOnlyOnDevice);
+    }
+    m_deviceDigests.clear();
+    noDifference = m_digestDifferences.isEmpty();
+    return true;
+}
+
+bool DevSeqOnline::ensureLocalFile(const QString &key, int kind)
+{
+    const QString path = localFilePath(key, kind, false);
+    if (path.isEmpty())
+        return false;
+    if (QFile::exists(path))
+        return true;
+    // A project without its own table starts from the model's default one.
+    const DevExistInfo *info = owner()->deviceOfKey(key);
+    const QString model = info ? info->ampName : QString();
+    if (!isPlainFileName(model))
+        return false;
+    QByteArray content;
+    const QString defaultFile = deviceFilePath(model + QLatin1Char('_') + OnlineWire::localFileName(kind));
+    if (defaultFile.isEmpty() || !OnlineWire::readLocalFile(defaultFile, content))
+        return false;
+    return OnlineWire::writeLocalBuffer(path, content);
+}
+
+bool DevSeqOnline::localFileDigest(const QString &key, int kind, QString &digest) const
+{
+    const QString path = localFilePath(key, kind, false);
+    if (path.isEmpty())
+        return false;
+    digest.clear();
+    return fileMd5(path, digest, OnlineWire::isCurrentKind(kind));
+}
+
+QString DevSeqOnline::unitFolder(const QString &key) const
+{
+    const QString folder = appendPath(appendPath(m_devicesFolder, owner()->guidString()), key);
+    return QDir::toNativeSeparators(pathToIndexPath(getEventList(), folder));
+}
+
+bool DevSeqOnline::sceneTableDigest(const QString &key, QString &digest)
+{
+    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    const DevExistInfo *unit = owner()->deviceOfKey(key);
+    int count = 0;
+    QString startup;
+    MyScnToAttrs scenes;
+    if (!main || !unit || !readDevDescScnAttrs(main->model, count, startup, scenes))
+        return false;
+    auto table = std::make_shared<CCreateSceneTable>(unit->ampName, owner()->guidString(), key, quint32(count));
+    digest.clear();
+    if (!table->createTable(unitFolder(key)) || !table->getTableMd5(digest))
+        return false;
+    m_sceneTables.insert(key, table);
+    return true;
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+bool DevSeqOnline::compareDeviceValues(const QStringList &keys, bool &noDifference)
+{
+    bool equal = true;
+    QString device;
+    QString project;
+    if (!compareDeviceLabel(equal, device, project))
+        return false;
+    noDifference = noDifference && equal;
+    if (!compareDeviceId(equal, device, project))
+        return false;
+    noDifference = noDifference && equal;
+    if (!compareAmpLabels(keys, equal))
+        return false;
+    noDifference = noDifference && equal;
+    bool noneLeft = true;
+    if (!compareCurrentScenes(noneLeft))
+        return false;
+    noDifference = noDifference && noneLeft;
+    if (!compareChannelLabels(noneLeft))
+        return false;
+    noDifference = noDifference && noneLeft;
+    if (!compareParameterValues(m_wcMasterValues, noneLeft))
+        return false;
+    noDifference = noDifference && noneLeft;
+    if (!compareParameterValues(m_wcAutoScanValues, noneLeft))
+        return false;
+    noDifference = noDifference && noneLeft;
+    return true;
+}
+
+bool DevSeqOnline::compareDeviceLabel(bool &equal, QString &deviceText, QString &projectText)
+{
+    KXDevInfo record;
+    KXStrInfo path(managerPath());
+    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    if (!main || !eventListGet(TransGuid::Device, path.record(), record.record()))
+        return false;
+    deviceText = main->label;
+    projectText = wideToString(record.record()->label);
+    equal = deviceText == projectText;
+    return true;
+}
+
+bool DevSeqOnline::compareDeviceId(bool &equal, QString &deviceText, QString &projectText)
+{
+    KXDevInfo record;
+    KXStrInfo path(managerPath());
+    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    if (!main || !eventListGet(TransGuid::Device, path.record(), record.record()))
+        return false;
+    deviceText = main->deviceId;
+    projectText = QString::number(record.record()->no);
+    equal = deviceText == projectText;
+    return true;
+}
+
+bool DevSeqOnline::compareAmpLabels(const QStringList &keys, bool &equal)
+{
+    equal = true;
+    for (const QString &key : keys) {
+        QString device;
+        QString project;
+        if (!compareAmpLabel(key, equal, device, project))
+            return false;
+        if (!equal)
+            return true;
+    }
+    return true;
+}
+
+bool DevSeqOnline::compareAmpLabel(const QString &key, bool &equal, QString &deviceLabel, QString &projectLabel)
+{
+    KXAmpInfo record;
+    KXStrInfo path(managerPath(key));
+    if (!eventListGet(kAmpType, path.record(), record.record()))
+        return false;
+    const int index = owner()->indexOfKey(key);
+    if (index == 0) {
+        equal = true;
+        return true;
+    }
+    const DevExistInfo *unit = owner()->deviceOfIndex(index);
+    deviceLabel = unit ? unit->ampLabel : QString();
+    projectLabel = wideToString(record.record()->label);
+    equal = deviceLabel == projectLabel;
+    return true;
+}
+
+bool DevSeqOnline::compareCurrentScenes(bool &noneLeft)
+{
+    QStringList same;
+    for (auto it = m_currentScenes.cbegin(); it != m_currentScenes.cend(); ++it) {
+        KXCurInfo current;
+        current.record()->flags = kValuePart;
+        KXStrInfo path(managerPath(it.key()));
+        if (!eventListGet(kCurrentStateType, path.record(), current.record()))
+            return false;
+        if (it.value() == QString::number(current.record()->scn.no))
+            same.append(it.key());
+    }
+    for (const QString &key : same)
+        m_currentScenes.remove(key);
+    noneLeft = m_currentScenes.isEmpty();
+    return true;
+}
+
+bool DevSeqOnline::readParameterRecord(const QString &address, KXPRM_VAL &value, QString &text)
+{
+    const OnlineWire::AddressKey parsed = OnlineWire::parseAddressKey(address);
+    const QString unit = owner()->keyOfIndex(parsed.deviceIndex);
+    const QString id = prmIdToString(parsed.id);
+    KXPrmInfo record;
+    if (!stringToPrmId(&record.record()->id, id))
+        return false;
+    // The document reads the parts asked for from the record's select word.
+    record.record()->select = kValuePart;
+    KXStrInfo path(managerPath(unit + QLatin1Char('/') + parsed.ampNumber + QLatin1Char('/') + id));
+    if (!eventListGet(kParameterType, path.record(), record.record()))
+        return false;
+    // The text stays the record's, which frees it.
+    value = record.record()->vals[kxPrmValueSlot];
+    text = value.type == 11 ? wideToString(value.value.str) : QString();
+    if (value.type == 11)
+        value.value.str = nullptr;
+    return true;
+}
+
+bool DevSeqOnline::sameParameters(const QStringList &addresses, const SameValue &same, QStringList &equal)
+{
+    for (const QString &address : addresses) {
+        KXPRM_VAL value{};
+        QString text;
+        if (!readParameterRecord(address, value, text))
+            return false;
+        if (same(address, value, text))
+            equal.append(address);
+    }
+    return true;
+}
+
+bool DevSeqOnline::compareChannelLabels(bool &noneLeft)
+{
+    QStringList equal;
+    if (!sameParameters(m_channelLabels.keys(), [this](const QString &address, const KXPRM_VAL &, const QString &text) {
+            return m_channelLabels.value(address) == text;
+        }, equal))
+        return false;
+    for (const QString &address : equal)
+        m_channelLabels.remove(address);
+    noneLeft = m_channelLabels.isEmpty();
+    return true;
+}
+
+bool DevSeqOnline::compareParameterValues(QMap<QString, quint32> &values, bool &noneLeft)
+{
+    QStringList equal;
+    if (!sameParameters(values.keys(), [&values](const QString &address, const KXPRM_VAL &value, const QString &) {
+            return value.type != 11 && value.value.u32 == values.value(address);
+        }, equal))
+        return false;
+    for (const QString &address : equal)
+        values.remove(address);
+    noneLeft = values.isEmpty();
+    return true;
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The manager's document double with what the online synchronisation reads
+// and writes besides: the data folder, amplifier records, the current scene,
+// parameter records, scenes and card components, and the marks it writes.
+// Everything else goes to the FakeDocument it wraps.
+
+#include <FakeDocument.h>
+
+#include <GuidPath.h>
+#include <KXInfo.h>
+#include <TranslatorGuids.h>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <cstring>
+
+namespace onlinedoc {
+
+KX_DEFINE_GUID(kDataFolderKey, 0x0972C023, 0x10F6, 0x4A08, 0xB6, 0x76, 0xBF, 0x9B, 0xF9, 0x2D, 0xF6, 0x19);
+KX_DEFINE_GUID(kAmpType, 0x0882F4F2, 0xAE3F, 0x44A7, 0xA7, 0x5A, 0x07, 0x46, 0xA0, 0x85, 0x88, 0xD2);
+KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
+KX_DEFINE_GUID(kParameterType, 0x9C355F33, 0x02E1, 0x4979, 0xB3, 0x76, 0x64, 0xF1, 0x98, 0xBC, 0x53, 0x68);
+KX_DEFINE_GUID(kSceneType, 0xD9C9CC59, 0x5A39, 0x4563, 0x9A, 0xC4, 0x72, 0x8A, 0x55, 0xD3, 0x66, 0x87);
+KX_DEFINE_GUID(kSceneItemType, 0xB75AD26D, 0xBC0D, 0x4893, 0x80, 0xD4, 0x72, 0xA0, 0x15, 0x3C, 0xB6, 0xEF);
+KX_DEFINE_GUID(kSynchronizingType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
+
+} // namespace onlinedoc
+
+class OnlineDocument final : public IKXEventList, public IKXClientServices
+{
+public:
+    struct Write
+    {
+        GUID type{};
+        QString path;
+        quint32 value = 0;
+    };
+
+    explicit OnlineDocument(FakeDocument &inner) : m_inner(inner) {}
+
+    HRESULT QueryInterface(REFIID riid, void **ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IKXEventList)
+            *ppv = static_cast<IKXEventList *>(this);
+        else if (riid == IID_IKXClientServices)
+            *ppv = static_cast<IKXClientServices *>(this);
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        return S_OK;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+
+    HRESULT BeginUpdate(int mode) override { return m_inner.BeginUpdate(mode); }
+    HRESULT EndUpdate() override { return m_inner.EndUpdate(); }
+
+    HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
+    {
+        const QString p = wideToString(path ? path->str : nullptr);
+        if (*type == onlinedoc::kAmpType) {
+            if (!ampLabels.contains(lastPathPart(p)))
+                return E_FAIL;
+            static_cast<tagKXAMP *>(out)->label = toWideString(ampLabels.value(lastPathPart(p)));
+            return S_OK;
+        }
+        // The current scene; the connection's reads of the user go on.
+        if (*type == onlinedoc::kCurrentStateType && static_cast<tagKXCUR *>(out)->flags == 16) {
+            static_cast<tagKXCUR *>(out)->scn.no = currentScene;
+            return S_OK;
+        }
+        if (*type == onlinedoc::kParameterType) {
+            if (static_cast<tagKXPRM *>(out)->select != 16)
+                return E_INVALIDARG;
+            KXPRM_VAL &value = static_cast<tagKXPRM *>(out)->vals[kxPrmValueSlot];
+            const QString id = p.section(QLatin1Char('/'), 1);
+            if (texts.contains(id)) {
+                value.type = 11;
+                value.value.str = toWideString(texts.value(id));
+            } else {
+                value.type = 6;
+                value.value.u32 = numbers.value(id);
+            }
+            return S_OK;
+        }
+        return m_inner.Get(type, path, out);
+    }
+
+    HRESULT GetList(const GUID *type, tagKXSTR *path, void *out) override
+    {
+        if (*type == onlinedoc::kSceneType) {
+            auto *list = static_cast<KXRecordList<tagKXSCN> *>(out);
+            list->count = ULONG(scenes.size());
+            list->items = static_cast<tagKXSCN *>(CoTaskMemAlloc(sizeof(tagKXSCN) * size_t(qMax(1, int(scenes.size())))));
+            std::memset(list->items, 0, sizeof(tagKXSCN) * size_t(scenes.size()));
+            int i = 0;
+            for (auto it = scenes.cbegin(); it != scenes.cend(); ++it, ++i) {
+                CoCreateGuid(&list->items[i].id);
+                list->items[i].no = it.key();
+                list->items[i].label = toWideString(it.value());
+            }
+            return S_OK;
+        }
+        if (*type == onlinedoc::kSceneItemType) {
+            auto *list = static_cast<KXRawList *>(out);
+            list->count = 0;
+            list->items = nullptr;
+            return S_OK;
+        }
+        if (*type == TransGuid::Component) {
+            auto *list = static_cast<KXRecordList<tagKXCPT> *>(out);
+            list->count = ULONG(cardTypes.size());
+            list->items = static_cast<tagKXCPT *>(CoTaskMemAlloc(sizeof(tagKXCPT) * size_t(qMax(1, int(cardTypes.size())))));
+            std::memset(list->items, 0, sizeof(tagKXCPT) * size_t(cardTypes.size()));
+            for (int i = 0; i < cardTypes.size(); ++i)
+                list->items[i].dbType = toWideString(cardTypes.at(i));
+            return S_OK;
+        }
+        return m_inner.GetList(type, path, out);
+    }
+
+    HRESULT Set(const GUID *type, tagKXSTR *path, const void *in) override
+    {
+        if (*type == onlinedoc::kSynchronizingType) {
+            if (failMarks)
+                return E_FAIL;
+            quint32 value = 0;
+            std::memcpy(&value, in, sizeof value);
+            writes.append({*type, wideToString(path ? path->str : nullptr), value});
+            return S_OK;
+        }
+        return m_inner.Set(type, path, in);
+    }
+    HRESULT SetParams(const GUID *type, tagKXSTR *path, void *data) override { return m_inner.SetParams(type, path, data); }
+    HRESULT Insert(const GUID *type, tagKXSTR *path, const void *in, int *index) override
+    {
+        return m_inner.Insert(type, path, in, index);
+    }
+    HRESULT Remove(const GUID *type, tagKXSTR *path, const void *in) override { return m_inner.Remove(type, path, in); }
+
+    HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
+    {
+        if (*key == onlinedoc::kDataFolderKey) {
+            static_cast<tagKXSTR *>(data)->str = toWideString(dataFolder);
+            return S_OK;
+        }
+        return m_inner.Get(key, path, size, data);
+    }
+    HRESULT Set(const GUID *key, tagKXSTR *path, int size, void *data) override { return m_inner.Set(key, path, size, data); }
+    // A unit's new status is taken, as the document itself does.
+    HRESULT Notify(const GUID *key, tagKXSTR *path, int size, void *data) override
+    {
+        if (*key == TransGuid::DeviceStatus && data)
+            m_inner.statuses.insert(wideToString(path ? path->str : nullptr), *static_cast<const quint32 *>(data));
+        return m_inner.Notify(key, path, size, data);
+    }
+    HRESULT PostReceived(const GUID *type, tagKXSTR *path, int size, void *data) override
+    {
+        return m_inner.PostReceived(type, path, size, data);
+    }
+
+    // The data folder text ("" fails the start), amplifier labels by unit
+    // key, the current scene, parameter values by "unit key/memory/id"
+    // (texts or numbers; any other reads as the number 0), scene labels by
+    // number, and the database types of the card components.
+    QString dataFolder;
+    QMap<QString, QString> ampLabels;
+    DWORD currentScene = 0;
+    QMap<QString, QString> texts;
+    QMap<QString, quint32> numbers;
+    QMap<DWORD, QString> scenes;
+    QStringList cardTypes;
+    bool failMarks = false;
+    QList<Write> writes;
+
+private:
+    FakeDocument &m_inner;
+};

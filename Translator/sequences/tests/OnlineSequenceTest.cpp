@@ -1,0 +1,522 @@
+// The online synchronisation against a simulated device with two units (the
+// device itself and one amplifier): taking units offline and online, the
+// check's eleven steps and their progress, the direction each sub-mode and
+// each kind of difference leads to, and every failure ending through the
+// closing state.
+
+#include "OnlineDocument.h"
+#include "SeqFixture.h"
+
+#include <CommandGuids.h>
+#include <CommandRequests.h>
+#include <CreateSceneTable.h>
+#include <DevSeqOnline.h>
+#include <DocAccess.h>
+#include <ManagerRequests.h>
+#include <PrmValue.h>
+#include <RequestCodes.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace onlineseq {
+
+// Not DeviceManager::kMainUnitKey: no order holds between the statics of two files.
+const QString kMainKey = QString::fromLatin1(kxNullGuidText);
+const QString kAmpKey = QStringLiteral("{A2000000-0000-0000-0000-0000000000A2}");
+constexpr quint8 kAmpIndex = 2;
+const QString kDeviceModel = QStringLiteral("GX-8");
+const QString kAmpModel = QStringLiteral("GX-AMP");
+const QByteArray kGpiOut("gpi-out-default");
+
+// The device unit's own description holds the amplifier settings too.
+const char kDeviceDescription[] = R"(<Device>
+  <Dev evtmax="0"/>
+  <GPI inputs="0" outputs="1"/>
+  <Mem id="1" storage="scn" safe="1"/>
+  <Mem id="3" storage="scn"/>
+  <Prm id="ampSetupLabel" mem="1" address="2/0/0/0/1/0"/>
+  <Prm id="ampSetupChLabel" mem="1" address="2/0/0/0/2/0" x="2"/>
+  <Prm id="devSetupLabel" mem="0" address="1/0/0/0/1/0"/>
+  <Prm id="devSetupId" mem="0" address="1/0/0/0/2/0"/>
+  <Prm id="devSetupDioAutoScanMode" mem="0" address="1/0/0/0/3/0"/>
+  <MasterSelects id="0/1/0/0/0/4/0"/>
+  <Scns num="4"/>
+</Device>)";
+
+const char kAmpDescription[] = R"(<Device>
+  <Dev evtmax="0"/>
+  <Mem id="1" storage="scn" safe="1"/>
+  <Mem id="3" storage="scn"/>
+  <Prm id="ampSetupLabel" mem="1" address="2/0/0/0/1/0"/>
+  <Prm id="ampSetupChLabel" mem="1" address="2/0/0/0/2/0" x="2"/>
+</Device>)";
+
+// The address of a parameter as the simulator keys it: the unit address
+// and the six id numbers, each as sent.
+QByteArray simAddress(quint16 unit, const char *id)
+{
+    KXPRM_ID prm{};
+    stringToPrmId(&prm, QString::fromLatin1(id));
+    QByteArray out;
+    const auto put = [&out](quint32 value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+    };
+    put(unit, 2);
+    put(prm.cpt, 4);
+    put(prm.elm, 2);
+    put(prm.x, 2);
+    put(prm.y, 2);
+    put(prm.prm, 2);
+    put(prm.index, 4);
+    return out;
+}
+
+QByteArray textBytes(const QString &value)
+{
+    return value.toLatin1() + '\0';
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace onlineseq
+
+using namespace onlineseq;
+
+class OnlineSequenceTest : public SeqFixture
+{
+protected:
+    void SetUp() override
+    {
+        SeqFixture::SetUp();
+        releaseDocument();
+        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&online)));
+        online.dataFolder = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        online.ampLabels = {{kMainKey, QString()}, {kAmpKey, QStringLiteral("Amp 2")}};
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kDeviceModel), kDeviceDescription));
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kAmpModel), kAmpDescription));
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/GX-8_GPI-OUT.PLT")), kGpiOut));
+    }
+
+    // The project's scene table of a unit of the model with the project's scenes.
+    [[nodiscard]] QByteArray sceneImage(const QString &model)
+    {
+        CCreateSceneTable table(model, QStringLiteral("{manager}"), kMainKey, 4);
+        EXPECT_TRUE(table.createTable(dir.path()));
+        return table.image();
+    }
+
+    // The device and its amplifier, both Offline, holding the files and
+    // settings the project holds; extra files are added to the device's.
+    void startDevice(const QMap<QString, QByteArray> &extraFiles = {})
+    {
+        SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
+        profile.identity = {{QStringLiteral("DNAME"), kDeviceModel},
+                            {QStringLiteral("DLABEL"), QStringLiteral("Stage")},
+                            {QStringLiteral("DEVID"), QStringLiteral("7")},
+                            {QStringLiteral("AMPNO"), QStringLiteral("0")},
+                            {QStringLiteral("AMPNAME"), kAmpModel}};
+        profile.files = {{QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), sceneImage(kDeviceModel)},
+                         {QStringLiteral("g:\\AMP02\\SCENE\\SCN_LST.DAT"), sceneImage(kAmpModel)},
+                         {QStringLiteral("g:\\GPI-OUT.PLT"), kGpiOut}};
+        profile.files.insert(extraFiles);
+        sim.addDevice(profile);
+        start();
+        discoverAll();
+        device = managerOf(0);
+        ASSERT_NE(device, nullptr);
+        seq = device->sequencer();
+        DevExistInfo amp;
+        amp.ampNo = QString::number(kAmpIndex);
+        amp.ampName = kAmpModel;
+        device->registerUnit(kAmpIndex, kAmpKey, amp);
+        setStatuses(1);
+        ASSERT_EQ(doc.devices.size(), 1);
+        sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/1/0"), 0x0301, textBytes(doc.devices.at(0).label));
+        sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/2/0"), 0x0104,
+                              QByteArray::fromHex(QByteArray::number(doc.devices.at(0).no, 16).rightJustified(8, '0')));
+        sim.setParameterValue(0, simAddress(0x0102, "2/0/0/0/1/0"), 0x0301, textBytes(QStringLiteral("Amp 2")));
+        ASSERT_TRUE(QDir().mkpath(online.dataFolder + QStringLiteral("Devs/") + device->guidString()));
+        use<DevSeqOnline>(RequestCode::Online);
+        doc.notes.clear();
+    }
+
+    void setStatuses(quint32 status)
+    {
+        for (const QString &key : {kMainKey, kAmpKey})
+            doc.statuses.insert(device->guidString() + QLatin1Char('/') + key, status);
+    }
+    [[nodiscard]] quint32 statusOf(const QString &key) const
+    {
+        return doc.statuses.value(device->guidString() + QLatin1Char('/') + key);
+    }
+
+    GUID goOnline(const QString &request)
+    {
+        auto data = std::make_unique<DSDOnlineDir>();
+        KXStrInfo path(request);
+        data->path = HeldRecord<KXStrInfo>(*path.record());
+        return SeqFixture::request(RequestCode::Online, std::move(data));
+    }
+
+    // Runs a request to its end and gives its final result.
+    FakeDocument::Note run(const QString &request)
+    {
+        goOnline(request);
+        EXPECT_TRUE(settle());
+        const QList<FakeDocument::Note> all = results();
+        return all.isEmpty() ? FakeDocument::Note{} : all.last();
+    }
+
+    [[nodiscard]] QList<SimRequest> sent(quint16 commandClass, quint16 subClass) const
+    {
+        QList<SimRequest> out;
+        for (const SimRequest &r : sim.requests(0)) {
+            if (r.record.commandClass == commandClass && r.record.subClass == subClass)
+                out.append(r);
+        }
+        return out;
+    }
+
+    // Every command of the synchronisation: sync mode, file digests,
+    // parameter reads and flags.
+    [[nodiscard]] int syncCommands() const
+    {
+        return int(sent(0x00, 0x04).size() + sent(0x02, 0x04).size() + sent(0x01, 0x00).size() + sent(0xF1, 0x00).size());
+    }
+
+    [[nodiscard]] QString localPath(const QString &rest) const
+    {
+        return online.dataFolder + QStringLiteral("Devs/") + device->guidString() + QLatin1Char('/') + rest;
+    }
+
+    static QString error(int state, int step, int code) { return DevSeqOnline::internalErrorText(state, step, code); }
+
+    OnlineDocument online{doc};
+};
+
+TEST_F(OnlineSequenceTest, TakesUnitsOfflineAndOnlineWithoutACommand)
+{
+    startDevice();
+    doc.statuses.insert(device->guidString() + QLatin1Char('/') + kAmpKey, 2);
+    doc.statuses.insert(device->guidString() + QLatin1Char('/') + kMainKey, 3);
+    FakeDocument::Note last = run(QStringLiteral("1/0"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
+    EXPECT_EQ(last.progress, 100u);
+    EXPECT_EQ(last.guid, CommandGuid::GoOnline);
+    // Online units first, then Monitor ones, each once.
+    QStringList changed;
+    for (const FakeDocument::Note &n : doc.notesOf(TransGuid::DeviceStatus))
+        changed.append(lastPathPart(n.path) + QLatin1Char('=') + QString::number(n.value));
+    EXPECT_EQ(changed, QStringList({kMainKey + QStringLiteral("=1"), kAmpKey + QStringLiteral("=1")}));
+
+    last = run(QStringLiteral("3/4"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
+    EXPECT_EQ(statusOf(kMainKey), 3u);
+    EXPECT_EQ(statusOf(kAmpKey), 3u);
+    EXPECT_EQ(results().size(), 2);
+
+    // Any other direction does nothing and reports nothing.
+    run(QStringLiteral("2/0"));
+    run(QStringLiteral("0"));
+    EXPECT_EQ(results().size(), 2);
+    EXPECT_EQ(syncCommands(), 0);
+}
+
+TEST_F(OnlineSequenceTest, ChecksInElevenStepsAndTakesTheDevicesWhenNothingDiffers)
+{
+    startDevice();
+    const FakeDocument::Note last = run(QStringLiteral("3/0"));
+
+    QList<quint32> progress;
+    for (const FakeDocument::Note &n : results()) {
+        if (n.result == DevSeqBase::kInProgress) {
+            progress.append(n.progress);
+            EXPECT_EQ(n.message, QStringLiteral("Synchronizing"));
+            EXPECT_EQ(n.guid, CommandGuid::GoOnline);
+            EXPECT_EQ(n.path, device->guidString());
+        }
+    }
+    EXPECT_EQ(progress, QList<quint32>({4, 9, 13, 18, 22, 27, 31, 36, 40, 45, 50, 52}));
+    // Nothing differs: the devices' side is read into the project (state 3),
+    // whose transfer is not available yet.
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, error(3, 1, 1));
+    EXPECT_EQ(last.progress, 100u);
+
+    // One sync-mode command for both units, into SYNC and, closing, back.
+    const QList<SimRequest> modes = sent(0x00, 0x04);
+    ASSERT_EQ(modes.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(modes.at(i).record.blocks.size(), 2);
+        EXPECT_EQ(modes.at(i).record.blocks.at(1).at(0).toU32(), kAmpIndex);
+        EXPECT_EQ(modes.at(i).record.blocks.at(0).at(1).toU32(), i == 0 ? 1u : 0u);
+    }
+    EXPECT_EQ(sim.syncMode(0, 0), 0);
+    EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
+
+    // The digests of every listed file in one command, in listing order; the
+    // missing recall-safe file of memory 1 asked for again as the current one.
+    const QList<SimRequest> digests = sent(0x02, 0x04);
+    ASSERT_EQ(digests.size(), 3);
+    QStringList names;
+    for (const SimBlock &block : digests.at(0).record.blocks)
+        names.append(block.at(0).toText());
+    EXPECT_EQ(names, QStringList({"CURRENT:\\0100\\CURRENT.PST", "g:\\AMP00\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST",
+                                  "CURRENT:\\0300\\CURRENT.PST", "g:\\AMP00\\SCENE\\SCN_LST.DAT", "g:\\GPI-OUT.PLT",
+                                  "CURRENT:\\0102\\CURRENT.PST", "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST",
+                                  "CURRENT:\\0302\\CURRENT.PST", "g:\\AMP02\\SCENE\\SCN_LST.DAT"}));
+    EXPECT_EQ(digests.at(1).record.blocks.at(0).at(0).toText(), QStringLiteral("CURRENT:\\0100\\GLOBAL_SAFE.PST"));
+    EXPECT_EQ(digests.at(2).record.blocks.at(0).at(0).toText(), QStringLiteral("CURRENT:\\0102\\GLOBAL_SAFE.PST"));
+
+    // The channel labels of both units in one read; the flags one unit at a time.
+    int channelReads = 0;
+    for (const SimRequest &r : sent(0x01, 0x00))
+        channelReads = qMax(channelReads, int(r.record.blocks.size()));
+    EXPECT_EQ(channelReads, 4);
+    EXPECT_EQ(sent(0xF1, 0x00).size(), 4);
+
+    // The project's default GPI output table was copied in before digesting.
+    QFile gpi(localPath(QStringLiteral("GPI-OUT.PLT")));
+    ASSERT_TRUE(gpi.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gpi.readAll(), kGpiOut);
+    // Both units were marked as being synchronised.
+    ASSERT_EQ(online.writes.size(), 2);
+    EXPECT_EQ(online.writes.at(0).path, device->guidString() + QLatin1Char('/') + kMainKey);
+    EXPECT_EQ(online.writes.at(0).value, 15u);
+}
+
+namespace onlineseq {
+
+// What differs between the project and the device.
+enum class Difference { None, DeviceLabel, Scene, File, ChannelLabel, CurrentScene };
+
+struct DirectionCase
+{
+    const char *name;
+    const char *request;
+    Difference difference;
+    bool interrupted;
+    // The state whose first transfer step ends the sequence, or 0 for the
+    // message of a closing check.
+    int state;
+    const char *message;
+};
+
+const DirectionCase kDirectionCases[] = {
+    {"SameSubMode0", "3/0", Difference::None, false, 3, nullptr},
+    {"SameSubMode1Interrupted", "3/1", Difference::None, true, 3, nullptr},
+    {"SameForcedToDevices", "3/2", Difference::None, false, 2, nullptr},
+    {"SameForcedFromDevices", "3/3", Difference::None, false, 3, nullptr},
+    {"LabelSubMode0", "3/0", Difference::DeviceLabel, false, 2, nullptr},
+    {"LabelSubMode1", "3/1", Difference::DeviceLabel, false, 3, nullptr},
+    {"LabelSubMode1Interrupted", "3/1", Difference::DeviceLabel, true, 0, "Incomplete synchronization"},
+    {"LabelSubMode0Interrupted", "3/0", Difference::DeviceLabel, true, 2, nullptr},
+    {"SceneSubMode0", "3/0", Difference::Scene, false, 2, nullptr},
+    {"FileSubMode0", "3/0", Difference::File, false, 2, nullptr},
+    {"ChannelLabelSubMode0", "3/0", Difference::ChannelLabel, false, 2, nullptr},
+    {"CurrentSceneSubMode0", "3/0", Difference::CurrentScene, false, 2, nullptr},
+    {"FileForcedFromDevices", "3/3", Difference::File, false, 3, nullptr},
+    {"SubMode5WithADifference", "3/5", Difference::DeviceLabel, false, 0, "Internal error. (translator 0x80010B03)"},
+};
+
+} // namespace onlineseq
+
+class OnlineDirectionTest : public OnlineSequenceTest, public ::testing::WithParamInterface<DirectionCase>
+{
+};
+
+TEST_P(OnlineDirectionTest, LeadsTheRightWay)
+{
+    const DirectionCase &c = GetParam();
+    QMap<QString, QByteArray> files;
+    if (c.difference == Difference::File)
+        files.insert(QStringLiteral("CURRENT:\\0102\\GLOBAL_SAFE.PST"), "recall-safe");
+    startDevice(files);
+    if (c.difference == Difference::DeviceLabel)
+        doc.devices[0].label = QStringLiteral("Another");
+    if (c.difference == Difference::Scene)
+        online.scenes.insert(1, QStringLiteral("Opening"));
+    if (c.difference == Difference::ChannelLabel)
+        online.texts.insert(kAmpKey + QStringLiteral("/1/2/0/1/0/2/0"), QStringLiteral("Left"));
+    if (c.difference == Difference::CurrentScene)
+        online.currentScene = 3;
+    if (c.interrupted)
+        sim.setTextFlag(0, "SYNCHRONISING[2]", QByteArray(1, '\x01'));
+    const FakeDocument::Note last = run(QString::fromLatin1(c.request));
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, c.state ? error(c.state, 1, 1) : QString::fromLatin1(c.message));
+    // Every ending went through closing: the units are back in normal mode.
+    EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
+    EXPECT_EQ(sent(0x00, 0x04).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineDirectionTest, ::testing::ValuesIn(kDirectionCases),
+                         [](const ::testing::TestParamInfo<DirectionCase> &info) { return std::string(info.param.name); });
+
+TEST_F(OnlineSequenceTest, ALostDeviceEndsTheCheckAndLeavesTheProjectAlone)
+{
+    startDevice();
+    const QList<FakeDocument::Device> devices = doc.devices;
+    sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Silent);
+    goOnline(QStringLiteral("3/0"));
+    ASSERT_TRUE(pumpUntil([&] { return sent(0x01, 0x00).size() == 1; }));
+    // The device stops answering altogether, the closing command included.
+    sim.setReplyMode(0, 0x00, 0x04, SimReplyMode::Silent);
+    tick(DeviceInterface::kTimeoutTicks);
+    ASSERT_TRUE(pumpUntil([&] { return sent(0x00, 0x04).size() == 2; }));
+    tick(DeviceInterface::kTimeoutTicks);
+    ASSERT_TRUE(settle());
+
+    const FakeDocument::Note last = results().last();
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, QString());
+    EXPECT_EQ(last.progress, 100u);
+    EXPECT_EQ(results().size(), 4); // steps 1 to 3, then the end
+    EXPECT_TRUE(online.writes.isEmpty());
+    EXPECT_EQ(statusOf(kMainKey), 1u);
+    EXPECT_EQ(statusOf(kAmpKey), 1u);
+    EXPECT_EQ(doc.devices.at(0).label, devices.at(0).label);
+    EXPECT_FALSE(QFile::exists(localPath(QStringLiteral("GPI-OUT.PLT"))));
+}
+
+TEST_F(OnlineSequenceTest, ATimedOutReadClosesWithItsStepAndCode)
+{
+    startDevice();
+    sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Silent);
+    goOnline(QStringLiteral("3/0"));
+    ASSERT_TRUE(pumpUntil([&] { return sent(0x01, 0x00).size() == 1; }));
+    tick(DeviceInterface::kTimeoutTicks);
+    ASSERT_TRUE(settle());
+    const FakeDocument::Note last = results().last();
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, error(1, 3, 2));
+    EXPECT_EQ(sim.syncMode(0, 0), 0);
+}
+
+TEST_F(OnlineSequenceTest, AnAbortMidCheckPutsTheUnitsBackFirst)
+{
+    startDevice();
+    sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Hold);
+    const GUID guid = goOnline(QStringLiteral("3/0"));
+    ASSERT_TRUE(pumpUntil([&] { return sent(0x01, 0x00).size() == 1; }));
+    device->dispatch(0, 0, std::make_unique<DSDAbort>(guidToString(guid)), GUID{});
+    device->runSequencer();
+    ASSERT_TRUE(settle());
+    const FakeDocument::Note last = results().last();
+    EXPECT_EQ(last.result, DevSeqBase::kAborted);
+    EXPECT_EQ(last.message, QStringLiteral("Processing was aborted."));
+    EXPECT_EQ(sent(0x00, 0x04).size(), 2);
+    EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
+}
+
+namespace onlineseq {
+
+enum class Failure { NoDataFolder, NoDefaultTable, MarksRefused };
+
+struct FailureCase
+{
+    const char *name;
+    Failure failure;
+    const char *message;
+    int modeCommands;
+};
+
+const FailureCase kFailureCases[] = {
+    // Without units to address the closing cannot send: the stored result
+    // is posted directly.
+    {"NoDataFolder", Failure::NoDataFolder, "Internal error. (translator 0x80000001)", 0},
+    {"NoDefaultTable", Failure::NoDefaultTable, "Internal error. (translator 0x80010B03)", 2},
+    {"MarksRefused", Failure::MarksRefused, "Internal error. (translator 0x80010B03)", 2},
+};
+
+} // namespace onlineseq
+
+class OnlineFailureTest : public OnlineSequenceTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(OnlineFailureTest, ClosesWithItsSite)
+{
+    const FailureCase &c = GetParam();
+    startDevice();
+    if (c.failure == Failure::NoDataFolder)
+        online.dataFolder.clear();
+    if (c.failure == Failure::NoDefaultTable)
+        QFile::remove(dir.filePath(QStringLiteral("app/Devices/GX-8_GPI-OUT.PLT")));
+    if (c.failure == Failure::MarksRefused)
+        online.failMarks = true;
+    const FakeDocument::Note last = run(QStringLiteral("3/0"));
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, QString::fromLatin1(c.message));
+    EXPECT_EQ(last.progress, 100u);
+    EXPECT_EQ(sent(0x00, 0x04).size(), c.modeCommands);
+    EXPECT_EQ(results().size(), c.modeCommands == 0 ? 1 : 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineFailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+namespace onlineseq {
+
+// A device that answers one command with the blocks given, whatever it was
+// asked.
+struct ReplyCase
+{
+    const char *name;
+    quint16 commandClass;
+    quint16 subClass;
+    QList<SimBlock> blocks;
+    const char *message;
+};
+
+const ReplyCase kReplyCases[] = {
+    {"FileWithAnError", 0x02, 0x04,
+     {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("CURRENT:\\0100\\CURRENT.PST")), SimParam::u32(0),
+       SimParam::blob({})}},
+     "Internal error. (translator 0x80010202)"},
+    {"FileNotAsked", 0x02, 0x04,
+     {{SimParam::u32(0), SimParam::text(QStringLiteral("g:\\OTHER.DAT")), SimParam::u32(0), SimParam::blob({})}},
+     "Internal error. (translator 0x80010202)"},
+    {"SettingOfAnotherAddress", 0x01, 0x00,
+     {{SimParam::u32(0), SimParam::u16(0), SimParam::u32(9), SimParam::u16(0), SimParam::u16(0), SimParam::u16(0),
+       SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0301), SimParam::blob(QByteArray("x\0", 2))}},
+     "Internal error. (translator 0x80010302)"},
+    {"SettingWithNineParameters", 0x01, 0x00,
+     {{SimParam::u32(0), SimParam::u16(0), SimParam::u32(1), SimParam::u16(0), SimParam::u16(0), SimParam::u16(0),
+       SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0301)}},
+     "Internal error. (translator 0x80010302)"},
+    {"FlagOfAnotherUnit", 0xF1, 0x00, {{SimParam::u32(0), SimParam::blob(QByteArray("CURSCNNO[5]=\x01"))}},
+     "Internal error. (translator 0x80010602)"},
+    // The closing takes the same wrong answer: then the stored result is
+    // never posted.
+    {"SyncModeWrongMode", 0x00, 0x04, {{SimParam::u32(0), SimParam::u8(0), SimParam::u8(2)}}, ""},
+    {"SyncModeRefused", 0x00, 0x04, {{SimParam::u32(0x80000000), SimParam::u8(0), SimParam::u8(1)}}, ""},
+};
+
+} // namespace onlineseq
+
+class OnlineReplyTest : public OnlineSequenceTest, public ::testing::WithParamInterface<ReplyCase>
+{
+};
+
+TEST_P(OnlineReplyTest, RejectsWhatDoesNotAnswerTheStep)
+{
+    const ReplyCase &c = GetParam();
+    startDevice();
+    sim.setReplyBlocks(0, c.commandClass, c.subClass, c.blocks);
+    const FakeDocument::Note last = run(QStringLiteral("3/0"));
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, QString::fromLatin1(c.message));
+    EXPECT_EQ(last.progress, 100u);
+    EXPECT_EQ(sent(0x00, 0x04).size(), 2);
+    EXPECT_TRUE(online.writes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineReplyTest, ::testing::ValuesIn(kReplyCases),
+                         [](const ::testing::TestParamInfo<ReplyCase> &info) { return std::string(info.param.name); });
