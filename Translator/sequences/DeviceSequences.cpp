@@ -8,6 +8,8 @@
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
 #include "DevSeqPrm.h"
+#include "DevSeqSetupDevice.h"
+#include "DevSeqSetupNetwork.h"
 
 #include <DevSeqFactory.h>
 #include <RequestCodes.h>
@@ -51,6 +53,15 @@ void registerDeviceSequences()
         {MessageCode::eventOf(MessageCode::Alert), &make<DevSeqNotifyAlertAlertNotify>},
         {MessageCode::eventOf(MessageCode::LibraryRecall), &make<DevSeqNotifyMemLibraryRecall>},
         {MessageCode::eventOf(MessageCode::GeneralText), &make<DevSeqNotifyGeneralStr>},
+        {RequestCode::MeterControl, &make<DevSeqMeterCtrl>},
+        {RequestCode::IdentityRead, &make<DevSeqGetIdentify>},
+        {RequestCode::Reboot, &make<DevSeqReboot>},
+        {RequestCode::DeviceAddress, &make<DevSeqIP>},
+        {RequestCode::DeviceAddressRLQ, &make<DevSeqIPRLQ>},
+        {RequestCode::AddressMode, &make<DevSeqIpMode>},
+        {RequestCode::GetExtPort, &make<DevSeqGetExtPort>},
+        {RequestCode::SetExtPort, &make<DevSeqSetExtPort>},
+        {RequestCode::AppPreference, &make<DevSeqAppPref>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);

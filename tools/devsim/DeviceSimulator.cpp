@@ -756,6 +756,12 @@ void DeviceSimulator::setTextFlag(int device, const QByteArray &name, const QByt
     m_devices.at(size_t(device))->logic.textFlags().setValue(name, value);
 }
 
+void DeviceSimulator::editDevice(int device, const std::function<void(SimDevice &)> &edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    edit(m_devices.at(size_t(device))->logic);
+}
+
 int DeviceSimulator::reboots(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

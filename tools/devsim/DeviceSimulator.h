@@ -83,6 +83,8 @@ public:
     // A general text flag's value bytes (after "NAME=").
     [[nodiscard]] QByteArray textFlag(int device, const QByteArray &name) const;
     void setTextFlag(int device, const QByteArray &name, const QByteArray &value);
+    // Runs edit on the device's protocol state under the simulator's lock.
+    void editDevice(int device, const std::function<void(SimDevice &)> &edit);
     [[nodiscard]] QStringList deviations() const;
     // Waits until predicate holds, re-checking after everything the
     // simulator does; false when timeoutMs passed first.

@@ -166,9 +166,9 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
     } else if (k == key(0xF0, 0x02)) {
         answer = identifyAnswer();
     } else if (k == key(0x01, 0x00)) {
-        answer = parameter(request, transport, deviations);
+        answer = parameterSets(request, transport, deviations);
     } else if (k == key(0xF0, 0x01)) {
-        answer = identifyLamp(request, transport, deviations);
+        answer = identifyCommand(request, transport, deviations);
     } else if (k == key(0xF1, 0x00)) {
         const bool reboot = request.blocks.size() == 1 && request.blocks.at(0).size() == 1
                             && request.blocks.at(0).at(0).value == "REBOOT";

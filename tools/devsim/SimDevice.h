@@ -1,6 +1,7 @@
 #pragma once
 #include "SimFiles.h"
 #include "SimOneStep.h"
+#include "SimSetup.h"
 #include "SimTextFlags.h"
 #include "SimWire.h"
 
@@ -94,6 +95,11 @@ public:
     [[nodiscard]] const SimOneStepState &oneStep() const { return m_oneStep; }
     void setBattery(const QString &state) { m_oneStep.battery = state; }
     [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
+    [[nodiscard]] SimSetupState &setup() { return m_setup; }
+    void setParameterValue(const QByteArray &address, quint16 typeWord, const QByteArray &value)
+    {
+        m_parameters.insert(address, {typeWord, value});
+    }
 
 private:
     struct MeterStream
@@ -134,6 +140,10 @@ private:
                                                  QStringList &deviations);
     [[nodiscard]] QList<SimBlock> identifyLamp(const SimRecord &request, SimTransport transport,
                                                QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> parameterSets(const SimRecord &request, SimTransport transport,
+                                                QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> identifyCommand(const SimRecord &request, SimTransport transport,
+                                                  QStringList &deviations);
 
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;
@@ -147,6 +157,7 @@ private:
     // Parameter values by address (unit address and identifiers as sent).
     QMap<QByteArray, QPair<quint16, QByteArray>> m_parameters;
     SimOneStepState m_oneStep;
+    SimSetupState m_setup;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
     bool m_plainOpen = false;
     bool m_logOnOpen = false;

@@ -107,6 +107,16 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
         }
         return E_FAIL;
     }
+    if (*type == TransGuid::Amplifier) {
+        if (!amps.contains(p))
+            return E_FAIL;
+        auto *r = static_cast<tagKXAMP *>(out);
+        *r = tagKXAMP{};
+        r->no = amps.value(p).no;
+        r->label = toWideString(amps.value(p).label);
+        r->desc = toWideString(amps.value(p).model);
+        return S_OK;
+    }
     if (*type == kCurrentStateType) {
         auto *cur = static_cast<tagKXCUR *>(out);
         currentStateMasks.append(cur->flags);
@@ -190,11 +200,18 @@ HRESULT FakeDocument::Set(const GUID *type, tagKXSTR *path, const void *in)
             if (guidToString(d.id) == p) {
                 d.label = wideToString(r->label);
                 d.mac = wideToString(r->mac);
+                d.no = r->no;
                 d.dip = r->word;
                 return S_OK;
             }
         }
         return E_FAIL;
+    }
+    if (*type == TransGuid::Amplifier) {
+        if (!amps.contains(p))
+            return E_FAIL;
+        amps[p].label = wideToString(static_cast<const tagKXAMP *>(in)->label);
+        return S_OK;
     }
     return E_NOTIMPL;
 }

@@ -90,6 +90,14 @@ public:
     QString administratorPassword;
 
     QList<Device> devices;
+    // Amplifier records by path (device GUID text/amplifier key).
+    struct Amp
+    {
+        quint16 no = 0;
+        QString label;
+        QString model;
+    };
+    QMap<QString, Amp> amps;
     QList<GUID> areas;
     QMap<QString, quint32> statuses;      // unit path -> status
     QMap<QString, QString> components;    // component path -> display name
