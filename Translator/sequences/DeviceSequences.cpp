@@ -8,8 +8,10 @@
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
 #include "DevSeqPrm.h"
+#include "DevSeqSetDevAmp.h"
 #include "DevSeqSetupDevice.h"
 #include "DevSeqSetupNetwork.h"
+#include "DevSeqSetupRead.h"
 
 #include <DevSeqFactory.h>
 #include <RequestCodes.h>
@@ -62,6 +64,11 @@ void registerDeviceSequences()
         {RequestCode::GetExtPort, &make<DevSeqGetExtPort>},
         {RequestCode::SetExtPort, &make<DevSeqSetExtPort>},
         {RequestCode::AppPreference, &make<DevSeqAppPref>},
+        {RequestCode::WordClock, &make<DevSeqGetWc>},
+        {RequestCode::GpiCalibration, &make<DevSeqGetCalib>},
+        {RequestCode::GetParameter, &make<DevSeqGetPrm>},
+        {RequestCode::ChannelLabels, &make<DevSeqGetChLabel>},
+        {RequestCode::SetDevAmp, &make<DevSeqSetDevAmp>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);
