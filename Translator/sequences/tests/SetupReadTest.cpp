@@ -242,7 +242,8 @@ TEST_F(SetupReadTest, GpiAnswersThatDoNotFit)
     sim.setTextFlag(0, "GPIIN_VOLTAGE[0]", "1");
     sim.setReplyMode(0, 0xF1, 0x00, SimReplyMode::Hold);
     const GUID aborted = request(41, std::make_unique<DSDGetCalib>());
-    ASSERT_TRUE(pumpUntil([&] { return seq->isRunning(); }));
+    // The first query is held, the second goes unanswered.
+    ASSERT_TRUE(pumpUntil([&] { return blocksOf(0xF1, 0x00, 0x8010).size() == 6; }));
     sim.setReplyMode(0, 0xF1, 0x00, SimReplyMode::Silent);
     sim.releaseHeldReplies(0);
     ASSERT_TRUE(pumpUntil([&] { return blocksOf(0xF1, 0x00, 0x8010).size() == 7; }));
