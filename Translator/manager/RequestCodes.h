@@ -32,6 +32,18 @@ constexpr int DeleteScene = 7;
 constexpr int GetLog = 8;
 constexpr int GetLogRLQ = 9;
 constexpr int SetRole = 15;
+// The device setup requests.
+constexpr int DeviceAddress = 1;
+constexpr int DeviceAddressRLQ = 2;
+constexpr int WordClock = 40;
+constexpr int GpiCalibration = 41;
+constexpr int Reboot = 42;
+constexpr int AddressMode = 44;
+constexpr int GetExtPort = 45;
+constexpr int SetExtPort = 46;
+constexpr int AppPreference = 49;
+constexpr int SetDevAmp = 51;
+constexpr int GetParameter = 54;
 } // namespace RequestCode
 
 namespace MessageCode {

@@ -264,7 +264,7 @@ bool DevSeqGetAlert::store(DevSeqData *data) const
         return false;
     IKXClientServices *services = getClientServices();
     LPWSTR folderText = nullptr;
-    if (!services || FAILED(services->Get(&TransGuid::WorkingSetupFolder, nullptr, int(kxStrRecordSize), &folderText)))
+    if (!services || FAILED(services->Get(&TransGuid::DataFolder, nullptr, int(kxStrRecordSize), &folderText)))
         return false;
     const QString setupFolder = wideToString(folderText);
     CoTaskMemFree(folderText);

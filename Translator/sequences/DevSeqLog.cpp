@@ -19,7 +19,6 @@
 
 namespace {
 
-KX_DEFINE_GUID(kAmpType, 0x0882F4F2, 0xAE3F, 0x44A7, 0xA7, 0x5A, 0x07, 0x46, 0xA0, 0x85, 0x88, 0xD2);
 KX_DEFINE_GUID(kGroupType, 0xDDADAA08, 0x906D, 0x429C, 0xBE, 0x2F, 0xDA, 0x22, 0x77, 0x6A, 0xD1, 0x76);
 
 constexpr int kLogReply = 13;
@@ -224,7 +223,7 @@ bool DevSeqGetLog::saveLog(quint16 unit, const QByteArray &content) const
     } else {
         KXAmpInfo amp;
         KXStrInfo ampPath(concatPath(manager, key));
-        if (!eventListGet(kAmpType, ampPath.record(), amp.record()))
+        if (!eventListGet(TransGuid::Amplifier, ampPath.record(), amp.record()))
             return false;
         idText += QLatin1Char('>') + QString::number(int(amp.record()->no) - 1);
         label = wideToString(amp.record()->label);

@@ -40,8 +40,6 @@ constexpr int kLastCheckStep = 11;
 const QString kSynchronizing = QStringLiteral("Synchronizing");
 const QString kAbortedText = QStringLiteral("Processing was aborted.");
 
-// The document's data folder, read through the client services.
-KX_DEFINE_GUID(kDataFolderKey, 0x0972C023, 0x10F6, 0x4A08, 0xB6, 0x76, 0xBF, 0x9B, 0xF9, 0x2D, 0xF6, 0x19);
 
 } // namespace
 
@@ -148,7 +146,7 @@ bool DevSeqOnline::prepare()
         return false;
     KXStrInfo folder;
     KXStrInfo none(QString{});
-    if (FAILED(services->Get(&kDataFolderKey, none.record(), int(sizeof(tagKXSTR)), folder.record())))
+    if (FAILED(services->Get(&TransGuid::DataFolder, none.record(), int(sizeof(tagKXSTR)), folder.record())))
         return false;
     const QString text = wideToString(folder.record()->str);
     if (text.isEmpty())

@@ -43,7 +43,6 @@ constexpr quint32 kSynchronizingMark = 15;
 constexpr DWORD kValuePart = 16;
 
 KX_DEFINE_GUID(kSynchronizingType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
-KX_DEFINE_GUID(kAmpType, 0x0882F4F2, 0xAE3F, 0x44A7, 0xA7, 0x5A, 0x07, 0x46, 0xA0, 0x85, 0x88, 0xD2);
 KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
 KX_DEFINE_GUID(kParameterType, 0x9C355F33, 0x02E1, 0x4979, 0xB3, 0x76, 0x64, 0xF1, 0x98, 0xBC, 0x53, 0x68);
 
@@ -269,7 +268,7 @@ bool DevSeqOnline::compareAmpLabel(const QString &key, bool &equal, QString &dev
 {
     KXAmpInfo record;
     KXStrInfo path(managerPath(key));
-    if (!eventListGet(kAmpType, path.record(), record.record()))
+    if (!eventListGet(TransGuid::Amplifier, path.record(), record.record()))
         return false;
     const int index = owner()->indexOfKey(key);
     if (index == 0) {

@@ -13,6 +13,7 @@
 #include <KXInfo.h>
 #include <RequestCodes.h>
 #include <RoleListData.h>
+#include <TranslatorGuids.h>
 #include <Windows1252.h>
 
 #include <QDir>
@@ -22,7 +23,6 @@
 namespace {
 
 KX_DEFINE_GUID(kUserType, 0xA714757E, 0xAF3E, 0x40E8, 0x99, 0x96, 0x19, 0x5B, 0x9B, 0x82, 0x76, 0x6F);
-KX_DEFINE_GUID(kSetupFolderKey, 0x0972C023, 0x10F6, 0x4A08, 0xB6, 0x76, 0xBF, 0x9B, 0xF9, 0x2D, 0xF6, 0x19);
 
 constexpr int kFileReply = 14;
 constexpr int kUnitReply = 4;
@@ -54,7 +54,7 @@ QString setupFolder()
     if (!services)
         return QString();
     tagKXSTR folder{};
-    if (FAILED(services->Get(&kSetupFolderKey, nullptr, int(kxStrRecordSize), &folder)))
+    if (FAILED(services->Get(&TransGuid::DataFolder, nullptr, int(kxStrRecordSize), &folder)))
         return QString();
     const QString text = wideToString(folder.str);
     CoTaskMemFree(folder.str);

@@ -1,6 +1,7 @@
 #include "DevSeqScene.h"
 
 #include <CommandGuids.h>
+#include <TranslatorGuids.h>
 #include <CommandRequests.h>
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
@@ -12,7 +13,6 @@
 
 namespace {
 
-KX_DEFINE_GUID(kSceneType, 0xD9C9CC59, 0x5A39, 0x4563, 0x9A, 0xC4, 0x72, 0x8A, 0x55, 0xD3, 0x66, 0x87);
 
 constexpr int kSceneReply = 5;
 constexpr quint32 kProtected = 1;
@@ -81,7 +81,7 @@ bool DevSeqScene::takeDeletion(DevSeqData *data)
     lookUpIndex(request->path);
     KXScnInfo scene;
     KXStrInfo path(request->path);
-    if (!eventListGet(kSceneType, path.record(), scene.record())) {
+    if (!eventListGet(TransGuid::Scene, path.record(), scene.record())) {
         m_index = 0;
         m_deviceIndex = 0;
         return false;

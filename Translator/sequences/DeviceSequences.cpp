@@ -16,6 +16,10 @@
 #include "DevSeqScene.h"
 #include "DevSeqAlertFile.h"
 #include "DevSeqLink.h"
+#include "DevSeqSetDevAmp.h"
+#include "DevSeqSetupDevice.h"
+#include "DevSeqSetupNetwork.h"
+#include "DevSeqSetupRead.h"
 
 #include <DevSeqFactory.h>
 #include <RequestCodes.h>
@@ -81,6 +85,20 @@ void registerDeviceSequences()
         {MessageCode::eventOf(MessageCode::ExistenceNotification), &make<DevSeqNotifySenseExist>},
         {MessageCode::eventOf(MessageCode::SceneReport), &make<DevSeqNotifySystemScene>},
         {RequestCode::Online, &make<DevSeqOnline>},
+        {RequestCode::MeterControl, &make<DevSeqMeterCtrl>},
+        {RequestCode::IdentityRead, &make<DevSeqGetIdentify>},
+        {RequestCode::Reboot, &make<DevSeqReboot>},
+        {RequestCode::DeviceAddress, &make<DevSeqIP>},
+        {RequestCode::DeviceAddressRLQ, &make<DevSeqIPRLQ>},
+        {RequestCode::AddressMode, &make<DevSeqIpMode>},
+        {RequestCode::GetExtPort, &make<DevSeqGetExtPort>},
+        {RequestCode::SetExtPort, &make<DevSeqSetExtPort>},
+        {RequestCode::AppPreference, &make<DevSeqAppPref>},
+        {RequestCode::WordClock, &make<DevSeqGetWc>},
+        {RequestCode::GpiCalibration, &make<DevSeqGetCalib>},
+        {RequestCode::GetParameter, &make<DevSeqGetPrm>},
+        {RequestCode::ChannelLabels, &make<DevSeqGetChLabel>},
+        {RequestCode::SetDevAmp, &make<DevSeqSetDevAmp>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);

@@ -769,6 +769,12 @@ quint8 DeviceSimulator::syncMode(int device, quint8 unitIndex) const
     return m_devices.at(size_t(device))->logic.sync().mode(unitIndex);
 }
 
+void DeviceSimulator::editDevice(int device, const std::function<void(SimDevice &)> &edit)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    edit(m_devices.at(size_t(device))->logic);
+}
+
 int DeviceSimulator::reboots(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -89,6 +89,8 @@ public:
     // See SimDevice::setParameterValue; the sync mode a unit was last put into.
     void setParameterValue(int device, const QByteArray &address, quint16 typeWord, const QByteArray &value);
     [[nodiscard]] quint8 syncMode(int device, quint8 unitIndex) const;
+    // Runs edit on the device's protocol state under the simulator's lock.
+    void editDevice(int device, const std::function<void(SimDevice &)> &edit);
     [[nodiscard]] QStringList deviations() const;
     // Waits until predicate holds, re-checking after everything the
     // simulator does; false when timeoutMs passed first.

@@ -174,16 +174,14 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         answer = identifyAnswer();
     } else if (k == key(0x00, 0x04)) {
         answer = m_sync.syncMode(request, describe(request, transport), deviations);
-    } else if (k == key(0x01, 0x00) && request.command == kSimRead) {
-        answer = simParameterReads(request, m_parameters, describe(request, transport), deviations);
     } else if (k == key(0x01, 0x00)) {
-        answer = parameter(request, transport, deviations);
+        answer = parameterSets(request, transport, deviations);
     } else if (SimLinks::handles(request.commandClass, request.subClass)) {
         for (const SimBlock &block : request.blocks)
             answer.append(m_links.answer(request.command, request.subClass, block, describe(request, transport),
                                          deviations, m_fs));
     } else if (k == key(0xF0, 0x01)) {
-        answer = identifyLamp(request, transport, deviations);
+        answer = identifyCommand(request, transport, deviations);
     } else if (k == key(0xF1, 0x00)) {
         const bool reboot = request.blocks.size() == 1 && request.blocks.at(0).size() == 1
                             && request.blocks.at(0).at(0).value == "REBOOT";
@@ -357,6 +355,9 @@ bool valueFits(quint16 typeWord, const QByteArray &value)
 
 QByteArray zeroValue(quint16 typeWord)
 {
+    // Word 0 asks for a plain number, which a device holds in four bytes.
+    if (typeWord == 0)
+        return QByteArray(4, '\0');
     if (typeWord == 0x0301)
         return QByteArray(1, '\0');
     return QByteArray(typeWord & 0xFF, '\0');

@@ -3,6 +3,7 @@
 #include "SimLinks.h"
 #include "SimOneStep.h"
 #include "SimScenes.h"
+#include "SimSetup.h"
 #include "SimSync.h"
 #include "SimTextFlags.h"
 #include "SimWire.h"
@@ -98,6 +99,7 @@ public:
     void setBattery(const QString &state) { m_oneStep.battery = state; }
     [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
     [[nodiscard]] SimSceneState &scenes() { return m_scenes; }
+    [[nodiscard]] SimSetupState &setup() { return m_setup; }
     // A value the device holds before any change, for its reads.
     void setParameterValue(const QByteArray &address, quint16 typeWord, const QByteArray &value)
     {
@@ -151,6 +153,10 @@ private:
     // Role files among the file writes: the role list first, then files of
     // the device's own names and sizes.
     void checkRoleFile(const SimRecord &request, SimTransport transport, QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> parameterSets(const SimRecord &request, SimTransport transport,
+                                                QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> identifyCommand(const SimRecord &request, SimTransport transport,
+                                                  QStringList &deviations);
 
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;
@@ -167,6 +173,7 @@ private:
     QMap<QByteArray, QPair<quint16, QByteArray>> m_parameters;
     SimOneStepState m_oneStep;
     SimSceneState m_scenes;
+    SimSetupState m_setup;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
     bool m_plainOpen = false;
     bool m_logOnOpen = false;

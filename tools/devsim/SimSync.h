@@ -26,13 +26,3 @@ private:
     QMap<quint8, quint8> m_modes;
 };
 
-// Parameter values by address (the unit address and the six identifiers as
-// sent): the value-type word and the value bytes.
-using SimParameterValues = QMap<QByteArray, QPair<quint16, QByteArray>>;
-
-// The answers to a read of one or more parameter addresses [unit, six
-// identifiers, value-type word]: the status, the address, the word and the
-// value held, else a zero value of the word's width. Word 0 asks for a plain
-// number, which a device holds in four bytes.
-[[nodiscard]] QList<SimBlock> simParameterReads(const SimRecord &request, const SimParameterValues &values,
-                                                const QString &origin, QStringList &deviations);

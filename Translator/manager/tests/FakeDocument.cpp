@@ -124,6 +124,16 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
         }
         return E_FAIL;
     }
+    if (*type == TransGuid::Amplifier) {
+        if (!amps.contains(p))
+            return E_FAIL;
+        auto *r = static_cast<tagKXAMP *>(out);
+        *r = tagKXAMP{};
+        r->no = amps.value(p).no;
+        r->label = toWideString(amps.value(p).label);
+        r->desc = toWideString(amps.value(p).model);
+        return S_OK;
+    }
     if (*type == kCurrentStateType) {
         auto *cur = static_cast<tagKXCUR *>(out);
         currentStateMasks.append(cur->flags);
@@ -223,11 +233,18 @@ HRESULT FakeDocument::Set(const GUID *type, tagKXSTR *path, const void *in)
             if (guidToString(d.id) == p) {
                 d.label = wideToString(r->label);
                 d.mac = wideToString(r->mac);
+                d.no = r->no;
                 d.dip = r->word;
                 return S_OK;
             }
         }
         return E_FAIL;
+    }
+    if (*type == TransGuid::Amplifier) {
+        if (!amps.contains(p))
+            return E_FAIL;
+        amps[p].label = wideToString(static_cast<const tagKXAMP *>(in)->label);
+        return S_OK;
     }
     return E_NOTIMPL;
 }
@@ -300,10 +317,6 @@ HRESULT FakeDocument::Get(const GUID *key, tagKXSTR *, int size, void *data)
     // The editor preferences: an empty list, as a new project has.
     if (*key == TransGuid::EditorPreferences && size == int(kxPrefRecordSize) && data) {
         *static_cast<tagKXPREFERENCES *>(data) = tagKXPREFERENCES{0, nullptr};
-        return S_OK;
-    }
-    if (*key == TransGuid::WorkingSetupFolder && !setupFolder.isEmpty() && size == int(kxStrRecordSize) && data) {
-        *static_cast<LPWSTR *>(data) = toWideString(setupFolder);
         return S_OK;
     }
     // No component database is known.

@@ -93,6 +93,14 @@ public:
     QString administratorPassword;
 
     QList<Device> devices;
+    // Amplifier records by path (device GUID text/amplifier key).
+    struct Amp
+    {
+        quint16 no = 0;
+        QString label;
+        QString model;
+    };
+    QMap<QString, Amp> amps;
     QList<GUID> areas;
     // A manager's amplifiers (listed under the manager's GUID text) and a
     // unit's scenes (under "<manager>/<unit key>"), with the scene items
@@ -122,8 +130,6 @@ public:
     QMap<QString, QString> components;    // component path -> display name
     QList<Note> notes;
     QList<Note> received;                 // every PostReceived, as a note
-    // The working setup folder the client services give; none when empty.
-    QString setupFolder;
     // What PostReceived answers.
     HRESULT receivedResult = S_OK;
     // Sees every notification as it comes, before it is recorded.

@@ -310,7 +310,7 @@ TEST_F(AlertFileTest, AlertSetupIsCopiedIntoTheProject)
     EXPECT_EQ(results().at(0).result, 0x80000000u);
     EXPECT_EQ(results().at(0).message, QStringLiteral("Faild"));
 
-    doc.setupFolder = folder;
+    doc.dataFolder = folder;
     const struct
     {
         const char *name;

@@ -18,12 +18,8 @@
 
 namespace onlinedoc {
 
-KX_DEFINE_GUID(kDataFolderKey, 0x0972C023, 0x10F6, 0x4A08, 0xB6, 0x76, 0xBF, 0x9B, 0xF9, 0x2D, 0xF6, 0x19);
-KX_DEFINE_GUID(kAmpType, 0x0882F4F2, 0xAE3F, 0x44A7, 0xA7, 0x5A, 0x07, 0x46, 0xA0, 0x85, 0x88, 0xD2);
 KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
 KX_DEFINE_GUID(kParameterType, 0x9C355F33, 0x02E1, 0x4979, 0xB3, 0x76, 0x64, 0xF1, 0x98, 0xBC, 0x53, 0x68);
-KX_DEFINE_GUID(kSceneType, 0xD9C9CC59, 0x5A39, 0x4563, 0x9A, 0xC4, 0x72, 0x8A, 0x55, 0xD3, 0x66, 0x87);
-KX_DEFINE_GUID(kSceneItemType, 0xB75AD26D, 0xBC0D, 0x4893, 0x80, 0xD4, 0x72, 0xA0, 0x15, 0x3C, 0xB6, 0xEF);
 KX_DEFINE_GUID(kSynchronizingType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
 
 } // namespace onlinedoc
@@ -63,7 +59,7 @@ public:
     HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
     {
         const QString p = wideToString(path ? path->str : nullptr);
-        if (*type == onlinedoc::kAmpType) {
+        if (*type == TransGuid::Amplifier) {
             if (!ampLabels.contains(lastPathPart(p)))
                 return E_FAIL;
             static_cast<tagKXAMP *>(out)->label = toWideString(ampLabels.value(lastPathPart(p)));
@@ -93,7 +89,7 @@ public:
 
     HRESULT GetList(const GUID *type, tagKXSTR *path, void *out) override
     {
-        if (*type == onlinedoc::kSceneType) {
+        if (*type == TransGuid::Scene) {
             auto *list = static_cast<KXRecordList<tagKXSCN> *>(out);
             list->count = ULONG(scenes.size());
             list->items = static_cast<tagKXSCN *>(CoTaskMemAlloc(sizeof(tagKXSCN) * size_t(qMax(1, int(scenes.size())))));
@@ -106,7 +102,7 @@ public:
             }
             return S_OK;
         }
-        if (*type == onlinedoc::kSceneItemType) {
+        if (*type == TransGuid::SceneItem) {
             auto *list = static_cast<KXRawList *>(out);
             list->count = 0;
             list->items = nullptr;
@@ -145,7 +141,7 @@ public:
 
     HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
     {
-        if (*key == onlinedoc::kDataFolderKey) {
+        if (*key == TransGuid::DataFolder) {
             static_cast<tagKXSTR *>(data)->str = toWideString(dataFolder);
             return S_OK;
         }

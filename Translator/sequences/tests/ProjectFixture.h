@@ -59,7 +59,7 @@ public:
     HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
     {
         const QString p = wideToString(path ? path->str : nullptr);
-        if (*type == kSceneType) {
+        if (*type == TransGuid::Scene) {
             if (!scenes.contains(p))
                 return E_FAIL;
             const Record &r = scenes.value(p);
@@ -69,7 +69,7 @@ public:
             scene->flags = r.flags;
             return S_OK;
         }
-        if (*type == kAmpType) {
+        if (*type == TransGuid::Amplifier) {
             if (!amps.contains(p))
                 return E_FAIL;
             const Record &r = amps.value(p);
@@ -113,7 +113,7 @@ public:
 
     HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
     {
-        if (*key == kSetupFolderKey) {
+        if (*key == TransGuid::DataFolder) {
             if (setupFolder.isEmpty() || !data || size != int(kxStrRecordSize))
                 return E_FAIL;
             static_cast<tagKXSTR *>(data)->str = toWideString(setupFolder);
@@ -135,13 +135,7 @@ public:
     }
 
 private:
-    static constexpr GUID kSceneType = {0xD9C9CC59, 0x5A39, 0x4563, {0x9A, 0xC4, 0x72, 0x8A, 0x55, 0xD3, 0x66, 0x87}};
-    static constexpr GUID kAmpType = {0x0882F4F2, 0xAE3F, 0x44A7, {0xA7, 0x5A, 0x07, 0x46, 0xA0, 0x85, 0x88, 0xD2}};
     static constexpr GUID kGroupType = {0xDDADAA08, 0x906D, 0x429C, {0xBE, 0x2F, 0xDA, 0x22, 0x77, 0x6A, 0xD1, 0x76}};
-    static constexpr GUID kSetupFolderKey = {0x0972C023,
-                                             0x10F6,
-                                             0x4A08,
-                                             {0xB6, 0x76, 0xBF, 0x9B, 0xF9, 0x2D, 0xF6, 0x19}};
 
     FakeDocument &m_base;
 };
