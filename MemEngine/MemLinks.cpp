@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr DWORD kLastNumber = 65535;
 constexpr DWORD kStoredSwitches = KXLinkFlag::Switch0 | KXLinkFlag::Switch2 | KXLinkFlag::Switch4;
 
 bool sameAddress(const KXPRM_ID& a, const KXPRM_ID& b)
@@ -167,7 +166,7 @@ HRESULT MemLinks::removeItem(DWORD number, const tagKXLINK_ITEM& item)
 
 HRESULT MemLinks::insertLink(const tagKXLINK& record)
 {
-    if (record.id < 1 || record.id > kLastNumber || m_state.links.count(record.id))
+    if (record.id < 1 || record.id > kLastLinkNumber || m_state.links.count(record.id))
         return E_INVALIDARG;
     MemLink link;
     link.id = record.id;
@@ -205,7 +204,7 @@ HRESULT MemLinks::insertCptLink(const tagKXLINK& record)
 {
     const DWORD number = record.id;
     const tagKXLINK_ITEM& named = record.componentItem;
-    if (number < 1 || number > kLastNumber || named.prm.elm == 0 || !hasAddress(named.prm))
+    if (number < 1 || number > kLastLinkNumber || named.prm.elm == 0 || !hasAddress(named.prm))
         return E_INVALIDARG;
     MemComponent& component = *m_components.at(named.prm.cpt);
     const auto itemAt = [&named](const KXPRM_ID& address) {
@@ -579,7 +578,7 @@ std::vector<DWORD> MemLinks::freeNumbers(size_t count) const
 {
     std::vector<DWORD> out;
     auto taken = m_state.links.begin();
-    for (DWORD n = 1; n <= kLastNumber && out.size() < count; ++n) {
+    for (DWORD n = 1; n <= kLastLinkNumber && out.size() < count; ++n) {
         while (taken != m_state.links.end() && taken->first < n)
             ++taken;
         if (taken == m_state.links.end() || taken->first != n)

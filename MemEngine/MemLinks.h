@@ -18,6 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
+// Links and component links are numbered from 1 to this.
+inline constexpr DWORD kLastLinkNumber = 65535;
+
 struct MemLink {
     DWORD id = 0;
     // As the record gives it (a group word for a link of its own; the

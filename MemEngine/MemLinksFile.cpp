@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr DWORD kLastNumber = 65535;
 constexpr DWORD kStoredFlags = KXLinkFlag::Switch0 | KXLinkFlag::Switch2 | KXLinkFlag::Switch4 | KXLinkFlag::On;
 static_assert(sizeof(tagKXLINK_ITEM) == 52, "an item is written as its 52 bytes");
 
@@ -178,7 +177,7 @@ bool MemLinks::checkSection(const QByteArray& bytes, MemLinkState& state) const
             if (!duplicate && valueAt(item.prm))
                 link.items.push_back(item);
         }
-        if (!in.ok() || link.id > kLastNumber || !isRangeType(link.rangeMin.type) || !isRangeType(link.rangeMax.type)
+        if (!in.ok() || link.id > kLastLinkNumber || !isRangeType(link.rangeMin.type) || !isRangeType(link.rangeMax.type)
             || (link.id == 0 && (haveZero || link.owner != 0)) || state.links.count(link.id)) {
             in.fail();
             break;
@@ -209,7 +208,7 @@ bool MemLinks::checkSection(const QByteArray& bytes, MemLinkState& state) const
                        == cptLink.components.end())
                 cptLink.components.push_back(component);
         }
-        if (!in.ok() || number < 1 || number > kLastNumber || state.cptLinks.count(number)) {
+        if (!in.ok() || number < 1 || number > kLastLinkNumber || state.cptLinks.count(number)) {
             in.fail();
             break;
         }

@@ -14,7 +14,7 @@ namespace {
 // Where the current-state record keeps the scene link an area is to take.
 constexpr size_t kCurrentStateSceneLinkOffset = 160;
 // Same-value link numbers the area hands out.
-constexpr DWORD kLastLinkNumber = 65535;
+constexpr DWORD kLastSameLinkNumber = 65535;
 
 } // namespace
 
@@ -98,9 +98,9 @@ HRESULT Area::insertNumberedLink(const GUID* type, void* record, int* index, GUI
     tagKXLINK copy{};
     std::memcpy(&copy, record, sizeof copy);
     DWORD n = 1;
-    while (n <= kLastLinkNumber && m_linkNumbers.contains(QString::number(n)))
+    while (n <= kLastSameLinkNumber && m_linkNumbers.contains(QString::number(n)))
         ++n;
-    if (n > kLastLinkNumber)
+    if (n > kLastSameLinkNumber)
         return E_FAIL;
     const QString number = QString::number(n);
     m_linkNumbers.insert(number);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr DWORD kLastLinkNumber = 65535;
+constexpr DWORD kLastGPLinkNumber = 65535;
 constexpr int kLastMirrorComponent = 32767;
 // Asks a parameter read for every part of the record.
 constexpr DWORD kWholeParameter = 255;
@@ -126,9 +126,9 @@ HRESULT GPLink::insertLink(const QString& path, const tagKXLINK& record, int* in
         return m_links->insertLink(path, record);
     }
     DWORD n = 1;
-    while (n <= kLastLinkNumber && m_linkState.contains(QString::number(n)))
+    while (n <= kLastGPLinkNumber && m_linkState.contains(QString::number(n)))
         ++n;
-    if (n > kLastLinkNumber)
+    if (n > kLastGPLinkNumber)
         return E_FAIL;
     KXLinkInfo copy(record);
     copy.record()->id = n;

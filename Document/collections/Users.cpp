@@ -9,7 +9,7 @@ namespace {
 
 const QString userTag = QStringLiteral("User");
 const QString areaRoleTag = QStringLiteral("AreaRole");
-const QString panelTag = QStringLiteral("CCPanelMap");
+const QString panelMapTag = QStringLiteral("CCPanelMap");
 
 } // namespace
 
@@ -90,7 +90,7 @@ void User::writeXml(QDomElement& parent) const
         role.setAttribute(QStringLiteral("Role"), QString::number(it.value()));
     }
     for (auto it = m_areaPanels.cbegin(); it != m_areaPanels.cend(); ++it) {
-        QDomElement panel = docxml::appendElement(e, panelTag);
+        QDomElement panel = docxml::appendElement(e, panelMapTag);
         panel.setAttribute(QStringLiteral("Area"), it.key());
         panel.setAttribute(QStringLiteral("Panel"), it.value());
     }
@@ -104,7 +104,7 @@ void User::readAreas(const QDomElement& element)
             continue;
         if (e.tagName() == areaRoleTag)
             m_areaRoles.insert(area, docxml::toDword(e.attribute(QStringLiteral("Role"), QStringLiteral("1"))));
-        else if (e.tagName() == panelTag)
+        else if (e.tagName() == panelMapTag)
             m_areaPanels.insert(area, e.attribute(QStringLiteral("Panel")));
     }
 }

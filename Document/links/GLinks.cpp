@@ -1,6 +1,7 @@
 #include "GLinks.h"
 
 #include "CoreGuids.h"
+#include "KXData.h"
 #include "LinkCollection.h"
 #include "LinkGuids.h"
 #include "LinkRecords.h"
@@ -8,20 +9,6 @@
 #include <cstring>
 #include <new>
 #include <vector>
-
-namespace {
-
-// A list of link records or members that frees itself.
-struct LinkList {
-    tagKXLINKS list{};
-    ~LinkList() { freeLinkRecords(&list); }
-};
-struct MemberList {
-    tagKXLINK_ITEMS list{};
-    ~MemberList() { freeLinkItemRecords(&list); }
-};
-
-} // namespace
 
 // ---- expansion of a component --------------------------------------------------------------
 
@@ -51,24 +38,24 @@ HRESULT Links::addComponentItems(const tagKXLINK& record, DocItem& devices, Link
             return E_FAIL;
         cLink = DWORD(index[1]);
     }
-    LinkList memLinks;
-    if (FAILED(mems->GetList(&DocGuid::Link, concatPath(memKey, QString::number(cLink)), &memLinks.list)))
+    KXLinkData memLinks;
+    if (FAILED(mems->GetList(&DocGuid::Link, concatPath(memKey, QString::number(cLink)), memLinks.list())))
         return E_FAIL;
 
     // Later components find the global link by the address without the
     // component number; the member keeps the real address, since a device
     // memory takes only addresses it has.
     std::vector<KXPRM_ID> addresses;
-    for (ULONG i = 0; memLinks.list.items && i < memLinks.list.count; ++i) {
+    for (ULONG i = 0; i < memLinks.count(); ++i) {
         // The memory lists all its links; only those of this expansion count.
-        if (memLinks.list.items[i].cLinkId != cLink)
+        if (memLinks.items()[i].cLinkId != cLink)
             continue;
-        MemberList members;
-        const QString linkKey = concatPath(memKey, QString::number(memLinks.list.items[i].id));
-        if (FAILED(mems->GetList(&DocGuid::LinkItems, linkKey, &members.list)))
+        KXLinkItemData members;
+        const QString linkKey = concatPath(memKey, QString::number(memLinks.items()[i].id));
+        if (FAILED(mems->GetList(&DocGuid::LinkItems, linkKey, members.list())))
             return E_FAIL;
-        if (members.list.count != 0 && members.list.items)
-            addresses.push_back(members.list.items[0].prm);
+        if (members.count() != 0)
+            addresses.push_back(members.items()[0].prm);
     }
     // A later component whose parameters find no link is of another kind: it
     // joins nothing, rather than putting its members into number 0, which is

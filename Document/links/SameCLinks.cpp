@@ -2,6 +2,7 @@
 
 #include "DocLog.h"
 #include "DocXml.h"
+#include "KXData.h"
 #include "KXLinkRecords.h"
 #include "LinkCollection.h"
 #include "LinkGuids.h"
@@ -16,16 +17,7 @@ namespace {
 
 const QString gsCLinkTag = QStringLiteral("GSCLink");
 const QString cptTag = QStringLiteral("CPT");
-const QString gsLinkTag = QStringLiteral("GSLink");
-
-struct LinkList {
-    tagKXLINKS list{};
-    ~LinkList() { freeLinkRecords(&list); }
-};
-struct MemberList {
-    tagKXLINK_ITEMS list{};
-    ~MemberList() { freeLinkItemRecords(&list); }
-};
+const QString subLinkTag = QStringLiteral("GSLink");
 
 } // namespace
 
@@ -124,20 +116,20 @@ HRESULT SameCLink::addComponent(DocItem& devices, LinkMemories& memories, const 
         if (FAILED(mem->Insert(&DocGuid::SameCptLink, QString(), area.bytes, index, &own)))
             return E_FAIL;
     }
-    LinkList memLinks;
-    if (FAILED(mem->GetList(&DocGuid::SameCptLink, QString::number(m_info.record()->id), &memLinks.list)))
+    KXLinkData memLinks;
+    if (FAILED(mem->GetList(&DocGuid::SameCptLink, QString::number(m_info.record()->id), memLinks.list())))
         return E_FAIL;
 
     tagKXLINK_ITEM member{};
     member.device = item.device;
     member.amp = item.amp;
     member.mem = item.mem;
-    for (ULONG i = 0; memLinks.list.items && i < memLinks.list.count; ++i) {
-        const tagKXLINK& memLink = memLinks.list.items[i];
-        MemberList members;
-        if (FAILED(mem->GetList(&DocGuid::SameCptComponent, QString::number(memLink.id), &members.list)))
+    for (ULONG i = 0; i < memLinks.count(); ++i) {
+        const tagKXLINK& memLink = memLinks.items()[i];
+        KXLinkItemData members;
+        if (FAILED(mem->GetList(&DocGuid::SameCptComponent, QString::number(memLink.id), members.list())))
             return E_FAIL;
-        if (members.list.count == 0 || !members.list.items)
+        if (members.count() == 0)
             continue;
         const QString key = QString::number(i);
         {
@@ -146,7 +138,7 @@ HRESULT SameCLink::addComponent(DocItem& devices, LinkMemories& memories, const 
             sub.record()->flags |= KXLinkFlag::On;
             SameLinks::Insert(&DocGuid::SameLink, key, sub.record(), nullptr, nullptr);
         }
-        member.prm = members.list.items[0].prm;
+        member.prm = members.items()[0].prm;
         tagKXLINK_ITEM copy = member;
         if (FAILED(SameLinks::Insert(&DocGuid::SameLinkMember, concatPath(key, linkItemToPath(member).toLower()), &copy,
                                      nullptr, nullptr)))
@@ -163,16 +155,16 @@ HRESULT SameCLink::removeComponent(const QString& path, GUID* change)
     const QString e = pathHead(4, path);
     if (!m_components.contains(e))
         return E_FAIL;
-    LinkList subLinks;
-    if (FAILED(SameLinks::GetList(&DocGuid::SameLink, QString(), &subLinks.list)))
+    KXLinkData subLinks;
+    if (FAILED(SameLinks::GetList(&DocGuid::SameLink, QString(), subLinks.list())))
         return E_FAIL;
-    for (ULONG i = 0; subLinks.list.items && i < subLinks.list.count; ++i) {
-        const QString key = QString::number(subLinks.list.items[i].id);
-        MemberList members;
-        if (FAILED(SameLinks::GetList(&DocGuid::SameLinkMember, key, &members.list)))
+    for (ULONG i = 0; i < subLinks.count(); ++i) {
+        const QString key = QString::number(subLinks.items()[i].id);
+        KXLinkItemData members;
+        if (FAILED(SameLinks::GetList(&DocGuid::SameLinkMember, key, members.list())))
             return E_FAIL;
-        for (ULONG m = 0; members.list.items && m < members.list.count; ++m) {
-            const QString memberPath = linkItemToPath(members.list.items[m]).toLower();
+        for (ULONG m = 0; m < members.count(); ++m) {
+            const QString memberPath = linkItemToPath(members.items()[m]).toLower();
             if (pathHead(4, memberPath) != e)
                 continue;
             if (FAILED(SameLinks::Remove(&DocGuid::SameLinkMember, concatPath(key, memberPath), nullptr, nullptr)))
@@ -233,7 +225,7 @@ std::unique_ptr<SameCLink> SameCLink::readCptLink(const QDomElement& element, bo
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.tagName() == cptTag) {
             link->m_components << e.attribute(QStringLiteral("ID"));
-        } else if (e.tagName() == gsLinkTag) {
+        } else if (e.tagName() == subLinkTag) {
             bool subSkipped = false;
             std::unique_ptr<SameLink> sub = SameLinks::readLink(e, subSkipped, error);
             if (!sub && !subSkipped) {
