@@ -21,11 +21,9 @@
 
 namespace {
 
-constexpr int kFileReadReply = 13;
 constexpr int kFileWriteReply = 14;
 constexpr int kWaitingRead = 1;
 constexpr int kWaitingWrite = 2;
-constexpr quint32 kNoSuchFile = 0x80000201;
 constexpr quint32 kRefusal = 0x80000000;
 
 const QString kAcquireFailed = QStringLiteral("Failed to acquire Alert Setup password currently set to device.");
@@ -80,7 +78,7 @@ Verdict verifyPassword(const DevSeqData *data, const QString &filePath, const QS
         return Verdict::Failed;
     const quint32 status = p.at(0)->toUInt32();
     if (status & kRefusal) {
-        if (status != kNoSuchFile)
+        if (status != DevSeqBase::kNoSuchFile)
             return Verdict::Failed;
         return entered.isEmpty() ? Verdict::Match : Verdict::Mismatch;
     }
@@ -138,7 +136,7 @@ bool unpackAlertSecurity(const QByteArray &packed, QString &password)
 template <class Self>
 int DevSeqAlertRead<Self>::eventOf(int kind, int code)
 {
-    return DevSeqBase::mapEvent(kind, code, {Self::kRequestCode}, {kFileReadReply});
+    return DevSeqBase::mapEvent(kind, code, {Self::kRequestCode}, {DevSeqBase::kFileReadReply});
 }
 
 template <class Self>

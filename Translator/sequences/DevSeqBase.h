@@ -51,6 +51,13 @@ public:
     static constexpr quint8 kS16 = quint8(ParameterType::Int16);
     static constexpr quint8 kBlock = quint8(ParameterType::Bytes);
 
+    // The state of a sequence whose one command is out.
+    static constexpr int kWaiting = 1;
+    // The event of a file-read reply.
+    static constexpr int kFileReadReply = 13;
+    // The status a device answers for a file it does not have.
+    static constexpr quint32 kNoSuchFile = 0x80000201;
+
     DevSeqBase(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqBase() override;
 

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kPresetReply = 17;
-constexpr int kWaiting = 1;
 
 } // namespace
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kWaitingCommand = 1;
 constexpr int kWaitingFile = 2;
-constexpr int kFileReadReply = 13;
 
 // The reply message codes of the link commands.
 constexpr int kLLinkReply = 21;

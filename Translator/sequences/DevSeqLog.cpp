@@ -23,8 +23,6 @@ KX_DEFINE_GUID(kGroupType, 0xDDADAA08, 0x906D, 0x429C, 0xBE, 0x2F, 0xDA, 0x22, 0
 
 constexpr int kLogReply = 13;
 constexpr int kWaitLog = 1;
-// The device's answer for a unit that keeps no log file.
-constexpr quint32 kNoSuchFile = 0x80000201;
 constexpr quint32 kNoLog = DevSeqBase::kInProgress;
 
 // Detail kinds whose first word the device fills in.

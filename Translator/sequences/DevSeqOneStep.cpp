@@ -13,7 +13,6 @@ namespace {
 
 // The command index of the calibration stop (code 0x8002).
 constexpr int kStopCalibrationIndex = 4;
-constexpr int kWaiting = 1;
 
 using Shape = DevSeqOneStep::Shape;
 using At = DevSeqOneStep::ResultAt;

@@ -28,7 +28,6 @@ constexpr int kTakeOffline = 1;
 constexpr int kSynchronise = 3;
 constexpr int kOnlineWithoutTransfer = 4;
 
-constexpr quint32 kOffline = 1;
 constexpr quint32 kMonitor = 2;
 constexpr quint32 kOnline = 3;
 

@@ -49,7 +49,8 @@ public:
     static constexpr int kDirectionFailed = 3;
 
     // The device has no such file: an answer, not a refusal, where asked.
-    static constexpr quint32 kNoSuchFile = 0x80000201;
+    // The device status of a unit that is offline.
+    static constexpr quint32 kOffline = 1;
 
     DevSeqOnline(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqOnline() override;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr quint32 kOffline = 1;
 constexpr DWORD kTextType = 11;
 constexpr DWORD kNumberType = 0;
 // The component list of the card memory.

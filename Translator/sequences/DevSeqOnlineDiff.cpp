@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr quint32 kOffline = 1;
 // Direction codes of decideDirection.
 constexpr int kToDevices = 0;
 constexpr int kFromDevices = 1;

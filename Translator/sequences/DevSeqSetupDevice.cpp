@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kWaiting = 1;
 // The reply to the identify state read (0xF0, 0x01) and to a meter request.
 constexpr int kIdentifyReply = 8;
 constexpr int kMeterReply = 16;

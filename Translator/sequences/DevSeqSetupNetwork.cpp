@@ -20,7 +20,6 @@ namespace {
 using Shape = DevSeqOneStep::Shape;
 using At = DevSeqOneStep::ResultAt;
 
-constexpr int kWaiting = 1;
 
 const QString kLanguage = QStringLiteral("devSetupLanguage");
 const QString kDhcpOn = QStringLiteral("devSetupNetworkDhcpOn");

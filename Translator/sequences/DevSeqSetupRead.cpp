@@ -21,7 +21,6 @@ using namespace SetupFrame;
 
 namespace {
 
-constexpr int kWaiting = 1;
 const QByteArray kWordClockPrefix = QByteArrayLiteral("WC_LOCK=");
 const QString kGpiName = QStringLiteral("GPIIN_VOLTAGE");
 const QString kChannelLabel = QStringLiteral("ampSetupChLabel");

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr quint8 kU8 = 0x01;
-constexpr quint8 kU16 = 0x02;
-constexpr quint8 kU32 = 0x04;
 
 constexpr quint16 kNoAnswer = 0x0000;
 constexpr quint16 kCommandCodes[] = {0x8010, 0x8012, 0x8000, 0x0000, 0x8002, 0x8020};

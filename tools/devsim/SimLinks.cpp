@@ -7,8 +7,6 @@
 namespace {
 
 constexpr quint8 kNone = 0x00;
-constexpr quint8 kU16 = 0x02;
-constexpr quint8 kU32 = 0x04;
 
 constexpr quint16 kLLinks = 0x10;
 constexpr quint16 kLLinkItems = 0x11;
@@ -18,7 +16,7 @@ constexpr quint16 kComponentCLinks = 0x19;
 constexpr quint16 kSetCLink = 0x1A;
 
 constexpr quint32 kAdd = 0;
-constexpr quint32 kDelete = 1;
+constexpr quint32 kLinkDelete = 1;
 constexpr int kAddressLength = 16;
 
 // Why the block's types are not those allowed at each place (each place
@@ -47,7 +45,7 @@ bool present(const SimParam &p)
 // The add or delete word, the 0 after it; the unit and link follow.
 QString headError(const SimBlock &block)
 {
-    if (block.at(0).toU32() > kDelete)
+    if (block.at(0).toU32() > kLinkDelete)
         return QStringLiteral("operation %1").arg(block.at(0).toU32());
     if (block.at(1).toU32() != 0)
         return QStringLiteral("second word %1, not 0").arg(block.at(1).toU32());

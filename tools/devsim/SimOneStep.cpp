@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr quint8 kU16 = 0x02;
 // A calibration stop travels with its own command code.
 constexpr quint16 kStop = 0x8002;
 

@@ -14,12 +14,10 @@
 
 namespace {
 
-constexpr quint8 kU8 = 0x01;
-constexpr quint8 kU16 = 0x02;
 
 constexpr quint16 kRecall = 0;
 constexpr quint16 kStore = 1;
-constexpr quint16 kDelete = 2;
+constexpr quint16 kSceneDelete = 2;
 constexpr quint16 kSet = 3;
 // The device index of a unit the suite does not know.
 constexpr quint8 kUnknownUnit = 0xFF;
@@ -103,7 +101,7 @@ QList<SimBlock> SimDevice::sceneCommand(const SimRecord &request, SimTransport t
             return answer(kSimRefused);
         scenes.insert(at, scene);
         break;
-    case kDelete:
+    case kSceneDelete:
         if (!exists || held->protect)
             return answer(kSimRefused);
         scenes.erase(held);

@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr quint8 kU8 = 0x01;
 constexpr quint8 kHighestMode = 2;
 
 QByteArray typesOf(const SimBlock &block)

@@ -14,11 +14,14 @@
 constexpr int kSimMacLength = 6;
 constexpr int kSimFragmentLength = 4096;
 
-// The command codes of a read and of a change that is answered, the type byte
-// of a byte string, and the status words of an answer that succeeded and of
-// one that is refused.
+// The command codes of a read and of a change that is answered, the type bytes
+// of the unsigned numbers and of a byte string, and the status words of an
+// answer that succeeded and of one that is refused.
 constexpr quint16 kSimRead = 0x8010;
 constexpr quint16 kSimChange = 0x8000;
+constexpr quint8 kU8 = 0x01;
+constexpr quint8 kU16 = 0x02;
+constexpr quint8 kU32 = 0x04;
 constexpr quint8 kSimBlob = 0x80;
 constexpr quint32 kSimOk = 0;
 constexpr quint32 kSimRefused = 0x80000000;
