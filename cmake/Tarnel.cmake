@@ -117,6 +117,10 @@ function(tarnel_batch_sources target size)
   if(batched)
     set_source_files_properties(${batched} DIRECTORY ${source_dir} PROPERTIES HEADER_FILE_ONLY ON)
     target_include_directories(${target} PRIVATE ${source_dir})
+    # GCC takes every file of a batch but the first for a header, and warns of
+    # a class there whose members use types of the file's anonymous namespace:
+    # a real fault in a header, none in a file compiled once.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

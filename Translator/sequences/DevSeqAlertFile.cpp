@@ -1,5 +1,6 @@
 #include "DevSeqAlertFile.h"
 
+#include "SeqProjectFolders.h"
 #include "SequencesLog.h"
 
 #include <CommandGuids.h>
@@ -260,12 +261,7 @@ bool DevSeqGetAlert::store(DevSeqData *data) const
     QByteArray contents;
     if (!fileContents(data, m_filePath, contents))
         return false;
-    IKXClientServices *services = getClientServices();
-    LPWSTR folderText = nullptr;
-    if (!services || FAILED(services->Get(&TransGuid::DataFolder, nullptr, int(kxStrRecordSize), &folderText)))
-        return false;
-    const QString setupFolder = wideToString(folderText);
-    CoTaskMemFree(folderText);
+    const QString setupFolder = projectDataFolder();
     // The manager's GUID and the unit key become folder names.
     const QString manager = owner() ? owner()->guidString() : QString();
     if (setupFolder.isEmpty() || !isPlainFileName(manager) || !isPlainFileName(m_deviceKey)) {
@@ -274,14 +270,7 @@ bool DevSeqGetAlert::store(DevSeqData *data) const
     }
     const QString named = setupFolder + QStringLiteral("/Devs/") + manager + QLatin1Char('/') + m_deviceKey
                           + QStringLiteral("/Alert");
-    QString numbered;
-    IKXEventList *list = getEventList();
-    if (list && SUCCEEDED(list->BeginUpdate(0))) {
-        numbered = pathToIndexPath(list, named);
-        list->EndUpdate();
-    } else {
-        numbered = pathToIndexPath(nullptr, named);
-    }
+    const QString numbered = numberedProjectPath(named);
     if (!makeDirPath(numbered))
         return false;
     QFile file(QDir::toNativeSeparators(numbered + QStringLiteral("/ALRT_SETUP.DAT")));

@@ -1,5 +1,6 @@
 #include "DevSeqNotifyScene.h"
 
+#include "SeqProjectFolders.h"
 #include "SequencesLog.h"
 
 #include <CommandGuids.h>
@@ -112,28 +113,6 @@ QString presetBaseName(const QString &file)
     if (dot >= 0)
         name.truncate(dot);
     return name;
-}
-
-// Each part of path the document knows replaced by its number, as the
-// document names the folders of its memories.
-QString toNumberPath(const QString &path)
-{
-    IKXEventList *list = getEventList();
-    if (!list || FAILED(list->BeginUpdate(0)))
-        return pathToIndexPath(nullptr, path);
-    const QString numbered = pathToIndexPath(list, path);
-    list->EndUpdate();
-    return numbered;
-}
-
-QString projectDataFolder(bool &ok)
-{
-    IKXClientServices *services = getClientServices();
-    tagKXSTR folder{};
-    ok = services && SUCCEEDED(services->Get(&TransGuid::DataFolder, nullptr, int(kxStrRecordSize), &folder));
-    const QString text = wideToString(folder.str);
-    CoTaskMemFree(folder.str);
-    return text;
 }
 
 } // namespace
@@ -401,9 +380,8 @@ bool DevSeqNotifySystemScene::saveScenePreset(const QString &deviceFile, const Q
     QString memory;
     if (!findSceneMemory(component, m_kept.deviceIndex, memory))
         return false;
-    bool ok = false;
-    const QString folder = projectDataFolder(ok);
-    if (!ok)
+    const QString folder = projectDataFolder();
+    if (folder.isEmpty())
         return false;
     // The name comes from the device: it may name one file of the unit's
     // memory folder and nothing else.
@@ -420,7 +398,7 @@ bool DevSeqNotifySystemScene::saveScenePreset(const QString &deviceFile, const Q
     if (!memory.isEmpty())
         path += QLatin1Char('/') + memory;
     path += QLatin1Char('/') + base;
-    path = QDir::toNativeSeparators(toNumberPath(path));
+    path = QDir::toNativeSeparators(numberedProjectPath(path));
 
     ScopedBuffer scrambled;
     BYTE *bytes = nullptr;

@@ -1,5 +1,6 @@
 #include "DevSeqRole.h"
 
+#include "SeqProjectFolders.h"
 #include "SequencesLog.h"
 
 #include <CommandGuids.h>
@@ -47,33 +48,11 @@ const QString kControlMemory = QStringLiteral("1");
 const QString kGroupMemory = QStringLiteral("3");
 const QString kRoleMemory = QStringLiteral("1");
 
-// The project's setup data folder, as the document names it.
-QString setupFolder()
-{
-    IKXClientServices *services = getClientServices();
-    if (!services)
-        return QString();
-    tagKXSTR folder{};
-    if (FAILED(services->Get(&TransGuid::DataFolder, nullptr, int(kxStrRecordSize), &folder)))
-        return QString();
-    const QString text = wideToString(folder.str);
-    CoTaskMemFree(folder.str);
-    return text;
-}
-
 // The local form of a project path: parts the document numbers replaced by
 // their numbers, this platform's separators.
 QString localPath(const QString &path)
 {
-    IKXEventList *list = getEventList();
-    QString numbered;
-    if (list && SUCCEEDED(list->BeginUpdate(0))) {
-        numbered = pathToIndexPath(list, path);
-        list->EndUpdate();
-    } else {
-        numbered = pathToIndexPath(nullptr, path);
-    }
-    return QDir::toNativeSeparators(numbered);
+    return QDir::toNativeSeparators(numberedProjectPath(path));
 }
 
 QByteArray readWhole(const QString &path)
@@ -185,7 +164,7 @@ bool DevSeqSetRole::prepare(DevSeqData *data)
     m_files.insert(kRoleList, QByteArray(static_cast<const char *>(image), length));
     CoTaskMemFree(image);
 
-    const QString dataFolder = setupFolder();
+    const QString dataFolder = projectDataFolder();
     for (const QString &unit : std::as_const(m_units)) {
         if (!prepareUnit(unit, dataFolder))
             return false;

@@ -4,7 +4,7 @@
 // parameter records, scenes and card components, and the marks it writes.
 // Everything else goes to the FakeDocument it wraps.
 
-#include <FakeDocument.h>
+#include "WrappedDocument.h"
 
 #include <GuidPath.h>
 #include <KXInfo.h>
@@ -24,7 +24,7 @@ KX_DEFINE_GUID(kSynchronizingType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4,
 
 } // namespace onlinedoc
 
-class OnlineDocument final : public IKXEventList, public IKXClientServices
+class OnlineDocument final : public WrappedDocument
 {
 public:
     struct Write
@@ -34,27 +34,7 @@ public:
         quint32 value = 0;
     };
 
-    explicit OnlineDocument(FakeDocument &inner) : m_inner(inner) {}
-
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IKXEventList)
-            *ppv = static_cast<IKXEventList *>(this);
-        else if (riid == IID_IKXClientServices)
-            *ppv = static_cast<IKXClientServices *>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        return S_OK;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-
-    HRESULT BeginUpdate(int mode) override { return m_inner.BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_inner.EndUpdate(); }
+    explicit OnlineDocument(FakeDocument &inner) : WrappedDocument(inner) {}
 
     HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
     {
@@ -132,12 +112,6 @@ public:
         }
         return m_inner.Set(type, path, in);
     }
-    HRESULT SetParams(const GUID *type, tagKXSTR *path, void *data) override { return m_inner.SetParams(type, path, data); }
-    HRESULT Insert(const GUID *type, tagKXSTR *path, const void *in, int *index) override
-    {
-        return m_inner.Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID *type, tagKXSTR *path, const void *in) override { return m_inner.Remove(type, path, in); }
 
     HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
     {
@@ -147,17 +121,12 @@ public:
         }
         return m_inner.Get(key, path, size, data);
     }
-    HRESULT Set(const GUID *key, tagKXSTR *path, int size, void *data) override { return m_inner.Set(key, path, size, data); }
     // A unit's new status is taken, as the document itself does.
     HRESULT Notify(const GUID *key, tagKXSTR *path, int size, void *data) override
     {
         if (*key == TransGuid::DeviceStatus && data)
             m_inner.statuses.insert(wideToString(path ? path->str : nullptr), *static_cast<const quint32 *>(data));
         return m_inner.Notify(key, path, size, data);
-    }
-    HRESULT PostReceived(const GUID *type, tagKXSTR *path, int size, void *data) override
-    {
-        return m_inner.PostReceived(type, path, size, data);
     }
 
     // The data folder text ("" fails the start), amplifier labels by unit
@@ -173,7 +142,4 @@ public:
     QStringList cardTypes;
     bool failMarks = false;
     QList<Write> writes;
-
-private:
-    FakeDocument &m_inner;
 };

@@ -5,9 +5,9 @@
 // recording the notifications.
 
 #include "SeqFixture.h"
+#include "WrappedDocument.h"
 
 #include <DocAccess.h>
-#include <FakeDocument.h>
 #include <GuidPath.h>
 #include <KXRecords.h>
 
@@ -16,7 +16,7 @@
 
 #include <cstring>
 
-class ProjectDocument final : public IKXEventList, public IKXClientServices
+class ProjectDocument final : public WrappedDocument
 {
 public:
     struct Record
@@ -27,7 +27,7 @@ public:
         quint32 flags = 0;
     };
 
-    explicit ProjectDocument(FakeDocument &base) : m_base(base) {}
+    explicit ProjectDocument(FakeDocument &base) : WrappedDocument(base) {}
 
     // Scene records by scene path, amplifier records by "manager/unit key".
     QMap<QString, Record> scenes;
@@ -37,25 +37,6 @@ public:
     // The project's setup data folder, ending in its separator; empty: none.
     QString setupFolder;
 
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IKXEventList)
-            *ppv = static_cast<IKXEventList *>(this);
-        else if (riid == IID_IKXClientServices)
-            *ppv = static_cast<IKXClientServices *>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        return S_OK;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-
-    HRESULT BeginUpdate(int mode) override { return m_base.BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_base.EndUpdate(); }
     HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
     {
         const QString p = wideToString(path ? path->str : nullptr);
@@ -79,12 +60,12 @@ public:
             amp->desc = toWideString(r.text);
             return S_OK;
         }
-        return m_base.Get(type, path, out);
+        return m_inner.Get(type, path, out);
     }
     HRESULT GetList(const GUID *type, tagKXSTR *path, void *out) override
     {
         if (*type != kGroupType)
-            return m_base.GetList(type, path, out);
+            return m_inner.GetList(type, path, out);
         const QString p = wideToString(path ? path->str : nullptr);
         if (!groups.contains(p))
             return E_FAIL;
@@ -97,19 +78,6 @@ public:
             list->items[i].label = toWideString(labels.at(i));
         return S_OK;
     }
-    HRESULT Set(const GUID *type, tagKXSTR *path, const void *in) override { return m_base.Set(type, path, in); }
-    HRESULT SetParams(const GUID *type, tagKXSTR *path, void *data) override
-    {
-        return m_base.SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID *type, tagKXSTR *path, const void *in, int *index) override
-    {
-        return m_base.Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID *type, tagKXSTR *path, const void *in) override
-    {
-        return m_base.Remove(type, path, in);
-    }
 
     HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
     {
@@ -119,25 +87,11 @@ public:
             static_cast<tagKXSTR *>(data)->str = toWideString(setupFolder);
             return S_OK;
         }
-        return m_base.Get(key, path, size, data);
-    }
-    HRESULT Set(const GUID *key, tagKXSTR *path, int size, void *data) override
-    {
-        return m_base.Set(key, path, size, data);
-    }
-    HRESULT Notify(const GUID *key, tagKXSTR *path, int size, void *data) override
-    {
-        return m_base.Notify(key, path, size, data);
-    }
-    HRESULT PostReceived(const GUID *type, tagKXSTR *path, int size, void *data) override
-    {
-        return m_base.PostReceived(type, path, size, data);
+        return m_inner.Get(key, path, size, data);
     }
 
 private:
     static constexpr GUID kGroupType = {0xDDADAA08, 0x906D, 0x429C, {0xBE, 0x2F, 0xDA, 0x22, 0x77, 0x6A, 0xD1, 0x76}};
-
-    FakeDocument &m_base;
 };
 
 // One simulated device of the profile, discovered, with the project
