@@ -111,6 +111,8 @@ private:
     // One parameter list per entry of the work list, all in one command.
     bool sendPendingLists(ListSend op, int index, const ListBuilder &build);
     bool buildParameterAddress(const QString &key, DWORD typeCode, SeqParams &params) const;
+    bool buildParameterReadRequest(int deviceIndex, const QString &ampNumber, quint32 number, quint16 subNumber,
+                                   SeqParams &params) const;
     bool requestParameter(DWORD typeCode);
     bool requestParameters(DWORD typeCode);
     bool sendPendingValue();

@@ -47,6 +47,14 @@ bool DevSeqOnline::buildParameterAddress(const QString &key, DWORD typeCode, Seq
     return params.ok();
 }
 
+bool DevSeqOnline::buildParameterReadRequest(int deviceIndex, const QString &ampNumber, quint32 number,
+                                             quint16 subNumber, SeqParams &params) const
+{
+    const quint16 unit = owner()->unitAddress(owner()->keyOfIndex(deviceIndex), ampNumber);
+    OnlineWire::appendParameterReadRequest(unit, number, subNumber, params);
+    return params.ok();
+}
+
 bool DevSeqOnline::requestParameter(DWORD typeCode)
 {
     m_current.clear();

@@ -111,6 +111,13 @@ void appendParameterAddress(quint16 unitAddress, DWORD typeCode, const KXPRM_ID 
     params.u16(valueTypeWord(typeCode));
 }
 
+void appendParameterReadRequest(quint16 unitAddress, quint32 number, quint16 subNumber, SeqParams &params)
+{
+    params.u16(unitAddress).u32(number).u16(subNumber);
+    for (int i = 0; i < 5; ++i)
+        params.none();
+}
+
 bool appendValueBytes(const KXPRM_VAL &value, SeqParams &params)
 {
     QByteArray bytes;

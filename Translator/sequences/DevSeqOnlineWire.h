@@ -46,6 +46,9 @@ struct AddressKey
 // The eight address parameters: unit address, id0 (32 bits), id1 to id4,
 // id5 (32 bits) and the value-type word of typeCode.
 void appendParameterAddress(quint16 unitAddress, DWORD typeCode, const KXPRM_ID &id, SeqParams &params);
+// A read by number: the unit address, the 32-bit and the 16-bit number, then
+// five empty parameters where an address would carry the rest of its id.
+void appendParameterReadRequest(quint16 unitAddress, quint32 number, quint16 subNumber, SeqParams &params);
 // The value as one block, big-endian, a text with its 0 byte. False for type
 // code 3 and for codes outside 1 to 12.
 bool appendValueBytes(const KXPRM_VAL &value, SeqParams &params);

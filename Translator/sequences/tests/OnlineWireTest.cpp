@@ -76,6 +76,17 @@ TEST(OnlineWireTest, AddressesAParameterFromItsWorkListKey)
 
     // An id of another length addresses nothing rather than a wrong parameter.
     EXPECT_EQ(prmIdToString(OnlineWire::parseAddressKey(QStringLiteral("5/2/3/0/4")).id), QStringLiteral("0/0/0/0/0/0"));
+
+    // A read by number leaves the rest of the address empty.
+    SeqParams read;
+    OnlineWire::appendParameterReadRequest(517, 0x10203, 9, read);
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read.list().count(), 8);
+    EXPECT_EQ(read.list().at(0)->toUInt16(), 517);
+    EXPECT_EQ(read.list().at(1)->toUInt32(), 0x10203u);
+    EXPECT_EQ(read.list().at(2)->toUInt16(), 9);
+    for (int i = 3; i < 8; ++i)
+        EXPECT_EQ(read.list().at(i)->type(), 0x00) << i;
 }
 
 TEST(OnlineWireTest, WritesValuesBigEndianAndRefusesWhatDevicesCannotTake)
