@@ -44,6 +44,10 @@ constexpr int SetExtPort = 46;
 constexpr int AppPreference = 49;
 constexpr int SetDevAmp = 51;
 constexpr int GetParameter = 54;
+// Library and schedule files.
+constexpr int SetLibrary = 29;
+constexpr int GetLibrary = 30;
+constexpr int SetScheduler = 43;
 } // namespace RequestCode
 
 namespace MessageCode {

@@ -20,6 +20,7 @@
 #include "DevSeqSetupDevice.h"
 #include "DevSeqSetupNetwork.h"
 #include "DevSeqSetupRead.h"
+#include "DevSeqSetupFiles.h"
 
 #include <DevSeqFactory.h>
 #include <RequestCodes.h>
@@ -99,6 +100,9 @@ void registerDeviceSequences()
         {RequestCode::GetParameter, &make<DevSeqGetPrm>},
         {RequestCode::ChannelLabels, &make<DevSeqGetChLabel>},
         {RequestCode::SetDevAmp, &make<DevSeqSetDevAmp>},
+        {RequestCode::SetLibrary, &make<DevSeqSetLibrary>},
+        {RequestCode::GetLibrary, &make<DevSeqGetLibrary>},
+        {RequestCode::SetScheduler, &make<DevSeqSetScheduler>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);

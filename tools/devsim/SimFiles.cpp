@@ -36,7 +36,7 @@ bool SimFiles::expected(quint16 subClass, quint16 &command, QByteArray &types)
 bool SimFiles::onDrive(const QString &path)
 {
     static const QRegularExpression drives(
-        QStringLiteral("^(g:\\\\|LOG:\\\\|CURRENT:\\\\[0-9A-F]{4}\\\\)."),
+        QStringLiteral("^(g:\\\\|j:\\\\|LOG:\\\\|CURRENT:\\\\[0-9A-F]{4}\\\\)."),
         QRegularExpression::CaseInsensitiveOption);
     return drives.match(path).hasMatch();
 }

@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QString>
 
-// The file system of a simulated device: files under the drive "g:\", the
+// The file system of a simulated device: files under the drives "g:\" and "j:\", the
 // current-state folders "CURRENT:\%04X\" and the log drive "LOG:\", read,
 // written, deleted and digested by the file commands (class 0x02). A missing
 // file answers 0x80000201; a path on no drive of the device is refused.

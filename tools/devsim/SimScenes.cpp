@@ -24,6 +24,9 @@ constexpr quint8 kUnknownUnit = 0xFF;
 
 constexpr quint16 kSynchronised = 0;
 constexpr quint16 kTakeRoles = 7;
+// File refreshes: take up a written event schedule or library file.
+constexpr quint16 kTakeSchedule = 3;
+constexpr quint16 kTakeLibrary = 6;
 
 // The role list is a 152-byte list with 28 bytes per role.
 constexpr int kRoleListFixed = 152;
@@ -127,7 +130,7 @@ QList<SimBlock> SimDevice::unitCommand(const SimRecord &request, SimTransport tr
     const SimBlock &p = request.blocks.at(0);
     const quint8 unit = quint8(p.at(0).toU32());
     const quint16 value = quint16(p.at(1).toU32());
-    if (value != kSynchronised && value != kTakeRoles) {
+    if (value != kSynchronised && value != kTakeRoles && value != kTakeSchedule && value != kTakeLibrary) {
         deviations.append(describe(request, transport) + QStringLiteral(": unit command value %1").arg(value));
         return {refused};
     }
