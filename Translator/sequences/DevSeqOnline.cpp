@@ -39,7 +39,6 @@ constexpr int kLastCheckStep = 11;
 const QString kSynchronizing = QStringLiteral("Synchronizing");
 const QString kAbortedText = QStringLiteral("Processing was aborted.");
 
-
 } // namespace
 
 DevSeqOnline::DevSeqOnline(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
