@@ -155,9 +155,7 @@ bool DevSeqAlertRead<Self>::sendRead(const QString &key, const char *file)
 {
     if (this->owner())
         m_index = quint8(this->owner()->indexOfKey(key));
-    SeqParams params;
-    return alertFilePath(this->owner(), key, file, m_filePath)
-           && this->send(&DeviceInterface::sendCmd0200, DevSeqBase::kReadCommand, params.text(m_filePath));
+    return alertFilePath(this->owner(), key, file, m_filePath) && this->sendFileRead(m_filePath);
 }
 
 template class DevSeqAlertRead<DevSeqCheckAlert>;
@@ -345,9 +343,7 @@ void DevSeqSetAlertPassword::nextDevice()
     m_currentKey.clear();
     QStringList unreachable;
     for (const QString &key : std::as_const(m_pending)) {
-        SeqParams params;
-        if (alertFilePath(owner(), key, kSecurityFile, m_filePath)
-            && send(&DeviceInterface::sendCmd0200, kReadCommand, params.text(m_filePath))) {
+        if (alertFilePath(owner(), key, kSecurityFile, m_filePath) && sendFileRead(m_filePath)) {
             m_currentKey = key;
             break;
         }
@@ -362,9 +358,7 @@ void DevSeqSetAlertPassword::fileRead(DevSeqData *data)
 {
     switch (verifyPassword(data, m_filePath, m_password, false)) {
     case Verdict::Match: {
-        SeqParams params;
-        params.text(m_filePath).block(m_packed);
-        if (send(&DeviceInterface::sendCmd0201, kChangeCommand, params)) {
+        if (sendFileWrite(m_filePath, m_packed)) {
             setState(kWaitingWrite);
             return;
         }

@@ -44,6 +44,20 @@ bool DevSeqBase::send(SendOp op, int index, const SeqParams &params, quint32 tra
     return (device->*op)(index, params.list(), tracked);
 }
 
+bool DevSeqBase::sendFileRead(const QString &devicePath)
+{
+    SeqParams params;
+    params.text(devicePath);
+    return send(&DeviceInterface::sendCmd0200, kReadCommand, params);
+}
+
+bool DevSeqBase::sendFileWrite(const QString &devicePath, const QByteArray &bytes)
+{
+    SeqParams params;
+    params.text(devicePath).block(bytes);
+    return send(&DeviceInterface::sendCmd0201, kChangeCommand, params);
+}
+
 void DevSeqBase::finish(quint32 result, const QString &message)
 {
     notifyResult(TransGuid::Result, resultPath(), result, message, resultGuid());

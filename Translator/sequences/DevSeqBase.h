@@ -75,6 +75,10 @@ protected:
     // without an interface, when the list could not be built or the frame
     // did not leave.
     bool send(SendOp op, int index, const SeqParams &params, quint32 tracked = kTracked);
+    // A read of one of the device's files (answered as kFileReadReply), and a
+    // write of one, by the device's path.
+    bool sendFileRead(const QString &devicePath);
+    bool sendFileWrite(const QString &devicePath, const QByteArray &bytes);
 
     // Notifies the result record under resultPath() and resultGuid(); the
     // sequence ends.

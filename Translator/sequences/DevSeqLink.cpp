@@ -170,9 +170,7 @@ bool DevSeqBaseLink::requestLinkFile()
     if (!owner())
         return false;
     const quint16 unit = owner()->unitAddress(m_deviceKey, QString::number(m_ampNumber));
-    SeqParams params;
-    params.text(QStringLiteral("CURRENT:\\%1\\CURRENT.LNK").arg(unit, 4, 16, QLatin1Char('0')).toUpper());
-    return send(&DeviceInterface::sendCmd0200, kReadCommand, params);
+    return sendFileRead(QStringLiteral("CURRENT:\\%1\\CURRENT.LNK").arg(unit, 4, 16, QLatin1Char('0')).toUpper());
 }
 
 void DevSeqBaseLink::storeLinkFile(DevSeqData *data)

@@ -153,9 +153,7 @@ void DevSeqGetLog::nextUnit()
 {
     while (!m_remaining.isEmpty()) {
         m_current = m_remaining.takeFirst();
-        SeqParams params;
-        params.text(LogWire::logFileName(m_current));
-        if (send(&DeviceInterface::sendCmd0200, kReadCommand, params)) {
+        if (sendFileRead(LogWire::logFileName(m_current))) {
             setState(kWaitLog);
             return;
         }

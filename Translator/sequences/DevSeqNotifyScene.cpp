@@ -369,9 +369,7 @@ bool DevSeqNotifySystemScene::requestPresetFile(const char *folder, const QStrin
                              .arg(m_kept.deviceIndex, 2, 10, QLatin1Char('0'))
                              .arg(QLatin1String(folder))
                          + preset;
-    SeqParams params;
-    params.text(file);
-    return send(&DeviceInterface::sendCmd0200, kReadCommand, params);
+    return sendFileRead(file);
 }
 
 bool DevSeqNotifySystemScene::saveScenePreset(const QString &deviceFile, const QByteArray &data,

@@ -152,14 +152,13 @@ QString DevSeqOnline::localFilePath(const QString &key, int kind, bool createFol
 
 bool DevSeqOnline::requestDeviceFile(int operation, const QString &name, const QByteArray &content)
 {
+    if (operation == ReadFile)
+        return sendFileRead(name);
+    if (operation == WriteFile)
+        return sendFileWrite(name, content);
     SeqParams params;
     params.text(name);
     switch (operation) {
-    case ReadFile:
-        return send(&DeviceInterface::sendCmd0200, kReadCommand, params);
-    case WriteFile:
-        params.block(content);
-        return send(&DeviceInterface::sendCmd0201, kChangeCommand, params);
     case DeleteFile:
         return send(&DeviceInterface::sendCmd0202, kChangeCommand, params);
     case DigestFile:

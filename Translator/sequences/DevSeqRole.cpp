@@ -18,7 +18,6 @@
 #include <Windows1252.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -53,14 +52,6 @@ const QString kRoleMemory = QStringLiteral("1");
 QString localPath(const QString &path)
 {
     return QDir::toNativeSeparators(numberedProjectPath(path));
-}
-
-QByteArray readWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace
@@ -193,8 +184,8 @@ bool DevSeqSetRole::prepareUnit(const QString &unit, const QString &dataFolder)
             return false;
         const QString file = localPath(dataFolder + QStringLiteral("Devs/") + managerPath() + QLatin1Char('/') + key
                                        + QLatin1Char('/') + memory + QStringLiteral("/ExBit"));
-        const QByteArray content = readWhole(file);
-        if (content.isEmpty())
+        QByteArray content;
+        if (!readLocalBytes(file, content) || content.isEmpty())
             return false;
         const QString name = roleFileName(unit, memory);
         if (name.isEmpty())
@@ -208,9 +199,7 @@ bool DevSeqSetRole::prepareUnit(const QString &unit, const QString &dataFolder)
 
 void DevSeqSetRole::writeFile(const QString &name, int waitState)
 {
-    SeqParams params;
-    params.text(name).block(m_files.value(name));
-    send(&DeviceInterface::sendCmd0201, kChangeCommand, params);
+    sendFileWrite(name, m_files.value(name));
     setState(waitState);
 }
 

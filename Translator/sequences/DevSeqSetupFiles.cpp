@@ -41,16 +41,6 @@ const DevSeqFileRefresh::Shape kSetLibrary{RequestCode::SetLibrary, CommandGuid:
                                            kLibraryProgress};
 const DevSeqFileRefresh::Shape kSetScheduler{RequestCode::SetScheduler, CommandGuid::SetScheduler, kScheduleKind, 0};
 
-// The bytes of a local file; false when it cannot be opened.
-bool readFileBytes(const QString &path, QByteArray &out)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    out = file.readAll();
-    return true;
-}
-
 // A's and B's of a library request path "device/A/B"; false for any other
 // shape or when one of them is not a plain name.
 bool libraryFolders(const QString &requestPath, QString &a, QString &b, bool &plain)
@@ -135,9 +125,7 @@ void DevSeqFileRefresh::start(DevSeqData *data)
         return;
     }
     m_unit = file.unit;
-    SeqParams params;
-    params.text(file.devicePath).block(file.bytes);
-    if (send(&DeviceInterface::sendCmd0201, kChangeCommand, params))
+    if (sendFileWrite(file.devicePath, file.bytes))
         setState(FileSeq::kWaitWrite);
     else
         post(kFailed);
@@ -197,7 +185,7 @@ bool DevSeqSetLibrary::prepare(DevSeqData *data, File &file, QString &message)
     if (!shaped)
         return false;
     const QString local = numberedProjectPath(request->text);
-    if (!FileSeq::readFileBytes(local, file.bytes))
+    if (!readLocalBytes(local, file.bytes))
         return false;
     // The local file is a copy made for this transfer and is consumed here.
     QFile::remove(local);
@@ -224,7 +212,7 @@ bool DevSeqSetScheduler::prepare(DevSeqData *data, File &file, QString &)
         return false;
     const QString local = numberedProjectPath(folder + QStringLiteral("Devs/") + managerPath() + QLatin1Char('/')
                                               + m_key + QStringLiteral("/SCHEDULER/SCD_SETUP.DAT"));
-    if (!FileSeq::readFileBytes(local, file.bytes))
+    if (!readLocalBytes(local, file.bytes))
         return false;
     const int index = owner()->indexOfKey(m_key);
     file.devicePath = QStringLiteral("g:\\AMP%1\\SCHEDULER\\SCD_SETUP.DAT").arg(index, 2, 10, QLatin1Char('0'));
@@ -284,8 +272,7 @@ void DevSeqGetLibrary::start(DevSeqData *data)
         post(kFailed, FileSeq::kNotPlain);
         return;
     }
-    SeqParams params;
-    if (!devicePath.isEmpty() && send(&DeviceInterface::sendCmd0200, kReadCommand, params.text(devicePath)))
+    if (!devicePath.isEmpty() && sendFileRead(devicePath))
         setState(kWaiting);
     else
         post(kFailed);

@@ -7,6 +7,8 @@
 #include <KXInfo.h>
 #include <TranslatorGuids.h>
 
+#include <QFile>
+
 QString projectDataFolder()
 {
     IKXClientServices *services = getClientServices();
@@ -28,4 +30,13 @@ QString numberedProjectPath(const QString &path)
     const QString numbered = pathToIndexPath(list, path);
     list->EndUpdate();
     return numbered;
+}
+
+bool readLocalBytes(const QString &path, QByteArray &out)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    out = file.readAll();
+    return true;
 }
