@@ -15,15 +15,6 @@
 
 namespace {
 
-// The replies the steps wait for, in event order from 2: (0x00,0x04),
-// (0x00,0x05), (0x02,0x00), (0x02,0x01), (0x02,0x02), (0x02,0x04),
-// (0x01,0x00) and (0xF1, any).
-constexpr int kSyncModeEvent = 2;
-constexpr int kFileDigestEvent = 7;
-constexpr int kParameterEvent = 8;
-constexpr int kFlagEvent = 9;
-constexpr int kNoEvent = 10;
-
 constexpr int kTakeOffline = 1;
 constexpr int kSynchronise = 3;
 constexpr int kOnlineWithoutTransfer = 4;
@@ -31,9 +22,6 @@ constexpr int kOnlineWithoutTransfer = 4;
 constexpr quint32 kMonitor = 2;
 constexpr quint32 kOnline = 3;
 
-// The last step of each transfer state; the step after it finishes online.
-constexpr int kLastToDeviceStep = 27;
-constexpr int kLastFromDeviceStep = 22;
 constexpr int kLastCheckStep = 11;
 
 const QString kSynchronizing = QStringLiteral("Synchronizing");
@@ -176,7 +164,7 @@ void DevSeqOnline::dispatchEvent(int event, DevSeqData *data)
         close(kAborted, QString());
         return;
     }
-    const StepRow *row = m_state == kCheckState ? checkStep(m_step) : nullptr;
+    const StepRow *row = currentStep();
     if (row && row->replyEvent != 0 && row->replyEvent == event)
         (this->*row->reply)(data);
 }
@@ -224,11 +212,13 @@ void DevSeqOnline::nextTransferStep(int lastStep)
         close(kFailed, internalError(kBadStep));
         return;
     }
+    const StepRow *row = currentStep();
+    if (!row) {
+        close(kFailed, internalError(kBadStep));
+        return;
+    }
     postResult(kInProgress, kSynchronizing, progressPercent(m_state, m_step));
-    // The transfer steps are not built yet: fail here rather than report a
-    // synchronisation that did not happen.
-    qCWarning(lcSequences) << "online transfer state" << m_state << "is not available";
-    failStart();
+    (this->*row->work)();
 }
 
 void DevSeqOnline::nextClosingStep()

@@ -11,8 +11,9 @@
 // result is posted. Each step posts its progress first (result 1,
 // "Synchronizing", the percentage, under the online command's GUID).
 //
-// The transfers of states 2 and 3 are not built yet: entering either posts
-// its first progress and closes with the internal error of its step 1.
+// The transfers of states 2 (27 steps) and 3 (22 steps) run their step
+// tables the same way; a step whose work finishes without a reply calls
+// nextStep itself.
 
 #include "DevSeqSteps.h"
 
@@ -48,7 +49,23 @@ public:
     static constexpr int kReplyRejected = 2;
     static constexpr int kDirectionFailed = 3;
 
-    // The device has no such file: an answer, not a refusal, where asked.
+    // The replies the steps wait for, in the order of eventOf's codes:
+    // (0x00,0x04), (0x00,0x05), (0x02,0x00), (0x02,0x01), (0x02,0x02),
+    // (0x02,0x04), (0x01,0x00) and (0xF1, any); anything else is kNoEvent.
+    static constexpr int kSyncModeEvent = 2;
+    static constexpr int kFileSyncedEvent = 3;
+    static constexpr int kFileReadEvent = 4;
+    static constexpr int kFileWriteEvent = 5;
+    static constexpr int kFileDeleteEvent = 6;
+    static constexpr int kFileDigestEvent = 7;
+    static constexpr int kParameterEvent = 8;
+    static constexpr int kFlagEvent = 9;
+    static constexpr int kNoEvent = 10;
+
+    // The last step of each transfer state; the step after it finishes online.
+    static constexpr int kLastToDeviceStep = 27;
+    static constexpr int kLastFromDeviceStep = 22;
+
     // The device status of a unit that is offline.
     static constexpr quint32 kOffline = 1;
 
@@ -200,6 +217,76 @@ private:
 
     [[nodiscard]] static const StepRow *checkStep(int step);
 
+    // ---- the transfer steps of states 2 and 3 (DevSeqOnlineTransfer.cpp) ----
+    [[nodiscard]] static const StepRow *toDeviceStep(int step);
+    [[nodiscard]] static const StepRow *fromDeviceStep(int step);
+    [[nodiscard]] const StepRow *currentStep() const;
+    void startNormalMode() { setSyncMode(kNormalMode); }
+    void startResyncMode() { setSyncMode(kResyncMode); }
+    void onNormalModeReplyPcToDev(DevSeqData *data);
+    void onResyncModeReply(DevSeqData *data);
+    void onNormalModeReplyDevToPc(DevSeqData *data);
+
+    // ---- device flags, labels, word clock, flag resets and recall (DevSeqOnlineFlags.cpp) ----
+    void startSetSyncAbort();
+    void onSetSyncAbortReply(DevSeqData *data);
+    void startSetCurrentScene();
+    void onSetCurrentSceneReply(DevSeqData *data);
+    void startSetFileSynchronized();
+    void onSetFileSynchronizedReply(DevSeqData *data);
+    void startSetEditMark();
+    void onSetEditMarkReply(DevSeqData *data);
+    void startSetDeviceLabel();
+    void startSetDeviceId();
+    void onDeviceParameterReply(DevSeqData *data);
+    void startSetAmpLabels();
+    void startSetChannelLabels();
+    void startSetLanguage();
+    void onParameterWriteReply(DevSeqData *data);
+    void startSetWcAutoScanMode();
+    void onSetWcAutoScanModeReply(DevSeqData *data);
+    void startSetWcMaster();
+    void onSetWcMasterReply(DevSeqData *data);
+    // The word-clock reads of states 2 and 3 have replies of their own.
+    void onTransferWcMasterReply(DevSeqData *data);
+    void startGetWcFs();
+    void onGetWcFsReply(DevSeqData *data);
+    void onTransferWcAutoScanReply(DevSeqData *data);
+    void startResetSyncAbort();
+    void onResetSyncAbortReply(DevSeqData *data);
+    void startRecallSetupFiles();
+    // (end of the flags section)
+
+    // ---- scene tables, preset and table files, copying from the device (DevSeqOnlineScenes.cpp) ----
+    void startReadSceneTables();
+    void onReadSceneTableReply(DevSeqData *data);
+    void startDeletePresetFiles();
+    void onDeletePresetFileReply(DevSeqData *data);
+    void startWritePresetFiles();
+    void onWritePresetFileReply(DevSeqData *data);
+    void startDeleteTableFiles();
+    void onDeleteTableFileReply(DevSeqData *data);
+    void startWriteTableFiles();
+    void onWriteTableFileReply(DevSeqData *data);
+    void startRemakeSceneTable();
+    void onReadScenePresetReply(DevSeqData *data);
+    void applyCurrentScenes();
+    void startReadTableFiles();
+    void onReadTableFileReply(DevSeqData *data);
+    // (end of the scenes section)
+
+    // ---- amplifier setup files and selective-store elements (DevSeqOnlineStore.cpp) ----
+    void startSetDeviceSetupFiles();
+    void onSetupFileDigestReply(DevSeqData *data);
+    void startReadAmpSetupFiles();
+    void onReadSetupFileReply(DevSeqData *data);
+    void checkSelectiveStoreElements();
+    void startSetSelectiveStoreElements();
+    void onSetSelectiveStoreElementReply(DevSeqData *data);
+    void startGetSelectiveStoreElements();
+    void onGetSelectiveStoreElementReply(DevSeqData *data);
+    // (end of the store section)
+
     QStringList m_pending;
     QString m_current;
     QString m_devicesFolder;
@@ -222,4 +309,13 @@ private:
     QMap<QString, quint32> m_recallMasks;
     quint32 m_closingResult = 0;
     QString m_closingMessage;
+
+    // State of the flags section.
+    // (end of the flags section's members)
+
+    // State of the scenes section.
+    // (end of the scenes section's members)
+
+    // State of the store section.
+    // (end of the store section's members)
 };

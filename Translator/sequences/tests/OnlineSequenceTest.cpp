@@ -242,21 +242,20 @@ TEST_F(OnlineSequenceTest, ChecksInElevenStepsAndTakesTheDevicesWhenNothingDiffe
             EXPECT_EQ(n.path, device->guidString());
         }
     }
-    EXPECT_EQ(progress, QList<quint32>({4, 9, 13, 18, 22, 27, 31, 36, 40, 45, 50, 52}));
-    // Nothing differs: the devices' side is read into the project (state 3),
-    // whose transfer is not available yet.
-    EXPECT_EQ(last.result, DevSeqBase::kFailed);
-    EXPECT_EQ(last.message, error(3, 1, 1));
+    // Nothing differs: the devices' side is read into the project (state 3,
+    // whose first step is at 52).
+    EXPECT_EQ(progress.mid(0, 12), QList<quint32>({4, 9, 13, 18, 22, 27, 31, 36, 40, 45, 50, 52}));
     EXPECT_EQ(last.progress, 100u);
 
-    // One sync-mode command for both units, into SYNC and, closing, back.
+    // One sync-mode command for both units into SYNC; the last one puts them back.
     const QList<SimRequest> modes = sent(0x00, 0x04);
-    ASSERT_EQ(modes.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(modes.at(i).record.blocks.size(), 2);
-        EXPECT_EQ(modes.at(i).record.blocks.at(1).at(0).toU32(), kAmpIndex);
-        EXPECT_EQ(modes.at(i).record.blocks.at(0).at(1).toU32(), i == 0 ? 1u : 0u);
+    ASSERT_GE(modes.size(), 2);
+    for (const SimRequest &mode : {modes.first(), modes.last()}) {
+        ASSERT_EQ(mode.record.blocks.size(), 2);
+        EXPECT_EQ(mode.record.blocks.at(1).at(0).toU32(), kAmpIndex);
     }
+    EXPECT_EQ(modes.first().record.blocks.at(0).at(1).toU32(), 1u);
+    EXPECT_EQ(modes.last().record.blocks.at(0).at(1).toU32(), 0u);
     EXPECT_EQ(sim.syncMode(0, 0), 0);
     EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
 
@@ -302,8 +301,7 @@ struct DirectionCase
     const char *request;
     Difference difference;
     bool interrupted;
-    // The state whose first transfer step ends the sequence, or 0 for the
-    // message of a closing check.
+    // The transfer state chosen, or 0 for the message of a closing check.
     int state;
     const char *message;
 };
@@ -349,11 +347,21 @@ TEST_P(OnlineDirectionTest, LeadsTheRightWay)
     if (c.interrupted)
         sim.setTextFlag(0, "SYNCHRONISING[2]", QByteArray(1, '\x01'));
     const FakeDocument::Note last = run(QString::fromLatin1(c.request));
-    EXPECT_EQ(last.result, DevSeqBase::kFailed);
-    EXPECT_EQ(last.message, c.state ? error(c.state, 1, 1) : QString::fromLatin1(c.message));
-    // Every ending went through closing: the units are back in normal mode.
+    if (c.state) {
+        // The first step of state 2 posts 51, of state 3 52.
+        QList<quint32> progress;
+        for (const FakeDocument::Note &n : results()) {
+            if (n.result == DevSeqBase::kInProgress)
+                progress.append(n.progress);
+        }
+        EXPECT_EQ(progress.value(11), quint32(49 + c.state));
+    } else {
+        EXPECT_EQ(last.result, DevSeqBase::kFailed);
+        EXPECT_EQ(last.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(sent(0x00, 0x04).size(), 2);
+    }
+    // Every ending puts the units back in normal mode.
     EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
-    EXPECT_EQ(sent(0x00, 0x04).size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineDirectionTest, ::testing::ValuesIn(kDirectionCases),
