@@ -1,0 +1,201 @@
+#pragma once
+// The online synchronisation against a simulated device with two units (the
+// device itself and one amplifier), both Offline and holding what the project
+// holds; each test changes one side before it runs a request.
+
+#include "OnlineDocument.h"
+#include "SeqFixture.h"
+
+#include <CommandGuids.h>
+#include <CommandRequests.h>
+#include <CreateSceneTable.h>
+#include <DevSeqOnline.h>
+#include <DocAccess.h>
+#include <ManagerRequests.h>
+#include <PrmValue.h>
+#include <RequestCodes.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace onlineseq {
+
+// Not DeviceManager::kMainUnitKey: no order holds between the statics of two files.
+const QString kMainKey = QString::fromLatin1(kxNullGuidText);
+const QString kAmpKey = QStringLiteral("{A2000000-0000-0000-0000-0000000000A2}");
+constexpr quint8 kAmpIndex = 2;
+const QString kDeviceModel = QStringLiteral("GX-8");
+const QString kAmpModel = QStringLiteral("GX-AMP");
+const QByteArray kGpiOut("gpi-out-default");
+
+// The device unit's own description holds the amplifier settings too.
+const char kDeviceDescription[] = R"(<Device>
+  <Dev evtmax="0"/>
+  <GPI inputs="0" outputs="1"/>
+  <Mem id="1" storage="scn" safe="1"/>
+  <Mem id="3" storage="scn"/>
+  <Prm id="ampSetupLabel" mem="1" address="2/0/0/0/1/0"/>
+  <Prm id="ampSetupChLabel" mem="1" address="2/0/0/0/2/0" x="2"/>
+  <Prm id="devSetupLabel" mem="0" address="1/0/0/0/1/0"/>
+  <Prm id="devSetupId" mem="0" address="1/0/0/0/2/0"/>
+  <Prm id="devSetupDioAutoScanMode" mem="0" address="1/0/0/0/3/0"/>
+  <MasterSelects id="0/1/0/0/0/4/0"/>
+  <Scns num="4"/>
+</Device>)";
+
+const char kAmpDescription[] = R"(<Device>
+  <Dev evtmax="0"/>
+  <Mem id="1" storage="scn" safe="1"/>
+  <Mem id="3" storage="scn"/>
+  <Prm id="ampSetupLabel" mem="1" address="2/0/0/0/1/0"/>
+  <Prm id="ampSetupChLabel" mem="1" address="2/0/0/0/2/0" x="2"/>
+</Device>)";
+
+// The address of a parameter as the simulator keys it: the unit address
+// and the six id numbers, each as sent.
+inline QByteArray simAddress(quint16 unit, const char *id)
+{
+    KXPRM_ID prm{};
+    stringToPrmId(&prm, QString::fromLatin1(id));
+    QByteArray out;
+    const auto put = [&out](quint32 value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+    };
+    put(unit, 2);
+    put(prm.cpt, 4);
+    put(prm.elm, 2);
+    put(prm.x, 2);
+    put(prm.y, 2);
+    put(prm.prm, 2);
+    put(prm.index, 4);
+    return out;
+}
+
+inline QByteArray textBytes(const QString &value)
+{
+    return value.toLatin1() + '\0';
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace onlineseq
+
+using namespace onlineseq;
+
+class OnlineSequenceTest : public SeqFixture
+{
+protected:
+    void SetUp() override
+    {
+        SeqFixture::SetUp();
+        releaseDocument();
+        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&online)));
+        online.dataFolder = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
+        online.ampLabels = {{kMainKey, QString()}, {kAmpKey, QStringLiteral("Amp 2")}};
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kDeviceModel), kDeviceDescription));
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kAmpModel), kAmpDescription));
+        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/GX-8_GPI-OUT.PLT")), kGpiOut));
+    }
+
+    // The project's scene table of a unit of the model with the project's scenes.
+    [[nodiscard]] QByteArray sceneImage(const QString &model)
+    {
+        CCreateSceneTable table(model, QStringLiteral("{manager}"), kMainKey, 4);
+        EXPECT_TRUE(table.createTable(dir.path()));
+        return table.image();
+    }
+
+    // The device and its amplifier, both Offline, holding the files and
+    // settings the project holds; extra files are added to the device's.
+    void startDevice(const QMap<QString, QByteArray> &extraFiles = {})
+    {
+        SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
+        profile.identity = {{QStringLiteral("DNAME"), kDeviceModel},
+                            {QStringLiteral("DLABEL"), QStringLiteral("Stage")},
+                            {QStringLiteral("DEVID"), QStringLiteral("7")},
+                            {QStringLiteral("AMPNO"), QStringLiteral("0")},
+                            {QStringLiteral("AMPNAME"), kAmpModel}};
+        profile.files = {{QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), sceneImage(kDeviceModel)},
+                         {QStringLiteral("g:\\AMP02\\SCENE\\SCN_LST.DAT"), sceneImage(kAmpModel)},
+                         {QStringLiteral("g:\\GPI-OUT.PLT"), kGpiOut}};
+        profile.files.insert(extraFiles);
+        sim.addDevice(profile);
+        start();
+        discoverAll();
+        device = managerOf(0);
+        ASSERT_NE(device, nullptr);
+        seq = device->sequencer();
+        DevExistInfo amp;
+        amp.ampNo = QString::number(kAmpIndex);
+        amp.ampName = kAmpModel;
+        device->registerUnit(kAmpIndex, kAmpKey, amp);
+        setStatuses(1);
+        ASSERT_EQ(doc.devices.size(), 1);
+        sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/1/0"), 0x0301, textBytes(doc.devices.at(0).label));
+        sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/2/0"), 0x0104,
+                              QByteArray::fromHex(QByteArray::number(doc.devices.at(0).no, 16).rightJustified(8, '0')));
+        sim.setParameterValue(0, simAddress(0x0102, "2/0/0/0/1/0"), 0x0301, textBytes(QStringLiteral("Amp 2")));
+        ASSERT_TRUE(QDir().mkpath(online.dataFolder + QStringLiteral("Devs/") + device->guidString()));
+        use<DevSeqOnline>(RequestCode::Online);
+        doc.notes.clear();
+    }
+
+    void setStatuses(quint32 status)
+    {
+        for (const QString &key : {kMainKey, kAmpKey})
+            doc.statuses.insert(device->guidString() + QLatin1Char('/') + key, status);
+    }
+    [[nodiscard]] quint32 statusOf(const QString &key) const
+    {
+        return doc.statuses.value(device->guidString() + QLatin1Char('/') + key);
+    }
+
+    GUID goOnline(const QString &request)
+    {
+        auto data = std::make_unique<DSDOnlineDir>();
+        KXStrInfo path(request);
+        data->path = HeldRecord<KXStrInfo>(*path.record());
+        return SeqFixture::request(RequestCode::Online, std::move(data));
+    }
+
+    // Runs a request to its end and gives its final result.
+    FakeDocument::Note run(const QString &request)
+    {
+        goOnline(request);
+        EXPECT_TRUE(settle());
+        const QList<FakeDocument::Note> all = results();
+        return all.isEmpty() ? FakeDocument::Note{} : all.last();
+    }
+
+    [[nodiscard]] QList<SimRequest> sent(quint16 commandClass, quint16 subClass) const
+    {
+        QList<SimRequest> out;
+        for (const SimRequest &r : sim.requests(0)) {
+            if (r.record.commandClass == commandClass && r.record.subClass == subClass)
+                out.append(r);
+        }
+        return out;
+    }
+
+    // Every command of the synchronisation: sync mode, file digests,
+    // parameter reads and flags.
+    [[nodiscard]] int syncCommands() const
+    {
+        return int(sent(0x00, 0x04).size() + sent(0x02, 0x04).size() + sent(0x01, 0x00).size() + sent(0xF1, 0x00).size());
+    }
+
+    [[nodiscard]] QString localPath(const QString &rest) const
+    {
+        return online.dataFolder + QStringLiteral("Devs/") + device->guidString() + QLatin1Char('/') + rest;
+    }
+
+    static QString error(int state, int step, int code) { return DevSeqOnline::internalErrorText(state, step, code); }
+
+    OnlineDocument online{doc};
+};
+
