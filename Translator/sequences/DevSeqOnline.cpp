@@ -31,7 +31,11 @@ const QString kAbortedText = QStringLiteral("Processing was aborted.");
 
 DevSeqOnline::DevSeqOnline(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
-DevSeqOnline::~DevSeqOnline() = default;
+DevSeqOnline::~DevSeqOnline()
+{
+    // Deleted half-way, as when the device's connection drops.
+    m_journal.restore();
+}
 
 int DevSeqOnline::eventOf(int kind, int code)
 {
@@ -249,6 +253,7 @@ void DevSeqOnline::postResult(quint32 result, const QString &message, quint32 pe
 
 void DevSeqOnline::close(quint32 result, const QString &message)
 {
+    m_journal.restore();
     m_closingResult = result;
     m_closingMessage = message.isEmpty() ? kAbortedText : message;
     m_state = kClosingState;
@@ -276,6 +281,7 @@ void DevSeqOnline::setUnitStatus(const QString &key, quint32 status)
 
 void DevSeqOnline::finishOnline()
 {
+    m_journal.commit();
     QStringList keys;
     unitsWithStatus(kOffline, keys);
     for (const QString &key : keys)

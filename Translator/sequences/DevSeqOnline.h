@@ -16,6 +16,7 @@
 // nextStep itself.
 
 #include "DevSeqSteps.h"
+#include "SyncJournal.h"
 
 #include <KXRecords.h>
 
@@ -309,6 +310,9 @@ private:
     QMap<QString, quint32> m_recallMasks;
     quint32 m_closingResult = 0;
     QString m_closingMessage;
+    // What the transfer changed in the project: forgotten when it finishes,
+    // put back when it closes or is deleted before that.
+    SyncJournal m_journal;
 
     // State of the flags section.
     // (end of the flags section's members)

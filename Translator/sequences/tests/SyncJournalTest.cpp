@@ -1,0 +1,84 @@
+// Putting back what a synchronisation changed: files written over, files
+// and folders made, files removed, document values, each once and in the
+// reverse order; committing forgets it all.
+
+#include <SyncJournal.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(SyncJournalTest, RestorePutsFilesFoldersAndValuesBackAsTheyWereFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString changed = dir.filePath(QStringLiteral("changed"));
+    const QString removed = dir.filePath(QStringLiteral("removed"));
+    const QString folder = dir.filePath(QStringLiteral("1/3"));
+    const QString made = folder + QStringLiteral("/CURRENT");
+    ASSERT_TRUE(writeBytes(changed, "before"));
+    ASSERT_TRUE(writeBytes(removed, "kept"));
+
+    SyncJournal journal;
+    QStringList values{QStringLiteral("old label")};
+    journal.keepFile(changed);
+    ASSERT_TRUE(writeBytes(changed, "first"));
+    // Kept once: the second change does not replace what came before the first.
+    journal.keepFile(changed);
+    ASSERT_TRUE(writeBytes(changed, "second"));
+    journal.keepFile(removed);
+    ASSERT_TRUE(QFile::remove(removed));
+    ASSERT_TRUE(journal.makeFolder(folder));
+    journal.keepFile(made);
+    ASSERT_TRUE(writeBytes(made, "new"));
+    journal.keepValue(QStringLiteral("label"), [&values] { values.append(QStringLiteral("old label")); });
+    journal.keepValue(QStringLiteral("label"), [&values] { values.append(QStringLiteral("later")); });
+    values.append(QStringLiteral("device label"));
+
+    EXPECT_TRUE(journal.restore());
+    EXPECT_EQ(readBytes(changed), QByteArray("before"));
+    EXPECT_EQ(readBytes(removed), QByteArray("kept"));
+    EXPECT_FALSE(QFile::exists(made));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("1"))).exists());
+    EXPECT_EQ(values.last(), QStringLiteral("old label"));
+    EXPECT_EQ(values.size(), 3);
+    EXPECT_TRUE(journal.isEmpty());
+}
+
+TEST(SyncJournalTest, CommitForgetsAndAFolderStillInUseStays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("file"));
+    SyncJournal journal;
+    journal.keepFile(path);
+    ASSERT_TRUE(writeBytes(path, "kept"));
+    journal.commit();
+    EXPECT_TRUE(journal.restore());
+    EXPECT_EQ(readBytes(path), QByteArray("kept"));
+
+    // A folder made by the journal that holds a file it did not keep stays.
+    const QString folder = dir.filePath(QStringLiteral("a/b"));
+    ASSERT_TRUE(journal.makeFolder(folder));
+    ASSERT_TRUE(writeBytes(folder + QStringLiteral("/other"), "x"));
+    EXPECT_TRUE(journal.restore());
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/other")));
+}
