@@ -184,17 +184,15 @@ void DevSeqSetAlert::nextAmplifier()
 void DevSeqSetAlert::securityRead(DevSeqData *data)
 {
     using namespace AlertSetupSeq;
-    switch (verifyAlertPassword(data, m_deviceFile, m_password, false)) {
-    case AlertVerdict::Match:
+    const AlertVerdict verdict = verifyAlertPassword(data, m_deviceFile, m_password, false);
+    if (verdict == AlertVerdict::Match) {
         sendSetupFile();
         return;
-    case AlertVerdict::Mismatch:
-        postFor(m_currentKey, kMismatch, kMismatched);
-        break;
-    case AlertVerdict::Failed:
-        postFor(m_currentKey, kFailed, kAcquireFailed);
-        break;
     }
+    if (verdict == AlertVerdict::Mismatch)
+        postFor(m_currentKey, kMismatch, kMismatched);
+    else
+        postFor(m_currentKey, kFailed, kAcquireFailed);
     nextAmplifier();
 }
 

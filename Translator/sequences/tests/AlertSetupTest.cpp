@@ -4,7 +4,7 @@
 // for byte as the golden one), the "ExBit" of the "Amp Status" memory, the
 // refresh, and the replies that fail one amplifier or all.
 
-#include "SeqFixture.h"
+#include "ProjectFixture.h"
 #include "TestPaths.h"
 #include "WrappedDocument.h"
 
@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutex>
 
 #include <cstring>
 #include <memory>
@@ -39,6 +41,17 @@ const QString kInternal = QStringLiteral("Internal error.");
 const QString kAborted = QStringLiteral("Aborted the setup alert.");
 
 const QByteArray kExBit = QByteArrayLiteral("\x00\x01\x02status bits");
+const QString kSecret = QStringLiteral("Secr3t-Alert");
+
+// Every message logged while a test keeps them, from any thread.
+QMutex g_loggedLock;
+QStringList g_logged;
+
+void keepLogged(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    const QMutexLocker lock(&g_loggedLock);
+    g_logged.append(text);
+}
 
 KX_DEFINE_GUID(kMarkType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
 
@@ -114,7 +127,7 @@ public:
 
 using namespace alertsetup;
 
-class AlertSetupSeqTest : public SeqFixture
+class AlertSetupSeqTest : public ProjectSeqFixture
 {
 protected:
     // The device at index 0 and amplifiers A, B and C at 1 to 3, with the
@@ -124,20 +137,14 @@ protected:
     {
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.files = files;
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
-        doc.notes.clear();
-        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&project)));
+        startProject(profile);
+        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&alertDoc)));
         use<DevSeqSetAlert>(DevSeqSetAlert::kRequestCode);
-        project.setupFolder = dir.filePath(QStringLiteral("setup")) + QLatin1Char('/');
+        alertDoc.setupFolder = dir.filePath(QStringLiteral("setup")) + QLatin1Char('/');
         const QString keys[] = {kAmpA, kAmpB, kAmpC};
         for (int i = 0; i < 3; ++i) {
             device->registerUnit(i + 1, keys[i], DevExistInfo());
-            project.models.insert(ampPath(keys[i]), i == 1 ? kPlainModel : kStatusModel);
+            alertDoc.models.insert(ampPath(keys[i]), i == 1 ? kPlainModel : kStatusModel);
             ASSERT_TRUE(putFile(localSetup(keys[i]), goldenSetup()));
             ASSERT_TRUE(putFile(localDir(keys[i]) + QStringLiteral("/3/ExBit"), kExBit));
         }
@@ -157,7 +164,7 @@ protected:
     [[nodiscard]] QString ampPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
     [[nodiscard]] QString localDir(const QString &key) const
     {
-        return project.setupFolder + QStringLiteral("Devs/") + ampPath(key);
+        return alertDoc.setupFolder + QStringLiteral("Devs/") + ampPath(key);
     }
     [[nodiscard]] QString localSetup(const QString &key) const
     {
@@ -208,21 +215,27 @@ protected:
     // Requests so far are left out of sent().
     void forget() { m_seen = sim.requests(0).size(); }
 
-    AlertSetupDocument project{doc};
+    AlertSetupDocument alertDoc{doc};
     qsizetype m_seen = 0;
 };
 
 // The second amplifier's password differs: it gets the mismatch and nothing
 // written, the others their files, marks and refreshes and result 0. The
 // setup file arrives as the golden file; B's model has no "Amp Status", but
-// B never gets that far.
+// B never gets that far. The password is compared only: it is in no
+// command, result or log line, with every category of ours on.
 TEST_F(AlertSetupSeqTest, ThreeAmplifiersTheSecondWithAnotherPassword)
 {
-    startWith({{securityFile(1), securityOf(QStringLiteral("pw"))},
+    startWith({{securityFile(1), securityOf(kSecret)},
                {securityFile(2), securityOf(QStringLiteral("other"))},
-               {securityFile(3), securityOf(QStringLiteral("pw"))}});
-    setAlert({kAmpA, kAmpB, kAmpC}, QStringLiteral("pw"));
-    ASSERT_TRUE(settle());
+               {securityFile(3), securityOf(kSecret)}});
+    QLoggingCategory::setFilterRules(QStringLiteral("tarnel.*=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(keepLogged);
+    setAlert({kAmpA, kAmpB, kAmpC}, kSecret);
+    const bool settled = settle();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_TRUE(settled);
 
     EXPECT_EQ(resultLines(), QStringList({line(kAmpA, 0), line(kAmpB, 0x80000002, kMismatched), line(kAmpC, 0)}));
     EXPECT_EQ(sent(), QStringList({
@@ -238,8 +251,22 @@ TEST_F(AlertSetupSeqTest, ThreeAmplifiersTheSecondWithAnotherPassword)
                       }));
     EXPECT_EQ(sim.file(0, QStringLiteral("g:\\AMP01\\ALERT\\ALRT_SETUP.DAT")), goldenSetup());
     EXPECT_EQ(sim.file(0, QStringLiteral("g:\\AMP03\\MEMAPI\\ExBit")), kExBit);
-    EXPECT_EQ(project.marks, QStringList({kAmpA + "=4", kAmpC + "=4"}));
+    EXPECT_EQ(alertDoc.marks, QStringList({kAmpA + "=4", kAmpC + "=4"}));
     EXPECT_EQ(sim.deviations(), QStringList());
+
+    const QByteArray secret = kSecret.toLatin1();
+    for (const SimRequest &r : sim.requests(0)) {
+        for (const SimBlock &block : r.record.blocks) {
+            for (const SimParam &p : block)
+                EXPECT_FALSE(p.value.contains(secret));
+        }
+    }
+    for (const FakeDocument::Note &n : doc.notes)
+        EXPECT_FALSE(n.message.contains(kSecret) || n.path.contains(kSecret));
+    const QMutexLocker lock(&g_loggedLock);
+    for (const QString &text : std::as_const(g_logged))
+        EXPECT_FALSE(text.contains(kSecret)) << text.toStdString();
+    g_logged.clear();
 }
 
 // The security file decides with the entered password: a unit without one
@@ -286,7 +313,7 @@ TEST_F(AlertSetupSeqTest, NoStatusMemoryMeansNoMemoryFile)
     EXPECT_EQ(resultLines(), QStringList({line(kAmpB, 0)}));
     EXPECT_EQ(sent(), QStringList({"read g:\\AMP02\\ALERT\\ALRT_SECURITY.DAT", "write g:\\AMP02\\ALERT\\ALRT_SETUP.DAT",
                                    "refresh 2 kind 2"}));
-    EXPECT_EQ(project.marks, QStringList({kAmpB + "=4"}));
+    EXPECT_EQ(alertDoc.marks, QStringList({kAmpB + "=4"}));
     EXPECT_EQ(sim.deviations(), QStringList());
 }
 
@@ -316,7 +343,7 @@ TEST_F(AlertSetupSeqTest, MissingProjectFilesFailOneAmplifier)
         forget();
         ASSERT_TRUE(putFile(localSetup(kAmpA), goldenSetup()));
         ASSERT_TRUE(putFile(localDir(kAmpA) + QStringLiteral("/3/ExBit"), kExBit));
-        project.models.insert(ampPath(kAmpA), kStatusModel);
+        alertDoc.models.insert(ampPath(kAmpA), kStatusModel);
         switch (c.spoil) {
         case Spoil::NoSetupFile:
             QFile::remove(localSetup(kAmpA));
@@ -328,10 +355,10 @@ TEST_F(AlertSetupSeqTest, MissingProjectFilesFailOneAmplifier)
             QFile::remove(localDir(kAmpA) + QStringLiteral("/3/ExBit"));
             break;
         case Spoil::NoDescription:
-            project.models.insert(ampPath(kAmpA), QStringLiteral("AMP-NONE"));
+            alertDoc.models.insert(ampPath(kAmpA), QStringLiteral("AMP-NONE"));
             break;
         case Spoil::NoAmplifierRecord:
-            project.models.remove(ampPath(kAmpA));
+            alertDoc.models.remove(ampPath(kAmpA));
             break;
         }
         setAlert({kAmpA, kAmpB}, QString());
@@ -343,7 +370,7 @@ TEST_F(AlertSetupSeqTest, MissingProjectFilesFailOneAmplifier)
     // Without a setup folder no amplifier can be set up.
     doc.notes.clear();
     forget();
-    project.setupFolder.clear();
+    alertDoc.setupFolder.clear();
     setAlert({kAmpA, kAmpB}, QString());
     ASSERT_TRUE(settle());
     EXPECT_EQ(resultLines(), QStringList({line(kAmpA, 0x80000000, kSendFailed), line(kAmpB, 0x80000000, kSendFailed)}));
