@@ -48,6 +48,8 @@ constexpr int GetParameter = 54;
 constexpr int SetLibrary = 29;
 constexpr int GetLibrary = 30;
 constexpr int SetScheduler = 43;
+// The alert setup of a device's amplifiers.
+constexpr int SetAlert = 47;
 } // namespace RequestCode
 
 namespace MessageCode {

@@ -31,18 +31,6 @@ const QString kAcquireFailed = QStringLiteral("Failed to acquire Alert Setup pas
 const QString kMismatched = QStringLiteral("Entered and set passwords are mismatched.");
 const QString kSetupFailed = QStringLiteral("Faild");
 
-// The unit's alert file; false for a key the device does not have.
-bool alertFilePath(const DeviceManager *owner, const QString &key, const char *file, QString &path)
-{
-    const int index = owner ? owner->indexOfKey(key) : -1;
-    if (index < 0 || index > 0xFF)
-        return false;
-    path = QStringLiteral("g:\\AMP%1\\ALERT\\%2")
-               .arg(index, 2, 10, QLatin1Char('0'))
-               .arg(QLatin1String(file));
-    return true;
-}
-
 const char kSecurityFile[] = "ALRT_SECURITY.DAT";
 const char kSetupFile[] = "ALRT_SETUP.DAT";
 
@@ -63,37 +51,43 @@ bool fileContents(const DevSeqData *data, const QString &filePath, QByteArray &c
     return true;
 }
 
-enum class Verdict { Match, Mismatch, Failed };
+} // namespace
 
-// Compares entered with the password of a security-file read reply; a unit
-// without the file has the empty password. The check wants a good reply of
-// exactly status, path and contents, and a refusal with its status alone; the
-// password change wants at least three parameters either way.
-Verdict verifyPassword(const DevSeqData *data, const QString &filePath, const QString &entered, bool exact)
+bool alertFilePath(const DeviceManager *owner, const QString &key, const char *file, QString &path)
+{
+    const int index = owner ? owner->indexOfKey(key) : -1;
+    if (index < 0 || index > 0xFF)
+        return false;
+    path = QStringLiteral("g:\\AMP%1\\ALERT\\%2")
+               .arg(index, 2, 10, QLatin1Char('0'))
+               .arg(QLatin1String(file));
+    return true;
+}
+
+AlertVerdict verifyAlertPassword(const DevSeqData *data, const QString &filePath, const QString &entered,
+                                 bool exact)
 {
     const DSDReceiveMsg *message = receivedMessage(data);
     if (!message || message->timedOut)
-        return Verdict::Failed;
+        return AlertVerdict::Failed;
     const ParameterDatas &p = message->parameters;
     if (p.count() < (exact ? 1 : 3) || !p.at(0) || p.at(0)->type() != DevSeqBase::kU32)
-        return Verdict::Failed;
+        return AlertVerdict::Failed;
     const quint32 status = p.at(0)->toUInt32();
     if (status & kRefusal) {
         if (status != DevSeqBase::kNoSuchFile)
-            return Verdict::Failed;
-        return entered.isEmpty() ? Verdict::Match : Verdict::Mismatch;
+            return AlertVerdict::Failed;
+        return entered.isEmpty() ? AlertVerdict::Match : AlertVerdict::Mismatch;
     }
     const bool shaped = exact ? checkStatusReply(data, {DevSeqBase::kU32, DevSeqBase::kBlock, DevSeqBase::kBlock})
                               : checkReplyPrefix(data, {DevSeqBase::kU32, DevSeqBase::kBlock, DevSeqBase::kBlock}, 3);
     if (!shaped || p.at(1)->toString() != filePath)
-        return Verdict::Failed;
+        return AlertVerdict::Failed;
     QString stored;
     if (!unpackAlertSecurity(blockBytes(*p.at(2)), stored))
-        return Verdict::Failed;
-    return passwordsMatch(entered, stored) ? Verdict::Match : Verdict::Mismatch;
+        return AlertVerdict::Failed;
+    return passwordsMatch(entered, stored) ? AlertVerdict::Match : AlertVerdict::Mismatch;
 }
-
-} // namespace
 
 bool packAlertSecurity(const QString &password, QByteArray &packed)
 {
@@ -198,14 +192,14 @@ void DevSeqCheckAlert::replied(DevSeqData *data)
         setState(0);
         return;
     }
-    switch (verifyPassword(data, m_filePath, m_password, true)) {
-    case Verdict::Match:
+    switch (verifyAlertPassword(data, m_filePath, m_password, true)) {
+    case AlertVerdict::Match:
         finish(kSucceeded);
         break;
-    case Verdict::Mismatch:
+    case AlertVerdict::Mismatch:
         finish(kFailed, kMismatched);
         break;
-    case Verdict::Failed:
+    case AlertVerdict::Failed:
         finish(kFailed, kAcquireFailed);
         break;
     }
@@ -356,8 +350,8 @@ void DevSeqSetAlertPassword::nextDevice()
 
 void DevSeqSetAlertPassword::fileRead(DevSeqData *data)
 {
-    switch (verifyPassword(data, m_filePath, m_password, false)) {
-    case Verdict::Match: {
+    switch (verifyAlertPassword(data, m_filePath, m_password, false)) {
+    case AlertVerdict::Match: {
         if (sendFileWrite(m_filePath, m_packed)) {
             setState(kWaitingWrite);
             return;
@@ -365,10 +359,10 @@ void DevSeqSetAlertPassword::fileRead(DevSeqData *data)
         postFor(m_currentKey, kFailed, kAcquireFailed);
         break;
     }
-    case Verdict::Mismatch:
+    case AlertVerdict::Mismatch:
         postFor(m_currentKey, kMismatch, kMismatched);
         break;
-    case Verdict::Failed:
+    case AlertVerdict::Failed:
         postFor(m_currentKey, kFailed, kAcquireFailed);
         break;
     }

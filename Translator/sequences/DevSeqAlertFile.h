@@ -21,6 +21,19 @@ bool packAlertSecurity(const QString &password, QByteArray &packed);
 // when there is no "Password" element or it has no "Pass".
 bool unpackAlertSecurity(const QByteArray &packed, QString &password);
 
+// The unit's file "g:\AMPnn\ALERT\<file>"; false for a key the device does not
+// have.
+bool alertFilePath(const DeviceManager *owner, const QString &key, const char *file, QString &path);
+
+enum class AlertVerdict { Match, Mismatch, Failed };
+
+// Compares entered with the password of a security-file read reply of
+// filePath; a unit without the file has the empty password. exact wants a
+// good reply of exactly status, path and contents, and a refusal with its
+// status alone; otherwise at least three parameters either way.
+[[nodiscard]] AlertVerdict verifyAlertPassword(const DevSeqData *data, const QString &filePath,
+                                               const QString &entered, bool exact);
+
 // What the check and the setup copy share: one file of the unit read, then
 // the reply judged. States: 0 idle or finished, 1 waiting for the file; a
 // start while waiting does nothing.

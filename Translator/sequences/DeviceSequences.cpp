@@ -21,6 +21,7 @@
 #include "DevSeqSetupNetwork.h"
 #include "DevSeqSetupRead.h"
 #include "DevSeqSetupFiles.h"
+#include "DevSeqAlertSetup.h"
 
 #include <DevSeqFactory.h>
 #include <RequestCodes.h>
@@ -103,6 +104,7 @@ void registerDeviceSequences()
         {RequestCode::SetLibrary, &make<DevSeqSetLibrary>},
         {RequestCode::GetLibrary, &make<DevSeqGetLibrary>},
         {RequestCode::SetScheduler, &make<DevSeqSetScheduler>},
+        {RequestCode::SetAlert, &make<DevSeqSetAlert>},
     };
     for (const Entry &entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);

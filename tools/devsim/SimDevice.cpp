@@ -1,6 +1,7 @@
 #include "SimDevice.h"
 
 #include "SimAlertFiles.h"
+#include "SimAlertSetup.h"
 
 #include <algorithm>
 
@@ -155,8 +156,10 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
     } else if (request.commandClass == 0x02 && SimFiles::expected(request.subClass, fileCommand, fileTypes)) {
         const bool good = expect(request, transport, fileCommand, fileTypes, deviations);
         for (const SimBlock &block : request.blocks) {
-            if (good && request.subClass == 0x01)
+            if (good && request.subClass == 0x01) {
                 simCheckAlertFileWrite(block, describe(request, transport), deviations);
+                simCheckAlertSetupWrite(block, describe(request, transport), deviations);
+            }
             answer.append(m_fs.answer(request.subClass, good ? &block : nullptr));
         }
         if (good && request.subClass == 0x01)

@@ -9,6 +9,7 @@
 // protected scene) are answers, not deviations.
 
 #include "SimDevice.h"
+#include "SimAlertSetup.h"
 
 #include <QRegularExpression>
 
@@ -130,7 +131,8 @@ QList<SimBlock> SimDevice::unitCommand(const SimRecord &request, SimTransport tr
     const SimBlock &p = request.blocks.at(0);
     const quint8 unit = quint8(p.at(0).toU32());
     const quint16 value = quint16(p.at(1).toU32());
-    if (value != kSynchronised && value != kTakeRoles && value != kTakeSchedule && value != kTakeLibrary) {
+    if (value != kSynchronised && value != kTakeRoles && value != kTakeSchedule && value != kTakeLibrary
+        && value != kSimTakeAlertSetup) {
         deviations.append(describe(request, transport) + QStringLiteral(": unit command value %1").arg(value));
         return {refused};
     }
@@ -142,6 +144,8 @@ QList<SimBlock> SimDevice::unitCommand(const SimRecord &request, SimTransport tr
             deviations.append(describe(request, transport)
                               + QStringLiteral(": unit %1 takes role data it was not given").arg(unit));
     }
+    if (value == kSimTakeAlertSetup)
+        simCheckAlertSetupRefresh(m_fs, unit, describe(request, transport), deviations);
     m_scenes.unitCommands.append({unit, value});
     return {{SimParam::u32(kSimOk), SimParam::u8(unit), SimParam::u16(value)}};
 }
