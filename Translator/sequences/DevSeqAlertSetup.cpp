@@ -35,7 +35,7 @@ constexpr int kWaitRefresh = 4;
 constexpr quint16 kAlertSetupKind = 2;
 // The mark the document keeps for an amplifier whose alert setup is written.
 constexpr quint32 kAlertSetupMark = 4;
-// Part 4 of a memory's attributes is its label.
+// The fourth field of a memory's attributes is its label.
 constexpr unsigned int kMemoryLabelPart = 4;
 
 const char kSecurityFile[] = "ALRT_SECURITY.DAT";
