@@ -113,7 +113,8 @@ bool DevSeqOnline::sendUnitFlag(const char *name, const UnitValue &valueOf)
     if (!valueOf(m_current, value))
         return false;
     SeqParams params;
-    OnlineWire::appendFlagParameter(OnlineWire::flagText(name, indexOf(m_current)), value, params);
+    // "NAME[index]=" and the value byte.
+    OnlineWire::appendFlagParameter(OnlineWire::flagText(name, indexOf(m_current)) + QLatin1Char('='), value, params);
     return send(&DeviceInterface::sendCmdF100, kChangeCommand, params);
 }
 

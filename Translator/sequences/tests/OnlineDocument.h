@@ -121,6 +121,8 @@ public:
             return S_OK;
         }
         if (*type == onlinedoc::kEditMarkType) {
+            if (failEditMarks)
+                return E_FAIL;
             quint32 value = 0;
             std::memcpy(&value, in, sizeof value);
             editMarks.insert(wideToString(path ? path->str : nullptr), value);

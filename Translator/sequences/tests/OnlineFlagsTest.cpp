@@ -308,7 +308,8 @@ TEST_F(OnlineFlagsTest, TheLastFrequencyIsPostedAsANumberOrLeftAlone)
         sim.setReplyBlocks(0, 0xF1, 0x00, {});
         const QList<FakeDocument::Note> fs = receivedAt(kWordClockFs, device->guidString());
         ASSERT_EQ(fs.size(), c.posted ? 1 : 0);
-        if (c.posted)
+        if (c.posted) {
             EXPECT_EQ(fs.at(0).value, *c.posted);
+        }
     }
 }
