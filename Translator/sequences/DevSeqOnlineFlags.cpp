@@ -392,10 +392,17 @@ bool DevSeqOnline::takeDeviceSetting(bool label, const QString &deviceText)
     KXStrInfo path(managerPath());
     if (!eventListGet(TransGuid::Device, path.record(), record.record()))
         return false;
-    if (label)
+    if (label) {
         record.setLabel(deviceText);
-    else
-        record.record()->no = WORD(deviceText.toUInt());
+    } else {
+        // The project keeps 16 bits: a wider id would be stored as another
+        // device's.
+        bool number = false;
+        const uint id = deviceText.toUInt(&number);
+        if (!number || id > 0xFFFF)
+            return false;
+        record.record()->no = WORD(id);
+    }
     return eventListSet(TransGuid::Device, path.record(), record.record());
 }
 

@@ -246,16 +246,21 @@ struct StartCase
     int state;
     int step;
     int code;
-    std::function<void(OnlineDocument &, FakeDocument &)> lack;
+    std::function<void(OnlineDocument &, FakeDocument &, DeviceSimulator &)> lack;
 };
 
 const StartCase kStartCases[] = {
-    {"NoLanguage", "3/2", 2, 21, 1, [](OnlineDocument &online, FakeDocument &) { online.language.reset(); }},
-    {"NoLanguageFromDevices", "3/3", 3, 16, 1, [](OnlineDocument &online, FakeDocument &) { online.language.reset(); }},
-    {"EditMarkUnreadable", "3/2", 2, 20, 1, [](OnlineDocument &online, FakeDocument &) { online.failEditMarks = true; }},
-    {"EditMarkNotWritable", "3/3", 3, 15, 2, [](OnlineDocument &online, FakeDocument &) { online.failEditMarks = true; }},
-    {"AmpRecordUnreadable", "3/2", 2, 4, 1, [](OnlineDocument &online, FakeDocument &) { online.ampLabels.remove(kAmpKey); }},
-    {"DeviceRecordUnreadable", "3/3", 3, 3, 1, [](OnlineDocument &, FakeDocument &doc) { doc.devices.clear(); }},
+    {"NoLanguage", "3/2", 2, 21, 1, [](OnlineDocument &online, FakeDocument &, DeviceSimulator &) { online.language.reset(); }},
+    {"NoLanguageFromDevices", "3/3", 3, 16, 1, [](OnlineDocument &online, FakeDocument &, DeviceSimulator &) { online.language.reset(); }},
+    {"EditMarkUnreadable", "3/2", 2, 20, 1, [](OnlineDocument &online, FakeDocument &, DeviceSimulator &) { online.failEditMarks = true; }},
+    {"EditMarkNotWritable", "3/3", 3, 15, 2, [](OnlineDocument &online, FakeDocument &, DeviceSimulator &) { online.failEditMarks = true; }},
+    {"AmpRecordUnreadable", "3/2", 2, 4, 1, [](OnlineDocument &online, FakeDocument &, DeviceSimulator &) { online.ampLabels.remove(kAmpKey); }},
+    {"DeviceRecordUnreadable", "3/3", 3, 3, 1, [](OnlineDocument &, FakeDocument &doc, DeviceSimulator &) { doc.devices.clear(); }},
+    // An id the project's 16 bits cannot hold is not stored cut short.
+    {"DeviceIdTooWide", "3/3", 3, 4, 1,
+     [](OnlineDocument &, FakeDocument &, DeviceSimulator &sim) {
+         sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/2/0"), 0x0104, QByteArray::fromHex("00011170"));
+     }},
 };
 
 } // namespace onlineflags
@@ -268,7 +273,7 @@ TEST_P(OnlineFlagsStartTest, ClosesWhenAStepCannotStart)
 {
     const StartCase &c = GetParam();
     startDevice();
-    c.lack(online, doc);
+    c.lack(online, doc, sim);
     const FakeDocument::Note last = run(QString::fromLatin1(c.request));
     EXPECT_EQ(last.result, DevSeqBase::kFailed);
     EXPECT_EQ(last.message, error(c.state, c.step, c.code));
