@@ -259,6 +259,8 @@ private:
     // After the reply of a one-unit-at-a-time step: the next unit, or the
     // next step when none is left; a rejected reply or a failed send closes.
     void nextUnit(bool accepted, const std::function<bool()> &sendNext);
+    // Walks the Offline units one at a time, starting with send.
+    void startOfflineWalk(const std::function<bool()> &send);
     // Writes the named flag of the work list's first unit, which becomes
     // current, with the value valueOf gives; false when it gives none.
     bool sendUnitFlag(const char *name, const UnitValue &valueOf);

@@ -103,6 +103,14 @@ void DevSeqOnline::nextUnit(bool accepted, const std::function<bool()> &sendNext
         failReply();
 }
 
+void DevSeqOnline::startOfflineWalk(const std::function<bool()> &send)
+{
+    m_pending.clear();
+    m_current.clear();
+    unitsWithStatus(kOffline, m_pending);
+    startPending(send);
+}
+
 bool DevSeqOnline::sendUnitFlag(const char *name, const UnitValue &valueOf)
 {
     m_current.clear();
@@ -153,10 +161,7 @@ bool DevSeqOnline::sendSyncAbortFlag(quint8 value)
 
 void DevSeqOnline::startSetSyncAbort()
 {
-    m_pending.clear();
-    m_current.clear();
-    unitsWithStatus(kOffline, m_pending);
-    startPending([this] { return sendSyncAbortFlag(1); });
+    startOfflineWalk([this] { return sendSyncAbortFlag(1); });
 }
 
 void DevSeqOnline::onSetSyncAbortReply(DevSeqData *data)
@@ -166,10 +171,7 @@ void DevSeqOnline::onSetSyncAbortReply(DevSeqData *data)
 
 void DevSeqOnline::startResetSyncAbort()
 {
-    m_pending.clear();
-    m_current.clear();
-    unitsWithStatus(kOffline, m_pending);
-    startPending([this] { return sendSyncAbortFlag(0); });
+    startOfflineWalk([this] { return sendSyncAbortFlag(0); });
 }
 
 void DevSeqOnline::onResetSyncAbortReply(DevSeqData *data)
@@ -235,10 +237,7 @@ bool DevSeqOnline::checkFileSynchronizedReply(const DevSeqData *data) const
 
 void DevSeqOnline::startSetFileSynchronized()
 {
-    m_pending.clear();
-    m_current.clear();
-    unitsWithStatus(kOffline, m_pending);
-    startPending([this] { return sendNextFileSynchronized(); });
+    startOfflineWalk([this] { return sendNextFileSynchronized(); });
 }
 
 void DevSeqOnline::onSetFileSynchronizedReply(DevSeqData *data)
@@ -264,10 +263,7 @@ void DevSeqOnline::startSetEditMark()
     switch (m_subMode) {
     case 0:
     case 2:
-        m_pending.clear();
-        m_current.clear();
-        unitsWithStatus(kOffline, m_pending);
-        startPending([this] { return sendEditFlag(); });
+        startOfflineWalk([this] { return sendEditFlag(); });
         break;
     case 1:
     case 3:
@@ -303,10 +299,7 @@ void DevSeqOnline::onSetEditFlagReply(DevSeqData *data)
 
 void DevSeqOnline::startReadEditFlags()
 {
-    m_pending.clear();
-    m_current.clear();
-    unitsWithStatus(kOffline, m_pending);
-    startPending([this] { return requestNextEditFlag(); });
+    startOfflineWalk([this] { return requestNextEditFlag(); });
 }
 
 bool DevSeqOnline::requestNextEditFlag()
