@@ -256,6 +256,46 @@ private:
     void startResetSyncAbort();
     void onResetSyncAbortReply(DevSeqData *data);
     void startRecallSetupFiles();
+    using UnitValue = std::function<bool(const QString &key, quint8 &value)>;
+    // After the reply of a one-unit-at-a-time step: the next unit, or the
+    // next step when none is left; a rejected reply or a failed send closes.
+    void nextUnit(bool accepted, const std::function<bool()> &sendNext);
+    // Walks the Offline units one at a time, starting with send.
+    void startOfflineWalk(const std::function<bool()> &send);
+    // Writes the named flag of the work list's first unit, which becomes
+    // current, with the value valueOf gives; false when it gives none.
+    bool sendUnitFlag(const char *name, const UnitValue &valueOf);
+    // A flag reply's status and text; false for a time-out or too few parameters.
+    bool flagReply(const DevSeqData *data, qint32 &status, QByteArray &block) const;
+    bool checkFlagReply(const DevSeqData *data, const char *name) const;
+    bool sendSyncAbortFlag(quint8 value);
+    bool sendCurrentSceneNumber();
+    bool sendFileSynchronized(const QString &key);
+    bool sendNextFileSynchronized();
+    bool checkFileSynchronizedReply(const DevSeqData *data) const;
+    bool sendEditFlag();
+    void onSetEditFlagReply(DevSeqData *data);
+    void startReadEditFlags();
+    bool requestNextEditFlag();
+    void onReadEditFlagReply(DevSeqData *data);
+    bool storeEditFlagReply(DevSeqData *data);
+    // Queues a write of the description's setting for the unit of that index.
+    bool queueSetting(const QString &model, const QString &setting, int deviceIndex,
+                      const std::shared_ptr<KXPRM_VAL> &value);
+    void startSetDeviceSetting(bool label);
+    // State 3: the device's label or id into the project's device record.
+    bool takeDeviceSetting(bool label, const QString &deviceText);
+    bool takeAmpLabel(const QString &key);
+    bool takeChannelLabel(const QString &address, const QString &label);
+    // Sends the first queued value, or moves on when nothing was queued.
+    void finishQueueing(bool ok);
+    [[nodiscard]] QString parameterPath(const QString &address) const;
+    bool postParameterValue(const QString &address, const KXPRM_ID &id, const KXPRM_VAL &value);
+    void sendLanguage();
+    bool preparePendingWrites(const QMap<QString, quint32> &values);
+    void startPendingWrites(const QMap<QString, quint32> &values);
+    bool storeParameterReadReply(DevSeqData *data);
+    bool storeWcFsReply(DevSeqData *data);
     // (end of the flags section)
 
     // ---- scene tables, preset and table files, copying from the device (DevSeqOnlineScenes.cpp) ----

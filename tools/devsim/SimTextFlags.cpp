@@ -2,6 +2,10 @@
 
 QByteArray SimTextFlags::value(const QByteArray &name) const
 {
+    // The last sampling frequency is decimal text; a device whose clock was
+    // never changed reports the factory rate.
+    if (name == "LASTFS")
+        return m_flags.value(name, QByteArrayLiteral("48000"));
     return m_flags.value(name, QByteArray(1, '\0'));
 }
 

@@ -6,6 +6,7 @@
 
 #include "WrappedDocument.h"
 
+#include <CommandGuids.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
 #include <TranslatorGuids.h>
@@ -15,12 +16,14 @@
 #include <QString>
 
 #include <cstring>
+#include <optional>
 
 namespace onlinedoc {
 
 KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
 KX_DEFINE_GUID(kParameterType, 0x9C355F33, 0x02E1, 0x4979, 0xB3, 0x76, 0x64, 0xF1, 0x98, 0xBC, 0x53, 0x68);
 KX_DEFINE_GUID(kSynchronizingType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
+KX_DEFINE_GUID(kEditMarkType, 0xD28B127A, 0x5D8C, 0x4112, 0xBB, 0x87, 0x4D, 0x9B, 0x5A, 0xCB, 0x7B, 0x54);
 
 } // namespace onlinedoc
 
@@ -43,6 +46,13 @@ public:
             if (!ampLabels.contains(lastPathPart(p)))
                 return E_FAIL;
             static_cast<tagKXAMP *>(out)->label = toWideString(ampLabels.value(lastPathPart(p)));
+            return S_OK;
+        }
+        if (*type == onlinedoc::kEditMarkType) {
+            if (failEditMarks)
+                return E_FAIL;
+            const quint32 mark = editMarks.value(p);
+            std::memcpy(out, &mark, sizeof mark);
             return S_OK;
         }
         // The current scene; the connection's reads of the user go on.
@@ -110,6 +120,22 @@ public:
             writes.append({*type, wideToString(path ? path->str : nullptr), value});
             return S_OK;
         }
+        if (*type == onlinedoc::kEditMarkType) {
+            if (failEditMarks)
+                return E_FAIL;
+            quint32 value = 0;
+            std::memcpy(&value, in, sizeof value);
+            editMarks.insert(wideToString(path ? path->str : nullptr), value);
+            writes.append({*type, wideToString(path ? path->str : nullptr), value});
+            return S_OK;
+        }
+        if (*type == TransGuid::Amplifier) {
+            const QString key = lastPathPart(wideToString(path ? path->str : nullptr));
+            if (!ampLabels.contains(key))
+                return E_FAIL;
+            ampLabels.insert(key, wideToString(static_cast<const tagKXAMP *>(in)->label));
+            return S_OK;
+        }
         return m_inner.Set(type, path, in);
     }
 
@@ -117,6 +143,15 @@ public:
     {
         if (*key == TransGuid::DataFolder) {
             static_cast<tagKXSTR *>(data)->str = toWideString(dataFolder);
+            return S_OK;
+        }
+        // The application's language, the one preference the synchronisation reads.
+        if (*key == CommandGuid::Preference && size == int(sizeof(tagKXPREFERENCE))
+            && static_cast<tagKXPREFERENCE *>(data)->kind == CommandGuid::LanguagePreference) {
+            if (!language)
+                return E_FAIL;
+            static_cast<tagKXPREFERENCE *>(data)->value.type = 6;
+            static_cast<tagKXPREFERENCE *>(data)->value.value.u32 = *language;
             return S_OK;
         }
         return m_inner.Get(key, path, size, data);
@@ -142,4 +177,9 @@ public:
     QStringList cardTypes;
     bool failMarks = false;
     QList<Write> writes;
+    // The application's language (none fails its read) and the units' edit
+    // marks by "manager/unit key"; marks not set read 0.
+    std::optional<quint32> language = 1;
+    QMap<QString, quint32> editMarks;
+    bool failEditMarks = false;
 };

@@ -39,6 +39,7 @@ const char kDeviceDescription[] = R"(<Device>
   <Prm id="devSetupLabel" mem="0" address="1/0/0/0/1/0"/>
   <Prm id="devSetupId" mem="0" address="1/0/0/0/2/0"/>
   <Prm id="devSetupDioAutoScanMode" mem="0" address="1/0/0/0/3/0"/>
+  <Prm id="devSetupLanguage" mem="0" address="1/0/0/0/5/0"/>
   <MasterSelects id="0/1/0/0/0/4/0"/>
   <Scns num="4"/>
 </Device>)";

@@ -79,12 +79,14 @@ TEST_F(OnlineSequenceTest, ChecksInElevenStepsAndTakesTheDevicesWhenNothingDiffe
     EXPECT_EQ(digests.at(1).record.blocks.at(0).at(0).toText(), QStringLiteral("CURRENT:\\0100\\GLOBAL_SAFE.PST"));
     EXPECT_EQ(digests.at(2).record.blocks.at(0).at(0).toText(), QStringLiteral("CURRENT:\\0102\\GLOBAL_SAFE.PST"));
 
-    // The channel labels of both units in one read; the flags one unit at a time.
+    // The channel labels of both units in one read; the flags one unit at a
+    // time: four reads of the check, then the transfer's two resets, two
+    // edit marks and the frequency read.
     int channelReads = 0;
     for (const SimRequest &r : sent(0x01, 0x00))
         channelReads = qMax(channelReads, int(r.record.blocks.size()));
     EXPECT_EQ(channelReads, 4);
-    EXPECT_EQ(sent(0xF1, 0x00).size(), 4);
+    EXPECT_EQ(sent(0xF1, 0x00).size(), 9);
 
     // The project's default GPI output table was copied in before digesting.
     QFile gpi(localPath(QStringLiteral("GPI-OUT.PLT")));
