@@ -1,0 +1,84 @@
+#include "SimOnlineStore.h"
+
+namespace {
+
+constexpr int kAddressSlots = 8;
+constexpr int kEmptySlot = 3;
+
+QByteArray elementTypes(const SimBlock &block)
+{
+    QByteArray out;
+    for (const SimParam &p : block)
+        out.append(char(p.type));
+    return out;
+}
+
+SimBlock reply(quint32 status, quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes)
+{
+    return {SimParam::u32(status), SimParam::u16(unit),   SimParam::u32(memory), SimParam::u16(element),
+            SimParam::u16(0),      SimParam::u16(0),      SimParam::u16(0),      SimParam::u32(0),
+            SimParam::u16(0),      SimParam::blob(bytes)};
+}
+
+} // namespace
+
+bool SimElementStore::matches(const SimRecord &request)
+{
+    return !request.blocks.isEmpty() && request.blocks.first().size() > kEmptySlot
+           && request.blocks.first().at(kEmptySlot).type == 0x00;
+}
+
+QByteArray SimElementStore::key(quint16 unit, quint32 memory, quint16 element)
+{
+    return SimParam::u16(unit).value + SimParam::u32(memory).value + SimParam::u16(element).value;
+}
+
+QList<SimBlock> SimElementStore::answer(const SimRecord &request, const QString &origin, QStringList &deviations)
+{
+    const bool write = request.command == kSimChange;
+    QByteArray wanted = QByteArray::fromHex("0204020000000000");
+    if (write)
+        wanted.append(char(kSimBlob));
+    QList<SimBlock> answers;
+    for (const SimBlock &block : request.blocks) {
+        if ((!write && request.command != kSimRead) || elementTypes(block) != wanted) {
+            deviations.append(origin + QStringLiteral(": element preset block of [%1] with command %2")
+                                           .arg(QString::fromLatin1(elementTypes(block).toHex(' ')))
+                                           .arg(request.command, 4, 16, QLatin1Char('0')));
+            answers.append(reply(kSimRefused, 0, 0, 0, {}));
+            continue;
+        }
+        const quint16 unit = quint16(block.at(0).toU32());
+        const quint32 memory = block.at(1).toU32();
+        const quint16 element = quint16(block.at(2).toU32());
+        const QByteArray k = key(unit, memory, element);
+        if (m_refused.contains(k) || (!write && !m_presets.contains(k))) {
+            answers.append(reply(kSimRefused, unit, memory, element, {}));
+            continue;
+        }
+        if (write)
+            m_presets.insert(k, block.at(kAddressSlots).value);
+        answers.append(reply(kSimOk, unit, memory, element, m_presets.value(k)));
+    }
+    return answers;
+}
+
+void SimElementStore::setPreset(quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes)
+{
+    m_presets.insert(key(unit, memory, element), bytes);
+}
+
+QByteArray SimElementStore::preset(quint16 unit, quint32 memory, quint16 element) const
+{
+    return m_presets.value(key(unit, memory, element));
+}
+
+bool SimElementStore::holds(quint16 unit, quint32 memory, quint16 element) const
+{
+    return m_presets.contains(key(unit, memory, element));
+}
+
+void SimElementStore::refuse(quint16 unit, quint32 memory, quint16 element)
+{
+    m_refused.insert(key(unit, memory, element));
+}
