@@ -226,7 +226,10 @@ bool DevSeqOnline::selectChangedSetupFiles()
             continue;
         const QString local = setupLocalPath(*entry);
         QString digest;
-        if (!fileMd5(local, digest, QFileInfo(local).fileName() == kSetupCurrentFile))
+        // An empty copy (a device may send an empty file) counts as none:
+        // the digest reader refuses it, which would fail every later run.
+        const QFileInfo file(local);
+        if (file.size() > 0 && !fileMd5(local, digest, file.fileName() == kSetupCurrentFile))
             return false;
         if (digest.isEmpty() || digest.compare(it.value(), Qt::CaseInsensitive) != 0)
             m_pending.append(it.key());

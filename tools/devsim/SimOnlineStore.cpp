@@ -2,18 +2,10 @@
 
 namespace {
 
-constexpr int kAddressSlots = 8;
-constexpr int kEmptySlot = 3;
+constexpr int kElementValueSlot = 8;
+constexpr int kElementEmptySlot = 3;
 
-QByteArray elementTypes(const SimBlock &block)
-{
-    QByteArray out;
-    for (const SimParam &p : block)
-        out.append(char(p.type));
-    return out;
-}
-
-SimBlock reply(quint32 status, quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes)
+SimBlock elementReply(quint32 status, quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes)
 {
     return {SimParam::u32(status), SimParam::u16(unit),   SimParam::u32(memory), SimParam::u16(element),
             SimParam::u16(0),      SimParam::u16(0),      SimParam::u16(0),      SimParam::u32(0),
@@ -24,8 +16,8 @@ SimBlock reply(quint32 status, quint16 unit, quint32 memory, quint16 element, co
 
 bool SimElementStore::matches(const SimRecord &request)
 {
-    return !request.blocks.isEmpty() && request.blocks.first().size() > kEmptySlot
-           && request.blocks.first().at(kEmptySlot).type == 0x00;
+    return !request.blocks.isEmpty() && request.blocks.first().size() > kElementEmptySlot
+           && request.blocks.first().at(kElementEmptySlot).type == 0x00;
 }
 
 QByteArray SimElementStore::key(quint16 unit, quint32 memory, quint16 element)
@@ -41,11 +33,11 @@ QList<SimBlock> SimElementStore::answer(const SimRecord &request, const QString 
         wanted.append(char(kSimBlob));
     QList<SimBlock> answers;
     for (const SimBlock &block : request.blocks) {
-        if ((!write && request.command != kSimRead) || elementTypes(block) != wanted) {
+        if ((!write && request.command != kSimRead) || simParamTypes(block) != wanted) {
             deviations.append(origin + QStringLiteral(": element preset block of [%1] with command %2")
-                                           .arg(QString::fromLatin1(elementTypes(block).toHex(' ')))
+                                           .arg(QString::fromLatin1(simParamTypes(block).toHex(' ')))
                                            .arg(request.command, 4, 16, QLatin1Char('0')));
-            answers.append(reply(kSimRefused, 0, 0, 0, {}));
+            answers.append(elementReply(kSimRefused, 0, 0, 0, {}));
             continue;
         }
         const quint16 unit = quint16(block.at(0).toU32());
@@ -53,12 +45,12 @@ QList<SimBlock> SimElementStore::answer(const SimRecord &request, const QString 
         const quint16 element = quint16(block.at(2).toU32());
         const QByteArray k = key(unit, memory, element);
         if (m_refused.contains(k) || (!write && !m_presets.contains(k))) {
-            answers.append(reply(kSimRefused, unit, memory, element, {}));
+            answers.append(elementReply(kSimRefused, unit, memory, element, {}));
             continue;
         }
         if (write)
-            m_presets.insert(k, block.at(kAddressSlots).value);
-        answers.append(reply(kSimOk, unit, memory, element, m_presets.value(k)));
+            m_presets.insert(k, block.at(kElementValueSlot).value);
+        answers.append(elementReply(kSimOk, unit, memory, element, m_presets.value(k)));
     }
     return answers;
 }

@@ -153,12 +153,14 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
     makeSetupFolders();
     seedPresets();
     // The project holds the amplifier's setup and the main unit's
-    // extended status as the device does, an older main setup, and an
-    // amplifier status file the device does not have.
+    // extended status as the device does, an older main setup, an
+    // amplifier status file the device does not have and an empty role file.
     ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/5/CURRENT")), ampSetup));
     ASSERT_TRUE(writeFile(localPath(kMainKey + QStringLiteral("/4/ExBit")), extStatus));
     ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/5/CURRENT")), "old"));
     ASSERT_TRUE(writeFile(localPath(kAmpKey + QStringLiteral("/2/CURRENT")), "kept"));
+    // An empty copy, as a device that once sent an empty file leaves it.
+    ASSERT_TRUE(writeFile(localPath(kAmpKey + QStringLiteral("/1/ExBit")), QByteArray()));
 
     const FakeDocument::Note last = run(QString::fromLatin1(request));
     EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
