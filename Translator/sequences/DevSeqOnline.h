@@ -326,6 +326,32 @@ private:
     void onSetSelectiveStoreElementReply(DevSeqData *data);
     void startGetSelectiveStoreElements();
     void onGetSelectiveStoreElementReply(DevSeqData *data);
+    // Fills the work list with the device names of every Offline unit's
+    // setup files and presetPaths with "unit key/memory/local path"; false
+    // when a unit's description cannot be read.
+    bool buildSetupFileList();
+    void addSetupFile(const QString &key, const QString &memory, const QString &deviceName, const QString &folder,
+                      const QString &file);
+    bool requestSetupFileDigests();
+    bool checkSetupFileDigestReply(DevSeqData *data);
+    bool selectChangedSetupFiles();
+    bool requestNextSetupFile();
+    bool storeSetupFileReply(DevSeqData *data);
+    // Runs what the step held back for the project; false at the first
+    // that fails.
+    bool commitStaged();
+    void collectSelectiveStoreElements(const QString &model, const QString &key);
+    // The address of the first element of the work list, which becomes
+    // current: unit address, memory and element numbers, five empty slots.
+    bool buildElementRequest(SeqParams &params);
+    bool sendSelectiveStoreElement();
+    static bool appendRecordBytes(const tagKXELM_PRESET &record, SeqParams &params);
+    bool requestSelectiveStoreElement();
+    bool checkSelectiveStoreElementReply(DevSeqData *data, ParameterReply &reply) const;
+    bool checkGetSelectiveStoreElementReply(DevSeqData *data);
+    bool storeSelectiveStoreElement(int deviceIndex, const QString &ampNumber, quint32 memory, quint16 element,
+                                    const QByteArray &bytes);
+    void nextElement(bool (DevSeqOnline::*send)());
     // (end of the store section)
 
     QStringList m_pending;
@@ -361,5 +387,8 @@ private:
     // (end of the scenes section's members)
 
     // State of the store section.
+    // What the current step takes into the project, written when its last
+    // reply has been accepted.
+    QList<std::function<bool()>> m_staged;
     // (end of the store section's members)
 };

@@ -174,6 +174,8 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         answer = identifyAnswer();
     } else if (k == key(0x00, 0x04)) {
         answer = m_sync.syncMode(request, describe(request, transport), deviations);
+    } else if (k == key(0x01, 0x00) && SimElementStore::matches(request)) {
+        answer = m_elements.answer(request, describe(request, transport), deviations);
     } else if (k == key(0x01, 0x00)) {
         answer = parameterSets(request, transport, deviations);
     } else if (SimLinks::handles(request.commandClass, request.subClass)) {

@@ -2,6 +2,7 @@
 #include "SimFiles.h"
 #include "SimLinks.h"
 #include "SimOneStep.h"
+#include "SimOnlineStore.h"
 #include "SimScenes.h"
 #include "SimSetup.h"
 #include "SimSync.h"
@@ -106,6 +107,7 @@ public:
         m_parameters.insert(address, {typeWord, value});
     }
     [[nodiscard]] const SimSync &sync() const { return m_sync; }
+    [[nodiscard]] SimElementStore &elements() { return m_elements; }
 
 private:
     struct MeterStream
@@ -174,6 +176,7 @@ private:
     SimOneStepState m_oneStep;
     SimSceneState m_scenes;
     SimSetupState m_setup;
+    SimElementStore m_elements;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
     bool m_plainOpen = false;
     bool m_logOnOpen = false;

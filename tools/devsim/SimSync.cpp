@@ -4,14 +4,6 @@ namespace {
 
 constexpr quint8 kHighestMode = 2;
 
-QByteArray typesOf(const SimBlock &block)
-{
-    QByteArray out;
-    for (const SimParam &p : block)
-        out.append(char(p.type));
-    return out;
-}
-
 } // namespace
 
 QList<SimBlock> SimSync::syncMode(const SimRecord &request, const QString &origin, QStringList &deviations)
@@ -20,10 +12,10 @@ QList<SimBlock> SimSync::syncMode(const SimRecord &request, const QString &origi
     if (request.command != kSimChange)
         deviations.append(origin + QStringLiteral(": sync mode with command %1").arg(request.command, 4, 16, QLatin1Char('0')));
     for (const SimBlock &block : request.blocks) {
-        const bool good = typesOf(block) == QByteArray(2, char(kU8)) && block.at(1).toU32() <= kHighestMode;
+        const bool good = simParamTypes(block) == QByteArray(2, char(kU8)) && block.at(1).toU32() <= kHighestMode;
         if (!good || request.command != kSimChange) {
             if (!good)
-                deviations.append(origin + QStringLiteral(": sync mode block of [%1]").arg(QString::fromLatin1(typesOf(block).toHex(' '))));
+                deviations.append(origin + QStringLiteral(": sync mode block of [%1]").arg(QString::fromLatin1(simParamTypes(block).toHex(' '))));
             answers.append({SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::u8(0)});
             continue;
         }

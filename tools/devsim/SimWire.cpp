@@ -389,3 +389,11 @@ SimRecordAssembler::Outcome SimRecordAssembler::add(const SimFrame &frame, QByte
     m_underWay = false;
     return Outcome::Complete;
 }
+
+QByteArray simParamTypes(const SimBlock &block)
+{
+    QByteArray out;
+    for (const SimParam &p : block)
+        out.append(char(p.type));
+    return out;
+}

@@ -45,6 +45,9 @@ struct SimParam
 
 using SimBlock = QList<SimParam>;
 
+// The type bytes of a block's parameters, in order.
+[[nodiscard]] QByteArray simParamTypes(const SimBlock &block);
+
 struct SimRecord
 {
     quint16 sequence = 0;

@@ -24,6 +24,8 @@ KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 
 KX_DEFINE_GUID(kParameterType, 0x9C355F33, 0x02E1, 0x4979, 0xB3, 0x76, 0x64, 0xF1, 0x98, 0xBC, 0x53, 0x68);
 KX_DEFINE_GUID(kSynchronizingType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
 KX_DEFINE_GUID(kEditMarkType, 0xD28B127A, 0x5D8C, 0x4112, 0xBB, 0x87, 0x4D, 0x9B, 0x5A, 0xCB, 0x7B, 0x54);
+KX_DEFINE_GUID(kRecallMaskType, 0x6B107615, 0x97DF, 0x4C14, 0xB3, 0xED, 0x13, 0xA6, 0x6A, 0x1F, 0x94, 0x97);
+KX_DEFINE_GUID(kElementPresetType, 0x0042C7A4, 0x2666, 0x4631, 0xAB, 0x50, 0xE4, 0x86, 0x1A, 0x42, 0xD8, 0xA9);
 
 } // namespace onlinedoc
 
@@ -42,6 +44,8 @@ public:
     HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
     {
         const QString p = wideToString(path ? path->str : nullptr);
+        if (*type == onlinedoc::kElementPresetType)
+            return getElementPreset(p, static_cast<tagKXELM_PRESET *>(out));
         if (*type == TransGuid::Amplifier) {
             if (!ampLabels.contains(lastPathPart(p)))
                 return E_FAIL;
@@ -112,6 +116,12 @@ public:
 
     HRESULT Set(const GUID *type, tagKXSTR *path, const void *in) override
     {
+        if (*type == onlinedoc::kRecallMaskType) {
+            quint32 mask = 0;
+            std::memcpy(&mask, in, sizeof mask);
+            recallMasks.insert(wideToString(path ? path->str : nullptr), mask);
+            return S_OK;
+        }
         if (*type == onlinedoc::kSynchronizingType) {
             if (failMarks)
                 return E_FAIL;
@@ -182,4 +192,31 @@ public:
     std::optional<quint32> language = 1;
     QMap<QString, quint32> editMarks;
     bool failEditMarks = false;
+
+    // Element presets by path ("manager/unit/memory key/memory/element"):
+    // what a read for a device gets, and what the devices' presets posted.
+    HRESULT getElementPreset(const QString &path, tagKXELM_PRESET *out)
+    {
+        const auto found = elementPresets.constFind(path);
+        if (found == elementPresets.cend())
+            return E_FAIL;
+        out->preset.size = DWORD(found->size());
+        out->preset.data = static_cast<BYTE *>(CoTaskMemAlloc(size_t(qMax<qsizetype>(found->size(), 1))));
+        std::memcpy(out->preset.data, found->constData(), size_t(found->size()));
+        return S_OK;
+    }
+    HRESULT PostReceived(const GUID *type, tagKXSTR *path, int size, void *data) override
+    {
+        if (*type == onlinedoc::kElementPresetType && size == int(kxElmPresetRecordSize) && data) {
+            const auto *record = static_cast<const tagKXELM_PRESET *>(data);
+            postedElements.insert(wideToString(path ? path->str : nullptr),
+                                  QByteArray(reinterpret_cast<const char *>(record->preset.data),
+                                             qsizetype(record->preset.size)));
+        }
+        return m_inner.PostReceived(type, path, size, data);
+    }
+    QMap<QString, QByteArray> elementPresets;
+    QMap<QString, QByteArray> postedElements;
+    // The recall masks posted, by unit path.
+    QMap<QString, quint32> recallMasks;
 };
