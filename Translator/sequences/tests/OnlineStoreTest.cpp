@@ -195,9 +195,7 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
     // The masks reach the document through the recall step: current data
     // (1) for the main unit, a role file (8) for the amplifier.
     const QMap<QString, quint32> masks{{unitPath(kMainKey), 1}, {unitPath(kAmpKey), 8}};
-    if (!online.recallMasks.isEmpty()) {
-        EXPECT_EQ(online.recallMasks, masks);
-    }
+    EXPECT_EQ(online.recallMasks, masks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, OnlineSetupFileTest, ::testing::Values("3/2", "3/3"),
