@@ -372,6 +372,11 @@ void ProjectStore::prepareWorkingFolder()
     const QString working = m_doc.workingFolder();
     QDir().mkdir(working);
     clearFolder(working, QLatin1String(ProjectFile::setupFolderName));
+    // Only a real folder is kept: the copy must not follow a link out of the
+    // working folder.
+    const QFileInfo setup(workingSetup());
+    if (setup.isSymLink() || (setup.exists() && !setup.isDir()))
+        QFile::remove(workingSetup());
     QDir().mkdir(workingSetup());
 }
 
