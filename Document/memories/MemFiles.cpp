@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 constexpr char currentFileName[] = "current";
@@ -47,6 +49,27 @@ bool readWholeFile(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
+// Whether the file already holds `length` bytes of payload equal to `bytes`.
+// A scrambled file is compared by its payload, since each write picks its key
+// row anew.
+bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scrambled)
+{
+    const QFileInfo info(path);
+    const qint64 expected = qint64(length) + (scrambled ? qint64(sizeof(DWORD)) : 0);
+    if (!info.isFile() || info.size() != expected)
+        return false;
+    QByteArray held;
+    if (!readWholeFile(path, held) || held.size() != expected)
+        return false;
+    if (!scrambled)
+        return std::memcmp(held.constData(), bytes, length) == 0;
+    ScopedBuffer plain;
+    DWORD heldLength = DWORD(held.size());
+    BYTE* out = nullptr;
+    return plain.unscramble(held.constData(), &heldLength, &out) && heldLength == length
+           && std::memcmp(out, bytes, length) == 0;
+}
+
 } // namespace
 
 QString Mem::memoryFolder(const QString& folder) const
@@ -64,11 +87,17 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     const QString target = memoryFolder(folder);
     if (!makePath(target))
         return E_FAIL;
-    QFile file(target + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return E_FAIL;
+    const QString path = target + QLatin1Char('/') + name;
     const BYTE* bytes = buffer.preset.data;
     DWORD length = buffer.preset.size;
+    // Every save writes every memory's files: one that holds these values
+    // already is left alone, so that the project's copy of it need not be
+    // written again either.
+    if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled))
+        return S_OK;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return E_FAIL;
     ScopedBuffer scrambled;
     if (form == FileForm::Scrambled) {
         BYTE* out = nullptr;

@@ -229,8 +229,10 @@ HRESULT ProjectStore::openProject(const QString& folder)
     }
 
     // From here on the document is empty and the working folder holds nothing
-    // of the previous project.
-    m_doc.prepareWorkingFolder();
+    // of the previous project. The working setup folder is not emptied but
+    // brought level with the project's copy below, so that the files both
+    // already share are neither removed nor written again.
+    prepareWorkingFolder();
     resetDocument();
     SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
     if (!copy.copyReplacing()) {
@@ -365,6 +367,19 @@ void ProjectStore::newProject()
     notifyCurrentState();
 }
 
+void ProjectStore::prepareWorkingFolder()
+{
+    const QString working = m_doc.workingFolder();
+    QDir().mkdir(working);
+    clearFolder(working, QLatin1String(ProjectFile::setupFolderName));
+    // Only a real folder is kept: the copy must not follow a link out of the
+    // working folder.
+    const QFileInfo setup(workingSetup());
+    if (setup.isSymLink() || (setup.exists() && !setup.isDir()))
+        QFile::remove(workingSetup());
+    QDir().mkdir(workingSetup());
+}
+
 void ProjectStore::resetDocument()
 {
     if (KXDocCore* core = m_doc.core())
@@ -396,6 +411,10 @@ void ProjectStore::setLastProject(const QString& text)
     KXPrefInfo preference;
     preference.record()->kind = lastProjectKey;
     if (FAILED(store->Get(&DocGuid::AppPreference, key, preference.record())))
+        return;
+    // Each change of a preference writes the settings file again; saving or
+    // opening the same project again changes nothing here.
+    if (preference.record()->value.type == KXPrmType::Text && wideToString(preference.record()->value.value.str) == text)
         return;
     KXPrefInfo changed(*preference.record());
     if (changed.record()->value.type == KXPrmType::Text) {

@@ -55,6 +55,9 @@ private:
     // Whether every section of the file has a reader here; checked before the
     // document is emptied.
     bool checkSections(const QDomElement& root, QString& error) const;
+    // What KXDoc::prepareWorkingFolder does, except that the working setup
+    // folder stays for the copy to bring level.
+    void prepareWorkingFolder();
     void resetDocument();
     // Announces the current area and user; false when they cannot be read.
     bool notifyCurrentState();

@@ -6,6 +6,142 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The listing a copy or removal works on: folders and files, links among
+// them, no hidden entries.
+constexpr QDir::Filters copiedEntries = QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot;
+// Everything there is, for a destination that must hold nothing else.
+constexpr QDir::Filters allEntries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+constexpr qint64 compareChunk = 64 * 1024;
+
+// The mode bits alone: the "User" flags say what this process may do, which
+// for root is everything, and would add write bits to a read-only copy.
+QFileDevice::Permissions modeOf(const QFileInfo& entry)
+{
+    constexpr QFileDevice::Permissions userFlags = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    return entry.permissions() & ~userFlags;
+}
+
+bool isFolder(const QFileInfo& entry)
+{
+    return entry.isDir() && !entry.isSymLink();
+}
+
+bool sameFile(const QFileInfo& first, const QFileInfo& second)
+{
+    if (!first.isFile() || !second.isFile() || first.isSymLink() || second.isSymLink()
+        || first.size() != second.size() || modeOf(first) != modeOf(second))
+        return false;
+    QFile a(first.filePath());
+    QFile b(second.filePath());
+    if (!a.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !b.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    for (;;) {
+        const QByteArray left = a.read(compareChunk);
+        const QByteArray right = b.read(compareChunk);
+        if (left != right || a.error() != QFileDevice::NoError || b.error() != QFileDevice::NoError)
+            return false;
+        if (left.isEmpty())
+            return true;
+    }
+}
+
+// A new file `target` with the bytes and permissions of `source`. Unlike
+// QFile::copy it does not sync each file to disk: a save syncs its whole copy
+// once at the end, and the working folder needs no sync. A failure removes
+// what was written.
+bool copyFile(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return false;
+    bool done = true;
+    for (;;) {
+        const QByteArray chunk = in.read(compareChunk);
+        if (in.error() != QFileDevice::NoError || (!chunk.isEmpty() && out.write(chunk) != chunk.size())) {
+            done = false;
+            break;
+        }
+        if (chunk.isEmpty())
+            break;
+    }
+    out.close();
+    done = done && out.error() == QFileDevice::NoError
+           && QFile::setPermissions(target, modeOf(QFileInfo(source)));
+    if (!done)
+        out.remove();
+    return done;
+}
+
+// One sync of the file system that holds `path` in place of one per file.
+bool syncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Removes one entry of a listing, a folder with everything below it.
+void removeEntry(const QString& folder, const QFileInfo& entry)
+{
+    if (isFolder(entry)) {
+        DirNode node(folder, entry.fileName());
+        node.scan();
+        node.remove();
+    } else {
+        DirFileNode(folder, entry.fileName()).remove();
+    }
+}
+
+void syncLevel(const QString& destination, const QString& source)
+{
+    const QDir from(source);
+    if (!from.exists() || !from.isReadable())
+        throw Dir::Failed;
+    QMap<QString, QFileInfo> wanted;
+    for (const QFileInfo& entry : from.entryInfoList(copiedEntries, QDir::Unsorted))
+        wanted.insert(entry.fileName(), entry);
+    for (const QFileInfo& entry : QDir(destination).entryInfoList(copiedEntries, QDir::Unsorted)) {
+        const auto match = wanted.constFind(entry.fileName());
+        if (match != wanted.cend() && isFolder(*match) == isFolder(entry)) {
+            if (isFolder(entry)) {
+                syncLevel(entry.filePath(), match->filePath());
+                wanted.erase(match);
+                continue;
+            }
+            if (sameFile(*match, entry)) {
+                wanted.erase(match);
+                continue;
+            }
+        }
+        removeEntry(destination, entry);
+    }
+    for (const QFileInfo& entry : std::as_const(wanted)) {
+        if (isFolder(entry)) {
+            DirNode node(source, entry.fileName());
+            node.scan();
+            node.copyTo(destination, QString());
+        } else {
+            DirFileNode(source, entry.fileName()).copyTo(destination, QString());
+        }
+    }
+}
+
+} // namespace
 
 Dir::Dir(QString parentPath, QString name) : m_parentPath(std::move(parentPath)), m_name(std::move(name)) {}
 
@@ -13,7 +149,7 @@ Dir::~Dir() = default;
 
 void Dir::collectFiles(const QString&, QStringList&) const {}
 void Dir::scan() {}
-void Dir::copyTo(const QString&) const {}
+void Dir::copyTo(const QString&, const QString&) const {}
 void Dir::remove() {}
 
 QString Dir::fullPath() const
@@ -51,13 +187,14 @@ void DirNode::scan()
     }
 }
 
-void DirNode::copyTo(const QString& destination) const
+void DirNode::copyTo(const QString& destination, const QString& older) const
 {
     const QString target = isRoot() ? destination : appendPath(destination, lastPathPart(name()));
     if (!QFileInfo::exists(target) && !QDir().mkdir(target))
         throw Dir::Failed;
+    const QString olderTarget = isRoot() || older.isEmpty() ? older : appendPath(older, lastPathPart(name()));
     for (const auto& child : m_children)
-        child->copyTo(target);
+        child->copyTo(target, olderTarget);
 }
 
 void DirNode::remove()
@@ -76,14 +213,24 @@ void DirFileNode::collectFiles(const QString& suffix, QStringList& list) const
         list << fullPath();
 }
 
-void DirFileNode::copyTo(const QString& destination) const
+void DirFileNode::copyTo(const QString& destination, const QString& older) const
 {
     const QString target = appendPath(destination, lastPathPart(name()));
     // The copy overwrites: an older file of that name goes first.
     const QFileInfo existing(target);
     if ((existing.exists() || existing.isSymLink()) && !QFile::remove(target))
         throw Dir::Failed;
-    if (!QFile::copy(fullPath(), target))
+    if (!older.isEmpty()) {
+        // A link costs no new file and no data written. Only a file its owner
+        // may write is shared: removing the older copy would otherwise make the
+        // shared file writable (see remove), and the new copy with it. Where
+        // the file system has no links, the file is copied.
+        const QFileInfo previous(appendPath(older, lastPathPart(name())));
+        if (modeOf(previous).testFlag(QFileDevice::WriteOwner) && sameFile(QFileInfo(fullPath()), previous)
+            && ::link(QFile::encodeName(previous.filePath()).constData(), QFile::encodeName(target).constData()) == 0)
+            return;
+    }
+    if (!copyFile(fullPath(), target))
         throw Dir::Failed;
 }
 
@@ -104,14 +251,16 @@ bool createFolder(const QString& path)
     return QDir().mkdir(path);
 }
 
-bool clearFolder(const QString& folder)
+bool clearFolder(const QString& folder, const QString& keep)
 {
-    if (!QFileInfo(folder).isDir())
+    const QDir dir(folder);
+    if (!QFileInfo(folder).isDir() || !dir.isReadable())
         return false;
     try {
-        DirNode root(QString(), folder);
-        root.scan();
-        root.remove();
+        for (const QFileInfo& entry : dir.entryInfoList(copiedEntries, QDir::Unsorted)) {
+            if (keep.isEmpty() || entry.fileName() != keep)
+                removeEntry(folder, entry);
+        }
         return true;
     } catch (Dir::Except) {
         return false;
@@ -123,12 +272,47 @@ bool removeFolder(const QString& folder)
     return clearFolder(folder) && QDir().rmdir(folder);
 }
 
-bool copyFolder(const QString& destination, const QString& source)
+bool copyFolder(const QString& destination, const QString& source, const QString& older)
 {
     try {
         DirNode root(QString(), source);
         root.scan();
-        root.copyTo(destination);
+        root.copyTo(destination, older);
+        return true;
+    } catch (Dir::Except) {
+        return false;
+    }
+}
+
+bool sameTree(const QString& destination, const QString& source)
+{
+    if (source.isEmpty() || destination.isEmpty())
+        return false;
+    const QDir from(source);
+    const QDir to(destination);
+    if (!from.exists() || !to.exists() || !from.isReadable() || !to.isReadable())
+        return false;
+    const QFileInfoList wanted = from.entryInfoList(copiedEntries, QDir::Name);
+    const QFileInfoList held = to.entryInfoList(allEntries, QDir::Name);
+    if (wanted.size() != held.size())
+        return false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const QFileInfo& a = wanted.at(i);
+        const QFileInfo& b = held.at(i);
+        if (a.fileName() != b.fileName() || isFolder(a) != isFolder(b))
+            return false;
+        if (isFolder(a) ? !sameTree(b.filePath(), a.filePath()) : !sameFile(a, b))
+            return false;
+    }
+    return true;
+}
+
+bool syncFolder(const QString& destination, const QString& source)
+{
+    if (!QFileInfo(destination).isDir())
+        return false;
+    try {
+        syncLevel(destination, source);
         return true;
     } catch (Dir::Except) {
         return false;
@@ -155,17 +339,26 @@ SetupFolderCopy::~SetupFolderCopy()
 
 int SetupFolderCopy::copyWithBackup(bool keepBackup, const QString& suffix)
 {
+    // Saving an unchanged project again writes nothing: the copy it has is the
+    // one a fresh copy would make.
+    if (!keepBackup && QFileInfo(m_destination).isDir() && sameTree(m_destination, m_source))
+        return Done;
     const QString backup = m_destination + suffix;
     bool moved = false;
     if (QFileInfo(m_destination).isDir()) {
         if (!QDir().rename(m_destination, backup)) {
-            if (!createFolder(backup) || !copyFolder(backup, m_destination) || !removeFolder(m_destination))
+            if (!createFolder(backup) || !copyFolder(backup, m_destination) || !syncToDisk(backup)
+                || !removeFolder(m_destination))
                 return NotMovedAside;
         }
         m_backupPath = backup;
         moved = true;
     }
-    if (!createFolder(m_destination) || !copyFolder(m_destination, m_source))
+    // The old copy's equal files are linked, not copied: the partial copy that
+    // a failure removes then takes nothing from the backup. The new copy is on
+    // disk before the old one goes.
+    if (!createFolder(m_destination) || !copyFolder(m_destination, m_source, m_backupPath)
+        || !syncToDisk(m_destination))
         return CopyFailed;
     m_backupPath.clear();
     // The new copy is complete: a backup that cannot be removed is left beside
@@ -177,9 +370,10 @@ int SetupFolderCopy::copyWithBackup(bool keepBackup, const QString& suffix)
 
 bool SetupFolderCopy::copyReplacing()
 {
-    if (!clearFolder(m_destination))
-        return false;
     if (m_source.isEmpty())
-        return true;
-    return copyFolder(m_destination, m_source);
+        return clearFolder(m_destination);
+    // File by file, so that what the destination already holds of the source
+    // is neither removed nor written again. No links here: the destination's
+    // files are changed in place later, and the source must not change with them.
+    return syncFolder(m_destination, m_source);
 }

@@ -6,6 +6,8 @@
 //
 // Listings take folders and files, not hidden entries. Symbolic links are
 // taken as files: removing one removes the link, never what it points to.
+// Two files are equal when both are regular files (not links) with the same
+// permissions, size and bytes.
 // Used on the thread that calls the document; no locks.
 
 #include <QString>
@@ -33,8 +35,10 @@ public:
     virtual void collectFiles(const QString& suffix, QStringList& list) const;
     virtual void scan();
     // Copies the node into the folder `destination`; a root copies only its
-    // content.
-    virtual void copyTo(const QString& destination) const;
+    // content. A file equal to the one of its name in `older` (the folder of
+    // an earlier copy that stands where `destination` stands; empty for none)
+    // is hard-linked from there instead of written again.
+    virtual void copyTo(const QString& destination, const QString& older) const;
     // Removes the node; a root keeps its own folder.
     virtual void remove();
 
@@ -56,7 +60,7 @@ public:
 
     void collectFiles(const QString& suffix, QStringList& list) const override;
     void scan() override;
-    void copyTo(const QString& destination) const override;
+    void copyTo(const QString& destination, const QString& older) const override;
     void remove() override;
 
 private:
@@ -68,21 +72,31 @@ public:
     using Dir::Dir;
 
     void collectFiles(const QString& suffix, QStringList& list) const override;
-    void copyTo(const QString& destination) const override;
+    void copyTo(const QString& destination, const QString& older) const override;
     // A read-only file loses its read-only state first.
     void remove() override;
 };
 
 // One level: the parent must exist.
 bool createFolder(const QString& path);
-// Everything below the folder goes, the folder stays. False when the folder
-// does not exist or something cannot be removed.
-bool clearFolder(const QString& folder);
+// Everything below the folder goes, the folder stays, and so does the entry
+// named `keep` at its top when one is given. False when the folder does not
+// exist or something cannot be removed.
+bool clearFolder(const QString& folder, const QString& keep = QString());
 // clearFolder, then the folder itself.
 bool removeFolder(const QString& folder);
 // The tree below `source` into `destination` (made as needed, files of the
-// same name overwritten, other files kept).
-bool copyFolder(const QString& destination, const QString& source);
+// same name overwritten, other files kept). Files equal to those at the same
+// place below `older` are hard-linked from there where the file system allows.
+bool copyFolder(const QString& destination, const QString& source, const QString& older = QString());
+// Whether the two trees hold the same folders and equal files. Hidden entries
+// of `source` are left out, as a copy leaves them; any of `destination` make
+// the trees differ.
+bool sameTree(const QString& destination, const QString& source);
+// Brings `destination` level with `source`: equal files and their folders
+// stay as they are, differing ones are replaced, entries that `source` lacks
+// go, missing ones are copied. The folders must exist.
+bool syncFolder(const QString& destination, const QString& source);
 
 // One save's or open's copy of the setup folder. A save's old copy is moved
 // to the backup name while the new one is written; when the copy fails, the
@@ -98,9 +112,12 @@ public:
 
     // Replaces the destination with a copy of the source; the old one is kept
     // as destination + suffix while the copy runs, and afterwards too when
-    // `keepBackup` is set or it cannot be removed.
+    // `keepBackup` is set or it cannot be removed. A destination that already
+    // equals the source is left alone (without `keepBackup`); files of the old
+    // copy that equal the source's are linked into the new one, not copied.
     int copyWithBackup(bool keepBackup, const QString& suffix);
-    // Empties the destination and fills it from the source.
+    // Makes the destination hold what the source holds and nothing else; an
+    // empty source empties it.
     bool copyReplacing();
     // The backup that the destructor would put back; empty when none.
     [[nodiscard]] const QString& backupPath() const { return m_backupPath; }

@@ -127,6 +127,38 @@ void OpenProject(benchmark::State& state)
     }
 }
 
+// Not the goal's cases, timed beside them: the first save into an empty
+// folder, and an open into the empty working folder a new project leaves;
+// every setup file is written in both.
+void SaveProjectFirst(benchmark::State& state)
+{
+    BenchProject& p = project();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString target = p.dir.filePath(QString("First-%1").arg(round++));
+        QDir().mkpath(target);
+        state.ResumeTiming();
+        if (FAILED(ProjectStore(*p.doc).saveProject(target)))
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+    }
+}
+
+void OpenProjectAfterNew(benchmark::State& state)
+{
+    BenchProject& p = project();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProjectStore(*p.doc).newProject();
+        state.ResumeTiming();
+        if (FAILED(ProjectStore(*p.doc).openProject(p.folder)))
+            state.SkipWithError("open failed");
+    }
+}
+
 // The baseline: the same text through the DOM alone.
 void DomParse(benchmark::State& state)
 {
@@ -149,6 +181,8 @@ BENCHMARK(DomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DomSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveProjectFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenProjectAfterNew)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

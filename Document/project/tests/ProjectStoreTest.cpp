@@ -362,6 +362,53 @@ TEST_F(ProjectStoreTest, TheRecentProjectsRotate)
     }
 }
 
+TEST_F(ProjectStoreTest, SavingAnUnchangedProjectAgainWritesNoSetupFile)
+{
+    buildProject();
+    const QString a = folder("Again");
+    ASSERT_EQ(save(a), S_OK);
+    const QString copy = a + "/Tarnel Setup";
+    const QMap<QString, QByteArray> before = tree(copy);
+    ASSERT_FALSE(before.isEmpty());
+    QMap<QString, ino_t> inodes;
+    for (const QString& file : before.keys())
+        inodes.insert(file, inodeOf(copy + "/" + file));
+
+    ASSERT_EQ(save(a), S_OK);
+    EXPECT_EQ(QDir(a).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"Again.tnp", "Tarnel Setup"}));
+    EXPECT_EQ(tree(copy), before);
+    for (const QString& file : before.keys())
+        EXPECT_EQ(inodeOf(copy + "/" + file), inodes.value(file)) << qPrintable(file);
+
+    // A changed memory reaches the copy, and the project opens with it.
+    ASSERT_EQ(writeAttenuation(ampPath(), 1, -20), S_OK);
+    ASSERT_EQ(save(a), S_OK);
+    EXPECT_NE(tree(copy), before);
+    EXPECT_EQ(tree(copy).keys(), tree(workingSetup()).keys());
+    ASSERT_EQ(open(QString()), S_OK);
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -20);
+}
+
+TEST_F(ProjectStoreTest, OpeningLeavesTheWorkingFolderHoldingOnlyTheProjectsSetup)
+{
+    buildProject();
+    const QString a = folder("Level");
+    ASSERT_EQ(save(a), S_OK);
+    const QMap<QString, QByteArray> saved = tree(a + "/Tarnel Setup");
+    // What the open project left: a stray file inside the setup folder and
+    // beside it, and a setup file that differs from the saved one.
+    ASSERT_TRUE(writeBytes(workingSetup() + "stray.dat", "stray"));
+    ASSERT_TRUE(writeBytes(docObject->workingFolder() + "beside.dat", "beside"));
+    ASSERT_TRUE(writeBytes(workingSetup() + saved.lastKey(), "changed"));
+
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(tree(workingSetup()), saved);
+    EXPECT_FALSE(QFileInfo::exists(docObject->workingFolder() + "beside.dat"));
+    EXPECT_EQ(readAttenuation(ampPath(), 1), -12);
+}
+
 // ---- a save killed half-way ---------------------------------------------------------------------
 
 // Set in the child that is to die: the rename that would put the finished

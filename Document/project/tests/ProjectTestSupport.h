@@ -18,6 +18,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <sys/stat.h>
 
 // A container of the bytes, as the project file holds its text.
 inline QByteArray scrambledBytes(const QByteArray& text)
@@ -27,6 +28,13 @@ inline QByteArray scrambledBytes(const QByteArray& text)
     DWORD length = 0;
     EXPECT_TRUE(buffer.scramble(text.constData(), DWORD(text.size()), &bytes, &length));
     return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+}
+
+// The file's inode, 0 when there is none: a file written again gets another.
+inline ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 class ProjectFixture : public DeviceFixture {

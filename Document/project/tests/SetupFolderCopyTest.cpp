@@ -3,9 +3,13 @@
 
 #include "SetupFolderCopy.h"
 
+#include "ProjectTestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +178,142 @@ TEST_F(SetupFolders, ACopyReplacingEmptiesTheDestinationFirst)
     EXPECT_TRUE(filesBelow("work").isEmpty());
     EXPECT_FALSE(SetupFolderCopy(nullptr, nullptr, path("project/Tarnel Setup"), path("absent")).copyReplacing());
     EXPECT_FALSE(SetupFolderCopy(nullptr, nullptr, path("absent"), path("work")).copyReplacing());
+}
+
+// ---- copies that keep what is already equal --------------------------------------------------
+
+TEST_F(SetupFolders, TreesAreEqualOnlyWithTheSameFoldersAndFiles)
+{
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool same;
+    } cases[] = {
+        {"unchanged", [] {}, true},
+        {"a hidden source file, which a copy leaves out", [this] { put("a/.hidden"); }, true},
+        {"one byte", [this] { put("b/sub/two.dat", "tw0"); }, false},
+        {"the size", [this] { put("b/sub/two.dat", "two!"); }, false},
+        {"a file the source lacks", [this] { put("b/extra.dat"); }, false},
+        {"a hidden file in the copy", [this] { put("b/sub/.pinned"); }, false},
+        {"an empty folder the copy lacks", [this] { QDir().mkpath(path("a/empty")); }, false},
+        {"a folder where the copy has a file",
+         [this] {
+             QFile::remove(path("a/one.dat"));
+             put("a/one.dat/inner.dat");
+         },
+         false},
+        {"the permissions",
+         [this] { QFile::setPermissions(path("b/one.dat"), QFileDevice::ReadOwner); }, false},
+        {"a link in the source",
+         [this] {
+             QFile::remove(path("a/one.dat"));
+             QFile::link(path("b/one.dat"), path("a/one.dat"));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeFolder(path("a"));
+        removeFolder(path("b"));
+        for (const char* side : {"a", "b"}) {
+            put(QString("%1/one.dat").arg(side), "one");
+            put(QString("%1/sub/two.dat").arg(side), "two");
+        }
+        c.change();
+        EXPECT_EQ(sameTree(path("b"), path("a")), c.same);
+    }
+    EXPECT_FALSE(sameTree(path("absent"), path("a")));
+    EXPECT_FALSE(sameTree(path("b"), QString()));
+}
+
+TEST_F(SetupFolders, ASecondCopyWritesOnlyWhatChanged)
+{
+    put("work/same.dat", "same");
+    put("work/sub/changed.dat", "before");
+    put("work/locked.dat", "locked");
+    QFile::setPermissions(path("work/locked.dat"), QFileDevice::ReadOwner);
+    const QString copyPath = path("project/Tarnel Setup");
+    ASSERT_TRUE(QDir().mkpath(path("project")));
+    ASSERT_EQ(SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, "-1"),
+              SetupFolderCopy::Done);
+    const ino_t same = inodeOf(copyPath + "/same.dat");
+    const ino_t locked = inodeOf(copyPath + "/locked.dat");
+    const ino_t changed = inodeOf(copyPath + "/sub/changed.dat");
+
+    // Nothing changed: nothing is written, and no backup is made.
+    ASSERT_EQ(SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, "-2"),
+              SetupFolderCopy::Done);
+    EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
+    EXPECT_EQ(inodeOf(copyPath + "/sub/changed.dat"), changed);
+
+    // One file changed: the equal writable file is the old copy's, linked; the
+    // read-only one is copied, since removing the backup would unlock it.
+    put("work/sub/changed.dat", "after");
+    ASSERT_EQ(SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, "-3"),
+              SetupFolderCopy::Done);
+    EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
+    EXPECT_EQ(filesBelow("project/Tarnel Setup"), (QStringList{"locked.dat", "same.dat", "sub/changed.dat"}));
+    EXPECT_EQ(contentOf("project/Tarnel Setup/sub/changed.dat"), "after");
+    EXPECT_EQ(inodeOf(copyPath + "/same.dat"), same);
+    EXPECT_NE(inodeOf(copyPath + "/locked.dat"), locked);
+    EXPECT_EQ(contentOf("project/Tarnel Setup/locked.dat"), "locked");
+    EXPECT_FALSE(QFile::permissions(copyPath + "/locked.dat").testFlag(QFileDevice::WriteOwner));
+}
+
+TEST_F(SetupFolders, AFailedCopyAfterLinksLeavesTheOldCopyWhole)
+{
+    put("work/a.dat", "equal");
+    put("work/sub/b.dat", "new");
+    ASSERT_TRUE(QFile::link(path("work/sub"), path("work/zz-folder-link")));
+    put("project/Tarnel Setup/a.dat", "equal");
+    put("project/Tarnel Setup/sub/b.dat", "old");
+    const ino_t kept = inodeOf(path("project/Tarnel Setup/a.dat"));
+    {
+        SetupFolderCopy copy(nullptr, nullptr, path("work"), path("project/Tarnel Setup"));
+        EXPECT_EQ(copy.copyWithBackup(false, "-1"), SetupFolderCopy::CopyFailed);
+    }
+    EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
+    EXPECT_EQ(filesBelow("project/Tarnel Setup"), (QStringList{"a.dat", "sub/b.dat"}));
+    EXPECT_EQ(contentOf("project/Tarnel Setup/a.dat"), "equal");
+    EXPECT_EQ(contentOf("project/Tarnel Setup/sub/b.dat"), "old");
+    EXPECT_EQ(inodeOf(path("project/Tarnel Setup/a.dat")), kept);
+    EXPECT_TRUE(QFile::permissions(path("project/Tarnel Setup/a.dat")).testFlag(QFileDevice::WriteOwner));
+}
+
+TEST_F(SetupFolders, ACopyReplacingKeepsOnlyWhatIsEqual)
+{
+    put("project/same.dat", "same");
+    put("project/changed.dat", "new");
+    put("project/sub/deep.dat", "deep");
+    put("project/kind", "now a file");
+    put("project/fresh/f.dat", "f");
+    put("work/same.dat", "same");
+    put("work/changed.dat", "old");
+    put("work/sub/deep.dat", "deep");
+    put("work/sub/gone.dat");
+    put("work/kind/inner.dat");
+    put("work/left.dat");
+    put("work/.top");
+    const ino_t same = inodeOf(path("work/same.dat"));
+    const ino_t deep = inodeOf(path("work/sub/deep.dat"));
+    EXPECT_TRUE(SetupFolderCopy(nullptr, nullptr, path("project"), path("work")).copyReplacing());
+    EXPECT_EQ(filesBelow("work"),
+              (QStringList{".top", "changed.dat", "fresh/f.dat", "kind", "same.dat", "sub/deep.dat"}));
+    EXPECT_EQ(contentOf("work/changed.dat"), "new");
+    EXPECT_EQ(contentOf("work/kind"), "now a file");
+    EXPECT_EQ(inodeOf(path("work/same.dat")), same);
+    EXPECT_EQ(inodeOf(path("work/sub/deep.dat")), deep);
+    // Never linked: the working copy is changed in place, the source must not be.
+    EXPECT_NE(inodeOf(path("work/changed.dat")), inodeOf(path("project/changed.dat")));
+}
+
+TEST_F(SetupFolders, ClearingCanKeepOneEntry)
+{
+    put("work/Tarnel Setup/a.dat");
+    put("work/other/b.dat");
+    put("work/c.dat");
+    EXPECT_TRUE(clearFolder(path("work"), "Tarnel Setup"));
+    EXPECT_EQ(filesBelow("work"), QStringList{"Tarnel Setup/a.dat"});
 }
 
 } // namespace
