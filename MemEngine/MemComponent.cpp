@@ -89,23 +89,22 @@ QString plainNumberText(DWORD code, double number)
     return QString::number(static_cast<long long>(number));
 }
 
-KXPRM_VAL valueRecord(DWORD code, double number)
+// Inlined where it is used: every read of a number ends here, and a call
+// costs as much as the conversion.
+[[gnu::always_inline]] inline KXPRM_VAL valueRecord(DWORD code, double number)
 {
+    // The bytes each integer code keeps of a 64-bit integer; the union's
+    // other bytes stay zero, as a store into the narrow member leaves them.
+    static constexpr ULONGLONG kKept[7] = {0, 0xFF, 0xFFFF, 0xFFFFFFFF, 0xFF, 0xFFFF, 0xFFFFFFFF};
     KXPRM_VAL v{};
     v.type = code;
     // Through a 64-bit integer: a table value outside the type keeps its low
     // bytes, as the device reads it, instead of an undefined conversion.
     const long long whole = static_cast<long long>(number);
-    switch (code) {
-    case 1: v.value.i8 = static_cast<signed char>(whole); break;
-    case 2: v.value.i16 = static_cast<SHORT>(whole); break;
-    case 3: v.value.i32 = static_cast<LONG>(whole); break;
-    case 4: v.value.u8 = static_cast<BYTE>(whole); break;
-    case 5: v.value.u16 = static_cast<WORD>(whole); break;
-    case 6: v.value.u32 = static_cast<DWORD>(whole); break;
-    case 10: v.value.f = static_cast<float>(number); break;
-    default: break;
-    }
+    if (code <= 6)
+        v.value.raw = ULONGLONG(whole) & kKept[code];
+    else if (code == 10)
+        v.value.f = static_cast<float>(number);
     return v;
 }
 
@@ -277,8 +276,25 @@ HRESULT MemComponent::getParameter(tagKXPRM& record, std::int32_t rateSelector) 
     if (found < 0)
         return E_INVALIDARG;
     const size_t slot = size_t(found);
-    const MemValue& v = m_values[slot];
     const DWORD asked = (record.select & MemAsk::All) ? (record.select & MemAsk::All) : MemAsk::Default;
+    if (asked != MemAsk::Default || p->overridden || p->isText())
+        return fillParameter(record, *p, slot, asked, rateSelector);
+    // The usual read of a number (a memory is walked so): straight stores, no
+    // text to make and nothing to look up.
+    record.vals[kxPrmMinSlot] = p->limits[0];
+    record.vals[kxPrmMaxSlot] = p->limits[1];
+    record.vals[kxPrmStepSlot] = p->limits[2];
+    record.vals[kxPrmValueSlot] = valueRecord(p->code, m_values[slot].number);
+    record.flags = m_flags[slot];
+    record.select = (record.select & ~kMemFlagDisabled) | (m_disabled[slot] ? kMemFlagDisabled : 0);
+    return S_OK;
+}
+
+HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parameter, size_t slot, DWORD asked,
+                                    std::int32_t rateSelector) const
+{
+    const MemParameter* p = &parameter;
+    const MemValue& v = m_values[slot];
     if (asked & MemAsk::Minimum)
         record.vals[kxPrmMinSlot] =
             p->overridden && !p->isText() ? valueRecord(p->code, minimumOf(*p, slot)) : p->limits[0];
@@ -386,6 +402,11 @@ HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, b
             return S_OK;
         }
     }
+    return storeChecked(id, value, changed);
+}
+
+HRESULT MemComponent::storeChecked(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed)
+{
     MemValue in;
     if (value.type == kTextCode)
         in.text = wideToString(value.value.str);

@@ -172,8 +172,9 @@ public:
     void forEachFlag(const std::function<void(const KXPRM_ID&, size_t, DWORD)>& visit) const;
 
 private:
-    // The slot of the address, or -1. Inline: every read and write starts here.
-    [[nodiscard]] long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const
+    // The slot of the address, or -1. Forced inline: every read and write
+    // starts here, and the compiler left it a call.
+    [[nodiscard, gnu::always_inline]] inline long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const
     {
         if (id.elm < 1 || id.elm > m_elements.size())
             return -1;
@@ -193,6 +194,13 @@ private:
     // A number for a number parameter under the range rule, in place; false
     // when refused. A plain result, not an optional: this is on every write.
     [[nodiscard, gnu::always_inline]] inline bool rangeChecked(const MemParameter& p, size_t slot, double& n) const;
+    // setParameter for a text, or a write the usual path does not take; out of
+    // line for the same reason as fillParameter.
+    [[gnu::noinline]] HRESULT storeChecked(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed);
+    // getParameter for every read but the usual one; kept out of line so
+    // that the usual read is a short function.
+    [[gnu::noinline]] HRESULT fillParameter(tagKXPRM& record, const MemParameter& parameter, size_t slot, DWORD asked,
+                                            std::int32_t rateSelector) const;
     [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 
     MemComponentInfo m_info;

@@ -11,6 +11,38 @@
 
 namespace {
 
+// The bytes of the value union that a type code fills; the others stay zero.
+ULONGLONG filledBytesOf(DWORD code)
+{
+    switch (code) {
+    case 1: case 4: return 0xFF;
+    case 2: case 5: return 0xFFFF;
+    case 3: case 6: case 10: return 0xFFFFFFFF;
+    default: return 0;
+    }
+}
+
+// The usual read of a number (minimum, maximum, step and value, the read that
+// walks a memory) has a short path of its own. It must give, byte for byte,
+// what the general path gives, and a value record must carry nothing beside
+// its type's own bytes: callers copy and compare records whole.
+void expectTheGeneralReadsBytes(IKXMemEngine* engine, const tagKXPRM& usual)
+{
+    tagKXPRM general{};
+    general.id = usual.id;
+    general.select = 0x1B | 0x20; // the usual parts and the display text
+    ASSERT_EQ(engine->get(&KXMEM_PARAMETER, &general), S_OK);
+    for (const int slot : {kxPrmMinSlot, kxPrmMaxSlot, kxPrmStepSlot, kxPrmValueSlot}) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        const KXPRM_VAL& v = usual.vals[slot];
+        EXPECT_EQ(std::memcmp(&v, &general.vals[slot], sizeof v), 0);
+        EXPECT_EQ(v.reserved, 0u);
+        EXPECT_EQ(v.value.raw & ~filledBytesOf(v.type), 0u) << "type " << v.type;
+    }
+    EXPECT_EQ(usual.flags, general.flags);
+    freePrmRecord(&general);
+}
+
 TEST_F(MemEngine, EveryComponentOfEveryDatabaseStartsAtItsDefaults)
 {
     for (const TestDatabase& db : kTestDatabases) {
@@ -38,6 +70,8 @@ TEST_F(MemEngine, EveryComponentOfEveryDatabaseStartsAtItsDefaults)
                     // read as the parameter's type.
                     EXPECT_EQ(number(prm.vals[kxPrmValueSlot]), tableDefault(*p.record));
                 }
+                if (p.record->valueType != 0x0301)
+                    expectTheGeneralReadsBytes(engine.get(), prm);
                 freePrmRecord(&prm);
             }
         }

@@ -91,10 +91,14 @@ bool SimDevice::expect(const SimRecord &request, SimTransport transport, quint16
     }
     for (qsizetype b = 0; b < request.blocks.size(); ++b) {
         const SimBlock &block = request.blocks.at(b);
-        QByteArray got;
-        for (const SimParam &p : block)
-            got.append(char(p.type));
-        if (got != wanted) {
+        // Compared in place: the types' text is made only for a deviation.
+        bool same = block.size() == wanted.size();
+        for (qsizetype i = 0; same && i < block.size(); ++i)
+            same = block.at(i).type == quint8(wanted.at(i));
+        if (!same) {
+            QByteArray got;
+            for (const SimParam &p : block)
+                got.append(char(p.type));
             deviations.append(describe(request, transport)
                               + QStringLiteral(": block %1 has parameter types [%2], expected [%3]")
                                     .arg(b + 1)
@@ -373,24 +377,27 @@ QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport tran
     // A change carries the address (unit, six identifiers), the value-type
     // word and the value; a read-back the same without the value. Either is
     // answered with the status, the address and the value the device holds.
-    const QByteArray address = types({kU16, kU32, kU16, kU16, kU16, kU16, kU32});
+    // Made once: every parameter request checks against them.
+    static const QByteArray kReadTypes = types({kU16, kU32, kU16, kU16, kU16, kU16, kU32, kU16});
+    static const QByteArray kChangeTypes = kReadTypes + types({kSimBlob});
     const bool readBack = request.command == kSimRead;
     const bool change = request.command == kSimChange || request.command == kNoAnswer;
-    const QByteArray wanted = address + types({kU16}) + (readBack ? QByteArray() : types({kSimBlob}));
-    const QList<SimBlock> refused = {{SimParam::u32(kSimRefused)}};
+    const QByteArray &wanted = readBack ? kReadTypes : kChangeTypes;
+    const auto refused = [] { return QList<SimBlock>{{SimParam::u32(kSimRefused)}}; };
     if (!readBack && !change) {
         deviations.append(describe(request, transport) + QStringLiteral(": not a parameter change or read"));
-        return refused;
+        return refused();
     }
     if (request.blocks.size() != 1) {
         deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
-        return refused;
+        return refused();
     }
     if (!expect(request, transport, request.command, wanted, deviations))
-        return refused;
+        return refused();
     const SimBlock &p = request.blocks.at(0);
     const quint16 typeWord = quint16(p.at(7).toU32());
     QByteArray key;
+    key.reserve(18); // the unit word and six identifiers, as sent
     for (int i = 0; i < 7; ++i)
         key += p.at(i).value;
     if (change) {
@@ -399,18 +406,20 @@ QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport tran
                               + QStringLiteral(": value of %1 bytes for type %2")
                                     .arg(p.at(8).value.size())
                                     .arg(typeWord, 4, 16, QLatin1Char('0')));
-            return refused;
+            return refused();
         }
         m_parameters.insert(key, {typeWord, p.at(8).value});
     } else if (zeroValue(typeWord).isEmpty()) {
         deviations.append(describe(request, transport)
                           + QStringLiteral(": read of type %1").arg(typeWord, 4, 16, QLatin1Char('0')));
-        return refused;
+        return refused();
     }
     const auto held = m_parameters.constFind(key);
     const quint16 heldType = held == m_parameters.cend() ? typeWord : held->first;
     const QByteArray heldValue = held == m_parameters.cend() ? zeroValue(typeWord) : held->second;
-    SimBlock answer{SimParam::u32(kSimOk)};
+    SimBlock answer;
+    answer.reserve(10); // the status, the address, the type word and the value
+    answer.append(SimParam::u32(kSimOk));
     for (int i = 0; i < 7; ++i)
         answer.append(p.at(i));
     answer.append(SimParam::u16(heldType));

@@ -40,9 +40,15 @@ QList<SimBlock> SimDevice::parameterSets(const SimRecord &request, SimTransport 
     if (request.blocks.isEmpty())
         return parameter(request, transport, deviations);
     QList<SimBlock> answers;
+    // A request of one set, the usual one, is passed on as it is.
+    const bool several = request.blocks.size() > 1;
+    SimRecord part;
     for (const SimBlock &block : request.blocks) {
-        SimRecord one = request;
-        one.blocks = {block};
+        if (several) {
+            part = request;
+            part.blocks = {block};
+        }
+        const SimRecord &one = several ? part : request;
         const QByteArray address = addressOf(block);
         const bool read = request.command == kSimRead;
         const bool refused = read ? m_setup.refusedReads.contains(address) : m_setup.refusedWrites.contains(address);

@@ -154,7 +154,15 @@ quint8 simSum(const QByteArray &bytes, qsizetype from, qsizetype to)
 
 QByteArray simEncodeRecord(const SimRecord &record)
 {
+    // Sized once: the header, then per block its count, checksum and values.
+    qsizetype size = 12;
+    for (const SimBlock &block : record.blocks) {
+        size += 3;
+        for (const SimParam &p : block)
+            size += 1 + (p.type == 0x80 ? 4 : 0) + p.value.size();
+    }
     QByteArray out;
+    out.reserve(size + 1);
     putU16(out, record.sequence);
     out.append(char(record.headerByte));
     putU16(out, record.command);
@@ -163,16 +171,16 @@ QByteArray simEncodeRecord(const SimRecord &record)
     putU16(out, quint16(record.blocks.size()));
     out.append(char(simSum(out)));
     for (const SimBlock &block : record.blocks) {
-        QByteArray b;
-        putU16(b, quint16(block.size()));
+        // Written in place; the block's checksum covers its own bytes only.
+        const qsizetype start = out.size();
+        putU16(out, quint16(block.size()));
         for (const SimParam &p : block) {
-            b.append(char(p.type));
+            out.append(char(p.type));
             if (p.type == 0x80)
-                putU32(b, quint32(p.value.size()));
-            b.append(p.value);
+                putU32(out, quint32(p.value.size()));
+            out.append(p.value);
         }
-        b.append(char(simSum(b)));
-        out.append(b);
+        out.append(char(simSum(out, start, out.size())));
     }
     out.append(char(simSum(out)));
     return out;
@@ -246,15 +254,17 @@ QList<QByteArray> simEncodeFrames(const QByteArray &record, const QByteArray &de
     const qsizetype total = record.size();
     for (qsizetype offset = 0; offset < total; offset += kSimFragmentLength) {
         const qsizetype size = qMin<qsizetype>(kSimFragmentLength, total - offset);
+        // Appended from the sources' own bytes: no copy of a part first.
         QByteArray frame;
+        frame.reserve(size + 2 * kSimMacLength + 17);
         putU16(frame, quint16(size + kFrameLengthBase));
         putU16(frame, offset + size < total ? 1 : 0);
-        frame.append(destination.left(kSimMacLength));
-        frame.append(source.left(kSimMacLength));
+        frame.append(destination.constData(), qMin<qsizetype>(destination.size(), kSimMacLength));
+        frame.append(source.constData(), qMin<qsizetype>(source.size(), kSimMacLength));
         putU16(frame, messageId);
         putU32(frame, quint32(total));
         putU32(frame, quint32(offset));
-        frame.append(record.mid(offset, size));
+        frame.append(record.constData() + offset, size);
         frame.append(char(simSum(frame, 2)));
         frames.append(slipEncode(frame));
     }

@@ -1,6 +1,9 @@
 // A parameter change with its answer, from the manager to a simulated device
 // on loopback and back, against a plain loopback TCP round trip of the same
-// bytes in the same run. Run by hand; ctest does not.
+// bytes in the same run. Run by hand; ctest does not. Once all cases have run it
+// prints the raw loopback round trip, the raw client's round trip to the
+// simulator, the suite's to the simulator, and the suite's share (the last
+// less the one before) against the raw loopback round trip.
 
 #include "DeviceManager.h"
 #include "DeviceManagerSequence.h"
@@ -20,11 +23,38 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <ctime>
 #include <iomanip>
 #include <map>
 #include <thread>
 
 namespace {
+
+// The processor time that the process's other threads (the simulated device's
+// or the echo's) spend per round trip: the process's time less the calling
+// thread's. Unlike the round trip's wall time, a loaded machine hardly moves it.
+class PeerClock
+{
+public:
+    PeerClock() : m_start(peerNow()) {}
+    void report(benchmark::State &state) const
+    {
+        const double us = double(peerNow() - m_start) / 1000.0;
+        state.counters["peer_cpu_us"] = state.iterations() ? us / double(state.iterations()) : 0.0;
+    }
+
+private:
+    static std::int64_t peerNow()
+    {
+        timespec process{};
+        timespec thread{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+        return (std::int64_t(process.tv_sec) - thread.tv_sec) * 1000000000 + process.tv_nsec - thread.tv_nsec;
+    }
+    std::int64_t m_start;
+};
 
 // The manager, its document and one simulated device, online.
 class Rig : public ManagerFixture
@@ -150,6 +180,7 @@ void rawTcpRoundTrip(benchmark::State &state)
         }
     });
     char buffer[8192];
+    const PeerClock peer;
     for (auto _ : state) {
         ::send(client.get(), bytes.constData(), size_t(bytes.size()), 0);
         qsizetype back = 0;
@@ -160,6 +191,7 @@ void rawTcpRoundTrip(benchmark::State &state)
             back += got;
         }
     }
+    peer.report(state);
     ::shutdown(client.get(), SHUT_RDWR);
     echo.join();
 }
@@ -190,6 +222,7 @@ void simulatorRoundTrip(benchmark::State &state)
     const int on = 1;
     ::setsockopt(client.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     char buffer[8192];
+    const PeerClock peer;
     for (auto _ : state) {
         ::send(client.get(), frame.constData(), size_t(frame.size()), 0);
         // The answer ends with its frame's END byte.
@@ -200,6 +233,7 @@ void simulatorRoundTrip(benchmark::State &state)
             done = got > 2 && buffer[got - 1] == char(0xC0);
         }
     }
+    peer.report(state);
     client.reset();
     rig.close();
 }
@@ -221,8 +255,10 @@ public:
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             Kept &kept = m_kept[run.run_name.function_name];
-            if (median || (run.run_type == Run::RT_Iteration && !kept.median))
-                kept = {run.GetAdjustedRealTime(), median, true};
+            if (median || (run.run_type == Run::RT_Iteration && !kept.median)) {
+                const auto peer = run.counters.find("peer_cpu_us");
+                kept = {run.GetAdjustedRealTime(), median, true, peer == run.counters.end() ? -1.0 : peer->second.value};
+            }
         }
     }
 
@@ -234,11 +270,16 @@ public:
         if (!raw.seen || !simulator.seen || raw.us <= 0)
             return;
         std::ostream &out = GetOutputStream();
-        out << std::fixed << std::setprecision(1) << "\nraw TCP round trip " << raw.us
-            << " us; the simulator adds " << simulator.us - raw.us << " us ("
-            << std::setprecision(2) << simulator.us / raw.us << "x the raw round trip in all)\n";
-        share(out, "the suite's share", m_kept["managerRoundTrip"], simulator, raw);
-        share(out, "the transport's share", m_kept["transportRoundTrip"], simulator, raw);
+        out << std::fixed << std::setprecision(1) << "\nraw loopback round trip: " << raw.us << " us";
+        if (raw.peerUs >= 0)
+            out << " (the echo's processor time " << std::setprecision(2) << raw.peerUs << " us)";
+        out << std::setprecision(1) << "\nraw client to simulator: " << simulator.us << " us, "
+            << simulator.us - raw.us << " us above the raw round trip";
+        if (simulator.peerUs >= 0)
+            out << " (the other threads' processor time, the simulator's answer with it, " << std::setprecision(2) << simulator.peerUs << " us)";
+        out << "\n";
+        share(out, "suite", m_kept["managerRoundTrip"], simulator, raw);
+        share(out, "transport", m_kept["transportRoundTrip"], simulator, raw);
     }
 
 private:
@@ -247,6 +288,7 @@ private:
         double us = 0;
         bool median = false;
         bool seen = false;
+        double peerUs = -1; // the other threads' processor time per round trip, -1 when not measured
     };
 
     static void share(std::ostream &out, const char *what, const Kept &whole, const Kept &simulator,
@@ -255,9 +297,9 @@ private:
         if (!whole.seen)
             return;
         const double us = whole.us - simulator.us;
-        out << std::fixed << std::setprecision(1) << what << ": " << whole.us << " - " << simulator.us
-            << " = " << us << " us, " << std::setprecision(2) << us / raw.us
-            << "x the raw TCP round trip\n";
+        out << std::fixed << std::setprecision(1) << what << " to simulator: " << whole.us << " us; the " << what
+            << "'s share: " << whole.us << " - " << simulator.us << " = " << us << " us, " << std::setprecision(2)
+            << us / raw.us << "x the raw loopback round trip\n";
     }
 
     std::map<std::string, Kept> m_kept;
