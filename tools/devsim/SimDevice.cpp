@@ -1,6 +1,7 @@
 #include "SimDevice.h"
 
 #include "SimAlertFiles.h"
+#include "SimOnlineScenes.h"
 
 #include <algorithm>
 
@@ -157,6 +158,8 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         for (const SimBlock &block : request.blocks) {
             if (good && request.subClass == 0x01)
                 simCheckAlertFileWrite(block, describe(request, transport), deviations);
+            if (good)
+                simCheckSceneFileChange(request.subClass, block, describe(request, transport), deviations);
             answer.append(m_fs.answer(request.subClass, good ? &block : nullptr));
         }
         if (good && request.subClass == 0x01)
