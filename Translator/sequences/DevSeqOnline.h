@@ -285,9 +285,12 @@ private:
         QString localPath;
     };
     [[nodiscard]] PresetEntry presetEntry(const QString &key, const QString &entry) const;
-    // Appends the wanted entries' device names to the work list (and their
-    // paths to m_presetPaths when keepPaths); false at a refused name.
-    bool collectPresets(const QString &key, const QStringList &entries, bool keepPaths);
+    // For every differing scene table whose builder list gives entries (false
+    // passes the unit over): appends the wanted entries' device names to the
+    // work list, and their paths to m_presetPaths when keepPaths; false at a
+    // refused name.
+    using PresetList = std::function<bool(CCreateSceneTable &table, QStringList &entries)>;
+    bool collectScenePresets(const PresetList &list, bool keepPaths);
     // The end of a reply of a one-file-at-a-time step.
     void continueFileWork(bool accepted, const std::function<bool()> &requestNext);
     bool requestSceneTable();

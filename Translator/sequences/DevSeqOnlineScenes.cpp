@@ -118,17 +118,24 @@ DevSeqOnline::PresetEntry DevSeqOnline::presetEntry(const QString &key, const QS
     return preset;
 }
 
-bool DevSeqOnline::collectPresets(const QString &key, const QStringList &entries, bool keepPaths)
+bool DevSeqOnline::collectScenePresets(const PresetList &list, bool keepPaths)
 {
-    for (const QString &entry : entries) {
-        const PresetEntry preset = presetEntry(key, entry);
-        if (!preset.wanted)
+    for (const QString &id : sceneTableIds()) {
+        const QString key = firstPathPart(id);
+        const auto table = m_sceneTables.value(key);
+        QStringList entries;
+        if (!table || !list(*table, entries))
             continue;
-        if (preset.deviceName.isEmpty())
-            return false;
-        m_pending.append(preset.deviceName);
-        if (keepPaths)
-            m_presetPaths.insert(preset.deviceName, preset.localPath);
+        for (const QString &entry : std::as_const(entries)) {
+            const PresetEntry preset = presetEntry(key, entry);
+            if (!preset.wanted)
+                continue;
+            if (preset.deviceName.isEmpty())
+                return false;
+            m_pending.append(preset.deviceName);
+            if (keepPaths)
+                m_presetPaths.insert(preset.deviceName, preset.localPath);
+        }
     }
     return true;
 }
@@ -192,19 +199,16 @@ void DevSeqOnline::startDeletePresetFiles()
 {
     m_pending.clear();
     m_current.clear();
-    for (const QString &id : sceneTableIds()) {
-        const QString key = firstPathPart(id);
-        const auto table = m_sceneTables.value(key);
-        if (!table)
-            continue;
-        QStringList deviceOnly;
-        table->getRemovedFiles(deviceOnly);
-        if (!collectPresets(key, deviceOnly, false)) {
-            failStart();
-            return;
-        }
-    }
-    startPending([this] { return requestNextPresetFileOp(OnlineScenes::kDelete); });
+    const bool listed = collectScenePresets(
+        [](CCreateSceneTable &table, QStringList &entries) {
+            table.getRemovedFiles(entries);
+            return true;
+        },
+        false);
+    if (listed)
+        startPending([this] { return requestNextPresetFileOp(OnlineScenes::kDelete); });
+    else
+        failStart();
 }
 
 bool DevSeqOnline::checkDeleteReply(const DevSeqData *data) const
@@ -224,20 +228,18 @@ void DevSeqOnline::startWritePresetFiles()
     m_presetPaths.clear();
     m_pending.clear();
     m_current.clear();
-    for (const QString &id : sceneTableIds()) {
-        const QString key = firstPathPart(id);
-        const auto table = m_sceneTables.value(key);
-        if (!table)
-            continue;
-        QStringList presets;
-        table->getNewFiles(presets);
-        table->getChangedFiles(presets);
-        if (!collectPresets(key, presets, true)) {
-            failStart();
-            return;
-        }
-    }
-    startPending([this] { return requestNextPresetFileOp(OnlineScenes::kWrite); });
+    // New presets go before changed ones.
+    const bool listed = collectScenePresets(
+        [](CCreateSceneTable &table, QStringList &entries) {
+            table.getNewFiles(entries);
+            table.getChangedFiles(entries);
+            return true;
+        },
+        true);
+    if (listed)
+        startPending([this] { return requestNextPresetFileOp(OnlineScenes::kWrite); });
+    else
+        failStart();
 }
 
 bool DevSeqOnline::checkWriteReply(const DevSeqData *data) const
@@ -343,18 +345,19 @@ void DevSeqOnline::startRemakeSceneTable()
     m_presetPaths.clear();
     m_pending.clear();
     m_current.clear();
-    for (const QString &id : sceneTableIds()) {
-        const QString key = firstPathPart(id);
-        const auto table = m_sceneTables.value(key);
-        // A unit whose scenes cannot be brought in keeps its presets.
-        if (!table || !table->updateScenes())
-            continue;
-        if (!collectPresets(key, table->filesToRead(), true)) {
-            failStart();
-            return;
-        }
-    }
-    startPending([this] { return requestNextPresetFileOp(OnlineScenes::kRead); });
+    // A unit whose scenes cannot be brought in keeps its presets.
+    const bool listed = collectScenePresets(
+        [](CCreateSceneTable &table, QStringList &entries) {
+            if (!table.updateScenes())
+                return false;
+            entries = table.filesToRead();
+            return true;
+        },
+        true);
+    if (listed)
+        startPending([this] { return requestNextPresetFileOp(OnlineScenes::kRead); });
+    else
+        failStart();
 }
 
 bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
