@@ -291,6 +291,8 @@ private:
     // refused name.
     using PresetList = std::function<bool(CCreateSceneTable &table, QStringList &entries)>;
     bool collectScenePresets(const PresetList &list, bool keepPaths);
+    // Starts the step's preset requests when the list could be made.
+    void startPresetFileOps(bool listed, int operation);
     // The end of a reply of a one-file-at-a-time step.
     void continueFileWork(bool accepted, const std::function<bool()> &requestNext);
     bool requestSceneTable();

@@ -140,6 +140,14 @@ bool DevSeqOnline::collectScenePresets(const PresetList &list, bool keepPaths)
     return true;
 }
 
+void DevSeqOnline::startPresetFileOps(bool listed, int operation)
+{
+    if (listed)
+        startPending([this, operation] { return requestNextPresetFileOp(operation); });
+    else
+        failStart();
+}
+
 void DevSeqOnline::continueFileWork(bool accepted, const std::function<bool()> &requestNext)
 {
     if (!accepted) {
@@ -205,10 +213,7 @@ void DevSeqOnline::startDeletePresetFiles()
             return true;
         },
         false);
-    if (listed)
-        startPending([this] { return requestNextPresetFileOp(OnlineScenes::kDelete); });
-    else
-        failStart();
+    startPresetFileOps(listed, OnlineScenes::kDelete);
 }
 
 bool DevSeqOnline::checkDeleteReply(const DevSeqData *data) const
@@ -236,10 +241,7 @@ void DevSeqOnline::startWritePresetFiles()
             return true;
         },
         true);
-    if (listed)
-        startPending([this] { return requestNextPresetFileOp(OnlineScenes::kWrite); });
-    else
-        failStart();
+    startPresetFileOps(listed, OnlineScenes::kWrite);
 }
 
 bool DevSeqOnline::checkWriteReply(const DevSeqData *data) const
@@ -354,10 +356,7 @@ void DevSeqOnline::startRemakeSceneTable()
             return true;
         },
         true);
-    if (listed)
-        startPending([this] { return requestNextPresetFileOp(OnlineScenes::kRead); });
-    else
-        failStart();
+    startPresetFileOps(listed, OnlineScenes::kRead);
 }
 
 bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
