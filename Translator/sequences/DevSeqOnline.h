@@ -314,6 +314,43 @@ private:
     void applyCurrentScenes();
     void startReadTableFiles();
     void onReadTableFileReply(DevSeqData *data);
+    // The file ids of the scene tables that differ, in key order.
+    [[nodiscard]] QStringList sceneTableIds() const;
+    // A scene table's preset entry ("memory/name") of a unit: its device file
+    // name and project path. Not wanted for memories other than 1 and 3;
+    // wanted but with no names when the name is no plain file name.
+    struct PresetEntry
+    {
+        bool wanted = false;
+        QString deviceName;
+        QString localPath;
+    };
+    [[nodiscard]] PresetEntry presetEntry(const QString &key, const QString &entry) const;
+    // For every differing scene table whose builder list gives entries (false
+    // passes the unit over): appends the wanted entries' device names to the
+    // work list, and their paths to m_presetPaths when keepPaths; false at a
+    // refused name.
+    using PresetList = std::function<bool(CCreateSceneTable &table, QStringList &entries)>;
+    bool collectScenePresets(const PresetList &list, bool keepPaths);
+    // Starts the step's preset requests when the list could be made.
+    void startPresetFileOps(bool listed, int operation);
+    // The end of a reply of a one-file-at-a-time step.
+    void continueFileWork(bool accepted, const std::function<bool()> &requestNext);
+    bool requestSceneTable();
+    bool checkSceneTableReply(const DevSeqData *data);
+    bool checkDeleteReply(const DevSeqData *data) const;
+    bool checkWriteReply(const DevSeqData *data) const;
+    // The bytes a table file is written with: the project's scene table, or
+    // the project file (unscrambled for the current kinds).
+    bool tableFileData(const QString &key, int kind, QByteArray &content) const;
+    bool requestNextTableFileOp(int operation);
+    bool checkTableFileReply(const DevSeqData *data) const;
+    bool storeScenePresetReply(const DevSeqData *data);
+    bool applyCurrentScene(const QString &key, const QString &scene);
+    void markRecallKind(const QString &key, int kind);
+    bool removeLocalTableFile(const QString &key, int kind) const;
+    bool requestNextTableFile();
+    bool storeTableFileReply(const DevSeqData *data) const;
     // (end of the scenes section)
 
     // ---- amplifier setup files and selective-store elements (DevSeqOnlineStore.cpp) ----

@@ -1,74 +1,473 @@
 // The online synchronisation's scene tables, preset and table files, and the
 // copying of scenes and table files from the devices into the project.
+//
+// Every step here walks its work list one file at a time: the first entry
+// is m_current while its command is out, and its reply either moves on to
+// the next entry or closes the sequence.
+//
+// Preset names reach these steps from scene tables, the device's among
+// them. Such a name becomes part of a device file name and of a project
+// path, so an entry whose name is not one plain file-name component is
+// refused and the step closes instead of touching any file.
 
 #include "DevSeqOnline.h"
+#include "DevSeqOnlineWire.h"
+#include "SequencesLog.h"
 
-// Not built yet: each work passes on to the next step.
+#include <CreateSceneTable.h>
+#include <DSDReceiveMsg.h>
+#include <DocAccess.h>
+#include <FolderFunctions.h>
+#include <GuidPath.h>
+#include <KXData.h>
+#include <KXInfo.h>
+#include <RecordRoutines.h>
+#include <TranslatorGuids.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace OnlineScenes {
+
+// The file commands' operations (requestDeviceFile).
+constexpr int kRead = 0;
+constexpr int kWrite = 1;
+constexpr int kDelete = 2;
+
+// Difference codes of the file check.
+constexpr int kProjectOnly = 0;
+
+// The part of the current state that names the current scene.
+constexpr DWORD kScenePart = 16;
+// The recall-mask bits of the table files taken from a device.
+constexpr quint32 kCurrentBit = 1;
+constexpr quint32 kRecallSafeBit = 2;
+
+KX_DEFINE_GUID(kCurrentState, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
+
+// A file command's reply: the status, the file it names and, for a read,
+// the content.
+struct FileReply
+{
+    qint32 status = 0;
+    QString name;
+    QByteArray content;
+};
+
+// A reply that came from the device with at least minimum parameters.
+bool parseFileReply(const DevSeqData *data, int minimum, FileReply &reply)
+{
+    const DSDReceiveMsg *message = receivedMessage(data);
+    if (!message || message->timedOut || message->parameters.count() < minimum)
+        return false;
+    const ParameterDatas &p = message->parameters;
+    if (!p.at(0) || !p.at(1))
+        return false;
+    reply.status = qint32(p.at(0)->toUInt32());
+    reply.name = OnlineWire::bytesToText(blockBytes(*p.at(1)));
+    if (p.count() > 2 && p.at(2))
+        reply.content = blockBytes(*p.at(2));
+    return true;
+}
+
+bool acceptsMissing(const FileReply &reply)
+{
+    return reply.status >= 0 || quint32(reply.status) == DevSeqBase::kNoSuchFile;
+}
+
+// The device folder of a scene memory's presets; empty for other memories.
+QString presetFolder(int memory, int deviceIndex)
+{
+    const char *folder = memory == 1 ? "AMPCTRL" : memory == 3 ? "AMPSGPR" : nullptr;
+    if (!folder)
+        return {};
+    return QStringLiteral("g:\\AMP%1\\SCENE\\%2")
+        .arg(deviceIndex, 2, 10, QLatin1Char('0'))
+        .arg(QString::fromLatin1(folder));
+}
+
+} // namespace OnlineScenes
+
+// ---- shared -----------------------------------------------------------------------------------
+
+QStringList DevSeqOnline::sceneTableIds() const
+{
+    QStringList ids;
+    for (auto it = m_digestDifferences.cbegin(); it != m_digestDifferences.cend(); ++it) {
+        if (pathPart(it.key(), 1).toInt() == OnlineWire::kSceneTableKind)
+            ids.append(it.key());
+    }
+    return ids;
+}
+
+DevSeqOnline::PresetEntry DevSeqOnline::presetEntry(const QString &key, const QString &entry) const
+{
+    PresetEntry preset;
+    const int memory = firstPathPart(entry).toInt();
+    const QString name = entry.section(QLatin1Char('/'), 1);
+    const QString folder = OnlineScenes::presetFolder(memory, indexOf(key));
+    if (folder.isEmpty())
+        return preset;
+    preset.wanted = true;
+    if (!isPlainFileName(name)) {
+        qCWarning(lcSequences) << "a scene table names a preset that is no plain file name:" << entry;
+        return preset;
+    }
+    preset.deviceName = folder + QLatin1Char('\\') + name + QStringLiteral(".PST");
+    preset.localPath = QDir::toNativeSeparators(appendPath(appendPath(unitFolder(key), QString::number(memory)), name));
+    return preset;
+}
+
+bool DevSeqOnline::collectScenePresets(const PresetList &list, bool keepPaths)
+{
+    for (const QString &id : sceneTableIds()) {
+        const QString key = firstPathPart(id);
+        const auto table = m_sceneTables.value(key);
+        QStringList entries;
+        if (!table || !list(*table, entries))
+            continue;
+        for (const QString &entry : std::as_const(entries)) {
+            const PresetEntry preset = presetEntry(key, entry);
+            if (!preset.wanted)
+                continue;
+            if (preset.deviceName.isEmpty())
+                return false;
+            m_pending.append(preset.deviceName);
+            if (keepPaths)
+                m_presetPaths.insert(preset.deviceName, preset.localPath);
+        }
+    }
+    return true;
+}
+
+void DevSeqOnline::startPresetFileOps(bool listed, int operation)
+{
+    if (listed)
+        startPending([this, operation] { return requestNextPresetFileOp(operation); });
+    else
+        failStart();
+}
+
+void DevSeqOnline::continueFileWork(bool accepted, const std::function<bool()> &requestNext)
+{
+    if (!accepted) {
+        failReply();
+        return;
+    }
+    m_pending.removeAll(m_current);
+    m_current.clear();
+    if (m_pending.isEmpty())
+        nextStep();
+    else if (!requestNext())
+        failReply();
+}
+
+// ---- "Read scene table." ----------------------------------------------------------------------
 
 void DevSeqOnline::startReadSceneTables()
 {
-    nextStep();
+    m_pending = sceneTableIds();
+    m_current.clear();
+    startPending([this] { return requestSceneTable(); });
 }
 
-void DevSeqOnline::onReadSceneTableReply(DevSeqData *)
+bool DevSeqOnline::requestSceneTable()
 {
+    m_current.clear();
+    if (m_pending.isEmpty())
+        return false;
+    m_current = m_pending.first();
+    const QString name = deviceFileName(firstPathPart(m_current), OnlineWire::kSceneTableKind);
+    return !name.isEmpty() && requestDeviceFile(OnlineScenes::kRead, name, QByteArray());
 }
+
+bool DevSeqOnline::checkSceneTableReply(const DevSeqData *data)
+{
+    OnlineScenes::FileReply reply;
+    const QString key = firstPathPart(m_current);
+    if (!OnlineScenes::parseFileReply(data, 3, reply)
+        || reply.name != deviceFileName(key, OnlineWire::kSceneTableKind) || !OnlineScenes::acceptsMissing(reply))
+        return false;
+    // A device without a table has no presets: every project preset is new.
+    if (reply.status < 0)
+        return true;
+    const auto table = m_sceneTables.constFind(key);
+    return table != m_sceneTables.cend() && *table
+           && (*table)->readTable(reply.content.constData(), int(reply.content.size()));
+}
+
+void DevSeqOnline::onReadSceneTableReply(DevSeqData *data)
+{
+    continueFileWork(checkSceneTableReply(data), [this] { return requestSceneTable(); });
+}
+
+// ---- "Delete preset file." and "Write preset file." --------------------------------------------
 
 void DevSeqOnline::startDeletePresetFiles()
 {
-    nextStep();
+    m_pending.clear();
+    m_current.clear();
+    const bool listed = collectScenePresets(
+        [](CCreateSceneTable &table, QStringList &entries) {
+            table.getRemovedFiles(entries);
+            return true;
+        },
+        false);
+    startPresetFileOps(listed, OnlineScenes::kDelete);
 }
 
-void DevSeqOnline::onDeletePresetFileReply(DevSeqData *)
+bool DevSeqOnline::checkDeleteReply(const DevSeqData *data) const
 {
+    OnlineScenes::FileReply reply;
+    return OnlineScenes::parseFileReply(data, 2, reply) && reply.name == m_current
+           && OnlineScenes::acceptsMissing(reply);
+}
+
+void DevSeqOnline::onDeletePresetFileReply(DevSeqData *data)
+{
+    continueFileWork(checkDeleteReply(data), [this] { return requestNextPresetFileOp(OnlineScenes::kDelete); });
 }
 
 void DevSeqOnline::startWritePresetFiles()
 {
-    nextStep();
+    m_presetPaths.clear();
+    m_pending.clear();
+    m_current.clear();
+    // New presets go before changed ones.
+    const bool listed = collectScenePresets(
+        [](CCreateSceneTable &table, QStringList &entries) {
+            table.getNewFiles(entries);
+            table.getChangedFiles(entries);
+            return true;
+        },
+        true);
+    startPresetFileOps(listed, OnlineScenes::kWrite);
 }
 
-void DevSeqOnline::onWritePresetFileReply(DevSeqData *)
+bool DevSeqOnline::checkWriteReply(const DevSeqData *data) const
 {
+    OnlineScenes::FileReply reply;
+    return OnlineScenes::parseFileReply(data, 3, reply) && reply.name == m_current && reply.status >= 0;
 }
+
+void DevSeqOnline::onWritePresetFileReply(DevSeqData *data)
+{
+    const bool accepted = checkWriteReply(data);
+    if (accepted)
+        m_presetPaths.remove(m_current);
+    continueFileWork(accepted, [this] { return requestNextPresetFileOp(OnlineScenes::kWrite); });
+}
+
+// ---- "Delete table files." and "Write table files." --------------------------------------------
 
 void DevSeqOnline::startDeleteTableFiles()
 {
-    nextStep();
-}
-
-void DevSeqOnline::onDeleteTableFileReply(DevSeqData *)
-{
+    m_pending.clear();
+    m_current.clear();
+    for (auto it = m_digestDifferences.cbegin(); it != m_digestDifferences.cend(); ++it) {
+        const int kind = pathPart(it.key(), 1).toInt();
+        // The device's current recall-safe files are never removed.
+        if (kind != 6 && kind != 7 && it.value() == 1)
+            m_pending.append(it.key());
+    }
+    startPending([this] { return requestNextTableFileOp(OnlineScenes::kDelete); });
 }
 
 void DevSeqOnline::startWriteTableFiles()
 {
-    nextStep();
+    m_pending.clear();
+    m_current.clear();
+    for (auto it = m_digestDifferences.cbegin(); it != m_digestDifferences.cend(); ++it) {
+        if (it.value() == 1)
+            continue;
+        const QString key = firstPathPart(it.key());
+        const int kind = pathPart(it.key(), 1).toInt();
+        // Kinds 6 and 7 go back as the files of kinds 4 and 5 they share.
+        const int sent = kind == 6 ? 4 : kind == 7 ? 5 : kind;
+        m_pending.append(key + QLatin1Char('/') + QString::number(sent));
+    }
+    startPending([this] { return requestNextTableFileOp(OnlineScenes::kWrite); });
 }
 
-void DevSeqOnline::onWriteTableFileReply(DevSeqData *)
+bool DevSeqOnline::tableFileData(const QString &key, int kind, QByteArray &content) const
 {
+    if (kind == OnlineWire::kSceneTableKind) {
+        const auto table = m_sceneTables.value(key);
+        if (!table)
+            return false;
+        content = table->image();
+        return true;
+    }
+    const QString path = localFilePath(key, kind, false);
+    if (path.isEmpty())
+        return false;
+    return OnlineWire::isCurrentKind(kind) ? OnlineWire::readScrambledLocalFile(path, content)
+                                           : OnlineWire::readLocalFile(path, content);
 }
+
+bool DevSeqOnline::requestNextTableFileOp(int operation)
+{
+    m_current.clear();
+    if (m_pending.isEmpty())
+        return false;
+    m_current = m_pending.first();
+    const QString key = firstPathPart(m_current);
+    const int kind = pathPart(m_current, 1).toInt();
+    const QString name = deviceFileName(key, kind);
+    if (name.isEmpty())
+        return false;
+    QByteArray content;
+    if (operation == OnlineScenes::kWrite && !tableFileData(key, kind, content))
+        return false;
+    return requestDeviceFile(operation, name, content);
+}
+
+bool DevSeqOnline::checkTableFileReply(const DevSeqData *data) const
+{
+    OnlineScenes::FileReply reply;
+    return OnlineScenes::parseFileReply(data, 2, reply)
+           && reply.name == deviceFileName(firstPathPart(m_current), pathPart(m_current, 1).toInt())
+           && OnlineScenes::acceptsMissing(reply);
+}
+
+void DevSeqOnline::onDeleteTableFileReply(DevSeqData *data)
+{
+    continueFileWork(checkTableFileReply(data), [this] { return requestNextTableFileOp(OnlineScenes::kDelete); });
+}
+
+void DevSeqOnline::onWriteTableFileReply(DevSeqData *data)
+{
+    continueFileWork(checkTableFileReply(data), [this] { return requestNextTableFileOp(OnlineScenes::kWrite); });
+}
+
+// ---- devices to project: "Remake scene table.", "Read preset file.", "Read table files." ------
 
 void DevSeqOnline::startRemakeSceneTable()
 {
-    nextStep();
+    m_presetPaths.clear();
+    m_pending.clear();
+    m_current.clear();
+    // A unit whose scenes cannot be brought in keeps its presets.
+    const bool listed = collectScenePresets(
+        [](CCreateSceneTable &table, QStringList &entries) {
+            if (!table.updateScenes())
+                return false;
+            entries = table.filesToRead();
+            return true;
+        },
+        true);
+    startPresetFileOps(listed, OnlineScenes::kRead);
 }
 
-void DevSeqOnline::onReadScenePresetReply(DevSeqData *)
+bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
 {
+    OnlineScenes::FileReply reply;
+    if (!OnlineScenes::parseFileReply(data, 3, reply) || reply.name != m_current || reply.status < 0)
+        return false;
+    const auto local = m_presetPaths.constFind(m_current);
+    return local != m_presetPaths.cend() && OnlineWire::writeScrambledLocalFile(*local, reply.content);
+}
+
+void DevSeqOnline::onReadScenePresetReply(DevSeqData *data)
+{
+    const bool accepted = storeScenePresetReply(data);
+    if (accepted)
+        m_presetPaths.remove(m_current);
+    continueFileWork(accepted, [this] { return requestNextPresetFileOp(OnlineScenes::kRead); });
+}
+
+bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
+{
+    KXScnData scenes;
+    KXStrInfo path(managerPath(key));
+    if (!eventListGetList(TransGuid::Scene, path.record(), scenes.list()))
+        return false;
+    const DWORD number = scene.toUInt();
+    KXCurInfo current;
+    current.record()->flags = OnlineScenes::kScenePart;
+    // A scene the project does not have cannot become its current one.
+    bool found = false;
+    for (ULONG i = 0; i < scenes.count() && !found; ++i) {
+        if (scenes.items()[i].no != number)
+            continue;
+        if (!copyScnRecord(&scenes.items()[i], &current.record()->scn))
+            return false;
+        found = true;
+    }
+    return found && eventListSet(OnlineScenes::kCurrentState, path.record(), current.record());
 }
 
 void DevSeqOnline::applyCurrentScenes()
 {
+    m_current.clear();
+    m_pending.clear();
+    for (auto it = m_currentScenes.cbegin(); it != m_currentScenes.cend(); ++it) {
+        if (!applyCurrentScene(it.key(), it.value())) {
+            failStart();
+            return;
+        }
+    }
     nextStep();
+}
+
+void DevSeqOnline::markRecallKind(const QString &key, int kind)
+{
+    if (kind >= 1 && kind <= 3)
+        m_recallMasks[key] |= OnlineScenes::kCurrentBit;
+    else if (kind >= 4 && kind <= 7)
+        m_recallMasks[key] |= OnlineScenes::kRecallSafeBit;
+}
+
+bool DevSeqOnline::removeLocalTableFile(const QString &key, int kind) const
+{
+    const QString path = localFilePath(key, kind, false);
+    return !path.isEmpty() && QFile::remove(path);
 }
 
 void DevSeqOnline::startReadTableFiles()
 {
-    nextStep();
+    m_current.clear();
+    m_pending.clear();
+    for (auto it = m_digestDifferences.cbegin(); it != m_digestDifferences.cend(); ++it) {
+        const QString key = firstPathPart(it.key());
+        const int kind = pathPart(it.key(), 1).toInt();
+        if (kind == OnlineWire::kSceneTableKind)
+            continue;
+        if (it.value() == OnlineScenes::kProjectOnly) {
+            // A copy that cannot be removed stays; the device has none to give.
+            removeLocalTableFile(key, kind);
+        } else {
+            markRecallKind(key, kind);
+            m_pending.append(it.key());
+        }
+    }
+    startPending([this] { return requestNextTableFile(); });
 }
 
-void DevSeqOnline::onReadTableFileReply(DevSeqData *)
+bool DevSeqOnline::requestNextTableFile()
 {
+    if (m_pending.isEmpty())
+        return false;
+    m_current = m_pending.first();
+    const QString name = deviceFileName(firstPathPart(m_current), pathPart(m_current, 1).toInt());
+    return !name.isEmpty() && requestDeviceFile(OnlineScenes::kRead, name, QByteArray());
+}
+
+bool DevSeqOnline::storeTableFileReply(const DevSeqData *data) const
+{
+    OnlineScenes::FileReply reply;
+    if (!OnlineScenes::parseFileReply(data, 3, reply))
+        return false;
+    const QString key = firstPathPart(m_current);
+    const int kind = pathPart(m_current, 1).toInt();
+    const QString local = localFilePath(key, kind, true);
+    if (reply.name != deviceFileName(key, kind) || local.isEmpty() || reply.status < 0)
+        return false;
+    return OnlineWire::isCurrentKind(kind) ? OnlineWire::writeScrambledLocalFile(local, reply.content)
+                                           : OnlineWire::writeLocalBuffer(local, reply.content);
+}
+
+void DevSeqOnline::onReadTableFileReply(DevSeqData *data)
+{
+    continueFileWork(storeTableFileReply(data), [this] { return requestNextTableFile(); });
 }

@@ -2,6 +2,7 @@
 
 #include "SimAlertFiles.h"
 #include "SimAlertSetup.h"
+#include "SimOnlineScenes.h"
 
 #include <algorithm>
 
@@ -164,6 +165,8 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
                 simCheckAlertFileWrite(block, describe(request, transport), deviations);
                 simCheckAlertSetupWrite(block, describe(request, transport), deviations);
             }
+            if (good)
+                simCheckSceneFileChange(request.subClass, block, describe(request, transport), deviations);
             answer.append(m_fs.answer(request.subClass, good ? &block : nullptr));
         }
         if (good && request.subClass == 0x01)

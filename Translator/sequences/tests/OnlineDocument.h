@@ -83,6 +83,8 @@ public:
 
     HRESULT GetList(const GUID *type, tagKXSTR *path, void *out) override
     {
+        if (keepsScenes && (*type == TransGuid::Scene || *type == TransGuid::SceneItem))
+            return keptSceneList(*type, wideToString(path ? path->str : nullptr), out);
         if (*type == TransGuid::Scene) {
             auto *list = static_cast<KXRecordList<tagKXSCN> *>(out);
             list->count = ULONG(scenes.size());
@@ -122,6 +124,14 @@ public:
             recallMasks.insert(wideToString(path ? path->str : nullptr), mask);
             return S_OK;
         }
+        if (*type == onlinedoc::kCurrentStateType && static_cast<const tagKXCUR *>(in)->flags == 16) {
+            const tagKXCUR *current = static_cast<const tagKXCUR *>(in);
+            currentStateWrites.append({wideToString(path ? path->str : nullptr), current->scn.no,
+                                       wideToString(current->scn.label)});
+            return S_OK;
+        }
+        if (keepsScenes && *type == TransGuid::Scene)
+            return setKeptScene(wideToString(path ? path->str : nullptr), *static_cast<const tagKXSCN *>(in));
         if (*type == onlinedoc::kSynchronizingType) {
             if (failMarks)
                 return E_FAIL;
@@ -219,4 +229,57 @@ public:
     QMap<QString, QByteArray> postedElements;
     // The recall masks posted, by unit path.
     QMap<QString, quint32> recallMasks;
+
+    // With keepsScenes the scenes are the FakeDocument's own (scenes and
+    // sceneItems, stable ids), which the scene tables read and remake.
+    bool keepsScenes = false;
+    HRESULT Remove(const GUID *type, tagKXSTR *path, const void *in) override
+    {
+        if (!keepsScenes || *type != TransGuid::Scene)
+            return m_inner.Remove(type, path, in);
+        const QString p = wideToString(path ? path->str : nullptr);
+        const qsizetype before = m_inner.scenes.size();
+        m_inner.scenes.removeIf([&p](const FakeDocument::Scene &s) {
+            return s.unit + QLatin1Char('/') + guidToString(s.id) == p;
+        });
+        return m_inner.scenes.size() < before ? S_OK : E_FAIL;
+    }
+    HRESULT keptSceneList(const GUID &type, const QString &path, void *out)
+    {
+        if (type == TransGuid::Scene) {
+            KXStrInfo unit(path);
+            return m_inner.GetList(&type, unit.record(), out);
+        }
+        QList<QPair<quint32, QString>> items;
+        for (auto it = m_inner.sceneItems.cbegin(); it != m_inner.sceneItems.cend(); ++it) {
+            if (it.key().startsWith(path + QLatin1Char('/')))
+                items.append(it.value());
+        }
+        auto *list = static_cast<KXRecordList<tagKXSCN_ITEM> *>(out);
+        list->count = ULONG(items.size());
+        list->items = static_cast<tagKXSCN_ITEM *>(CoTaskMemAlloc(sizeof(tagKXSCN_ITEM) * size_t(qMax(1, int(items.size())))));
+        for (int i = 0; i < items.size(); ++i)
+            list->items[i] = {items.at(i).first, toWideString(items.at(i).second)};
+        return S_OK;
+    }
+    HRESULT setKeptScene(const QString &path, const tagKXSCN &scene)
+    {
+        for (FakeDocument::Scene &s : m_inner.scenes) {
+            if (s.unit + QLatin1Char('/') + guidToString(s.id) == path) {
+                s.no = scene.no;
+                s.label = wideToString(scene.label);
+                s.flags = scene.flags;
+                return S_OK;
+            }
+        }
+        return E_FAIL;
+    }
+    // Every write of the current scene: unit path, scene number and label.
+    struct CurrentSceneWrite
+    {
+        QString path;
+        quint32 no = 0;
+        QString label;
+    };
+    QList<CurrentSceneWrite> currentStateWrites;
 };

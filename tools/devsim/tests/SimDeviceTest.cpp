@@ -181,7 +181,7 @@ TEST(SimDevice, KeepsFilesOnItsDrives)
         const char *path;
         bool accepted;
     } cases[] = {
-        {"g:\\AMP01\\SCENE\\SCN_LST.DAT", true},
+        {"g:\\AMP01\\SCHEDULER\\SCD_SETUP.DAT", true},
         {"CURRENT:\\0305\\CURRENT.PST", true},
         {"LOG:\\AMP03\\ALRT.LST", true},
         {"CURRENT:\\35\\CURRENT.PST", false},

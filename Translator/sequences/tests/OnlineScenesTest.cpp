@@ -1,0 +1,340 @@
+// The transfers of scene tables, presets and table files: project to devices
+// deletes and writes exactly what differs, devices to project takes the
+// device's presets, current scene and table files into the project.
+
+#include "OnlineFixture.h"
+
+#include <DevSeqOnlineWire.h>
+
+#include <QDirIterator>
+
+namespace onlinescenes {
+
+// One preset of a scene: its memory (1 or 3), its name and its plain content.
+struct ScenePreset
+{
+    quint32 memory;
+    QString name;
+    QByteArray content;
+};
+
+const QString kSceneGuid = QStringLiteral("{5CE00000-0000-0000-0000-000000000002}");
+
+QString presetName(const ScenePreset &preset)
+{
+    return QStringLiteral("g:\\AMP00\\SCENE\\%1\\%2.PST")
+        .arg(preset.memory == 1 ? QStringLiteral("AMPCTRL") : QStringLiteral("AMPSGPR"), preset.name);
+}
+
+QStringList fileNames(const QList<SimRequest> &requests)
+{
+    QStringList names;
+    for (const SimRequest &r : requests) {
+        for (const SimBlock &block : r.record.blocks)
+            names.append(block.at(0).toText());
+    }
+    return names;
+}
+
+QByteArray scrambledFile(const QString &path)
+{
+    QByteArray content;
+    return OnlineWire::readScrambledLocalFile(path, content) ? content : QByteArray("(none)");
+}
+
+// What the project and the device hold besides what both hold alike.
+enum class Scenario {
+    // Scene 0 of the device unit: the project changed preset 1/P1, added
+    // 3/P3 and dropped the device's 3/OLD; the amplifier has a recall-safe
+    // file only the device holds and a current file only the project holds.
+    ToDevices,
+    // Only the amplifier's two table files differ.
+    FilesToDevices,
+    // The device unit's scene 2 with two presets, its current file of
+    // memory 1 and the amplifier's recall-safe file exist only on the
+    // device; its current scene is 2; the project's recall-safe file of the
+    // device unit exists only in the project.
+    FromDevices,
+};
+
+} // namespace onlinescenes
+
+using namespace onlinescenes;
+
+class OnlineScenesTest : public OnlineSequenceTest
+{
+protected:
+    // A scene table of the device unit as built from the scenes given, whose
+    // presets are read from a folder of their own.
+    QByteArray deviceTable(quint32 sceneNumber, const QList<ScenePreset> &presets)
+    {
+        const QString unit = QStringLiteral("{device}/") + kMainKey;
+        const QString folder = dir.filePath(QStringLiteral("device-side"));
+        addScene(unit, sceneNumber, presets, folder);
+        CCreateSceneTable table(kDeviceModel, QStringLiteral("{device}"), kMainKey, 4);
+        EXPECT_TRUE(table.createTable(folder));
+        return table.image();
+    }
+
+    // The scene in the document below unit, its presets' files scrambled below folder.
+    void addScene(const QString &unit, quint32 number, const QList<ScenePreset> &presets, const QString &folder)
+    {
+        GUID id{};
+        stringToGuid(kSceneGuid, id);
+        doc.scenes.append({unit, id, number, QStringLiteral("Opening"), 0});
+        for (const ScenePreset &preset : presets) {
+            const QString memory = QString::number(preset.memory);
+            doc.sceneItems.insert(unit + QLatin1Char('/') + kSceneGuid + QLatin1Char('/') + memory,
+                                  {preset.memory, preset.name});
+            ASSERT_TRUE(QDir().mkpath(folder + QLatin1Char('/') + memory));
+            ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(folder + QLatin1Char('/') + memory + QLatin1Char('/')
+                                                                + preset.name,
+                                                            preset.content));
+        }
+    }
+
+    [[nodiscard]] QString unitPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
+
+    // The project's unit folders with their memory folders, as a project keeps them.
+    void makeUnitFolders()
+    {
+        for (const QString &key : {kMainKey, kAmpKey}) {
+            for (const char *memory : {"1", "3"})
+                ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(memory))));
+        }
+    }
+
+    // The scenario's project and device; the device lacks the files of leaveOut.
+    void prepare(Scenario scenario, const QStringList &leaveOut = {})
+    {
+        online.keepsScenes = true;
+        QMap<QString, QByteArray> files;
+        if (scenario == Scenario::ToDevices) {
+            files.insert(QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"),
+                         deviceTable(0, {{1, QStringLiteral("P1"), "p1-device"}, {3, QStringLiteral("OLD"), "old"}}));
+            files.insert(presetName({1, QStringLiteral("P1"), {}}), "p1-device");
+            files.insert(presetName({3, QStringLiteral("OLD"), {}}), "old");
+        }
+        if (scenario == Scenario::ToDevices || scenario == Scenario::FilesToDevices)
+            files.insert(QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"), "amp-safe-device");
+        if (scenario == Scenario::FromDevices) {
+            const QList<ScenePreset> presets = {{1, kSceneGuid, "ctrl-device"}, {3, QStringLiteral("A"), "sgpr-device"}};
+            files.insert(QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), deviceTable(2, presets));
+            for (const ScenePreset &preset : presets)
+                files.insert(presetName(preset), preset.content);
+            files.insert(QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), "current-device");
+            files.insert(QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"), "amp-safe-device");
+        }
+        for (const QString &name : leaveOut)
+            files.remove(name);
+        startDevice(files);
+        makeUnitFolders();
+        if (scenario == Scenario::ToDevices) {
+            addScene(unitPath(kMainKey), 0,
+                     {{1, QStringLiteral("P1"), "p1-project"}, {3, QStringLiteral("P3"), "p3-project"},
+                      {2, QStringLiteral("P2"), "p2-project"}},
+                     localPath(kMainKey));
+        }
+        if (scenario == Scenario::ToDevices || scenario == Scenario::FilesToDevices) {
+            ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/3/CURRENT")),
+                                                            "amp-current-project"));
+        }
+        if (scenario == Scenario::FromDevices) {
+            sim.setTextFlag(0, "CURSCNNO[0]", QByteArray(1, '\x02'));
+            ASSERT_TRUE(writeFile(localPath(kMainKey + QStringLiteral("/1/recallsafe")), "safe-project"));
+        }
+    }
+};
+
+TEST_F(OnlineScenesTest, ToDevicesDeletesAndWritesExactlyWhatDiffers)
+{
+    prepare(Scenario::ToDevices);
+    const FakeDocument::Note last = run(QStringLiteral("3/0"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+
+    // The device's table is read; presets of memory 2 never move; new presets
+    // go before changed ones, the scene table and other files after them.
+    EXPECT_EQ(fileNames(sent(0x02, 0x00)), QStringList({"g:\\AMP00\\SCENE\\SCN_LST.DAT"}));
+    EXPECT_EQ(fileNames(sent(0x02, 0x02)), QStringList({"g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST",
+                                                        "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"}));
+    EXPECT_EQ(fileNames(sent(0x02, 0x01)),
+              QStringList({"g:\\AMP00\\SCENE\\AMPSGPR\\P3.PST", "g:\\AMP00\\SCENE\\AMPCTRL\\P1.PST",
+                           "g:\\AMP00\\SCENE\\SCN_LST.DAT", "CURRENT:\\0302\\CURRENT.PST"}));
+
+    // The device now holds the project's presets and table, unscrambled.
+    EXPECT_EQ(sim.file(0, QStringLiteral("g:\\AMP00\\SCENE\\AMPSGPR\\P3.PST")), "p3-project");
+    EXPECT_EQ(sim.file(0, QStringLiteral("g:\\AMP00\\SCENE\\AMPCTRL\\P1.PST")), "p1-project");
+    EXPECT_EQ(sim.file(0, QStringLiteral("CURRENT:\\0302\\CURRENT.PST")), "amp-current-project");
+    CCreateSceneTable project(kDeviceModel, device->guidString(), kMainKey, 4);
+    ASSERT_TRUE(project.createTable(localPath(kMainKey)));
+    EXPECT_EQ(sim.file(0, QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT")), project.image());
+    for (const char *gone : {"g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST", "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"})
+        EXPECT_TRUE(sim.file(0, QString::fromLatin1(gone)).isNull()) << gone;
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(OnlineScenesTest, FromDevicesStoresPresetsTablesAndTheCurrentScene)
+{
+    prepare(Scenario::FromDevices);
+    const FakeDocument::Note last = run(QStringLiteral("3/1"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+
+    // Nothing is written to or deleted on the device.
+    EXPECT_EQ(fileNames(sent(0x02, 0x00)),
+              QStringList({"g:\\AMP00\\SCENE\\SCN_LST.DAT", "g:\\AMP00\\SCENE\\AMPCTRL\\" + kSceneGuid + ".PST",
+                           "g:\\AMP00\\SCENE\\AMPSGPR\\A.PST", "CURRENT:\\0100\\CURRENT.PST",
+                           "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"}));
+    EXPECT_TRUE(sent(0x02, 0x01).isEmpty());
+    EXPECT_TRUE(sent(0x02, 0x02).isEmpty());
+
+    // Presets and current files are stored scrambled in the numbered memory
+    // folders, the recall-safe file as it came; the project-only copy is gone.
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/") + kSceneGuid)), "ctrl-device");
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/3/A"))), "sgpr-device");
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/CURRENT"))), "current-device");
+    QFile safe(localPath(kAmpKey + QStringLiteral("/1/recallsafe")));
+    ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
+    EXPECT_EQ(safe.readAll(), "amp-safe-device");
+    EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/1/recallsafe"))));
+
+    // The device's scene is in the document and is its current scene.
+    bool taken = false;
+    for (const FakeDocument::Scene &scene : std::as_const(doc.scenes))
+        taken = taken || (scene.unit == unitPath(kMainKey) && scene.no == 2);
+    EXPECT_TRUE(taken);
+    ASSERT_EQ(online.currentStateWrites.size(), 1);
+    EXPECT_EQ(online.currentStateWrites.at(0).path, unitPath(kMainKey));
+    EXPECT_EQ(online.currentStateWrites.at(0).no, 2u);
+    EXPECT_EQ(online.currentStateWrites.at(0).label, QStringLiteral("Opening"));
+}
+
+namespace onlinescenes {
+
+// A name from the device's scene table that would lead out of the memory
+// folder, on a preset the project lacks (read into the project) or that
+// only the device holds (deleted there).
+struct HostileCase
+{
+    const char *name;
+    const char *request;
+    const char *preset;
+};
+
+const HostileCase kHostileCases[] = {
+    {"ClimbsOutFromDevices", "3/1", "..\\..\\..\\..\\evil"},
+    {"SlashFromDevices", "3/1", "../../evil"},
+    {"ClimbsOutToDevices", "3/0", "..\\..\\evil"},
+};
+
+} // namespace onlinescenes
+
+class OnlineHostileSceneTest : public OnlineScenesTest, public ::testing::WithParamInterface<HostileCase>
+{
+};
+
+TEST_P(OnlineHostileSceneTest, TouchesNothingOutsideTheMemoryFolders)
+{
+    const HostileCase &c = GetParam();
+    online.keepsScenes = true;
+    // The project side never lists such a name, so the device's table is
+    // built with a stand-in of the same length and then given the name.
+    const QByteArray hostile = QByteArray(c.preset) + ".PST";
+    const QByteArray standIn = QByteArray(hostile.size() - 4, 'Q') + ".PST";
+    QByteArray table = deviceTable(2, {{1, kSceneGuid, "ctrl-device"}, {3, QString::fromLatin1(standIn.chopped(4)), "evil"}});
+    ASSERT_TRUE(table.contains(standIn));
+    table.replace(standIn, hostile);
+    startDevice({{QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), table},
+                 {presetName({1, kSceneGuid, {}}), "ctrl-device"}});
+    makeUnitFolders();
+    run(QString::fromLatin1(c.request));
+
+    const QStringList touched =
+        fileNames(sent(0x02, 0x00)) + fileNames(sent(0x02, 0x01)) + fileNames(sent(0x02, 0x02));
+    // The table was taken: the scene's other preset moved.
+    EXPECT_TRUE(touched.contains(presetName({1, kSceneGuid, {}})));
+    for (const QString &name : std::as_const(touched))
+        EXPECT_FALSE(name.contains(QLatin1String("evil"))) << name.toStdString();
+    QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        EXPECT_FALSE(files.next().contains(QLatin1String("evil")));
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineHostileSceneTest, ::testing::ValuesIn(kHostileCases),
+                         [](const ::testing::TestParamInfo<HostileCase> &info) { return std::string(info.param.name); });
+
+namespace onlinescenes {
+
+// A reply a step cannot take, or a document that cannot take the device's
+// state: the sequence closes with that step's text.
+struct SceneFailureCase
+{
+    const char *name;
+    Scenario scenario;
+    const char *request;
+    quint16 subClass; // the file command answered with blocks; 0xFF for none
+    QList<SimBlock> blocks;
+    bool missingPreset; // the device's table names a preset it does not hold
+    int currentScene;   // the device's current scene; -1 for the scenario's
+    const char *message;
+};
+
+const SceneFailureCase kSceneFailureCases[] = {
+    {"TableOfAnotherFile", Scenario::ToDevices, "3/0", 0x00,
+     {{SimParam::u32(0), SimParam::text(QStringLiteral("g:\\AMP02\\SCENE\\SCN_LST.DAT")), SimParam::blob({})}}, false,
+     -1, "Internal error. (translator 0x80020602)"},
+    {"PresetDeleteRefused", Scenario::ToDevices, "3/0", 0x02,
+     {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST"))}}, false, -1,
+     "Internal error. (translator 0x80020702)"},
+    // A write has no exception for a missing file.
+    {"PresetWriteNoSuchFile", Scenario::ToDevices, "3/0", 0x01,
+     {{SimParam::u32(0x80000201), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\AMPSGPR\\P3.PST")),
+       SimParam::u32(0)}},
+     false, -1, "Internal error. (translator 0x80020802)"},
+    {"TableFileDeleteRefused", Scenario::FilesToDevices, "3/0", 0x02,
+     {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"))}},
+     false, -1, "Internal error. (translator 0x80020902)"},
+    {"TableFileWriteRefused", Scenario::FilesToDevices, "3/0", 0x01,
+     {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("CURRENT:\\0302\\CURRENT.PST")), SimParam::u32(0)}},
+     false, -1, "Internal error. (translator 0x80020A02)"},
+    {"PresetMissingOnTheDevice", Scenario::FromDevices, "3/1", 0xFF, {}, true, -1,
+     "Internal error. (translator 0x80030802)"},
+    {"CurrentSceneUnknown", Scenario::FromDevices, "3/1", 0xFF, {}, false, 3,
+     "Internal error. (translator 0x80030901)"},
+    // Every read answered for the scene table, which the device lacks, so
+    // its scene never reaches the project: its current scene is left alike.
+    {"TableFileOfAnotherName", Scenario::FromDevices, "3/1", 0x00,
+     {{SimParam::u32(0x80000201), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT")), SimParam::blob({})}},
+     false, 0, "Internal error. (translator 0x80030A02)"},
+};
+
+} // namespace onlinescenes
+
+class OnlineSceneFailureTest : public OnlineScenesTest, public ::testing::WithParamInterface<SceneFailureCase>
+{
+};
+
+TEST_P(OnlineSceneFailureTest, ClosesWithTheStepsText)
+{
+    const SceneFailureCase &c = GetParam();
+    QStringList leaveOut;
+    if (c.missingPreset)
+        leaveOut.append(QStringLiteral("g:\\AMP00\\SCENE\\AMPSGPR\\A.PST"));
+    prepare(c.scenario, leaveOut);
+    if (c.subClass != 0xFF)
+        sim.setReplyBlocks(0, 0x02, c.subClass, c.blocks);
+    if (c.currentScene >= 0)
+        sim.setTextFlag(0, "CURSCNNO[0]", QByteArray(1, char(c.currentScene)));
+    const FakeDocument::Note last = run(QString::fromLatin1(c.request));
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, QString::fromLatin1(c.message));
+    EXPECT_EQ(last.progress, 100u);
+    // The units are back in normal mode before the result.
+    EXPECT_EQ(sim.syncMode(0, 0), 0);
+    EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineSceneFailureTest, ::testing::ValuesIn(kSceneFailureCases),
+                         [](const ::testing::TestParamInfo<SceneFailureCase> &info) {
+                             return std::string(info.param.name);
+                         });
