@@ -29,6 +29,8 @@
 
 class CCreateSceneTable;
 class DevExistInfo;
+class KXAmpInfo;
+class KXDevInfo;
 
 class DevSeqOnline final : public DevSeqSteps<DevSeqOnline>
 {
@@ -296,6 +298,9 @@ private:
     void startPendingWrites(const QMap<QString, quint32> &values);
     bool storeParameterReadReply(DevSeqData *data);
     bool storeWcFsReply(DevSeqData *data);
+    // What a device or amplifier record held before the devices' values go in.
+    void keepDeviceRecord(const KXDevInfo &record);
+    void keepAmpName(const QString &key, const KXAmpInfo &record);
     // (end of the flags section)
 
     // ---- scene tables, preset and table files, copying from the device (DevSeqOnlineScenes.cpp) ----
@@ -415,7 +420,8 @@ private:
     QString m_closingMessage;
     // What the transfer changed in the project: forgotten when it finishes,
     // put back when it closes or is deleted before that.
-    SyncJournal m_journal;
+    // Kept from const helpers too: what it records is bookkeeping, not state.
+    mutable SyncJournal m_journal;
 
     // State of the flags section.
     // (end of the flags section's members)

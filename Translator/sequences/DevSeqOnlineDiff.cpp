@@ -84,11 +84,14 @@ int DevSeqOnline::decideDirection()
     };
     if (!markUnitsSynchronizing(keys))
         return fail();
-    if (m_subMode == kToDevicesForced || m_subMode == kFromDevicesForced)
-        return m_subMode;
+    // A forced direction still compares the files: the transfer moves only
+    // the files the comparison leaves behind, so without it it would move
+    // none and report success. The settings read are all written as they are.
     bool sameFiles = true;
     if (!compareFileDigests(sameFiles))
         return fail();
+    if (m_subMode == kToDevicesForced || m_subMode == kFromDevicesForced)
+        return m_subMode;
     bool sameValues = true;
     if (!compareDeviceValues(keys, sameValues))
         return fail();

@@ -385,6 +385,7 @@ bool DevSeqOnline::takeDeviceSetting(bool label, const QString &deviceText)
     KXStrInfo path(managerPath());
     if (!eventListGet(TransGuid::Device, path.record(), record.record()))
         return false;
+    keepDeviceRecord(record);
     if (label) {
         record.setLabel(deviceText);
     } else {
@@ -397,6 +398,36 @@ bool DevSeqOnline::takeDeviceSetting(bool label, const QString &deviceText)
         record.record()->no = WORD(id);
     }
     return eventListSet(TransGuid::Device, path.record(), record.record());
+}
+
+void DevSeqOnline::keepDeviceRecord(const KXDevInfo &record)
+{
+    const QString path = managerPath();
+    const QString label = wideToString(record.record()->label);
+    const WORD number = record.record()->no;
+    m_journal.keepValue(QStringLiteral("device:") + path, [path, label, number] {
+        KXDevInfo back;
+        KXStrInfo at(path);
+        if (!eventListGet(TransGuid::Device, at.record(), back.record()))
+            return;
+        back.setLabel(label);
+        back.record()->no = number;
+        eventListSet(TransGuid::Device, at.record(), back.record());
+    });
+}
+
+void DevSeqOnline::keepAmpName(const QString &key, const KXAmpInfo &record)
+{
+    const QString path = managerPath(key);
+    const QString name = wideToString(record.record()->label);
+    m_journal.keepValue(QStringLiteral("amp:") + path, [path, name] {
+        KXAmpInfo back;
+        KXStrInfo at(path);
+        if (!eventListGet(TransGuid::Amplifier, at.record(), back.record()))
+            return;
+        back.setName(name);
+        eventListSet(TransGuid::Amplifier, at.record(), back.record());
+    });
 }
 
 void DevSeqOnline::onDeviceParameterReply(DevSeqData *data)
@@ -438,6 +469,7 @@ bool DevSeqOnline::takeAmpLabel(const QString &key)
         KXStrInfo path(managerPath(key));
         if (!eventListGet(TransGuid::Amplifier, path.record(), record.record()))
             return false;
+        keepAmpName(key, record);
         record.setName(deviceLabel);
         return eventListSet(TransGuid::Amplifier, path.record(), record.record());
     }

@@ -365,7 +365,10 @@ bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
     if (!OnlineScenes::parseFileReply(data, 3, reply) || reply.name != m_current || reply.status < 0)
         return false;
     const auto local = m_presetPaths.constFind(m_current);
-    return local != m_presetPaths.cend() && OnlineWire::writeScrambledLocalFile(*local, reply.content);
+    if (local == m_presetPaths.cend())
+        return false;
+    m_journal.keepFile(*local);
+    return OnlineWire::writeScrambledLocalFile(*local, reply.content);
 }
 
 void DevSeqOnline::onReadScenePresetReply(DevSeqData *data)
@@ -421,7 +424,10 @@ void DevSeqOnline::markRecallKind(const QString &key, int kind)
 bool DevSeqOnline::removeLocalTableFile(const QString &key, int kind) const
 {
     const QString path = localFilePath(key, kind, false);
-    return !path.isEmpty() && QFile::remove(path);
+    if (path.isEmpty())
+        return false;
+    m_journal.keepFile(path);
+    return QFile::remove(path);
 }
 
 void DevSeqOnline::startReadTableFiles()
@@ -463,6 +469,7 @@ bool DevSeqOnline::storeTableFileReply(const DevSeqData *data) const
     const QString local = localFilePath(key, kind, true);
     if (reply.name != deviceFileName(key, kind) || local.isEmpty() || reply.status < 0)
         return false;
+    m_journal.keepFile(local);
     return OnlineWire::isCurrentKind(kind) ? OnlineWire::writeScrambledLocalFile(local, reply.content)
                                            : OnlineWire::writeLocalBuffer(local, reply.content);
 }

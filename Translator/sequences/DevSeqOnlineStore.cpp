@@ -274,6 +274,7 @@ bool DevSeqOnline::storeSetupFileReply(DevSeqData *data)
     if (!current)
         mask = setupFileBaseName(m_current) == kSetupRoleFile ? kRoleFileMask : kAmpStatusFileMask;
     m_staged.append([this, key, local, bytes, current, mask] {
+        m_journal.keepFile(local);
         const bool written = current ? OnlineWire::writeScrambledLocalFile(local, bytes)
                                      : OnlineWire::writeLocalBuffer(local, bytes);
         if (written)

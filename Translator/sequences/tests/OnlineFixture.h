@@ -115,6 +115,10 @@ protected:
     // settings the project holds; extra files are added to the device's.
     void startDevice(const QMap<QString, QByteArray> &extraFiles = {})
     {
+        // The scene the device reports as current (an unset flag reads 0)
+        // must be one the project carries, or taking it in fails.
+        if (online.scenes.isEmpty())
+            online.scenes.insert(0, QStringLiteral("Start"));
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.identity = {{QStringLiteral("DNAME"), kDeviceModel},
                             {QStringLiteral("DLABEL"), QStringLiteral("Stage")},
