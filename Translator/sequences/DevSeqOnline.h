@@ -356,6 +356,8 @@ private:
     bool removeLocalTableFile(const QString &key, int kind) const;
     bool requestNextTableFile();
     bool storeTableFileReply(const DevSeqData *data) const;
+    // What a unit's current scene was before the device's goes in.
+    void keepCurrentScene(const QString &path);
     // (end of the scenes section)
 
     // ---- amplifier setup files and selective-store elements (DevSeqOnlineStore.cpp) ----

@@ -159,6 +159,7 @@ bool DevSeqOnline::ensureLocalFile(const QString &key, int kind)
     const QString defaultFile = deviceFilePath(model + QLatin1Char('_') + OnlineWire::localFileName(kind));
     if (defaultFile.isEmpty() || !OnlineWire::readLocalFile(defaultFile, content))
         return false;
+    m_journal.keepFile(path);
     return OnlineWire::writeLocalBuffer(path, content);
 }
 

@@ -397,7 +397,24 @@ bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
             return false;
         found = true;
     }
-    return found && eventListSet(OnlineScenes::kCurrentState, path.record(), current.record());
+    if (!found)
+        return false;
+    keepCurrentScene(managerPath(key));
+    return eventListSet(OnlineScenes::kCurrentState, path.record(), current.record());
+}
+
+void DevSeqOnline::keepCurrentScene(const QString &path)
+{
+    auto before = std::make_shared<KXCurInfo>();
+    before->record()->flags = OnlineScenes::kScenePart;
+    KXStrInfo at(path);
+    // A current scene that cannot be read cannot be put back either.
+    if (!eventListGet(OnlineScenes::kCurrentState, at.record(), before->record()))
+        return;
+    m_journal.keepValue(QStringLiteral("scene:") + path, [path, before] {
+        KXStrInfo back(path);
+        eventListSet(OnlineScenes::kCurrentState, back.record(), before->record());
+    });
 }
 
 void DevSeqOnline::applyCurrentScenes()
