@@ -5,6 +5,7 @@
 #include "DocAccess.h"
 #include "ManagerLog.h"
 #include "SeqParams.h"
+#include "TranslatorGuids.h"
 
 #include <DeviceInterface.h>
 #include <KXInfo.h>
@@ -23,7 +24,6 @@ constexpr DWORD kUserAndRoleParts = 0x49;
 const char kDefaultUser[] = "Administrator";
 const char kNullKey[] = "{00000000-0000-0000-0000-000000000000}";
 
-KX_DEFINE_GUID(kCurrentState, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
 KX_DEFINE_GUID(kUser, 0xA714757E, 0xAF3E, 0x40E8, 0x99, 0x96, 0x19, 0x5B, 0x9B, 0x82, 0x76, 0x6F);
 
 // The current state as one read fills it. The shared record routines take
@@ -49,7 +49,7 @@ public:
     {
         m_info.record()->flags = parts;
         KXStrInfo path(QString{});
-        const HRESULT hr = eventListRead(kCurrentState, path.record(), m_info.record());
+        const HRESULT hr = eventListRead(TransGuid::CurrentState, path.record(), m_info.record());
         return SUCCEEDED(hr) || hr == E_NOTIMPL;
     }
     [[nodiscard]] const tagKXCUR &record() { return *m_info.record(); }

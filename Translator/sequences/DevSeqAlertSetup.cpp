@@ -49,8 +49,6 @@ const QString kSendFailed = QStringLiteral("Failed to send Alert Setup data.");
 const QString kInternalError = QStringLiteral("Internal error.");
 const QString kAborted = QStringLiteral("Aborted the setup alert.");
 
-KX_DEFINE_GUID(kAlertSetupMarkType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
-
 enum class WriteReply { Bad, Setup, Memory };
 
 // Which of the two files a write reply names by its last path part; a
@@ -279,7 +277,7 @@ void DevSeqSetAlert::sendMemoryFile()
     std::memcpy(mark.bytes, &kAlertSetupMark, sizeof kAlertSetupMark);
     KXStrInfo path(managerPath(m_currentKey));
     QString memory;
-    if (!eventListSet(kAlertSetupMarkType, path.record(), mark.bytes) || projectDataFolder().isEmpty()
+    if (!eventListSet(TransGuid::UnitMark, path.record(), mark.bytes) || projectDataFolder().isEmpty()
         || !statusMemory(memory)) {
         setupFailed();
         return;

@@ -5,11 +5,11 @@
 #include <DSDReceiveMsg.h>
 #include <DeviceManager.h>
 #include <RequestCodes.h>
+#include <TranslatorGuids.h>
 
 namespace {
 
 KX_DEFINE_GUID(kFlashWriting, 0x053F372A, 0xE85A, 0x4861, 0xAC, 0x33, 0xAB, 0xD4, 0x50, 0x52, 0x37, 0x60);
-KX_DEFINE_GUID(kLastValue, 0x75282A26, 0x29F3, 0x4688, 0x83, 0x1A, 0x5E, 0x78, 0x8A, 0x13, 0x43, 0xE9);
 
 // Element i of the lock states is the character at 2i + 1, as a signed byte.
 LONG lockState(QChar c)
@@ -54,7 +54,7 @@ int DevSeqNotifyGeneralStr::handle(int kind, int code, DevSeqData *data)
         DWORD number = value.toUInt(&ok, 10);
         if (!ok)
             number = 0;
-        postReceived(kLastValue, path, int(sizeof number), &number);
+        postReceived(TransGuid::LastFs, path, int(sizeof number), &number);
     }
     return 0;
 }

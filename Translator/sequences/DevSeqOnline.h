@@ -161,6 +161,13 @@ private:
     // Moves on when the work list is empty, else sends; a send refused fails
     // the step.
     void startPending(const std::function<bool()> &send);
+    // The address key of a description setting: the device index, the memory
+    // and the id in its plain six-number form. False when the description has
+    // no such setting.
+    static bool settingKey(const QString &model, const QString &setting, int deviceIndex, QString &key);
+    // After the reply of a one-at-a-time step: the next unit, or the
+    // next step when none is left; a rejected reply or a failed send closes.
+    void nextUnit(bool accepted, const std::function<bool()> &sendNext);
     void collectMemoryFiles(const QString &model, const QString &key, QStringList &list) const;
     void collectSetupFile(const QString &model, const QString &key, QStringList &list) const;
     void collectDeviceFiles(const QString &model, const QString &key, QStringList &list) const;
@@ -259,9 +266,6 @@ private:
     void onResetSyncAbortReply(DevSeqData *data);
     void startRecallSetupFiles();
     using UnitValue = std::function<bool(const QString &key, quint8 &value)>;
-    // After the reply of a one-unit-at-a-time step: the next unit, or the
-    // next step when none is left; a rejected reply or a failed send closes.
-    void nextUnit(bool accepted, const std::function<bool()> &sendNext);
     // Walks the Offline units one at a time, starting with send.
     void startOfflineWalk(const std::function<bool()> &send);
     // Writes the named flag of the work list's first unit, which becomes
@@ -339,8 +343,6 @@ private:
     bool collectScenePresets(const PresetList &list, bool keepPaths);
     // Starts the step's preset requests when the list could be made.
     void startPresetFileOps(bool listed, int operation);
-    // The end of a reply of a one-file-at-a-time step.
-    void continueFileWork(bool accepted, const std::function<bool()> &requestNext);
     bool requestSceneTable();
     bool checkSceneTableReply(const DevSeqData *data);
     bool checkDeleteReply(const DevSeqData *data) const;

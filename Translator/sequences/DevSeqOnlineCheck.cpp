@@ -39,22 +39,6 @@ bool isSceneMemory(const QString &attributes)
     return pathPart(attributes, 0) == QLatin1String("scn");
 }
 
-// The address key of a description setting: the device index, the memory
-// and the id in its plain six-number form. False when the description has
-// no such setting.
-bool settingKey(const QString &model, const QString &setting, int deviceIndex, QString &key)
-{
-    int memory = 0;
-    QString address;
-    DevDescPosition position;
-    QString label;
-    KXPRM_ID id{};
-    if (!queryDevDesc(model, setting, memory, address, position, label) || !stringToPrmId(&id, address))
-        return false;
-    key = OnlineWire::addressKey(deviceIndex, QString::number(memory), id);
-    return true;
-}
-
 } // namespace
 
 // ---- file digests ---------------------------------------------------------------------------
@@ -90,6 +74,33 @@ void DevSeqOnline::startPending(const std::function<bool()> &send)
         nextStep();
     else if (!send())
         failStart();
+}
+
+void DevSeqOnline::nextUnit(bool accepted, const std::function<bool()> &sendNext)
+{
+    if (!accepted) {
+        failReply();
+        return;
+    }
+    m_pending.removeAll(m_current);
+    m_current.clear();
+    if (m_pending.isEmpty())
+        nextStep();
+    else if (!sendNext())
+        failReply();
+}
+
+bool DevSeqOnline::settingKey(const QString &model, const QString &setting, int deviceIndex, QString &key)
+{
+    int memory = 0;
+    QString address;
+    DevDescPosition position;
+    QString label;
+    KXPRM_ID id{};
+    if (!queryDevDesc(model, setting, memory, address, position, label) || !stringToPrmId(&id, address))
+        return false;
+    key = OnlineWire::addressKey(deviceIndex, QString::number(memory), id);
+    return true;
 }
 
 void DevSeqOnline::collectMemoryFiles(const QString &model, const QString &key, QStringList &list) const

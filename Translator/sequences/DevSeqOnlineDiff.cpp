@@ -5,6 +5,7 @@
 #include "DevSeqOnline.h"
 #include "DevSeqOnlineWire.h"
 
+#include <CommandGuids.h>
 #include <CreateSceneTable.h>
 #include <DeviceManager.h>
 #include <DocAccess.h>
@@ -40,10 +41,6 @@ constexpr int kContentDiffers = 2;
 constexpr quint32 kSynchronizingMark = 15;
 // The part of the current state and of a parameter record a read asks for.
 constexpr DWORD kValuePart = 16;
-
-KX_DEFINE_GUID(kSynchronizingType, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
-KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
-KX_DEFINE_GUID(kParameterType, 0x9C355F33, 0x02E1, 0x4979, 0xB3, 0x76, 0x64, 0xF1, 0x98, 0xBC, 0x53, 0x68);
 
 } // namespace
 
@@ -110,7 +107,7 @@ bool DevSeqOnline::markUnitsSynchronizing(const QStringList &keys)
         KXRecordArea record{};
         std::memcpy(record.bytes, &kSynchronizingMark, sizeof kSynchronizingMark);
         KXStrInfo path(managerPath(key));
-        if (!eventListSet(kSynchronizingType, path.record(), record.bytes))
+        if (!eventListSet(TransGuid::UnitMark, path.record(), record.bytes))
             return false;
     }
     return true;
@@ -292,7 +289,7 @@ bool DevSeqOnline::compareCurrentScenes(bool &noneLeft)
         KXCurInfo current;
         current.record()->flags = kValuePart;
         KXStrInfo path(managerPath(it.key()));
-        if (!eventListGet(kCurrentStateType, path.record(), current.record()))
+        if (!eventListGet(TransGuid::CurrentState, path.record(), current.record()))
             return false;
         if (it.value() == QString::number(current.record()->scn.no))
             same.append(it.key());
@@ -314,7 +311,7 @@ bool DevSeqOnline::readParameterRecord(const QString &address, KXPRM_VAL &value,
     // The document reads the parts asked for from the record's select word.
     record.record()->select = kValuePart;
     KXStrInfo path(managerPath(unit + QLatin1Char('/') + parsed.ampNumber + QLatin1Char('/') + id));
-    if (!eventListGet(kParameterType, path.record(), record.record()))
+    if (!eventListGet(CommandGuid::SetParameter, path.record(), record.record()))
         return false;
     // The text stays the record's, which frees it.
     value = record.record()->vals[kxPrmValueSlot];

@@ -37,9 +37,6 @@ constexpr quint16 kFilesSynchronized = 0;
 constexpr DWORD kFlagsValuePart = 16;
 
 KX_DEFINE_GUID(kEditMarkType, 0xD28B127A, 0x5D8C, 0x4112, 0xBB, 0x87, 0x4D, 0x9B, 0x5A, 0xCB, 0x7B, 0x54);
-KX_DEFINE_GUID(kSceneStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
-KX_DEFINE_GUID(kParameterRecordType, 0x9C355F33, 0x02E1, 0x4979, 0xB3, 0x76, 0x64, 0xF1, 0x98, 0xBC, 0x53, 0x68);
-KX_DEFINE_GUID(kWordClockFsType, 0x75282A26, 0x29F3, 0x4688, 0x83, 0x1A, 0x5E, 0x78, 0x8A, 0x13, 0x43, 0xE9);
 
 // A queued value frees its own text.
 std::shared_ptr<KXPRM_VAL> queuedValue(DWORD type)
@@ -86,22 +83,6 @@ bool writeUnitMark(const GUID &type, const QString &path, quint32 value)
 }
 
 } // namespace
-
-// ---- the one-unit-at-a-time walk ------------------------------------------------------------
-
-void DevSeqOnline::nextUnit(bool accepted, const std::function<bool()> &sendNext)
-{
-    if (!accepted) {
-        failReply();
-        return;
-    }
-    m_pending.removeAll(m_current);
-    m_current.clear();
-    if (m_pending.isEmpty())
-        nextStep();
-    else if (!sendNext())
-        failReply();
-}
 
 void DevSeqOnline::startOfflineWalk(const std::function<bool()> &send)
 {
@@ -187,7 +168,7 @@ bool DevSeqOnline::sendCurrentSceneNumber()
         KXCurInfo current;
         current.record()->flags = kFlagsValuePart;
         KXStrInfo path(managerPath(key));
-        if (!eventListGet(kSceneStateType, path.record(), current.record()))
+        if (!eventListGet(TransGuid::CurrentState, path.record(), current.record()))
             return false;
         // The flag holds one byte of the scene number.
         value = quint8(current.record()->scn.no & 0xFF);
@@ -323,14 +304,9 @@ bool DevSeqOnline::storeEditFlagReply(DevSeqData *data)
 bool DevSeqOnline::queueSetting(const QString &model, const QString &setting, int deviceIndex,
                                 const std::shared_ptr<KXPRM_VAL> &value)
 {
-    int memory = 0;
-    QString address;
-    DevDescPosition position;
-    QString label;
-    KXPRM_ID id{};
-    if (!queryDevDesc(model, setting, memory, address, position, label) || !stringToPrmId(&id, address))
+    QString key;
+    if (!settingKey(model, setting, deviceIndex, key))
         return false;
-    const QString key = OnlineWire::addressKey(deviceIndex, QString::number(memory), id);
     m_pending.append(key);
     m_pendingValues.insert(key, value);
     return true;
@@ -502,7 +478,7 @@ bool DevSeqOnline::postParameterValue(const QString &address, const KXPRM_ID &id
     record.record()->id = id;
     record.record()->select = kFlagsValuePart;
     copyPrmVal(&value, &record.record()->vals[kxPrmValueSlot]);
-    return postReceived(kParameterRecordType, parameterPath(address), int(sizeof(tagKXPRM)), record.record());
+    return postReceived(CommandGuid::SetParameter, parameterPath(address), int(sizeof(tagKXPRM)), record.record());
 }
 
 void DevSeqOnline::startSetChannelLabels()
@@ -680,7 +656,7 @@ bool DevSeqOnline::storeWcFsReply(DevSeqData *data)
     if (block.size() <= prefix.size() || !block.startsWith(prefix))
         return false;
     quint32 frequency = OnlineWire::textNumber(block.mid(prefix.size()));
-    postReceived(kWordClockFsType, managerPath(), int(sizeof frequency), &frequency);
+    postReceived(TransGuid::LastFs, managerPath(), int(sizeof frequency), &frequency);
     return true;
 }
 

@@ -43,8 +43,6 @@ constexpr DWORD kScenePart = 16;
 constexpr quint32 kCurrentBit = 1;
 constexpr quint32 kRecallSafeBit = 2;
 
-KX_DEFINE_GUID(kCurrentState, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
-
 // A file command's reply: the status, the file it names and, for a read,
 // the content.
 struct FileReply
@@ -148,20 +146,6 @@ void DevSeqOnline::startPresetFileOps(bool listed, int operation)
         failStart();
 }
 
-void DevSeqOnline::continueFileWork(bool accepted, const std::function<bool()> &requestNext)
-{
-    if (!accepted) {
-        failReply();
-        return;
-    }
-    m_pending.removeAll(m_current);
-    m_current.clear();
-    if (m_pending.isEmpty())
-        nextStep();
-    else if (!requestNext())
-        failReply();
-}
-
 // ---- "Read scene table." ----------------------------------------------------------------------
 
 void DevSeqOnline::startReadSceneTables()
@@ -198,7 +182,7 @@ bool DevSeqOnline::checkSceneTableReply(const DevSeqData *data)
 
 void DevSeqOnline::onReadSceneTableReply(DevSeqData *data)
 {
-    continueFileWork(checkSceneTableReply(data), [this] { return requestSceneTable(); });
+    nextUnit(checkSceneTableReply(data), [this] { return requestSceneTable(); });
 }
 
 // ---- "Delete preset file." and "Write preset file." --------------------------------------------
@@ -225,7 +209,7 @@ bool DevSeqOnline::checkDeleteReply(const DevSeqData *data) const
 
 void DevSeqOnline::onDeletePresetFileReply(DevSeqData *data)
 {
-    continueFileWork(checkDeleteReply(data), [this] { return requestNextPresetFileOp(OnlineScenes::kDelete); });
+    nextUnit(checkDeleteReply(data), [this] { return requestNextPresetFileOp(OnlineScenes::kDelete); });
 }
 
 void DevSeqOnline::startWritePresetFiles()
@@ -255,7 +239,7 @@ void DevSeqOnline::onWritePresetFileReply(DevSeqData *data)
     const bool accepted = checkWriteReply(data);
     if (accepted)
         m_presetPaths.remove(m_current);
-    continueFileWork(accepted, [this] { return requestNextPresetFileOp(OnlineScenes::kWrite); });
+    nextUnit(accepted, [this] { return requestNextPresetFileOp(OnlineScenes::kWrite); });
 }
 
 // ---- "Delete table files." and "Write table files." --------------------------------------------
@@ -332,12 +316,12 @@ bool DevSeqOnline::checkTableFileReply(const DevSeqData *data) const
 
 void DevSeqOnline::onDeleteTableFileReply(DevSeqData *data)
 {
-    continueFileWork(checkTableFileReply(data), [this] { return requestNextTableFileOp(OnlineScenes::kDelete); });
+    nextUnit(checkTableFileReply(data), [this] { return requestNextTableFileOp(OnlineScenes::kDelete); });
 }
 
 void DevSeqOnline::onWriteTableFileReply(DevSeqData *data)
 {
-    continueFileWork(checkTableFileReply(data), [this] { return requestNextTableFileOp(OnlineScenes::kWrite); });
+    nextUnit(checkTableFileReply(data), [this] { return requestNextTableFileOp(OnlineScenes::kWrite); });
 }
 
 // ---- devices to project: "Remake scene table.", "Read preset file.", "Read table files." ------
@@ -376,7 +360,7 @@ void DevSeqOnline::onReadScenePresetReply(DevSeqData *data)
     const bool accepted = storeScenePresetReply(data);
     if (accepted)
         m_presetPaths.remove(m_current);
-    continueFileWork(accepted, [this] { return requestNextPresetFileOp(OnlineScenes::kRead); });
+    nextUnit(accepted, [this] { return requestNextPresetFileOp(OnlineScenes::kRead); });
 }
 
 bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
@@ -400,7 +384,7 @@ bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
     if (!found)
         return false;
     keepCurrentScene(managerPath(key));
-    return eventListSet(OnlineScenes::kCurrentState, path.record(), current.record());
+    return eventListSet(TransGuid::CurrentState, path.record(), current.record());
 }
 
 void DevSeqOnline::keepCurrentScene(const QString &path)
@@ -409,11 +393,11 @@ void DevSeqOnline::keepCurrentScene(const QString &path)
     before->record()->flags = OnlineScenes::kScenePart;
     KXStrInfo at(path);
     // A current scene that cannot be read cannot be put back either.
-    if (!eventListGet(OnlineScenes::kCurrentState, at.record(), before->record()))
+    if (!eventListGet(TransGuid::CurrentState, at.record(), before->record()))
         return;
     m_journal.keepValue(QStringLiteral("scene:") + path, [path, before] {
         KXStrInfo back(path);
-        eventListSet(OnlineScenes::kCurrentState, back.record(), before->record());
+        eventListSet(TransGuid::CurrentState, back.record(), before->record());
     });
 }
 
@@ -493,5 +477,5 @@ bool DevSeqOnline::storeTableFileReply(const DevSeqData *data) const
 
 void DevSeqOnline::onReadTableFileReply(DevSeqData *data)
 {
-    continueFileWork(storeTableFileReply(data), [this] { return requestNextTableFile(); });
+    nextUnit(storeTableFileReply(data), [this] { return requestNextTableFile(); });
 }
