@@ -344,6 +344,49 @@ bool CCreateSceneTable::takeScene(const tagKXSCN &dev, const QStringList &keys)
     return true;
 }
 
+bool CCreateSceneTable::restoreScenes()
+{
+    KXScnData now;
+    KXStrInfo unit(unitPath());
+    if (!eventListGetList(kSceneType, unit.record(), now.list()))
+        return false;
+    const auto holds = [](const KXScnData &scenes, const GUID &id) {
+        for (ULONG i = 0; i < scenes.count(); ++i) {
+            if (scenes.items()[i].id == id)
+                return true;
+        }
+        return false;
+    };
+    bool ok = true;
+    for (ULONG i = 0; i < now.count(); ++i) {
+        if (holds(m_pcScenes, now.items()[i].id))
+            continue;
+        KXStrInfo path(scenePath(now.items()[i].id));
+        tagKXSCN empty{};
+        ok = eventListRemove(kSceneType, path.record(), &empty) && ok;
+    }
+    for (ULONG s = 0; s < m_pcScenes.count(); ++s) {
+        const tagKXSCN &pc = m_pcScenes.items()[s];
+        KXStrInfo path(scenePath(pc.id));
+        if (holds(now, pc.id)) {
+            ok = eventListSet(kSceneType, path.record(), &pc) && ok;
+            continue;
+        }
+        int index = 0;
+        if (!eventListInsert(kSceneType, path.record(), &pc, &index)) {
+            ok = false;
+            continue;
+        }
+        for (const QString &key : m_pcSceneFiles.value(pc.no)) {
+            const QString kind = key.section(QLatin1Char('/'), 0, 0);
+            KXScnItemInfo item(kind.toUInt(), key.section(QLatin1Char('/'), 1));
+            KXStrInfo itemPath(appendPath(scenePath(pc.id), kind));
+            ok = eventListInsert(kSceneItemType, itemPath.record(), item.record(), &index) && ok;
+        }
+    }
+    return ok;
+}
+
 void CCreateSceneTable::collectChangedFiles(const QStringList &keys)
 {
     for (const QString &key : keys) {

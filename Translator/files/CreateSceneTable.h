@@ -43,12 +43,18 @@ public:
     // Brings the document's scenes in line with the device's table and
     // collects filesToRead. True when every document call succeeded.
     bool updateScenes();
+    // Puts the document's scenes of the unit back as they were when the
+    // table was created: scenes brought in go, the project's own come back
+    // with their presets. True when every document call succeeded.
+    bool restoreScenes();
 
     [[nodiscard]] const QByteArray &image() const { return m_image; }
     [[nodiscard]] const QMap<QString, QString> &pcDigests() const { return m_pcDigests; }
     [[nodiscard]] const QMap<QString, QString> &devDigests() const { return m_devDigests; }
     [[nodiscard]] const QList<std::shared_ptr<KXScnInfo>> &devScenes() const { return m_devScenes; }
     [[nodiscard]] const QStringList &filesToRead() const { return m_filesToRead; }
+    // The file keys of the project's scenes, by scene number.
+    [[nodiscard]] const QMap<quint32, QStringList> &pcSceneFiles() const { return m_pcSceneFiles; }
 
 private:
     [[nodiscard]] QString unitPath() const;

@@ -360,6 +360,8 @@ private:
     bool storeTableFileReply(const DevSeqData *data) const;
     // What a unit's current scene was before the device's goes in.
     void keepCurrentScene(const QString &path);
+    // The unit's scenes as the table found them, before the device's go in.
+    void keepScenes(const CCreateSceneTable &table);
     // (end of the scenes section)
 
     // ---- amplifier setup files and selective-store elements (DevSeqOnlineStore.cpp) ----

@@ -333,7 +333,8 @@ void DevSeqOnline::startRemakeSceneTable()
     m_current.clear();
     // A unit whose scenes cannot be brought in keeps its presets.
     const bool listed = collectScenePresets(
-        [](CCreateSceneTable &table, QStringList &entries) {
+        [this](CCreateSceneTable &table, QStringList &entries) {
+            keepScenes(table);
             if (!table.updateScenes())
                 return false;
             entries = table.filesToRead();
@@ -385,6 +386,26 @@ bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
         return false;
     keepCurrentScene(managerPath(key));
     return eventListSet(TransGuid::CurrentState, path.record(), current.record());
+}
+
+void DevSeqOnline::keepScenes(const CCreateSceneTable &table)
+{
+    for (auto it = m_sceneTables.cbegin(); it != m_sceneTables.cend(); ++it) {
+        if (it.value().get() != &table)
+            continue;
+        const std::shared_ptr<CCreateSceneTable> kept = it.value();
+        // The document deletes the preset files of a scene it drops; they
+        // come back after the scenes do.
+        for (const QStringList &keys : table.pcSceneFiles()) {
+            for (const QString &entry : keys) {
+                const PresetEntry preset = presetEntry(it.key(), entry);
+                if (!preset.localPath.isEmpty())
+                    m_journal.keepFile(preset.localPath);
+            }
+        }
+        m_journal.keepValue(QStringLiteral("scenes:") + managerPath(it.key()), [kept] { kept->restoreScenes(); });
+        return;
+    }
 }
 
 void DevSeqOnline::keepCurrentScene(const QString &path)

@@ -222,6 +222,40 @@ TEST_F(SceneTableTest, MergesTheDeviceScenesIntoTheDocument)
     EXPECT_EQ(scenes.at(2).items, (QList<QPair<quint32, QString>>{{1, guid3}}));
 }
 
+// After the merge, the project's scenes come back as the table found them:
+// the renamed one renamed back, the dropped one with its presets, the new
+// one gone.
+TEST_F(SceneTableTest, RestoresTheProjectsScenesAfterAMerge)
+{
+    const QString unitPath = kSceneDevice + QLatin1Char('/') + kSceneUnit;
+    const auto describe = [this, &unitPath] {
+        QStringList out;
+        for (const FilesTestDoc::Scene &scene : doc.scenesOf(unitPath)) {
+            QStringList items;
+            for (const auto &item : scene.items)
+                items.append(QString::number(item.first) + QLatin1Char(':') + item.second);
+            items.sort();
+            out.append(guidToString(scene.id) + QLatin1Char(' ') + QString::number(scene.no) + QLatin1Char(' ')
+                       + scene.name + QLatin1Char(' ') + items.join(QLatin1Char(',')));
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList before = describe();
+    CCreateSceneTable table(QStringLiteral("RLQ-8"), kSceneDevice, kSceneUnit, kSlots);
+    ASSERT_TRUE(table.createTable(dir.path()));
+    const QByteArray device = sceneFile("RLQ-8", {
+        sceneRecord(0, true, "Renamed", "presetA.PST", md5("changed"), kGuid0.toLatin1() + ".PST", md5("ctrl0")),
+        sceneRecord(3, true, "New", {}, {}, QByteArray("{00000000-1111-2222-3333-000000000003}.PST"), md5("new")),
+    });
+    ASSERT_TRUE(table.readTable(device.constData(), int(device.size())));
+    ASSERT_TRUE(table.updateScenes());
+    ASSERT_NE(describe(), before);
+
+    EXPECT_TRUE(table.restoreScenes());
+    EXPECT_EQ(describe(), before);
+}
+
 TEST_F(SceneTableTest, NoSlotsGiveTheBareImage)
 {
     CCreateSceneTable table(QStringLiteral("RLQ-8"), kSceneDevice, kSceneUnit, 0);

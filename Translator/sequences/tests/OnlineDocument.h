@@ -242,7 +242,11 @@ public:
         m_inner.scenes.removeIf([&p](const FakeDocument::Scene &s) {
             return s.unit + QLatin1Char('/') + guidToString(s.id) == p;
         });
-        return m_inner.scenes.size() < before ? S_OK : E_FAIL;
+        if (m_inner.scenes.size() == before)
+            return E_FAIL;
+        // A scene goes with its presets, as in the document.
+        m_inner.sceneItems.removeIf([&p](const auto &item) { return item.key().startsWith(p + QLatin1Char('/')); });
+        return S_OK;
     }
     HRESULT keptSceneList(const GUID &type, const QString &path, void *out)
     {

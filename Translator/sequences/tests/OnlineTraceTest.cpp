@@ -155,6 +155,13 @@ TEST_F(OnlineTraceTest, ADeviceLostHalfWayLeavesTheProjectAsItWas)
     const QMap<QString, QByteArray> before = filesBelow(folder);
     ASSERT_FALSE(before.isEmpty());
     const DWORD sceneBefore = online.currentScene;
+    const auto scenes = [this] {
+        QStringList out;
+        for (const FakeDocument::Scene &scene : std::as_const(doc.scenes))
+            out.append(scene.unit + QLatin1Char('/') + QString::number(scene.no) + QLatin1Char('/') + scene.label);
+        return out + doc.sceneItems.keys();
+    };
+    const QStringList scenesBefore = scenes();
 
     // The device's files are read one at a time: let the scene table, both
     // presets and the device unit's current file in, then lose the device
@@ -166,10 +173,12 @@ TEST_F(OnlineTraceTest, ADeviceLostHalfWayLeavesTheProjectAsItWas)
         sim.releaseHeldReplies(0);
     }
     ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x00).size() == 5; }));
-    // By now the labels, the presets, the current scene and the first table
-    // file went into the project, and the project-only recall-safe copy went.
+    // By now the labels, the device's scene with its presets, the current
+    // scene and the first table file went into the project, and the
+    // project-only recall-safe copy went.
     ASSERT_EQ(doc.devices.at(0).label, QStringLiteral("Stage"));
     ASSERT_NE(filesBelow(folder), before);
+    ASSERT_NE(scenes(), scenesBefore);
 
     sim.closeConnection(0);
     ASSERT_TRUE(pumpUntil([&] {
@@ -183,6 +192,7 @@ TEST_F(OnlineTraceTest, ADeviceLostHalfWayLeavesTheProjectAsItWas)
     EXPECT_EQ(doc.devices.at(0).label, QStringLiteral("Old"));
     EXPECT_EQ(online.ampLabels.value(kAmpKey), QStringLiteral("Old amp"));
     EXPECT_EQ(filesBelow(folder), before);
+    EXPECT_EQ(scenes(), scenesBefore);
     ASSERT_FALSE(online.currentStateWrites.isEmpty());
     EXPECT_EQ(online.currentStateWrites.last().no, sceneBefore);
 }
