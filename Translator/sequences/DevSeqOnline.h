@@ -69,6 +69,12 @@ public:
     static constexpr int kLastToDeviceStep = 27;
     static constexpr int kLastFromDeviceStep = 22;
 
+    // Bits of a unit's recall mask: what the transfer took from the device.
+    static constexpr quint32 kRecallCurrent = 1;
+    static constexpr quint32 kRecallSafe = 2;
+    static constexpr quint32 kRecallAmpStatus = 4;
+    static constexpr quint32 kRecallRole = 8;
+
     // The device status of a unit that is offline.
     static constexpr quint32 kOffline = 1;
 

@@ -145,8 +145,9 @@ QString DevSeqOnline::localFilePath(const QString &key, int kind, bool createFol
     if (!OnlineWire::isManagerKind(kind))
         path = appendPath(path, key);
     path = pathToIndexPath(getEventList(), appendPath(path, name));
+    // A folder the synchronisation makes goes again if it does not finish.
     if (createFolder && kind == OnlineWire::kLastKind)
-        makePath(QFileInfo(path).path());
+        m_journal.makeFolder(QFileInfo(path).path());
     return QDir::toNativeSeparators(path);
 }
 

@@ -39,9 +39,6 @@ constexpr int kProjectOnly = 0;
 
 // The part of the current state that names the current scene.
 constexpr DWORD kScenePart = 16;
-// The recall-mask bits of the table files taken from a device.
-constexpr quint32 kCurrentBit = 1;
-constexpr quint32 kRecallSafeBit = 2;
 
 // A file command's reply: the status, the file it names and, for a read,
 // the content.
@@ -438,9 +435,9 @@ void DevSeqOnline::applyCurrentScenes()
 void DevSeqOnline::markRecallKind(const QString &key, int kind)
 {
     if (kind >= 1 && kind <= 3)
-        m_recallMasks[key] |= OnlineScenes::kCurrentBit;
+        m_recallMasks[key] |= kRecallCurrent;
     else if (kind >= 4 && kind <= 7)
-        m_recallMasks[key] |= OnlineScenes::kRecallSafeBit;
+        m_recallMasks[key] |= kRecallSafe;
 }
 
 bool DevSeqOnline::removeLocalTableFile(const QString &key, int kind) const

@@ -48,11 +48,6 @@ constexpr quint32 kWriteWhenProjectWins = 2;
 constexpr quint32 kReadWhenDevicesWin = 4;
 constexpr quint32 kWriteWhenDevicesWin = 8;
 
-// Bits of a unit's recall mask that the setup files set.
-constexpr quint32 kCurrentFileMask = 1;
-constexpr quint32 kAmpStatusFileMask = 4;
-constexpr quint32 kRoleFileMask = 8;
-
 // The project file name of a unit's current setup data, kept scrambled.
 const QString kSetupCurrentFile = QStringLiteral("CURRENT");
 const QString kSetupExtraFile = QStringLiteral("ExBit");
@@ -270,9 +265,9 @@ bool DevSeqOnline::storeSetupFileReply(DevSeqData *data)
     if (!file.dir().exists())
         return false;
     const bool current = file.fileName() == kSetupCurrentFile;
-    quint32 mask = kCurrentFileMask;
+    quint32 mask = kRecallCurrent;
     if (!current)
-        mask = setupFileBaseName(m_current) == kSetupRoleFile ? kRoleFileMask : kAmpStatusFileMask;
+        mask = setupFileBaseName(m_current) == kSetupRoleFile ? kRecallRole : kRecallAmpStatus;
     m_staged.append([this, key, local, bytes, current, mask] {
         m_journal.keepFile(local);
         const bool written = current ? OnlineWire::writeScrambledLocalFile(local, bytes)
