@@ -13,6 +13,9 @@ constexpr int Identify = 16;
 constexpr int IdentifyRLQ = 17;
 constexpr int IdentityRead = 18;
 constexpr int Online = 19;
+// The RLQ series' own synchronisation, and the current-state one.
+constexpr int OnlineRlq = 20;
+constexpr int SyncCurrent = 55;
 constexpr int ComponentPreset = 21;
 constexpr int GetClock = 22;
 constexpr int GetBattery = 23;

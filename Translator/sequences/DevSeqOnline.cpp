@@ -19,9 +19,6 @@ constexpr int kTakeOffline = 1;
 constexpr int kSynchronise = 3;
 constexpr int kOnlineWithoutTransfer = 4;
 
-constexpr quint32 kMonitor = 2;
-constexpr quint32 kOnline = 3;
-
 constexpr int kLastCheckStep = 11;
 
 const QString kSynchronizing = QStringLiteral("Synchronizing");
@@ -37,9 +34,23 @@ DevSeqOnline::~DevSeqOnline()
     m_journal.restore();
 }
 
-int DevSeqOnline::eventOf(int kind, int code)
+int DevSeqOnline::eventOf(int kind, int code) const
 {
-    return mapEvent(kind, code, {RequestCode::Online}, {7, 4, 13, 14, 15, 12, 24, 11});
+    return mapEvent(kind, code, {requestCode()}, {7, 4, 13, 14, 15, 12, 24, 11});
+}
+
+int DevSeqOnline::requestCode() const
+{
+    return RequestCode::Online;
+}
+
+bool DevSeqOnline::requestText(const DevSeqData *data, QString &text) const
+{
+    const auto *request = dynamic_cast<const DSDOnlineDir *>(data);
+    if (!request || !request->path)
+        return false;
+    text = wideToString(request->path.get()->record()->str);
+    return true;
 }
 
 const DevSeqOnline::Table &DevSeqOnline::table()
@@ -108,12 +119,12 @@ quint32 DevSeqOnline::progressPercent(int state, int step)
 
 void DevSeqOnline::start(DevSeqData *data)
 {
-    const auto *request = dynamic_cast<const DSDOnlineDir *>(data);
-    if (!request || !request->path || !prepare()) {
+    QString text;
+    if (!requestText(data, text) || !prepare()) {
         close(kFailed, internalError(kStartFailed));
         return;
     }
-    const QStringList parts = wideToString(request->path.get()->record()->str).split(QLatin1Char('/'));
+    const QStringList parts = text.split(QLatin1Char('/'));
     m_direction = parts.value(0).toInt();
     m_subMode = parts.value(1).toInt();
     m_pending.clear();
@@ -131,6 +142,14 @@ void DevSeqOnline::start(DevSeqData *data)
 
 bool DevSeqOnline::prepare()
 {
+    if (!prepareDocument())
+        return false;
+    m_units = owner()->units().keys();
+    return !m_units.isEmpty();
+}
+
+bool DevSeqOnline::prepareDocument()
+{
     IKXClientServices *services = getClientServices();
     if (!owner() || !owner()->deviceInterface() || !getEventList() || !services)
         return false;
@@ -142,8 +161,7 @@ bool DevSeqOnline::prepare()
     if (text.isEmpty())
         return false;
     m_devicesFolder = text + QStringLiteral("Devs");
-    m_units = owner()->units().keys();
-    return !m_units.isEmpty();
+    return true;
 }
 
 void DevSeqOnline::abortBeforeStart(DevSeqData *)
@@ -180,10 +198,8 @@ void DevSeqOnline::nextStep()
         nextCheckStep();
         break;
     case kToDeviceState:
-        nextTransferStep(kLastToDeviceStep);
-        break;
     case kFromDeviceState:
-        nextTransferStep(kLastFromDeviceStep);
+        nextTransferStep(lastTransferStep(m_state));
         break;
     case kClosingState:
         nextClosingStep();
@@ -196,12 +212,12 @@ void DevSeqOnline::nextStep()
 void DevSeqOnline::nextCheckStep()
 {
     ++m_step;
-    const StepRow *row = checkStep(m_step);
+    const StepRow *row = currentStep();
     if (!row) {
         close(kFailed, internalError(kBadStep));
         return;
     }
-    postResult(kInProgress, kSynchronizing, progressPercent(m_state, m_step));
+    postResult(kInProgress, kSynchronizing, stepPercent(m_state, m_step));
     (this->*row->work)();
 }
 
@@ -209,7 +225,7 @@ void DevSeqOnline::nextTransferStep(int lastStep)
 {
     ++m_step;
     if (m_step == lastStep + 1) {
-        finishOnline();
+        finishTransfer();
         return;
     }
     if (m_step < 1 || m_step > lastStep) {
@@ -221,8 +237,23 @@ void DevSeqOnline::nextTransferStep(int lastStep)
         close(kFailed, internalError(kBadStep));
         return;
     }
-    postResult(kInProgress, kSynchronizing, progressPercent(m_state, m_step));
+    postResult(kInProgress, kSynchronizing, stepPercent(m_state, m_step));
     (this->*row->work)();
+}
+
+int DevSeqOnline::lastTransferStep(int state) const
+{
+    return state == kToDeviceState ? kLastToDeviceStep : kLastFromDeviceStep;
+}
+
+quint32 DevSeqOnline::stepPercent(int state, int step) const
+{
+    return progressPercent(state, step);
+}
+
+void DevSeqOnline::finishTransfer()
+{
+    finishOnline();
 }
 
 void DevSeqOnline::nextClosingStep()

@@ -14,6 +14,10 @@
 // The transfers of states 2 (27 steps) and 3 (22 steps) run their step
 // tables the same way; a step whose work finishes without a reply calls
 // nextStep itself.
+//
+// The RLQ series' synchronisation and the current-state synchronisation are
+// shorter forms of the same machine: they derive from this class, bring their
+// own step tables and percentages, and take the shared steps from here.
 
 #include "DevSeqSteps.h"
 #include "SyncJournal.h"
@@ -32,7 +36,7 @@ class DevExistInfo;
 class KXAmpInfo;
 class KXDevInfo;
 
-class DevSeqOnline final : public DevSeqSteps<DevSeqOnline>
+class DevSeqOnline : public DevSeqSteps<DevSeqOnline>
 {
 public:
     static constexpr int kCheckState = 1;
@@ -75,13 +79,24 @@ public:
     static constexpr quint32 kRecallAmpStatus = 4;
     static constexpr quint32 kRecallRole = 8;
 
-    // The device status of a unit that is offline.
+    // The device statuses of a unit.
     static constexpr quint32 kOffline = 1;
+    static constexpr quint32 kMonitor = 2;
+    static constexpr quint32 kOnline = 3;
+
+    // Answers of decideDirection: the sub-modes that name a direction, and
+    // the sequence having closed.
+    static constexpr int kToDevices = 0;
+    static constexpr int kFromDevices = 1;
+    static constexpr int kToDevicesForced = 2;
+    static constexpr int kFromDevicesForced = 3;
+    static constexpr int kClosed = 4;
 
     DevSeqOnline(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqOnline() override;
 
-    [[nodiscard]] static int eventOf(int kind, int code);
+    // The start comes with the family's own request code.
+    [[nodiscard]] int eventOf(int kind, int code) const;
     static const Table &table();
 
     // "Internal error. (translator 0x80SSTTCC)": state, step and site code.
@@ -89,7 +104,7 @@ public:
     // The truncated progress of a step of states 1 to 3.
     [[nodiscard]] static quint32 progressPercent(int state, int step);
 
-private:
+protected:
     friend class DevSeqSteps<DevSeqOnline>;
     using Work = void (DevSeqOnline::*)();
     using Reply = void (DevSeqOnline::*)(DevSeqData *data);
@@ -99,6 +114,41 @@ private:
         int replyEvent; // 0 when the step finishes without a reply
         Reply reply;
     };
+    // A derived family's own steps in a row of the shared type.
+    template <class Derived>
+    static constexpr Work work(void (Derived::*step)())
+    {
+        return static_cast<Work>(step);
+    }
+    template <class Derived>
+    static constexpr Reply reply(void (Derived::*step)(DevSeqData *))
+    {
+        return static_cast<Reply>(step);
+    }
+
+    // ---- what a family of the synchronisation does its own way ----
+    [[nodiscard]] virtual int requestCode() const;
+    // The request text "direction/sub-mode"; false when the data is not the
+    // family's request.
+    virtual bool requestText(const DevSeqData *data, QString &text) const;
+    [[nodiscard]] virtual const StepRow *stepRow(int state, int step) const;
+    [[nodiscard]] virtual int lastTransferStep(int state) const;
+    [[nodiscard]] virtual quint32 stepPercent(int state, int step) const;
+    // What follows the last step of a transfer.
+    virtual void finishTransfer();
+    // 0 or 2 to the devices, 1 or 3 from them, 4 when it has closed.
+    virtual int decideDirection();
+    // False when a digest refusal of that kind fails the step.
+    [[nodiscard]] virtual bool toleratesRefusedDigest(int kind) const;
+    // Whether the elements of a memory with these attributes are stored
+    // selectively.
+    [[nodiscard]] virtual bool storesElementsOf(const QString &memoryAttributes) const;
+    // A refusal of an element preset that is taken as an answer.
+    [[nodiscard]] virtual bool toleratesElementRefusal(const QString &ampNumber, const KXPRM_ID &id) const;
+    // Fills the work list with the device names of every Offline unit's
+    // setup files and presetPaths with "unit key/memory/local path"; false
+    // when a unit's description cannot be read.
+    virtual bool buildSetupFileList();
     template <int Event>
     void onEvent(DevSeqData *data)
     {
@@ -106,15 +156,18 @@ private:
     }
 
     // ---- frame, progress, result and sync mode (DevSeqOnline.cpp) ----
-    void start(DevSeqData *data);
+    virtual void start(DevSeqData *data);
     void abortBeforeStart(DevSeqData *data);
+    // The device interface, the document and its data folder; false when
+    // one is missing.
+    bool prepareDocument();
     bool prepare();
     void dispatchEvent(int event, DevSeqData *data);
     void nextStep();
     void nextCheckStep();
     void nextTransferStep(int lastStep);
     void nextClosingStep();
-    void postResult(quint32 result, const QString &message, quint32 percent);
+    virtual void postResult(quint32 result, const QString &message, quint32 percent);
     void close(quint32 result, const QString &message);
     [[nodiscard]] QString internalError(int code) const;
     void failStart() { close(kFailed, internalError(kStartFailed)); }
@@ -174,7 +227,8 @@ private:
     // After the reply of a one-at-a-time step: the next unit, or the
     // next step when none is left; a rejected reply or a failed send closes.
     void nextUnit(bool accepted, const std::function<bool()> &sendNext);
-    void collectMemoryFiles(const QString &model, const QString &key, QStringList &list) const;
+    void collectMemoryFiles(const QString &model, const QString &key, QStringList &list,
+                            bool withSceneTable = true) const;
     void collectSetupFile(const QString &model, const QString &key, QStringList &list) const;
     void collectDeviceFiles(const QString &model, const QString &key, QStringList &list) const;
     void collectComponentFile(const QString &key, QStringList &list) const;
@@ -210,7 +264,6 @@ private:
 
     // ---- direction and difference check (DevSeqOnlineDiff.cpp) ----
     void checkSyncDirection();
-    int decideDirection();
     bool markUnitsSynchronizing(const QStringList &keys);
     bool compareFileDigests(bool &noDifference);
     bool ensureLocalFile(const QString &key, int kind);
@@ -380,10 +433,12 @@ private:
     void onSetSelectiveStoreElementReply(DevSeqData *data);
     void startGetSelectiveStoreElements();
     void onGetSelectiveStoreElementReply(DevSeqData *data);
-    // Fills the work list with the device names of every Offline unit's
-    // setup files and presetPaths with "unit key/memory/local path"; false
-    // when a unit's description cannot be read.
-    bool buildSetupFileList();
+    // The section of a memory's attribute text that holds its label, and the
+    // project file that keeps a setup memory's current data, scrambled.
+    static constexpr unsigned kMemoryLabelSection = 4;
+    static const QString kSetupCurrentFileName;
+    // "CURRENT:\<unit address>\CURRENT.PST", the unit address in "%04X".
+    [[nodiscard]] QString currentSetupFileName(const QString &key, const QString &memory) const;
     void addSetupFile(const QString &key, const QString &memory, const QString &deviceName, const QString &folder,
                       const QString &file);
     bool requestSetupFileDigests();

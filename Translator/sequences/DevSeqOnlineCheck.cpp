@@ -103,7 +103,8 @@ bool DevSeqOnline::settingKey(const QString &model, const QString &setting, int 
     return true;
 }
 
-void DevSeqOnline::collectMemoryFiles(const QString &model, const QString &key, QStringList &list) const
+void DevSeqOnline::collectMemoryFiles(const QString &model, const QString &key, QStringList &list,
+                                      bool withSceneTable) const
 {
     MyMemToAttrs memories;
     if (!readDevDescMemAttrs(model, memories))
@@ -124,7 +125,7 @@ void DevSeqOnline::collectMemoryFiles(const QString &model, const QString &key, 
                 list.append(fileId(key, 4));
         }
     }
-    if (sceneMemory)
+    if (sceneMemory && withSceneTable)
         list.append(fileId(key, OnlineWire::kSceneTableKind));
 }
 
@@ -206,11 +207,17 @@ bool DevSeqOnline::takeFileDigest(DevSeqData *data)
         } else {
             m_deviceDigests.insert(m_current, QString());
         }
-    } else if (kind != 6 && kind != 7) {
+    } else if (!toleratesRefusedDigest(kind)) {
         return false;
     }
     m_pending.removeAll(m_current);
     return true;
+}
+
+bool DevSeqOnline::toleratesRefusedDigest(int kind) const
+{
+    // A device may refuse the current file that stands in for a recall-safe one.
+    return kind == 6 || kind == 7;
 }
 
 void DevSeqOnline::onFileDigestReply(DevSeqData *data)

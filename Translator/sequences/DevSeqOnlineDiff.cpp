@@ -25,13 +25,6 @@
 
 namespace {
 
-// Direction codes of decideDirection.
-constexpr int kToDevices = 0;
-constexpr int kFromDevices = 1;
-constexpr int kToDevicesForced = 2;
-constexpr int kFromDevicesForced = 3;
-constexpr int kClosed = 4;
-
 // What the project holds and the device reported differ in this way.
 constexpr int kOnlyInProject = 0;
 constexpr int kOnlyOnDevice = 1;

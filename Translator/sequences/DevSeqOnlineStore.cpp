@@ -38,7 +38,6 @@ KX_DEFINE_GUID(kElementPresetType, 0x0042C7A4, 0x2666, 0x4631, 0xAB, 0x50, 0xE4,
 // Sections of a memory's attribute text.
 constexpr unsigned kMemRoleSection = 1;
 constexpr unsigned kMemAlertSection = 2;
-constexpr unsigned kMemLabelSection = 4;
 // Section of an element's store text that holds its synchronisation flags.
 constexpr unsigned kElementFlagSection = 1;
 
@@ -48,8 +47,6 @@ constexpr quint32 kWriteWhenProjectWins = 2;
 constexpr quint32 kReadWhenDevicesWin = 4;
 constexpr quint32 kWriteWhenDevicesWin = 8;
 
-// The project file name of a unit's current setup data, kept scrambled.
-const QString kSetupCurrentFile = QStringLiteral("CURRENT");
 const QString kSetupExtraFile = QStringLiteral("ExBit");
 const QString kSetupRoleFile = QStringLiteral("ROLE_PRM.PST");
 // The current data of every "Amp Status" memory goes to this project folder.
@@ -66,11 +63,6 @@ constexpr WORD kElementAnyPosition = 0xFFFF;
 constexpr unsigned kElementAmpPart = 1;
 constexpr unsigned kElementMemoryPart = 2;
 constexpr unsigned kElementNumberPart = 3;
-
-QString setupUnitAddressText(quint16 address)
-{
-    return QString::number(address, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
 
 QString setupAmpFolder(int deviceIndex)
 {
@@ -101,6 +93,14 @@ void clearElementAttrMap(QMap<QString, MyElmToStore *> &elements)
 
 // ---- amplifier setup files ------------------------------------------------------------------
 
+const QString DevSeqOnline::kSetupCurrentFileName = QStringLiteral("CURRENT");
+
+QString DevSeqOnline::currentSetupFileName(const QString &key, const QString &memory) const
+{
+    const QString address = QString::number(owner()->unitAddress(key, memory), 16).toUpper();
+    return QStringLiteral("CURRENT:\\%1\\CURRENT.PST").arg(address.rightJustified(4, QLatin1Char('0')));
+}
+
 void DevSeqOnline::startSetDeviceSetupFiles()
 {
     m_pending.clear();
@@ -126,12 +126,12 @@ bool DevSeqOnline::buildSetupFileList()
         }
         for (auto it = memories.cbegin(); it != memories.cend(); ++it) {
             const QString &memory = it.key();
-            const QString label = pathPart(it.value(), kMemLabelSection);
-            const QString current = QStringLiteral("CURRENT:\\%1\\CURRENT.PST").arg(setupUnitAddressText(owner()->unitAddress(key, memory)));
+            const QString label = pathPart(it.value(), kMemoryLabelSection);
+            const QString current = currentSetupFileName(key, memory);
             if (label == QLatin1String("Device Setup") || label == QLatin1String("Amp Setup"))
-                addSetupFile(key, memory, current, memory, kSetupCurrentFile);
+                addSetupFile(key, memory, current, memory, kSetupCurrentFileName);
             else if (label == QLatin1String("Amp Status"))
-                addSetupFile(key, memory, current, kAmpStatusFolder, kSetupCurrentFile);
+                addSetupFile(key, memory, current, kAmpStatusFolder, kSetupCurrentFileName);
             if (pathPart(it.value(), kMemRoleSection) == QLatin1String("1")) {
                 // The device joins the role file with "/" after its "\" path.
                 if (memory == QLatin1String("1"))
@@ -224,7 +224,7 @@ bool DevSeqOnline::selectChangedSetupFiles()
         // An empty copy (a device may send an empty file) counts as none:
         // the digest reader refuses it, which would fail every later run.
         const QFileInfo file(local);
-        if (file.size() > 0 && !fileMd5(local, digest, file.fileName() == kSetupCurrentFile))
+        if (file.size() > 0 && !fileMd5(local, digest, file.fileName() == kSetupCurrentFileName))
             return false;
         if (digest.isEmpty() || digest.compare(it.value(), Qt::CaseInsensitive) != 0)
             m_pending.append(it.key());
@@ -264,7 +264,7 @@ bool DevSeqOnline::storeSetupFileReply(DevSeqData *data)
     // now would make that write fail after others had gone in.
     if (!file.dir().exists())
         return false;
-    const bool current = file.fileName() == kSetupCurrentFile;
+    const bool current = file.fileName() == kSetupCurrentFileName;
     quint32 mask = kRecallCurrent;
     if (!current)
         mask = setupFileBaseName(m_current) == kSetupRoleFile ? kRecallRole : kRecallAmpStatus;
@@ -331,7 +331,7 @@ void DevSeqOnline::collectSelectiveStoreElements(const QString &model, const QSt
     const bool projectWins = m_subMode == 0 || m_subMode == 2;
     for (auto memory = memories.cbegin(); described && memory != memories.cend(); ++memory) {
         const MyElmToStore *stores = elements.value(memory.key());
-        if (pathPart(memory.value(), 0) != QLatin1String("scn") || !stores)
+        if (!storesElementsOf(memory.value()) || !stores)
             continue;
         for (auto element = stores->cbegin(); element != stores->cend(); ++element) {
             const quint32 flags = pathPart(element.value(), kElementFlagSection).toUInt();
@@ -423,10 +423,23 @@ bool DevSeqOnline::requestSelectiveStoreElement()
     return buildElementRequest(params) && send(&DeviceInterface::sendCmd0100, kReadCommand, params);
 }
 
+bool DevSeqOnline::storesElementsOf(const QString &memoryAttributes) const
+{
+    return pathPart(memoryAttributes, 0) == QLatin1String("scn");
+}
+
+bool DevSeqOnline::toleratesElementRefusal(const QString &, const KXPRM_ID &) const
+{
+    return false;
+}
+
 bool DevSeqOnline::checkSelectiveStoreElementReply(DevSeqData *data, ParameterReply &reply) const
 {
-    if (!parseParameterReply(data, reply) || reply.status < 0)
+    if (!parseParameterReply(data, reply))
         return false;
+    // A refusal the family tolerates is an answer that brings nothing.
+    if (reply.status < 0)
+        return toleratesElementRefusal(reply.ampNumber, reply.id);
     const QString key = owner()->keyOfIndex(reply.deviceIndex) + QLatin1Char('/') + reply.ampNumber + QLatin1Char('/')
                         + QString::number(reply.id.cpt) + QLatin1Char('/') + QString::number(reply.id.elm);
     return key == m_current;
@@ -437,6 +450,8 @@ bool DevSeqOnline::checkGetSelectiveStoreElementReply(DevSeqData *data)
     ParameterReply reply;
     if (!checkSelectiveStoreElementReply(data, reply))
         return false;
+    if (reply.status < 0)
+        return true;
     m_staged.append([this, reply] {
         return storeSelectiveStoreElement(reply.deviceIndex, reply.ampNumber, reply.id.cpt, reply.id.elm, reply.value);
     });

@@ -72,13 +72,18 @@ const DevSeqOnline::StepRow *DevSeqOnline::fromDeviceStep(int step)
 
 const DevSeqOnline::StepRow *DevSeqOnline::currentStep() const
 {
-    switch (m_state) {
+    return stepRow(m_state, m_step);
+}
+
+const DevSeqOnline::StepRow *DevSeqOnline::stepRow(int state, int step) const
+{
+    switch (state) {
     case kCheckState:
-        return checkStep(m_step);
+        return checkStep(step);
     case kToDeviceState:
-        return toDeviceStep(m_step);
+        return toDeviceStep(step);
     case kFromDeviceState:
-        return fromDeviceStep(m_step);
+        return fromDeviceStep(step);
     default:
         return nullptr;
     }

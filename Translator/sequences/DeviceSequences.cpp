@@ -10,6 +10,8 @@
 #include "DevSeqNotifyText.h"
 #include "DevSeqOneStep.h"
 #include "DevSeqOnline.h"
+#include "DevSeqOnlineRLQ.h"
+#include "DevSeqSyncCur.h"
 #include "DevSeqPrm.h"
 #include "DevSeqLog.h"
 #include "DevSeqRole.h"
@@ -87,6 +89,8 @@ void registerDeviceSequences()
         {MessageCode::eventOf(MessageCode::ExistenceNotification), &make<DevSeqNotifySenseExist>},
         {MessageCode::eventOf(MessageCode::SceneReport), &make<DevSeqNotifySystemScene>},
         {RequestCode::Online, &make<DevSeqOnline>},
+        {RequestCode::OnlineRlq, &make<DevSeqOnlineRLQ>},
+        {RequestCode::SyncCurrent, &make<DevSeqSyncCur>},
         {RequestCode::MeterControl, &make<DevSeqMeterCtrl>},
         {RequestCode::IdentityRead, &make<DevSeqGetIdentify>},
         {RequestCode::Reboot, &make<DevSeqReboot>},
