@@ -136,8 +136,11 @@ protected:
     [[nodiscard]] virtual quint32 stepPercent(int state, int step) const;
     // What follows the last step of a transfer.
     virtual void finishTransfer();
-    // 0 or 2 to the devices, 1 or 3 from them, 4 when it has closed.
-    virtual int decideDirection();
+    // The units the direction decision marks as being synchronised.
+    virtual void checkedUnits(QStringList &keys) const;
+    // Whether the settings the check read equal the project's; a difference
+    // found is left in the values still to be written.
+    virtual bool compareDeviceValues(const QStringList &keys, bool &noDifference);
     // False when a digest refusal of that kind fails the step.
     [[nodiscard]] virtual bool toleratesRefusedDigest(int kind) const;
     // Whether the elements of a memory with these attributes are stored
@@ -264,13 +267,16 @@ protected:
 
     // ---- direction and difference check (DevSeqOnlineDiff.cpp) ----
     void checkSyncDirection();
+    // 0 or 2 to the devices, 1 or 3 from them, 4 when it has closed.
+    int decideDirection();
     bool markUnitsSynchronizing(const QStringList &keys);
     bool compareFileDigests(bool &noDifference);
     bool ensureLocalFile(const QString &key, int kind);
     bool localFileDigest(const QString &key, int kind, QString &digest) const;
     bool sceneTableDigest(const QString &key, QString &digest);
     [[nodiscard]] QString unitFolder(const QString &key) const;
-    bool compareDeviceValues(const QStringList &keys, bool &noDifference);
+    // The device's label and id and the amplifiers' labels.
+    bool compareIdentity(const QStringList &keys, bool &noDifference);
     bool compareDeviceLabel(bool &equal, QString &deviceText, QString &projectText);
     bool compareDeviceId(bool &equal, QString &deviceText, QString &projectText);
     bool compareAmpLabels(const QStringList &keys, bool &equal);

@@ -67,7 +67,7 @@ void DevSeqOnline::checkSyncDirection()
 int DevSeqOnline::decideDirection()
 {
     QStringList keys;
-    unitsWithStatus(kOffline, keys);
+    checkedUnits(keys);
     const auto fail = [this] {
         close(kFailed, internalError(kDirectionFailed));
         return kClosed;
@@ -92,6 +92,11 @@ int DevSeqOnline::decideDirection()
         return kClosed;
     }
     return m_subMode;
+}
+
+void DevSeqOnline::checkedUnits(QStringList &keys) const
+{
+    unitsWithStatus(kOffline, keys);
 }
 
 bool DevSeqOnline::markUnitsSynchronizing(const QStringList &keys)
@@ -187,7 +192,7 @@ bool DevSeqOnline::sceneTableDigest(const QString &key, QString &digest)
 
 // ---- settings -------------------------------------------------------------------------------
 
-bool DevSeqOnline::compareDeviceValues(const QStringList &keys, bool &noDifference)
+bool DevSeqOnline::compareIdentity(const QStringList &keys, bool &noDifference)
 {
     bool equal = true;
     QString device;
@@ -201,6 +206,13 @@ bool DevSeqOnline::compareDeviceValues(const QStringList &keys, bool &noDifferen
     if (!compareAmpLabels(keys, equal))
         return false;
     noDifference = noDifference && equal;
+    return true;
+}
+
+bool DevSeqOnline::compareDeviceValues(const QStringList &keys, bool &noDifference)
+{
+    if (!compareIdentity(keys, noDifference))
+        return false;
     bool noneLeft = true;
     if (!compareCurrentScenes(noneLeft))
         return false;

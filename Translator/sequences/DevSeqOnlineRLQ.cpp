@@ -156,37 +156,17 @@ void DevSeqOnlineRLQ::startSetDantePreference()
 
 // ---- direction ------------------------------------------------------------------------------
 
-int DevSeqOnlineRLQ::decideDirection()
+bool DevSeqOnlineRLQ::compareDeviceValues(const QStringList &keys, bool &noDifference)
 {
-    QStringList keys;
-    unitsWithStatus(kOffline, keys);
-    const auto fail = [this] {
-        close(kFailed, internalError(kDirectionFailed));
-        return kClosed;
-    };
-    if (!markUnitsSynchronizing(keys))
-        return fail();
-    // A forced direction writes every input select read, equal or not.
-    if (m_subMode == kToDevicesForced || m_subMode == kFromDevicesForced)
-        return m_subMode;
-    bool equal = true;
-    QString device;
-    QString project;
-    bool noDifference = true;
-    if (!compareDeviceLabel(equal, device, project))
-        return fail();
-    noDifference = noDifference && equal;
-    if (!compareDeviceId(equal, device, project))
-        return fail();
-    noDifference = noDifference && equal;
-    if (!compareAmpLabels(keys, equal))
-        return fail();
-    noDifference = noDifference && equal;
+    // No file, current scene, channel label or word clock is compared here,
+    // so a forced direction writes every input select read, equal or not.
+    if (!compareIdentity(keys, noDifference))
+        return false;
     bool noneLeft = true;
     if (!compareParameterValues(m_inputSelectValues, noneLeft))
-        return fail();
+        return false;
     noDifference = noDifference && noneLeft;
-    return noDifference ? kFromDevices : m_subMode;
+    return true;
 }
 
 // ---- selective store ------------------------------------------------------------------------

@@ -29,7 +29,7 @@ private:
     [[nodiscard]] int lastTransferStep(int state) const override;
     [[nodiscard]] quint32 stepPercent(int state, int step) const override;
     void finishTransfer() override;
-    int decideDirection() override;
+    bool compareDeviceValues(const QStringList &keys, bool &noDifference) override;
     [[nodiscard]] bool storesElementsOf(const QString &memoryAttributes) const override;
     [[nodiscard]] bool toleratesElementRefusal(const QString &ampNumber, const KXPRM_ID &id) const override;
     bool buildSetupFileList() override;

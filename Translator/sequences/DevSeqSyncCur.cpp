@@ -131,22 +131,16 @@ bool DevSeqSyncCur::toleratesRefusedDigest(int) const
     return false;
 }
 
-int DevSeqSyncCur::decideDirection()
+void DevSeqSyncCur::checkedUnits(QStringList &keys) const
 {
-    const auto fail = [this] {
-        close(kFailed, internalError(kDirectionFailed));
-        return kClosed;
-    };
-    if (!markUnitsSynchronizing(m_units))
-        return fail();
-    // A forced direction still compares: the transfer moves only the files
-    // that differ, so without it it would move none and report success.
-    bool sameFiles = true;
-    if (!compareFileDigests(sameFiles))
-        return fail();
-    if (m_subMode == kToDevicesForced || m_subMode == kFromDevicesForced)
-        return m_subMode;
-    return sameFiles ? kFromDevices : m_subMode;
+    keys = m_units;
+}
+
+bool DevSeqSyncCur::compareDeviceValues(const QStringList &, bool &noDifference)
+{
+    // Only the files decide.
+    noDifference = true;
+    return true;
 }
 
 // ---- transfers ------------------------------------------------------------------------------

@@ -30,7 +30,8 @@ private:
     [[nodiscard]] quint32 stepPercent(int state, int step) const override;
     void postResult(quint32 result, const QString &message, quint32 percent) override;
     void finishTransfer() override;
-    int decideDirection() override;
+    void checkedUnits(QStringList &keys) const override;
+    bool compareDeviceValues(const QStringList &keys, bool &noDifference) override;
     [[nodiscard]] bool toleratesRefusedDigest(int kind) const override;
 
     void startGetUnitFileDigests();
