@@ -27,7 +27,8 @@ void DevSeqSyncCur::start(DevSeqData *data)
     }
     m_subMode = wideToString(request->path.get()->record()->str).section(QLatin1Char('/'), 1, 1).toInt();
     m_pending.clear();
-    if (m_subMode == kClosed)
+    // Sub-mode 4 asks for nothing: no command and no result.
+    if (m_subMode == kNothingAsked)
         return;
     m_state = kCheckState;
     m_step = 0;

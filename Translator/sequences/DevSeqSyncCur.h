@@ -16,6 +16,7 @@ class DevSeqSyncCur final : public DevSeqOnline
 public:
     static constexpr int kLastSyncCurToDeviceStep = 4;
     static constexpr int kLastSyncCurFromDeviceStep = 3;
+    static constexpr int kNothingAsked = 4;
 
     DevSeqSyncCur(DeviceManager *owner, const GUID &requestGuid);
 
