@@ -143,7 +143,8 @@ protected:
     }
 
     // The posts end with one final result at 100 after the progress given.
-    void expectEnd(const QList<SyncCurUnitPost> &posts, const QList<quint32> &progress, quint32 result, const QString &message)
+    void expectEnd(const QList<SyncCurUnitPost> &posts, const QList<quint32> &progress, quint32 result,
+                   const QString &message)
     {
         EXPECT_EQ(progressOf(posts), progress);
         ASSERT_FALSE(posts.isEmpty());
@@ -218,7 +219,8 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
     ASSERT_TRUE(settle());
 
     const QList<SyncCurUnitPost> posts = unitPosts(m_both);
-    expectEnd(posts, c.toUnits ? kSyncCurToUnitsProgress : kSyncCurFromUnitsProgress, DevSeqBase::kSucceeded, QString());
+    expectEnd(posts, c.toUnits ? kSyncCurToUnitsProgress : kSyncCurFromUnitsProgress, DevSeqBase::kSucceeded,
+              QString());
     expectBackToNormal(c.toUnits);
 
     // Only the current-memory, recall-safe and card files, all in one
@@ -293,7 +295,9 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurDirectionTest, ::testing::ValuesIn(kSyncCurDirectionCases),
-                         [](const ::testing::TestParamInfo<SyncCurDirectionCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SyncCurDirectionCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace synccur {
 
@@ -302,6 +306,7 @@ struct SyncCurSubModeCase
     const char *name;
     const char *request;
     bool differing;
+    bool marksRefused;
     // Empty with no post at all.
     QList<quint32> progress;
     quint32 result;
@@ -309,12 +314,14 @@ struct SyncCurSubModeCase
 };
 
 const SyncCurSubModeCase kSyncCurSubModeCases[] = {
-    {"SubMode4DoesNothing", "x/4", true, {}, 0, ""},
-    {"SubMode5WithADifferenceCloses", "x/5", true, kSyncCurCheckProgress, DevSeqBase::kFailed,
+    {"SubMode4DoesNothing", "x/4", true, false, {}, 0, ""},
+    {"SubMode5WithADifferenceCloses", "x/5", true, false, kSyncCurCheckProgress, DevSeqBase::kFailed,
      "Internal error. (translator 0x80010303)"},
-    {"SubMode5AlikeReadsNothing", "x/5", false, kSyncCurFromUnitsProgress, DevSeqBase::kSucceeded, ""},
-    {"AlikeReadsNothing", "x/0", false, kSyncCurFromUnitsProgress, DevSeqBase::kSucceeded, ""},
-    {"AlikeForcedToUnitsWritesNothing", "x/2", false, kSyncCurToUnitsProgress, DevSeqBase::kSucceeded, ""},
+    {"SubMode5AlikeReadsNothing", "x/5", false, false, kSyncCurFromUnitsProgress, DevSeqBase::kSucceeded, ""},
+    {"AlikeReadsNothing", "x/0", false, false, kSyncCurFromUnitsProgress, DevSeqBase::kSucceeded, ""},
+    {"AlikeForcedToUnitsWritesNothing", "x/2", false, false, kSyncCurToUnitsProgress, DevSeqBase::kSucceeded, ""},
+    {"MarksRefusedClose", "x/0", true, true, kSyncCurCheckProgress, DevSeqBase::kFailed,
+     "Internal error. (translator 0x80010303)"},
 };
 
 } // namespace synccur
@@ -330,6 +337,7 @@ TEST_P(SyncCurSubModeTest, MovesNothing)
         startDiffering();
     else
         startAlike();
+    online.failMarks = c.marksRefused;
     syncCurrent(QString::fromLatin1(c.request), m_both);
     ASSERT_TRUE(settle());
 
@@ -348,7 +356,9 @@ TEST_P(SyncCurSubModeTest, MovesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurSubModeTest, ::testing::ValuesIn(kSyncCurSubModeCases),
-                         [](const ::testing::TestParamInfo<SyncCurSubModeCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SyncCurSubModeCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SyncCurTest, AFailedStartPostsItsFailureToEveryUnit)
 {
@@ -429,7 +439,9 @@ TEST_P(SyncCurRefusalTest, FailsTheStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurRefusalTest, ::testing::ValuesIn(kSyncCurRefusalCases),
-                         [](const ::testing::TestParamInfo<SyncCurRefusalCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SyncCurRefusalCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace synccur {
 

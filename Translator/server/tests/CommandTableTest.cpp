@@ -319,7 +319,8 @@ TEST_F(CommandTable, PathListsAreGroupedByDevice)
     KXStrData paths;
     const QStringList texts{appendPath(k0, QStringLiteral("x/1")), appendPath(k1, QStringLiteral("y/2")),
                             appendPath(k0, QStringLiteral("z/3")),
-                            appendPath(QStringLiteral("{0000000F-0000-0000-0000-000000000000}"), QStringLiteral("w/4"))};
+                            appendPath(QStringLiteral("{0000000F-0000-0000-0000-000000000000}"),
+                                       QStringLiteral("w/4"))};
     paths.list()->count = ULONG(texts.size());
     paths.list()->items = static_cast<tagKXSTR *>(CoTaskMemAlloc(sizeof(tagKXSTR) * size_t(texts.size())));
     for (int i = 0; i < texts.size(); ++i)
