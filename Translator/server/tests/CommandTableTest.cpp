@@ -318,7 +318,9 @@ TEST_F(CommandTable, PathListsAreGroupedByDevice)
     const QString k1 = keyOf(1);
     KXStrData paths;
     const QStringList texts{appendPath(k0, QStringLiteral("x/1")), appendPath(k1, QStringLiteral("y/2")),
-                            appendPath(k0, QStringLiteral("z/3"))};
+                            appendPath(k0, QStringLiteral("z/3")),
+                            appendPath(QStringLiteral("{0000000F-0000-0000-0000-000000000000}"),
+                                       QStringLiteral("w/4"))};
     paths.list()->count = ULONG(texts.size());
     paths.list()->items = static_cast<tagKXSTR *>(CoTaskMemAlloc(sizeof(tagKXSTR) * size_t(texts.size())));
     for (int i = 0; i < texts.size(); ++i)
@@ -349,7 +351,10 @@ TEST_F(CommandTable, PathListsAreGroupedByDevice)
     for (const StartedRequest &r : startedFor(CommandGuid::SyncCurrent)) {
         const auto data = std::static_pointer_cast<DSDSyncCur>(r.data);
         synced.insert(data->paths.value(0).startsWith(QLatin1Char('y')) ? k1 : k0, data->paths);
+        EXPECT_EQ(wideToString(data->path.get()->record()->str), QStringLiteral("cmd"));
     }
+    // A device the Translator does not know gets nothing.
+    EXPECT_EQ(startedFor(CommandGuid::SyncCurrent).size(), 2);
     EXPECT_EQ(synced.value(k0), (QStringList{QStringLiteral("x/1"), QStringLiteral("z/3")}));
     EXPECT_EQ(synced.value(k1), (QStringList{QStringLiteral("y/2")}));
     QList<QStringList> items;
