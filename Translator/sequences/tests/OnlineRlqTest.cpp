@@ -635,12 +635,6 @@ TEST_P(OnlineRlqSpreadTest, CopiesTheAmplifierSettingToEveryChannelAfterTheFinal
     }
     EXPECT_EQ(written, expected);
 
-    // Nothing waits for an answer: no time-out reaches the project later.
-    tick(DeviceInterface::kTimeoutTicks + 1);
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(results().last().result, DevSeqBase::kSucceeded);
-    EXPECT_EQ(results().size(), kRlqProgress.size() + 1);
-
     // The device gets one unanswered command per channel and takes each.
     QList<SimRequest> spread;
     const auto spreadSent = [&] {
@@ -662,6 +656,19 @@ TEST_P(OnlineRlqSpreadTest, CopiesTheAmplifierSettingToEveryChannelAfterTheFinal
                       qMakePair(quint16(0x0002), SimParam::u16(quint16(c.value)).value));
         }
     }
+
+    // Nothing waits for their answers: a later synchronisation that waits for
+    // a parameter when they would have timed out keeps waiting.
+    tick(DeviceInterface::kTimeoutTicks / 2);
+    sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Hold);
+    setStatuses(1);
+    const qsizetype before = results().size();
+    const qsizetype commands = sent(0x01, 0x00).size();
+    goRlq(QStringLiteral("3/0"));
+    ASSERT_TRUE(pumpUntil([&] { return sent(0x01, 0x00).size() == commands + 1; }));
+    tick(DeviceInterface::kTimeoutTicks / 2 + 2);
+    for (const FakeDocument::Note &n : results().mid(before))
+        EXPECT_EQ(n.result, DevSeqBase::kInProgress) << n.message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineRlq, OnlineRlqSpreadTest, ::testing::ValuesIn(kRlqSpreadCases),
