@@ -160,18 +160,22 @@ protected:
         return doc.statuses.value(device->guidString() + QLatin1Char('/') + key);
     }
 
-    GUID goOnline(const QString &request)
+    // The request of another family of the synchronisation comes with its
+    // own data and code.
+    template <class Data = DSDOnlineDir>
+    GUID goOnline(const QString &request, int code = RequestCode::Online)
     {
-        auto data = std::make_unique<DSDOnlineDir>();
+        auto data = std::make_unique<Data>();
         KXStrInfo path(request);
         data->path = HeldRecord<KXStrInfo>(*path.record());
-        return SeqFixture::request(RequestCode::Online, std::move(data));
+        return SeqFixture::request(code, std::move(data));
     }
 
     // Runs a request to its end and gives its final result.
-    FakeDocument::Note run(const QString &request)
+    template <class Data = DSDOnlineDir>
+    FakeDocument::Note run(const QString &request, int code = RequestCode::Online)
     {
-        goOnline(request);
+        goOnline<Data>(request, code);
         EXPECT_TRUE(settle());
         const QList<FakeDocument::Note> all = results();
         return all.isEmpty() ? FakeDocument::Note{} : all.last();

@@ -163,21 +163,8 @@ protected:
         doc.notes.clear();
     }
 
-    GUID goRlq(const QString &request)
-    {
-        auto data = std::make_unique<DSDOnlineDirRLQ>();
-        KXStrInfo path(request);
-        data->path = HeldRecord<KXStrInfo>(*path.record());
-        return SeqFixture::request(RequestCode::OnlineRlq, std::move(data));
-    }
-
-    FakeDocument::Note runRlq(const QString &request)
-    {
-        goRlq(request);
-        EXPECT_TRUE(settle());
-        const QList<FakeDocument::Note> all = results();
-        return all.isEmpty() ? FakeDocument::Note{} : all.last();
-    }
+    GUID goRlq(const QString &request) { return goOnline<DSDOnlineDirRLQ>(request, RequestCode::OnlineRlq); }
+    FakeDocument::Note runRlq(const QString &request) { return run<DSDOnlineDirRLQ>(request, RequestCode::OnlineRlq); }
 
     [[nodiscard]] QList<quint32> progress() const
     {
