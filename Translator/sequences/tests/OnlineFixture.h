@@ -129,18 +129,11 @@ protected:
                          {QStringLiteral("g:\\AMP02\\SCENE\\SCN_LST.DAT"), sceneImage(kAmpModel)},
                          {QStringLiteral("g:\\GPI-OUT.PLT"), kGpiOut}};
         profile.files.insert(extraFiles);
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
         DevExistInfo amp;
-        amp.ampNo = QString::number(kAmpIndex);
         amp.ampName = kAmpModel;
-        device->registerUnit(kAmpIndex, kAmpKey, amp);
-        setStatuses(1);
-        ASSERT_EQ(doc.devices.size(), 1);
+        startUnits(profile, amp);
+        if (HasFatalFailure())
+            return;
         sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/1/0"), 0x0301, textBytes(doc.devices.at(0).label));
         sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/2/0"), 0x0104,
                               QByteArray::fromHex(QByteArray::number(doc.devices.at(0).no, 16).rightJustified(8, '0')));
@@ -148,6 +141,22 @@ protected:
         ASSERT_TRUE(QDir().mkpath(online.dataFolder + QStringLiteral("Devs/") + device->guidString()));
         use<DevSeqOnline>(RequestCode::Online);
         doc.notes.clear();
+    }
+
+    // The simulated device with the profile and its amplifier unit amp
+    // (number kAmpIndex), both Offline.
+    void startUnits(const SimDeviceProfile &profile, DevExistInfo amp)
+    {
+        sim.addDevice(profile);
+        start();
+        discoverAll();
+        device = managerOf(0);
+        ASSERT_NE(device, nullptr);
+        seq = device->sequencer();
+        amp.ampNo = QString::number(kAmpIndex);
+        device->registerUnit(kAmpIndex, kAmpKey, amp);
+        setStatuses(1);
+        ASSERT_EQ(doc.devices.size(), 1);
     }
 
     void setStatuses(quint32 status)

@@ -139,19 +139,12 @@ protected:
                             {QStringLiteral("AMPNO"), QStringLiteral("0")},
                             {QStringLiteral("AMPNAME"), kRlqAmpModel}};
         profile.files = files;
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
         DevExistInfo amp;
-        amp.ampNo = QString::number(kAmpIndex);
         amp.ampName = kRlqAmpModel;
         amp.ampLabel = QStringLiteral("Amp 2");
-        device->registerUnit(kAmpIndex, kAmpKey, amp);
-        setStatuses(1);
-        ASSERT_EQ(doc.devices.size(), 1);
+        startUnits(profile, amp);
+        if (HasFatalFailure())
+            return;
         doc.devices[0].no = 7;
         sim.setParameterValue(0, simAddress(0x0000, kRlqLabelId), 0x0301, textBytes(doc.devices.at(0).label));
         for (const QString &key : {kMainKey, kAmpKey}) {
