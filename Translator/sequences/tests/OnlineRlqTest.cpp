@@ -325,7 +325,9 @@ INSTANTIATE_TEST_SUITE_P(OnlineRlq, OnlineRlqTransferTest, ::testing::ValuesIn(k
 
 namespace rlqseq {
 
-enum class RlqDifference { None, Label, Id, AmpLabel, InputSelect };
+// InputSelectOfTwoBytes holds the project's value as the device's two-byte
+// form, most significant byte first: no difference.
+enum class RlqDifference { None, Label, Id, AmpLabel, InputSelect, InputSelectOfTwoBytes };
 
 struct RlqDirectionCase
 {
@@ -351,6 +353,7 @@ const RlqDirectionCase kRlqDirectionCases[] = {
     {"AmpLabelSubMode1", "3/1", RlqDifference::AmpLabel, 3, 0, nullptr},
     {"InputSelectSubMode0", "3/0", RlqDifference::InputSelect, 2, 1, nullptr},
     {"InputSelectSubMode1", "3/1", RlqDifference::InputSelect, 3, 0, nullptr},
+    {"InputSelectOfTwoBytesSubMode0", "3/0", RlqDifference::InputSelectOfTwoBytes, 3, 0, nullptr},
     {"LabelForcedFromDevices", "3/3", RlqDifference::Label, 3, 0, nullptr},
     {"SubMode5Same", "3/5", RlqDifference::None, 3, 0, nullptr},
     {"SubMode5WithADifference", "3/5", RlqDifference::Label, 0, 0, "Internal error. (translator 0x80010503)"},
@@ -370,6 +373,10 @@ TEST_P(OnlineRlqDirectionTest, LeadsTheRightWay)
     online.numbers.insert(inputSelect, 2);
     sim.setParameterValue(0, simAddress(0x0000, kRlqInputSelectId), 0x0104,
                           QByteArray::fromHex(c.difference == RlqDifference::InputSelect ? "00000005" : "00000002"));
+    if (c.difference == RlqDifference::InputSelectOfTwoBytes) {
+        online.numbers.insert(inputSelect, 258);
+        sim.setParameterValue(0, simAddress(0x0000, kRlqInputSelectId), 0x0102, QByteArray("\x01\x02", 2));
+    }
     const QString projectLabel = doc.devices.at(0).label;
     if (c.difference == RlqDifference::Label)
         doc.devices[0].label = QStringLiteral("Another");
