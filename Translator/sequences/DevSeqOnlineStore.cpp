@@ -329,7 +329,11 @@ void DevSeqOnline::collectSelectiveStoreElements(const QString &model, const QSt
     QMap<QString, MyElmToStore *> elements;
     const bool described = readDevDescMemAttrs(model, memories) && readDevDescElmToStore(model, elements);
     const bool projectWins = m_subMode == 0 || m_subMode == 2;
-    for (auto memory = memories.cbegin(); described && memory != memories.cend(); ++memory) {
+    // Only the sub-modes that name a side say which flags count; any other
+    // moves no element.
+    const bool devicesWin = m_subMode == 1 || m_subMode == 3;
+    for (auto memory = memories.cbegin(); described && (projectWins || devicesWin) && memory != memories.cend();
+         ++memory) {
         const MyElmToStore *stores = elements.value(memory.key());
         if (!storesElementsOf(memory.value()) || !stores)
             continue;

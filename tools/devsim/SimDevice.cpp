@@ -3,6 +3,7 @@
 #include "SimAlertFiles.h"
 #include "SimAlertSetup.h"
 #include "SimOnlineScenes.h"
+#include "SimRlq.h"
 
 #include <algorithm>
 
@@ -181,6 +182,8 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         answer = identifyAnswer();
     } else if (k == key(0x00, 0x04)) {
         answer = m_sync.syncMode(request, describe(request, transport), deviations);
+    } else if (k == key(0x01, 0x00) && simIsRlqChannelSetting(request)) {
+        simApplyRlqChannelSetting(*this, request, describe(request, transport), deviations);
     } else if (k == key(0x01, 0x00) && SimElementStore::matches(request)) {
         answer = m_elements.answer(request, describe(request, transport), deviations);
     } else if (k == key(0x01, 0x00)) {

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace onlinedoc {
@@ -44,6 +45,8 @@ public:
     HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
     {
         const QString p = wideToString(path ? path->str : nullptr);
+        if (const std::optional<HRESULT> own = getOverride ? getOverride(*type, p, out) : std::nullopt)
+            return *own;
         if (*type == onlinedoc::kElementPresetType)
             return getElementPreset(p, static_cast<tagKXELM_PRESET *>(out));
         if (*type == TransGuid::Amplifier) {
@@ -118,6 +121,9 @@ public:
 
     HRESULT Set(const GUID *type, tagKXSTR *path, const void *in) override
     {
+        if (const std::optional<HRESULT> own =
+                setOverride ? setOverride(*type, wideToString(path ? path->str : nullptr), in) : std::nullopt)
+            return *own;
         if (*type == onlinedoc::kRecallMaskType) {
             quint32 mask = 0;
             std::memcpy(&mask, in, sizeof mask);
@@ -222,6 +228,9 @@ public:
             postedElements.insert(wideToString(path ? path->str : nullptr),
                                   QByteArray(reinterpret_cast<const char *>(record->preset.data),
                                              qsizetype(record->preset.size)));
+            // The FakeDocument would take a record of this size for a scene
+            // and read its preset bytes as the scene's label.
+            return m_inner.receivedResult;
         }
         return m_inner.PostReceived(type, path, size, data);
     }
@@ -286,4 +295,9 @@ public:
         QString label;
     };
     QList<CurrentSceneWrite> currentStateWrites;
+
+    // A test's own answers to record reads and writes, asked before the
+    // double's; nullopt passes the call on.
+    std::function<std::optional<HRESULT>(const GUID &type, const QString &path, void *out)> getOverride;
+    std::function<std::optional<HRESULT>(const GUID &type, const QString &path, const void *in)> setOverride;
 };

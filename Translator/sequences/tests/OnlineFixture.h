@@ -129,18 +129,11 @@ protected:
                          {QStringLiteral("g:\\AMP02\\SCENE\\SCN_LST.DAT"), sceneImage(kAmpModel)},
                          {QStringLiteral("g:\\GPI-OUT.PLT"), kGpiOut}};
         profile.files.insert(extraFiles);
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
         DevExistInfo amp;
-        amp.ampNo = QString::number(kAmpIndex);
         amp.ampName = kAmpModel;
-        device->registerUnit(kAmpIndex, kAmpKey, amp);
-        setStatuses(1);
-        ASSERT_EQ(doc.devices.size(), 1);
+        startUnits(profile, amp);
+        if (HasFatalFailure())
+            return;
         sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/1/0"), 0x0301, textBytes(doc.devices.at(0).label));
         sim.setParameterValue(0, simAddress(0x0000, "1/0/0/0/2/0"), 0x0104,
                               QByteArray::fromHex(QByteArray::number(doc.devices.at(0).no, 16).rightJustified(8, '0')));
@@ -148,6 +141,22 @@ protected:
         ASSERT_TRUE(QDir().mkpath(online.dataFolder + QStringLiteral("Devs/") + device->guidString()));
         use<DevSeqOnline>(RequestCode::Online);
         doc.notes.clear();
+    }
+
+    // The simulated device with the profile and its amplifier unit amp
+    // (number kAmpIndex), both Offline.
+    void startUnits(const SimDeviceProfile &profile, DevExistInfo amp)
+    {
+        sim.addDevice(profile);
+        start();
+        discoverAll();
+        device = managerOf(0);
+        ASSERT_NE(device, nullptr);
+        seq = device->sequencer();
+        amp.ampNo = QString::number(kAmpIndex);
+        device->registerUnit(kAmpIndex, kAmpKey, amp);
+        setStatuses(1);
+        ASSERT_EQ(doc.devices.size(), 1);
     }
 
     void setStatuses(quint32 status)
@@ -160,18 +169,22 @@ protected:
         return doc.statuses.value(device->guidString() + QLatin1Char('/') + key);
     }
 
-    GUID goOnline(const QString &request)
+    // The request of another family of the synchronisation comes with its
+    // own data and code.
+    template <class Data = DSDOnlineDir>
+    GUID goOnline(const QString &request, int code = RequestCode::Online)
     {
-        auto data = std::make_unique<DSDOnlineDir>();
+        auto data = std::make_unique<Data>();
         KXStrInfo path(request);
         data->path = HeldRecord<KXStrInfo>(*path.record());
-        return SeqFixture::request(RequestCode::Online, std::move(data));
+        return SeqFixture::request(code, std::move(data));
     }
 
     // Runs a request to its end and gives its final result.
-    FakeDocument::Note run(const QString &request)
+    template <class Data = DSDOnlineDir>
+    FakeDocument::Note run(const QString &request, int code = RequestCode::Online)
     {
-        goOnline(request);
+        goOnline<Data>(request, code);
         EXPECT_TRUE(settle());
         const QList<FakeDocument::Note> all = results();
         return all.isEmpty() ? FakeDocument::Note{} : all.last();
