@@ -7,6 +7,7 @@
 #include "DeviceManager.h"
 #include "FirmRequests.h"
 #include "ManagerRequests.h"
+#include "RequestCodes.h"
 #include "TranslatorManager.h"
 
 #include <GuidPath.h>
@@ -20,18 +21,10 @@ namespace {
 constexpr quint32 kPresent = 1;
 constexpr quint32 kOnline = 3;
 
+// The codes the sequences of the alert files keep with their own classes.
 enum Code {
     Abort = 0,
-    IpAddressRlq = 2,
-    ResetPeakHold = 10,
-    FirmwareRecovery = 11,
-    FirmwareUpdate = 12,
-    Online = 19,
-    OnlineRlq = 20,
     AlertPassword = 25,
-    IpMode = 44,
-    Alert = 47,
-    SyncCurrent = 55,
 };
 
 const DevExistInfo *mainUnit(const DeviceManager *manager)
@@ -118,7 +111,7 @@ bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command
             switch (which) {
             case ListCommand::PeakHold:
                 if (manager && manager->mainStatus() == kOnline)
-                    manager->dispatch(0, ResetPeakHold, std::make_unique<DSDResetPeakHold>(), command);
+                    manager->dispatch(0, RequestCode::ResetPeakHold, std::make_unique<DSDResetPeakHold>(), command);
                 break;
             case ListCommand::Recovery:
             case ListCommand::Update: {
@@ -127,9 +120,10 @@ bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command
                     data = std::make_unique<DSDRecoveryFirm>(commandPath);
                 else
                     data = std::make_unique<DSDFirmUpdate>(commandPath);
+                const int code =
+                    which == ListCommand::Recovery ? RequestCode::FirmwareRecovery : RequestCode::FirmwareUpdate;
                 if (manager)
-                    manager->dispatch(0, which == ListCommand::Recovery ? FirmwareRecovery : FirmwareUpdate,
-                                      std::move(data), command);
+                    manager->dispatch(0, code, std::move(data), command);
                 break;
             }
             case ListCommand::Online:
@@ -140,11 +134,11 @@ bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command
                 if (isRlq(manager)) {
                     auto data = std::make_unique<DSDOnlineDirRLQ>();
                     data->path = pathHolder(commandPath);
-                    manager->dispatch(0, OnlineRlq, std::move(data), command);
+                    manager->dispatch(0, RequestCode::OnlineRlq, std::move(data), command);
                 } else {
                     auto data = std::make_unique<DSDOnlineDir>();
                     data->path = pathHolder(commandPath);
-                    manager->dispatch(0, Online, std::move(data), command);
+                    manager->dispatch(0, RequestCode::Online, std::move(data), command);
                 }
                 break;
             }
@@ -205,7 +199,7 @@ bool TranslatorManager::pathListCommand(PathCommand which, const GUID &command, 
                 auto data = std::make_unique<DSDSyncCur>();
                 data->paths = it.value();
                 data->path = pathHolder(commandPath);
-                manager->dispatch(0, SyncCurrent, std::move(data), command);
+                manager->dispatch(0, RequestCode::SyncCurrent, std::move(data), command);
                 continue;
             }
             // The items are the parts of the joined text, so an item that is
@@ -223,7 +217,7 @@ bool TranslatorManager::pathListCommand(PathCommand which, const GUID &command, 
                 auto data = std::make_unique<DSDSetAlert>();
                 data->items = items;
                 data->path = commandPath;
-                manager->dispatch(0, Alert, std::move(data), command);
+                manager->dispatch(0, RequestCode::SetAlert, std::move(data), command);
             }
         }
     } catch (const std::bad_alloc &) {
@@ -263,12 +257,12 @@ bool TranslatorManager::setIpMode(const GUID &command, tagKXSTR *, int size, voi
                 auto data = std::make_unique<DSDIPRLQ>();
                 if (!addressOfText(main->ip, data->address))
                     return false;
-                manager->dispatch(0, IpAddressRlq, std::move(data), command);
+                manager->dispatch(0, RequestCode::DeviceAddressRLQ, std::move(data), command);
                 continue;
             }
             auto data = std::make_unique<DSDIpMode>();
             data->on = value != 0 ? 1 : 0;
-            manager->dispatch(0, IpMode, std::move(data), command);
+            manager->dispatch(0, RequestCode::AddressMode, std::move(data), command);
         }
     } catch (const std::bad_alloc &) {
         return false;

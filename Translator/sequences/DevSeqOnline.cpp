@@ -46,11 +46,7 @@ int DevSeqOnline::requestCode() const
 
 bool DevSeqOnline::requestText(const DevSeqData *data, QString &text) const
 {
-    const auto *request = dynamic_cast<const DSDOnlineDir *>(data);
-    if (!request || !request->path)
-        return false;
-    text = wideToString(request->path.get()->record()->str);
-    return true;
+    return pathText<DSDOnlineDir>(data, text);
 }
 
 const DevSeqOnline::Table &DevSeqOnline::table()
@@ -90,7 +86,7 @@ const DevSeqOnline::StepRow *DevSeqOnline::checkStep(int step)
         {&DevSeqOnline::startGetSyncAbortStatus, kFlagEvent, &DevSeqOnline::onGetSyncAbortReply},
         {&DevSeqOnline::checkSyncDirection, 0, nullptr},
     };
-    return step >= 1 && step <= kLastCheckStep ? &rows[step - 1] : nullptr;
+    return rowAt(rows, step);
 }
 
 QString DevSeqOnline::internalErrorText(int state, int step, int code)

@@ -22,6 +22,7 @@
 #include "DevSeqSteps.h"
 #include "SyncJournal.h"
 
+#include <GuidPath.h>
 #include <KXRecords.h>
 
 #include <QMap>
@@ -49,6 +50,9 @@ public:
     static constexpr quint8 kNormalMode = 0;
     static constexpr quint8 kSyncMode = 1;
     static constexpr quint8 kResyncMode = 2;
+
+    // The operations of a device file request (requestDeviceFile).
+    enum FileOperation { kReadFile = 0, kWriteFile = 1, kDeleteFile = 2, kDigestFile = 3 };
 
     // Site codes of the internal-error text.
     static constexpr int kBadStep = 0;
@@ -114,6 +118,23 @@ protected:
         int replyEvent; // 0 when the step finishes without a reply
         Reply reply;
     };
+    // The row of a step numbered from 1; null outside the table.
+    template <size_t Count>
+    static const StepRow *rowAt(const StepRow (&rows)[Count], int step)
+    {
+        return step >= 1 && size_t(step) <= Count ? &rows[step - 1] : nullptr;
+    }
+    // The text of a request that holds its text as a path record; false for
+    // another request.
+    template <class Request>
+    static bool pathText(const DevSeqData *data, QString &text)
+    {
+        const auto *request = dynamic_cast<const Request *>(data);
+        if (!request || !request->path)
+            return false;
+        text = wideToString(request->path.get()->record()->str);
+        return true;
+    }
     // A derived family's own steps in a row of the shared type.
     template <class Derived>
     static constexpr Work work(void (Derived::*step)())
@@ -245,6 +266,9 @@ protected:
     void startGetChannelLabels();
     void startGetWcMaster();
     void startGetWcAutoScan();
+    // A read of a setting of the device's description into the values its
+    // reply handler keeps; a setting the description lacks is passed over.
+    void startOptionalRead(const QString &setting);
     bool takeSingleRead(DevSeqData *data, ParameterReply &reply);
     // The unit whose setting the awaited reply carries; null when rejected.
     DevExistInfo *takeUnitRead(DevSeqData *data, ParameterReply &reply);

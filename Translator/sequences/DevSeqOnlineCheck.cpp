@@ -202,7 +202,7 @@ bool DevSeqOnline::takeFileDigest(DevSeqData *data)
         if (kind == 4 || kind == 5) {
             const int current = kind + 2;
             m_pending.append(fileId(key, current));
-            if (!requestDeviceFile(3, deviceFileName(key, current), QByteArray()))
+            if (!requestDeviceFile(kDigestFile, deviceFileName(key, current), QByteArray()))
                 return false;
         } else {
             m_deviceDigests.insert(m_current, QString());
@@ -306,11 +306,16 @@ void DevSeqOnline::startGetWcMaster()
 
 void DevSeqOnline::startGetWcAutoScan()
 {
+    startOptionalRead(QStringLiteral("devSetupDioAutoScanMode"));
+}
+
+void DevSeqOnline::startOptionalRead(const QString &setting)
+{
     m_pending.clear();
     m_current.clear();
     const DevExistInfo *main = owner()->deviceOfIndex(0);
     QString key;
-    if (!main || !settingKey(main->model, QStringLiteral("devSetupDioAutoScanMode"), 0, key)) {
+    if (!main || !settingKey(main->model, setting, 0, key)) {
         nextStep();
         return;
     }

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kParameterReplyCount = 10;
 
-enum FileOperation { ReadFile = 0, WriteFile = 1, DeleteFile = 2, DigestFile = 3 };
-
 } // namespace
 
 bool DevSeqOnline::sendPendingLists(ListSend op, int index, const ListBuilder &build)
@@ -153,16 +151,16 @@ QString DevSeqOnline::localFilePath(const QString &key, int kind, bool createFol
 
 bool DevSeqOnline::requestDeviceFile(int operation, const QString &name, const QByteArray &content)
 {
-    if (operation == ReadFile)
+    if (operation == kReadFile)
         return sendFileRead(name);
-    if (operation == WriteFile)
+    if (operation == kWriteFile)
         return sendFileWrite(name, content);
     SeqParams params;
     params.text(name);
     switch (operation) {
-    case DeleteFile:
+    case kDeleteFile:
         return send(&DeviceInterface::sendCmd0202, kChangeCommand, params);
-    case DigestFile:
+    case kDigestFile:
         return send(&DeviceInterface::sendCmd0204, kReadCommand, params);
     default:
         return false;
@@ -176,7 +174,7 @@ bool DevSeqOnline::requestNextPresetFileOp(int operation)
         return false;
     m_current = m_pending.first();
     QByteArray content;
-    if (operation == WriteFile) {
+    if (operation == kWriteFile) {
         const auto local = m_presetPaths.constFind(m_current);
         if (local == m_presetPaths.cend() || !OnlineWire::readScrambledLocalFile(*local, content))
             return false;

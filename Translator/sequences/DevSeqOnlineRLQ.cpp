@@ -21,11 +21,7 @@ int DevSeqOnlineRLQ::requestCode() const
 
 bool DevSeqOnlineRLQ::requestText(const DevSeqData *data, QString &text) const
 {
-    const auto *request = dynamic_cast<const DSDOnlineDirRLQ *>(data);
-    if (!request || !request->path)
-        return false;
-    text = wideToString(request->path.get()->record()->str);
-    return true;
+    return pathText<DSDOnlineDirRLQ>(data, text);
 }
 
 // ---- steps ----------------------------------------------------------------------------------
@@ -68,11 +64,11 @@ const DevSeqOnline::StepRow *DevSeqOnlineRLQ::stepRow(int state, int step) const
     };
     switch (state) {
     case kCheckState:
-        return step >= 1 && step <= kLastRlqCheckStep ? &check[step - 1] : nullptr;
+        return rowAt(check, step);
     case kToDeviceState:
-        return step >= 1 && step <= kLastRlqTransferStep ? &toDevices[step - 1] : nullptr;
+        return rowAt(toDevices, step);
     case kFromDeviceState:
-        return step >= 1 && step <= kLastRlqTransferStep ? &fromDevices[step - 1] : nullptr;
+        return rowAt(fromDevices, step);
     default:
         return nullptr;
     }
@@ -109,29 +105,14 @@ void DevSeqOnlineRLQ::finishTransfer()
 
 // ---- settings -------------------------------------------------------------------------------
 
-void DevSeqOnlineRLQ::startSettingRead(const QString &setting)
-{
-    m_pending.clear();
-    m_current.clear();
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
-    QString key;
-    if (!main || !settingKey(main->model, setting, 0, key)) {
-        nextStep();
-        return;
-    }
-    m_pending.append(key);
-    if (!requestParameter(0))
-        failStart();
-}
-
 void DevSeqOnlineRLQ::startGetInputSelect()
 {
-    startSettingRead(QStringLiteral("devSetupInputSelect"));
+    startOptionalRead(QStringLiteral("devSetupInputSelect"));
 }
 
 void DevSeqOnlineRLQ::startGetDantePreference()
 {
-    startSettingRead(QStringLiteral("devSetupDantePref"));
+    startOptionalRead(QStringLiteral("devSetupDantePref"));
 }
 
 void DevSeqOnlineRLQ::onGetInputSelectReply(DevSeqData *data)

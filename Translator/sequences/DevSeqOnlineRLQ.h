@@ -34,9 +34,6 @@ private:
     [[nodiscard]] bool toleratesElementRefusal(const QString &ampNumber, const KXPRM_ID &id) const override;
     bool buildSetupFileList() override;
 
-    // A setting of the device's description read into values; a setting the
-    // description does not have is passed over.
-    void startSettingRead(const QString &setting);
     void startGetInputSelect();
     void startGetDantePreference();
     void onGetInputSelectReply(DevSeqData *data);

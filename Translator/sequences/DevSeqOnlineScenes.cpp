@@ -29,11 +29,6 @@
 
 namespace OnlineScenes {
 
-// The file commands' operations (requestDeviceFile).
-constexpr int kRead = 0;
-constexpr int kWrite = 1;
-constexpr int kDelete = 2;
-
 // Difference codes of the file check.
 constexpr int kProjectOnly = 0;
 
@@ -159,7 +154,7 @@ bool DevSeqOnline::requestSceneTable()
         return false;
     m_current = m_pending.first();
     const QString name = deviceFileName(firstPathPart(m_current), OnlineWire::kSceneTableKind);
-    return !name.isEmpty() && requestDeviceFile(OnlineScenes::kRead, name, QByteArray());
+    return !name.isEmpty() && requestDeviceFile(kReadFile, name, QByteArray());
 }
 
 bool DevSeqOnline::checkSceneTableReply(const DevSeqData *data)
@@ -194,7 +189,7 @@ void DevSeqOnline::startDeletePresetFiles()
             return true;
         },
         false);
-    startPresetFileOps(listed, OnlineScenes::kDelete);
+    startPresetFileOps(listed, kDeleteFile);
 }
 
 bool DevSeqOnline::checkDeleteReply(const DevSeqData *data) const
@@ -206,7 +201,7 @@ bool DevSeqOnline::checkDeleteReply(const DevSeqData *data) const
 
 void DevSeqOnline::onDeletePresetFileReply(DevSeqData *data)
 {
-    nextUnit(checkDeleteReply(data), [this] { return requestNextPresetFileOp(OnlineScenes::kDelete); });
+    nextUnit(checkDeleteReply(data), [this] { return requestNextPresetFileOp(kDeleteFile); });
 }
 
 void DevSeqOnline::startWritePresetFiles()
@@ -222,7 +217,7 @@ void DevSeqOnline::startWritePresetFiles()
             return true;
         },
         true);
-    startPresetFileOps(listed, OnlineScenes::kWrite);
+    startPresetFileOps(listed, kWriteFile);
 }
 
 bool DevSeqOnline::checkWriteReply(const DevSeqData *data) const
@@ -236,7 +231,7 @@ void DevSeqOnline::onWritePresetFileReply(DevSeqData *data)
     const bool accepted = checkWriteReply(data);
     if (accepted)
         m_presetPaths.remove(m_current);
-    nextUnit(accepted, [this] { return requestNextPresetFileOp(OnlineScenes::kWrite); });
+    nextUnit(accepted, [this] { return requestNextPresetFileOp(kWriteFile); });
 }
 
 // ---- "Delete table files." and "Write table files." --------------------------------------------
@@ -251,7 +246,7 @@ void DevSeqOnline::startDeleteTableFiles()
         if (kind != 6 && kind != 7 && it.value() == 1)
             m_pending.append(it.key());
     }
-    startPending([this] { return requestNextTableFileOp(OnlineScenes::kDelete); });
+    startPending([this] { return requestNextTableFileOp(kDeleteFile); });
 }
 
 void DevSeqOnline::startWriteTableFiles()
@@ -267,7 +262,7 @@ void DevSeqOnline::startWriteTableFiles()
         const int sent = kind == 6 ? 4 : kind == 7 ? 5 : kind;
         m_pending.append(key + QLatin1Char('/') + QString::number(sent));
     }
-    startPending([this] { return requestNextTableFileOp(OnlineScenes::kWrite); });
+    startPending([this] { return requestNextTableFileOp(kWriteFile); });
 }
 
 bool DevSeqOnline::tableFileData(const QString &key, int kind, QByteArray &content) const
@@ -298,7 +293,7 @@ bool DevSeqOnline::requestNextTableFileOp(int operation)
     if (name.isEmpty())
         return false;
     QByteArray content;
-    if (operation == OnlineScenes::kWrite && !tableFileData(key, kind, content))
+    if (operation == kWriteFile && !tableFileData(key, kind, content))
         return false;
     return requestDeviceFile(operation, name, content);
 }
@@ -313,12 +308,12 @@ bool DevSeqOnline::checkTableFileReply(const DevSeqData *data) const
 
 void DevSeqOnline::onDeleteTableFileReply(DevSeqData *data)
 {
-    nextUnit(checkTableFileReply(data), [this] { return requestNextTableFileOp(OnlineScenes::kDelete); });
+    nextUnit(checkTableFileReply(data), [this] { return requestNextTableFileOp(kDeleteFile); });
 }
 
 void DevSeqOnline::onWriteTableFileReply(DevSeqData *data)
 {
-    nextUnit(checkTableFileReply(data), [this] { return requestNextTableFileOp(OnlineScenes::kWrite); });
+    nextUnit(checkTableFileReply(data), [this] { return requestNextTableFileOp(kWriteFile); });
 }
 
 // ---- devices to project: "Remake scene table.", "Read preset file.", "Read table files." ------
@@ -338,7 +333,7 @@ void DevSeqOnline::startRemakeSceneTable()
             return true;
         },
         true);
-    startPresetFileOps(listed, OnlineScenes::kRead);
+    startPresetFileOps(listed, kReadFile);
 }
 
 bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
@@ -358,7 +353,7 @@ void DevSeqOnline::onReadScenePresetReply(DevSeqData *data)
     const bool accepted = storeScenePresetReply(data);
     if (accepted)
         m_presetPaths.remove(m_current);
-    nextUnit(accepted, [this] { return requestNextPresetFileOp(OnlineScenes::kRead); });
+    nextUnit(accepted, [this] { return requestNextPresetFileOp(kReadFile); });
 }
 
 bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
@@ -475,7 +470,7 @@ bool DevSeqOnline::requestNextTableFile()
         return false;
     m_current = m_pending.first();
     const QString name = deviceFileName(firstPathPart(m_current), pathPart(m_current, 1).toInt());
-    return !name.isEmpty() && requestDeviceFile(OnlineScenes::kRead, name, QByteArray());
+    return !name.isEmpty() && requestDeviceFile(kReadFile, name, QByteArray());
 }
 
 bool DevSeqOnline::storeTableFileReply(const DevSeqData *data) const

@@ -54,7 +54,6 @@ const QString kAmpStatusFolder = QStringLiteral("2");
 
 constexpr int kSetupDigestReplyCount = 4;
 constexpr int kSetupReadReplyCount = 3;
-constexpr int kSetupFileRead = 0;
 // The two numbers of an element preset that a read for storing leaves open.
 constexpr WORD kElementAnyPosition = 0xFFFF;
 
@@ -236,7 +235,7 @@ bool DevSeqOnline::selectChangedSetupFiles()
 bool DevSeqOnline::requestNextSetupFile()
 {
     m_current.clear();
-    if (m_pending.isEmpty() || !requestDeviceFile(kSetupFileRead, m_pending.first(), QByteArray()))
+    if (m_pending.isEmpty() || !requestDeviceFile(kReadFile, m_pending.first(), QByteArray()))
         return false;
     m_current = m_pending.first();
     return true;

@@ -36,7 +36,7 @@ const DevSeqOnline::StepRow *DevSeqOnline::toDeviceStep(int step)
         {&DevSeqOnline::startSetSelectiveStoreElements, kParameterEvent, &DevSeqOnline::onSetSelectiveStoreElementReply},
         {&DevSeqOnline::startGetSelectiveStoreElements, kParameterEvent, &DevSeqOnline::onGetSelectiveStoreElementReply},
     };
-    return step >= 1 && step <= kLastToDeviceStep ? &rows[step - 1] : nullptr;
+    return rowAt(rows, step);
 }
 
 const DevSeqOnline::StepRow *DevSeqOnline::fromDeviceStep(int step)
@@ -67,7 +67,7 @@ const DevSeqOnline::StepRow *DevSeqOnline::fromDeviceStep(int step)
         {&DevSeqOnline::startGetSelectiveStoreElements, kParameterEvent, &DevSeqOnline::onGetSelectiveStoreElementReply},
         {&DevSeqOnline::startSetSelectiveStoreElements, kParameterEvent, &DevSeqOnline::onSetSelectiveStoreElementReply},
     };
-    return step >= 1 && step <= kLastFromDeviceStep ? &rows[step - 1] : nullptr;
+    return rowAt(rows, step);
 }
 
 const DevSeqOnline::StepRow *DevSeqOnline::currentStep() const

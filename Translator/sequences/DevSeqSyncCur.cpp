@@ -56,14 +56,13 @@ const DevSeqOnline::StepRow *DevSeqSyncCur::stepRow(int state, int step) const
         {work(&Self::startPostRecallMasks), 0, nullptr},
         {&Self::startNormalMode, kSyncModeEvent, &Self::onNormalModeReplyDevToPc},
     };
-    const auto row = [step](const StepRow *rows, int count) { return step >= 1 && step <= count ? &rows[step - 1] : nullptr; };
     switch (state) {
     case kCheckState:
-        return row(check, int(std::size(check)));
+        return rowAt(check, step);
     case kToDeviceState:
-        return row(toDevices, kLastSyncCurToDeviceStep);
+        return rowAt(toDevices, step);
     case kFromDeviceState:
-        return row(fromDevices, kLastSyncCurFromDeviceStep);
+        return rowAt(fromDevices, step);
     default:
         return nullptr;
     }
