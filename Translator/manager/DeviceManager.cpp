@@ -203,6 +203,12 @@ quint32 DeviceManager::mainStatus() const
     return devStatus(kMainUnitKey);
 }
 
+bool DeviceManager::isRlq() const
+{
+    const DevExistInfo *main = deviceOfIndex(0);
+    return main && main->model.contains(QLatin1String("RLQ"));
+}
+
 void DeviceManager::notifyDevStatus(const QString &unitKey, quint32 status)
 {
     const QString unitPath = appendPath(guidString(), unitKey);

@@ -64,9 +64,16 @@ public:
     void reassignUnit(int index, const QString &newKey);
     void dropAllUnits();
 
+    // The unit statuses the commands gate on.
+    static constexpr quint32 kStatusPresent = 1;
+    static constexpr quint32 kStatusOnline = 3;
+
     // The unit's status in the document; 0 when it cannot be read.
     [[nodiscard]] quint32 devStatus(const QString &unitKey) const;
     [[nodiscard]] quint32 mainStatus() const;
+    // True when the main unit is of the RLQ series, which takes several
+    // commands in its own form.
+    [[nodiscard]] bool isRlq() const;
     void notifyDevStatus(const QString &unitKey, quint32 status);
 
     // Indexes of the units whose calibration is being cancelled, one entry

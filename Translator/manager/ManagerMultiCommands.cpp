@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr quint32 kPresent = 1;
-constexpr quint32 kOnline = 3;
 
 // The codes the sequences of the alert files keep with their own classes.
 enum Code {
@@ -30,12 +28,6 @@ enum Code {
 const DevExistInfo *mainUnit(const DeviceManager *manager)
 {
     return manager->deviceOfIndex(0);
-}
-
-bool isRlq(const DeviceManager *manager)
-{
-    const DevExistInfo *main = mainUnit(manager);
-    return main && main->model.contains(QLatin1String("RLQ"));
 }
 
 HeldRecord<KXStrInfo> pathHolder(const QString &path)
@@ -110,7 +102,7 @@ bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command
             DeviceManager *manager = managerOfKey(guidToString(list.items[i].id));
             switch (which) {
             case ListCommand::PeakHold:
-                if (manager && manager->mainStatus() == kOnline)
+                if (manager && manager->mainStatus() == DeviceManager::kStatusOnline)
                     manager->dispatch(0, RequestCode::ResetPeakHold, std::make_unique<DSDResetPeakHold>(), command);
                 break;
             case ListCommand::Recovery:
@@ -131,7 +123,7 @@ bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command
                     break;
                 if (numbered && direction == 1)
                     meterDeviceState(manager->guidString(), false);
-                if (isRlq(manager)) {
+                if (manager->isRlq()) {
                     auto data = std::make_unique<DSDOnlineDirRLQ>();
                     data->path = pathHolder(commandPath);
                     manager->dispatch(0, RequestCode::OnlineRlq, std::move(data), command);
@@ -250,10 +242,10 @@ bool TranslatorManager::setIpMode(const GUID &command, tagKXSTR *, int size, voi
     const quint32 value = static_cast<const tagKXDWORD *>(record)->value;
     try {
         for (DeviceManager *manager : std::as_const(m_managers)) {
-            if (!manager || manager->mainStatus() != kPresent)
+            if (!manager || manager->mainStatus() != DeviceManager::kStatusPresent)
                 continue;
             const DevExistInfo *main = mainUnit(manager);
-            if (value == 0 && isRlq(manager)) {
+            if (value == 0 && manager->isRlq()) {
                 auto data = std::make_unique<DSDIPRLQ>();
                 if (!addressOfText(main->ip, data->address))
                     return false;

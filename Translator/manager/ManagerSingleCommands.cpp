@@ -27,8 +27,6 @@ enum class Gate {
 };
 
 constexpr int kAnySize = -1;
-constexpr quint32 kOnline = 3;
-constexpr quint32 kPresent = 1;
 
 // What a request builder reads.
 struct CommandInput
@@ -56,12 +54,6 @@ QString parameterPath(const CommandInput &in)
     const QString upper = in.path.toUpper();
     const QString unit = appendPath(appendPath(pathPart(upper, 0), pathPart(upper, 1)), pathPart(upper, 2));
     return appendPath(unit, prmIdToString(recordOf<tagKXPRM>(in).id));
-}
-
-bool isRlq(const DeviceManager *manager)
-{
-    const DevExistInfo *main = manager->deviceOfIndex(0);
-    return main && main->model.contains(QLatin1String("RLQ"));
 }
 
 template <class Data>
@@ -295,9 +287,9 @@ bool TranslatorManager::singleCommand(const SingleCommand &command, const GUID &
     DeviceManager *manager = managerOfKey(keyOfPath(path));
     if (!manager)
         return !command.strict;
-    if (command.gate == Gate::Online && manager->mainStatus() != kOnline)
+    if (command.gate == Gate::Online && manager->mainStatus() != DeviceManager::kStatusOnline)
         return true;
-    in.rlq = isRlq(manager);
+    in.rlq = manager->isRlq();
     if (!data && command.build) {
         data = build(command.build, in);
         if (!data)
@@ -378,11 +370,11 @@ bool TranslatorManager::setDeviceAddress(const GUID &command, tagKXSTR *path, in
     if (size != int(kxDwordRecordSize) || !record)
         return false;
     DeviceManager *manager = managerOfKey(keyOfPath(path));
-    if (!manager || manager->mainStatus() != kPresent)
+    if (!manager || manager->mainStatus() != DeviceManager::kStatusPresent)
         return true;
     const quint32 address = static_cast<const tagKXDWORD *>(record)->value;
     try {
-        if (isRlq(manager)) {
+        if (manager->isRlq()) {
             auto data = std::make_unique<DSDIPRLQ>();
             data->address = address;
             manager->dispatch(0, 2, std::move(data), command);
