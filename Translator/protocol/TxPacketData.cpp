@@ -41,7 +41,16 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         head[18 + i] = quint8(totalLength >> (24 - 8 * i));
         head[22 + i] = quint8(fragmentOffset >> (24 - 8 * i));
     }
-    quint8 sum = byteSum(head + 2, kFramePayloadOffset - 2);
+    // Summed from the fields rather than from head: reading the bytes just
+    // written, sixteen at a time, would wait for each of those stores.
+    const auto fieldSum = [](quint32 v) {
+        return (v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF) + (v >> 24);
+    };
+    quint32 headSum = fieldSum(moreFragments) + fieldSum(messageId) + fieldSum(totalLength)
+        + fieldSum(fragmentOffset);
+    for (int i = 0; i < kMacLength; ++i)
+        headSum += quint32(destinationMac[i]) + sourceMac[i];
+    quint8 sum = quint8(headSum);
     const quint64 payloadRoom =
         payloadLength <= kWorstCaseFrame ? 2 * quint64(payloadLength) : payloadLength + payloadLength / 16;
     const quint64 size = 2 + 2 * quint64(kFramePayloadOffset) + payloadRoom + 2;
