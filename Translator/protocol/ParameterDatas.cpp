@@ -121,7 +121,6 @@ void ParameterDatas::clearSlowly()
 
 namespace {
 
-constexpr quint32 kSummedWhileCopied = 32;
 constexpr quint32 kVector = 16;
 constexpr quint32 kVectorSlack = kVector;
 
@@ -135,28 +134,33 @@ quint8 ParameterDatas::checksum(const ProByteArray &buffer)
 bool ParameterDatas::serialize(ProByteArray &output) const
 {
     output.reset();
-    if (m_pending) {
-        // Received bytes are already the encodings the elements would have.
-        if (!output.reserve(quint64(2) + m_encoded.length() + 1) || !output.appendUInt16(quint16(m_pending))
-            || !output.append(m_encoded.data(), m_encoded.length()))
-            return false;
-        return output.appendUInt8(byteSum(output.data(), output.length()));
-    }
-    if (m_items.size() > 0xFFFF)
+    const quint32 count = quint32(m_pending ? m_pending : m_items.size());
+    if (count > 0xFFFF)
         return false;
     quint64 size = 2 + 1;
-    for (const ParameterData *item : m_items)
-        size += item->size();
-    const quint16 count = quint16(m_items.size());
-    // Sixteen bytes of slack, for the whole-vector copies below.
-    if (!output.reserve(size + kVectorSlack) || !output.appendUInt16(count))
+    if (m_pending) {
+        size += m_encoded.length();
+    } else {
+        for (const ParameterData *item : m_items)
+            size += item->size();
+    }
+    // The whole block is claimed at once and written through a pointer, with
+    // sixteen bytes of slack for the whole-vector copies below.
+    if (!output.reserve(size + kVectorSlack))
         return false;
+    quint8 *const start = output.appendRoom(quint32(size));
+    start[0] = quint8(count >> 8);
+    start[1] = quint8(count);
+    quint8 *to = start + 2;
     // Every parameter is summed while it is copied, from its own bytes: a
     // pass over the block afterwards would read, sixteen at a time, bytes
-    // just written a few at a time, and wait for those stores. A short one
-    // goes a byte at a time, which costs less than a call.
+    // just written a few at a time, and wait for those stores.
     quint32 sum = (count >> 8) + (count & 0xFF);
-    quint8 longSums = 0;
+    if (m_pending) {
+        // Received bytes are already the encodings the elements would have.
+        sum += copyAndByteSum(to, m_encoded.data(), m_encoded.length());
+        to += m_encoded.length();
+    }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     __m128i vectorSums = zero;
@@ -168,33 +172,21 @@ bool ParameterDatas::serialize(ProByteArray &output) const
         // is copied as one vector, the bytes past it landing in the slack
         // and being overwritten by the next, and summed under a mask.
         if (length <= kVector && item->byteArray().capacity() >= kVector) {
-            quint8 *to = output.appendRoom(length);
-            if (!to)
-                return false;
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(item->data()));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(to), v);
             vectorSums = _mm_add_epi64(vectorSums, _mm_sad_epu8(_mm_and_si128(v, proVector::leadingBytes(length)), zero));
+            to += length;
             continue;
         }
 #endif
-        if (length >= kSummedWhileCopied) {
-            if (!output.appendSummed(item->data(), length, longSums))
-                return false;
-            continue;
-        }
-        const quint8 *from = item->data();
-        quint8 *to = output.appendRoom(length);
-        if (!to)
-            return false;
-        for (quint32 i = 0; i < length; ++i) {
-            to[i] = from[i];
-            sum += from[i];
-        }
+        sum += copyAndByteSum(to, item->data(), length);
+        to += length;
     }
 #if defined(__SSE2__)
     sum += proVector::laneTotal(vectorSums);
 #endif
-    return output.appendUInt8(quint8(sum + longSums));
+    *to = quint8(sum);
+    return true;
 }
 
 bool ParameterDatas::copyTo(ParameterDatas &target) const

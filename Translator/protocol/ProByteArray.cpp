@@ -102,9 +102,38 @@ bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
     return ok;
 }
 
-// Copies length bytes to out (which does not overlap them) and gives their
-// sum, reading each byte once.
-quint32 copyAndSum(quint8 *out, const quint8 *data, quint32 length)
+
+} // namespace
+
+quint8 byteSum(const quint8 *data, quint32 length)
+{
+    quint32 sum = 0;
+    const quint8 *p = data;
+    const quint8 *const end = data + length;
+#if defined(__SSE2__)
+    // Sums of absolute differences from zero add sixteen bytes per step; only
+    // the low byte of the total matters.
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    __m128i even = zero;
+    __m128i odd = zero;
+    for (; end - p >= 64; p += 64) {
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
+        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 16), zero));
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p + 32), zero));
+        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 48), zero));
+    }
+    for (; end - p >= 16; p += 16)
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
+    const __m128i lanes = _mm_add_epi64(even, odd);
+    sum = laneTotal(lanes);
+#endif
+    for (; p < end; ++p)
+        sum += *p;
+    return static_cast<quint8>(sum);
+}
+
+quint32 copyAndByteSum(quint8 *out, const quint8 *data, quint32 length)
 {
     quint32 sum = 0;
     const quint8 *p = data;
@@ -146,36 +175,6 @@ quint32 copyAndSum(quint8 *out, const quint8 *data, quint32 length)
         sum += *p;
     }
     return sum;
-}
-
-} // namespace
-
-quint8 byteSum(const quint8 *data, quint32 length)
-{
-    quint32 sum = 0;
-    const quint8 *p = data;
-    const quint8 *const end = data + length;
-#if defined(__SSE2__)
-    // Sums of absolute differences from zero add sixteen bytes per step; only
-    // the low byte of the total matters.
-    const __m128i zero = _mm_setzero_si128();
-    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
-    __m128i even = zero;
-    __m128i odd = zero;
-    for (; end - p >= 64; p += 64) {
-        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
-        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 16), zero));
-        even = _mm_add_epi64(even, _mm_sad_epu8(load(p + 32), zero));
-        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 48), zero));
-    }
-    for (; end - p >= 16; p += 16)
-        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
-    const __m128i lanes = _mm_add_epi64(even, odd);
-    sum = laneTotal(lanes);
-#endif
-    for (; p < end; ++p)
-        sum += *p;
-    return static_cast<quint8>(sum);
 }
 
 ProByteArray::ProByteArray(ProByteArray &&other) noexcept
@@ -375,7 +374,7 @@ bool ProByteArray::appendSummed(const void *source, quint32 length, quint8 &sum)
         sum = quint8(sum + total);
         return true;
     }
-    sum = quint8(sum + copyAndSum(m_data + m_length, static_cast<const quint8 *>(source), length));
+    sum = quint8(sum + copyAndByteSum(m_data + m_length, static_cast<const quint8 *>(source), length));
     m_length += length;
     return true;
 }
@@ -478,6 +477,9 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
     // separate search, copy and sum per run would cost more than the bytes.
     const __m128i zero = _mm_setzero_si128();
     __m128i sums = zero;
+    // Where the output last stopped matching the source byte for byte: at
+    // the start, and after each escape.
+    quint32 matched = m_length;
     while (end - from >= 16) {
         // Room for the sixteen stored and an escape.
         if (m_capacity - m_length < 18 && !reserve(quint64(m_length) + 18 + quint64(end - from)))
@@ -498,7 +500,23 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
         total += *from;
         m_data[m_length++] = kSlipEsc;
         m_data[m_length++] = *from == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
+        matched = m_length;
         ++from;
+    }
+    // The tail of a longer source as the sixteen bytes that end it, when it
+    // has nothing to escape and the output's last bytes are the source's own
+    // (storing them again changes nothing): a frame's fields and records
+    // rarely come in multiples of sixteen.
+    const quint32 tail = quint32(end - from);
+    if (tail > 0 && length >= 16 && m_length - matched >= 16 - tail
+        && (m_capacity - m_length >= tail || reserve(quint64(m_length) + tail))) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
+        if (!(_mm_movemask_epi8(slipSpecials(v)) >> (16 - tail))) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(m_data + m_length - (16 - tail)), v);
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_andnot_si128(leadingBytes(16 - tail), v), zero));
+            m_length += tail;
+            from = end;
+        }
     }
     total += laneTotal(sums);
 #endif

@@ -234,3 +234,6 @@ private:
 
 // 8-bit sum modulo 256: every checksum of the device protocol.
 [[nodiscard]] quint8 byteSum(const quint8 *data, quint32 length);
+// Copies length bytes to out (which does not overlap them) and gives their
+// sum, reading each byte once; only the low byte matters to a checksum.
+quint32 copyAndByteSum(quint8 *out, const quint8 *data, quint32 length);

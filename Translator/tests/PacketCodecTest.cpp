@@ -176,6 +176,25 @@ TEST(Frame, MacTextIsWrittenLastOctetFirst)
 }
 
 // Feeds chunks to one builder as a socket would.
+TEST(Frame, EverySourceKeepsItsOwnKeyBeyondTheSharedTexts)
+{
+    // More sources than the texts kept for the life of the process, each
+    // sending twice, through two builders.
+    PacketBuilder first;
+    PacketBuilder second;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 1100; ++i) {
+            const quint8 source[kMacLength] = {0x00, 0x0A, 0x35, quint8(i >> 8), quint8(i), 0x01};
+            TxPacketData tx;
+            ASSERT_TRUE(tx.build(0, kLocalMac, source, 1, 0, 0, nullptr, 0));
+            const QByteArrayView wire(reinterpret_cast<const char *>(tx.bytes().data()), tx.bytes().length());
+            PacketDatas frames;
+            ASSERT_EQ((i % 2 ? first : second).build(1, wire, frames), 1);
+            ASSERT_EQ(frames[0]->key, hardwareAddressText(source)) << i;
+        }
+    }
+}
+
 class Reassembly : public ::testing::Test
 {
 protected:
