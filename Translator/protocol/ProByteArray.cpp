@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr quint8 kSlipEsc = 0xDB;
-constexpr quint8 kSlipEscEnd = 0xDC;
-constexpr quint8 kSlipEscEsc = 0xDD;
 constexpr quint64 kMaxLength = std::numeric_limits<quint32>::max();
 
 bool isSlipSpecial(quint8 b)

@@ -7,8 +7,12 @@
 #include <cstring>
 #include <optional>
 
-// The SLIP byte that opens and closes every frame on the wire.
+// The SLIP byte that opens and closes every frame on the wire, and the
+// escape that stands for it (ESC, ESC_END) or for an ESC (ESC, ESC_ESC).
 constexpr quint8 kSlipEnd = 0xC0;
+constexpr quint8 kSlipEsc = 0xDB;
+constexpr quint8 kSlipEscEnd = 0xDC;
+constexpr quint8 kSlipEscEsc = 0xDD;
 
 // The growable byte buffer in which every device frame, command record and
 // parameter value is built and read. Multi-byte values are big-endian; floats
