@@ -99,7 +99,6 @@ bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
     return ok;
 }
 
-
 } // namespace
 
 quint8 byteSum(const quint8 *data, quint32 length)
