@@ -18,7 +18,8 @@ constexpr quint32 kCommandHeaderLength = 12;
 class CommandData : public ProPooled
 {
 public:
-    CommandData() = default;
+    // Provided, not defaulted (see ProPooled).
+    CommandData() {}
     virtual ~CommandData();
     CommandData(const CommandData &) = delete;
     CommandData &operator=(const CommandData &) = delete;
@@ -37,4 +38,4 @@ public:
     ProByteArray body;      // blocks not yet split
 };
 
-using CommandDatas = std::vector<std::unique_ptr<CommandData>>;
+using CommandDatas = std::vector<std::unique_ptr<CommandData>, ProAllocator<std::unique_ptr<CommandData>>>;

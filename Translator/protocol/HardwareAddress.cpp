@@ -1,8 +1,15 @@
 #include "HardwareAddress.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
+#include <cstring>
+#include <map>
 
 namespace {
+
+constexpr size_t kMaxSharedAddresses = 1024;
 
 int hexDigitValue(QChar c)
 {
@@ -27,6 +34,24 @@ QString hardwareAddressText(const quint8 *mac)
         text[2 * i + 1] = QLatin1Char(kDigits[mac[i] & 0x0F]);
     }
     return text;
+}
+
+QString sharedHardwareAddressText(const quint8 *mac)
+{
+    static QMutex lock;
+    // Never destroyed: a key read by a static object's destructor at exit
+    // still points into it.
+    static auto *kept = new std::map<quint64, QString>;
+    quint64 address = 0;
+    std::memcpy(&address, mac, kMacLength);
+    QMutexLocker locker(&lock);
+    auto found = kept->find(address);
+    if (found == kept->end()) {
+        if (kept->size() >= kMaxSharedAddresses)
+            return hardwareAddressText(mac);
+        found = kept->emplace(address, hardwareAddressText(mac)).first;
+    }
+    return QString::fromRawData(found->second.constData(), found->second.size());
 }
 
 bool macTextToWire(const QString &text, quint8 *mac)

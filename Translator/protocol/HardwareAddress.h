@@ -8,6 +8,12 @@ constexpr int kMacLength = 6;
 // MAC field in wire order, each as two upper-case hex digits, no separators.
 // This text is the key under which the Translator knows a device.
 [[nodiscard]] QString hardwareAddressText(const quint8 *mac);
+// The same text for a received frame's key. Copies of it cost no reference
+// count: every frame and record carries the key, and counting each copy and
+// each release took a tenth of decoding a small frame. The texts of up to
+// 1024 addresses are kept for the life of the process; beyond
+// that (addresses come from the network) this gives an ordinary string.
+[[nodiscard]] QString sharedHardwareAddressText(const quint8 *mac);
 
 // The bytes of a MAC field to send: digit pair i of the twelve-digit text
 // becomes byte 5 - i, because the devices expect the address last octet first.

@@ -47,7 +47,7 @@ std::unique_ptr<PacketData> PacketBuilder::parse(const ProByteArray &frame) cons
     packet->checksum = sum;
     if (m_key.isNull() || std::memcmp(m_keyMac, packet->sourceMac, kMacLength) != 0) {
         std::memcpy(m_keyMac, packet->sourceMac, kMacLength);
-        m_key = hardwareAddressText(packet->sourceMac);
+        m_key = sharedHardwareAddressText(packet->sourceMac);
     }
     packet->key = m_key;
     return packet;

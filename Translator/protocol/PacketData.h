@@ -20,7 +20,8 @@ constexpr quint32 kMaxFragmentLength = 4096;  // payload of one frame on the wir
 class PacketData : public ProPooled
 {
 public:
-    PacketData() = default;
+    // Provided, not defaulted (see ProPooled).
+    PacketData() {}
     virtual ~PacketData();
     PacketData(const PacketData &) = delete;
     PacketData &operator=(const PacketData &) = delete;
@@ -37,5 +38,6 @@ public:
     QString key;  // hardware address text of sourceMac
 };
 
-// Received frames in arrival order; the list owns them.
-using PacketDatas = std::vector<std::unique_ptr<PacketData>>;
+// Received frames in arrival order; the list owns them. Its storage comes
+// from the codec's block caches, as the frames' own does.
+using PacketDatas = std::vector<std::unique_ptr<PacketData>, ProAllocator<std::unique_ptr<PacketData>>>;

@@ -18,6 +18,25 @@ enum class ParameterType : quint8 {
     Bytes = 0x80,  // 32-bit length, then that many bytes
 };
 
+// Width of the value after each type byte, as ParameterData::rawValueLength
+// gives it: a table, since a received block looks up every parameter's.
+inline constexpr auto kRawValueLengths = [] {
+    struct Table
+    {
+        quint8 widths[256] = {};
+        constexpr quint8 operator[](quint8 type) const { return widths[type]; }
+    } table;
+    table.widths[quint8(ParameterType::UInt8)] = 1;
+    table.widths[quint8(ParameterType::Int8)] = 1;
+    table.widths[quint8(ParameterType::UInt16)] = 2;
+    table.widths[quint8(ParameterType::Int16)] = 2;
+    table.widths[quint8(ParameterType::UInt32)] = 4;
+    table.widths[quint8(ParameterType::Int32)] = 4;
+    table.widths[quint8(ParameterType::Float)] = 4;
+    table.widths[quint8(ParameterType::Double)] = 8;
+    return table;
+}();
+
 // One typed parameter held in its wire encoding: the type byte, then the
 // value exactly as on the wire. Every setter replaces the whole encoding and
 // returns false only when memory runs out. The readers take the value from
@@ -25,7 +44,8 @@ enum class ParameterType : quint8 {
 class ParameterData : public ProPooled
 {
 public:
-    ParameterData() = default;
+    // Provided, not defaulted (see ProPooled).
+    ParameterData() {}
     virtual ~ParameterData();
     ParameterData(const ParameterData &) = delete;
     ParameterData &operator=(const ParameterData &) = delete;
@@ -74,30 +94,15 @@ public:
             return false;
         return m_encoding.assign(&type, 1, value, width);
     }
+    // The encoding as a whole, as a block carries it (see
+    // ParameterDatas::encodedLength).
+    bool setEncoding(const void *encoding, quint32 length) { return m_encoding.assign(encoding, length); }
     // The type byte, the length as 32 bits, the bytes.
     bool setTyped(quint8 type, const void *bytes, quint32 length);
 
     // Width of the value that follows a fixed-size type byte (0 for the byte
     // string type, whose length travels with it, and for unknown types).
-    [[nodiscard]] static quint32 rawValueLength(quint8 type)
-    {
-        switch (ParameterType(type)) {
-        case ParameterType::UInt8:
-        case ParameterType::Int8:
-            return 1;
-        case ParameterType::UInt16:
-        case ParameterType::Int16:
-            return 2;
-        case ParameterType::UInt32:
-        case ParameterType::Int32:
-        case ParameterType::Float:
-            return 4;
-        case ParameterType::Double:
-            return 8;
-        default:
-            return 0;
-        }
-    }
+    [[nodiscard]] static quint32 rawValueLength(quint8 type) { return kRawValueLengths[type]; }
 
 private:
     bool setFixed(ParameterType type, quint64 value, quint32 width);

@@ -1,9 +1,12 @@
 #include "ParameterDatas.h"
 
+#include "ProVector.h"
+
 #include <algorithm>
 #include <functional>
 #include <new>
 #include <utility>
+
 
 ParameterDatas::~ParameterDatas()
 {
@@ -14,7 +17,9 @@ ParameterDatas::ParameterDatas(ParameterDatas &&other) noexcept
     : m_items(std::move(other.m_items)),
       m_block(std::exchange(other.m_block, nullptr)),
       m_blockUsed(std::exchange(other.m_blockUsed, 0)),
-      m_blockCapacity(std::exchange(other.m_blockCapacity, 0))
+      m_blockCapacity(std::exchange(other.m_blockCapacity, 0)),
+      m_pending(std::exchange(other.m_pending, 0)),
+      m_encoded(std::move(other.m_encoded))
 {
     other.m_items.clear();
 }
@@ -28,12 +33,15 @@ ParameterDatas &ParameterDatas::operator=(ParameterDatas &&other) noexcept
         m_block = std::exchange(other.m_block, nullptr);
         m_blockUsed = std::exchange(other.m_blockUsed, 0);
         m_blockCapacity = std::exchange(other.m_blockCapacity, 0);
+        m_pending = std::exchange(other.m_pending, 0);
+        m_encoded = std::move(other.m_encoded);
     }
     return *this;
 }
 
 void ParameterDatas::append(std::unique_ptr<ParameterData> parameter)
 {
+    materialize();
     m_items.push_back(parameter.get());
     parameter.release();
 }
@@ -46,6 +54,7 @@ bool ParameterDatas::inBlock(const ParameterData *item) const
 
 bool ParameterDatas::reserveNew(int count)
 {
+    materialize();
     if (count <= 0 || m_blockUsed < m_blockCapacity)
         return true;
     // One block per list: a list that already has one makes the rest alone.
@@ -62,6 +71,10 @@ bool ParameterDatas::reserveNew(int count)
 
 ParameterData *ParameterDatas::appendNewSlowly()
 {
+    if (m_pending) {
+        materializeSlowly();
+        return appendNew();
+    }
     if (m_blockUsed < m_blockCapacity) {
         // The list grows first, doubling as push_back would, so that a failed
         // growth leaves no element made in the block.
@@ -80,11 +93,17 @@ ParameterData *ParameterDatas::at(int index) const
 {
     if (index < 0 || index >= count())
         return nullptr;
+    materialize();
+    // Only when memory ran out while making them are there fewer.
+    if (size_t(index) >= m_items.size())
+        return nullptr;
     return m_items[size_t(index)];
 }
 
-void ParameterDatas::clear()
+void ParameterDatas::clearSlowly()
 {
+    m_pending = 0;
+    m_encoded.clear();
     while (!m_items.empty()) {
         ParameterData *item = m_items.back();
         m_items.pop_back();
@@ -102,7 +121,8 @@ void ParameterDatas::clear()
 
 namespace {
 
-constexpr quint32 kSummedWhileCopied = 256;
+constexpr quint32 kVector = 16;
+constexpr quint32 kVectorSlack = kVector;
 
 } // namespace
 
@@ -114,35 +134,70 @@ quint8 ParameterDatas::checksum(const ProByteArray &buffer)
 bool ParameterDatas::serialize(ProByteArray &output) const
 {
     output.reset();
-    if (m_items.size() > 0xFFFF)
+    const quint32 count = quint32(m_pending ? m_pending : m_items.size());
+    if (count > 0xFFFF)
         return false;
     quint64 size = 2 + 1;
-    for (const ParameterData *item : m_items)
-        size += item->size();
-    if (!output.reserve(size) || !output.appendUInt16(quint16(m_items.size())))
+    if (m_pending) {
+        size += m_encoded.length();
+    } else {
+        for (const ParameterData *item : m_items)
+            size += item->size();
+    }
+    // The whole block is claimed at once and written through a pointer, with
+    // sixteen bytes of slack for the whole-vector copies below.
+    if (!output.reserve(size + kVectorSlack))
         return false;
-    // A long parameter is summed while it is copied, so that it is read once;
-    // the runs of short ones between are summed afterwards in one pass,
-    // which costs less than summing each on its own.
-    quint8 sum = 0;
-    quint32 unsummed = 0;
+    quint8 *const start = output.appendRoom(quint32(size));
+    start[0] = quint8(count >> 8);
+    start[1] = quint8(count);
+    quint8 *to = start + 2;
+    // Every parameter is summed while it is copied, from its own bytes: a
+    // pass over the block afterwards would read, sixteen at a time, bytes
+    // just written a few at a time, and wait for those stores.
+    quint32 sum = (count >> 8) + (count & 0xFF);
+    if (m_pending) {
+        // Received bytes are already the encodings the elements would have.
+        sum += copyAndByteSum(to, m_encoded.data(), m_encoded.length());
+        to += m_encoded.length();
+    }
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i vectorSums = zero;
+#endif
     for (const ParameterData *item : m_items) {
-        if (item->size() < kSummedWhileCopied) {
-            if (!output.append(item->data(), item->size()))
-                return false;
+        const quint32 length = item->size();
+#if defined(__SSE2__)
+        // A fixed-width value lies in its parameter's own sixteen bytes: it
+        // is copied as one vector, the bytes past it landing in the slack
+        // and being overwritten by the next, and summed under a mask.
+        if (length <= kVector && item->byteArray().capacity() >= kVector) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(item->data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to), v);
+            vectorSums = _mm_add_epi64(vectorSums, _mm_sad_epu8(_mm_and_si128(v, proVector::leadingBytes(length)), zero));
+            to += length;
             continue;
         }
-        sum = quint8(sum + byteSum(output.data() + unsummed, output.length() - unsummed));
-        if (!output.appendSummed(item->data(), item->size(), sum))
-            return false;
-        unsummed = output.length();
+#endif
+        sum += copyAndByteSum(to, item->data(), length);
+        to += length;
     }
-    sum = quint8(sum + byteSum(output.data() + unsummed, output.length() - unsummed));
-    return output.appendUInt8(sum);
+#if defined(__SSE2__)
+    sum += proVector::laneTotal(vectorSums);
+#endif
+    *to = quint8(sum);
+    return true;
 }
 
 bool ParameterDatas::copyTo(ParameterDatas &target) const
 {
+    if (m_pending && target.isEmpty()) {
+        if (target.setEncoded(m_encoded.data(), m_encoded.length(), quint16(m_pending)))
+            return true;
+        target.clear();
+        return false;
+    }
+    materialize();
     for (const ParameterData *item : m_items) {
         auto copy = std::make_unique<ParameterData>();
         if (!item->copyTo(*copy)) {
@@ -152,4 +207,36 @@ bool ParameterDatas::copyTo(ParameterDatas &target) const
         target.append(std::move(copy));
     }
     return true;
+}
+
+bool ParameterDatas::setEncoded(const quint8 *encoded, quint32 length, quint16 count)
+{
+    clear();
+    if (count == 0)
+        return true;
+    if (!m_encoded.assign(encoded, length))
+        return false;
+    m_pending = count;
+    return true;
+}
+
+void ParameterDatas::materializeSlowly() const
+{
+    const quint32 count = std::exchange(m_pending, 0);
+    const ProByteArray encoded = std::move(m_encoded);
+    // Made in one block, as a reply's parameters always were. Should memory
+    // run out, the parameters made so far are the list.
+    auto *self = const_cast<ParameterDatas *>(this);
+    if (!self->reserveNew(int(count)))
+        return;
+    const quint8 *at = encoded.data();
+    quint32 left = encoded.length();
+    for (quint32 i = 0; i < count; ++i) {
+        const quint32 length = encodedLength(at, left);
+        ParameterData *made = length ? self->appendNew() : nullptr;
+        if (!made || !made->setEncoding(at, length))
+            return;
+        at += length;
+        left -= length;
+    }
 }

@@ -7,10 +7,19 @@
 
 // An ordered list of parameters that owns its elements: the contents of one
 // parameter block.
+//
+// A list filled from received bytes (setEncoded) keeps those bytes and makes
+// its elements only when one is first asked for, or the list is changed: a
+// reply is mostly copied on or read in part, and making an object per
+// parameter took a third of decoding a small frame. Reading a list is
+// therefore not safe from two threads at once; like every codec object, a
+// list is used by one thread at a time.
 class ParameterDatas
 {
 public:
-    ParameterDatas() = default;
+    // Provided, so that an empty const list can be declared without an
+    // initialiser that would clear the received-bytes buffer.
+    ParameterDatas() {}
     virtual ~ParameterDatas();
     ParameterDatas(ParameterDatas &&other) noexcept;
     ParameterDatas &operator=(ParameterDatas &&other) noexcept;
@@ -19,7 +28,11 @@ public:
 
     void append(std::unique_ptr<ParameterData> parameter);
     // Room for count elements in all, so that appending them allocates no list.
-    void reserve(int count) { m_items.reserve(size_t(qMax(count, 0))); }
+    void reserve(int count)
+    {
+        materialize();
+        m_items.reserve(size_t(qMax(count, 0)));
+    }
     // Room for count elements made by appendNew, in one block the list owns:
     // a decoded reply then costs one allocation, not one per parameter. The
     // list keeps the block until it is cleared or destroyed.
@@ -39,14 +52,18 @@ public:
         }
         return appendNewSlowly();
     }
-    [[nodiscard]] int count() const { return int(m_items.size()); }
-    [[nodiscard]] bool isEmpty() const { return m_items.empty(); }
+    [[nodiscard]] int count() const { return m_pending ? int(m_pending) : int(m_items.size()); }
+    [[nodiscard]] bool isEmpty() const { return count() == 0; }
     // Null when index is out of range: replies come from devices, so check
     // count() or the result before reading a parameter.
     [[nodiscard]] ParameterData *at(int index) const;
 
     // Deletes every element, the last first.
-    void clear();
+    void clear()
+    {
+        if (m_pending || !m_items.empty() || m_block)
+            clearSlowly();
+    }
     // Empties output (keeping its memory) and writes the block: count (16-bit), each encoding, the
     // block checksum. False when the list is longer than the count field holds.
     bool serialize(ProByteArray &output) const;
@@ -55,14 +72,51 @@ public:
     bool copyTo(ParameterDatas &target) const;
     [[nodiscard]] static quint8 checksum(const ProByteArray &buffer);
 
+    // Replaces the contents with count parameters encoded back to back in
+    // length bytes, as a block carries them; each must lie wholly inside
+    // (see encodedLength). The bytes are copied. False when memory runs out,
+    // the list then being empty.
+    bool setEncoded(const quint8 *encoded, quint32 length, quint16 count);
+    // Bytes the parameter encoded at data takes, type byte included; 0 when
+    // it does not lie wholly inside the available bytes.
+    [[nodiscard]] static quint32 encodedLength(const quint8 *data, quint32 available)
+    {
+        if (available == 0)
+            return 0;
+        const quint8 type = data[0];
+        if (type == quint8(ParameterType::Bytes)) {
+            if (available < 5)
+                return 0;
+            const quint32 length = (quint32(data[1]) << 24) | (quint32(data[2]) << 16)
+                | (quint32(data[3]) << 8) | data[4];
+            return length <= available - 5 ? 5 + length : 0;
+        }
+        const quint32 width = ParameterData::rawValueLength(type);
+        return width < available ? 1 + width : 0;
+    }
+
 private:
     // Elements in order; those outside m_block are owned one by one.
     [[nodiscard]] bool inBlock(const ParameterData *item) const;
     ParameterData *appendNewSlowly();
+    void clearSlowly();
+    // Makes the elements of received bytes still held encoded.
+    void materialize() const
+    {
+        if (m_pending)
+            materializeSlowly();
+    }
+    void materializeSlowly() const;
 
-    std::vector<ParameterData *, ProAllocator<ParameterData *>> m_items;
+    // Mutable, since a list holding received bytes makes its elements when
+    // they are first read.
+    mutable std::vector<ParameterData *, ProAllocator<ParameterData *>> m_items;
     // Raw room for m_blockCapacity elements, the first m_blockUsed of them made.
-    ParameterData *m_block = nullptr;
-    quint32 m_blockUsed = 0;
-    quint32 m_blockCapacity = 0;
+    mutable ParameterData *m_block = nullptr;
+    mutable quint32 m_blockUsed = 0;
+    mutable quint32 m_blockCapacity = 0;
+    // Received parameters not yet made, and their bytes; while there are
+    // any, m_items is empty.
+    mutable quint32 m_pending = 0;
+    mutable ProByteArray m_encoded;
 };

@@ -236,7 +236,6 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end, 
     target.headerChecksum = source.headerChecksum;
     target.trailingChecksum = source.trailingChecksum;
     target.blockCount = 1;
-    target.parameters.clear();
     target.body.clear();
 
     // Positions are relative to the block's start; nothing is read at or
@@ -246,42 +245,19 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end, 
         return position <= length && count <= length - position;
     };
     const quint16 count = inside(0, 2) ? record.getUInt16(begin) : 0;
-    // Every parameter takes a byte at least: the count, which comes from the
-    // device, reserves no more than the block can hold.
-    if (!target.parameters.reserveNew(int(qMin<quint32>(count, length))))
-        return false;
+    // A parameter that would reach past the end of the body ends the block;
+    // those before it stay. They are made when first read.
+    const quint8 *const block = record.data() + begin;
     quint32 p = 2;
-    for (quint16 i = 0; i < count; ++i) {
-        // A parameter that would reach past the end of the body ends the
-        // block; what was read so far stays.
-        if (!inside(p, 1))
+    quint16 whole = 0;
+    for (; whole < count && p < length; ++whole) {
+        const quint32 encoded = ParameterDatas::encodedLength(block + p, length - p);
+        if (encoded == 0)
             break;
-        const quint8 type = record.getUInt8(begin + p);
-        const quint8 *value = record.data() + begin + p + 1;
-        quint32 valueLength = ParameterData::rawValueLength(type);
-        // The parameter's length in the block, from what was read here
-        // rather than from the parameter just written.
-        quint32 encoded = 1 + valueLength;
-        if (type == quint8(ParameterType::Bytes)) {
-            if (!inside(p + 1, 4))
-                break;
-            valueLength = record.getUInt32(begin + p + 1);
-            value += 4;
-            if (!inside(p + 5, valueLength))
-                break;
-            encoded = 5 + valueLength;
-        } else if (!inside(p + 1, valueLength)) {
-            break;
-        }
-        // Made only once the parameter is known to lie inside the block.
-        ParameterData *parameter = target.parameters.appendNew();
-        const bool made = parameter
-            && (type == quint8(ParameterType::Bytes) ? parameter->setTyped(type, value, valueLength)
-                                                     : parameter->setRaw(type, value));
-        if (!made)
-            return false;
         p += encoded;
     }
+    if (!target.parameters.setEncoded(block + 2, whole ? p - 2 : 0, whole))
+        return false;
 
     // Skip the block checksum (not verified); the next block follows it.
     begin = p < length ? begin + p + 1 : end;

@@ -8,15 +8,10 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "ProVector.h"
 
 namespace {
 
-constexpr quint8 kSlipEsc = 0xDB;
-constexpr quint8 kSlipEscEnd = 0xDC;
-constexpr quint8 kSlipEscEsc = 0xDD;
 constexpr quint64 kMaxLength = std::numeric_limits<quint32>::max();
 
 bool isSlipSpecial(quint8 b)
@@ -32,23 +27,9 @@ inline __m128i slipSpecials(__m128i v)
                         _mm_cmpeq_epi8(v, _mm_set1_epi8(char(kSlipEsc))));
 }
 
-// The two 64-bit lanes of v added, to 32 bits.
-inline quint32 laneTotal(__m128i v)
-{
-    return quint32(_mm_cvtsi128_si32(v)) + quint32(_mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v)));
-}
+using proVector::laneTotal;
+using proVector::leadingBytes;
 #endif
-
-// With SSE2, the vector loop of appendSlipEncoded leaves only a tail under
-// sixteen bytes for this, so a byte at a time is enough.
-const quint8 *findSlipSpecial(const quint8 *from, const quint8 *end)
-{
-    for (; from < end; ++from) {
-        if (isSlipSpecial(*from))
-            return from;
-    }
-    return end;
-}
 
 // The bytes SLIP escapes among data; with sum given, their byte sum is added
 // to it in the same pass, since a frame needs both of its payload.
@@ -118,19 +99,37 @@ bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
     return ok;
 }
 
-#if defined(__SSE2__)
-// A mask of count (0 to 16) 0xFF bytes, then zeros.
-__m128i leadingBytes(int count)
-{
-    static const quint8 kBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(kBytes + 16 - count));
-}
-#endif
+} // namespace
 
-// Copies length bytes to out (which does not overlap them) and gives their
-// sum, reading each byte once.
-quint32 copyAndSum(quint8 *out, const quint8 *data, quint32 length)
+quint8 byteSum(const quint8 *data, quint32 length)
+{
+    quint32 sum = 0;
+    const quint8 *p = data;
+    const quint8 *const end = data + length;
+#if defined(__SSE2__)
+    // Sums of absolute differences from zero add sixteen bytes per step; only
+    // the low byte of the total matters.
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    __m128i even = zero;
+    __m128i odd = zero;
+    for (; end - p >= 64; p += 64) {
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
+        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 16), zero));
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p + 32), zero));
+        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 48), zero));
+    }
+    for (; end - p >= 16; p += 16)
+        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
+    const __m128i lanes = _mm_add_epi64(even, odd);
+    sum = laneTotal(lanes);
+#endif
+    for (; p < end; ++p)
+        sum += *p;
+    return static_cast<quint8>(sum);
+}
+
+quint32 copyAndByteSum(quint8 *out, const quint8 *data, quint32 length)
 {
     quint32 sum = 0;
     const quint8 *p = data;
@@ -174,41 +173,6 @@ quint32 copyAndSum(quint8 *out, const quint8 *data, quint32 length)
     return sum;
 }
 
-} // namespace
-
-quint8 byteSum(const quint8 *data, quint32 length)
-{
-    quint32 sum = 0;
-    const quint8 *p = data;
-    const quint8 *const end = data + length;
-#if defined(__SSE2__)
-    // Sums of absolute differences from zero add sixteen bytes per step; only
-    // the low byte of the total matters.
-    const __m128i zero = _mm_setzero_si128();
-    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
-    __m128i even = zero;
-    __m128i odd = zero;
-    for (; end - p >= 64; p += 64) {
-        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
-        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 16), zero));
-        even = _mm_add_epi64(even, _mm_sad_epu8(load(p + 32), zero));
-        odd = _mm_add_epi64(odd, _mm_sad_epu8(load(p + 48), zero));
-    }
-    for (; end - p >= 16; p += 16)
-        even = _mm_add_epi64(even, _mm_sad_epu8(load(p), zero));
-    const __m128i lanes = _mm_add_epi64(even, odd);
-    sum = laneTotal(lanes);
-#endif
-    for (; p < end; ++p)
-        sum += *p;
-    return static_cast<quint8>(sum);
-}
-
-ProByteArray::~ProByteArray()
-{
-    release();
-}
-
 ProByteArray::ProByteArray(ProByteArray &&other) noexcept
 {
     take(other);
@@ -245,11 +209,6 @@ void ProByteArray::take(ProByteArray &other)
     other.m_data = nullptr;
     other.m_length = 0;
     other.m_capacity = 0;
-}
-
-void ProByteArray::clear()
-{
-    release();
 }
 
 bool ProByteArray::copyTo(ProByteArray &destination) const
@@ -328,6 +287,16 @@ bool ProByteArray::reserve(quint64 total)
         m_capacity = kInlineCapacity;
         return true;
     }
+    if (!m_data && total <= proMemory::kMaxCachedBlock) {
+        // The usual case, a buffer's first block: no contents to move, and
+        // the block size the minimum below would give.
+        const size_t capacity = proMemory::blockSize(size_t(total));
+        m_data = static_cast<quint8 *>(proMemory::allocate(capacity));
+        if (!m_data)
+            return false;
+        m_capacity = quint32(capacity);
+        return true;
+    }
     // Spare room keeps building a frame byte by byte linear; the contents and
     // results stay those of an exact-size buffer.
     const quint64 wanted = std::min<quint64>(std::max<quint64>({total, quint64(m_capacity) * 2, 32}),
@@ -401,7 +370,7 @@ bool ProByteArray::appendSummed(const void *source, quint32 length, quint8 &sum)
         sum = quint8(sum + total);
         return true;
     }
-    sum = quint8(sum + copyAndSum(m_data + m_length, static_cast<const quint8 *>(source), length));
+    sum = quint8(sum + copyAndByteSum(m_data + m_length, static_cast<const quint8 *>(source), length));
     m_length += length;
     return true;
 }
@@ -411,7 +380,12 @@ bool ProByteArray::assignBytes(const void *head, quint32 headLength, const void 
     if ((headLength > 0 && !head) || (bodyLength > 0 && !body))
         return false;
     const quint64 total = quint64(headLength) + bodyLength;
-    if (total > m_capacity || holds(head) || holds(body)) {
+    if (!m_data) {
+        // Nothing to keep and nothing to alias: grown in place, which a
+        // failure leaves empty.
+        if (!reserve(total))
+            return false;
+    } else if (total > m_capacity || holds(head) || holds(body)) {
         // Built apart, so that a failure or a source inside this buffer
         // leaves the contents as they were.
         ProByteArray built;
@@ -499,6 +473,9 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
     // separate search, copy and sum per run would cost more than the bytes.
     const __m128i zero = _mm_setzero_si128();
     __m128i sums = zero;
+    // Where the output last stopped matching the source byte for byte: at
+    // the start, and after each escape.
+    quint32 matched = m_length;
     while (end - from >= 16) {
         // Room for the sixteen stored and an escape.
         if (m_capacity - m_length < 18 && !reserve(quint64(m_length) + 18 + quint64(end - from)))
@@ -513,33 +490,53 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
             continue;
         }
         const int before = __builtin_ctz(unsigned(mask));
-        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(v, leadingBytes(before)), zero));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(v, leadingBytes(quint32(before))), zero));
         from += before;
         m_length += quint32(before);
         total += *from;
         m_data[m_length++] = kSlipEsc;
         m_data[m_length++] = *from == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
+        matched = m_length;
         ++from;
+    }
+    // The tail of a longer source as the sixteen bytes that end it, when it
+    // has nothing to escape and the output's last bytes are the source's own
+    // (storing them again changes nothing): a frame's fields and records
+    // rarely come in multiples of sixteen.
+    const quint32 tail = quint32(end - from);
+    if (tail > 0 && length >= 16 && m_length - matched >= 16 - tail
+        && (m_capacity - m_length >= tail || reserve(quint64(m_length) + tail))) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
+        if (!(_mm_movemask_epi8(slipSpecials(v)) >> (16 - tail))) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(m_data + m_length - (16 - tail)), v);
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_andnot_si128(leadingBytes(16 - tail), v), zero));
+            m_length += tail;
+            from = end;
+        }
     }
     total += laneTotal(sums);
 #endif
+    // The tail, under sixteen bytes with SSE2, a byte at a time into room
+    // for every byte escaped: a search and a copy per run cost more on so
+    // few bytes. Without SSE2 everything goes this way, in slices, so that
+    // the room asked for stays small.
     while (from < end) {
-        const quint8 *special = findSlipSpecial(from, end);
-        const quint32 run = quint32(special - from);
-        const quint32 escape = special < end ? 2 : 0;
-        if (m_capacity - m_length < run + escape && !reserve(quint64(m_length) + run + escape))
+        const quint8 *const stop = from + std::min<qptrdiff>(end - from, 4096);
+        const quint64 room = 2 * quint64(stop - from);
+        if (m_capacity - m_length < room && !reserve(quint64(m_length) + room))
             return false;
-        if (sum)
-            total += copyAndSum(m_data + m_length, from, run);
-        else if (run > 0)
-            std::memcpy(m_data + m_length, from, run);
-        m_length += run;
-        if (!escape)
-            break;
-        total += *special;
-        m_data[m_length++] = kSlipEsc;
-        m_data[m_length++] = *special == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
-        from = special + 1;
+        quint8 *to = m_data + m_length;
+        for (; from < stop; ++from) {
+            const quint8 b = *from;
+            total += b;
+            if (isSlipSpecial(b)) {
+                *to++ = kSlipEsc;
+                *to++ = b == kSlipEnd ? kSlipEscEnd : kSlipEscEsc;
+            } else {
+                *to++ = b;
+            }
+        }
+        m_length = quint32(to - m_data);
     }
     if (sum)
         *sum = quint8(*sum + total);

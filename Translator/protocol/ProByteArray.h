@@ -1,12 +1,18 @@
 #pragma once
+#include "ProMemory.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <cstring>
 #include <optional>
 
-// The SLIP byte that opens and closes every frame on the wire.
+// The SLIP byte that opens and closes every frame on the wire, and the
+// escape that stands for it (ESC, ESC_END) or for an ESC (ESC, ESC_ESC).
 constexpr quint8 kSlipEnd = 0xC0;
+constexpr quint8 kSlipEsc = 0xDB;
+constexpr quint8 kSlipEscEnd = 0xDC;
+constexpr quint8 kSlipEscEsc = 0xDD;
 
 // The growable byte buffer in which every device frame, command record and
 // parameter value is built and read. Multi-byte values are big-endian; floats
@@ -24,14 +30,24 @@ class ProByteArray
 {
 public:
     ProByteArray() = default;
-    ~ProByteArray();
+    // Inline, as is clear: a decoded frame ends a dozen buffers, most of them
+    // empty or in their own bytes.
+    ~ProByteArray()
+    {
+        if (m_data && !isInline())
+            proMemory::release(m_data, m_capacity);
+    }
     ProByteArray(ProByteArray &&other) noexcept;
     ProByteArray &operator=(ProByteArray &&other) noexcept;
     ProByteArray(const ProByteArray &) = delete;
     ProByteArray &operator=(const ProByteArray &) = delete;
 
     // Frees the memory too.
-    void clear();
+    void clear()
+    {
+        if (m_data)
+            release();
+    }
     // Empties the buffer but keeps its memory, so that the next frame built or
     // decoded in it costs no allocation.
     void reset() { m_length = 0; }
@@ -44,6 +60,8 @@ public:
     [[nodiscard]] const quint8 *data() const { return m_data; }
     [[nodiscard]] quint32 length() const { return m_length; }
     [[nodiscard]] bool isEmpty() const { return m_length == 0; }
+    // Bytes readable from data(): the contents, then room not yet written.
+    [[nodiscard]] quint32 capacity() const { return m_capacity; }
 
     // The decoders read every field through these: inline, so that a frame's
     // fields cost a bounds check and a load each.
@@ -92,6 +110,16 @@ public:
             return appendBytes(&value, 1, false);
         m_data[m_length++] = value;
         return true;
+    }
+    // Room for length more bytes, counted as appended, for the caller to
+    // fill at once; null, nothing appended, when memory cannot be grown.
+    quint8 *appendRoom(quint32 length)
+    {
+        if (m_capacity - m_length < length && !reserve(quint64(m_length) + length))
+            return nullptr;
+        quint8 *room = m_data + m_length;
+        m_length += length;
+        return room;
     }
     bool appendUInt16(quint16 value)
     {
@@ -210,3 +238,6 @@ private:
 
 // 8-bit sum modulo 256: every checksum of the device protocol.
 [[nodiscard]] quint8 byteSum(const quint8 *data, quint32 length);
+// Copies length bytes to out (which does not overlap them) and gives their
+// sum, reading each byte once; only the low byte matters to a checksum.
+quint32 copyAndByteSum(quint8 *out, const quint8 *data, quint32 length);

@@ -29,6 +29,11 @@ void release(void *block, std::size_t size) noexcept;
 // A base that puts a class's objects in the codec's block caches. Every
 // form of new and delete is declared, since a class-scope operator new hides
 // all global ones (callers write new (std::nothrow) T and placement new).
+//
+// The classes built on it provide their default constructor rather than
+// default it: make_unique value-initialises, which for a defaulted
+// constructor clears the whole object with a string store before the members
+// are set, and on a small frame that cost more than the rest of making it.
 class ProPooled
 {
 public:

@@ -27,9 +27,12 @@ bool TxCommandData::build(quint16 sequence, quint8 headerByte, quint16 command,
         && m_record.appendUInt16(commandClass)
         && m_record.appendUInt16(subClass)
         && m_record.appendUInt16(blockCount);
-    // The header's bytes and its checksum byte add up to twice the checksum,
-    // and the blocks are summed while they are copied.
-    const quint8 header = headerChecksum();
+    // The header's checksum from the values rather than from the bytes just
+    // written; its bytes and the checksum byte then add up to twice it, and
+    // the blocks are summed while they are copied.
+    const auto pairSum = [](quint16 v) { return quint32(v >> 8) + (v & 0xFF); };
+    const quint8 header = quint8(pairSum(sequence) + headerByte + pairSum(command) + pairSum(commandClass)
+                                 + pairSum(subClass) + pairSum(blockCount));
     quint8 sum = quint8(2 * header);
     written = written && m_record.appendUInt8(header)
         && m_record.appendSummed(blocks.data(), blocks.length(), sum) && m_record.appendUInt8(sum);

@@ -10,7 +10,8 @@
 class TxPacketData : public ProPooled
 {
 public:
-    TxPacketData() = default;
+    // Provided, not defaulted (see ProPooled).
+    TxPacketData() {}
     virtual ~TxPacketData();
     TxPacketData(const TxPacketData &) = delete;
     TxPacketData &operator=(const TxPacketData &) = delete;
@@ -31,7 +32,7 @@ private:
     ProByteArray m_bytes;
 };
 
-using TxPacketDatas = std::vector<std::unique_ptr<TxPacketData>>;
+using TxPacketDatas = std::vector<std::unique_ptr<TxPacketData>, ProAllocator<std::unique_ptr<TxPacketData>>>;
 
 // Cuts a command record into frames of at most 4096 payload bytes, in order,
 // each with the record's length as total length, its own offset and the

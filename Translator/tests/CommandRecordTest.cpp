@@ -327,6 +327,74 @@ TEST_F(RecordBuilder, EachBlockBecomesItsOwnCommand)
     EXPECT_EQ(feed(frame(record(4, 0, QByteArray()), 4)), 0) << "block count 0 yields nothing";
 }
 
+// A received block is kept as its bytes until a parameter is read: every
+// use of the list must see the same parameters as a list made by setters.
+TEST_F(RecordBuilder, ReceivedParametersReadCopySerializeAndGrowAsMadeOnes)
+{
+    const QByteArray longBlob(40, '\xC0');
+    const auto setters = {u16(0x1234), text(QStringLiteral("Amp 1")), i8(-5), blob(longBlob), none()};
+    const QByteArray sent = block(setters);
+    const auto received = [&]() {
+        records.clear();
+        EXPECT_EQ(feed(frame(record(1, 1, sent), 1)), 1);
+        return std::move(records[0]->parameters);
+    };
+    const auto expectValues = [&](const ParameterDatas &list, int from) {
+        ASSERT_GE(list.count(), from + 5);
+        EXPECT_EQ(list.at(from)->toUInt16(), 0x1234);
+        EXPECT_EQ(list.at(from + 1)->toString(), QStringLiteral("Amp 1"));
+        EXPECT_EQ(list.at(from + 2)->toInt8(), -5);
+        ProByteArray bytes;
+        ASSERT_TRUE(list.at(from + 3)->toBlob(bytes));
+        EXPECT_EQ(toQByteArray(bytes), longBlob);
+        EXPECT_EQ(list.at(from + 4)->type(), 0x00);
+    };
+    const auto serialized = [](const ParameterDatas &list) {
+        ProByteArray out;
+        EXPECT_TRUE(list.serialize(out));
+        return toQByteArray(out);
+    };
+
+    {
+        SCOPED_TRACE("unread, then read");
+        const ParameterDatas list = received();
+        EXPECT_EQ(list.count(), 5);
+        EXPECT_EQ(serialized(list), sent);
+        expectValues(list, 0);
+        EXPECT_EQ(list.at(5), nullptr);
+        EXPECT_EQ(serialized(list), sent);
+    }
+    {
+        SCOPED_TRACE("copied unread, into an empty list and after a parameter");
+        ParameterDatas list = received();
+        ParameterDatas empty;
+        ASSERT_TRUE(list.copyTo(empty));
+        ParameterDatas after = parameters({u8(9)});
+        ASSERT_TRUE(list.copyTo(after));
+        list.clear();
+        EXPECT_TRUE(list.isEmpty());
+        expectValues(empty, 0);
+        EXPECT_EQ(after.at(0)->toUInt8(), 9);
+        expectValues(after, 1);
+    }
+    {
+        SCOPED_TRACE("moved and grown unread");
+        ParameterDatas moved(received());
+        ParameterDatas target = parameters({u8(9)});
+        target = std::move(moved);
+        auto extra = std::make_unique<ParameterData>();
+        extra->setUInt8(7);
+        target.append(std::move(extra));
+        target.appendNew()->setUInt16(8);
+        ASSERT_EQ(target.count(), 7);
+        expectValues(target, 0);
+        EXPECT_EQ(target.at(5)->toUInt8(), 7);
+        EXPECT_EQ(target.at(6)->toUInt16(), 8);
+        EXPECT_EQ(serialized(target), block({u16(0x1234), text(QStringLiteral("Amp 1")), i8(-5),
+                                             blob(longBlob), none(), u8(7), u16(8)}));
+    }
+}
+
 TEST_F(RecordBuilder, FragmentsJoinPerDeviceAndAreCounted)
 {
     const QByteArray payload(4079, 'x');

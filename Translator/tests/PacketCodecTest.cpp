@@ -66,6 +66,68 @@ TEST(Frame, ParseTakesEveryFieldAndKeysBySourceMacInWireOrder)
     EXPECT_EQ(frame->key, QStringLiteral("563412DEA000"));
 }
 
+// A frame as the wire layout gives it, before escaping, its checksum
+// brought to wantedSum by the last payload byte when one is asked for.
+QByteArray plainFrame(quint16 more, const quint8 *destination, const quint8 *source, quint16 id,
+                      quint32 total, quint32 offset, QByteArray payload, int wantedSum = -1)
+{
+    const auto be = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = bytes - 1; i >= 0; --i)
+            out += char(value >> (8 * i));
+        return out;
+    };
+    const auto build = [&]() {
+        QByteArray frame = be(quint32(payload.size() + 25), 2) + be(more, 2)
+            + QByteArray(reinterpret_cast<const char *>(destination), kMacLength)
+            + QByteArray(reinterpret_cast<const char *>(source), kMacLength) + be(id, 2) + be(total, 4)
+            + be(offset, 4) + payload;
+        return frame + char(byteSum(reinterpret_cast<const quint8 *>(frame.constData()) + 2,
+                                    quint32(frame.size() - 2)));
+    };
+    if (wantedSum >= 0) {
+        payload.back() = 0;
+        payload.back() = char(wantedSum - quint8(build().back()));
+    }
+    return build();
+}
+
+TEST(Frame, EscapesFallInEveryFixedFieldAndTheChecksum)
+{
+    const quint8 endAndEsc[kMacLength] = {0xC0, 0x01, 0xDB, 0x02, 0xC0, 0xDB};
+    const QByteArray five = hexBytes("01 02 03 04 05");
+    const struct {
+        const char *name;
+        quint16 more;
+        const quint8 *destination, *source;
+        quint16 id;
+        quint32 total, offset;
+        QByteArray payload;
+        int wantedSum;
+    } cases[] = {
+        {"none", 1, kLocalMac, kDeviceMac, 7, 9000, 4096, five, -1},
+        {"destination", 0, endAndEsc, kDeviceMac, 7, 5, 0, five, -1},
+        {"source", 0, kLocalMac, endAndEsc, 7, 5, 0, five, -1},
+        {"flag, id, total and offset", 0xC0DB, kLocalMac, kDeviceMac, 0xDBC0, 0xC0DBC0DB, 0xDB0000C0, five, -1},
+        {"length an END", 0, kLocalMac, kDeviceMac, 7, 167, 0, QByteArray(167, 'x'), -1},
+        {"length an ESC", 0, kLocalMac, kDeviceMac, 7, 194, 0, QByteArray(194, 'x'), -1},
+        {"checksum an END", 0, kLocalMac, kDeviceMac, 7, 5, 0, five, 0xC0},
+        {"checksum an ESC", 0, kLocalMac, kDeviceMac, 7, 5, 0, five, 0xDB},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray plain =
+            plainFrame(c.more, c.destination, c.source, c.id, c.total, c.offset, c.payload, c.wantedSum);
+        const QByteArray payload = plain.mid(kFramePayloadOffset, c.payload.size());
+        TxPacketData sent;
+        ASSERT_TRUE(sent.build(c.more, c.destination, c.source, c.id, c.total, c.offset,
+                               reinterpret_cast<const quint8 *>(payload.constData()), quint32(payload.size())));
+        EXPECT_EQ(hexOf(sent.bytes()), hexOf(slipReference(plain)));
+        if (c.wantedSum >= 0)
+            EXPECT_EQ(quint8(plain.back()), c.wantedSum);
+    }
+}
+
 TEST(Frame, ParseDropsMalformedFrames)
 {
     // A valid 27-byte frame with an empty payload, decoded.
@@ -176,6 +238,25 @@ TEST(Frame, MacTextIsWrittenLastOctetFirst)
 }
 
 // Feeds chunks to one builder as a socket would.
+TEST(Frame, EverySourceKeepsItsOwnKeyBeyondTheSharedTexts)
+{
+    // More sources than the texts kept for the life of the process, each
+    // sending twice, through two builders.
+    PacketBuilder first;
+    PacketBuilder second;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 1100; ++i) {
+            const quint8 source[kMacLength] = {0x00, 0x0A, 0x35, quint8(i >> 8), quint8(i), 0x01};
+            TxPacketData tx;
+            ASSERT_TRUE(tx.build(0, kLocalMac, source, 1, 0, 0, nullptr, 0));
+            const QByteArrayView wire(reinterpret_cast<const char *>(tx.bytes().data()), tx.bytes().length());
+            PacketDatas frames;
+            ASSERT_EQ((i % 2 ? first : second).build(1, wire, frames), 1);
+            ASSERT_EQ(frames[0]->key, hardwareAddressText(source)) << i;
+        }
+    }
+}
+
 class Reassembly : public ::testing::Test
 {
 protected:

@@ -209,21 +209,6 @@ TEST(Slip, DecodeStopsAtABrokenEscape)
     }
 }
 
-// SLIP as RFC 1055 writes it, one byte at a time.
-QByteArray slipReference(const QByteArray &bytes)
-{
-    QByteArray out("\xC0");
-    for (const char c : bytes) {
-        if (quint8(c) == 0xC0)
-            out += "\xDB\xDC";
-        else if (quint8(c) == 0xDB)
-            out += "\xDB\xDD";
-        else
-            out += c;
-    }
-    return out + "\xC0";
-}
-
 TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
 {
     QByteArray everyValue;

@@ -163,6 +163,36 @@ void BM_DecodeParameterChange(benchmark::State &state)
     runDecode(state, wireOf(list));
 }
 
+// Decoding as the transport hands a reply on: the parameters copied into
+// the message it dispatches, then every one of them read, as the sequence
+// that takes the reply does.
+void BM_DecodeCopyAndReadParameterChange(benchmark::State &state)
+{
+    ParameterDatas list;
+    fillParameterChange(list);
+    const QByteArray wire = wireOf(list);
+    PacketBuilder packets;
+    PrmBuilder records;
+    const auto start = ThreadClock::now();
+    for (auto _ : state) {
+        PacketDatas frames;
+        CommandDatas commands;
+        packets.build(0x0A000001, wire, frames);
+        records.build(frames, commands);
+        quint32 types = 0;
+        for (const auto &command : commands) {
+            ParameterDatas message;
+            command->parameters.copyTo(message);
+            for (int i = 0; i < message.count(); ++i)
+                types += message.at(i)->type() + message.at(i)->toUInt8();
+        }
+        benchmark::DoNotOptimize(types);
+    }
+    reportRatio(state, wire, start);
+    state.SetBytesProcessed(state.iterations() * wire.size());
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_EncodeBlob(benchmark::State &state)
 {
     ParameterDatas list;
@@ -181,6 +211,7 @@ void BM_DecodeBlob(benchmark::State &state)
 
 BENCHMARK(BM_EncodeParameterChange);
 BENCHMARK(BM_DecodeParameterChange);
+BENCHMARK(BM_DecodeCopyAndReadParameterChange);
 BENCHMARK(BM_EncodeBlob)->Arg(4000)->Arg(64 * 1024);
 BENCHMARK(BM_DecodeBlob)->Arg(4000)->Arg(64 * 1024);
 

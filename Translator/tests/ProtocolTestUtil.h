@@ -40,6 +40,21 @@ inline std::string hexOf(const QByteArray &bytes)
     return bytes.toHex(' ').toUpper().toStdString();
 }
 
+// SLIP as RFC 1055 writes it, one byte at a time.
+inline QByteArray slipReference(const QByteArray &bytes)
+{
+    QByteArray out("\xC0");
+    for (const char c : bytes) {
+        if (quint8(c) == 0xC0)
+            out += "\xDB\xDC";
+        else if (quint8(c) == 0xDB)
+            out += "\xDB\xDD";
+        else
+            out += c;
+    }
+    return out + "\xC0";
+}
+
 inline void fill(ProByteArray &buffer, const QByteArray &bytes)
 {
     buffer.clear();
