@@ -123,8 +123,9 @@ TEST(Frame, EscapesFallInEveryFixedFieldAndTheChecksum)
         ASSERT_TRUE(sent.build(c.more, c.destination, c.source, c.id, c.total, c.offset,
                                reinterpret_cast<const quint8 *>(payload.constData()), quint32(payload.size())));
         EXPECT_EQ(hexOf(sent.bytes()), hexOf(slipReference(plain)));
-        if (c.wantedSum >= 0)
+        if (c.wantedSum >= 0) {
             EXPECT_EQ(quint8(plain.back()), c.wantedSum);
+        }
     }
 }
 
