@@ -7,6 +7,7 @@
 #include "ComRuntime.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <cstring>
 
@@ -47,6 +48,14 @@ QList<QDomElement> childElements(const QDomElement& parent, const QString& tag)
     return found;
 }
 
+// The documents parsed under this thread's load scope, by path.
+struct LoadScopeState {
+    int depth = 0;
+    QHash<QString, QDomDocument> parsed;
+};
+
+thread_local LoadScopeState loadScope;
+
 template <class Map>
 void storeOwned(QMap<QString, Map*>& map, const QString& key, Map* value)
 {
@@ -69,16 +78,25 @@ bool DevDesc::load(const QString& path)
 {
     QDomDocument::operator=(QDomDocument());
     m_path = path;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return true;
-    QString error;
-    int line = 0;
-    if (!setContent(file.readAll(), &error, &line)) {
-        qCWarning(lcCommon) << "Device description" << path << "is not well-formed:" << error << "line" << line;
-        // Nothing of a failed parse may pass for a description.
-        QDomDocument::operator=(QDomDocument());
+    if (loadScope.depth > 0) {
+        const auto found = loadScope.parsed.constFind(path);
+        if (found != loadScope.parsed.constEnd()) {
+            QDomDocument::operator=(found.value());
+            return true;
+        }
     }
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        QString error;
+        int line = 0;
+        if (!setContent(file.readAll(), &error, &line)) {
+            qCWarning(lcCommon) << "Device description" << path << "is not well-formed:" << error << "line" << line;
+            // Nothing of a failed parse may pass for a description.
+            QDomDocument::operator=(QDomDocument());
+        }
+    }
+    if (loadScope.depth > 0)
+        loadScope.parsed.insert(path, *this);
     return true;
 }
 
@@ -380,6 +398,17 @@ bool DevDesc::getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tag
         }
     }
     return true;
+}
+
+DevDescLoadScope::DevDescLoadScope()
+{
+    ++loadScope.depth;
+}
+
+DevDescLoadScope::~DevDescLoadScope()
+{
+    if (--loadScope.depth == 0)
+        loadScope.parsed.clear();
 }
 
 DWORD prmTypeCode(const QString& name)

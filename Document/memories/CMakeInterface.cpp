@@ -6,6 +6,8 @@
 #include "MemEngineAccess.h"
 #include "Registry.h"
 
+#include <QHash>
+
 #include <exception>
 
 #include <cstring>
@@ -41,6 +43,14 @@ QString registeredType(const QString& key, const QString& subkey)
     RegCloseKey(handle);
     return result;
 }
+
+// The searches answered under this thread's records scope, by key and type.
+struct RecordsScopeState {
+    int depth = 0;
+    QHash<QString, KXCptDBRecords> found;
+};
+
+thread_local RecordsScopeState recordsScope;
 
 } // namespace
 
@@ -189,6 +199,12 @@ const tagKXCPTDB* CMakeInterface::findComponentRecord(const QString& name) const
 
 KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString& typeName)
 {
+    const QString search = key + u'\n' + typeName;
+    if (recordsScope.depth > 0) {
+        const auto found = recordsScope.found.constFind(search);
+        if (found != recordsScope.found.constEnd())
+            return found.value();
+    }
     KXCptDBRecords result;
     for (const QString& subkey : databaseSubkeys(key)) {
         if (registeredType(key, subkey).toLower() != typeName)
@@ -203,5 +219,18 @@ KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString
         }
         break;
     }
+    if (recordsScope.depth > 0)
+        recordsScope.found.insert(search, result);
     return result;
+}
+
+CMakeInterface::RecordsScope::RecordsScope()
+{
+    ++recordsScope.depth;
+}
+
+CMakeInterface::RecordsScope::~RecordsScope()
+{
+    if (--recordsScope.depth == 0)
+        recordsScope.found.clear();
 }
