@@ -1,6 +1,7 @@
 #include "SetupFolderCopy.h"
 
 #include "DocLog.h"
+#include "FileStamp.h"
 #include "GuidPath.h"
 
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -38,47 +37,10 @@ bool isFolder(const QFileInfo& entry)
     return entry.isDir() && !entry.isSymLink();
 }
 
-// What a file's lstat says of its version: a write, a rename over it or a
-// change of its mode changes at least one of these.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    mode_t mode = 0;
-    struct timespec modified {};
-    struct timespec changed {};
-
-    [[nodiscard]] bool operator==(const FileStamp& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && mode == o.mode
-            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
-            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
-bool stampOf(const QString& path, FileStamp& stamp)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.mode = st.st_mode;
-    stamp.modified = st.st_mtim;
-    stamp.changed = st.st_ctim;
-    return true;
-}
-
-// A file's times advance in ticks (a clock tick, two seconds on FAT), so two
-// writes within one tick can leave the same stamp. Only a pair whose files
-// were last changed longer ago than that is remembered as equal: any later
-// write then falls in a later tick and changes the stamp.
-constexpr qint64 settledSeconds = 3;
-
 // Pairs of files found equal, by their paths, with the stamps they had then.
 // Saving and opening compare the same thousands of unchanged files each time;
-// a pair whose stamps are still the same is equal without reading it again.
+// a pair of settled files whose stamps are still the same is equal without
+// reading it again.
 struct EqualPair {
     FileStamp first;
     FileStamp second;
@@ -92,11 +54,6 @@ QHash<QString, EqualPair>& equalPairs()
 
 // Far more than one project holds; backups come and go under new names.
 constexpr qsizetype maxEqualPairs = 100000;
-
-bool settled(const FileStamp& stamp, const struct timespec& now)
-{
-    return stamp.changed.tv_sec < now.tv_sec - settledSeconds && stamp.modified.tv_sec < now.tv_sec - settledSeconds;
-}
 
 bool sameBytes(const QString& first, const QString& second)
 {
@@ -117,12 +74,11 @@ bool sameBytes(const QString& first, const QString& second)
 // Regular files (not links) with the same permission bits, size and bytes.
 bool sameFile(const QFileInfo& first, const QFileInfo& second)
 {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec now = FileStamp::now();
     FileStamp a;
     FileStamp b;
-    if (!stampOf(first.filePath(), a) || !stampOf(second.filePath(), b) || !S_ISREG(a.mode) || !S_ISREG(b.mode)
-        || a.size != b.size || (a.mode & 0777) != (b.mode & 0777))
+    if (!a.read(first.filePath(), false) || !b.read(second.filePath(), false) || !a.isRegularFile()
+        || !b.isRegularFile() || a.size != b.size || (a.mode & 0777) != (b.mode & 0777))
         return false;
     QString key = first.filePath() + QChar(0) + second.filePath();
     QHash<QString, EqualPair>& pairs = equalPairs();
@@ -131,7 +87,7 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second)
         return true;
     if (!sameBytes(first.filePath(), second.filePath()))
         return false;
-    if (settled(a, now) && settled(b, now)) {
+    if (a.settled(now) && b.settled(now)) {
         if (pairs.size() >= maxEqualPairs)
             pairs.clear();
         pairs.insert(std::move(key), EqualPair{a, b});
