@@ -8,10 +8,13 @@
 // only a settled file's stamp is taken to stand for its content, so that any
 // later write falls in a later tick.
 
+#include <QHash>
 #include <QString>
 
 #include <sys/stat.h>
 #include <time.h>
+
+#include <utility>
 
 struct FileStamp {
     dev_t device = 0;
@@ -31,4 +34,28 @@ struct FileStamp {
     [[nodiscard]] bool operator==(const FileStamp& other) const;
 
     [[nodiscard]] static struct timespec now();
+};
+
+// What a thread has found out about files, by a key of the caller's; an entry
+// holds its files' stamps and stands only while they are unchanged. Bounded:
+// past the limit it starts afresh, since names of removed files never match.
+template <class Entry>
+class FileMemo {
+public:
+    [[nodiscard]] const Entry* find(const QString& key) const
+    {
+        const auto found = m_entries.constFind(key);
+        return found == m_entries.constEnd() ? nullptr : &found.value();
+    }
+    void remember(const QString& key, Entry entry)
+    {
+        if (m_entries.size() >= maxEntries)
+            m_entries.clear();
+        m_entries.insert(key, std::move(entry));
+    }
+
+private:
+    // Far more than the files of one project.
+    static constexpr qsizetype maxEntries = 100000;
+    QHash<QString, Entry> m_entries;
 };

@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <cstring>
 
@@ -59,14 +58,7 @@ struct HeldPayload {
     QByteArray payload;
 };
 
-QHash<QString, HeldPayload>& heldPayloads()
-{
-    thread_local QHash<QString, HeldPayload> held;
-    return held;
-}
-
-// Far more than the memory files of one project.
-constexpr qsizetype maxHeldPayloads = 100000;
+thread_local FileMemo<HeldPayload> heldPayloads;
 
 // Whether the file already holds `length` bytes of payload equal to `bytes`.
 // A scrambled file is compared by its payload, since each write picks its key
@@ -79,9 +71,8 @@ bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scr
     if (!stamp.read(path, true) || !stamp.isRegularFile() || stamp.size != expected)
         return false;
     const QByteArray payload = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
-    QHash<QString, HeldPayload>& known = heldPayloads();
-    const auto found = known.constFind(path);
-    if (found != known.constEnd() && found->stamp == stamp && found->payload == payload)
+    const HeldPayload* known = heldPayloads.find(path);
+    if (known && known->stamp == stamp && known->payload == payload)
         return true;
     QByteArray held;
     if (!readWholeFile(path, held) || held.size() != expected)
@@ -96,11 +87,8 @@ bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scr
         same = plain.unscramble(held.constData(), &heldLength, &out) && heldLength == length
                && std::memcmp(out, bytes, length) == 0;
     }
-    if (same && stamp.settled(now)) {
-        if (known.size() >= maxHeldPayloads)
-            known.clear();
-        known.insert(path, HeldPayload{stamp, QByteArray(payload.constData(), payload.size())});
-    }
+    if (same && stamp.settled(now))
+        heldPayloads.remember(path, HeldPayload{stamp, QByteArray(payload.constData(), payload.size())});
     return same;
 }
 

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QMap>
 
 #include <utility>
@@ -46,14 +45,7 @@ struct EqualPair {
     FileStamp second;
 };
 
-QHash<QString, EqualPair>& equalPairs()
-{
-    thread_local QHash<QString, EqualPair> pairs;
-    return pairs;
-}
-
-// Far more than one project holds; backups come and go under new names.
-constexpr qsizetype maxEqualPairs = 100000;
+thread_local FileMemo<EqualPair> equalPairs;
 
 bool sameBytes(const QString& first, const QString& second)
 {
@@ -80,18 +72,14 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second)
     if (!a.read(first.filePath(), false) || !b.read(second.filePath(), false) || !a.isRegularFile()
         || !b.isRegularFile() || a.size != b.size || (a.mode & 0777) != (b.mode & 0777))
         return false;
-    QString key = first.filePath() + QChar(0) + second.filePath();
-    QHash<QString, EqualPair>& pairs = equalPairs();
-    const auto known = pairs.constFind(key);
-    if (known != pairs.constEnd() && known->first == a && known->second == b)
+    const QString key = first.filePath() + QChar(0) + second.filePath();
+    const EqualPair* known = equalPairs.find(key);
+    if (known && known->first == a && known->second == b)
         return true;
     if (!sameBytes(first.filePath(), second.filePath()))
         return false;
-    if (a.settled(now) && b.settled(now)) {
-        if (pairs.size() >= maxEqualPairs)
-            pairs.clear();
-        pairs.insert(std::move(key), EqualPair{a, b});
-    }
+    if (a.settled(now) && b.settled(now))
+        equalPairs.remember(key, EqualPair{a, b});
     return true;
 }
 
