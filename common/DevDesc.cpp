@@ -48,13 +48,10 @@ QList<QDomElement> childElements(const QDomElement& parent, const QString& tag)
     return found;
 }
 
-// The documents parsed under this thread's load scope, by path.
-struct LoadScopeState {
-    int depth = 0;
-    QHash<QString, QDomDocument> parsed;
-};
-
-thread_local LoadScopeState loadScope;
+// The documents parsed under this thread's load scope, by path; made by the
+// outermost scope and deleted with it.
+thread_local int loadScopeDepth = 0;
+thread_local QHash<QString, QDomDocument>* loadScopeParsed = nullptr;
 
 template <class Map>
 void storeOwned(QMap<QString, Map*>& map, const QString& key, Map* value)
@@ -78,9 +75,9 @@ bool DevDesc::load(const QString& path)
 {
     QDomDocument::operator=(QDomDocument());
     m_path = path;
-    if (loadScope.depth > 0) {
-        const auto found = loadScope.parsed.constFind(path);
-        if (found != loadScope.parsed.constEnd()) {
+    if (loadScopeParsed) {
+        const auto found = loadScopeParsed->constFind(path);
+        if (found != loadScopeParsed->constEnd()) {
             QDomDocument::operator=(found.value());
             return true;
         }
@@ -95,8 +92,8 @@ bool DevDesc::load(const QString& path)
             QDomDocument::operator=(QDomDocument());
         }
     }
-    if (loadScope.depth > 0)
-        loadScope.parsed.insert(path, *this);
+    if (loadScopeParsed)
+        loadScopeParsed->insert(path, *this);
     return true;
 }
 
@@ -402,13 +399,16 @@ bool DevDesc::getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tag
 
 DevDescLoadScope::DevDescLoadScope()
 {
-    ++loadScope.depth;
+    if (loadScopeDepth++ == 0)
+        loadScopeParsed = new QHash<QString, QDomDocument>;
 }
 
 DevDescLoadScope::~DevDescLoadScope()
 {
-    if (--loadScope.depth == 0)
-        loadScope.parsed.clear();
+    if (--loadScopeDepth == 0) {
+        delete loadScopeParsed;
+        loadScopeParsed = nullptr;
+    }
 }
 
 DWORD prmTypeCode(const QString& name)

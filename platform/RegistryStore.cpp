@@ -27,11 +27,11 @@ std::mutex& storeMutex()
 }
 
 // The read scope of this thread: how deep it is nested and which version of
-// the tree its first read found current.
+// the tree its first read found current (a tree of another file is another
+// load). Plain data, so that it outlives nothing it refers to.
 struct ReadScopeState {
     int depth = 0;
     bool checked = false;
-    QString file;
     quint64 loads = 0;
 };
 
@@ -252,12 +252,11 @@ LSTATUS KXRegistryStore::read(const std::function<LSTATUS(const KXRegNode&)>& fn
     const QString file = QString::fromStdString(kxRegistryFilePath());
     // Inside a read scope the stamp was looked at by an earlier read; the tree
     // is still that version unless another thread has reloaded it since.
-    const bool current = readScope.depth > 0 && readScope.checked && readScope.file == file && file == m_file
-        && readScope.loads == m_loads && !m_stamp.isEmpty();
+    const bool current = readScope.depth > 0 && readScope.checked && readScope.loads == m_loads && file == m_file
+        && !m_stamp.isEmpty();
     const LSTATUS status = current ? (m_damaged ? ERROR_BADDB : ERROR_SUCCESS) : ensureCurrent(file);
     if (readScope.depth > 0 && !current && !m_stamp.isEmpty()) {
         readScope.checked = true;
-        readScope.file = file;
         readScope.loads = m_loads;
     }
     if (status != ERROR_SUCCESS)

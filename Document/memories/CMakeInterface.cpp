@@ -44,13 +44,10 @@ QString registeredType(const QString& key, const QString& subkey)
     return result;
 }
 
-// The searches answered under this thread's records scope, by key and type.
-struct RecordsScopeState {
-    int depth = 0;
-    QHash<QString, KXCptDBRecords> found;
-};
-
-thread_local RecordsScopeState recordsScope;
+// The searches answered under this thread's records scope, by key and type;
+// made by the outermost scope and deleted with it.
+thread_local int recordsScopeDepth = 0;
+thread_local QHash<QString, KXCptDBRecords>* recordsScopeFound = nullptr;
 
 } // namespace
 
@@ -200,9 +197,9 @@ const tagKXCPTDB* CMakeInterface::findComponentRecord(const QString& name) const
 KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString& typeName)
 {
     const QString search = key + u'\n' + typeName;
-    if (recordsScope.depth > 0) {
-        const auto found = recordsScope.found.constFind(search);
-        if (found != recordsScope.found.constEnd())
+    if (recordsScopeFound) {
+        const auto found = recordsScopeFound->constFind(search);
+        if (found != recordsScopeFound->constEnd())
             return found.value();
     }
     KXCptDBRecords result;
@@ -219,18 +216,21 @@ KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString
         }
         break;
     }
-    if (recordsScope.depth > 0)
-        recordsScope.found.insert(search, result);
+    if (recordsScopeFound)
+        recordsScopeFound->insert(search, result);
     return result;
 }
 
 CMakeInterface::RecordsScope::RecordsScope()
 {
-    ++recordsScope.depth;
+    if (recordsScopeDepth++ == 0)
+        recordsScopeFound = new QHash<QString, KXCptDBRecords>;
 }
 
 CMakeInterface::RecordsScope::~RecordsScope()
 {
-    if (--recordsScope.depth == 0)
-        recordsScope.found.clear();
+    if (--recordsScopeDepth == 0) {
+        delete recordsScopeFound;
+        recordsScopeFound = nullptr;
+    }
 }
