@@ -125,7 +125,7 @@ TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain
 
     // Damaged in place, size kept: written again.
     QByteArray damaged = written;
-    damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 0x5A);
+    damaged[damaged.size() / 2] = char(damaged.at(damaged.size() / 2) ^ 0x5A);
     writeFile(current, damaged);
     ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
     EXPECT_NE(bytesOf(current), damaged);
@@ -134,6 +134,7 @@ TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain
     EXPECT_EQ(attenuation(), -18);
 
     // New values: written.
+    setAttenuation(-3);
     ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
     setAttenuation(-9);
     ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
