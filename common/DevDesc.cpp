@@ -7,6 +7,7 @@
 #include "ComRuntime.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <cstring>
 
@@ -47,6 +48,11 @@ QList<QDomElement> childElements(const QDomElement& parent, const QString& tag)
     return found;
 }
 
+// The documents parsed under this thread's load scope, by path; made by the
+// outermost scope and deleted with it.
+thread_local int loadScopeDepth = 0;
+thread_local QHash<QString, QDomDocument>* loadScopeParsed = nullptr;
+
 template <class Map>
 void storeOwned(QMap<QString, Map*>& map, const QString& key, Map* value)
 {
@@ -69,16 +75,25 @@ bool DevDesc::load(const QString& path)
 {
     QDomDocument::operator=(QDomDocument());
     m_path = path;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return true;
-    QString error;
-    int line = 0;
-    if (!setContent(file.readAll(), &error, &line)) {
-        qCWarning(lcCommon) << "Device description" << path << "is not well-formed:" << error << "line" << line;
-        // Nothing of a failed parse may pass for a description.
-        QDomDocument::operator=(QDomDocument());
+    if (loadScopeParsed) {
+        const auto found = loadScopeParsed->constFind(path);
+        if (found != loadScopeParsed->constEnd()) {
+            QDomDocument::operator=(found.value());
+            return true;
+        }
     }
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        QString error;
+        int line = 0;
+        if (!setContent(file.readAll(), &error, &line)) {
+            qCWarning(lcCommon) << "Device description" << path << "is not well-formed:" << error << "line" << line;
+            // Nothing of a failed parse may pass for a description.
+            QDomDocument::operator=(QDomDocument());
+        }
+    }
+    if (loadScopeParsed)
+        loadScopeParsed->insert(path, *this);
     return true;
 }
 
@@ -380,6 +395,20 @@ bool DevDesc::getPrmRecords(const QString& id, bool& amp, unsigned int& mem, tag
         }
     }
     return true;
+}
+
+DevDescLoadScope::DevDescLoadScope()
+{
+    if (loadScopeDepth++ == 0)
+        loadScopeParsed = new QHash<QString, QDomDocument>;
+}
+
+DevDescLoadScope::~DevDescLoadScope()
+{
+    if (--loadScopeDepth == 0) {
+        delete loadScopeParsed;
+        loadScopeParsed = nullptr;
+    }
 }
 
 DWORD prmTypeCode(const QString& name)

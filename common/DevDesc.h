@@ -1,7 +1,7 @@
 #pragma once
 // The description of one device model: an XML file in the application's
 // "Devices" folder, named after the model. A DevDesc is made on the stack,
-// loaded, asked and destroyed; it caches nothing.
+// loaded, asked and destroyed; it caches nothing beyond a DevDescLoadScope.
 //
 // Readers return a boolean and fill their reference arguments. Elements are
 // found by tag name anywhere in the document, in document order; "Cpt" and
@@ -103,6 +103,20 @@ private:
     [[nodiscard]] bool hasElement(const QString& tag) const;
 
     QString m_path; // of the last load, for warnings
+};
+
+// While one lives on a thread, DevDesc::load on that thread reads and parses
+// each file once and hands every later load of the same path the document it
+// parsed then. Made around one document operation, which asks the description
+// of a model for every device and amplifier of it: the Devices folder does not
+// change under an operation, and the next operation reads the files afresh.
+// Scopes nest; the documents are read only, as DevDesc's readers are.
+class DevDescLoadScope {
+public:
+    DevDescLoadScope();
+    ~DevDescLoadScope();
+    DevDescLoadScope(const DevDescLoadScope&) = delete;
+    DevDescLoadScope& operator=(const DevDescLoadScope&) = delete;
 };
 
 // The KXPRM_VAL type code of a type name ("sb" 1 ... "d" 12), case-sensitive;

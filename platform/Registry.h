@@ -107,3 +107,18 @@ KXPLATFORM_API LSTATUS RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey);
 // The file that holds the registry: $TARNEL_REGISTRY, read at every call, so
 // that a test can point the process at a registry of its own.
 KXPLATFORM_API std::string kxRegistryFilePath();
+
+// While one lives on a thread, registry reads on that thread look at the
+// file's stamp once, at the first read, and then take the tree as it was read
+// then (or as this process's own writes left it), in place of a stat of the
+// file at every read. Made around one document operation, which reads the
+// component databases' keys thousands of times: a change that another process
+// makes in the meantime is seen by the next operation, as a change made
+// between two reads always was. Scopes nest; writes are not affected.
+class KXPLATFORM_API KXRegistryReadScope {
+public:
+    KXRegistryReadScope();
+    ~KXRegistryReadScope();
+    KXRegistryReadScope(const KXRegistryReadScope&) = delete;
+    KXRegistryReadScope& operator=(const KXRegistryReadScope&) = delete;
+};

@@ -26,6 +26,17 @@ std::mutex& storeMutex()
     return m;
 }
 
+// The read scope of this thread: how deep it is nested and which version of
+// the tree its first read found current (a tree of another file is another
+// load). Plain data, so that it outlives nothing it refers to.
+struct ReadScopeState {
+    int depth = 0;
+    bool checked = false;
+    quint64 loads = 0;
+};
+
+thread_local ReadScopeState readScope;
+
 // Identity of the file's current version: a rename or rewrite changes it.
 QByteArray fileStamp(const QString& file)
 {
@@ -203,6 +214,7 @@ LSTATUS KXRegistryStore::ensureCurrent(const QString& file)
     if (file == m_file && stamp == m_stamp)
         return m_damaged ? ERROR_BADDB : ERROR_SUCCESS;
     const LSTATUS status = loadFile(file);
+    ++m_loads;
     m_file = file;
     // A file that could not be read is tried again on the next call.
     m_stamp = (status == ERROR_CANTREAD) ? QByteArray() : stamp;
@@ -237,7 +249,16 @@ LSTATUS KXRegistryStore::saveFile(const QString& file)
 LSTATUS KXRegistryStore::read(const std::function<LSTATUS(const KXRegNode&)>& fn, KXRegHive hive)
 {
     std::lock_guard<std::mutex> lock(storeMutex());
-    const LSTATUS status = ensureCurrent(QString::fromStdString(kxRegistryFilePath()));
+    const QString file = QString::fromStdString(kxRegistryFilePath());
+    // Inside a read scope the stamp was looked at by an earlier read; the tree
+    // is still that version unless another thread has reloaded it since.
+    const bool current = readScope.depth > 0 && readScope.checked && readScope.loads == m_loads && file == m_file
+        && !m_stamp.isEmpty();
+    const LSTATUS status = current ? (m_damaged ? ERROR_BADDB : ERROR_SUCCESS) : ensureCurrent(file);
+    if (readScope.depth > 0 && !current && !m_stamp.isEmpty()) {
+        readScope.checked = true;
+        readScope.loads = m_loads;
+    }
     if (status != ERROR_SUCCESS)
         return status;
     return fn(m_hives[static_cast<int>(hive)]);
@@ -276,4 +297,15 @@ LSTATUS KXRegistryStore::write(const std::function<LSTATUS(KXRegNode&, bool&)>& 
         m_stamp.clear();
     }
     return status;
+}
+
+KXRegistryReadScope::KXRegistryReadScope()
+{
+    ++readScope.depth;
+}
+
+KXRegistryReadScope::~KXRegistryReadScope()
+{
+    if (--readScope.depth == 0)
+        readScope = ReadScopeState();
 }

@@ -51,6 +51,7 @@ private:
 
     QString m_file;      // file of the cached tree
     QByteArray m_stamp;  // identity of the file version cached
+    quint64 m_loads = 0; // counts the reloads of the tree, for read scopes
     bool m_damaged = false;
     KXRegNode m_hives[3];
 };

@@ -6,6 +6,8 @@
 #include "MemEngineAccess.h"
 #include "Registry.h"
 
+#include <QHash>
+
 #include <exception>
 
 #include <cstring>
@@ -41,6 +43,11 @@ QString registeredType(const QString& key, const QString& subkey)
     RegCloseKey(handle);
     return result;
 }
+
+// The searches answered under this thread's records scope, by key and type;
+// made by the outermost scope and deleted with it.
+thread_local int recordsScopeDepth = 0;
+thread_local QHash<QString, KXCptDBRecords>* recordsScopeFound = nullptr;
 
 } // namespace
 
@@ -189,6 +196,12 @@ const tagKXCPTDB* CMakeInterface::findComponentRecord(const QString& name) const
 
 KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString& typeName)
 {
+    const QString search = key + u'\n' + typeName;
+    if (recordsScopeFound) {
+        const auto found = recordsScopeFound->constFind(search);
+        if (found != recordsScopeFound->constEnd())
+            return found.value();
+    }
     KXCptDBRecords result;
     for (const QString& subkey : databaseSubkeys(key)) {
         if (registeredType(key, subkey).toLower() != typeName)
@@ -203,5 +216,21 @@ KXCptDBRecords CMakeInterface::databaseRecords(const QString& key, const QString
         }
         break;
     }
+    if (recordsScopeFound)
+        recordsScopeFound->insert(search, result);
     return result;
+}
+
+CMakeInterface::RecordsScope::RecordsScope()
+{
+    if (recordsScopeDepth++ == 0)
+        recordsScopeFound = new QHash<QString, KXCptDBRecords>;
+}
+
+CMakeInterface::RecordsScope::~RecordsScope()
+{
+    if (--recordsScopeDepth == 0) {
+        delete recordsScopeFound;
+        recordsScopeFound = nullptr;
+    }
 }

@@ -59,8 +59,22 @@ public:
 
     // The memory items' own search: the first database under `key`, in listing
     // order, whose registered type is `typeName` (lower case), created and
-    // asked afresh. Empty when none matches or it cannot be asked.
+    // asked afresh (once per RecordsScope). Empty when none matches or it
+    // cannot be asked.
     [[nodiscard]] static KXCptDBRecords databaseRecords(const QString& key, const QString& typeName);
+
+    // While one lives on a thread, databaseRecords on that thread asks each
+    // database once and hands later searches for the same type what it gave
+    // then. Made around one document operation, where every memory of every
+    // amplifier searches for its databases; a database registered meanwhile
+    // is seen by the next operation. Scopes nest.
+    class RecordsScope {
+    public:
+        RecordsScope();
+        ~RecordsScope();
+        RecordsScope(const RecordsScope&) = delete;
+        RecordsScope& operator=(const RecordsScope&) = delete;
+    };
 
     // The subkeys of kxDatabaseRegistryRoot\key in the registry's listing order.
     [[nodiscard]] static QStringList databaseSubkeys(const QString& key);

@@ -7,6 +7,7 @@
 
 #include "DeviceGuids.h"
 #include "DocLog.h"
+#include "FileStamp.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "ScopedBuffer.h"
@@ -49,25 +50,46 @@ bool readWholeFile(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
+// The payloads memory files were found to hold, by path, with the stamp the
+// file had then: a save asks this of every memory file, and a settled file
+// whose stamp is unchanged still holds what it held.
+struct HeldPayload {
+    FileStamp stamp;
+    QByteArray payload;
+};
+
+thread_local FileMemo<HeldPayload> heldPayloads;
+
 // Whether the file already holds `length` bytes of payload equal to `bytes`.
 // A scrambled file is compared by its payload, since each write picks its key
 // row anew.
 bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scrambled)
 {
-    const QFileInfo info(path);
+    const struct timespec now = FileStamp::now();
+    FileStamp stamp;
     const qint64 expected = qint64(length) + (scrambled ? qint64(sizeof(DWORD)) : 0);
-    if (!info.isFile() || info.size() != expected)
+    if (!stamp.read(path, true) || !stamp.isRegularFile() || stamp.size != expected)
         return false;
+    const QByteArray payload = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
+    const HeldPayload* known = heldPayloads.find(path);
+    if (known && known->stamp == stamp && known->payload == payload)
+        return true;
     QByteArray held;
     if (!readWholeFile(path, held) || held.size() != expected)
         return false;
-    if (!scrambled)
-        return std::memcmp(held.constData(), bytes, length) == 0;
-    ScopedBuffer plain;
-    DWORD heldLength = DWORD(held.size());
-    BYTE* out = nullptr;
-    return plain.unscramble(held.constData(), &heldLength, &out) && heldLength == length
-           && std::memcmp(out, bytes, length) == 0;
+    bool same = false;
+    if (!scrambled) {
+        same = std::memcmp(held.constData(), bytes, length) == 0;
+    } else {
+        ScopedBuffer plain;
+        DWORD heldLength = DWORD(held.size());
+        BYTE* out = nullptr;
+        same = plain.unscramble(held.constData(), &heldLength, &out) && heldLength == length
+               && std::memcmp(out, bytes, length) == 0;
+    }
+    if (same && stamp.settled(now))
+        heldPayloads.remember(path, HeldPayload{stamp, QByteArray(payload.constData(), payload.size())});
+    return same;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProjectStore.h"
 
+#include "CMakeInterface.h"
 #include "ClockSetup.h"
 #include "CoreGuids.h"
 #include "DevDesc.h"
@@ -15,6 +16,7 @@
 #include "PrmValue.h"
 #include "ProjectFile.h"
 #include "RecordRoutines.h"
+#include "Registry.h"
 #include "ScopedBuffer.h"
 #include "SetupFolderCopy.h"
 
@@ -54,6 +56,16 @@ int recentSlot(const GUID& key)
     }
     return -1;
 }
+
+// A save or an open asks the registry for the component databases and loads
+// the device description for every memory of every amplifier: within one of
+// them the registry file is looked at once, each database asked once and each
+// description parsed once.
+struct ProjectOperation {
+    KXRegistryReadScope registry;
+    CMakeInterface::RecordsScope databases;
+    DevDescLoadScope descriptions;
+};
 
 QString folderOf(const tagKXSTR* input)
 {
@@ -102,6 +114,7 @@ HRESULT ProjectStore::requestOpen(const tagKXSTR* input)
 
 HRESULT ProjectStore::saveProject(const QString& folder)
 {
+    const ProjectOperation operation;
     const QString suffix = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + newGuidText();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return E_FAIL;
@@ -192,6 +205,7 @@ HRESULT ProjectStore::writeProjectText(IStream* stream)
 
 HRESULT ProjectStore::openProject(const QString& folder)
 {
+    const ProjectOperation operation;
     if (!QFileInfo(folder).isDir())
         return E_FAIL;
     QString base = ProjectFile::newestBaseName(folder);

@@ -1,6 +1,7 @@
 #include "SetupFolderCopy.h"
 
 #include "DocLog.h"
+#include "FileStamp.h"
 #include "GuidPath.h"
 
 #include <QDir>
@@ -35,13 +36,21 @@ bool isFolder(const QFileInfo& entry)
     return entry.isDir() && !entry.isSymLink();
 }
 
-bool sameFile(const QFileInfo& first, const QFileInfo& second)
+// Pairs of files found equal, by their paths, with the stamps they had then.
+// Saving and opening compare the same thousands of unchanged files each time;
+// a pair of settled files whose stamps are still the same is equal without
+// reading it again.
+struct EqualPair {
+    FileStamp first;
+    FileStamp second;
+};
+
+thread_local FileMemo<EqualPair> equalPairs;
+
+bool sameBytes(const QString& first, const QString& second)
 {
-    if (!first.isFile() || !second.isFile() || first.isSymLink() || second.isSymLink()
-        || first.size() != second.size() || modeOf(first) != modeOf(second))
-        return false;
-    QFile a(first.filePath());
-    QFile b(second.filePath());
+    QFile a(first);
+    QFile b(second);
     if (!a.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !b.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     for (;;) {
@@ -52,6 +61,26 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second)
         if (left.isEmpty())
             return true;
     }
+}
+
+// Regular files (not links) with the same permission bits, size and bytes.
+bool sameFile(const QFileInfo& first, const QFileInfo& second)
+{
+    const struct timespec now = FileStamp::now();
+    FileStamp a;
+    FileStamp b;
+    if (!a.read(first.filePath(), false) || !b.read(second.filePath(), false) || !a.isRegularFile()
+        || !b.isRegularFile() || a.size != b.size || (a.mode & 0777) != (b.mode & 0777))
+        return false;
+    const QString key = first.filePath() + QChar(0) + second.filePath();
+    const EqualPair* known = equalPairs.find(key);
+    if (known && known->first == a && known->second == b)
+        return true;
+    if (!sameBytes(first.filePath(), second.filePath()))
+        return false;
+    if (a.settled(now) && b.settled(now))
+        equalPairs.remember(key, EqualPair{a, b});
+    return true;
 }
 
 // A new file `target` with the bytes and permissions of `source`. Unlike

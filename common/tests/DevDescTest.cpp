@@ -493,4 +493,32 @@ TEST(DevDesc, UnreadableOrUnsafeDescriptionsReadAsEmpty)
     }
 }
 
+TEST(DevDesc, ALoadScopeParsesEachFileOnce)
+{
+    TempAppDir app;
+    const QString path = app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Before\"/></D>");
+    const QString broken = app.writeDevice(QStringLiteral("Broken"), "<D><Dev model=\"X\">");
+    QString model;
+    {
+        const DevDescLoadScope scope;
+        DevDesc first;
+        first.load(path);
+        app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"After\"/></D>");
+        const DevDescLoadScope nested;
+        DevDesc second;
+        second.load(broken);
+        EXPECT_FALSE(second.devAttribute(QStringLiteral("model"), model));
+        second.load(path);
+        ASSERT_TRUE(second.devAttribute(QStringLiteral("model"), model));
+        EXPECT_EQ(model, "Before");
+        DevDesc brokenAgain;
+        brokenAgain.load(broken);
+        EXPECT_FALSE(brokenAgain.devAttribute(QStringLiteral("model"), model));
+    }
+    DevDesc later;
+    later.load(path);
+    ASSERT_TRUE(later.devAttribute(QStringLiteral("model"), model));
+    EXPECT_EQ(model, "After");
+}
+
 } // namespace

@@ -189,6 +189,42 @@ TEST_F(RegistryFixture, DamagedFileIsReportedAndLeftAlone)
     EXPECT_EQ(f.readAll(), garbage);
 }
 
+TEST_F(RegistryFixture, AReadScopeSeesAnotherProcessesChangeAfterItEnds)
+{
+    auto exists = [](const char16_t* path) {
+        HKEY key = nullptr;
+        const LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+        if (status == ERROR_SUCCESS)
+            RegCloseKey(key);
+        return status == ERROR_SUCCESS;
+    };
+    auto otherProcessWrites = [](const char* prefix) {
+        QProcess other;
+        other.start(TARNEL_COM_CLIENT, {"write-keys", prefix, "1"});
+        ASSERT_TRUE(other.waitForFinished(120000));
+        ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    };
+    RegCloseKey(create(HKEY_CURRENT_USER, u"Software\\Before"));
+    {
+        const KXRegistryReadScope scope;
+        EXPECT_TRUE(exists(u"Software\\Before"));
+        otherProcessWrites("inside");
+        const KXRegistryReadScope nested;
+        EXPECT_FALSE(exists(u"Software\\Race\\inside0"));
+        // A write of this process works on the file as it is now and leaves
+        // the tree current, the other process's key included.
+        RegCloseKey(create(HKEY_CURRENT_USER, u"Software\\Mine"));
+        EXPECT_TRUE(exists(u"Software\\Mine"));
+        EXPECT_TRUE(exists(u"Software\\Race\\inside0"));
+        otherProcessWrites("late");
+        EXPECT_FALSE(exists(u"Software\\Race\\late0"));
+    }
+    EXPECT_TRUE(exists(u"Software\\Race\\late0"));
+    // Without a scope every read looks at the file.
+    otherProcessWrites("outside");
+    EXPECT_TRUE(exists(u"Software\\Race\\outside0"));
+}
+
 TEST_F(RegistryFixture, ConcurrentWritersLoseNothing)
 {
     // Two processes and two threads of this one write at the same time.

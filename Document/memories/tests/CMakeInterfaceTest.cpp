@@ -178,6 +178,29 @@ TEST_F(DatabaseDiscovery, OneDatabaseIsFoundByItsRegisteredType)
     EXPECT_TRUE(CMakeInterface::databaseRecords(QLatin1String(kxComponentsKey), "nosuch").isEmpty());
 }
 
+TEST_F(DatabaseDiscovery, ADatabaseIsAskedOncePerRecordsScope)
+{
+    const QString components = QLatin1String(kxComponentsKey);
+    const std::u16string rlqEntry = (QLatin1String(kxDatabaseRegistryRoot) + u'\\' + components + u'\\'
+                                     + QLatin1String("{F68B990F-9F0E-40A9-8C40-7F5A6384D2AD}"))
+                                        .toStdU16String();
+    {
+        const CMakeInterface::RecordsScope scope;
+        const KXCptDBRecords first = CMakeInterface::databaseRecords(components, "rlq");
+        ASSERT_FALSE(first.isEmpty());
+        // Withdrawn in the middle of an operation: the operation keeps what it
+        // was given, nested scopes included.
+        ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, rlqEntry.c_str()), ERROR_SUCCESS);
+        const CMakeInterface::RecordsScope nested;
+        const KXCptDBRecords again = CMakeInterface::databaseRecords(components, "rlq");
+        ASSERT_EQ(again.keys(), first.keys());
+        EXPECT_EQ(again.first().get(), first.first().get());
+        EXPECT_TRUE(CMakeInterface::databaseRecords(components, "nosuch").isEmpty());
+    }
+    // The next operation asks the registry again.
+    EXPECT_TRUE(CMakeInterface::databaseRecords(components, "rlq").isEmpty());
+}
+
 TEST_F(DatabaseDiscovery, TheRootHandsOutADatabaseByKeyedGet)
 {
     KXDocCore core(nullptr, QString(), {});

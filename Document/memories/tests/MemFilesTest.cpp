@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QString kFilesAmp = QStringLiteral("{11111111-2222-3333-4444-555555555555}/{66666666-7777-8888-9999-0000000000ff}");
@@ -104,6 +107,38 @@ TEST_F(MemoryFiles, EachFlagWritesItsFilesAndReadingRestoresTheValues)
     writeFile(m_folder + "/10/current", "damaged");
     EXPECT_EQ(m_mems.readMemFiles(1 | 8, "MemDesc"), S_OK);
     EXPECT_EQ(attenuation(), -18);
+}
+
+TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain)
+{
+    setAttenuation(-18);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    const QString current = m_folder + "/1/current";
+    const QByteArray written = bytesOf(current);
+    // A file left alone for a few seconds is remembered as holding its values
+    // by the next write that finds it so.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4200));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+        EXPECT_EQ(bytesOf(current), written) << "round " << round;
+    }
+
+    // Damaged in place, size kept: written again.
+    QByteArray damaged = written;
+    damaged[damaged.size() / 2] = char(damaged.at(damaged.size() / 2) ^ 0x5A);
+    writeFile(current, damaged);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    EXPECT_NE(bytesOf(current), damaged);
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
+    EXPECT_EQ(attenuation(), -18);
+
+    // New values: written.
+    setAttenuation(-3);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    setAttenuation(-9);
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
+    EXPECT_EQ(attenuation(), -3);
 }
 
 TEST_F(MemoryFiles, TheMemorysOwnRecallSafeFileWinsOverTheModelsSafeFile)

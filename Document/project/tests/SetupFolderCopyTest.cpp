@@ -9,7 +9,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +229,55 @@ TEST_F(SetupFolders, TreesAreEqualOnlyWithTheSameFoldersAndFiles)
     }
     EXPECT_FALSE(sameTree(path("absent"), path("a")));
     EXPECT_FALSE(sameTree(path("b"), QString()));
+}
+
+TEST_F(SetupFolders, FilesFoundEqualBeforeAreComparedAgainOnceChanged)
+{
+    for (const char* side : {"a", "b"}) {
+        put(QString("%1/one.dat").arg(side), "one");
+        put(QString("%1/sub/two.dat").arg(side), "two");
+    }
+    // Only files left alone for a few seconds are remembered as equal, so
+    // that a change within the same tick of the file's clock is not missed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4200));
+    ASSERT_TRUE(sameTree(path("b"), path("a")));
+    ASSERT_TRUE(sameTree(path("b"), path("a")));
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"the same size written in place", [this] { put("b/sub/two.dat", "tw0"); }},
+        {"written in place with the old modification time put back",
+         [this] {
+             struct stat before {};
+             ASSERT_EQ(::stat(QFile::encodeName(path("a/one.dat")).constData(), &before), 0);
+             put("a/one.dat", "0ne");
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path("a/one.dat")).constData(), times, 0), 0);
+         }},
+        {"the permissions", [this] { QFile::setPermissions(path("b/one.dat"), QFileDevice::ReadOwner); }},
+        {"replaced by another file",
+         [this] {
+             put("b/other.dat", "tw0");
+             ASSERT_EQ(::rename(QFile::encodeName(path("b/other.dat")).constData(),
+                                QFile::encodeName(path("b/sub/two.dat")).constData()),
+                       0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_FALSE(sameTree(path("b"), path("a")));
+        // Put back as it was: equal again.
+        for (const char* side : {"a", "b"}) {
+            const QString one = QString("%1/one.dat").arg(side);
+            QFile::setPermissions(path(one), QFileInfo(path("a/sub/two.dat")).permissions());
+            put(one, "one");
+            put(QString("%1/sub/two.dat").arg(side), "two");
+        }
+        EXPECT_TRUE(sameTree(path("b"), path("a")));
+    }
 }
 
 TEST_F(SetupFolders, ASecondCopyWritesOnlyWhatChanged)

@@ -1,0 +1,61 @@
+#pragma once
+// What stat says of a file's version, for remembering that a file was found
+// to hold something without reading it again while it stays that version.
+//
+// A write, a rename over the file or a change of its mode changes the stamp,
+// except within one tick of the file's clock (a clock tick; two seconds on
+// FAT): only a file that has not changed for a few seconds is settled, and
+// only a settled file's stamp is taken to stand for its content, so that any
+// later write falls in a later tick.
+
+#include <QHash>
+#include <QString>
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <utility>
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    mode_t mode = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+
+    // False when the file cannot be looked at. A link is followed unless
+    // `followLink` is false, when the link itself is stamped.
+    bool read(const QString& path, bool followLink);
+    [[nodiscard]] bool isRegularFile() const { return S_ISREG(mode); }
+    // Unchanged for some seconds before `now` (the real-time clock, taken
+    // before the file was read).
+    [[nodiscard]] bool settled(const struct timespec& now) const;
+    [[nodiscard]] bool operator==(const FileStamp& other) const;
+
+    [[nodiscard]] static struct timespec now();
+};
+
+// What a thread has found out about files, by a key of the caller's; an entry
+// holds its files' stamps and stands only while they are unchanged. Bounded:
+// past the limit it starts afresh, since names of removed files never match.
+template <class Entry>
+class FileMemo {
+public:
+    [[nodiscard]] const Entry* find(const QString& key) const
+    {
+        const auto found = m_entries.constFind(key);
+        return found == m_entries.constEnd() ? nullptr : &found.value();
+    }
+    void remember(const QString& key, Entry entry)
+    {
+        if (m_entries.size() >= maxEntries)
+            m_entries.clear();
+        m_entries.insert(key, std::move(entry));
+    }
+
+private:
+    // Far more than the files of one project.
+    static constexpr qsizetype maxEntries = 100000;
+    QHash<QString, Entry> m_entries;
+};
