@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -48,6 +49,7 @@ Socket::~Socket()
     Socket::close();
     QMutexLocker lock(&m_queueLock);
     m_sendQueue.clear();
+    publishQueued();
 }
 
 bool Socket::create(bool udp)
@@ -60,13 +62,18 @@ bool Socket::create(bool udp)
         qCWarning(lcTransport) << "cannot create a socket:" << qt_error_string(errno);
         return false;
     }
+    const int on = 1;
     if (udp) {
-        const int on = 1;
         if (::setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
             qCWarning(lcTransport) << "cannot allow broadcasts:" << qt_error_string(errno);
             Socket::close();
             return false;
         }
+    } else if (::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0) {
+        // Requests and acknowledgement frames are small and each waits for an
+        // answer: coalescing would hold one back until the peer acknowledges
+        // the one before. The connection still works without it.
+        qCWarning(lcTransport) << "cannot turn off send coalescing:" << qt_error_string(errno);
     }
     return true;
 }
@@ -169,8 +176,7 @@ qsizetype Socket::queuedBytes() const
 
 bool Socket::hasQueuedData() const
 {
-    QMutexLocker lock(&m_queueLock);
-    return !m_sendQueue.empty();
+    return m_queued.load(std::memory_order_acquire);
 }
 
 bool Socket::send(const quint8 *bytes, int length)
@@ -180,6 +186,7 @@ bool Socket::send(const quint8 *bytes, int length)
     QMutexLocker lock(&m_queueLock);
     m_sendQueue.emplace_back(reinterpret_cast<const char *>(bytes), length);
     flushQueue();
+    publishQueued();
     // What the socket did not take now waits for room: the thread must add
     // writability to what it waits for.
     if (!m_sendQueue.empty())
@@ -211,6 +218,7 @@ void Socket::flush()
 {
     QMutexLocker lock(&m_queueLock);
     flushQueue();
+    publishQueued();
 }
 
 void Socket::wakeThread()
@@ -240,6 +248,11 @@ void Socket::flushQueue()
         }
         m_sendQueue.pop_front();
     }
+}
+
+void Socket::publishQueued()
+{
+    m_queued.store(!m_sendQueue.empty(), std::memory_order_release);
 }
 
 void Socket::shutdown()

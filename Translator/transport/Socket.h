@@ -122,9 +122,10 @@ private:
     [[nodiscard]] bool setBlocking(bool blocking);
     [[nodiscard]] bool hasQueuedData() const;
     void storeAddress(quint32 address, quint16 port);
-    // Both with the queue lock held.
+    // All three with the queue lock held.
     void flushQueue();
     void wakeThread();
+    void publishQueued();
 
     int m_socket = -1;
     sockaddr_in m_address{};
@@ -135,6 +136,10 @@ private:
     std::atomic<bool> m_finished{false};
     mutable QMutex m_queueLock;  // also guards m_wakeFd against the thread's stop
     std::deque<QByteArray> m_sendQueue;
+    // Whether m_sendQueue holds bytes, for the socket thread's poll set: that
+    // thread never waits for the lock, which a sender holds through its send
+    // call, and a send on loopback can take as long as the peer's answer.
+    std::atomic<bool> m_queued{false};
     int m_wakeFd = -1;           // an eventfd while the thread runs
     Kind m_kind = Kind::Tcp;
     // Socket thread only: set once the peer's close was seen, after which the

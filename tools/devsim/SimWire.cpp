@@ -215,6 +215,9 @@ bool simParseRecord(const QByteArray &bytes, SimRecord &record, QString *error)
         const quint16 count = quint16(getBig(bytes, p, 2));
         p += 2;
         SimBlock block;
+        // Sized once; a parameter takes at least two bytes, so a count that
+        // overstates what the record holds reserves no more than the record.
+        block.reserve(qMin<qsizetype>(count, (end - p) / 2));
         for (quint16 i = 0; i < count; ++i) {
             if (p + 1 > end)
                 return fail(error, QStringLiteral("block %1: parameter %2 of %3 missing").arg(b + 1).arg(i + 1).arg(count));

@@ -31,9 +31,10 @@
 
 namespace {
 
-// The processor time that the process's other threads (the simulated device's
-// or the echo's) spend per round trip: the process's time less the calling
-// thread's. Unlike the round trip's wall time, a loaded machine hardly moves it.
+// The processor time that the process's other threads (the simulated device's,
+// the echo's, the connection's) spend per round trip: the process's time less
+// the calling thread's. Unlike the round trip's wall time, a loaded machine
+// hardly moves it.
 class PeerClock
 {
 public:
@@ -112,12 +113,14 @@ void managerRoundTrip(benchmark::State &state)
         return;
     }
     quint16 value = 0;
+    const PeerClock peer;
     for (auto _ : state) {
         if (!rig.change(++value)) {
             state.SkipWithError("no answer");
             break;
         }
     }
+    peer.report(state);
     rig.close();
 }
 
@@ -134,6 +137,7 @@ void transportRoundTrip(benchmark::State &state)
     DeviceInterface *device = rig.device->deviceInterface();
     DeviceManagerSequence *seq = rig.device->sequencer();
     quint16 value = 0;
+    const PeerClock peer;
     for (auto _ : state) {
         std::unique_ptr<DevSeqData> change = Rig::parameterChange(rig.device, ++value, true);
         const tagKXPRM &r = *static_cast<DSDPrm *>(change.get())->record->record();
@@ -146,6 +150,7 @@ void transportRoundTrip(benchmark::State &state)
             std::this_thread::yield();
         seq->run();
     }
+    peer.report(state);
     rig.close();
 }
 
@@ -299,7 +304,10 @@ private:
         const double us = whole.us - simulator.us;
         out << std::fixed << std::setprecision(1) << what << " to simulator: " << whole.us << " us; the " << what
             << "'s share: " << whole.us << " - " << simulator.us << " = " << us << " us, " << std::setprecision(2)
-            << us / raw.us << "x the raw loopback round trip\n";
+            << us / raw.us << "x the raw loopback round trip";
+        if (whole.peerUs >= 0)
+            out << " (the other threads' processor time " << whole.peerUs << " us)";
+        out << "\n";
     }
 
     std::map<std::string, Kept> m_kept;

@@ -103,10 +103,13 @@ TEST_F(SetupDeviceTest, IdentifyStateIsNotifiedOrNothingIs)
     EXPECT_EQ(values.size(), 1);
     EXPECT_TRUE(results().isEmpty());
 
-    // A second start while waiting is not a second read.
+    // A second start while waiting is not a second read. The count is taken
+    // once the device holds every read sent so far, the four above and this
+    // one: they are on their way while the sequences have long finished.
     DevSeqGetIdentify direct(device, GUID{});
     ASSERT_EQ(direct.handle(0, 18, nullptr), 1);
-    const int reads = blocksOf(0xF0, 0x01, 0x8010).size();
+    const int reads = 5;
+    ASSERT_TRUE(pumpUntil([&] { return blocksOf(0xF0, 0x01, 0x8010).size() == reads; }));
     EXPECT_EQ(direct.handle(0, 18, nullptr), 1);
     ASSERT_TRUE(pumpUntil([&] { return blocksOf(0xF0, 0x01, 0x8010).size() == reads; }));
 }
