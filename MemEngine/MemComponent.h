@@ -276,7 +276,7 @@ private:
     // read is a short function.
     [[gnu::noinline]] HRESULT readParameter(tagKXPRM& record, std::int32_t rateSelector) const;
     HRESULT fillParameter(tagKXPRM& record, const MemParameter& parameter, size_t slot, DWORD asked,
-                                            std::int32_t rateSelector) const;
+                          std::int32_t rateSelector) const;
     [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 
     MemComponentInfo m_info;
