@@ -247,21 +247,12 @@ QString MemComponent::displayText(const MemParameter& p, const KXPRM_VAL& value,
 
 HRESULT MemComponent::readParameter(tagKXPRM& record, std::int32_t rateSelector) const
 {
-    const MemElement* element = nullptr;
     const MemParameter* p = nullptr;
-    if (!parameterOf(record.id, &element, &p) || record.id.index >= p->count)
+    const long long found = slotOf(record.id, &p);
+    if (found < 0)
         return E_INVALIDARG;
-    std::memcpy(&m_walk.instance, &record.id, sizeof m_walk.instance);
-    m_walk.parameters = element->parameters.constData();
-    m_walk.count = unsigned(element->parameters.size());
-    m_walk.firstSlot = instanceSlot(*element, record.id);
-    const size_t slot = m_walk.firstSlot + p->offset + record.id.index;
-    if (isUsualRead(record, *p)) {
-        fillUsual(record, *p, slot);
-        return S_OK;
-    }
     const DWORD asked = record.select & MemAsk::All;
-    return fillParameter(record, *p, slot, asked ? asked : MemAsk::Default, rateSelector);
+    return fillParameter(record, *p, size_t(found), asked ? asked : MemAsk::Default, rateSelector);
 }
 
 HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parameter, size_t slot, DWORD asked,
@@ -466,8 +457,6 @@ WORD MemComponent::parameterNumber(WORD elm, const QString& name) const
 
 void MemComponent::clearOverrides()
 {
-    // The loop below may give the elements a copy of their own.
-    m_walk = WalkInstance{};
     m_names.clear();
     m_minimums.clear();
     for (MemElement& element : m_elements) {

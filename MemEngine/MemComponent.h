@@ -8,9 +8,7 @@
 #include <QList>
 #include <QString>
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -144,20 +142,15 @@ public:
     // memory owned by the record. `rateSelector` is the sampling-rate code the
     // formatters take.
     // The usual read of a number (a memory is walked so) is inline, for the
-    // engine's dispatch to take it without a further call, and finds its
-    // instance as the last read left it: straight stores, no text to make and
-    // no element lookup.
+    // engine's dispatch to take it without a further call: straight stores,
+    // no text to make and nothing to look up.
     [[gnu::always_inline]] inline HRESULT getParameter(tagKXPRM& record, std::int32_t rateSelector) const
     {
-        ULONGLONG instance;
-        std::memcpy(&instance, &record.id, sizeof instance);
-        const unsigned prm = unsigned(record.id.prm) - 1u;
-        if (instance != m_walk.instance || prm >= m_walk.count)
+        const MemElement* element = nullptr;
+        const MemParameter* p = nullptr;
+        if (!parameterOf(record.id, &element, &p) || record.id.index >= p->count || !isUsualRead(record, *p))
             return readParameter(record, rateSelector);
-        const MemParameter& p = m_walk.parameters[prm];
-        if (record.id.index >= p.count || !isUsualRead(record, p))
-            return readParameter(record, rateSelector);
-        fillUsual(record, p, m_walk.firstSlot + p.offset + record.id.index);
+        fillUsual(record, *p, instanceSlot(*element, record.id) + p->offset + record.id.index);
         return S_OK;
     }
     // Stores `value` under the range rule of docs/memory-engine.md; `changed`
@@ -271,9 +264,8 @@ private:
         record.flags = m_flags[slot];
         record.select = (record.select & ~kMemFlagDisabled) | m_disabled[slot];
     }
-    // getParameter for every read but the usual one of the last instance,
-    // which it makes the last instance; kept out of line so that the usual
-    // read is a short function.
+    // getParameter for every read but the usual one; kept out of line so
+    // that the usual read is a short function.
     [[gnu::noinline]] HRESULT readParameter(tagKXPRM& record, std::int32_t rateSelector) const;
     HRESULT fillParameter(tagKXPRM& record, const MemParameter& parameter, size_t slot, DWORD asked,
                           std::int32_t rateSelector) const;
@@ -289,19 +281,6 @@ private:
     std::vector<DWORD> m_disabled;
     std::unordered_map<size_t, QString> m_names;
     std::unordered_map<size_t, double> m_minimums;
-    // The instance of the last read that took the long way: its address up to
-    // the parameter number (a record's first eight bytes: component, element,
-    // x, y), its element's parameters and its first value slot. With no count
-    // (before the first read, after the elements may have been copied) nothing
-    // matches it.
-    struct WalkInstance {
-        ULONGLONG instance = 0;
-        const MemParameter* parameters = nullptr;
-        unsigned count = 0;
-        size_t firstSlot = 0;
-    };
-    static_assert(offsetof(KXPRM_ID, prm) == sizeof(ULONGLONG), "component, element, x and y come first");
-    mutable WalkInstance m_walk;
 };
 
 // The components of a memory by their number in it.

@@ -421,7 +421,7 @@ KX_FREE_RECORD(ElmEx, tagKXELM_EX)
 KX_FREE_RECORDS(ElmEx, tagKXELM_EX)
 // A memory is read one parameter record at a time, and each reader frees the
 // record it was given: most hold no text, so the release is a few compares and
-// the clearing, and that clearing takes the widest stores the processor has.
+// the clearing, in 32-byte stores on a processor that has them.
 [[gnu::target_clones("avx2", "default")]] void freePrmRecord(tagKXPRM* record)
 {
     if (!record)

@@ -106,8 +106,8 @@ TEST_F(MemEngine, ComponentsAndAddressesOutsideTheMemoryAreRefused)
     const KXPRM_ID good{3, 1, 0, 0, 1, 0, 0};
     for (const KXPRM_ID& id : bad) {
         SCOPED_TRACE(testing::Message() << id.cpt << "/" << id.elm << "/" << id.x << "/" << id.prm << "/" << id.index);
-        // Each also right after a good read of the first instance: a read of
-        // the instance read before takes a shorter way.
+        // Each also right after a good read: a read of the component read
+        // before takes a shorter way.
         for (const bool afterGoodRead : {false, true}) {
             HRESULT hr = S_OK;
             if (afterGoodRead) {
