@@ -89,25 +89,6 @@ QString plainNumberText(DWORD code, double number)
     return QString::number(static_cast<long long>(number));
 }
 
-// Inlined where it is used: every read of a number ends here, and a call
-// costs as much as the conversion.
-[[gnu::always_inline]] inline KXPRM_VAL valueRecord(DWORD code, double number)
-{
-    // The bytes each integer code keeps of a 64-bit integer; the union's
-    // other bytes stay zero, as a store into the narrow member leaves them.
-    static constexpr ULONGLONG kKept[7] = {0, 0xFF, 0xFFFF, 0xFFFFFFFF, 0xFF, 0xFFFF, 0xFFFFFFFF};
-    KXPRM_VAL v{};
-    v.type = code;
-    // Through a 64-bit integer: a table value outside the type keeps its low
-    // bytes, as the device reads it, instead of an undefined conversion.
-    const long long whole = static_cast<long long>(number);
-    if (code <= 6)
-        v.value.raw = ULONGLONG(whole) & kKept[code];
-    else if (code == 10)
-        v.value.f = static_cast<float>(number);
-    return v;
-}
-
 // A text value owning a task-memory copy of `text`; false when memory runs out.
 bool textRecord(const QString& text, KXPRM_VAL& out)
 {
@@ -125,11 +106,6 @@ bool textRecord(const QString& text, KXPRM_VAL& out)
 bool memNumberOf(const KXPRM_VAL& value, double& number)
 {
     return numberOf(value, number);
-}
-
-bool MemParameter::isText() const
-{
-    return code == kTextCode;
 }
 
 std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, const KXComponentDescriptor* descriptor,
@@ -176,12 +152,12 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
                                                         : double(record->defaultValue.i);
                 // Stored as the parameter's type reads it, so that a saved file
                 // holds what a read gives.
-                numberOf(valueRecord(parameter.code, raw), parameter.defaultNumber);
+                numberOf(memValueRecord(parameter.code, raw), parameter.defaultNumber);
             }
             const DWORD limitCode = parameter.isText() ? 6 : parameter.code;
-            parameter.limits[0] = valueRecord(limitCode, parameter.minimum);
-            parameter.limits[1] = valueRecord(limitCode, parameter.maximum);
-            parameter.limits[2] = valueRecord(limitCode, parameter.step);
+            parameter.limits[0] = memValueRecord(limitCode, parameter.minimum);
+            parameter.limits[1] = memValueRecord(limitCode, parameter.maximum);
+            parameter.limits[2] = memValueRecord(limitCode, parameter.step);
             parameter.offset = element.valuesPerInstance;
             element.valuesPerInstance += parameter.count;
             if (parameter.listed)
@@ -194,7 +170,7 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
     }
     component->m_values.resize(total);
     component->m_flags.assign(total, 0);
-    component->m_disabled.assign(total, false);
+    component->m_disabled.assign(total, 0);
     for (const MemElement& element : component->m_elements) {
         for (DWORD instance = 0; instance < DWORD(element.channels) * element.perChannel; ++instance) {
             for (const MemParameter& parameter : element.parameters) {
@@ -269,25 +245,14 @@ QString MemComponent::displayText(const MemParameter& p, const KXPRM_VAL& value,
     return QString::fromLatin1(text);
 }
 
-HRESULT MemComponent::getParameter(tagKXPRM& record, std::int32_t rateSelector) const
+HRESULT MemComponent::readParameter(tagKXPRM& record, std::int32_t rateSelector) const
 {
     const MemParameter* p = nullptr;
     const long long found = slotOf(record.id, &p);
     if (found < 0)
         return E_INVALIDARG;
-    const size_t slot = size_t(found);
-    const DWORD asked = (record.select & MemAsk::All) ? (record.select & MemAsk::All) : MemAsk::Default;
-    if (asked != MemAsk::Default || p->overridden || p->isText())
-        return fillParameter(record, *p, slot, asked, rateSelector);
-    // The usual read of a number (a memory is walked so): straight stores, no
-    // text to make and nothing to look up.
-    record.vals[kxPrmMinSlot] = p->limits[0];
-    record.vals[kxPrmMaxSlot] = p->limits[1];
-    record.vals[kxPrmStepSlot] = p->limits[2];
-    record.vals[kxPrmValueSlot] = valueRecord(p->code, m_values[slot].number);
-    record.flags = m_flags[slot];
-    record.select = (record.select & ~kMemFlagDisabled) | (m_disabled[slot] ? kMemFlagDisabled : 0);
-    return S_OK;
+    const DWORD asked = record.select & MemAsk::All;
+    return fillParameter(record, *p, size_t(found), asked ? asked : MemAsk::Default, rateSelector);
 }
 
 HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parameter, size_t slot, DWORD asked,
@@ -297,7 +262,7 @@ HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parame
     const MemValue& v = m_values[slot];
     if (asked & MemAsk::Minimum)
         record.vals[kxPrmMinSlot] =
-            p->overridden && !p->isText() ? valueRecord(p->code, minimumOf(*p, slot)) : p->limits[0];
+            p->overridden && !p->isText() ? memValueRecord(p->code, minimumOf(*p, slot)) : p->limits[0];
     if (asked & MemAsk::Maximum)
         record.vals[kxPrmMaxSlot] = p->limits[1];
     if (asked & MemAsk::Step)
@@ -307,7 +272,7 @@ HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parame
             if (!textRecord(v.text, record.vals[kxPrmValueSlot]))
                 return E_OUTOFMEMORY;
         } else {
-            record.vals[kxPrmValueSlot] = valueRecord(p->code, v.number);
+            record.vals[kxPrmValueSlot] = memValueRecord(p->code, v.number);
         }
     }
     if (asked & MemAsk::Text) {
@@ -318,7 +283,7 @@ HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parame
         } else if (p->isText()) {
             text = v.text;
         } else {
-            text = displayText(*p, valueRecord(p->code, v.number), rateSelector);
+            text = displayText(*p, memValueRecord(p->code, v.number), rateSelector);
         }
         if (!textRecord(text, record.vals[kMemTextSlot]))
             return E_OUTOFMEMORY;
@@ -339,7 +304,7 @@ HRESULT MemComponent::fillParameter(tagKXPRM& record, const MemParameter& parame
     }
     // The attribute word is filled whatever is asked: the one last stored.
     record.flags = m_flags[slot];
-    record.select = (record.select & ~kMemFlagDisabled) | (m_disabled[slot] ? kMemFlagDisabled : 0);
+    record.select = (record.select & ~kMemFlagDisabled) | m_disabled[slot];
     return S_OK;
 }
 
@@ -441,7 +406,7 @@ HRESULT MemComponent::convertValue(const KXPRM_ID& id, KXPRM_VAL& value) const
         return S_OK; // a text that fits its parameter stays as it is
     if (isText)
         CoTaskMemFree(value.value.str);
-    value = valueRecord(p->code, result.number);
+    value = memValueRecord(p->code, result.number);
     return S_OK;
 }
 
@@ -473,8 +438,8 @@ HRESULT MemComponent::setDisabled(const KXPRM_ID& id, bool disabled, bool* chang
     if (found < 0)
         return E_INVALIDARG;
     const auto begin = m_disabled.begin() + found;
-    *changed = *begin != disabled;
-    std::fill(begin, begin + p->count, disabled);
+    *changed = (*begin != 0) != disabled;
+    std::fill(begin, begin + p->count, disabled ? kMemFlagDisabled : 0);
     return S_OK;
 }
 

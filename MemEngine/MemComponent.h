@@ -69,8 +69,31 @@ struct MemParameter {
     DWORD offset = 0; // of its first value inside one instance
     bool listed = true; // false for an internal parameter (name starting with "_")
     bool overridden = false; // the memory's name or minimum table names one of its values
-    [[nodiscard]] bool isText() const;
+    [[nodiscard]] bool isText() const { return code == KXPrmType::Text; }
 };
+
+// A number as the value record of type `code` gives it. Inlined where it is
+// used: every read of a number ends here, and a call costs as much as the
+// conversion.
+[[gnu::always_inline]] inline KXPRM_VAL memValueRecord(DWORD code, double number)
+{
+    // The bytes each integer code keeps of a 64-bit integer; the union's
+    // other bytes stay zero, as a store into the narrow member leaves them.
+    static constexpr ULONGLONG kKept[7] = {0, 0xFF, 0xFFFF, 0xFFFFFFFF, 0xFF, 0xFFFF, 0xFFFFFFFF};
+    // Member by member rather than from a zero record, which the compiler
+    // builds on the stack first.
+    KXPRM_VAL v;
+    v.type = code;
+    v.reserved = 0;
+    v.value.raw = 0;
+    // Through a 64-bit integer: a table value outside the type keeps its low
+    // bytes, as the device reads it, instead of an undefined conversion.
+    if (code <= 6)
+        v.value.raw = ULONGLONG(static_cast<long long>(number)) & kKept[code];
+    else if (code == KXPrmType::Float)
+        v.value.f = static_cast<float>(number);
+    return v;
+}
 
 struct MemValue {
     double number = 0;
@@ -118,7 +141,18 @@ public:
     // E_INVALIDARG for an address the component does not have. Texts are task
     // memory owned by the record. `rateSelector` is the sampling-rate code the
     // formatters take.
-    HRESULT getParameter(tagKXPRM& record, std::int32_t rateSelector) const;
+    // The usual read of a number (a memory is walked so) is inline, for the
+    // engine's dispatch to take it without a further call: straight stores,
+    // no text to make and nothing to look up.
+    [[gnu::always_inline]] inline HRESULT getParameter(tagKXPRM& record, std::int32_t rateSelector) const
+    {
+        const MemElement* element = nullptr;
+        const MemParameter* p = nullptr;
+        if (!parameterOf(record.id, &element, &p) || record.id.index >= p->count || !isUsualRead(record, *p))
+            return readParameter(record, rateSelector);
+        fillUsual(record, *p, instanceSlot(*element, record.id) + p->offset + record.id.index);
+        return S_OK;
+    }
     // Stores `value` under the range rule of docs/memory-engine.md; `changed`
     // tells whether the stored value differs from before.
     HRESULT setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed);
@@ -172,21 +206,38 @@ public:
     void forEachFlag(const std::function<void(const KXPRM_ID&, size_t, DWORD)>& visit) const;
 
 private:
-    // The slot of the address, or -1. Forced inline: every read and write
+    // The element and parameter of an address (index not checked); false when
+    // the component has none. Forced inline, as slotOf: every read and write
     // starts here, and the compiler left it a call.
+    [[nodiscard, gnu::always_inline]] inline bool parameterOf(const KXPRM_ID& id, const MemElement** element,
+                                                             const MemParameter** parameter) const
+    {
+        // Numbers from 1: 0 wraps to the largest unsigned value.
+        const unsigned elm = unsigned(id.elm) - 1u;
+        if (elm >= unsigned(m_elements.size()))
+            return false;
+        const MemElement& e = m_elements[elm];
+        const unsigned prm = unsigned(id.prm) - 1u;
+        if (id.x >= e.channels || id.y >= e.perChannel || prm >= unsigned(e.parameters.size()))
+            return false;
+        *element = &e;
+        *parameter = &e.parameters[prm];
+        return true;
+    }
+    // The first value slot of the address's instance (element, x, y).
+    [[nodiscard, gnu::always_inline]] static inline size_t instanceSlot(const MemElement& element, const KXPRM_ID& id)
+    {
+        return element.firstValue + (DWORD(id.x) * element.perChannel + id.y) * element.valuesPerInstance;
+    }
+    // The slot of the address, or -1.
     [[nodiscard, gnu::always_inline]] inline long long slotOf(const KXPRM_ID& id, const MemParameter** parameter) const
     {
-        if (id.elm < 1 || id.elm > m_elements.size())
+        const MemElement* element = nullptr;
+        const MemParameter* p = nullptr;
+        if (!parameterOf(id, &element, &p) || id.index >= p->count)
             return -1;
-        const MemElement& element = m_elements[id.elm - 1];
-        if (id.x >= element.channels || id.y >= element.perChannel || id.prm < 1 || id.prm > element.parameters.size())
-            return -1;
-        const MemParameter& p = element.parameters[id.prm - 1];
-        if (id.index >= p.count)
-            return -1;
-        *parameter = &p;
-        return element.firstValue + (DWORD(id.x) * element.perChannel + id.y) * element.valuesPerInstance + p.offset
-               + id.index;
+        *parameter = p;
+        return static_cast<long long>(instanceSlot(*element, id) + p->offset + id.index);
     }
     // Every slot in address order (component number 1).
     void forEachSlot(const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const;
@@ -195,20 +246,39 @@ private:
     // when refused. A plain result, not an optional: this is on every write.
     [[nodiscard, gnu::always_inline]] inline bool rangeChecked(const MemParameter& p, size_t slot, double& n) const;
     // setParameter for a text, or a write the usual path does not take; out of
-    // line for the same reason as fillParameter.
+    // line for the same reason as readParameter.
     [[gnu::noinline]] HRESULT storeChecked(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed);
+    // A number read of minimum, maximum, step and value, of a parameter the
+    // memory's tables do not override.
+    [[nodiscard, gnu::always_inline]] static inline bool isUsualRead(const tagKXPRM& record, const MemParameter& p)
+    {
+        const DWORD asked = record.select & MemAsk::All;
+        return (asked == 0 || asked == MemAsk::Default) && !p.overridden && !p.isText();
+    }
+    [[gnu::always_inline]] inline void fillUsual(tagKXPRM& record, const MemParameter& p, size_t slot) const
+    {
+        record.vals[kxPrmMinSlot] = p.limits[0];
+        record.vals[kxPrmMaxSlot] = p.limits[1];
+        record.vals[kxPrmStepSlot] = p.limits[2];
+        record.vals[kxPrmValueSlot] = memValueRecord(p.code, m_values[slot].number);
+        record.flags = m_flags[slot];
+        record.select = (record.select & ~kMemFlagDisabled) | m_disabled[slot];
+    }
     // getParameter for every read but the usual one; kept out of line so
     // that the usual read is a short function.
-    [[gnu::noinline]] HRESULT fillParameter(tagKXPRM& record, const MemParameter& parameter, size_t slot, DWORD asked,
-                                            std::int32_t rateSelector) const;
+    [[gnu::noinline]] HRESULT readParameter(tagKXPRM& record, std::int32_t rateSelector) const;
+    HRESULT fillParameter(tagKXPRM& record, const MemParameter& parameter, size_t slot, DWORD asked,
+                          std::int32_t rateSelector) const;
     [[nodiscard]] QString displayText(const MemParameter& p, const KXPRM_VAL& value, std::int32_t rateSelector) const;
 
     MemComponentInfo m_info;
     QList<MemElement> m_elements;
     std::vector<MemValue> m_values;
-    // Per value slot: the flag word, and whether the value is not offered.
+    // Per value slot: the flag word, and the request word's bit that says the
+    // value is not offered (kMemFlagDisabled or 0), kept as a word so that a
+    // read merges it without a bit extraction.
     std::vector<DWORD> m_flags;
-    std::vector<bool> m_disabled;
+    std::vector<DWORD> m_disabled;
     std::unordered_map<size_t, QString> m_names;
     std::unordered_map<size_t, double> m_minimums;
 };

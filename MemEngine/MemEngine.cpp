@@ -112,6 +112,7 @@ HRESULT CMemEngine::removeCpt(DWORD number)
     m_links.dropComponent(number);
     m_store.dropComponent(number);
     m_cpts.erase(number);
+    m_lastNumber = kNoComponent;
     m_lastComponent = nullptr;
     m_modules.erase(number);
     ++m_changes;
@@ -120,10 +121,22 @@ HRESULT CMemEngine::removeCpt(DWORD number)
 
 HRESULT CMemEngine::get(const GUID* type, void* area)
 {
+    // A parameter read of the component last asked is how a memory is walked:
+    // it is served here whole, so that it costs one call, no frame and few
+    // branches.
+    if (type && ((*type == KXMEM_PARAMETER) & (area != nullptr))) {
+        auto* record = static_cast<tagKXPRM*>(area);
+        if (record->id.cpt == m_lastNumber)
+            return m_lastComponent->getParameter(*record, m_rateSelector);
+        return getParameter(record);
+    }
+    return getOther(type, area);
+}
+
+HRESULT CMemEngine::getOther(const GUID* type, void* area)
+{
     if (!type || !area)
         return E_POINTER;
-    if (is(type, KXMEM_PARAMETER))
-        return getParameter(static_cast<tagKXPRM*>(area));
     if (is(type, KXMEM_CURRENT_DATA))
         return handOutBuffer(saveCurrentValues(), *static_cast<tagKXPRESET*>(area));
     if (MemLinks::handles(*type))
@@ -283,7 +296,7 @@ HRESULT CMemEngine::substitute(tagKXPRM* record) const
 
 MemComponent* CMemEngine::componentAt(DWORD number) const
 {
-    if (m_lastComponent && m_lastNumber == number)
+    if (m_lastNumber == number)
         return m_lastComponent;
     MemComponent* component = memComponentAt(m_cpts, number);
     if (component) {

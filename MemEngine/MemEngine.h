@@ -86,6 +86,8 @@ private:
     // component by component, so the last one found is asked first.
     [[nodiscard]] MemComponent* componentAt(DWORD number) const;
     HRESULT getParameter(tagKXPRM* record) const;
+    // get for every type but the parameter read.
+    HRESULT getOther(const GUID* type, void* area);
     HRESULT setParameter(const tagKXPRM* record);
     // Counts a successful change of the memory's state.
     HRESULT counted(HRESULT hr);
@@ -117,8 +119,12 @@ private:
     // component is still in this memory. Declared first, so released last.
     std::map<DWORD, std::shared_ptr<void>> m_modules;
     MemComponents m_cpts;
-    mutable DWORD m_lastNumber = 0;
-    mutable MemComponent* m_lastComponent = nullptr; // null after the component list changed
+    // The component last found by number; m_lastNumber is kNoComponent, a
+    // number no address carries, while there is none (before the first
+    // lookup and after the component list changed).
+    static constexpr DWORD kNoComponent = 0xFFFFFFFF;
+    mutable DWORD m_lastNumber = kNoComponent;
+    mutable MemComponent* m_lastComponent = nullptr;
     MemLinks m_links{m_cpts};
     DWORD m_sampleRate = 0;
     std::int32_t m_rateSelector = 0; // the formatters' code of m_sampleRate, asked on every read

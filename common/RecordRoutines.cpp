@@ -249,6 +249,27 @@ void clearOwned(R& record)
     std::apply([&](const auto&... m) { (m.clear(record), ...); }, RecordLayout<R>::owned);
 }
 
+template <class R>
+void releaseOwned(R& record)
+{
+    std::apply([&](const auto&... m) { (m.release(record), ...); }, RecordLayout<R>::owned);
+}
+
+// Zeroes a record in 32-byte blocks, the last one overlapping the one before:
+// built for a processor with 32-byte registers each block is one store, half
+// as many as the 16-byte moves a fixed-size copy becomes.
+template <class R>
+void clearInBlocks(R& record)
+{
+    static_assert(sizeof(R) >= 32, "a record of at least one block");
+    using Block = unsigned char __attribute__((vector_size(32), aligned(1), may_alias));
+    auto* bytes = reinterpret_cast<unsigned char*>(&record);
+    for (std::size_t at = 0; at + 32 <= sizeof(R); at += 32)
+        *reinterpret_cast<Block*>(bytes + at) = Block{};
+    if (sizeof(R) % 32)
+        *reinterpret_cast<Block*>(bytes + sizeof(R) - 32) = Block{};
+}
+
 } // namespace
 
 template <class T>
@@ -256,7 +277,7 @@ void KXRecordOps<T>::free(T* record)
 {
     if (!record)
         return;
-    std::apply([&](const auto&... m) { (m.release(*record), ...); }, RecordLayout<T>::owned);
+    releaseOwned(*record);
     // Copied from a zero record rather than set: compilers store that with
     // plain vector moves, where a fixed-size memset becomes a string
     // instruction whose start-up costs more than a small record.
@@ -398,7 +419,24 @@ KX_RECORD_ROUTINES(Elm, tagKXELM)
 KX_FREE_RECORDS(Elm, tagKXELM)
 KX_FREE_RECORD(ElmEx, tagKXELM_EX)
 KX_FREE_RECORDS(ElmEx, tagKXELM_EX)
-KX_LIST_ROUTINES(Prm, tagKXPRM)
+// A memory is read one parameter record at a time, and each reader frees the
+// record it was given: most hold no text, so the release is a few compares and
+// the clearing, in 32-byte stores on a processor that has them.
+[[gnu::target_clones("avx2", "default")]] void freePrmRecord(tagKXPRM* record)
+{
+    if (!record)
+        return;
+    // A record with a text takes the general route, as a tail call: the usual
+    // one then needs no frame.
+    for (const KXPRM_VAL& v : record->vals) {
+        if (v.type == KXPrmType::Text)
+            return KXRecordOps<tagKXPRM>::free(record);
+    }
+    clearInBlocks(*record);
+}
+KX_COPY_RECORD(Prm, tagKXPRM)
+KX_FREE_RECORDS(Prm, tagKXPRM)
+KX_COPY_RECORDS(Prm, tagKXPRM)
 KX_LIST_ROUTINES(Link, tagKXLINK)
 KX_LIST_ROUTINES(LinkItem, tagKXLINK_ITEM)
 KX_LIST_ROUTINES(Scn, tagKXSCN)

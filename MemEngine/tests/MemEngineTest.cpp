@@ -103,14 +103,30 @@ TEST_F(MemEngine, ComponentsAndAddressesOutsideTheMemoryAreRefused)
         {3, 1, 0, 0, 999, 0, 0}, // parameter past the end
         {3, 1, 0, 0, 1, 0, 9999}, // array index past the end
     };
+    const KXPRM_ID good{3, 1, 0, 0, 1, 0, 0};
     for (const KXPRM_ID& id : bad) {
         SCOPED_TRACE(testing::Message() << id.cpt << "/" << id.elm << "/" << id.x << "/" << id.prm << "/" << id.index);
-        HRESULT hr = S_OK;
-        read(engine.get(), id, &hr);
-        EXPECT_EQ(hr, E_INVALIDARG);
+        // Each also right after a good read: a read of the component read
+        // before takes a shorter way.
+        for (const bool afterGoodRead : {false, true}) {
+            HRESULT hr = S_OK;
+            if (afterGoodRead) {
+                tagKXPRM first = read(engine.get(), good, &hr);
+                ASSERT_EQ(hr, S_OK);
+                freePrmRecord(&first);
+            }
+            read(engine.get(), id, &hr);
+            EXPECT_EQ(hr, E_INVALIDARG);
+        }
         EXPECT_EQ(write(engine.get(), id, i32(0)), E_INVALIDARG);
     }
+    HRESULT hr = E_FAIL;
+    tagKXPRM last = read(engine.get(), good, &hr);
+    ASSERT_EQ(hr, S_OK);
+    freePrmRecord(&last);
     EXPECT_EQ(engine->removeCpt(3), S_OK);
+    read(engine.get(), good, &hr);
+    EXPECT_EQ(hr, E_INVALIDARG) << "the component last read is gone";
     EXPECT_EQ(engine->removeCpt(3), E_INVALIDARG);
 }
 
