@@ -19,8 +19,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -177,12 +179,53 @@ void DomSerialise(benchmark::State& state)
         benchmark::DoNotOptimize(document.toString(1).toUtf8());
 }
 
+// Neither the goal's cases nor its baseline: the least file work the project's
+// format asks of an open (every file of the saved folder read once) and of a
+// save (the project file written atomically, as a save must), so that a
+// reader can see how much of an open or save no parser can win back.
+void FilesReadAlone(benchmark::State& state)
+{
+    BenchProject& p = project();
+    qint64 files = 0;
+    for (auto _ : state) {
+        files = 0;
+        QDirIterator it(p.folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(file.readAll());
+            ++files;
+        }
+    }
+    state.counters["files"] = double(files);
+}
+
+void AtomicWriteAlone(benchmark::State& state)
+{
+    BenchProject& p = project();
+    QFile saved(ProjectFile::filePath(p.folder));
+    if (!saved.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no project file");
+        return;
+    }
+    const QByteArray bytes = saved.readAll();
+    const QString target = p.dir.filePath("atomic-write");
+    for (auto _ : state) {
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            state.SkipWithError("write failed");
+    }
+}
+
 BENCHMARK(DomParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(DomSerialise)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveProjectFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProjectAfterNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilesReadAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(AtomicWriteAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
