@@ -5,6 +5,7 @@
 #include "WireWords.h"
 
 #include <CommandGuids.h>
+#include <CommandRequests.h>
 #include <DevSeqClock.h>
 #include <ManagerRequests.h>
 
