@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cstring>
 
@@ -50,12 +51,29 @@ bool readWholeFile(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-// The payloads memory files were found to hold, by path, with the stamp the
-// file had then: a save asks this of every memory file, and a settled file
-// whose stamp is unchanged still holds what it held.
+// What memory files were found to hold, by path, with the stamp the file had
+// then: a save asks this of every memory file, and a settled file whose stamp
+// is unchanged still holds what it held. The payload is kept as its length
+// and a 128-bit seeded digest, not as a copy: a project's memories can come
+// to many megabytes, and the memo lives as long as the thread.
 struct HeldPayload {
     FileStamp stamp;
-    QByteArray payload;
+    qsizetype length = 0;
+    size_t digest[2] = {};
+
+    HeldPayload() = default;
+    HeldPayload(const FileStamp& fileStamp, const QByteArray& payload)
+        : stamp(fileStamp), length(payload.size())
+    {
+        const size_t seed = QHashSeed::globalSeed();
+        digest[0] = qHashBits(payload.constData(), size_t(payload.size()), seed);
+        digest[1] = qHashBits(payload.constData(), size_t(payload.size()), seed ^ size_t(0x9E3779B97F4A7C15ull));
+    }
+    [[nodiscard]] bool operator==(const HeldPayload& other) const
+    {
+        return stamp == other.stamp && length == other.length && digest[0] == other.digest[0]
+            && digest[1] == other.digest[1];
+    }
 };
 
 thread_local FileMemo<HeldPayload> heldPayloads;
@@ -72,7 +90,7 @@ bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scr
         return false;
     const QByteArray payload = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
     const HeldPayload* known = heldPayloads.find(path);
-    if (known && known->stamp == stamp && known->payload == payload)
+    if (known && known->stamp == stamp && *known == HeldPayload(stamp, payload))
         return true;
     QByteArray held;
     if (!readWholeFile(path, held) || held.size() != expected)
@@ -88,7 +106,7 @@ bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scr
                && std::memcmp(out, bytes, length) == 0;
     }
     if (same && stamp.settled(now))
-        heldPayloads.remember(path, HeldPayload{stamp, QByteArray(payload.constData(), payload.size())});
+        heldPayloads.remember(path, HeldPayload(stamp, payload));
     return same;
 }
 
