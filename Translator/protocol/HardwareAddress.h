@@ -14,6 +14,14 @@ constexpr int kMacLength = 6;
 // 1024 addresses are kept for the life of the process; beyond
 // that (addresses come from the network) this gives an ordinary string.
 [[nodiscard]] QString sharedHardwareAddressText(const quint8 *mac);
+// Whether a holds the very text b holds, without comparing characters: a
+// kept text never moves, and any other string keeps its own characters
+// while it is held, so the same characters at the same place are the same
+// text. Lets a frame or record made again for the same device keep its key.
+[[nodiscard]] inline bool isSameText(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
 
 // The bytes of a MAC field to send: digit pair i of the twelve-digit text
 // becomes byte 5 - i, because the devices expect the address last octet first.

@@ -1,5 +1,6 @@
 #include "PacketBuilder.h"
 
+#include "PrmBuilder.h"
 #include "ProtocolLog.h"
 
 #include <cstring>
@@ -18,51 +19,79 @@ quint8 PacketBuilder::checksum(const quint8 *data, quint16 length) const
 
 std::unique_ptr<PacketData> PacketBuilder::parse(const ProByteArray &frame) const
 {
+    PacketView view;
+    return parseView(frame, nullptr, view) ? makePacket(view) : nullptr;
+}
+
+bool PacketBuilder::parseView(const ProByteArray &frame, const quint32 *frameSum, PacketView &view) const
+{
     const quint32 size = frame.length();
     if (size < kMinFrameLength) {
         qCDebug(lcProtocol) << "dropped malformed frame: only" << size << "bytes";
-        return nullptr;
+        return false;
     }
     const quint16 length = frame.getUInt16(0);
     if (length < kFrameLengthBase || quint32(length) + 2 > size) {
         qCDebug(lcProtocol) << "dropped malformed frame: length field" << length << "for" << size
                             << "bytes";
-        return nullptr;
+        return false;
     }
-    const quint8 sum = checksum(frame.data() + 2, quint16(length - 1));
+    // The checksum covers the bytes after the length field up to itself; a
+    // frame that ends with it takes it from the sum of the whole frame.
+    const quint8 sum = frameSum && quint32(length) + 2 == size
+        ? quint8(*frameSum - frame.getUInt8(0) - frame.getUInt8(1) - frame.getUInt8(quint32(length) + 1))
+        : checksum(frame.data() + 2, quint16(length - 1));
     if (sum != frame.getUInt8(quint32(length) + 1)) {
         qCDebug(lcProtocol) << "dropped malformed frame: bad checksum";
-        return nullptr;
+        return false;
     }
+    const quint8 *const bytes = frame.data();
+    view.length = length;
+    view.moreFragments = frame.getUInt16(2);
+    view.destinationMac = bytes + 4;
+    view.sourceMac = bytes + 10;
+    view.messageId = frame.getUInt16(16);
+    view.totalLength = frame.getUInt32(18);
+    view.fragmentOffset = frame.getUInt32(22);
+    view.payload = bytes + kFramePayloadOffset;
+    view.payloadLength = length - kFrameLengthBase;
+    view.checksum = sum;
+    if (m_key.isNull() || std::memcmp(m_keyMac, view.sourceMac, kMacLength) != 0) {
+        std::memcpy(m_keyMac, view.sourceMac, kMacLength);
+        m_key = sharedHardwareAddressText(view.sourceMac);
+    }
+    view.key = &m_key;
+    return true;
+}
+
+std::unique_ptr<PacketData> PacketBuilder::makePacket(const PacketView &view)
+{
     auto packet = std::make_unique<PacketData>();
-    packet->length = length;
-    packet->moreFragments = frame.getUInt16(2);
-    frame.getBytes(packet->destinationMac, kMacLength, 4, false);
-    frame.getBytes(packet->sourceMac, kMacLength, 10, false);
-    packet->messageId = frame.getUInt16(16);
-    packet->totalLength = frame.getUInt32(18);
-    packet->fragmentOffset = frame.getUInt32(22);
-    if (!frame.copyRange(packet->payload, length - kFrameLengthBase, kFramePayloadOffset))
+    packet->length = view.length;
+    packet->moreFragments = view.moreFragments;
+    std::memcpy(packet->destinationMac, view.destinationMac, kMacLength);
+    std::memcpy(packet->sourceMac, view.sourceMac, kMacLength);
+    packet->messageId = view.messageId;
+    packet->totalLength = view.totalLength;
+    packet->fragmentOffset = view.fragmentOffset;
+    if (!packet->payload.assign(view.payload, view.payloadLength))
         return nullptr;
-    packet->checksum = sum;
-    if (m_key.isNull() || std::memcmp(m_keyMac, packet->sourceMac, kMacLength) != 0) {
-        std::memcpy(m_keyMac, packet->sourceMac, kMacLength);
-        m_key = sharedHardwareAddressText(packet->sourceMac);
-    }
-    packet->key = m_key;
+    packet->checksum = view.checksum;
+    packet->key = *view.key;
     return packet;
 }
 
-std::unique_ptr<PacketData> PacketBuilder::decodeFrame(const quint8 *escaped, quint32 length)
+bool PacketBuilder::decodeFrame(const quint8 *escaped, quint32 length, PacketView &view)
 {
     // A broken escape is left to the frame checksum to reject.
     m_frame.reset();
-    m_frame.appendSlipDecoded(escaped, length);
-    return parse(m_frame);
+    quint32 sum = 0;
+    m_frame.appendSlipDecoded(escaped, length, sum);
+    return parseView(m_frame, &sum, view);
 }
 
-int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &frames,
-                         quint32 *emptyFrames)
+template <typename Sink>
+int PacketBuilder::scan(quint32 sourceKey, QByteArrayView chunk, quint32 *emptyFrames, Sink &&sink)
 {
     const auto *bytes = reinterpret_cast<const quint8 *>(chunk.data());
     const qsizetype size = chunk.size();
@@ -102,10 +131,10 @@ int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &f
                 if (frameEnd == i + 1) {
                     if (emptyFrames)
                         ++*emptyFrames;
-                } else if (std::unique_ptr<PacketData> packet =
-                               decodeFrame(bytes + i + 1, quint32(frameEnd - i - 1))) {
-                    frames.push_back(std::move(packet));
-                    ++appended;
+                } else {
+                    PacketView view;
+                    if (decodeFrame(bytes + i + 1, quint32(frameEnd - i - 1), view))
+                        appended += sink(view);
                 }
                 i = frameEnd + 1;
                 continue;
@@ -144,14 +173,34 @@ int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &f
                 ++*emptyFrames;
             continue;
         }
-        std::unique_ptr<PacketData> packet = decodeFrame(partial->data() + 1, partial->length() - 1);
+        // Decoded into the builder's own buffer, so the partial can go first.
+        PacketView view;
+        const bool decoded = decodeFrame(partial->data() + 1, partial->length() - 1, view);
         partial->clear();
-        if (packet) {
-            frames.push_back(std::move(packet));
-            ++appended;
-        }
+        if (decoded)
+            appended += sink(view);
     }
     if (partial && partial->isEmpty())
         m_partials.erase(found);
     return appended;
+}
+
+int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &frames,
+                         quint32 *emptyFrames)
+{
+    return scan(sourceKey, chunk, emptyFrames, [&frames](const PacketView &view) {
+        std::unique_ptr<PacketData> packet = makePacket(view);
+        if (!packet)
+            return 0;
+        frames.push_back(std::move(packet));
+        return 1;
+    });
+}
+
+int PacketBuilder::buildRecords(quint32 sourceKey, QByteArrayView chunk, PrmBuilder &records,
+                                CommandDatas &commands, quint32 *emptyFrames, quint32 *fragments)
+{
+    return scan(sourceKey, chunk, emptyFrames, [&](const PacketView &view) {
+        return records.take(view, commands, fragments);
+    });
 }

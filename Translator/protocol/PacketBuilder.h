@@ -1,10 +1,13 @@
 #pragma once
+#include "CommandData.h"
 #include "PacketData.h"
 #include "ProByteArray.h"
 
 #include <QByteArrayView>
 #include <memory>
 #include <unordered_map>
+
+class PrmBuilder;
 
 // Reassembles SLIP frames out of arbitrary chunks of received bytes, one
 // partial frame per source, and decodes each complete frame. Bytes from the
@@ -40,10 +43,28 @@ public:
     // before that stay in the list.
     int build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &frames,
               quint32 *emptyFrames = nullptr);
+    // Feeds one chunk as build does, but hands each frame it completes
+    // straight to records, as PrmBuilder::build would take it from a list:
+    // no frame object is made and no payload copied. Appends every record
+    // completed to commands and returns how many; emptyFrames as for build,
+    // fragments as for PrmBuilder::build.
+    int buildRecords(quint32 sourceKey, QByteArrayView chunk, PrmBuilder &records,
+                     CommandDatas &commands, quint32 *emptyFrames = nullptr,
+                     quint32 *fragments = nullptr);
 
 private:
-    // Decodes the bytes between a frame's END bytes and parses them.
-    std::unique_ptr<PacketData> decodeFrame(const quint8 *escaped, quint32 length);
+    // Splits a chunk into frames as build describes, and gives each whole
+    // frame, decoded and checked, to sink, which returns how many items it
+    // appended.
+    template <typename Sink>
+    int scan(quint32 sourceKey, QByteArrayView chunk, quint32 *emptyFrames, Sink &&sink);
+    // Decodes the bytes between a frame's END bytes and checks them; false
+    // when the frame is dropped.
+    bool decodeFrame(const quint8 *escaped, quint32 length, PacketView &view);
+    // Checks a SLIP-decoded frame and reads its fields, with the 8-bit sum
+    // of all its bytes when known; false when it is dropped.
+    bool parseView(const ProByteArray &frame, const quint32 *frameSum, PacketView &view) const;
+    [[nodiscard]] static std::unique_ptr<PacketData> makePacket(const PacketView &view);
 
     std::unordered_map<quint32, ProByteArray> m_partials;
     // Reused for every frame, so that decoding allocates only what it hands out.

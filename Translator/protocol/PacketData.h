@@ -38,6 +38,23 @@ public:
     QString key;  // hardware address text of sourceMac
 };
 
+// A frame decoded in place: its fields, and its payload where it lies in the
+// decoder's buffer. Valid until the decoder takes its next bytes.
+struct PacketView
+{
+    quint16 length = 0;
+    quint16 moreFragments = 0;
+    const quint8 *destinationMac = nullptr;
+    const quint8 *sourceMac = nullptr;
+    quint16 messageId = 0;
+    quint32 totalLength = 0;
+    quint32 fragmentOffset = 0;
+    const quint8 *payload = nullptr;
+    quint32 payloadLength = 0;
+    quint8 checksum = 0;
+    const QString *key = nullptr;  // hardware address text of sourceMac
+};
+
 // Received frames in arrival order; the list owns them. Its storage comes
 // from the codec's block caches, as the frames' own does.
 using PacketDatas = std::vector<std::unique_ptr<PacketData>, ProAllocator<std::unique_ptr<PacketData>>>;

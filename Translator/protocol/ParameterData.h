@@ -37,6 +37,23 @@ inline constexpr auto kRawValueLengths = [] {
     return table;
 }();
 
+// Whether a type byte is one of the fixed-width types, whose low four bits
+// are then its width: 01, 02 and 04, signed or not (high bits 0 or 8), 44
+// and 48. Worked out rather than looked up where a block is walked.
+constexpr bool isFixedWidthType(quint8 type)
+{
+    return ((type & 0x70u) == 0 && ((0x16u >> (type & 0x0Fu)) & 1u) != 0) || type == 0x44 || type == 0x48;
+}
+static_assert(
+    [] {
+        for (int type = 0; type < 256; ++type) {
+            if ((isFixedWidthType(quint8(type)) ? quint8(type & 0x0F) : 0) != kRawValueLengths[quint8(type)])
+                return false;
+        }
+        return true;
+    }(),
+    "the worked-out widths are the table's");
+
 // One typed parameter held in its wire encoding: the type byte, then the
 // value exactly as on the wire. Every setter replaces the whole encoding and
 // returns false only when memory runs out. The readers take the value from

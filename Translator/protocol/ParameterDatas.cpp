@@ -131,12 +131,8 @@ quint8 ParameterDatas::checksum(const ProByteArray &buffer)
     return byteSum(buffer.data(), buffer.length());
 }
 
-bool ParameterDatas::serialize(ProByteArray &output) const
+quint64 ParameterDatas::serializedLength() const
 {
-    output.reset();
-    const quint32 count = quint32(m_pending ? m_pending : m_items.size());
-    if (count > 0xFFFF)
-        return false;
     quint64 size = 2 + 1;
     if (m_pending) {
         size += m_encoded.length();
@@ -144,9 +140,25 @@ bool ParameterDatas::serialize(ProByteArray &output) const
         for (const ParameterData *item : m_items)
             size += item->size();
     }
+    return size;
+}
+
+bool ParameterDatas::serialize(ProByteArray &output) const
+{
+    output.reset();
+    quint8 checksum = 0;
+    return appendSerialized(output, checksum);
+}
+
+bool ParameterDatas::appendSerialized(ProByteArray &output, quint8 &checksum) const
+{
+    const quint32 count = quint32(m_pending ? m_pending : m_items.size());
+    if (count > 0xFFFF)
+        return false;
+    const quint64 size = serializedLength();
     // The whole block is claimed at once and written through a pointer, with
     // sixteen bytes of slack for the whole-vector copies below.
-    if (!output.reserve(size + kVectorSlack))
+    if (!output.reserve(quint64(output.length()) + size + kVectorSlack))
         return false;
     quint8 *const start = output.appendRoom(quint32(size));
     start[0] = quint8(count >> 8);
@@ -161,20 +173,20 @@ bool ParameterDatas::serialize(ProByteArray &output) const
         sum += copyAndByteSum(to, m_encoded.data(), m_encoded.length());
         to += m_encoded.length();
     }
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    __m128i vectorSums = zero;
-#endif
     for (const ParameterData *item : m_items) {
         const quint32 length = item->size();
 #if defined(__SSE2__)
         // A fixed-width value lies in its parameter's own sixteen bytes: it
         // is copied as one vector, the bytes past it landing in the slack
-        // and being overwritten by the next, and summed under a mask.
+        // and being overwritten by the next, and summed under a mask. The
+        // sum goes straight into the scalar total: a vector total would be
+        // kept on the stack across the calls below, and every parameter
+        // would wait for its store.
         if (length <= kVector && item->byteArray().capacity() >= kVector) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(item->data()));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(to), v);
-            vectorSums = _mm_add_epi64(vectorSums, _mm_sad_epu8(_mm_and_si128(v, proVector::leadingBytes(length)), zero));
+            sum += proVector::laneTotal(
+                _mm_sad_epu8(_mm_and_si128(v, proVector::leadingBytes(length)), _mm_setzero_si128()));
             to += length;
             continue;
         }
@@ -182,10 +194,8 @@ bool ParameterDatas::serialize(ProByteArray &output) const
         sum += copyAndByteSum(to, item->data(), length);
         to += length;
     }
-#if defined(__SSE2__)
-    sum += proVector::laneTotal(vectorSums);
-#endif
-    *to = quint8(sum);
+    checksum = quint8(sum);
+    *to = checksum;
     return true;
 }
 
@@ -209,9 +219,21 @@ bool ParameterDatas::copyTo(ParameterDatas &target) const
     return true;
 }
 
+void ParameterDatas::clearKeepingSlowly(quint32 bytes)
+{
+    if (m_encoded.capacity() == 0 || m_encoded.capacity() > bytes) {
+        clear();
+        return;
+    }
+    ProByteArray kept = std::move(m_encoded);
+    clear();
+    kept.reset();
+    m_encoded = std::move(kept);
+}
+
 bool ParameterDatas::setEncoded(const quint8 *encoded, quint32 length, quint16 count)
 {
-    clear();
+    clearKeeping(kKeptBytes);
     if (count == 0)
         return true;
     if (!m_encoded.assign(encoded, length))

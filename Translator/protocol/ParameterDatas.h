@@ -64,9 +64,31 @@ public:
         if (m_pending || !m_items.empty() || m_block)
             clearSlowly();
     }
+    // The same, but the memory that held received bytes is kept for the
+    // next setEncoded when it is no more than bytes: a list that takes
+    // reply after reply then costs no allocation, and one large reply does
+    // not stay held.
+    void clearKeeping(quint32 bytes)
+    {
+        // Inline for a list that holds only received bytes, as a reply's does.
+        if (m_items.empty() && !m_block && m_encoded.capacity() <= bytes) {
+            m_pending = 0;
+            m_encoded.reset();
+            return;
+        }
+        clearKeepingSlowly(bytes);
+    }
     // Empties output (keeping its memory) and writes the block: count (16-bit), each encoding, the
     // block checksum. False when the list is longer than the count field holds.
     bool serialize(ProByteArray &output) const;
+    // The same block appended to what output holds, with its checksum byte
+    // given in checksum: a record is written in one buffer, and its own sum
+    // needs no second read of the block (the block's bytes add up to twice
+    // that byte). False, output unchanged, when the list is too long or
+    // memory runs out.
+    bool appendSerialized(ProByteArray &output, quint8 &checksum) const;
+    // Bytes the block takes: count, encodings, checksum.
+    [[nodiscard]] quint64 serializedLength() const;
     // Appends a deep copy of every element to target; on a memory failure the
     // target is emptied and the result is false.
     bool copyTo(ParameterDatas &target) const;
@@ -74,9 +96,12 @@ public:
 
     // Replaces the contents with count parameters encoded back to back in
     // length bytes, as a block carries them; each must lie wholly inside
-    // (see encodedLength). The bytes are copied. False when memory runs out,
-    // the list then being empty.
+    // (see encodedLength). The bytes are copied, into the memory that held
+    // the last received bytes when it is large enough and no more than
+    // kKeptBytes. False when memory runs out, the list then being empty.
     bool setEncoded(const quint8 *encoded, quint32 length, quint16 count);
+    // A whole frame's payload: what a list taking replies keeps.
+    static constexpr quint32 kKeptBytes = 8192;
     // Bytes the parameter encoded at data takes, type byte included; 0 when
     // it does not lie wholly inside the available bytes.
     [[nodiscard]] static quint32 encodedLength(const quint8 *data, quint32 available)
@@ -91,7 +116,13 @@ public:
                 | (quint32(data[3]) << 8) | data[4];
             return length <= available - 5 ? 5 + length : 0;
         }
-        const quint32 width = ParameterData::rawValueLength(type);
+        // A block is walked parameter by parameter, each type byte saying
+        // where the next begins: the width is taken from the type's low
+        // bits, and whether the type has one is a branch beside it, so that
+        // the next step waits for neither a table read nor the check.
+        quint32 width = type & 0x0Fu;
+        if (Q_UNLIKELY(!isFixedWidthType(type)))
+            width = 0;
         return width < available ? 1 + width : 0;
     }
 
@@ -100,6 +131,7 @@ private:
     [[nodiscard]] bool inBlock(const ParameterData *item) const;
     ParameterData *appendNewSlowly();
     void clearSlowly();
+    void clearKeepingSlowly(quint32 bytes);
     // Makes the elements of received bytes still held encoded.
     void materialize() const
     {

@@ -2,6 +2,8 @@
 
 #include "ProtocolLog.h"
 
+#include <QtEndian>
+
 #include <iterator>
 
 PrmBuilder::~PrmBuilder() = default;
@@ -16,19 +18,39 @@ void PrmBuilder::clearDevice(const QString &key)
     m_devices.erase(key);
 }
 
-quint8 PrmBuilder::checksum(const quint8 *data, quint32 length) const
-{
-    return byteSum(data, length);
-}
-
 int PrmBuilder::build(const PacketDatas &frames, CommandDatas &records, quint32 *fragments)
 {
     int appended = 0;
     for (const auto &frame : frames) {
-        if (frame)
-            processPacket(*frame, records, appended, fragments);
+        if (!frame)
+            continue;
+        PacketView view;
+        view.length = frame->length;
+        view.moreFragments = frame->moreFragments;
+        view.destinationMac = frame->destinationMac;
+        view.sourceMac = frame->sourceMac;
+        view.messageId = frame->messageId;
+        view.totalLength = frame->totalLength;
+        view.fragmentOffset = frame->fragmentOffset;
+        view.payload = frame->payload.data();
+        view.payloadLength = frame->payload.length();
+        view.checksum = frame->checksum;
+        view.key = &frame->key;
+        appended += take(view, records, fragments);
     }
     return appended;
+}
+
+void PrmBuilder::recycle(CommandDatas &records)
+{
+    for (auto &record : records) {
+        if (!record || m_spareCount == kSpareRecords)
+            continue;
+        record->parameters.clearKeeping(ParameterDatas::kKeptBytes);
+        record->body.clear();
+        m_spares[m_spareCount++] = std::move(record);
+    }
+    records.clear();
 }
 
 void PrmBuilder::expire(quint64 now)
@@ -58,36 +80,39 @@ int PrmBuilder::partialCount() const
     return int(count);
 }
 
-void PrmBuilder::processPacket(const PacketData &frame, CommandDatas &records, int &appended,
-                               quint32 *fragments)
+int PrmBuilder::take(const PacketView &frame, CommandDatas &records, quint32 *fragments)
 {
-    if (frame.fragmentOffset == 0 && frame.totalLength == frame.payload.length()) {
+    const QString &key = *frame.key;
+    if (frame.fragmentOffset == 0 && frame.totalLength == frame.payloadLength) {
         // A one-fragment record never waits, so it takes no slot and pushes
         // no other record out; it still replaces one under way under its id.
-        clearMessage(frame.key, frame.messageId);
-        appended += finish(frame.payload, frame.key, records);
-        return;
+        if (!m_devices.empty())
+            clearMessage(key, frame.messageId);
+        return finish(frame.payload, frame.payloadLength, key, records);
     }
-    auto device = m_devices.find(frame.key);
+    int appended = 0;
+    auto device = m_devices.find(key);
     if (device == m_devices.end())
-        device = m_devices.emplace(frame.key, Partials()).first;
+        device = m_devices.emplace(key, Partials()).first;
     Partials &partials = device->second;
     if (append(partials, frame, fragments)) {
-        appended += finish(partials[frame.messageId].bytes, frame.key, records);
+        const ProByteArray &record = partials[frame.messageId].bytes;
+        appended = finish(record.data(), record.length(), key, records);
         remove(partials, frame.messageId);
     }
     if (partials.empty())
         m_devices.erase(device);
+    return appended;
 }
 
-bool PrmBuilder::append(Partials &partials, const PacketData &frame, quint32 *fragments)
+bool PrmBuilder::append(Partials &partials, const PacketView &frame, quint32 *fragments)
 {
-    if (frame.fragmentOffset == 0 && !begin(frame.key, partials, frame))
+    if (frame.fragmentOffset == 0 && !begin(*frame.key, partials, frame))
         return false;
     auto it = partials.find(frame.messageId);
     if (it == partials.end()) {
         qCDebug(lcProtocol) << "dropped fragment at" << frame.fragmentOffset << "of message"
-                            << frame.messageId << "from" << frame.key << ": no record under way";
+                            << frame.messageId << "from" << *frame.key << ": no record under way";
         return false;
     }
     Partial &partial = it->second;
@@ -97,14 +122,14 @@ bool PrmBuilder::append(Partials &partials, const PacketData &frame, quint32 *fr
     // otherwise splice a wrong record together or let the buffer grow.
     const quint32 have = buffer.length();
     if (frame.fragmentOffset != have || frame.totalLength != partial.totalLength
-        || frame.payload.length() > frame.totalLength - have) {
+        || frame.payloadLength > frame.totalLength - have) {
         qCDebug(lcProtocol) << "dropped malformed frame: fragment at" << frame.fragmentOffset
                             << "of" << frame.totalLength << "after" << have << "bytes of message"
-                            << frame.messageId << "from" << frame.key;
+                            << frame.messageId << "from" << *frame.key;
         remove(partials, frame.messageId);
         return false;
     }
-    if (!frame.payload.copyTo(buffer)) {
+    if (!buffer.append(frame.payload, frame.payloadLength)) {
         remove(partials, frame.messageId);
         return false;
     }
@@ -116,7 +141,7 @@ bool PrmBuilder::append(Partials &partials, const PacketData &frame, quint32 *fr
     return complete;
 }
 
-bool PrmBuilder::begin(const QString &key, Partials &partials, const PacketData &frame)
+bool PrmBuilder::begin(const QString &key, Partials &partials, const PacketView &frame)
 {
     partials.erase(frame.messageId);
     if (frame.totalLength > kMaxRecordLength) {
@@ -178,43 +203,52 @@ void PrmBuilder::remove(Partials &partials, quint16 messageId)
     partials.erase(messageId);
 }
 
-bool PrmBuilder::parseHeader(const ProByteArray &record, CommandData &command) const
+bool PrmBuilder::parseHeader(const quint8 *record, quint32 length, Header &command) const
 {
-    if (record.length() < kCommandHeaderLength)
+    if (length < kCommandHeaderLength)
         return false;
-    const quint8 sum = checksum(record.data(), kCommandHeaderLength - 1);
-    if (sum != record.getUInt8(11))
+    // Bytes 0 to 10 as two overlapping words, byte 7 masked out of the
+    // second: eleven bytes one by one cost more than the rest of the header.
+    static_assert(kCommandHeaderLength == 12);
+    const auto wordSum = [](quint64 w) {
+        const quint64 pairs = (w & 0x00FF00FF00FF00FFULL) + ((w >> 8) & 0x00FF00FF00FF00FFULL);
+        return quint32((pairs * 0x0001000100010001ULL) >> 48);
+    };
+    const quint8 sum = quint8(wordSum(qFromLittleEndian<quint64>(record))
+                              + wordSum(qFromLittleEndian<quint32>(record + 7) & 0xFFFFFF00u));
+    if (sum != record[11])
         return false;
-    command.sequence = record.getUInt16(0);
-    command.headerByte = record.getUInt8(2);
-    command.command = record.getUInt16(3);
-    command.commandClass = record.getUInt16(5);
-    command.subClass = record.getUInt16(7);
-    command.blockCount = record.getUInt16(9);
+    command.sequence = qFromBigEndian<quint16>(record);
+    command.headerByte = record[2];
+    command.command = qFromBigEndian<quint16>(record + 3);
+    command.commandClass = qFromBigEndian<quint16>(record + 5);
+    command.subClass = qFromBigEndian<quint16>(record + 7);
+    command.blockCount = qFromBigEndian<quint16>(record + 9);
     command.headerChecksum = sum;
     return true;
 }
 
-int PrmBuilder::finish(const ProByteArray &record, const QString &key, CommandDatas &records) const
+int PrmBuilder::finish(const quint8 *record, quint32 length, const QString &key,
+                       CommandDatas &records) const
 {
-    CommandData header;
-    if (!parseHeader(record, header)) {
-        qCDebug(lcProtocol) << "dropped malformed record of" << record.length() << "bytes from"
-                            << key << ": bad header";
+    Header header;
+    if (!parseHeader(record, length, header)) {
+        qCDebug(lcProtocol) << "dropped malformed record of" << length << "bytes from" << key
+                            << ": bad header";
         return 0;
     }
     // The blocks lie between the header and the trailing checksum byte; a
     // record of the bare header has neither. They are read where they lie.
-    const quint32 length = record.length();
     const quint32 end = length > kCommandHeaderLength ? length - 1 : kCommandHeaderLength;
-    header.trailingChecksum = record.getUInt8(length - 1);
+    header.trailingChecksum = record[length - 1];
 
     // A block needs at least its count: a block count beyond what the body
     // holds must not turn one small frame into thousands of empty commands.
     int appended = 0;
     quint32 begin = kCommandHeaderLength;
     for (quint16 block = 0; block < header.blockCount && begin < end; ++block) {
-        auto command = std::make_unique<CommandData>();
+        std::unique_ptr<CommandData> command =
+            m_spareCount > 0 ? std::move(m_spares[--m_spareCount]) : std::make_unique<CommandData>();
         if (!split(record, begin, end, key, header, *command))
             break;
         records.push_back(std::move(command));
@@ -223,11 +257,13 @@ int PrmBuilder::finish(const ProByteArray &record, const QString &key, CommandDa
     return appended;
 }
 
-bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end, const QString &key,
-                       const CommandData &source, CommandData &target) const
+bool PrmBuilder::split(const quint8 *record, quint32 &begin, quint32 end, const QString &key,
+                       const Header &source, CommandData &target) const
 {
-    target.key = key;
-    target.timedOut = source.timedOut;
+    // A record made again for the same device already holds its text.
+    if (!isSameText(target.key, key))
+        target.key = key;
+    target.timedOut = 0;
     target.sequence = source.sequence;
     target.headerByte = source.headerByte;
     target.command = source.command;
@@ -244,10 +280,10 @@ bool PrmBuilder::split(const ProByteArray &record, quint32 &begin, quint32 end, 
     const auto inside = [length](quint32 position, quint32 count) {
         return position <= length && count <= length - position;
     };
-    const quint16 count = inside(0, 2) ? record.getUInt16(begin) : 0;
+    const quint16 count = inside(0, 2) ? qFromBigEndian<quint16>(record + begin) : 0;
     // A parameter that would reach past the end of the body ends the block;
     // those before it stay. They are made when first read.
-    const quint8 *const block = record.data() + begin;
+    const quint8 *const block = record + begin;
     quint32 p = 2;
     quint16 whole = 0;
     for (; whole < count && p < length; ++whole) {

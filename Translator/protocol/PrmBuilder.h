@@ -51,6 +51,13 @@ public:
     // fragments, when given, is incremented for every accepted frame of a
     // record of more than one fragment: the receiver acknowledges those.
     int build(const PacketDatas &frames, CommandDatas &records, quint32 *fragments = nullptr);
+    // Takes one decoded frame as build takes each of its frames, and returns
+    // how many CommandData it appended.
+    int take(const PacketView &frame, CommandDatas &records, quint32 *fragments = nullptr);
+    // Takes back records the caller is done with and empties the list; the
+    // next records split are made in their memory. A few are kept, each
+    // holding no more than a frame's worth of bytes.
+    void recycle(CommandDatas &records);
     // Drops every partial record.
     void clear();
     // Drops the partial records of one device (hardware address text).
@@ -72,10 +79,8 @@ private:
     };
     using Partials = std::map<quint16, Partial>;
 
-    void processPacket(const PacketData &frame, CommandDatas &records, int &appended,
-                       quint32 *fragments);
-    bool append(Partials &partials, const PacketData &frame, quint32 *fragments);
-    bool begin(const QString &key, Partials &partials, const PacketData &frame);
+    bool append(Partials &partials, const PacketView &frame, quint32 *fragments);
+    bool begin(const QString &key, Partials &partials, const PacketView &frame);
     // Drops the record that waited longest for a fragment, of key's device
     // only or of any device.
     void evictOldest(const QString &key, bool onlyKey);
@@ -83,13 +88,29 @@ private:
     void remove(Partials &partials, quint16 messageId);
     // Appends a CommandData per parameter block of a complete record and
     // returns how many it appended.
-    int finish(const ProByteArray &record, const QString &key, CommandDatas &records) const;
-    [[nodiscard]] bool parseHeader(const ProByteArray &record, CommandData &command) const;
-    [[nodiscard]] quint8 checksum(const quint8 *data, quint32 length) const;
+    int finish(const quint8 *record, quint32 length, const QString &key, CommandDatas &records) const;
+    // The fields every block of a record shares.
+    struct Header
+    {
+        quint16 sequence = 0;
+        quint8 headerByte = 0;
+        quint16 command = 0;
+        quint16 commandClass = 0;
+        quint16 subClass = 0;
+        quint16 blockCount = 0;
+        quint8 headerChecksum = 0;
+        quint8 trailingChecksum = 0;
+    };
+    [[nodiscard]] bool parseHeader(const quint8 *record, quint32 length, Header &header) const;
     // Reads the block at begin (before end) of the record into target, with
     // source's header fields and the device's key, and moves begin past it.
-    bool split(const ProByteArray &record, quint32 &begin, quint32 end, const QString &key,
-               const CommandData &source, CommandData &target) const;
+    bool split(const quint8 *record, quint32 &begin, quint32 end, const QString &key,
+               const Header &source, CommandData &target) const;
+
+    // Records given back, for finish to fill again.
+    static constexpr size_t kSpareRecords = 4;
+    mutable std::unique_ptr<CommandData> m_spares[kSpareRecords];
+    mutable size_t m_spareCount = 0;
 
     std::map<QString, Partials> m_devices;
     quint64 m_now = 0;

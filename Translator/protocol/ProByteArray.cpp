@@ -99,6 +99,93 @@ bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
     return ok;
 }
 
+// decodeSlip into a buffer apart from the input, summing the bytes written
+// as it writes them.
+bool decodeSlipSummed(const quint8 *in, quint32 length, quint8 *out, quint32 &written, quint32 &sum)
+{
+    const quint8 *from = in;
+    const quint8 *const end = in + length;
+    quint8 *to = out;
+    bool ok = true;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, looked for an escape in, copied and summed in
+    // one pass; escapes are rare, so the output mostly moves on by sixteen.
+    // Each sixteen are stored whole: the output never runs ahead of the
+    // input, so they land inside the length bytes the caller made room for.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i escape = _mm_set1_epi8(char(kSlipEsc));
+    __m128i lanes = zero;
+    while (end - from >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), v);
+        const int escapes = _mm_movemask_epi8(_mm_cmpeq_epi8(v, escape));
+        if (escapes == 0) {
+            lanes = _mm_add_epi64(lanes, _mm_sad_epu8(v, zero));
+            from += 16;
+            to += 16;
+            continue;
+        }
+        const int before = __builtin_ctz(unsigned(escapes));
+        lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_and_si128(v, proVector::leadingBytes(quint32(before))), zero));
+        from += before;
+        to += before;
+        // The escape itself, its second byte possibly past these sixteen.
+        quint8 decoded = 0;
+        if (end - from >= 2 && from[1] == kSlipEscEnd) {
+            decoded = kSlipEnd;
+        } else if (end - from >= 2 && from[1] == kSlipEscEsc) {
+            decoded = kSlipEsc;
+        } else {
+            ok = false;
+            break;
+        }
+        *to++ = decoded;
+        sum += decoded;
+        from += 2;
+    }
+    // The last few bytes as the sixteen that end the input, when nothing
+    // was escaped before them (the output is then the input, byte for
+    // byte) and none of them is an escape.
+    if (ok && from < end && length >= 16 && to - out == from - in) {
+        const quint32 tail = quint32(end - from);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)) >> (16 - tail)) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + tail - 16), v);
+            lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_and_si128(v, proVector::trailingBytes(tail)), zero));
+            to += tail;
+            from = end;
+        }
+    }
+    sum += proVector::laneTotal(lanes);
+    if (!ok) {
+        written = quint32(to - out);
+        return false;
+    }
+#endif
+    while (from < end) {
+        const auto *esc = static_cast<const quint8 *>(std::memchr(from, kSlipEsc, size_t(end - from)));
+        const quint8 *runEnd = esc ? esc : end;
+        sum += copyAndByteSum(to, from, quint32(runEnd - from));
+        to += runEnd - from;
+        if (!esc)
+            break;
+        quint8 decoded = 0;
+        if (esc + 1 < end && esc[1] == kSlipEscEnd) {
+            decoded = kSlipEnd;
+        } else if (esc + 1 < end && esc[1] == kSlipEscEsc) {
+            decoded = kSlipEsc;
+        } else {
+            ok = false;
+            break;
+        }
+        *to++ = decoded;
+        sum += decoded;
+        from = esc + 2;
+    }
+    written = quint32(to - out);
+    return ok;
+}
+
 } // namespace
 
 quint8 byteSum(const quint8 *data, quint32 length)
@@ -156,12 +243,9 @@ quint32 copyAndByteSum(quint8 *out, const quint8 *data, quint32 length)
         // whole and summed without those already counted.
         const qptrdiff tail = end - p;
         if (tail > 0) {
-            static const quint8 kLastBytes[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
             const __m128i a = load(end - 16);
             store(out + tail - 16, a);
-            lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_and_si128(a, load(kLastBytes + tail)), zero));
+            lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_and_si128(a, proVector::trailingBytes(quint32(tail))), zero));
         }
         return laneTotal(lanes);
     }
@@ -552,6 +636,20 @@ bool ProByteArray::appendSlipDecoded(const void *source, quint32 length)
         return false;
     quint32 written = 0;
     const bool ok = decodeSlip(static_cast<const quint8 *>(source), length, m_data + m_length, written);
+    m_length += written;
+    return ok;
+}
+
+bool ProByteArray::appendSlipDecoded(const void *source, quint32 length, quint32 &sum)
+{
+    const auto again = [&](const void *copy) { return appendSlipDecoded(copy, length, sum); };
+    if (const std::optional<bool> done = screened(source, length, again))
+        return *done;
+    if (!reserve(quint64(m_length) + length))
+        return false;
+    quint32 written = 0;
+    const bool ok = decodeSlipSummed(static_cast<const quint8 *>(source), length, m_data + m_length,
+                                     written, sum);
     m_length += written;
     return ok;
 }

@@ -178,6 +178,9 @@ public:
     // on a broken escape or when memory runs out, what was decoded up to the
     // broken escape then being appended.
     bool appendSlipDecoded(const void *source, quint32 length);
+    // The same, adding the 8-bit sum of the decoded bytes appended to sum in
+    // the same pass: a frame's checksum then costs no second read.
+    bool appendSlipDecoded(const void *source, quint32 length, quint32 &sum);
 
     // Whether [position, position + length) lies inside the buffer.
     [[nodiscard]] bool contains(quint32 position, quint32 length) const

@@ -105,7 +105,8 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
 }
 
 bool buildFragments(const ProByteArray &record, const quint8 *destinationMac,
-                    const quint8 *sourceMac, quint16 messageId, TxPacketDatas &frames)
+                    const quint8 *sourceMac, quint16 messageId, TxPacketDatas &frames,
+                    TxPacketDatas *spares)
 {
     const quint32 total = record.length();
     if (total == 0)
@@ -117,7 +118,13 @@ bool buildFragments(const ProByteArray &record, const quint8 *destinationMac,
     for (quint64 offset = 0; offset < total; offset += kMaxFragmentLength) {
         const quint32 size = quint32(qMin<quint64>(kMaxFragmentLength, total - offset));
         const bool more = offset + size < total;
-        auto frame = std::make_unique<TxPacketData>();
+        std::unique_ptr<TxPacketData> frame;
+        if (spares && !spares->empty()) {
+            frame = std::move(spares->back());
+            spares->pop_back();
+        }
+        if (!frame)
+            frame = std::make_unique<TxPacketData>();
         if (!frame->build(more ? 1 : 0, destinationMac, sourceMac, messageId, total, quint32(offset),
                           record.data() + offset, size)) {
             frames.resize(before);

@@ -38,5 +38,10 @@ using TxPacketDatas = std::vector<std::unique_ptr<TxPacketData>, ProAllocator<st
 // each with the record's length as total length, its own offset and the
 // more-fragments flag on all but the last, and appends them to frames. An
 // empty record or a memory failure appends nothing and gives false.
+//
+// spares, when given, holds frames already sent: they are built again in
+// their own memory before any new one is made, so that a sender that hands
+// its sent frames back sends without allocating.
 bool buildFragments(const ProByteArray &record, const quint8 *destinationMac,
-                    const quint8 *sourceMac, quint16 messageId, TxPacketDatas &frames);
+                    const quint8 *sourceMac, quint16 messageId, TxPacketDatas &frames,
+                    TxPacketDatas *spares = nullptr);

@@ -237,6 +237,89 @@ TEST(CommandRecord, TxCommandDataWritesTheRecordsOfTheProtocol)
     }
 }
 
+TEST(CommandRecord, ListsWrittenIntoTheRecordMatchTheirBlocksWrittenApart)
+{
+    // Received lists, whose bytes are written through, beside made ones;
+    // texts longer than a vector step; and records built again in the same
+    // object, longer then shorter.
+    const auto received = [](const ParameterDatas &sent) {
+        ProByteArray block;
+        EXPECT_TRUE(sent.serialize(block));
+        ParameterDatas list;
+        EXPECT_TRUE(list.setEncoded(block.data() + 2, block.length() - 3, quint16(sent.count())));
+        return list;
+    };
+    const QString longText = QStringLiteral("Left main array, upper cabinet");
+    std::vector<ParameterDatas> lists;
+    lists.push_back(parameters({}));
+    lists.push_back(parameters({u16(0x1234), text(longText), i8(-5), blob(QByteArray(300, '\xC0')), none()}));
+    lists.push_back(received(lists[1]));
+    lists.push_back(parameters({u32(0xDBC0DBC0), u8(0xC0)}));
+    const struct {
+        const char *name;
+        std::vector<int> lists;
+    } cases[] = {
+        {"no block", {}},
+        {"one empty block", {0}},
+        {"every kind of parameter", {1}},
+        {"received parameters", {2}},
+        {"several blocks", {1, 3, 0, 2}},
+        {"one block again, shorter", {3}},
+    };
+    TxCommandData reused;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProByteArray blocks;
+        for (const int i : c.lists) {
+            ProByteArray block;
+            ASSERT_TRUE(lists[size_t(i)].serialize(block));
+            ASSERT_TRUE(block.copyTo(blocks));
+        }
+        ParameterDatas inOrder[4];
+        for (size_t k = 0; k < c.lists.size(); ++k)
+            ASSERT_TRUE(lists[size_t(c.lists[k])].copyTo(inOrder[k]));
+        TxCommandData apart;
+        ASSERT_TRUE(apart.build(7, 1, 0x8000, 0x00F0, 0x0005, quint16(c.lists.size()), blocks));
+        TxCommandData fresh;
+        ASSERT_TRUE(fresh.build(7, 1, 0x8000, 0x00F0, 0x0005, inOrder, quint16(c.lists.size())));
+        EXPECT_EQ(hexOf(fresh.record()), hexOf(apart.record()));
+        ASSERT_TRUE(reused.build(7, 1, 0x8000, 0x00F0, 0x0005, inOrder, quint16(c.lists.size())));
+        EXPECT_EQ(hexOf(reused.record()), hexOf(apart.record()));
+        EXPECT_EQ(reused.checksum(), quint8(2 * reused.record().data()[reused.record().length() - 1]))
+            << "the record's last byte sums everything before it";
+    }
+    TxCommandData refused;
+    EXPECT_FALSE(refused.build(1, 1, 0x8000, 0x0001, 0x0000, nullptr, 1));
+    EXPECT_TRUE(refused.record().isEmpty());
+}
+
+TEST(CommandRecord, FramesBuiltAgainInSentFramesMatchNewOnes)
+{
+    QByteArray large(9000, '\0');
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char(i * 31);
+    const QByteArray records[] = {large, hexBytes("01 C0 02 DB"), large.left(5000), hexBytes("03")};
+    TxPacketDatas spares;
+    for (const QByteArray &bytes : records) {
+        SCOPED_TRACE(bytes.size());
+        ProByteArray record;
+        fill(record, bytes);
+        TxPacketDatas fresh;
+        ASSERT_TRUE(buildFragments(record, kDeviceMac, kLocalMac, 3, fresh));
+        TxPacketDatas reused;
+        ASSERT_TRUE(buildFragments(record, kDeviceMac, kLocalMac, 3, reused, &spares));
+        ASSERT_EQ(reused.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(hexOf(reused[i]->bytes()), hexOf(fresh[i]->bytes())) << i;
+            EXPECT_EQ(reused[i]->messageId(), 3);
+        }
+        // Sent: handed back for the next record.
+        for (auto &frame : reused)
+            spares.push_back(std::move(frame));
+    }
+    EXPECT_EQ(spares.size(), 3u) << "no more frames than the longest record took";
+}
+
 // Sends command records through the frame writer, the frame builder and the
 // record builder, as a device and the Translator would.
 class RecordBuilder : public ::testing::Test
@@ -421,6 +504,77 @@ TEST_F(RecordBuilder, FragmentsJoinPerDeviceAndAreCounted)
     // The other device's record completes on its own.
     EXPECT_EQ(feed(frame(full.mid(4096), 6, 4100, 4096, kOtherMac)), 1);
     EXPECT_EQ(records.back()->key, QStringLiteral("010203040506"));
+}
+
+// Everything a record carries, for comparing two decoders' output.
+std::string described(const CommandData &c)
+{
+    ProByteArray parameters;
+    EXPECT_TRUE(c.parameters.serialize(parameters));
+    return c.key.toStdString() + " " + std::to_string(c.timedOut) + " " + std::to_string(c.sequence) + " "
+        + std::to_string(c.headerByte) + " " + std::to_string(c.command) + " " + std::to_string(c.commandClass)
+        + " " + std::to_string(c.subClass) + " " + std::to_string(c.blockCount) + " "
+        + std::to_string(c.headerChecksum) + " " + std::to_string(c.trailingChecksum) + " [" + hexOf(parameters)
+        + "] [" + hexOf(c.body) + "]";
+}
+
+TEST_F(RecordBuilder, FramesDecodedStraightIntoRecordsMatchTheTwoSteps)
+{
+    // A stream with one-frame records from two devices, a record of two
+    // fragments, a record of two blocks, escapes, acknowledgements and
+    // broken frames, fed in chunks of every kind. The records of one chunk
+    // are handed back before the next, so that each is made again in the
+    // memory of one from another device or with other parameters.
+    const auto wire = [](const QByteArray &payload, quint16 id, quint32 total, quint32 offset,
+                         const quint8 *source) {
+        TxPacketData tx;
+        EXPECT_TRUE(tx.build(0, kLocalMac, source, id, total, offset,
+                             reinterpret_cast<const quint8 *>(payload.constData()), quint32(payload.size())));
+        return toQByteArray(tx.bytes());
+    };
+    const QByteArray small = record(1, 1, block({u16(0xC0DB), text(QStringLiteral("Amp 1")), i8(-5)}));
+    const QByteArray twoBlocks = record(2, 2, block({u8(1)}) + block({u32(7), blob(QByteArray(40, 'b'))}));
+    const QByteArray big = record(3, 1, block({blob(QByteArray(5000, '\xDB'))}));
+    QByteArray badChecksum = wire(small, 4, quint32(small.size()), 0, kDeviceMac);
+    badChecksum[badChecksum.size() - 2] = char(badChecksum[badChecksum.size() - 2] ^ 1);
+    const QByteArray stream = wire(small, 1, quint32(small.size()), 0, kDeviceMac) + hexBytes("C0 C0")
+        + wire(twoBlocks, 2, quint32(twoBlocks.size()), 0, kOtherMac) + wire(big.left(4096), 3, quint32(big.size()), 0, kDeviceMac)
+        + badChecksum + wire(small, 5, quint32(small.size()), 0, kOtherMac)
+        + wire(big.mid(4096), 3, quint32(big.size()), 4096, kDeviceMac) + hexBytes("C0 DB 01 C0")
+        + wire(twoBlocks, 6, quint32(twoBlocks.size()), 0, kDeviceMac);
+
+    for (const int chunk : {int(stream.size()), 1, 5, 64, 4096}) {
+        SCOPED_TRACE(chunk);
+        PacketBuilder twoStepPackets;
+        PrmBuilder twoStepRecords;
+        PacketBuilder directPackets;
+        PrmBuilder directRecords;
+        quint32 emptyTwoStep = 0, emptyDirect = 0, fragmentsTwoStep = 0, fragmentsDirect = 0;
+        std::vector<std::string> twoStep, direct;
+        CommandDatas kept;
+        for (int at = 0; at < stream.size(); at += chunk) {
+            const QByteArrayView part = QByteArrayView(stream).sliced(at, qMin(chunk, int(stream.size()) - at));
+            PacketDatas frames;
+            CommandDatas made;
+            twoStepPackets.build(1, part, frames, &emptyTwoStep);
+            const int appended = twoStepRecords.build(frames, made, &fragmentsTwoStep);
+            for (const auto &c : made)
+                twoStep.push_back(described(*c));
+            EXPECT_EQ(directPackets.buildRecords(1, part, directRecords, kept, &emptyDirect,
+                                                 &fragmentsDirect),
+                      appended);
+            for (const auto &c : kept)
+                direct.push_back(described(*c));
+            directRecords.recycle(kept);
+            EXPECT_TRUE(kept.empty());
+        }
+        EXPECT_EQ(direct, twoStep);
+        EXPECT_EQ(twoStep.size(), 7u) << "two one-block records, two of two blocks, the long one";
+        EXPECT_EQ(emptyDirect, emptyTwoStep);
+        EXPECT_EQ(emptyDirect, 1u);
+        EXPECT_EQ(fragmentsDirect, fragmentsTwoStep);
+        EXPECT_EQ(fragmentsDirect, 2u);
+    }
 }
 
 TEST_F(RecordBuilder, MalformedRecordsAndFragmentsAreDropped)

@@ -309,7 +309,24 @@ TEST(Slip, EscapesAreFoundAtEveryPlaceOfShortRanges)
                 const QByteArray expected = slipReference(bytes);
                 ASSERT_EQ(toQByteArray(escaped), expected.mid(1, expected.size() - 2));
                 ASSERT_EQ(sum, byteSum(raw, quint32(length)));
+                // And back, summed as it is decoded.
+                ProByteArray decoded;
+                quint32 decodedSum = 7;
+                ASSERT_TRUE(decoded.appendSlipDecoded(escaped.data(), escaped.length(), decodedSum));
+                ASSERT_EQ(toQByteArray(decoded), bytes);
+                ASSERT_EQ(quint8(decodedSum), quint8(7 + sum));
             }
+        }
+        // Without any escape, and with a broken one last or next to last.
+        const QByteArray plain = descendingPattern(length).replace(char(0xDB), 'y').replace(char(0xC0), 'z');
+        for (const QByteArray &bytes : {plain, plain + hexBytes("DB"), plain + hexBytes("DB 41")}) {
+            SCOPED_TRACE(hexOf(bytes));
+            ProByteArray decoded;
+            quint32 decodedSum = 0;
+            EXPECT_EQ(decoded.appendSlipDecoded(bytes.constData(), quint32(bytes.size()), decodedSum),
+                      bytes.size() == plain.size());
+            ASSERT_EQ(toQByteArray(decoded), plain);
+            ASSERT_EQ(quint8(decodedSum), byteSum(decoded.data(), decoded.length()));
         }
     }
 }

@@ -95,21 +95,31 @@ void fillBlob(ParameterDatas &list, quint32 size)
     list.append(std::move(p));
 }
 
-// Parameters to SLIP-encoded frames on the wire.
-bool encode(const ParameterDatas &list, quint16 sequence, TxPacketDatas &frames)
+// Parameters to SLIP-encoded frames on the wire, as the transport sends a
+// request: serialized straight into the record it keeps, and cut into frames
+// built in the memory of those it sent before.
+struct Encoder
 {
-    ProByteArray block;
     TxCommandData record;
-    return list.serialize(block) && record.build(sequence, 1, 0x8000, 0x0001, 0x0000, 1, block)
-        && buildFragments(record.record(), kDeviceMac, kLocalMac, sequence, frames);
-}
+    TxPacketDatas frames;
+    TxPacketDatas sent;
+
+    bool encode(const ParameterDatas &list, quint16 sequence)
+    {
+        for (auto &f : frames)
+            sent.push_back(std::move(f));
+        frames.clear();
+        return record.build(sequence, 1, 0x8000, 0x0001, 0x0000, &list, 1)
+            && buildFragments(record.record(), kDeviceMac, kLocalMac, sequence, frames, &sent);
+    }
+};
 
 QByteArray wireOf(const ParameterDatas &list)
 {
-    TxPacketDatas frames;
-    encode(list, 1, frames);
+    Encoder encoder;
+    encoder.encode(list, 1);
     QByteArray wire;
-    for (const auto &f : frames)
+    for (const auto &f : encoder.frames)
         wire.append(reinterpret_cast<const char *>(f->bytes().data()), f->bytes().length());
     return wire;
 }
@@ -117,15 +127,15 @@ QByteArray wireOf(const ParameterDatas &list)
 void runEncode(benchmark::State &state, const ParameterDatas &list)
 {
     const QByteArray wire = wireOf(list);
+    Encoder encoder;
     qint64 bytes = 0;
     quint16 sequence = 0;
     const auto start = ThreadClock::now();
     for (auto _ : state) {
-        TxPacketDatas frames;
-        encode(list, ++sequence, frames);
-        for (const auto &f : frames)
+        encoder.encode(list, ++sequence);
+        for (const auto &f : encoder.frames)
             bytes += f->bytes().length();
-        benchmark::DoNotOptimize(frames.data());
+        benchmark::DoNotOptimize(encoder.frames.data());
     }
     reportRatio(state, wire, start);
     state.SetBytesProcessed(bytes);
@@ -134,15 +144,16 @@ void runEncode(benchmark::State &state, const ParameterDatas &list)
 
 void runDecode(benchmark::State &state, const QByteArray &wire)
 {
+    // As the transport's receiver decodes: frames straight into records,
+    // which are handed back and used again.
     PacketBuilder packets;
     PrmBuilder records;
+    CommandDatas commands;
     const auto start = ThreadClock::now();
     for (auto _ : state) {
-        PacketDatas frames;
-        CommandDatas commands;
-        packets.build(0x0A000001, wire, frames);
-        records.build(frames, commands);
+        packets.buildRecords(0x0A000001, wire, records, commands);
         benchmark::DoNotOptimize(commands.data());
+        records.recycle(commands);
     }
     reportRatio(state, wire, start);
     state.SetBytesProcessed(state.iterations() * wire.size());
@@ -173,12 +184,10 @@ void BM_DecodeCopyAndReadParameterChange(benchmark::State &state)
     const QByteArray wire = wireOf(list);
     PacketBuilder packets;
     PrmBuilder records;
+    CommandDatas commands;
     const auto start = ThreadClock::now();
     for (auto _ : state) {
-        PacketDatas frames;
-        CommandDatas commands;
-        packets.build(0x0A000001, wire, frames);
-        records.build(frames, commands);
+        packets.buildRecords(0x0A000001, wire, records, commands);
         quint32 types = 0;
         for (const auto &command : commands) {
             ParameterDatas message;
@@ -187,6 +196,7 @@ void BM_DecodeCopyAndReadParameterChange(benchmark::State &state)
                 types += message.at(i)->type() + message.at(i)->toUInt8();
         }
         benchmark::DoNotOptimize(types);
+        records.recycle(commands);
     }
     reportRatio(state, wire, start);
     state.SetBytesProcessed(state.iterations() * wire.size());

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +27,20 @@ void readCommand(const CommandData &command)
         sink = sink + blob.length();
     }
     (void)sink;
+}
+
+// Whether two decoders gave the same record, field by field and byte by byte.
+bool sameCommand(const CommandData &a, const CommandData &b)
+{
+    ProByteArray left;
+    ProByteArray right;
+    if (!a.parameters.serialize(left) || !b.parameters.serialize(right))
+        return false;
+    return a.key == b.key && a.timedOut == b.timedOut && a.sequence == b.sequence && a.headerByte == b.headerByte
+        && a.command == b.command && a.commandClass == b.commandClass && a.subClass == b.subClass
+        && a.blockCount == b.blockCount && a.headerChecksum == b.headerChecksum
+        && a.trailingChecksum == b.trailingChecksum && left.length() == right.length()
+        && std::memcmp(left.data(), right.data(), left.length()) == 0;
 }
 
 } // namespace
@@ -59,16 +74,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PrmBuilder records;
     quint32 emptyFrames = 0;
     quint32 fragments = 0;
+    // The transport's own path beside it, frames straight into records that
+    // are handed back and made again; it must give the very same records.
+    PacketBuilder directPackets;
+    PrmBuilder directRecords;
+    CommandDatas direct;
+    quint32 directEmptyFrames = 0;
+    quint32 directFragments = 0;
     quint64 now = 0;
     quint32 sender = 0;
     for (size_t at = 0; at < size; at += chunkSize) {
         const size_t n = size - at < chunkSize ? size - at : chunkSize;
+        const QByteArrayView chunk(reinterpret_cast<const char *>(data + at), qsizetype(n));
         PacketDatas frames;
-        packets.build(0x0A000001 + sender, QByteArrayView(reinterpret_cast<const char *>(data + at),
-                                                          qsizetype(n)),
-                      frames, &emptyFrames);
+        packets.build(0x0A000001 + sender, chunk, frames, &emptyFrames);
         CommandDatas commands;
         records.build(frames, commands, &fragments);
+        directPackets.buildRecords(0x0A000001 + sender, chunk, directRecords, direct, &directEmptyFrames,
+                                   &directFragments);
+        if (direct.size() != commands.size() || directEmptyFrames != emptyFrames || directFragments != fragments)
+            std::abort();
+        for (size_t i = 0; i < commands.size(); ++i) {
+            if (!sameCommand(*commands[i], *direct[i]))
+                std::abort();
+        }
+        directRecords.recycle(direct);
         for (const auto &command : commands)
             readCommand(*command);
         if (records.partialCount() > PrmBuilder::kMaxPartials)
@@ -77,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (ticksPerChunk > 0) {
             now += ticksPerChunk;
             records.expire(now);
+            directRecords.expire(now);
         }
     }
 

@@ -20,6 +20,11 @@ constexpr quint8 kHeaderByte = 1;
 constexpr quint16 kFileClass = 0x02;
 constexpr quint16 kFixedCommand = 0x8000;
 constexpr quint8 kEmptyFrame[] = {0xC0, 0xC0};
+// What a sender keeps between records: a record of a frame's payload, and a
+// couple of frames of that size escaped.
+constexpr quint32 kKeptRecordBytes = kMaxFragmentLength;
+constexpr size_t kSpareFrames = 2;
+constexpr quint32 kSpareFrameBytes = 2 * (kMaxFragmentLength + kFramePayloadOffset + 2);
 
 } // namespace
 
@@ -114,19 +119,15 @@ bool DeviceInterface::sendRecord(quint16 command, quint16 commandClass, quint16 
     if (onlyIfIdle && hasQueuedFrames())
         return true;
     const quint16 sequence = m_sequence;
-    ProByteArray blocks;
-    bool built = true;
-    for (int i = 0; i < count && built; ++i) {
-        ProByteArray block;
-        built = lists[i].serialize(block) && block.copyTo(blocks);
-    }
-    TxCommandData record;
-    built = built && record.build(sequence, kHeaderByte, command, commandClass, subClass,
-                                  quint16(count), blocks);
+    const bool built = count >= 0 && count <= 0xFFFF
+        && m_record.build(sequence, kHeaderByte, command, commandClass, subClass, lists, quint16(count));
     // Registered before the first frame leaves: a fast device's reply must
     // find its entry, or it would be dropped and the request time out.
     registerTimeout(sequence, commandClass, subClass, tracked, count);
-    const bool sent = built && send(transport, record.record());
+    const bool sent = built && send(transport, m_record.record());
+    // A large record (a file written to the device) is not held on to.
+    if (m_record.record().length() > kKeptRecordBytes)
+        m_record.release();
     nextSequence();
     return sent;
 }
@@ -309,13 +310,26 @@ bool DeviceInterface::send(int transport, const ProByteArray &record)
 bool DeviceInterface::queueFragments(const ProByteArray &record)
 {
     QMutexLocker lock(&m_queueLock);
-    m_sendQueue.clear();
-    TxPacketDatas frames;
-    if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, frames))
+    // The rest of a record cut short is built again in its memory.
+    while (!m_sendQueue.empty()) {
+        keepSpareFrame(std::move(m_sendQueue.back()));
+        m_sendQueue.pop_back();
+    }
+    m_cutFrames.clear();
+    if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, m_cutFrames, &m_spareFrames))
         return false;
-    for (auto &frame : frames)
+    for (auto &frame : m_cutFrames)
         m_sendQueue.push_back(std::move(frame));
+    m_cutFrames.clear();
     return true;
+}
+
+void DeviceInterface::keepSpareFrame(std::unique_ptr<TxPacketData> frame)
+{
+    // A couple of small frames are what a device's requests take; a file's
+    // frames are let go.
+    if (frame && m_spareFrames.size() < kSpareFrames && frame->bytes().capacity() <= kSpareFrameBytes)
+        m_spareFrames.push_back(std::move(frame));
 }
 
 bool DeviceInterface::hasQueuedFrames() const
@@ -337,11 +351,15 @@ bool DeviceInterface::sendNextQueued(int transport)
     }
     restartTimeout(frame->messageId());
     const ProByteArray &bytes = frame->bytes();
-    if (transport == kTransportTcp)
-        return m_tcp && m_tcp->send(bytes.data(), int(bytes.length()));
-    return m_owner
-        && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(),
-                                 int(bytes.length()));
+    // Both senders copy the bytes before they return.
+    const bool sent = transport == kTransportTcp
+        ? m_tcp && m_tcp->send(bytes.data(), int(bytes.length()))
+        : m_owner
+            && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(),
+                                     int(bytes.length()));
+    QMutexLocker lock(&m_queueLock);
+    keepSpareFrame(std::move(frame));
+    return sent;
 }
 
 bool DeviceInterface::sendEmptyFrame()
@@ -461,19 +479,19 @@ void DeviceInterface::onTcpData(const QByteArray &bytes)
     // Any data at all shows the device is there, even bytes that decode into
     // nothing.
     m_keepAlive->resetCheck();
-    PacketDatas frames;
     quint32 emptyFrames = 0;
-    m_packetBuilder.build(m_deviceAddress.load(), bytes, frames, &emptyFrames);
+    quint32 fragments = 0;
+    m_packetBuilder.buildRecords(m_deviceAddress.load(), bytes, m_prmBuilder, m_receivedRecords,
+                                 &emptyFrames, &fragments);
     // Each empty frame acknowledges one fragment of the record being sent.
     for (quint32 i = 0; i < emptyFrames; ++i)
         sendNextQueued(kTransportTcp);
-    CommandDatas records;
-    quint32 fragments = 0;
-    m_prmBuilder.build(frames, records, &fragments);
     if (fragments > 0)
         sendEmptyFrame();
-    for (const auto &record : records)
+    // Each record is copied into the message it is dispatched in.
+    for (const auto &record : m_receivedRecords)
         dispatch(*record);
+    m_prmBuilder.recycle(m_receivedRecords);
 }
 
 void DeviceInterface::onTcpClosed()

@@ -5,6 +5,7 @@
 #include <HardwareAddress.h>
 #include <PacketBuilder.h>
 #include <PrmBuilder.h>
+#include <TxCommandData.h>
 #include <TxPacketData.h>
 
 #include <QMutex>
@@ -121,6 +122,8 @@ private:
     bool send(int transport, const ProByteArray &record);
     bool queueFragments(const ProByteArray &record);
     bool sendNextQueued(int transport);
+    // Keeps a sent frame to build the next one in, under m_queueLock.
+    void keepSpareFrame(std::unique_ptr<TxPacketData> frame);
     bool sendEmptyFrame();
     [[nodiscard]] bool hasQueuedFrames() const;
     using Timeouts = std::map<quint32, std::unique_ptr<TimeOutCheckInfo>>;
@@ -146,12 +149,20 @@ private:
     Timeouts m_timeouts;
     QMutex m_timeoutLock;
     std::deque<std::unique_ptr<TxPacketData>> m_sendQueue;
+    // Frames sent, built again for the next record, and the list a record's
+    // frames are cut into: sending costs no allocation. Under m_queueLock.
+    TxPacketDatas m_spareFrames;
+    TxPacketDatas m_cutFrames;
     mutable QMutex m_queueLock;
     std::unique_ptr<DevTcpc> m_tcp;
     PacketBuilder m_packetBuilder;
     PrmBuilder m_prmBuilder;
-    QMutex m_receiveLock;  // the two builders and m_ticks
+    // Decoded records, handed back to their builder once dispatched.
+    CommandDatas m_receivedRecords;
+    QMutex m_receiveLock;  // the two builders, their lists and m_ticks
     quint64 m_ticks = 0;
     std::unique_ptr<ActiveSenseManager> m_keepAlive;
+    // The record being sent, built again in its memory for the next one.
+    TxCommandData m_record;
     QMutex m_sendLock;
 };

@@ -27,9 +27,7 @@ void decode(PacketBuilder &packets, PrmBuilder &records, quint32 address,
 {
     // Over UDP nothing is acknowledged: the counters of empty frames and
     // fragments are not needed.
-    PacketDatas frames;
-    packets.build(address, bytes, frames);
-    records.build(frames, commands);
+    packets.buildRecords(address, bytes, records, commands);
 }
 
 } // namespace
