@@ -245,6 +245,46 @@ void getEveryParameter(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(memory()->parameters.size()));
 }
 
+// The caller's share of a whole-memory read, without the engine: the same
+// loop filling each record from the flat array instead of asking the engine,
+// then freeing it as a caller must (a record may hold texts). Against the
+// same floor, it shows how much of the read's ratio is left to the engine.
+void callerShareOfGet(benchmark::State& state)
+{
+    IKXMemEngine* engine = memory()->engine.get();
+    const std::vector<Parameter>& parameters = memory()->parameters;
+    std::vector<tagKXPRM> flat(parameters.size());
+    for (size_t i = 0; i < flat.size(); ++i) {
+        flat[i].id = parameters[i].id;
+        engine->get(&KXMEM_PARAMETER, &flat[i]);
+    }
+    tagKXPRM prm{};
+    const auto start = ThreadClock::now();
+    for (auto _ : state) {
+        for (size_t i = 0; i < flat.size(); ++i) {
+            prm.id = parameters[i].id;
+            prm.select = 0;
+            std::memcpy(&prm, &flat[i], sizeof prm);
+            benchmark::DoNotOptimize(prm.vals[kxPrmValueSlot].value.raw);
+            freePrmRecord(&prm);
+        }
+    }
+    const auto stop = ThreadClock::now();
+    const double floor = floorMicroseconds([&] {
+        for (size_t i = 0; i < flat.size(); ++i) {
+            tagKXPRM prm{};
+            prm.id = parameters[i].id;
+            prm.select = 0;
+            std::memcpy(&prm, &flat[i], sizeof prm);
+            benchmark::DoNotOptimize(prm.vals[kxPrmValueSlot].value.raw);
+        }
+    });
+    for (tagKXPRM& record : flat)
+        freePrmRecord(&record);
+    reportFloor(state, stop - start, floor);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(parameters.size()));
+}
+
 void saveCurrentValues(benchmark::State& state)
 {
     IKXMemEngine* engine = memory()->engine.get();
@@ -301,6 +341,7 @@ void loadCurrentValues(benchmark::State& state)
 BENCHMARK(setEveryParameter)->Unit(benchmark::kMicrosecond);
 // 0: minimum, maximum, step and value; 0x1FF: everything, texts included.
 BENCHMARK(getEveryParameter)->Arg(0)->Arg(0x1FF)->Unit(benchmark::kMicrosecond);
+BENCHMARK(callerShareOfGet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(saveCurrentValues)->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadCurrentValues)->Unit(benchmark::kMicrosecond);
 
