@@ -14,8 +14,22 @@
 // A block: 16-bit parameter count, the parameters, the block checksum.
 constexpr quint32 kCommandHeaderLength = 12;
 
+// The fields of a record's header and its trailing checksum, which every
+// block split from the record carries.
+struct CommandHeader
+{
+    quint16 sequence = 0;
+    quint8 headerByte = 0;
+    quint16 command = 0;    // odd: a reply
+    quint16 commandClass = 0;
+    quint16 subClass = 0;
+    quint16 blockCount = 0;
+    quint8 headerChecksum = 0;
+    quint8 trailingChecksum = 0;
+};
+
 // One received command record, or one parameter block of it after splitting.
-class CommandData : public ProPooled
+class CommandData : public ProPooled, public CommandHeader
 {
 public:
     // Provided, not defaulted (see ProPooled).
@@ -26,15 +40,7 @@ public:
 
     QString key;            // hardware address text of the frame that carried it
     quint8 timedOut = 0;    // 1 only in the reply made up for an unanswered request
-    quint16 sequence = 0;
-    quint8 headerByte = 0;
-    quint16 command = 0;    // odd: a reply
-    quint16 commandClass = 0;
-    quint16 subClass = 0;
-    quint16 blockCount = 0;
-    quint8 headerChecksum = 0;
     ParameterDatas parameters;
-    quint8 trailingChecksum = 0;
     ProByteArray body;      // blocks not yet split
 };
 

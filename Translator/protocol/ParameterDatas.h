@@ -87,8 +87,6 @@ public:
     // that byte). False, output unchanged, when the list is too long or
     // memory runs out.
     bool appendSerialized(ProByteArray &output, quint8 &checksum) const;
-    // Bytes the block takes: count, encodings, checksum.
-    [[nodiscard]] quint64 serializedLength() const;
     // Appends a deep copy of every element to target; on a memory failure the
     // target is emptied and the result is false.
     bool copyTo(ParameterDatas &target) const;
@@ -100,7 +98,7 @@ public:
     // the last received bytes when it is large enough and no more than
     // kKeptBytes. False when memory runs out, the list then being empty.
     bool setEncoded(const quint8 *encoded, quint32 length, quint16 count);
-    // A whole frame's payload: what a list taking replies keeps.
+    // What a list taking replies keeps: room for two frames' payloads.
     static constexpr quint32 kKeptBytes = 8192;
     // Bytes the parameter encoded at data takes, type byte included; 0 when
     // it does not lie wholly inside the available bytes.
@@ -127,6 +125,8 @@ public:
     }
 
 private:
+    // Bytes the block takes: count, encodings, checksum.
+    [[nodiscard]] quint64 serializedLength() const;
     // Elements in order; those outside m_block are owned one by one.
     [[nodiscard]] bool inBlock(const ParameterData *item) const;
     ParameterData *appendNewSlowly();

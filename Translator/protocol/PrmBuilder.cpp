@@ -203,7 +203,7 @@ void PrmBuilder::remove(Partials &partials, quint16 messageId)
     partials.erase(messageId);
 }
 
-bool PrmBuilder::parseHeader(const quint8 *record, quint32 length, Header &command) const
+bool PrmBuilder::parseHeader(const quint8 *record, quint32 length, CommandHeader &command) const
 {
     if (length < kCommandHeaderLength)
         return false;
@@ -231,7 +231,7 @@ bool PrmBuilder::parseHeader(const quint8 *record, quint32 length, Header &comma
 int PrmBuilder::finish(const quint8 *record, quint32 length, const QString &key,
                        CommandDatas &records) const
 {
-    Header header;
+    CommandHeader header;
     if (!parseHeader(record, length, header)) {
         qCDebug(lcProtocol) << "dropped malformed record of" << length << "bytes from" << key
                             << ": bad header";
@@ -258,19 +258,13 @@ int PrmBuilder::finish(const quint8 *record, quint32 length, const QString &key,
 }
 
 bool PrmBuilder::split(const quint8 *record, quint32 &begin, quint32 end, const QString &key,
-                       const Header &source, CommandData &target) const
+                       const CommandHeader &source, CommandData &target) const
 {
     // A record made again for the same device already holds its text.
     if (!isSameText(target.key, key))
         target.key = key;
     target.timedOut = 0;
-    target.sequence = source.sequence;
-    target.headerByte = source.headerByte;
-    target.command = source.command;
-    target.commandClass = source.commandClass;
-    target.subClass = source.subClass;
-    target.headerChecksum = source.headerChecksum;
-    target.trailingChecksum = source.trailingChecksum;
+    static_cast<CommandHeader &>(target) = source;
     target.blockCount = 1;
     target.body.clear();
 

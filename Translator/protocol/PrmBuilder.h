@@ -89,23 +89,11 @@ private:
     // Appends a CommandData per parameter block of a complete record and
     // returns how many it appended.
     int finish(const quint8 *record, quint32 length, const QString &key, CommandDatas &records) const;
-    // The fields every block of a record shares.
-    struct Header
-    {
-        quint16 sequence = 0;
-        quint8 headerByte = 0;
-        quint16 command = 0;
-        quint16 commandClass = 0;
-        quint16 subClass = 0;
-        quint16 blockCount = 0;
-        quint8 headerChecksum = 0;
-        quint8 trailingChecksum = 0;
-    };
-    [[nodiscard]] bool parseHeader(const quint8 *record, quint32 length, Header &header) const;
+    [[nodiscard]] bool parseHeader(const quint8 *record, quint32 length, CommandHeader &header) const;
     // Reads the block at begin (before end) of the record into target, with
     // source's header fields and the device's key, and moves begin past it.
     bool split(const quint8 *record, quint32 &begin, quint32 end, const QString &key,
-               const Header &source, CommandData &target) const;
+               const CommandHeader &source, CommandData &target) const;
 
     // Records given back, for finish to fill again.
     static constexpr size_t kSpareRecords = 4;

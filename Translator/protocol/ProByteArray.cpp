@@ -629,15 +629,8 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
 
 bool ProByteArray::appendSlipDecoded(const void *source, quint32 length)
 {
-    const auto again = [&](const void *copy) { return appendSlipDecoded(copy, length); };
-    if (const std::optional<bool> done = screened(source, length, again))
-        return *done;
-    if (!reserve(quint64(m_length) + length))
-        return false;
-    quint32 written = 0;
-    const bool ok = decodeSlip(static_cast<const quint8 *>(source), length, m_data + m_length, written);
-    m_length += written;
-    return ok;
+    quint32 sum = 0;
+    return appendSlipDecoded(source, length, sum);
 }
 
 bool ProByteArray::appendSlipDecoded(const void *source, quint32 length, quint32 &sum)

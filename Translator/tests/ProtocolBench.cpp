@@ -142,22 +142,28 @@ void runEncode(benchmark::State &state, const ParameterDatas &list)
     state.SetItemsProcessed(state.iterations());
 }
 
-void runDecode(benchmark::State &state, const QByteArray &wire)
+// As the transport's receiver decodes: frames straight into records, which
+// take is given and which are then handed back and used again.
+template <typename Take>
+void runDecode(benchmark::State &state, const QByteArray &wire, Take take)
 {
-    // As the transport's receiver decodes: frames straight into records,
-    // which are handed back and used again.
     PacketBuilder packets;
     PrmBuilder records;
     CommandDatas commands;
     const auto start = ThreadClock::now();
     for (auto _ : state) {
         packets.buildRecords(0x0A000001, wire, records, commands);
-        benchmark::DoNotOptimize(commands.data());
+        take(commands);
         records.recycle(commands);
     }
     reportRatio(state, wire, start);
     state.SetBytesProcessed(state.iterations() * wire.size());
     state.SetItemsProcessed(state.iterations());
+}
+
+void runDecode(benchmark::State &state, const QByteArray &wire)
+{
+    runDecode(state, wire, [](const CommandDatas &commands) { benchmark::DoNotOptimize(commands.data()); });
 }
 
 void BM_EncodeParameterChange(benchmark::State &state)
@@ -181,13 +187,7 @@ void BM_DecodeCopyAndReadParameterChange(benchmark::State &state)
 {
     ParameterDatas list;
     fillParameterChange(list);
-    const QByteArray wire = wireOf(list);
-    PacketBuilder packets;
-    PrmBuilder records;
-    CommandDatas commands;
-    const auto start = ThreadClock::now();
-    for (auto _ : state) {
-        packets.buildRecords(0x0A000001, wire, records, commands);
+    runDecode(state, wireOf(list), [](const CommandDatas &commands) {
         quint32 types = 0;
         for (const auto &command : commands) {
             ParameterDatas message;
@@ -196,11 +196,7 @@ void BM_DecodeCopyAndReadParameterChange(benchmark::State &state)
                 types += message.at(i)->type() + message.at(i)->toUInt8();
         }
         benchmark::DoNotOptimize(types);
-        records.recycle(commands);
-    }
-    reportRatio(state, wire, start);
-    state.SetBytesProcessed(state.iterations() * wire.size());
-    state.SetItemsProcessed(state.iterations());
+    });
 }
 
 void BM_EncodeBlob(benchmark::State &state)
