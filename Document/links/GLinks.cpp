@@ -92,37 +92,42 @@ HRESULT Links::addComponentItems(const tagKXLINK& record, DocItem& devices, Link
 
 // ---- GLinks --------------------------------------------------------------------------------
 
-GLinks::GLinks(DocItem* devices, LinkMemories* memories) : m_devs(devices), m_memories(memories) {}
+namespace {
+
+// {CC13BEB2}: the link that the first path part names writes the offset from
+// the member at the rest of the path, through `set`.
+template <class Collection, class Item>
+HRESULT setGlobalOffsetsAt(const Collection& links, const QString& path, void* record, DocItem* devices,
+                           HRESULT (Item::*set)(const QString&, const tagKXLINK_OFFSET&, DocItem&))
+{
+    if (!record)
+        return E_POINTER;
+    QString rest;
+    Item* link = links.findItem(path, rest);
+    if (!link || !devices)
+        return E_FAIL;
+    return (link->*set)(rest, *static_cast<const tagKXLINK_OFFSET*>(record), *devices);
+}
+
+} // namespace
+
+GLinks::GLinks(DocItem* devices, LinkMemories* memories)
+    : LinkCollection({DocGuid::GlobalLink, DocGuid::GlobalLinkInserted, DocGuid::GlobalLinkRemoved}),
+      m_devs(devices), m_memories(memories)
+{
+}
 
 GLinks::~GLinks() = default;
 
-HRESULT GLinks::GetList(const GUID* type, const QString& path, void* out)
-{
-    if (isRequestType(type, DocGuid::GlobalLink))
-        return listLinkRecords(*this, out);
-    return Links::GetList(type, path, out);
-}
-
 HRESULT GLinks::Set(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::LinkOffset)) {
-        if (!record)
-            return E_POINTER;
-        QString rest;
-        Link* link = findItem(path, rest);
-        if (!link || !m_devs)
-            return E_FAIL;
-        return link->setOffsets(rest, *static_cast<const tagKXLINK_OFFSET*>(record), *m_devs);
-    }
-    return Links::Set(type, path, record, change);
+    if (isRequestType(type, DocGuid::LinkOffset))
+        return setGlobalOffsetsAt(*this, path, record, m_devs, &Link::setOffsets);
+    return LinkCollection::Set(type, path, record, change);
 }
 
 HRESULT GLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
-    if (isRequestType(type, DocGuid::GlobalLink)) {
-        const auto make = [record] { return std::make_unique<Link>(*static_cast<const tagKXLINK*>(record)); };
-        return insertLinkAt(*this, path, record, make, DocGuid::GlobalLinkInserted, change);
-    }
     if (isRequestType(type, DocGuid::GlobalLinkMember)) {
         if (!record)
             return E_POINTER;
@@ -131,23 +136,19 @@ HRESULT GLinks::Insert(const GUID* type, const QString& path, void* record, int*
         reportChange(change, DocGuid::GlobalMemberAdded);
         return S_OK;
     }
-    return Links::Insert(type, path, record, index, change);
+    return LinkCollection::Insert(type, path, record, index, change);
 }
 
 HRESULT GLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::GlobalLink))
-        return removeLinkAt(*this, path, DocGuid::GlobalLinkRemoved, change);
     if (isRequestType(type, DocGuid::GlobalLinkMember))
         return E_FAIL;
-    return Links::Remove(type, path, record, change);
+    return LinkCollection::Remove(type, path, record, change);
 }
 
-bool GLinks::writeXml(QDomElement& parent) const
+std::unique_ptr<Link> GLinks::makeLink(const tagKXLINK& record) const
 {
-    for (const Link* link : *this)
-        link->writeXml(parent);
-    return true;
+    return std::make_unique<Link>(record);
 }
 
 // ---- GCLink --------------------------------------------------------------------------------
@@ -181,37 +182,25 @@ HRESULT GCLink::setComponentOffsets(const QString& path, const tagKXLINK_OFFSET&
 
 // ---- GCLinks -------------------------------------------------------------------------------
 
-GCLinks::GCLinks(DocItem* devices, LinkMemories* memories) : m_devs(devices), m_memories(memories) {}
-
-GCLinks::~GCLinks()
+GCLinks::GCLinks(DocItem* devices, LinkMemories* memories)
+    : LinkCollection({DocGuid::GlobalCptLink, DocGuid::GlobalCptLinkInserted, DocGuid::GlobalCptLinkRemoved}),
+      m_devs(devices), m_memories(memories)
 {
-    clearItems();
 }
 
-HRESULT GCLinks::GetList(const GUID* type, const QString& path, void* out)
-{
-    if (isRequestType(type, DocGuid::GlobalCptLink))
-        return listLinkRecords(*this, out);
-    return Map::GetList(type, path, out);
-}
+GCLinks::~GCLinks() = default;
 
 HRESULT GCLinks::Set(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::LinkOffset)) {
-        if (!record)
-            return E_POINTER;
-        QString rest;
-        GCLink* link = findItem(path, rest);
-        if (!link || !m_devs)
-            return E_FAIL;
-        return link->setComponentOffsets(rest, *static_cast<const tagKXLINK_OFFSET*>(record), *m_devs);
-    }
-    return Map::Set(type, path, record, change);
+    if (isRequestType(type, DocGuid::LinkOffset))
+        return setGlobalOffsetsAt(*this, path, record, m_devs, &GCLink::setComponentOffsets);
+    return LinkCollection::Set(type, path, record, change);
 }
 
 HRESULT GCLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
-    if (isRequestType(type, DocGuid::GlobalCptLink)) {
+    // Numbered by the collection: the path is not read.
+    if (isRequestType(type, m_kind.link)) {
         if (!record)
             return E_POINTER;
         try {
@@ -219,11 +208,11 @@ HRESULT GCLinks::Insert(const GUID* type, const QString& path, void* record, int
             copy.record()->id = ++m_lastNumber;
             if (index)
                 index[0] = static_cast<int>(m_lastNumber);
-            storeItem(QString::number(m_lastNumber), std::make_unique<GCLink>(*copy.record(), m_memories));
+            storeItem(QString::number(m_lastNumber), makeLink(*copy.record()));
         } catch (const std::bad_alloc&) {
             return E_FAIL;
         }
-        reportChange(change, DocGuid::GlobalCptLinkInserted);
+        reportChange(change, m_kind.inserted);
         return S_OK;
     }
     if (isRequestType(type, DocGuid::GlobalCptAdd)) {
@@ -235,19 +224,10 @@ HRESULT GCLinks::Insert(const GUID* type, const QString& path, void* record, int
             return E_FAIL;
         return link->addComponentItem(*static_cast<const tagKXLINK_ITEM*>(record), *m_devs);
     }
-    return Map::Insert(type, path, record, index, change);
+    return LinkCollection::Insert(type, path, record, index, change);
 }
 
-HRESULT GCLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
+std::unique_ptr<GCLink> GCLinks::makeLink(const tagKXLINK& record) const
 {
-    if (isRequestType(type, DocGuid::GlobalCptLink))
-        return removeLinkAt(*this, path, DocGuid::GlobalCptLinkRemoved, change);
-    return Map::Remove(type, path, record, change);
-}
-
-bool GCLinks::writeXml(QDomElement& parent) const
-{
-    for (const GCLink* link : *this)
-        link->writeXml(parent);
-    return true;
+    return std::make_unique<GCLink>(record, m_memories);
 }

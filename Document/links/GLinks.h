@@ -11,21 +11,22 @@
 #include "LinkMemories.h"
 #include "Links.h"
 
-class GLinks : public Links {
+class GLinks : public LinkCollection<Link, tagKXLINK, Links> {
 public:
-    // `devices` and `memories` are the area's, not owned.
+    // {CFB563FF}: a link under the path, announcing {D7DF0336}; its removal
+    // announces {1B4DD9E4}. `devices` and `memories` are the area's, not owned.
     GLinks(DocItem* devices, LinkMemories* memories);
     ~GLinks() override;
 
-    HRESULT GetList(const GUID* type, const QString& path, void* out) override;
     // {CC13BEB2}: the offset from the member at the rest of the path to the others.
     HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
-    // {CFB563FF}: a link; {91290A5B}: "<link>/<member path>" a member.
+    // {91290A5B}: "<link>/<member path>" a member.
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
-    // {CFB563FF}: a link; {91290A5B}: refused, members cannot leave.
+    // {91290A5B}: refused, members cannot leave.
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
-    // Every link's "Links" element; the area does not save it.
-    virtual bool writeXml(QDomElement& parent) const;
+
+protected:
+    [[nodiscard]] std::unique_ptr<Link> makeLink(const tagKXLINK& record) const override;
 
 private:
     DocItem* m_devs;
@@ -50,24 +51,26 @@ private:
     LinkMemories* m_memories;
 };
 
-class GCLinks : public LinkMap<GCLink, tagKXLINK> {
+class GCLinks : public LinkCollection<GCLink, tagKXLINK> {
 public:
+    // {A866DF65}: its removal, with every global link the component link
+    // holds, announces {0005D027}.
     GCLinks(DocItem* devices, LinkMemories* memories);
     ~GCLinks() override;
 
-    HRESULT GetList(const GUID* type, const QString& path, void* out) override;
     // {CC13BEB2}: "<component link>/<link>/<member path>", the offset.
     HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override;
-    // {A866DF65}: a component link under the next number (also into index[0]);
-    // {B945EBC3}: "<component link>", a component given by any of its parameters.
+    // {A866DF65}: a component link under the next number (also into index[0]),
+    // announcing {D87BE076}; {B945EBC3}: "<component link>", a component given
+    // by any of its parameters.
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
-    // {A866DF65}: a component link with every global link it holds.
-    HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
     HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override
     {
         return DocItem::Broadcast(type, path, record, change);
     }
-    virtual bool writeXml(QDomElement& parent) const;
+
+protected:
+    [[nodiscard]] std::unique_ptr<GCLink> makeLink(const tagKXLINK& record) const override;
 
 private:
     DocItem* m_devs;

@@ -7,6 +7,9 @@
 
 #include "DocObjMap.h"
 
+#include <QDomElement>
+
+#include <memory>
 #include <new>
 
 // A collection of links: both bases answer alike, each operation forwards to
@@ -73,3 +76,59 @@ HRESULT removeLinkAt(Map& map, const QString& path, const GUID& removed, GUID* c
     reportChange(change, removed);
     return map.removeItem(path) ? S_OK : E_FAIL;
 }
+
+// What tells one collection's links apart in requests: the type that names a
+// whole link, and the changes that its insert and its removal announce.
+struct LinkKind {
+    GUID link;
+    GUID inserted;
+    GUID removed;
+};
+
+// The collection of one kind of link, on top of `Base` (a LinkMap of the
+// items, or a collection built on one). For its link type it lists every
+// link's record, inserts a link under the path (E_FAIL when the first part
+// is taken) and removes the link under exactly the path; every other request
+// goes to `Base`.
+template <class Item, class Record, class Base = LinkMap<Item, Record>>
+class LinkCollection : public Base {
+public:
+    ~LinkCollection() override { this->clearItems(); }
+
+    HRESULT GetList(const GUID* type, const QString& path, void* out) override
+    {
+        if (isRequestType(type, m_kind.link))
+            return listLinkRecords(*this, out);
+        return Base::GetList(type, path, out);
+    }
+    HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override
+    {
+        if (isRequestType(type, m_kind.link)) {
+            const auto make = [this, record] { return makeLink(*static_cast<const Record*>(record)); };
+            return insertLinkAt(*this, path, record, make, m_kind.inserted, change);
+        }
+        return Base::Insert(type, path, record, index, change);
+    }
+    HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override
+    {
+        if (isRequestType(type, m_kind.link))
+            return removeLinkAt(*this, path, m_kind.removed, change);
+        return Base::Remove(type, path, record, change);
+    }
+
+    // Each link's element in key order.
+    virtual bool writeXml(QDomElement& parent) const
+    {
+        for (const Item* link : *this)
+            link->writeXml(parent);
+        return true;
+    }
+
+protected:
+    explicit LinkCollection(const LinkKind& kind) : m_kind(kind) {}
+
+    // A new link of this collection holding a deep copy of the record.
+    [[nodiscard]] virtual std::unique_ptr<Item> makeLink(const Record& record) const = 0;
+
+    const LinkKind m_kind;
+};

@@ -16,35 +16,44 @@
 template <class Item>
 using ReadLinks = std::vector<std::pair<QString, std::unique_ptr<Item>>>;
 
-// `read` (element, skipped, error) gives the link or null; an element it
-// skips (no id) is passed over. Each link is keyed by its id text, lower case.
-template <class Item, class Reader>
-bool readLinkElements(const QDomElement& section, const QString& tag, const QString& idAttribute, Reader read,
-                      ReadLinks<Item>& links, QString& error)
+// How a collection's links stand in its section: the tag of a link element,
+// the attribute whose text (lower case) keys the link, the reading of one
+// element (null with `error` set when it is damaged, `skipped` when it is
+// passed over) and what a warning calls the links.
+template <class Item>
+struct LinkSectionForm {
+    QString tag;
+    QString idAttribute;
+    std::unique_ptr<Item> (*read)(const QDomElement& element, bool& skipped, QString& error);
+    const char* what;
+};
+
+template <class Item>
+bool readLinkElements(const QDomElement& section, const LinkSectionForm<Item>& form, ReadLinks<Item>& links,
+                      QString& error)
 {
-    for (QDomElement e = section.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
+    for (QDomElement e = section.firstChildElement(form.tag); !e.isNull(); e = e.nextSiblingElement(form.tag)) {
         bool skipped = false;
-        std::unique_ptr<Item> link = read(e, skipped, error);
+        std::unique_ptr<Item> link = form.read(e, skipped, error);
         if (skipped)
             continue;
         if (!link)
             return false;
-        links.emplace_back(e.attribute(idAttribute).toLower(), std::move(link));
+        links.emplace_back(e.attribute(form.idAttribute).toLower(), std::move(link));
     }
     return true;
 }
 
 // Reads the section into the map (a later link of the same id replaces the
-// earlier); E_FAIL and a warning naming `what` when it is damaged.
-template <class Item, class Map, class Reader>
-HRESULT readLinkSection(const QDomElement& section, const QString& tag, const QString& idAttribute, Reader read,
-                        Map& map, const char* what)
+// earlier); E_FAIL and a warning when it is damaged.
+template <class Item, class Map>
+HRESULT readLinkSection(const QDomElement& section, const LinkSectionForm<Item>& form, Map& map)
 {
     ReadLinks<Item> links;
     QString error;
     try {
-        if (!readLinkElements<Item>(section, tag, idAttribute, read, links, error)) {
-            qCWarning(lcDoc).noquote() << what << "section refused:" << error;
+        if (!readLinkElements(section, form, links, error)) {
+            qCWarning(lcDoc).noquote() << form.what << "section refused:" << error;
             return E_FAIL;
         }
     } catch (const std::bad_alloc&) {
@@ -56,10 +65,9 @@ HRESULT readLinkSection(const QDomElement& section, const QString& tag, const QS
 }
 
 // Whether readLinkSection would take the section; `error` says why not.
-template <class Item, class Reader>
-bool checkLinkSection(const QDomElement& section, const QString& tag, const QString& idAttribute, Reader read,
-                      QString& error)
+template <class Item>
+bool checkLinkSection(const QDomElement& section, const LinkSectionForm<Item>& form, QString& error)
 {
     ReadLinks<Item> links;
-    return readLinkElements<Item>(section, tag, idAttribute, read, links, error);
+    return readLinkElements(section, form, links, error);
 }

@@ -30,36 +30,22 @@ bool sameParameter(const KXPRM_ID& a, const KXPRM_ID& b)
 
 // ---- Link ----------------------------------------------------------------------------------
 
-Link::Link(const tagKXLINK& record) : m_info(record) {}
+Link::Link(const tagKXLINK& record) : BasicLink(record) {}
 
 Link::~Link() = default;
 
 HRESULT Link::Get(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestTypeOf(type, {DocGuid::GlobalLink, DocGuid::Link, DocGuid::GlobalCptLink, DocGuid::GroupLink})) {
-        if (!out)
-            return E_POINTER;
-        return copyLinkRecord(m_info.record(), static_cast<tagKXLINK*>(out)) ? S_OK : E_FAIL;
-    }
+    if (isRequestTypeOf(type, {DocGuid::GlobalLink, DocGuid::Link, DocGuid::GlobalCptLink, DocGuid::GroupLink}))
+        return copyRecordTo(out);
     return DocItem::Get(type, path, out);
 }
 
 HRESULT Link::GetList(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestTypeOf(type, {DocGuid::GlobalLinkMember, DocGuid::LinkData, DocGuid::GroupLinkMember})) {
-        if (!out)
-            return E_POINTER;
-        return m_items.getList(static_cast<tagKXLINK_ITEMS*>(out));
-    }
+    if (isRequestTypeOf(type, {DocGuid::GlobalLinkMember, DocGuid::LinkData, DocGuid::GroupLinkMember}))
+        return listMembers(out);
     return DocItem::GetList(type, path, out);
-}
-
-bool Link::addItem(const QString& key, const tagKXLINK_ITEM& item)
-{
-    if (m_items.contains(key))
-        return false;
-    m_items.storeItem(key, std::make_unique<KXLinkItemInfo>(item));
-    return true;
 }
 
 bool Link::hasParameter(const KXPRM_ID& address) const

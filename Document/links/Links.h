@@ -8,6 +8,7 @@
 //
 // Not thread-safe: called inside the document's update transaction.
 
+#include "BasicLink.h"
 #include "KXInfo.h"
 #include "LinkCollection.h"
 
@@ -15,7 +16,7 @@
 
 class LinkMemories;
 
-class Link : public DocItem {
+class Link : public BasicLink<KXLinkInfo, KXLinkItemInfo> {
 public:
     // Deep-copies the record; the link starts without members.
     explicit Link(const tagKXLINK& record);
@@ -24,9 +25,12 @@ public:
     // The record for the four link types; the members for the three member types.
     HRESULT Get(const GUID* type, const QString& path, void* out) override;
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;
+    // Links hear of no removal, as their collections pass none on.
+    HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override
+    {
+        return DocItem::Broadcast(type, path, record, change);
+    }
 
-    // Stores a byte copy under the key; false, nothing changed, when the key is taken.
-    bool addItem(const QString& key, const tagKXLINK_ITEM& item);
     // Whether a member has this address; the component number is not compared.
     [[nodiscard]] bool hasParameter(const KXPRM_ID& address) const;
     // Writes the offset to every member but the one at `path` (compared without
@@ -42,12 +46,7 @@ public:
     // Appends a "Links" element with the record's fields; members are not written.
     virtual HRESULT writeXml(QDomElement& parent) const;
 
-    [[nodiscard]] const tagKXLINK* record() const { return m_info.record(); }
     [[nodiscard]] int memberCount() const { return m_items.count(); }
-
-protected:
-    KXLinkInfo m_info;
-    DocItemMap<KXLinkItemInfo, tagKXLINK_ITEM> m_items;
 };
 
 class Links : public LinkMap<Link, tagKXLINK> {

@@ -19,17 +19,14 @@ const QString sLinkItemTag = QStringLiteral("SLinkItem");
 
 // ---- SLink ---------------------------------------------------------------------------------
 
-SLink::SLink(const tagKXSLINK& record) : m_info(record) {}
+SLink::SLink(const tagKXSLINK& record) : BasicLink(record) {}
 
 SLink::~SLink() = default;
 
 HRESULT SLink::Get(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestType(type, DocGuid::SceneLink)) {
-        if (!out)
-            return E_POINTER;
-        return copySLinkRecord(m_info.record(), static_cast<tagKXSLINK*>(out)) ? S_OK : E_FAIL;
-    }
+    if (isRequestType(type, DocGuid::SceneLink))
+        return copyRecordTo(out);
     if (isRequestType(type, DocGuid::SceneLinkItem)) {
         if (!out)
             return E_POINTER;
@@ -44,11 +41,8 @@ HRESULT SLink::Get(const GUID* type, const QString& path, void* out)
 
 HRESULT SLink::GetList(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestType(type, DocGuid::SceneLinkItem)) {
-        if (!out)
-            return E_POINTER;
-        return m_items.getList(static_cast<tagKXSLINK_ITEMS*>(out));
-    }
+    if (isRequestType(type, DocGuid::SceneLinkItem))
+        return listMembers(out);
     return DocItem::GetList(type, path, out);
 }
 
@@ -84,10 +78,9 @@ HRESULT SLink::Insert(const GUID* type, const QString& path, void* record, int* 
     if (isRequestType(type, DocGuid::SceneLinkItem)) {
         if (!record)
             return E_POINTER;
-        if (m_items.contains(path))
-            return E_INVALIDARG;
         try {
-            m_items.storeItem(path, std::make_unique<KXSLinkItemInfo>(*static_cast<const tagKXSLINK_ITEM*>(record)));
+            if (!addItem(path, *static_cast<const tagKXSLINK_ITEM*>(record)))
+                return E_INVALIDARG;
         } catch (const std::bad_alloc&) {
             return E_FAIL;
         }
@@ -104,12 +97,6 @@ HRESULT SLink::Remove(const GUID* type, const QString& path, void* record, GUID*
         return m_items.removeItem(path) ? S_OK : E_FAIL;
     }
     return DocItem::Remove(type, path, record, change);
-}
-
-HRESULT SLink::Broadcast(const GUID*, const QString& path, void*, GUID*)
-{
-    m_items.removeItemsWithPrefix(path);
-    return S_OK;
 }
 
 bool SLink::writeXml(QDomElement& parent) const
@@ -156,49 +143,34 @@ std::unique_ptr<SLink> SLink::readLink(const QDomElement& element, bool& skipped
 
 // ---- SLinks --------------------------------------------------------------------------------
 
-SLinks::SLinks() = default;
+namespace {
 
-SLinks::~SLinks()
-{
-    clearItems();
-}
+const LinkSectionForm<SLink> sceneLinkSection{sLinkTag, QStringLiteral("Id"), &SLink::readLink, "Scene link"};
 
-HRESULT SLinks::GetList(const GUID* type, const QString& path, void* out)
-{
-    if (isRequestType(type, DocGuid::SceneLink))
-        return listLinkRecords(*this, out);
-    return Map::GetList(type, path, out);
-}
+} // namespace
 
-HRESULT SLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
-{
-    if (isRequestType(type, DocGuid::SceneLink)) {
-        const auto make = [record] { return std::make_unique<SLink>(*static_cast<const tagKXSLINK*>(record)); };
-        return insertLinkAt(*this, path, record, make, DocGuid::SceneLinkInserted, change);
-    }
-    return Map::Insert(type, path, record, index, change);
-}
+SLinks::SLinks() : LinkCollection({DocGuid::SceneLink, DocGuid::SceneLinkInserted, DocGuid::SceneLinkRemoved}) {}
+
+SLinks::~SLinks() = default;
 
 HRESULT SLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::SceneLink) && pathPartCount(path) == 1)
-        return removeLinkAt(*this, path, DocGuid::SceneLinkRemoved, change);
-    return Map::Remove(type, path, record, change);
+    if (isRequestType(type, DocGuid::SceneLink) && pathPartCount(path) != 1)
+        return Map::Remove(type, path, record, change);
+    return LinkCollection::Remove(type, path, record, change);
 }
 
-bool SLinks::writeXml(QDomElement& parent) const
+std::unique_ptr<SLink> SLinks::makeLink(const tagKXSLINK& record) const
 {
-    for (const SLink* link : *this)
-        link->writeXml(parent);
-    return true;
+    return std::make_unique<SLink>(record);
 }
 
 bool SLinks::checkXml(const QDomElement& section, QString& error)
 {
-    return checkLinkSection<SLink>(section, sLinkTag, QStringLiteral("Id"), &SLink::readLink, error);
+    return checkLinkSection(section, sceneLinkSection, error);
 }
 
 HRESULT SLinks::readXml(const QDomElement& section)
 {
-    return readLinkSection<SLink>(section, sLinkTag, QStringLiteral("Id"), &SLink::readLink, *this, "Scene link");
+    return readLinkSection(section, sceneLinkSection, *this);
 }

@@ -241,26 +241,23 @@ std::unique_ptr<SameCLink> SameCLink::readCptLink(const QDomElement& element, bo
 
 // ---- SameCLinks ----------------------------------------------------------------------------
 
-SameCLinks::SameCLinks(DocItem* devices, LinkMemories* memories) : m_devs(devices), m_memories(memories) {}
+namespace {
 
-SameCLinks::~SameCLinks()
+const LinkSectionForm<SameCLink> sameCLinkSection{gsCLinkTag, QStringLiteral("ID"), &SameCLink::readCptLink,
+                                                  "Same-value component link"};
+
+} // namespace
+
+SameCLinks::SameCLinks(DocItem* devices, LinkMemories* memories)
+    : LinkCollection({DocGuid::SameCptLink, DocGuid::LinkNumbered, DocGuid::SameCptLinkRemoved}), m_devs(devices),
+      m_memories(memories)
 {
-    clearItems();
 }
 
-HRESULT SameCLinks::GetList(const GUID* type, const QString& path, void* out)
-{
-    if (isRequestType(type, DocGuid::SameCptLink))
-        return listLinkRecords(*this, out);
-    return Map::GetList(type, path, out);
-}
+SameCLinks::~SameCLinks() = default;
 
 HRESULT SameCLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
-    if (isRequestType(type, DocGuid::SameCptLink)) {
-        const auto make = [record] { return std::make_unique<SameCLink>(*static_cast<const tagKXLINK*>(record)); };
-        return insertLinkAt(*this, path, record, make, DocGuid::LinkNumbered, change);
-    }
     if (isRequestType(type, DocGuid::SameCptComponent)) {
         QString rest;
         SameCLink* link = findItem(path, rest);
@@ -273,13 +270,11 @@ HRESULT SameCLinks::Insert(const GUID* type, const QString& path, void* record, 
             return E_FAIL;
         return link->addComponent(*m_devs, *m_memories, *static_cast<const tagKXLINK_ITEM*>(record), change);
     }
-    return Map::Insert(type, path, record, index, change);
+    return LinkCollection::Insert(type, path, record, index, change);
 }
 
 HRESULT SameCLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
 {
-    if (isRequestType(type, DocGuid::SameCptLink))
-        return removeLinkAt(*this, path, DocGuid::SameCptLinkRemoved, change);
     if (isRequestType(type, DocGuid::SameCptComponent)) {
         QString rest;
         SameCLink* link = findItem(path, rest);
@@ -288,25 +283,22 @@ HRESULT SameCLinks::Remove(const GUID* type, const QString& path, void* record, 
         reportChange(change, DocGuid::SameCptRemoved);
         return link->removeComponent(rest, change);
     }
-    return Map::Remove(type, path, record, change);
+    return LinkCollection::Remove(type, path, record, change);
 }
 
-bool SameCLinks::writeXml(QDomElement& parent) const
+std::unique_ptr<SameCLink> SameCLinks::makeLink(const tagKXLINK& record) const
 {
-    for (const SameCLink* link : *this)
-        link->writeXml(parent);
-    return true;
+    return std::make_unique<SameCLink>(record);
 }
 
 bool SameCLinks::checkXml(const QDomElement& section, QString& error)
 {
-    return checkLinkSection<SameCLink>(section, gsCLinkTag, QStringLiteral("ID"), &SameCLink::readCptLink, error);
+    return checkLinkSection(section, sameCLinkSection, error);
 }
 
 HRESULT SameCLinks::readXml(const QDomElement& section)
 {
-    return readLinkSection<SameCLink>(section, gsCLinkTag, QStringLiteral("ID"), &SameCLink::readCptLink, *this,
-                                      "Same-value component link");
+    return readLinkSection(section, sameCLinkSection, *this);
 }
 
 HRESULT SameCLinks::collectSameCLinks(const QString& path, QStringList& list) const

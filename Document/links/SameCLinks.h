@@ -55,24 +55,27 @@ private:
     QString m_componentType;
 };
 
-class SameCLinks : public LinkMap<SameCLink, tagKXLINK> {
+class SameCLinks : public LinkCollection<SameCLink, tagKXLINK> {
 public:
-    // `devices` and `memories` are the area's, not owned.
+    // {A1506E66}: a component link under the path, announcing {57D1790D};
+    // its removal announces {2A68428B}. `devices` and `memories` are the
+    // area's, not owned.
     SameCLinks(DocItem* devices, LinkMemories* memories);
     ~SameCLinks() override;
 
-    HRESULT GetList(const GUID* type, const QString& path, void* out) override;
-    // {A1506E66}: a component link under the path; {1AC79807}: a component.
+    // {1AC79807}: a component.
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
-    // {A1506E66}: a component link; {1AC79807}: "<link>/<component key>".
+    // {1AC79807}: "<link>/<component key>".
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
 
-    virtual bool writeXml(QDomElement& parent) const;
     // The section is checked whole first: a damaged one is refused with
     // E_FAIL and changes nothing.
     HRESULT readXml(const QDomElement& section);
     static bool checkXml(const QDomElement& section, QString& error);
     HRESULT collectSameCLinks(const QString& path, QStringList& list) const;
+
+protected:
+    [[nodiscard]] std::unique_ptr<SameCLink> makeLink(const tagKXLINK& record) const override;
 
 private:
     DocItem* m_devs;

@@ -63,27 +63,21 @@ void applyMaskedLinkWrite(const tagKXLINK& request, tagKXLINK& stored)
 
 // ---- SameLink ------------------------------------------------------------------------------
 
-SameLink::SameLink(const tagKXLINK& record) : m_info(record) {}
+SameLink::SameLink(const tagKXLINK& record) : BasicLink(record) {}
 
 SameLink::~SameLink() = default;
 
 HRESULT SameLink::Get(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestType(type, DocGuid::SameLink)) {
-        if (!out)
-            return E_POINTER;
-        return copyLinkRecord(m_info.record(), static_cast<tagKXLINK*>(out)) ? S_OK : E_FAIL;
-    }
+    if (isRequestType(type, DocGuid::SameLink))
+        return copyRecordTo(out);
     return DocItem::Get(type, path, out);
 }
 
 HRESULT SameLink::GetList(const GUID* type, const QString& path, void* out)
 {
-    if (isRequestType(type, DocGuid::SameLinkMember)) {
-        if (!out)
-            return E_POINTER;
-        return m_items.getList(static_cast<tagKXLINK_ITEMS*>(out));
-    }
+    if (isRequestType(type, DocGuid::SameLinkMember))
+        return listMembers(out);
     return DocItem::GetList(type, path, out);
 }
 
@@ -124,12 +118,6 @@ HRESULT SameLink::Remove(const GUID* type, const QString& path, void* record, GU
     return DocItem::Remove(type, path, record, change);
 }
 
-HRESULT SameLink::Broadcast(const GUID*, const QString& path, void*, GUID*)
-{
-    m_items.removeItemsWithPrefix(path);
-    return S_OK;
-}
-
 HRESULT SameLink::writeXml(QDomElement& parent) const
 {
     const tagKXLINK* r = m_info.record();
@@ -142,14 +130,6 @@ HRESULT SameLink::writeXml(QDomElement& parent) const
         item.setAttribute(QStringLiteral("ID"), linkItemToPath(*member->record()));
     }
     return S_OK;
-}
-
-bool SameLink::addItem(const QString& key, const tagKXLINK_ITEM& member)
-{
-    if (m_items.contains(key))
-        return false;
-    m_items.storeItem(key, std::make_unique<KXLinkItemInfo>(member));
-    return true;
 }
 
 bool SameLink::covers(const QString& path) const
@@ -176,46 +156,31 @@ void SameLink::collectLinked(const QString& path, QStringList& list) const
 
 // ---- SameLinks -----------------------------------------------------------------------------
 
-SameLinks::SameLinks() = default;
+namespace {
 
-SameLinks::~SameLinks()
-{
-    clearItems();
-}
+const LinkSectionForm<SameLink> sameLinkSection{gsLinkTag, QStringLiteral("ID"), &SameLinks::readLink,
+                                                "Same-value link"};
+
+} // namespace
+
+SameLinks::SameLinks() : LinkCollection({DocGuid::SameLink, DocGuid::LinkAdded, DocGuid::SameLinkRemoved}) {}
+
+SameLinks::~SameLinks() = default;
 
 HRESULT SameLinks::GetList(const GUID* type, const QString& path, void* out)
 {
+    const HRESULT hr = LinkCollection::GetList(type, path, out);
     if (isRequestType(type, DocGuid::SameLink)) {
-        const HRESULT hr = listLinkRecords(*this, out);
         auto* list = static_cast<tagKXLINKS*>(out);
         for (ULONG i = 0; SUCCEEDED(hr) && list->items && i < list->count; ++i)
             list->items[i].flags |= KXLinkFlag::SameLinkListMask;
-        return hr;
     }
-    return Map::GetList(type, path, out);
+    return hr;
 }
 
-HRESULT SameLinks::Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change)
+std::unique_ptr<SameLink> SameLinks::makeLink(const tagKXLINK& record) const
 {
-    if (isRequestType(type, DocGuid::SameLink)) {
-        const auto make = [record] { return std::make_unique<SameLink>(*static_cast<const tagKXLINK*>(record)); };
-        return insertLinkAt(*this, path, record, make, DocGuid::LinkAdded, change);
-    }
-    return Map::Insert(type, path, record, index, change);
-}
-
-HRESULT SameLinks::Remove(const GUID* type, const QString& path, void* record, GUID* change)
-{
-    if (isRequestType(type, DocGuid::SameLink))
-        return removeLinkAt(*this, path, DocGuid::SameLinkRemoved, change);
-    return Map::Remove(type, path, record, change);
-}
-
-bool SameLinks::writeXml(QDomElement& parent) const
-{
-    for (const SameLink* link : *this)
-        link->writeXml(parent);
-    return true;
+    return std::make_unique<SameLink>(record);
 }
 
 std::unique_ptr<SameLink> SameLinks::readLink(const QDomElement& element, bool& skipped, QString& error)
@@ -250,13 +215,12 @@ std::unique_ptr<SameLink> SameLinks::readLink(const QDomElement& element, bool& 
 
 bool SameLinks::checkXml(const QDomElement& section, QString& error)
 {
-    return checkLinkSection<SameLink>(section, gsLinkTag, QStringLiteral("ID"), &SameLinks::readLink, error);
+    return checkLinkSection(section, sameLinkSection, error);
 }
 
 HRESULT SameLinks::readXml(const QDomElement& section)
 {
-    return readLinkSection<SameLink>(section, gsLinkTag, QStringLiteral("ID"), &SameLinks::readLink, *this,
-                                     "Same-value link");
+    return readLinkSection(section, sameLinkSection, *this);
 }
 
 HRESULT SameLinks::collectSameLinks(const QString& path, QStringList& list) const

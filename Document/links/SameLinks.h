@@ -10,6 +10,7 @@
 //
 // Not thread-safe: called inside the document's update transaction.
 
+#include "BasicLink.h"
 #include "KXInfo.h"
 #include "LinkCollection.h"
 
@@ -20,7 +21,7 @@
 // bits 16, 17, 18, 20 and 31 apply bit 0, the label, bit 2, bit 4 and bit 15.
 void applyMaskedLinkWrite(const tagKXLINK& request, tagKXLINK& stored);
 
-class SameLink : public DocItem {
+class SameLink : public BasicLink<KXLinkInfo, KXLinkItemInfo> {
 public:
     // Deep-copies the record; no members.
     explicit SameLink(const tagKXLINK& record);
@@ -33,12 +34,9 @@ public:
     HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
     // {272FF7A5}: the member at the path, in any case.
     HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
-    // Drops the members whose key begins with the path (exact prefix).
-    HRESULT Broadcast(const GUID* type, const QString& path, void* record, GUID* change) override;
     // Appends the "GSLink" element with its members.
     virtual HRESULT writeXml(QDomElement& parent) const;
 
-    bool addItem(const QString& key, const tagKXLINK_ITEM& member);
     // Whether the link reaches the parameter path: a member's own path, or a
     // path whose x and/or y part is "-1" and that agrees with a member in
     // every other part.
@@ -46,28 +44,19 @@ public:
     // Appends every member key when the link is on and covers the path.
     void collectLinked(const QString& path, QStringList& list) const;
 
-    [[nodiscard]] const tagKXLINK* record() const { return m_info.record(); }
     [[nodiscard]] QStringList memberKeys() const { return m_items.keys(); }
-
-private:
-    KXLinkInfo m_info;
-    DocItemMap<KXLinkItemInfo, tagKXLINK_ITEM> m_items;
 };
 
-class SameLinks : public LinkMap<SameLink, tagKXLINK> {
+class SameLinks : public LinkCollection<SameLink, tagKXLINK> {
 public:
+    // {339233B3}: a link under the whole path, announcing {FA549640}; its
+    // removal (the change is written first) announces {7EA307C2}.
     SameLinks();
     ~SameLinks() override;
 
     // {339233B3}: every link's record, flags with 0x80150000 set.
     HRESULT GetList(const GUID* type, const QString& path, void* out) override;
-    // {339233B3}: a link under the whole path; E_FAIL when its first part is taken.
-    HRESULT Insert(const GUID* type, const QString& path, void* record, int* index, GUID* change) override;
-    // {339233B3}: the link under exactly the path (the change is written first).
-    HRESULT Remove(const GUID* type, const QString& path, void* record, GUID* change) override;
 
-    // A "GSLink" element per link in key order.
-    virtual bool writeXml(QDomElement& parent) const;
     // Reads the "GSLink" children of the section. The section is checked
     // whole first: a damaged one is refused with E_FAIL and changes nothing.
     HRESULT readXml(const QDomElement& section);
@@ -78,4 +67,7 @@ public:
     // The reading of one "GSLink" element (also the sub-links of a component
     // link): null with `error` set when it is damaged; `skipped` when it has no "ID".
     static std::unique_ptr<SameLink> readLink(const QDomElement& element, bool& skipped, QString& error);
+
+protected:
+    [[nodiscard]] std::unique_ptr<SameLink> makeLink(const tagKXLINK& record) const override;
 };
