@@ -70,8 +70,7 @@ void DevSeqFirmUpdate::onModeReply(const DevSeqData *data)
     if (!acceptModeReply(data))
         return;
     if (!sendDigestRequest()) {
-        reportFailure(3);
-        m_state = 0;
+        errorExit(3);
         return;
     }
     m_state = 2;
@@ -95,15 +94,19 @@ bool DevSeqFirmUpdate::sendDigestRequest()
     return sent;
 }
 
-bool DevSeqFirmUpdate::nameOfDevicePath(const QString &path, QString &name) const
+QString DevSeqFirmUpdate::pendingOfDevicePath(const QString &path) const
 {
-    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
-        if ((*it)->devicePath == path) {
-            name = it.key();
-            return true;
-        }
+    for (const QString &name : m_pending) {
+        if (devicePathOf(name) == path)
+            return name;
     }
-    return false;
+    return QString();
+}
+
+QString DevSeqFirmUpdate::devicePathOf(const QString &name) const
+{
+    const std::shared_ptr<FirmUpdateMsg> entry = m_files.value(name);
+    return entry ? entry->devicePath : QString();
 }
 
 void DevSeqFirmUpdate::onDigestReply(const DevSeqData *data)
@@ -115,17 +118,15 @@ void DevSeqFirmUpdate::onDigestReply(const DevSeqData *data)
     const QString path = parameterText(data, 1);
     ProByteArray digest;
     static_cast<const DSDReceiveMsg *>(data)->parameters.at(3)->toBlob(digest);
-    QString name;
-    if (nameOfDevicePath(path, name)) {
+    // A reply for a file already answered counts as unmatched too: it leaves
+    // the same question pending.
+    const QString name = pendingOfDevicePath(path);
+    if (!name.isEmpty()) {
         m_files.value(name)->deviceDigest =
             hexText(QByteArray(reinterpret_cast<const char *>(digest.data()), int(digest.length())));
         m_pending.removeAll(name);
         m_unmatched = 0;
-    } else if (++m_unmatched > kMaxUnmatchedDigests) {
-        // A device that keeps answering for another path would otherwise be
-        // asked the same question for ever.
-        qCWarning(lcFiles) << "digest replies name no file of the package:" << path;
-        errorExit(3);
+    } else if (!tolerateUnmatched(path, devicePathOf(m_pending.value(0)))) {
         return;
     }
     if (!m_pending.isEmpty()) {
@@ -133,27 +134,34 @@ void DevSeqFirmUpdate::onDigestReply(const DevSeqData *data)
             errorExit(3);
         return;
     }
-    buildTransferList();
+    if (!buildTransferList())
+        return;
     if (m_total == 0) {
         completeWithoutTransfer();
         return;
     }
     if (!sendNextFile()) {
-        errorExit(4);
+        failAndLeave(writeFailureText(4));
         return;
     }
     m_state = 3;
 }
 
-void DevSeqFirmUpdate::buildTransferList()
+bool DevSeqFirmUpdate::buildTransferList()
 {
     m_transfer.clear();
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         QString local;
-        if (fileMd5((*it)->localPath, local, false) && local != (*it)->deviceDigest)
+        if (!fileMd5((*it)->localPath, local, false)) {
+            qCWarning(lcFiles) << "firmware file" << (*it)->localPath << "cannot be read";
+            failAndLeave(QStringLiteral("The firmware file %1 cannot be read.").arg((*it)->localPath));
+            return false;
+        }
+        if (local != (*it)->deviceDigest)
             m_transfer.append(it.key());
     }
     m_total = int(m_transfer.size());
+    return true;
 }
 
 void DevSeqFirmUpdate::completeWithoutTransfer()
@@ -177,15 +185,22 @@ bool DevSeqFirmUpdate::sendNextFile()
 void DevSeqFirmUpdate::onWriteReply(const DevSeqData *data)
 {
     if (!checkWriteReply(data)) {
-        errorExit(4);
+        failAndLeave(writeFailureText(4));
         return;
     }
-    QString name;
-    if (nameOfDevicePath(parameterText(data, 1), name))
-        m_transfer.removeAll(name);
+    // Only the file sent is done: a reply naming another would otherwise drop
+    // that file unwritten, or send this one again for ever.
+    const QString path = parameterText(data, 1);
+    const QString sent = devicePathOf(m_transfer.value(0));
+    if (!m_transfer.isEmpty() && sent == path) {
+        m_transfer.removeFirst();
+        m_unmatched = 0;
+    } else if (!tolerateUnmatched(path, sent)) {
+        return;
+    }
     if (!m_transfer.isEmpty()) {
         if (!sendNextFile())
-            errorExit(4);
+            failAndLeave(writeFailureText(4));
         return;
     }
     // A reboot that could not be sent is a failure, not a completion.
@@ -196,9 +211,12 @@ void DevSeqFirmUpdate::onWriteReply(const DevSeqData *data)
     completeWithReboot();
 }
 
-void DevSeqFirmUpdate::errorExit(int code)
+bool DevSeqFirmUpdate::tolerateUnmatched(const QString &answered, const QString &asked)
 {
-    const QString text = internalErrorText(code);
-    leaveUpdateMode(1);
-    report(kFailed, progress(), text);
+    if (++m_unmatched <= kMaxUnmatchedReplies)
+        return true;
+    qCWarning(lcFiles) << "firmware update: the device keeps answering for" << answered << "instead of" << asked;
+    failAndLeave(QStringLiteral("The device answered for %1 instead of %2.").arg(answered, asked));
+    return false;
 }
+

@@ -28,9 +28,10 @@ public:
     DevSeqFirmUpdate(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqFirmUpdate() override;
 
-    // A digest reply for a path of no file of the package asks again; after
-    // this many such replies in a row the update fails.
-    static constexpr int kMaxUnmatchedDigests = 3;
+    // A digest reply for a path of no file still pending asks again, and a
+    // write reply for another path than that of the file sent sends the file
+    // again; after this many such replies in a row the update fails.
+    static constexpr int kMaxUnmatchedReplies = 3;
 
     [[nodiscard]] int progress() const override;
 
@@ -41,12 +42,17 @@ private:
     void onDigestReply(const DevSeqData *data);
     void onWriteReply(const DevSeqData *data);
     bool sendDigestRequest();
-    void buildTransferList();
+    // False, the update ended, when a package file cannot be read.
+    bool buildTransferList();
     void completeWithoutTransfer();
     bool sendNextFile();
-    void errorExit(int code);
-    // The name of the file whose device path is path.
-    bool nameOfDevicePath(const QString &path, QString &name) const;
+    // Counts a reply that named answered instead of asked; false, the update
+    // ended with the error, once there were too many in a row.
+    bool tolerateUnmatched(const QString &answered, const QString &asked);
+    // The first file still waiting for its digest whose device path is
+    // path; empty when none.
+    [[nodiscard]] QString pendingOfDevicePath(const QString &path) const;
+    [[nodiscard]] QString devicePathOf(const QString &name) const;
 
     QMap<QString, std::shared_ptr<FirmUpdateMsg>> m_files;
     QStringList m_pending;

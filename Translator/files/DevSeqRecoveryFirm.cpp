@@ -36,7 +36,7 @@ void DevSeqRecoveryFirm::onModeReply(const DevSeqData *data)
     if (!acceptModeReply(data))
         return;
     if (!sendProgram()) {
-        errorExit(4);
+        failAndLeave(writeFailureText(4));
         return;
     }
     m_state = 2;
@@ -53,15 +53,11 @@ bool DevSeqRecoveryFirm::sendProgram()
 // A reboot that could not be sent is a failure, not a completion.
 void DevSeqRecoveryFirm::onWriteReply(const DevSeqData *data)
 {
-    if (!checkWriteReply(data) || !sendReboot()) {
+    if (!checkWriteReply(data))
+        failAndLeave(writeFailureText(4));
+    else if (!sendReboot())
         errorExit(4);
-        return;
-    }
-    completeWithReboot();
+    else
+        completeWithReboot();
 }
 
-void DevSeqRecoveryFirm::errorExit(int code)
-{
-    report(kFailed, 0, internalErrorText(code));
-    leaveUpdateMode(1);
-}

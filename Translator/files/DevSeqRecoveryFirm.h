@@ -28,7 +28,6 @@ private:
     void onModeReply(const DevSeqData *data);
     void onWriteReply(const DevSeqData *data);
     bool sendProgram();
-    void errorExit(int code);
 
     QString m_name;
     std::unique_ptr<RecoveryUpdateMsg> m_program;

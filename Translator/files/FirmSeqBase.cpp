@@ -26,6 +26,7 @@ constexpr int kChangeCommand = 2;
 constexpr quint32 kTracked = 1;
 
 const char kOutsideText[] = "The firmware package names a file outside its folder.";
+const char kConnectionLostText[] = "The connection to the device ended before the firmware run finished.";
 
 constexpr quint8 kU8 = quint8(ParameterType::UInt8);
 constexpr quint8 kU32 = quint8(ParameterType::UInt32);
@@ -81,7 +82,17 @@ FirmSeqBase::FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GU
 {
 }
 
-FirmSeqBase::~FirmSeqBase() = default;
+FirmSeqBase::~FirmSeqBase()
+{
+    if (!m_resultOwed)
+        return;
+    qCWarning(lcFiles) << "firmware run" << requestGuidString()
+                       << "ended without a result: its device manager went away";
+    // The device manager may be half torn down: only the saved path is used.
+    if (!m_resultPath.isEmpty() && getClientServices())
+        notifyResult(TransGuid::Result, m_resultPath, kFailed, QLatin1String(kConnectionLostText), m_command,
+                     quint32(m_lastProgress));
+}
 
 int FirmSeqBase::handle(int kind, int code, DevSeqData *data)
 {
@@ -117,11 +128,14 @@ void FirmSeqBase::abort()
 
 void FirmSeqBase::report(quint32 result, int progress, const QString &text)
 {
+    m_resultOwed = result == kInProgress;
+    m_lastProgress = progress;
     DeviceManager *manager = owner();
+    if (manager)
+        m_resultPath = appendPath(manager->guidString(), manager->keyOfIndex(0));
     if (!manager || !getClientServices())
         return;
-    notifyResult(TransGuid::Result, appendPath(manager->guidString(), manager->keyOfIndex(0)), result,
-                 text, m_command, quint32(progress));
+    notifyResult(TransGuid::Result, m_resultPath, result, text, m_command, quint32(progress));
 }
 
 QString FirmSeqBase::internalErrorText(int code) const
@@ -179,7 +193,10 @@ bool FirmSeqBase::acceptModeReply(const DevSeqData *data)
     if (checkModeReply(data))
         return true;
     reportFailure(1);
-    m_state = 0;
+    if (receivedMessage(data) && receivedMessage(data)->timedOut == 0)
+        leaveUpdateMode(1);
+    else
+        m_state = 0;
     return false;
 }
 
@@ -222,18 +239,37 @@ bool FirmSeqBase::sendReboot()
 bool FirmSeqBase::sendFile(const QString &local, const QString &devicePath)
 {
     DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
-    std::unique_ptr<quint8[]> bytes;
-    qint32 length = 0;
-    if (!device || local.isEmpty() || !readFileRaw(local, bytes, length))
-        return false;
+    m_fileRecordStarted = false;
     SeqParams params;
-    params.text(devicePath).block(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.get()), length));
-    if (!params.ok())
+    params.text(devicePath);
+    if (!device || local.isEmpty() || !params.ok())
         return false;
-    // Whether the record left is not examined: one that did not ends through
-    // its time-out.
-    device->sendCmd0201(kChangeCommand, params.list(), kTracked);
-    return true;
+    m_fileRecordStarted = true;
+    // Whether the first frame left is not examined: a record that did not
+    // ends through its time-out. A file that could not be opened did not
+    // start one.
+    return device->sendFileCmd0201(kChangeCommand, params.list(), local, kTracked)
+        || device->fileWriteError().isEmpty();
+}
+
+QString FirmSeqBase::writeFailureText(int code) const
+{
+    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    // The transport's reason belongs to the last file record, which need not
+    // be this sequence's.
+    const QString reason = device && m_fileRecordStarted ? device->fileWriteError() : QString();
+    return reason.isEmpty() ? internalErrorText(code) : reason;
+}
+
+void FirmSeqBase::failAndLeave(const QString &text)
+{
+    leaveUpdateMode(1);
+    report(kFailed, progress(), text);
+}
+
+void FirmSeqBase::errorExit(int code)
+{
+    failAndLeave(internalErrorText(code));
 }
 
 void registerFirmwareSequences()

@@ -38,6 +38,9 @@ public:
     int handle(int kind, int code, DevSeqData *data) final;
 
     // Sends the result record to the document under the device's main unit.
+    // A run that reported progress and is destroyed before a final result
+    // (its device closed the connection, the manager ended) reports the
+    // failure then, so that the caller's last report is never "Updating".
     void report(quint32 result, int progress, const QString &text);
     // "Internal error. (translator 0x80SS00CC)" with the state and code.
     [[nodiscard]] QString internalErrorText(int code) const;
@@ -64,8 +67,10 @@ protected:
     void enterUpdateMode();
     // The local file of an entry: the package folder, src and name joined with
     // "/"; empty when it leaves the package folder.
-    // The answer to entering the update mode; a failed one is reported and
-    // ends the sequence without leaving the mode.
+    // The answer to entering the update mode. A failed one is reported; a
+    // device that answered at all may have entered the mode whatever its
+    // answer said, so it is asked to leave it, while one that never answered
+    // is not asked again.
     bool acceptModeReply(const DevSeqData *data);
     [[nodiscard]] QString localPath(const FirmUpdateDescData &entry) const;
     bool sendUpdateMode(quint8 mode);
@@ -74,9 +79,17 @@ protected:
     void leaveUpdateMode(int replies);
     // False when the reboot command could not be built or sent.
     bool sendReboot();
-    // Reads the whole file and sends it with the write-file command; false
-    // when the file is missing, empty or unreadable, or nothing could be sent.
+    // Sends the file with the write-file command, read piece by piece as it
+    // goes; false when the file is missing, empty or unreadable, or nothing
+    // could be sent.
     bool sendFile(const QString &local, const QString &device);
+    // The text of a failed write: why the file could not be read, when that
+    // was the cause, else the internal error of code.
+    [[nodiscard]] QString writeFailureText(int code) const;
+    // Reports the failure and leaves the update mode; errorExit with the
+    // internal error of code (the state's, before leaving).
+    void failAndLeave(const QString &text);
+    void errorExit(int code);
     // Completion after the reboot: the result and the device manager's removal.
     void completeWithReboot();
     void reportFailure(int code);
@@ -91,6 +104,14 @@ private:
     void abort();
 
     GUID m_command;
+    // What the destructor needs to report once the device manager is going:
+    // the result path and the last progress, and whether a final result is
+    // still owed.
+    QString m_resultPath;
+    int m_lastProgress = 0;
+    bool m_resultOwed = false;
+    // Whether the last sendFile handed a record to the transport.
+    bool m_fileRecordStarted = false;
     int m_requestCode;
     int m_leaveState;
     int m_leaveReplies = 0;

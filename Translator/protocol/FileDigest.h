@@ -2,7 +2,8 @@
 #include <QString>
 #include <memory>
 
-// Digests of whole files, read into memory in one piece. A missing file is not
+// Digests of whole files: plain files are read piece by piece, scrambled ones
+// (the suite's own, small) into memory in one piece. A missing file is not
 // an error: the result is true with no digest, which callers read as "the file
 // is absent". Every failure leaves the out arguments untouched.
 //

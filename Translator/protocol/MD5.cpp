@@ -55,12 +55,17 @@ bool md5Text(const void *data, quint32 length, QString &text)
         return result;
     quint8 digest[kMd5Length];
     md5Digest(data, length, digest);
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (quint8 byte : digest) {
-        text.append(QLatin1Char(kDigits[byte >> 4]));
-        text.append(QLatin1Char(kDigits[byte & 0x0F]));
-    }
+    appendMd5Text(digest, text);
     return true;
+}
+
+void appendMd5Text(const quint8 *digest, QString &text)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (quint32 i = 0; i < kMd5Length; ++i) {
+        text.append(QLatin1Char(kDigits[digest[i] >> 4]));
+        text.append(QLatin1Char(kDigits[digest[i] & 0x0F]));
+    }
 }
 
 bool md5Bytes(const void *data, quint32 length, quint32 &outLength,

@@ -31,6 +31,8 @@ void md5Digest(const void *data, quint32 length, quint8 *digest);
 // A set pointer with length 0, or no pointer with a length: false, text
 // untouched. No pointer and length 0: true, text untouched.
 bool md5Text(const void *data, quint32 length, QString &text);
+// Appends the 32 upper-case hex digits of a 16-byte digest to text.
+void appendMd5Text(const quint8 *digest, QString &text);
 
 // The same tests as md5Text; else hands the caller a new 16-byte buffer
 // holding the digest, and sets outLength to 16.

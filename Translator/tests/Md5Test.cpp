@@ -117,6 +117,37 @@ TEST(FileDigest, MissingEmptyAndRealFiles)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(raw.get()), rawLength), "message digest");
 }
 
+// A file read in pieces has the digest of its whole content, however its
+// length falls on the pieces.
+TEST(FileDigest, LargeFilesHaveTheDigestOfTheirWholeContent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("firmware.bin");
+    for (int size : {64 * 1024, 64 * 1024 + 1, 3 * 64 * 1024 - 7}) {
+        SCOPED_TRACE(size);
+        QByteArray content(size, '\0');
+        for (int i = 0; i < size; ++i)
+            content[i] = char(i * 13 + i / 509);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(content), content.size());
+        }
+        QString whole;
+        ASSERT_TRUE(md5Text(content.constData(), quint32(content.size()), whole));
+        QString text;
+        ASSERT_TRUE(fileMd5(path, text));
+        EXPECT_EQ(text, whole);
+        quint32 length = 0;
+        std::unique_ptr<quint8[]> bytes;
+        ASSERT_TRUE(fileMd5Bytes(path, length, bytes));
+        QString fromBytes;
+        appendMd5Text(bytes.get(), fromBytes);
+        EXPECT_EQ(fromBytes, whole);
+    }
+}
+
 TEST(FileDigest, ScrambledFilesDigestTheirPlainContent)
 {
     QTemporaryDir dir;

@@ -45,6 +45,7 @@ DeviceInterface::~DeviceInterface()
     {
         QMutexLocker lock(&m_queueLock);
         m_sendQueue.clear();
+        m_fileRecord.reset();
     }
     QMutexLocker lock(&m_timeoutLock);
     m_timeouts.clear();
@@ -302,6 +303,75 @@ bool DeviceInterface::sendCmdF100(int index, const ParameterDatas &list, quint32
     return sendListCommand(index, 0xF1, 0x00, 1, &list, tracked);
 }
 
+bool DeviceInterface::sendFileCmd0201(int index, const ParameterDatas &leading, const QString &path,
+                                      quint32 tracked)
+{
+    const int command = commandCode(index);
+    if (command < 0) {
+        qCWarning(lcTransport) << "refused file write with command index" << index;
+        return false;
+    }
+    QMutexLocker lock(&m_sendLock);
+    const quint16 sequence = m_sequence;
+    auto record = std::unique_ptr<TxFileRecord>(new (std::nothrow) TxFileRecord);
+    const bool opened =
+        record && record->open(sequence, kHeaderByte, quint16(command), kFileClass, 0x01, leading, path);
+    {
+        QMutexLocker queue(&m_queueLock);
+        m_fileError = opened ? QString() : record ? record->error() : QStringLiteral("Out of memory.");
+        if (opened) {
+            dropQueued();
+            m_fileRecord = std::move(record);
+        }
+    }
+    registerTimeout(sequence, kFileClass, 0x01, tracked, 1);
+    const bool sent = opened && sendNextQueued(kTransportTcp);
+    nextSequence();
+    return sent;
+}
+
+QString DeviceInterface::fileWriteError() const
+{
+    QMutexLocker lock(&m_queueLock);
+    return m_fileError;
+}
+
+std::unique_ptr<TxPacketData> DeviceInterface::nextFileFrame(int &failedSequence)
+{
+    failedSequence = -1;
+    if (!m_fileRecord)
+        return nullptr;
+    std::unique_ptr<TxPacketData> frame;
+    if (!m_spareFrames.empty()) {
+        frame = std::move(m_spareFrames.back());
+        m_spareFrames.pop_back();
+    } else {
+        frame.reset(new (std::nothrow) TxPacketData);
+    }
+    if (!frame || !m_fileRecord->buildNextFrame(*frame, m_deviceMac, m_localMac)) {
+        failedSequence = m_fileRecord->sequence();
+        m_fileError = frame ? m_fileRecord->error() : QStringLiteral("Out of memory.");
+        m_fileRecord.reset();
+        keepSpareFrame(std::move(frame));
+        return nullptr;
+    }
+    if (m_fileRecord->atEnd())
+        m_fileRecord.reset();
+    return frame;
+}
+
+void DeviceInterface::endFileRecord(quint32 sequence)
+{
+    qCWarning(lcTransport) << "file write" << sequence << "stopped:" << fileWriteError();
+    std::unique_ptr<CommandData> reply;
+    {
+        QMutexLocker lock(&m_timeoutLock);
+        reply = onTimeout(sequence);
+    }
+    if (reply)
+        deliver(*reply, true);
+}
+
 bool DeviceInterface::send(int transport, const ProByteArray &record)
 {
     return queueFragments(record) && sendNextQueued(transport);
@@ -310,11 +380,7 @@ bool DeviceInterface::send(int transport, const ProByteArray &record)
 bool DeviceInterface::queueFragments(const ProByteArray &record)
 {
     QMutexLocker lock(&m_queueLock);
-    // The rest of a record cut short is built again in its memory.
-    while (!m_sendQueue.empty()) {
-        keepSpareFrame(std::move(m_sendQueue.back()));
-        m_sendQueue.pop_back();
-    }
+    dropQueued();
     m_cutFrames.clear();
     if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, m_cutFrames, &m_spareFrames))
         return false;
@@ -322,6 +388,16 @@ bool DeviceInterface::queueFragments(const ProByteArray &record)
         m_sendQueue.push_back(std::move(frame));
     m_cutFrames.clear();
     return true;
+}
+
+void DeviceInterface::dropQueued()
+{
+    // The rest of a record cut short is built again in its memory.
+    while (!m_sendQueue.empty()) {
+        keepSpareFrame(std::move(m_sendQueue.back()));
+        m_sendQueue.pop_back();
+    }
+    m_fileRecord.reset();
 }
 
 void DeviceInterface::keepSpareFrame(std::unique_ptr<TxPacketData> frame)
@@ -335,20 +411,27 @@ void DeviceInterface::keepSpareFrame(std::unique_ptr<TxPacketData> frame)
 bool DeviceInterface::hasQueuedFrames() const
 {
     QMutexLocker lock(&m_queueLock);
-    return !m_sendQueue.empty();
+    return !m_sendQueue.empty() || m_fileRecord;
 }
 
 bool DeviceInterface::sendNextQueued(int transport)
 {
     m_keepAlive->resetKeepAlive();
     std::unique_ptr<TxPacketData> frame;
+    int failedSequence = -1;
     {
         QMutexLocker lock(&m_queueLock);
-        if (m_sendQueue.empty())
-            return false;
-        frame = std::move(m_sendQueue.front());
-        m_sendQueue.pop_front();
+        if (!m_sendQueue.empty()) {
+            frame = std::move(m_sendQueue.front());
+            m_sendQueue.pop_front();
+        } else {
+            frame = nextFileFrame(failedSequence);
+        }
     }
+    if (failedSequence >= 0)
+        endFileRecord(quint32(failedSequence));
+    if (!frame)
+        return false;
     restartTimeout(frame->messageId());
     const ProByteArray &bytes = frame->bytes();
     // Both senders copy the bytes before they return.

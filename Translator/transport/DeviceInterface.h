@@ -6,6 +6,7 @@
 #include <PacketBuilder.h>
 #include <PrmBuilder.h>
 #include <TxCommandData.h>
+#include <TxFileRecord.h>
 #include <TxPacketData.h>
 
 #include <QMutex>
@@ -103,6 +104,16 @@ public:
     // and registers nothing and answers true.
     bool sendCmdF005IfIdle(int index, const ParameterDatas &list, quint32 tracked);
     bool sendCmdF100(int index, const ParameterDatas &list, quint32 tracked);
+    // Writes a file to the device (class 0x02, sub-class 0x01): the file at
+    // path is the last parameter after those of leading, and each frame's
+    // bytes are read from it as that frame goes, so that no file is held in
+    // memory. False when the file cannot be opened (fileWriteError says why)
+    // or the first frame was not sent. A file that changes size or cannot be
+    // read later ends the request at once with its made-up reply, as a
+    // time-out would, and fileWriteError says why.
+    bool sendFileCmd0201(int index, const ParameterDatas &leading, const QString &path, quint32 tracked);
+    // Why the last file write stopped; empty when it did not.
+    [[nodiscard]] QString fileWriteError() const;
 
     // Outstanding-request bookkeeping; each takes the time-out lock.
     void registerTimeout(quint32 sequence, quint16 commandClass, quint16 subClass,
@@ -122,9 +133,17 @@ private:
     bool send(int transport, const ProByteArray &record);
     bool queueFragments(const ProByteArray &record);
     bool sendNextQueued(int transport);
+    // A new record cuts the one under way short, under m_queueLock.
+    void dropQueued();
     // Keeps a sent frame to build the next one in, under m_queueLock.
     void keepSpareFrame(std::unique_ptr<TxPacketData> frame);
     bool sendEmptyFrame();
+    // The next frame of the file record under way, under m_queueLock; null
+    // when there is none or it stopped, failedSequence then naming the
+    // request it ended.
+    std::unique_ptr<TxPacketData> nextFileFrame(int &failedSequence);
+    // Ends the request of a file record that stopped with its made-up reply.
+    void endFileRecord(quint32 sequence);
     [[nodiscard]] bool hasQueuedFrames() const;
     using Timeouts = std::map<quint32, std::unique_ptr<TimeOutCheckInfo>>;
 
@@ -153,6 +172,10 @@ private:
     // frames are cut into: sending costs no allocation. Under m_queueLock.
     TxPacketDatas m_spareFrames;
     TxPacketDatas m_cutFrames;
+    // The file record under way and why the last one stopped. Under
+    // m_queueLock.
+    std::unique_ptr<TxFileRecord> m_fileRecord;
+    QString m_fileError;
     mutable QMutex m_queueLock;
     std::unique_ptr<DevTcpc> m_tcp;
     PacketBuilder m_packetBuilder;

@@ -817,6 +817,14 @@ QStringList DeviceSimulator::deviations() const
     return m_deviations;
 }
 
+QStringList DeviceSimulator::takeDeviations()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QStringList taken;
+    taken.swap(m_deviations);
+    return taken;
+}
+
 bool DeviceSimulator::waitUntil(const std::function<bool()> &predicate, int timeoutMs) const
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -92,6 +92,9 @@ public:
     // Runs edit on the device's protocol state under the simulator's lock.
     void editDevice(int device, const std::function<void(SimDevice &)> &edit);
     [[nodiscard]] QStringList deviations() const;
+    // The deviations so far, which are then forgotten: for a test that
+    // provokes one on purpose.
+    [[nodiscard]] QStringList takeDeviations();
     // Waits until predicate holds, re-checking after everything the
     // simulator does; false when timeoutMs passed first.
     bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000) const;

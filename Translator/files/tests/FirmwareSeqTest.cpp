@@ -52,17 +52,24 @@ class FirmwareSeqTest : public ManagerFixture
 protected:
     // A device holding a.bin as packaged, b.bin and main.bin in an older
     // version and no c.bin.
-    DeviceManager *startDevice()
+    // more adds files or replaces those.
+    DeviceManager *startDevice(const QMap<QString, QByteArray> &more = {})
     {
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.files.insert(QStringLiteral("g:\\CPT\\a.bin"), "A");
         profile.files.insert(QStringLiteral("g:\\CPT\\b.bin"), "B1");
         profile.files.insert(QStringLiteral("g:\\PROG\\main.bin"), "M1");
+        profile.files.insert(more);
         sim.addDevice(profile);
         start();
         registerFirmwareSequences();
         discoverAll();
         return managerOf(0);
+    }
+
+    [[nodiscard]] QString packageFile(const char *name) const
+    {
+        return dir.filePath(QStringLiteral("package/")) + QLatin1String(name);
     }
 
     QString writePackage(const QByteArray &description)
@@ -77,6 +84,19 @@ protected:
         const QString path = folder + QStringLiteral("/desc.xml");
         EXPECT_TRUE(testWriteFile(path, description));
         return path;
+    }
+
+    // Starts the update or the recovery of the package; the command GUID
+    // under which it reports.
+    const GUID &dispatchFirmware(DeviceManager *device, int code, const QString &description)
+    {
+        std::unique_ptr<DevSeqData> data;
+        if (code == RequestCode::FirmwareUpdate)
+            data = std::make_unique<DSDFirmUpdate>(description);
+        else
+            data = std::make_unique<DSDRecoveryFirm>(description);
+        device->dispatch(0, code, std::move(data), request);
+        return code == RequestCode::FirmwareUpdate ? kFirmUpdateGuid : kRecoveryFirmGuid;
     }
 
     [[nodiscard]] QList<Report> reports(const GUID &command) const
@@ -200,20 +220,170 @@ TEST_F(FirmwareSeqTest, AbortLeavesUpdateMode)
     EXPECT_EQ(sim.reboots(0), 0);
 }
 
-// A device that keeps answering digests for a path of no package file is not
-// asked for ever.
-TEST_F(FirmwareSeqTest, GivesUpOnDigestsForUnknownPaths)
+// A device that keeps answering for another file than the one asked is asked
+// only a few times: for a path of no package file, for a file whose digest
+// it already gave, and for a write of another file, which would otherwise
+// leave that file unwritten or send this one for ever. The update ends with
+// the paths named and the device out of its update mode.
+TEST_F(FirmwareSeqTest, GivesUpOnAnswersForAnotherFile)
+{
+    struct Case
+    {
+        quint16 subClass;
+        SimBlock reply;
+        int digests;
+        int writes;
+        const char *text;
+    };
+    const int bound = DevSeqFirmUpdate::kMaxUnmatchedReplies;
+    DeviceManager *device = startDevice();
+    ASSERT_NE(device, nullptr);
+    const QString description = writePackage(kPackage);
+    const Case cases[] = {
+        {0x04, {SimParam::u32(0), SimParam::blob("g:\\OTHER"), SimParam::u32(0), SimParam::blob(QByteArray(16, 'x'))},
+         bound + 1, 0, "The device answered for g:\\OTHER instead of g:\\CPT\\c.bin."},
+        {0x04, {SimParam::u32(0), SimParam::blob("g:\\CPT\\c.bin"), SimParam::u32(0), SimParam::blob(QByteArray(16, 'x'))},
+         bound + 2, 0, "The device answered for g:\\CPT\\c.bin instead of g:\\CPT\\a.bin."},
+        {0x01, {SimParam::u32(0), SimParam::blob("g:\\CPT\\c.bin"), SimParam::u32(0)},
+         4, bound + 1, "The device answered for g:\\CPT\\c.bin instead of g:\\CPT\\b.bin."},
+    };
+    // One device takes every case in turn: a failed update leaves it
+    // connected and out of its update mode.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const int digests = requestsOf(0, 0x02, 0x04);
+        const int writes = requestsOf(0, 0x02, 0x01);
+        const qsizetype before = reports(kFirmUpdateGuid).size();
+        sim.setReplyBlocks(0, 0x02, c.subClass, {c.reply});
+        device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(description), request);
+        ASSERT_TRUE(pumpUntil([&] {
+            return reports(kFirmUpdateGuid).size() > before && finished(kFirmUpdateGuid) && idle(device);
+        }));
+        EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{0x80000000, 0, c.text}));
+        EXPECT_EQ(requestsOf(0, 0x02, 0x04) - digests, c.digests);
+        EXPECT_EQ(requestsOf(0, 0x02, 0x01) - writes, c.writes);
+        EXPECT_FALSE(sim.updateMode(0));
+        sim.setReplyBlocks(0, 0x02, c.subClass, {});
+    }
+    EXPECT_EQ(sim.reboots(0), 0);
+}
+
+// A device that refuses the update mode may have entered it all the same: it
+// is asked to leave it.
+TEST_F(FirmwareSeqTest, ARefusedUpdateModeIsLeft)
 {
     DeviceManager *device = startDevice();
     ASSERT_NE(device, nullptr);
-    sim.setReplyBlocks(0, 0x02, 0x04,
-                       {{SimParam::u32(0), SimParam::blob("g:\\OTHER"), SimParam::u32(0), SimParam::blob(QByteArray(16, 'x'))}});
+    sim.setReplyBlocks(0, 0x00, 0x03, {{SimParam::u32(0x80000000), SimParam::u8(1)}});
+    const QString description = writePackage(kPackage);
+    for (int code : {RequestCode::FirmwareUpdate, RequestCode::FirmwareRecovery}) {
+        SCOPED_TRACE(code);
+        const int modes = requestsOf(0, 0x00, 0x03);
+        const GUID &command = dispatchFirmware(device, code, description);
+        ASSERT_TRUE(pumpUntil([&] { return finished(command) && idle(device); }));
+        EXPECT_EQ(reports(command).last(), (Report{0x80000000, 0, "Internal error. (translator 0x80010001)"}));
+        EXPECT_EQ(requestsOf(0, 0x00, 0x03) - modes, 2);
+        EXPECT_FALSE(sim.updateMode(0));
+    }
+    EXPECT_EQ(requestsOf(0, 0x02, 0x04) + requestsOf(0, 0x02, 0x01), 0);
+}
+
+// A device that closes its connection while a file is being written ends
+// the update with a result, not with "Updating" as the last word.
+TEST_F(FirmwareSeqTest, ALostConnectionEndsTheUpdateWithAResult)
+{
+    DeviceManager *device = startDevice();
+    ASSERT_NE(device, nullptr);
+    sim.setReplyMode(0, 0x02, 0x01, SimReplyMode::Hold);
     device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)),
                      request);
+    ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x02, 0x01) == 1; }));
+    EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{1, 0, "Updating b.bin"}));
+    sim.closeConnection(0);
+    ASSERT_TRUE(pumpUntil([&] {
+        manager->housekeepingTick();
+        return manager->managerCount() == 0;
+    }));
+    EXPECT_EQ(reports(kFirmUpdateGuid).last(),
+              (Report{0x80000000, 0, "The connection to the device ended before the firmware run finished."}));
+}
+
+// Larger than a piece of a digest and than a frame; every byte value, SLIP's
+// two special ones among them.
+QByteArray largeFirmware(int seed)
+{
+    QByteArray bytes(150 * 1024 + 3, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * seed + i / 253);
+    return bytes;
+}
+
+// Files larger than a piece are compared by the digest of their whole content
+// and written byte for byte.
+TEST_F(FirmwareSeqTest, LargeFilesAreComparedAndWrittenWhole)
+{
+    const QByteArray sameB = largeFirmware(7);
+    const QByteArray newMain = largeFirmware(11);
+    DeviceManager *device = startDevice({{QStringLiteral("g:\\CPT\\b.bin"), sameB}});
+    ASSERT_NE(device, nullptr);
+    const QString description = writePackage(kPackage);
+    ASSERT_TRUE(testWriteFile(packageFile("Cpt/b.bin"), sameB));
+    ASSERT_TRUE(testWriteFile(packageFile("Prog/main.bin"), newMain));
+    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(description), request);
+    ASSERT_TRUE(pumpUntil([&] { return finished(kFirmUpdateGuid) && sim.reboots(0) == 1; }));
+    EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{0, 100, "Completed"}));
+    EXPECT_EQ(paths(0x01), QStringList({"g:\\CPT\\c.bin", "g:\\PROG\\main.bin"}));
+    EXPECT_EQ(sim.file(0, QStringLiteral("g:\\PROG\\main.bin")), newMain);
+}
+
+// A package file that changes size while it is written, or cannot be read
+// when the digests are compared, ends the update with its name, and the
+// device leaves its update mode.
+TEST_F(FirmwareSeqTest, AFileChangedOrUnreadableMidRunEndsTheUpdate)
+{
+    DeviceManager *device = startDevice();
+    ASSERT_NE(device, nullptr);
+    const QString description = writePackage(kPackage);
+    ASSERT_TRUE(testWriteFile(packageFile("Cpt/b.bin"), largeFirmware(7)));
+    // The device keeps the acknowledgements of the first frame back while
+    // the file grows.
+    sim.setHoldAcknowledgements(0, true);
+    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(description), request);
+    ASSERT_TRUE(pumpUntil([&] {
+        return !reports(kFirmUpdateGuid).isEmpty() && reports(kFirmUpdateGuid).last() == Report{1, 0, "Updating b.bin"};
+    }));
+    QFile grown(packageFile("Cpt/b.bin"));
+    ASSERT_TRUE(grown.open(QIODevice::Append));
+    ASSERT_EQ(grown.write("more"), 4);
+    grown.close();
+    sim.setHoldAcknowledgements(0, false);
     ASSERT_TRUE(pumpUntil([&] { return finished(kFirmUpdateGuid) && idle(device); }));
-    EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{0x80000000, 0, "Internal error. (translator 0x80020003)"}));
-    EXPECT_EQ(requestsOf(0, 0x02, 0x04), DevSeqFirmUpdate::kMaxUnmatchedDigests + 1);
+    EXPECT_EQ(reports(kFirmUpdateGuid).last(),
+              (Report{0x80000000, 0,
+                      QStringLiteral("The file %1 changed size while it was sent.").arg(packageFile("Cpt/b.bin"))}));
     EXPECT_FALSE(sim.updateMode(0));
+    // The record cut short is one the device drops.
+    const QStringList dropped = sim.takeDeviations();
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_TRUE(dropped.first().contains(QStringLiteral("abandoned after 4096 of"))) << dropped.first().toStdString();
+
+    // The digests are held while c.bin becomes a folder.
+    sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Hold);
+    const qsizetype before = reports(kFirmUpdateGuid).size();
+    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(description), request);
+    ASSERT_TRUE(pumpUntil([&] { return sim.updateMode(0) && requestsOf(0, 0x02, 0x04) > 4; }));
+    ASSERT_TRUE(QFile::remove(packageFile("Cpt/c.bin")));
+    ASSERT_TRUE(QDir().mkpath(packageFile("Cpt/c.bin")));
+    sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Normal);
+    sim.releaseHeldReplies(0);
+    ASSERT_TRUE(pumpUntil([&] {
+        return reports(kFirmUpdateGuid).size() > before && finished(kFirmUpdateGuid) && idle(device);
+    }));
+    EXPECT_EQ(reports(kFirmUpdateGuid).last(),
+              (Report{0x80000000, 0,
+                      QStringLiteral("The firmware file %1 cannot be read.").arg(packageFile("Cpt/c.bin"))}));
+    EXPECT_FALSE(sim.updateMode(0));
+    EXPECT_EQ(sim.reboots(0), 0);
 }
 
 // A package whose file lies outside its folder is refused before the device
@@ -228,13 +398,7 @@ TEST_F(FirmwareSeqTest, RefusesFilesOutsideThePackage)
            </FirmUpdateDesc></FirmUpdateDescs>)");
     for (int code : {RequestCode::FirmwareUpdate, RequestCode::FirmwareRecovery}) {
         SCOPED_TRACE(code);
-        std::unique_ptr<DevSeqData> data;
-        if (code == RequestCode::FirmwareUpdate)
-            data = std::make_unique<DSDFirmUpdate>(description);
-        else
-            data = std::make_unique<DSDRecoveryFirm>(description);
-        const GUID &command = code == RequestCode::FirmwareUpdate ? kFirmUpdateGuid : kRecoveryFirmGuid;
-        device->dispatch(0, code, std::move(data), request);
+        const GUID &command = dispatchFirmware(device, code, description);
         ASSERT_TRUE(pumpUntil([&] { return finished(command) && idle(device); }));
         EXPECT_EQ(reports(command).last().result, 0x80000000u);
         EXPECT_EQ(reports(command).last().text, QStringLiteral("The firmware package names a file outside its folder."));
