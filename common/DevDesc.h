@@ -28,10 +28,19 @@
 // supported machine has to spare.
 constexpr quint64 kxPrmRecordByteBudget = quint64(64) << 20;
 
-class DevDesc : public QDomDocument {
+// The document is read only: under a DevDescLoadScope it is the one every
+// later load of the same path shares, so no changing member of QDomDocument
+// is reachable through a DevDesc. The nodes its readers hand out are Qt's
+// shared handles all the same: read them, never change them.
+class DevDesc : private QDomDocument {
 public:
     DevDesc() = default;
     virtual ~DevDesc();
+
+    // The parsed description, for readers of their own.
+    [[nodiscard]] const QDomDocument& document() const { return *this; }
+    using QDomDocument::documentElement;
+    using QDomDocument::elementsByTagName;
 
     // Replaces the document with the file's content. Always true: a missing,
     // unreadable or malformed file leaves an empty document, on which every
@@ -110,7 +119,7 @@ private:
 // parsed then. Made around one document operation, which asks the description
 // of a model for every device and amplifier of it: the Devices folder does not
 // change under an operation, and the next operation reads the files afresh.
-// Scopes nest; the documents are read only, as DevDesc's readers are.
+// Scopes nest; a DevDesc gives no way to change the document it shares.
 class DevDescLoadScope {
 public:
     DevDescLoadScope();

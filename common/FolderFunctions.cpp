@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -70,6 +71,21 @@ QString deviceFilePath(const QString& name)
 bool makeDirPath(const QString& path)
 {
     return makePath(path);
+}
+
+bool replaceFileContent(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered: a buffered write stopped short (a full disk, a size limit)
+    // fails its flush without an error, and commit would then rename the
+    // truncated file over the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool removeDirTree(const QString& path)

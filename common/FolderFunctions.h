@@ -1,10 +1,11 @@
 #pragma once
 // The application folder with its "Devices" folder, folder creation and
-// removal, byte order and the hexadecimal form of device identifiers.
+// removal, whole-file writes, byte order and the hexadecimal form of device identifiers.
 // Stateless; safe on any thread except where Qt's application object is read.
 
 #include "WinTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The folder that holds "Devices": TARNEL_APPDIR when set, else the folder of
@@ -37,6 +38,12 @@ bool makeDirPath(const QString& path);
 // links and never followed, so nothing outside the tree is touched. Single
 // failures are ignored; always true.
 bool removeDirTree(const QString& path);
+
+// Gives the file at `path` the content `bytes` through a temporary file beside
+// it that is renamed over it once the bytes are on disk. False when any step
+// fails (a full disk, a file-size limit, a folder that cannot be written); the
+// old file is then left as it was, never truncated or half written.
+[[nodiscard]] bool replaceFileContent(const QString& path, const QByteArray& bytes);
 
 // Reverses the order of length bytes in place (device byte order <-> host).
 // False only for a null buffer with a non-zero length.

@@ -2,11 +2,31 @@
 
 #include <QFile>
 
+#include <sys/vfs.h>
+
 namespace {
 
 // Longer than the coarsest file clock, so that a settled file's next write
 // cannot fall in the tick of its last one.
 constexpr time_t settledSeconds = 3;
+
+thread_local struct timespec (*threadClock)() = nullptr;
+
+// Local file systems with change times of a nanosecond or a few that every
+// write, rename onto and mode change sets. Not here, so never trusted: FAT and
+// exFAT (two-second times, no change time), NFS, SMB/CIFS and other network
+// file systems (times cached by the client or set by the server), FUSE (the
+// times are whatever the daemon says) and anything not known.
+constexpr unsigned long changeTimeFileSystems[] = {
+    0xEF53,     // ext2, ext3, ext4
+    0x58465342, // XFS
+    0x9123683E, // Btrfs
+    0x01021994, // tmpfs
+    0xF2F52010, // F2FS
+    0x794C7630, // overlayfs (the times of the layer below, which is local)
+    0x2FC12FC1, // ZFS
+    0xCA451A4E, // bcachefs
+};
 
 bool sameTime(const struct timespec& a, const struct timespec& b)
 {
@@ -35,6 +55,15 @@ bool FileStamp::settled(const struct timespec& now) const
     return changed.tv_sec < now.tv_sec - settledSeconds && modified.tv_sec < now.tv_sec - settledSeconds;
 }
 
+bool FileStamp::memorable(const QString& path, const struct timespec& now) const
+{
+    if (!settled(now))
+        return false;
+    struct statfs fs {};
+    return ::statfs(QFile::encodeName(path).constData(), &fs) == 0
+        && keepsChangeTimes(static_cast<unsigned long>(fs.f_type));
+}
+
 bool FileStamp::operator==(const FileStamp& other) const
 {
     return device == other.device && inode == other.inode && size == other.size && mode == other.mode
@@ -43,7 +72,23 @@ bool FileStamp::operator==(const FileStamp& other) const
 
 struct timespec FileStamp::now()
 {
+    if (threadClock)
+        return threadClock();
     struct timespec time {};
     ::clock_gettime(CLOCK_REALTIME, &time);
     return time;
+}
+
+void FileStamp::setThreadClock(struct timespec (*clock)())
+{
+    threadClock = clock;
+}
+
+bool keepsChangeTimes(unsigned long fileSystemType)
+{
+    for (const unsigned long known : changeTimeFileSystems) {
+        if (known == fileSystemType)
+            return true;
+    }
+    return false;
 }

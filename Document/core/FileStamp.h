@@ -6,7 +6,9 @@
 // except within one tick of the file's clock (a clock tick; two seconds on
 // FAT): only a file that has not changed for a few seconds is settled, and
 // only a settled file's stamp is taken to stand for its content, so that any
-// later write falls in a later tick.
+// later write falls in a later tick. File systems whose change times cannot be
+// relied on (FAT, exFAT, network and FUSE mounts: coarse, cached or set by a
+// server) are not taken to stand for anything.
 
 #include <QHash>
 #include <QString>
@@ -31,10 +33,22 @@ struct FileStamp {
     // Unchanged for some seconds before `now` (the real-time clock, taken
     // before the file was read).
     [[nodiscard]] bool settled(const struct timespec& now) const;
+    // Settled, and `path` (the file stamped) is on a file system that keeps
+    // change times: only then may the stamp stand for the file's content.
+    [[nodiscard]] bool memorable(const QString& path, const struct timespec& now) const;
     [[nodiscard]] bool operator==(const FileStamp& other) const;
 
+    // The real-time clock: this thread's own when one was set, else the system's.
     [[nodiscard]] static struct timespec now();
+    // Sets this thread's clock (null for the system's again), so that a test
+    // can let files settle without waiting for them.
+    static void setThreadClock(struct timespec (*clock)());
 };
+
+// Whether a file system of this type (statfs's f_type) gives every change of a
+// file a new change time of its own. Only the local kinds known to do so
+// answer true.
+[[nodiscard]] bool keepsChangeTimes(unsigned long fileSystemType);
 
 // What a thread has found out about files, by a key of the caller's; an entry
 // holds its files' stamps and stands only while they are unchanged. Bounded:
@@ -53,6 +67,7 @@ public:
             m_entries.clear();
         m_entries.insert(key, std::move(entry));
     }
+    [[nodiscard]] qsizetype size() const { return m_entries.size(); }
 
 private:
     // Far more than the files of one project.

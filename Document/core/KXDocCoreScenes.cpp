@@ -192,8 +192,7 @@ HRESULT KXDocCore::pasteSceneFromClipboard(const QString& scenePath, const tagKX
         const QString name = wideToString(item.data);
         if (data == m_clipboardData.cend() || !isPlainFileName(name))
             return E_FAIL;
-        QFile file(folder + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*data) != data->size())
+        if (!replaceFileContent(folder + QLatin1Char('/') + name, *data))
             return E_FAIL;
     }
     return S_OK;

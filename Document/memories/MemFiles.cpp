@@ -105,7 +105,7 @@ bool holdsPayload(const QString& path, const BYTE* bytes, DWORD length, bool scr
         same = plain.unscramble(held.constData(), &heldLength, &out) && heldLength == length
                && std::memcmp(out, bytes, length) == 0;
     }
-    if (same && stamp.settled(now))
+    if (same && stamp.memorable(path, now))
         heldPayloads.remember(path, HeldPayload(stamp, payload));
     return same;
 }
@@ -135,9 +135,6 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
     // written again either.
     if (length != 0 && holdsPayload(path, bytes, length, form == FileForm::Scrambled))
         return S_OK;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return E_FAIL;
     ScopedBuffer scrambled;
     if (form == FileForm::Scrambled) {
         BYTE* out = nullptr;
@@ -145,8 +142,8 @@ HRESULT Mem::writeBuffer(const GUID& engineGet, const QString& folder, const QSt
             return E_FAIL;
         bytes = out;
     }
-    const qint64 written = length ? file.write(reinterpret_cast<const char*>(bytes), qint64(length)) : 0;
-    return written == qint64(length) ? S_OK : E_FAIL;
+    const QByteArray content = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length));
+    return replaceFileContent(path, content) ? S_OK : E_FAIL;
 }
 
 HRESULT Mem::readBuffer(const QString& path, FileForm form, const GUID& engineSet, DWORD recallFlag)

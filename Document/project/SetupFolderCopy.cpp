@@ -39,7 +39,8 @@ bool isFolder(const QFileInfo& entry)
 // Pairs of files found equal, by their paths, with the stamps they had then.
 // Saving and opening compare the same thousands of unchanged files each time;
 // a pair of settled files whose stamps are still the same is equal without
-// reading it again.
+// reading it again. Pairs with a file of an older copy, which stands under a
+// name of its own each save, are never asked for again and not remembered.
 struct EqualPair {
     FileStamp first;
     FileStamp second;
@@ -63,8 +64,10 @@ bool sameBytes(const QString& first, const QString& second)
     }
 }
 
+enum class PairMemo { Use, Skip };
+
 // Regular files (not links) with the same permission bits, size and bytes.
-bool sameFile(const QFileInfo& first, const QFileInfo& second)
+bool sameFile(const QFileInfo& first, const QFileInfo& second, PairMemo memo = PairMemo::Use)
 {
     const struct timespec now = FileStamp::now();
     FileStamp a;
@@ -72,13 +75,15 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second)
     if (!a.read(first.filePath(), false) || !b.read(second.filePath(), false) || !a.isRegularFile()
         || !b.isRegularFile() || a.size != b.size || (a.mode & 0777) != (b.mode & 0777))
         return false;
+    if (memo == PairMemo::Skip)
+        return sameBytes(first.filePath(), second.filePath());
     const QString key = first.filePath() + QChar(0) + second.filePath();
     const EqualPair* known = equalPairs.find(key);
     if (known && known->first == a && known->second == b)
         return true;
     if (!sameBytes(first.filePath(), second.filePath()))
         return false;
-    if (a.settled(now) && b.settled(now))
+    if (a.memorable(first.filePath(), now) && b.memorable(second.filePath(), now))
         equalPairs.remember(key, EqualPair{a, b});
     return true;
 }
@@ -255,7 +260,8 @@ void DirFileNode::copyTo(const QString& destination, const QString& older) const
         // shared file writable (see remove), and the new copy with it. Where
         // the file system has no links, the file is copied.
         const QFileInfo previous(appendPath(older, lastPathPart(name())));
-        if (modeOf(previous).testFlag(QFileDevice::WriteOwner) && sameFile(QFileInfo(fullPath()), previous)
+        if (modeOf(previous).testFlag(QFileDevice::WriteOwner)
+            && sameFile(QFileInfo(fullPath()), previous, PairMemo::Skip)
             && ::link(QFile::encodeName(previous.filePath()).constData(), QFile::encodeName(target).constData()) == 0)
             return;
     }
@@ -274,6 +280,11 @@ void DirFileNode::remove()
 }
 
 // ---- free functions --------------------------------------------------------------------------
+
+qsizetype rememberedEqualPairs()
+{
+    return equalPairs.size();
+}
 
 bool createFolder(const QString& path)
 {

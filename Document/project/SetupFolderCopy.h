@@ -97,6 +97,9 @@ bool sameTree(const QString& destination, const QString& source);
 // stay as they are, differing ones are replaced, entries that `source` lacks
 // go, missing ones are copied. The folders must exist.
 bool syncFolder(const QString& destination, const QString& source);
+// How many pairs of equal files this thread remembers, so that they need not
+// be read again while both stay unchanged.
+[[nodiscard]] qsizetype rememberedEqualPairs();
 
 // One save's or open's copy of the setup folder. A save's old copy is moved
 // to the backup name while the new one is written; when the copy fails, the

@@ -36,11 +36,8 @@ bool copyPresetFile(const QString& name, const QString& source, const QString& t
     QFile in(source + QLatin1Char('/') + name);
     if (!in.exists() || !makePath(target) || !in.open(QIODevice::ReadOnly))
         return false;
-    QFile out(target + QLatin1Char('/') + name);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     const QByteArray bytes = in.readAll();
-    return out.write(bytes) == bytes.size();
+    return in.error() == QFileDevice::NoError && replaceFileContent(target + QLatin1Char('/') + name, bytes);
 }
 
 // The device's description name (the device record's desc) at the path's

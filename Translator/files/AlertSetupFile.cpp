@@ -95,10 +95,7 @@ bool AlertSetupFile::save(const QString &folder) const
     if (m_image.isEmpty())
         return false;
     makeDirPath(folder);
-    QFile file(filePath(folder));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(m_image) == m_image.size() && file.flush();
+    return replaceFileContent(filePath(folder), m_image);
 }
 
 bool AlertSetupFile::readImage(const QString &folder, QByteArray &out) const

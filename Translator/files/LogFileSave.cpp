@@ -1,6 +1,7 @@
 #include "LogFileSave.h"
 
 #include "AlertDataSet.h"
+#include "FilesLog.h"
 
 #include <FolderFunctions.h>
 #include <Windows1252.h>
@@ -86,22 +87,43 @@ void CLogFileSave::appendEvent(std::unique_ptr<CLogEvent> event)
 bool CLogFileSave::save(const QString &path)
 {
     QFile file(path);
-    const bool existed = file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered, so that a write stopped short (a full disk) tells how much
+    // of it reached the file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
+    const qint64 start = file.size();
     QByteArray out;
-    if (!existed)
+    // An empty file, new or left by an append cut back below, takes the header.
+    if (start == 0)
         out.append(kHeader);
+    const qint64 headerEnd = out.size();
     const bool hexIds = idPreference();
-    for (const auto &event : std::as_const(m_events))
+    QList<qint64> lineEnds;
+    lineEnds.reserve(m_events.size());
+    for (const auto &event : std::as_const(m_events)) {
         out.append(encodeWindows1252(csvLine(*event, hexIds)));
-    // Events that did not reach the file (a full disk) stay for the next
-    // attempt rather than being lost.
-    const bool written = file.write(out) == out.size() && file.flush();
-    file.close();
-    if (written)
+        lineEnds.append(out.size());
+    }
+    const qint64 written = std::max<qint64>(file.write(out), 0);
+    if (written == out.size()) {
         m_events.clear();
-    return written;
+        return true;
+    }
+    // A torn append: the events whose lines are in the file whole are done;
+    // the torn rest is cut off, so that the next attempt writes each of the
+    // others once.
+    const auto whole = std::upper_bound(lineEnds.cbegin(), lineEnds.cend(), written);
+    const qsizetype done = whole - lineEnds.cbegin();
+    const qint64 kept = done > 0 ? lineEnds.at(done - 1) : (written >= headerEnd ? headerEnd : 0);
+    if (kept != written && !file.resize(start + kept))
+        qCWarning(lcFiles) << "a torn line stays at the end of" << path;
+    m_events.erase(m_events.begin(), m_events.begin() + done);
+    return false;
+}
+
+void CLogFileSave::dropOldestEvents(int count)
+{
+    m_events.erase(m_events.begin(), m_events.begin() + std::clamp<qsizetype>(count, 0, m_events.size()));
 }
 
 QString CLogFileSave::csvLine(const CLogEvent &event, bool hexIds) const

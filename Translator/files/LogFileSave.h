@@ -60,8 +60,10 @@ public:
     virtual void addEvent(const QString &unitPath, const QString &idText, const LogEntryRecord &entry,
                           const QString &label, const QString &model, const QString &note,
                           const QString &alertText);
-    // Appends every event to path (the header first when the file is new) and
-    // then drops them. False when the file cannot be opened; the events stay.
+    // Appends every event to path (the header first when the file is empty)
+    // and then drops them. False when the file cannot be opened or not every
+    // line reaches it: the events not in the file whole stay, and a line the
+    // write cut short is taken out of the file again.
     virtual bool save(const QString &path);
 
     [[nodiscard]] int eventCount() const { return int(m_events.size()); }
@@ -76,6 +78,8 @@ public:
 
 protected:
     void appendEvent(std::unique_ptr<CLogEvent> event);
+    // Drops the first `count` events (the oldest, for events appended).
+    void dropOldestEvents(int count);
     [[nodiscard]] IKXClientServices *services() const { return m_services; }
 
 private:

@@ -151,9 +151,24 @@ bool CLogManager::addAlertLog(const QString &path, const tagKXLOG *record)
     appendEvent(std::move(event));
     if (eventCount() > kMaxBufferedEvents) {
         updateFileName();
-        save(m_currentPath);
+        if (save(m_currentPath))
+            m_droppedEvents = 0;
+        else
+            dropBeyondCap();
     }
     return true;
+}
+
+void CLogManager::dropBeyondCap()
+{
+    const int excess = eventCount() - kMaxKeptEvents;
+    if (excess <= 0)
+        return;
+    if (m_droppedEvents == 0)
+        qCWarning(lcFiles) << "the alert log cannot be written to" << m_currentPath
+                           << "; the oldest buffered alerts are dropped";
+    dropOldestEvents(excess);
+    m_droppedEvents += excess;
 }
 
 bool CLogManager::flush()
@@ -162,10 +177,13 @@ bool CLogManager::flush()
         return true;
     if (m_currentPath.isEmpty())
         updateFileName();
-    if (save(m_currentPath))
-        return true;
-    updateFileName();
-    return save(m_currentPath);
+    if (!save(m_currentPath)) {
+        updateFileName();
+        if (!save(m_currentPath))
+            return false;
+    }
+    m_droppedEvents = 0;
+    return true;
 }
 
 void CLogManager::slotTimeOut()

@@ -15,6 +15,9 @@ class CLogManager : public CLogFileSave
 public:
     // More buffered alerts than this are written at once.
     static constexpr int kMaxBufferedEvents = 2560;
+    // While the log folder cannot be written, the buffer keeps the newest this
+    // many alerts: older ones are dropped, with a warning.
+    static constexpr int kMaxKeptEvents = 4 * kMaxBufferedEvents;
 
     CLogManager(const AlertDataSet *alerts, IKXClientServices *services);
     // Writes the alerts still buffered into the current file first.
@@ -51,6 +54,8 @@ private:
     void releaseInterfaces();
     [[nodiscard]] QDateTime endOfToday() const;
     [[nodiscard]] bool enabled() const { return m_setup.record()->enable != 0; }
+    // After a write that left alerts buffered: keeps the newest kMaxKeptEvents.
+    void dropBeyondCap();
 
     IKXEventList *m_eventList = nullptr;
     IKXClientServices *m_services2 = nullptr;
@@ -58,5 +63,7 @@ private:
     int m_dayCount = 0;
     QDateTime m_endOfDay;
     QString m_currentPath;
+    // Alerts dropped since the buffer was last written whole; warned of once.
+    qint64 m_droppedEvents = 0;
     QTimer m_timer;
 };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -491,6 +493,43 @@ TEST(DevDesc, UnreadableOrUnsafeDescriptionsReadAsEmpty)
         EXPECT_TRUE(desc.getGpiPorts(a, b));
         EXPECT_EQ(a + b, 0u);
     }
+}
+
+// Whether a member that changes the document can be reached through T.
+template <class T, class = void>
+struct CanSetContent : std::false_type {};
+template <class T>
+struct CanSetContent<T, std::void_t<decltype(std::declval<T&>().setContent(QByteArray()))>> : std::true_type {};
+template <class T, class = void>
+struct CanClear : std::false_type {};
+template <class T>
+struct CanClear<T, std::void_t<decltype(std::declval<T&>().clear())>> : std::true_type {};
+template <class T, class = void>
+struct CanAppendChild : std::false_type {};
+template <class T>
+struct CanAppendChild<T, std::void_t<decltype(std::declval<T&>().appendChild(QDomNode()))>> : std::true_type {};
+
+// A scope hands every load of a path the same parsed document: no holder of
+// a description may change it for the loads after it.
+TEST(DevDesc, ADescriptionGivesNoWayToChangeTheDocumentAScopeShares)
+{
+    EXPECT_FALSE((std::is_convertible_v<DevDesc&, QDomDocument&>));
+    EXPECT_FALSE((std::is_convertible_v<DevDesc*, QDomNode*>));
+    EXPECT_FALSE(CanSetContent<DevDesc>::value);
+    EXPECT_FALSE(CanClear<DevDesc>::value);
+    EXPECT_FALSE(CanAppendChild<DevDesc>::value);
+    EXPECT_TRUE((std::is_same_v<decltype(std::declval<DevDesc&>().document()), const QDomDocument&>));
+
+    TempAppDir app;
+    const QString path = app.writeDevice(QStringLiteral("Model"), "<D><Dev model=\"Shared\"/><Prm id=\"a\"/></D>");
+    const DevDescLoadScope scope;
+    DevDesc first;
+    first.load(path);
+    DevDesc second;
+    second.load(path);
+    EXPECT_EQ(first.documentElement().tagName(), "D");
+    EXPECT_EQ(second.elementsByTagName(QStringLiteral("Prm")).count(), 1);
+    EXPECT_EQ(second.document().documentElement().firstChildElement().attribute(QStringLiteral("model")), "Shared");
 }
 
 TEST(DevDesc, ALoadScopeParsesEachFileOnce)

@@ -10,11 +10,23 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
 namespace {
 
 void touch(const QString& path)
 {
     writeTestFile(path, QByteArrayLiteral("x"));
+}
+
+QByteArray folderTestBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(FolderFunctions, ApplicationFolderComesFromTheEnvironmentWhenSet)
@@ -104,6 +116,37 @@ TEST(FolderFunctions, RemoveDirTreeNeverFollowsSymbolicLinks)
     EXPECT_TRUE(removeDirTree(topLink));
     EXPECT_FALSE(QFileInfo(topLink).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/keep/precious")));
+}
+
+TEST(FolderFunctions, ReplacingAFileKeepsTheOldOneWhenTheWriteFails)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data"));
+    writeTestFile(path, QByteArrayLiteral("old content"));
+    ASSERT_TRUE(replaceFileContent(path, QByteArrayLiteral("new content")));
+    EXPECT_EQ(folderTestBytes(path), "new content");
+
+    // A file-size limit fails the write past its first bytes as a full disk
+    // would; set in a child, so that this process keeps writing.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t unlimited = limit.rlim_cur;
+            limit.rlim_cur = 4;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const bool replaced = replaceFileContent(path, QByteArrayLiteral("a longer content than the limit"));
+            // The death test's own output goes to a file as well.
+            limit.rlim_cur = unlimited;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::fprintf(stderr, "replaced %d\n", int(replaced));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "replaced 0");
+    EXPECT_EQ(folderTestBytes(path), "new content");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data")});
 }
 
 TEST(FolderFunctions, ReverseBytes)

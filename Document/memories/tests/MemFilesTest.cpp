@@ -17,7 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -139,6 +144,41 @@ TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain
     setAttenuation(-9);
     ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
     EXPECT_EQ(attenuation(), -3);
+}
+
+TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)
+{
+    setAttenuation(-18);
+    ASSERT_EQ(m_mems.writeMemFiles(1, m_folder, "MemDesc"), S_OK);
+    const QString current = m_folder + "/1/current";
+    const QByteArray before = bytesOf(current);
+    ASSERT_GT(before.size(), 64);
+    setAttenuation(-3);
+
+    // A file-size limit fails every write past its first bytes, as a full
+    // disk would; set in a child, so that this process keeps writing.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t unlimited = limit.rlim_cur;
+            limit.rlim_cur = 64;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const HRESULT hr = m_mems.item("1")->writeCurrent(m_folder);
+            // The death test's own output goes to a file as well.
+            limit.rlim_cur = unlimited;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::fprintf(stderr, "write %s\n", hr == S_OK ? "succeeded" : "failed");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "write failed");
+
+    EXPECT_EQ(bytesOf(current), before);
+    EXPECT_EQ(QDir(m_folder + "/1").entryList(QDir::Files | QDir::Hidden), QStringList{"current"});
+    ASSERT_EQ(m_mems.readMemFiles(1, "MemDesc"), S_OK);
+    EXPECT_EQ(attenuation(), -18);
 }
 
 TEST_F(MemoryFiles, TheMemorysOwnRecallSafeFileWinsOverTheModelsSafeFile)

@@ -3,6 +3,7 @@
 
 #include "SetupFolderCopy.h"
 
+#include "FileStamp.h"
 #include "ProjectTestSupport.h"
 
 #include <QDir>
@@ -278,6 +279,34 @@ TEST_F(SetupFolders, FilesFoundEqualBeforeAreComparedAgainOnceChanged)
         }
         EXPECT_TRUE(sameTree(path("b"), path("a")));
     }
+}
+
+struct timespec setupFoldersAnHourOn()
+{
+    struct timespec time {};
+    ::clock_gettime(CLOCK_REALTIME, &time);
+    time.tv_sec += 3600;
+    return time;
+}
+
+// A copy beside an older one compares its files with the older copy's, whose
+// name changes with every save: those pairs would only fill the memo.
+TEST_F(SetupFolders, PairsWithAnOlderCopyAreNotRemembered)
+{
+    for (const char* side : {"work", "old"}) {
+        put(QString("%1/one.dat").arg(side), "one");
+        put(QString("%1/sub/two.dat").arg(side), "two");
+    }
+    FileStamp::setThreadClock(&setupFoldersAnHourOn);
+    const qsizetype before = rememberedEqualPairs();
+    ASSERT_TRUE(createFolder(path("new")));
+    ASSERT_TRUE(copyFolder(path("new"), path("work"), path("old")));
+    EXPECT_EQ(inodeOf(path("new/sub/two.dat")), inodeOf(path("old/sub/two.dat")));
+    EXPECT_EQ(rememberedEqualPairs(), before);
+    // The copy's own pairs are remembered, as ever.
+    EXPECT_TRUE(sameTree(path("new"), path("work")));
+    EXPECT_EQ(rememberedEqualPairs(), before + 2);
+    FileStamp::setThreadClock(nullptr);
 }
 
 TEST_F(SetupFolders, ASecondCopyWritesOnlyWhatChanged)

@@ -15,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QString kDevice = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
@@ -159,6 +165,87 @@ TEST_F(LogFileTest, SavesTheGoldenCsv)
     save.addEvent(QString(), QString(), five, QString(), QString(), QString(), QString());
     EXPECT_FALSE(save.save(dir.filePath(QStringLiteral("missing/events.csv"))));
     EXPECT_EQ(save.eventCount(), 1);
+}
+
+// A write that stops short (here at a file-size limit, as at a full disk)
+// leaves whole lines only; the next attempt appends each other event once.
+TEST_F(LogFileTest, ATornAppendIsCutBackAndTheRestWrittenOnce)
+{
+    const auto fill = [](CLogFileSave &save) {
+        for (quint32 id = 1; id <= 4; ++id)
+            save.addEvent(QString(), QString::number(id), logEntry(id, 1, 1, 1, QDate(2024, 5, 1), QTime(9, 0)),
+                          QStringLiteral("Rack"), QStringLiteral("RLQ-8"), QString(), QStringLiteral("Alert"));
+    };
+    CLogFileSave reference(nullptr, &doc);
+    fill(reference);
+    const QString expectedPath = dir.filePath(QStringLiteral("expected.csv"));
+    ASSERT_TRUE(reference.save(expectedPath));
+    const QByteArray expected = readAll(expectedPath);
+    const qsizetype headerEnd = expected.indexOf('\n') + 1;
+    const qsizetype firstLineEnd = expected.indexOf('\n', headerEnd) + 1;
+    ASSERT_GT(headerEnd, 0);
+
+    const struct
+    {
+        const char *name;
+        qsizetype limit;
+    } cases[] = {
+        {"within the header", headerEnd / 2},
+        {"at the header's end", headerEnd},
+        {"within the first line", headerEnd + 5},
+        {"at a line's end", firstLineEnd},
+        {"within the last line", expected.size() - 3},
+    };
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("torn.csv"));
+        QFile::remove(path);
+        CLogFileSave save(nullptr, &doc);
+        fill(save);
+        EXPECT_EXIT(
+            {
+                std::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit {};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                const rlim_t unlimited = limit.rlim_cur;
+                limit.rlim_cur = rlim_t(c.limit);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                const bool first = save.save(path);
+                const int left = save.eventCount();
+                limit.rlim_cur = unlimited;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                const bool second = save.save(path);
+                std::fprintf(stderr, "first %d left %d second %d\n", int(first), left, int(second));
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "first 0 left [1-4] second 1");
+        EXPECT_EQ(readAll(path), expected);
+    }
+}
+
+// A log folder that cannot be written keeps only the newest alerts; they
+// reach the file once it can be written.
+TEST_F(LogFileTest, AnUnwritableFolderKeepsOnlyTheNewestAlerts)
+{
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    ASSERT_TRUE(testWriteFile(blocker, "a file where the folders should be"));
+    folder = blocker + QStringLiteral("/logs");
+    qputenv("TARNEL_DOCUMENTS", (blocker + QStringLiteral("/documents")).toLocal8Bit());
+    const QDate day(2024, 5, 1);
+    auto manager = startLogging(day, 0);
+    const quint32 total = quint32(CLogManager::kMaxKeptEvents) + 7;
+    for (quint32 id = 0; id < total; ++id)
+        ASSERT_TRUE(addAlert(*manager, id));
+    EXPECT_EQ(manager->eventCount(), CLogManager::kMaxKeptEvents);
+
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(manager->flush());
+    // The setup's folder could not be made, so the log went to the default one.
+    const QList<QByteArray> lines = readAll(manager->currentPath()).split('\n');
+    ASSERT_EQ(lines.size(), CLogManager::kMaxKeptEvents + 2);
+    EXPECT_TRUE(lines.at(1).startsWith("\"7\","));
+    EXPECT_TRUE(lines.at(lines.size() - 2).startsWith(QStringLiteral("\"%1\",").arg(total - 1).toLatin1()));
 }
 
 TEST_F(LogFileTest, RecordsAlertsInArrivalOrderWithUnitIds)
