@@ -807,7 +807,7 @@ SimSceneState DeviceSimulator::scenes(int device) const
 void DeviceSimulator::setScenes(int device, const SimSceneState &state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices.at(size_t(device))->logic.scenes() = state;
+    m_devices.at(size_t(device))->logic.setScenes(state);
 }
 
 void DeviceSimulator::setBattery(int device, const QString &state)
