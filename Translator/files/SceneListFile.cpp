@@ -2,10 +2,19 @@
 
 #include "ChunkFile.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kRecord = 180;
 constexpr int kDigestLength = 16;
+constexpr int kTableLength = 84;
+
+void putDigest(char *at, const QByteArray &digest)
+{
+    if (digest.size() == kDigestLength)
+        std::memcpy(at, digest.constData(), kDigestLength);
+}
 
 } // namespace
 
@@ -50,4 +59,26 @@ bool readSceneList(const char *data, qsizetype size, QList<SceneListRecord> &rec
     }
     records = read;
     return true;
+}
+
+QByteArray writeSceneList(const QString &model, const QList<SceneListRecord> &records)
+{
+    QByteArray items(records.size() * kRecord, '\0');
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        const SceneListRecord &in = records.at(r);
+        char *record = items.data() + r * kRecord;
+        putBigEndian16(record, in.slot);
+        putBigEndian16(record + 2, in.stored ? 1 : 0);
+        std::memcpy(record + 4, fixedText(in.name, 40).constData(), 40);
+        std::memcpy(record + 44, fixedText(in.file3, 44).constData(), 44);
+        putDigest(record + 88, in.digest3);
+        std::memcpy(record + 104, fixedText(in.file1, 44).constData(), 44);
+        putDigest(record + 148, in.digest1);
+        putBigEndian16(record + 164, in.flag164);
+        putBigEndian16(record + 166, in.flag166);
+        putBigEndian16(record + 168, in.flag168);
+    }
+    const QByteArray inner = chunkHeader("_SCN_TBL_", 1, kTableLength) + fixedText(model, kTableLength)
+        + chunkHeader("_SCN_ITEM_", quint32(records.size()), kRecord) + items;
+    return chunkHeader("_SCN_LST_", 1, quint32(inner.size())) + inner;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The reader of the scene list file "SCN_LST.DAT" as a device holds it: the
 // list chunk, the table chunk and the item chunk of 180-byte scene records,
-// every integer big-endian. No document access, so it can be fuzzed alone.
+// every integer big-endian, and its writer for what plays a device. No
+// document access, so it can be fuzzed alone.
 
 #include <QByteArray>
 #include <QList>
@@ -24,3 +25,8 @@ struct SceneListRecord
 // False when the bytes are shorter than their headers announce, carry
 // another tag, version or format, or counts that do not fit their length.
 bool readSceneList(const char *data, qsizetype size, QList<SceneListRecord> &records);
+
+// The file holding records in the order given, the table naming model.
+// Texts are cut to their fields; a digest other than 16 bytes is written
+// as zeros.
+[[nodiscard]] QByteArray writeSceneList(const QString &model, const QList<SceneListRecord> &records);

@@ -178,9 +178,13 @@ bool DevSeqSetRole::prepareUnit(const QString &unit, const QString &dataFolder)
     const QString key = owner()->keyOfIndex(index);
     for (auto it = memories.cbegin(); it != memories.cend(); ++it) {
         const QString &memory = it.key();
+        // Only a memory marked role "1" keeps role data: the project writes
+        // its "ExBit" file for those alone, and a unit's other memories have
+        // nothing to send.
+        if (it.value().section(QLatin1Char('/'), 1, 1) != kRoleMemory)
+            continue;
         // The memory id becomes a folder name of the project.
-        if (it.value().section(QLatin1Char('/'), 1, 1) != kRoleMemory || !isPlainFileName(memory)
-            || localPath(dataFolder).isEmpty())
+        if (!isPlainFileName(memory) || localPath(dataFolder).isEmpty())
             return false;
         const QString file = localPath(dataFolder + QStringLiteral("Devs/") + managerPath() + QLatin1Char('/') + key
                                        + QLatin1Char('/') + memory + QStringLiteral("/ExBit"));

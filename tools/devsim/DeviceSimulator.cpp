@@ -68,6 +68,9 @@ struct DeviceSimulator::Device
     QList<FrameLog> frames;
     quint32 suiteAddress = 0;
     quint16 suitePort = 0;
+    // The hardware address of the suite's last frame: meter values go back
+    // to whoever asked for them.
+    QByteArray suiteMac = QByteArray(kSimMacLength, '\0');
 };
 
 struct DeviceSimulator::Connection
@@ -367,6 +370,7 @@ void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quin
         device.suitePort = fromPort;
         for (const SimFrame &frame : read.frames) {
             logFrame(device, SimTransport::Udp, frame);
+            device.suiteMac = frame.source;
             if (frame.fragmentOffset != 0 || quint32(frame.payload.size()) != frame.totalLength) {
                 deviation(origin + QStringLiteral("fragment of a record of several"));
                 continue;
@@ -465,6 +469,7 @@ void DeviceSimulator::readConnection(Connection &connection)
                                             device.logic.profile().mac));
             }
             connection.suiteMac = frame.source;
+            device.suiteMac = frame.source;
             const bool fragment = !(frame.fragmentOffset == 0
                                     && quint32(frame.payload.size()) == frame.totalLength);
             if (fragment) {
@@ -587,7 +592,7 @@ void DeviceSimulator::sendDueMeters(qint64 now)
             port = kDefaultSuitePort;
         }
         for (const SimRecord &record : due)
-            sendDatagram(int(d), record, QByteArray(kSimMacLength, '\0'), to, port);
+            sendDatagram(int(d), record, device.suiteMac, to, port);
     }
 }
 
@@ -802,7 +807,7 @@ SimSceneState DeviceSimulator::scenes(int device) const
 void DeviceSimulator::setScenes(int device, const SimSceneState &state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices.at(size_t(device))->logic.scenes() = state;
+    m_devices.at(size_t(device))->logic.setScenes(state);
 }
 
 void DeviceSimulator::setBattery(int device, const QString &state)

@@ -99,7 +99,9 @@ public:
     [[nodiscard]] const SimOneStepState &oneStep() const { return m_oneStep; }
     void setBattery(const QString &state) { m_oneStep.battery = state; }
     [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
-    [[nodiscard]] SimSceneState &scenes() { return m_scenes; }
+    // The scene memory read from the device's files, and what it logged.
+    [[nodiscard]] SimSceneState scenes() const;
+    void setScenes(const SimSceneState &state);
     [[nodiscard]] SimSetupState &setup() { return m_setup; }
     // A value the device holds before any change, for its reads.
     void setParameterValue(const QByteArray &address, quint16 typeWord, const QByteArray &value)
@@ -152,6 +154,12 @@ private:
                                                QStringList &deviations);
     [[nodiscard]] QList<SimBlock> unitCommand(const SimRecord &request, SimTransport transport,
                                               QStringList &deviations);
+    // The scene memory as the device's files hold it (SimScenes.cpp): the
+    // unit's scene list, the presets it names and the unit's current scene
+    // number. Each gives the status of the scene command's answer.
+    [[nodiscard]] quint32 storeScene(quint8 unit, quint16 number, const QByteArray &name, bool protect);
+    [[nodiscard]] quint32 changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray &name,
+                                      bool protect);
     // Role files among the file writes: the role list first, then files of
     // the device's own names and sizes.
     void checkRoleFile(const SimRecord &request, SimTransport transport, QStringList &deviations);

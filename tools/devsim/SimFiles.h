@@ -29,6 +29,9 @@ public:
     [[nodiscard]] bool contains(const QString &path) const { return m_files.contains(path); }
     // A file the device writes itself.
     void put(const QString &path, const QByteArray &bytes) { m_files.insert(path, bytes); }
+    // A file the device removes itself.
+    void erase(const QString &path) { m_files.remove(path); }
+    [[nodiscard]] QList<QString> paths() const { return m_files.keys(); }
 
 private:
     SimBlock read(const QString &path) const;

@@ -11,7 +11,12 @@
 #include "SimDevice.h"
 #include "SimAlertSetup.h"
 
+#include <SceneListFile.h>
+#include <Windows1252.h>
+
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace {
 
@@ -88,35 +93,174 @@ QList<SimBlock> SimDevice::sceneCommand(const SimRecord &request, SimTransport t
         scene.name = name.mid(kName.size());
         scene.protect = protect == "PROTECT=ON";
     }
-    const QPair<quint8, quint16> at{unit, number};
-    auto &scenes = m_scenes.scenes;
-    const auto held = scenes.find(at);
-    const bool exists = held != scenes.end();
     if (unit == kUnknownUnit)
         return answer(kSimRefused);
+    return answer(action == kStore ? storeScene(unit, number, scene.name, scene.protect)
+                                   : changeScene(action, unit, number, scene.name, scene.protect));
+}
+
+namespace {
+
+// A preset of memory 1 is named after the scene's identifier, which the
+// suite takes as the scene's; one of memory 3 keeps the name it was given.
+constexpr int kControlMemory = 1;
+constexpr int kGroupMemory = 3;
+
+QString unitText(quint8 unit)
+{
+    return QStringLiteral("%1").arg(unit, 2, 10, QLatin1Char('0'));
+}
+
+QString sceneListPath(quint8 unit)
+{
+    return QStringLiteral("g:\\AMP%1\\SCENE\\SCN_LST.DAT").arg(unitText(unit));
+}
+
+QString presetPath(quint8 unit, int memory, const QString &file)
+{
+    return QStringLiteral("g:\\AMP%1\\SCENE\\%2\\%3")
+        .arg(unitText(unit), memory == kControlMemory ? QStringLiteral("AMPCTRL") : QStringLiteral("AMPSGPR"), file);
+}
+
+// The memory's current state, "CURRENT:\<unit address>\CURRENT.PST".
+QString currentPath(int memory, quint8 unit)
+{
+    return QStringLiteral("CURRENT:\\%1\\CURRENT.PST")
+        .arg(QString::number((memory << 8) | unit, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+QByteArray currentSceneFlag(quint8 unit)
+{
+    return QByteArrayLiteral("CURSCNNO[") + QByteArray::number(unit) + ']';
+}
+
+// The unit's scene list; a unit that never stored a scene has an empty one.
+bool readScenes(const SimFiles &fs, quint8 unit, QList<SceneListRecord> &records)
+{
+    records.clear();
+    const QString path = sceneListPath(unit);
+    if (!fs.contains(path))
+        return true;
+    const QByteArray bytes = fs.file(path);
+    return readSceneList(bytes.constData(), bytes.size(), records);
+}
+
+// The record of the scene number; a new one when the list has none.
+SceneListRecord &sceneRecord(QList<SceneListRecord> &records, quint16 number)
+{
+    for (SceneListRecord &record : records) {
+        if (record.slot == number)
+            return record;
+    }
+    // A device's list holds every number below its last one.
+    while (records.size() < number) {
+        SceneListRecord empty;
+        empty.slot = quint16(records.size());
+        records.append(empty);
+    }
+    SceneListRecord added;
+    added.slot = number;
+    records.append(added);
+    return records.last();
+}
+
+QByteArray sceneDigest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+} // namespace
+
+quint32 SimDevice::storeScene(quint8 unit, quint16 number, const QByteArray &name, bool protect)
+{
+    QList<SceneListRecord> records;
+    if (!readScenes(m_fs, unit, records))
+        return kSimRefused;
+    SceneListRecord &record = sceneRecord(records, number);
+    if (record.stored && record.flag168 != 0)
+        return kSimRefused;
+    // The unit's current state becomes the scene's presets; memory 3 only
+    // where the unit keeps one.
+    if (record.file1.isEmpty())
+        record.file1 = QUuid::createUuid().toString(QUuid::WithBraces).toUpper() + QStringLiteral(".PST");
+    const QByteArray control = m_fs.file(currentPath(kControlMemory, unit));
+    m_fs.put(presetPath(unit, kControlMemory, record.file1), control);
+    record.digest1 = sceneDigest(control);
+    if (m_fs.contains(currentPath(kGroupMemory, unit))) {
+        if (record.file3.isEmpty())
+            record.file3 = record.file1;
+        const QByteArray group = m_fs.file(currentPath(kGroupMemory, unit));
+        m_fs.put(presetPath(unit, kGroupMemory, record.file3), group);
+        record.digest3 = sceneDigest(group);
+    }
+    record.stored = true;
+    record.name = decodeWindows1252(reinterpret_cast<const quint8 *>(name.constData()), name.size());
+    record.flag164 = 0;
+    record.flag168 = protect ? 1 : 0;
+    m_fs.put(sceneListPath(unit), writeSceneList(m_profile.identity.value(0).second, records));
+    // What the unit holds now is the scene just stored.
+    m_textFlags.setValue(currentSceneFlag(unit), QByteArray(1, char(number & 0xFF)));
+    return kSimOk;
+}
+
+quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray &name, bool protect)
+{
+    QList<SceneListRecord> records;
+    if (!readScenes(m_fs, unit, records))
+        return kSimRefused;
+    SceneListRecord &record = sceneRecord(records, number);
+    if (!record.stored || (action == kSceneDelete && record.flag168 != 0))
+        return kSimRefused;
     switch (action) {
     case kRecall:
-        if (!exists)
-            return answer(kSimRefused);
-        m_scenes.recalls.append(at);
-        break;
-    case kStore:
-        if (exists && held->protect)
-            return answer(kSimRefused);
-        scenes.insert(at, scene);
-        break;
+        m_scenes.recalls.append({unit, number});
+        if (!record.file1.isEmpty())
+            m_fs.put(currentPath(kControlMemory, unit), m_fs.file(presetPath(unit, kControlMemory, record.file1)));
+        if (!record.file3.isEmpty())
+            m_fs.put(currentPath(kGroupMemory, unit), m_fs.file(presetPath(unit, kGroupMemory, record.file3)));
+        m_textFlags.setValue(currentSceneFlag(unit), QByteArray(1, char(number & 0xFF)));
+        return kSimOk;
     case kSceneDelete:
-        if (!exists || held->protect)
-            return answer(kSimRefused);
-        scenes.erase(held);
+        if (!record.file1.isEmpty())
+            m_fs.erase(presetPath(unit, kControlMemory, record.file1));
+        if (!record.file3.isEmpty())
+            m_fs.erase(presetPath(unit, kGroupMemory, record.file3));
+        record = SceneListRecord();
+        record.slot = number;
         break;
     default:
-        if (!exists)
-            return answer(kSimRefused);
-        *held = scene;
+        record.name = decodeWindows1252(reinterpret_cast<const quint8 *>(name.constData()), name.size());
+        record.flag168 = protect ? 1 : 0;
         break;
     }
-    return answer(kSimOk);
+    m_fs.put(sceneListPath(unit), writeSceneList(m_profile.identity.value(0).second, records));
+    return kSimOk;
+}
+
+SimSceneState SimDevice::scenes() const
+{
+    SimSceneState state = m_scenes;
+    static const QRegularExpression list(QStringLiteral("^g:\\\\AMP([0-9]{2})\\\\SCENE\\\\SCN_LST\\.DAT$"));
+    for (const QString &path : m_fs.paths()) {
+        const QRegularExpressionMatch match = list.match(path);
+        QList<SceneListRecord> records;
+        if (!match.hasMatch() || !readScenes(m_fs, quint8(match.captured(1).toUInt()), records))
+            continue;
+        for (const SceneListRecord &record : std::as_const(records)) {
+            if (record.stored)
+                state.scenes.insert({quint8(match.captured(1).toUInt()), record.slot},
+                                    {encodeWindows1252(record.name), record.flag168 != 0});
+        }
+    }
+    return state;
+}
+
+void SimDevice::setScenes(const SimSceneState &state)
+{
+    for (auto it = state.scenes.cbegin(); it != state.scenes.cend(); ++it)
+        (void)storeScene(it.key().first, it.key().second, it.value().name, it.value().protect);
+    m_scenes = state;
+    m_scenes.scenes.clear();
 }
 
 QList<SimBlock> SimDevice::unitCommand(const SimRecord &request, SimTransport transport, QStringList &deviations)

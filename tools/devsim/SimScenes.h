@@ -14,8 +14,10 @@ struct SimSceneState
         QByteArray name;  // after "NAME=", as sent
         bool protect = false;
     };
-    // (device index, scene number) -> the scene stored there. A test may
-    // fill it before the device starts answering.
+    // (device index, scene number) -> the scene stored there: what the
+    // units' scene lists "g:\AMPnn\SCENE\SCN_LST.DAT" hold, which is the
+    // scene memory itself. Given to a device, each is stored as a store
+    // command would.
     QMap<QPair<quint8, quint16>, Scene> scenes;
     // (device index, scene number) of every recall, in order.
     QList<QPair<quint8, quint16>> recalls;

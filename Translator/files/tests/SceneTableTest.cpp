@@ -6,6 +6,7 @@
 #include <CreateSceneTable.h>
 #include <DocAccess.h>
 #include <GuidPath.h>
+#include <SceneListFile.h>
 #include <ScopedBuffer.h>
 
 #include <QCryptographicHash>
@@ -135,6 +136,17 @@ TEST_F(SceneTableTest, BuildsTheSceneListAndReadsItBack)
     EXPECT_EQ(changed, QStringList({QStringLiteral("1/") + kGuid1}));
     EXPECT_TRUE(added.isEmpty());
     EXPECT_TRUE(removed.isEmpty());
+}
+
+// What a simulated device writes is what the suite builds: the golden
+// image read and written again is the same bytes.
+TEST_F(SceneTableTest, WrittenListMatchesTheBuiltImage)
+{
+    const QByteArray golden = expectedImage();
+    QList<SceneListRecord> records;
+    ASSERT_TRUE(readSceneList(golden.constData(), golden.size(), records));
+    ASSERT_EQ(records.size(), qsizetype(kSlots));
+    EXPECT_EQ(writeSceneList(QStringLiteral("RLQ-8"), records).toHex(), golden.toHex());
 }
 
 TEST_F(SceneTableTest, FlagsReadBackWidened)

@@ -66,6 +66,32 @@ TEST_F(OnlineScenesTest, FromDevicesStoresPresetsTablesAndTheCurrentScene)
     EXPECT_EQ(online.currentStateWrites.at(0).label, QStringLiteral("Opening"));
 }
 
+// A scene stored on the device, then the devices' side synchronised into
+// the project: the scene, its preset (the unit's state when it was stored)
+// and the device's current scene reach the project.
+TEST_F(OnlineScenesTest, SceneStoredOnTheDeviceReachesTheProject)
+{
+    online.keepsScenes = true;
+    startDevice({{QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), "ctrl-state"}});
+    makeUnitFolders();
+    SimSceneState stored;
+    stored.scenes.insert({0, 2}, {"Evening", false});
+    sim.setScenes(0, stored);
+
+    const FakeDocument::Note last = run(QStringLiteral("3/1"));
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+    const FakeDocument::Scene *taken = nullptr;
+    for (const FakeDocument::Scene &scene : std::as_const(doc.scenes)) {
+        if (scene.unit == unitPath(kMainKey) && scene.no == 2)
+            taken = &scene;
+    }
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->label, QStringLiteral("Evening"));
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/") + guidToString(taken->id))), "ctrl-state");
+    ASSERT_EQ(online.currentStateWrites.size(), 1);
+    EXPECT_EQ(online.currentStateWrites.at(0).no, 2u);
+}
+
 namespace onlinescenes {
 
 // A name from the device's scene table that would lead out of the memory

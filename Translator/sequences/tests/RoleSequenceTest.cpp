@@ -3,6 +3,7 @@
 // final commands sent back to back.
 
 #include "ProjectFixture.h"
+#include "TestPaths.h"
 
 #include <CommandGuids.h>
 #include <CommandRequests.h>
@@ -150,12 +151,15 @@ TEST_F(RoleSequenceTest, FilesInOrderThenTheUnitsBackToBack)
               (QList<QPair<quint8, quint16>>{{0, 7}, {0, 7}, {1, 7}}));
 }
 
-// A device whose units keep no role memory gets the role list alone.
+// A device whose units keep no role memory gets the role list alone; a
+// memory of role 0 has no role data, and so no file to read.
 TEST_F(RoleSequenceTest, OnlyTheRoleListWithoutRoleMemories)
 {
-    ASSERT_TRUE(writeDescription(kRoleModel, {{"2", "1"}}));
-    ASSERT_TRUE(writeDescription(kRoleAmpModel, {}));
+    ASSERT_TRUE(writeDescription(kRoleModel, {{"2", "1"}, {"3", "0"}}));
+    ASSERT_TRUE(writeDescription(kRoleAmpModel, {{"1", "0"}, {"17", "0"}}));
     ASSERT_TRUE(writeRoleData(DeviceManager::kMainUnitKey, "2", "signal"));
+    ASSERT_TRUE(QFile::remove(roleDataPath(DeviceManager::kMainUnitKey, "3")));
+    ASSERT_TRUE(QFile::remove(roleDataPath(kRoleAmpKey, "1")));
     request(RequestCode::SetRole, roleRequest(0));
     ASSERT_TRUE(settle());
     EXPECT_EQ(sent(), QStringList(QStringLiteral("g:\\ROLE_LST.DAT")));
@@ -172,7 +176,6 @@ TEST_F(RoleSequenceTest, StartFailsBeforeSending)
         const char *name;
         std::function<void()> spoil;
     } cases[] = {
-        {"a memory without role 1", [&] { ASSERT_TRUE(writeDescription(kRoleAmpModel, {{"1", "0"}})); }},
         {"an unreadable role file of memory 2",
          [&] { ASSERT_TRUE(QFile::remove(roleDataPath(kRoleAmpKey, "2"))); }},
         {"an empty role file", [&] { ASSERT_TRUE(writeRoleData(DeviceManager::kMainUnitKey, "3", {})); }},
@@ -232,3 +235,75 @@ TEST_F(RoleSequenceTest, RefusalsStopTheRest)
         EXPECT_EQ(requestsOf(0, 0x00, 0x05), units);
     }
 }
+
+namespace roles {
+
+// A shipped model, the memories the project keeps role data of (those of
+// role "1"), and the role files the device then receives.
+struct ShippedRoleCase
+{
+    const char *model;
+    QList<const char *> roleMemories;
+    QStringList files;
+};
+
+const ShippedRoleCase kShippedRoleCases[] = {
+    {"GR8x", {"1"}, {QStringLiteral("g:\\AMP00\\SCENE\\AMPCTRL\\ROLE_PRM.PST")}},
+    {"H9y", {"1"}, {QStringLiteral("g:\\AMP00\\SCENE\\AMPCTRL\\ROLE_PRM.PST")}},
+    {"LM5306Z", {"1"}, {QStringLiteral("g:\\AMP00\\SCENE\\AMPCTRL\\ROLE_PRM.PST")}},
+    {"QN500", {"1"}, {QStringLiteral("g:\\AMP00\\SCENE\\AMPCTRL\\ROLE_PRM.PST")}},
+    // The series keeps its amplifier in memory 2, which has no role file.
+    {"RLQ4", {"2"}, {}},
+    {"WOP3", {}, {}},
+};
+
+} // namespace roles
+
+// Each shipped family, as the build's Devices folder describes it, on a
+// device that plays the model: the roles go through without a deviation.
+class ShippedRoleTest : public ProjectSeqFixture, public ::testing::WithParamInterface<ShippedRoleCase>
+{
+};
+
+TEST_P(ShippedRoleTest, RolesReachTheDevice)
+{
+    const ShippedRoleCase &c = GetParam();
+    const QString model = QString::fromLatin1(c.model);
+    const QString shipped = QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + QStringLiteral("/Devices/") + model;
+    QFile::remove(dir.filePath(QStringLiteral("app/Devices/") + model));
+    ASSERT_TRUE(QFile::copy(shipped, dir.filePath(QStringLiteral("app/Devices/") + model))) << shipped.toStdString();
+    SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
+    profile.identity[0].second = model;
+    startProject(profile);
+    project.setupFolder = dir.filePath(QStringLiteral("setup")) + QLatin1Char('/');
+    doc.administratorPassword = QStringLiteral("admin");
+    for (const char *memory : c.roleMemories) {
+        ASSERT_TRUE(writeFile(project.setupFolder + QStringLiteral("Devs/") + device->guidString() + QLatin1Char('/')
+                                  + DeviceManager::kMainUnitKey + QLatin1Char('/') + QLatin1String(memory)
+                                  + QStringLiteral("/ExBit"),
+                              QByteArray("role bits of ") + memory));
+    }
+    use<DevSeqSetRole>(RequestCode::SetRole);
+
+    auto data = std::make_unique<DSDSetRole>();
+    tagKXROLE role{1, toWideString(QStringLiteral("Operator")), 0x0F, toWideString(QStringLiteral("pw"))};
+    tagKXROLES list{1, &role};
+    ASSERT_TRUE(copyRoleRecords(&list, data->roles.list()));
+    CoTaskMemFree(role.label);
+    CoTaskMemFree(role.password);
+    request(RequestCode::SetRole, std::move(data));
+    ASSERT_TRUE(settle());
+
+    ASSERT_EQ(results().size(), 1);
+    EXPECT_EQ(results().at(0).result, 0u);
+    QStringList written;
+    for (const SimRequest &r : sim.requests(0)) {
+        if (r.record.commandClass == 0x02 && r.record.subClass == 0x01)
+            written.append(r.record.blocks.value(0).value(0).toText());
+    }
+    EXPECT_EQ(written, QStringList(QStringLiteral("g:\\ROLE_LST.DAT")) + c.files);
+    EXPECT_EQ(sim.scenes(0).unitCommands.size(), c.files.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRoleTest, ::testing::ValuesIn(kShippedRoleCases),
+                         [](const ::testing::TestParamInfo<ShippedRoleCase> &info) { return std::string(info.param.model); });

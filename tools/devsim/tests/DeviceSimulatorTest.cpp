@@ -83,3 +83,80 @@ TEST(DeviceSimulator, AnswersEveryRequestHoweverTheStreamIsCut)
     EXPECT_EQ(sim.countRequests(device, 0x01, 0x00, SimTransport::Tcp), sequence);
     EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
+
+constexpr quint32 kMeterDevice = 0x7F00004E; // 127.0.0.78
+constexpr quint32 kMeterSuite = 0x7F000001;
+
+QByteArray framedRequest(quint16 commandClass, quint16 subClass, quint16 command, const QList<SimBlock> &blocks,
+                         const QByteArray &deviceMac, const QByteArray &suiteMac, quint16 sequence)
+{
+    SimRecord r;
+    r.sequence = sequence;
+    r.command = command;
+    r.commandClass = commandClass;
+    r.subClass = subClass;
+    r.blocks = blocks;
+    return simEncodeFrames(simEncodeRecord(r), deviceMac, suiteMac, sequence).at(0);
+}
+
+} // namespace
+
+// Meter values stream by UDP to the suite that asked for them over TCP: the
+// frames name the suite's hardware address, as every answer does.
+TEST(DeviceSimulator, MeterDatagramsNameTheRequestersHardwareAddress)
+{
+    DeviceSimulator sim;
+    const int device = sim.addDevice(SimDeviceProfile::numbered(0, kMeterDevice));
+    ASSERT_TRUE(sim.start());
+    const QByteArray mac = simMacToWire(sim.profile(device).mac);
+    const QByteArray suiteMac = QByteArray::fromHex("665544332211");
+    const timeval wait{5, 0};
+
+    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(udp, 0);
+    ::setsockopt(udp, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(kMeterSuite);
+    ASSERT_EQ(::bind(udp, reinterpret_cast<const sockaddr *>(&own), sizeof own), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(sim.port());
+    to.sin_addr.s_addr = htonl(kMeterDevice);
+    // The keep-alive tells the device where the suite listens.
+    const QByteArray keepAlive = framedRequest(0x00, 0x00, 0x8010, {}, mac, suiteMac, 1);
+    ASSERT_EQ(::sendto(udp, keepAlive.constData(), size_t(keepAlive.size()), 0,
+                       reinterpret_cast<const sockaddr *>(&to), sizeof to),
+              keepAlive.size());
+
+    const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(tcp, 0);
+    ASSERT_EQ(::connect(tcp, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
+    const QByteArray meters = framedRequest(
+        0x03, 0x00, 0x8010, {{SimParam::u32(1000), SimParam::u32(50), SimParam::u16(0), SimParam::u32(7)}}, mac,
+        suiteMac, 2);
+    ASSERT_EQ(::send(tcp, meters.constData(), size_t(meters.size()), MSG_NOSIGNAL), meters.size());
+
+    QList<SimFrame> meterFrames;
+    char buffer[65536];
+    while (meterFrames.isEmpty()) {
+        const ssize_t got = ::recv(udp, buffer, sizeof buffer, 0);
+        ASSERT_GT(got, 0) << "no meter datagram";
+        SimFrameReader reader;
+        SimFrameReader::Result read;
+        reader.feed(QByteArray(buffer, qsizetype(got)), read);
+        for (const SimFrame &frame : std::as_const(read.frames)) {
+            SimRecord record;
+            if (simParseRecord(frame.payload, record, nullptr) && record.commandClass == 0x03)
+                meterFrames.append(frame);
+        }
+    }
+    ::close(tcp);
+    ::close(udp);
+
+    EXPECT_EQ(meterFrames.first().destination.toHex(), suiteMac.toHex());
+    EXPECT_EQ(meterFrames.first().source.toHex(), mac.toHex());
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}

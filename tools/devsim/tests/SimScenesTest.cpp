@@ -3,6 +3,11 @@
 
 #include <SimDevice.h>
 
+#include <SceneListFile.h>
+
+#include <QCryptographicHash>
+#include <QUuid>
+
 #include <gtest/gtest.h>
 
 namespace simscenes {
@@ -82,6 +87,65 @@ TEST(SimScenesTest, SceneMemory)
     EXPECT_EQ(status(d.run(request(0x00, 0x06, sceneWords(2, 5)))), kSimOk);
     EXPECT_TRUE(d.device.scenes().scenes.isEmpty());
     EXPECT_EQ(d.device.scenes().recalls, (QList<QPair<quint8, quint16>>{{1, 5}}));
+    EXPECT_EQ(d.deviations, QStringList());
+}
+
+// The scene memory is the unit's files: a store writes the unit's current
+// state as the scene's presets and names them in the scene list, which the
+// suite's reader takes; a recall brings the presets back and, like the
+// store, makes the scene the unit's current one; a deletion removes the
+// presets and empties the scene's record.
+TEST(SimScenesTest, SceneMemoryIsTheUnitsFiles)
+{
+    SceneDevice d;
+    const QString list = QStringLiteral("g:\\AMP01\\SCENE\\SCN_LST.DAT");
+    const QString control = QStringLiteral("CURRENT:\\0101\\CURRENT.PST");
+    const QString group = QStringLiteral("CURRENT:\\0301\\CURRENT.PST");
+    d.run(writeFile(control, "ctrl state"));
+    d.run(writeFile(group, "group state"));
+    const auto records = [&d, &list] {
+        const QByteArray bytes = d.device.file(list);
+        QList<SceneListRecord> read;
+        EXPECT_TRUE(readSceneList(bytes.constData(), bytes.size(), read));
+        return read;
+    };
+    const auto presetOf = [&d](const char *folder, const QString &file) {
+        return d.device.file(QStringLiteral("g:\\AMP01\\SCENE\\%1\\%2").arg(QLatin1String(folder), file));
+    };
+
+    d.run(request(0x00, 0x06, sceneWords(1, 2) << SimParam::blob("NAME=Evening") << SimParam::blob("PROTECT=OFF")));
+    QList<SceneListRecord> stored = records();
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_FALSE(stored.at(0).stored);
+    const SceneListRecord scene = stored.at(2);
+    EXPECT_TRUE(scene.stored);
+    EXPECT_EQ(scene.slot, 2);
+    EXPECT_EQ(scene.name, QStringLiteral("Evening"));
+    EXPECT_EQ(scene.flag168, 0);
+    EXPECT_FALSE(QUuid::fromString(scene.file1.chopped(4)).isNull()) << scene.file1.toStdString();
+    EXPECT_TRUE(scene.file1.endsWith(QLatin1String(".PST")));
+    EXPECT_EQ(presetOf("AMPCTRL", scene.file1), QByteArray("ctrl state"));
+    EXPECT_EQ(scene.digest1, QCryptographicHash::hash("ctrl state", QCryptographicHash::Md5));
+    EXPECT_EQ(presetOf("AMPSGPR", scene.file3), QByteArray("group state"));
+    EXPECT_EQ(scene.digest3, QCryptographicHash::hash("group state", QCryptographicHash::Md5));
+    EXPECT_EQ(d.device.textFlags().value("CURSCNNO[1]"), QByteArray(1, '\x02'));
+
+    d.run(writeFile(control, "changed"));
+    d.run(request(0x00, 0x06, sceneWords(1, 0) << SimParam::blob("NAME=Other") << SimParam::blob("PROTECT=OFF")));
+    EXPECT_EQ(d.device.textFlags().value("CURSCNNO[1]"), QByteArray(1, '\x00'));
+    d.run(request(0x00, 0x06, sceneWords(0, 2)));
+    EXPECT_EQ(d.device.file(control), QByteArray("ctrl state"));
+    EXPECT_EQ(d.device.textFlags().value("CURSCNNO[1]"), QByteArray(1, '\x02'));
+
+    d.run(request(0x00, 0x06, sceneWords(2, 2)));
+    stored = records();
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_FALSE(stored.at(2).stored);
+    EXPECT_TRUE(stored.at(2).file1.isEmpty());
+    EXPECT_TRUE(stored.at(0).stored);
+    EXPECT_FALSE(d.device.scenes().scenes.contains({1, 2}));
+    EXPECT_TRUE(presetOf("AMPCTRL", scene.file1).isEmpty());
+    EXPECT_TRUE(presetOf("AMPSGPR", scene.file3).isEmpty());
     EXPECT_EQ(d.deviations, QStringList());
 }
 
