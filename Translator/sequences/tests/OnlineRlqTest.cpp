@@ -758,8 +758,9 @@ TEST_P(OnlineRlqFailureTest, ClosesWithItsSite)
     if (c.failure == RlqFailure::NoSetupFolder) {
         ASSERT_TRUE(QDir(localPath(kAmpKey)).removeRecursively());
     }
-    if (c.failure == RlqFailure::NoAmpDescription)
+    if (c.failure == RlqFailure::NoAmpDescription) {
         ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("app/Devices/") + kRlqAmpModel)));
+    }
     const FakeDocument::Note last = runRlq(QStringLiteral("3/0"));
     EXPECT_EQ(last.result, DevSeqBase::kFailed);
     EXPECT_EQ(last.message, QString::fromLatin1(c.message));
