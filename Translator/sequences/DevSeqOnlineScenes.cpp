@@ -433,8 +433,18 @@ void DevSeqOnline::applyCurrentScenes()
 {
     m_current.clear();
     m_pending.clear();
+    // A forced direction skipped the comparison: a unit whose current scene
+    // is already the project's has nothing to take in, even when the
+    // project has no such scene in its list.
+    bool noneLeft = true;
+    if (!compareCurrentScenes(noneLeft)) {
+        failStart();
+        return;
+    }
     for (auto it = m_currentScenes.cbegin(); it != m_currentScenes.cend(); ++it) {
         if (!applyCurrentScene(it.key(), it.value())) {
+            m_failure = QStringLiteral("The current scene %1 of the device is not in its scene table \"%2\".")
+                            .arg(it.value(), deviceFileName(it.key(), OnlineWire::kSceneTableKind));
             failStart();
             return;
         }

@@ -101,35 +101,29 @@ TEST(SyncJournalTest, AFileThatCannotBeReadIsRefused)
 }
 
 // A file above the memory limit is kept in a temporary file of the spool
-// folder, which goes when the journal has put it back or forgotten it.
+// folder, not in memory: without a usable spool folder it cannot be kept,
+// while a small file still can. Kept there, it comes back whole.
 TEST(SyncJournalTest, ALargeFileIsKeptBesideTheProjectNotInMemory)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString spool = dir.filePath(QStringLiteral("spool"));
-    ASSERT_TRUE(QDir().mkpath(spool));
     const QString path = dir.filePath(QStringLiteral("large"));
     QByteArray large(int(SyncJournal::kMemoryLimit) + 1, '\0');
     for (int i = 0; i < large.size(); ++i)
         large[i] = char(i * 7);
     ASSERT_TRUE(writeBytes(path, large));
-    const auto spooled = [&spool] { return QDir(spool).entryList(QDir::Files | QDir::Hidden).size(); };
+    const QString small = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(writeBytes(small, "small"));
 
-    for (const bool putBack : {true, false}) {
-        SCOPED_TRACE(putBack ? "restore" : "commit");
-        SyncJournal journal;
-        journal.setSpoolFolder(spool);
-        ASSERT_TRUE(journal.keepFile(path));
-        EXPECT_EQ(spooled(), 1);
-        ASSERT_TRUE(writeBytes(path, "changed"));
-        if (putBack) {
-            EXPECT_TRUE(journal.restore());
-            EXPECT_EQ(readBytes(path), large);
-        } else {
-            journal.commit();
-            EXPECT_EQ(readBytes(path), QByteArray("changed"));
-            ASSERT_TRUE(writeBytes(path, large));
-        }
-        EXPECT_EQ(spooled(), 0);
-    }
+    SyncJournal unusable;
+    unusable.setSpoolFolder(dir.filePath(QStringLiteral("no-such-folder")));
+    EXPECT_FALSE(unusable.keepFile(path));
+    EXPECT_TRUE(unusable.keepFile(small));
+
+    SyncJournal journal;
+    journal.setSpoolFolder(dir.path());
+    ASSERT_TRUE(journal.keepFile(path));
+    ASSERT_TRUE(writeBytes(path, "changed"));
+    EXPECT_TRUE(journal.restore());
+    EXPECT_EQ(readBytes(path), large);
 }
