@@ -159,12 +159,12 @@ const SceneFailureCase kSceneFailureCases[] = {
     {"PresetMissingOnTheDevice", Scenario::FromDevices, "3/1", 0xFF, {}, true, -1,
      "Internal error. (translator 0x80030802)"},
     {"CurrentSceneUnknown", Scenario::FromDevices, "3/1", 0xFF, {}, false, 3,
-     "Internal error. (translator 0x80030901)"},
-    // Every read answered for the scene table, which the device lacks, so
-    // its scene never reaches the project: its current scene is left alike.
+     "The current scene 3 of the device is not in its scene table \"g:\\AMP00\\SCENE\\SCN_LST.DAT\"."},
+    // Every read answered as for a scene table the device lacks, though it
+    // reported one in the check: the table does not match its digest.
     {"TableFileOfAnotherName", Scenario::FromDevices, "3/1", 0x00,
      {{SimParam::u32(0x80000201), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT")), SimParam::blob({})}},
-     false, 0, "Internal error. (translator 0x80030A02)"},
+     false, 0, "The file \"g:\\AMP00\\SCENE\\SCN_LST.DAT\" on the device does not match the digest it reported."},
 };
 
 } // namespace onlinescenes
