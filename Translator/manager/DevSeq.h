@@ -40,6 +40,11 @@ public:
     // One step (kind 0 request, 1 received message); the new state, 0 when
     // the sequence has ended. data stays the caller's.
     virtual int handle(int kind, int code, DevSeqData *data) = 0;
+    // The device went away while the sequence ran: called once, just before
+    // the sequence goes with its device manager. Any other deletion (the
+    // whole manager ending, as when another project is opened) only lets go,
+    // so a sequence that must undo what it changed does it here.
+    virtual void deviceLost() {}
     // Notifies the error result 0x80000000 with message for this sequence's
     // request under the device key. code names the failing step for logs.
     void reportResult(int code, const QString &message);

@@ -97,6 +97,12 @@ DeviceManagerSequence::~DeviceManagerSequence()
     m_current.reset();
 }
 
+void DeviceManagerSequence::deviceLost()
+{
+    if (m_current)
+        m_current->deviceLost();
+}
+
 int DeviceManagerSequence::eventNumber(int kind, int code)
 {
     if (kind == 0) {

@@ -51,6 +51,8 @@ public:
     bool post(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &requestGuid);
     // Handles every queued event, those posted meanwhile included.
     void run();
+    // Tells the running sequence that its device went away.
+    void deviceLost();
 
     [[nodiscard]] int state() const { return m_state; }
     [[nodiscard]] const DevSeqConnect &connectSequence() const { return m_connect; }

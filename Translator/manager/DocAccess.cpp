@@ -56,12 +56,16 @@ quint32 number(const QDomElement &element, const char *attribute)
 }
 
 // One lookup: a fresh description of the file, the query, all under the lock.
+// A description that is missing or no XML fails the lookup: read as an empty
+// one it would let a caller pass its device over without a word.
 template <class Query>
 bool lookUp(const QString &name, Query query)
 {
     CTLLock lock(&g_descriptionLock);
     DevDesc description;
     description.load(deviceFilePath(name));
+    if (description.documentElement().isNull())
+        return false;
     return query(static_cast<const DevDesc &>(description));
 }
 

@@ -57,7 +57,7 @@ struct DevDescPosition
 
 // The lookups: name is the description's file name under "Devices" of the
 // application folder. Each parses its file afresh under the description lock;
-// a missing or broken file reads as an empty description.
+// every lookup fails for a missing or broken file.
 bool queryDevDesc(const QString &name, const QString &parameter, int &memory, QString &address,
                   DevDescPosition &position, QString &label);
 bool readDevDescMemAttrs(const QString &name, MyMemToAttrs &attrs);

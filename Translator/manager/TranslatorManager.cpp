@@ -1,6 +1,7 @@
 #include "TranslatorManager.h"
 
 #include "DeviceManager.h"
+#include "DeviceManagerSequence.h"
 #include "EventLogHost.h"
 #include "ManagerLog.h"
 #include "ManagerRequests.h"
@@ -30,6 +31,15 @@ public:
     }
     QString key;
 };
+
+// A device that went away leaves its running sequence to undo what it did,
+// unlike the end of the whole manager.
+void deleteLostManager(DeviceManager *manager)
+{
+    if (manager && manager->sequencer())
+        manager->sequencer()->deviceLost();
+    delete manager;
+}
 
 QString upperPath(const tagKXSTR *path)
 {
@@ -121,14 +131,14 @@ void TranslatorManager::removeManagerOfMac(const QString &hardwareAddressText)
     if (!m_macs.contains(hardwareAddressText))
         return;
     const QString key = m_macs.take(hardwareAddressText);
-    delete m_managers.take(key);
+    deleteLostManager(m_managers.take(key));
 }
 
 void TranslatorManager::removeManagerOfKey(const QString &key)
 {
     if (!m_managers.contains(key))
         return;
-    delete m_managers.take(key);
+    deleteLostManager(m_managers.take(key));
     for (auto it = m_macs.begin(); it != m_macs.end(); ++it) {
         if (it.value() == key) {
             // A device that is found again may answer from a new address.

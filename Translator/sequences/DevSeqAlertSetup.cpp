@@ -17,7 +17,6 @@
 #include <TranslatorGuids.h>
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstring>
 
@@ -255,10 +254,8 @@ bool DevSeqSetAlert::statusMemory(QString &memory) const
     if (!eventListGet(TransGuid::Amplifier, path.record(), amplifier.record()))
         return false;
     const QString description = wideToString(amplifier.record()->desc);
-    // The lookup reads a missing description as an empty one; here it fails.
-    const QString file = deviceFilePath(description);
     MyMemToAttrs memories;
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !readDevDescMemAttrs(description, memories))
+    if (!readDevDescMemAttrs(description, memories))
         return false;
     memory.clear();
     for (auto it = memories.cbegin(); it != memories.cend(); ++it) {

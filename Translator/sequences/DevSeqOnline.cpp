@@ -13,6 +13,9 @@
 #include <RequestCodes.h>
 #include <TranslatorGuids.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 constexpr int kTakeOffline = 1;
@@ -28,9 +31,13 @@ const QString kAbortedText = QStringLiteral("Processing was aborted.");
 
 DevSeqOnline::DevSeqOnline(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
-DevSeqOnline::~DevSeqOnline()
+// Deleted with the whole manager, as when another project is opened or a new
+// one made: the working folder may already hold that project, so what the
+// journal kept is let go, never written back.
+DevSeqOnline::~DevSeqOnline() = default;
+
+void DevSeqOnline::deviceLost()
 {
-    // Deleted half-way, as when the device's connection drops.
     m_journal.restore();
 }
 
@@ -121,6 +128,7 @@ void DevSeqOnline::start(DevSeqData *data)
         return;
     }
     const QStringList parts = text.split(QLatin1Char('/'));
+    m_failure.clear();
     m_direction = parts.value(0).toInt();
     m_subMode = parts.value(1).toInt();
     m_pending.clear();
@@ -157,6 +165,7 @@ bool DevSeqOnline::prepareDocument()
     if (text.isEmpty())
         return false;
     m_devicesFolder = text + QStringLiteral("Devs");
+    m_journal.setSpoolFolder(QFileInfo(QDir::cleanPath(text)).path());
     return true;
 }
 
@@ -291,6 +300,19 @@ void DevSeqOnline::close(quint32 result, const QString &message)
 QString DevSeqOnline::internalError(int code) const
 {
     return internalErrorText(m_state, m_step, code);
+}
+
+void DevSeqOnline::fail(int code)
+{
+    close(kFailed, m_failure.isEmpty() ? internalError(code) : m_failure);
+}
+
+bool DevSeqOnline::keepFile(const QString &path) const
+{
+    if (m_journal.keepFile(path))
+        return true;
+    m_failure = QStringLiteral("The project file \"%1\" could not be read.").arg(QDir::toNativeSeparators(path));
+    return false;
 }
 
 void DevSeqOnline::unitsWithStatus(quint32 status, QStringList &list) const

@@ -24,6 +24,7 @@
 
 #include <GuidPath.h>
 #include <KXRecords.h>
+#include <MyAttrs.h>
 
 #include <QMap>
 #include <QString>
@@ -98,6 +99,8 @@ public:
 
     DevSeqOnline(DeviceManager *owner, const GUID &requestGuid);
     ~DevSeqOnline() override;
+    // Puts the project back as the synchronisation found it.
+    void deviceLost() override;
 
     // The start comes with the family's own request code.
     [[nodiscard]] int eventOf(int kind, int code) const;
@@ -173,6 +176,9 @@ protected:
     // setup files and presetPaths with "unit key/memory/local path"; false
     // when a unit's description cannot be read.
     virtual bool buildSetupFileList();
+    // The memories of the unit's description; false, with the step's
+    // failure naming the description, when it cannot be read.
+    bool readUnitMemories(const DevExistInfo &unit, MyMemToAttrs &memories) const;
     template <int Event>
     void onEvent(DevSeqData *data)
     {
@@ -194,8 +200,13 @@ protected:
     virtual void postResult(quint32 result, const QString &message, quint32 percent);
     void close(quint32 result, const QString &message);
     [[nodiscard]] QString internalError(int code) const;
-    void failStart() { close(kFailed, internalError(kStartFailed)); }
-    void failReply() { close(kFailed, internalError(kReplyRejected)); }
+    // Closes with the failure a step gave, else with the internal error of code.
+    void fail(int code);
+    void failStart() { fail(kStartFailed); }
+    void failReply() { fail(kReplyRejected); }
+    // Keeps the file in the journal before it is changed; false, with the
+    // step's failure, when it cannot be kept and so must not be changed.
+    bool keepFile(const QString &path) const;
     void unitsWithStatus(quint32 status, QStringList &list) const;
     void setUnitStatus(const QString &key, quint32 status);
     void finishOnline();
@@ -433,6 +444,11 @@ protected:
     // Starts the step's preset requests when the list could be made.
     void startPresetFileOps(bool listed, int operation);
     bool requestSceneTable();
+    // Whether the file read for the current work entry (present, with its
+    // content, or absent) is the one whose digest the device reported in
+    // the check; a file changed since then would bring in something the
+    // check never compared. False with the step's failure naming the file.
+    bool matchesCheckedDigest(const QString &name, bool present, const QByteArray &content) const;
     bool checkSceneTableReply(const DevSeqData *data);
     bool checkDeleteReply(const DevSeqData *data) const;
     bool checkWriteReply(const DevSeqData *data) const;
@@ -444,13 +460,16 @@ protected:
     bool storeScenePresetReply(const DevSeqData *data);
     bool applyCurrentScene(const QString &key, const QString &scene);
     void markRecallKind(const QString &key, int kind);
+    // Removes the project's copy; a copy that cannot be removed stays. False
+    // only when the copy could not be kept for putting back.
     bool removeLocalTableFile(const QString &key, int kind) const;
     bool requestNextTableFile();
     bool storeTableFileReply(const DevSeqData *data) const;
     // What a unit's current scene was before the device's goes in.
     void keepCurrentScene(const QString &path);
     // The unit's scenes as the table found them, before the device's go in.
-    void keepScenes(const CCreateSceneTable &table);
+    // False when a preset file could not be kept.
+    bool keepScenes(const CCreateSceneTable &table);
     // (end of the scenes section)
 
     // ---- amplifier setup files and selective-store elements (DevSeqOnlineStore.cpp) ----
@@ -504,6 +523,8 @@ protected:
     QStringList m_elementsToGet;
     QStringList m_elementsToSet;
     QMap<QString, QString> m_deviceDigests;
+    // The digests the check took from the devices, by file id.
+    QMap<QString, QString> m_checkedDigests;
     QMap<QString, int> m_digestDifferences;
     QMap<QString, QString> m_currentScenes;
     QMap<QString, QString> m_presetPaths;
@@ -515,6 +536,8 @@ protected:
     QMap<QString, quint32> m_recallMasks;
     quint32 m_closingResult = 0;
     QString m_closingMessage;
+    // A failure a step found that says more than the internal error.
+    mutable QString m_failure;
     // What the transfer changed in the project: forgotten when it finishes,
     // put back when it closes or is deleted before that.
     // Kept from const helpers too: what it records is bookkeeping, not state.

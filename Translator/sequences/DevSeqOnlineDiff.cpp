@@ -68,23 +68,23 @@ int DevSeqOnline::decideDirection()
 {
     QStringList keys;
     checkedUnits(keys);
-    const auto fail = [this] {
-        close(kFailed, internalError(kDirectionFailed));
+    const auto failed = [this] {
+        fail(kDirectionFailed);
         return kClosed;
     };
     if (!markUnitsSynchronizing(keys))
-        return fail();
+        return failed();
     // A forced direction still compares the files: the transfer moves only
     // the files the comparison leaves behind, so without it it would move
     // none and report success. The settings read are all written as they are.
     bool sameFiles = true;
     if (!compareFileDigests(sameFiles))
-        return fail();
+        return failed();
     if (m_subMode == kToDevicesForced || m_subMode == kFromDevicesForced)
         return m_subMode;
     bool sameValues = true;
     if (!compareDeviceValues(keys, sameValues))
-        return fail();
+        return failed();
     if (sameFiles && sameValues)
         return kFromDevices;
     if (!m_interrupted.isEmpty() && m_subMode == kFromDevices) {
@@ -133,6 +133,7 @@ bool DevSeqOnline::compareFileDigests(bool &noDifference)
         else if (local.isEmpty() && !device.isEmpty())
             m_digestDifferences.insert(it.key(), kOnlyOnDevice);
     }
+    m_checkedDigests = m_deviceDigests;
     m_deviceDigests.clear();
     noDifference = m_digestDifferences.isEmpty();
     return true;
@@ -154,8 +155,7 @@ bool DevSeqOnline::ensureLocalFile(const QString &key, int kind)
     const QString defaultFile = deviceFilePath(model + QLatin1Char('_') + OnlineWire::localFileName(kind));
     if (defaultFile.isEmpty() || !OnlineWire::readLocalFile(defaultFile, content))
         return false;
-    m_journal.keepFile(path);
-    return OnlineWire::writeLocalBuffer(path, content);
+    return keepFile(path) && OnlineWire::writeLocalBuffer(path, content);
 }
 
 bool DevSeqOnline::localFileDigest(const QString &key, int kind, QString &digest) const

@@ -179,7 +179,7 @@ bool DevSeqOnlineRLQ::buildSetupFileList()
     bool read = true;
     forOfflineUnits([this, &read](const QString &key, int, const DevExistInfo &unit) {
         MyMemToAttrs memories;
-        if (!read || !readDevDescMemAttrs(unit.ampName, memories)) {
+        if (!read || !readUnitMemories(unit, memories)) {
             read = false;
             return;
         }

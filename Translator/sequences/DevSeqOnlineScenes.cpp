@@ -24,6 +24,7 @@
 #include <RecordRoutines.h>
 #include <TranslatorGuids.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -157,12 +158,24 @@ bool DevSeqOnline::requestSceneTable()
     return !name.isEmpty() && requestDeviceFile(kReadFile, name, QByteArray());
 }
 
+bool DevSeqOnline::matchesCheckedDigest(const QString &name, bool present, const QByteArray &content) const
+{
+    const QString digest = present ? QString::fromLatin1(
+                                         QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toUpper())
+                                   : QString();
+    if (digest.compare(m_checkedDigests.value(m_current), Qt::CaseInsensitive) == 0)
+        return true;
+    m_failure = QStringLiteral("The file \"%1\" on the device does not match the digest it reported.").arg(name);
+    return false;
+}
+
 bool DevSeqOnline::checkSceneTableReply(const DevSeqData *data)
 {
     OnlineScenes::FileReply reply;
     const QString key = firstPathPart(m_current);
     if (!OnlineScenes::parseFileReply(data, 3, reply)
-        || reply.name != deviceFileName(key, OnlineWire::kSceneTableKind) || !OnlineScenes::acceptsMissing(reply))
+        || reply.name != deviceFileName(key, OnlineWire::kSceneTableKind) || !OnlineScenes::acceptsMissing(reply)
+        || !matchesCheckedDigest(reply.name, reply.status >= 0, reply.content))
         return false;
     // A device without a table has no presets: every project preset is new.
     if (reply.status < 0)
@@ -323,17 +336,19 @@ void DevSeqOnline::startRemakeSceneTable()
     m_presetPaths.clear();
     m_pending.clear();
     m_current.clear();
-    // A unit whose scenes cannot be brought in keeps its presets.
+    // A unit whose scenes cannot be brought in keeps its presets; presets
+    // that cannot be kept fail the step before any scene changes.
+    bool kept = true;
     const bool listed = collectScenePresets(
-        [this](CCreateSceneTable &table, QStringList &entries) {
-            keepScenes(table);
-            if (!table.updateScenes())
+        [this, &kept](CCreateSceneTable &table, QStringList &entries) {
+            kept = kept && keepScenes(table);
+            if (!kept || !table.updateScenes())
                 return false;
             entries = table.filesToRead();
             return true;
         },
         true);
-    startPresetFileOps(listed, kReadFile);
+    startPresetFileOps(listed && kept, kReadFile);
 }
 
 bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
@@ -344,8 +359,7 @@ bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
     const auto local = m_presetPaths.constFind(m_current);
     if (local == m_presetPaths.cend())
         return false;
-    m_journal.keepFile(*local);
-    return OnlineWire::writeScrambledLocalFile(*local, reply.content);
+    return keepFile(*local) && OnlineWire::writeScrambledLocalFile(*local, reply.content);
 }
 
 void DevSeqOnline::onReadScenePresetReply(DevSeqData *data)
@@ -380,7 +394,7 @@ bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
     return eventListSet(TransGuid::CurrentState, path.record(), current.record());
 }
 
-void DevSeqOnline::keepScenes(const CCreateSceneTable &table)
+bool DevSeqOnline::keepScenes(const CCreateSceneTable &table)
 {
     for (auto it = m_sceneTables.cbegin(); it != m_sceneTables.cend(); ++it) {
         if (it.value().get() != &table)
@@ -391,13 +405,14 @@ void DevSeqOnline::keepScenes(const CCreateSceneTable &table)
         for (const QStringList &keys : table.pcSceneFiles()) {
             for (const QString &entry : keys) {
                 const PresetEntry preset = presetEntry(it.key(), entry);
-                if (!preset.localPath.isEmpty())
-                    m_journal.keepFile(preset.localPath);
+                if (!preset.localPath.isEmpty() && !keepFile(preset.localPath))
+                    return false;
             }
         }
         m_journal.keepValue(QStringLiteral("scenes:") + managerPath(it.key()), [kept] { kept->restoreScenes(); });
-        return;
+        return true;
     }
+    return true;
 }
 
 void DevSeqOnline::keepCurrentScene(const QString &path)
@@ -418,8 +433,18 @@ void DevSeqOnline::applyCurrentScenes()
 {
     m_current.clear();
     m_pending.clear();
+    // A forced direction skipped the comparison: a unit whose current scene
+    // is already the project's has nothing to take in, even when the
+    // project has no such scene in its list.
+    bool noneLeft = true;
+    if (!compareCurrentScenes(noneLeft)) {
+        failStart();
+        return;
+    }
     for (auto it = m_currentScenes.cbegin(); it != m_currentScenes.cend(); ++it) {
         if (!applyCurrentScene(it.key(), it.value())) {
+            m_failure = QStringLiteral("The current scene %1 of the device is not in its scene table \"%2\".")
+                            .arg(it.value(), deviceFileName(it.key(), OnlineWire::kSceneTableKind));
             failStart();
             return;
         }
@@ -438,10 +463,13 @@ void DevSeqOnline::markRecallKind(const QString &key, int kind)
 bool DevSeqOnline::removeLocalTableFile(const QString &key, int kind) const
 {
     const QString path = localFilePath(key, kind, false);
-    if (path.isEmpty())
+    if (path.isEmpty() || !QFile::exists(path))
+        return true;
+    if (!keepFile(path))
         return false;
-    m_journal.keepFile(path);
-    return QFile::remove(path);
+    // A copy that cannot be removed stays; the device has none to give.
+    QFile::remove(path);
+    return true;
 }
 
 void DevSeqOnline::startReadTableFiles()
@@ -454,8 +482,10 @@ void DevSeqOnline::startReadTableFiles()
         if (kind == OnlineWire::kSceneTableKind)
             continue;
         if (it.value() == OnlineScenes::kProjectOnly) {
-            // A copy that cannot be removed stays; the device has none to give.
-            removeLocalTableFile(key, kind);
+            if (!removeLocalTableFile(key, kind)) {
+                failStart();
+                return;
+            }
         } else {
             markRecallKind(key, kind);
             m_pending.append(it.key());
@@ -481,9 +511,11 @@ bool DevSeqOnline::storeTableFileReply(const DevSeqData *data) const
     const QString key = firstPathPart(m_current);
     const int kind = pathPart(m_current, 1).toInt();
     const QString local = localFilePath(key, kind, true);
-    if (reply.name != deviceFileName(key, kind) || local.isEmpty() || reply.status < 0)
+    if (reply.name != deviceFileName(key, kind) || local.isEmpty() || reply.status < 0
+        || !matchesCheckedDigest(reply.name, true, reply.content))
         return false;
-    m_journal.keepFile(local);
+    if (!keepFile(local))
+        return false;
     return OnlineWire::isCurrentKind(kind) ? OnlineWire::writeScrambledLocalFile(local, reply.content)
                                            : OnlineWire::writeLocalBuffer(local, reply.content);
 }

@@ -119,7 +119,7 @@ bool DevSeqOnline::buildSetupFileList()
     bool read = true;
     forOfflineUnits([this, &read](const QString &key, int index, const DevExistInfo &unit) {
         MyMemToAttrs memories;
-        if (!read || !readDevDescMemAttrs(unit.ampName, memories)) {
+        if (!read || !readUnitMemories(unit, memories)) {
             read = false;
             return;
         }
@@ -145,6 +145,14 @@ bool DevSeqOnline::buildSetupFileList()
         }
     });
     return read;
+}
+
+bool DevSeqOnline::readUnitMemories(const DevExistInfo &unit, MyMemToAttrs &memories) const
+{
+    if (readDevDescMemAttrs(unit.ampName, memories))
+        return true;
+    m_failure = QStringLiteral("The device description \"%1\" could not be read.").arg(unit.ampName);
+    return false;
 }
 
 void DevSeqOnline::addSetupFile(const QString &key, const QString &memory, const QString &deviceName,
@@ -268,7 +276,8 @@ bool DevSeqOnline::storeSetupFileReply(DevSeqData *data)
     if (!current)
         mask = setupFileBaseName(m_current) == kSetupRoleFile ? kRecallRole : kRecallAmpStatus;
     m_staged.append([this, key, local, bytes, current, mask] {
-        m_journal.keepFile(local);
+        if (!keepFile(local))
+            return false;
         const bool written = current ? OnlineWire::writeScrambledLocalFile(local, bytes)
                                      : OnlineWire::writeLocalBuffer(local, bytes);
         if (written)

@@ -18,7 +18,6 @@
 #include <Windows1252.h>
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -169,11 +168,9 @@ bool DevSeqSetRole::prepareUnit(const QString &unit, const QString &dataFolder)
     const DevExistInfo *info = owner()->deviceOfIndex(index);
     if (!info)
         return false;
-    // The lookup reads a missing description as an empty one; here it fails.
     const QString name = index == 0 ? info->model : info->ampName;
-    const QString description = deviceFilePath(name);
     MyMemToAttrs memories;
-    if (description.isEmpty() || !QFileInfo(description).isFile() || !readDevDescMemAttrs(name, memories))
+    if (!readDevDescMemAttrs(name, memories))
         return false;
     const QString key = owner()->keyOfIndex(index);
     for (auto it = memories.cbegin(); it != memories.cend(); ++it) {

@@ -6,21 +6,64 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
-void SyncJournal::keepFile(const QString &path)
+namespace {
+
+// Copies what is left of from into to, a piece at a time.
+bool copyRest(QIODevice &from, QIODevice &to)
+{
+    constexpr qint64 kPiece = 64 * 1024;
+    QByteArray piece;
+    while (!from.atEnd()) {
+        piece = from.read(kPiece);
+        if (piece.isEmpty() || to.write(piece) != piece.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SyncJournal::SyncJournal() = default;
+SyncJournal::~SyncJournal() = default;
+
+bool SyncJournal::keepFile(const QString &path)
 {
     const QString key = QStringLiteral("file:") + QFileInfo(path).absoluteFilePath();
     if (m_kept.contains(key))
-        return;
-    m_kept.insert(key);
+        return true;
     Entry entry;
     entry.kind = Entry::File;
     entry.path = path;
-    QFile file(path);
-    entry.existed = file.exists();
-    if (entry.existed && file.open(QIODevice::ReadOnly))
-        entry.bytes = file.readAll();
+    entry.existed = QFileInfo::exists(path);
+    // A file kept as empty would come back truncated: one that cannot be
+    // read whole is not kept, and the caller leaves it alone.
+    if (entry.existed && !readInto(path, entry)) {
+        qCWarning(lcSequences) << "a file the synchronisation would change could not be read:" << path;
+        return false;
+    }
+    m_kept.insert(key);
     m_entries.push_back(std::move(entry));
+    return true;
+}
+
+bool SyncJournal::readInto(const QString &path, Entry &entry) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size <= kMemoryLimit) {
+        entry.bytes = file.readAll();
+        return file.error() == QFileDevice::NoError && entry.bytes.size() == size;
+    }
+    const QString folder = m_spoolFolder.isEmpty() ? QFileInfo(path).path() : m_spoolFolder;
+    auto spool = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("sync-kept-XXXXXX")));
+    if (!spool->open() || !copyRest(file, *spool) || spool->size() != size || !spool->flush())
+        return false;
+    entry.spool = std::move(spool);
+    return true;
 }
 
 bool SyncJournal::makeFolder(const QString &path)
@@ -69,7 +112,15 @@ bool SyncJournal::putBack(const Entry &entry)
     if (!entry.existed)
         return !QFile::exists(entry.path) || QFile::remove(entry.path);
     QSaveFile file(entry.path);
-    return file.open(QIODevice::WriteOnly) && file.write(entry.bytes) == entry.bytes.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (entry.spool) {
+        if (!entry.spool->seek(0) || !copyRest(*entry.spool, file))
+            return false;
+    } else if (file.write(entry.bytes) != entry.bytes.size()) {
+        return false;
+    }
+    return file.commit();
 }
 
 bool SyncJournal::restore()

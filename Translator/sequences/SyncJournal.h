@@ -14,17 +14,33 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QTemporaryFile;
 
 class SyncJournal
 {
 public:
-    SyncJournal() = default;
+    // Files larger than this are kept in a temporary file in the spool
+    // folder, not in memory.
+    static constexpr qint64 kMemoryLimit = 1024 * 1024;
+
+    SyncJournal();
+    ~SyncJournal();
     SyncJournal(const SyncJournal &) = delete;
     SyncJournal &operator=(const SyncJournal &) = delete;
 
-    // Call before the file at path is written, replaced or removed.
-    void keepFile(const QString &path);
+    // Where large files are kept: beside the project, so that they need not
+    // fit into memory nor into a small temporary file system. Empty keeps a
+    // large file beside itself.
+    void setSpoolFolder(const QString &folder) { m_spoolFolder = folder; }
+
+    // Call before the file at path is written, replaced or removed. False,
+    // keeping nothing, when the file exists but could not be read whole (or
+    // spooled): the caller must then leave it alone, as it could not be put
+    // back.
+    [[nodiscard]] bool keepFile(const QString &path);
     // Makes the folder and every missing parent, keeping those it made.
     bool makeFolder(const QString &path);
     // Call before a document value is changed; the first undo kept under a
@@ -35,6 +51,7 @@ public:
     // Puts back every file, folder and value kept; false when a file could
     // not be put back (the others still are).
     bool restore();
+    // Forgets everything kept, the project staying as it is now.
     void commit();
 
 private:
@@ -44,10 +61,14 @@ private:
         QString path;
         bool existed = false;
         QByteArray bytes;
+        // The bytes of a file above kMemoryLimit instead.
+        std::shared_ptr<QTemporaryFile> spool;
         std::function<void()> undo;
     };
+    bool readInto(const QString &path, Entry &entry) const;
     static bool putBack(const Entry &entry);
 
     std::vector<Entry> m_entries;
     QSet<QString> m_kept;
+    QString m_spoolFolder;
 };

@@ -86,6 +86,8 @@ public:
 
     [[nodiscard]] const QList<SimRequest> &requests() const { return m_requests; }
     [[nodiscard]] QByteArray file(const QString &path) const { return m_fs.file(path); }
+    // A file changed at the device itself, as by its own panel.
+    void putFile(const QString &path, const QByteArray &bytes) { m_fs.put(path, bytes); }
     [[nodiscard]] bool controlOpen() const { return m_plainOpen || m_logOnOpen; }
     [[nodiscard]] int reboots() const { return m_reboots; }
     // The value a parameter holds: its value-type word and value bytes, as the

@@ -14,6 +14,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -196,23 +197,77 @@ TEST_F(DeviceDescriptionTest, ParameterPositionsAndTheirAbsence)
 
     int inputs = -1;
     int outputs = -1;
-    EXPECT_TRUE(readDevDescGpiPorts(QStringLiteral("missing.xml"), inputs, outputs));
-    EXPECT_EQ(inputs, 0);
-    EXPECT_EQ(outputs, 0);
     EXPECT_TRUE(getDevDescGpiPorts(QStringLiteral("plain.xml"), inputs, outputs));
     EXPECT_EQ(inputs, 2);
     EXPECT_EQ(outputs, 3);
     int events = -1;
     int exceptions = -1;
-    EXPECT_TRUE(readDevDescEventLimits(QStringLiteral("missing.xml"), events, exceptions));
-    EXPECT_EQ(events, -1);
     EXPECT_TRUE(readDevDescEventLimits(QStringLiteral("plain.xml"), events, exceptions));
     EXPECT_EQ(events, 40);
     EXPECT_EQ(exceptions, 4);
     QString select;
-    EXPECT_FALSE(readDevDescMasterSelect(QStringLiteral("missing.xml"), select));
     EXPECT_TRUE(readDevDescMasterSelect(QStringLiteral("prms.xml"), select));
     EXPECT_EQ(select, QStringLiteral("m1"));
-    // A name that leaves the description folder reads as a missing file.
-    EXPECT_FALSE(readDevDescMasterSelect(QStringLiteral("../Devices/prms.xml"), select));
+}
+
+// A description that is missing, broken, or named outside the description
+// folder is no empty one: every lookup fails, so that no caller passes its
+// device over as if it had nothing to read.
+TEST_F(DeviceDescriptionTest, EveryLookupFailsWithoutADescription)
+{
+    write(QStringLiteral("broken.xml"), "<Dev><Mem id='1'");
+    write(QStringLiteral("prms.xml"), "<Dev><Mem id='1' storage='scn'/><Scns num='2'/><MasterSelects id='m1'/></Dev>");
+    const std::pair<const char *, std::function<bool(const QString &)>> lookups[] = {
+        {"queryDevDesc",
+         [](const QString &name) {
+             int memory = 0;
+             QString address;
+             QString label;
+             DevDescPosition position;
+             return queryDevDesc(name, QStringLiteral("gain"), memory, address, position, label);
+         }},
+        {"readDevDescMemAttrs",
+         [](const QString &name) {
+             MyMemToAttrs attrs;
+             return readDevDescMemAttrs(name, attrs);
+         }},
+        {"readDevDescElmToStore",
+         [](const QString &name) {
+             QMap<QString, MyElmToStore *> stores;
+             const bool read = readDevDescElmToStore(name, stores);
+             qDeleteAll(stores);
+             return read;
+         }},
+        {"readDevDescGpiPorts",
+         [](const QString &name) {
+             int inputs = 0;
+             int outputs = 0;
+             return readDevDescGpiPorts(name, inputs, outputs);
+         }},
+        {"readDevDescEventLimits",
+         [](const QString &name) {
+             int events = 0;
+             int exceptions = 0;
+             return readDevDescEventLimits(name, events, exceptions);
+         }},
+        {"readDevDescMasterSelect",
+         [](const QString &name) {
+             QString id;
+             return readDevDescMasterSelect(name, id);
+         }},
+        {"readDevDescScnAttrs",
+         [](const QString &name) {
+             int count = 0;
+             QString startup;
+             MyScnToAttrs scenes;
+             return readDevDescScnAttrs(name, count, startup, scenes);
+         }},
+    };
+    for (const auto &[lookup, read] : lookups) {
+        SCOPED_TRACE(lookup);
+        for (const char *name : {"missing.xml", "broken.xml", "../Devices/prms.xml"})
+            EXPECT_FALSE(read(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_TRUE(lookups[1].second(QStringLiteral("prms.xml")));
+    EXPECT_TRUE(lookups[6].second(QStringLiteral("prms.xml")));
 }

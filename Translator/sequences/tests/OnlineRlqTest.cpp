@@ -716,7 +716,7 @@ TEST_F(OnlineRlqTest, ATimedOutReadClosesWithItsStepAndCode)
 
 namespace rlqseq {
 
-enum class RlqFailure { NoDataFolder, NoLabelSetting, MarksRefused, NoSetupFolder };
+enum class RlqFailure { NoDataFolder, NoLabelSetting, MarksRefused, NoSetupFolder, NoAmpDescription };
 
 struct RlqFailureCase
 {
@@ -733,6 +733,9 @@ const RlqFailureCase kRlqFailureCases[] = {
     {"NoLabelSetting", RlqFailure::NoLabelSetting, "Internal error. (translator 0x80010201)", 2},
     {"MarksRefused", RlqFailure::MarksRefused, "Internal error. (translator 0x80010503)", 2},
     {"NoSetupFolder", RlqFailure::NoSetupFolder, "Internal error. (translator 0x80030902)", 4},
+    // The setup-file step cannot list the amplifier's files: it is not
+    // passed over as a unit without any.
+    {"NoAmpDescription", RlqFailure::NoAmpDescription, "The device description \"RLQ-AMP\" could not be read.", 4},
 };
 
 } // namespace rlqseq
@@ -754,6 +757,9 @@ TEST_P(OnlineRlqFailureTest, ClosesWithItsSite)
         online.failMarks = true;
     if (c.failure == RlqFailure::NoSetupFolder) {
         ASSERT_TRUE(QDir(localPath(kAmpKey)).removeRecursively());
+    }
+    if (c.failure == RlqFailure::NoAmpDescription) {
+        ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("app/Devices/") + kRlqAmpModel)));
     }
     const FakeDocument::Note last = runRlq(QStringLiteral("3/0"));
     EXPECT_EQ(last.result, DevSeqBase::kFailed);

@@ -1,6 +1,7 @@
 // The transfers of scene tables, presets and table files: project to devices
 // deletes and writes exactly what differs, devices to project takes the
-// device's presets, current scene and table files into the project.
+// device's presets, current scene and table files into the project; a file
+// the device changed after reporting its digest ends the run naming it.
 
 #include "OnlineScenesFixture.h"
 
@@ -184,12 +185,12 @@ const SceneFailureCase kSceneFailureCases[] = {
     {"PresetMissingOnTheDevice", Scenario::FromDevices, "3/1", 0xFF, {}, true, -1,
      "Internal error. (translator 0x80030802)"},
     {"CurrentSceneUnknown", Scenario::FromDevices, "3/1", 0xFF, {}, false, 3,
-     "Internal error. (translator 0x80030901)"},
-    // Every read answered for the scene table, which the device lacks, so
-    // its scene never reaches the project: its current scene is left alike.
+     "The current scene 3 of the device is not in its scene table \"g:\\AMP00\\SCENE\\SCN_LST.DAT\"."},
+    // Every read answered as for a scene table the device lacks, though it
+    // reported one in the check: the table does not match its digest.
     {"TableFileOfAnotherName", Scenario::FromDevices, "3/1", 0x00,
      {{SimParam::u32(0x80000201), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT")), SimParam::blob({})}},
-     false, 0, "Internal error. (translator 0x80030A02)"},
+     false, 0, "The file \"g:\\AMP00\\SCENE\\SCN_LST.DAT\" on the device does not match the digest it reported."},
 };
 
 } // namespace onlinescenes
@@ -222,3 +223,53 @@ INSTANTIATE_TEST_SUITE_P(Online, OnlineSceneFailureTest, ::testing::ValuesIn(kSc
                          [](const ::testing::TestParamInfo<SceneFailureCase> &info) {
                              return std::string(info.param.name);
                          });
+
+namespace onlinescenes {
+
+// A file of the device that changes after the device reported its digest;
+// empty bytes stand for the project's own scene table, which lacks scene 2.
+struct ChangedFile
+{
+    const char *name;
+    const char *file;
+    const char *bytes;
+};
+
+const ChangedFile kChangedFiles[] = {
+    {"SceneTable", "g:\\AMP00\\SCENE\\SCN_LST.DAT", ""},
+    {"TableFile", "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST", "amp-safe-changed"},
+};
+
+} // namespace onlinescenes
+
+class OnlineChangedFileTest : public OnlineScenesTest, public ::testing::WithParamInterface<ChangedFile>
+{
+};
+
+// The device reports its digests, then a file changes before it is read. The
+// scene table taken in as it is now would drop scene 2, still the device's
+// current one, from the project, and the run would end at the current scene
+// with an internal error; a table file would bring in bytes the check never
+// compared.
+TEST_P(OnlineChangedFileTest, EndsTheRunNamingTheFile)
+{
+    const ChangedFile &c = GetParam();
+    prepare(Scenario::FromDevices);
+    const QString file = QString::fromLatin1(c.file);
+    const QByteArray bytes = *c.bytes ? QByteArray(c.bytes) : sceneImage(kDeviceModel);
+    sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Hold);
+    goOnline(QStringLiteral("3/3"));
+    ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x04).size() == 1; }));
+    sim.editDevice(0, [&](SimDevice &d) { d.putFile(file, bytes); });
+    sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Normal);
+    sim.releaseHeldReplies(0);
+    ASSERT_TRUE(settle());
+    const FakeDocument::Note last = results().last();
+    EXPECT_EQ(last.result, DevSeqBase::kFailed);
+    EXPECT_EQ(last.message, QStringLiteral("The file \"%1\" on the device does not match the digest it reported.").arg(file));
+    EXPECT_EQ(statusOf(kMainKey), 1u);
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/CURRENT"))), "(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineScenes, OnlineChangedFileTest, ::testing::ValuesIn(kChangedFiles),
+                         [](const ::testing::TestParamInfo<ChangedFile> &info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 // Whole synchronisations in both directions, each against a golden trace of
-// the commands it sends (fixtures/*.trace), and one that loses its device
-// half-way and must leave the project as it found it.
+// the commands it sends (fixtures/*.trace); one that loses its device
+// half-way and must leave the project as it found it, and one cut short by
+// another project being opened, which must leave that project alone.
 //
 // A trace line is one command: class and sub-command, then each block's
 // parameters (numbers as type:hex, byte strings quoted with \xNN for bytes
@@ -146,39 +147,61 @@ QMap<QString, QByteArray> filesBelow(const QString &folder)
 
 } // namespace onlinetrace
 
-TEST_F(OnlineTraceTest, ADeviceLostHalfWayLeavesTheProjectAsItWas)
+class OnlineHalfWayTest : public OnlineTraceTest
 {
-    prepare(Scenario::FromDevices);
-    doc.devices[0].label = QStringLiteral("Old");
-    online.ampLabels.insert(kAmpKey, QStringLiteral("Old amp"));
-    const QString folder = localPath(QString());
-    const QMap<QString, QByteArray> before = filesBelow(folder);
-    ASSERT_FALSE(before.isEmpty());
-    const DWORD sceneBefore = online.currentScene;
-    const auto scenes = [this] {
+protected:
+    void SetUp() override
+    {
+        OnlineTraceTest::SetUp();
+        prepare(Scenario::FromDevices);
+        doc.devices[0].label = QStringLiteral("Old");
+        online.ampLabels.insert(kAmpKey, QStringLiteral("Old amp"));
+        folder = localPath(QString());
+        before = filesBelow(folder);
+        ASSERT_FALSE(before.isEmpty());
+        sceneBefore = online.currentScene;
+        scenesBefore = scenes();
+    }
+
+    [[nodiscard]] QStringList scenes() const
+    {
         QStringList out;
         for (const FakeDocument::Scene &scene : std::as_const(doc.scenes))
             out.append(scene.unit + QLatin1Char('/') + QString::number(scene.no) + QLatin1Char('/') + scene.label);
         return out + doc.sceneItems.keys();
-    };
-    const QStringList scenesBefore = scenes();
-
-    // The device's files are read one at a time: let the scene table, both
-    // presets and the device unit's current file in, then lose the device
-    // while the amplifier's recall-safe file is being read.
-    sim.setReplyMode(0, 0x02, 0x00, SimReplyMode::Hold);
-    goOnline(QStringLiteral("3/1"));
-    for (int reads = 1; reads <= 4; ++reads) {
-        ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x00).size() == reads; })) << reads;
-        sim.releaseHeldReplies(0);
     }
-    ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x00).size() == 5; }));
-    // By now the labels, the device's scene with its presets, the current
-    // scene and the first table file went into the project, and the
-    // project-only recall-safe copy went.
-    ASSERT_EQ(doc.devices.at(0).label, QStringLiteral("Stage"));
-    ASSERT_NE(filesBelow(folder), before);
-    ASSERT_NE(scenes(), scenesBefore);
+
+    // The device's files are read one at a time: lets the scene table, both
+    // presets and the device unit's current file in, and stops while the
+    // amplifier's recall-safe file is being read.
+    void runHalfWay()
+    {
+        sim.setReplyMode(0, 0x02, 0x00, SimReplyMode::Hold);
+        goOnline(QStringLiteral("3/1"));
+        for (int reads = 1; reads <= 4; ++reads) {
+            ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x00).size() == reads; })) << reads;
+            sim.releaseHeldReplies(0);
+        }
+        ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x00).size() == 5; }));
+        // By now the labels, the device's scene with its presets, the current
+        // scene and the first table file went into the project, and the
+        // project-only recall-safe copy went.
+        ASSERT_EQ(doc.devices.at(0).label, QStringLiteral("Stage"));
+        ASSERT_NE(filesBelow(folder), before);
+        ASSERT_NE(scenes(), scenesBefore);
+    }
+
+    QString folder;
+    QMap<QString, QByteArray> before;
+    DWORD sceneBefore = 0;
+    QStringList scenesBefore;
+};
+
+TEST_F(OnlineHalfWayTest, ADeviceLostHalfWayLeavesTheProjectAsItWas)
+{
+    runHalfWay();
+    if (HasFatalFailure())
+        return;
 
     sim.closeConnection(0);
     ASSERT_TRUE(pumpUntil([&] {
@@ -195,4 +218,27 @@ TEST_F(OnlineTraceTest, ADeviceLostHalfWayLeavesTheProjectAsItWas)
     EXPECT_EQ(scenes(), scenesBefore);
     ASSERT_FALSE(online.currentStateWrites.isEmpty());
     EXPECT_EQ(online.currentStateWrites.last().no, sceneBefore);
+}
+
+TEST_F(OnlineHalfWayTest, AnotherProjectOpenedHalfWayIsLeftAlone)
+{
+    runHalfWay();
+    if (HasFatalFailure())
+        return;
+
+    // Opening another project replaces the working folder and the document
+    // before the Translator's manager ends with the transfer still running.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(localPath(kMainKey + QStringLiteral("/1"))));
+    ASSERT_TRUE(writeFile(localPath(kMainKey + QStringLiteral("/1/recallsafe")), "safe-other-project"));
+    const QMap<QString, QByteArray> other = filesBelow(folder);
+    doc.devices[0].label = QStringLiteral("Other project");
+    const int sceneWrites = int(online.currentStateWrites.size());
+    stopManager();
+    device = nullptr;
+    seq = nullptr;
+
+    EXPECT_EQ(filesBelow(folder), other);
+    EXPECT_EQ(doc.devices.at(0).label, QStringLiteral("Other project"));
+    EXPECT_EQ(online.currentStateWrites.size(), sceneWrites);
 }

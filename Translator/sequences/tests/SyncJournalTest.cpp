@@ -39,15 +39,15 @@ TEST(SyncJournalTest, RestorePutsFilesFoldersAndValuesBackAsTheyWereFirst)
 
     SyncJournal journal;
     QStringList values{QStringLiteral("old label")};
-    journal.keepFile(changed);
+    ASSERT_TRUE(journal.keepFile(changed));
     ASSERT_TRUE(writeBytes(changed, "first"));
     // Kept once: the second change does not replace what came before the first.
-    journal.keepFile(changed);
+    ASSERT_TRUE(journal.keepFile(changed));
     ASSERT_TRUE(writeBytes(changed, "second"));
-    journal.keepFile(removed);
+    ASSERT_TRUE(journal.keepFile(removed));
     ASSERT_TRUE(QFile::remove(removed));
     ASSERT_TRUE(journal.makeFolder(folder));
-    journal.keepFile(made);
+    ASSERT_TRUE(journal.keepFile(made));
     ASSERT_TRUE(writeBytes(made, "new"));
     journal.keepValue(QStringLiteral("label"), [&values] { values.append(QStringLiteral("old label")); });
     journal.keepValue(QStringLiteral("label"), [&values] { values.append(QStringLiteral("later")); });
@@ -69,7 +69,7 @@ TEST(SyncJournalTest, CommitForgetsAndAFolderStillInUseStays)
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("file"));
     SyncJournal journal;
-    journal.keepFile(path);
+    ASSERT_TRUE(journal.keepFile(path));
     ASSERT_TRUE(writeBytes(path, "kept"));
     journal.commit();
     EXPECT_TRUE(journal.restore());
@@ -81,4 +81,49 @@ TEST(SyncJournalTest, CommitForgetsAndAFolderStillInUseStays)
     ASSERT_TRUE(writeBytes(folder + QStringLiteral("/other"), "x"));
     EXPECT_TRUE(journal.restore());
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/other")));
+}
+
+// A file that exists but cannot be read would be kept as empty and come
+// back truncated: it is refused, and nothing of it is kept.
+TEST(SyncJournalTest, AFileThatCannotBeReadIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("not-a-file"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SyncJournal journal;
+    EXPECT_FALSE(journal.keepFile(folder));
+    EXPECT_TRUE(journal.isEmpty());
+
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    EXPECT_TRUE(journal.keepFile(missing));
+    EXPECT_FALSE(journal.isEmpty());
+}
+
+// A file above the memory limit is kept in a temporary file of the spool
+// folder, not in memory: without a usable spool folder it cannot be kept,
+// while a small file still can. Kept there, it comes back whole.
+TEST(SyncJournalTest, ALargeFileIsKeptBesideTheProjectNotInMemory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large"));
+    QByteArray large(int(SyncJournal::kMemoryLimit) + 1, '\0');
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7);
+    ASSERT_TRUE(writeBytes(path, large));
+    const QString small = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(writeBytes(small, "small"));
+
+    SyncJournal unusable;
+    unusable.setSpoolFolder(dir.filePath(QStringLiteral("no-such-folder")));
+    EXPECT_FALSE(unusable.keepFile(path));
+    EXPECT_TRUE(unusable.keepFile(small));
+
+    SyncJournal journal;
+    journal.setSpoolFolder(dir.path());
+    ASSERT_TRUE(journal.keepFile(path));
+    ASSERT_TRUE(writeBytes(path, "changed"));
+    EXPECT_TRUE(journal.restore());
+    EXPECT_EQ(readBytes(path), large);
 }
