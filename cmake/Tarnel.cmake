@@ -160,13 +160,16 @@ endfunction()
 
 # tarnel_add_com_server(<name> SOURCES ... LIBS ... [NO_REGISTER])
 # An in-process server: a shared library with the four COM entry points. After
-# each build it registers itself into the build tree's registry file.
+# each build it registers itself into the build tree's registry file; such a
+# server is part of the installed suite (tarnel_add_suite_target), while the
+# unregistered ones are test doubles.
 function(tarnel_add_com_server name)
   cmake_parse_arguments(S "NO_REGISTER" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${S_SOURCES})
   target_link_libraries(${name} PRIVATE KXPlatform ${S_LIBS})
   set_target_properties(${name} PROPERTIES PREFIX "lib")
   if(NOT S_NO_REGISTER)
+    set_property(GLOBAL APPEND PROPERTY TARNEL_REGISTERED_SERVERS ${name})
     add_dependencies(${name} regsvr)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E env TARNEL_REGISTRY=${TARNEL_BUILD_REGISTRY}
@@ -403,4 +406,21 @@ function(tarnel_add_fuzzer name)
   add_test(NAME ${F_TEST}
     COMMAND ${fuzzer} -max_total_time=${F_TIME} -max_len=${F_MAX_LEN} -timeout=10 ${corpus} ${F_SEEDS})
   set_tests_properties(${F_TEST} PROPERTIES TIMEOUT 120)
+endfunction()
+
+# tarnel_add_suite_target(<program and data targets> ...)
+# The target tarnel_suite: what the running program needs and nothing that
+# only tests it. That is the given targets plus every registered server (with
+# regsvr, which registers them into the build's registry). Called once, after
+# every folder; names that no folder defined are left out.
+function(tarnel_add_suite_target)
+  get_property(servers GLOBAL PROPERTY TARNEL_REGISTERED_SERVERS)
+  set(parts)
+  foreach(target IN LISTS ARGN servers)
+    if(TARGET ${target})
+      list(APPEND parts ${target})
+    endif()
+  endforeach()
+  add_custom_target(tarnel_suite)
+  add_dependencies(tarnel_suite ${parts})
 endfunction()

@@ -13,9 +13,13 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core iproute2
 )
+# One query for all of them: a package dpkg has never heard of is left out of
+# its answer, so whatever the answer does not list as installed is missing.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '$NF == "installed" && $(NF-1) == "ok" { sub(/:.*/, "", $1); print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -24,9 +28,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The release build is there to run the suite: it builds the program and what
+# it loads (tarnel_suite), not the tests, fuzzers and benchmarks, which any
+# target name given to cmake --build still builds on demand.
 case "$flavour" in
-  release) build="$top/build/release"; args=(-DCMAKE_BUILD_TYPE=Release -DTARNEL_SANITIZE=OFF) ;;
-  test)    build="$top/build/test";    args=(-DCMAKE_BUILD_TYPE=Debug -DTARNEL_SANITIZE=ON) ;;
+  release) build="$top/build/release"; args=(-DCMAKE_BUILD_TYPE=Release -DTARNEL_SANITIZE=OFF); targets=(--target tarnel_suite) ;;
+  test)    build="$top/build/test";    args=(-DCMAKE_BUILD_TYPE=Debug -DTARNEL_SANITIZE=ON); targets=() ;;
   *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
 esac
 
@@ -42,6 +49,10 @@ export CCACHE_NOHASHDIR=true
 # they were built with must not make every user of them miss.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 ccache --max-size=5G >/dev/null 2>&1 || true
-cmake -S "$top" -B "$build" -G Ninja "${args[@]}" >/dev/null
-jobs=$(nproc 2>/dev/null || echo 2)
-cmake --build "$build" -j "$jobs"
+# A configured build folder reconfigures itself when a CMakeLists.txt changes.
+if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build" -G Ninja "${args[@]}" >/dev/null
+fi
+# CMAKE_BUILD_PARALLEL_LEVEL shares the machine with other builds; every core otherwise.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+cmake --build "$build" -j "$jobs" "${targets[@]}"

@@ -3,8 +3,10 @@
 #include "EmbeddedImages.h"
 #include "KXInfo.h"
 #include "MainLog.h"
+#include "MyMessageBox.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSplashScreen>
 #include <QTimer>
@@ -96,8 +98,9 @@ void MainPanel::languageChange()
                            toolBtnCustomControlPanel, toolBtnEventLog, toolBtnSceneDlg, toolBtnDeviceInformation,
                            toolBtnTreeView}) {
         b->setText(QString());
-        if (b != pushBtnSync)
-            b->setToolTip(QString());
+        // The image buttons show their tips in a window of their own; a
+        // toolkit tip as well would lie over it.
+        b->setToolTip(QString());
     }
     toolBtnTreeView->setText(tr("pushButton4"));
     textLabelSceneName->setText(tr("---"));
@@ -233,7 +236,11 @@ bool MainPanel::openProject(const QString& folder)
 
 void MainPanel::loadProjectFileEvent(const QString& path)
 {
-    // Opening a project folder comes with the project commands; until then
-    // the path is only recorded.
     qCInfo(lcMain).noquote() << "project path handed over:" << path;
+    if (isOnlineState()) {
+        warningBoxWithTexts(this, tr("Can not load file during Online(Monitor)."), tr("OK"));
+        return;
+    }
+    // The file names its project; the document opens the folder that holds it.
+    openProject(QFileInfo(path).path());
 }

@@ -206,6 +206,8 @@ protected:
     virtual void notifyAskSyncDir(NotifyData*) {}
     virtual void restartAddressServer() {}
     virtual void notifyAccelKey(NotifyData* data);
+    // A project file handed over by a second start: refused with a warning
+    // while online, otherwise the folder that holds it is opened.
     virtual void loadProjectFileEvent(const QString& path);
     // Opens the project folder; false when it was not opened.
     virtual bool openProject(const QString& folder);

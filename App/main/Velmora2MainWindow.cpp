@@ -7,6 +7,7 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MainLog.h"
+#include "MyMessageBox.h"
 #include "ObjectCreation.h"
 
 #include <QCoreApplication>
@@ -182,9 +183,21 @@ bool Velmora2MainWindow::openProject(const QString& folder)
     KXStrInfo input(folder);
     if (FAILED(clientServices->Set(&DocGuid::OpenProject, nullptr, int(kxStrRecordSize), input.record()))) {
         qCWarning(lcMain).noquote() << "The project cannot be opened:" << folder;
+        if (isVisible())
+            criticalBoxWithTexts(this, tr("Failed loading project file."));
+        else
+            m_projectOpenFailed = true;
         return false;
     }
     return true;
+}
+
+void Velmora2MainWindow::reportStartupFailures()
+{
+    if (!m_projectOpenFailed)
+        return;
+    m_projectOpenFailed = false;
+    criticalBoxWithTexts(this, tr("Failed loading project file."));
 }
 
 bool Velmora2MainWindow::startNewProject()

@@ -23,8 +23,12 @@ public:
     // Whether every step of the start-up that must succeed did.
     [[nodiscard]] bool startedUp() const { return m_startedUp; }
 
-    // Through the document's open; on failure the document says why in the log.
+    // Through the document's open. A failure is logged and told to the user,
+    // at once when the window shows, else by reportStartupFailures.
     bool openProject(const QString& folder) override;
+    // Tells the user of a project the start-up could not open. Called once the
+    // window shows: before that the splash picture lies over any box.
+    void reportStartupFailures();
 
     [[nodiscard]] bool hasAddressServer() const { return bool(addressServer); }
     [[nodiscard]] bool hasEditor() const { return bool(editor); }
@@ -66,4 +70,5 @@ private:
     KXPersistStream* m_persist = nullptr;
     DWORD m_cookie = 0;
     bool m_startedUp = false;
+    bool m_projectOpenFailed = false;
 };

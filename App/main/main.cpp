@@ -8,6 +8,7 @@
 #include "SingleInstance.h"
 #include "Velmora2MainWindow.h"
 
+#include <QDialog>
 #include <QSocketNotifier>
 #include <QSplashScreen>
 #include <QStringList>
@@ -38,6 +39,16 @@ void closeOnStopSignal(QWidget* window)
         while (read(stopPipe[0], &byte, 1) > 0) {
         }
         qCInfo(lcMain) << "closing on request";
+        // A message box still open would keep the program running after its
+        // window has closed.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->isModal()) {
+                if (auto* dialog = qobject_cast<QDialog*>(w))
+                    dialog->reject();
+                else
+                    w->close();
+            }
+        }
         window->close();
     });
     struct sigaction action {};
@@ -77,6 +88,7 @@ int main(int argc, char** argv)
             delete splash;
             splash = nullptr;
             qCInfo(lcMain).noquote() << "main window shown:" << window->windowTitle();
+            QMetaObject::invokeMethod(window, &Velmora2MainWindow::reportStartupFailures, Qt::QueuedConnection);
             exitCode = application.exec();
         } else {
             qCWarning(lcMain) << "the main window could not start";

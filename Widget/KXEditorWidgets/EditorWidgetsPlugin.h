@@ -1,8 +1,8 @@
 #pragma once
 // The entry of the widget plug-in: a Qt Designer custom-widget collection
 // that QUiLoader and Qt Designer find in the "designer" folder of a library
-// path. It offers every key of the catalogue, in catalogue order, and builds
-// what the catalogue builds; keys without a widget class create nothing.
+// path. It offers the catalogue's keys that build a widget, in catalogue
+// order, each with its default size in the designer.
 // Stateless: every call answers from the catalogue.
 
 #include <QObject>

@@ -19,94 +19,98 @@ QWidget* make(QWidget* parent, const char* name)
 struct CatalogueEntry {
     const char* key;
     Creator create;
+    // The size a form designer gives a newly placed widget; the classes have
+    // no size of their own until a form or the host sets one.
+    int width;
+    int height;
 };
 
-// In catalogue order. The widget families fill in their creators as they
-// join the plug-in; the order and the keys never change.
+// In catalogue order. The widget families fill in their creators and sizes as
+// they join the plug-in; the order and the keys never change.
 constexpr CatalogueEntry kCatalogue[] = {
-    {"KXELibraryFileName", nullptr},
-    {"KXEParameterText", nullptr},
-    {"KXEVariableText", nullptr},
-    {"KXEFsText", nullptr},
-    {"KXESignDial", nullptr},
-    {"KXEFader", nullptr},
-    {"KXEFsFader", nullptr},
-    {"KXEDelayFader", nullptr},
-    {"KXEViewDelayButton", nullptr},
-    {"KXEViewPEQButton", nullptr},
-    {"KXEMessageToggleButton", nullptr},
-    {"KXELinkButton", nullptr},
-    {"KXERadioButton", nullptr},
-    {"KXENumberBox", nullptr},
-    {"KXEDelayNumberBox", nullptr},
-    {"KXEPullDownMenu", nullptr},
-    {"KXEChannelSelectMenu", nullptr},
-    {"KXEColorLine", nullptr},
-    {"KXEColorFrame", nullptr},
-    {"KXEColorBox", nullptr},
-    {"KXEColorEllipse", nullptr},
-    {"KXEWideLevelMeter", nullptr},
-    {"KXEGainReductionMeter", nullptr},
-    {"KXELibraryArea", nullptr},
-    {"KXEUserPicture", nullptr},
-    {"KXERouter", nullptr},
-    {"KXESnapArea", nullptr},
-    {"KXEDragColorBox", nullptr},
-    {"KXEDragColorLine", nullptr},
-    {"KXELamp", nullptr},
-    {"KXEGroupLamp", nullptr},
-    {"KXEAlert", nullptr},
-    {"KXEGroupAlert", nullptr},
-    {"KXEButton", nullptr},
-    {"KXEGroupToggleButton", nullptr},
-    {"KXESignalPathButton", nullptr},
-    {"KXEDeviceDetailButton", nullptr},
-    {"KXEDevicePropertyButton", nullptr},
-    {"KXESlotOutButton", nullptr},
-    {"KXESoloModeButton", nullptr},
-    {"KXEExitButton", nullptr},
-    {"KXEOnlineButton", nullptr},
-    {"KXEAttLinkButton", nullptr},
-    {"KXEValueText", &make<KXEValueText>},
-    {"KXEImpedanceMeter", nullptr},
-    {"KXEPowerMeter", nullptr},
-    {"KXEThermalMeter", nullptr},
-    {"KXEOverLevelMeter", nullptr},
-    {"KXEOutputLevelMeter", nullptr},
-    {"KXELineVoltMeter", nullptr},
-    {"KXEFanSpeedMeter", nullptr},
-    {"KXEGroupImpedanceMeter", nullptr},
-    {"KXEGroupPowerMeter", nullptr},
-    {"KXEGroupThermalMeter", nullptr},
-    {"KXEGroupOverLevelMeter", nullptr},
-    {"KXEGroupOutputLevelMeter", nullptr},
-    {"KXEGroupLineVoltMeter", nullptr}, // listed, never built
-    {"KXEGroupFanSpeedMeter", nullptr}, // listed, never built
-    {"KXEGRMeter", nullptr},
-    {"KXESceneStoreButton", nullptr},
-    {"KXESceneRecallButton", nullptr},
-    {"KXEUnitText", nullptr},
-    {"KXEMeterTypeMenu", nullptr},
-    {"KXEPlacard", nullptr},
-    {"KXEValueGraph", &make<KXEValueGraph>},
-    {"KXERelativeStepButton", &make<KXERelativeStepButton>},
-    {"KXERelativeNumberBox", nullptr},
-    {"KXEDial", nullptr},
-    {"KXEDelayDial", nullptr},
-    {"KXEFsDial", nullptr},
-    {"KXERelativeFader", nullptr},
-    {"KXEStepButton", nullptr},
-    {"KXEAmpName", nullptr},
-    {"KXEGroupName", nullptr},
-    {"KXESceneName", nullptr},
-    {"KXEQualNumberBox", nullptr},
-    {"KXEMeterValueText", nullptr},
-    {"KXETotalButton", nullptr},
-    {"KXEBlinkButton", nullptr},
-    {"KXELampMeter", nullptr},
-    {"KXEOutputLevelMeter2", nullptr},
-    {"KXEAlertMeter", nullptr},
-    {"KXERedundantLamp", nullptr},
+    {"KXELibraryFileName", nullptr, 0, 0},
+    {"KXEParameterText", nullptr, 0, 0},
+    {"KXEVariableText", nullptr, 0, 0},
+    {"KXEFsText", nullptr, 0, 0},
+    {"KXESignDial", nullptr, 0, 0},
+    {"KXEFader", nullptr, 0, 0},
+    {"KXEFsFader", nullptr, 0, 0},
+    {"KXEDelayFader", nullptr, 0, 0},
+    {"KXEViewDelayButton", nullptr, 0, 0},
+    {"KXEViewPEQButton", nullptr, 0, 0},
+    {"KXEMessageToggleButton", nullptr, 0, 0},
+    {"KXELinkButton", nullptr, 0, 0},
+    {"KXERadioButton", nullptr, 0, 0},
+    {"KXENumberBox", nullptr, 0, 0},
+    {"KXEDelayNumberBox", nullptr, 0, 0},
+    {"KXEPullDownMenu", nullptr, 0, 0},
+    {"KXEChannelSelectMenu", nullptr, 0, 0},
+    {"KXEColorLine", nullptr, 0, 0},
+    {"KXEColorFrame", nullptr, 0, 0},
+    {"KXEColorBox", nullptr, 0, 0},
+    {"KXEColorEllipse", nullptr, 0, 0},
+    {"KXEWideLevelMeter", nullptr, 0, 0},
+    {"KXEGainReductionMeter", nullptr, 0, 0},
+    {"KXELibraryArea", nullptr, 0, 0},
+    {"KXEUserPicture", nullptr, 0, 0},
+    {"KXERouter", nullptr, 0, 0},
+    {"KXESnapArea", nullptr, 0, 0},
+    {"KXEDragColorBox", nullptr, 0, 0},
+    {"KXEDragColorLine", nullptr, 0, 0},
+    {"KXELamp", nullptr, 0, 0},
+    {"KXEGroupLamp", nullptr, 0, 0},
+    {"KXEAlert", nullptr, 0, 0},
+    {"KXEGroupAlert", nullptr, 0, 0},
+    {"KXEButton", nullptr, 0, 0},
+    {"KXEGroupToggleButton", nullptr, 0, 0},
+    {"KXESignalPathButton", nullptr, 0, 0},
+    {"KXEDeviceDetailButton", nullptr, 0, 0},
+    {"KXEDevicePropertyButton", nullptr, 0, 0},
+    {"KXESlotOutButton", nullptr, 0, 0},
+    {"KXESoloModeButton", nullptr, 0, 0},
+    {"KXEExitButton", nullptr, 0, 0},
+    {"KXEOnlineButton", nullptr, 0, 0},
+    {"KXEAttLinkButton", nullptr, 0, 0},
+    {"KXEValueText", &make<KXEValueText>, 48, 14},
+    {"KXEImpedanceMeter", nullptr, 0, 0},
+    {"KXEPowerMeter", nullptr, 0, 0},
+    {"KXEThermalMeter", nullptr, 0, 0},
+    {"KXEOverLevelMeter", nullptr, 0, 0},
+    {"KXEOutputLevelMeter", nullptr, 0, 0},
+    {"KXELineVoltMeter", nullptr, 0, 0},
+    {"KXEFanSpeedMeter", nullptr, 0, 0},
+    {"KXEGroupImpedanceMeter", nullptr, 0, 0},
+    {"KXEGroupPowerMeter", nullptr, 0, 0},
+    {"KXEGroupThermalMeter", nullptr, 0, 0},
+    {"KXEGroupOverLevelMeter", nullptr, 0, 0},
+    {"KXEGroupOutputLevelMeter", nullptr, 0, 0},
+    {"KXEGroupLineVoltMeter", nullptr, 0, 0}, // listed, never built
+    {"KXEGroupFanSpeedMeter", nullptr, 0, 0}, // listed, never built
+    {"KXEGRMeter", nullptr, 0, 0},
+    {"KXESceneStoreButton", nullptr, 0, 0},
+    {"KXESceneRecallButton", nullptr, 0, 0},
+    {"KXEUnitText", nullptr, 0, 0},
+    {"KXEMeterTypeMenu", nullptr, 0, 0},
+    {"KXEPlacard", nullptr, 0, 0},
+    {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
+    {"KXERelativeStepButton", &make<KXERelativeStepButton>, 20, 20},
+    {"KXERelativeNumberBox", nullptr, 0, 0},
+    {"KXEDial", nullptr, 0, 0},
+    {"KXEDelayDial", nullptr, 0, 0},
+    {"KXEFsDial", nullptr, 0, 0},
+    {"KXERelativeFader", nullptr, 0, 0},
+    {"KXEStepButton", nullptr, 0, 0},
+    {"KXEAmpName", nullptr, 0, 0},
+    {"KXEGroupName", nullptr, 0, 0},
+    {"KXESceneName", nullptr, 0, 0},
+    {"KXEQualNumberBox", nullptr, 0, 0},
+    {"KXEMeterValueText", nullptr, 0, 0},
+    {"KXETotalButton", nullptr, 0, 0},
+    {"KXEBlinkButton", nullptr, 0, 0},
+    {"KXELampMeter", nullptr, 0, 0},
+    {"KXEOutputLevelMeter2", nullptr, 0, 0},
+    {"KXEAlertMeter", nullptr, 0, 0},
+    {"KXERedundantLamp", nullptr, 0, 0},
 };
 static_assert(std::size(kCatalogue) == 83, "the catalogue holds 83 keys");
 
@@ -155,6 +159,23 @@ QStringList WidgetCatalogue::keys()
     for (const CatalogueEntry& entry : kCatalogue)
         result.append(QLatin1String(entry.key));
     return result;
+}
+
+QStringList WidgetCatalogue::builtKeys()
+{
+    QStringList result;
+    for (const CatalogueEntry& entry : kCatalogue)
+        if (entry.create)
+            result.append(QLatin1String(entry.key));
+    return result;
+}
+
+QSize WidgetCatalogue::defaultSize(const QString& key)
+{
+    for (const CatalogueEntry& entry : kCatalogue)
+        if (entry.create && key == QLatin1String(entry.key))
+            return {entry.width, entry.height};
+    return {};
 }
 
 QWidget* WidgetCatalogue::create(const QString& key, QWidget* parent, const char* name)

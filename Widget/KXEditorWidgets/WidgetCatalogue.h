@@ -9,6 +9,7 @@
 // never built.
 
 #include <QIcon>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,12 @@ inline constexpr char kGroup[] = "KXEditorWidgets";
 
 // The 83 keys in catalogue order.
 [[nodiscard]] QStringList keys();
+// The keys that build a widget, in catalogue order: what a form designer is
+// offered.
+[[nodiscard]] QStringList builtKeys();
+// The size a form designer gives a new widget of a key that builds one;
+// invalid for any other key.
+[[nodiscard]] QSize defaultSize(const QString& key);
 // A new widget of the key's class, child of parent and named name (null
 // keeps the object name empty); null for a key that builds nothing.
 // Properties come afterwards, from the form and from the host.

@@ -64,11 +64,16 @@ void lamp(QPainter& p, const QPointF& c, qreal radius, const QColor& colour)
     p.drawEllipse(c, radius, radius);
 }
 
-// The large panel buttons: a tile with a white glyph.
-void panelButton(QPainter& p, const QRectF& r, const QString& kind)
+// One frame of a large panel button, in a 52-unit square: a tile with a white
+// glyph, lighter with the pointer over it, darker and the glyph a step down
+// and to the right while pressed.
+void panelButton(QPainter& p, const QRectF& r, const QString& kind, bool over, bool pressed)
 {
-    tile(p, r.adjusted(2, 2, -2, -2), kBlue, 8);
-    p.setPen(QPen(kWhite, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QColor fill = over ? kBlue.lighter(125) : kBlue;
+    tile(p, r.adjusted(2, 2, -2, -2), pressed ? fill.darker(125) : fill, 8);
+    if (pressed)
+        p.translate(2, 2);
+    p.setPen(QPen(kWhite, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     if (kind == QLatin1String("TreeView")) {
         p.drawLine(16, 14, 16, 38);
@@ -97,6 +102,24 @@ void panelButton(QPainter& p, const QRectF& r, const QString& kind)
         p.drawRoundedRect(QRectF(11, 21, 16, 10), 5, 5);
         p.drawRoundedRect(QRectF(25, 21, 16, 10), 5, 5);
     }
+}
+
+// The large panel buttons are strips of 2 x 2 frames, the layout that
+// PushButton cuts them into: the columns are the pointer away from and over
+// the button (the last column is also its disabled look), the rows released
+// and pressed. Every frame is the whole button, at half the strip's size.
+void panelButtonStrip(QPainter& p, const QRectF& r, const QString& kind)
+{
+    const QSizeF frame(r.width() / 2, r.height() / 2);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+            p.save();
+            p.translate(column * frame.width(), row * frame.height());
+            p.setClipRect(QRectF(QPointF(0, 0), frame));
+            p.scale(frame.width() / 52, frame.height() / 52);
+            panelButton(p, QRectF(0, 0, 52, 52), kind, column == 1, row == 1);
+            p.restore();
+        }
 }
 
 void pill(QPainter& p, const QRectF& r, const QString& text, const QColor& fill, const QColor& textColour)
@@ -330,7 +353,7 @@ void draw(QPainter& p, const EmbeddedImageEntry& e)
     else if (stem == QLatin1String("Button_Solo_On"))
         pill(p, r, QStringLiteral("SOLO"), kAmber, kSlate);
     else if (stem.startsWith(QLatin1String("Button_")))
-        panelButton(p, r, stem.mid(7));
+        panelButtonStrip(p, r, stem.mid(7));
     else if (stem == QLatin1String("ZI2"))
         programIcon(p, r);
     else if (stem == QLatin1String("MenuBar"))

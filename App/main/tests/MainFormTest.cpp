@@ -2,11 +2,17 @@
 
 #include "TestPaths.h"
 
+#include "EmbeddedImages.h"
+
 #include <QAction>
+#include <QEnterEvent>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QTimerEvent>
+#include <QToolTip>
 #include <QUiLoader>
 
 namespace {
@@ -19,6 +25,25 @@ QStringList entries(const QMenu* menu)
     for (QAction* a : menu->actions())
         out << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? ">" + a->menu()->title() : a->text());
     return out;
+}
+
+// The panel's image buttons.
+QList<PushButton*> imageButtons(RecordingPanel& panel)
+{
+    return {panel.pushBtnSoloMode,           panel.pushBtnSceneLinkList, panel.pushBtnSolo,
+            panel.pushBtnSceneLinkDlg,       panel.pushBtnSync,          panel.toolBtnCustomControlPanel,
+            panel.toolBtnEventLog,           panel.toolBtnSceneDlg,      panel.toolBtnTreeView,
+            panel.toolBtnDeviceInformation};
+}
+
+QImage grabbed(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool sameColour(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) < 24 && qAbs(qGreen(a) - qGreen(b)) < 24 && qAbs(qBlue(a) - qBlue(b)) < 24;
 }
 
 } // namespace
@@ -159,4 +184,62 @@ TEST(MainForm, TheMenusCanBeDestroyedTwice)
     EXPECT_EQ(panel.actionNew, nullptr);
     EXPECT_EQ(panel.fileMenu, nullptr);
     EXPECT_TRUE(panel.menuBar()->actions().isEmpty());
+}
+
+// The square panel buttons cut their strips into 26 x 26 frames: every frame
+// must hold the whole button, and the button shows the frame of its state.
+TEST(MainForm, EachFrameOfAnImageButtonIsTheWholeButton)
+{
+    RecordingPanel panel;
+    panel.show();
+    const QSize frame(26, 26);
+    for (const char* name : {"Button_TreeView.png", "Button_CustomControlPanel.png", "Button_EventLog.png",
+                             "Button_DeviceInfo.png", "Button_SceneMng.png", "Button_SceneLink.png"}) {
+        SCOPED_TRACE(name);
+        const QImage strip = embeddedImage(QLatin1String(name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(strip.size(), frame * 2);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column) {
+                SCOPED_TRACE(testing::Message() << "frame " << column << "," << row);
+                const QImage f = strip.copy(QRect(QPoint(column, row) * 26, frame));
+                // The panel grey of the corner runs along all four edges; the
+                // middle is the button's.
+                const QRgb background = f.pixel(0, 0);
+                for (const QPoint edge : {QPoint(13, 0), QPoint(25, 13), QPoint(13, 25), QPoint(0, 13)})
+                    EXPECT_TRUE(sameColour(f.pixel(edge), background)) << edge.x() << "," << edge.y();
+                EXPECT_FALSE(sameColour(f.pixel(4, 13), background));
+            }
+    }
+
+    // The tree button at rest, then with the pointer over it.
+    PushButton* tree = panel.toolBtnTreeView;
+    const QImage strip = embeddedImage(QStringLiteral("Button_TreeView.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(tree->size(), frame);
+    EXPECT_EQ(grabbed(tree), strip.copy(QRect(QPoint(0, 0), frame)));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), tree->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(tree, &enter);
+    auto* pointer = tree->findChild<QTimer*>(QStringLiteral("pointerTimer"));
+    ASSERT_TRUE(pointer);
+    for (int tick = 0; tick < 4 && pointer->isActive(); ++tick) {
+        QTimerEvent event(pointer->timerId());
+        QCoreApplication::sendEvent(pointer, &event);
+    }
+    EXPECT_EQ(tree->column(), 1);
+    EXPECT_EQ(grabbed(tree), strip.copy(QRect(QPoint(26, 0), frame)));
+}
+
+// The image buttons show their tips in a window of their own, never a
+// toolkit tip beside it.
+TEST(MainForm, TheImageButtonsShowOnlyTheirOwnTip)
+{
+    RecordingPanel panel;
+    panel.show();
+    for (PushButton* button : imageButtons(panel)) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_FALSE(button->tooltip().isEmpty());
+        QHelpEvent help(QEvent::ToolTip, QPoint(3, 3), button->mapToGlobal(QPoint(3, 3)));
+        QCoreApplication::sendEvent(button, &help);
+        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        QToolTip::hideText();
+    }
 }

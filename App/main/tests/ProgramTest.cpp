@@ -49,6 +49,9 @@ TEST_F(ProgramTest, TheProgramShowsItsWindowTakesAHandOverAndStopsCleanly)
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(waitForText(running, log, "project path handed over: " + project.toLocal8Bit())) << log.toStdString();
+    // The folder of the file is opened; its failure leaves a message box open,
+    // which the stop request below closes too.
+    EXPECT_TRUE(waitForText(running, log, "The project cannot be opened: /shows/Hall A")) << log.toStdString();
 
     QProcess bare;
     start(bare);

@@ -5,8 +5,16 @@
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "MainEvents.h"
+#include "NotifyEvent.h"
 #include "SubWindows.h"
 #include "Velmora2MainWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
 
 using StartupTest = MainFixture;
 
@@ -14,9 +22,29 @@ namespace {
 
 // The window with the document's event list in reach of the test.
 struct DocumentWindow : Velmora2MainWindow {
+    using MainPanel::onlineState;
     DocumentWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
     IKXEventList* list() const { return eventList.get(); }
 };
+
+// Runs `act` and the events it leads to; every message box that opens
+// meanwhile is answered at once and given back as "<icon>:<text>".
+QStringList boxesShownBy(const std::function<void()>& act)
+{
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << QStringLiteral("%1:%2").arg(int(box->icon())).arg(box->text());
+            box->reject();
+        }
+    });
+    answer.start(0);
+    act();
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    return shown;
+}
 
 } // namespace
 
@@ -77,4 +105,29 @@ TEST_F(StartupTest, WithoutADocumentServerTheStartFailsQuietly)
     DWORD rights = 0;
     EXPECT_FALSE(window->getRoleSecurity(GUID_NULL, GUID_NULL, rights));
     window.reset();
+}
+
+TEST_F(StartupTest, AProjectThatCannotBeOpenedIsToldToTheUser)
+{
+    registerDocument();
+    DocumentWindow window;
+    ASSERT_TRUE(window.startedUp());
+    const QString folder = dir.filePath(QStringLiteral("missing/Hall A"));
+    const QStringList failed{QStringLiteral("3:Failed loading project file.")};
+
+    // Named on the command line: the start-up opens it before the window
+    // shows, and it is told once the window shows.
+    EXPECT_EQ(boxesShownBy([&] { EXPECT_FALSE(window.openProject(folder)); }), QStringList());
+    EXPECT_EQ(boxesShownBy([&] { window.reportStartupFailures(); }), failed);
+    EXPECT_EQ(boxesShownBy([&] { window.reportStartupFailures(); }), QStringList());
+    // Handed over by a second start to the shown window: the folder of the
+    // file is opened.
+    window.show();
+    const auto handOver = [&] {
+        postNotifyData(&window, MainEvent::ProjectPath, new NotifyData(0, folder + QStringLiteral("/project.xpj")));
+    };
+    EXPECT_EQ(boxesShownBy(handOver), failed);
+    // Online, a hand-over is refused before anything is opened.
+    window.onlineState = 3;
+    EXPECT_EQ(boxesShownBy(handOver), QStringList{QStringLiteral("2:Can not load file during Online(Monitor).")});
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDomDocument>
 #include <QFile>
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -27,14 +28,19 @@ TEST(WidgetPlugin, MetadataNamesTheCollectionInterface)
     EXPECT_EQ(loader.metaData().value("className").toString(), "EditorWidgetsPlugin");
 }
 
-TEST(WidgetPlugin, OffersEveryKeyInOrderWithItsDescription)
+// Designer builds every key it is offered and reports each one that builds
+// nothing, so only the keys whose widgets exist are offered, each placed at a
+// size of its own.
+TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
 {
     QDesignerCustomWidgetCollectionInterface* plugin = collection();
     ASSERT_NE(plugin, nullptr);
     const auto widgets = plugin->customWidgets();
-    ASSERT_EQ(widgets.size(), 83);
-    EXPECT_EQ(widgets.first()->name(), "KXELibraryFileName");
-    EXPECT_EQ(widgets.last()->name(), "KXERedundantLamp");
+    QStringList names;
+    for (QDesignerCustomWidgetInterface* w : widgets)
+        names << w->name();
+    EXPECT_EQ(names.join(' ').toStdString(), "KXEValueText KXEValueGraph KXERelativeStepButton");
+    QWidget parent;
     for (QDesignerCustomWidgetInterface* w : widgets) {
         SCOPED_TRACE(w->name().toStdString());
         EXPECT_EQ(w->group(), "KXEditorWidgets");
@@ -43,6 +49,21 @@ TEST(WidgetPlugin, OffersEveryKeyInOrderWithItsDescription)
         EXPECT_TRUE(w->includeFile().isNull());
         EXPECT_FALSE(w->isContainer());
         EXPECT_FALSE(w->icon().isNull());
+        QWidget* made = w->createWidget(&parent);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(QString::fromLatin1(made->metaObject()->className()), w->name());
+
+        // The description Designer places a new widget from: the class, and a
+        // geometry of a few pixels at least each way.
+        QDomDocument dom;
+        ASSERT_TRUE(dom.setContent(w->domXml())) << w->domXml().toStdString();
+        const QDomElement widget = dom.documentElement().firstChildElement("widget");
+        EXPECT_EQ(widget.attribute("class"), w->name());
+        const QDomElement property = widget.firstChildElement("property");
+        EXPECT_EQ(property.attribute("name"), "geometry");
+        const QDomElement rect = property.firstChildElement("rect");
+        EXPECT_GE(rect.firstChildElement("width").text().toInt(), 8);
+        EXPECT_GE(rect.firstChildElement("height").text().toInt(), 8);
     }
 
     QUiLoader loader;

@@ -34,6 +34,24 @@ TEST(WidgetCatalogue, CreatesTheClassOfTheKeyWithItsParentAndName)
     }
 }
 
+// The full table stays for the forms; the built keys are the ones that make
+// a widget, with the size a designer places them at.
+TEST(WidgetCatalogue, BuiltKeysAreTheOnesThatMakeAWidget)
+{
+    QWidget parent;
+    QStringList making;
+    for (const QString& key : WidgetCatalogue::keys()) {
+        SCOPED_TRACE(key.toStdString());
+        const bool makes = WidgetCatalogue::create(key, &parent, nullptr) != nullptr;
+        if (makes)
+            making << key;
+        EXPECT_EQ(WidgetCatalogue::defaultSize(key).isValid(), makes);
+    }
+    EXPECT_EQ(WidgetCatalogue::builtKeys(), making);
+    EXPECT_EQ(WidgetCatalogue::defaultSize("KXEValueText"), QSize(48, 14));
+    EXPECT_FALSE(WidgetCatalogue::defaultSize("kxevaluetext").isValid());
+}
+
 TEST(WidgetCatalogue, KeysThatBuildNothingGiveNull)
 {
     QWidget parent;
