@@ -125,8 +125,9 @@ TEST(DeviceSimulator, MeterDatagramsNameTheRequestersHardwareAddress)
     to.sin_family = AF_INET;
     to.sin_port = htons(sim.port());
     to.sin_addr.s_addr = htonl(kMeterDevice);
-    // The keep-alive tells the device where the suite listens.
-    const QByteArray keepAlive = framedRequest(0x00, 0x00, 0x8010, {}, mac, suiteMac, 1);
+    // The keep-alive (one empty block, as the suite sends it) tells the
+    // device where the suite listens.
+    const QByteArray keepAlive = framedRequest(0x00, 0x00, 0x8010, {SimBlock{}}, mac, suiteMac, 1);
     ASSERT_EQ(::sendto(udp, keepAlive.constData(), size_t(keepAlive.size()), 0,
                        reinterpret_cast<const sockaddr *>(&to), sizeof to),
               keepAlive.size());
