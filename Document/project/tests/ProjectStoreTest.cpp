@@ -7,7 +7,9 @@
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "RecordRoutines.h"
+#include "SafeXml.h"
 #include "ScopedBuffer.h"
+#include "SetupFolderCopy.h"
 #include "Users.h"
 
 #include <QDomDocument>
@@ -199,6 +201,10 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
     foreign.replace("{E9FC34A6-5487-409c-9081-593A76399599}", "{E9FC34A6-5487-409C-9081-593A76399599}");
     QString early = text;
     early.replace("<FileInfo>\n", "<FileInfo>\n <Main/>\n");
+    // In a section no reader looks into, so only the depth check can refuse it.
+    QString deep = text;
+    deep.replace("<FileInfo>\n", "<FileInfo>\n <Notes>" + QString("<e>").repeated(maxXmlDepth)
+                                     + QString("</e>").repeated(maxXmlDepth) + "</Notes>\n");
 
     auto flipped = [&](qsizetype at, char bit) {
         QByteArray bytes = good;
@@ -216,6 +222,7 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
         {"payload bit flipped", flipped(0, char(0x04))},
         {"another program's file", scrambledBytes(foreign.toUtf8())},
         {"a section before the header", scrambledBytes(early.toUtf8())},
+        {"elements nested deeper than the limit", scrambledBytes(deep.toUtf8())},
         {"another root", scrambledBytes("<Project/>")},
         {"plain text", text.toUtf8()},
     };
