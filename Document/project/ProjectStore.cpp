@@ -240,6 +240,15 @@ HRESULT ProjectStore::openProject(const QString& folder)
         qCWarning(lcDoc).noquote() << "the project" << folder << "has no setup folder";
         return E_FAIL;
     }
+    // Only folders and regular files are copied: a link would take in a file
+    // from outside the project, a FIFO or a device would hang or fill the
+    // working folder.
+    const QString uncopiable = firstUncopiableEntry(setupCopy);
+    if (!uncopiable.isEmpty()) {
+        qCWarning(lcDoc).noquote() << "the project" << folder << "is refused: its setup folder holds" << uncopiable
+                                   << "which is neither a folder nor a regular file";
+        return E_FAIL;
+    }
 
     // From here on the document is empty and the working folder holds nothing
     // of the previous project. The working setup folder is not emptied but
