@@ -1,5 +1,7 @@
 #include "EditorSection.h"
 
+#include "SafeXml.h"
+
 #include <QDomDocument>
 #include <QDomImplementation>
 
@@ -52,7 +54,7 @@ EditorSectionData parseEditorSection(const QByteArray& bytes)
 {
     EditorSectionData data;
     QDomDocument doc;
-    if (!doc.setContent(bytes))
+    if (!setXmlContent(doc, bytes))
         return data;
     for (QDomElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString name = e.tagName();

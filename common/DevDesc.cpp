@@ -3,10 +3,10 @@
 #include "CommonLog.h"
 #include "GuidPath.h"
 #include "RecordRoutines.h"
+#include "SafeXml.h"
 
 #include "ComRuntime.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <cstring>
@@ -82,15 +82,13 @@ bool DevDesc::load(const QString& path)
             return true;
         }
     }
-    QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        QString error;
-        int line = 0;
-        if (!setContent(file.readAll(), &error, &line)) {
-            qCWarning(lcCommon) << "Device description" << path << "is not well-formed:" << error << "line" << line;
-            // Nothing of a failed parse may pass for a description.
-            QDomDocument::operator=(QDomDocument());
-        }
+    QString error;
+    int line = 0;
+    if (!readXmlFile(path, *this, &error, &line)) {
+        if (!error.isEmpty())
+            qCWarning(lcCommon) << "Device description" << path << "cannot be read:" << error << "line" << line;
+        // Nothing of a failed read may pass for a description.
+        QDomDocument::operator=(QDomDocument());
     }
     if (loadScopeParsed)
         loadScopeParsed->insert(path, *this);

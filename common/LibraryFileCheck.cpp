@@ -1,5 +1,6 @@
 #include "LibraryFileCheck.h"
 
+#include "SafeXml.h"
 #include "ScrambledFile.h"
 
 #include <QDomDocument>
@@ -19,7 +20,7 @@ bool LibraryFileCheck::readLibraryFile(const QString& path, const QString& kind,
     if (!readScrambledFileText(path, text))
         return false;
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!setXmlContent(document, text))
         return false;
     const QDomElement root = document.documentElement();
     m_version = root.attribute(QStringLiteral("Version"));

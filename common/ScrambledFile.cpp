@@ -2,18 +2,10 @@
 
 #include "CommonLog.h"
 #include "GuidPath.h"
+#include "SafeXml.h"
 #include "ScopedBuffer.h"
 
 #include <QDomDocument>
-#include <QFile>
-
-namespace {
-
-// Projects and libraries are a few megabytes at most; anything this large is
-// not one of ours and is refused before it is read into memory.
-constexpr qint64 maxScrambledFileSize = qint64(256) * 1024 * 1024;
-
-} // namespace
 
 bool unscrambleText(const void* container, DWORD length, QString& text)
 {
@@ -28,16 +20,20 @@ bool unscrambleText(const void* container, DWORD length, QString& text)
 
 bool readScrambledFileText(const QString& path, QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Projects and libraries are a few megabytes at most; anything larger is
+    // not one of ours and is refused before it is read into memory.
+    QByteArray bytes;
+    QString error;
+    switch (readWholeFile(path, bytes, &error)) {
+    case WholeFileRead::Done:
+        break;
+    case WholeFileRead::Unopened:
+    case WholeFileRead::ReadFailed:
         return false;
-    if (file.size() > maxScrambledFileSize) {
-        qCWarning(lcCommon) << "Refused" << path << "of" << file.size() << "bytes: too large for a scrambled file";
+    default:
+        qCWarning(lcCommon) << "Refused" << path << ":" << error;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
     if (!unscrambleText(bytes.constData(), static_cast<DWORD>(bytes.size()), text)) {
         qCWarning(lcCommon) << "Refused" << path << ": not a scrambled file";
         return false;
@@ -50,7 +46,7 @@ bool readScrambledXml(const QString& path, QDomDocument& document, QDomElement& 
     QString text;
     if (!readScrambledFileText(path, text))
         return false;
-    if (!document.setContent(text))
+    if (!setXmlContent(document, text))
         return false;
     root = document.documentElement();
     return root.tagName() == QLatin1String("FileInfo");

@@ -3,18 +3,17 @@
 #include "CommonLog.h"
 #include "DevDesc.h"
 #include "FolderFunctions.h"
+#include "SafeXml.h"
 
-#include <QFile>
 
 UIDesc::~UIDesc() = default;
 
 bool UIDesc::firstEntry(const QString& path, QDomElement& entry)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return false;
-    if (!setContent(file.readAll())) {
-        qCWarning(lcCommon) << "UI description" << path << "is not well-formed";
+    QString error;
+    if (!readXmlFile(path, *this, &error)) {
+        if (!error.isEmpty())
+            qCWarning(lcCommon) << "UI description" << path << "cannot be read:" << error;
         return false;
     }
     entry = QDomElement();

@@ -2,11 +2,11 @@
 
 #include "CommonLog.h"
 #include "FolderFunctions.h"
+#include "SafeXml.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
 #include <QVariant>
 
 QString applicationVersionText()
@@ -32,12 +32,11 @@ void VersionModel::load()
         return;
     }
     const QString path = deviceFilePath(m_modelName + QStringLiteral("_VerDesc"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     QDomDocument document;
-    if (!document.setContent(file.readAll())) {
-        qCWarning(lcCommon) << "Version description" << path << "is not well-formed";
+    QString error;
+    if (!readXmlFile(path, document, &error)) {
+        if (!error.isEmpty())
+            qCWarning(lcCommon) << "Version description" << path << "cannot be read:" << error;
         return;
     }
     for (QDomNode node = document.documentElement(); !node.isNull(); node = node.nextSibling()) {

@@ -1,6 +1,7 @@
 #include "KXPersistStream.h"
 
 #include "AppDocLog.h"
+#include "SafeXml.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -42,7 +43,7 @@ HRESULT KXPersistStream::Load(IStream* pStm)
     QDomDocument layout;
     // A section that does not parse leaves the document empty, which restores
     // nothing: the window keeps its default layout.
-    if (!layout.setContent(bytes))
+    if (!setXmlContent(layout, bytes))
         layout.clear();
     m_receiver->rebuildPanels();
     m_receiver->showWindow();

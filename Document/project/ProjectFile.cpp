@@ -1,5 +1,6 @@
 #include "ProjectFile.h"
 
+#include "SafeXml.h"
 #include "ScopedBuffer.h"
 
 #include <QDateTime>
@@ -104,8 +105,8 @@ bool parse(const QByteArray& container, QDomDocument& document, QString& error)
     }
     QString message;
     int line = 0;
-    if (!document.setContent(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length)),
-                             &message, &line)) {
+    if (!setXmlContent(document, QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length)),
+                       &message, &line)) {
         error = QStringLiteral("the project text is damaged (line %1: %2)").arg(line).arg(message);
         return false;
     }

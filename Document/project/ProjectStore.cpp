@@ -17,6 +17,7 @@
 #include "ProjectFile.h"
 #include "RecordRoutines.h"
 #include "Registry.h"
+#include "SafeXml.h"
 #include "ScopedBuffer.h"
 #include "SetupFolderCopy.h"
 
@@ -45,8 +46,6 @@ constexpr int recentSlots = int(sizeof recentProjectKeys / sizeof recentProjectK
 constexpr char savedMessage[] = "Insert/Completed saving project file.";
 // Selection flags of the current state the project announces: area and user.
 constexpr DWORD areaAndUser = 0x09;
-// Project files are a few megabytes; anything this large is not one.
-constexpr qint64 maxProjectFileSize = qint64(256) * 1024 * 1024;
 
 int recentSlot(const GUID& key)
 {
@@ -214,23 +213,23 @@ HRESULT ProjectStore::openProject(const QString& folder)
     if (base.isEmpty())
         base = QStringLiteral("tnp");
     const QString path = folder + QLatin1Char('/') + base + QStringLiteral(".tnp");
-    QFile file(path);
-    if (!file.exists())
-        return E_FAIL;
 
     // Everything that can be checked is checked before the document is
     // emptied: a file that is refused leaves the open project as it was.
-    if (!file.open(QIODevice::ReadOnly))
-        return E_FAIL;
-    if (file.size() > maxProjectFileSize)
+    QByteArray bytes;
+    QString error;
+    switch (readWholeFile(path, bytes, &error)) {
+    case WholeFileRead::Done:
+        break;
+    case WholeFileRead::TooLarge:
+        qCWarning(lcDoc).noquote() << "the project file" << path << "is refused:" << error;
         return E_OUTOFMEMORY;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    default:
+        qCWarning(lcDoc).noquote() << "the project file" << path << "cannot be read:" << error;
         return E_FAIL;
-    file.close();
+    }
     QDomDocument document;
     QString version;
-    QString error;
     if (!ProjectFile::parse(bytes, document, error) || !ProjectFile::checkFrame(document.documentElement(), version, error)
         || !checkSections(document.documentElement(), error)) {
         qCWarning(lcDoc).noquote() << "the project file" << path << "is refused:" << error;
@@ -239,6 +238,15 @@ HRESULT ProjectStore::openProject(const QString& folder)
     const QString setupCopy = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
     if (!QFileInfo(setupCopy).isDir()) {
         qCWarning(lcDoc).noquote() << "the project" << folder << "has no setup folder";
+        return E_FAIL;
+    }
+    // Only folders and regular files are copied: a link would take in a file
+    // from outside the project, a FIFO or a device would hang or fill the
+    // working folder.
+    const QString uncopiable = firstUncopiableEntry(setupCopy);
+    if (!uncopiable.isEmpty()) {
+        qCWarning(lcDoc).noquote() << "the project" << folder << "is refused: its setup folder holds" << uncopiable
+                                   << "which is neither a folder nor a regular file";
         return E_FAIL;
     }
 

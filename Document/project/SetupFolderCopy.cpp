@@ -94,6 +94,11 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second, PairMemo memo = P
 // what was written.
 bool copyFile(const QString& source, const QString& target)
 {
+    // A link could take in a file from anywhere, a FIFO or a device would
+    // block the copy or never end it.
+    const QFileInfo sourceInfo(source);
+    if (sourceInfo.isSymLink() || !sourceInfo.isFile())
+        return false;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
@@ -345,6 +350,23 @@ bool sameTree(const QString& destination, const QString& source)
             return false;
     }
     return true;
+}
+
+QString firstUncopiableEntry(const QString& folder)
+{
+    const QFileInfo root(folder);
+    if (!isFolder(root))
+        return folder;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(copiedEntries | QDir::System, QDir::Name)) {
+        if (isFolder(entry)) {
+            const QString below = firstUncopiableEntry(entry.filePath());
+            if (!below.isEmpty())
+                return below;
+        } else if (entry.isSymLink() || !entry.isFile()) {
+            return entry.filePath();
+        }
+    }
+    return QString();
 }
 
 bool syncFolder(const QString& destination, const QString& source)

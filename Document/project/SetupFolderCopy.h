@@ -5,7 +5,8 @@
 // while a save writes the new one.
 //
 // Listings take folders and files, not hidden entries. Symbolic links are
-// taken as files: removing one removes the link, never what it points to.
+// taken as files: removing one removes the link, never what it points to, and
+// copying one fails, as copies take regular files only.
 // Two files are equal when both are regular files (not links) with the same
 // permissions, size and bytes.
 // Used on the thread that calls the document; no locks.
@@ -93,6 +94,11 @@ bool copyFolder(const QString& destination, const QString& source, const QString
 // of `source` are left out, as a copy leaves them; any of `destination` make
 // the trees differ.
 bool sameTree(const QString& destination, const QString& source);
+// The first entry at or below `folder` (the folder itself included) that is
+// neither a folder nor a regular file: a symbolic link to anything, a FIFO, a
+// device or a socket. Empty when there is none. Hidden entries, which copies
+// leave out, are not looked at.
+[[nodiscard]] QString firstUncopiableEntry(const QString& folder);
 // Brings `destination` level with `source`: equal files and their folders
 // stay as they are, differing ones are replaced, entries that `source` lacks
 // go, missing ones are copied. The folders must exist.

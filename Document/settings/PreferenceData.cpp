@@ -4,6 +4,7 @@
 #include "DocLog.h"
 #include "GuidPath.h"
 #include "PreferenceGroup.h"
+#include "SafeXml.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -71,20 +72,30 @@ HRESULT PreferenceData::loadSettings()
 {
     // Only the user's own file: a shared folder's settings could be planted by
     // another user.
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.exists())
+    if (m_path.isEmpty() || !QFile::exists(m_path))
         return S_OK;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDoc).noquote() << "settings:" << m_path << "cannot be read:" << file.errorString()
+    QByteArray bytes;
+    QString message;
+    switch (readWholeFile(m_path, bytes, &message)) {
+    case WholeFileRead::Done:
+        break;
+    case WholeFileRead::Unopened:
+    case WholeFileRead::ReadFailed:
+        qCWarning(lcDoc).noquote() << "settings:" << m_path << "cannot be read:" << message
                                    << "- the defaults are used";
+        m_fileUnread = true;
+        return E_FAIL;
+    default:
+        // Too large or no regular file: never ours, and kept aside like a damaged one.
+        qCWarning(lcDoc).noquote() << "settings:" << m_path << "is refused:" << message
+                                   << "- the defaults are used, and the file is kept as" << setAsidePath();
         m_fileUnread = true;
         return E_FAIL;
     }
     QDomDocument document;
-    QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(file.readAll(), &message, &line, &column)) {
+    if (!setXmlContent(document, bytes, &message, &line, &column)) {
         qCWarning(lcDoc).noquote() << "settings:" << m_path << "is damaged at line" << line << "column" << column
                                    << "(" + message + ") - the defaults are used, and the file is kept as"
                                    << setAsidePath();

@@ -1,6 +1,6 @@
 #include "FirmUpdateDesc.h"
 
-#include <QFile>
+#include <SafeXml.h>
 
 namespace {
 
@@ -21,10 +21,7 @@ FirmUpdateDesc::~FirmUpdateDesc() = default;
 
 bool FirmUpdateDesc::load(const QString &fileName, const QString &deviceName)
 {
-    QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return false;
-    if (!setContent(file.readAll()))
+    if (!readXmlFile(fileName, *this))
         clear();
     return parse(deviceName);
 }

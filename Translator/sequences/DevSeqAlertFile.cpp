@@ -12,6 +12,7 @@
 #include <FolderFunctions.h>
 #include <GuidPath.h>
 #include <KXRecords.h>
+#include <SafeXml.h>
 #include <ScopedBuffer.h>
 #include <ScrambledFile.h>
 #include <TranslatorGuids.h>
@@ -117,7 +118,7 @@ bool unpackAlertSecurity(const QByteArray &packed, QString &password)
     if (!unscrambleText(packed.constData(), DWORD(packed.size()), text))
         return false;
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!setXmlContent(document, text))
         return false;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("AlertSecurity"))

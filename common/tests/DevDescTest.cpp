@@ -2,6 +2,7 @@
 
 #include "GuidPath.h"
 #include "RecordRoutines.h"
+#include "SafeXml.h"
 #include "TestFolders.h"
 
 #include "ComRuntime.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -457,6 +460,10 @@ TEST(DevDesc, UnreadableOrUnsafeDescriptionsReadAsEmpty)
     TempAppDir app;
     const QString broken = app.writeDevice(QStringLiteral("Broken"), "<D><Dev model=\"X\"><Mem id=\"1\"></D>");
     const QString good = app.writeDevice(QStringLiteral("Good"), "<D><Dev model=\"X\"/><Slot label=\"S\"/></D>");
+    const QString deep = app.writeDevice(QStringLiteral("Deep"), "<D><Dev model=\"X\"/>" + QByteArray("<e>").repeated(maxXmlDepth)
+                                                                     + QByteArray("</e>").repeated(maxXmlDepth) + "</D>");
+    const QString fifo = app.devices() + QStringLiteral("/Fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     struct Case {
         const char* what;
         QString path;
@@ -465,6 +472,8 @@ TEST(DevDesc, UnreadableOrUnsafeDescriptionsReadAsEmpty)
         {"missing file", app.devices() + QStringLiteral("/Missing")},
         {"malformed file", broken},
         {"a folder", app.devices()},
+        {"nested deeper than any description", deep},
+        {"a FIFO, which nothing writes", fifo},
         {"unsafe model name", deviceFilePath(QStringLiteral("../Devices/Good"))},
     };
     for (const Case& c : cases) {

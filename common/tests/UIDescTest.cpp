@@ -1,6 +1,7 @@
 #include "UIDesc.h"
 
 #include "FolderFunctions.h"
+#include "SafeXml.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,12 @@ TEST(UIDesc, UnreadableFilesLeaveTheOutputs)
 {
     TempAppDir app;
     const QString broken = app.writeDevice(QStringLiteral("UITypeB"), "<U><PrmType id=\"a\"></U>");
-    for (const QString& path : {broken, app.devices() + QStringLiteral("/UITypeMissing"), QString()}) {
+    // The chain of first children reaches an entry, but deeper than any
+    // description nests.
+    const QString deep = app.writeDevice(QStringLiteral("UITypeD"), QByteArray("<e>").repeated(maxXmlDepth)
+                                                                        + "<PrmType id=\"a\" address=\"1\"/>"
+                                                                        + QByteArray("</e>").repeated(maxXmlDepth));
+    for (const QString& path : {broken, deep, app.devices() + QStringLiteral("/UITypeMissing"), QString()}) {
         SCOPED_TRACE(path.toStdString());
         QMap<QString, QString> entries{{QStringLiteral("kept"), QStringLiteral("1")}};
         EXPECT_FALSE(UIDesc().load(path, entries));

@@ -1,5 +1,6 @@
 #include "SimAlertFiles.h"
 
+#include <SafeXml.h>
 #include <ScrambledFile.h>
 
 #include <QDomDocument>
@@ -20,7 +21,7 @@ void simCheckAlertFileWrite(const SimBlock &block, const QString &origin, QStrin
     const QByteArray &bytes = block.at(1).value;
     QString text;
     QDomDocument document;
-    if (!unscrambleText(bytes.constData(), DWORD(bytes.size()), text) || !document.setContent(text)) {
+    if (!unscrambleText(bytes.constData(), DWORD(bytes.size()), text) || !setXmlContent(document, text)) {
         deviations.append(origin + QStringLiteral(": alert security file that is no scrambled XML"));
         return;
     }

@@ -5,6 +5,7 @@
 #include "ProjectTestSupport.h"
 
 #include "ComRuntime.h"
+#include "SafeXml.h"
 #include "ScopedBuffer.h"
 
 #include <QDateTime>
@@ -107,6 +108,26 @@ TEST(ProjectFileReading, TheContainerAndFrameAreChecked)
             EXPECT_EQ(version, c.version);
             EXPECT_EQ(version.isNull(), c.version.isNull());
         }
+    }
+}
+
+TEST(ProjectFileReading, TextNestedPastTheLimitIsRefusedBeforeASectionIsCopied)
+{
+    // The root and the section are two of the levels.
+    auto project = [](int levels) {
+        return scrambledBytes(QByteArray("<FileInfo>") + kHeader + "<Editor>" + QByteArray("<e>").repeated(levels)
+                              + QByteArray("</e>").repeated(levels) + "</Editor></FileInfo>");
+    };
+    QDomDocument document;
+    QString error;
+    ASSERT_TRUE(ProjectFile::parse(project(maxXmlDepth - 2), document, error)) << error.toStdString();
+    const QByteArray section = ProjectFile::sectionBytes(document.documentElement().firstChildElement("Editor"));
+    EXPECT_EQ(section.count("<e"), maxXmlDepth - 2);
+    // 5,000 levels overflowed the stack when the section was copied.
+    for (const int levels : {maxXmlDepth - 1, 5000}) {
+        SCOPED_TRACE(levels);
+        EXPECT_FALSE(ProjectFile::parse(project(levels), document, error));
+        EXPECT_TRUE(error.contains("nest deeper than")) << error.toStdString();
     }
 }
 

@@ -7,7 +7,9 @@
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "RecordRoutines.h"
+#include "SafeXml.h"
 #include "ScopedBuffer.h"
+#include "SetupFolderCopy.h"
 #include "Users.h"
 
 #include <QDomDocument>
@@ -199,6 +201,10 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
     foreign.replace("{E9FC34A6-5487-409c-9081-593A76399599}", "{E9FC34A6-5487-409C-9081-593A76399599}");
     QString early = text;
     early.replace("<FileInfo>\n", "<FileInfo>\n <Main/>\n");
+    // In a section no reader looks into, so only the depth check can refuse it.
+    QString deep = text;
+    deep.replace("<FileInfo>\n", "<FileInfo>\n <Notes>" + QString("<e>").repeated(maxXmlDepth)
+                                     + QString("</e>").repeated(maxXmlDepth) + "</Notes>\n");
 
     auto flipped = [&](qsizetype at, char bit) {
         QByteArray bytes = good;
@@ -216,6 +222,7 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
         {"payload bit flipped", flipped(0, char(0x04))},
         {"another program's file", scrambledBytes(foreign.toUtf8())},
         {"a section before the header", scrambledBytes(early.toUtf8())},
+        {"elements nested deeper than the limit", scrambledBytes(deep.toUtf8())},
         {"another root", scrambledBytes("<Project/>")},
         {"plain text", text.toUtf8()},
     };
@@ -239,6 +246,57 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
     EXPECT_EQ(open(noSetup), E_FAIL);
     EXPECT_EQ(projectPath(), a);
     EXPECT_EQ(deviceCount(), 1);
+}
+
+TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersIsRefusedBeforeAnythingChanges)
+{
+    buildProject();
+    const QString a = folder("Live");
+    ASSERT_EQ(save(a), S_OK);
+    const QMap<QString, QByteArray> working = tree(workingSetup());
+    const QString outsideFile = folder("Outside") + "/secret.dat";
+    ASSERT_TRUE(writeBytes(outsideFile, "not the project's"));
+    const QString outsideFolder = folder("Outside/folder");
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto link = [](const QString& target) {
+        return [target](const QString& entry) { return QFile::link(target, entry); };
+    };
+    const struct {
+        const char* name;
+        const char* entry;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"a link to an endless device, a folder down", "deeper/zero", link("/dev/zero")},
+        {"a link to a FIFO", "fifo-link", link(fifo)},
+        {"a FIFO", "fifo",
+         [](const QString& entry) { return ::mkfifo(QFile::encodeName(entry).constData(), 0600) == 0; }},
+        {"a link to a file outside the project", "imported.dat", link(outsideFile)},
+        {"a link to a folder", "folder-link", link(outsideFolder)},
+        {"a link to nothing", "dangling", link(dir.filePath("absent"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString hostile = folder(QString("Hostile-%1").arg(&c - cases));
+        const QString setup = hostile + "/Tarnel Setup";
+        ASSERT_TRUE(QFile::copy(ProjectFile::filePath(a), ProjectFile::filePath(hostile)));
+        ASSERT_TRUE(QDir().mkpath(setup + "/deeper"));
+        ASSERT_TRUE(copyFolder(setup, a + "/Tarnel Setup"));
+        ASSERT_TRUE(c.make(setup + "/" + c.entry));
+        EXPECT_EQ(open(hostile), E_FAIL);
+        EXPECT_EQ(projectPath(), a);
+        EXPECT_EQ(deviceCount(), 1);
+        EXPECT_EQ(guidToString(core->autoLoginUser()), QString(kOperator));
+        EXPECT_EQ(tree(workingSetup()), working);
+    }
+    // The setup folder itself as a link to a folder outside.
+    const QString linked = folder("Linked");
+    ASSERT_TRUE(QFile::copy(ProjectFile::filePath(a), ProjectFile::filePath(linked)));
+    ASSERT_TRUE(copyFolder(outsideFolder, a + "/Tarnel Setup"));
+    ASSERT_TRUE(QFile::link(outsideFolder, linked + "/Tarnel Setup"));
+    EXPECT_EQ(open(linked), E_FAIL);
+    EXPECT_EQ(projectPath(), a);
+    EXPECT_EQ(tree(workingSetup()), working);
 }
 
 TEST_F(ProjectStoreTest, AFailureAfterTheDocumentWasEmptiedLeavesItUntitled)

@@ -8,6 +8,7 @@
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
+#include "SafeXml.h"
 #include "TestPaths.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -327,6 +329,31 @@ TEST_F(PreferenceStore, AnUnreadFileIsPutAsideBeforeItIsReplaced)
     EXPECT_EQ(contents(settings), damaged);
     EXPECT_EQ(contents(settings + ".damaged"), earlier);
     EXPECT_EQ(number(*store, DocGuid::EditorPreference, knobMode), 5u);
+}
+
+TEST_F(PreferenceStore, AFileNestedTooDeepOrTooLargeIsReadAsDamaged)
+{
+    const QByteArray readable = contents(fixture("settings-editor-only.xml"));
+    QByteArray deep = readable;
+    deep.insert(readable.lastIndexOf("</Settings>"),
+                QByteArray("<e>").repeated(maxXmlDepth) + QByteArray("</e>").repeated(maxXmlDepth));
+    const QByteArray large = readable + QByteArray(maxXmlSize, ' ');
+    for (const auto& [name, bytes] : {std::pair{"nested too deep", deep}, std::pair{"too large", large}}) {
+        SCOPED_TRACE(name);
+        QFile::remove(settings + ".damaged");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        auto store = makeStore();
+        EXPECT_EQ(store->loadSettings(), E_FAIL);
+        EXPECT_EQ(number(*store, DocGuid::EditorPreference, sliderMode), 0u);
+        // Kept whole beside the settings the next change writes.
+        tagKXPREFERENCE r = numberRecord(knobMode, KXPrmType::UInt32, 4);
+        ASSERT_EQ(store->Set(&DocGuid::EditorPreference, guidToString(knobMode), &r, nullptr), S_OK);
+        EXPECT_TRUE(contents(store->setAsidePath()) == bytes);
+    }
 }
 
 TEST_F(PreferenceStore, WithoutADocumentsFolderChangesStayInMemory)

@@ -1,4 +1,5 @@
 #include <FirmUpdateDesc.h>
+#include <SafeXml.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,16 +72,21 @@ TEST(FirmUpdateDesc, LoadFailsOnlyWithoutDescriptions)
     QTemporaryDir dir;
     const struct
     {
-        const char *content;
+        const char *name;
+        QByteArray content;
         bool loads;
     } cases[] = {
-        {kTwoModels, true},
-        {"<FirmUpdateDescs/>", false},
-        {"<FirmUpdateDescs><FirmUpdateDesc dev=\"RLQ-8\"", false},
-        {"<FirmUpdateDescs><FirmUpdateDesc dev=\"XX\"/></FirmUpdateDescs>", true},
+        {"two models", kTwoModels, true},
+        {"no description", "<FirmUpdateDescs/>", false},
+        {"cut short", "<FirmUpdateDescs><FirmUpdateDesc dev=\"RLQ-8\"", false},
+        {"another model only", "<FirmUpdateDescs><FirmUpdateDesc dev=\"XX\"/></FirmUpdateDescs>", true},
+        {"nested deeper than any description",
+         "<FirmUpdateDescs><FirmUpdateDesc dev=\"QN\"/>" + QByteArray("<e>").repeated(maxXmlDepth)
+             + QByteArray("</e>").repeated(maxXmlDepth) + "</FirmUpdateDescs>",
+         false},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.content);
+        SCOPED_TRACE(c.name);
         QFile file(dir.filePath(QStringLiteral("desc.xml")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.content);

@@ -1,0 +1,134 @@
+#include "SafeXml.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 wholeFileChunk = 64 * 1024;
+
+void setXmlLimitError(const QString& text, qint64 atLine, qint64 atColumn, QString* message, int* line, int* column)
+{
+    if (message)
+        *message = text;
+    if (line)
+        *line = int(atLine);
+    if (column)
+        *column = int(atColumn);
+}
+
+// The streaming pass stops at the first element past the limit, so even a
+// hostile text costs no more than the limit's depth. A text that is not
+// well-formed passes here: the DOM parser then reports it as it always has.
+template <class Text>
+bool xmlWithinLimits(const Text& text, const char* unit, QString* message, int* line, int* column)
+{
+    if (qint64(text.size()) > maxXmlSize) {
+        setXmlLimitError(QStringLiteral("the text of %1 %3 is larger than the %2 %3 accepted")
+                     .arg(text.size())
+                     .arg(maxXmlSize)
+                     .arg(QLatin1String(unit)),
+                 0, 0, message, line, column);
+        return false;
+    }
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxXmlDepth) {
+                setXmlLimitError(QStringLiteral("the elements nest deeper than %1 levels").arg(maxXmlDepth),
+                         reader.lineNumber(), reader.columnNumber(), message, line, column);
+                return false;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool setXmlContent(QDomDocument& document, const QByteArray& text, QString* message, int* line, int* column)
+{
+    return xmlWithinLimits(text, "bytes", message, line, column) && document.setContent(text, message, line, column);
+}
+
+bool setXmlContent(QDomDocument& document, const QString& text, QString* message, int* line, int* column)
+{
+    return xmlWithinLimits(text, "characters", message, line, column)
+           && document.setContent(text, message, line, column);
+}
+
+WholeFileRead readWholeFile(const QString& path, QByteArray& bytes, QString* error, qint64 maxSize)
+{
+    auto fail = [error](WholeFileRead result, const QString& why) {
+        if (error)
+            *error = why;
+        return result;
+    };
+    if (path.isEmpty())
+        return fail(WholeFileRead::Unopened, QStringLiteral("no file named"));
+    // Opened without waiting, then looked at: a FIFO put where a file is
+    // expected must not hang the open, and nothing can swap the file for
+    // another between the look and the read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(WholeFileRead::Unopened, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(WholeFileRead::Unopened, file.errorString());
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return fail(WholeFileRead::ReadFailed, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
+        return fail(WholeFileRead::NotAFile, QStringLiteral("it is not a regular file"));
+    const auto tooLarge = [&](qint64 size) {
+        return fail(WholeFileRead::TooLarge,
+                    QStringLiteral("%1 bytes are more than the %2 accepted").arg(size).arg(maxSize));
+    };
+    if (qint64(info.st_size) > maxSize)
+        return tooLarge(qint64(info.st_size));
+    // Read in chunks up to the cap: the file may grow while it is read.
+    QByteArray read;
+    read.reserve(qsizetype(info.st_size));
+    for (;;) {
+        const QByteArray chunk = file.read(wholeFileChunk);
+        if (file.error() != QFileDevice::NoError)
+            return fail(WholeFileRead::ReadFailed, file.errorString());
+        if (chunk.isEmpty())
+            break;
+        if (read.size() + chunk.size() > maxSize)
+            return tooLarge(read.size() + chunk.size());
+        read.append(chunk);
+    }
+    bytes = read;
+    return WholeFileRead::Done;
+}
+
+bool readXmlFile(const QString& path, QDomDocument& document, QString* error, int* line)
+{
+    QByteArray bytes;
+    QString why;
+    const WholeFileRead read = readWholeFile(path, bytes, &why);
+    if (read == WholeFileRead::Done)
+        return setXmlContent(document, bytes, error, line);
+    if (error)
+        *error = read == WholeFileRead::Unopened ? QString() : why;
+    return false;
+}

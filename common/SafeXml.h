@@ -1,0 +1,58 @@
+#pragma once
+// The one way the suite reads XML into a DOM document and reads a file whole.
+// Project files, descriptions, "Setting.xml" and the sections and payloads
+// inside them may come from anyone: before a DOM is built, a streaming pass
+// refuses text that nests deeper or is larger than any file the suite writes.
+// The DOM parser takes time that grows with the square of the depth, and the
+// DOM's own copy and write functions recurse once per level, so a few
+// thousand levels overflow the stack.
+//
+// Stateless; any thread.
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QString>
+
+// The suite's own files nest a dozen levels or so (a project file's groups add
+// one level per nested group, and nobody nests groups in the hundreds). 256
+// leaves room for that many times over while keeping the DOM's recursion a
+// small share of any thread's stack, even under the sanitizers.
+inline constexpr int maxXmlDepth = 256;
+// Project files are a few megabytes and descriptions and settings a few
+// kilobytes. A DOM takes about ten times its text in memory, so this keeps a
+// hostile file well below a gigabyte. Also the cap of readWholeFile.
+inline constexpr qint64 maxXmlSize = qint64(64) * 1024 * 1024;
+
+// QDomDocument::setContent (without namespace processing) behind the depth
+// and size checks. A refused text leaves `document` as it was and gives an
+// error text, with the line and column where the limit was passed; a text
+// that is not well-formed gives the DOM parser's own error.
+[[nodiscard]] bool setXmlContent(QDomDocument& document, const QByteArray& text, QString* message = nullptr,
+                                 int* line = nullptr, int* column = nullptr);
+// The same for text already decoded; its size is counted in characters.
+[[nodiscard]] bool setXmlContent(QDomDocument& document, const QString& text, QString* message = nullptr,
+                                 int* line = nullptr, int* column = nullptr);
+
+enum class WholeFileRead {
+    Done,
+    // Missing or not readable by this user.
+    Unopened,
+    // A folder, FIFO, device or socket, or a link to one: reading it could
+    // block or never end.
+    NotAFile,
+    TooLarge,
+    ReadFailed,
+};
+
+// The whole file into `bytes` when it is a regular file (a link to one is
+// followed) of at most `maxSize` bytes; `bytes` is left alone otherwise.
+// `error`, when given, says what failed.
+[[nodiscard]] WholeFileRead readWholeFile(const QString& path, QByteArray& bytes, QString* error = nullptr,
+                                          qint64 maxSize = maxXmlSize);
+
+// readWholeFile, then setXmlContent into `document`. False when either step
+// fails; `error` then says why, except for a file that is missing or cannot be
+// opened, which leaves it empty: readers pass over a missing file in silence
+// and warn of any other failure.
+[[nodiscard]] bool readXmlFile(const QString& path, QDomDocument& document, QString* error = nullptr,
+                               int* line = nullptr);
