@@ -45,6 +45,7 @@ DeviceInterface::~DeviceInterface()
     {
         QMutexLocker lock(&m_queueLock);
         m_sendQueue.clear();
+        m_postedRecords.clear();
     }
     QMutexLocker lock(&m_timeoutLock);
     m_timeouts.clear();
@@ -75,10 +76,7 @@ bool DeviceInterface::connectTcp()
     // while it is replaced. The old connection's thread is stopped before the
     // object goes.
     QMutexLocker lock(&m_sendLock);
-    if (m_tcp) {
-        m_tcp->close();
-        m_tcp.reset();
-    }
+    endConnection();
     m_tcp = std::make_unique<DevTcpc>(this);
     if (!m_tcp->open(m_deviceAddress.load(), m_devicePort)) {
         m_tcp.reset();
@@ -90,11 +88,24 @@ bool DeviceInterface::connectTcp()
 bool DeviceInterface::closeTcp()
 {
     QMutexLocker lock(&m_sendLock);
-    if (m_tcp) {
-        m_tcp->close();
-        m_tcp.reset();
-    }
+    endConnection();
     return true;
+}
+
+void DeviceInterface::endConnection()
+{
+    if (!m_tcp)
+        return;
+    m_tcp->close();
+    m_tcp.reset();
+    // What the connection's thread had not sent yet belonged to it.
+    QMutexLocker lock(&m_queueLock);
+    while (!m_postedRecords.empty())
+        dropPostedRecord();
+    while (!m_sendQueue.empty()) {
+        keepSpareFrame(std::move(m_sendQueue.back()));
+        m_sendQueue.pop_back();
+    }
 }
 
 quint32 DeviceInterface::deviceAddress() const
@@ -304,24 +315,81 @@ bool DeviceInterface::sendCmdF100(int index, const ParameterDatas &list, quint32
 
 bool DeviceInterface::send(int transport, const ProByteArray &record)
 {
-    return queueFragments(record) && sendNextQueued(transport);
+    if (transport != kTransportTcp)
+        return sendDatagrams(record);
+    // The connection's thread sends every frame: the first of a record from
+    // the work posted here, each next one when the device acknowledges the
+    // one before. A frame never leaves from two threads at once, so a late
+    // acknowledgement cannot put a new record's frames out of order.
+    if (!m_tcp || !queueFragments(record))
+        return false;
+    if (m_tcp->post([this] { startNextRecord(); }))
+        return true;
+    QMutexLocker lock(&m_queueLock);
+    dropPostedRecord();
+    return false;
 }
 
 bool DeviceInterface::queueFragments(const ProByteArray &record)
 {
     QMutexLocker lock(&m_queueLock);
-    // The rest of a record cut short is built again in its memory.
-    while (!m_sendQueue.empty()) {
-        keepSpareFrame(std::move(m_sendQueue.back()));
-        m_sendQueue.pop_back();
-    }
-    m_cutFrames.clear();
-    if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, m_cutFrames, &m_spareFrames))
+    TxPacketDatas frames;
+    if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, frames, &m_spareFrames))
         return false;
-    for (auto &frame : m_cutFrames)
-        m_sendQueue.push_back(std::move(frame));
-    m_cutFrames.clear();
+    m_postedRecords.push_back(std::move(frames));
     return true;
+}
+
+void DeviceInterface::dropPostedRecord()
+{
+    if (m_postedRecords.empty())
+        return;
+    for (auto &frame : m_postedRecords.back())
+        keepSpareFrame(std::move(frame));
+    m_postedRecords.pop_back();
+}
+
+void DeviceInterface::startNextRecord()
+{
+    {
+        QMutexLocker lock(&m_queueLock);
+        if (m_postedRecords.empty())
+            return;
+        // The rest of a record cut short is built again in its memory.
+        while (!m_sendQueue.empty()) {
+            keepSpareFrame(std::move(m_sendQueue.back()));
+            m_sendQueue.pop_back();
+        }
+        for (auto &frame : m_postedRecords.front())
+            m_sendQueue.push_back(std::move(frame));
+        m_postedRecords.pop_front();
+    }
+    sendNextQueued();
+}
+
+bool DeviceInterface::sendDatagrams(const ProByteArray &record)
+{
+    // Over UDP nothing is acknowledged: the record's frames go at once, from
+    // the caller's thread, and the connection's queue is left alone.
+    TxPacketDatas frames;
+    {
+        QMutexLocker lock(&m_queueLock);
+        if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, frames, &m_spareFrames))
+            return false;
+    }
+    m_keepAlive->resetKeepAlive();
+    bool sent = m_owner != nullptr;
+    for (const auto &frame : frames) {
+        restartTimeout(frame->messageId());
+        const ProByteArray &bytes = frame->bytes();
+        sent = sent
+            && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(),
+                                     int(bytes.length()));
+    }
+    QMutexLocker lock(&m_queueLock);
+    for (auto &frame : frames)
+        keepSpareFrame(std::move(frame));
+    return sent;
 }
 
 void DeviceInterface::keepSpareFrame(std::unique_ptr<TxPacketData> frame)
@@ -335,10 +403,10 @@ void DeviceInterface::keepSpareFrame(std::unique_ptr<TxPacketData> frame)
 bool DeviceInterface::hasQueuedFrames() const
 {
     QMutexLocker lock(&m_queueLock);
-    return !m_sendQueue.empty();
+    return !m_sendQueue.empty() || !m_postedRecords.empty();
 }
 
-bool DeviceInterface::sendNextQueued(int transport)
+bool DeviceInterface::sendNextQueued()
 {
     m_keepAlive->resetKeepAlive();
     std::unique_ptr<TxPacketData> frame;
@@ -351,12 +419,8 @@ bool DeviceInterface::sendNextQueued(int transport)
     }
     restartTimeout(frame->messageId());
     const ProByteArray &bytes = frame->bytes();
-    // Both senders copy the bytes before they return.
-    const bool sent = transport == kTransportTcp
-        ? m_tcp && m_tcp->send(bytes.data(), int(bytes.length()))
-        : m_owner
-            && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(),
-                                     int(bytes.length()));
+    // The socket copies the bytes before it returns.
+    const bool sent = m_tcp && m_tcp->send(bytes.data(), int(bytes.length()));
     QMutexLocker lock(&m_queueLock);
     keepSpareFrame(std::move(frame));
     return sent;
@@ -485,7 +549,7 @@ void DeviceInterface::onTcpData(const QByteArray &bytes)
                                  &emptyFrames, &fragments);
     // Each empty frame acknowledges one fragment of the record being sent.
     for (quint32 i = 0; i < emptyFrames; ++i)
-        sendNextQueued(kTransportTcp);
+        sendNextQueued();
     if (fragments > 0)
         sendEmptyFrame();
     // Each record is copied into the message it is dispatched in.

@@ -29,10 +29,12 @@ class TickSource;
 //
 // Threads: the send operations may be called from any thread (the device's
 // sequences on the GUI thread, the keep-alive thread); the send lock keeps two
-// requests from interleaving. open, connectTcp, closeTcp, checkTimeouts and
-// the destructor belong to the owner's thread. Replies and unasked messages
-// reach the owner's dispatch on the connection's thread; the replies made up
-// for unanswered requests on the thread that calls checkTimeouts.
+// requests from interleaving while they are built. Every TCP frame leaves from
+// the connection's own thread: a record's frames are posted to it as values.
+// open, connectTcp, closeTcp, checkTimeouts and the destructor belong to the
+// owner's thread. Replies and unasked messages reach the owner's dispatch on
+// the connection's thread; the replies made up for unanswered requests on the
+// thread that calls checkTimeouts.
 class DeviceInterface : public QObject
 {
 public:
@@ -69,9 +71,11 @@ public:
 
     // The send operations, named after the class and sub-class they write.
     // index selects the command code (commandCode); tracked 1 lets the
-    // request time out. True when the record's first frame was handed to the
-    // socket; the request is registered either way, so a tracked request that
-    // could not be sent still ends with its time-out message.
+    // request time out. True when the record was handed to the connection's
+    // thread (over UDP: its frames to the socket); the request is registered
+    // either way, so a tracked request that could not be sent still ends with
+    // its time-out message. A record still waiting on that thread is not cut
+    // short by the next one; a record under way is, when the next one starts.
     bool sendCmd0000(int index, const ParameterDatas &list, quint32 tracked, int transport);
     bool sendCmd0001(int index, const ParameterDatas &list, quint32 tracked);
     bool sendCmd0002(int index, const ParameterDatas &list, quint32 tracked);
@@ -119,9 +123,18 @@ private:
                     bool onlyIfIdle = false);
     bool sendListCommand(int index, quint16 commandClass, quint16 subClass, int count,
                          const ParameterDatas *lists, quint32 tracked);
+    // Under m_sendLock: stops the connection's thread and drops its frames.
+    void endConnection();
     bool send(int transport, const ProByteArray &record);
+    // Cuts the record into frames and posts them for the connection's thread,
+    // under m_queueLock.
     bool queueFragments(const ProByteArray &record);
-    bool sendNextQueued(int transport);
+    void dropPostedRecord();
+    bool sendDatagrams(const ProByteArray &record);
+    // The connection's thread only: the next posted record replaces the one
+    // under way and its first frame goes; each acknowledgement sends the next.
+    void startNextRecord();
+    bool sendNextQueued();
     // Keeps a sent frame to build the next one in, under m_queueLock.
     void keepSpareFrame(std::unique_ptr<TxPacketData> frame);
     bool sendEmptyFrame();
@@ -148,11 +161,12 @@ private:
     quint16 m_sequence = 0;
     Timeouts m_timeouts;
     QMutex m_timeoutLock;
+    // The frames of the record under way; only the connection's thread takes
+    // from it. Records posted and not yet started wait in m_postedRecords.
     std::deque<std::unique_ptr<TxPacketData>> m_sendQueue;
-    // Frames sent, built again for the next record, and the list a record's
-    // frames are cut into: sending costs no allocation. Under m_queueLock.
+    std::deque<TxPacketDatas> m_postedRecords;
+    // Frames sent, built again for the next record. Under m_queueLock.
     TxPacketDatas m_spareFrames;
-    TxPacketDatas m_cutFrames;
     mutable QMutex m_queueLock;
     std::unique_ptr<DevTcpc> m_tcp;
     PacketBuilder m_packetBuilder;
