@@ -364,7 +364,9 @@ void DeviceInterface::startNextRecord()
             m_sendQueue.push_back(std::move(frame));
         m_postedRecords.pop_front();
     }
-    sendNextQueued();
+    // The request's time-out counts from its registration: ticks that pass
+    // before this thread gets to it count too.
+    sendNextQueued(false);
 }
 
 bool DeviceInterface::sendDatagrams(const ProByteArray &record)
@@ -406,7 +408,7 @@ bool DeviceInterface::hasQueuedFrames() const
     return !m_sendQueue.empty() || !m_postedRecords.empty();
 }
 
-bool DeviceInterface::sendNextQueued()
+bool DeviceInterface::sendNextQueued(bool restart)
 {
     m_keepAlive->resetKeepAlive();
     std::unique_ptr<TxPacketData> frame;
@@ -417,7 +419,8 @@ bool DeviceInterface::sendNextQueued()
         frame = std::move(m_sendQueue.front());
         m_sendQueue.pop_front();
     }
-    restartTimeout(frame->messageId());
+    if (restart)
+        restartTimeout(frame->messageId());
     const ProByteArray &bytes = frame->bytes();
     // The socket copies the bytes before it returns.
     const bool sent = m_tcp && m_tcp->send(bytes.data(), int(bytes.length()));

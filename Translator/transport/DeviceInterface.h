@@ -134,7 +134,8 @@ private:
     // The connection's thread only: the next posted record replaces the one
     // under way and its first frame goes; each acknowledgement sends the next.
     void startNextRecord();
-    bool sendNextQueued();
+    // restart: the frame's request counts its time-out afresh.
+    bool sendNextQueued(bool restart = true);
     // Keeps a sent frame to build the next one in, under m_queueLock.
     void keepSpareFrame(std::unique_ptr<TxPacketData> frame);
     bool sendEmptyFrame();
