@@ -421,8 +421,21 @@ KX_FREE_RECORD(ElmEx, tagKXELM_EX)
 KX_FREE_RECORDS(ElmEx, tagKXELM_EX)
 // A memory is read one parameter record at a time, and each reader frees the
 // record it was given: most hold no text, so the release is a few compares and
-// the clearing, in 32-byte stores on a processor that has them.
-[[gnu::target_clones("avx2", "default")]] void freePrmRecord(tagKXPRM* record)
+// the clearing, in 32-byte stores on a processor that has them. The loader
+// picks the version through an indirect function before ThreadSanitizer's
+// runtime is ready, which crashes every such program while libraries load:
+// there it is one plain version.
+#if defined(__SANITIZE_THREAD__)
+#define KX_PRM_RELEASE_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KX_PRM_RELEASE_CLONES
+#endif
+#endif
+#ifndef KX_PRM_RELEASE_CLONES
+#define KX_PRM_RELEASE_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+KX_PRM_RELEASE_CLONES void freePrmRecord(tagKXPRM* record)
 {
     if (!record)
         return;

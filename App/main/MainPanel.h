@@ -15,6 +15,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QSplashScreen>
 #include <QStringList>
 
 #include <array>
@@ -24,7 +25,6 @@ class KXSLinkInfo;
 class NotifyData;
 class QAction;
 class QLabel;
-class QSplashScreen;
 class QTimer;
 struct tagKXCUR;
 
@@ -261,6 +261,7 @@ private:
     void connectMenus();
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
-    QSplashScreen* m_splash = nullptr;
+    // The program deletes its splash once the window shows.
+    QPointer<QSplashScreen> m_splash;
     bool m_busyLampOn = false;
 };

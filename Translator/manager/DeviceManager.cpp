@@ -20,6 +20,7 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <new>
 
 const QString DeviceManager::kMainUnitKey = QString::fromLatin1(kxNullGuidText);
@@ -42,11 +43,16 @@ struct AreaList
     ~AreaList() { freeAreaRecords(&list); }
 };
 
+std::atomic<quint64> g_nextManagerSerial{1};
+
 } // namespace
 
 DeviceManager::DeviceManager(TranslatorManager *owner, const QString &localHardwareAddressText,
                              quint32 localAddress)
-    : m_owner(owner), m_localMac(localHardwareAddressText), m_localAddress(localAddress)
+    : m_owner(owner),
+      m_localMac(localHardwareAddressText),
+      m_localAddress(localAddress),
+      m_serial(g_nextManagerSerial.fetch_add(1, std::memory_order_relaxed))
 {
     CoCreateGuid(&m_guid);
 }
@@ -250,12 +256,12 @@ void DeviceManager::deviceAnswered()
 
 bool DeviceManager::postRemoval()
 {
-    return m_owner && m_owner->postRemoval(guidString());
+    return m_owner && m_owner->postRemoval(m_serial);
 }
 
 bool DeviceManager::requestRemoval()
 {
-    return m_owner && m_owner->queueRemoval(guidString());
+    return m_owner && m_owner->queueRemoval(m_serial);
 }
 
 bool DeviceManager::sendDatagram(quint32 address, quint16 port, const quint8 *bytes, int length)
@@ -379,6 +385,10 @@ bool DeviceManager::connectDevice(const QString &hardwareAddressText, const QStr
     // The device is reached where its answer came from, not where its answer
     // says it is.
     const quint32 target = m_sourceAddress ? m_sourceAddress : address;
+    // A device deleted from the project that answers again is connected
+    // afresh: the old connection's and keep-alive threads post to the
+    // sequencer and read its connect state, so they end before it goes.
+    m_interface.reset();
     m_sequencer.reset(new (std::nothrow) DeviceManagerSequence(this));
     m_interface.reset(new (std::nothrow) DeviceInterface(this, m_owner ? m_owner->keepAliveTicks() : nullptr));
     if (!m_sequencer || !m_interface) {

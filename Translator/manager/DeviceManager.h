@@ -35,7 +35,11 @@ public:
     Q_DISABLE_COPY_MOVE(DeviceManager)
 
     [[nodiscard]] QString guidString() const;
+    // GUI thread: the GUID changes when the device is bound or rekeyed.
     void setGuid(const GUID &guid);
+    // Never changes and is never reused in the process: what other threads
+    // name the manager by, since its GUID text may change under them.
+    [[nodiscard]] quint64 serial() const { return m_serial; }
     [[nodiscard]] TranslatorManager *owner() const { return m_owner; }
     [[nodiscard]] DeviceInterface *deviceInterface() const { return m_interface.get(); }
     [[nodiscard]] DeviceManagerSequence *sequencer() const { return m_sequencer.get(); }
@@ -113,6 +117,7 @@ private:
     QString m_localMac;
     quint32 m_localAddress;
     quint32 m_sourceAddress = 0;
+    const quint64 m_serial;
     GUID m_guid{};
     std::unique_ptr<DeviceManagerSequence> m_sequencer;
     std::unique_ptr<DeviceInterface> m_interface;

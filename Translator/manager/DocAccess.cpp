@@ -11,12 +11,32 @@
 
 #include <QDomElement>
 #include <QDomNodeList>
+#include <QList>
 #include <QSet>
+
+#include <memory>
 
 namespace {
 
-IKXClientServices *g_services = nullptr;
-IKXEventList *g_eventList = nullptr;
+// Every attachment alive, the latest last; the pointers are theirs.
+QList<const DocumentAccess *> &attachments()
+{
+    static QList<const DocumentAccess *> living;
+    return living;
+}
+
+std::unique_ptr<DocumentAccess> &ownerlessAttachment()
+{
+    static std::unique_ptr<DocumentAccess> attachment;
+    return attachment;
+}
+
+const DocumentAccess *currentDocument()
+{
+    const QList<const DocumentAccess *> &living = attachments();
+    return living.isEmpty() ? nullptr : living.last();
+}
+
 QMutex g_descriptionLock;
 
 // Ends the transaction on every way out once it was opened.
@@ -44,8 +64,9 @@ private:
 template <class Operation>
 bool inTransaction(int mode, Operation operation)
 {
-    UpdateTransaction transaction(g_eventList, mode);
-    return transaction.isOpen() && SUCCEEDED(operation(g_eventList));
+    IKXEventList *list = getEventList();
+    UpdateTransaction transaction(list, mode);
+    return transaction.isOpen() && SUCCEEDED(operation(list));
 }
 
 quint32 number(const QDomElement &element, const char *attribute)
@@ -71,44 +92,66 @@ bool lookUp(const QString &name, Query query)
 
 } // namespace
 
+DocumentAccess::DocumentAccess(IUnknown *host)
+{
+    void *services = nullptr;
+    void *list = nullptr;
+    if (host && SUCCEEDED(host->QueryInterface(IID_IKXClientServices, &services)))
+        m_services = static_cast<IKXClientServices *>(services);
+    if (m_services && SUCCEEDED(host->QueryInterface(IID_IKXEventList, &list)))
+        m_eventList = static_cast<IKXEventList *>(list);
+    if (!isAttached()) {
+        release();
+        return;
+    }
+    attachments().append(this);
+}
+
+DocumentAccess::~DocumentAccess()
+{
+    attachments().removeOne(this);
+    release();
+}
+
+void DocumentAccess::release()
+{
+    if (m_services) {
+        m_services->Release();
+        m_services = nullptr;
+    }
+    if (m_eventList) {
+        m_eventList->Release();
+        m_eventList = nullptr;
+    }
+}
+
 bool attachDocument(IUnknown *host)
 {
     releaseDocument();
     if (!host)
         return false;
-    void *services = nullptr;
-    void *list = nullptr;
-    if (SUCCEEDED(host->QueryInterface(IID_IKXClientServices, &services)))
-        g_services = static_cast<IKXClientServices *>(services);
-    if (g_services && SUCCEEDED(host->QueryInterface(IID_IKXEventList, &list)))
-        g_eventList = static_cast<IKXEventList *>(list);
-    if (!g_services || !g_eventList) {
-        releaseDocument();
+    auto attachment = std::make_unique<DocumentAccess>(host);
+    if (!attachment->isAttached())
         return false;
-    }
+    ownerlessAttachment() = std::move(attachment);
     return true;
 }
 
 void releaseDocument()
 {
-    if (g_services) {
-        g_services->Release();
-        g_services = nullptr;
-    }
-    if (g_eventList) {
-        g_eventList->Release();
-        g_eventList = nullptr;
-    }
+    ownerlessAttachment().reset();
 }
 
 IKXClientServices *getClientServices()
 {
-    return g_services;
+    const DocumentAccess *document = currentDocument();
+    return document ? document->clientServices() : nullptr;
 }
 
 IKXEventList *getEventList()
 {
-    return g_eventList;
+    const DocumentAccess *document = currentDocument();
+    return document ? document->eventList() : nullptr;
 }
 
 bool eventListGet(const GUID &type, tagKXSTR *path, void *out)
@@ -118,8 +161,9 @@ bool eventListGet(const GUID &type, tagKXSTR *path, void *out)
 
 HRESULT eventListRead(const GUID &type, tagKXSTR *path, void *out)
 {
-    UpdateTransaction transaction(g_eventList, 0);
-    return transaction.isOpen() ? g_eventList->Get(&type, path, out) : E_FAIL;
+    IKXEventList *list = getEventList();
+    UpdateTransaction transaction(list, 0);
+    return transaction.isOpen() ? list->Get(&type, path, out) : E_FAIL;
 }
 
 bool eventListGetList(const GUID &type, tagKXSTR *path, void *out)
@@ -145,7 +189,8 @@ bool eventListRemove(const GUID &type, tagKXSTR *path, const void *in)
 bool notifyResult(const GUID &event, const QString &path, quint32 code, const QString &message,
                   const GUID &requestGuid, quint32 progress)
 {
-    if (!g_services)
+    IKXClientServices *services = getClientServices();
+    if (!services)
         return false;
     KXStrInfo pathRecord(path);
     KXRecordArea area{};
@@ -154,19 +199,20 @@ bool notifyResult(const GUID &event, const QString &path, quint32 code, const QS
     result->progress = progress;
     result->message = toWideString(message);
     result->guid = requestGuid;
-    const HRESULT hr = g_services->Notify(&event, pathRecord.record(), int(kxResultRecordSize), result);
+    const HRESULT hr = services->Notify(&event, pathRecord.record(), int(kxResultRecordSize), result);
     CoTaskMemFree(result->message);
     return SUCCEEDED(hr);
 }
 
 QString uniqueDeviceLabel(const QString &label)
 {
-    UpdateTransaction transaction(g_eventList, 1);
+    IKXEventList *list = getEventList();
+    UpdateTransaction transaction(list, 1);
     if (!transaction.isOpen())
         return label;
     KXStrInfo empty(QString{});
     tagKXDEVS devices{};
-    if (FAILED(g_eventList->GetList(&TransGuid::Device, empty.record(), &devices)))
+    if (FAILED(list->GetList(&TransGuid::Device, empty.record(), &devices)))
         return label;
     QSet<QString> taken;
     for (ULONG i = 0; i < devices.count; ++i)

@@ -1,8 +1,8 @@
 #pragma once
-// The Translator's road to its host document: the two interface pointers it
-// keeps from Initialize to Uninitialize, the record wrappers that bracket each
-// access in one update transaction, and the device-description lookups, which
-// all run under one process-wide lock.
+// The Translator's road to its host document: the two interface pointers each
+// attached object keeps from Initialize to Uninitialize, the record wrappers
+// that bracket each access in one update transaction, and the
+// device-description lookups, which all run under one process-wide lock.
 //
 // Pointers: held with the one reference QueryInterface gave; the accessors
 // hand them out without a reference and no caller releases them. GUI thread.
@@ -13,8 +13,32 @@
 #include <QMap>
 #include <QString>
 
-// Queries host for the client services and the event list; false (and
-// nothing held) when either is missing.
+// The document one attached object holds. The accessors below reach the
+// document of the latest attachment still alive, so that one object's end
+// never takes away the document of another.
+class DocumentAccess
+{
+public:
+    // Queries host for the client services and the event list; isAttached
+    // false (and nothing held) when either is missing.
+    explicit DocumentAccess(IUnknown *host);
+    ~DocumentAccess();
+    Q_DISABLE_COPY_MOVE(DocumentAccess)
+
+    [[nodiscard]] bool isAttached() const { return m_services && m_eventList; }
+    [[nodiscard]] IKXClientServices *clientServices() const { return m_services; }
+    [[nodiscard]] IKXEventList *eventList() const { return m_eventList; }
+
+private:
+    void release();
+
+    IKXClientServices *m_services = nullptr;
+    IKXEventList *m_eventList = nullptr;
+};
+
+// For code without an object of its own to hold the attachment: one that
+// attachDocument replaces and releaseDocument ends. False (and nothing held)
+// when the host lacks either interface.
 bool attachDocument(IUnknown *host);
 void releaseDocument();
 [[nodiscard]] IKXClientServices *getClientServices();

@@ -39,8 +39,10 @@ bool TranslatorManager::notifyClockSetup(const GUID &notification, tagKXSTR *, i
     try {
         setClockSetup(setup);
         m_autoSend.setTime(setup.hour, setup.minute, (setup.flags & kAutoSend) != 0);
-        for (DeviceManager *manager : std::as_const(m_managers)) {
-            if (manager && manager->mainStatus() != 0)
+        for (const QPointer<DeviceManager> &manager : livingManagers()) {
+            // The status is read from the document, after which the manager
+            // may be gone.
+            if (manager && manager->mainStatus() != 0 && manager)
                 manager->dispatch(0, kClockCode, std::make_unique<DSDClock>(setup), notification);
         }
     } catch (const std::bad_alloc &) {
@@ -124,7 +126,6 @@ bool TranslatorManager::notifyDevice(const GUID &notification, tagKXSTR *, int s
     const QString key = guidToString(device.id);
     if (key != manager->guidString()) {
         dropSubUnits(manager);
-        TranslatorManagerLock lock(this);
         rekeyManager(mac, key, manager);
         manager->setGuid(device.id);
     }

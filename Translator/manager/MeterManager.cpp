@@ -85,17 +85,19 @@ bool MeterManager::stop(const GUID &, tagKXSTR *path, int elementSize, void *lis
 
 void MeterManager::registerMeter(const QString &key)
 {
-    QMutexLocker lock(&m_meterMutex);
-    if (m_meters.contains(key))
-        return;
-    m_meters.insert(key, kIdle);
+    {
+        QMutexLocker lock(&m_meterMutex);
+        if (m_meters.contains(key))
+            return;
+        m_meters.insert(key, kIdle);
+    }
     sendMeterRequest(key, true);
 }
 
 void MeterManager::unregisterMeter(const QString &key)
 {
-    QMutexLocker lock(&m_meterMutex);
     sendMeterRequest(key, false);
+    QMutexLocker lock(&m_meterMutex);
     m_meters.remove(key);
 }
 
@@ -119,23 +121,28 @@ bool MeterManager::sendMeterRequest(const QString &key, bool on)
     if (!request)
         return false;
     device->dispatch(0, RequestCode::MeterControl, std::move(request), GUID{});
+    QMutexLocker lock(&m_meterMutex);
     if (m_meters.contains(key))
         m_meters.insert(key, kRenewSeconds);
     return true;
 }
 
-void MeterManager::resendAll(bool on)
+QStringList MeterManager::meterList() const
 {
     QMutexLocker lock(&m_meterMutex);
-    const QStringList keys = m_meters.keys();
+    return m_meters.keys();
+}
+
+void MeterManager::resendAll(bool on)
+{
+    const QStringList keys = meterList();
     for (const QString &key : keys)
         sendMeterRequest(key, on);
 }
 
 void MeterManager::deviceState(const QString &text, bool on)
 {
-    QMutexLocker lock(&m_meterMutex);
-    const QStringList keys = m_meters.keys();
+    const QStringList keys = meterList();
     for (const QString &key : keys) {
         if (pathHead(2, key).contains(text, Qt::CaseInsensitive))
             sendMeterRequest(key, on);
@@ -173,16 +180,16 @@ bool MeterManager::setPreferences(const GUID &, tagKXSTR *, int elementSize, voi
 
 void MeterManager::tick()
 {
-    QMutexLocker lock(&m_meterMutex);
-    const QStringList keys = m_meters.keys();
-    for (const QString &key : keys) {
-        qint32 &left = m_meters[key];
-        if (left == kIdle)
-            continue;
-        --left;
-        if (left == 0)
-            sendMeterRequest(key, true);
+    QStringList due;
+    {
+        QMutexLocker lock(&m_meterMutex);
+        for (auto it = m_meters.begin(); it != m_meters.end(); ++it) {
+            if (it.value() != kIdle && --it.value() == 0)
+                due.append(it.key());
+        }
     }
+    for (const QString &key : std::as_const(due))
+        sendMeterRequest(key, true);
 }
 
 void MeterManager::timerEvent(QTimerEvent *event)

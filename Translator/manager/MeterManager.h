@@ -67,7 +67,10 @@ private:
     [[nodiscard]] static bool meterKeys(tagKXSTR *path, int elementSize, void *list, QStringList &keys);
     void registerMeter(const QString &key);
     void unregisterMeter(const QString &key);
+    // Reads the document and posts to the device: called without the meter
+    // mutex, which it takes for the countdown only.
     bool sendMeterRequest(const QString &key, bool on);
+    [[nodiscard]] QStringList meterList() const;
     void applySwitch(quint32 value);
 
     TranslatorManager *m_owner;

@@ -16,6 +16,7 @@
 #include <QTimerEvent>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -25,11 +26,11 @@ constexpr int kSequenceMs = 1;
 class RemovalEvent : public QEvent
 {
 public:
-    explicit RemovalEvent(const QString &deviceKey)
-        : QEvent(QEvent::Type(TranslatorManager::kRemovalEvent)), key(deviceKey)
+    explicit RemovalEvent(quint64 managerSerial)
+        : QEvent(QEvent::Type(TranslatorManager::kRemovalEvent)), serial(managerSerial)
     {
     }
-    QString key;
+    quint64 serial;
 };
 
 // A device that went away leaves its running sequence to undo what it did,
@@ -79,7 +80,6 @@ TranslatorManager::~TranslatorManager()
         killTimer(m_housekeeping);
     delete m_seqTimer;
     m_seqTimer = nullptr;
-    TranslatorManagerLock lock(this);
     deleteAllManagers();
     finishLog();
 }
@@ -130,41 +130,74 @@ void TranslatorManager::removeManagerOfMac(const QString &hardwareAddressText)
 {
     if (!m_macs.contains(hardwareAddressText))
         return;
-    const QString key = m_macs.take(hardwareAddressText);
-    deleteLostManager(m_managers.take(key));
+    deleteManager(m_macs.value(hardwareAddressText));
 }
 
 void TranslatorManager::removeManagerOfKey(const QString &key)
 {
     if (!m_managers.contains(key))
         return;
-    deleteLostManager(m_managers.take(key));
-    for (auto it = m_macs.begin(); it != m_macs.end(); ++it) {
+    for (auto it = m_macs.cbegin(); it != m_macs.cend(); ++it) {
         if (it.value() == key) {
             // A device that is found again may answer from a new address.
             if (m_udp)
                 m_udp->forgetDeviceAddress(it.key());
-            m_macs.erase(it);
             break;
         }
     }
+    deleteManager(key);
+}
+
+void TranslatorManager::deleteManager(const QString &key)
+{
+    for (auto it = m_macs.begin(); it != m_macs.end();) {
+        if (it.value() == key)
+            it = m_macs.erase(it);
+        else
+            ++it;
+    }
+    deleteLostManager(m_managers.take(key));
 }
 
 void TranslatorManager::rekeyManager(const QString &hardwareAddressText, const QString &newKey,
                                      DeviceManager *manager)
 {
+    // A manager already under the new key is another device's: it goes, with
+    // its hardware address, or its threads would run on unreachable and its
+    // address would resolve to this manager.
+    DeviceManager *displaced = m_managers.value(newKey);
+    if (displaced && displaced != manager) {
+        for (auto it = m_macs.cbegin(); it != m_macs.cend(); ++it) {
+            if (it.value() == newKey && it.key() != hardwareAddressText) {
+                if (m_udp)
+                    m_udp->forgetDeviceAddress(it.key());
+                break;
+            }
+        }
+        deleteManager(newKey);
+    }
     const QString oldKey = m_macs.value(hardwareAddressText);
+    if (m_managers.value(oldKey) == manager)
+        m_managers.remove(oldKey);
     m_macs.insert(hardwareAddressText, newKey);
-    m_managers.remove(oldKey);
-    m_managers.remove(newKey);
     m_managers.insert(newKey, manager);
 }
 
 void TranslatorManager::deleteAllManagers()
 {
-    qDeleteAll(m_managers);
-    m_managers.clear();
+    // Out of the maps first: each deletion announces the units' end.
+    const QMap<QString, DeviceManager *> managers = std::exchange(m_managers, {});
     m_macs.clear();
+    qDeleteAll(managers);
+}
+
+QList<QPointer<DeviceManager>> TranslatorManager::livingManagers() const
+{
+    QList<QPointer<DeviceManager>> managers;
+    managers.reserve(m_managers.size());
+    for (DeviceManager *manager : m_managers)
+        managers.append(manager);
+    return managers;
 }
 
 QString TranslatorManager::keyOfPath(const tagKXSTR *path)
@@ -181,9 +214,15 @@ QString TranslatorManager::secondKeyOfPath(const tagKXSTR *path)
 
 void TranslatorManager::keepAliveReceived(const QString &key)
 {
-    TranslatorManagerLock lock(this);
-    if (DeviceManager *manager = managerOfMac(key))
-        manager->deviceAnswered();
+    // Posted, not looked up here: the maps are the GUI thread's, and the UDP
+    // socket thread must never wait for it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, key] {
+            if (DeviceManager *manager = managerOfMac(key))
+                manager->deviceAnswered();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TranslatorManager::isIgnoredAddress(quint32 address) const
@@ -200,7 +239,6 @@ void TranslatorManager::ignoreAddress(quint32 address)
 void TranslatorManager::identifyReplyReceived(const QString &key, quint32 address,
                                               const ParameterDatas &parameters)
 {
-    TranslatorManagerLock lock(this);
     DeviceManager *manager = managerOfMac(key);
     quint32 known = 0;
     if (manager && manager->deviceAddress(known) && known != address) {
@@ -229,7 +267,6 @@ void TranslatorManager::identifyReplyReceived(const QString &key, quint32 addres
 
 void TranslatorManager::meterReplyReceived(const QString &key, const ParameterDatas &parameters)
 {
-    TranslatorManagerLock lock(this);
     m_meters.meterReply(key, parameters);
 }
 
@@ -237,21 +274,27 @@ void TranslatorManager::meterReplyReceived(const QString &key, const ParameterDa
 
 bool TranslatorManager::queueRemoval(const QString &key)
 {
-    QMutexLocker lock(&m_removalMutex);
-    m_removals.append(key);
+    const DeviceManager *manager = managerOfKey(key);
+    return manager && queueRemoval(manager->serial());
+}
+
+bool TranslatorManager::queueRemoval(quint64 serial)
+{
+    if (!m_removals.contains(serial))
+        m_removals.append(serial);
     return true;
 }
 
-bool TranslatorManager::postRemoval(const QString &key)
+bool TranslatorManager::postRemoval(quint64 serial)
 {
-    QCoreApplication::postEvent(this, new RemovalEvent(key));
+    QCoreApplication::postEvent(this, new RemovalEvent(serial));
     return true;
 }
 
 void TranslatorManager::customEvent(QEvent *event)
 {
     if (event->type() == QEvent::Type(kRemovalEvent))
-        queueRemoval(static_cast<RemovalEvent *>(event)->key);
+        queueRemoval(static_cast<RemovalEvent *>(event)->serial);
 }
 
 bool TranslatorManager::queueClock(const QString &key)
@@ -285,8 +328,10 @@ void TranslatorManager::autoSendTime()
 {
     if (!m_clock)
         return;
-    for (DeviceManager *manager : std::as_const(m_managers)) {
-        if (manager->mainStatus() != 0)
+    for (const QPointer<DeviceManager> &manager : livingManagers()) {
+        // The status is read from the document, after which the manager may
+        // be gone.
+        if (manager && manager->mainStatus() != 0 && manager)
             dispatchClock(manager);
     }
 }
@@ -309,31 +354,38 @@ void TranslatorManager::housekeepingTick()
 
 void TranslatorManager::drainRemovals()
 {
-    QMutexLocker lock(&m_removalMutex);
-    while (!m_removals.isEmpty()) {
-        {
-            TranslatorManagerLock managers(this);
-            removeManagerOfKey(m_removals.first());
+    // Taken out first: a deletion announces its units to the document, whose
+    // sinks may queue further removals.
+    const QList<quint64> removals = std::exchange(m_removals, {});
+    for (quint64 serial : removals) {
+        for (auto it = m_managers.cbegin(); it != m_managers.cend(); ++it) {
+            if (it.value()->serial() == serial) {
+                removeManagerOfKey(it.key());
+                break;
+            }
         }
-        m_removals.removeFirst();
     }
 }
 
 void TranslatorManager::drainClockQueue()
 {
-    QMutexLocker lock(&m_clockMutex);
-    while (!m_clockQueue.isEmpty()) {
-        sendClock(m_clockQueue.first());
-        m_clockQueue.removeFirst();
+    QStringList keys;
+    {
+        QMutexLocker lock(&m_clockMutex);
+        keys.swap(m_clockQueue);
     }
+    for (const QString &key : std::as_const(keys))
+        sendClock(key);
 }
 
 void TranslatorManager::seqTimer()
 {
-    // A sequence may move its manager to a new key while the pass runs.
-    const QList<DeviceManager *> managers = m_managers.values();
-    for (DeviceManager *manager : managers)
-        manager->runSequencer();
+    // A sequence may move its manager to a new key, or delete a manager
+    // through a nested event loop, while the pass runs.
+    for (const QPointer<DeviceManager> &manager : livingManagers()) {
+        if (manager)
+            manager->runSequencer();
+    }
     if (m_seqTimer)
         m_seqTimer->start(kSequenceMs);
 }

@@ -10,7 +10,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
-#include <QRecursiveMutex>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -29,12 +29,12 @@ class UdpReceiveQueue;
 // drive every device's sequencer; the meters; removals and clock sends that
 // other threads ask for.
 //
-// Threads: the GUI thread, except keepAliveReceived (the UDP socket thread,
-// under the manager lock), queueRemoval, postRemoval and queueClock (any
-// thread). The manager lock guards the two maps and the device managers'
-// lifetime against the UDP socket thread: every change of the maps on the
-// GUI thread is made while holding it. Lock order: the receive-queue mutex,
-// the removal mutex, the manager lock, then the clock and version mutexes.
+// Threads: the GUI thread, except keepAliveReceived (the UDP socket thread),
+// postRemoval and queueClock (any thread). None of these three waits for the
+// GUI thread or takes a lock that it holds across other work: a keep-alive
+// answer and a removal are posted to the GUI thread, a clock request is queued
+// under the clock mutex. The maps and the device managers are the GUI
+// thread's alone. No lock is held across a call into the document or a sink.
 class TranslatorManager : public QObject, public UdpTrafficHandler
 {
 public:
@@ -50,7 +50,7 @@ public:
         std::unique_ptr<ProcessorLoad> load;
     };
 
-    // Custom event that carries a device key whose manager is to go.
+    // Custom event that carries the serial of a manager that is to go.
     static constexpr int kRemovalEvent = 1000;
 
     TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress);
@@ -58,8 +58,9 @@ public:
     ~TranslatorManager() override;
     Q_DISABLE_COPY_MOVE(TranslatorManager)
 
-    // The registry of device managers; the changing operations expect the
-    // manager lock held by their caller.
+    // The registry of device managers. A manager that goes leaves both maps
+    // before it is deleted, so that what its deletion announces finds it in
+    // neither.
     [[nodiscard]] DeviceManager *managerOfKey(const QString &key) const;
     [[nodiscard]] DeviceManager *managerOfMac(const QString &hardwareAddressText) const;
     bool addManager(const QString &hardwareAddressText);
@@ -80,9 +81,15 @@ public:
     void meterReplyReceived(const QString &key, const ParameterDatas &parameters) override;
     void ignoreAddress(quint32 address);
 
-    // Removal and clock requests of other code; any thread.
+    // Removals, done on the next housekeeping tick. The queue holds managers'
+    // serials, which a rekey cannot make stale; a key is resolved when it is
+    // queued. GUI thread.
     bool queueRemoval(const QString &key);
-    bool postRemoval(const QString &key);
+    bool queueRemoval(quint64 serial);
+    // Any thread: queues the removal of the manager with this serial on the
+    // GUI thread; nothing when it has gone by then.
+    bool postRemoval(quint64 serial);
+    // Any thread.
     bool queueClock(const QString &key);
     void sendClock(const QString &key);
     // Keeps the clock setup whose flags gate the per-device clock sends.
@@ -152,7 +159,6 @@ public:
     bool setUdpServer(UdpReceiveQueue *server);
     [[nodiscard]] UdpReceiveQueue *udpServer() const { return m_udp; }
     [[nodiscard]] MeterManager &meterManager() { return m_meters; }
-    [[nodiscard]] QRecursiveMutex &managerLock() { return m_managerLock; }
 
     [[nodiscard]] quint16 devicePort() const { return m_devicePort; }
     [[nodiscard]] TickSource *keepAliveTicks() const { return m_keepAliveTicks; }
@@ -169,6 +175,11 @@ private:
     enum class PathCommand { Sync, AlertPassword, Alert };
     bool pathListCommand(PathCommand which, const GUID &command, tagKXSTR *path, int size, void *record);
 
+    // The managers as they are now, for a pass that calls into sequences or
+    // the document: either may delete a manager on the way.
+    [[nodiscard]] QList<QPointer<DeviceManager>> livingManagers() const;
+    // Takes the manager out of both maps and deletes it.
+    void deleteManager(const QString &key);
     void drainRemovals();
     void drainClockQueue();
     void dispatchClock(DeviceManager *manager);
@@ -183,32 +194,15 @@ private:
     QMutex m_versionMutex;
     AutoSendTimer m_autoSend;
     std::unique_ptr<KXClockInfo> m_clock;
-    QMutex m_removalMutex;
-    QStringList m_removals;
+    QList<quint64> m_removals;
     QMutex m_clockMutex;
     QStringList m_clockQueue;
     QTimer *m_seqTimer = nullptr;
     QList<quint32> m_ignored;
     UdpReceiveQueue *m_udp = nullptr;
-    mutable QRecursiveMutex m_managerLock;
     quint16 m_devicePort = kDevicePort;
     TickSource *m_keepAliveTicks = nullptr;
     bool m_timers = true;
     int m_housekeeping = 0;
     std::unique_ptr<EventLogHost> m_log;
-};
-
-// Holds the manager lock for its scope.
-class TranslatorManagerLock
-{
-public:
-    explicit TranslatorManagerLock(TranslatorManager *manager) : m_lock(&manager->managerLock())
-    {
-        m_lock->lock();
-    }
-    virtual ~TranslatorManagerLock() { m_lock->unlock(); }
-    Q_DISABLE_COPY_MOVE(TranslatorManagerLock)
-
-private:
-    QRecursiveMutex *m_lock;
 };

@@ -117,9 +117,32 @@ bool ExternalInterface::setNetworkInterface(const tagKXIP &record)
         && m_queue.hasServer()) {
         return true;
     }
+    QString mac;
+    if (!localHardwareAddress(text, mac) || record.ip == 0 || record.netmask == 0)
+        return false;
     m_addressText = text;
     m_address = record.ip;
     m_mask = record.netmask;
+    if (!m_manager)
+        return applyNetworkInterface();
+    // The setting may come from inside the manager's own work (a sink that
+    // one of its notifications reached): the manager is replaced on the next
+    // turn of the event loop, never under its own feet.
+    if (!m_replacePending) {
+        m_replacePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_replacePending = false;
+                applyNetworkInterface();
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+bool ExternalInterface::applyNetworkInterface()
+{
     if (!createManager())
         return false;
     if (!readMeterPreferences()) {
@@ -129,19 +152,25 @@ bool ExternalInterface::setNetworkInterface(const tagKXIP &record)
     return startServer();
 }
 
-bool ExternalInterface::createManager()
+bool ExternalInterface::localHardwareAddress(const QString &addressText, QString &mac)
 {
-    if (m_addressText.isEmpty() || m_address == 0 || m_mask == 0)
+    const QStringList parts = addressText.split(QLatin1Char('/'));
+    if (addressText.isEmpty() || parts.size() != 6)
         return false;
-    const QStringList parts = m_addressText.split(QLatin1Char('/'));
-    if (parts.size() != 6)
-        return false;
-    QString mac;
+    mac.clear();
     for (const QString &part : parts) {
         // A part that is no number counts as 0; one above 255 keeps its low
         // octet, so that the text stays twelve digits that frames can carry.
         mac += QStringLiteral("%1").arg(part.toUInt() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
     }
+    return true;
+}
+
+bool ExternalInterface::createManager()
+{
+    QString mac;
+    if (!localHardwareAddress(m_addressText, mac) || m_address == 0 || m_mask == 0)
+        return false;
     deleteManager();
     m_localMac = mac;
     // The firmware sequences live in the file work above the manager, which

@@ -62,7 +62,11 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // A new setting while a manager exists replaces it through a queued call.
     bool setNetworkInterface(const tagKXIP &record);
+    bool applyNetworkInterface();
+    // The host's six decimal octets as twelve hexadecimal digits.
+    static bool localHardwareAddress(const QString &addressText, QString &mac);
     bool createManager();
     void deleteManager();
     bool readMeterPreferences();
@@ -78,4 +82,5 @@ private:
     quint32 m_address = 0;   // host order
     quint32 m_mask = 0;
     int m_timer = 0;
+    bool m_replacePending = false;
 };

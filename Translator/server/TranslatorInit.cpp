@@ -57,8 +57,8 @@ HRESULT TranslatorInit::Initialize(IUnknown *host)
     if (m_external || m_cookie)
         Uninitialize();
     m_host = host;
-    m_attached = attachDocument(host);
-    if (!m_attached) {
+    m_document = std::make_unique<DocumentAccess>(host);
+    if (!m_document->isAttached()) {
         Uninitialize();
         return E_FAIL;
     }
@@ -89,10 +89,8 @@ HRESULT TranslatorInit::Uninitialize()
         setExternal(nullptr);
         m_external.reset();
     }
-    // The document access is the process's: only the object that took it
-    // lets it go.
-    if (std::exchange(m_attached, false))
-        releaseDocument();
+    // This object's own document; another object's stays attached.
+    m_document.reset();
     return S_OK;
 }
 

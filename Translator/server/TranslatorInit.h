@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class DocumentAccess;
 class KXTranslator;
 class PersistStream;
 
@@ -60,5 +61,5 @@ private:
     std::unique_ptr<ExternalInterface> m_external;
     ExternalInterface::Ports m_ports;
     DWORD m_cookie = 0;
-    bool m_attached = false;
+    std::unique_ptr<DocumentAccess> m_document;
 };

@@ -322,6 +322,33 @@ TEST_F(DeviceInterfaceTest, UnaskedMessagesTakeTheirOwnCodesOrAreDropped)
     EXPECT_EQ(codes, expected);
 }
 
+// Frames leave from the connection's own thread only: while that thread is
+// busy with a message, a request made on another thread waits for it, and
+// goes out once the thread is free.
+TEST_F(DeviceInterfaceTest, RequestWaitsForTheConnectionsThreadToSend)
+{
+    std::mutex latch;
+    std::unique_lock<std::mutex> held(latch);
+    std::atomic<bool> busy{false};
+    owner.onDispatch = [&] {
+        if (!busy.exchange(true)) {
+            const std::lock_guard<std::mutex> wait(latch);
+        }
+    };
+    sim.sendMessage(0, 0x8010, 0x00, 0x06, {{SimParam::u32(9)}});
+    ASSERT_TRUE(waitFor([&] { return busy.load(); }));
+    ASSERT_TRUE(device->sendCmdF004(0, ParameterDatas(), 1));
+    // A round trip over UDP, sent after the request: the device has seen
+    // everything the request put on the wire by the time it answers this.
+    ASSERT_TRUE(device->sendCmd0000(0, ParameterDatas(), 0, DeviceInterface::kTransportUdp));
+    ASSERT_TRUE(sim.waitUntil([&] { return requestsOf(0x00, 0x00, SimTransport::Udp) == 1; }));
+    EXPECT_EQ(requestsOf(0xF0, 0x04), 0);
+    held.unlock();
+    ASSERT_TRUE(owner.waitForMessages(2));
+    EXPECT_EQ(requestsOf(0xF0, 0x04), 1);
+    EXPECT_EQ(owner.messages().back().code, 10);
+}
+
 TEST_F(DeviceInterfaceTest, DeviceClosingItsConnectionAsksForRemovalOnce)
 {
     sim.closeConnection(0);

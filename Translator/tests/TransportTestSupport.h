@@ -203,6 +203,8 @@ public:
 
     bool dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &) override
     {
+        if (onDispatch)
+            onDispatch();
         Message message;
         message.kind = kind;
         message.code = code;
@@ -258,6 +260,9 @@ public:
 
     std::atomic<bool> connected{false};
     UdpReceiveQueue *udp = nullptr;
+    // Runs first in every dispatch, on the thread that dispatches; set it
+    // before the traffic starts.
+    std::function<void()> onDispatch;
 
 private:
     mutable std::mutex m_mutex;

@@ -45,6 +45,7 @@ DeviceInterface::~DeviceInterface()
     {
         QMutexLocker lock(&m_queueLock);
         m_sendQueue.clear();
+        m_postedRecords.clear();
         m_fileRecord.reset();
     }
     QMutexLocker lock(&m_timeoutLock);
@@ -76,10 +77,7 @@ bool DeviceInterface::connectTcp()
     // while it is replaced. The old connection's thread is stopped before the
     // object goes.
     QMutexLocker lock(&m_sendLock);
-    if (m_tcp) {
-        m_tcp->close();
-        m_tcp.reset();
-    }
+    endConnection();
     m_tcp = std::make_unique<DevTcpc>(this);
     if (!m_tcp->open(m_deviceAddress.load(), m_devicePort)) {
         m_tcp.reset();
@@ -91,11 +89,21 @@ bool DeviceInterface::connectTcp()
 bool DeviceInterface::closeTcp()
 {
     QMutexLocker lock(&m_sendLock);
-    if (m_tcp) {
-        m_tcp->close();
-        m_tcp.reset();
-    }
+    endConnection();
     return true;
+}
+
+void DeviceInterface::endConnection()
+{
+    if (!m_tcp)
+        return;
+    m_tcp->close();
+    m_tcp.reset();
+    // What the connection's thread had not sent yet belonged to it.
+    QMutexLocker lock(&m_queueLock);
+    while (!m_postedRecords.empty())
+        dropPostedRecord();
+    dropQueued();
 }
 
 quint32 DeviceInterface::deviceAddress() const
@@ -319,13 +327,16 @@ bool DeviceInterface::sendFileCmd0201(int index, const ParameterDatas &leading, 
     {
         QMutexLocker queue(&m_queueLock);
         m_fileError = opened ? QString() : record ? record->error() : QStringLiteral("Out of memory.");
-        if (opened) {
-            dropQueued();
-            m_fileRecord = std::move(record);
-        }
+        if (opened && m_tcp)
+            m_postedRecords.push_back(PostedRecord{TxPacketDatas(), std::move(record)});
     }
     registerTimeout(sequence, kFileClass, 0x01, tracked, 1);
-    const bool sent = opened && sendNextQueued(kTransportTcp);
+    // Like every record, the file's frames leave from the connection's thread.
+    bool sent = opened && m_tcp && m_tcp->post([this] { startNextRecord(); });
+    if (opened && m_tcp && !sent) {
+        QMutexLocker queue(&m_queueLock);
+        dropPostedRecord();
+    }
     nextSequence();
     return sent;
 }
@@ -374,19 +385,28 @@ void DeviceInterface::endFileRecord(quint32 sequence)
 
 bool DeviceInterface::send(int transport, const ProByteArray &record)
 {
-    return queueFragments(record) && sendNextQueued(transport);
+    if (transport != kTransportTcp)
+        return sendDatagrams(record);
+    // The connection's thread sends every frame: the first of a record from
+    // the work posted here, each next one when the device acknowledges the
+    // one before. A frame never leaves from two threads at once, so a late
+    // acknowledgement cannot put a new record's frames out of order.
+    if (!m_tcp || !queueFragments(record))
+        return false;
+    if (m_tcp->post([this] { startNextRecord(); }))
+        return true;
+    QMutexLocker lock(&m_queueLock);
+    dropPostedRecord();
+    return false;
 }
 
 bool DeviceInterface::queueFragments(const ProByteArray &record)
 {
     QMutexLocker lock(&m_queueLock);
-    dropQueued();
-    m_cutFrames.clear();
-    if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, m_cutFrames, &m_spareFrames))
+    TxPacketDatas frames;
+    if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, frames, &m_spareFrames))
         return false;
-    for (auto &frame : m_cutFrames)
-        m_sendQueue.push_back(std::move(frame));
-    m_cutFrames.clear();
+    m_postedRecords.push_back(PostedRecord{std::move(frames), nullptr});
     return true;
 }
 
@@ -400,6 +420,58 @@ void DeviceInterface::dropQueued()
     m_fileRecord.reset();
 }
 
+void DeviceInterface::dropPostedRecord()
+{
+    if (m_postedRecords.empty())
+        return;
+    for (auto &frame : m_postedRecords.back().frames)
+        keepSpareFrame(std::move(frame));
+    m_postedRecords.pop_back();
+}
+
+void DeviceInterface::startNextRecord()
+{
+    {
+        QMutexLocker lock(&m_queueLock);
+        if (m_postedRecords.empty())
+            return;
+        dropQueued();
+        PostedRecord &next = m_postedRecords.front();
+        for (auto &frame : next.frames)
+            m_sendQueue.push_back(std::move(frame));
+        m_fileRecord = std::move(next.file);
+        m_postedRecords.pop_front();
+    }
+    // The request's time-out counts from its registration: ticks that pass
+    // before this thread gets to it count too.
+    sendNextQueued(false);
+}
+
+bool DeviceInterface::sendDatagrams(const ProByteArray &record)
+{
+    // Over UDP nothing is acknowledged: the record's frames go at once, from
+    // the caller's thread, and the connection's queue is left alone.
+    TxPacketDatas frames;
+    {
+        QMutexLocker lock(&m_queueLock);
+        if (!buildFragments(record, m_deviceMac, m_localMac, m_sequence, frames, &m_spareFrames))
+            return false;
+    }
+    m_keepAlive->resetKeepAlive();
+    bool sent = m_owner != nullptr;
+    for (const auto &frame : frames) {
+        restartTimeout(frame->messageId());
+        const ProByteArray &bytes = frame->bytes();
+        sent = sent
+            && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(),
+                                     int(bytes.length()));
+    }
+    QMutexLocker lock(&m_queueLock);
+    for (auto &frame : frames)
+        keepSpareFrame(std::move(frame));
+    return sent;
+}
+
 void DeviceInterface::keepSpareFrame(std::unique_ptr<TxPacketData> frame)
 {
     // A couple of small frames are what a device's requests take; a file's
@@ -411,10 +483,10 @@ void DeviceInterface::keepSpareFrame(std::unique_ptr<TxPacketData> frame)
 bool DeviceInterface::hasQueuedFrames() const
 {
     QMutexLocker lock(&m_queueLock);
-    return !m_sendQueue.empty() || m_fileRecord;
+    return !m_sendQueue.empty() || m_fileRecord || !m_postedRecords.empty();
 }
 
-bool DeviceInterface::sendNextQueued(int transport)
+bool DeviceInterface::sendNextQueued(bool restart)
 {
     m_keepAlive->resetKeepAlive();
     std::unique_ptr<TxPacketData> frame;
@@ -432,14 +504,11 @@ bool DeviceInterface::sendNextQueued(int transport)
         endFileRecord(quint32(failedSequence));
     if (!frame)
         return false;
-    restartTimeout(frame->messageId());
+    if (restart)
+        restartTimeout(frame->messageId());
     const ProByteArray &bytes = frame->bytes();
-    // Both senders copy the bytes before they return.
-    const bool sent = transport == kTransportTcp
-        ? m_tcp && m_tcp->send(bytes.data(), int(bytes.length()))
-        : m_owner
-            && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(),
-                                     int(bytes.length()));
+    // The socket copies the bytes before it returns.
+    const bool sent = m_tcp && m_tcp->send(bytes.data(), int(bytes.length()));
     QMutexLocker lock(&m_queueLock);
     keepSpareFrame(std::move(frame));
     return sent;
@@ -568,7 +637,7 @@ void DeviceInterface::onTcpData(const QByteArray &bytes)
                                  &emptyFrames, &fragments);
     // Each empty frame acknowledges one fragment of the record being sent.
     for (quint32 i = 0; i < emptyFrames; ++i)
-        sendNextQueued(kTransportTcp);
+        sendNextQueued();
     if (fragments > 0)
         sendEmptyFrame();
     // Each record is copied into the message it is dispatched in.

@@ -30,10 +30,12 @@ class TickSource;
 //
 // Threads: the send operations may be called from any thread (the device's
 // sequences on the GUI thread, the keep-alive thread); the send lock keeps two
-// requests from interleaving. open, connectTcp, closeTcp, checkTimeouts and
-// the destructor belong to the owner's thread. Replies and unasked messages
-// reach the owner's dispatch on the connection's thread; the replies made up
-// for unanswered requests on the thread that calls checkTimeouts.
+// requests from interleaving while they are built. Every TCP frame leaves from
+// the connection's own thread: a record's frames are posted to it as values.
+// open, connectTcp, closeTcp, checkTimeouts and the destructor belong to the
+// owner's thread. Replies and unasked messages reach the owner's dispatch on
+// the connection's thread; the replies made up for unanswered requests on the
+// thread that calls checkTimeouts.
 class DeviceInterface : public QObject
 {
 public:
@@ -70,9 +72,11 @@ public:
 
     // The send operations, named after the class and sub-class they write.
     // index selects the command code (commandCode); tracked 1 lets the
-    // request time out. True when the record's first frame was handed to the
-    // socket; the request is registered either way, so a tracked request that
-    // could not be sent still ends with its time-out message.
+    // request time out. True when the record was handed to the connection's
+    // thread (over UDP: its frames to the socket); the request is registered
+    // either way, so a tracked request that could not be sent still ends with
+    // its time-out message. A record still waiting on that thread is not cut
+    // short by the next one; a record under way is, when the next one starts.
     bool sendCmd0000(int index, const ParameterDatas &list, quint32 tracked, int transport);
     bool sendCmd0001(int index, const ParameterDatas &list, quint32 tracked);
     bool sendCmd0002(int index, const ParameterDatas &list, quint32 tracked);
@@ -130,11 +134,22 @@ private:
                     bool onlyIfIdle = false);
     bool sendListCommand(int index, quint16 commandClass, quint16 subClass, int count,
                          const ParameterDatas *lists, quint32 tracked);
+    // Under m_sendLock: stops the connection's thread and drops its frames.
+    void endConnection();
     bool send(int transport, const ProByteArray &record);
+    // Cuts the record into frames and posts them for the connection's thread,
+    // under m_queueLock.
     bool queueFragments(const ProByteArray &record);
-    bool sendNextQueued(int transport);
     // A new record cuts the one under way short, under m_queueLock.
     void dropQueued();
+    // Drops the record posted last, under m_queueLock.
+    void dropPostedRecord();
+    bool sendDatagrams(const ProByteArray &record);
+    // The connection's thread only: the next posted record replaces the one
+    // under way and its first frame goes; each acknowledgement sends the next.
+    void startNextRecord();
+    // restart: the frame's request counts its time-out afresh.
+    bool sendNextQueued(bool restart = true);
     // Keeps a sent frame to build the next one in, under m_queueLock.
     void keepSpareFrame(std::unique_ptr<TxPacketData> frame);
     bool sendEmptyFrame();
@@ -167,11 +182,18 @@ private:
     quint16 m_sequence = 0;
     Timeouts m_timeouts;
     QMutex m_timeoutLock;
+    // The frames of the record under way; only the connection's thread takes
+    // from it. Records posted and not yet started wait in m_postedRecords.
     std::deque<std::unique_ptr<TxPacketData>> m_sendQueue;
-    // Frames sent, built again for the next record, and the list a record's
-    // frames are cut into: sending costs no allocation. Under m_queueLock.
+    // A record posted for the connection's thread: its frames, or the file
+    // whose frames are read as they go.
+    struct PostedRecord {
+        TxPacketDatas frames;
+        std::unique_ptr<TxFileRecord> file;
+    };
+    std::deque<PostedRecord> m_postedRecords;
+    // Frames sent, built again for the next record. Under m_queueLock.
     TxPacketDatas m_spareFrames;
-    TxPacketDatas m_cutFrames;
     // The file record under way and why the last one stopped. Under
     // m_queueLock.
     std::unique_ptr<TxFileRecord> m_fileRecord;

@@ -294,11 +294,46 @@ void Socket::stopThread()
         return;
     wait();
     [[maybe_unused]] const bool finished = m_finished.load(std::memory_order_acquire);
+    {
+        QMutexLocker lock(&m_postLock);
+        m_posted.clear();
+        m_hasPosted.store(false);
+    }
     QMutexLocker lock(&m_queueLock);
     if (m_wakeFd >= 0) {
         ::close(m_wakeFd);
         m_wakeFd = -1;
     }
+}
+
+bool Socket::post(std::function<void()> work)
+{
+    // Under the queue lock, which a stop takes after clearing the running
+    // flag: work is either refused here or dropped by that stop.
+    QMutexLocker lock(&m_queueLock);
+    if (!work || !m_running.load() || m_wakeFd < 0)
+        return false;
+    {
+        QMutexLocker posted(&m_postLock);
+        m_posted.push_back(std::move(work));
+        m_hasPosted.store(true, std::memory_order_release);
+    }
+    wakeThread();
+    return true;
+}
+
+void Socket::runPosted()
+{
+    if (!m_hasPosted.load(std::memory_order_acquire))
+        return;
+    std::deque<std::function<void()>> work;
+    {
+        QMutexLocker lock(&m_postLock);
+        work.swap(m_posted);
+        m_hasPosted.store(false, std::memory_order_relaxed);
+    }
+    for (const auto &item : work)
+        item();
 }
 
 void Socket::run()
@@ -319,6 +354,7 @@ void Socket::run()
             quint64 count;
             [[maybe_unused]] const ssize_t taken = ::read(m_wakeFd, &count, sizeof count);
         }
+        runPosted();
         if (m_peerClosed)
             continue;
         const short revents = watched[1].revents;

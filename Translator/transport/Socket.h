@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <netinet/in.h>
 
 // One chunk that a socket thread received: a TCP segment's bytes, or one
@@ -34,7 +35,8 @@ public:
 // Threads: create, connect, bind, startThread, stopThread and close belong to
 // the owner's thread. send (TCP) may be called from any thread: the send queue
 // is locked. sendTo (UDP) takes no lock; the owner keeps the socket alive while
-// other threads send. dataReceived and closed run on the socket thread.
+// other threads send. dataReceived, closed and posted work run on the socket
+// thread; post itself may be called from any thread.
 //
 // A subclass that overrides dataReceived or closed must stop the thread in its
 // own destructor: by the time ~Socket runs the override is gone.
@@ -76,7 +78,12 @@ public:
     // Puts the socket into non-blocking mode for good and starts the thread.
     virtual bool startThread();
     // Returns when the thread has ended. Never call it from the socket thread.
+    // Work posted and not yet run is dropped.
     virtual void stopThread();
+    // Runs work on the socket thread, in the order posted, before it handles
+    // what it next sees on the socket. False, and nothing kept, while the
+    // thread does not run.
+    bool post(std::function<void()> work);
 
     [[nodiscard]] bool isOpen() const { return m_socket >= 0; }
     // The local port after bind or connect; 0 without a socket.
@@ -126,6 +133,7 @@ private:
     void flushQueue();
     void wakeThread();
     void publishQueued();
+    void runPosted();
 
     int m_socket = -1;
     sockaddr_in m_address{};
@@ -141,6 +149,11 @@ private:
     // call, and a send on loopback can take as long as the peer's answer.
     std::atomic<bool> m_queued{false};
     int m_wakeFd = -1;           // an eventfd while the thread runs
+    // Work for the socket thread; a lock of its own, so that posting never
+    // waits for a sender.
+    QMutex m_postLock;
+    std::deque<std::function<void()>> m_posted;
+    std::atomic<bool> m_hasPosted{false};
     Kind m_kind = Kind::Tcp;
     // Socket thread only: set once the peer's close was seen, after which the
     // socket is no longer polled (an ended stream stays readable for ever).

@@ -15,7 +15,8 @@ public:
 
     // A keep-alive answer (class 0, sub-class 0) from the device with this
     // hardware address text. On the UDP socket thread, with the receive-queue
-    // mutex held: it must not stop the server or wait for the GUI thread.
+    // mutex held: it must take no lock that another thread holds across other
+    // work, stop the server or wait for the GUI thread; posting is all it may do.
     virtual void keepAliveReceived(const QString &key) = 0;
     // The rest runs on the thread that drains the queue, without the mutex:
     // they may stop or restart the server and change the manager.

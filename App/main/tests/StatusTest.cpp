@@ -167,3 +167,15 @@ TEST(Status, TheSplashIsKeptAndHiddenWhenTheSubWindowsAreMade)
     panel.createSubWindows();
     EXPECT_FALSE(splash.isVisible());
 }
+
+// The program deletes its splash screen once the window shows; the panel
+// must not reach for it afterwards.
+TEST(Status, ASplashDeletedBeforeTheSubWindowsAreMadeIsLetGo)
+{
+    RecordingPanel panel;
+    auto *splash = new QSplashScreen;
+    panel.setSplashScreen(splash);
+    delete splash;
+    EXPECT_EQ(panel.splashScreen(), nullptr);
+    panel.createSubWindows();
+}

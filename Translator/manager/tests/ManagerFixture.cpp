@@ -48,8 +48,9 @@ void ManagerFixture::TearDown()
 
 void ManagerFixture::stopManager()
 {
-    manager.reset();
+    // The socket thread lets go of the manager before it goes.
     queue.setManager(nullptr);
+    manager.reset();
     queue.stopServer();
     sim.stop();
     releaseDocument();

@@ -39,7 +39,7 @@ public:
         QString meter;
         if (const auto *request = dynamic_cast<const DSDMeter *>(data))
             meter = QStringLiteral("%1/%2/%3").arg(request->duration).arg(request->interval).arg(request->key);
-        m_journal->entries.append({m_event, requestGuidString(), kind, code, m_state, second, meter});
+        m_journal->add({m_event, requestGuidString(), kind, code, m_state, second, meter});
         return m_state;
     }
 
@@ -88,7 +88,7 @@ public:
             m_state = 0;
         else if (kind == 0 && code == 0)
             m_state = 0;
-        m_journal->entries.append({m_event, requestGuidString(), kind, code, m_state, -1, {}});
+        m_journal->add({m_event, requestGuidString(), kind, code, m_state, -1, {}});
         return m_state;
     }
 
@@ -121,6 +121,13 @@ private:
 };
 
 } // namespace
+
+void SeqJournal::add(const Entry &entry)
+{
+    entries.append(entry);
+    if (onEntry)
+        onEntry(entry);
+}
 
 int SeqJournal::count(int event, int kind) const
 {

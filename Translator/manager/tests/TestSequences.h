@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 // What every test sequence saw, in order.
 struct SeqJournal
 {
@@ -22,6 +24,11 @@ struct SeqJournal
         QString meter;      // a meter request's "duration/interval/key"
     };
     QList<Entry> entries;
+    // Runs after each entry, inside the sequence's step, as a sequence's own
+    // document work would.
+    std::function<void(const Entry &)> onEntry;
+
+    void add(const Entry &entry);
 
     [[nodiscard]] int count(int event, int kind = -1) const;
 };

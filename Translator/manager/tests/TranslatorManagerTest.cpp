@@ -338,8 +338,8 @@ TEST_F(TranslatorManagerTest, RemovalPostedFromAnotherThreadHappensOnTheNextTick
     ASSERT_NE(device, nullptr);
     const QString key = device->guidString();
     std::thread other([&] {
-        manager->postRemoval(key);
-        manager->postRemoval(key);
+        device->postRemoval();
+        device->postRemoval();
     });
     other.join();
     QCoreApplication::processEvents();

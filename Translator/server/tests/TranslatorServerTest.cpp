@@ -5,6 +5,7 @@
 #include "ServerFixture.h"
 
 #include "DeviceManager.h"
+#include "TranslatorFactory.h"
 #include "TranslatorManager.h"
 
 #include <TranslatorGuids.h>
@@ -119,6 +120,55 @@ TEST_F(ServerFixture, DiscoveryFindsTwoDevicesThatAppearPresent)
     ASSERT_NE(object->externalInterface()->manager(), nullptr);
 }
 
+// A sink that a device's announcement reaches sets another network
+// interface: the manager that is still handling the announcement is replaced
+// after it, not under its own feet.
+TEST_F(ServerFixture, NetworkInterfaceSetFromInsideTheManagersWorkReplacesItAfterwards)
+{
+    sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
+    bool replaced = false;
+    doc.onNotify = [&](const GUID &event, const QString &, int, void *) {
+        if (event == TransGuid::DeviceStatus && !std::exchange(replaced, true)) {
+            EXPECT_EQ(setNetworkInterface(QStringLiteral("2/17/34/51/68/86")), S_OK);
+        }
+    };
+    ASSERT_TRUE(sim.start());
+    create();
+    ASSERT_EQ(setNetworkInterface(), S_OK);
+    const TranslatorManager *first = object->externalInterface()->manager();
+    ASSERT_NE(first, nullptr);
+    KXStrInfo path(QString{});
+    ASSERT_EQ(trans->Request(&CommandGuid::Discovery, path.record(), 0, nullptr), S_OK);
+    ASSERT_TRUE(pumpUntil([&] {
+        const TranslatorManager *now = object->externalInterface()->manager();
+        return replaced && now && now != first;
+    }));
+    doc.onNotify = nullptr;
+    EXPECT_EQ(object->externalInterface()->localHardwareAddress(), QStringLiteral("021122334456"));
+    EXPECT_TRUE(object->externalInterface()->receiveQueue().hasServer());
+}
+
+// Two objects on two documents: the end of the one made later leaves the
+// other its document.
+TEST_F(ServerFixture, AnotherObjectsEndLeavesThisObjectItsDocument)
+{
+    ASSERT_TRUE(sim.start());
+    create();
+    FakeDocument other;
+    {
+        auto *factory = new TranslatorInitFactory(ExternalInterface::Ports{});
+        IKXInitialize *made = nullptr;
+        const HRESULT created = factory->CreateInstance(nullptr, IID_IKXInitialize, reinterpret_cast<void **>(&made));
+        factory->Release();
+        ASSERT_EQ(created, S_OK);
+        const auto second = KXComPtr<IKXInitialize>::adopt(made);
+        ASSERT_EQ(second->Initialize(static_cast<IKXEventList *>(&other)), S_OK);
+        EXPECT_EQ(second->Uninitialize(), S_OK);
+    }
+    EXPECT_EQ(other.refs(), 1u);
+    EXPECT_EQ(setNetworkInterface(), S_OK);
+}
+
 TEST_F(ServerFixture, PersistenceWritesNothing)
 {
     ASSERT_TRUE(sim.start());
@@ -182,6 +232,7 @@ TEST_F(ServerFixture, EventLogFollowsTheLogSetupAndIsWrittenWhenTheManagerGoes)
         EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).size(), 0) << name.toStdString();
 
     ASSERT_EQ(setNetworkInterface(QStringLiteral("2/17/34/51/68/86")), S_OK);
+    ASSERT_TRUE(pumpUntil([&] { return external->manager() != manager; }));
     const QStringList written = QDir(folder).entryList({QStringLiteral("LOG*.csv")}, QDir::Files);
     ASSERT_EQ(written.size(), 1);
     QFile file(QDir(folder).filePath(written.at(0)));
