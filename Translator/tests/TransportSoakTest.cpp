@@ -250,8 +250,11 @@ TEST(TransportSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
     // 30 to 50 % here); a quiet machine shows about 3 %, a loaded one more.
     EXPECT_LT(cpuPercent, 20.0);
 
-    devices.clear();
+    // The socket thread routes keep-alive answers to the devices until the
+    // queue lets go of its manager, and the devices' keep-alive threads send
+    // through the queue's socket until they end.
     queue.setManager(nullptr);
+    devices.clear();
     queue.stopServer();
     EXPECT_EQ(simulator.finish(), 0) << simulator.report();
 }
