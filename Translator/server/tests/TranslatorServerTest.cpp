@@ -11,6 +11,7 @@
 #include <TranslatorGuids.h>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 
 #include <CommandGuids.h>
 #include <ComStreams.h>
@@ -135,13 +136,14 @@ TEST_F(ServerFixture, NetworkInterfaceSetFromInsideTheManagersWorkReplacesItAfte
     ASSERT_TRUE(sim.start());
     create();
     ASSERT_EQ(setNetworkInterface(), S_OK);
-    const TranslatorManager *first = object->externalInterface()->manager();
+    // Held by QPointer: the replacing manager may take the freed one's address.
+    const QPointer<TranslatorManager> first = object->externalInterface()->manager();
     ASSERT_NE(first, nullptr);
     KXStrInfo path(QString{});
     ASSERT_EQ(trans->Request(&CommandGuid::Discovery, path.record(), 0, nullptr), S_OK);
     ASSERT_TRUE(pumpUntil([&] {
         const TranslatorManager *now = object->externalInterface()->manager();
-        return replaced && now && now != first;
+        return replaced && now && !first;
     }));
     doc.onNotify = nullptr;
     EXPECT_EQ(object->externalInterface()->localHardwareAddress(), QStringLiteral("021122334456"));
@@ -232,7 +234,8 @@ TEST_F(ServerFixture, EventLogFollowsTheLogSetupAndIsWrittenWhenTheManagerGoes)
         EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).size(), 0) << name.toStdString();
 
     ASSERT_EQ(setNetworkInterface(QStringLiteral("2/17/34/51/68/86")), S_OK);
-    ASSERT_TRUE(pumpUntil([&] { return external->manager() != manager; }));
+    const QPointer<TranslatorManager> replacedManager = manager;
+    ASSERT_TRUE(pumpUntil([&] { return replacedManager.isNull() && external->manager(); }));
     const QStringList written = QDir(folder).entryList({QStringLiteral("LOG*.csv")}, QDir::Files);
     ASSERT_EQ(written.size(), 1);
     QFile file(QDir(folder).filePath(written.at(0)));
