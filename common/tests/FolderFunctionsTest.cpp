@@ -4,17 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <FileSizeLimit.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -131,16 +130,8 @@ TEST(FolderFunctions, ReplacingAFileKeepsTheOldOneWhenTheWriteFails)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit {};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            const rlim_t unlimited = limit.rlim_cur;
-            limit.rlim_cur = 4;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            const bool replaced = replaceFileContent(path, QByteArrayLiteral("a longer content than the limit"));
-            // The death test's own output goes to a file as well.
-            limit.rlim_cur = unlimited;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const bool replaced = withFileSizeLimit(
+                4, [&] { return replaceFileContent(path, QByteArrayLiteral("a longer content than the limit")); });
             std::fprintf(stderr, "replaced %d\n", int(replaced));
             std::_Exit(0);
         },

@@ -16,13 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <FileSizeLimit.h>
+
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -160,16 +159,7 @@ TEST_F(MemoryFiles, AWriteThatFailsKeepsTheOldFileAndSaysSo)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit {};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            const rlim_t unlimited = limit.rlim_cur;
-            limit.rlim_cur = 64;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            const HRESULT hr = m_mems.item("1")->writeCurrent(m_folder);
-            // The death test's own output goes to a file as well.
-            limit.rlim_cur = unlimited;
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const HRESULT hr = withFileSizeLimit(64, [&] { return m_mems.item("1")->writeCurrent(m_folder); });
             std::fprintf(stderr, "write %s\n", hr == S_OK ? "succeeded" : "failed");
             std::_Exit(0);
         },

@@ -15,11 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <FileSizeLimit.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -120,7 +119,6 @@ protected:
     QString folder;
 };
 
-
 // The CSV as a reader of the file sees it: the header once, every field
 // quoted with inner quotes doubled, events in log ID order, the alert text
 // from the data set when the event has none, CR LF and Windows-1252.
@@ -205,16 +203,8 @@ TEST_F(LogFileTest, ATornAppendIsCutBackAndTheRestWrittenOnce)
         fill(save);
         EXPECT_EXIT(
             {
-                std::signal(SIGXFSZ, SIG_IGN);
-                struct rlimit limit {};
-                ::getrlimit(RLIMIT_FSIZE, &limit);
-                const rlim_t unlimited = limit.rlim_cur;
-                limit.rlim_cur = rlim_t(c.limit);
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-                const bool first = save.save(path);
+                const bool first = withFileSizeLimit(rlim_t(c.limit), [&] { return save.save(path); });
                 const int left = save.eventCount();
-                limit.rlim_cur = unlimited;
-                ::setrlimit(RLIMIT_FSIZE, &limit);
                 const bool second = save.save(path);
                 std::fprintf(stderr, "first %d left %d second %d\n", int(first), left, int(second));
                 std::_Exit(0);
