@@ -2,13 +2,11 @@
 
 #include <CommandGuids.h>
 #include <DiscoveryFrame.h>
-#include <DevSeqFactory.h>
 #include <DeviceSequences.h>
 #include <DocAccess.h>
 #include <FirmSeqBase.h>
 #include <GuidPath.h>
 #include <KXData.h>
-#include <RequestCodes.h>
 #include <TranslatorGuids.h>
 #include <TranslatorEventLog.h>
 #include <TranslatorManager.h>
@@ -166,6 +164,16 @@ bool ExternalInterface::localHardwareAddress(const QString &addressText, QString
     return true;
 }
 
+void ExternalInterface::registerSequences()
+{
+    static const bool registered = [] {
+        registerFirmwareSequences();
+        registerDeviceSequences();
+        return true;
+    }();
+    (void)registered;
+}
+
 bool ExternalInterface::createManager()
 {
     QString mac;
@@ -173,13 +181,7 @@ bool ExternalInterface::createManager()
         return false;
     deleteManager();
     m_localMac = mac;
-    // The firmware sequences live in the file work above the manager, which
-    // cannot name them itself; makers already in place (a test's) stay.
-    if (!DevSeqFactory::hasMaker(RequestCode::FirmwareUpdate)
-        && !DevSeqFactory::hasMaker(RequestCode::FirmwareRecovery))
-        registerFirmwareSequences();
-    if (!DevSeqFactory::hasMaker(RequestCode::Parameter))
-        registerDeviceSequences();
+    registerSequences();
     TranslatorManager::Options options;
     options.devicePort = m_ports.device;
     options.keepAliveTicks = m_ports.keepAliveTicks;

@@ -45,6 +45,13 @@ public:
     bool stop();
     bool reset();
 
+    // Enters the device and firmware sequences into the sequence factory,
+    // which the manager cannot name itself (they live in the libraries above
+    // it). Every manager is made after it. Only the first call in a process
+    // enters them: makers entered after that call (a test's) stay for every
+    // later manager.
+    static void registerSequences();
+
     HRESULT configure(const GUID *command, tagKXSTR *path, int size, void *record);
     HRESULT query(const GUID *command, tagKXSTR *path, int size, void *record);
     HRESULT request(const GUID *command, tagKXSTR *path, int size, void *record);

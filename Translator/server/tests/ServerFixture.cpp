@@ -4,6 +4,7 @@
 #include "DevSeqFactory.h"
 #include "DeviceManager.h"
 #include "DocAccess.h"
+#include "ExternalInterface.h"
 #include "ManagerFixture.h"
 #include "TranslatorFactory.h"
 #include "TranslatorManager.h"
@@ -65,6 +66,9 @@ void ServerFixture::SetUp()
     ASSERT_EQ(CoCreateGuid(&area), S_OK);
     doc.areas.append(area);
     ticks = std::make_unique<ManualTickSource>();
+    // The server enters its own sequences once per process; the recording
+    // ones entered after that stay for every manager the test makes.
+    ExternalInterface::registerSequences();
     for (int event = 1; event < DevSeqFactory::kEventCount; ++event) {
         DevSeqFactory::setMaker(event, [this, event](DeviceManager *owner, const GUID &guid) {
             return std::make_unique<RecordingSeq>(owner, guid, event, started, hangGuid != GUID{} && guid == hangGuid);

@@ -2,7 +2,9 @@
 // The Translator server object made in the test's own process, with a
 // document that keeps its records in memory as host and simulated devices on
 // loopback. Each test has its own folders, its own ports and a sequence
-// factory that records what each request carried and ends at once.
+// factory that records what each request carried and ends at once: its
+// makers are entered over the server's own, after the server has entered
+// those (ExternalInterface::registerSequences).
 
 #include "FakeDocument.h"
 #include "TranslatorInit.h"

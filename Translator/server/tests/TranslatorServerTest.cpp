@@ -4,7 +4,12 @@
 
 #include "ServerFixture.h"
 
+#include "DevSeq.h"
+#include "DevSeqFactory.h"
+#include "DevSeqFirmUpdate.h"
+#include "DevSeqPrm.h"
 #include "DeviceManager.h"
+#include "ExternalInterface.h"
 #include "TranslatorFactory.h"
 #include "TranslatorManager.h"
 
@@ -13,10 +18,13 @@
 #include <QFile>
 #include <QPointer>
 
+#include <cstdlib>
+
 #include <CommandGuids.h>
 #include <ComStreams.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
+#include <RequestCodes.h>
 #include <TransportTestSupport.h>
 
 namespace {
@@ -243,4 +251,36 @@ TEST_F(ServerFixture, EventLogFollowsTheLogSetupAndIsWrittenWhenTheManagerGoes)
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.size(), 3);  // header, one alert, the empty rest
     EXPECT_TRUE(lines.at(1).startsWith("\"12\",\"Fault\",\"Fan stopped\",\"Occurred\",\"Rack 1\"")) << lines.at(1).constData();
+}
+
+// The server's own sequences replace whatever was entered before its first
+// registration, and stay under whatever is entered after it. The check runs
+// in a fresh process: the registration happens once per process, and the
+// other tests here have made it already.
+TEST(ServerSequences, FirstRegistrationWinsOverEarlierMakersOnly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            class Stand : public DevSeq
+            {
+            public:
+                using DevSeq::DevSeq;
+                int handle(int, int, DevSeqData *) override { return 0; }
+            };
+            const auto stand = [](DeviceManager *owner, const GUID &guid) {
+                return std::unique_ptr<DevSeq>(new Stand(owner, guid));
+            };
+            const auto made = [](int event) { return DevSeqFactory::make(event, nullptr, GUID{}); };
+            DevSeqFactory::setMaker(RequestCode::Parameter, stand);
+            DevSeqFactory::setMaker(RequestCode::FirmwareUpdate, stand);
+            ExternalInterface::registerSequences();
+            const bool shipped = dynamic_cast<DevSeqPrm *>(made(RequestCode::Parameter).get())
+                                 && dynamic_cast<DevSeqFirmUpdate *>(made(RequestCode::FirmwareUpdate).get());
+            DevSeqFactory::setMaker(RequestCode::Parameter, stand);
+            ExternalInterface::registerSequences();
+            const bool kept = dynamic_cast<Stand *>(made(RequestCode::Parameter).get());
+            std::exit(shipped && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
