@@ -84,7 +84,8 @@ protected:
         DeviceManagerSequence *seq = device->sequencer();
         pumpUntil([&] {
             return seq->eventCount() == 0 && seq->requestCount() == 0 && !seq->isRunning()
-                   && (seq->state() == 0 || seq->state() == 1);
+                   && (seq->state() == DeviceManagerSequence::State::Idle
+                       || seq->state() == DeviceManagerSequence::State::Online);
         });
         QStringList requests;
         for (const SeqJournal::Entry &e : journal.entries) {
@@ -197,7 +198,9 @@ TEST_F(MeterTest, StreamedValuesReachTheDocument)
     EXPECT_EQ(note.path, key(7));
     ASSERT_EQ(note.meters.size(), 2);
     EXPECT_EQ(note.meters.at(1).second, 21);
-    ASSERT_TRUE(pumpUntil([&] { return device->sequencer()->state() == 0 && !device->sequencer()->isRunning(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return device->sequencer()->state() == DeviceManagerSequence::State::Idle && !device->sequencer()->isRunning();
+    }));
 }
 
 TEST(ReqtimeAdjuster, IntervalFollowsTheLoadWithinItsBounds)
