@@ -133,7 +133,7 @@ bool DevSeqConnect::sendPlain(quint8 flag)
     }
     SeqParams params;
     params.u8(flag).block(name).block(password);
-    return params.ok() && device->sendCmd0000(kChangeIndex, params.list(), kTracked, DeviceInterface::kTransportTcp);
+    return params.ok() && device->send(DeviceCommand::Cmd0000, kChangeIndex, params.list(), kTracked);
 }
 
 bool DevSeqConnect::sendLogOn(quint8 flag)
@@ -158,7 +158,7 @@ bool DevSeqConnect::sendLogOn(quint8 flag)
         .u32(flagNumber(role.id))
         .block(rolePassword.leftJustified(kPasswordWidth, '\0'))
         .u32(role.security);
-    return params.ok() && device->sendCmd0001(kChangeIndex, params.list(), kTracked);
+    return params.ok() && device->send(DeviceCommand::Cmd0001, kChangeIndex, params.list(), kTracked);
 }
 
 bool DevSeqConnect::sendExtended(quint8 flag)
@@ -169,7 +169,7 @@ bool DevSeqConnect::sendExtended(quint8 flag)
         return false;
     SeqParams params;
     params.u8(flag);
-    return params.ok() && device->sendCmd0002(kChangeIndex, params.list(), kTracked);
+    return params.ok() && device->send(DeviceCommand::Cmd0002, kChangeIndex, params.list(), kTracked);
 }
 
 void DevSeqConnect::closePlain()

@@ -191,8 +191,8 @@ TEST_F(MeterTest, MeterBytesBecomeOneNotificationPerBlock)
 TEST_F(MeterTest, StreamedValuesReachTheDocument)
 {
     sim.setMeterValues(0, {{10, 11}, {20, 21}});
-    ASSERT_TRUE(device->deviceInterface()->sendCmd0300(
-        0, parameters({u32(1000), u32(50), u16(0x0000), u32(7)}), 1));
+    ASSERT_TRUE(device->deviceInterface()->send(DeviceCommand::Cmd0300, 0,
+                                                parameters({u32(1000), u32(50), u16(0x0000), u32(7)}), 1));
     ASSERT_TRUE(pumpUntil([&] { return !doc.notesOf(TransGuid::Meters).isEmpty(); }));
     const FakeDocument::Note note = doc.notesOf(TransGuid::Meters).first();
     EXPECT_EQ(note.path, key(7));
