@@ -89,7 +89,7 @@ bool DevSeqFirmUpdate::sendDigestRequest()
     if (!path || !path->setString((*entry)->devicePath))
         return false;
     list.append(std::move(path));
-    const bool sent = device->sendCmd0204(0, list, 1);
+    const bool sent = device->send(DeviceCommand::Cmd0204, 0, list, 1);
     report(kInProgress, progress(), QStringLiteral("Comparing..."));
     return sent;
 }

@@ -225,7 +225,8 @@ bool FirmSeqBase::sendUpdateMode(quint8 mode)
     DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
     SeqParams params;
     params.u8(mode);
-    return device && params.ok() && device->sendCmd0003(kChangeCommand, params.list(), kTracked);
+    return device && params.ok()
+        && device->send(DeviceCommand::Cmd0003, kChangeCommand, params.list(), kTracked);
 }
 
 bool FirmSeqBase::sendReboot()
@@ -233,7 +234,8 @@ bool FirmSeqBase::sendReboot()
     DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
     SeqParams params;
     params.text(QStringLiteral("REBOOT"));
-    return device && params.ok() && device->sendCmdF100(kChangeCommand, params.list(), kTracked);
+    return device && params.ok()
+        && device->send(DeviceCommand::CmdF100, kChangeCommand, params.list(), kTracked);
 }
 
 bool FirmSeqBase::sendFile(const QString &local, const QString &devicePath)

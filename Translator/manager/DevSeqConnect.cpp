@@ -81,34 +81,33 @@ DevSeqConnect::DevSeqConnect(DeviceManager *owner) : m_owner(owner) {}
 
 DevSeqConnect::~DevSeqConnect() = default;
 
-bool DevSeqConnect::isOpen() const
+bool DevSeqConnect::isOpenState(State state)
 {
-    const int s = state();
-    return s == 2 || s == 4 || s == 6;
+    return state == State::PlainOpen || state == State::LogOnOpen || state == State::ExtendedOpen;
 }
 
-int DevSeqConnect::postRequest(int code)
+DevSeqConnect::State DevSeqConnect::postRequest(int code)
 {
     m_reason = 0;
     m_message.clear();
     DMSEventData event({}, 0, code, nullptr);
-    return step(Request, &event);
+    return step(Event::Request, &event);
 }
 
-int DevSeqConnect::poll()
+DevSeqConnect::State DevSeqConnect::poll()
 {
-    return step(Release, nullptr);
+    return step(Event::Release, nullptr);
 }
 
-int DevSeqConnect::receive(const DMSEventData &event)
+DevSeqConnect::State DevSeqConnect::receive(const DMSEventData &event)
 {
     switch (event.code) {
     case 0:
-        return step(PlainReply, &event);
+        return step(Event::PlainReply, &event);
     case 1:
-        return step(LogOnReply, &event);
+        return step(Event::LogOnReply, &event);
     case 2:
-        return step(ExtendedReply, &event);
+        return step(Event::ExtendedReply, &event);
     default:
         return state();
     }
@@ -134,7 +133,7 @@ bool DevSeqConnect::sendPlain(quint8 flag)
     }
     SeqParams params;
     params.u8(flag).block(name).block(password);
-    return params.ok() && device->sendCmd0000(kChangeIndex, params.list(), kTracked, DeviceInterface::kTransportTcp);
+    return params.ok() && device->send(DeviceCommand::Cmd0000, kChangeIndex, params.list(), kTracked);
 }
 
 bool DevSeqConnect::sendLogOn(quint8 flag)
@@ -159,7 +158,7 @@ bool DevSeqConnect::sendLogOn(quint8 flag)
         .u32(flagNumber(role.id))
         .block(rolePassword.leftJustified(kPasswordWidth, '\0'))
         .u32(role.security);
-    return params.ok() && device->sendCmd0001(kChangeIndex, params.list(), kTracked);
+    return params.ok() && device->send(DeviceCommand::Cmd0001, kChangeIndex, params.list(), kTracked);
 }
 
 bool DevSeqConnect::sendExtended(quint8 flag)
@@ -170,17 +169,17 @@ bool DevSeqConnect::sendExtended(quint8 flag)
         return false;
     SeqParams params;
     params.u8(flag);
-    return params.ok() && device->sendCmd0002(kChangeIndex, params.list(), kTracked);
+    return params.ok() && device->send(DeviceCommand::Cmd0002, kChangeIndex, params.list(), kTracked);
 }
 
 void DevSeqConnect::closePlain()
 {
-    setState(sendPlain(0) ? 8 : 0);
+    setState(sendPlain(0) ? State::PlainClosing : State::Idle);
 }
 
 void DevSeqConnect::closeLogOn()
 {
-    setState(sendLogOn(0) ? 9 : 0);
+    setState(sendLogOn(0) ? State::LogOnClosing : State::Idle);
 }
 
 void DevSeqConnect::closeByCode()
@@ -190,13 +189,13 @@ void DevSeqConnect::closeByCode()
     else if (m_code == 3)
         closePlain();
     else
-        setState(0);
+        setState(State::Idle);
 }
 
 void DevSeqConnect::fail(int reason)
 {
     m_reason = reason;
-    setState(0);
+    setState(State::Idle);
 }
 
 // ---- the states --------------------------------------------------------------------
@@ -212,17 +211,15 @@ const std::array<DevSeqConnect::Handler, 10> &DevSeqConnect::handlers()
     return table;
 }
 
-int DevSeqConnect::step(Event event, const DMSEventData *data)
+DevSeqConnect::State DevSeqConnect::step(Event event, const DMSEventData *data)
 {
-    const int s = state();
-    if (s >= 0 && s < int(handlers().size()))
-        (this->*handlers()[size_t(s)])(event, data);
+    (this->*handlers()[size_t(state())])(event, data);
     return state();
 }
 
 void DevSeqConnect::idle(Event event, const DMSEventData *data)
 {
-    if (event != Request)
+    if (event != Event::Request)
         return;
     if (!data) {
         fail(4);
@@ -231,12 +228,12 @@ void DevSeqConnect::idle(Event event, const DMSEventData *data)
     m_code = data->code;
     if (m_code == 0 || m_code == 3) {
         if (sendPlain(1))
-            setState(1);
+            setState(State::PlainRequested);
         else
             fail(1);
     } else if (m_code == 1 || m_code == 2) {
         if (sendLogOn(1))
-            setState(3);
+            setState(State::LogOnRequested);
         else
             fail(2);
     }
@@ -244,17 +241,17 @@ void DevSeqConnect::idle(Event event, const DMSEventData *data)
 
 void DevSeqConnect::plainRequested(Event event, const DMSEventData *data)
 {
-    if (event == Release) {
+    if (event == Event::Release) {
         closePlain();
-    } else if (event == PlainReply) {
+    } else if (event == Event::PlainReply) {
         if (!hasMessage(data))
             fail(4);
         else if (!checkReplyPrefix(data->data.get(), {0x04}, 2))
             fail(1);
         else if (m_code != 3)
-            setState(2);
+            setState(State::PlainOpen);
         else if (sendExtended(1))
-            setState(5);
+            setState(State::ExtendedRequested);
         else
             fail(3);
     }
@@ -262,23 +259,23 @@ void DevSeqConnect::plainRequested(Event event, const DMSEventData *data)
 
 void DevSeqConnect::plainOpen(Event event, const DMSEventData *)
 {
-    if (event == Release)
+    if (event == Event::Release)
         closePlain();
 }
 
 void DevSeqConnect::logOnRequested(Event event, const DMSEventData *data)
 {
-    if (event == Release) {
+    if (event == Event::Release) {
         closeLogOn();
-    } else if (event == LogOnReply) {
+    } else if (event == Event::LogOnReply) {
         if (!hasMessage(data))
             fail(4);
         else if (!checkStatusReply(data->data.get(), {0x04, 0x01, 0x80, 0x04, 0x80, 0x04}))
             fail(2);
         else if (m_code != 2)
-            setState(4);
+            setState(State::LogOnOpen);
         else if (sendExtended(1))
-            setState(5);
+            setState(State::ExtendedRequested);
         else
             fail(3);
     }
@@ -286,19 +283,19 @@ void DevSeqConnect::logOnRequested(Event event, const DMSEventData *data)
 
 void DevSeqConnect::logOnOpen(Event event, const DMSEventData *)
 {
-    if (event == Release)
+    if (event == Event::Release)
         closeLogOn();
 }
 
 void DevSeqConnect::extendedRequested(Event event, const DMSEventData *data)
 {
-    if (event == Release) {
+    if (event == Event::Release) {
         closeLogOn();
-    } else if (event == ExtendedReply) {
+    } else if (event == Event::ExtendedReply) {
         if (!hasMessage(data)) {
             fail(4);
         } else if (checkReplyPrefix(data->data.get(), {0x04, 0x01}, 2)) {
-            setState(6);
+            setState(State::ExtendedOpen);
         } else {
             m_reason = 3;
             closeByCode();
@@ -308,28 +305,28 @@ void DevSeqConnect::extendedRequested(Event event, const DMSEventData *data)
 
 void DevSeqConnect::extendedOpen(Event event, const DMSEventData *)
 {
-    if (event != Release)
+    if (event != Event::Release)
         return;
     if (sendExtended(0))
-        setState(7);
+        setState(State::ExtendedClosing);
     else
         closeByCode();
 }
 
 void DevSeqConnect::extendedClosing(Event event, const DMSEventData *)
 {
-    if (event == ExtendedReply)
+    if (event == Event::ExtendedReply)
         closeByCode();
 }
 
 void DevSeqConnect::plainClosing(Event event, const DMSEventData *)
 {
-    if (event == PlainReply)
-        setState(0);
+    if (event == Event::PlainReply)
+        setState(State::Idle);
 }
 
 void DevSeqConnect::logOnClosing(Event event, const DMSEventData *)
 {
-    if (event == LogOnReply)
-        setState(0);
+    if (event == Event::LogOnReply)
+        setState(State::Idle);
 }

@@ -25,27 +25,42 @@ class DeviceManager;
 class DevSeqConnect
 {
 public:
+    // The numbers are those the handler table is indexed by.
+    enum class State {
+        Idle = 0,
+        PlainRequested = 1,
+        PlainOpen = 2,
+        LogOnRequested = 3,
+        LogOnOpen = 4,
+        ExtendedRequested = 5,
+        ExtendedOpen = 6,
+        ExtendedClosing = 7,
+        PlainClosing = 8,
+        LogOnClosing = 9,
+    };
+
     explicit DevSeqConnect(DeviceManager *owner);
     virtual ~DevSeqConnect();
     Q_DISABLE_COPY_MOVE(DevSeqConnect)
 
     // Starts opening in state 0; elsewhere only clears the failure reason.
-    int postRequest(int code);
-    // Closes an open or opening connection; 0 when there is nothing to wait for.
-    int poll();
+    State postRequest(int code);
+    // Closes an open or opening connection; Idle when there is nothing to wait for.
+    State poll();
     // A device reply (message codes 0, 1, 2 advance; others change nothing).
-    int receive(const DMSEventData &event);
+    State receive(const DMSEventData &event);
 
-    [[nodiscard]] int state() const { return m_state.load(std::memory_order_relaxed); }
+    [[nodiscard]] State state() const { return m_state.load(std::memory_order_relaxed); }
     [[nodiscard]] int connectionCode() const { return m_code; }
     [[nodiscard]] int failureReason() const { return m_reason; }
     // The user's text for a failure the device has no part in; empty
     // otherwise.
     [[nodiscard]] const QString &failureMessage() const { return m_message; }
-    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] bool isOpen() const { return isOpenState(state()); }
+    [[nodiscard]] static bool isOpenState(State state);
 
 private:
-    enum Event { Request, Release, PlainReply, LogOnReply, ExtendedReply };
+    enum class Event { Request, Release, PlainReply, LogOnReply, ExtendedReply };
     using Handler = void (DevSeqConnect::*)(Event event, const DMSEventData *data);
 
     void idle(Event event, const DMSEventData *data);
@@ -60,7 +75,7 @@ private:
     void logOnClosing(Event event, const DMSEventData *data);
     static const std::array<Handler, 10> &handlers();
 
-    int step(Event event, const DMSEventData *data);
+    State step(Event event, const DMSEventData *data);
     [[nodiscard]] bool sendPlain(quint8 flag);
     [[nodiscard]] bool sendLogOn(quint8 flag);
     [[nodiscard]] bool sendExtended(quint8 flag);
@@ -68,10 +83,10 @@ private:
     void closeLogOn();
     void closeByCode();
     void fail(int reason);
-    void setState(int state) { m_state.store(state, std::memory_order_relaxed); }
+    void setState(State state) { m_state.store(state, std::memory_order_relaxed); }
 
     DeviceManager *m_owner;
-    std::atomic<int> m_state{0};
+    std::atomic<State> m_state{State::Idle};
     int m_code = 0;
     int m_reason = 0;
     QString m_message;

@@ -25,11 +25,6 @@ constexpr int kNoConnection = 4;
 const char kNotFound[] = "The device was not found.";
 const char kInternalError[] = "Internal error.";
 
-bool isOpenState(int connectState)
-{
-    return connectState == 2 || connectState == 4 || connectState == 6;
-}
-
 } // namespace
 
 struct DeviceManagerSequence::Row
@@ -207,8 +202,6 @@ int DeviceManagerSequence::firstRequestMode() const
 
 void DeviceManagerSequence::handle(std::unique_ptr<DMSEventData> ev)
 {
-    if (m_state != 0 && m_state != 1 && m_state != 3 && m_state != 4 && m_state != 5)
-        return;
     const int event = eventNumber(ev->kind, ev->code);
     switch (event) {
     case 0:
@@ -226,7 +219,7 @@ void DeviceManagerSequence::handle(std::unique_ptr<DMSEventData> ev)
         reply(*ev);
         return;
     case kCalibrationEvent:
-        if (m_state == 1)
+        if (m_state == State::Online)
             adjustCalibration(*ev);
         break;
     default:
@@ -238,9 +231,9 @@ void DeviceManagerSequence::handle(std::unique_ptr<DMSEventData> ev)
 void DeviceManagerSequence::byRow(int event, std::unique_ptr<DMSEventData> &ev)
 {
     const Row &r = row(event);
-    if (m_state == 0)
+    if (m_state == State::Idle)
         act(r.idle, event, r.openMode, ev);
-    else if (m_state == 1)
+    else if (m_state == State::Online)
         act(r.online, event, r.queueMode, ev);
     else
         act(r.busy, event, r.queueMode, ev);
@@ -299,9 +292,9 @@ void DeviceManagerSequence::sendHeld(const DMSEventData &tick)
             ++queued;
     }
     m_held.clear();
-    if (m_state == 0 && queued > 0) {
+    if (m_state == State::Idle && queued > 0) {
         openConnection(2);
-    } else if (m_state == 1) {
+    } else if (m_state == State::Online) {
         startNextRequest();
     }
 }
@@ -336,11 +329,11 @@ void DeviceManagerSequence::abort(const DMSEventData &ev)
         return;
     const QString guid = abort->requestGuid;
     switch (m_state) {
-    case 3:
+    case State::Opening:
         abortQueued(guid, ev);
         closeOrContinue();
         break;
-    case 4:
+    case State::Running:
         if (m_current && m_current->requestGuidString() == guid) {
             if (m_current->handle(ev.kind, ev.code, ev.data.get()) != 0)
                 return;
@@ -353,7 +346,7 @@ void DeviceManagerSequence::abort(const DMSEventData &ev)
             abortQueued(guid, ev);
         }
         break;
-    case 5:
+    case State::Closing:
         abortQueued(guid, ev);
         break;
     default:
@@ -364,11 +357,11 @@ void DeviceManagerSequence::abort(const DMSEventData &ev)
 void DeviceManagerSequence::reply(const DMSEventData &ev)
 {
     switch (m_state) {
-    case 3: {
-        const int connectState = m_connect.receive(ev);
-        if (connectState == 0) {
+    case State::Opening: {
+        const DevSeqConnect::State connectState = m_connect.receive(ev);
+        if (connectState == DevSeqConnect::State::Idle) {
             openingFailed();
-        } else if (isOpenState(connectState)) {
+        } else if (DevSeqConnect::isOpenState(connectState)) {
             std::unique_ptr<ReqSeqData> request = takeRequest();
             if (!request) {
                 afterSequence();
@@ -379,12 +372,12 @@ void DeviceManagerSequence::reply(const DMSEventData &ev)
         }
         break;
     }
-    case 4:
+    case State::Running:
         if (m_current)
             startCurrent(ev);
         break;
-    case 5:
-        if (m_connect.receive(ev) == 0)
+    case State::Closing:
+        if (m_connect.receive(ev) == DevSeqConnect::State::Idle)
             startNextUnconnected();
         break;
     default:
@@ -394,10 +387,10 @@ void DeviceManagerSequence::reply(const DMSEventData &ev)
 
 void DeviceManagerSequence::openConnection(int code)
 {
-    m_state = 3;
+    m_state = State::Opening;
     // An opening whose first command cannot even be sent fails at once: no
     // reply will ever come to fail it.
-    if (m_connect.postRequest(code) == 0)
+    if (m_connect.postRequest(code) == DevSeqConnect::State::Idle)
         openingFailed();
 }
 
@@ -418,7 +411,7 @@ void DeviceManagerSequence::openingFailed()
 void DeviceManagerSequence::startCurrent(const DMSEventData &ev)
 {
     if (m_current->handle(ev.kind, ev.code, ev.data.get()) != 0) {
-        m_state = 4;
+        m_state = State::Running;
         return;
     }
     m_current.reset();
@@ -435,10 +428,10 @@ void DeviceManagerSequence::afterSequence()
 
 void DeviceManagerSequence::closeOrContinue()
 {
-    if (m_connect.poll() == 0)
+    if (m_connect.poll() == DevSeqConnect::State::Idle)
         startNextUnconnected();
     else
-        m_state = 5;
+        m_state = State::Closing;
 }
 
 bool DeviceManagerSequence::runFirstRequest()
@@ -448,7 +441,7 @@ bool DeviceManagerSequence::runFirstRequest()
         return false;
     m_current = std::move(request->seq);
     if (m_current->handle(request->event->kind, request->event->code, request->event->data.get()) != 0) {
-        m_state = 4;
+        m_state = State::Running;
         return true;
     }
     m_current.reset();
@@ -461,7 +454,7 @@ void DeviceManagerSequence::startNextRequest()
         if (runFirstRequest())
             return;
     }
-    m_state = 1;
+    m_state = State::Online;
 }
 
 void DeviceManagerSequence::startNextUnconnected()
@@ -475,5 +468,5 @@ void DeviceManagerSequence::startNextUnconnected()
         if (runFirstRequest())
             return;
     }
-    m_state = 0;
+    m_state = State::Idle;
 }

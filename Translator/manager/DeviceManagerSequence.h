@@ -42,6 +42,11 @@ public:
 class DeviceManagerSequence
 {
 public:
+    // Idle: no connection; Online: the device is online and its connection
+    // stays open; Opening, Running and Closing: the connection is opened for
+    // the queued work, a sequence runs, the connection is closed.
+    enum class State { Idle = 0, Online = 1, Opening = 3, Running = 4, Closing = 5 };
+
     explicit DeviceManagerSequence(DeviceManager *owner);
     // Queued and running sequences die without reporting a result.
     virtual ~DeviceManagerSequence();
@@ -54,7 +59,7 @@ public:
     // Tells the running sequence that its device went away.
     void deviceLost();
 
-    [[nodiscard]] int state() const { return m_state; }
+    [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] const DevSeqConnect &connectSequence() const { return m_connect; }
     [[nodiscard]] int eventCount() const;
     [[nodiscard]] int requestCount() const;
@@ -108,6 +113,6 @@ private:
     std::deque<std::unique_ptr<ReqSeqData>> m_requests;
     mutable QMutex m_requestMutex;
     std::map<QString, std::unique_ptr<DMSEventData>> m_held;
-    int m_state = 0;
+    State m_state = State::Idle;
     quint8 m_latch = 0;
 };

@@ -307,7 +307,7 @@ void DevSeqSetAlert::sendRefresh()
     SeqParams params;
     params.u8(m_index).u16(kAlertSetupKind);
     setState(kWaitRefresh);
-    if (!send(&DeviceInterface::sendCmd0005, kChangeCommand, params))
+    if (!send(DeviceCommand::Cmd0005, kChangeCommand, params))
         setupFailed();
 }
 

@@ -41,21 +41,21 @@ bool DevSeqBase::send(SendOp op, int index, const SeqParams &params, quint32 tra
     DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
     if (!device || !params.ok())
         return false;
-    return (device->*op)(index, params.list(), tracked);
+    return device->send(op, index, params.list(), tracked);
 }
 
 bool DevSeqBase::sendFileRead(const QString &devicePath)
 {
     SeqParams params;
     params.text(devicePath);
-    return send(&DeviceInterface::sendCmd0200, kReadCommand, params);
+    return send(DeviceCommand::Cmd0200, kReadCommand, params);
 }
 
 bool DevSeqBase::sendFileWrite(const QString &devicePath, const QByteArray &bytes)
 {
     SeqParams params;
     params.text(devicePath).block(bytes);
-    return send(&DeviceInterface::sendCmd0201, kChangeCommand, params);
+    return send(DeviceCommand::Cmd0201, kChangeCommand, params);
 }
 
 void DevSeqBase::finish(quint32 result, const QString &message)

@@ -9,6 +9,7 @@
 // reply check refuses.
 
 #include <DevSeq.h>
+#include <DeviceCommand.h>
 #include <SeqParams.h>
 
 #include <KXInterfaces.h>
@@ -62,7 +63,7 @@ public:
     ~DevSeqBase() override;
 
 protected:
-    using SendOp = bool (DeviceInterface::*)(int, const ParameterDatas &, quint32);
+    using SendOp = DeviceCommand;
 
     // Event number of (kind, code): kind 0 code 0 is the abort; startKind
     // with one of startCodes the start; kind 1 with replyCodes[i] the event

@@ -190,7 +190,7 @@ void DevSeqClock::start(DevSeqData *data)
     *m_clock.record() = *request->clock->record();
     SeqParams params;
     params.block(ClockWire::dateTimeBlock(QDateTime::currentDateTimeUtc(), m_zone));
-    if (send(&DeviceInterface::sendCmdF005, kChangeCommand, params))
+    if (send(DeviceCommand::CmdF005, kChangeCommand, params))
         setState(kWaitDateTime);
     else
         finish(kFailed);
@@ -208,7 +208,7 @@ void DevSeqClock::dateTimeSet(DevSeqData *data)
         .block(ClockWire::startPoint(clock))
         .block(ClockWire::endPoint(clock))
         .i16(ClockWire::offsetMinutes(clock));
-    if (send(&DeviceInterface::sendCmdF004, kChangeCommand, params))
+    if (send(DeviceCommand::CmdF004, kChangeCommand, params))
         setState(kWaitRule);
     else
         finish(kFailed);
@@ -250,7 +250,7 @@ GUID DevSeqGetClock::resultGuid() const
 void DevSeqGetClock::start(DevSeqData *)
 {
     const SeqParams none;
-    if (send(&DeviceInterface::sendCmdF005, kReadCommand, none))
+    if (send(DeviceCommand::CmdF005, kReadCommand, none))
         setState(kWaitDateTime);
     else
         finish(kFailed);
@@ -264,7 +264,7 @@ void DevSeqGetClock::dateTimeRead(DevSeqData *data)
         return;
     }
     const SeqParams none;
-    if (send(&DeviceInterface::sendCmdF004, kReadCommand, none))
+    if (send(DeviceCommand::CmdF004, kReadCommand, none))
         setState(kWaitRule);
     else
         finish(kFailed);

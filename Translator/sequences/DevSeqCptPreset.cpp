@@ -79,7 +79,7 @@ bool DevSeqCptPreset::prepareAndSend(DevSeqData *data)
     params.u16(m_unitAddress)
         .u32(m_component)
         .block(QByteArray::fromRawData(reinterpret_cast<const char *>(preset.data), int(preset.size)));
-    return send(&DeviceInterface::sendCmd0120, kChangeCommand, params);
+    return send(DeviceCommand::Cmd0120, kChangeCommand, params);
 }
 
 bool DevSeqCptPreset::store(DevSeqData *data)

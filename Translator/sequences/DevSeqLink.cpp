@@ -269,7 +269,7 @@ bool DevSeqAddCLink::sendLinkCommand(DevSeqData *data)
         return false;
     SeqParams list;
     cLinkList(list, kAdd, m_unit, m_link, componentOf(*record));
-    return sendList(&DeviceInterface::sendCmd0118, list, kCLinkReply);
+    return sendList(DeviceCommand::Cmd0118, list, kCLinkReply);
 }
 
 bool DevSeqAddCLinkCpt::sendLinkCommand(DevSeqData *data)
@@ -279,7 +279,7 @@ bool DevSeqAddCLinkCpt::sendLinkCommand(DevSeqData *data)
         return false;
     SeqParams list;
     cptCLinkList(list, kAdd, m_unit, m_link, componentOf(*record));
-    return sendList(&DeviceInterface::sendCmd0119, list, kCptCLinkReply);
+    return sendList(DeviceCommand::Cmd0119, list, kCptCLinkReply);
 }
 
 bool DevSeqDelCLinkCpt::sendLinkCommand(DevSeqData *data)
@@ -291,10 +291,10 @@ bool DevSeqDelCLinkCpt::sendLinkCommand(DevSeqData *data)
     const quint32 component = componentOf(*record);
     if (component != 0) {
         cptCLinkList(list, kDelete, m_unit, m_link, component);
-        return sendList(&DeviceInterface::sendCmd0119, list, kCptCLinkReply);
+        return sendList(DeviceCommand::Cmd0119, list, kCptCLinkReply);
     }
     cLinkList(list, kDelete, m_unit, m_link, component);
-    return sendList(&DeviceInterface::sendCmd0118, list, kCLinkReply);
+    return sendList(DeviceCommand::Cmd0118, list, kCLinkReply);
 }
 
 bool DevSeqSetCLink::sendLinkCommand(DevSeqData *data)
@@ -315,7 +315,7 @@ bool DevSeqSetCLink::sendLinkCommand(DevSeqData *data)
     else
         list.none();
     optionalU16(list, moded, mode);
-    return sendList(&DeviceInterface::sendCmd011A, list, kSetCLinkReply);
+    return sendList(DeviceCommand::Cmd011A, list, kSetCLinkReply);
 }
 
 bool DevSeqAddLLink::sendLinkCommand(DevSeqData *data)
@@ -324,7 +324,7 @@ bool DevSeqAddLLink::sendLinkCommand(DevSeqData *data)
         return false;
     SeqParams list;
     lLinkList(list, kAdd, m_unit, m_link);
-    return sendList(&DeviceInterface::sendCmd0110, list, kLLinkReply);
+    return sendList(DeviceCommand::Cmd0110, list, kLLinkReply);
 }
 
 bool DevSeqDelLLink::sendLinkCommand(DevSeqData *data)
@@ -333,7 +333,7 @@ bool DevSeqDelLLink::sendLinkCommand(DevSeqData *data)
         return false;
     SeqParams list;
     lLinkList(list, kDelete, m_unit, m_link);
-    return sendList(&DeviceInterface::sendCmd0110, list, kLLinkReply);
+    return sendList(DeviceCommand::Cmd0110, list, kLLinkReply);
 }
 
 bool DevSeqAddLLinkItem::sendLinkCommand(DevSeqData *data)
@@ -344,7 +344,7 @@ bool DevSeqAddLLinkItem::sendLinkCommand(DevSeqData *data)
     const KXPRM_ID &id = request->item.get()->record()->prm;
     SeqParams list;
     lLinkItemList(list, kAdd, m_unit, m_link, addressBlock(id.cpt, id.elm, id.x, id.y, id.prm, id.index));
-    return sendList(&DeviceInterface::sendCmd0111, list, kLLinkItemReply);
+    return sendList(DeviceCommand::Cmd0111, list, kLLinkItemReply);
 }
 
 bool DevSeqDelLLinkItem::sendLinkCommand(DevSeqData *data)
@@ -356,7 +356,7 @@ bool DevSeqDelLLinkItem::sendLinkCommand(DevSeqData *data)
     lLinkItemList(list, kDelete, m_unit, m_link,
                   addressBlock(part(0), quint16(part(1)), quint16(part(2)), quint16(part(3)), quint16(part(4)),
                                part(5)));
-    return sendList(&DeviceInterface::sendCmd0111, list, kLLinkItemReply);
+    return sendList(DeviceCommand::Cmd0111, list, kLLinkItemReply);
 }
 
 bool DevSeqSetLLink::sendLinkCommand(DevSeqData *data)
@@ -372,5 +372,5 @@ bool DevSeqSetLLink::sendLinkCommand(DevSeqData *data)
     optionalU16(list, (flags & (1u << 31)) != 0, (flags & (1u << 15)) ? 1 : 0);
     optionalU16(list, moded, mode);
     list.none().none().none();
-    return sendList(&DeviceInterface::sendCmd0112, list, kSetLLinkReply);
+    return sendList(DeviceCommand::Cmd0112, list, kSetLLinkReply);
 }

@@ -17,19 +17,19 @@ constexpr int kStopCalibrationIndex = 4;
 using Shape = DevSeqOneStep::Shape;
 using At = DevSeqOneStep::ResultAt;
 
-const Shape kGetBattery{RequestCode::GetBattery, &DeviceInterface::sendCmdF100, DevSeqBase::kReadCommand,
+const Shape kGetBattery{RequestCode::GetBattery, DeviceCommand::CmdF100, DevSeqBase::kReadCommand,
                         11, CommandGuid::GetBattery, At::Manager, false};
-const Shape kResetPeakHold{RequestCode::ResetPeakHold, &DeviceInterface::sendCmdF100, DevSeqBase::kChangeCommand,
+const Shape kResetPeakHold{RequestCode::ResetPeakHold, DeviceCommand::CmdF100, DevSeqBase::kChangeCommand,
                            11, CommandGuid::ResetPeakHold, At::Unit, false};
-const Shape kStartSCCalib{RequestCode::StartCalibration, &DeviceInterface::sendCmd0007, DevSeqBase::kChangeCommand,
+const Shape kStartSCCalib{RequestCode::StartCalibration, DeviceCommand::Cmd0007, DevSeqBase::kChangeCommand,
                           3, CommandGuid::StartCalibration, At::Unit, false};
-const Shape kStopSCCalib{RequestCode::StopCalibration, &DeviceInterface::sendCmd0007, kStopCalibrationIndex,
+const Shape kStopSCCalib{RequestCode::StopCalibration, DeviceCommand::Cmd0007, kStopCalibrationIndex,
                          3, CommandGuid::StopCalibration, At::Unit, true};
-const Shape kIdentify{RequestCode::Identify, &DeviceInterface::sendCmdF001, DevSeqBase::kChangeCommand,
+const Shape kIdentify{RequestCode::Identify, DeviceCommand::CmdF001, DevSeqBase::kChangeCommand,
                       8, CommandGuid::Identify, At::Unit, true};
-const Shape kIdentifyRLQ{RequestCode::IdentifyRLQ, &DeviceInterface::sendCmdF001, DevSeqBase::kChangeCommand,
+const Shape kIdentifyRLQ{RequestCode::IdentifyRLQ, DeviceCommand::CmdF001, DevSeqBase::kChangeCommand,
                          8, CommandGuid::Identify, At::Unit, true};
-const Shape kFaultOutput{RequestCode::FaultOutput, &DeviceInterface::sendCmdE020, DevSeqBase::kChangeCommand,
+const Shape kFaultOutput{RequestCode::FaultOutput, DeviceCommand::CmdE020, DevSeqBase::kChangeCommand,
                          25, CommandGuid::FaultOutput, At::Manager, false};
 
 // The device key and the value of a calibration request; false when the

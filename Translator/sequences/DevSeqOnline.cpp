@@ -365,7 +365,7 @@ void DevSeqOnline::setSyncMode(quint8 mode)
 bool DevSeqOnline::sendSyncMode(quint8 mode)
 {
     m_current.clear();
-    return sendPendingLists(&DeviceInterface::sendCmd0004, kChangeCommand, [this, mode](const QString &key, SeqParams &params) {
+    return sendPendingLists(DeviceCommand::Cmd0004, kChangeCommand, [this, mode](const QString &key, SeqParams &params) {
         params.u8(indexOf(key)).u8(mode);
         return params.ok();
     });

@@ -220,7 +220,7 @@ protected:
     [[nodiscard]] quint8 indexOf(const QString &key) const;
 
     // ---- parameter messages, device files and file requests (DevSeqOnlineMessages.cpp) ----
-    using ListSend = bool (DeviceInterface::*)(int, int, const ParameterDatas *, quint32);
+    using ListSend = DeviceCommand;
     using ListBuilder = std::function<bool(const QString &entry, SeqParams &params)>;
     // One parameter list per entry of the work list, all in one command.
     bool sendPendingLists(ListSend op, int index, const ListBuilder &build);

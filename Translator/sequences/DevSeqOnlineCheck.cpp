@@ -169,7 +169,7 @@ void DevSeqOnline::collectComponentFile(const QString &key, QStringList &list) c
 bool DevSeqOnline::requestFileDigests()
 {
     m_current.clear();
-    return sendPendingLists(&DeviceInterface::sendCmd0204Ex, kReadCommand, [this](const QString &entry, SeqParams &params) {
+    return sendPendingLists(DeviceCommand::Cmd0204, kReadCommand, [this](const QString &entry, SeqParams &params) {
         params.text(deviceFileName(firstPathPart(entry), pathPart(entry, 1).toInt()));
         return params.ok();
     });
@@ -449,7 +449,7 @@ bool DevSeqOnline::requestFlag(const char *name)
     m_current = m_pending.first();
     SeqParams params;
     params.text(OnlineWire::flagText(name, indexOf(m_current)));
-    return send(&DeviceInterface::sendCmdF100, kReadCommand, params);
+    return send(DeviceCommand::CmdF100, kReadCommand, params);
 }
 
 bool DevSeqOnline::takeFlag(DevSeqData *data, const char *name, quint32 &value)

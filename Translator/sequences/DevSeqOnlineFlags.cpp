@@ -104,7 +104,7 @@ bool DevSeqOnline::sendUnitFlag(const char *name, const UnitValue &valueOf)
     SeqParams params;
     // "NAME[index]=" and the value byte.
     OnlineWire::appendFlagParameter(OnlineWire::flagText(name, indexOf(m_current)) + QLatin1Char('='), value, params);
-    return send(&DeviceInterface::sendCmdF100, kChangeCommand, params);
+    return send(DeviceCommand::CmdF100, kChangeCommand, params);
 }
 
 bool DevSeqOnline::flagReply(const DevSeqData *data, qint32 &status, QByteArray &block) const
@@ -194,7 +194,7 @@ bool DevSeqOnline::sendFileSynchronized(const QString &key)
 {
     SeqParams params;
     params.u8(indexOf(key)).u16(kFilesSynchronized);
-    return send(&DeviceInterface::sendCmd0005, kChangeCommand, params);
+    return send(DeviceCommand::Cmd0005, kChangeCommand, params);
 }
 
 bool DevSeqOnline::sendNextFileSynchronized()
@@ -639,7 +639,7 @@ void DevSeqOnline::startGetWcFs()
     m_current = kLastFsQuery;
     SeqParams params;
     params.text(kLastFsQuery);
-    if (!send(&DeviceInterface::sendCmdF100, kReadCommand, params))
+    if (!send(DeviceCommand::CmdF100, kReadCommand, params))
         failStart();
 }
 

@@ -34,7 +34,7 @@ bool DevSeqOnline::sendPendingLists(ListSend op, int index, const ListBuilder &b
         if (!build(m_pending.at(i), params) || !params.list().copyTo(lists[size_t(i)]))
             return false;
     }
-    return (device->*op)(index, int(lists.size()), lists.data(), kTracked);
+    return device->send(op, index, lists.data(), int(lists.size()), kTracked);
 }
 
 bool DevSeqOnline::buildParameterAddress(const QString &key, DWORD typeCode, SeqParams &params) const
@@ -61,13 +61,13 @@ bool DevSeqOnline::requestParameter(DWORD typeCode)
     m_current = m_pending.first();
     SeqParams params;
     return buildParameterAddress(m_current, typeCode, params)
-           && send(&DeviceInterface::sendCmd0100, kReadCommand, params);
+           && send(DeviceCommand::Cmd0100, kReadCommand, params);
 }
 
 bool DevSeqOnline::requestParameters(DWORD typeCode)
 {
     m_current.clear();
-    return sendPendingLists(&DeviceInterface::sendCmd0100Ex, kReadCommand,
+    return sendPendingLists(DeviceCommand::Cmd0100, kReadCommand,
                             [this, typeCode](const QString &key, SeqParams &params) {
                                 return buildParameterAddress(key, typeCode, params);
                             });
@@ -85,7 +85,7 @@ bool DevSeqOnline::sendPendingValue()
     const KXPRM_VAL &value = **found;
     SeqParams params;
     return buildParameterAddress(m_current, value.type, params) && OnlineWire::appendValueBytes(value, params)
-           && send(&DeviceInterface::sendCmd0100, kChangeCommand, params);
+           && send(DeviceCommand::Cmd0100, kChangeCommand, params);
 }
 
 bool DevSeqOnline::parseParameterReply(const DevSeqData *data, ParameterReply &reply) const
@@ -159,9 +159,9 @@ bool DevSeqOnline::requestDeviceFile(int operation, const QString &name, const Q
     params.text(name);
     switch (operation) {
     case kDeleteFile:
-        return send(&DeviceInterface::sendCmd0202, kChangeCommand, params);
+        return send(DeviceCommand::Cmd0202, kChangeCommand, params);
     case kDigestFile:
-        return send(&DeviceInterface::sendCmd0204, kReadCommand, params);
+        return send(DeviceCommand::Cmd0204, kReadCommand, params);
     default:
         return false;
     }

@@ -243,7 +243,7 @@ void DevSeqOnlineRLQ::spreadChannelSetting()
             // The sequence has ended: nothing waits for an answer or a time-out.
             SeqParams params;
             params.u16(unit).u32(1).u16(11).u16(quint16(channel)).u16(0).u16(0).u16(0).u16(quint16(value));
-            send(&DeviceInterface::sendCmd0100, kUnansweredCommand, params, kUntracked);
+            send(DeviceCommand::Cmd0100, kUnansweredCommand, params, kUntracked);
         }
     }
 }

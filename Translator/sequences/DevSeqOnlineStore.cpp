@@ -168,7 +168,7 @@ void DevSeqOnline::addSetupFile(const QString &key, const QString &memory, const
 
 bool DevSeqOnline::requestSetupFileDigests()
 {
-    const bool sent = sendPendingLists(&DeviceInterface::sendCmd0204Ex, kReadCommand,
+    const bool sent = sendPendingLists(DeviceCommand::Cmd0204, kReadCommand,
                                        [](const QString &name, SeqParams &params) {
                                            params.text(name);
                                            return params.ok();
@@ -417,7 +417,7 @@ bool DevSeqOnline::sendSelectiveStoreElement()
     record.y = kElementAnyPosition;
     KXStrInfo path(managerPath(m_current));
     return eventListGet(kElementPresetType, path.record(), &record) && appendRecordBytes(record, params)
-           && send(&DeviceInterface::sendCmd0100, kChangeCommand, params);
+           && send(DeviceCommand::Cmd0100, kChangeCommand, params);
 }
 
 bool DevSeqOnline::appendRecordBytes(const tagKXELM_PRESET &record, SeqParams &params)
@@ -432,7 +432,7 @@ bool DevSeqOnline::appendRecordBytes(const tagKXELM_PRESET &record, SeqParams &p
 bool DevSeqOnline::requestSelectiveStoreElement()
 {
     SeqParams params;
-    return buildElementRequest(params) && send(&DeviceInterface::sendCmd0100, kReadCommand, params);
+    return buildElementRequest(params) && send(DeviceCommand::Cmd0100, kReadCommand, params);
 }
 
 bool DevSeqOnline::storesElementsOf(const QString &memoryAttributes) const

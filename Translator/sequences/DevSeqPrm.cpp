@@ -72,8 +72,8 @@ void DevSeqPrm::start(DevSeqData *data)
     params.block(value);
     // A change that wants no answer must not be tracked: its time-out would
     // be delivered, long after this sequence ended, to whatever then runs.
-    const bool sent = answered ? send(&DeviceInterface::sendCmd0100, kChangeCommand, params, kTracked)
-                               : send(&DeviceInterface::sendCmd0100, kUnansweredCommand, params, kUntracked);
+    const bool sent = answered ? send(DeviceCommand::Cmd0100, kChangeCommand, params, kTracked)
+                               : send(DeviceCommand::Cmd0100, kUnansweredCommand, params, kUntracked);
     setState(sent && answered ? ChangeSent : Idle);
 }
 
@@ -116,7 +116,7 @@ void DevSeqPrm::changeAnswer(DevSeqData *data)
     }
     SeqParams params;
     addressParams(params, valueTypeWord(m_record->record()->vals[kxPrmValueSlot].type));
-    setState(send(&DeviceInterface::sendCmd0100, kReadCommand, params) ? ReadBackSent : Idle);
+    setState(send(DeviceCommand::Cmd0100, kReadCommand, params) ? ReadBackSent : Idle);
 }
 
 void DevSeqPrm::readBackAnswer(DevSeqData *data)

@@ -283,7 +283,7 @@ void DevSeqSetRole::sendFinalCommands()
             finish(kFailed);
             return;
         }
-        send(&DeviceInterface::sendCmd0005, kChangeCommand, params);
+        send(DeviceCommand::Cmd0005, kChangeCommand, params);
     }
     setState(kWaitUnits);
 }

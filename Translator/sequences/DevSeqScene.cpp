@@ -20,13 +20,13 @@ constexpr quint32 kProtected = 1;
 using Shape = DevSeqOneStep::Shape;
 using At = DevSeqOneStep::ResultAt;
 
-const Shape kStore{RequestCode::StoreScene, &DeviceInterface::sendCmd0006, DevSeqBase::kChangeCommand, kSceneReply,
+const Shape kStore{RequestCode::StoreScene, DeviceCommand::Cmd0006, DevSeqBase::kChangeCommand, kSceneReply,
                    CommandGuid::StoreScene, At::Unit, false};
-const Shape kRecall{RequestCode::RecallScene, &DeviceInterface::sendCmd0006, DevSeqBase::kChangeCommand, kSceneReply,
+const Shape kRecall{RequestCode::RecallScene, DeviceCommand::Cmd0006, DevSeqBase::kChangeCommand, kSceneReply,
                     CommandGuid::RecallScene, At::Unit, false};
-const Shape kSetScn{RequestCode::SetScene, &DeviceInterface::sendCmd0006, DevSeqBase::kChangeCommand, kSceneReply,
+const Shape kSetScn{RequestCode::SetScene, DeviceCommand::Cmd0006, DevSeqBase::kChangeCommand, kSceneReply,
                     CommandGuid::SetScene, At::Unit, false};
-const Shape kDelScn{RequestCode::DeleteScene, &DeviceInterface::sendCmd0006, DevSeqBase::kChangeCommand, kSceneReply,
+const Shape kDelScn{RequestCode::DeleteScene, DeviceCommand::Cmd0006, DevSeqBase::kChangeCommand, kSceneReply,
                     CommandGuid::DeleteScene, At::Unit, false};
 
 const Shape &shapeOf(DevSeqScene::Action action)

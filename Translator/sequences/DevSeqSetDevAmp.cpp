@@ -116,7 +116,7 @@ void DevSeqSetDevAmp::sendField(Field field, bool readBack, State next)
         else
             params.block(zeroEndedText(field == Field::Label ? unit->label : unit->ampLabel));
     }
-    if (send(&DeviceInterface::sendCmd0100, readBack ? kReadCommand : kChangeCommand, params))
+    if (send(DeviceCommand::Cmd0100, readBack ? kReadCommand : kChangeCommand, params))
         setState(next);
     else
         finish(kFailed);

@@ -132,8 +132,7 @@ bool sendSets(DeviceManager *owner, int index, const std::vector<std::unique_ptr
         if (!sets[i] || !sets[i]->ok() || !sets[i]->list().copyTo(lists[i]))
             return false;
     }
-    return device->sendCmd0100Ex(index, int(lists.size()),
-                                 lists.data(), DevSeqBase::kTracked);
+    return device->send(DeviceCommand::Cmd0100, index, lists.data(), int(lists.size()), DevSeqBase::kTracked);
 }
 
 NumberList::NumberList(const QList<quint32> &values)

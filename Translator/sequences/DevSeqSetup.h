@@ -74,7 +74,7 @@ inline void addressParams(SeqParams &params, quint16 unit, const KXPRM_ID &id, q
 [[nodiscard]] QByteArray zeroEndedText(const QString &text);
 [[nodiscard]] QByteArray bigEndian16(quint16 value);
 
-// Sends every set in one command through sendCmd0100Ex (the transport then
+// Sends every set in one command as one 0x0100 command (the transport then
 // awaits one reply per set). False without an interface, when a set could
 // not be built or the frame did not leave.
 bool sendSets(DeviceManager *owner, int index, const std::vector<std::unique_ptr<SeqParams>> &sets);

@@ -17,7 +17,7 @@ constexpr int kMeterReply = 16;
 // Parts of a meter path: device, unit key, memory number, meter number.
 constexpr int kMeterPathParts = 4;
 
-const DevSeqOneStep::Shape kReboot{RequestCode::Reboot, &DeviceInterface::sendCmdF100, DevSeqBase::kChangeCommand,
+const DevSeqOneStep::Shape kReboot{RequestCode::Reboot, DeviceCommand::CmdF100, DevSeqBase::kChangeCommand,
                                    SetupFrame::kTextReply, CommandGuid::Reboot, DevSeqOneStep::ResultAt::Manager,
                                    true};
 
@@ -67,7 +67,7 @@ const DevSeqGetIdentify::Table &DevSeqGetIdentify::table()
 void DevSeqGetIdentify::start(DevSeqData *)
 {
     SeqParams none;
-    setState(send(&DeviceInterface::sendCmdF001, kReadCommand, none) ? kWaiting : 0);
+    setState(send(DeviceCommand::CmdF001, kReadCommand, none) ? kWaiting : 0);
 }
 
 void DevSeqGetIdentify::replied(DevSeqData *data)
@@ -116,7 +116,7 @@ void DevSeqMeterCtrl::start(DevSeqData *data)
         .u32(request->interval)
         .u16(owner()->unitAddress(parts.at(1), parts.at(2)))
         .u32(parts.at(3).toUInt());
-    setState(send(&DeviceInterface::sendCmd0300, kReadCommand, params) ? kWaiting : 0);
+    setState(send(DeviceCommand::Cmd0300, kReadCommand, params) ? kWaiting : 0);
 }
 
 void DevSeqMeterCtrl::end(DevSeqData *)

@@ -139,7 +139,7 @@ void DevSeqFileRefresh::written(DevSeqData *data)
     }
     SeqParams params;
     params.u8(m_unit).u16(m_shape.fileKind);
-    if (send(&DeviceInterface::sendCmd0005, kChangeCommand, params))
+    if (send(DeviceCommand::Cmd0005, kChangeCommand, params))
         setState(FileSeq::kWaitRefresh);
     else
         post(kFailed);

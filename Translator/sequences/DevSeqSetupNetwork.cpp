@@ -30,13 +30,13 @@ const QString kExtPort = QStringLiteral("devSetupNetworkExDevCtrlPort");
 // The mask the RLQ series gets with a fixed address.
 constexpr quint8 kRlqMask[] = {0xFF, 0xFF, 0xFF, 0x00};
 
-const Shape kAppPref{RequestCode::AppPreference, &DeviceInterface::sendCmd0100, DevSeqBase::kChangeCommand,
+const Shape kAppPref{RequestCode::AppPreference, DeviceCommand::Cmd0100, DevSeqBase::kChangeCommand,
                      kParameterReply, CommandGuid::Preference, At::Unit, true};
-const Shape kIpMode{RequestCode::AddressMode, &DeviceInterface::sendCmd0100, DevSeqBase::kChangeCommand,
+const Shape kIpMode{RequestCode::AddressMode, DeviceCommand::Cmd0100, DevSeqBase::kChangeCommand,
                     kParameterReply, CommandGuid::SetIpMode, At::Manager, true};
-const Shape kGetExtPort{RequestCode::GetExtPort, &DeviceInterface::sendCmd0100, DevSeqBase::kReadCommand,
+const Shape kGetExtPort{RequestCode::GetExtPort, DeviceCommand::Cmd0100, DevSeqBase::kReadCommand,
                         kParameterReply, CommandGuid::GetExtPort, At::Manager, true};
-const Shape kSetExtPort{RequestCode::SetExtPort, &DeviceInterface::sendCmd0100, DevSeqBase::kChangeCommand,
+const Shape kSetExtPort{RequestCode::SetExtPort, DeviceCommand::Cmd0100, DevSeqBase::kChangeCommand,
                         kParameterReply, CommandGuid::SetExtPort, At::Manager, true};
 
 QByteArray twoBytes(quint8 first, quint8 second)

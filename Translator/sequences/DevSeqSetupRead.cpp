@@ -72,7 +72,7 @@ void DevSeqGetWc::start(DevSeqData *)
 {
     SeqParams params;
     params.text(QStringLiteral("WC_LOCK"));
-    setState(send(&DeviceInterface::sendCmdF100, kReadCommand, params) ? kWaiting : 0);
+    setState(send(DeviceCommand::CmdF100, kReadCommand, params) ? kWaiting : 0);
 }
 
 void DevSeqGetWc::replied(DevSeqData *data)
@@ -132,7 +132,7 @@ bool DevSeqGetCalib::ask(int input)
     m_asked = input;
     SeqParams params;
     params.text(QStringLiteral("%1[%2]").arg(kGpiName).arg(input));
-    return send(&DeviceInterface::sendCmdF100, kReadCommand, params);
+    return send(DeviceCommand::CmdF100, kReadCommand, params);
 }
 
 void DevSeqGetCalib::start(DevSeqData *)
@@ -239,7 +239,7 @@ void DevSeqGetPrm::start(DevSeqData *data)
     SeqParams params;
     addressParams(params, owner()->unitAddress(pathPart(m_path, 1), pathPart(m_path, 2)), record.id,
                   valueTypeWord(record.vals[kxPrmValueSlot].type));
-    setState(send(&DeviceInterface::sendCmd0100, kReadCommand, params) ? kWaiting : 0);
+    setState(send(DeviceCommand::Cmd0100, kReadCommand, params) ? kWaiting : 0);
 }
 
 void DevSeqGetPrm::replied(DevSeqData *data)

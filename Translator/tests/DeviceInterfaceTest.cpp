@@ -9,7 +9,7 @@
 #include <TxPacketData.h>
 
 using DeviceInterfaceTest = DeviceLinkFixture;
-using SendOne = bool (DeviceInterface::*)(int, const ParameterDatas &, quint32);
+using SendOne = DeviceCommand;
 
 TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
 {
@@ -23,40 +23,40 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         const char *replyTypes;  // every parameter's type byte, in order
     };
     const Case cases[] = {
-        {"0003 update mode", &DeviceInterface::sendCmd0003, 2, {u8(1)}, 6, "04 01"},
-        {"0005", &DeviceInterface::sendCmd0005, 2, {u8(0), u16(0)}, 4, "04 01 02"},
-        {"0006 scene store", &DeviceInterface::sendCmd0006, 2,
+        {"0003 update mode", DeviceCommand::Cmd0003, 2, {u8(1)}, 6, "04 01"},
+        {"0005", DeviceCommand::Cmd0005, 2, {u8(0), u16(0)}, 4, "04 01 02"},
+        {"0006 scene store", DeviceCommand::Cmd0006, 2,
          {u16(1), u8(0), u16(1), blob("NAME=A"), blob("PROTECT=OFF")}, 5, "04 02 01 02"},
-        {"0007 calibration start", &DeviceInterface::sendCmd0007, 2, {u8(0), u8(1)}, 3, "04 01 01"},
-        {"0100 parameter change", &DeviceInterface::sendCmd0100, 2,
+        {"0007 calibration start", DeviceCommand::Cmd0007, 2, {u8(0), u8(1)}, 3, "04 01 01"},
+        {"0100 parameter change", DeviceCommand::Cmd0100, 2,
          {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102), blob("\x12\x34")}, 24,
          "04 02 04 02 02 02 02 04 02 80"},
-        {"0100 read-back", &DeviceInterface::sendCmd0100, 0,
+        {"0100 read-back", DeviceCommand::Cmd0100, 0,
          {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102)}, 24,
          "04 02 04 02 02 02 02 04 02 80"},
-        {"0110", &DeviceInterface::sendCmd0110, 0, {}, 21, "04"},
-        {"0111", &DeviceInterface::sendCmd0111, 0, {}, 22, "04"},
-        {"0112", &DeviceInterface::sendCmd0112, 0, {}, 23, "04"},
-        {"0118", &DeviceInterface::sendCmd0118, 0, {}, 18, "04"},
-        {"0119", &DeviceInterface::sendCmd0119, 0, {}, 19, "04"},
-        {"011A", &DeviceInterface::sendCmd011A, 0, {}, 20, "04"},
-        {"0120 component preset", &DeviceInterface::sendCmd0120, 2, {u16(0x0100), u32(3), blob("p")}, 17,
+        {"0110", DeviceCommand::Cmd0110, 0, {}, 21, "04"},
+        {"0111", DeviceCommand::Cmd0111, 0, {}, 22, "04"},
+        {"0112", DeviceCommand::Cmd0112, 0, {}, 23, "04"},
+        {"0118", DeviceCommand::Cmd0118, 0, {}, 18, "04"},
+        {"0119", DeviceCommand::Cmd0119, 0, {}, 19, "04"},
+        {"011A", DeviceCommand::Cmd011A, 0, {}, 20, "04"},
+        {"0120 component preset", DeviceCommand::Cmd0120, 2, {u16(0x0100), u32(3), blob("p")}, 17,
          "04 02 04 80"},
-        {"0201 file write", &DeviceInterface::sendCmd0201, 2, {blob("g:\\a.dat"), blob("xyz")}, 14, "04 80 04"},
-        {"0200 file read", &DeviceInterface::sendCmd0200, 0, {blob("g:\\a.dat")}, 13, "04 80 80"},
-        {"0204 digest", &DeviceInterface::sendCmd0204, 0, {blob("g:\\a.dat")}, 12, "04 80 04 80"},
-        {"0201 second file", &DeviceInterface::sendCmd0201, 2, {blob("g:\\b.dat"), blob("b")}, 14, "04 80 04"},
-        {"0202 file delete", &DeviceInterface::sendCmd0202, 2, {blob("g:\\b.dat")}, 15, "04 80"},
-        {"0300 meters", &DeviceInterface::sendCmd0300, 0, {u32(0), u32(200), u16(0x0100), u32(3)}, 16, "04"},
-        {"E020 fault output", &DeviceInterface::sendCmdE020, 2, {u16(0)}, 25, "04 02"},
-        {"F001 identify", &DeviceInterface::sendCmdF001, 2, {u16(1)}, 8, "04 02"},
-        {"F001 identify, RLQ form", &DeviceInterface::sendCmdF001, 2, {u16(0), u16(0xFFFF)}, 8, "04 02 02"},
-        {"F004 daylight-saving read", &DeviceInterface::sendCmdF004, 0, {}, 10, "04 01 80 80 82"},
+        {"0201 file write", DeviceCommand::Cmd0201, 2, {blob("g:\\a.dat"), blob("xyz")}, 14, "04 80 04"},
+        {"0200 file read", DeviceCommand::Cmd0200, 0, {blob("g:\\a.dat")}, 13, "04 80 80"},
+        {"0204 digest", DeviceCommand::Cmd0204, 0, {blob("g:\\a.dat")}, 12, "04 80 04 80"},
+        {"0201 second file", DeviceCommand::Cmd0201, 2, {blob("g:\\b.dat"), blob("b")}, 14, "04 80 04"},
+        {"0202 file delete", DeviceCommand::Cmd0202, 2, {blob("g:\\b.dat")}, 15, "04 80"},
+        {"0300 meters", DeviceCommand::Cmd0300, 0, {u32(0), u32(200), u16(0x0100), u32(3)}, 16, "04"},
+        {"E020 fault output", DeviceCommand::CmdE020, 2, {u16(0)}, 25, "04 02"},
+        {"F001 identify", DeviceCommand::CmdF001, 2, {u16(1)}, 8, "04 02"},
+        {"F001 identify, RLQ form", DeviceCommand::CmdF001, 2, {u16(0), u16(0xFFFF)}, 8, "04 02 02"},
+        {"F004 daylight-saving read", DeviceCommand::CmdF004, 0, {}, 10, "04 01 80 80 82"},
     };
     // The scene command wants extended access.
-    ASSERT_TRUE(device->sendCmd0000(2, parameters({u8(1), blob("Administrator"), blob("")}), 1,
-                                    DeviceInterface::kTransportTcp));
-    ASSERT_TRUE(device->sendCmd0002(2, parameters({u8(1)}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2,
+                             parameters({u8(1), blob("Administrator"), blob("")}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0002, 2, parameters({u8(1)}), 1));
     size_t expected = 2;
     ASSERT_TRUE(owner.waitForMessages(expected));
     for (const Case &c : cases) {
@@ -67,7 +67,7 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
             set(*p);
             list.append(std::move(p));
         }
-        ASSERT_TRUE((device.get()->*c.send)(c.index, list, 1));
+        ASSERT_TRUE(device->send(c.send, c.index, list, 1));
         ASSERT_TRUE(owner.waitForMessages(++expected));
         const FakeDeviceOwner::Message reply = owner.messages().back();
         EXPECT_EQ(reply.kind, 1);
@@ -90,14 +90,16 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
 TEST_F(DeviceInterfaceTest, ControlConnectionHandshakeIsAnswered)
 {
     const QByteArray blank(16, '\0');
-    ASSERT_TRUE(device->sendCmd0000(2, parameters({u8(1), blob("Administrator"), blob("")}), 1,
-                                    DeviceInterface::kTransportTcp));
-    ASSERT_TRUE(device->sendCmd0002(2, parameters({u8(1)}), 1));
-    ASSERT_TRUE(device->sendCmd0002(2, parameters({u8(0)}), 1));
-    ASSERT_TRUE(device->sendCmd0000(2, parameters({u8(0), blob("Administrator"), blob("")}), 1,
-                                    DeviceInterface::kTransportTcp));
-    ASSERT_TRUE(device->sendCmd0001(2, parameters({u8(1), blob(blank), u32(3), blob(blank), u32(0)}), 1));
-    ASSERT_TRUE(device->sendCmd0001(2, parameters({u8(0), blob(blank), u32(3), blob(blank), u32(0)}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2,
+                             parameters({u8(1), blob("Administrator"), blob("")}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0002, 2, parameters({u8(1)}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0002, 2, parameters({u8(0)}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2,
+                             parameters({u8(0), blob("Administrator"), blob("")}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0001, 2,
+                             parameters({u8(1), blob(blank), u32(3), blob(blank), u32(0)}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0001, 2,
+                             parameters({u8(0), blob(blank), u32(3), blob(blank), u32(0)}), 1));
     ASSERT_TRUE(owner.waitForMessages(6));
     const std::vector<FakeDeviceOwner::Message> replies = owner.messages();
     const int codes[] = {0, 2, 2, 0, 1, 1};
@@ -117,7 +119,7 @@ TEST_F(DeviceInterfaceTest, ControlConnectionHandshakeIsAnswered)
 // byte, in the frame that carries it.
 TEST_F(DeviceInterfaceTest, FirstRequestIsFramedExactly)
 {
-    sendAndWaitForDevice([&] { return device->sendCmd0110(2, ParameterDatas(), 1); });
+    sendAndWaitForDevice([&] { return device->send(DeviceCommand::Cmd0110, 2, ParameterDatas(), 1); });
     const QByteArray record = hexBytes("00 00 01 80 00 00 01 00 10 00 01 93 00 00 00 26");
     QByteArray frame = hexBytes("00 29 00 00");
     frame += hexBytes("00 00 00 00 5A 02");  // the device, 02:5A:00:00:00:00, last octet first
@@ -135,14 +137,14 @@ TEST_F(DeviceInterfaceTest, FirstRequestIsFramedExactly)
 
 TEST_F(DeviceInterfaceTest, SequenceNumbersStartAtZeroAndWrapAfter65536Requests)
 {
-    sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 0); });
+    sendAndWaitForDevice([&] { return device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 0); });
     // Requests that cannot be sent still use up their numbers.
     device->closeTcp();
     for (int i = 1; i < 0xFFFF; ++i)
-        ASSERT_FALSE(device->sendCmdF004(0, ParameterDatas(), 0));
+        ASSERT_FALSE(device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 0));
     ASSERT_TRUE(device->connectTcp());
-    sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 0); });
-    sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 0); });
+    sendAndWaitForDevice([&] { return device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 0); });
+    sendAndWaitForDevice([&] { return device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 0); });
     const QList<SimRequest> requests = sim.requests(0);
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests[0].record.sequence, 0);
@@ -165,16 +167,16 @@ TEST_F(DeviceInterfaceTest, UnansweredTrackedRequestTimesOutAfterItsTicks)
         int code;
     };
     const Case cases[] = {
-        {"class 0x01", &DeviceInterface::sendCmd0110, 2, {}, 0x01, 0x10, 1, 51, 21},
-        {"class 0x02", &DeviceInterface::sendCmd0204, 0, "g:\\a.dat", 0x02, 0x04, 1, 601, 12},
-        {"untracked", &DeviceInterface::sendCmd0110, 0, {}, 0x01, 0x10, 0, 0, 21},
+        {"class 0x01", DeviceCommand::Cmd0110, 2, {}, 0x01, 0x10, 1, 51, 21},
+        {"class 0x02", DeviceCommand::Cmd0204, 0, "g:\\a.dat", 0x02, 0x04, 1, 601, 12},
+        {"untracked", DeviceCommand::Cmd0110, 0, {}, 0x01, 0x10, 0, 0, 21},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         sim.setReplyMode(0, c.commandClass, c.subClass, SimReplyMode::Silent);
         const ParameterDatas list = c.path.isEmpty() ? ParameterDatas() : parameters({blob(c.path)});
         const size_t before = owner.messages().size();
-        sendAndWaitForDevice([&] { return (device.get()->*c.send)(c.index, list, c.tracked); });
+        sendAndWaitForDevice([&] { return device->send(c.send, c.index, list, c.tracked); });
         const int quiet = c.ticks ? c.ticks - 1 : 1000;
         for (int i = 0; i < quiet; ++i)
             device->checkTimeouts();
@@ -198,14 +200,14 @@ TEST_F(DeviceInterfaceTest, UnansweredTrackedRequestTimesOutAfterItsTicks)
 TEST_F(DeviceInterfaceTest, ReplyAfterItsTimeOutIsDropped)
 {
     sim.setReplyMode(0, 0x01, 0x10, SimReplyMode::Hold);
-    sendAndWaitForDevice([&] { return device->sendCmd0110(2, ParameterDatas(), 1); });
+    sendAndWaitForDevice([&] { return device->send(DeviceCommand::Cmd0110, 2, ParameterDatas(), 1); });
     for (int i = 0; i < DeviceInterface::kTimeoutTicks; ++i)
         device->checkTimeouts();
     ASSERT_EQ(owner.messages().size(), 1u);
     sim.releaseHeldReplies(0);
     // The connection keeps its order: once this reply is in, the late one was
     // handled before it.
-    ASSERT_TRUE(device->sendCmdF004(0, ParameterDatas(), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1));
     ASSERT_TRUE(owner.waitForMessages(2));
     const std::vector<FakeDeviceOwner::Message> messages = owner.messages();
     ASSERT_EQ(messages.size(), 2u);
@@ -222,14 +224,14 @@ TEST_F(DeviceInterfaceTest, RequestOfSeveralListsExpectsAReplyPerList)
     ParameterDatas lists[3];
     for (int i = 0; i < 3; ++i)
         lists[i] = parameters({u8(quint8(i)), u8(1)});
-    ASSERT_TRUE(device->sendCmd0004(2, 3, lists, 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0004, 2, lists, 3, 1));
     ASSERT_TRUE(owner.waitForMessages(3));
     for (int i = 0; i < 200; ++i)
         device->checkTimeouts();
     EXPECT_EQ(owner.messages().size(), 3u);
 
     sim.setReplyBlocks(0, 0x00, 0x04, {{SimParam::u32(0)}, {SimParam::u32(0)}});
-    ASSERT_TRUE(device->sendCmd0004(2, 3, lists, 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0004, 2, lists, 3, 1));
     ASSERT_TRUE(owner.waitForMessages(5));
     for (int i = 0; i < DeviceInterface::kTimeoutTicks - 1; ++i)
         device->checkTimeouts();
@@ -248,13 +250,13 @@ TEST_F(DeviceInterfaceTest, LargeRecordSendsItsSecondFragmentOnlyAfterAcknowledg
 {
     sim.setHoldAcknowledgements(0, true);
     const QByteArray content(4966, 'k');
-    ASSERT_TRUE(device->sendCmd0201(2, parameters({blob("g:\\b.bin"), blob(content)}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0201, 2, parameters({blob("g:\\b.bin"), blob(content)}), 1));
     ASSERT_TRUE(sim.waitUntil([&] { return sim.frames(0).size() == 1; }));
     const DeviceSimulator::FrameLog first = sim.frames(0).at(0);
     EXPECT_EQ(first.totalLength, 5000u);
     EXPECT_EQ(first.fragmentOffset, 0u);
 
-    EXPECT_TRUE(device->sendCmdF005IfIdle(0, ParameterDatas(), 0));
+    EXPECT_TRUE(device->send(DeviceCommand::CmdF005IfIdle, 0, ParameterDatas(), 0));
 
     sim.setHoldAcknowledgements(0, false);
     ASSERT_TRUE(owner.waitForMessages(1));
@@ -265,7 +267,7 @@ TEST_F(DeviceInterfaceTest, LargeRecordSendsItsSecondFragmentOnlyAfterAcknowledg
     EXPECT_EQ(frames.at(1).fragmentOffset, 4096u);
     EXPECT_EQ(frames.at(1).decoded.size(), 904 + 27);
     // Nothing was sent or numbered for the held-back keep-alive.
-    sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 1); });
+    sendAndWaitForDevice([&] { return device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1); });
     EXPECT_EQ(requestsOf(0xF0, 0x05), 0);
     EXPECT_EQ(sim.requests(0).back().record.sequence, 1);
 }
@@ -278,7 +280,7 @@ TEST_F(DeviceInterfaceTest, LargeReplyIsAcknowledgedAndDeliveredWhole)
     for (qsizetype i = 0; i < content.size(); ++i)
         content[i] = char(i * 7);
     sim.setReplyBlocks(0, 0x02, 0x00, {{SimParam::u32(0), SimParam::blob(content)}});
-    ASSERT_TRUE(device->sendCmd0200(0, parameters({blob("g:\\scene.dat")}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0200, 0, parameters({blob("g:\\scene.dat")}), 1));
     ASSERT_TRUE(owner.waitForMessages(1));
     const FakeDeviceOwner::Message reply = owner.messages().back();
     EXPECT_EQ(reply.code, 13);
@@ -311,7 +313,7 @@ TEST_F(DeviceInterfaceTest, UnaskedMessagesTakeTheirOwnCodesOrAreDropped)
     }
     ASSERT_TRUE(owner.waitForMessages(expected.size()));
     // A last round trip: anything still arriving would come before its reply.
-    ASSERT_TRUE(device->sendCmdF004(0, ParameterDatas(), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1));
     expected.push_back(10);
     ASSERT_TRUE(owner.waitForMessages(expected.size()));
     std::vector<int> codes;
@@ -337,10 +339,10 @@ TEST_F(DeviceInterfaceTest, RequestWaitsForTheConnectionsThreadToSend)
     };
     sim.sendMessage(0, 0x8010, 0x00, 0x06, {{SimParam::u32(9)}});
     ASSERT_TRUE(waitFor([&] { return busy.load(); }));
-    ASSERT_TRUE(device->sendCmdF004(0, ParameterDatas(), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1));
     // A round trip over UDP, sent after the request: the device has seen
     // everything the request put on the wire by the time it answers this.
-    ASSERT_TRUE(device->sendCmd0000(0, ParameterDatas(), 0, DeviceInterface::kTransportUdp));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000Udp, 0, ParameterDatas(), 0));
     ASSERT_TRUE(sim.waitUntil([&] { return requestsOf(0x00, 0x00, SimTransport::Udp) == 1; }));
     EXPECT_EQ(requestsOf(0xF0, 0x04), 0);
     held.unlock();
@@ -356,7 +358,7 @@ TEST_F(DeviceInterfaceTest, DeviceClosingItsConnectionAsksForRemovalOnce)
     // With the connection's thread stopped nothing can follow.
     device->closeTcp();
     EXPECT_EQ(owner.removals(), 1);
-    EXPECT_FALSE(device->sendCmdF004(0, ParameterDatas(), 1));
+    EXPECT_FALSE(device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1));
 }
 
 TEST(DeviceInterfaceOpen, RefusesMalformedHardwareAddressesAndUnreachableDevices)
@@ -372,7 +374,7 @@ TEST(DeviceInterfaceOpen, RefusesMalformedHardwareAddressesAndUnreachableDevices
     device.setDevicePort(1);
     EXPECT_FALSE(device.open(QStringLiteral("021122334455"), loopback(2),
                              QStringLiteral("025A00000000"), loopback(3)));
-    EXPECT_FALSE(device.sendCmdF004(0, ParameterDatas(), 1));
+    EXPECT_FALSE(device.send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1));
 }
 
 // The time-out tick also ends a received record left half-built: its last

@@ -53,7 +53,7 @@ protected:
     {
         const size_t before = owner.messages().size();
         const ParameterDatas open = parameters({u8(1), blob("Administrator"), blob("")});
-        ASSERT_TRUE(device->sendCmd0000(2, open, 1, DeviceInterface::kTransportTcp));
+        ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2, open, 1));
         ASSERT_TRUE(owner.waitForMessages(before + 1));
         ASSERT_EQ(owner.messages().back().code, 0);
     }

@@ -45,7 +45,7 @@ TEST_F(KeepAliveTest, DeviceSentARequestEvery25TicksGetsNone)
     owner.connected = true;
     for (int round = 0; round < 6; ++round) {
         ASSERT_TRUE(ticks.step(25));
-        sendAndWaitForDevice([&] { return device->sendCmdF004(0, ParameterDatas(), 1); });
+        sendAndWaitForDevice([&] { return device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1); });
     }
     // The only keep-alive comes 50 idle ticks after the last request.
     ASSERT_TRUE(ticks.step(ActiveSenseManager::kKeepAliveTicks - 1));
@@ -107,7 +107,8 @@ TEST_F(KeepAliveTest, HeldBackWhileFragmentsWait)
     openControlConnection();
     owner.connected = true;
     sim.setHoldAcknowledgements(0, true);
-    ASSERT_TRUE(device->sendCmd0201(2, parameters({blob("g:\\big.bin"), blob(QByteArray(6000, 'x'))}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0201, 2,
+                             parameters({blob("g:\\big.bin"), blob(QByteArray(6000, 'x'))}), 1));
     ASSERT_TRUE(sim.waitUntil([&] { return sim.frames(0).size() == 2; }));
     ASSERT_TRUE(ticks.step(ActiveSenseManager::kKeepAliveTicks + 10));
     sim.setHoldAcknowledgements(0, false);

@@ -187,8 +187,8 @@ TEST(TransportSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
         ASSERT_TRUE(devices[size_t(n)]->open(kLocalMac, loopback(kLocalAddress), macDigits(profile.mac),
                                              profile.address));
         if (n % 2 == 0) {
-            ASSERT_TRUE(devices[size_t(n)]->sendCmd0001(
-                2, parameters({u8(1), blob(blank), u32(0), blob(blank), u32(0)}), 1));
+            ASSERT_TRUE(devices[size_t(n)]->send(DeviceCommand::Cmd0001, 2,
+                                     parameters({u8(1), blob(blank), u32(0), blob(blank), u32(0)}), 1));
         }
     }
     for (int n = 0; n < kDevices; n += 2) {

@@ -66,9 +66,9 @@ void ActiveSenseManager::tickKeepAlive()
     // nothing could be sent the next tick tries again.
     const ParameterDatas none;
     if (m_manager->isConnected())
-        m_interface->sendCmdF005IfIdle(0, none, 0);
+        m_interface->send(DeviceCommand::CmdF005IfIdle, 0, none, 0);
     else
-        m_interface->sendCmd0000(0, none, 0, DeviceInterface::kTransportUdp);
+        m_interface->send(DeviceCommand::Cmd0000Udp, 0, none, 0);
 }
 
 void ActiveSenseManager::tickCheck()

@@ -11,6 +11,7 @@
 #include <ParameterDatas.h>
 #include <TxCommandData.h>
 
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -133,7 +134,7 @@ bool DeviceInterface::sendRecord(quint16 command, quint16 commandClass, quint16 
     // Registered before the first frame leaves: a fast device's reply must
     // find its entry, or it would be dropped and the request time out.
     registerTimeout(sequence, commandClass, subClass, tracked, count);
-    const bool sent = built && send(transport, m_record.record());
+    const bool sent = built && sendBytes(transport, m_record.record());
     // A large record (a file written to the device) is not held on to.
     if (m_record.record().length() > kKeptRecordBytes)
         m_record.release();
@@ -141,174 +142,66 @@ bool DeviceInterface::sendRecord(quint16 command, quint16 commandClass, quint16 
     return sent;
 }
 
-bool DeviceInterface::sendListCommand(int index, quint16 commandClass, quint16 subClass,
-                                      int count, const ParameterDatas *lists, quint32 tracked)
+struct DeviceInterface::CommandRow
 {
-    const int command = commandCode(index);
-    if (command < 0 || count < 1 || !lists) {
-        qCWarning(lcTransport) << "refused request" << Qt::hex << commandClass << subClass
+    quint16 commandClass;
+    quint16 subClass;
+    int transport;
+    // The fixed command code instead of the index's.
+    bool fixedCommand;
+    bool onlyIfIdle;
+};
+
+const DeviceInterface::CommandRow &DeviceInterface::commandRow(Command command)
+{
+    constexpr int tcp = kTransportTcp;
+    static const CommandRow rows[] = {
+        {0x00, 0x00, tcp, false, false},           // Cmd0000
+        {0x00, 0x00, kTransportUdp, false, false}, // Cmd0000Udp
+        {0x00, 0x01, tcp, true, false},            // Cmd0001
+        {0x00, 0x02, tcp, true, false},            // Cmd0002
+        {0x00, 0x03, tcp, false, false},           // Cmd0003
+        {0x00, 0x04, tcp, false, false},           // Cmd0004
+        {0x00, 0x05, tcp, false, false},           // Cmd0005
+        {0x00, 0x06, tcp, false, false},           // Cmd0006
+        {0x00, 0x07, tcp, false, false},           // Cmd0007
+        {0x01, 0x00, tcp, false, false},           // Cmd0100
+        {0x01, 0x10, tcp, false, false},           // Cmd0110
+        {0x01, 0x11, tcp, false, false},           // Cmd0111
+        {0x01, 0x12, tcp, false, false},           // Cmd0112
+        {0x01, 0x18, tcp, false, false},           // Cmd0118
+        {0x01, 0x19, tcp, false, false},           // Cmd0119
+        {0x01, 0x1A, tcp, false, false},           // Cmd011A
+        {0x01, 0x20, tcp, false, false},           // Cmd0120
+        {0x02, 0x00, tcp, false, false},           // Cmd0200
+        {0x02, 0x01, tcp, false, false},           // Cmd0201
+        {0x02, 0x02, tcp, false, false},           // Cmd0202
+        {0x02, 0x04, tcp, false, false},           // Cmd0204
+        {0x03, 0x00, tcp, false, false},           // Cmd0300
+        {0xE0, 0x20, tcp, false, false},           // CmdE020
+        {0xF0, 0x01, tcp, false, false},           // CmdF001
+        {0xF0, 0x04, tcp, false, false},           // CmdF004
+        {0xF0, 0x05, tcp, false, false},           // CmdF005
+        {0xF0, 0x05, tcp, false, true},            // CmdF005IfIdle
+        {0xF1, 0x00, tcp, false, false},           // CmdF100
+    };
+    static_assert(std::size(rows) == size_t(Command::CmdF100) + 1, "one row per command");
+    return rows[size_t(command)];
+}
+
+bool DeviceInterface::send(Command command, int index, const ParameterDatas *lists, int count,
+                           quint32 tracked)
+{
+    const CommandRow &row = commandRow(command);
+    const int code = row.fixedCommand ? kFixedCommand : commandCode(index);
+    if (code < 0 || count < 1 || !lists) {
+        qCWarning(lcTransport) << "refused request" << Qt::hex << row.commandClass << row.subClass
                                << "with command index" << Qt::dec << index << "and" << count
                                << "parameter lists";
         return false;
     }
-    return sendRecord(quint16(command), commandClass, subClass, lists, count, tracked,
-                      kTransportTcp);
-}
-
-bool DeviceInterface::sendCmd0000(int index, const ParameterDatas &list, quint32 tracked,
-                                  int transport)
-{
-    const int command = commandCode(index);
-    if (command < 0)
-        return sendListCommand(index, 0x00, 0x00, 1, &list, tracked);
-    return sendRecord(quint16(command), 0x00, 0x00, &list, 1, tracked,
-                      transport == kTransportTcp ? kTransportTcp : kTransportUdp);
-}
-
-bool DeviceInterface::sendCmd0001(int, const ParameterDatas &list, quint32 tracked)
-{
-    return sendRecord(kFixedCommand, 0x00, 0x01, &list, 1, tracked, kTransportTcp);
-}
-
-bool DeviceInterface::sendCmd0002(int, const ParameterDatas &list, quint32 tracked)
-{
-    return sendRecord(kFixedCommand, 0x00, 0x02, &list, 1, tracked, kTransportTcp);
-}
-
-bool DeviceInterface::sendCmd0003(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x00, 0x03, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0004(int index, int count, const ParameterDatas *lists,
-                                  quint32 tracked)
-{
-    return sendListCommand(index, 0x00, 0x04, count, lists, tracked);
-}
-
-bool DeviceInterface::sendCmd0005(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x00, 0x05, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0006(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x00, 0x06, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0007(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x00, 0x07, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0100(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x00, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0100Ex(int index, int count, const ParameterDatas *lists,
-                                    quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x00, count, lists, tracked);
-}
-
-bool DeviceInterface::sendCmd0110(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x10, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0111(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x11, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0112(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x12, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0118(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x18, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0119(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x19, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd011A(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x1A, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0120(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x01, 0x20, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0200(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x02, 0x00, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0201(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x02, 0x01, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0202(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x02, 0x02, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0204(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x02, 0x04, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmd0204Ex(int index, int count, const ParameterDatas *lists,
-                                    quint32 tracked)
-{
-    return sendListCommand(index, 0x02, 0x04, count, lists, tracked);
-}
-
-bool DeviceInterface::sendCmd0300(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0x03, 0x00, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmdE020(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0xE0, 0x20, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmdF001(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0xF0, 0x01, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmdF004(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0xF0, 0x04, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmdF005(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0xF0, 0x05, 1, &list, tracked);
-}
-
-bool DeviceInterface::sendCmdF005IfIdle(int index, const ParameterDatas &list, quint32 tracked)
-{
-    const int command = commandCode(index);
-    if (command < 0)
-        return sendListCommand(index, 0xF0, 0x05, 1, &list, tracked);
-    return sendRecord(quint16(command), 0xF0, 0x05, &list, 1, tracked, kTransportTcp, true);
-}
-
-bool DeviceInterface::sendCmdF100(int index, const ParameterDatas &list, quint32 tracked)
-{
-    return sendListCommand(index, 0xF1, 0x00, 1, &list, tracked);
+    return sendRecord(quint16(code), row.commandClass, row.subClass, lists, count, tracked,
+                      row.transport, row.onlyIfIdle);
 }
 
 bool DeviceInterface::sendFileCmd0201(int index, const ParameterDatas &leading, const QString &path,
@@ -319,18 +212,20 @@ bool DeviceInterface::sendFileCmd0201(int index, const ParameterDatas &leading, 
         qCWarning(lcTransport) << "refused file write with command index" << index;
         return false;
     }
+    const CommandRow &file = commandRow(Command::Cmd0201);
     QMutexLocker lock(&m_sendLock);
     const quint16 sequence = m_sequence;
     auto record = std::unique_ptr<TxFileRecord>(new (std::nothrow) TxFileRecord);
     const bool opened =
-        record && record->open(sequence, kHeaderByte, quint16(command), kFileClass, 0x01, leading, path);
+        record
+        && record->open(sequence, kHeaderByte, quint16(command), file.commandClass, file.subClass, leading, path);
     {
         QMutexLocker queue(&m_queueLock);
         m_fileError = opened ? QString() : record ? record->error() : QStringLiteral("Out of memory.");
         if (opened && m_tcp)
             m_postedRecords.push_back(PostedRecord{TxPacketDatas(), std::move(record)});
     }
-    registerTimeout(sequence, kFileClass, 0x01, tracked, 1);
+    registerTimeout(sequence, file.commandClass, file.subClass, tracked, 1);
     // Like every record, the file's frames leave from the connection's thread.
     bool sent = opened && m_tcp && m_tcp->post([this] { startNextRecord(); });
     if (opened && m_tcp && !sent) {
@@ -383,7 +278,7 @@ void DeviceInterface::endFileRecord(quint32 sequence)
         deliver(*reply, true);
 }
 
-bool DeviceInterface::send(int transport, const ProByteArray &record)
+bool DeviceInterface::sendBytes(int transport, const ProByteArray &record)
 {
     if (transport != kTransportTcp)
         return sendDatagrams(record);

@@ -1,4 +1,5 @@
 #pragma once
+#include "DeviceCommand.h"
 #include "TimeOutCheckInfo.h"
 #include "TransportPorts.h"
 
@@ -39,8 +40,8 @@ class TickSource;
 class DeviceInterface : public QObject
 {
 public:
-    // Transport argument of sendCmd0000: the device's TCP connection, or else
-    // the shared UDP socket.
+    // Transport of a command row: the device's TCP connection, or else the
+    // shared UDP socket.
     static constexpr int kTransportTcp = 1;
     static constexpr int kTransportUdp = 0;
     // Time-out ticks of a request: file commands (class 0x02) take long.
@@ -70,44 +71,20 @@ public:
     // The device answered on the shared UDP socket.
     void resetCheckCounter();
 
-    // The send operations, named after the class and sub-class they write.
-    // index selects the command code (commandCode); tracked 1 lets the
-    // request time out. True when the record was handed to the connection's
-    // thread (over UDP: its frames to the socket); the request is registered
-    // either way, so a tracked request that could not be sent still ends with
-    // its time-out message. A record still waiting on that thread is not cut
+    using Command = DeviceCommand;
+
+    // Sends the command with count parameter lists (at least one). index
+    // selects the command code (commandCode); tracked 1 lets the request
+    // time out. True when the record was handed to the connection's thread
+    // (over UDP: its frames to the socket); the request is registered either
+    // way, so a tracked request that could not be sent still ends with its
+    // time-out message. A record still waiting on that thread is not cut
     // short by the next one; a record under way is, when the next one starts.
-    bool sendCmd0000(int index, const ParameterDatas &list, quint32 tracked, int transport);
-    bool sendCmd0001(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0002(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0003(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0004(int index, int count, const ParameterDatas *lists, quint32 tracked);
-    bool sendCmd0005(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0006(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0007(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0100(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0100Ex(int index, int count, const ParameterDatas *lists, quint32 tracked);
-    bool sendCmd0110(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0111(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0112(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0118(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0119(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd011A(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0120(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0200(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0201(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0202(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0204(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmd0204Ex(int index, int count, const ParameterDatas *lists, quint32 tracked);
-    bool sendCmd0300(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmdE020(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmdF001(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmdF004(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmdF005(int index, const ParameterDatas &list, quint32 tracked);
-    // As sendCmdF005, but while frames of another record still wait it sends
-    // and registers nothing and answers true.
-    bool sendCmdF005IfIdle(int index, const ParameterDatas &list, quint32 tracked);
-    bool sendCmdF100(int index, const ParameterDatas &list, quint32 tracked);
+    bool send(Command command, int index, const ParameterDatas *lists, int count, quint32 tracked);
+    bool send(Command command, int index, const ParameterDatas &list, quint32 tracked)
+    {
+        return send(command, index, &list, 1, tracked);
+    }
     // Writes a file to the device (class 0x02, sub-class 0x01): the file at
     // path is the last parameter after those of leading, and each frame's
     // bytes are read from it as that frame goes, so that no file is held in
@@ -132,11 +109,11 @@ private:
     bool sendRecord(quint16 command, quint16 commandClass, quint16 subClass,
                     const ParameterDatas *lists, int count, quint32 tracked, int transport,
                     bool onlyIfIdle = false);
-    bool sendListCommand(int index, quint16 commandClass, quint16 subClass, int count,
-                         const ParameterDatas *lists, quint32 tracked);
+    struct CommandRow;
+    [[nodiscard]] static const CommandRow &commandRow(Command command);
     // Under m_sendLock: stops the connection's thread and drops its frames.
     void endConnection();
-    bool send(int transport, const ProByteArray &record);
+    bool sendBytes(int transport, const ProByteArray &record);
     // Cuts the record into frames and posts them for the connection's thread,
     // under m_queueLock.
     bool queueFragments(const ProByteArray &record);

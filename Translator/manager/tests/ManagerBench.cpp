@@ -145,7 +145,7 @@ void transportRoundTrip(benchmark::State &state)
         ParameterDatas list = parameters({u16(0), u32(r.id.cpt), u16(r.id.elm), u16(r.id.x), u16(r.id.y),
                                           u16(r.id.prm), u32(r.id.index), u16(0x0102),
                                           blob(QByteArray(reinterpret_cast<const char *>(bytes), 2))});
-        device->sendCmd0100(2, list, 1);
+        device->send(DeviceCommand::Cmd0100, 2, list, 1);
         while (seq->eventCount() == 0)
             std::this_thread::yield();
         seq->run();

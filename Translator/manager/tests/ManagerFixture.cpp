@@ -111,7 +111,8 @@ void ManagerFixture::discoverAll()
         for (int n = 0; n < count; ++n) {
             DeviceManager *m = managerOf(n);
             const DeviceManagerSequence *seq = m ? m->sequencer() : nullptr;
-            if (!seq || seq->state() != 0 || seq->isRunning() || seq->eventCount() || seq->requestCount())
+            if (!seq || seq->state() != DeviceManagerSequence::State::Idle || seq->isRunning() || seq->eventCount()
+                || seq->requestCount())
                 return false;
         }
         return true;

@@ -84,7 +84,8 @@ protected:
         DeviceManagerSequence *seq = device->sequencer();
         pumpUntil([&] {
             return seq->eventCount() == 0 && seq->requestCount() == 0 && !seq->isRunning()
-                   && (seq->state() == 0 || seq->state() == 1);
+                   && (seq->state() == DeviceManagerSequence::State::Idle
+                       || seq->state() == DeviceManagerSequence::State::Online);
         });
         QStringList requests;
         for (const SeqJournal::Entry &e : journal.entries) {
@@ -190,14 +191,16 @@ TEST_F(MeterTest, MeterBytesBecomeOneNotificationPerBlock)
 TEST_F(MeterTest, StreamedValuesReachTheDocument)
 {
     sim.setMeterValues(0, {{10, 11}, {20, 21}});
-    ASSERT_TRUE(device->deviceInterface()->sendCmd0300(
-        0, parameters({u32(1000), u32(50), u16(0x0000), u32(7)}), 1));
+    ASSERT_TRUE(device->deviceInterface()->send(DeviceCommand::Cmd0300, 0,
+                                                parameters({u32(1000), u32(50), u16(0x0000), u32(7)}), 1));
     ASSERT_TRUE(pumpUntil([&] { return !doc.notesOf(TransGuid::Meters).isEmpty(); }));
     const FakeDocument::Note note = doc.notesOf(TransGuid::Meters).first();
     EXPECT_EQ(note.path, key(7));
     ASSERT_EQ(note.meters.size(), 2);
     EXPECT_EQ(note.meters.at(1).second, 21);
-    ASSERT_TRUE(pumpUntil([&] { return device->sequencer()->state() == 0 && !device->sequencer()->isRunning(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return device->sequencer()->state() == DeviceManagerSequence::State::Idle && !device->sequencer()->isRunning();
+    }));
 }
 
 TEST(ReqtimeAdjuster, IntervalFollowsTheLoadWithinItsBounds)

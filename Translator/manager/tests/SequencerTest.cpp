@@ -68,7 +68,7 @@ protected:
         device->runSequencer();
     }
 
-    bool settle(int state)
+    bool settle(DeviceManagerSequence::State state)
     {
         return pumpUntil([&] { return seq->state() == state && !seq->isRunning() && seq->requestCount() == 0; });
     }
@@ -117,10 +117,11 @@ TEST_F(SequencerTest, RequestsFromIdleWaitForTheConnectionInTurn)
         const GUID first = request(kGetClock);
         const GUID second = request(kGetBattery);
         device->runSequencer();
-        EXPECT_EQ(seq->state(), 3);
+        EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Opening);
         EXPECT_EQ(seq->requestCount(), 2);
         release(0x00, 0x01);
-        ASSERT_TRUE(settle(online ? 1 : 0));
+        ASSERT_TRUE(settle(online ? DeviceManagerSequence::State::Online
+                                  : DeviceManagerSequence::State::Idle));
         EXPECT_EQ(started(), (QStringList{guidToString(first), guidToString(second)}));
         // Log-on open and close around each request, or one open in all.
         EXPECT_EQ(requestsOf(0, 0x00, 0x01) - before, online ? 1 : 4);
@@ -137,19 +138,19 @@ TEST_F(SequencerTest, RequestsWithoutConnectionRunAtOnceOrAfterTheRunningOne)
     hold(0xF0, 0x04);
     request(16);
     device->runSequencer();
-    EXPECT_EQ(seq->state(), 4);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Running);
     release(0xF0, 0x04);
-    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     EXPECT_EQ(requestsOf(0, 0x00, 0x01), logOns);
 
     const GUID hanging = request(kGetClock);
-    ASSERT_TRUE(pumpUntil([&] { return seq->state() == 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return seq->state() == DeviceManagerSequence::State::Running; }));
     request(16);
     device->runSequencer();
     EXPECT_EQ(seq->requestCount(), 1);
     EXPECT_EQ(seq->firstRequestMode(), 4);
     abort(hanging);
-    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     EXPECT_EQ(journal.count(16, 0), 2);
 }
 
@@ -163,9 +164,9 @@ TEST_F(SequencerTest, NotificationWithoutConnectionRunsAtOnceFromIdle)
     device->dispatch(1, 30, std::move(message), GUID{});
     device->runSequencer();
     EXPECT_EQ(journal.count(kAbsmem, 1), 1);
-    EXPECT_EQ(seq->state(), 4);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Running);
     release(0xF0, 0x04);
-    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     EXPECT_EQ(requestsOf(0, 0x00, 0x01), logOns);
 }
 
@@ -181,11 +182,11 @@ TEST_F(SequencerTest, HeldParameterChangesGoOutOncePerPathOnTheTick)
     device->dispatch(0, kParameterRequest, std::make_unique<DSDAbort>(QStringLiteral("{}")), GUID{});
     device->runSequencer();
     EXPECT_EQ(seq->heldCount(), 2);
-    EXPECT_EQ(seq->state(), 0);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Idle);
     EXPECT_EQ(journal.count(kParameterRequest), 0);
 
     manager->housekeepingTick();
-    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     EXPECT_EQ(journal.count(kParameterRequest, 0), 2);
     const QList<SimRequest> requests = sim.requests(0);
     QList<quint32> sent;  // parameter number and value of each change
@@ -202,7 +203,7 @@ TEST_F(SequencerTest, HeldParameterChangesGoOutOncePerPathOnTheTick)
     device->runSequencer();
     EXPECT_EQ(seq->heldCount(), 0);
     EXPECT_EQ(seq->requestCount(), 1);
-    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     EXPECT_EQ(journal.count(kParameterRequest, 1), 1);
 }
 
@@ -217,13 +218,13 @@ TEST_F(SequencerTest, AbortReachesTheRequestItNamesInEachBusyState)
     hold(0x00, 0x01);
     const GUID opening = request(kGetClock);
     device->runSequencer();
-    ASSERT_EQ(seq->state(), 3);
+    ASSERT_EQ(seq->state(), DeviceManagerSequence::State::Opening);
     abort(opening);
-    EXPECT_EQ(seq->state(), 5);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Closing);
     EXPECT_EQ(seq->requestCount(), 0);
     EXPECT_EQ(journal.count(kGetClock, 0), 1);
     release(0x00, 0x01);
-    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
 
     // An abort for nothing known still abandons an opening; the waiting
     // request then gets an opening of its own.
@@ -231,10 +232,10 @@ TEST_F(SequencerTest, AbortReachesTheRequestItNamesInEachBusyState)
     request(kGetBattery);
     device->runSequencer();
     abort(newGuid());
-    EXPECT_EQ(seq->state(), 5);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Closing);
     EXPECT_EQ(seq->requestCount(), 1);
     release(0x00, 0x01);
-    ASSERT_TRUE(pumpUntil([&] { return seq->state() == 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return seq->state() == DeviceManagerSequence::State::Running; }));
 
     // Running: a queued request is taken out, the running one left alone
     // until it is named, and one that refuses keeps running.
@@ -242,20 +243,20 @@ TEST_F(SequencerTest, AbortReachesTheRequestItNamesInEachBusyState)
     device->runSequencer();
     abort(queued);
     EXPECT_EQ(seq->requestCount(), 0);
-    EXPECT_EQ(seq->state(), 4);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Running);
     abort(newGuid());
-    EXPECT_EQ(seq->state(), 4);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Running);
     const QString running = started().last();
     GUID runningGuid{};
     ASSERT_TRUE(stringToGuid(running, runningGuid));
     abort(runningGuid);
-    EXPECT_NE(seq->state(), 4);
-    ASSERT_TRUE(settle(0));
+    EXPECT_NE(seq->state(), DeviceManagerSequence::State::Running);
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
 
     const GUID refusing = request(24);
-    ASSERT_TRUE(pumpUntil([&] { return seq->state() == 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return seq->state() == DeviceManagerSequence::State::Running; }));
     abort(refusing);
-    EXPECT_EQ(seq->state(), 4);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Running);
     EXPECT_TRUE(seq->isRunning());
 }
 
@@ -264,21 +265,21 @@ TEST_F(SequencerTest, AbortWhileClosingTakesOutTheWaitingRequest)
     scripts.insert(kGetClock, SeqScript::Hang);
     startDevice();
     const GUID running = request(kGetClock);
-    ASSERT_TRUE(pumpUntil([&] { return seq->state() == 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return seq->state() == DeviceManagerSequence::State::Running; }));
     // The log-on close is answered only when released.
     sim.setReplyMode(0, 0x00, 0x01, SimReplyMode::Hold);
     abort(running);
     ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x00, 0x01) == logOns + 2; }));
-    EXPECT_EQ(seq->state(), 5);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Closing);
     const GUID waiting = request(kGetBattery);
     device->runSequencer();
     EXPECT_EQ(seq->requestCount(), 1);
     abort(waiting);
     EXPECT_EQ(seq->requestCount(), 0);
-    EXPECT_EQ(seq->state(), 5);
+    EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Closing);
     sim.setReplyMode(0, 0x00, 0x01, SimReplyMode::Normal);
     sim.releaseHeldReplies(0);
-    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     EXPECT_EQ(journal.count(kGetBattery), 1);  // the abort, never a start
 }
 
@@ -295,7 +296,7 @@ TEST_F(SequencerTest, FailedOpeningFailsOnlyTheFirstRequest)
     sim.setReplyMode(0, 0x00, 0x01, SimReplyMode::Normal);
     for (int i = 0; i < DeviceInterface::kTimeoutTicks; ++i)
         manager->housekeepingTick();
-    ASSERT_TRUE(settle(0));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     const QList<FakeDocument::Note> results = doc.notesOf(TransGuid::Result);
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.at(0).result, 0x80000000u);
@@ -314,7 +315,7 @@ TEST_F(SequencerTest, CalibrationNotificationsCarryTheLatchedValue)
     startDevice();
     setOnline(true);
     request(kGetClock);
-    ASSERT_TRUE(settle(1));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Online));
     const auto calibration = [&](quint8 value, quint32 flag) {
         auto message = std::make_unique<DSDReceiveMsg>();
         message->parameters = parameters({u8(0), u8(value), u32(flag)});
@@ -323,9 +324,9 @@ TEST_F(SequencerTest, CalibrationNotificationsCarryTheLatchedValue)
         return journal.entries.last().second;
     };
     EXPECT_EQ(calibration(5, 1), 5);
-    ASSERT_TRUE(settle(1));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Online));
     EXPECT_EQ(calibration(9, 0), 5);
-    ASSERT_TRUE(settle(1));
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Online));
     EXPECT_EQ(seq->calibrationLatch(), 5);
 }
 
@@ -336,7 +337,7 @@ TEST_F(SequencerTest, DeviceThatGoesTakesItsSequencesWithoutResults)
     scripts.insert(kGetClock, SeqScript::RefuseAbort);
     startDevice();
     request(kGetClock);
-    ASSERT_TRUE(pumpUntil([&] { return seq->state() == 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return seq->state() == DeviceManagerSequence::State::Running; }));
     request(kGetBattery);
     device->dispatch(0, kParameterRequest, parameterChange(device, 1, false), GUID{});
     device->runSequencer();

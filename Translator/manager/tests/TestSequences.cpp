@@ -54,7 +54,7 @@ private:
                 return 0;
             if (m_script == SeqScript::Command) {
                 DeviceInterface *device = owner()->deviceInterface();
-                return device && device->sendCmdF004(0, ParameterDatas(), 1) ? 1 : 0;
+                return device && device->send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1) ? 1 : 0;
             }
             return 1;
         }
@@ -113,7 +113,7 @@ private:
         list.append(param([](ParameterData &p) { return p.setUInt16(0x0102); }));
         list.append(param([&](ParameterData &p) { return p.setBlob(bytes, 2); }));
         const bool answer = request->isImmediate();
-        return device->sendCmd0100(answer ? 2 : 3, list, 1) && answer ? 1 : 0;
+        return device->send(DeviceCommand::Cmd0100, answer ? 2 : 3, list, 1) && answer ? 1 : 0;
     }
 
     int m_event;

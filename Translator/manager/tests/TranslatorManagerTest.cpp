@@ -364,7 +364,8 @@ TEST_F(TranslatorManagerTest, ClockGoesOutOncePerQueuedRequestWhenItsFlagIsSet)
     manager->setClockSetup(setup);
     manager->queueClock(key);
     manager->housekeepingTick();
-    ASSERT_TRUE(pumpUntil([&] { return managerOf(0)->sequencer()->state() == 0; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return managerOf(0)->sequencer()->state() == DeviceManagerSequence::State::Idle; }));
     EXPECT_EQ(journal.count(kClock, 0), 0);
 
     setup.flags = 1;
@@ -372,7 +373,10 @@ TEST_F(TranslatorManagerTest, ClockGoesOutOncePerQueuedRequestWhenItsFlagIsSet)
     manager->queueClock(key);
     manager->queueClock(key);
     manager->housekeepingTick();
-    ASSERT_TRUE(pumpUntil([&] { return journal.count(kClock, 0) == 2 && managerOf(0)->sequencer()->state() == 0; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return journal.count(kClock, 0) == 2
+            && managerOf(0)->sequencer()->state() == DeviceManagerSequence::State::Idle;
+    }));
 }
 
 TEST(AutoSendTimer, FiresOnceAtTheFirstTickOfTheSetMinute)

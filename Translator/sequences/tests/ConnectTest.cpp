@@ -85,7 +85,7 @@ TEST_F(ConnectTest, EachConnectionCodeOpensAndClosesItsSteps)
         EXPECT_EQ(result.result, 0u);
         EXPECT_EQ(trail(), c.trail);
         EXPECT_EQ(seq->connectSequence().connectionCode(), c.code);
-        EXPECT_EQ(seq->connectSequence().state(), 0);
+        EXPECT_EQ(seq->connectSequence().state(), DevSeqConnect::State::Idle);
     }
 }
 
@@ -212,22 +212,22 @@ TEST_F(ConnectTest, FailedOpeningsReportTheirReason)
         EXPECT_EQ(results().at(0).message, c.message);
         EXPECT_EQ(seq->connectSequence().failureReason(), c.reason);
         EXPECT_EQ(trail(), c.trail);
-        EXPECT_EQ(seq->connectSequence().state(), 0);
+        EXPECT_EQ(seq->connectSequence().state(), DevSeqConnect::State::Idle);
     }
 }
 
 TEST(ConnectMachine, CodesThatOpenNothingAndEventsWithoutAHandlerChangeNothing)
 {
     DevSeqConnect connect(nullptr);
-    EXPECT_EQ(connect.postRequest(4), 0);
+    EXPECT_EQ(connect.postRequest(4), DevSeqConnect::State::Idle);
     EXPECT_EQ(connect.connectionCode(), 4);
     EXPECT_EQ(connect.failureReason(), 0);
-    EXPECT_EQ(connect.poll(), 0);
+    EXPECT_EQ(connect.poll(), DevSeqConnect::State::Idle);
     DMSEventData other(GUID{}, 1, 5, std::make_unique<DSDReceiveMsg>());
-    EXPECT_EQ(connect.receive(other), 0);
+    EXPECT_EQ(connect.receive(other), DevSeqConnect::State::Idle);
     // Without a device interface nothing can be sent: the step's reason.
-    EXPECT_EQ(connect.postRequest(0), 0);
+    EXPECT_EQ(connect.postRequest(0), DevSeqConnect::State::Idle);
     EXPECT_EQ(connect.failureReason(), 1);
-    EXPECT_EQ(connect.postRequest(2), 0);
+    EXPECT_EQ(connect.postRequest(2), DevSeqConnect::State::Idle);
     EXPECT_EQ(connect.failureReason(), 2);
 }

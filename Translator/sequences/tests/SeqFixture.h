@@ -38,7 +38,7 @@ private:
     void start(DevSeqData *)
     {
         SeqParams none;
-        if (send(&DeviceInterface::sendCmdF005, kReadCommand, none))
+        if (send(DeviceCommand::CmdF005, kReadCommand, none))
             setState(1);
         else
             finish(kFailed);
@@ -90,8 +90,9 @@ protected:
     bool settle()
     {
         return pumpUntil([&] {
-            return (seq->state() == 0 || seq->state() == 1) && !seq->isRunning() && seq->requestCount() == 0
-                   && seq->eventCount() == 0;
+            return (seq->state() == DeviceManagerSequence::State::Idle
+                    || seq->state() == DeviceManagerSequence::State::Online)
+                && !seq->isRunning() && seq->requestCount() == 0 && seq->eventCount() == 0;
         });
     }
 

@@ -85,8 +85,8 @@ protected:
                 qInfo() << "started" << r.event << r.guid << r.code << r.dataClass;
             for (int n = 0; n < 2; ++n) {
                 auto *seq = managerOf(n)->sequencer();
-                qInfo() << "device" << n << seq->state() << seq->eventCount() << seq->requestCount()
-                        << seq->connectSequence().state() << seq->isRunning();
+                qInfo() << "device" << n << int(seq->state()) << seq->eventCount() << seq->requestCount()
+                        << int(seq->connectSequence().state()) << seq->isRunning();
             }
         }
         return ok;
