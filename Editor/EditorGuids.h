@@ -3,14 +3,11 @@
 // document and the Translator. The data types of the document access are in
 // the table of KXEditorMngDocAccess.cpp, one row per operation.
 
-#include "GuidLiteral.h"
+#include "SharedGuids.h"
 
 namespace EditorGuid {
 
 // Keyed values of the document's client services.
-inline constexpr GUID DataFolder = kxGuid("{0972C023-10F6-4A08-B676-BF9BF92DF619}");
-inline constexpr GUID ProjectPath = kxGuid("{9E5EE053-50F9-4953-B014-916F07538780}");
-inline constexpr GUID Translator = kxGuid("{8B7267AA-0AC5-47B9-AB13-66EF73852D01}");
 inline constexpr GUID Preference = kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}");
 inline constexpr GUID FirstPreferenceList = kxGuid("{8CF7144A-E3B2-4F21-B657-7210F09B48E6}");
 inline constexpr GUID EditorPreferenceList = kxGuid("{AB6177CB-D56C-4984-A6CE-6BD09ED9437E}");
@@ -32,8 +29,5 @@ inline constexpr GUID QueryCptForm = kxGuid("{A3A2D463-A5E6-4A5F-92F4-FDDA5A0A95
 // Translator commands.
 inline constexpr GUID StartCalibration = kxGuid("{E81DE9BB-5B9B-4898-96A8-3F7B98C63347}");
 inline constexpr GUID StopCalibration = kxGuid("{E6B20AE1-4953-4599-A218-2A141686E3E1}");
-
-// The current state of the document (selection, user, role).
-inline constexpr GUID CurrentState = kxGuid("{9FAECFC0-D809-4FD5-940D-E221DDC2F510}");
 
 } // namespace EditorGuid

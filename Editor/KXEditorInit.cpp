@@ -10,6 +10,7 @@
 #include "KXNotificationSink.h"
 #include "PersistStream.h"
 #include "RecordRoutines.h"
+#include "SharedGuids.h"
 #include "Trace.h"
 
 #include <QLoggingCategory>
@@ -163,10 +164,10 @@ HRESULT KXEditorInit::startUp()
 {
     const QString serverFolder = CKXEditorMngCore::moduleFolder();
     tagKXSTR text{};
-    const QString dataFolder = getValueRecord(EditorGuid::DataFolder, int(kxStrRecordSize), &text) ? takeText(text)
+    const QString dataFolder = getValueRecord(DocGuid::WorkingSetupFolder, int(kxStrRecordSize), &text) ? takeText(text)
                                                                                                     : QString();
     const QString projectPath =
-        getValueRecord(EditorGuid::ProjectPath, int(kxStrRecordSize), &text) ? takeText(text) : QString();
+        getValueRecord(DocGuid::ProjectPath, int(kxStrRecordSize), &text) ? takeText(text) : QString();
     // Taken whether or not the host answered: an unanswered request leaves the
     // value empty. Only a text value is a folder.
     tagKXPREFERENCE library{};
@@ -201,7 +202,7 @@ bool KXEditorInit::transCall(bool query, const GUID& command, tagKXSTR* path, in
         return false;
     IKXTrans* trans = nullptr;
     EmptyPath empty;
-    if (FAILED(m_services->Get(&EditorGuid::Translator, empty.record(), int(kxStrRecordSize), &trans)) || !trans)
+    if (FAILED(m_services->Get(&DocGuid::TranslatorInterface, empty.record(), int(kxStrRecordSize), &trans)) || !trans)
         return false;
     const HRESULT hr = query ? trans->Query(&command, path, size, data) : trans->Request(&command, path, size, data);
     trans->Release();

@@ -10,6 +10,7 @@
 #include "KXEditorInit.h"
 #include "KXInfo.h"
 #include "RecordRoutines.h"
+#include "SharedGuids.h"
 
 #include <cstring>
 
@@ -107,15 +108,10 @@ struct DocAccessRow {
 
 using M = CKXEditorMngCore::DocMember;
 
-constexpr GUID prmType = kxGuid("{9C355F33-02E1-4979-B376-64F198BC5368}");
 constexpr GUID ccPanelType = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
-constexpr GUID soloType = kxGuid("{543B66AF-8A38-4168-9A48-F39FAEBAE3E5}");
-constexpr GUID devType = kxGuid("{05BD5C4B-7E87-45A6-A8AA-CDED545E469D}");
-constexpr GUID ampType = kxGuid("{0882F4F2-AE3F-44A7-A75A-0746A08588D2}");
 constexpr GUID scnType = kxGuid("{D9C9CC59-5A39-4563-9AC4-728A55D36687}");
 constexpr GUID sLinkType = kxGuid("{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}");
 constexpr GUID cptType = kxGuid("{D79B891D-E6B7-452A-982B-3341B33093C8}");
-constexpr GUID cptPresetType = kxGuid("{EE8AC39A-4B29-4360-93BC-180F3113224B}");
 constexpr GUID linkType = kxGuid("{D25485F0-5276-46EA-8563-4797343763D3}");
 constexpr GUID linkItemType = kxGuid("{6012936F-BD4D-42E5-8E84-034FD45D1F57}");
 constexpr GUID pathLinkType = kxGuid("{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}");
@@ -127,19 +123,19 @@ constexpr GUID cptPathLinkType = kxGuid("{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}"
 
 // One row per member, in the order of DocMember.
 constexpr DocAccessRow docAccessTable[] = {
-    {M::setPrm, prmType, Op::Set, Tx::Optional, Rec::Record, Extra::None},
-    {M::getPrm, prmType, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::setPrm, DocGuid::Parameter, Op::Set, Tx::Optional, Rec::Record, Extra::None},
+    {M::getPrm, DocGuid::Parameter, Op::Get, Tx::Read, Rec::Record, Extra::None},
     {M::getElmExList, kxGuid("{385D770B-E79E-4575-A37F-ACA72496E4A9}"), Op::GetList, Tx::Read, Rec::Record, Extra::None},
-    {M::setLibCptPreset, kxGuid("{EA7F647F-7F64-4832-B762-553EDB9E9AC9}"), Op::Set, Tx::Optional, Rec::Record, Extra::None},
-    {M::getDev, devType, Op::Get, Tx::Read, Rec::Record, Extra::None},
-    {M::getAmp, ampType, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::setLibCptPreset, DocGuid::ApplyCptPreset, Op::Set, Tx::Optional, Rec::Record, Extra::None},
+    {M::getDev, DocGuid::Device, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getAmp, DocGuid::Amplifier, Op::Get, Tx::Read, Rec::Record, Extra::None},
     {M::getCCPanel, ccPanelType, Op::Get, Tx::Read, Rec::Record, Extra::None},
     {M::getCCPanelList, ccPanelType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
-    {M::getUserCCPanel, kxGuid("{C4FFCEE8-0D78-4AAF-B4D7-66697A15976E}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
-    {M::getSolo, soloType, Op::Get, Tx::Read, Rec::Record, Extra::None},
-    {M::setSolo, soloType, Op::Set, Tx::Write, Rec::Record, Extra::None},
-    {M::setSoloItems, soloType, Op::SetParams, Tx::Write, Rec::List, Extra::None},
-    {M::getFs, kxGuid("{75282A26-29F3-4688-831A-5E788A1343E9}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getUserCCPanel, DocGuid::CustomPanelOfUser, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getSolo, DocGuid::SoloState, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::setSolo, DocGuid::SoloState, Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::setSoloItems, DocGuid::SoloState, Op::SetParams, Tx::Write, Rec::List, Extra::None},
+    {M::getFs, DocGuid::MemoryValue, Op::Get, Tx::Read, Rec::Record, Extra::None},
     {M::createGpLink, kxGuid("{68F9041A-817E-43FF-8293-88F866FF689E}"), Op::Insert, Tx::Write, Rec::Empty, Extra::None},
     {M::addGpLinkItem, kxGuid("{9EE38FFB-D188-46D1-85CD-4B297BB544C8}"), Op::Insert, Tx::Write, Rec::Record, Extra::None},
     {M::setGpLinkOffset, kxGuid("{D835A280-8E0D-4F39-979A-AFADC875D516}"), Op::Set, Tx::Write, Rec::Record, Extra::None},
@@ -147,22 +143,22 @@ constexpr DocAccessRow docAccessTable[] = {
     {M::deleteGpLink, kxGuid("{D63AC265-CF30-4DF0-BE55-314307A8FBDA}"), Op::Remove, Tx::Write, Rec::Empty, Extra::None},
     {M::getCurSceneNo, kxGuid("{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
     {M::getGp, kxGuid("{DDADAA08-906D-429C-BE2F-DA22776AD176}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
-    {M::getAreaList, kxGuid("{B9E01546-3997-4081-AE89-940609A318F2}"), Op::GetList, Tx::Read, Rec::List, Extra::None},
-    {M::getDevList, devType, Op::GetList, Tx::Read, Rec::List, Extra::None},
-    {M::getAmpList, ampType, Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getAreaList, DocGuid::Area, Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getDevList, DocGuid::Device, Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getAmpList, DocGuid::Amplifier, Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getScn, scnType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
     {M::getScnList, scnType, Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getSLink, sLinkType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
     {M::getSLinkList, sLinkType, Op::GetList, Tx::Read, Rec::List, Extra::None},
-    {M::getCur, EditorGuid::CurrentState, Op::Get, Tx::Read, Rec::Record, Extra::None},
-    {M::setCurAmp, EditorGuid::CurrentState, Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::getCur, DocGuid::CurrentState, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::setCurAmp, DocGuid::CurrentState, Op::Set, Tx::Write, Rec::Record, Extra::None},
     {M::getMemList, kxGuid("{D6F47731-862C-4198-88CD-895C41B1D122}"), Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getCpts, cptType, Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getCpt, cptType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
     {M::getItemLabel, kxGuid("{677817B2-37C9-4CBC-9379-35EC7536AEBE}"), Op::Get, Tx::Read, Rec::Holder, Extra::None},
     {M::getElm, kxGuid("{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}"), Op::Get, Tx::Read, Rec::Holder, Extra::None},
-    {M::getCptPreset, cptPresetType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
-    {M::setCptPreset, cptPresetType, Op::Set, Tx::Write, Rec::Holder, Extra::None},
+    {M::getCptPreset, DocGuid::CptPreset, Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::setCptPreset, DocGuid::CptPreset, Op::Set, Tx::Write, Rec::Holder, Extra::None},
     {M::cmpCptPreset, kxGuid("{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}"), Op::Get, Tx::Read, Rec::Record, Extra::ExactOk},
     {M::insertLink, linkType, Op::Insert, Tx::Write, Rec::Record, Extra::IndexOut},
     {M::removeLink, linkType, Op::Remove, Tx::Write, Rec::Record, Extra::None},

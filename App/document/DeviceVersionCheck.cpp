@@ -1,13 +1,13 @@
 #include "DeviceVersionCheck.h"
 
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DialogFlags.h"
 #include "DocAccess.h"
 #include "DocQueries.h"
 #include "ErrorVersionDlg.h"
 #include "GuidPath.h"
 #include "KXData.h"
+#include "SharedGuids.h"
 #include "VersionDesc.h"
 
 namespace {

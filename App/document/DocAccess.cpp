@@ -1,7 +1,7 @@
 #include "DocAccess.h"
 
-#include "CoreGuids.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include <QStringList>
 

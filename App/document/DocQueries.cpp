@@ -1,13 +1,13 @@
 #include "DocQueries.h"
 
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DevDesc.h"
 #include "DocAccess.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include <cstring>
 
@@ -101,7 +101,7 @@ bool collectGroupPaths(IKXEventList* list, DWORD kind, const QString& root, cons
     if (!list)
         return false;
     KXGpData groups;
-    if (FAILED(getListAt(list, AppGuid::GroupList, root, groups.list())))
+    if (FAILED(getListAt(list, DocGuid::Group, root, groups.list())))
         return false;
     for (ULONG g = 0; g < groups.count(); ++g) {
         const tagKXGP& group = groups.items()[g];
@@ -110,7 +110,7 @@ bool collectGroupPaths(IKXEventList* list, DWORD kind, const QString& root, cons
         const QString groupText = guidToString(group.id);
         const QString groupPath = appendPath(root, groupText);
         KXGpItemData items;
-        if (FAILED(getListAt(list, AppGuid::GroupItems, groupPath, items.list())))
+        if (FAILED(getListAt(list, DocGuid::GroupMember, groupPath, items.list())))
             continue;
         const QString groupName = wideToString(group.label);
         for (ULONG i = 0; i < items.count(); ++i) {
@@ -236,7 +236,7 @@ bool usesAccessManagement(IKXEventList* list)
 {
     KXUserData users;
     KXStrInfo empty{QString()};
-    if (!getDocRecords(list, &AppGuid::User, empty.record(), users.list()))
+    if (!getDocRecords(list, &DocGuid::User, empty.record(), users.list()))
         return true;
     for (ULONG i = 0; i < users.count(); ++i) {
         const tagKXUESR& user = users.items()[i];
@@ -270,13 +270,13 @@ bool getUserRights(KXComPtr<IKXEventList> list, const GUID& user, const GUID& ar
         return false;
     KXRecordArea role{};
     KXStrInfo rolePath(appendPath(guidToString(user), guidToString(area)));
-    if (!getDocRecord(list.get(), &AppGuid::UserAreaRole, rolePath.record(), role.bytes))
+    if (!getDocRecord(list.get(), &DocGuid::UserAreaRole, rolePath.record(), role.bytes))
         return false;
     DWORD number = 0;
     std::memcpy(&number, role.bytes, sizeof number);
     KXRoleInfo record;
     KXStrInfo recordPath(QString::number(number));
-    if (!getDocRecord(list.get(), &AppGuid::Role, recordPath.record(), record.record()))
+    if (!getDocRecord(list.get(), &DocGuid::Role, recordPath.record(), record.record()))
         return false;
     rights = record.record()->security;
     return true;

@@ -1,10 +1,10 @@
 #include "ParamPathSet.h"
 
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "PrmValue.h"
+#include "SharedGuids.h"
 
 #include <utility>
 

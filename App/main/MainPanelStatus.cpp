@@ -3,12 +3,12 @@
 #include "MainPanel.h"
 
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
 #include "KXInfo.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
+#include "SharedGuids.h"
 
 #include <QAction>
 #include <QFileInfo>

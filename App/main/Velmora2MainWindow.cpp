@@ -1,7 +1,6 @@
 #include "Velmora2MainWindow.h"
 
 #include "ComConnection.h"
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
@@ -9,6 +8,7 @@
 #include "MainLog.h"
 #include "MyMessageBox.h"
 #include "ObjectCreation.h"
+#include "SharedGuids.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

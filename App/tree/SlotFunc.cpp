@@ -9,7 +9,7 @@ bool CSlotFunc::component(IKXEventList* list, const QString& base, const QString
 {
     KXStrInfo path(appendPath(base, slot));
     KXCptInfo read;
-    if (!getDocRecord(list, &AppGuid::Component, path.record(), read.record()))
+    if (!getDocRecord(list, &DocGuid::Component, path.record(), read.record()))
         return false;
     if (wideToString(read.record()->label).isEmpty() || wideToString(read.record()->name).isEmpty())
         return false;
@@ -29,7 +29,7 @@ bool CSlotFunc::matches(IKXTrans* trans, const QString& base, const QString& slo
     KXCptInfo reported;
     KXStrInfo path(appendPath(base, slot));
     const bool answered = trans
-                          && SUCCEEDED(trans->Configure(&AppGuid::Component, path.record(), int(kxCptRecordSize),
+                          && SUCCEEDED(trans->Configure(&DocGuid::Component, path.record(), int(kxCptRecordSize),
                                                         reported.record()));
     const QString reportedName = answered ? wideToString(reported.record()->name) : QString();
     const bool inDevice = !reportedName.isEmpty();

@@ -3,13 +3,13 @@
 #include "TreeModel.h"
 
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
+#include "SharedGuids.h"
 
 CTreeModel::CTreeModel() : m_devices(std::make_unique<CTreeDeviceTable>())
 {

@@ -2,11 +2,11 @@
 // dispatch calls, the slot check and the lookups of the tree views.
 #include "TreeModel.h"
 
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 #include "SlotFunc.h"
 
 namespace {

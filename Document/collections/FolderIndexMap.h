@@ -3,7 +3,7 @@
 // gets a positive number that names the item's data folder and is stored in the
 // project file as "FIndex". Numbers are handed out smallest free first.
 
-#include "GuidLiteral.h"
+#include "SharedGuids.h"
 #include "WinTypes.h"
 
 #include <QMap>
@@ -12,7 +12,7 @@
 class FolderIndexMap {
 public:
     // The request type that asks a collection for an item's folder index.
-    static constexpr GUID requestType = kxGuid("{E89986A3-8E07-448E-9BA3-CCE653083F1E}");
+    static constexpr GUID requestType = DocGuid::PathNumber;
 
     // Gives the key the smallest number from 1 that no key holds. False, and
     // nothing changes, when the key has a number already.

@@ -12,6 +12,7 @@
 
 #include "DocObjMap.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include <QDomElement>
 
@@ -34,8 +35,8 @@ using GrpMap = DocObjMap<Grp, tagKXGP>;
 class Grp {
 public:
     // Request type of a group (tagKXGP) and of a group member (tagKXGP_ITEM).
-    static constexpr GUID groupType = kxGuid("{DDADAA08-906D-429C-BE2F-DA22776AD176}");
-    static constexpr GUID memberType = kxGuid("{A713F887-A98F-4173-9E48-EDD70B9C316C}");
+    static constexpr GUID groupType = DocGuid::Group;
+    static constexpr GUID memberType = DocGuid::GroupMember;
     // The changes a group write announces, at every depth.
     static constexpr GUID groupInserted = kxGuid("{139739E4-33E6-427E-AF60-F499EF88542F}");
     static constexpr GUID groupSet = kxGuid("{92E9A671-CC2F-45F4-BA18-DA47841E7331}");

@@ -12,6 +12,7 @@
 
 #include "RecordCollection.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include <QDomElement>
 
@@ -34,7 +35,7 @@ private:
 
 class Roles : public RecordCollection<Role, tagKXROLE> {
 public:
-    static constexpr GUID roleType = kxGuid("{ACBD0E8B-305A-424A-9CFE-0D7B4CA14E18}");
+    static constexpr GUID roleType = DocGuid::Role;
 
     Roles();
     ~Roles() override;

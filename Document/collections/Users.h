@@ -14,6 +14,7 @@
 
 #include "RecordCollection.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include <QDomElement>
 #include <QMap>
@@ -49,9 +50,9 @@ class Users : public RecordCollection<User, tagKXUESR> {
 public:
     // Request types: the user record, the user's role in an area (32 bits) and
     // the user's panel in an area (a 16-byte GUID).
-    static constexpr GUID userType = kxGuid("{A714757E-AF3E-40E8-9996-195B9B82766F}");
-    static constexpr GUID areaRoleType = kxGuid("{EA71AC82-1404-4CC0-B5E8-546A1F32A43F}");
-    static constexpr GUID areaPanelType = kxGuid("{C4FFCEE8-0D78-4AAF-B4D7-66697A15976E}");
+    static constexpr GUID userType = DocGuid::User;
+    static constexpr GUID areaRoleType = DocGuid::UserAreaRole;
+    static constexpr GUID areaPanelType = DocGuid::CustomPanelOfUser;
     static constexpr GUID userInserted = kxGuid("{6A2B31F2-1EFA-4BE9-A557-A7EB69E09A58}");
     static constexpr GUID userRemoved = kxGuid("{AB246B89-4282-4345-BD17-BEDF76C5654E}");
     static constexpr GUID userSet = kxGuid("{B0B1A36F-B3C8-4F77-AE6A-7ED0C23A6E2D}");

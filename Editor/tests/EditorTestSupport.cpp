@@ -135,7 +135,7 @@ HRESULT RecordingHost::Get(const GUID* key, tagKXSTR*, int size, void* data)
     if (!key || !data)
         return E_FAIL;
     const QString k = guidText(*key);
-    if (*key == EditorGuid::Translator && size == int(kxStrRecordSize) && translator) {
+    if (*key == DocGuid::TranslatorInterface && size == int(kxStrRecordSize) && translator) {
         translator->AddRef();
         *static_cast<IKXTrans**>(data) = translator;
         return S_OK;

@@ -12,8 +12,6 @@
 
 namespace {
 
-KX_DEFINE_GUID(kAmplifierType, 0x0882F4F2, 0xAE3F, 0x44A7, 0xA7, 0x5A, 0x07, 0x46, 0xA0, 0x85, 0x88, 0xD2);
-
 constexpr int kTickMs = 1000;
 
 // The names updateFileName gives: only these are ever deleted as old logs.
@@ -125,7 +123,7 @@ bool CLogManager::addAlertLog(const QString &path, const tagKXLOG *record)
     if (unitKey != QLatin1String(kxNullGuidText)) {
         KXStrInfo unitPath(appendPath(deviceKey, unitKey));
         KXAmpInfo unit;
-        if (!eventListGet(kAmplifierType, unitPath.record(), unit.record()))
+        if (!eventListGet(TransGuid::Amplifier, unitPath.record(), unit.record()))
             return false;
         label = wideToString(unit.record()->label);
         model = wideToString(unit.record()->desc);

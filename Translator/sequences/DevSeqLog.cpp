@@ -19,8 +19,6 @@
 
 namespace {
 
-KX_DEFINE_GUID(kGroupType, 0xDDADAA08, 0x906D, 0x429C, 0xBE, 0x2F, 0xDA, 0x22, 0x77, 0x6A, 0xD1, 0x76);
-
 constexpr int kLogReply = 13;
 constexpr int kWaitLog = 1;
 constexpr quint32 kNoLog = DevSeqBase::kInProgress;
@@ -240,7 +238,7 @@ QString DevSeqGetLog::groupText(const GUID &area, const QString &manager, const 
 {
     KXGpData groups;
     KXStrInfo path(concatPath(concatPath(guidToString(area), manager), key));
-    if (!eventListGetList(kGroupType, path.record(), groups.list()))
+    if (!eventListGetList(DocGuid::Group, path.record(), groups.list()))
         return QString();
     QStringList labels;
     for (ULONG i = 0; i < groups.list()->count && groups.list()->items; ++i)

@@ -21,8 +21,6 @@
 
 namespace {
 
-KX_DEFINE_GUID(kUserType, 0xA714757E, 0xAF3E, 0x40E8, 0x99, 0x96, 0x19, 0x5B, 0x9B, 0x82, 0x76, 0x6F);
-
 constexpr int kFileReply = 14;
 constexpr int kUnitReply = 4;
 
@@ -134,7 +132,7 @@ bool DevSeqSetRole::prepare(DevSeqData *data)
 
     KXUserInfo administrator;
     KXStrInfo administratorKey{QString::fromLatin1(kxNullGuidText)};
-    if (!eventListGet(kUserType, administratorKey.record(), administrator.record()))
+    if (!eventListGet(DocGuid::User, administratorKey.record(), administrator.record()))
         return false;
     // The list's title field would cut a longer password silently, and the
     // device would check against one the user never set.

@@ -2,10 +2,10 @@
 
 #include "AppDocTestPaths.h"
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 #include "TestDatabases.h"
 
 #include <QDir>
@@ -73,7 +73,7 @@ HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
     if (current->flags & CurrentPart::User) {
         KXStrInfo userPath(guidToString(currentUser));
         KXUserInfo user;
-        if (FAILED(m_document->Get(&AppGuid::User, userPath.record(), user.record())))
+        if (FAILED(m_document->Get(&DocGuid::User, userPath.record(), user.record())))
             return E_FAIL;
         if (!copyUserRecord(user.record(), &current->user))
             return E_FAIL;
@@ -114,7 +114,7 @@ HRESULT TranslatorFake::QueryInterface(REFIID riid, void** ppv)
 
 HRESULT TranslatorFake::Configure(const GUID* command, tagKXSTR* path, int size, void* data)
 {
-    if (command && *command == AppGuid::Component) {
+    if (command && *command == DocGuid::Component) {
         const auto card = cards.constFind(wideToString(path ? path->str : nullptr));
         if (size != int(kxCptRecordSize) || !data || card == cards.cend())
             return E_FAIL;

@@ -3,11 +3,11 @@
 // sinks before the function returns.
 
 #include "AppDocTestSupport.h"
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 
 class DocAccess : public AppDocFixture {};
 

@@ -4,12 +4,12 @@
 
 #include "AppDocTestSupport.h"
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "DocQueries.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "ParamPathSet.h"
+#include "SharedGuids.h"
 
 #include <cstring>
 
@@ -29,31 +29,31 @@ protected:
         user.record()->password = toWideString(QStringLiteral("secret"));
         user.record()->security = security;
         KXStrInfo path(id);
-        ASSERT_TRUE(insertDocRecord(list.get(), &AppGuid::User, path.record(), user.record(), nullptr));
+        ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, path.record(), user.record(), nullptr));
     }
     void setAdministratorPassword(const QString& password)
     {
         KXStrInfo path{QString::fromLatin1(kxNullGuidText)};
         KXUserInfo admin;
-        ASSERT_TRUE(getDocRecord(list.get(), &AppGuid::User, path.record(), admin.record()));
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::User, path.record(), admin.record()));
         CoTaskMemFree(admin.record()->password);
         admin.record()->password = toWideString(password);
-        ASSERT_TRUE(setDocRecord(list.get(), &AppGuid::User, path.record(), admin.record()));
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::User, path.record(), admin.record()));
     }
     void giveRole(const QString& user, const GUID& area, DWORD role)
     {
         KXStrInfo path(appendPath(user, guidToString(area)));
         KXRecordArea record{};
         std::memcpy(record.bytes, &role, sizeof role);
-        ASSERT_TRUE(setDocRecord(list.get(), &AppGuid::UserAreaRole, path.record(), record.bytes));
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, path.record(), record.bytes));
     }
     void setRoleRights(DWORD role, DWORD rights)
     {
         KXStrInfo path(QString::number(role));
         KXRoleInfo record;
-        ASSERT_TRUE(getDocRecord(list.get(), &AppGuid::Role, path.record(), record.record()));
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, path.record(), record.record()));
         record.record()->security = rights;
-        ASSERT_TRUE(setDocRecord(list.get(), &AppGuid::Role, path.record(), record.record()));
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, path.record(), record.record()));
     }
     KXComPtr<IKXEventList> selection() { return KXComPtr<IKXEventList>(&*overlay); }
 };

@@ -3,11 +3,11 @@
 
 #include "AppDocTestSupport.h"
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "DocQueries.h"
 #include "GuidPath.h"
 #include "KXData.h"
+#include "SharedGuids.h"
 
 class GroupPaths : public AppDocFixture {
 protected:
@@ -36,7 +36,7 @@ protected:
         group.record()->type = kind;
         group.setName(name);
         KXStrInfo path(appendPath(appendPath(areaText(), parents), groupId(n)));
-        ASSERT_TRUE(insertDocRecord(list.get(), &AppGuid::GroupList, path.record(), group.record(), nullptr));
+        ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Group, path.record(), group.record(), nullptr));
     }
     void addMember(const QString& groupPath, const QString& amp, DWORD channel)
     {
@@ -46,7 +46,7 @@ protected:
         item.record()->ch = channel;
         const QString key = QStringList{deviceId(1), amp, QString::number(channel)}.join(QLatin1Char('/'));
         KXStrInfo path(appendPath(appendPath(areaText(), groupPath), key));
-        ASSERT_TRUE(insertDocRecord(list.get(), &AppGuid::GroupItems, path.record(), item.record(), nullptr));
+        ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::GroupMember, path.record(), item.record(), nullptr));
     }
     QStringList find(const QString& amp, DWORD kind, bool display)
     {

@@ -3,11 +3,11 @@
 // them into events whose payload outlives the document's record.
 
 #include "AppDocTestSupport.h"
-#include "CoreGuids.h"
 #include "DeviceGuids.h"
 #include "GuidPath.h"
 #include "KXNotificationSink.h"
 #include "NotifyEvent.h"
+#include "SharedGuids.h"
 
 #include <QCoreApplication>
 #include <QObject>

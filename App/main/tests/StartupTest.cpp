@@ -81,7 +81,7 @@ TEST_F(StartupTest, AnUnreadableRoleGrantsNothingOnceAccessManagementIsUsed)
     user.record()->id = kxGuid("{0B7C4D2E-91A5-4F36-8E27-D41C5A6B3F08}");
     user.record()->name = toWideString(QStringLiteral("Operator"));
     KXStrInfo empty{QString()};
-    ASSERT_TRUE(insertDocRecord(window.list(), &AppGuid::User, empty.record(), user.record(), nullptr));
+    ASSERT_TRUE(insertDocRecord(window.list(), &DocGuid::User, empty.record(), user.record(), nullptr));
     ASSERT_TRUE(window.getRoleSecurity(stranger, GUID_NULL, rights));
     EXPECT_EQ(rights, 0u);
 }

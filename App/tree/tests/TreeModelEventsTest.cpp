@@ -3,11 +3,11 @@
 #include "TreeModelTestSupport.h"
 
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include <array>
 #include <cstring>

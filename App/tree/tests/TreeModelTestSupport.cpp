@@ -1,11 +1,11 @@
 #include "TreeModelTestSupport.h"
 
 #include "AppGuids.h"
-#include "CoreGuids.h"
 #include "DocAccess.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 #include "TestDatabases.h"
 
 #include <QFile>
@@ -165,7 +165,7 @@ void TreeModelFixture::insertCard(const QString& device, const QString& mem, DWO
     KXCptInfo card(uid, QStringLiteral("Card"), QStringLiteral("VORNU Card  NZ40-VFF"), QStringLiteral("NZ40_VFF"),
                    QString(), 0, 0, 0, 0, 0);
     KXStrInfo path(appendPath(appendPath(device, QLatin1String(kxNullGuidText)), mem));
-    ASSERT_TRUE(insertDocRecord(list.get(), &AppGuid::Component, path.record(), card.record(), nullptr));
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Component, path.record(), card.record(), nullptr));
 }
 
 void TreeModelFixture::notify(const GUID& event, const QString& path, int size, const void* data)

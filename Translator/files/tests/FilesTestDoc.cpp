@@ -9,9 +9,6 @@
 
 namespace {
 
-KX_DEFINE_GUID(kAmp, 0x0882F4F2, 0xAE3F, 0x44A7, 0xA7, 0x5A, 0x07, 0x46, 0xA0, 0x85, 0x88, 0xD2);
-KX_DEFINE_GUID(kScene, 0xD9C9CC59, 0x5A39, 0x4563, 0x9A, 0xC4, 0x72, 0x8A, 0x55, 0xD3, 0x66, 0x87);
-KX_DEFINE_GUID(kSceneItem, 0xB75AD26D, 0xBC0D, 0x4893, 0x80, 0xD4, 0x72, 0xA0, 0x15, 0x3C, 0xB6, 0xEF);
 KX_DEFINE_GUID(kPreferenceKey, 0x2880FBC6, 0x4A23, 0x478E, 0xA1, 0x57, 0xC0, 0x3B, 0x99, 0x1D, 0xD9, 0x79);
 
 QString textOf(const tagKXSTR *path)
@@ -69,7 +66,7 @@ HRESULT FilesTestDoc::Get(const GUID *type, tagKXSTR *path, void *out)
         dev->no = devices[p].no;
         return S_OK;
     }
-    if (*type == kAmp && units.contains(p)) {
+    if (*type == TransGuid::Amplifier && units.contains(p)) {
         auto *amp = static_cast<tagKXAMP *>(out);
         amp->label = toWideString(units[p].label);
         amp->desc = toWideString(units[p].model);
@@ -99,7 +96,7 @@ HRESULT FilesTestDoc::GetList(const GUID *type, tagKXSTR *path, void *out)
     const QString p = textOf(path);
     if (failSceneLists)
         return E_FAIL;
-    if (*type == kScene) {
+    if (*type == TransGuid::Scene) {
         const QList<Scene> &scenes = m_scenes[p];
         auto *list = static_cast<tagKXSCNS *>(out);
         list->count = ULONG(scenes.size());
@@ -112,7 +109,7 @@ HRESULT FilesTestDoc::GetList(const GUID *type, tagKXSTR *path, void *out)
         }
         return S_OK;
     }
-    if (*type == kSceneItem) {
+    if (*type == TransGuid::SceneItem) {
         const Scene *scene = sceneAt(p);
         if (!scene)
             return E_FAIL;
@@ -130,7 +127,7 @@ HRESULT FilesTestDoc::GetList(const GUID *type, tagKXSTR *path, void *out)
 
 HRESULT FilesTestDoc::Set(const GUID *type, tagKXSTR *path, const void *in)
 {
-    Scene *scene = *type == kScene ? sceneAt(textOf(path)) : nullptr;
+    Scene *scene = *type == TransGuid::Scene ? sceneAt(textOf(path)) : nullptr;
     if (!scene)
         return E_FAIL;
     const auto *record = static_cast<const tagKXSCN *>(in);
@@ -143,7 +140,7 @@ HRESULT FilesTestDoc::Set(const GUID *type, tagKXSTR *path, const void *in)
 HRESULT FilesTestDoc::Insert(const GUID *type, tagKXSTR *path, const void *in, int *)
 {
     const QString p = textOf(path);
-    if (*type == kScene) {
+    if (*type == TransGuid::Scene) {
         const auto *record = static_cast<const tagKXSCN *>(in);
         Scene scene;
         scene.id = record->id;
@@ -153,7 +150,7 @@ HRESULT FilesTestDoc::Insert(const GUID *type, tagKXSTR *path, const void *in, i
         m_scenes[removeLastPathPart(p)].append(scene);
         return S_OK;
     }
-    if (*type == kSceneItem) {
+    if (*type == TransGuid::SceneItem) {
         Scene *scene = sceneAt(removeLastPathPart(p));
         if (!scene)
             return E_FAIL;
@@ -167,7 +164,7 @@ HRESULT FilesTestDoc::Insert(const GUID *type, tagKXSTR *path, const void *in, i
 HRESULT FilesTestDoc::Remove(const GUID *type, tagKXSTR *path, const void *)
 {
     QString unit;
-    Scene *scene = *type == kScene ? sceneAt(textOf(path), &unit) : nullptr;
+    Scene *scene = *type == TransGuid::Scene ? sceneAt(textOf(path), &unit) : nullptr;
     if (!scene)
         return E_FAIL;
     const GUID id = scene->id;
