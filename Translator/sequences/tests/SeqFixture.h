@@ -71,6 +71,17 @@ protected:
         });
     }
 
+    // Simulated device 0 with the profile, started and discovered.
+    void startSimulated(const SimDeviceProfile &profile)
+    {
+        sim.addDevice(profile);
+        start();
+        discoverAll();
+        device = managerOf(0);
+        ASSERT_NE(device, nullptr);
+        seq = device->sequencer();
+    }
+
     void startDevice()
     {
         device = startWithOneDevice();
