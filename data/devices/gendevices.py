@@ -55,6 +55,27 @@ def memory_buffer(kind, payload=b''):
     return b'TMEM' + struct.pack('<HHII', 1, kind, len(payload), zlib.crc32(payload)) + payload
 
 
+# A model with GPI outputs ships its default output table "<model>_GPI-OUT.PLT",
+# from which a project without its own table starts when it synchronises.
+# The chunked layout of the GPI files: a 40-byte header (tag, 1, 100, count,
+# size, big-endian) before each table; every port gets a 112-byte item with
+# its index and kind 7, the "Alert" function a new project shows (chosen).
+GPI_OUT_SUFFIX = '_GPI-OUT.PLT'
+GPI_ITEM_SIZE = 112
+GPI_OUT_ALERT = 7
+
+
+def chunk(tag, count, size, payload=b''):
+    return tag.encode('ascii').ljust(24, b'\0') + struct.pack('>IIII', 1, 100, count, size) + payload
+
+
+def gpi_out_table(outputs):
+    items = b''.join(struct.pack('>H', port).ljust(26, b'\0') + struct.pack('>H', GPI_OUT_ALERT).ljust(
+        GPI_ITEM_SIZE - 26, b'\0') for port in range(outputs))
+    inner = chunk('_PLT_INFTBL_', 1, 32, bytes(32)) + chunk('_PLT_ITMTBL_', outputs, GPI_ITEM_SIZE, items)
+    return chunk('_PLT_PLTTBL_GPI-OUT', 1, len(inner), inner)
+
+
 class Statement:
     def __init__(self, tag, attrs, where):
         self.tag, self.attrs, self.where, self.children = tag, attrs, where, []
@@ -307,6 +328,11 @@ def generate(source, catalogue_folder, out):
         elif scene_stmts:
             raise SourceError(f'{model.where}: scenes without Scns')
         write(os.path.join(out, model.name), description_xml(root))
+        outputs = dict(root['GPI'].attrs).get('outputs', '0') if 'GPI' in root else '0'
+        if not outputs.isdigit():
+            raise SourceError(f'{root["GPI"].where}: GPI outputs is a number')
+        if int(outputs):
+            write(os.path.join(out, model.name + GPI_OUT_SUFFIX), gpi_out_table(int(outputs)))
         # Preset scenes: one buffer per scene memory and scene, and the
         # model's recall-safe file, which marks nothing as safe.
         scene_mems = [dict(m.attrs)['id'] for m in root.get('Mems', []) if dict(m.attrs).get('storage') == 'scn']

@@ -94,12 +94,9 @@ protected:
     {
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.files = files;
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
+        startSimulated(profile);
+        if (HasFatalFailure())
+            return;
         doc.notes.clear();
         device->registerUnit(1, kAmpA, DevExistInfo());
         device->registerUnit(2, kAmpB, DevExistInfo());

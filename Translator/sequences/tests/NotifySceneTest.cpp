@@ -81,12 +81,9 @@ protected:
         addFile("AMPCTRL", "SCN07.PST", "plain named preset");
         for (const QString &hostile : hostileNames())
             addFile("AMPCTRL", hostile, "hostile");
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
+        startSimulated(profile);
+        if (HasFatalFailure())
+            return;
         use<DevSeqNotifySystemScene>(MessageCode::eventOf(MessageCode::SceneReport));
         DevExistInfo unit;
         unit.ampName = QStringLiteral("PA-T");

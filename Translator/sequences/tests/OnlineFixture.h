@@ -147,12 +147,9 @@ protected:
     // (number kAmpIndex), both Offline.
     void startUnits(const SimDeviceProfile &profile, DevExistInfo amp)
     {
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
+        startSimulated(profile);
+        if (HasFatalFailure())
+            return;
         amp.ampNo = QString::number(kAmpIndex);
         device->registerUnit(kAmpIndex, kAmpKey, amp);
         setStatuses(1);

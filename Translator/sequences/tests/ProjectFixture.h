@@ -101,12 +101,9 @@ class ProjectSeqFixture : public SeqFixture
 protected:
     void startProject(const SimDeviceProfile &profile)
     {
-        sim.addDevice(profile);
-        start();
-        discoverAll();
-        device = managerOf(0);
-        ASSERT_NE(device, nullptr);
-        seq = device->sequencer();
+        startSimulated(profile);
+        if (HasFatalFailure())
+            return;
         doc.notes.clear();
         ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&project)));
     }

@@ -3,7 +3,6 @@
 // final commands sent back to back.
 
 #include "ProjectFixture.h"
-#include "TestPaths.h"
 
 #include <CommandGuids.h>
 #include <CommandRequests.h>
@@ -268,12 +267,8 @@ class ShippedRoleTest : public ProjectSeqFixture, public ::testing::WithParamInt
 TEST_P(ShippedRoleTest, RolesReachTheDevice)
 {
     const ShippedRoleCase &c = GetParam();
-    const QString model = QString::fromLatin1(c.model);
-    const QString shipped = QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + QStringLiteral("/Devices/") + model;
-    QFile::remove(dir.filePath(QStringLiteral("app/Devices/") + model));
-    ASSERT_TRUE(QFile::copy(shipped, dir.filePath(QStringLiteral("app/Devices/") + model))) << shipped.toStdString();
-    SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
-    profile.identity[0].second = model;
+    SimDeviceProfile profile;
+    ASSERT_TRUE(shippedProfile(QString::fromLatin1(c.model), profile));
     startProject(profile);
     project.setupFolder = dir.filePath(QStringLiteral("setup")) + QLatin1Char('/');
     doc.administratorPassword = QStringLiteral("admin");

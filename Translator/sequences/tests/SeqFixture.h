@@ -4,6 +4,8 @@
 // sequences it drives into the factory after start; the others stay the
 // manager's test sequences.
 
+#include "TestPaths.h"
+
 #include <DevSeqFactory.h>
 #include <DevSeqSteps.h>
 #include <DeviceInterface.h>
@@ -13,7 +15,11 @@
 #include <TranslatorGuids.h>
 
 #include <GuidPath.h>
+#include <SimModel.h>
 #include <TransportTestSupport.h>
+
+#include <QDir>
+#include <QFile>
 
 // Reads the device's keep-alive status and succeeds on its answer.
 class DevSeqProbe final : public DevSeqSteps<DevSeqProbe>
@@ -65,6 +71,17 @@ protected:
         });
     }
 
+    // Simulated device 0 with the profile, started and discovered.
+    void startSimulated(const SimDeviceProfile &profile)
+    {
+        sim.addDevice(profile);
+        start();
+        discoverAll();
+        device = managerOf(0);
+        ASSERT_NE(device, nullptr);
+        seq = device->sequencer();
+    }
+
     void startDevice()
     {
         device = startWithOneDevice();
@@ -107,6 +124,30 @@ protected:
     [[nodiscard]] QList<FakeDocument::Note> results() const { return doc.notesOf(TransGuid::Result); }
 
     [[nodiscard]] QString unitPath() const { return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey; }
+
+    // The first simulated device plays a shipped model as the build's
+    // Devices folder describes it: the model's description and the files
+    // named after it go into the test's own Devices folder, which the suite
+    // and the simulator both read.
+    [[nodiscard]] ::testing::AssertionResult shippedProfile(const QString &model, SimDeviceProfile &profile)
+    {
+        const QDir shipped(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + QStringLiteral("/Devices"));
+        const QStringList names = shipped.entryList({model, model + QStringLiteral("_*")}, QDir::Files);
+        if (!names.contains(model))
+            return ::testing::AssertionFailure() << "no shipped description of " << model.toStdString();
+        for (const QString &name : names) {
+            const QString local = dir.filePath(QStringLiteral("app/Devices/") + name);
+            QFile::remove(local);
+            if (!QFile::copy(shipped.filePath(name), local))
+                return ::testing::AssertionFailure() << "cannot copy " << name.toStdString();
+        }
+        SimModel played;
+        QString error;
+        if (!SimModel::load(model, played, error))
+            return ::testing::AssertionFailure() << error.toStdString();
+        profile = played.profile(0, loopback(10));
+        return ::testing::AssertionSuccess();
+    }
 
     DeviceManager *device = nullptr;
     DeviceManagerSequence *seq = nullptr;

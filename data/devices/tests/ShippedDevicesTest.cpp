@@ -22,6 +22,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include <cstdlib>
 #include <map>
@@ -39,7 +40,9 @@ QDir shippedDevices()
 }
 
 // The files beside the descriptions that the suite reads with other readers.
-enum class FileKind { Description, UiDescription, VersionDescription, LockDescription };
+enum class FileKind { Description, UiDescription, VersionDescription, LockDescription, GpiOutTable };
+
+const QLatin1String gpiOutTableSuffix("_GPI-OUT.PLT");
 
 FileKind kindOf(const QString& name)
 {
@@ -51,6 +54,8 @@ FileKind kindOf(const QString& name)
         return FileKind::LockDescription;
     if (name.endsWith(QStringLiteral("_VerDesc")))
         return FileKind::VersionDescription;
+    if (name.endsWith(gpiOutTableSuffix))
+        return FileKind::GpiOutTable;
     return FileKind::Description;
 }
 
@@ -148,6 +153,28 @@ TEST(ShippedFolder, HoldsEverySeriesAndOnlyFilesTheSuiteReads)
             EXPECT_TRUE(models.contains(model));
             break;
         }
+        case FileKind::GpiOutTable: {
+            // The model's default output table: the container chunk over
+            // the information table and one 112-byte item per output port.
+            const QString model = name.chopped(gpiOutTableSuffix.size());
+            ASSERT_TRUE(models.contains(model));
+            DevDesc desc;
+            desc.load(dir.filePath(model));
+            unsigned int inputs = 0;
+            unsigned int outputs = 0;
+            ASSERT_TRUE(desc.getGpiPorts(inputs, outputs));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const auto word = [&bytes](int at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+            ASSERT_EQ(bytes.size(), 40 + 72 + 40 + 112 * int(outputs));
+            EXPECT_EQ(bytes.left(24), QByteArray("_PLT_PLTTBL_GPI-OUT").leftJustified(24, '\0'));
+            EXPECT_EQ(word(36) + 40, quint32(bytes.size()));
+            EXPECT_EQ(bytes.mid(112, 24), QByteArray("_PLT_ITMTBL_").leftJustified(24, '\0'));
+            EXPECT_EQ(word(144), outputs);
+            EXPECT_EQ(word(148), 112u);
+            break;
+        }
         case FileKind::LockDescription: {
             DevDesc desc;
             desc.load(path);
@@ -195,6 +222,11 @@ TEST_F(ShippedDevices, EveryDescriptionNamesOnlyComponentsTheDatabasesServeUnder
             EXPECT_TRUE(QFile::exists(deviceFilePath("CptLock" + lock)));
         }
         EXPECT_TRUE(QFile::exists(deviceFilePath(model + "_VerDesc")));
+        // A project without its own GPI output table starts from the model's.
+        unsigned int inputs = 0;
+        unsigned int outputs = 0;
+        desc.getGpiPorts(inputs, outputs);
+        EXPECT_EQ(QFile::exists(deviceFilePath(model + gpiOutTableSuffix)), outputs != 0);
     }
 }
 

@@ -77,6 +77,27 @@ class Generator(unittest.TestCase):
         magic, version, kind, length, crc = struct.unpack('<4sHHII', data[:16])
         self.assertEqual((magic, version, kind, length, crc), (b'TMEM', 1, 3, 0, zlib.crc32(b'')))
         self.assertFalse(os.path.exists(os.path.join(out, 'Presets', 'M1', '16')))
+        # A model without GPI outputs has no default output table.
+        self.assertFalse(os.path.exists(os.path.join(out, 'M1_GPI-OUT.PLT')))
+
+    def test_writes_the_default_gpi_output_table_of_every_output_port(self):
+        out, _ = generate('model M2 chosen\n  Dev version=V1.0 type=Master ch=0\n  GPI inputs=1 outputs=2\n')
+        with open(os.path.join(out, 'M2_GPI-OUT.PLT'), 'rb') as f:
+            data = f.read()
+
+        def header(at):
+            tag, fixed1, fixed100, count, size = struct.unpack('>24sIIII', data[at:at + 40])
+            return tag.rstrip(b'\0'), fixed1, fixed100, count, size
+        self.assertEqual(len(data), 40 + 72 + 40 + 2 * 112)
+        self.assertEqual(header(0), (b'_PLT_PLTTBL_GPI-OUT', 1, 100, 1, len(data) - 40))
+        self.assertEqual(header(40), (b'_PLT_INFTBL_', 1, 100, 1, 32))
+        self.assertEqual(header(112), (b'_PLT_ITMTBL_', 1, 100, 2, 112))
+        for port in range(2):
+            item = data[152 + port * 112:152 + (port + 1) * 112]
+            # The port's index, then kind 7 "Alert"; everything else 0.
+            self.assertEqual(struct.unpack('>H', item[0:2])[0], port)
+            self.assertEqual(struct.unpack('>H', item[26:28])[0], 7)
+            self.assertEqual(item[2:26] + item[28:], bytes(108))
 
     def test_refuses_what_no_database_serves_or_no_reader_would_find(self):
         dev = 'model M1 ch=4\n  Dev type=Slave ch=4\n'
@@ -102,6 +123,7 @@ class Generator(unittest.TestCase):
             ('no Dev', 'model M1\n' + mem, 'has no Dev'),
             ('a model name that is a path', 'model ../M1\n  Dev ch=1\n', 'not a plain name'),
             ('a memory id that is no number', dev + '  Mem id=../1 storage=dev\n', 'a number'),
+            ('GPI outputs that are no number', dev + '  GPI inputs=0 outputs=x\n', 'GPI outputs is a number'),
             ('a scene id that is a path', dev + '  Scns startup=x\n  Scn id=../x\n', 'braced GUID'),
             ('a file name that is a path', dev + 'file ../UIType1 root=UIType\n', 'not a plain name'),
             ('a file in place of a model', dev + 'file M1 root=UIType\n', 'is a model'),

@@ -39,10 +39,10 @@ QString shippedAppDir()
 }
 
 // The model descriptions of the shipped folder: every file but the version,
-// UI and component-lock descriptions beside them.
+// UI and component-lock descriptions and the GPI output tables beside them.
 QStringList shippedModels()
 {
-    static const QRegularExpression other(QStringLiteral("^(UIType\\d+|CptLock\\d+|.+_VerDesc)$"));
+    static const QRegularExpression other(QStringLiteral("^(UIType\\d+|CptLock\\d+|.+_VerDesc|.+_GPI-OUT\\.PLT)$"));
     QStringList models;
     for (const QString &name : QDir(shippedAppDir() + QStringLiteral("/Devices")).entryList(QDir::Files)) {
         if (!other.match(name).hasMatch())
