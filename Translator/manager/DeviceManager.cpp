@@ -2,7 +2,6 @@
 
 #include "DeviceManagerSequence.h"
 #include "DocAccess.h"
-#include "ManagerLog.h"
 #include "ManagerRequests.h"
 #include "RequestCodes.h"
 #include "TranslatorGuids.h"
