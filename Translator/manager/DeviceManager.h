@@ -1,20 +1,23 @@
 #pragma once
 // One device on the network, for as long as the Translator sees it: its
-// identity in the project, its units, its connection and its sequencer.
+// connection and its sequencer, with its units (UnitTable) and its entry in
+// the project (DeviceRegistration), which it announces and delegates to.
 //
 // Names: the "device key" of the Translator's other parts (the first part of
 // every command path) is this manager's GUID text, and a "device" of the
 // sequence framework is one of its units.
 
-#include "DevExistInfo.h"
+#include "DeviceRegistration.h"
+#include "UnitTable.h"
 
 #include <DeviceInterfaceOwner.h>
 #include <KXRecords.h>
 
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QString>
+
+#include <map>
 #include <memory>
 
 class DeviceInterface;
@@ -26,7 +29,7 @@ class DeviceManager : public QObject, public DeviceInterfaceOwner
 {
 public:
     // The null GUID text: the key of the device's own unit.
-    static const QString kMainUnitKey;
+    static constexpr const QString &kMainUnitKey = UnitTable::kMainUnitKey;
 
     DeviceManager(TranslatorManager *owner, const QString &localHardwareAddressText, quint32 localAddress);
     // Announces status 0 for every unit, then ends the sequencer and the
@@ -34,9 +37,9 @@ public:
     ~DeviceManager() override;
     Q_DISABLE_COPY_MOVE(DeviceManager)
 
-    [[nodiscard]] QString guidString() const;
+    [[nodiscard]] QString guidString() const { return m_registration.guidString(); }
     // GUI thread: the GUID changes when the device is bound or rekeyed.
-    void setGuid(const GUID &guid);
+    void setGuid(const GUID &guid) { m_registration.setGuid(guid); }
     // Never changes and is never reused in the process: what other threads
     // name the manager by, since its GUID text may change under them.
     [[nodiscard]] quint64 serial() const { return m_serial; }
@@ -44,40 +47,52 @@ public:
     [[nodiscard]] DeviceInterface *deviceInterface() const { return m_interface.get(); }
     [[nodiscard]] DeviceManagerSequence *sequencer() const { return m_sequencer.get(); }
 
-    // Units: the device itself under kMainUnitKey at index 0, its amplifiers
-    // under their GUID texts at their numbers.
-    [[nodiscard]] QString keyOfIndex(int index) const;
-    [[nodiscard]] int indexOfKey(const QString &key) const;
-    [[nodiscard]] DevExistInfo *deviceOfKey(const QString &key) const;
-    [[nodiscard]] DevExistInfo *deviceOfIndex(int index) const;
-    // The protocol's unit address: the unit's index in the low byte, the
-    // number in the high byte; 0xFF low when the key is unknown, 0xFFFF when
-    // the number is no decimal number.
-    [[nodiscard]] quint16 unitAddress(const QString &key, const QString &numberText) const;
-    void splitUnitAddress(quint16 address, QString &key, QString &numberText) const;
-    [[nodiscard]] const QMap<QString, DevExistInfo *> &units() const { return m_units; }
-    [[nodiscard]] const QMap<int, QString> &unitIndexes() const { return m_unitIndexes; }
-    bool serialNumber(QString &out) const;
-    bool programVersion(QString &out) const;
+    // Units, as the UnitTable keeps them: the device itself under
+    // kMainUnitKey at index 0, its amplifiers under their GUID texts at their
+    // numbers. A unit's pointer stays valid until that unit is removed.
+    [[nodiscard]] QString keyOfIndex(int index) const { return m_units.keyOfIndex(index); }
+    [[nodiscard]] int indexOfKey(const QString &key) const { return m_units.indexOfKey(key); }
+    [[nodiscard]] DevExistInfo *deviceOfKey(const QString &key) { return m_units.unitOfKey(key); }
+    [[nodiscard]] const DevExistInfo *deviceOfKey(const QString &key) const { return m_units.unitOfKey(key); }
+    [[nodiscard]] DevExistInfo *deviceOfIndex(int index) { return m_units.unitOfIndex(index); }
+    [[nodiscard]] const DevExistInfo *deviceOfIndex(int index) const { return m_units.unitOfIndex(index); }
+    [[nodiscard]] quint16 unitAddress(const QString &key, const QString &numberText) const
+    {
+        return m_units.unitAddress(key, numberText);
+    }
+    void splitUnitAddress(quint16 address, QString &key, QString &numberText) const
+    {
+        m_units.splitUnitAddress(address, key, numberText);
+    }
+    [[nodiscard]] const std::map<QString, DevExistInfo> &units() const { return m_units.units(); }
+    [[nodiscard]] QStringList unitKeys() const { return m_units.unitKeys(); }
+    [[nodiscard]] const QMap<int, QString> &unitIndexes() const { return m_units.unitIndexes(); }
+    bool serialNumber(QString &out) const { return m_units.serialNumber(out); }
+    bool programVersion(QString &out) const { return m_units.programVersion(out); }
     bool deviceAddress(quint32 &out) const;
-    bool fillComponent(const QString &key, tagKXCPT &out);
+    bool fillComponent(const QString &key, tagKXCPT &out) const
+    {
+        return m_registration.componentFromDatabase(key, out);
+    }
 
-    void registerUnit(int index, const QString &key, const DevExistInfo &info);
-    void setUnit(int index, const QString &key, const DevExistInfo &info);
+    void registerUnit(int index, const QString &key, const DevExistInfo &info)
+    {
+        m_units.registerUnit(index, key, info);
+    }
+    // Announces the unit gone (status 0) when index held one.
     void removeUnit(int index);
-    void reassignUnit(int index, const QString &newKey);
-    void dropAllUnits();
+    void reassignUnit(int index, const QString &newKey) { m_units.reassignUnit(index, newKey); }
 
     // The unit statuses the commands gate on.
     static constexpr quint32 kStatusPresent = 1;
     static constexpr quint32 kStatusOnline = 3;
 
     // The unit's status in the document; 0 when it cannot be read.
-    [[nodiscard]] quint32 devStatus(const QString &unitKey) const;
-    [[nodiscard]] quint32 mainStatus() const;
+    [[nodiscard]] quint32 devStatus(const QString &unitKey) const { return m_registration.devStatus(unitKey); }
+    [[nodiscard]] quint32 mainStatus() const { return devStatus(kMainUnitKey); }
     // True when the main unit is of the RLQ series, which takes several
     // commands in its own form.
-    [[nodiscard]] bool isRlq() const;
+    [[nodiscard]] bool isRlq() const { return m_units.isRlq(); }
     void notifyDevStatus(const QString &unitKey, quint32 status);
 
     // Indexes of the units whose calibration is being cancelled, one entry
@@ -98,18 +113,14 @@ public:
     // registers or binds the device and connects to that address. True when
     // the device is known to the project afterwards.
     bool identifyReply(const ParameterDatas &params, quint32 sourceAddress);
-    static void parseIdentify(const ParameterDatas &params, DevExistInfo &out);
 
 private:
     bool registerDevice(const DevExistInfo &info);
     bool connectDevice(const QString &hardwareAddressText, const QString &addressText);
     bool addNewDevice(const DevExistInfo &info, const GUID &area);
-    bool insertDevice(const DevExistInfo &info, const GUID &area);
-    bool updateDevice(const tagKXDEV &record);
     bool bindDevice(const tagKXDEV &record, const DevExistInfo &info);
-    bool syncSlotComponent();
-    bool componentFromDatabase(const QString &key, tagKXCPT &out);
-    [[nodiscard]] QString componentPath(const QString &key) const;
+    // Announces every unit gone (status 0), in the order of their keys.
+    void dropAllUnits();
     void requestChannelLabels(const QString &model);
     void reportMessage(const QString &path, const QString &text);
 
@@ -118,10 +129,9 @@ private:
     quint32 m_localAddress;
     quint32 m_sourceAddress = 0;
     const quint64 m_serial;
-    GUID m_guid{};
+    UnitTable m_units;
+    DeviceRegistration m_registration{m_units};
     std::unique_ptr<DeviceManagerSequence> m_sequencer;
     std::unique_ptr<DeviceInterface> m_interface;
-    QMap<QString, DevExistInfo *> m_units;
-    QMap<int, QString> m_unitIndexes;
     QList<quint8> m_calibrationCancels;
 };

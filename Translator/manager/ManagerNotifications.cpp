@@ -97,11 +97,10 @@ bool TranslatorManager::notifyMeterPreferences(const GUID &notification, tagKXST
 void TranslatorManager::dropSubUnits(DeviceManager *manager)
 {
     QList<int> amplifiers;
-    const QMap<QString, DevExistInfo *> &units = manager->units();
-    for (auto it = units.cbegin(); it != units.cend(); ++it) {
-        qCDebug(lcManager).noquote() << it.key();
-        if (it.key() != DeviceManager::kMainUnitKey && it.value())
-            amplifiers.append(it.value()->ampNo.toInt());
+    for (const auto &[key, unit] : manager->units()) {
+        qCDebug(lcManager).noquote() << key;
+        if (key != DeviceManager::kMainUnitKey)
+            amplifiers.append(unit.ampNo.toInt());
     }
     for (int number : std::as_const(amplifiers))
         manager->removeUnit(number);

@@ -10,6 +10,7 @@
 #include <KXInfo.h>
 #include <RequestCodes.h>
 #include <TranslatorGuids.h>
+#include <UnitTable.h>
 
 namespace {
 
@@ -48,7 +49,7 @@ int DevSeqNotifySenseExist::handle(int kind, int code, DevSeqData *data)
         || !checkExistMessage(data))
         return 0;
     DevExistInfo info;
-    DeviceManager::parseIdentify(receivedMessage(data)->parameters, info);
+    UnitTable::parseIdentify(receivedMessage(data)->parameters, info);
     announce(info);
     return 0;
 }

@@ -148,7 +148,7 @@ bool DevSeqOnline::prepare()
 {
     if (!prepareDocument())
         return false;
-    m_units = owner()->units().keys();
+    m_units = owner()->unitKeys();
     return !m_units.isEmpty();
 }
 

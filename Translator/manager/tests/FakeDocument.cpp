@@ -1,5 +1,6 @@
 #include "FakeDocument.h"
 
+#include "DocAccess.h"
 #include "TranslatorGuids.h"
 
 #include <GuidPath.h>
@@ -382,4 +383,14 @@ QList<FakeDocument::Note> FakeDocument::notesOf(const GUID &event) const
             result.append(n);
     }
     return result;
+}
+
+AttachedDocument::AttachedDocument()
+{
+    attachDocument(static_cast<IKXEventList *>(&doc));
+}
+
+AttachedDocument::~AttachedDocument()
+{
+    releaseDocument();
 }

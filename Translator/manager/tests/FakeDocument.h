@@ -143,3 +143,15 @@ public:
 private:
     KXRefCount m_refs;
 };
+
+// A FakeDocument that the document access functions reach for the holder's
+// length.
+class AttachedDocument
+{
+public:
+    AttachedDocument();
+    ~AttachedDocument();
+    Q_DISABLE_COPY_MOVE(AttachedDocument)
+
+    FakeDocument doc;
+};

@@ -7,7 +7,6 @@
 #include <SimModel.h>
 
 #include <DevDesc.h>
-#include <DeviceManager.h>
 #include <GuidPath.h>
 #include <TestDatabases.h>
 #include <TestPaths.h>
@@ -15,6 +14,7 @@
 #include <TxCommandData.h>
 #include <TxPacketData.h>
 #include <UdpTrafficHandler.h>
+#include <UnitTable.h>
 #include <VersionDesc.h>
 
 #include <QCoreApplication>
@@ -91,7 +91,7 @@ public:
     void identifyReplyReceived(const QString &key, quint32 address, const ParameterDatas &parameters) override
     {
         DevExistInfo info;
-        DeviceManager::parseIdentify(parameters, info);
+        UnitTable::parseIdentify(parameters, info);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_answers.push_back({key, address, info});
     }
