@@ -245,16 +245,6 @@ bool KXEditorInit::notifyAll(const GUID& event, tagKXSTR* path, int size, void* 
     return m_services && SUCCEEDED(m_services->Notify(&event, path, size, data));
 }
 
-bool KXEditorInit::beginUpdate(int mode)
-{
-    return m_eventList && SUCCEEDED(m_eventList->BeginUpdate(mode));
-}
-
-bool KXEditorInit::endUpdate()
-{
-    return m_eventList && SUCCEEDED(m_eventList->EndUpdate());
-}
-
 bool KXEditorInit::getList(const GUID& type, tagKXSTR* path, void* out)
 {
     return m_eventList && SUCCEEDED(m_eventList->GetList(&type, path, out));

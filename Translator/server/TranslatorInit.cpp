@@ -4,7 +4,7 @@
 #include "PersistStream.h"
 
 #include <ComConnection.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <Trace.h>
 
 #include <new>

@@ -2,7 +2,7 @@
 // protocol addresses, status announcements, dispatch without a sequencer.
 
 #include "DeviceManager.h"
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "FakeDocument.h"
 #include "TranslatorGuids.h"
 
