@@ -7,8 +7,8 @@
 #include "KXEditor.h"
 #include "KXEditorMngCore.h"
 #include "PrmLinkMng.h"
-#include "KXNotificationSink.h"
-#include "PersistStream.h"
+#include "EditorNotificationSink.h"
+#include "EditorPersistStream.h"
 #include "RecordRoutines.h"
 #include "SharedGuids.h"
 #include "Trace.h"
@@ -47,8 +47,8 @@ KXEditorInit::KXEditorInit(IUnknown* outer) : KXServerObject(outer, serverCounts
 {
     KXTrace("KXEditorInit::KXEditorInit() Constructor called - useCount: %u\n", m_refs.value());
     m_editor = new KXEditor(this);
-    m_persist = new PersistStream(this);
-    m_sink = new KXNotificationSink(this);
+    m_persist = new EditorPersistStream(this);
+    m_sink = new EditorNotificationSink(this);
 }
 
 KXEditorInit::~KXEditorInit()

@@ -21,8 +21,8 @@
 class CKXEditorMngCore;
 class IConnectionPoint;
 class KXEditor;
-class PersistStream;
-class KXNotificationSink;
+class EditorPersistStream;
+class EditorNotificationSink;
 
 class KXEditorInit final : public IKXInitialize, public KXServerObject {
 public:
@@ -93,8 +93,8 @@ private:
 
     CKXEditorMngCore* m_manager = nullptr;
     KXEditor* m_editor = nullptr;
-    PersistStream* m_persist = nullptr;
-    KXNotificationSink* m_sink = nullptr;
+    EditorPersistStream* m_persist = nullptr;
+    EditorNotificationSink* m_sink = nullptr;
     IUnknown* m_host = nullptr;
     IKXEventList* m_eventList = nullptr;
     IKXClientServices* m_services = nullptr;
