@@ -7,8 +7,8 @@
 #include "KXEditor.h"
 #include "KXEditorMngCore.h"
 #include "PrmLinkMng.h"
-#include "KXNotificationSink.h"
-#include "PersistStream.h"
+#include "EditorNotificationSink.h"
+#include "EditorPersistStream.h"
 #include "RecordRoutines.h"
 #include "SharedGuids.h"
 #include "Trace.h"
@@ -47,8 +47,8 @@ KXEditorInit::KXEditorInit(IUnknown* outer) : KXServerObject(outer, serverCounts
 {
     KXTrace("KXEditorInit::KXEditorInit() Constructor called - useCount: %u\n", m_refs.value());
     m_editor = new KXEditor(this);
-    m_persist = new PersistStream(this);
-    m_sink = new KXNotificationSink(this);
+    m_persist = new EditorPersistStream(this);
+    m_sink = new EditorNotificationSink(this);
 }
 
 KXEditorInit::~KXEditorInit()
@@ -243,16 +243,6 @@ bool KXEditorInit::getValueOf(const GUID& key, tagKXSTR* path, int size, void* o
 bool KXEditorInit::notifyAll(const GUID& event, tagKXSTR* path, int size, void* data)
 {
     return m_services && SUCCEEDED(m_services->Notify(&event, path, size, data));
-}
-
-bool KXEditorInit::beginUpdate(int mode)
-{
-    return m_eventList && SUCCEEDED(m_eventList->BeginUpdate(mode));
-}
-
-bool KXEditorInit::endUpdate()
-{
-    return m_eventList && SUCCEEDED(m_eventList->EndUpdate());
 }
 
 bool KXEditorInit::getList(const GUID& type, tagKXSTR* path, void* out)

@@ -21,8 +21,8 @@
 class CKXEditorMngCore;
 class IConnectionPoint;
 class KXEditor;
-class PersistStream;
-class KXNotificationSink;
+class EditorPersistStream;
+class EditorNotificationSink;
 
 class KXEditorInit final : public IKXInitialize, public KXServerObject {
 public:
@@ -48,6 +48,9 @@ public:
     [[nodiscard]] CKXEditorMngCore* manager() const { return m_manager; }
     // The connection cookie of the sink on the host; 0 while not advised.
     [[nodiscard]] DWORD cookie() const { return m_cookie; }
+    // The host's event list, for an update transaction around host operations
+    // (UpdateGuard); null while not initialised. Not counted for the caller.
+    [[nodiscard]] IKXEventList* eventList() const { return m_eventList; }
 
     // Objects alive and server locks, behind DllCanUnloadNow.
     static KXServerCounts& serverCounts();
@@ -70,8 +73,6 @@ public:
     }
     bool getValueOf(const GUID& key, tagKXSTR* path, int size, void* out);
     bool notifyAll(const GUID& event, tagKXSTR* path, int size, void* data);
-    bool beginUpdate(int mode);
-    bool endUpdate();
     bool getList(const GUID& type, tagKXSTR* path, void* out);
     // As getRecord, also giving the host's own result code.
     bool getRecordResult(const GUID& type, tagKXSTR* path, void* out, HRESULT* result);
@@ -92,8 +93,8 @@ private:
 
     CKXEditorMngCore* m_manager = nullptr;
     KXEditor* m_editor = nullptr;
-    PersistStream* m_persist = nullptr;
-    KXNotificationSink* m_sink = nullptr;
+    EditorPersistStream* m_persist = nullptr;
+    EditorNotificationSink* m_sink = nullptr;
     IUnknown* m_host = nullptr;
     IKXEventList* m_eventList = nullptr;
     IKXClientServices* m_services = nullptr;

@@ -11,8 +11,10 @@
 #include "KXInfo.h"
 #include "RecordRoutines.h"
 #include "SharedGuids.h"
+#include "UpdateGuard.h"
 
 #include <cstring>
+#include <optional>
 
 enum class CKXEditorMngCore::DocMember : int {
     setPrm,
@@ -197,23 +199,6 @@ constexpr bool tableFollowsMembers()
     return true;
 }
 
-// Ends the member's own transaction however the member is left.
-class TransactionEnd {
-public:
-    TransactionEnd(KXEditorInit* server, bool open) : m_server(server), m_open(open) {}
-    ~TransactionEnd()
-    {
-        if (m_open)
-            m_server->endUpdate();
-    }
-    TransactionEnd(const TransactionEnd&) = delete;
-    TransactionEnd& operator=(const TransactionEnd&) = delete;
-
-private:
-    KXEditorInit* m_server;
-    bool m_open;
-};
-
 } // namespace
 
 static_assert(tableFollowsMembers(), "the document access table lists the members in their order");
@@ -223,9 +208,12 @@ bool CKXEditorMngCore::access(DocMember member, const QString& path, void* recor
 {
     const DocAccessRow& row = docAccessTable[int(member)];
     const bool bracket = row.tx != Tx::Optional || ownTransaction;
-    if (bracket && !m_server->beginUpdate(row.tx == Tx::Read ? 0 : 1))
-        return false;
-    TransactionEnd end(m_server, bracket);
+    std::optional<UpdateGuard> transaction;
+    if (bracket) {
+        transaction.emplace(m_server->eventList(), row.tx == Tx::Read ? UpdateMode::Read : UpdateMode::Write);
+        if (!transaction->isOpen())
+            return false;
+    }
     KXStrInfo wide(path);
     KXRecordArea area{};
     if (record && row.rec != Rec::Empty)

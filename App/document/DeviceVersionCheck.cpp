@@ -2,7 +2,8 @@
 
 #include "AppGuids.h"
 #include "DialogFlags.h"
-#include "DocAccess.h"
+#include "AppDocAccess.h"
+#include "UpdateGuard.h"
 #include "DocQueries.h"
 #include "ErrorVersionDlg.h"
 #include "GuidPath.h"
@@ -56,7 +57,7 @@ bool isDeviceOnline(IKXEventList* list, const QString& deviceGuidText)
     if (!list)
         return false;
     // The status read itself is direct: it needs a read transaction of its own.
-    const UpdateGuard reading(list, 0);
+    const UpdateGuard reading(list, UpdateMode::Read);
     LONG status = 0;
     return reading.isOpen() && readDeviceStatus(list, deviceGuidText, status) && status >= 1 && status <= 3;
 }

@@ -2,7 +2,7 @@
 
 #include "AppGuids.h"
 #include "DevDesc.h"
-#include "DocAccess.h"
+#include "UpdateGuard.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXData.h"

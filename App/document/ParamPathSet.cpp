@@ -1,6 +1,6 @@
 #include "ParamPathSet.h"
 
-#include "DocAccess.h"
+#include "UpdateGuard.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "PrmValue.h"

@@ -1,7 +1,7 @@
 #include "Velmora2MainWindow.h"
 
 #include "ComConnection.h"
-#include "DocAccess.h"
+#include "AppDocAccess.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"

@@ -1,7 +1,7 @@
 #include "SlotFunc.h"
 
 #include "AppGuids.h"
-#include "DocAccess.h"
+#include "UpdateGuard.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 

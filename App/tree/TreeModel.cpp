@@ -3,7 +3,7 @@
 #include "TreeModel.h"
 
 #include "AppGuids.h"
-#include "DocAccess.h"
+#include "AppDocAccess.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"

@@ -2,7 +2,7 @@
 // dispatch calls, the slot check and the lookups of the tree views.
 #include "TreeModel.h"
 
-#include "DocAccess.h"
+#include "UpdateGuard.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"

@@ -11,7 +11,7 @@
 #include "KXEventList.h"
 #include "KXNotificationConnectionPoint.h"
 #include "PeriodicTimer.h"
-#include "PersistStream.h"
+#include "DocPersistStream.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "RecordRoutines.h"
@@ -75,7 +75,7 @@ KXDoc::KXDoc(IUnknown* outer, const KXDocCoreMaker& makeCore) : m_inner(this), m
     m_clientServices = new KXClientServices(this);
     m_container = new ConnectionPointContainer(this);
     m_connectionPoint = new KXNotificationConnectionPoint(this);
-    m_persistStream = new PersistStream(this);
+    m_persistStream = new DocPersistStream(this);
 
     prepareWorkingFolder();
     startTranslator();

@@ -28,7 +28,7 @@ class KXEventList;
 class KXClientServices;
 class ConnectionPointContainer;
 class KXNotificationConnectionPoint;
-class PersistStream;
+class DocPersistStream;
 class PeriodicTimer;
 class CClockSetup;
 class PreferenceData;
@@ -133,7 +133,7 @@ private:
     KXClientServices* m_clientServices = nullptr;
     KXNotificationConnectionPoint* m_connectionPoint = nullptr;
     ConnectionPointContainer* m_container = nullptr;
-    PersistStream* m_persistStream = nullptr;
+    DocPersistStream* m_persistStream = nullptr;
 
     KXComPtr<IKXEditor> m_editor;
     KXComPtr<IKXInitialize> m_editorInit;

@@ -5,7 +5,7 @@
 #include "SceneListFile.h"
 
 #include <ComRuntime.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <FileDigest.h>
 #include <FolderFunctions.h>
 #include <GuidPath.h>

@@ -8,7 +8,7 @@
 #include <DevSeqFactory.h>
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <FileDigest.h>
 #include <GuidPath.h>
 #include <RequestCodes.h>

@@ -2,7 +2,7 @@
 
 #include "FilesLog.h"
 
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <GuidPath.h>
 #include <TranslatorGuids.h>
 

@@ -1,6 +1,6 @@
 #include "TranslatorEventLog.h"
 
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 
 TranslatorEventLog::TranslatorEventLog() : m_log(&m_alerts, getClientServices())
 {

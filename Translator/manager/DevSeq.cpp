@@ -1,7 +1,7 @@
 #include "DevSeq.h"
 
 #include "DeviceManager.h"
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "ManagerLog.h"
 #include "TranslatorGuids.h"
 

@@ -2,7 +2,7 @@
 
 #include "DevSeq.h"
 #include "DeviceManager.h"
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "ManagerLog.h"
 #include "SeqParams.h"
 #include "TranslatorGuids.h"

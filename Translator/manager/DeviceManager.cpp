@@ -1,7 +1,7 @@
 #include "DeviceManager.h"
 
 #include "DeviceManagerSequence.h"
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "ManagerRequests.h"
 #include "RequestCodes.h"
 #include "TranslatorGuids.h"

@@ -1,6 +1,6 @@
 #include "DeviceRegistration.h"
 
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "ManagerLog.h"
 #include "TranslatorGuids.h"
 #include "UnitTable.h"

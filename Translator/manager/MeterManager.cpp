@@ -1,7 +1,7 @@
 #include "MeterManager.h"
 
 #include "DeviceManager.h"
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "ManagerRequests.h"
 #include "RequestCodes.h"
 #include "TranslatorGuids.h"

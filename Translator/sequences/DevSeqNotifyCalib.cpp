@@ -2,7 +2,7 @@
 
 #include <DSDReceiveMsg.h>
 #include <DeviceManager.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <RequestCodes.h>
 #include <TranslatorGuids.h>
 

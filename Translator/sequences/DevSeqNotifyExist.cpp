@@ -4,7 +4,7 @@
 
 #include <DSDReceiveMsg.h>
 #include <DeviceManager.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <GuidPath.h>
 #include <KXData.h>
 #include <KXInfo.h>

@@ -8,7 +8,7 @@
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <GuidPath.h>
 #include <KXData.h>
 #include <PrmValue.h>

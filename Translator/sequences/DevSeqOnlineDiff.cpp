@@ -8,7 +8,7 @@
 #include <CommandGuids.h>
 #include <CreateSceneTable.h>
 #include <DeviceManager.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <FileDigest.h>
 #include <FolderFunctions.h>
 #include <GuidPath.h>

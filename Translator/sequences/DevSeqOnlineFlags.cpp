@@ -13,7 +13,7 @@
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
 #include <PrmValue.h>

@@ -4,7 +4,7 @@
 #include <CommandRequests.h>
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
 #include <MyAttrs.h>

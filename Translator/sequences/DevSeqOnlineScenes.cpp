@@ -16,7 +16,7 @@
 
 #include <CreateSceneTable.h>
 #include <DSDReceiveMsg.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <FolderFunctions.h>
 #include <GuidPath.h>
 #include <KXData.h>

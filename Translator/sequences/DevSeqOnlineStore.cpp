@@ -18,7 +18,7 @@
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <FileDigest.h>
 #include <GuidPath.h>
 #include <KXInfo.h>

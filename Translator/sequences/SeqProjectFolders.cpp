@@ -1,11 +1,12 @@
 #include "SeqProjectFolders.h"
 
 #include <ComRuntime.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <FolderFunctions.h>
 #include <GuidPath.h>
 #include <KXInfo.h>
 #include <TranslatorGuids.h>
+#include <UpdateGuard.h>
 
 #include <QFile>
 
@@ -25,11 +26,8 @@ QString projectDataFolder()
 QString numberedProjectPath(const QString &path)
 {
     IKXEventList *list = getEventList();
-    if (!list || FAILED(list->BeginUpdate(0)))
-        return pathToIndexPath(nullptr, path);
-    const QString numbered = pathToIndexPath(list, path);
-    list->EndUpdate();
-    return numbered;
+    const UpdateGuard reading(list, UpdateMode::Read);
+    return pathToIndexPath(reading.isOpen() ? list : nullptr, path);
 }
 
 bool readLocalBytes(const QString &path, QByteArray &out)

@@ -3,7 +3,7 @@
 #include <CommandGuids.h>
 #include <DiscoveryFrame.h>
 #include <DeviceSequences.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <FirmSeqBase.h>
 #include <GuidPath.h>
 #include <KXData.h>

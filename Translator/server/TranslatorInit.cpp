@@ -1,10 +1,10 @@
 #include "TranslatorInit.h"
 
 #include "KXTranslator.h"
-#include "PersistStream.h"
+#include "TranslatorPersistStream.h"
 
 #include <ComConnection.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <Trace.h>
 
 #include <new>
@@ -21,7 +21,7 @@ TranslatorInit::TranslatorInit(IUnknown *outer, ExternalInterface::Ports ports)
 {
     KXTrace("TranslatorInit::TranslatorInit() Constructor called - useCount: %u\n", m_refs.value());
     m_translator = new KXTranslator(this);
-    m_persist = new PersistStream(this);
+    m_persist = new TranslatorPersistStream(this);
 }
 
 TranslatorInit::~TranslatorInit()

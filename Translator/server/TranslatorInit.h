@@ -9,7 +9,7 @@
 // Every call comes from the host's GUI thread.
 
 #include "ExternalInterface.h"
-#include "KXNotificationSink.h"
+#include "TranslatorNotificationSink.h"
 
 #include <ComServerObject.h>
 #include <KXInterfaces.h>
@@ -18,7 +18,7 @@
 
 class DocumentAccess;
 class KXTranslator;
-class PersistStream;
+class TranslatorPersistStream;
 
 class TranslatorInit final : public IKXInitialize, public KXServerObject
 {
@@ -55,8 +55,8 @@ private:
     void setExternal(ExternalInterface *external);
 
     KXTranslator *m_translator = nullptr;
-    PersistStream *m_persist = nullptr;
-    KXNotificationSink m_sink;
+    TranslatorPersistStream *m_persist = nullptr;
+    TranslatorNotificationSink m_sink;
     IUnknown *m_host = nullptr;  // not counted: the host outlives its servers
     std::unique_ptr<ExternalInterface> m_external;
     ExternalInterface::Ports m_ports;

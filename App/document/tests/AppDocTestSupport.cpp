@@ -2,7 +2,7 @@
 
 #include "AppDocTestPaths.h"
 #include "AppGuids.h"
-#include "DocAccess.h"
+#include "UpdateGuard.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "SharedGuids.h"

@@ -3,7 +3,8 @@
 // sinks before the function returns.
 
 #include "AppDocTestSupport.h"
-#include "DocAccess.h"
+#include "AppDocAccess.h"
+#include "UpdateGuard.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"

@@ -3,7 +3,7 @@
 
 #include "AppDocTestSupport.h"
 #include "AppGuids.h"
-#include "DocAccess.h"
+#include "UpdateGuard.h"
 #include "DocQueries.h"
 #include "GuidPath.h"
 #include "KXData.h"

@@ -1,7 +1,7 @@
 #include "MainTestSupport.h"
 
 #include "AppGuids.h"
-#include "DocAccess.h"
+#include "UpdateGuard.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"

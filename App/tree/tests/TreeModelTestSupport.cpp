@@ -1,7 +1,7 @@
 #include "TreeModelTestSupport.h"
 
 #include "AppGuids.h"
-#include "DocAccess.h"
+#include "UpdateGuard.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"

@@ -4,7 +4,7 @@
 
 #include <AlertDataSet.h>
 #include <ComRuntime.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <GuidPath.h>
 #include <LogManager.h>
 

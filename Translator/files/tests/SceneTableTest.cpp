@@ -4,7 +4,7 @@
 
 #include <ComRuntime.h>
 #include <CreateSceneTable.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <GuidPath.h>
 #include <SceneListFile.h>
 #include <ScopedBuffer.h>

@@ -2,7 +2,7 @@
 // device collection recorded and scripted), and the description lookups on
 // description files of the test's own.
 
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "TranslatorGuids.h"
 
 #include <CoreGuids.h>

@@ -1,6 +1,6 @@
 #include "FakeDocument.h"
 
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "TranslatorGuids.h"
 
 #include <GuidPath.h>

@@ -2,7 +2,7 @@
 
 #include "DeviceManager.h"
 #include "DeviceManagerSequence.h"
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "DevSeqFactory.h"
 #include "DiscoveryFrame.h"
 #include "ManagerRequests.h"

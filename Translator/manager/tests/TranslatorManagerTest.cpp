@@ -3,7 +3,7 @@
 // code; the daily clock moment.
 
 #include "DeviceManager.h"
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "DeviceManagerSequence.h"
 #include "ManagerFixture.h"
 #include "TranslatorGuids.h"

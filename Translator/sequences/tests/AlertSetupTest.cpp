@@ -12,7 +12,7 @@
 #include <CommandRequests.h>
 #include <DevSeqAlertFile.h>
 #include <DevSeqAlertSetup.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <KXRecords.h>
 #include <ManagerRequests.h>
 

@@ -10,7 +10,7 @@
 #include <CommandRequests.h>
 #include <CreateSceneTable.h>
 #include <DevSeqOnline.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <ManagerRequests.h>
 #include <PrmValue.h>
 #include <RequestCodes.h>

@@ -7,7 +7,7 @@
 #include "SeqFixture.h"
 #include "WrappedDocument.h"
 
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <GuidPath.h>
 #include <KXRecords.h>
 

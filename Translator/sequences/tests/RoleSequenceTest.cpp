@@ -7,7 +7,7 @@
 #include <CommandGuids.h>
 #include <CommandRequests.h>
 #include <DevSeqRole.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <RecordRoutines.h>
 #include <RequestCodes.h>
 

@@ -7,7 +7,7 @@
 #include <CommandGuids.h>
 #include <CommandRequests.h>
 #include <DevSeqScene.h>
-#include <DocAccess.h>
+#include <DocumentAccess.h>
 #include <ManagerRequests.h>
 #include <RequestCodes.h>
 

@@ -3,7 +3,7 @@
 #include "DevSeq.h"
 #include "DevSeqFactory.h"
 #include "DeviceManager.h"
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 #include "ExternalInterface.h"
 #include "ManagerFixture.h"
 #include "TranslatorFactory.h"

@@ -1,37 +1,29 @@
-#include "PersistStream.h"
+#include "EditorPersistStream.h"
 
 #include "ComRuntime.h"
 #include "EditorLog.h"
 #include "EditorSection.h"
 #include "KXEditorMngCore.h"
 #include "PrmLinkMng.h"
-#include "Trace.h"
 
 #include <climits>
 #include <new>
 
-PersistStream::PersistStream(KXEditorInit* owner) : KXEditorInner(owner)
-{
-    KXTrace("PersistStream::PersistStream() Constructor called - useCount: %u\n", m_refs.value());
-}
+namespace {
 
-HRESULT PersistStream::GetClassID(CLSID* pClassID)
-{
-    if (!pClassID) {
-        qCWarning(lcEditor, "ASSERT: \"%s\" in %s (%d)", "pClassID", "Editor/PersistStream", __LINE__);
-        return E_POINTER;
-    }
-    *pClassID = CLSID_KXEditorInit;
-    return S_OK;
-}
+const PersistStreamClass editorPersistClass{CLSID_KXEditorInit, E_POINTER, lcEditor, "Editor/PersistStream", __LINE__};
 
-HRESULT PersistStream::IsDirty()
+} // namespace
+
+EditorPersistStream::EditorPersistStream(KXEditorInit* owner) : PersistStreamBase(owner, editorPersistClass) {}
+
+HRESULT EditorPersistStream::IsDirty()
 {
     CKXEditorMngCore* mng = manager();
     return mng && mng->isModified() ? S_OK : S_FALSE;
 }
 
-HRESULT PersistStream::Load(IStream* pStm)
+HRESULT EditorPersistStream::Load(IStream* pStm)
 {
     if (!manager())
         return S_OK;
@@ -59,7 +51,7 @@ HRESULT PersistStream::Load(IStream* pStm)
     }
 }
 
-HRESULT PersistStream::Save(IStream* pStm, BOOL)
+HRESULT EditorPersistStream::Save(IStream* pStm, BOOL)
 {
     if (!pStm)
         return E_POINTER;
@@ -82,9 +74,4 @@ HRESULT PersistStream::Save(IStream* pStm, BOOL)
     if (wasEditing)
         mng->setEditMode(true);
     return SUCCEEDED(hr) ? S_OK : hr;
-}
-
-HRESULT PersistStream::GetSizeMax(ULARGE_INTEGER*)
-{
-    return S_OK;
 }

@@ -3,14 +3,13 @@
 // file. Loading, and a new project (a load without a stream), always begin with
 // a fresh editor manager.
 
-#include "ComStreams.h"
 #include "KXEditorInner.h"
+#include "PersistStreamBase.h"
 
-class PersistStream final : public KXEditorInner<IPersistStream> {
+class EditorPersistStream final : public PersistStreamBase<KXEditorInner<IPersistStream>> {
 public:
-    explicit PersistStream(KXEditorInit* owner);
+    explicit EditorPersistStream(KXEditorInit* owner);
 
-    HRESULT GetClassID(CLSID* pClassID) override;
     // S_OK only while a manager exists and holds unsaved changes.
     HRESULT IsDirty() override;
     // The stream's own error when its size or bytes cannot be read; E_FAIL
@@ -19,6 +18,4 @@ public:
     // Writes the section whatever fClearDirty says. A failed or short write
     // answers the stream's error and leaves the changes unsaved.
     HRESULT Save(IStream* pStm, BOOL fClearDirty) override;
-    // S_OK; the size is not written.
-    HRESULT GetSizeMax(ULARGE_INTEGER* pcbSize) override;
 };

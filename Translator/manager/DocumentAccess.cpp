@@ -1,4 +1,4 @@
-#include "DocAccess.h"
+#include "DocumentAccess.h"
 
 #include "CTLLock.h"
 #include "TranslatorGuids.h"
@@ -8,6 +8,7 @@
 #include <GuidPath.h>
 #include <KXInfo.h>
 #include <RecordRoutines.h>
+#include <UpdateGuard.h>
 
 #include <QDomElement>
 #include <QDomNodeList>
@@ -38,36 +39,6 @@ const DocumentAccess *currentDocument()
 }
 
 QMutex g_descriptionLock;
-
-// Ends the transaction on every way out once it was opened.
-class UpdateTransaction
-{
-public:
-    UpdateTransaction(IKXEventList *list, int mode) : m_list(list)
-    {
-        m_open = m_list && SUCCEEDED(m_list->BeginUpdate(mode));
-    }
-    ~UpdateTransaction()
-    {
-        if (m_open)
-            m_list->EndUpdate();
-    }
-    Q_DISABLE_COPY_MOVE(UpdateTransaction)
-
-    [[nodiscard]] bool isOpen() const { return m_open; }
-
-private:
-    IKXEventList *m_list;
-    bool m_open = false;
-};
-
-template <class Operation>
-bool inTransaction(int mode, Operation operation)
-{
-    IKXEventList *list = getEventList();
-    UpdateTransaction transaction(list, mode);
-    return transaction.isOpen() && SUCCEEDED(operation(list));
-}
 
 quint32 number(const QDomElement &element, const char *attribute)
 {
@@ -156,34 +127,32 @@ IKXEventList *getEventList()
 
 bool eventListGet(const GUID &type, tagKXSTR *path, void *out)
 {
-    return SUCCEEDED(eventListRead(type, path, out));
+    return getDocRecord(getEventList(), &type, path, out);
 }
 
 HRESULT eventListRead(const GUID &type, tagKXSTR *path, void *out)
 {
-    IKXEventList *list = getEventList();
-    UpdateTransaction transaction(list, 0);
-    return transaction.isOpen() ? list->Get(&type, path, out) : E_FAIL;
+    return readDocRecord(getEventList(), &type, path, out);
 }
 
 bool eventListGetList(const GUID &type, tagKXSTR *path, void *out)
 {
-    return inTransaction(0, [&](IKXEventList *l) { return l->GetList(&type, path, out); });
+    return getDocRecords(getEventList(), &type, path, out);
 }
 
 bool eventListSet(const GUID &type, tagKXSTR *path, const void *in)
 {
-    return inTransaction(1, [&](IKXEventList *l) { return l->Set(&type, path, in); });
+    return setDocRecord(getEventList(), &type, path, in);
 }
 
 bool eventListInsert(const GUID &type, tagKXSTR *path, const void *in, int *index)
 {
-    return inTransaction(1, [&](IKXEventList *l) { return l->Insert(&type, path, in, index); });
+    return insertDocRecord(getEventList(), &type, path, in, index);
 }
 
 bool eventListRemove(const GUID &type, tagKXSTR *path, const void *in)
 {
-    return inTransaction(1, [&](IKXEventList *l) { return l->Remove(&type, path, in); });
+    return removeDocRecord(getEventList(), &type, path, in);
 }
 
 bool notifyResult(const GUID &event, const QString &path, quint32 code, const QString &message,
@@ -207,7 +176,7 @@ bool notifyResult(const GUID &event, const QString &path, quint32 code, const QS
 QString uniqueDeviceLabel(const QString &label)
 {
     IKXEventList *list = getEventList();
-    UpdateTransaction transaction(list, 1);
+    const UpdateGuard transaction(list, UpdateMode::Write);
     if (!transaction.isOpen())
         return label;
     KXStrInfo empty(QString{});

@@ -9,13 +9,13 @@
 
 class ExternalInterface;
 
-class KXNotificationSink final : public IKXNotificationSink
+class TranslatorNotificationSink final : public IKXNotificationSink
 {
 public:
-    KXNotificationSink() = default;
-    KXNotificationSink(const KXNotificationSink &) = delete;
-    KXNotificationSink &operator=(const KXNotificationSink &) = delete;
-    virtual ~KXNotificationSink() = default;
+    TranslatorNotificationSink() = default;
+    TranslatorNotificationSink(const TranslatorNotificationSink &) = delete;
+    TranslatorNotificationSink &operator=(const TranslatorNotificationSink &) = delete;
+    virtual ~TranslatorNotificationSink() = default;
 
     HRESULT QueryInterface(REFIID riid, void **ppv) override;
     ULONG AddRef() override { return m_refs.increment(); }

@@ -4,9 +4,9 @@
 
 #include "KXEditorInner.h"
 
-class KXNotificationSink final : public KXEditorInner<IKXNotificationSink> {
+class EditorNotificationSink final : public KXEditorInner<IKXNotificationSink> {
 public:
-    explicit KXNotificationSink(KXEditorInit* owner);
+    explicit EditorNotificationSink(KXEditorInit* owner);
 
     // E_NOTIMPL while there is no manager.
     HRESULT Notify(const GUID* event, tagKXSTR* path, int size, const void* data) override;

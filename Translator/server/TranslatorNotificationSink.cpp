@@ -1,8 +1,8 @@
-#include "KXNotificationSink.h"
+#include "TranslatorNotificationSink.h"
 
 #include "ExternalInterface.h"
 
-HRESULT KXNotificationSink::QueryInterface(REFIID riid, void **ppv)
+HRESULT TranslatorNotificationSink::QueryInterface(REFIID riid, void **ppv)
 {
     if (!ppv)
         return E_POINTER;
@@ -15,7 +15,7 @@ HRESULT KXNotificationSink::QueryInterface(REFIID riid, void **ppv)
     return S_OK;
 }
 
-HRESULT KXNotificationSink::Notify(const GUID *event, tagKXSTR *path, int size, const void *data)
+HRESULT TranslatorNotificationSink::Notify(const GUID *event, tagKXSTR *path, int size, const void *data)
 {
     // The handlers only read the record; their signature is the command slots'.
     return m_external ? m_external->onNotify(event, path, size, const_cast<void *>(data)) : E_FAIL;

@@ -1,8 +1,8 @@
 #pragma once
 // The Translator's road to its host document: the two interface pointers each
-// attached object keeps from Initialize to Uninitialize, the record wrappers
-// that bracket each access in one update transaction, and the
-// device-description lookups, which all run under one process-wide lock.
+// attached object keeps from Initialize to Uninitialize, the shared record
+// calls (UpdateGuard.h) on the document held, and the device-description
+// lookups, which all run under one process-wide lock.
 //
 // Pointers: held with the one reference QueryInterface gave; the accessors
 // hand them out without a reference and no caller releases them. GUI thread.
@@ -44,9 +44,8 @@ void releaseDocument();
 [[nodiscard]] IKXClientServices *getClientServices();
 [[nodiscard]] IKXEventList *getEventList();
 
-// One operation between BeginUpdate (read for the gets, write for the rest)
-// and EndUpdate. False when no document is held, the transaction is refused
-// (then EndUpdate is not called) or the operation fails.
+// The record calls of UpdateGuard.h on the document held: false when none is
+// held, the transaction is refused or the operation fails.
 bool eventListGet(const GUID &type, tagKXSTR *path, void *out);
 // As eventListGet, with the document's own answer (E_FAIL without a
 // document or transaction), for callers that tell a type the document does

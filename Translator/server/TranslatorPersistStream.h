@@ -5,20 +5,17 @@
 
 #include "TranslatorInner.h"
 
-#include <ComStreams.h>
+#include <PersistStreamBase.h>
 
-class PersistStream final : public TranslatorInner<IPersistStream>
+class TranslatorPersistStream final : public PersistStreamBase<TranslatorInner<IPersistStream>>
 {
 public:
-    explicit PersistStream(TranslatorInit *owner);
+    explicit TranslatorPersistStream(TranslatorInit *owner);
 
-    HRESULT GetClassID(CLSID *pClassID) override;
     // S_OK (dirty) while initialised.
     HRESULT IsDirty() override;
     // The stream is not read. E_FAIL while not initialised.
     HRESULT Load(IStream *pStm) override;
     // Writes nothing. E_NOTIMPL while not initialised.
     HRESULT Save(IStream *pStm, BOOL fClearDirty) override;
-    // S_OK; the size is not written.
-    HRESULT GetSizeMax(ULARGE_INTEGER *pcbSize) override;
 };
