@@ -66,9 +66,9 @@ constexpr ChangeSize changeSizes[] = {
     {DocGuid::SceneStore, kxScnRecordSize},
     {DocGuid::SceneSet, kxScnRecordSize},
     // groups
-    {Grps::groupInserted, kxGpRecordSize},
-    {Grps::groupSet, kxGpRecordSize},
-    {Grps::groupRemoved, kxGpRecordSize},
+    {Grp::groupInserted, kxGpRecordSize},
+    {Grp::groupSet, kxGpRecordSize},
+    {Grp::groupRemoved, kxGpRecordSize},
     // custom control panels
     {CCPanels::panelInserted, kxCCPanelRecordSize},
     {CCPanels::panelSet, kxCCPanelRecordSize},
@@ -95,7 +95,7 @@ constexpr ChangeSize changeSizes[] = {
     {DocGuid::MeterPreferences, kxPrefRecordSize},
     {DocGuid::AlertRecord, kxLogRecordSize},
     // group members
-    {Grps::memberInserted, kxGpItemRecordSize},
+    {Grp::memberInserted, kxGpItemRecordSize},
     {kxGuid("{7EB0493E-BDDF-4505-9641-1093356A699C}"), kxGpItemRecordSize},
     // clock setup
     {DocGuid::Clock, kxClockRecordSize},

@@ -1,6 +1,7 @@
 #include "Amp.h"
 
 #include "DeviceGuids.h"
+#include "LinkGuids.h"
 #include "DocLog.h"
 #include "DocXml.h"
 #include "FolderFunctions.h"

@@ -2,6 +2,7 @@
 
 #include "DevDesc.h"
 #include "DeviceGuids.h"
+#include "LinkGuids.h"
 #include "DocLog.h"
 #include "DocPath.h"
 #include "DocXml.h"
