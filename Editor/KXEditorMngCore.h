@@ -15,9 +15,8 @@
 // false and leaves its record alone. setPrm and setLibCptPreset bracket only
 // when asked; without their own transaction they call inside the caller's.
 // Other components name two of the link-item types differently:
-// {6012936F-BD4D-42E5-8E84-034FD45D1F57} is their insertLinkMember and our
-// insertLinkItem, {9EE38FFB-D188-46D1-85CD-4B297BB544C8} their insertLinkItem
-// and our addGpLinkItem.
+// DocGuid::LinkData is their insertLinkMember and our insertLinkItem,
+// DocGuid::GroupLinkMember their insertLinkItem and our addGpLinkItem.
 //
 // GUI thread only; nothing is locked.
 

@@ -110,24 +110,24 @@ struct DocAccessRow {
 
 using M = CKXEditorMngCore::DocMember;
 
-constexpr GUID ccPanelType = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
-constexpr GUID scnType = kxGuid("{D9C9CC59-5A39-4563-9AC4-728A55D36687}");
-constexpr GUID sLinkType = kxGuid("{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}");
-constexpr GUID cptType = kxGuid("{D79B891D-E6B7-452A-982B-3341B33093C8}");
-constexpr GUID linkType = kxGuid("{D25485F0-5276-46EA-8563-4797343763D3}");
-constexpr GUID linkItemType = kxGuid("{6012936F-BD4D-42E5-8E84-034FD45D1F57}");
-constexpr GUID pathLinkType = kxGuid("{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}");
-constexpr GUID pathLinkItemType = kxGuid("{272FF7A5-8D6A-41CD-9270-45840DBF78F2}");
-constexpr GUID cLinkType = kxGuid("{C6292764-DCCE-42A9-A7A5-91BC4389542C}");
-constexpr GUID cptLinkType = kxGuid("{A1506E66-0206-4BED-8803-866A10A414FC}");
-constexpr GUID cptLinkItemType = kxGuid("{1AC79807-37A3-4556-AEE7-AF9375896BCD}");
-constexpr GUID cptPathLinkType = kxGuid("{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}");
+constexpr GUID ccPanelType = DocGuid::CCPanel;
+constexpr GUID scnType = DocGuid::Scene;
+constexpr GUID sLinkType = DocGuid::SceneLink;
+constexpr GUID cptType = DocGuid::Component;
+constexpr GUID linkType = DocGuid::Link;
+constexpr GUID linkItemType = DocGuid::LinkData;
+constexpr GUID pathLinkType = DocGuid::SameLink;
+constexpr GUID pathLinkItemType = DocGuid::SameLinkMember;
+constexpr GUID cLinkType = DocGuid::LinkEntry;
+constexpr GUID cptLinkType = DocGuid::SameCptLink;
+constexpr GUID cptLinkItemType = DocGuid::LinkItemList;
+constexpr GUID cptPathLinkType = DocGuid::SameSubLink;
 
 // One row per member, in the order of DocMember.
 constexpr DocAccessRow docAccessTable[] = {
     {M::setPrm, DocGuid::Parameter, Op::Set, Tx::Optional, Rec::Record, Extra::None},
     {M::getPrm, DocGuid::Parameter, Op::Get, Tx::Read, Rec::Record, Extra::None},
-    {M::getElmExList, kxGuid("{385D770B-E79E-4575-A37F-ACA72496E4A9}"), Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::getElmExList, DocGuid::ElementExtension, Op::GetList, Tx::Read, Rec::Record, Extra::None},
     {M::setLibCptPreset, DocGuid::ApplyCptPreset, Op::Set, Tx::Optional, Rec::Record, Extra::None},
     {M::getDev, DocGuid::Device, Op::Get, Tx::Read, Rec::Record, Extra::None},
     {M::getAmp, DocGuid::Amplifier, Op::Get, Tx::Read, Rec::Record, Extra::None},
@@ -138,13 +138,13 @@ constexpr DocAccessRow docAccessTable[] = {
     {M::setSolo, DocGuid::SoloState, Op::Set, Tx::Write, Rec::Record, Extra::None},
     {M::setSoloItems, DocGuid::SoloState, Op::SetParams, Tx::Write, Rec::List, Extra::None},
     {M::getFs, DocGuid::MemoryValue, Op::Get, Tx::Read, Rec::Record, Extra::None},
-    {M::createGpLink, kxGuid("{68F9041A-817E-43FF-8293-88F866FF689E}"), Op::Insert, Tx::Write, Rec::Empty, Extra::None},
-    {M::addGpLinkItem, kxGuid("{9EE38FFB-D188-46D1-85CD-4B297BB544C8}"), Op::Insert, Tx::Write, Rec::Record, Extra::None},
-    {M::setGpLinkOffset, kxGuid("{D835A280-8E0D-4F39-979A-AFADC875D516}"), Op::Set, Tx::Write, Rec::Record, Extra::None},
-    {M::clearGpLink, kxGuid("{516AE657-8BB4-4CA5-9821-1884F8F73991}"), Op::Set, Tx::Write, Rec::Empty, Extra::None},
-    {M::deleteGpLink, kxGuid("{D63AC265-CF30-4DF0-BE55-314307A8FBDA}"), Op::Remove, Tx::Write, Rec::Empty, Extra::None},
-    {M::getCurSceneNo, kxGuid("{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
-    {M::getGp, kxGuid("{DDADAA08-906D-429C-BE2F-DA22776AD176}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::createGpLink, DocGuid::GroupLinkSet, Op::Insert, Tx::Write, Rec::Empty, Extra::None},
+    {M::addGpLinkItem, DocGuid::GroupLinkMember, Op::Insert, Tx::Write, Rec::Record, Extra::None},
+    {M::setGpLinkOffset, DocGuid::GroupLinkValue, Op::Set, Tx::Write, Rec::Record, Extra::None},
+    {M::clearGpLink, DocGuid::LinkWrite, Op::Set, Tx::Write, Rec::Empty, Extra::None},
+    {M::deleteGpLink, DocGuid::GroupLink, Op::Remove, Tx::Write, Rec::Empty, Extra::None},
+    {M::getCurSceneNo, DocGuid::SceneStateCleared, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getGp, DocGuid::Group, Op::Get, Tx::Read, Rec::Record, Extra::None},
     {M::getAreaList, DocGuid::Area, Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getDevList, DocGuid::Device, Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getAmpList, DocGuid::Amplifier, Op::GetList, Tx::Read, Rec::List, Extra::None},
@@ -154,14 +154,14 @@ constexpr DocAccessRow docAccessTable[] = {
     {M::getSLinkList, sLinkType, Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getCur, DocGuid::CurrentState, Op::Get, Tx::Read, Rec::Record, Extra::None},
     {M::setCurAmp, DocGuid::CurrentState, Op::Set, Tx::Write, Rec::Record, Extra::None},
-    {M::getMemList, kxGuid("{D6F47731-862C-4198-88CD-895C41B1D122}"), Op::GetList, Tx::Read, Rec::List, Extra::None},
+    {M::getMemList, DocGuid::Memory, Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getCpts, cptType, Op::GetList, Tx::Read, Rec::List, Extra::None},
     {M::getCpt, cptType, Op::Get, Tx::Read, Rec::Holder, Extra::None},
-    {M::getItemLabel, kxGuid("{677817B2-37C9-4CBC-9379-35EC7536AEBE}"), Op::Get, Tx::Read, Rec::Holder, Extra::None},
-    {M::getElm, kxGuid("{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}"), Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::getItemLabel, DocGuid::ElementName, Op::Get, Tx::Read, Rec::Holder, Extra::None},
+    {M::getElm, DocGuid::Element, Op::Get, Tx::Read, Rec::Holder, Extra::None},
     {M::getCptPreset, DocGuid::CptPreset, Op::Get, Tx::Read, Rec::Holder, Extra::None},
     {M::setCptPreset, DocGuid::CptPreset, Op::Set, Tx::Write, Rec::Holder, Extra::None},
-    {M::cmpCptPreset, kxGuid("{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}"), Op::Get, Tx::Read, Rec::Record, Extra::ExactOk},
+    {M::cmpCptPreset, DocGuid::CptPresetNames, Op::Get, Tx::Read, Rec::Record, Extra::ExactOk},
     {M::insertLink, linkType, Op::Insert, Tx::Write, Rec::Record, Extra::IndexOut},
     {M::removeLink, linkType, Op::Remove, Tx::Write, Rec::Record, Extra::None},
     {M::getLink, linkType, Op::Get, Tx::Read, Rec::Record, Extra::None},
@@ -186,8 +186,8 @@ constexpr DocAccessRow docAccessTable[] = {
     {M::removeCptLinkItem, cptLinkItemType, Op::Remove, Tx::Write, Rec::Empty, Extra::None},
     {M::setCptPathLink, cptPathLinkType, Op::Set, Tx::Write, Rec::Record, Extra::None},
     {M::getCptPathLinkList, cptPathLinkType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
-    {M::getCptPathLinkItemList, kxGuid("{9D7C15E4-C0DD-483E-BE4A-BD976559774A}"), Op::GetList, Tx::Read, Rec::Record, Extra::None},
-    {M::getDevState, kxGuid("{BB4FE79D-1D9F-4997-BC4E-66D7288B41AA}"), Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::getCptPathLinkItemList, DocGuid::SameSubLinkMembers, Op::GetList, Tx::Read, Rec::Record, Extra::None},
+    {M::getDevState, DocGuid::DeviceStatus, Op::Get, Tx::Read, Rec::Record, Extra::None},
 };
 
 constexpr bool tableFollowsMembers()

@@ -3,6 +3,7 @@
 #include "CrossPlatformCOM.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
+#include "SharedGuids.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,7 @@
 namespace {
 
 // The document's index number of a device, amplifier or memory key.
-KX_DEFINE_GUID(kxIndexOfKey, 0xE89986A3, 0x8E07, 0x448E, 0x9B, 0xA3, 0xCC, 0xE6, 0x53, 0x08, 0x3F, 0x1E);
+inline constexpr GUID kxIndexOfKey = DocGuid::PathNumber;
 
 QStringList parts(const QString& path)
 {

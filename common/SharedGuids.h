@@ -1,8 +1,9 @@
 #pragma once
-// The document's request types, events and client-service keys that the main
-// program, the editor and the Translator name as well as the document itself.
-// Each is defined here once; the document's own headers add those only it uses
-// to the same namespace.
+// The document's request types, events, preference kinds and client-service
+// keys, and the Translator's commands, that more than one server names: the
+// document, the main program, the editor, the Translator and the memory
+// engine. Each is defined here once; a server's own headers add those only it
+// uses, or give one of these the name it knows it by.
 
 #include "GuidLiteral.h"
 
@@ -44,5 +45,135 @@ inline constexpr GUID ProjectPath = kxGuid("{9E5EE053-50F9-4953-B014-916F0753878
 inline constexpr GUID Modified = kxGuid("{3BF5CB60-1984-4A6E-B3C1-B011F18A4D17}");
 inline constexpr GUID OpenProject = kxGuid("{74B0D91B-0944-4744-ADA8-EB77D982FC73}");
 inline constexpr GUID ComponentDatabase = kxGuid("{2565CB6A-01FD-45F8-9217-56F31F08790B}");
+
+// Changes the main program and the document both name.
+inline constexpr GUID AreaInserted = kxGuid("{273C8073-45C1-47D3-B42A-C94F35C485DD}");
+inline constexpr GUID AreaRenamed = kxGuid("{D2EE6A13-1E51-47FA-9FBB-23C35BD0F5C9}");
+inline constexpr GUID AreaRemoved = kxGuid("{E6272269-EA90-4264-A939-81CA44688D00}");
+inline constexpr GUID SoloStateSet = kxGuid("{C7AD251E-97B7-4506-B9E3-68D8DA20A1EB}");
+inline constexpr GUID SceneLinkRecall = kxGuid("{2D516FD5-335C-4734-A5BC-6DF36D542065}");
+inline constexpr GUID SceneLinkInserted = kxGuid("{AABE640C-D3F4-451C-9446-608EEBFA9815}");
+inline constexpr GUID SceneLinkChanged = kxGuid("{E84F7013-BBFF-4C55-9C26-38C63394FF1B}");
+inline constexpr GUID SceneLinkRemoved = kxGuid("{54D702F0-A932-4095-89FC-E5EAA792B195}");
+// A window request between components: a raw block.
+inline constexpr GUID WindowRequest = kxGuid("{FD0BA8A6-B774-4CF3-BD9E-2263DC7D41E6}");
+inline constexpr GUID DeviceChanged = kxGuid("{6B5551F5-C6FF-4064-9F54-33F02C26B083}");
+inline constexpr GUID AmpChanged = kxGuid("{9D1BDAA5-83B8-4019-9891-2E7D89B59C4F}");
+// A device's 32-bit word; the Translator writes a bound device's record a
+// second time under it.
+inline constexpr GUID DeviceWord = kxGuid("{027D465E-C10E-4DB6-AE09-8CB9F1115FE1}");
+
+// Notifications the Translator raises through the document.
+inline constexpr GUID RequestResult = kxGuid("{57EFDECB-EDDC-4C43-ACED-24B5E2E58C3B}");
+inline constexpr GUID FlashWriting = kxGuid("{053F372A-E85A-4861-AC33-ABD450523760}");
+inline constexpr GUID AlertRecord = kxGuid("{47F2DF9F-9466-44D3-9B35-63991F36AB0C}");
+inline constexpr GUID Meters = kxGuid("{5E35CC79-EC27-4AA8-A4AB-D8EBECBD5EDA}");
+
+// Translator commands whose request results the document and its clients name.
+inline constexpr GUID Identify = kxGuid("{4A091BF7-3BEA-4DD6-8380-1363D4DB6B03}");
+inline constexpr GUID FirmwareVersion = kxGuid("{253C4BB3-2399-4051-9DDD-433A16214149}");
+inline constexpr GUID GetBattery = kxGuid("{869A733A-F1C6-4B94-A166-599EC2F561BE}");
+inline constexpr GUID GetCalibration = kxGuid("{1F4DED7D-1010-44F4-82A8-A0B44FA5B6C5}");
+inline constexpr GUID GetWordClock = kxGuid("{E9982F98-44E6-4322-80AC-0821913B9742}");
+inline constexpr GUID CheckAlert = kxGuid("{BDA9CDB4-1D31-4C2B-9B16-6BDE45612A67}");
+inline constexpr GUID GetAlert = kxGuid("{40E04336-3405-4939-909B-7E92A7746322}");
+inline constexpr GUID GetLog = kxGuid("{6CA3D330-0465-42D1-9A1D-CE8B8E98D58B}");
+inline constexpr GUID SetLibrary = kxGuid("{1511C950-C5E1-4451-A2F2-8FB9022852D1}");
+inline constexpr GUID SetRole = kxGuid("{755407DF-A662-489B-BB2F-61D17757B1CE}");
+inline constexpr GUID StartCalibration = kxGuid("{E81DE9BB-5B9B-4898-96A8-3F7B98C63347}");
+inline constexpr GUID StopCalibration = kxGuid("{E6B20AE1-4953-4599-A218-2A141686E3E1}");
+
+// The custom control panels of an area; also the editor's command that lists
+// its open panels.
+inline constexpr GUID CCPanel = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
+
+// Memories, their elements and presets, and the memory engine's data.
+inline constexpr GUID Memory = kxGuid("{D6F47731-862C-4198-88CD-895C41B1D122}");
+inline constexpr GUID Element = kxGuid("{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}");
+inline constexpr GUID ElementName = kxGuid("{677817B2-37C9-4CBC-9379-35EC7536AEBE}");
+inline constexpr GUID ElementExtension = kxGuid("{385D770B-E79E-4575-A37F-ACA72496E4A9}");
+inline constexpr GUID ComponentSummary = kxGuid("{61224302-BDB0-49F4-90A8-040413AD22E6}");
+inline constexpr GUID MemoryState = kxGuid("{08AA4590-AA7A-4214-9247-A41F90964373}");
+inline constexpr GUID CptPresetNames = kxGuid("{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}");
+inline constexpr GUID PresetCatalogue = kxGuid("{5F8FC91B-8047-4791-A175-41CCDB4AC4F9}");
+inline constexpr GUID RecallSafeElement = kxGuid("{871F4916-5348-40AD-A8CE-C788C78F90FB}");
+inline constexpr GUID RecallSafe = kxGuid("{BA75B0EA-9DFB-4BF6-99FC-07D274A63987}");
+inline constexpr GUID InitComponent = kxGuid("{CBDDE170-6EA5-42BD-9E19-FD41C653C24C}");
+inline constexpr GUID SampleRate = kxGuid("{2C124000-530B-499E-8755-F7FA2D1697AE}");
+inline constexpr GUID ElmPreset = kxGuid("{0042C7A4-2666-4631-AB50-E4861A42D8A9}");
+inline constexpr GUID PresetWorkItem = kxGuid("{999DAEB2-CC85-4B98-9FA7-9D5BAC03DF88}");
+inline constexpr GUID PresetHeader = kxGuid("{2753196D-0BA7-4708-A021-3E73C73E996B}");
+inline constexpr GUID AmpState = kxGuid("{C4902005-E63A-46EF-A7B0-E4B70297A9C8}");
+inline constexpr GUID AreaOffset = kxGuid("{CC13BEB2-8261-4A1E-B2D2-55E047F8D7CF}");
+inline constexpr GUID ParametersChanged = kxGuid("{DE225195-B7E8-443A-8720-33E90F990B0C}");
+inline constexpr GUID EngineMemoryType = kxGuid("{2144A999-C2DA-4217-AAA8-A37BC67AA034}");
+inline constexpr GUID EngineParameterNames = kxGuid("{72D3203E-1817-481D-B4A6-3B2D14B60D52}");
+inline constexpr GUID EngineParameterMinimums = kxGuid("{99C0D962-C370-4954-BFBE-6321578333B7}");
+inline constexpr GUID EngineLinks = kxGuid("{40B54BF2-0BEC-4981-BA9E-B2FB4D7A019D}");
+inline constexpr GUID EngineLinkZero = kxGuid("{C45C3363-5DC0-4FA1-8511-59B455EB0443}");
+inline constexpr GUID EngineLinkSwitches = kxGuid("{9FC2DC7F-3B39-4898-A1D1-236ECB69A3C3}");
+inline constexpr GUID EngineExBitGet = kxGuid("{0C42303D-DE4F-4824-A382-BB4884AE7F15}");
+inline constexpr GUID EngineExBitSet = kxGuid("{311EE89D-0654-4A9E-91AA-81A0C52DFC7E}");
+
+// Scenes.
+inline constexpr GUID SceneRecall = kxGuid("{6310DD2B-8AE5-48A1-92F1-9936A64ADC9A}");
+inline constexpr GUID RecallVariant = kxGuid("{6B107615-97DF-4C14-B3ED-13A66A1F9497}");
+inline constexpr GUID Scene = kxGuid("{D9C9CC59-5A39-4563-9AC4-728A55D36687}");
+inline constexpr GUID SceneItem = kxGuid("{B75AD26D-BC0D-4893-80D4-72A0153CB6EF}");
+inline constexpr GUID SceneSet = kxGuid("{F8157331-F262-49FF-ACA5-B9A828984DCD}");
+inline constexpr GUID SceneStore = kxGuid("{CAB1894E-F8CE-43FD-98C8-853BF093F42C}");
+inline constexpr GUID SceneDeleted = kxGuid("{68C71B2F-0A0C-4B8A-B962-F153EAAC81A8}");
+inline constexpr GUID SceneStateCleared = kxGuid("{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}");
+
+// Links.
+inline constexpr GUID Link = kxGuid("{D25485F0-5276-46EA-8563-4797343763D3}");
+inline constexpr GUID LinkData = kxGuid("{6012936F-BD4D-42E5-8E84-034FD45D1F57}");
+inline constexpr GUID LinkEntry = kxGuid("{C6292764-DCCE-42A9-A7A5-91BC4389542C}");
+inline constexpr GUID LinkCreate = kxGuid("{F95E384A-A861-4CDA-AFD8-2078F59295BE}");
+inline constexpr GUID LinkNew = kxGuid("{C9DFB78D-2AAB-4AE7-B470-51346D2D3323}");
+inline constexpr GUID LinkItem = kxGuid("{E6809C76-BCF6-4BBC-BF7B-875410223BAA}");
+inline constexpr GUID LinkRange = kxGuid("{86545D06-1B19-4E7C-94F9-422B57D7FBC5}");
+inline constexpr GUID LinkOffsetMode = kxGuid("{055860D7-38F0-430E-BBCE-DA90A00FC07B}");
+inline constexpr GUID LinkWrite = kxGuid("{516AE657-8BB4-4CA5-9821-1884F8F73991}");
+inline constexpr GUID SameCptLink = kxGuid("{A1506E66-0206-4BED-8803-866A10A414FC}");
+inline constexpr GUID LinkItems = kxGuid("{C3C252F8-716A-47FA-9E3A-E3C34D54B2F9}");
+inline constexpr GUID LinkItemList = kxGuid("{1AC79807-37A3-4556-AEE7-AF9375896BCD}");
+inline constexpr GUID GroupLinkMember = kxGuid("{9EE38FFB-D188-46D1-85CD-4B297BB544C8}");
+inline constexpr GUID LinkChanged = kxGuid("{3E628771-18B0-4EA6-ACB4-E5255CAE3A4A}");
+inline constexpr GUID LinkRemoved = kxGuid("{981A4CE2-CD69-4FE9-816C-85A9B274CF94}");
+inline constexpr GUID LinkEntryRemoved = kxGuid("{B229E34C-1403-4104-955F-42CDD67D5828}");
+inline constexpr GUID LinkItemRemoved = kxGuid("{25F4294D-0619-44AC-A4F2-3C0167656BBA}");
+inline constexpr GUID NewLinkEntry = kxGuid("{ECB7549D-9DF9-43D5-971C-1F0679D9A41E}");
+inline constexpr GUID LinkZeroChanged = kxGuid("{57EACBBC-86E3-462B-B84B-A959FBAA5064}");
+inline constexpr GUID GroupLink = kxGuid("{D63AC265-CF30-4DF0-BE55-314307A8FBDA}");
+inline constexpr GUID GroupLinkSet = kxGuid("{68F9041A-817E-43FF-8293-88F866FF689E}");
+inline constexpr GUID GroupLinkValue = kxGuid("{D835A280-8E0D-4F39-979A-AFADC875D516}");
+inline constexpr GUID SameLink = kxGuid("{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}");
+inline constexpr GUID SameLinkMember = kxGuid("{272FF7A5-8D6A-41CD-9270-45840DBF78F2}");
+inline constexpr GUID SameSubLink = kxGuid("{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}");
+inline constexpr GUID SameSubLinkMembers = kxGuid("{9D7C15E4-C0DD-483E-BE4A-BD976559774A}");
+inline constexpr GUID SceneLink = kxGuid("{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}");
+
+// Settings: the clock and log setups, the preference groups and the
+// preference kinds more than one server reads.
+inline constexpr GUID Clock = kxGuid("{92DC0FAB-C6BE-44CA-B3BE-7F1050254E76}");
+inline constexpr GUID LogSetup = kxGuid("{EE188E65-B89B-4F74-937B-F6EA12927A4C}");
+inline constexpr GUID AppPreference = kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}");
+inline constexpr GUID AppPreferences = kxGuid("{7C8E6B7E-AC49-4940-BB58-3E7945C57C8B}");
+inline constexpr GUID EditorPreferences = kxGuid("{8CF7144A-E3B2-4F21-B657-7210F09B48E6}");
+inline constexpr GUID MeterPreference = kxGuid("{C5933050-B9B9-4229-BB13-B11986A9801B}");
+inline constexpr GUID MeterPreferences = kxGuid("{AB6177CB-D56C-4984-A6CE-6BD09ED9437E}");
+inline constexpr GUID AutoSaveOn = kxGuid("{7AF1B0E0-B498-4775-A84F-273DDEBA2E98}");
+inline constexpr GUID AutoSaveMinutes = kxGuid("{5E539E81-313C-4B78-9ECF-C6C05E8BF04F}");
+inline constexpr GUID StartupChoice = kxGuid("{76D6DA72-15C6-42EF-8586-0975390D21AA}");
+inline constexpr GUID LastProject = kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}");
+inline constexpr GUID LinkDialogGeometry = kxGuid("{E127E16E-BB46-423F-9C7B-E2A9C612F679}");
+inline constexpr GUID LibraryFolder = kxGuid("{8CC679DE-E4DA-40B7-95E6-32751C2375D4}");
+inline constexpr GUID HexIdPreference = kxGuid("{579D8FEB-70AF-4948-B329-B9A74869DAA9}");
+inline constexpr GUID LanguagePreference = kxGuid("{82E4585D-4151-426E-AE5C-D87F15CD34F2}");
+inline constexpr GUID KnobMouseMode = kxGuid("{68C802D4-63C7-4107-BC55-E9BD74801826}");
+inline constexpr GUID SliderMouseMode = kxGuid("{318356E9-79FE-4C14-828D-E65DF7C856D5}");
+inline constexpr GUID PeakHold = kxGuid("{E8BE62B5-2178-4735-8DDA-7A7A0073F393}");
+inline constexpr GUID MeterSwitch = kxGuid("{37F52B1C-C180-4578-8C9B-7DCCAE662D6F}");
 
 } // namespace DocGuid

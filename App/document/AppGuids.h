@@ -7,9 +7,9 @@
 namespace AppGuid {
 
 // Translator command: identify a device; its request results carry this GUID.
-inline constexpr GUID Identify = kxGuid("{4A091BF7-3BEA-4DD6-8380-1363D4DB6B03}");
+inline constexpr GUID Identify = DocGuid::Identify;
 // Translator command: a device's firmware version, a task-memory wide string.
-inline constexpr GUID FirmwareVersion = kxGuid("{253C4BB3-2399-4051-9DDD-433A16214149}");
+inline constexpr GUID FirmwareVersion = DocGuid::FirmwareVersion;
 
 } // namespace AppGuid
 

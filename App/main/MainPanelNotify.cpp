@@ -7,6 +7,7 @@
 #include "KXInfo.h"
 #include "MainEvents.h"
 #include "NotifyEvent.h"
+#include "SharedGuids.h"
 
 #include <cstddef>
 #include <cstring>
@@ -34,37 +35,29 @@ struct IntakeRow {
 };
 
 const IntakeRow intakeRows[] = {
-    {kxGuid("{273C8073-45C1-47D3-B42A-C94F35C485DD}"), anySize, Intake::PostEmpty, 0, MainEvent::AreaInserted},
-    {kxGuid("{D2EE6A13-1E51-47FA-9FBB-23C35BD0F5C9}"), anySize, Intake::PostEmpty, 0, MainEvent::AreaChanged},
-    {kxGuid("{E6272269-EA90-4264-A939-81CA44688D00}"), anySize, Intake::PostEmpty, 0, MainEvent::AreaRemoved},
-    {kxGuid("{2D516FD5-335C-4734-A5BC-6DF36D542065}"), int(kxSLinkRecordSize), Intake::PostRecord, 46,
-     MainEvent::SceneLinkRecalled},
-    {kxGuid("{AABE640C-D3F4-451C-9446-608EEBFA9815}"), int(kxSLinkRecordSize), Intake::PostRecord, 46,
-     MainEvent::SceneLinkInserted},
-    {kxGuid("{E84F7013-BBFF-4C55-9C26-38C63394FF1B}"), anySize, Intake::PostEmpty, 0, MainEvent::SceneLinkChanged},
-    {kxGuid("{54D702F0-A932-4095-89FC-E5EAA792B195}"), anySize, Intake::PostEmpty, 0, MainEvent::SceneLinkRemoved},
-    {kxGuid("{BB4FE79D-1D9F-4997-BC4E-66D7288B41AA}"), int(kxDwordRecordSize), Intake::PostRecord, 51,
-     MainEvent::DeviceState},
-    {kxGuid("{9FAECFC0-D809-4FD5-940D-E221DDC2F510}"), int(kxCurRecordSize), Intake::CurrentState, 14,
-     MainEvent::CurrentChanged},
-    {kxGuid("{C7AD251E-97B7-4506-B9E3-68D8DA20A1EB}"), int(kxSoloRecordSize), Intake::PostRecord, 50,
-     MainEvent::SoloChanged},
-    {kxGuid("{053F372A-E85A-4861-AC33-ABD450523760}"), int(kxDwordRecordSize), Intake::PostRecord, 58,
-     MainEvent::FlashWriting},
-    {kxGuid("{7C8E6B7E-AC49-4940-BB58-3E7945C57C8B}"), anySize, Intake::PostEmpty, 0, MainEvent::PreferenceList},
-    {kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}"), int(kxPrefRecordSize), Intake::AutoSavePref, 0,
-     MainEvent::AutoSavePreference},
+    {DocGuid::AreaInserted, anySize, Intake::PostEmpty, 0, MainEvent::AreaInserted},
+    {DocGuid::AreaRenamed, anySize, Intake::PostEmpty, 0, MainEvent::AreaChanged},
+    {DocGuid::AreaRemoved, anySize, Intake::PostEmpty, 0, MainEvent::AreaRemoved},
+    {DocGuid::SceneLinkRecall, int(kxSLinkRecordSize), Intake::PostRecord, 46, MainEvent::SceneLinkRecalled},
+    {DocGuid::SceneLinkInserted, int(kxSLinkRecordSize), Intake::PostRecord, 46, MainEvent::SceneLinkInserted},
+    {DocGuid::SceneLinkChanged, anySize, Intake::PostEmpty, 0, MainEvent::SceneLinkChanged},
+    {DocGuid::SceneLinkRemoved, anySize, Intake::PostEmpty, 0, MainEvent::SceneLinkRemoved},
+    {DocGuid::DeviceStatus, int(kxDwordRecordSize), Intake::PostRecord, 51, MainEvent::DeviceState},
+    {DocGuid::CurrentState, int(kxCurRecordSize), Intake::CurrentState, 14, MainEvent::CurrentChanged},
+    {DocGuid::SoloStateSet, int(kxSoloRecordSize), Intake::PostRecord, 50, MainEvent::SoloChanged},
+    {DocGuid::FlashWriting, int(kxDwordRecordSize), Intake::PostRecord, 58, MainEvent::FlashWriting},
+    {DocGuid::AppPreferences, anySize, Intake::PostEmpty, 0, MainEvent::PreferenceList},
+    {DocGuid::AppPreference, int(kxPrefRecordSize), Intake::AutoSavePref, 0, MainEvent::AutoSavePreference},
     {kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}"), anySize, Intake::Quit, 0, 0},
-    {kxGuid("{FD0BA8A6-B774-4CF3-BD9E-2263DC7D41E6}"), int(kxNotifyRawSize), Intake::WindowRequest, 57,
-     MainEvent::OpenWindow},
+    {DocGuid::WindowRequest, int(kxNotifyRawSize), Intake::WindowRequest, 57, MainEvent::OpenWindow},
     {kxGuid("{0F9564A1-994C-42B7-BA6B-2D71110F5AAA}"), int(kxAccelKeyRecordSize), Intake::PostRecord, 59,
      MainEvent::AccelKey},
     {kxGuid("{B52EDC4E-01E8-4976-8F84-557804661E25}"), int(kxResultRecordSize), Intake::PostRecord, 37,
      MainEvent::ShowDevice},
 };
 
-constexpr GUID autoSaveOn = kxGuid("{7AF1B0E0-B498-4775-A84F-273DDEBA2E98}");
-constexpr GUID autoSaveMinutes = kxGuid("{5E539E81-313C-4B78-9ECF-C6C05E8BF04F}");
+constexpr GUID autoSaveOn = DocGuid::AutoSaveOn;
+constexpr GUID autoSaveMinutes = DocGuid::AutoSaveMinutes;
 constexpr GUID openWindowRequest = kxGuid("{472AA9A8-9378-45EF-8A16-F136447D3164}");
 // The part of a window request that is passed on: the request GUID and the
 // five words after it.

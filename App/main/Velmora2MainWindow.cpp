@@ -30,9 +30,9 @@ KXComPtr<IUnknown> documentServer(IKXClientServices* services, const GUID& key)
     return KXComPtr<IUnknown>::adopt(server);
 }
 
-constexpr GUID preferenceKey = kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}");
-constexpr GUID onStartupPreference = kxGuid("{76D6DA72-15C6-42EF-8586-0975390D21AA}");
-constexpr GUID lastProjectPreference = kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}");
+constexpr GUID preferenceKey = DocGuid::AppPreference;
+constexpr GUID onStartupPreference = DocGuid::StartupChoice;
+constexpr GUID lastProjectPreference = DocGuid::LastProject;
 
 // One application preference from the document, when it has that value type.
 bool readPreference(IKXClientServices* services, const GUID& kind, DWORD type, KXInfoOf<tagKXPREFERENCE>& out)

@@ -7,8 +7,9 @@
 // Not thread-safe: called inside the document's update transaction or by the
 // area while a project is opened or saved.
 
-#include "RecordCollection.h"
 #include "KXInfo.h"
+#include "RecordCollection.h"
+#include "SharedGuids.h"
 
 #include <QDomElement>
 
@@ -25,7 +26,7 @@ public:
 
 class CCPanels : public RecordCollection<CCPanel, tagKXCCPANEL> {
 public:
-    static constexpr GUID panelType = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
+    static constexpr GUID panelType = DocGuid::CCPanel;
     static constexpr GUID panelSet = kxGuid("{A3297C48-A537-43B6-836C-EEE215B31B87}");
     static constexpr GUID panelInserted = kxGuid("{A80ADD4C-C13B-4C00-ABDC-8B413BB28172}");
     static constexpr GUID panelRemoved = kxGuid("{047796D7-AAA4-421A-BE60-EAE457103CA4}");

@@ -13,6 +13,7 @@
 
 #include "DocObjMap.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include <QDomElement>
 
@@ -30,9 +31,9 @@ public:
 class Solo : public DocItem {
 public:
     // Request types of the solo state (tagKXSOLO) and of a solo item.
-    static constexpr GUID stateType = kxGuid("{543B66AF-8A38-4168-9A48-F39FAEBAE3E5}");
+    static constexpr GUID stateType = DocGuid::SoloState;
     static constexpr GUID itemType = kxGuid("{EE6E0742-4573-4D86-BE9A-869F245178E8}");
-    static constexpr GUID stateSet = kxGuid("{C7AD251E-97B7-4506-B9E3-68D8DA20A1EB}");
+    static constexpr GUID stateSet = DocGuid::SoloStateSet;
 
     Solo() = default;
     ~Solo() override;

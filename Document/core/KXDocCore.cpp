@@ -4,6 +4,7 @@
 #include "CMakeInterface.h"
 #include "CoreGuids.h"
 #include "CptLockCore.h"
+#include "DeviceGuids.h"
 #include "Devs.h"
 #include "DocLog.h"
 #include "DocPath.h"
@@ -11,14 +12,15 @@
 #include "GuidPath.h"
 #include "KXDoc.h"
 #include "LinkGuids.h"
+#include "LinkRecords.h"
 #include "LogGuids.h"
 #include "Mem.h"
-#include "RecordRoutines.h"
-#include "LinkRecords.h"
 #include "PrmValue.h"
+#include "RecordRoutines.h"
 #include "Roles.h"
 #include "SLinkMaps.h"
 #include "SceneGuids.h"
+#include "Solo.h"
 #include "Users.h"
 
 #include <algorithm>
@@ -28,7 +30,7 @@
 namespace {
 
 struct Registration {
-    const char* type;
+    GUID type;
     DocCollection collection;
 };
 
@@ -36,74 +38,74 @@ struct Registration {
 // the devices, 3 to the users, 1 to the roles, 20 to the areas, 5 to the group
 // parameter links.
 constexpr Registration registrations[] = {
-    {"{05BD5C4B-7E87-45A6-A8AA-CDED545E469D}", DocCollection::Devs},
-    {"{0882F4F2-AE3F-44A7-A75A-0746A08588D2}", DocCollection::Devs},
-    {"{D79B891D-E6B7-452A-982B-3341B33093C8}", DocCollection::Devs},
-    {"{EE8AC39A-4B29-4360-93BC-180F3113224B}", DocCollection::Devs},
-    {"{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}", DocCollection::Devs},
-    {"{D6F47731-862C-4198-88CD-895C41B1D122}", DocCollection::Devs},
-    {"{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}", DocCollection::Devs},
-    {"{0042C7A4-2666-4631-AB50-E4861A42D8A9}", DocCollection::Devs},
-    {"{677817B2-37C9-4CBC-9379-35EC7536AEBE}", DocCollection::Devs},
-    {"{9C355F33-02E1-4979-B376-64F198BC5368}", DocCollection::Devs},
-    {"{385D770B-E79E-4575-A37F-ACA72496E4A9}", DocCollection::Devs},
-    {"{CBDDE170-6EA5-42BD-9E19-FD41C653C24C}", DocCollection::Devs},
-    {"{61224302-BDB0-49F4-90A8-040413AD22E6}", DocCollection::Devs},
-    {"{08AA4590-AA7A-4214-9247-A41F90964373}", DocCollection::Devs},
-    {"{D9C9CC59-5A39-4563-9AC4-728A55D36687}", DocCollection::Devs},
-    {"{B75AD26D-BC0D-4893-80D4-72A0153CB6EF}", DocCollection::Devs},
-    {"{7AB57123-AFAF-40C0-9D83-6E642EDF56A2}", DocCollection::Devs},
-    {"{D25485F0-5276-46EA-8563-4797343763D3}", DocCollection::Devs},
-    {"{6012936F-BD4D-42E5-8E84-034FD45D1F57}", DocCollection::Devs},
-    {"{C3C252F8-716A-47FA-9E3A-E3C34D54B2F9}", DocCollection::Devs},
-    {"{2753196D-0BA7-4708-A021-3E73C73E996B}", DocCollection::Devs},
-    {"{C6292764-DCCE-42A9-A7A5-91BC4389542C}", DocCollection::Devs},
-    {"{C45C3363-5DC0-4FA1-8511-59B455EB0443}", DocCollection::Devs},
-    {"{67CFCF85-5D03-4D9F-A3ED-F9DAD1B03D19}", DocCollection::Devs},
-    {"{F95E384A-A861-4CDA-AFD8-2078F59295BE}", DocCollection::Devs},
-    {"{C9DFB78D-2AAB-4AE7-B470-51346D2D3323}", DocCollection::Devs},
-    {"{CAB1894E-F8CE-43FD-98C8-853BF093F42C}", DocCollection::Devs},
-    {"{6310DD2B-8AE5-48A1-92F1-9936A64ADC9A}", DocCollection::Devs},
-    {"{5F8FC91B-8047-4791-A175-41CCDB4AC4F9}", DocCollection::Devs},
-    {"{871F4916-5348-40AD-A8CE-C788C78F90FB}", DocCollection::Devs},
-    {"{BB4FE79D-1D9F-4997-BC4E-66D7288B41AA}", DocCollection::Devs},
-    {"{027D465E-C10E-4DB6-AE09-8CB9F1115FE1}", DocCollection::Devs},
-    {"{D9527884-CE13-4023-9622-2FADB4C43608}", DocCollection::Devs},
-    {"{C4902005-E63A-46EF-A7B0-E4B70297A9C8}", DocCollection::Devs},
-    {"{6B107615-97DF-4C14-B3ED-13A66A1F9497}", DocCollection::Devs},
-    {"{75282A26-29F3-4688-831A-5E788A1343E9}", DocCollection::Devs},
-    {"{E89986A3-8E07-448E-9BA3-CCE653083F1E}", DocCollection::Devs},
-    {"{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}", DocCollection::Devs},
-    {"{C413A720-5C0F-4FB8-919F-560BDB2FFD13}", DocCollection::Devs},
-    {"{A714757E-AF3E-40E8-9996-195B9B82766F}", DocCollection::Users},
-    {"{EA71AC82-1404-4CC0-B5E8-546A1F32A43F}", DocCollection::Users},
-    {"{C4FFCEE8-0D78-4AAF-B4D7-66697A15976E}", DocCollection::Users},
-    {"{ACBD0E8B-305A-424A-9CFE-0D7B4CA14E18}", DocCollection::Roles},
-    {"{B9E01546-3997-4081-AE89-940609A318F2}", DocCollection::Areas},
-    {"{DDADAA08-906D-429C-BE2F-DA22776AD176}", DocCollection::Areas},
-    {"{A713F887-A98F-4173-9E48-EDD70B9C316C}", DocCollection::Areas},
-    {"{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}", DocCollection::Areas},
-    {"{72D3D976-FE7E-462D-B25B-84365988DAA0}", DocCollection::Areas},
-    {"{CFB563FF-C130-4F9C-B067-D1CE2B589561}", DocCollection::Areas},
-    {"{91290A5B-3CFC-4A45-A936-58E8E81159FC}", DocCollection::Areas},
-    {"{A866DF65-251E-479B-97EA-86BEAD9C3177}", DocCollection::Areas},
-    {"{B945EBC3-43F6-49D3-9DF0-0715E99F09C2}", DocCollection::Areas},
-    {"{CC13BEB2-8261-4A1E-B2D2-55E047F8D7CF}", DocCollection::Areas},
-    {"{2998B30E-AF98-43E1-9B77-A37F74B13C5B}", DocCollection::Areas},
-    {"{543B66AF-8A38-4168-9A48-F39FAEBAE3E5}", DocCollection::Areas},
-    {"{EE6E0742-4573-4D86-BE9A-869F245178E8}", DocCollection::Areas},
-    {"{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}", DocCollection::Areas},
-    {"{272FF7A5-8D6A-41CD-9270-45840DBF78F2}", DocCollection::Areas},
-    {"{A1506E66-0206-4BED-8803-866A10A414FC}", DocCollection::Areas},
-    {"{1AC79807-37A3-4556-AEE7-AF9375896BCD}", DocCollection::Areas},
-    {"{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}", DocCollection::Areas},
-    {"{9D7C15E4-C0DD-483E-BE4A-BD976559774A}", DocCollection::Areas},
-    {"{2D516FD5-335C-4734-A5BC-6DF36D542065}", DocCollection::Areas},
-    {"{68F9041A-817E-43FF-8293-88F866FF689E}", DocCollection::GPLinks},
-    {"{D63AC265-CF30-4DF0-BE55-314307A8FBDA}", DocCollection::GPLinks},
-    {"{9EE38FFB-D188-46D1-85CD-4B297BB544C8}", DocCollection::GPLinks},
-    {"{516AE657-8BB4-4CA5-9821-1884F8F73991}", DocCollection::GPLinks},
-    {"{D835A280-8E0D-4F39-979A-AFADC875D516}", DocCollection::GPLinks},
+    {DocGuid::Device, DocCollection::Devs},
+    {DocGuid::Amplifier, DocCollection::Devs},
+    {DocGuid::Component, DocCollection::Devs},
+    {DocGuid::CptPreset, DocCollection::Devs},
+    {DocGuid::CptPresetNames, DocCollection::Devs},
+    {DocGuid::Memory, DocCollection::Devs},
+    {DocGuid::Element, DocCollection::Devs},
+    {DocGuid::ElmPreset, DocCollection::Devs},
+    {DocGuid::ElementName, DocCollection::Devs},
+    {DocGuid::Parameter, DocCollection::Devs},
+    {DocGuid::ElementExtension, DocCollection::Devs},
+    {DocGuid::InitComponent, DocCollection::Devs},
+    {DocGuid::ComponentSummary, DocCollection::Devs},
+    {DocGuid::MemoryState, DocCollection::Devs},
+    {DocGuid::Scene, DocCollection::Devs},
+    {DocGuid::SceneItem, DocCollection::Devs},
+    {DocGuid::AllScenes, DocCollection::Devs},
+    {DocGuid::Link, DocCollection::Devs},
+    {DocGuid::LinkData, DocCollection::Devs},
+    {DocGuid::LinkItems, DocCollection::Devs},
+    {DocGuid::PresetHeader, DocCollection::Devs},
+    {DocGuid::LinkEntry, DocCollection::Devs},
+    {DocGuid::EngineLinkZero, DocCollection::Devs},
+    {DocGuid::EngineLinkPart, DocCollection::Devs},
+    {DocGuid::LinkCreate, DocCollection::Devs},
+    {DocGuid::LinkNew, DocCollection::Devs},
+    {DocGuid::SceneStore, DocCollection::Devs},
+    {DocGuid::SceneRecall, DocCollection::Devs},
+    {DocGuid::PresetCatalogue, DocCollection::Devs},
+    {DocGuid::RecallSafeElement, DocCollection::Devs},
+    {DocGuid::DeviceStatus, DocCollection::Devs},
+    {DocGuid::DeviceWord, DocCollection::Devs},
+    {DocGuid::DeviceValue, DocCollection::Devs},
+    {DocGuid::AmpState, DocCollection::Devs},
+    {DocGuid::RecallVariant, DocCollection::Devs},
+    {DocGuid::MemoryValue, DocCollection::Devs},
+    {DocGuid::PathNumber, DocCollection::Devs},
+    {DocGuid::SceneStateCleared, DocCollection::Devs},
+    {DocGuid::AmpValue, DocCollection::Devs},
+    {DocGuid::User, DocCollection::Users},
+    {DocGuid::UserAreaRole, DocCollection::Users},
+    {DocGuid::CustomPanelOfUser, DocCollection::Users},
+    {DocGuid::Role, DocCollection::Roles},
+    {DocGuid::Area, DocCollection::Areas},
+    {DocGuid::Group, DocCollection::Areas},
+    {DocGuid::GroupMember, DocCollection::Areas},
+    {DocGuid::SceneLink, DocCollection::Areas},
+    {DocGuid::SceneLinkItem, DocCollection::Areas},
+    {DocGuid::NextGlobalLink, DocCollection::Areas},
+    {DocGuid::GlobalLinkMember, DocCollection::Areas},
+    {DocGuid::GlobalCptLink, DocCollection::Areas},
+    {DocGuid::GlobalCptAdd, DocCollection::Areas},
+    {DocGuid::AreaOffset, DocCollection::Areas},
+    {DocGuid::CCPanel, DocCollection::Areas},
+    {DocGuid::SoloState, DocCollection::Areas},
+    {Solo::itemType, DocCollection::Areas},
+    {DocGuid::SameLink, DocCollection::Areas},
+    {DocGuid::SameLinkMember, DocCollection::Areas},
+    {DocGuid::SameCptLink, DocCollection::Areas},
+    {DocGuid::LinkItemList, DocCollection::Areas},
+    {DocGuid::SameSubLink, DocCollection::Areas},
+    {DocGuid::SameSubLinkMembers, DocCollection::Areas},
+    {DocGuid::SceneLinkRecall, DocCollection::Areas},
+    {DocGuid::GroupLinkSet, DocCollection::GPLinks},
+    {DocGuid::GroupLink, DocCollection::GPLinks},
+    {DocGuid::GroupLinkMember, DocCollection::GPLinks},
+    {DocGuid::LinkWrite, DocCollection::GPLinks},
+    {DocGuid::GroupLinkValue, DocCollection::GPLinks},
 };
 static_assert(sizeof registrations / sizeof registrations[0] == 68, "the root registers 68 request types");
 
@@ -189,7 +191,7 @@ void KXDocCore::registerRequestTypes()
 {
     for (const Registration& r : registrations) {
         if (DocItem* item = collection(r.collection))
-            addFunc(QString::fromLatin1(r.type), item);
+            addFunc(guidToString(r.type), item);
     }
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 // The Translator's command that forgets every area.
-constexpr GUID resetAreasCommand = kxGuid("{10026104-FCDF-4E26-B82B-6039353518D9}");
+constexpr GUID resetAreasCommand = DocGuid::ResetAreas;
 
 QString lowerGuidText(const GUID& id)
 {

@@ -30,8 +30,8 @@ constexpr LinkCommands linkCommands[] = {
     {DocGuid::Link, DocGuid::LinkNew, DocGuid::LinkRemoved},
     {DocGuid::LinkData, DocGuid::LinkItem, DocGuid::LinkItemRemoved},
 };
-constexpr GUID newLinkEntry = kxGuid("{ECB7549D-9DF9-43D5-971C-1F0679D9A41E}");
-constexpr GUID linkZeroChanged = kxGuid("{57EACBBC-86E3-462B-B84B-A959FBAA5064}");
+constexpr GUID newLinkEntry = DocGuid::NewLinkEntry;
+constexpr GUID linkZeroChanged = DocGuid::LinkZeroChanged;
 
 const LinkCommands* commandsOf(const GUID* type)
 {

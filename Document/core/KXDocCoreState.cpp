@@ -20,7 +20,7 @@
 namespace {
 
 // The areas' panel of a user in an area ("<area>/<panel>").
-constexpr GUID areaPanelType = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
+constexpr GUID areaPanelType = DocGuid::CCPanel;
 
 // Selection flag of the current-state record: the current area only.
 constexpr DWORD currentAreaOnly = 0x01;

@@ -28,19 +28,13 @@ struct DataSize {
 // What each command carries to the Translator, by the sizes of our records;
 // every other command goes without data.
 constexpr DataSize dataSizes[] = {
-    {kxGuid("{9C355F33-02E1-4979-B376-64F198BC5368}"), int(kxPrmRecordSize)},
-    {kxGuid("{D9C9CC59-5A39-4563-9AC4-728A55D36687}"), int(kxScnRecordSize)},
-    {kxGuid("{F8157331-F262-49FF-ACA5-B9A828984DCD}"), int(kxScnRecordSize)},
-    {kxGuid("{6310DD2B-8AE5-48A1-92F1-9936A64ADC9A}"), int(kxScnRecordSize)},
-    {kxGuid("{CAB1894E-F8CE-43FD-98C8-853BF093F42C}"), int(kxScnRecordSize)},
-    {kxGuid("{EE8AC39A-4B29-4360-93BC-180F3113224B}"), int(kxCptPresetRecordSize)},
-    {kxGuid("{ECB7549D-9DF9-43D5-971C-1F0679D9A41E}"), int(kxLinkRecordSize)},
-    {kxGuid("{57EACBBC-86E3-462B-B84B-A959FBAA5064}"), int(kxLinkRecordSize)},
-    {kxGuid("{F95E384A-A861-4CDA-AFD8-2078F59295BE}"), int(kxLinkRecordSize)},
-    {kxGuid("{B229E34C-1403-4104-955F-42CDD67D5828}"), int(kxLinkRecordSize)},
-    {kxGuid("{C9DFB78D-2AAB-4AE7-B470-51346D2D3323}"), int(kxLinkRecordSize)},
-    {kxGuid("{3E628771-18B0-4EA6-ACB4-E5255CAE3A4A}"), int(kxLinkRecordSize)},
-    {kxGuid("{E6809C76-BCF6-4BBC-BF7B-875410223BAA}"), int(kxLinkItemRecordSize)},
+    {DocGuid::Parameter, int(kxPrmRecordSize)},     {DocGuid::Scene, int(kxScnRecordSize)},
+    {DocGuid::SceneSet, int(kxScnRecordSize)},      {DocGuid::SceneRecall, int(kxScnRecordSize)},
+    {DocGuid::SceneStore, int(kxScnRecordSize)},    {DocGuid::CptPreset, int(kxCptPresetRecordSize)},
+    {DocGuid::NewLinkEntry, int(kxLinkRecordSize)}, {DocGuid::LinkZeroChanged, int(kxLinkRecordSize)},
+    {DocGuid::LinkCreate, int(kxLinkRecordSize)},   {DocGuid::LinkEntryRemoved, int(kxLinkRecordSize)},
+    {DocGuid::LinkNew, int(kxLinkRecordSize)},      {DocGuid::LinkChanged, int(kxLinkRecordSize)},
+    {DocGuid::LinkItem, int(kxLinkItemRecordSize)},
 };
 
 // Flagged writes edit the component-preset work memory; a store-only write is

@@ -1,6 +1,7 @@
 #include "Amp.h"
 
 #include "DeviceGuids.h"
+#include "LinkGuids.h"
 #include "DocLog.h"
 #include "DocXml.h"
 #include "FolderFunctions.h"
@@ -18,27 +19,41 @@
 namespace {
 
 // What the amplifier hands to its memories, then to its scenes.
-constexpr const char* memoryTypes[] = {
-    "{D6F47731-862C-4198-88CD-895C41B1D122}", "{9C355F33-02E1-4979-B376-64F198BC5368}",
-    "{385D770B-E79E-4575-A37F-ACA72496E4A9}", "{CBDDE170-6EA5-42BD-9E19-FD41C653C24C}",
-    "{61224302-BDB0-49F4-90A8-040413AD22E6}", "{08AA4590-AA7A-4214-9247-A41F90964373}",
-    "{2C124000-530B-499E-8755-F7FA2D1697AE}", "{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}",
-    "{0042C7A4-2666-4631-AB50-E4861A42D8A9}", "{677817B2-37C9-4CBC-9379-35EC7536AEBE}",
-    "{D79B891D-E6B7-452A-982B-3341B33093C8}", "{EE8AC39A-4B29-4360-93BC-180F3113224B}",
-    "{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}", "{D25485F0-5276-46EA-8563-4797343763D3}",
-    "{6012936F-BD4D-42E5-8E84-034FD45D1F57}", "{C3C252F8-716A-47FA-9E3A-E3C34D54B2F9}",
-    "{F95E384A-A861-4CDA-AFD8-2078F59295BE}", "{C9DFB78D-2AAB-4AE7-B470-51346D2D3323}",
-    "{2753196D-0BA7-4708-A021-3E73C73E996B}", "{CFB563FF-C130-4F9C-B067-D1CE2B589561}",
-    "{91290A5B-3CFC-4A45-A936-58E8E81159FC}", "{CC13BEB2-8261-4A1E-B2D2-55E047F8D7CF}",
-    "{C6292764-DCCE-42A9-A7A5-91BC4389542C}", "{C45C3363-5DC0-4FA1-8511-59B455EB0443}",
-    "{67CFCF85-5D03-4D9F-A3ED-F9DAD1B03D19}", "{86545D06-1B19-4E7C-94F9-422B57D7FBC5}",
-    "{055860D7-38F0-430E-BBCE-DA90A00FC07B}", "{5F8FC91B-8047-4791-A175-41CCDB4AC4F9}",
-    "{871F4916-5348-40AD-A8CE-C788C78F90FB}", "{999DAEB2-CC85-4B98-9FA7-9D5BAC03DF88}",
-    "{75282A26-29F3-4688-831A-5E788A1343E9}",
+constexpr GUID memoryTypes[] = {
+    DocGuid::Memory,
+    DocGuid::Parameter,
+    DocGuid::ElementExtension,
+    DocGuid::InitComponent,
+    DocGuid::ComponentSummary,
+    DocGuid::MemoryState,
+    DocGuid::SampleRate,
+    DocGuid::Element,
+    DocGuid::ElmPreset,
+    DocGuid::ElementName,
+    DocGuid::Component,
+    DocGuid::CptPreset,
+    DocGuid::CptPresetNames,
+    DocGuid::Link,
+    DocGuid::LinkData,
+    DocGuid::LinkItems,
+    DocGuid::LinkCreate,
+    DocGuid::LinkNew,
+    DocGuid::PresetHeader,
+    DocGuid::NextGlobalLink,
+    DocGuid::GlobalLinkMember,
+    DocGuid::AreaOffset,
+    DocGuid::LinkEntry,
+    DocGuid::EngineLinkZero,
+    DocGuid::EngineLinkPart,
+    DocGuid::LinkRange,
+    DocGuid::LinkOffsetMode,
+    DocGuid::PresetCatalogue,
+    DocGuid::RecallSafeElement,
+    DocGuid::PresetWorkItem,
+    DocGuid::MemoryValue,
 };
 static_assert(sizeof memoryTypes / sizeof memoryTypes[0] == 31, "an amplifier hands 31 types to its memories");
-constexpr const char* sceneTypes[] = {"{D9C9CC59-5A39-4563-9AC4-728A55D36687}",
-                                      "{B75AD26D-BC0D-4893-80D4-72A0153CB6EF}"};
+constexpr GUID sceneTypes[] = {DocGuid::Scene, DocGuid::SceneItem};
 
 constexpr DWORD allData = 15;
 constexpr DWORD recallSafeData = 2;
@@ -69,10 +84,10 @@ Amp::~Amp()
 
 void Amp::registerTypes()
 {
-    for (const char* type : memoryTypes)
-        addFunc(QLatin1String(type), m_mems.get());
-    for (const char* type : sceneTypes)
-        addFunc(QLatin1String(type), m_scns.get());
+    for (const GUID& type : memoryTypes)
+        addFunc(guidToString(type), m_mems.get());
+    for (const GUID& type : sceneTypes)
+        addFunc(guidToString(type), m_scns.get());
 }
 
 QString Amp::desc() const

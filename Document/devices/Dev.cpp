@@ -2,6 +2,7 @@
 
 #include "DevDesc.h"
 #include "DeviceGuids.h"
+#include "LinkGuids.h"
 #include "DocLog.h"
 #include "DocPath.h"
 #include "DocXml.h"
@@ -17,28 +18,49 @@
 namespace {
 
 // What the device hands to its amplifiers.
-constexpr const char* amplifierTypes[] = {
-    "{0882F4F2-AE3F-44A7-A75A-0746A08588D2}", "{D6F47731-862C-4198-88CD-895C41B1D122}",
-    "{9C355F33-02E1-4979-B376-64F198BC5368}", "{385D770B-E79E-4575-A37F-ACA72496E4A9}",
-    "{CBDDE170-6EA5-42BD-9E19-FD41C653C24C}", "{61224302-BDB0-49F4-90A8-040413AD22E6}",
-    "{08AA4590-AA7A-4214-9247-A41F90964373}", "{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}",
-    "{0042C7A4-2666-4631-AB50-E4861A42D8A9}", "{677817B2-37C9-4CBC-9379-35EC7536AEBE}",
-    "{D79B891D-E6B7-452A-982B-3341B33093C8}", "{EE8AC39A-4B29-4360-93BC-180F3113224B}",
-    "{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}", "{D9C9CC59-5A39-4563-9AC4-728A55D36687}",
-    "{B75AD26D-BC0D-4893-80D4-72A0153CB6EF}", "{7AB57123-AFAF-40C0-9D83-6E642EDF56A2}",
-    "{D25485F0-5276-46EA-8563-4797343763D3}", "{C6292764-DCCE-42A9-A7A5-91BC4389542C}",
-    "{C45C3363-5DC0-4FA1-8511-59B455EB0443}", "{67CFCF85-5D03-4D9F-A3ED-F9DAD1B03D19}",
-    "{6012936F-BD4D-42E5-8E84-034FD45D1F57}", "{F95E384A-A861-4CDA-AFD8-2078F59295BE}",
-    "{C9DFB78D-2AAB-4AE7-B470-51346D2D3323}", "{C3C252F8-716A-47FA-9E3A-E3C34D54B2F9}",
-    "{2753196D-0BA7-4708-A021-3E73C73E996B}", "{CFB563FF-C130-4F9C-B067-D1CE2B589561}",
-    "{91290A5B-3CFC-4A45-A936-58E8E81159FC}", "{CAB1894E-F8CE-43FD-98C8-853BF093F42C}",
-    "{6310DD2B-8AE5-48A1-92F1-9936A64ADC9A}", "{CC13BEB2-8261-4A1E-B2D2-55E047F8D7CF}",
-    "{86545D06-1B19-4E7C-94F9-422B57D7FBC5}", "{5F8FC91B-8047-4791-A175-41CCDB4AC4F9}",
-    "{871F4916-5348-40AD-A8CE-C788C78F90FB}", "{BB4FE79D-1D9F-4997-BC4E-66D7288B41AA}",
-    "{9FAECFC0-D809-4FD5-940D-E221DDC2F510}", "{C4902005-E63A-46EF-A7B0-E4B70297A9C8}",
-    "{6B107615-97DF-4C14-B3ED-13A66A1F9497}", "{999DAEB2-CC85-4B98-9FA7-9D5BAC03DF88}",
-    "{75282A26-29F3-4688-831A-5E788A1343E9}", "{E89986A3-8E07-448E-9BA3-CCE653083F1E}",
-    "{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}", "{C413A720-5C0F-4FB8-919F-560BDB2FFD13}",
+constexpr GUID amplifierTypes[] = {
+    DocGuid::Amplifier,
+    DocGuid::Memory,
+    DocGuid::Parameter,
+    DocGuid::ElementExtension,
+    DocGuid::InitComponent,
+    DocGuid::ComponentSummary,
+    DocGuid::MemoryState,
+    DocGuid::Element,
+    DocGuid::ElmPreset,
+    DocGuid::ElementName,
+    DocGuid::Component,
+    DocGuid::CptPreset,
+    DocGuid::CptPresetNames,
+    DocGuid::Scene,
+    DocGuid::SceneItem,
+    DocGuid::AllScenes,
+    DocGuid::Link,
+    DocGuid::LinkEntry,
+    DocGuid::EngineLinkZero,
+    DocGuid::EngineLinkPart,
+    DocGuid::LinkData,
+    DocGuid::LinkCreate,
+    DocGuid::LinkNew,
+    DocGuid::LinkItems,
+    DocGuid::PresetHeader,
+    DocGuid::NextGlobalLink,
+    DocGuid::GlobalLinkMember,
+    DocGuid::SceneStore,
+    DocGuid::SceneRecall,
+    DocGuid::AreaOffset,
+    DocGuid::LinkRange,
+    DocGuid::PresetCatalogue,
+    DocGuid::RecallSafeElement,
+    DocGuid::DeviceStatus,
+    DocGuid::CurrentState,
+    DocGuid::AmpState,
+    DocGuid::RecallVariant,
+    DocGuid::PresetWorkItem,
+    DocGuid::MemoryValue,
+    DocGuid::PathNumber,
+    DocGuid::SceneStateCleared,
+    DocGuid::AmpValue,
 };
 static_assert(sizeof amplifierTypes / sizeof amplifierTypes[0] == 42, "a device hands 42 types to its amplifiers");
 
@@ -50,8 +72,8 @@ Dev::Dev(IUnknown* host, const tagKXDEV& record)
     : m_host(host), m_info(record), m_amps(std::make_unique<Amps>(host)),
       m_masterSelect(host, wideToString(record.desc), record.id)
 {
-    for (const char* type : amplifierTypes)
-        addFunc(QLatin1String(type), m_amps.get());
+    for (const GUID& type : amplifierTypes)
+        addFunc(guidToString(type), m_amps.get());
 }
 
 Dev::~Dev()

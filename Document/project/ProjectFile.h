@@ -9,6 +9,7 @@
 // Stateless; any thread.
 
 #include "ComStreams.h"
+#include "ProjectLogin.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -17,7 +18,7 @@
 
 namespace ProjectFile {
 
-inline constexpr char fileId[] = "Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409c-9081-593A76399599}";
+inline constexpr const char* fileId = kxProjectFileId;
 inline constexpr char fileVersion[] = "1.1.0";
 inline constexpr char setupFolderName[] = "Tarnel Setup";
 

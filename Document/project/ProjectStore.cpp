@@ -32,16 +32,9 @@
 
 namespace {
 
-constexpr GUID messageEvent = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
-constexpr GUID lastProjectKey = kxGuid("{73D3200C-6923-4B70-8842-258EAAF9A6D2}");
-// The recent projects, slot 0 the newest.
-constexpr GUID recentProjectKeys[] = {
-    kxGuid("{326267D2-C0B6-44FB-A608-30BC5A2D54B0}"), kxGuid("{6EE7C232-9702-4117-A2E4-5676980EC4B3}"),
-    kxGuid("{8718E908-45BA-43C7-85A2-92B0597056E0}"), kxGuid("{5DD1CE6C-B0CD-4BE4-8CF6-81792EF1F140}"),
-    kxGuid("{FBFF0ED6-FE87-452D-B824-F6889694B5A5}"), kxGuid("{4A3E0C96-B961-4B95-93DE-025B91348723}"),
-    kxGuid("{95764005-F4F1-43FF-96A8-6BBA7F5D60F4}"), kxGuid("{38CE5D62-47ED-40A7-8C54-5A3887C5E32B}"),
-};
-constexpr int recentSlots = int(sizeof recentProjectKeys / sizeof recentProjectKeys[0]);
+constexpr GUID messageEvent = DocGuid::Message;
+constexpr GUID lastProjectKey = DocGuid::LastProject;
+constexpr int recentSlots = int(sizeof DocGuid::RecentProjects / sizeof DocGuid::RecentProjects[0]);
 
 constexpr char savedMessage[] = "Insert/Completed saving project file.";
 // Selection flags of the current state the project announces: area and user.
@@ -50,7 +43,7 @@ constexpr DWORD areaAndUser = 0x09;
 int recentSlot(const GUID& key)
 {
     for (int slot = 0; slot < recentSlots; ++slot) {
-        if (recentProjectKeys[slot] == key)
+        if (DocGuid::RecentProjects[slot] == key)
             return slot;
     }
     return -1;

@@ -1,10 +1,5 @@
 #pragma once
-// The clock setup's client-service key.
+// The clock setup's client-service key (DocGuid::Clock) is one the Translator
+// names too, so it lives in the shared header.
 
-#include "GuidLiteral.h"
-
-namespace DocGuid {
-
-inline constexpr GUID Clock = kxGuid("{92DC0FAB-C6BE-44CA-B3BE-7F1050254E76}");
-
-} // namespace DocGuid
+#include "SharedGuids.h"

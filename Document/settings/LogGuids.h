@@ -1,10 +1,5 @@
 #pragma once
-// The log setup's request type.
+// The log setup's request type (DocGuid::LogSetup) is one the Translator names
+// too, so it lives in the shared header.
 
-#include "GuidLiteral.h"
-
-namespace DocGuid {
-
-inline constexpr GUID LogSetup = kxGuid("{EE188E65-B89B-4F74-937B-F6EA12927A4C}");
-
-} // namespace DocGuid
+#include "SharedGuids.h"

@@ -51,8 +51,8 @@ public:
 protected:
     PreferenceGroup(const GUID& singleType, const GUID& listType);
 
-    void addNumber(const char* kind, DWORD value);
-    void addText(const char* kind, const QString& value);
+    void addNumber(const GUID& kind, DWORD value);
+    void addText(const GUID& kind, const QString& value);
 
 private:
     void add(std::unique_ptr<Preference> item);

@@ -1,17 +1,22 @@
 #pragma once
 // The preference groups (single record, list) and the auto-save preferences.
 
-#include "GuidLiteral.h"
+#include "SharedGuids.h"
 
 namespace DocGuid {
 
-inline constexpr GUID AppPreference = kxGuid("{2880FBC6-4A23-478E-A157-C03B991DD979}");
-inline constexpr GUID AppPreferences = kxGuid("{7C8E6B7E-AC49-4940-BB58-3E7945C57C8B}");
 inline constexpr GUID EditorPreference = kxGuid("{B4AEB63A-B7CC-46BA-A174-EA31DEBE5730}");
-inline constexpr GUID EditorPreferences = kxGuid("{8CF7144A-E3B2-4F21-B657-7210F09B48E6}");
-inline constexpr GUID MeterPreference = kxGuid("{C5933050-B9B9-4229-BB13-B11986A9801B}");
-inline constexpr GUID MeterPreferences = kxGuid("{AB6177CB-D56C-4984-A6CE-6BD09ED9437E}");
-inline constexpr GUID AutoSaveOn = kxGuid("{7AF1B0E0-B498-4775-A84F-273DDEBA2E98}");
-inline constexpr GUID AutoSaveMinutes = kxGuid("{5E539E81-313C-4B78-9ECF-C6C05E8BF04F}");
+
+// The recently used projects, slot 0 the newest.
+inline constexpr GUID RecentProjects[] = {
+    kxGuid("{326267D2-C0B6-44FB-A608-30BC5A2D54B0}"), kxGuid("{6EE7C232-9702-4117-A2E4-5676980EC4B3}"),
+    kxGuid("{8718E908-45BA-43C7-85A2-92B0597056E0}"), kxGuid("{5DD1CE6C-B0CD-4BE4-8CF6-81792EF1F140}"),
+    kxGuid("{FBFF0ED6-FE87-452D-B824-F6889694B5A5}"), kxGuid("{4A3E0C96-B961-4B95-93DE-025B91348723}"),
+    kxGuid("{95764005-F4F1-43FF-96A8-6BBA7F5D60F4}"), kxGuid("{38CE5D62-47ED-40A7-8C54-5A3887C5E32B}"),
+};
+
+// The device-matching preference: non-zero keeps a device's binding when it
+// goes offline.
+inline constexpr GUID KeepBindingOffline = kxGuid("{CD0B2D26-2072-4361-BC60-B44F6929767E}");
 
 } // namespace DocGuid

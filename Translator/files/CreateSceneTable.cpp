@@ -3,6 +3,7 @@
 #include "ChunkFile.h"
 #include "FilesLog.h"
 #include "SceneListFile.h"
+#include "SharedGuids.h"
 
 #include <ComRuntime.h>
 #include <DocumentAccess.h>
@@ -15,8 +16,8 @@
 
 namespace {
 
-KX_DEFINE_GUID(kSceneType, 0xD9C9CC59, 0x5A39, 0x4563, 0x9A, 0xC4, 0x72, 0x8A, 0x55, 0xD3, 0x66, 0x87);
-KX_DEFINE_GUID(kSceneItemType, 0xB75AD26D, 0xBC0D, 0x4893, 0x80, 0xD4, 0x72, 0xA0, 0x15, 0x3C, 0xB6, 0xEF);
+inline constexpr GUID kSceneType = DocGuid::Scene;
+inline constexpr GUID kSceneItemType = DocGuid::SceneItem;
 
 constexpr int kRecord = CCreateSceneTable::kRecordLength;
 constexpr int kTableLength = 84;

@@ -6,6 +6,7 @@
 
 #include "FirmUpdateDesc.h"
 
+#include <CommandGuids.h>
 #include <DevSeq.h>
 #include <DevSeqData.h>
 #include <FirmRequests.h>
@@ -23,8 +24,8 @@
 [[nodiscard]] QString hexText(const QByteArray &bytes);
 
 // The command GUIDs under which the two sequences report.
-KX_DEFINE_GUID(kFirmUpdateGuid, 0x053A60D0, 0x57A9, 0x46AF, 0x83, 0x5A, 0xAE, 0xFB, 0x46, 0x1F, 0x89, 0xBB);
-KX_DEFINE_GUID(kRecoveryFirmGuid, 0x50763AAC, 0xBD53, 0x4D46, 0xB8, 0xD5, 0x79, 0x07, 0x7D, 0x8F, 0x4C, 0xE2);
+inline constexpr GUID kFirmUpdateGuid = CommandGuid::UpdateFirmware;
+inline constexpr GUID kRecoveryFirmGuid = CommandGuid::RecoverFirmware;
 
 class FirmSeqBase : public DevSeq
 {

@@ -2,6 +2,7 @@
 
 #include "AlertDataSet.h"
 #include "FilesLog.h"
+#include "SharedGuids.h"
 
 #include <FolderFunctions.h>
 #include <Windows1252.h>
@@ -19,8 +20,8 @@ namespace {
 
 // Preference of the hexadecimal form of device IDs, read through the
 // client services' preference key.
-KX_DEFINE_GUID(kPreferenceKey, 0x2880FBC6, 0x4A23, 0x478E, 0xA1, 0x57, 0xC0, 0x3B, 0x99, 0x1D, 0xD9, 0x79);
-KX_DEFINE_GUID(kHexIdPreference, 0x579D8FEB, 0x70AF, 0x4948, 0xB3, 0x29, 0xB9, 0xA7, 0x48, 0x69, 0xDA, 0xA9);
+inline constexpr GUID kPreferenceKey = DocGuid::AppPreference;
+inline constexpr GUID kHexIdPreference = DocGuid::HexIdPreference;
 
 const char kHeader[] = "Log ID,Alert Type,Alert,Status,Device Label,Model,ID,Date,Time,Count\r\n";
 

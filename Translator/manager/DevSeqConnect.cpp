@@ -3,6 +3,7 @@
 #include "DevSeq.h"
 #include "DeviceManager.h"
 #include "DocumentAccess.h"
+#include "GuidPath.h"
 #include "ManagerLog.h"
 #include "SeqParams.h"
 #include "TranslatorGuids.h"
@@ -22,9 +23,9 @@ constexpr int kPasswordWidth = 16;
 constexpr DWORD kUserPart = 0x08;
 constexpr DWORD kUserAndRoleParts = 0x49;
 const char kDefaultUser[] = "Administrator";
-const char kNullKey[] = "{00000000-0000-0000-0000-000000000000}";
+const char* const kNullKey = kxNullGuidText;
 
-KX_DEFINE_GUID(kUser, 0xA714757E, 0xAF3E, 0x40E8, 0x99, 0x96, 0x19, 0x5B, 0x9B, 0x82, 0x76, 0x6F);
+inline constexpr GUID kUser = DocGuid::User;
 
 // The current state as one read fills it. The shared record routines take
 // its role part for plain bytes, but a read hands the caller new texts

@@ -9,7 +9,7 @@ namespace TransGuid {
 // Data types of the document's event list.
 using DocGuid::Device;
 // A bound device's record is written a second time under this type.
-KX_DEFINE_GUID(DeviceRebound, 0x027D465E, 0xC10E, 0x4DB6, 0xAE, 0x09, 0x8C, 0xB9, 0xF1, 0x11, 0x5F, 0xE1);
+inline constexpr GUID DeviceRebound = DocGuid::DeviceWord;
 using DocGuid::Area;
 using DocGuid::DeviceStatus;
 using DocGuid::Component;
@@ -17,22 +17,22 @@ using DocGuid::Component;
 using DocGuid::Amplifier;
 
 // Notifications.
-KX_DEFINE_GUID(Result, 0x57EFDECB, 0xEDDC, 0x4C43, 0xAC, 0xED, 0x24, 0xB5, 0xE2, 0xE5, 0x8C, 0x3B);
+inline constexpr GUID Result = DocGuid::RequestResult;
 KX_DEFINE_GUID(Message, 0x562F2ECC, 0xF530, 0x4958, 0xBA, 0x75, 0x3C, 0xFD, 0xE1, 0x5D, 0x1A, 0xA8);
-KX_DEFINE_GUID(Meters, 0x5E35CC79, 0xEC27, 0x4AA8, 0xA4, 0xAB, 0xD8, 0xEB, 0xEC, 0xBD, 0x5E, 0xDA);
+inline constexpr GUID Meters = DocGuid::Meters;
 KX_DEFINE_GUID(ChannelLabels, 0x32895A0B, 0xA89A, 0x470B, 0x86, 0x24, 0xE2, 0x6B, 0xCA, 0xF1, 0xAE, 0x30);
-KX_DEFINE_GUID(LogSetup, 0xEE188E65, 0xB89B, 0x4F74, 0x93, 0x7B, 0xF6, 0xEA, 0x12, 0x92, 0x7A, 0x4C);
-KX_DEFINE_GUID(MeterPreference, 0xC5933050, 0xB9B9, 0x4229, 0xBB, 0x13, 0xB1, 0x19, 0x86, 0xA9, 0x80, 0x1B);
-KX_DEFINE_GUID(EditorPreferences, 0xAB6177CB, 0xD56C, 0x4984, 0xA6, 0xCE, 0x6B, 0xD0, 0x9E, 0xD9, 0x43, 0x7E);
+inline constexpr GUID LogSetup = DocGuid::LogSetup;
+inline constexpr GUID MeterPreference = DocGuid::MeterPreference;
+inline constexpr GUID EditorPreferences = DocGuid::MeterPreferences;
 // The preference kind of the meter switch.
-KX_DEFINE_GUID(MeterSwitch, 0x37F52B1C, 0xC180, 0x4578, 0x8C, 0x9B, 0x7D, 0xCC, 0xAE, 0x66, 0x2D, 0x6F);
+inline constexpr GUID MeterSwitch = DocGuid::MeterSwitch;
 
 // Keyed get of the client services: a component database by its type text.
 using DocGuid::ComponentDatabase;
 
 // A unit's scenes and, below a scene, its preset of one memory.
-KX_DEFINE_GUID(Scene, 0xD9C9CC59, 0x5A39, 0x4563, 0x9A, 0xC4, 0x72, 0x8A, 0x55, 0xD3, 0x66, 0x87);
-KX_DEFINE_GUID(SceneItem, 0xB75AD26D, 0xBC0D, 0x4893, 0x80, 0xD4, 0x72, 0xA0, 0x15, 0x3C, 0xB6, 0xEF);
+inline constexpr GUID Scene = DocGuid::Scene;
+inline constexpr GUID SceneItem = DocGuid::SceneItem;
 // Keyed get of the client services: the project's data (working setup)
 // folder, a wide string the caller frees.
 inline constexpr GUID DataFolder = DocGuid::WorkingSetupFolder;
@@ -42,6 +42,6 @@ using DocGuid::CurrentState;
 inline constexpr GUID LastFs = DocGuid::MemoryValue;
 // A unit's 32-bit mark: 15 while it is being synchronised, 4 once its
 // alert setup is written.
-KX_DEFINE_GUID(UnitMark, 0xC4902005, 0xE63A, 0x46EF, 0xA7, 0xB0, 0xE4, 0xB7, 0x02, 0x97, 0xA9, 0xC8);
+inline constexpr GUID UnitMark = DocGuid::AmpState;
 
 } // namespace TransGuid

@@ -209,7 +209,7 @@ void DevSeqCheckAlert::replied(DevSeqData *data)
 // ---- alert setup copy ---------------------------------------------------------------------
 
 DevSeqGetAlert::DevSeqGetAlert(DeviceManager *owner, const GUID &requestGuid)
-    : DevSeqAlertRead(owner, requestGuid), m_deviceKey(QStringLiteral("{00000000-0000-0000-0000-000000000000}"))
+    : DevSeqAlertRead(owner, requestGuid), m_deviceKey(QLatin1String(kxNullGuidText))
 {
 }
 

@@ -5,15 +5,16 @@
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
+#include <GuidPath.h>
 #include <KXRecords.h>
+#include <SharedGuids.h>
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 
-const GUID DevSeqBaseLink::kLinkFileType = {
-    0x2753196D, 0x0BA7, 0x4708, {0xA0, 0x21, 0x3E, 0x73, 0xC7, 0x3E, 0x99, 0x6B}};
+const GUID DevSeqBaseLink::kLinkFileType = DocGuid::PresetHeader;
 
 namespace {
 
@@ -93,7 +94,7 @@ DevSeqBaseLink::DevSeqBaseLink(DeviceManager *owner, const GUID &requestGuid, in
     : DevSeqBase(owner, requestGuid),
       m_commandGuid(commandGuid),
       m_requestCode(requestCode),
-      m_deviceKey(QStringLiteral("{00000000-0000-0000-0000-000000000000}"))
+      m_deviceKey(QLatin1String(kxNullGuidText))
 {
 }
 

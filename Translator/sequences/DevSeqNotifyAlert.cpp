@@ -1,4 +1,5 @@
 #include "DevSeqNotifyAlert.h"
+#include "SharedGuids.h"
 
 #include <DSDReceiveMsg.h>
 #include <DeviceManager.h>
@@ -16,7 +17,7 @@ constexpr int kEntrySize = 68;
 constexpr quint16 kTextField = 36;
 constexpr quint16 kValueFields = 24;
 
-KX_DEFINE_GUID(kAlertRecord, 0x47F2DF9F, 0x9466, 0x44D3, 0x9B, 0x35, 0x63, 0x99, 0x1F, 0x36, 0xAB, 0x0C);
+inline constexpr GUID kAlertRecord = DocGuid::AlertRecord;
 
 template <class T>
 T field(const QByteArray &entry, int offset)

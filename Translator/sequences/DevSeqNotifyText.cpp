@@ -1,7 +1,7 @@
 #include "DevSeqNotifyText.h"
 
-#include <CommandGuids.h>
 #include <ComRuntime.h>
+#include <CommandGuids.h>
 #include <DSDReceiveMsg.h>
 #include <DeviceManager.h>
 #include <RequestCodes.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-KX_DEFINE_GUID(kFlashWriting, 0x053F372A, 0xE85A, 0x4861, 0xAC, 0x33, 0xAB, 0xD4, 0x50, 0x52, 0x37, 0x60);
+inline constexpr GUID kFlashWriting = DocGuid::FlashWriting;
 
 // Element i of the lock states is the character at 2i + 1, as a signed byte.
 LONG lockState(QChar c)

@@ -27,7 +27,7 @@ const QString kCardMemory = QStringLiteral("17");
 constexpr char kCurrentSceneFlag[] = "CURSCNNO";
 constexpr char kSyncFlag[] = "SYNCHRONISING";
 
-KX_DEFINE_GUID(kRecallMaskType, 0x6B107615, 0x97DF, 0x4C14, 0xB3, 0xED, 0x13, 0xA6, 0x6A, 0x1F, 0x94, 0x97);
+inline constexpr GUID kRecallMaskType = DocGuid::RecallVariant;
 
 QString fileId(const QString &key, int kind)
 {

@@ -36,7 +36,7 @@ constexpr quint16 kFilesSynchronized = 0;
 // The part of the current state and of a parameter record the steps read and post.
 constexpr DWORD kFlagsValuePart = 16;
 
-KX_DEFINE_GUID(kEditMarkType, 0xD28B127A, 0x5D8C, 0x4112, 0xBB, 0x87, 0x4D, 0x9B, 0x5A, 0xCB, 0x7B, 0x54);
+inline constexpr GUID kEditMarkType = DocGuid::SceneStateCleared;
 
 // A queued value frees its own text.
 std::shared_ptr<KXPRM_VAL> queuedValue(DWORD type)

@@ -14,6 +14,7 @@
 
 #include "DevSeqOnline.h"
 #include "DevSeqOnlineWire.h"
+#include "SharedGuids.h"
 
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
@@ -33,7 +34,7 @@
 
 namespace {
 
-KX_DEFINE_GUID(kElementPresetType, 0x0042C7A4, 0x2666, 0x4631, 0xAB, 0x50, 0xE4, 0x86, 0x1A, 0x42, 0xD8, 0xA9);
+inline constexpr GUID kElementPresetType = DocGuid::ElmPreset;
 
 // Sections of a memory's attribute text.
 constexpr unsigned kMemRoleSection = 1;
