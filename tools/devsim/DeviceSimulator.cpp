@@ -51,10 +51,13 @@ msghdr datagramHeader(sockaddr_in &peer, iovec &io, char *control, size_t contro
 // read of its count, which orders nothing: had the caller's copy gone on
 // sharing, the simulator's thread could append to or overwrite data the
 // caller was reading (or copying when it detached) outside the lock.
+// An empty one has nothing to share, and a null one stays null: a missing
+// file is not an empty one.
 template <typename Container>
 Container unshared(Container value)
 {
-    value.detach();
+    if (!value.isEmpty())
+        value.detach();
     return value;
 }
 

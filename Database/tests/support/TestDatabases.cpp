@@ -50,9 +50,9 @@ QString testLibraryPath(const char* name)
 // undoes its per-thread state in both processes, leaving this thread's
 // interceptors switched off for good, so that every lock it takes later is
 // missed and the ThreadSanitizer runs report races that are none.
-int runRegsvr(const QStringList& args)
+int runProgram(const char* program, const QStringList& args)
 {
-    std::vector<QByteArray> texts{QByteArray(TARNEL_DATABASES_REGSVR)};
+    std::vector<QByteArray> texts{QByteArray(program)};
     for (const QString& arg : args)
         texts.push_back(arg.toLocal8Bit());
     std::vector<char*> argv;
@@ -60,7 +60,7 @@ int runRegsvr(const QStringList& args)
         argv.push_back(text.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, TARNEL_DATABASES_REGSVR, nullptr, nullptr, argv.data(), environ) != 0)
+    if (::posix_spawn(&pid, program, nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
@@ -68,6 +68,11 @@ int runRegsvr(const QStringList& args)
             return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runRegsvr(const QStringList& args)
+{
+    return runProgram(TARNEL_DATABASES_REGSVR, args);
 }
 
 bool registerTestDatabases(const QStringList& servers)
