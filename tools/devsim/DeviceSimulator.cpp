@@ -46,6 +46,29 @@ msghdr datagramHeader(sockaddr_in &peer, iovec &io, char *control, size_t contro
     return message;
 }
 
+// What an observer gets owns its data. Qt's containers share theirs on copy
+// and decide whether a write may change the shared data in place by a relaxed
+// read of its count, which orders nothing: had the caller's copy gone on
+// sharing, the simulator's thread could append to or overwrite data the
+// caller was reading (or copying when it detached) outside the lock.
+// An empty one has nothing to share, and a null one stays null: a missing
+// file is not an empty one.
+template <typename Container>
+Container unshared(Container value)
+{
+    if (!value.isEmpty())
+        value.detach();
+    return value;
+}
+
+SimSceneState unshared(SimSceneState state)
+{
+    state.scenes.detach();
+    state.recalls.detach();
+    state.unitCommands.detach();
+    return state;
+}
+
 void closeFd(int &fd)
 {
     if (fd >= 0) {
@@ -692,7 +715,7 @@ void DeviceSimulator::closeConnection(int device)
 QList<SimRequest> DeviceSimulator::requests(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.at(size_t(device))->logic.requests();
+    return unshared(m_devices.at(size_t(device))->logic.requests());
 }
 
 int DeviceSimulator::countRequests(int device, quint16 commandClass, quint16 subClass,
@@ -712,7 +735,7 @@ int DeviceSimulator::countRequests(int device, quint16 commandClass, quint16 sub
 QList<DeviceSimulator::FrameLog> DeviceSimulator::frames(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.at(size_t(device))->frames;
+    return unshared(m_devices.at(size_t(device))->frames);
 }
 
 QPair<quint32, quint16> DeviceSimulator::udpPeer(int device) const
@@ -740,19 +763,20 @@ int DeviceSimulator::openConnections(int device) const
 QByteArray DeviceSimulator::file(int device, const QString &path) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.at(size_t(device))->logic.file(path);
+    return unshared(m_devices.at(size_t(device))->logic.file(path));
 }
 
 QPair<quint16, QByteArray> DeviceSimulator::parameterValue(int device, const QByteArray &address) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.at(size_t(device))->logic.parameterValue(address);
+    const QPair<quint16, QByteArray> value = m_devices.at(size_t(device))->logic.parameterValue(address);
+    return {value.first, unshared(value.second)};
 }
 
 QByteArray DeviceSimulator::textFlag(int device, const QByteArray &name) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.at(size_t(device))->logic.textFlags().value(name);
+    return unshared(m_devices.at(size_t(device))->logic.textFlags().value(name));
 }
 
 void DeviceSimulator::setTextFlag(int device, const QByteArray &name, const QByteArray &value)
@@ -801,13 +825,13 @@ SimOneStepState DeviceSimulator::oneStep(int device) const
 SimSceneState DeviceSimulator::scenes(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.at(size_t(device))->logic.scenes();
+    return unshared(m_devices.at(size_t(device))->logic.scenes());
 }
 
 void DeviceSimulator::setScenes(int device, const SimSceneState &state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices.at(size_t(device))->logic.setScenes(state);
+    m_devices.at(size_t(device))->logic.setScenes(unshared(state));
 }
 
 void DeviceSimulator::setBattery(int device, const QString &state)
@@ -819,7 +843,7 @@ void DeviceSimulator::setBattery(int device, const QString &state)
 QStringList DeviceSimulator::deviations() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_deviations;
+    return unshared(m_deviations);
 }
 
 QStringList DeviceSimulator::takeDeviations()

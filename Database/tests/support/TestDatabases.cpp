@@ -1,7 +1,12 @@
 #include "TestDatabases.h"
 #include "TestPaths.h"
 
-#include <QProcess>
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 const TestDatabase kTestDatabases[29] = {
     {"SpkProc", "{9B9A581E-0800-4936-B2CD-8E35D24C602F}", "Components", "SpkProc"},
@@ -40,13 +45,34 @@ QString testLibraryPath(const char* name)
     return QStringLiteral("%1/lib%2.so").arg(QString::fromUtf8(TARNEL_DATABASES_LIB_DIR), QLatin1String(name));
 }
 
+// Spawned rather than started through QProcess: Qt starts a child by a
+// clone that shares the parent's memory, and ThreadSanitizer's clone hook then
+// undoes its per-thread state in both processes, leaving this thread's
+// interceptors switched off for good, so that every lock it takes later is
+// missed and the ThreadSanitizer runs report races that are none.
+int runProgram(const char* program, const QStringList& args)
+{
+    std::vector<QByteArray> texts{QByteArray(program)};
+    for (const QString& arg : args)
+        texts.push_back(arg.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int runRegsvr(const QStringList& args)
 {
-    QProcess regsvr;
-    regsvr.start(QString::fromUtf8(TARNEL_DATABASES_REGSVR), args);
-    if (!regsvr.waitForFinished(120000) || regsvr.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return regsvr.exitCode();
+    return runProgram(TARNEL_DATABASES_REGSVR, args);
 }
 
 bool registerTestDatabases(const QStringList& servers)

@@ -18,8 +18,10 @@ extern const TestDatabase kTestDatabases[29];
 // The library file of a server built into the build's library folder.
 QString testLibraryPath(const char* name);
 
-// Runs the build's regsvr with `args`; its exit code, or -1 when it did not
-// finish normally.
+// Runs `program` with `args` in this process's environment and waits for it;
+// its exit code, or -1 when it could not start or did not finish normally.
+int runProgram(const char* program, const QStringList& args);
+// runProgram with the build's regsvr.
 int runRegsvr(const QStringList& args);
 
 // Registers the servers named in `servers` (library base names, such as

@@ -4,8 +4,7 @@
 #include "DocServerPaths.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
-
-#include <QProcess>
+#include "TestDatabases.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -95,10 +94,7 @@ void DocServerFixture::TearDown()
 
 void DocServerFixture::registerServer(const QString& library)
 {
-    QProcess regsvr;
-    regsvr.start(TARNEL_REGSVR, {"/s", library});
-    ASSERT_TRUE(regsvr.waitForFinished(60000));
-    ASSERT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+    ASSERT_EQ(runProgram(TARNEL_REGSVR, {"/s", library}), 0);
 }
 
 void DocServerFixture::registerServers(Servers servers)
