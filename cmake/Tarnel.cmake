@@ -218,6 +218,23 @@ function(tarnel_add_pch_holders)
     target_compile_options(tarnel_pch_test PRIVATE -O0)
     target_compile_options(tarnel_pch_test_widgets PRIVATE -O0)
   endif()
+  # Clang refuses a precompiled header built without the coverage
+  # instrumentation in code built with it: the fuzzed libraries have their own.
+  if(TARNEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_library(tarnel_pch_core_fuzz STATIC ${empty})
+    target_link_libraries(tarnel_pch_core_fuzz PRIVATE Qt6::Core)
+    target_precompile_headers(tarnel_pch_core_fuzz PRIVATE ${TARNEL_PCH_CORE_HEADERS})
+    set_target_properties(tarnel_pch_core_fuzz PROPERTIES TARNEL_FUZZ_COVERAGE ON)
+  endif()
+  # Clang otherwise stamps each precompiled header with its own build time and
+  # refuses one that the compiler cache brings back with another.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    foreach(holder tarnel_pch_core tarnel_pch_test tarnel_pch_widgets tarnel_pch_test_widgets tarnel_pch_core_fuzz)
+      if(TARGET ${holder})
+        target_compile_options(${holder} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      endif()
+    endforeach()
+  endif()
 endfunction()
 
 # Whether the target is compiled with Qt Widgets' usage requirements: it links
@@ -282,7 +299,13 @@ function(tarnel_use_pch target kind)
     set(holder tarnel_pch_test)
   endif()
   tarnel_compiles_with_widgets(${target} widgets)
-  if(widgets)
+  get_target_property(fuzzed ${target} TARNEL_FUZZ_COVERAGE)
+  if(fuzzed AND TARGET tarnel_pch_core_fuzz)
+    if(widgets OR kind STREQUAL "TEST")
+      return() # no holder of that kind: compiled without one
+    endif()
+    set(holder tarnel_pch_core_fuzz)
+  elseif(widgets)
     string(REPLACE "_core" "" holder ${holder})
     set(holder ${holder}_widgets)
   endif()
@@ -311,10 +334,11 @@ endfunction()
 
 # tarnel_add_fuzzer(<name> TEST <test name> SOURCES <entry point> ... [TARGETS ...]
 #                   [INCLUDES ...] [QT_MODULES ...] [SEEDS <dir>] [TIME <s>] [MAX_LEN <bytes>])
-# A libFuzzer target, compiled with clang apart from the g++ build (the two
-# compilers' sanitizer runtimes do not mix in one program): the sources given,
-# plus every source of the TARGETS, whose published include folders join the
-# include path. Its short run (TIME seconds, 5 by default) is part of every
+# A libFuzzer target. In a GCC build it is compiled with clang apart from the
+# rest (the two compilers' sanitizer runtimes do not mix in one program): the
+# sources given, plus every source of the TARGETS, whose published include
+# folders join the include path. In a clang build it links the TARGETS, whose
+# code then carries libFuzzer's coverage instrumentation (CMakeLists.txt). Its short run (TIME seconds, 5 by default) is part of every
 # test run; new inputs go to the build tree's corpus, the seeds stay
 # read-only. Without clang's libFuzzer the test reports itself skipped.
 function(tarnel_add_fuzzer name)
@@ -339,6 +363,28 @@ function(tarnel_add_fuzzer name)
     add_test(NAME ${F_TEST}
       COMMAND sh -c "echo 'clang++ with libFuzzer not found: ${name} skipped'; exit ${skip_code}")
     set_tests_properties(${F_TEST} PROPERTIES SKIP_RETURN_CODE ${skip_code})
+    return()
+  endif()
+
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  set(run_fuzzer -max_total_time=${F_TIME} -max_len=${F_MAX_LEN} -timeout=10 ${corpus} ${F_SEEDS})
+
+  # A sanitizer build by clang links the fuzzer against the build's own
+  # libraries, which then carry libFuzzer's coverage instrumentation, instead
+  # of compiling every source of them a second time.
+  if(TARNEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_executable(${name} ${F_SOURCES})
+    target_include_directories(${name} PRIVATE ${F_INCLUDES})
+    set(qt_targets)
+    foreach(module ${F_QT_MODULES})
+      list(APPEND qt_targets Qt6::${module})
+    endforeach()
+    target_link_libraries(${name} PRIVATE ${F_TARGETS} ${qt_targets})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${name} ${F_TARGETS} PROPERTIES TARNEL_FUZZ_COVERAGE ON)
+    add_test(NAME ${F_TEST} COMMAND ${name} ${run_fuzzer})
+    set_tests_properties(${F_TEST} PROPERTIES TIMEOUT 120)
     return()
   endif()
 
@@ -401,10 +447,7 @@ function(tarnel_add_fuzzer name)
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${fuzzer})
 
-  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
-  file(MAKE_DIRECTORY ${corpus})
-  add_test(NAME ${F_TEST}
-    COMMAND ${fuzzer} -max_total_time=${F_TIME} -max_len=${F_MAX_LEN} -timeout=10 ${corpus} ${F_SEEDS})
+  add_test(NAME ${F_TEST} COMMAND ${fuzzer} ${run_fuzzer})
   set_tests_properties(${F_TEST} PROPERTIES TIMEOUT 120)
 endfunction()
 

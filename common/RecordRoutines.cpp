@@ -257,17 +257,19 @@ void releaseOwned(R& record)
 
 // Zeroes a record in 32-byte blocks, the last one overlapping the one before:
 // built for a processor with 32-byte registers each block is one store, half
-// as many as the 16-byte moves a fixed-size copy becomes.
+// as many as the 16-byte moves a fixed-size copy becomes. A record is only
+// 8-byte aligned, and clang does not let a vector type's alignment be
+// lowered, so each block is a fixed-size clear, which both compilers make
+// one unaligned store.
 template <class R>
 void clearInBlocks(R& record)
 {
     static_assert(sizeof(R) >= 32, "a record of at least one block");
-    using Block = unsigned char __attribute__((vector_size(32), aligned(1), may_alias));
     auto* bytes = reinterpret_cast<unsigned char*>(&record);
     for (std::size_t at = 0; at + 32 <= sizeof(R); at += 32)
-        *reinterpret_cast<Block*>(bytes + at) = Block{};
+        std::memset(bytes + at, 0, 32);
     if (sizeof(R) % 32)
-        *reinterpret_cast<Block*>(bytes + sizeof(R) - 32) = Block{};
+        std::memset(bytes + sizeof(R) - 32, 0, 32);
 }
 
 } // namespace
@@ -424,8 +426,9 @@ KX_FREE_RECORDS(ElmEx, tagKXELM_EX)
 // the clearing, in 32-byte stores on a processor that has them. The loader
 // picks the version through an indirect function before ThreadSanitizer's
 // runtime is ready, which crashes every such program while libraries load:
-// there it is one plain version.
-#if defined(__SANITIZE_THREAD__)
+// there it is one plain version. Clang before 15 emits the clones but not
+// the symbol callers link against, so it too builds the plain version.
+#if defined(__SANITIZE_THREAD__) || (defined(__clang__) && __clang_major__ < 15)
 #define KX_PRM_RELEASE_CLONES
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)

@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config python3
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   fonts-dejavu-core iproute2
 )
 # One query for all of them: a package dpkg has never heard of is left out of
@@ -33,7 +33,9 @@ fi
 # target name given to cmake --build still builds on demand.
 case "$flavour" in
   release) build="$top/build/release"; args=(-DCMAKE_BUILD_TYPE=Release -DTARNEL_SANITIZE=OFF); targets=(--target tarnel_suite) ;;
-  test)    build="$top/build/test";    args=(-DCMAKE_BUILD_TYPE=Debug -DTARNEL_SANITIZE=ON); targets=() ;;
+  # The sanitizer build uses clang and lld (see CMakeLists.txt), so that
+  # both compilers check the code: GCC the program, clang the tests.
+  test)    build="$top/build/test";    args=(-DCMAKE_BUILD_TYPE=Debug -DTARNEL_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++); targets=() ;;
   *) echo "unknown flavour: $flavour" >&2; exit 2 ;;
 esac
 
@@ -50,8 +52,16 @@ export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 ccache --max-size=5G >/dev/null 2>&1 || true
 # A configured build folder reconfigures itself when a CMakeLists.txt changes.
+# One configured with other arguments (another compiler, say) is configured
+# afresh: its cache and compiler checks go, its objects stay for ninja to
+# rebuild what the new commands change.
+stamp="$build/setup-arguments"
+if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" != "${args[*]}" ]; then
+  rm -rf "$build/CMakeCache.txt" "$build"/CMakeFiles/[0-9]*
+fi
 if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja "${args[@]}" >/dev/null
+  printf '%s' "${args[*]}" > "$stamp"
 fi
 # CMAKE_BUILD_PARALLEL_LEVEL shares the machine with other builds; every core otherwise.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}

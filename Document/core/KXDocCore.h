@@ -163,7 +163,7 @@ private:
 
     void registerRequestTypes();
     // A document starts as a new project.
-    void startNewProject();
+    void startNewProject() override;
     // Every collection the root has, in registration order.
     void forEachCollection(const std::function<void(DocItem&)>& tell);
     // One request as the root's table hands it to a handler. `record` is the

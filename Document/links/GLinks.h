@@ -30,7 +30,7 @@ protected:
 
 private:
     DocItem* m_devs;
-    LinkMemories* m_memories;
+    [[maybe_unused]] LinkMemories* m_memories;
 };
 
 class GCLink : public Link {

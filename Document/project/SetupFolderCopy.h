@@ -132,8 +132,8 @@ public:
     [[nodiscard]] const QString& backupPath() const { return m_backupPath; }
 
 private:
-    KXDoc* m_doc;
-    KXDocCore* m_core;
+    [[maybe_unused]] KXDoc* m_doc;
+    [[maybe_unused]] KXDocCore* m_core;
     QString m_source;
     QString m_destination;
     QString m_backupPath;

@@ -42,6 +42,6 @@ private:
     void readDstDay(const QDomElement& element, bool byDay);
 
     KXClockInfo m_info;
-    KXDoc* m_doc;
+    [[maybe_unused]] KXDoc* m_doc;
     QTimeZone m_zone;
 };

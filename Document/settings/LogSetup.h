@@ -40,6 +40,6 @@ public:
     [[nodiscard]] const tagKXLOGSETUP& record() const { return *m_info.record(); }
 
 private:
-    KXDocCore* m_parent;
+    [[maybe_unused]] KXDocCore* m_parent;
     KXLogSetup m_info;
 };

@@ -1,8 +1,14 @@
 #include "TestDatabases.h"
 #include "TestPaths.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
 #include <cerrno>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -75,6 +81,29 @@ int runRegsvr(const QStringList& args)
     return runProgram(TARNEL_DATABASES_REGSVR, args);
 }
 
+namespace {
+
+// A file's identity for the registration cache: its path, size and
+// modification time, so that a rebuilt library misses.
+void addFileToKey(QCryptographicHash& key, const QString& path)
+{
+    struct stat st {};
+    key.addData(QFile::encodeName(path));
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        const qint64 fields[] = {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
+        key.addData(QByteArrayView(reinterpret_cast<const char*>(fields), sizeof fields));
+    }
+    key.addData(QByteArrayView("\0", 1));
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
 bool registerTestDatabases(const QStringList& servers)
 {
     QStringList args{QStringLiteral("/s")};
@@ -82,5 +111,37 @@ bool registerTestDatabases(const QStringList& servers)
         args << testLibraryPath(server.toLatin1().constData());
     for (const TestDatabase& db : kTestDatabases)
         args << testLibraryPath(db.library);
-    return runRegsvr(args) == 0;
+
+    // regsvr loads each of some thirty libraries to register it, about five
+    // seconds of processor time under the sanitizers, which every test that
+    // needs the databases would pay again. What it leaves in the registry
+    // depends only on the registry it started from, regsvr and the
+    // libraries, so one run per such start is kept in the build tree and
+    // later runs copy its result. Without a registry file of the test's own
+    // there is nothing to copy into: regsvr runs.
+    const QString registry = qEnvironmentVariable("TARNEL_REGISTRY");
+    if (registry.isEmpty())
+        return runRegsvr(args) == 0;
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    addFileToKey(key, QString::fromUtf8(TARNEL_DATABASES_REGSVR));
+    for (const QString& arg : args)
+        addFileToKey(key, arg);
+    QFile before(registry);
+    if (before.open(QIODevice::ReadOnly))
+        key.addData(before.readAll());
+    else
+        key.addData(QByteArrayView("no registry"));
+    before.close();
+    const QString cached = QString::fromUtf8(TARNEL_DATABASES_REGISTRY_CACHE) + QLatin1Char('/')
+                           + QString::fromLatin1(key.result().toHex()) + QStringLiteral(".json");
+
+    QFile hit(cached);
+    if (hit.open(QIODevice::ReadOnly))
+        return writeWhole(registry, hit.readAll());
+    if (runRegsvr(args) != 0)
+        return false;
+    QFile after(registry);
+    if (after.open(QIODevice::ReadOnly) && QDir().mkpath(QString::fromUtf8(TARNEL_DATABASES_REGISTRY_CACHE)))
+        writeWhole(cached, after.readAll()); // a cache that cannot be written only costs time
+    return true;
 }

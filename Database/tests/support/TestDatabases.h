@@ -26,5 +26,7 @@ int runRegsvr(const QStringList& args);
 
 // Registers the servers named in `servers` (library base names, such as
 // "KXMemEngine") and every database into the registry file TARNEL_REGISTRY
-// names. False when regsvr fails.
+// names. False when regsvr fails. A registration from the same registry, by
+// the same regsvr, of the same libraries is done once per build: later ones
+// write what the first left.
 [[nodiscard]] bool registerTestDatabases(const QStringList& servers = {});

@@ -10,9 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -232,6 +230,14 @@ TEST_F(SetupFolders, TreesAreEqualOnlyWithTheSameFoldersAndFiles)
     EXPECT_FALSE(sameTree(path("b"), QString()));
 }
 
+struct timespec setupFoldersAnHourOn()
+{
+    struct timespec time {};
+    ::clock_gettime(CLOCK_REALTIME, &time);
+    time.tv_sec += 3600;
+    return time;
+}
+
 TEST_F(SetupFolders, FilesFoundEqualBeforeAreComparedAgainOnceChanged)
 {
     for (const char* side : {"a", "b"}) {
@@ -239,10 +245,12 @@ TEST_F(SetupFolders, FilesFoundEqualBeforeAreComparedAgainOnceChanged)
         put(QString("%1/sub/two.dat").arg(side), "two");
     }
     // Only files left alone for a few seconds are remembered as equal, so
-    // that a change within the same tick of the file's clock is not missed.
-    std::this_thread::sleep_for(std::chrono::milliseconds(4200));
-    ASSERT_TRUE(sameTree(path("b"), path("a")));
-    ASSERT_TRUE(sameTree(path("b"), path("a")));
+    // that a change within the same tick of the file's clock is not missed:
+    // the comparisons that remember them run an hour on.
+    FileStamp::setThreadClock(&setupFoldersAnHourOn);
+    const bool equal = sameTree(path("b"), path("a")) && sameTree(path("b"), path("a"));
+    FileStamp::setThreadClock(nullptr);
+    ASSERT_TRUE(equal);
 
     const struct {
         const char* name;
@@ -279,14 +287,6 @@ TEST_F(SetupFolders, FilesFoundEqualBeforeAreComparedAgainOnceChanged)
         }
         EXPECT_TRUE(sameTree(path("b"), path("a")));
     }
-}
-
-struct timespec setupFoldersAnHourOn()
-{
-    struct timespec time {};
-    ::clock_gettime(CLOCK_REALTIME, &time);
-    time.tv_sec += 3600;
-    return time;
 }
 
 // A copy beside an older one compares its files with the older copy's, whose

@@ -357,11 +357,14 @@ TEST_F(FirmwareSeqTest, AFileChangedOrUnreadableMidRunEndsTheUpdate)
     ASSERT_EQ(grown.write("more"), 4);
     grown.close();
     sim.setHoldAcknowledgements(0, false);
-    ASSERT_TRUE(pumpUntil([&] { return finished(kFirmUpdateGuid) && idle(device); }));
+    // The device sees the record cut short only when the next one (leaving
+    // update mode) reaches it, which may be after the sequence is done.
+    ASSERT_TRUE(pumpUntil([&] {
+        return finished(kFirmUpdateGuid) && idle(device) && !sim.updateMode(0) && !sim.deviations().isEmpty();
+    }));
     EXPECT_EQ(reports(kFirmUpdateGuid).last(),
               (Report{0x80000000, 0,
                       QStringLiteral("The file %1 changed size while it was sent.").arg(packageFile("Cpt/b.bin"))}));
-    EXPECT_FALSE(sim.updateMode(0));
     // The record cut short is one the device drops.
     const QStringList dropped = sim.takeDeviations();
     ASSERT_EQ(dropped.size(), 1);
