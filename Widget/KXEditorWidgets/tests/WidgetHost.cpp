@@ -17,8 +17,9 @@ bool WidgetHost::attach(QWidget* control)
     };
     bool ok = true;
     for (const auto& w : wiring) {
-        // SIGNAL() prefixes the code digit that connect() expects.
-        if (control->metaObject()->indexOfSignal(w.signal + 1) < 0)
+        // SIGNAL() prefixes the code digit that connect() expects; the look-up
+        // takes only the normalised signature, which connect() makes itself.
+        if (control->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(w.signal + 1)) < 0)
             continue;
         ok = connect(control, w.signal, this, w.slot, Qt::DirectConnection) && ok;
     }
@@ -30,7 +31,7 @@ bool WidgetHost::attach(QWidget* control)
         {SIGNAL(updateParam(int)), SLOT(updateParam(int))},
     };
     for (const auto& b : broadcasts) {
-        if (control->metaObject()->indexOfSlot(b.slot + 1) < 0)
+        if (control->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(b.slot + 1)) < 0)
             continue;
         ok = connect(this, b.signal, control, b.slot, Qt::DirectConnection) && ok;
     }
