@@ -164,8 +164,8 @@ HRESULT KXEditorInit::startUp()
 {
     const QString serverFolder = CKXEditorMngCore::moduleFolder();
     tagKXSTR text{};
-    const QString dataFolder = getValueRecord(DocGuid::WorkingSetupFolder, int(kxStrRecordSize), &text) ? takeText(text)
-                                                                                                    : QString();
+    const QString dataFolder =
+        getValueRecord(DocGuid::WorkingSetupFolder, int(kxStrRecordSize), &text) ? takeText(text) : QString();
     const QString projectPath =
         getValueRecord(DocGuid::ProjectPath, int(kxStrRecordSize), &text) ? takeText(text) : QString();
     // Taken whether or not the host answered: an unanswered request leaves the
@@ -180,8 +180,7 @@ HRESULT KXEditorInit::startUp()
 
     deleteManager();
     try {
-        m_manager =
-            new CKXEditorMngCore(this, serverFolder, dataFolder, libraryFolder, projectPath, documentsFolder);
+        m_manager = new CKXEditorMngCore(this, serverFolder, dataFolder, libraryFolder, projectPath, documentsFolder);
     } catch (...) {
         m_manager = nullptr;
         return E_FAIL;

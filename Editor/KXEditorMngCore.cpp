@@ -47,13 +47,9 @@ const std::vector<NotifyRule>& notifyRules()
 CKXEditorMngCore::CKXEditorMngCore(KXEditorInit* server, const QString& serverFolder, const QString& dataFolder,
                                    const QString& libraryFolder, const QString& projectPath,
                                    const QString& documentsFolder)
-    : m_server(server),
-      m_serverFolder(QDir::cleanPath(serverFolder)),
-      m_dataFolder(QDir::cleanPath(dataFolder)),
-      m_libraryFolder(QDir::cleanPath(libraryFolder)),
-      m_projectPath(QDir::cleanPath(projectPath)),
-      m_documentsFolder(QDir::cleanPath(documentsFolder)),
-      m_propertyMng(std::make_unique<CPropertyMng>(this)),
+    : m_server(server), m_serverFolder(QDir::cleanPath(serverFolder)), m_dataFolder(QDir::cleanPath(dataFolder)),
+      m_libraryFolder(QDir::cleanPath(libraryFolder)), m_projectPath(QDir::cleanPath(projectPath)),
+      m_documentsFolder(QDir::cleanPath(documentsFolder)), m_propertyMng(std::make_unique<CPropertyMng>(this)),
       m_linkMng(std::make_unique<CPrmLinkMng>(this))
 {
     // The widget plug-ins live in the "designer" folder beside the folder of

@@ -18,15 +18,24 @@ constexpr DWORD kTextCode = 11;
 DWORD codeOf(std::uint32_t valueType)
 {
     switch (valueType) {
-    case 0x0001: return 1;
-    case 0x0002: return 2;
-    case 0x0004: return 3;
-    case 0x0101: return 4;
-    case 0x0102: return 5;
-    case 0x0104: return 6;
-    case 0x0404: return 10;
-    case 0x0301: return kTextCode;
-    default: return 0;
+    case 0x0001:
+        return 1;
+    case 0x0002:
+        return 2;
+    case 0x0004:
+        return 3;
+    case 0x0101:
+        return 4;
+    case 0x0102:
+        return 5;
+    case 0x0104:
+        return 6;
+    case 0x0404:
+        return 10;
+    case 0x0301:
+        return kTextCode;
+    default:
+        return 0;
     }
 }
 
@@ -45,15 +54,35 @@ double tableNumber(const KXValue32& v, DWORD code)
 [[gnu::always_inline]] inline bool numberOf(const KXPRM_VAL& v, double& out)
 {
     switch (v.type) {
-    case 1: out = v.value.i8; return true;
-    case 2: out = v.value.i16; return true;
-    case 3: out = v.value.i32; return true;
-    case 4: case 7: out = v.value.u8; return true;
-    case 5: case 8: out = v.value.u16; return true;
-    case 6: case 9: out = v.value.u32; return true;
-    case 10: out = v.value.f; return true;
-    case 12: out = v.value.d; return true;
-    default: return false;
+    case 1:
+        out = v.value.i8;
+        return true;
+    case 2:
+        out = v.value.i16;
+        return true;
+    case 3:
+        out = v.value.i32;
+        return true;
+    case 4:
+    case 7:
+        out = v.value.u8;
+        return true;
+    case 5:
+    case 8:
+        out = v.value.u16;
+        return true;
+    case 6:
+    case 9:
+        out = v.value.u32;
+        return true;
+    case 10:
+        out = v.value.f;
+        return true;
+    case 12:
+        out = v.value.d;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -142,14 +171,14 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
             parameter.count = std::max<std::uint32_t>(1, record->arrayCount);
             if (parameter.isText()) {
                 parameter.maximum = double(std::uint32_t(record->maximum.i));
-                parameter.defaultText = record->defaultValue.text ? QString::fromLatin1(record->defaultValue.text)
-                                                                  : QString();
+                parameter.defaultText =
+                    record->defaultValue.text ? QString::fromLatin1(record->defaultValue.text) : QString();
             } else {
                 parameter.minimum = tableNumber(record->minimum, parameter.code);
                 parameter.maximum = tableNumber(record->maximum, parameter.code);
                 parameter.step = tableNumber(record->step, parameter.code);
-                const double raw = parameter.code == 10 ? double(record->defaultValue.f)
-                                                        : double(record->defaultValue.i);
+                const double raw =
+                    parameter.code == 10 ? double(record->defaultValue.f) : double(record->defaultValue.i);
                 // Stored as the parameter's type reads it, so that a saved file
                 // holds what a read gives.
                 numberOf(memValueRecord(parameter.code, raw), parameter.defaultNumber);
@@ -175,8 +204,8 @@ std::unique_ptr<MemComponent> MemComponent::fromDescriptor(const QString& name, 
         for (DWORD instance = 0; instance < DWORD(element.channels) * element.perChannel; ++instance) {
             for (const MemParameter& parameter : element.parameters) {
                 for (DWORD i = 0; i < parameter.count; ++i) {
-                    MemValue& v =
-                        component->m_values[element.firstValue + instance * element.valuesPerInstance + parameter.offset + i];
+                    MemValue& v = component->m_values[element.firstValue + instance * element.valuesPerInstance
+                                                      + parameter.offset + i];
                     v.number = parameter.defaultNumber;
                     v.text = parameter.defaultText;
                 }
@@ -487,8 +516,7 @@ bool MemComponent::overrideMinimum(const KXPRM_ID& id, double minimum)
     return true;
 }
 
-void MemComponent::forEachSlot(
-    const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const
+void MemComponent::forEachSlot(const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const
 {
     for (int e = 0; e < m_elements.size(); ++e) {
         const MemElement& element = m_elements[e];
@@ -511,9 +539,8 @@ void MemComponent::forEachSlot(
 void MemComponent::forEachValue(
     const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const
 {
-    forEachSlot([&](const KXPRM_ID& id, const MemParameter& parameter, size_t slot) {
-        visit(id, parameter, m_values[slot]);
-    });
+    forEachSlot(
+        [&](const KXPRM_ID& id, const MemParameter& parameter, size_t slot) { visit(id, parameter, m_values[slot]); });
 }
 
 void MemComponent::forEachFlag(const std::function<void(const KXPRM_ID&, size_t, DWORD)>& visit) const

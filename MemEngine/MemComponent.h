@@ -40,7 +40,7 @@ constexpr DWORD Default = Minimum | Maximum | Step | Value;
 } // namespace MemAsk
 
 // Flag bits of the request word that describe the parameter.
-constexpr DWORD kMemFlagDisabled = 0x01000000; // not offered, shown disabled
+constexpr DWORD kMemFlagDisabled = 0x01000000;     // not offered, shown disabled
 constexpr DWORD kMemFlagRangeChanged = 0x00800000; // in a report: flags or range to be read again
 // The two lock bits the lock service copies into a parameter's flag word.
 constexpr DWORD kxPrmLockBits = 0x1000 | 0x2000;
@@ -55,10 +55,10 @@ struct MemParameter {
     QString unit;
     MemFormatter formatter = nullptr;
     std::uint16_t tableType = 0; // the database's value type, as the formatter reads the value
-    DWORD code = 0; // the KXPRM_VAL type code
-    DWORD count = 1; // values per instance (array length, 1 for a single value)
-    double minimum = 0; // for a text: 0
-    double maximum = 0; // for a text: its longest length
+    DWORD code = 0;              // the KXPRM_VAL type code
+    DWORD count = 1;             // values per instance (array length, 1 for a single value)
+    double minimum = 0;          // for a text: 0
+    double maximum = 0;          // for a text: its longest length
     double step = 0;
     double defaultNumber = 0;
     QString defaultText;
@@ -66,8 +66,8 @@ struct MemParameter {
     // made once: most reads ask for them, and only a minimum the memory's
     // table overrides differs from these.
     KXPRM_VAL limits[3] = {};
-    DWORD offset = 0; // of its first value inside one instance
-    bool listed = true; // false for an internal parameter (name starting with "_")
+    DWORD offset = 0;        // of its first value inside one instance
+    bool listed = true;      // false for an internal parameter (name starting with "_")
     bool overridden = false; // the memory's name or minimum table names one of its values
     [[nodiscard]] bool isText() const { return code == KXPrmType::Text; }
 };
@@ -103,8 +103,8 @@ struct MemValue {
 
 struct MemElement {
     QString name;
-    WORD channels = 1; // x
-    WORD perChannel = 1; // y
+    WORD channels = 1;    // x
+    WORD perChannel = 1;  // y
     WORD listedCount = 0; // parameters a listing shows
     QList<MemParameter> parameters;
     DWORD valuesPerInstance = 0;
@@ -210,7 +210,7 @@ private:
     // the component has none. Forced inline, as slotOf: every read and write
     // starts here, and the compiler left it a call.
     [[nodiscard, gnu::always_inline]] inline bool parameterOf(const KXPRM_ID& id, const MemElement** element,
-                                                             const MemParameter** parameter) const
+                                                              const MemParameter** parameter) const
     {
         // Numbers from 1: 0 wraps to the largest unsigned value.
         const unsigned elm = unsigned(id.elm) - 1u;
@@ -292,4 +292,3 @@ inline MemComponent* memComponentAt(const MemComponents& components, DWORD numbe
     const auto found = components.find(number);
     return found == components.end() ? nullptr : found->second.get();
 }
-

@@ -75,11 +75,16 @@ namespace MemElements {
 std::int32_t rateSelector(DWORD rate)
 {
     switch (rate) {
-    case 44100: return 2;
-    case 48000: return 3;
-    case 88200: return 4;
-    case 96000: return 5;
-    default: return 0;
+    case 44100:
+        return 2;
+    case 48000:
+        return 3;
+    case 88200:
+        return 4;
+    case 96000:
+        return 5;
+    default:
+        return 0;
     }
 }
 
@@ -121,8 +126,7 @@ HRESULT listElements(const MemComponents& components, const void* key, tagKXELMS
     return S_OK;
 }
 
-HRESULT listElementsEx(const MemComponents& components, const void* key, std::int32_t rateSelector,
-                       tagKXELM_EXS* out)
+HRESULT listElementsEx(const MemComponents& components, const void* key, std::int32_t rateSelector, tagKXELM_EXS* out)
 {
     const DWORD cpt = firstWord(key);
     const MemComponent* component = memComponentAt(components, cpt);

@@ -22,8 +22,7 @@ HRESULT getElement(const MemComponents& components, void* area);
 HRESULT listElements(const MemComponents& components, const void* key, tagKXELMS* out);
 // {385D770B} getList: key = u32 component number; per element its channels x
 // instances grid of parameter lists, as a read with request word 0x1FF fills them.
-HRESULT listElementsEx(const MemComponents& components, const void* key, std::int32_t rateSelector,
-                       tagKXELM_EXS* out);
+HRESULT listElementsEx(const MemComponents& components, const void* key, std::int32_t rateSelector, tagKXELM_EXS* out);
 // {9C355F33} getList: key = {u32 component; u16 element, x, y}.
 HRESULT listParameters(const MemComponents& components, const void* key, std::int32_t rateSelector, tagKXPRMS* out);
 // {930CA137} getList: the components in number order.

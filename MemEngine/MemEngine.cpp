@@ -247,8 +247,8 @@ HRESULT CMemEngine::setStrings(const GUID* type, void*, tagKXSTRS* strings)
     std::vector<MemStringEntry> table;
     QString error;
     if (!parseStringTable(strings, !names, table, error)) {
-        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its parameter" << (names ? "names:" : "minimums:")
-                                         << error;
+        qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its parameter"
+                                         << (names ? "names:" : "minimums:") << error;
         return E_INVALIDARG;
     }
     (names ? m_names : m_minimums) = std::move(table);
@@ -368,8 +368,7 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags
         if (SUCCEEDED(getParameter(&record))) {
             record.select |= flags;
             ++list.count;
-        }
-        else
+        } else
             std::memset(&record, 0, sizeof record);
     }
     if (list.count > 0) {
@@ -481,8 +480,8 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
             break;
         }
         if (!ok) {
-            qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its current values: section"
-                                             << part.tag << "overruns its data";
+            qCWarning(lcMemEngine).noquote()
+                << "memory" << m_path << "refuses its current values: section" << part.tag << "overruns its data";
             return E_INVALIDARG;
         }
     }

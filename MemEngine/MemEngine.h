@@ -81,7 +81,6 @@ private:
     // `flags` are added to each reported record's request word.
     void reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags = 0);
 
-
     // The component under number, or null; a memory is read and written
     // component by component, so the last one found is asked first.
     [[nodiscard]] MemComponent* componentAt(DWORD number) const;

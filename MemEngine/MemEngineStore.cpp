@@ -41,11 +41,10 @@ HRESULT CMemEngine::setStored(const GUID& type, void* record)
     if (type == KXMEM_CPT_PRESET || type == KXMEM_ELM_PRESET) {
         std::vector<KXPRM_ID> changed;
         bool touched = false;
-        const HRESULT hr =
-            type == KXMEM_CPT_PRESET
-                ? MemPresets::setComponent(m_cpts, m_store, *static_cast<const tagKXCPT_PRESET*>(record), changed,
-                                           touched)
-                : MemPresets::setElement(m_cpts, *static_cast<const tagKXELM_PRESET*>(record), changed);
+        const HRESULT hr = type == KXMEM_CPT_PRESET
+                               ? MemPresets::setComponent(m_cpts, m_store, *static_cast<const tagKXCPT_PRESET*>(record),
+                                                          changed, touched)
+                               : MemPresets::setElement(m_cpts, *static_cast<const tagKXELM_PRESET*>(record), changed);
         if (FAILED(hr))
             return hr;
         if (touched || !changed.empty())

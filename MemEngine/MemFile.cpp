@@ -39,8 +39,8 @@ std::uint32_t MemFile::crc32(const QByteArray& bytes)
     for (; end - p >= 8; p += 8) {
         const std::uint32_t low = c ^ qFromLittleEndian<std::uint32_t>(p);
         const std::uint32_t high = qFromLittleEndian<std::uint32_t>(p + 4);
-        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24]
-            ^ t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][high & 0xFF]
+            ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
     }
     for (; p < end; ++p)
         c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
@@ -72,7 +72,9 @@ bool MemFile::unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, Q
     }
     const std::uint16_t fileVersion = qFromLittleEndian<std::uint16_t>(h + 4);
     if (fileVersion != version) {
-        error = QStringLiteral("the memory data has format version %1, this program reads %2").arg(fileVersion).arg(version);
+        error = QStringLiteral("the memory data has format version %1, this program reads %2")
+                    .arg(fileVersion)
+                    .arg(version);
         return false;
     }
     if (qFromLittleEndian<std::uint16_t>(h + 6) != std::uint16_t(kind)) {

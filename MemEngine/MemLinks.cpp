@@ -224,9 +224,8 @@ HRESULT MemLinks::insertCptLink(const tagKXLINK& record)
                 continue;
             KXPRM_ID address = link.memberItem.prm;
             address.cpt = named.prm.cpt;
-            const bool held = std::any_of(link.items.begin(), link.items.end(), [&address](const tagKXLINK_ITEM& i) {
-                return sameAddress(i.prm, address);
-            });
+            const bool held = std::any_of(link.items.begin(), link.items.end(),
+                                          [&address](const tagKXLINK_ITEM& i) { return sameAddress(i.prm, address); });
             if (held || !hasAddress(address))
                 continue;
             link.items.push_back(itemAt(address));
@@ -508,7 +507,8 @@ std::vector<KXPRM_ID> MemLinks::gang(const KXPRM_ID& written, const MemValue& be
                 target.number = current->number + (now.number - before.number);
             MemValue checked;
             size_t slot = 0;
-            if (FAILED(component->checkValue(item.prm, target, parameter->isText(), checked, slot)) || checked == *current)
+            if (FAILED(component->checkValue(item.prm, target, parameter->isText(), checked, slot))
+                || checked == *current)
                 continue;
             component->storeValue(slot, checked);
             changed.push_back(item.prm);

@@ -54,15 +54,15 @@ struct MemCptLink {
     DWORD flags = 0;
     QString label;
     LONG mode = 0;
-    QString kind; // the database's component name
+    QString kind;                 // the database's component name
     std::vector<WORD> components; // in the order they joined
 };
 
 // Everything the links section of a current-values buffer holds; also what
 // a checked buffer hands over to be committed.
 struct MemLinkState {
-    MemLink zero; // link 0
-    std::map<DWORD, MemLink> links; // 1..65535
+    MemLink zero;                         // link 0
+    std::map<DWORD, MemLink> links;       // 1..65535
     std::map<DWORD, MemCptLink> cptLinks; // 1..65535
 };
 

@@ -177,8 +177,9 @@ bool MemLinks::checkSection(const QByteArray& bytes, MemLinkState& state) const
             if (!duplicate && valueAt(item.prm))
                 link.items.push_back(item);
         }
-        if (!in.ok() || link.id > kLastLinkNumber || !isRangeType(link.rangeMin.type) || !isRangeType(link.rangeMax.type)
-            || (link.id == 0 && (haveZero || link.owner != 0)) || state.links.count(link.id)) {
+        if (!in.ok() || link.id > kLastLinkNumber || !isRangeType(link.rangeMin.type)
+            || !isRangeType(link.rangeMax.type) || (link.id == 0 && (haveZero || link.owner != 0))
+            || state.links.count(link.id)) {
             in.fail();
             break;
         }

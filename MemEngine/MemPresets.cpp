@@ -89,8 +89,8 @@ struct ComponentPreset {
     std::vector<Pending> values;
 };
 
-bool readComponentBuffer(const QByteArray& buffer, DWORD number, const MemComponent& component,
-                         ComponentPreset& preset, QString& error)
+bool readComponentBuffer(const QByteArray& buffer, DWORD number, const MemComponent& component, ComponentPreset& preset,
+                         QString& error)
 {
     QByteArray payload;
     if (!MemFile::unwrap(buffer, MemFile::Kind::ComponentPreset, payload, error))
@@ -234,8 +234,8 @@ bool readElementBuffer(const QByteArray& buffer, const MemComponent& component, 
         const WORD target = matchParameter(element, byName, prm, prmName);
         if (target == 0)
             continue;
-        const KXPRM_ID id{WORD(record.mem), record.elm, all ? WORD(x) : record.x, all ? WORD(y) : record.y, target,
-                          0, index};
+        const KXPRM_ID id{
+            WORD(record.mem), record.elm, all ? WORD(x) : record.x, all ? WORD(y) : record.y, target, 0, index};
         take(component, id, value, isText, values);
     }
     if (!in.atEnd()) {

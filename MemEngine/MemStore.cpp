@@ -296,7 +296,8 @@ HRESULT MemStore::loadRecallSafe(const QByteArray& buffer, const MemComponents& 
             }
             for (qsizetype at = 0; at < part.bytes.size(); at += kSafeElementSize) {
                 const MemInstanceKey key{qFromLittleEndian<quint32>(p + at), qFromLittleEndian<quint16>(p + at + 4),
-                                         qFromLittleEndian<quint16>(p + at + 6), qFromLittleEndian<quint16>(p + at + 8)};
+                                         qFromLittleEndian<quint16>(p + at + 6),
+                                         qFromLittleEndian<quint16>(p + at + 8)};
                 elementSafe[key] = qFromLittleEndian<quint32>(p + at + 12);
             }
         }

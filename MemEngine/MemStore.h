@@ -25,7 +25,10 @@ struct MemInstanceKey {
     WORD elm = 0;
     WORD x = 0;
     WORD y = 0;
-    bool operator<(const MemInstanceKey& o) const { return std::tie(cpt, elm, x, y) < std::tie(o.cpt, o.elm, o.x, o.y); }
+    bool operator<(const MemInstanceKey& o) const
+    {
+        return std::tie(cpt, elm, x, y) < std::tie(o.cpt, o.elm, o.x, o.y);
+    }
 };
 
 // The component and its element instance of a parameter address.
@@ -119,7 +122,7 @@ public:
 private:
     std::map<DWORD, CptState> m_cpts;
     std::map<MemInstanceKey, DWORD> m_elementSafe; // every mark set, safe or not
-    std::map<MemInstanceKey, quint8> m_extraBits; // non-zero bits only
+    std::map<MemInstanceKey, quint8> m_extraBits;  // non-zero bits only
     QByteArray m_block;
     DWORD m_blockFlag = 0;
     DWORD m_wordClock = 0;

@@ -119,8 +119,8 @@ bool DevDesc::deviceKey(QString& key) const
     const QDomElement dev = firstElement(QStringLiteral("Dev"));
     if (dev.isNull())
         return false;
-    static const char* const fields[] = {"model", "version", "type",   "ch",              "ui_type", "series",
-                                         "cptlock", "meter", "alert", "evtmax", "evtexceptionmax", "exbits"};
+    static const char* const fields[] = {"model",   "version", "type",  "ch",     "ui_type",         "series",
+                                         "cptlock", "meter",   "alert", "evtmax", "evtexceptionmax", "exbits"};
     QStringList values;
     for (const char* field : fields)
         values.append(textOf(dev, QLatin1String(field)));
@@ -219,8 +219,8 @@ bool DevDesc::getSlotAttrs(MySlotToAttrs& slotAttrs) const
         return false;
     for (const QDomElement& slot : found) {
         slotAttrs.insert(textOf(slot, QStringLiteral("label")),
-                     packFields(textOf(slot, QStringLiteral("type")), textOf(slot, QStringLiteral("mem")),
-                                textOf(slot, QStringLiteral("uid")), textOf(slot, QStringLiteral("reg"))));
+                         packFields(textOf(slot, QStringLiteral("type")), textOf(slot, QStringLiteral("mem")),
+                                    textOf(slot, QStringLiteral("uid")), textOf(slot, QStringLiteral("reg"))));
     }
     return true;
 }
@@ -268,10 +268,10 @@ bool DevDesc::getMemCptAttrs(QMap<QString, MyCptToAttrs*>& mems, bool byOrdinal)
             const QString uid = textOf(cpt, QStringLiteral("uid"));
             const QString key = byOrdinal ? QString::number(ordinal) : uid;
             ++ordinal;
-            cpts->insert(key, packFields(textOf(cpt, QStringLiteral("type")), textOf(cpt, QStringLiteral("db")),
-                                         textOf(cpt, QStringLiteral("cpt")), textOf(cpt, QStringLiteral("label")),
-                                         textOf(cpt, QStringLiteral("library")), textOf(cpt, QStringLiteral("link")),
-                                         uid));
+            cpts->insert(key,
+                         packFields(textOf(cpt, QStringLiteral("type")), textOf(cpt, QStringLiteral("db")),
+                                    textOf(cpt, QStringLiteral("cpt")), textOf(cpt, QStringLiteral("label")),
+                                    textOf(cpt, QStringLiteral("library")), textOf(cpt, QStringLiteral("link")), uid));
         }
         storeOwned(mems, textOf(mem, QStringLiteral("id")), cpts);
     }

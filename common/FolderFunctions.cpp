@@ -48,8 +48,7 @@ QString tarnelDocumentsFolder(const QString& subPath)
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/'))
-        && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."))
-        && !name.contains(QChar(u'\0'));
+           && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) && !name.contains(QChar(u'\0'));
 }
 
 QString devicesDirPath()
@@ -96,8 +95,7 @@ bool removeDirTree(const QString& path)
         return true;
     }
     const QDir dir(path);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         const QString entryPath = path + QLatin1Char('/') + entry;
         const QFileInfo info(entryPath);

@@ -34,12 +34,12 @@ protected:
     S m_list{0, nullptr};
 };
 
-#define KX_DECLARE_LIST_CLASS(Name, Record, Holder, CopyCtor)                        \
-    class Name : public KXData<KXRecordList<Record>, Record, Holder> {               \
-    public:                                                                          \
-        Name() = default;                                                            \
-        Name(const Name& other) CopyCtor;                                            \
-        ~Name() override { KXRecordOps<Record>::freeList(&m_list); }                 \
+#define KX_DECLARE_LIST_CLASS(Name, Record, Holder, CopyCtor)                                                          \
+    class Name : public KXData<KXRecordList<Record>, Record, Holder> {                                                 \
+    public:                                                                                                            \
+        Name() = default;                                                                                              \
+        Name(const Name& other) CopyCtor;                                                                              \
+        ~Name() override { KXRecordOps<Record>::freeList(&m_list); }                                                   \
     }
 #define KX_COPYABLE : KXData(other) {}
 #define KX_NOT_COPYABLE = delete

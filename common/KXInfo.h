@@ -134,10 +134,10 @@ public:
 };
 
 // Holders that add nothing to the record's own routines.
-#define KX_DECLARE_HOLDER(Name, Record)          \
-    class Name : public KXInfoOf<Record> {       \
-    public:                                      \
-        using KXInfoOf::KXInfoOf;                \
+#define KX_DECLARE_HOLDER(Name, Record)                                                                                \
+    class Name : public KXInfoOf<Record> {                                                                             \
+    public:                                                                                                            \
+        using KXInfoOf::KXInfoOf;                                                                                      \
     }
 
 KX_DECLARE_HOLDER(KXGpItemInfo, tagKXGP_ITEM);

@@ -599,16 +599,17 @@ namespace kxdetail {
 constexpr std::size_t largestRecord()
 {
     std::size_t sizes[] = {
-        sizeof(tagKXSTR), sizeof(tagKXAREA), sizeof(tagKXDEV), sizeof(tagKXGP), sizeof(tagKXGP_ITEM),
-        sizeof(tagKXAMP), sizeof(tagKXCPT), sizeof(tagKXCPTDB), sizeof(tagKXELM), sizeof(tagKXELM_EX),
-        sizeof(tagKXPRM), sizeof(tagKXLINK), sizeof(tagKXLINK_ITEM), sizeof(tagKXSCN), sizeof(tagKXSCN_ITEM),
-        sizeof(tagKXSLINK), sizeof(tagKXSLINK_ITEM), sizeof(tagKXROLE), sizeof(tagKXCCPANEL),
-        sizeof(tagKXEVT_ITEM), sizeof(tagKXPREFERENCE), sizeof(tagKXSAFE), sizeof(tagKXELM_SAFE),
-        sizeof(tagKXUESR), sizeof(tagKXDWORD), sizeof(tagKXCUR), sizeof(KXRESULT), sizeof(tagKXLOG),
-        sizeof(tagKXLOGSETUP), sizeof(tagKXIP), sizeof(tagKXACCELKEY), sizeof(tagKXPRESET),
-        sizeof(tagKXCPT_PRESET), sizeof(tagKXELM_PRESET), sizeof(tagKXGPI_IN), sizeof(tagKXGPI_OUT),
-        sizeof(tagKXSOLO), sizeof(tagKXCLOCK), sizeof(tagKXSOLO_ITEM), sizeof(tagKXLINK_OFFSET),
-        sizeof(tagKXMEM), sizeof(tagKXMEMTYPE), sizeof(tagKXCPTLOCK)};
+        sizeof(tagKXSTR),        sizeof(tagKXAREA),       sizeof(tagKXDEV),       sizeof(tagKXGP),
+        sizeof(tagKXGP_ITEM),    sizeof(tagKXAMP),        sizeof(tagKXCPT),       sizeof(tagKXCPTDB),
+        sizeof(tagKXELM),        sizeof(tagKXELM_EX),     sizeof(tagKXPRM),       sizeof(tagKXLINK),
+        sizeof(tagKXLINK_ITEM),  sizeof(tagKXSCN),        sizeof(tagKXSCN_ITEM),  sizeof(tagKXSLINK),
+        sizeof(tagKXSLINK_ITEM), sizeof(tagKXROLE),       sizeof(tagKXCCPANEL),   sizeof(tagKXEVT_ITEM),
+        sizeof(tagKXPREFERENCE), sizeof(tagKXSAFE),       sizeof(tagKXELM_SAFE),  sizeof(tagKXUESR),
+        sizeof(tagKXDWORD),      sizeof(tagKXCUR),        sizeof(KXRESULT),       sizeof(tagKXLOG),
+        sizeof(tagKXLOGSETUP),   sizeof(tagKXIP),         sizeof(tagKXACCELKEY),  sizeof(tagKXPRESET),
+        sizeof(tagKXCPT_PRESET), sizeof(tagKXELM_PRESET), sizeof(tagKXGPI_IN),    sizeof(tagKXGPI_OUT),
+        sizeof(tagKXSOLO),       sizeof(tagKXCLOCK),      sizeof(tagKXSOLO_ITEM), sizeof(tagKXLINK_OFFSET),
+        sizeof(tagKXMEM),        sizeof(tagKXMEMTYPE),    sizeof(tagKXCPTLOCK)};
     std::size_t largest = 0;
     for (std::size_t s : sizes)
         largest = std::max(largest, s);

@@ -21,13 +21,13 @@
 // The kind of an editor window.
 enum EDITOR_TYPE {
     EDITOR_AMP_DETAIL = 0, // "AmpDetail"
-    EDITOR_AMP_CH = 1, // "AmpCh"
-    EDITOR_GP_DETAIL = 2, // "GpDetail"
-    EDITOR_GP_CH = 3, // "GpCh"
-    EDITOR_CPT = 4, // "CptEditor"
-    EDITOR_AMP_SGPR = 5, // "AmpSgPr"
-    EDITOR_CCPANEL = 6, // "CCPanel"
-    EDITOR_AMP_SIMPLE = 7 // built while a custom control panel is generated; no kind name
+    EDITOR_AMP_CH = 1,     // "AmpCh"
+    EDITOR_GP_DETAIL = 2,  // "GpDetail"
+    EDITOR_GP_CH = 3,      // "GpCh"
+    EDITOR_CPT = 4,        // "CptEditor"
+    EDITOR_AMP_SGPR = 5,   // "AmpSgPr"
+    EDITOR_CCPANEL = 6,    // "CCPanel"
+    EDITOR_AMP_SIMPLE = 7  // built while a custom control panel is generated; no kind name
 };
 
 // The solo type of the solo mode buttons; passed by value.
@@ -46,13 +46,13 @@ using LINK_EDITOR_LIST = QList<LINK_EDITOR_INFO>;
 
 // One offer of a scene recall list. A new entry is all zeros with empty texts.
 struct SCENE_RECALL_INFO {
-    int kind = 0; // 0 scene link, 1 scene of an amplifier, 2 current scene number of an amplifier
+    int kind = 0;            // 0 scene link, 1 scene of an amplifier, 2 current scene number of an amplifier
     GUID device = GUID_NULL; // null for kind 0
-    GUID amp = GUID_NULL; // null for kind 0
+    GUID amp = GUID_NULL;    // null for kind 0
     QString deviceLabel;
     QString ampLabel;
     GUID scene = GUID_NULL; // null for kinds 0 and 2
-    int number = 0; // scene number, or scene link number for kind 0
+    int number = 0;         // scene number, or scene link number for kind 0
     QString name;
     int reserved = 0; // copied with the entry; 0 in every entry the editor builds
 };
@@ -71,8 +71,8 @@ struct SCENE_STORE_INFO {
     GUID amp = GUID_NULL; // null for an entry that stands for a device
     QString deviceLabel;
     QString ampLabel;
-    int count = 0; // 0 when the device label alone names the entry
-    DWORD sceneNo = 0; // the scene the user chose
+    int count = 0;      // 0 when the device label alone names the entry
+    DWORD sceneNo = 0;  // the scene the user chose
     int sceneCount = 0; // scene numbers run from 0 to sceneCount - 1
     // One text per stored scene: number and flag word in decimal, then the
     // name (which may itself hold "/"), joined by "/". Flag bit 0: protected;

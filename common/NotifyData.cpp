@@ -91,65 +91,65 @@ constexpr KindHandler list()
 
 // Indexed by kind code.
 const KindHandler kindHandlers[] = {
-    none(),                        // 0
-    deep<tagKXAMP>(),              // 1
-    list<tagKXAMP>(),              // 2
-    deep<tagKXAREA>(),             // 3
-    list<tagKXAREA>(),             // 4
-    plain<kxClockRecordSize>(),    // 5: a 40-byte plain record
-    deep<tagKXCCPANEL>(),          // 6
-    list<tagKXCCPANEL>(),          // 7
-    deep<tagKXCPTDB>(),            // 8
-    list<tagKXCPTDB>(),            // 9
-    deep<tagKXCPT>(),              // 10
-    list<tagKXCPT>(),              // 11
-    plain<kxSafeRecordSize>(),     // 12: an 8-byte plain record
-    list<tagKXSAFE>(),             // 13: 8-byte plain records
-    deep<tagKXCUR>(),              // 14
-    plain<kxSafeRecordSize>(),     // 15: an 8-byte plain record
-    list<tagKXSAFE>(),             // 16: 8-byte plain records
-    deep<tagKXDEV>(),              // 17
-    list<tagKXDEV>(),              // 18
-    value<8>(),                    // 19: a tagKXDWORD with the 4 bytes behind it
-    list<tagKXDWORD>(),            // 20
-    deep<tagKXGP>(),               // 21
-    list<tagKXGP>(),               // 22
-    plain<kxGpItemRecordSize>(),   // 23
-    list<tagKXGP_ITEM>(),          // 24
-    deep<tagKXELM>(),              // 25
-    deep<tagKXLINK>(),             // 26
-    list<tagKXLINK>(),             // 27
-    plain<kxLinkItemRecordSize>(), // 28
-    list<tagKXLINK_ITEM>(),        // 29
-    deep<tagKXLOG>(),              // 30
-    deep<tagKXLOGSETUP>(),         // 31
-    list<tagKXPLAIN6>(),           // 32
-    deep<tagKXPREFERENCE>(),       // 33
-    list<tagKXPREFERENCE>(),       // 34
-    deep<tagKXPRM>(),              // 35
-    list<tagKXPRM>(),              // 36
-    deep<KXRESULT>(),              // 37
-    deep<tagKXROLE>(),             // 38
-    list<tagKXROLE>(),             // 39
-    plain<kxSafeRecordSize>(),     // 40
-    list<tagKXSAFE>(),             // 41
-    deep<tagKXSCN>(),              // 42
-    list<tagKXSCN>(),              // 43
-    deep<tagKXSCN_ITEM>(),         // 44
-    list<tagKXSCN_ITEM>(),         // 45
-    deep<tagKXSLINK>(),            // 46
-    list<tagKXSLINK>(),            // 47
-    plain<kxSLinkItemRecordSize>(), // 48
-    list<tagKXSLINK_ITEM>(),       // 49
-    plain<kxSoloRecordSize>(),     // 50
-    value<4>(),                    // 51: a device state
-    deep<tagKXSTR>(),              // 52
-    list<tagKXSTR>(),              // 53
-    none(),                        // 54
-    deep<tagKXUESR>(),             // 55
-    list<tagKXUESR>(),             // 56
-    none(),                        // 57: the raw block, copied by its constructor only
-    value<4>(),                    // 58
+    none(),                                                      // 0
+    deep<tagKXAMP>(),                                            // 1
+    list<tagKXAMP>(),                                            // 2
+    deep<tagKXAREA>(),                                           // 3
+    list<tagKXAREA>(),                                           // 4
+    plain<kxClockRecordSize>(),                                  // 5: a 40-byte plain record
+    deep<tagKXCCPANEL>(),                                        // 6
+    list<tagKXCCPANEL>(),                                        // 7
+    deep<tagKXCPTDB>(),                                          // 8
+    list<tagKXCPTDB>(),                                          // 9
+    deep<tagKXCPT>(),                                            // 10
+    list<tagKXCPT>(),                                            // 11
+    plain<kxSafeRecordSize>(),                                   // 12: an 8-byte plain record
+    list<tagKXSAFE>(),                                           // 13: 8-byte plain records
+    deep<tagKXCUR>(),                                            // 14
+    plain<kxSafeRecordSize>(),                                   // 15: an 8-byte plain record
+    list<tagKXSAFE>(),                                           // 16: 8-byte plain records
+    deep<tagKXDEV>(),                                            // 17
+    list<tagKXDEV>(),                                            // 18
+    value<8>(),                                                  // 19: a tagKXDWORD with the 4 bytes behind it
+    list<tagKXDWORD>(),                                          // 20
+    deep<tagKXGP>(),                                             // 21
+    list<tagKXGP>(),                                             // 22
+    plain<kxGpItemRecordSize>(),                                 // 23
+    list<tagKXGP_ITEM>(),                                        // 24
+    deep<tagKXELM>(),                                            // 25
+    deep<tagKXLINK>(),                                           // 26
+    list<tagKXLINK>(),                                           // 27
+    plain<kxLinkItemRecordSize>(),                               // 28
+    list<tagKXLINK_ITEM>(),                                      // 29
+    deep<tagKXLOG>(),                                            // 30
+    deep<tagKXLOGSETUP>(),                                       // 31
+    list<tagKXPLAIN6>(),                                         // 32
+    deep<tagKXPREFERENCE>(),                                     // 33
+    list<tagKXPREFERENCE>(),                                     // 34
+    deep<tagKXPRM>(),                                            // 35
+    list<tagKXPRM>(),                                            // 36
+    deep<KXRESULT>(),                                            // 37
+    deep<tagKXROLE>(),                                           // 38
+    list<tagKXROLE>(),                                           // 39
+    plain<kxSafeRecordSize>(),                                   // 40
+    list<tagKXSAFE>(),                                           // 41
+    deep<tagKXSCN>(),                                            // 42
+    list<tagKXSCN>(),                                            // 43
+    deep<tagKXSCN_ITEM>(),                                       // 44
+    list<tagKXSCN_ITEM>(),                                       // 45
+    deep<tagKXSLINK>(),                                          // 46
+    list<tagKXSLINK>(),                                          // 47
+    plain<kxSLinkItemRecordSize>(),                              // 48
+    list<tagKXSLINK_ITEM>(),                                     // 49
+    plain<kxSoloRecordSize>(),                                   // 50
+    value<4>(),                                                  // 51: a device state
+    deep<tagKXSTR>(),                                            // 52
+    list<tagKXSTR>(),                                            // 53
+    none(),                                                      // 54
+    deep<tagKXUESR>(),                                           // 55
+    list<tagKXUESR>(),                                           // 56
+    none(),                                                      // 57: the raw block, copied by its constructor only
+    value<4>(),                                                  // 58
     {&copyAccelKey, &freeDeep<tagKXACCELKEY>, nullptr, nullptr}, // 59
 };
 constexpr int kindCount = int(sizeof kindHandlers / sizeof kindHandlers[0]);

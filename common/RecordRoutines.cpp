@@ -196,10 +196,10 @@ struct RecordLayout {
     static constexpr std::tuple<> owned{};
 };
 
-#define KX_RECORD_LAYOUT(R, ...)                                      \
-    template <>                                                       \
-    struct RecordLayout<R> {                                          \
-        static constexpr auto owned = std::make_tuple(__VA_ARGS__);   \
+#define KX_RECORD_LAYOUT(R, ...)                                                                                       \
+    template <>                                                                                                        \
+    struct RecordLayout<R> {                                                                                           \
+        static constexpr auto owned = std::make_tuple(__VA_ARGS__);                                                    \
     }
 
 KX_RECORD_LAYOUT(tagKXSTR, str(&tagKXSTR::str));
@@ -207,8 +207,7 @@ KX_RECORD_LAYOUT(tagKXAREA, str(&tagKXAREA::name));
 KX_RECORD_LAYOUT(tagKXDEV, str(&tagKXDEV::label), str(&tagKXDEV::desc), str(&tagKXDEV::mac), str(&tagKXDEV::extra));
 KX_RECORD_LAYOUT(tagKXGP, str(&tagKXGP::label));
 KX_RECORD_LAYOUT(tagKXAMP, str(&tagKXAMP::label), str(&tagKXAMP::desc));
-KX_RECORD_LAYOUT(tagKXCPT, str(&tagKXCPT::label), str(&tagKXCPT::name), str(&tagKXCPT::dbName),
-                 str(&tagKXCPT::dbType));
+KX_RECORD_LAYOUT(tagKXCPT, str(&tagKXCPT::label), str(&tagKXCPT::name), str(&tagKXCPT::dbName), str(&tagKXCPT::dbType));
 KX_RECORD_LAYOUT(tagKXCPTDB, str(&tagKXCPTDB::name), str(&tagKXCPTDB::data), str(&tagKXCPTDB::typeName));
 KX_RECORD_LAYOUT(tagKXELM, str(&tagKXELM::name));
 // The lists come first: freeing the element part zeroes the rows and columns.
@@ -221,8 +220,8 @@ KX_RECORD_LAYOUT(tagKXSLINK, str(&tagKXSLINK::label));
 KX_RECORD_LAYOUT(tagKXROLE, str(&tagKXROLE::label), str(&tagKXROLE::password));
 KX_RECORD_LAYOUT(tagKXCCPANEL, str(&tagKXCCPANEL::label));
 KX_RECORD_LAYOUT(tagKXEVT_ITEM, str(&tagKXEVT_ITEM::text),
-                 ownedWhen(&evtOwnsEntries, EntryArray<tagKXEVT_ITEM, tagKXEVT_ENTRY>{
-                                                &tagKXEVT_ITEM::entries, &tagKXEVT_ITEM::entryCount}));
+                 ownedWhen(&evtOwnsEntries, EntryArray<tagKXEVT_ITEM, tagKXEVT_ENTRY>{&tagKXEVT_ITEM::entries,
+                                                                                      &tagKXEVT_ITEM::entryCount}));
 KX_RECORD_LAYOUT(tagKXPREFERENCE, value(&tagKXPREFERENCE::value));
 KX_RECORD_LAYOUT(tagKXUESR, str(&tagKXUESR::name), str(&tagKXUESR::password));
 KX_RECORD_LAYOUT(tagKXCUR, nested(&tagKXCUR::area), nested(&tagKXCUR::dev), nested(&tagKXCUR::amp),
@@ -236,8 +235,7 @@ KX_RECORD_LAYOUT(tagKXPRESET, ByteBlock<tagKXPRESET>{&tagKXPRESET::data, &tagKXP
 KX_RECORD_LAYOUT(tagKXCPT_PRESET, str(&tagKXCPT_PRESET::name), nested(&tagKXCPT_PRESET::preset));
 KX_RECORD_LAYOUT(tagKXELM_PRESET, nested(&tagKXELM_PRESET::preset));
 KX_RECORD_LAYOUT(tagKXGPI_IN, ownedWhen(&gpiInOwnsPrm, nested(&tagKXGPI_IN::prm)));
-KX_RECORD_LAYOUT(tagKXGPI_OUT,
-                 ownedWhen(&gpiOutOwnsPrm, nested(&tagKXGPI_OUT::prm), value(&tagKXGPI_OUT::threshold)));
+KX_RECORD_LAYOUT(tagKXGPI_OUT, ownedWhen(&gpiOutOwnsPrm, nested(&tagKXGPI_OUT::prm), value(&tagKXGPI_OUT::threshold)));
 KX_RECORD_LAYOUT(tagKXLINK_OFFSET, value(&tagKXLINK_OFFSET::value));
 KX_RECORD_LAYOUT(tagKXMEMTYPE, str(&tagKXMEMTYPE::path));
 
@@ -395,16 +393,25 @@ template void KXRecordOps<tagKXELM_SAFE>::freeList(KXRecordList<tagKXELM_SAFE>*)
 
 // ---- the named routines ------------------------------------------------------------
 
-#define KX_FREE_RECORD(Name, T) \
-    void free##Name##Record(T* record) { KXRecordOps<T>::free(record); }
-#define KX_COPY_RECORD(Name, T) \
-    bool copy##Name##Record(const T* source, T* target) { return KXRecordOps<T>::copy(source, target); }
-#define KX_FREE_RECORDS(Name, T) \
-    void free##Name##Records(KXRecordList<T>* list) { KXRecordOps<T>::freeList(list); }
-#define KX_COPY_RECORDS(Name, T)                                                        \
-    bool copy##Name##Records(const KXRecordList<T>* source, KXRecordList<T>* target)    \
-    {                                                                                   \
-        return KXRecordOps<T>::copyList(source, target);                                \
+#define KX_FREE_RECORD(Name, T)                                                                                        \
+    void free##Name##Record(T* record)                                                                                 \
+    {                                                                                                                  \
+        KXRecordOps<T>::free(record);                                                                                  \
+    }
+#define KX_COPY_RECORD(Name, T)                                                                                        \
+    bool copy##Name##Record(const T* source, T* target)                                                                \
+    {                                                                                                                  \
+        return KXRecordOps<T>::copy(source, target);                                                                   \
+    }
+#define KX_FREE_RECORDS(Name, T)                                                                                       \
+    void free##Name##Records(KXRecordList<T>* list)                                                                    \
+    {                                                                                                                  \
+        KXRecordOps<T>::freeList(list);                                                                                \
+    }
+#define KX_COPY_RECORDS(Name, T)                                                                                       \
+    bool copy##Name##Records(const KXRecordList<T>* source, KXRecordList<T>* target)                                   \
+    {                                                                                                                  \
+        return KXRecordOps<T>::copyList(source, target);                                                               \
     }
 #define KX_RECORD_ROUTINES(Name, T) KX_FREE_RECORD(Name, T) KX_COPY_RECORD(Name, T)
 #define KX_LIST_ROUTINES(Name, T) KX_RECORD_ROUTINES(Name, T) KX_FREE_RECORDS(Name, T) KX_COPY_RECORDS(Name, T)

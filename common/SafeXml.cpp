@@ -32,10 +32,10 @@ bool xmlWithinLimits(const Text& text, const char* unit, QString* message, int* 
 {
     if (qint64(text.size()) > maxXmlSize) {
         setXmlLimitError(QStringLiteral("the text of %1 %3 is larger than the %2 %3 accepted")
-                     .arg(text.size())
-                     .arg(maxXmlSize)
-                     .arg(QLatin1String(unit)),
-                 0, 0, message, line, column);
+                             .arg(text.size())
+                             .arg(maxXmlSize)
+                             .arg(QLatin1String(unit)),
+                         0, 0, message, line, column);
         return false;
     }
     QXmlStreamReader reader(text);
@@ -46,7 +46,7 @@ bool xmlWithinLimits(const Text& text, const char* unit, QString* message, int* 
         case QXmlStreamReader::StartElement:
             if (++depth > maxXmlDepth) {
                 setXmlLimitError(QStringLiteral("the elements nest deeper than %1 levels").arg(maxXmlDepth),
-                         reader.lineNumber(), reader.columnNumber(), message, line, column);
+                                 reader.lineNumber(), reader.columnNumber(), message, line, column);
                 return false;
             }
             break;

@@ -72,13 +72,15 @@ constexpr int indexShift = 12;
 constexpr DWORD nibble = 0xF;
 constexpr DWORD trailerLength = 4;
 
-static_assert([] {
-    for (int p : positionTable) {
-        if (p < 0 || p > 28 || (p + 3 >= indexShift && p <= indexShift + 3))
-            return false;
-    }
-    return true;
-}(), "a row field overlaps the position index or the word");
+static_assert(
+    [] {
+        for (int p : positionTable) {
+            if (p < 0 || p > 28 || (p + 3 >= indexShift && p <= indexShift + 3))
+                return false;
+        }
+        return true;
+    }(),
+    "a row field overlaps the position index or the word");
 
 void combine(BYTE* bytes, DWORD length, int row)
 {

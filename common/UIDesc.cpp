@@ -5,7 +5,6 @@
 #include "FolderFunctions.h"
 #include "SafeXml.h"
 
-
 UIDesc::~UIDesc() = default;
 
 bool UIDesc::firstEntry(const QString& path, QDomElement& entry)

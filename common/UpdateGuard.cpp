@@ -29,7 +29,8 @@ bool getDocRecords(IKXEventList* list, const GUID* type, tagKXSTR* path, void* o
 
 bool setDocRecord(IKXEventList* list, const GUID* type, tagKXSTR* path, const void* in)
 {
-    return SUCCEEDED(callInTransaction(list, UpdateMode::Write, [&](IKXEventList* l) { return l->Set(type, path, in); }));
+    return SUCCEEDED(
+        callInTransaction(list, UpdateMode::Write, [&](IKXEventList* l) { return l->Set(type, path, in); }));
 }
 
 bool insertDocRecord(IKXEventList* list, const GUID* type, tagKXSTR* path, const void* in, int* index)

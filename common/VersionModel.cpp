@@ -15,8 +15,7 @@ QString applicationVersionText()
     return app ? app->property("version").toString() : QString();
 }
 
-VersionModel::VersionModel(const QString& modelName)
-    : m_modelName(modelName)
+VersionModel::VersionModel(const QString& modelName) : m_modelName(modelName)
 {
     load();
 }

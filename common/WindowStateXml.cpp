@@ -40,8 +40,7 @@ bool WindowStateXml::readGeometryElement(QDomElement& element, const QString& ta
     return readGeometryElement(element, tag, rect, desktop);
 }
 
-bool WindowStateXml::readGeometryElement(QDomElement& element, const QString& tag, QRect& rect,
-                                         const QSize& desktop)
+bool WindowStateXml::readGeometryElement(QDomElement& element, const QString& tag, QRect& rect, const QSize& desktop)
 {
     QDomNode node = element.firstChild();
     while (!node.isNull() && node.nodeName() != tag)

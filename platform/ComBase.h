@@ -14,11 +14,11 @@
 template <class T>
 struct KXInterfaceId;
 
-#define KX_DECLARE_INTERFACE_ID(Interface, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
-    KX_DEFINE_GUID(IID_##Interface, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8);      \
-    template <>                                                                        \
-    struct KXInterfaceId<Interface> {                                                  \
-        static constexpr const GUID& value = IID_##Interface;                          \
+#define KX_DECLARE_INTERFACE_ID(Interface, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                  \
+    KX_DEFINE_GUID(IID_##Interface, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8);                                        \
+    template <>                                                                                                        \
+    struct KXInterfaceId<Interface> {                                                                                  \
+        static constexpr const GUID& value = IID_##Interface;                                                          \
     }
 
 template <class T>
@@ -76,7 +76,10 @@ public:
         else
             m_locks.fetch_sub(1);
     }
-    [[nodiscard]] HRESULT canUnloadNow() const { return (m_objects.load() == 0 && m_locks.load() == 0) ? S_OK : S_FALSE; }
+    [[nodiscard]] HRESULT canUnloadNow() const
+    {
+        return (m_objects.load() == 0 && m_locks.load() == 0) ? S_OK : S_FALSE;
+    }
     [[nodiscard]] long objects() const { return m_objects.load(); }
     [[nodiscard]] long locks() const { return m_locks.load(); }
 

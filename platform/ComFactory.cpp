@@ -3,8 +3,7 @@
 #include "ServerRegistration.h"
 #include "Trace.h"
 
-KXClassFactory::KXClassFactory(const char* className, KXServerCounts& counts)
-    : m_className(className), m_counts(counts)
+KXClassFactory::KXClassFactory(const char* className, KXServerCounts& counts) : m_className(className), m_counts(counts)
 {
     KXTrace("%s : Constructing Class Factory \n", m_className);
 }
@@ -72,8 +71,8 @@ HRESULT kxServerCanUnloadNow(const KXServerCounts& counts, const KXServerHooks& 
     return answer;
 }
 
-HRESULT kxServerRegister(REFCLSID clsid, const char* className, const char* threadingModel,
-                         const void* addressInModule, const KXServerHooks& hooks)
+HRESULT kxServerRegister(REFCLSID clsid, const char* className, const char* threadingModel, const void* addressInModule,
+                         const KXServerHooks& hooks)
 {
     if (const HRESULT hr = kxRegisterInprocServer(clsid, className, threadingModel, addressInModule); FAILED(hr))
         return hr;

@@ -80,26 +80,26 @@ KXPLATFORM_API HRESULT kxServerUnregister(REFCLSID clsid, const KXServerHooks& h
 // no object or lock is left, registration under `className` with the given
 // threading model ("Both" or "Apartment"). `clsid` and `counts` are
 // expressions evaluated on each call. Use once per library, at namespace scope.
-#define KX_DEFINE_INPROC_SERVER(Factory, clsid, className, threadingModel, counts)                                   \
+#define KX_DEFINE_INPROC_SERVER(Factory, clsid, className, threadingModel, counts)                                     \
     KX_DEFINE_INPROC_SERVER_WITH_HOOKS(Factory, clsid, className, threadingModel, counts, KXServerHooks{})
 
 // The same with the server's own extra steps (a KXServerHooks expression).
-#define KX_DEFINE_INPROC_SERVER_WITH_HOOKS(Factory, clsid, className, threadingModel, counts, hooks)                  \
-    KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)                              \
-    {                                                                                                                 \
-        return kxServeClassObject<Factory>(rclsid, clsid, riid, ppv);                                                 \
-    }                                                                                                                 \
-    KX_SERVER_EXPORT HRESULT DllCanUnloadNow()                                                                        \
-    {                                                                                                                 \
-        return kxServerCanUnloadNow(counts, hooks);                                                                   \
-    }                                                                                                                 \
-    KX_SERVER_EXPORT HRESULT DllRegisterServer()                                                                      \
-    {                                                                                                                 \
-        return kxServerRegister(clsid, className, threadingModel, reinterpret_cast<const void*>(&DllCanUnloadNow),    \
-                                hooks);                                                                               \
-    }                                                                                                                 \
-    KX_SERVER_EXPORT HRESULT DllUnregisterServer()                                                                    \
-    {                                                                                                                 \
-        return kxServerUnregister(clsid, hooks);                                                                      \
-    }                                                                                                                 \
+#define KX_DEFINE_INPROC_SERVER_WITH_HOOKS(Factory, clsid, className, threadingModel, counts, hooks)                   \
+    KX_SERVER_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv)                               \
+    {                                                                                                                  \
+        return kxServeClassObject<Factory>(rclsid, clsid, riid, ppv);                                                  \
+    }                                                                                                                  \
+    KX_SERVER_EXPORT HRESULT DllCanUnloadNow()                                                                         \
+    {                                                                                                                  \
+        return kxServerCanUnloadNow(counts, hooks);                                                                    \
+    }                                                                                                                  \
+    KX_SERVER_EXPORT HRESULT DllRegisterServer()                                                                       \
+    {                                                                                                                  \
+        return kxServerRegister(clsid, className, threadingModel, reinterpret_cast<const void*>(&DllCanUnloadNow),     \
+                                hooks);                                                                                \
+    }                                                                                                                  \
+    KX_SERVER_EXPORT HRESULT DllUnregisterServer()                                                                     \
+    {                                                                                                                  \
+        return kxServerUnregister(clsid, hooks);                                                                       \
+    }                                                                                                                  \
     static_assert(true, "the definition ends with a semicolon")

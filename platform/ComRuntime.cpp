@@ -137,7 +137,8 @@ QString registeredServerPath(REFCLSID rclsid)
     QString path;
     if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ && size > 0) {
         std::u16string buffer(size / sizeof(WCHAR) + 1, u'\0');
-        if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size) == ERROR_SUCCESS)
+        if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size)
+            == ERROR_SUCCESS)
             path = QString::fromUtf16(buffer.c_str());
     }
     RegCloseKey(key);

@@ -43,7 +43,8 @@ KXPLATFORM_API void CoUninitialize();
 // object keeps its library loaded only through IClassFactory::LockServer or the
 // objects it makes, as servers do not count their factories.
 KXPLATFORM_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, LPVOID serverInfo, REFIID riid, LPVOID* ppv);
-KXPLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD clsContext, REFIID riid, LPVOID* ppv);
+KXPLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD clsContext, REFIID riid,
+                                        LPVOID* ppv);
 // Unloads the server libraries that can be unloaded now (DllCanUnloadNow
 // answers S_OK and no CoCreateInstance is running in them), whichever threads
 // use the runtime.

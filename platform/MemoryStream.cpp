@@ -91,7 +91,8 @@ public:
     {
         if (!ppv)
             return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream || riid == IID_KXGlobalStream) {
+        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream
+            || riid == IID_KXGlobalStream) {
             *ppv = static_cast<IStream*>(this);
             AddRef();
             return S_OK;

@@ -390,7 +390,8 @@ std::string kxRegistryFilePath()
 {
     if (const char* env = std::getenv("TARNEL_REGISTRY"); env && *env)
         return env;
-    return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tarnel/registry.json"))
+    return (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/Tarnel/registry.json"))
         .toStdString();
 }
 

@@ -71,16 +71,16 @@ KXPLATFORM_API LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD options,
 KXPLATFORM_API LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD options, REGSAM samDesired, PHKEY phkResult);
 KXPLATFORM_API LSTATUS RegCloseKey(HKEY hKey);
 
-KXPLATFORM_API LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD reserved, DWORD dwType,
-                                      const BYTE* lpData, DWORD cbData);
-KXPLATFORM_API LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD reserved, DWORD dwType,
-                                      const BYTE* lpData, DWORD cbData);
+KXPLATFORM_API LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD reserved, DWORD dwType, const BYTE* lpData,
+                                      DWORD cbData);
+KXPLATFORM_API LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD reserved, DWORD dwType, const BYTE* lpData,
+                                      DWORD cbData);
 // lpData null: only the type and the size needed are reported. A buffer that is
 // too small gives ERROR_MORE_DATA and the size needed in *lpcbData.
-KXPLATFORM_API LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD reserved, LPDWORD lpType,
-                                        LPBYTE lpData, LPDWORD lpcbData);
-KXPLATFORM_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD reserved, LPDWORD lpType,
-                                        LPBYTE lpData, LPDWORD lpcbData);
+KXPLATFORM_API LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD reserved, LPDWORD lpType, LPBYTE lpData,
+                                        LPDWORD lpcbData);
+KXPLATFORM_API LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD reserved, LPDWORD lpType, LPBYTE lpData,
+                                        LPDWORD lpcbData);
 KXPLATFORM_API LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 KXPLATFORM_API LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 

@@ -43,10 +43,11 @@ QByteArray fileStamp(const QString& file)
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0)
         return QByteArray("absent");
-    return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':' + QByteArray::number(static_cast<qulonglong>(st.st_ino))
-        + ':' + QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':'
-        + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
+    return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':'
+           + QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ':'
+           + QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':'
+           + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
 }
 
 QJsonObject nodeToJson(const KXRegNode& node)
@@ -198,7 +199,8 @@ LSTATUS KXRegistryStore::loadFile(const QString& file)
         }
     }
     if (!error.isEmpty()) {
-        qCWarning(lcPlatform).noquote() << "the registry file" << file << "is damaged (" + error
+        qCWarning(lcPlatform).noquote() << "the registry file" << file
+                                        << "is damaged (" + error
                                                + "); it is left as it is and the registry is unavailable";
         for (KXRegNode& hive : m_hives)
             hive = KXRegNode();
@@ -252,8 +254,8 @@ LSTATUS KXRegistryStore::read(const std::function<LSTATUS(const KXRegNode&)>& fn
     const QString file = QString::fromStdString(kxRegistryFilePath());
     // Inside a read scope the stamp was looked at by an earlier read; the tree
     // is still that version unless another thread has reloaded it since.
-    const bool current = readScope.depth > 0 && readScope.checked && readScope.loads == m_loads && file == m_file
-        && !m_stamp.isEmpty();
+    const bool current =
+        readScope.depth > 0 && readScope.checked && readScope.loads == m_loads && file == m_file && !m_stamp.isEmpty();
     const LSTATUS status = current ? (m_damaged ? ERROR_BADDB : ERROR_SUCCESS) : ensureCurrent(file);
     if (readScope.depth > 0 && !current && !m_stamp.isEmpty()) {
         readScope.checked = true;

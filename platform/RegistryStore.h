@@ -18,7 +18,7 @@ struct KXRegValue {
 };
 
 struct KXRegNode {
-    QString name; // as created
+    QString name;                      // as created
     QMap<QString, KXRegNode> children; // keyed by lower-case name
     QMap<QString, KXRegValue> values;  // keyed by lower-case name
 };

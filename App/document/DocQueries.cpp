@@ -43,8 +43,7 @@ QString defaultChannelName(int channel)
 
 // The label and model name of the device (amp the null GUID text) or of its
 // amplifier, read directly.
-bool readItemTexts(IKXEventList* list, const QString& devicePath, const QString& amp, QString& label,
-                   QString& model)
+bool readItemTexts(IKXEventList* list, const QString& devicePath, const QString& amp, QString& label, QString& model)
 {
     if (amp == nullGuidText) {
         KXDevInfo device;
@@ -95,8 +94,8 @@ bool findGroupPaths(IKXEventList* list, const QString& path, DWORD kind, tagKXST
     return true;
 }
 
-bool collectGroupPaths(IKXEventList* list, DWORD kind, const QString& root, const QString& device,
-                       const QString& amp, QStringList& found, bool display)
+bool collectGroupPaths(IKXEventList* list, DWORD kind, const QString& root, const QString& device, const QString& amp,
+                       QStringList& found, bool display)
 {
     if (!list)
         return false;
@@ -122,9 +121,8 @@ bool collectGroupPaths(IKXEventList* list, DWORD kind, const QString& root, cons
                 entry = QStringList{groupText, device, amp, QString::number(item.ch)}.join(QLatin1Char('/'));
             } else {
                 QString name;
-                const bool named = kind == kxSystemGroupKind
-                                       ? readItemLabel(list, device, amp, name)
-                                       : readChannelTitle(list, device, amp, int(item.ch), name);
+                const bool named = kind == kxSystemGroupKind ? readItemLabel(list, device, amp, name)
+                                                             : readChannelTitle(list, device, amp, int(item.ch), name);
                 if (!named)
                     return false;
                 entry = appendPath(groupName, name);
@@ -149,8 +147,7 @@ bool readItemLabel(IKXEventList* list, const QString& devicePath, const QString&
     return list && readItemTexts(list, devicePath, amp, label, model);
 }
 
-bool readChannelTitle(IKXEventList* list, const QString& devicePath, const QString& amp, int channel,
-                      QString& name)
+bool readChannelTitle(IKXEventList* list, const QString& devicePath, const QString& amp, int channel, QString& name)
 {
     if (!list)
         return false;

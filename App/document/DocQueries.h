@@ -30,14 +30,13 @@ constexpr DWORD kxFunctionGroupKind = 1;
 // (freeStrRecords); on false it is untouched.
 bool findGroupPaths(IKXEventList* list, const QString& path, DWORD kind, tagKXSTRS& target, bool display);
 // The recursive worker: appends the paths found below root, relative to it.
-bool collectGroupPaths(IKXEventList* list, DWORD kind, const QString& root, const QString& device,
-                       const QString& amp, QStringList& found, bool display);
+bool collectGroupPaths(IKXEventList* list, DWORD kind, const QString& root, const QString& device, const QString& amp,
+                       QStringList& found, bool display);
 // The label of the device (amp the null GUID text) or of its amplifier.
 bool readItemLabel(IKXEventList* list, const QString& devicePath, const QString& amp, QString& label);
 // The name the device's setup component gives the channel, or the default
 // name ("Function", "ChannelA" to "ChannelZ") when that name is empty.
-bool readChannelTitle(IKXEventList* list, const QString& devicePath, const QString& amp, int channel,
-                      QString& name);
+bool readChannelTitle(IKXEventList* list, const QString& devicePath, const QString& amp, int channel, QString& name);
 // The device's status word, read at "<device>/<null GUID>"; status is
 // untouched when the read fails.
 bool readDeviceStatus(IKXEventList* list, const QString& deviceGuidText, LONG& status);

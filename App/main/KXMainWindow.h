@@ -10,7 +10,8 @@ class QMenuBar;
 // Top-level window with title bar, system menu and minimise button, no
 // maximise button.
 inline constexpr Qt::WindowFlags kMainWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                                    | Qt::WindowCloseButtonHint;
 
 class KXMainWindow : public QWidget {
     Q_OBJECT

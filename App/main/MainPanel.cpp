@@ -94,9 +94,9 @@ void MainPanel::languageChange()
 {
     setWindowTitle(tr("Tarnel"));
     groupBase->setTitle(QString());
-    for (QPushButton* b : {pushBtnSoloMode, pushBtnSceneLinkList, pushBtnSolo, pushBtnSceneLinkDlg, pushBtnSync,
-                           toolBtnCustomControlPanel, toolBtnEventLog, toolBtnSceneDlg, toolBtnDeviceInformation,
-                           toolBtnTreeView}) {
+    for (QPushButton* b :
+         {pushBtnSoloMode, pushBtnSceneLinkList, pushBtnSolo, pushBtnSceneLinkDlg, pushBtnSync,
+          toolBtnCustomControlPanel, toolBtnEventLog, toolBtnSceneDlg, toolBtnDeviceInformation, toolBtnTreeView}) {
         b->setText(QString());
         // The image buttons show their tips in a window of their own; a
         // toolkit tip as well would lie over it.
@@ -116,8 +116,7 @@ void MainPanel::connectWidgets()
     connect(pushBtnSceneLinkDlg, &QPushButton::clicked, this, [this] { pushBtnSceneLinkDlg_clicked(); });
     connect(pushBtnSceneLinkDlg, &QPushButton::released, this, [this] { pushBtnSceneLinkDlg_released(); });
     connect(pushBtnSync, &QPushButton::clicked, this, [this] { pushBtnSync_clicked(); });
-    connect(toolBtnCustomControlPanel, &QPushButton::clicked, this,
-            [this] { toolBtnCustomControlPanel_clicked(); });
+    connect(toolBtnCustomControlPanel, &QPushButton::clicked, this, [this] { toolBtnCustomControlPanel_clicked(); });
     connect(toolBtnEventLog, &QPushButton::clicked, this, [this] { toolBtnEventLog_clicked(); });
     connect(toolBtnEventLog, &QPushButton::released, this, [this] { toolBtnEventLog_released(); });
     connect(toolBtnSceneDlg, &QPushButton::clicked, this, [this] { toolBtnSceneManager_clicked(); });
@@ -125,8 +124,7 @@ void MainPanel::connectWidgets()
     connect(toolBtnTreeView, &QPushButton::clicked, this, [this] { toolBtnTreeView_clicked(); });
     connect(toolBtnTreeView, &QPushButton::released, this, [this] { toolBtnTreeView_released(); });
     connect(toolBtnDeviceInformation, &QPushButton::clicked, this, [this] { toolBtnDeviceInformation_clicked(); });
-    connect(toolBtnDeviceInformation, &QPushButton::released, this,
-            [this] { toolBtnDeviceInformation_released(); });
+    connect(toolBtnDeviceInformation, &QPushButton::released, this, [this] { toolBtnDeviceInformation_released(); });
 }
 
 void MainPanel::initMainPanel()

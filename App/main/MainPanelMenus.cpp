@@ -53,13 +53,13 @@ const ActionRow actionRows[] = {
      &P::actionSceneLinkManager_toggled},
     {&P::actionParameterLink, "&Parameter Link", Text, nullptr, false, &P::actionParameterLink_activated, nullptr},
     {&P::actionNetworkSetup, "&Network Setup...", Text, nullptr, false, &P::actionNetworkSetup_activated, nullptr},
-    {&P::actionSynchronization, "&Synchronization", Text | Menu, "Ctrl+4", false,
-     &P::actionSynchronization_activated, nullptr},
+    {&P::actionSynchronization, "&Synchronization", Text | Menu, "Ctrl+4", false, &P::actionSynchronization_activated,
+     nullptr},
     {&P::actionSolo, "S&olo", Text, nullptr, false, nullptr, nullptr},
     {&P::actionSoloMasterEnable, "Solo Master &Enable", Text, nullptr, true, &P::actionSoloMasterEnable_activated,
      nullptr},
-    {&P::actionSoloMasterDisable, "Solo Master &Disable", Text, nullptr, true,
-     &P::actionSoloMasterDisable_activated, nullptr},
+    {&P::actionSoloMasterDisable, "Solo Master &Disable", Text, nullptr, true, &P::actionSoloMasterDisable_activated,
+     nullptr},
     {&P::actionSoloMix, "&Mix Solo", Text, nullptr, true, &P::actionSoloMix_activated, nullptr},
     {&P::actionSoloLast, "&Last Solo", Text, nullptr, true, &P::actionSoloLast_activated, nullptr},
     {&P::actionCustomControlPanelManager, "&Custom Control Panel Manager...", Text, nullptr, false,
@@ -72,7 +72,7 @@ const ActionRow actionRows[] = {
 };
 
 // Menu entries: an action member, or null for a separator.
-using Entries = std::initializer_list<QAction* MainPanel::*>;
+using Entries = std::initializer_list<QAction * MainPanel::*>;
 
 } // namespace
 
@@ -111,8 +111,8 @@ bool MainPanel::buildMenus()
     };
 
     makeMenu(&P::fileMenu, tr("&File"),
-             {&P::actionNew, &P::actionOpen, &P::actionSave, &P::actionSaveAs, nullptr, &P::actionPreference,
-              nullptr, &P::actionExit});
+             {&P::actionNew, &P::actionOpen, &P::actionSave, &P::actionSaveAs, nullptr, &P::actionPreference, nullptr,
+              &P::actionExit});
     insertMenu(tr("&File"), fileMenu);
 
     makeMenu(&P::viewMenu, tr("&View"), {&P::actionTree});
@@ -136,8 +136,7 @@ bool MainPanel::buildMenus()
 
     makeMenu(&P::toolsMenu, tr("&Tools"), {&P::actionSynchronization, nullptr});
     makeMenu(&P::soloMenu, tr("S&olo"),
-             {&P::actionSoloMasterEnable, &P::actionSoloMasterDisable, nullptr, &P::actionSoloMix,
-              &P::actionSoloLast});
+             {&P::actionSoloMasterEnable, &P::actionSoloMasterDisable, nullptr, &P::actionSoloMix, &P::actionSoloLast});
     soloMenu->setIcon(actionSolo->icon());
     toolsMenu->addMenu(soloMenu);
     toolsMenu->addSeparator();
@@ -162,8 +161,7 @@ void MainPanel::destroyMenus()
         }
     }
     for (QMenu* MainPanel::*menu : {&P::customControlPanelMenu, &P::fileMenu, &P::viewMenu, &P::firmwareUpdateMenu,
-                                    &P::deviceSetupMenu, &P::systemMenu, &P::soloMenu, &P::toolsMenu,
-                                    &P::aboutMenu}) {
+                                    &P::deviceSetupMenu, &P::systemMenu, &P::soloMenu, &P::toolsMenu, &P::aboutMenu}) {
         delete (this->*menu);
         this->*menu = nullptr;
     }

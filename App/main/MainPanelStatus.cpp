@@ -79,8 +79,8 @@ void MainPanel::displayOutSyncState(const KXSTATE_TYPE& state)
 {
     if (state == 2)
         return;
-    const QString file = imageFolderPath() + (state == 3 ? QStringLiteral("/Button_Online.png")
-                                                         : QStringLiteral("/Button_Offline.png"));
+    const QString file =
+        imageFolderPath() + (state == 3 ? QStringLiteral("/Button_Online.png") : QStringLiteral("/Button_Offline.png"));
     pushBtnSync->setPixmapAt(QPixmap::fromImage(lookupImage(file)), QSize(77, 19));
     pushBtnSync->setProperty("online", state == 3);
 }

@@ -35,8 +35,7 @@ public:
     // Sends the first argument (bytes as the process received them, with a
     // terminating zero) to the running instance and waits until it took it.
     // False with fewer than two arguments or when nothing answers.
-    static bool sendPathToRunningInstance(int argc, char** argv,
-                                          const QString& name = QStringLiteral("SORVEK_Tarnel"));
+    static bool sendPathToRunningInstance(int argc, char** argv, const QString& name = QStringLiteral("SORVEK_Tarnel"));
 
     // Whether the process at the other end of a connected local socket runs
     // as this process's user.

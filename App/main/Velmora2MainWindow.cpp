@@ -39,7 +39,7 @@ bool readPreference(IKXClientServices* services, const GUID& kind, DWORD type, K
 {
     out.record()->kind = kind;
     return services && SUCCEEDED(services->Get(&preferenceKey, nullptr, int(kxPrefRecordSize), out.record()))
-        && out.record()->value.type == type;
+           && out.record()->value.type == type;
 }
 
 } // namespace
@@ -93,8 +93,8 @@ Velmora2MainWindow::~Velmora2MainWindow()
 
 HRESULT Velmora2MainWindow::createAddressServer()
 {
-    addressServer = KXComPtr<IUnknown>::adopt(
-        static_cast<IUnknown*>(createObject(addressServerInterface, addressServerClass)));
+    addressServer =
+        KXComPtr<IUnknown>::adopt(static_cast<IUnknown*>(createObject(addressServerInterface, addressServerClass)));
     if (!addressServer)
         qCInfo(lcMain) << "no address server is registered: automatic address assignment is off";
     return S_OK;
@@ -102,8 +102,8 @@ HRESULT Velmora2MainWindow::createAddressServer()
 
 HRESULT Velmora2MainWindow::createDocumentServer()
 {
-    documentInit = KXComPtr<IKXInitialize>::adopt(
-        static_cast<IKXInitialize*>(createObject(IID_IKXInitialize, CLSID_KXDoc)));
+    documentInit =
+        KXComPtr<IKXInitialize>::adopt(static_cast<IKXInitialize*>(createObject(IID_IKXInitialize, CLSID_KXDoc)));
     if (!documentInit) {
         qCWarning(lcMain) << "the document server could not be created";
         return E_FAIL;

@@ -36,8 +36,7 @@ void closeOnStopSignal(QWidget* window)
     auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char byte;
-        while (read(stopPipe[0], &byte, 1) > 0) {
-        }
+        while (read(stopPipe[0], &byte, 1) > 0) {}
         qCInfo(lcMain) << "closing on request";
         // A message box still open would keep the program running after its
         // window has closed.

@@ -28,9 +28,9 @@ bool CSlotFunc::matches(IKXTrans* trans, const QString& base, const QString& slo
 {
     KXCptInfo reported;
     KXStrInfo path(appendPath(base, slot));
-    const bool answered = trans
-                          && SUCCEEDED(trans->Configure(&DocGuid::Component, path.record(), int(kxCptRecordSize),
-                                                        reported.record()));
+    const bool answered =
+        trans
+        && SUCCEEDED(trans->Configure(&DocGuid::Component, path.record(), int(kxCptRecordSize), reported.record()));
     const QString reportedName = answered ? wideToString(reported.record()->name) : QString();
     const bool inDevice = !reportedName.isEmpty();
 

@@ -134,11 +134,11 @@ public:
     bool collectAreaPaths(const QString& area, QStringList& l1, QStringList& l2) const;
     // The device number, amp number, amp label and amp model name; false when
     // the device or amp is not held or has no record.
-    bool getAmpInfo(const GUID& device, const GUID& amp, quint32& deviceNumber, quint32& ampNumber,
-                    QString& label, QString& model) const;
+    bool getAmpInfo(const GUID& device, const GUID& amp, quint32& deviceNumber, quint32& ampNumber, QString& label,
+                    QString& model) const;
     // As getAmpInfo, plus the amp's channel label under the 1-based key.
-    bool getChannelInfo(const GUID& device, const GUID& amp, quint16 key, quint32& deviceNumber,
-                        quint32& ampNumber, QString& label, QString& model, QString& channel) const;
+    bool getChannelInfo(const GUID& device, const GUID& amp, quint16 key, quint32& deviceNumber, quint32& ampNumber,
+                        QString& label, QString& model, QString& channel) const;
 
     // ---- device models ----------------------------------------------------------------------
 
@@ -181,19 +181,19 @@ private:
     void readMemories(const DevDesc& desc, const QString& model);
 
     std::unique_ptr<CTreeDeviceTable> m_devices;
-    QMap<QString, CTreeArea*> m_areas;               // area GUID text -> entry, owned
-    QMap<QString, QString> m_labelParameters;        // <model>/5 -> <mem>/<address>
-    QMap<QString, QString> m_labelParameterRoles;    // <model>/<mem>/<address> -> "5"
-    QMap<QString, QString> m_channelCounts;          // model -> "ch"
-    QMap<QString, bool> m_setupLabelFlags;           // model -> has "ampSetupLabel"
-    QMap<QString, QString> m_defaultChannelLabels;   // model -> "label" of the label parameter
-    QMap<QString, QStringList> m_removableSlots;     // model -> <mem>/<uid> of "removal" slots
-    QMap<QString, QString> m_slotRegisters;          // <model>/<mem>/<uid> -> "reg"
-    QMap<QString, QString> m_idRanges;               // ID-space key -> <idmin>/<idmax>
-    QMap<QString, QString> m_idSpaces;               // model -> ID-space key
-    QMap<QString, QString> m_series;                 // model -> "series"
-    QStringList m_ampControlModels;                  // models with an "Amp Control" memory
-    QStringList m_signalPathModels;                  // models with a "Signal Path" memory
+    QMap<QString, CTreeArea*> m_areas;             // area GUID text -> entry, owned
+    QMap<QString, QString> m_labelParameters;      // <model>/5 -> <mem>/<address>
+    QMap<QString, QString> m_labelParameterRoles;  // <model>/<mem>/<address> -> "5"
+    QMap<QString, QString> m_channelCounts;        // model -> "ch"
+    QMap<QString, bool> m_setupLabelFlags;         // model -> has "ampSetupLabel"
+    QMap<QString, QString> m_defaultChannelLabels; // model -> "label" of the label parameter
+    QMap<QString, QStringList> m_removableSlots;   // model -> <mem>/<uid> of "removal" slots
+    QMap<QString, QString> m_slotRegisters;        // <model>/<mem>/<uid> -> "reg"
+    QMap<QString, QString> m_idRanges;             // ID-space key -> <idmin>/<idmax>
+    QMap<QString, QString> m_idSpaces;             // model -> ID-space key
+    QMap<QString, QString> m_series;               // model -> "series"
+    QStringList m_ampControlModels;                // models with an "Amp Control" memory
+    QStringList m_signalPathModels;                // models with a "Signal Path" memory
     KXComPtr<IKXEventList> m_events;
     KXComPtr<IKXClientServices> m_services;
     KXComPtr<IKXTrans> m_trans;

@@ -36,8 +36,7 @@ std::int32_t h9yRecalc(std::uint32_t* values, std::uint16_t* flags, const std::u
         return kxCallbackError(2);
     constexpr int channel1Alerts[] = {h9yVoltage1,   h9yVoltage1 + 1,   h9yPower1,        h9yPower1 + 1,
                                       h9yImpedance1, h9yImpedance1 + 1, h9yImpedance1 + 2};
-    return bridgeFlags(values, previousValues, flags, h9yPowerAmpMode, channel1Alerts, std::size(channel1Alerts),
-                       mode);
+    return bridgeFlags(values, previousValues, flags, h9yPowerAmpMode, channel1Alerts, std::size(channel1Alerts), mode);
 }
 
 std::int32_t gr6xInit(std::uint32_t* values, std::uint16_t* flags, int, int)

@@ -35,8 +35,7 @@ template <const SensitivityGains& gains>
 std::int32_t linkSensitivityGain(std::uint32_t* values, std::uint16_t* flags, const std::uint32_t* previousValues,
                                  const std::uint16_t* previousFlags, int mode)
 {
-    return linkSensitivityGainWith(gains.normalSum, gains.headroom, values, flags, previousValues, previousFlags,
-                                   mode);
+    return linkSensitivityGainWith(gains.normalSum, gains.headroom, values, flags, previousValues, previousFlags, mode);
 }
 template <const SensitivityGains& gains>
 std::int32_t linkSensitivityGainBridged(std::uint32_t* values, std::uint16_t* flags,

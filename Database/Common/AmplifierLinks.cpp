@@ -78,8 +78,8 @@ std::int32_t attenuationLink(std::uint32_t* values, const std::uint32_t* previou
     return 1;
 }
 
-std::int32_t bridgeFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags,
-                         int modeCell, const int* flagCells, std::size_t count, int mode)
+std::int32_t bridgeFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags, int modeCell,
+                         const int* flagCells, std::size_t count, int mode)
 {
     if (mode != kxModeAll && !cells::changed(values, previous, modeCell))
         return 0;
@@ -198,8 +198,8 @@ std::int32_t gr6xRecalcWith(const SensitivityGains& gains, std::uint32_t* values
     using namespace gr6x;
     if (!values || !flags || !previousValues || !previousFlags)
         return kxCallbackError(2);
-    constexpr int channel1Alerts[] = {voltage1, voltage1 + 1, power1, power1 + 1, impedance1, impedance1 + 1,
-                                      impedance1 + 2};
+    constexpr int channel1Alerts[] = {voltage1,   voltage1 + 1,   power1,        power1 + 1,
+                                      impedance1, impedance1 + 1, impedance1 + 2};
     return bridgeFlags(values, previousValues, flags, powerAmpMode, channel1Alerts, std::size(channel1Alerts), mode)
-        | channelLink(gains, values, previousValues, mode) | limiterMirror(values, previousValues, mode);
+           | channelLink(gains, values, previousValues, mode) | limiterMirror(values, previousValues, mode);
 }

@@ -31,8 +31,8 @@ std::int32_t attenuationLink(std::uint32_t* values, const std::uint32_t* previou
 
 // At kxModeAll or when the amplifier mode changed, makes the given cells not
 // editable while bridged and editable otherwise; 1 then, else 0.
-std::int32_t bridgeFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags,
-                         int modeCell, const int* flagCells, std::size_t count, int mode);
+std::int32_t bridgeFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags, int modeCell,
+                         const int* flagCells, std::size_t count, int mode);
 
 struct BridgeMirrorCells {
     int modeCell;

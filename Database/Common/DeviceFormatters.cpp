@@ -4,7 +4,6 @@
 #include "LcdText.h"
 #include "ValueConversion.h"
 
-
 namespace {
 
 // Alert thresholds and attenuations in 1/10 dB reach minus infinity at -801.

@@ -22,8 +22,7 @@ QString aliasOf(const QString& name)
 
 } // namespace
 
-FirmComponentInfo::FirmComponentInfo(const KXTableBlockHeader* block)
-    : m_packedVersion(packVersion(block))
+FirmComponentInfo::FirmComponentInfo(const KXTableBlockHeader* block) : m_packedVersion(packVersion(block))
 {
     if (!block)
         return;

@@ -72,8 +72,8 @@ bool FirmResourceInfo::readComponent(const void* item)
         if (!type)
             return false;
         const auto typeRecord = readTableValue<KXTagType>(type - sizeof(KXTagHeader));
-        Group group{fixedText(typeRecord.name, sizeof typeRecord.name), fixedText(typeRecord.id, sizeof typeRecord.id),
-                    {}};
+        Group group{
+            fixedText(typeRecord.name, sizeof typeRecord.name), fixedText(typeRecord.id, sizeof typeRecord.id), {}};
         const unsigned char* value = findIn(type + tagDataSize(header), "VALUE");
         if (!value)
             return false;

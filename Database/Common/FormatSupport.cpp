@@ -37,11 +37,18 @@ bool readListValue(const void* value, std::uint16_t valueType, ListRead read, st
     if (!value)
         return false;
     switch (read) {
-    case ListRead::firstByte: out = firstBytes<std::uint8_t>(value); return true;
-    case ListRead::first16: out = firstBytes<std::uint16_t>(value); return true;
-    case ListRead::unsigned8: return readConverted<std::uint8_t>(value, valueType, kxTypeUInt8, out);
-    case ListRead::unsigned16: return readConverted<std::uint16_t>(value, valueType, kxTypeUInt16, out);
-    case ListRead::signed16: return readConverted<std::int16_t>(value, valueType, kxTypeInt16, out);
+    case ListRead::firstByte:
+        out = firstBytes<std::uint8_t>(value);
+        return true;
+    case ListRead::first16:
+        out = firstBytes<std::uint16_t>(value);
+        return true;
+    case ListRead::unsigned8:
+        return readConverted<std::uint8_t>(value, valueType, kxTypeUInt8, out);
+    case ListRead::unsigned16:
+        return readConverted<std::uint16_t>(value, valueType, kxTypeUInt16, out);
+    case ListRead::signed16:
+        return readConverted<std::int16_t>(value, valueType, kxTypeInt16, out);
     }
     return false;
 }
@@ -67,7 +74,8 @@ std::uint32_t listText(char* out, std::uint16_t size, const void* value, std::ui
 
 const char* signedNumberText(char* local, std::int32_t value, std::uint32_t scale, std::uint16_t pointIndex)
 {
-    const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     numberText(local + 1, magnitude, scale, pointIndex);
     char* text = local + 1;
     while (*text == ' ')

@@ -128,7 +128,8 @@ void CKXDatabase::fillRecord(int index, tagKXCPTDB& record) const
     record.version = info.packedVersion();
 
     if (index >= m_module.componentCount) {
-        qCWarning(lcDatabase, "ASSERT: \"%s\" in %s (%d)", "varIndex < ioChannelNum", "Database/Common/KXDatabase", 150);
+        qCWarning(lcDatabase, "ASSERT: \"%s\" in %s (%d)", "varIndex < ioChannelNum", "Database/Common/KXDatabase",
+                  150);
         return;
     }
     const KXIoRow& row = m_module.ioRows[index];

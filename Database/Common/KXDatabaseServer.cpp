@@ -58,8 +58,8 @@ HRESULT unregisterThisDatabase()
 {
     const QString path = registryKeyPath(kxThisDatabase());
     return !path.isEmpty() && kxDeleteKeyDepthFirst(HKEY_LOCAL_MACHINE, path.toStdU16String()) == ERROR_SUCCESS
-        ? S_OK
-        : SELFREG_E_CLASS;
+               ? S_OK
+               : SELFREG_E_CLASS;
 }
 
 void traceUnloading()

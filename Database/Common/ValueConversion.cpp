@@ -18,17 +18,30 @@ struct Number {
 bool read(std::uint16_t type, const void* value, Number& out)
 {
     switch (type) {
-    case kxTypeInt8: out.i = firstBytes<std::int8_t>(value); return true;
-    case kxTypeInt16: out.i = firstBytes<std::int16_t>(value); return true;
-    case kxTypeInt32: out.i = firstBytes<std::int32_t>(value); return true;
-    case kxTypeUInt8: out.i = firstBytes<std::uint8_t>(value); return true;
-    case kxTypeUInt16: out.i = firstBytes<std::uint16_t>(value); return true;
-    case kxTypeUInt32: out.i = firstBytes<std::uint32_t>(value); return true;
+    case kxTypeInt8:
+        out.i = firstBytes<std::int8_t>(value);
+        return true;
+    case kxTypeInt16:
+        out.i = firstBytes<std::int16_t>(value);
+        return true;
+    case kxTypeInt32:
+        out.i = firstBytes<std::int32_t>(value);
+        return true;
+    case kxTypeUInt8:
+        out.i = firstBytes<std::uint8_t>(value);
+        return true;
+    case kxTypeUInt16:
+        out.i = firstBytes<std::uint16_t>(value);
+        return true;
+    case kxTypeUInt32:
+        out.i = firstBytes<std::uint32_t>(value);
+        return true;
     case kxTypeFloat:
         out.isFloat = true;
         out.f = firstBytes<float>(value);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -65,8 +78,10 @@ bool knownType(std::uint16_t type)
     case kxTypeUInt8:
     case kxTypeUInt16:
     case kxTypeUInt32:
-    case kxTypeFloat: return true;
-    default: return false;
+    case kxTypeFloat:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -83,9 +98,15 @@ std::uint32_t convertValue(std::uint16_t sourceType, const void* value, std::uin
     }
     const std::uint64_t bits = n.isFloat ? truncatedBits(n.f) : static_cast<std::uint64_t>(n.i);
     switch (targetType & 0xFF) {
-    case 1: store(out, static_cast<std::uint8_t>(bits)); break;
-    case 2: store(out, static_cast<std::uint16_t>(bits)); break;
-    default: store(out, static_cast<std::uint32_t>(bits)); break;
+    case 1:
+        store(out, static_cast<std::uint8_t>(bits));
+        break;
+    case 2:
+        store(out, static_cast<std::uint16_t>(bits));
+        break;
+    default:
+        store(out, static_cast<std::uint32_t>(bits));
+        break;
     }
     return 0;
 }

@@ -62,8 +62,7 @@ std::int32_t detectionDefaults(std::uint32_t* values, const std::uint32_t* previ
     return 1;
 }
 
-std::int32_t bridgeEditFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags,
-                             int mode)
+std::int32_t bridgeEditFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags, int mode)
 {
     int channel1[4 + kSignalChainCells + kCalibrationCells] = {output1Mute, output1Attenuation, link, solo1Mute};
     for (int i = 0; i < kSignalChainCells; ++i)
@@ -73,8 +72,7 @@ std::int32_t bridgeEditFlags(const std::uint32_t* values, const std::uint32_t* p
     return bridgeFlags(values, previous, flags, powerAmpMode, channel1, std::size(channel1), mode);
 }
 
-std::int32_t redundancyFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags,
-                             int mode)
+std::int32_t redundancyFlags(const std::uint32_t* values, const std::uint32_t* previous, std::uint16_t* flags, int mode)
 {
     if (mode != kxModeAll && !cells::changed(values, previous, redundantMode)
         && !cells::changed(values, previous, autoReturn) && !cells::changed(values, previous, overrideChannelLink))
@@ -106,9 +104,10 @@ std::int32_t grxRecalc(std::uint32_t* values, std::uint16_t* flags, const std::u
         return kxCallbackError(2);
     static constexpr AttenuationLinkCells attenuations{output0Attenuation, output1Attenuation, link, offset};
     static constexpr int mirrored[][2] = {{output0Mute, output1Mute}, {output0Attenuation, output1Attenuation}};
-    static constexpr BridgeMirrorCells bridge{powerAmpMode, mirrored, std::size(mirrored), offset,
-                                              {solo0Mute, solo1Mute}};
-    const std::int32_t result = attenuationLink(values, previousValues, attenuations, n, m, mode)
+    static constexpr BridgeMirrorCells bridge{
+        powerAmpMode, mirrored, std::size(mirrored), offset, {solo0Mute, solo1Mute}};
+    const std::int32_t result =
+        attenuationLink(values, previousValues, attenuations, n, m, mode)
         | detectionDefaults(values, previousValues, n, m, mode) | bridgeEditFlags(values, previousValues, flags, mode)
         | bridgeMirror(values, previousValues, bridge, mode) | redundancyFlags(values, previousValues, flags, mode);
     return result < 0 ? kxCallbackError(2) : result;

@@ -35,14 +35,14 @@ std::int32_t lm7zRecalc(std::uint32_t* values, std::uint16_t* flags, const std::
     if (!values || !flags || !previousValues || !previousFlags)
         return kxCallbackError(2);
     static constexpr AttenuationLinkCells attenuations{output0Attenuation, output1Attenuation, link, offset};
-    static constexpr int channel1[] = {output1Mute,  output1Attenuation, output1Polarity, input1AlertMax,
-                                       input1Enable, solo1Mute,          link};
-    static constexpr int mirrored[][2] = {{output0Mute, output1Mute},
-                                          {output0Attenuation, output1Attenuation},
-                                          {output0Polarity, output1Polarity}};
-    static constexpr BridgeMirrorCells bridge{powerAmpMode, mirrored, std::size(mirrored), offset,
-                                              {solo0Mute, solo1Mute}};
-    const std::int32_t result = attenuationLink(values, previousValues, attenuations, n, m, mode)
+    static constexpr int channel1[] = {
+        output1Mute, output1Attenuation, output1Polarity, input1AlertMax, input1Enable, solo1Mute, link};
+    static constexpr int mirrored[][2] = {
+        {output0Mute, output1Mute}, {output0Attenuation, output1Attenuation}, {output0Polarity, output1Polarity}};
+    static constexpr BridgeMirrorCells bridge{
+        powerAmpMode, mirrored, std::size(mirrored), offset, {solo0Mute, solo1Mute}};
+    const std::int32_t result =
+        attenuationLink(values, previousValues, attenuations, n, m, mode)
         | bridgeFlags(values, previousValues, flags, powerAmpMode, channel1, std::size(channel1), mode)
         | bridgeMirror(values, previousValues, bridge, mode);
     return result < 0 ? kxCallbackError(2) : result;

@@ -29,10 +29,14 @@ constexpr int kFollowingOutputBundles = 4;
 {
     switch (chPerBundle) {
     case 0:
-    case 1: return kxEditable;
-    case 2: return bundle >= 4 ? kxNotEditable : kxEditable;
-    case 3: return bundle >= 2 ? kxNotEditable : kxEditable;
-    default: return kxNotEditable;
+    case 1:
+        return kxEditable;
+    case 2:
+        return bundle >= 4 ? kxNotEditable : kxEditable;
+    case 3:
+        return bundle >= 2 ? kxNotEditable : kxEditable;
+    default:
+        return kxNotEditable;
     }
 }
 

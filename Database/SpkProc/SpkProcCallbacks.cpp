@@ -14,7 +14,18 @@ constexpr int kPeqBands = 6;
 // The parameters of one instance of each element, in table order.
 enum InCell { inLevel, inBaseTempo, inBaseFrame, inDelayScale, inCells };
 enum DelayCell { delayOn, delayTime, delayCells };
-enum BandCell { lpfBypass, hpfBypass, lpfFrequency, hpfFrequency, lpfType, hpfType, lpfGc, hpfGc, bandPolarity, bandCells };
+enum BandCell {
+    lpfBypass,
+    hpfBypass,
+    lpfFrequency,
+    hpfFrequency,
+    lpfType,
+    hpfType,
+    lpfGc,
+    hpfGc,
+    bandPolarity,
+    bandCells
+};
 enum CenterCell { centerFrequency, centerStep, centerCells };
 enum PeqCell { peqQ, peqFrequency, peqGain, peqBypass, peqType, peqBypassResult, peqCells };
 enum LimiterCell {
@@ -52,7 +63,7 @@ struct Layout {
     [[nodiscard]] int out(int w, int cell) const
     {
         return inCells + (delayCells + bandCells + centerCells + kPeqBands * peqCells + limiterCells) * ways
-            + outCells * w + cell;
+               + outCells * w + cell;
     }
 };
 
@@ -194,8 +205,10 @@ std::int32_t limiterClassPass(std::uint32_t* values, const std::uint32_t* previo
     case 6:
     case 9:
     case 13:
-    case 16: return kxEditable;
-    default: return kxNotEditable;
+    case 16:
+        return kxEditable;
+    default:
+        return kxNotEditable;
     }
 }
 
@@ -241,7 +254,7 @@ std::int32_t spkRecalc(std::uint32_t* values, std::uint16_t* flags, const std::u
     const int m16 = static_cast<std::uint16_t>(m);
     const bool all = mode == kxModeAll;
     return crossoverPass(values, previousValues, ways, m16, all) | bypassPass(values, previousValues, ways, m16, all)
-        | limiterClassPass(values, previousValues, ways, m16, all);
+           | limiterClassPass(values, previousValues, ways, m16, all);
 }
 
 std::int32_t spkBandElement(std::uint32_t* values, std::uint16_t* flags, const std::uint32_t* previousValues,

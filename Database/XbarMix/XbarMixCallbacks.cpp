@@ -40,8 +40,8 @@ std::int32_t xbarRecalc(std::uint32_t* values, std::uint16_t* flags, const std::
     bool anySolo = false;
     for (int i = 0; i < inputs; ++i) {
         const int in = inCells * i;
-        edited |= cells::changed(values, previousValues, in + inSolo)
-            || cells::changed(values, previousValues, in + inOn);
+        edited |=
+            cells::changed(values, previousValues, in + inSolo) || cells::changed(values, previousValues, in + inOn);
         anySolo |= cells::get(values, in + inSolo) == 1;
     }
     if (!all && !edited)

@@ -37,13 +37,10 @@ TEST(AttenuationLink, EditsMoveTheOtherChannel)
         std::int32_t a0;
         std::int32_t a1;
     } cases[] = {
-        {"GRx", 100, 1, -300, -200, -300},
-        {"GRx", 100, 1, -50, 0, -100},   // channel 0 would rise above 0 dB
-        {"GRx", -100, -50, 1, -100, 0},  // likewise channel 1
-        {"GRx", 100, -600, -300, -200, -300}, // both edited: channel 1 wins
-        {"GRx", 100, -500, 1, -500, -600},
-        {"LM7Z", 100, 1, -300, -200, -300},
-        {"LM7Z", -100, -50, 1, -100, 0},
+        {"GRx", 100, 1, -300, -200, -300},    {"GRx", 100, 1, -50, 0, -100}, // channel 0 would rise above 0 dB
+        {"GRx", -100, -50, 1, -100, 0},                                      // likewise channel 1
+        {"GRx", 100, -600, -300, -200, -300},                                // both edited: channel 1 wins
+        {"GRx", 100, -500, 1, -500, -600},    {"LM7Z", 100, 1, -300, -200, -300}, {"LM7Z", -100, -50, 1, -100, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.db) + " offset " + std::to_string(c.offset) + " edits " + std::to_string(c.edit0)
@@ -149,8 +146,11 @@ TEST(Bridge, LM7ZMirrorsPolarityToo)
     EXPECT_EQ(b.runComponent(kxModeEdit), 1);
     EXPECT_EQ(b.get("Output", 1, "Polarity"), 1);
     EXPECT_EQ(b.get("Output", 1, "Attenuation"), -120);
-    for (auto [element, parameter] : {std::pair{"Output", "Mute"}, {"Output", "Attenuation"}, {"Output", "Polarity"},
-                                      {"AnalogInputVoltage", "AlertMaxTH"}, {"AnalogInputVoltage", "Enable"},
+    for (auto [element, parameter] : {std::pair{"Output", "Mute"},
+                                      {"Output", "Attenuation"},
+                                      {"Output", "Polarity"},
+                                      {"AnalogInputVoltage", "AlertMaxTH"},
+                                      {"AnalogInputVoltage", "Enable"},
                                       {"Solo", "_Mute"}}) {
         EXPECT_EQ(b.flag(element, 1, parameter), kxNotEditable) << element << " " << parameter;
         EXPECT_EQ(b.flag(element, 0, parameter), kxEditable) << element << " " << parameter;
@@ -176,10 +176,17 @@ TEST(GRx, AToneChangeResetsTheOutputDetection)
 
     b.set("OutputSignalChainTone", 0, "FrequencyType", 1);
     EXPECT_EQ(b.runComponent(kxModeEdit), 1);
-    const std::pair<const char*, std::int32_t> defaults[] = {
-        {"HFreqEnable", 0},        {"LFreqEnable", 0},       {"HFreqLevel", 1},           {"LFreqLevel", 1},
-        {"HFreqDetectionImpMax", 2500}, {"HFreqDetectionImpMin", 0}, {"LFreqDetectionImpMax", 2500},
-        {"LFreqDetectionImpMin", 0}, {"HFreqDetectionTH", 100}, {"LFreqDetectionTH", 100}, {"DetectionTime", 99}};
+    const std::pair<const char*, std::int32_t> defaults[] = {{"HFreqEnable", 0},
+                                                             {"LFreqEnable", 0},
+                                                             {"HFreqLevel", 1},
+                                                             {"LFreqLevel", 1},
+                                                             {"HFreqDetectionImpMax", 2500},
+                                                             {"HFreqDetectionImpMin", 0},
+                                                             {"LFreqDetectionImpMax", 2500},
+                                                             {"LFreqDetectionImpMin", 0},
+                                                             {"HFreqDetectionTH", 100},
+                                                             {"LFreqDetectionTH", 100},
+                                                             {"DetectionTime", 99}};
     for (int channel : {0, 1}) {
         for (auto [parameter, value] : defaults)
             EXPECT_EQ(b.get("OutputSignalChain", channel, parameter), value) << channel << " " << parameter;
@@ -210,12 +217,10 @@ TEST(GRx, RedundancyModeLocksItsSettings)
         b.set("InputRedundantMode", 0, "AutoReturn", c.autoReturn);
         b.set("InputRedundantMode", 0, "OverrideChannelLink", c.channelLink);
         EXPECT_EQ(b.runComponent(kxModeEdit), c.mode == 0 && c.autoReturn == 0 && c.channelLink == 0 ? 0 : 1);
-        const std::uint16_t flags[6] = {b.flag("InputRedundantMode", 0, "AutoReturn"),
-                                        b.flag("InputRedundantMode", 0, "OverrideChannelLink"),
-                                        b.flag("InputRedundancy", 0, "OverrideThreshold"),
-                                        b.flag("InputRedundancy", 1, "OverrideThreshold"),
-                                        b.flag("InputRedundancy", 0, "AutoReturnDelay"),
-                                        b.flag("InputRedundancy", 1, "AutoReturnDelay")};
+        const std::uint16_t flags[6] = {
+            b.flag("InputRedundantMode", 0, "AutoReturn"),     b.flag("InputRedundantMode", 0, "OverrideChannelLink"),
+            b.flag("InputRedundancy", 0, "OverrideThreshold"), b.flag("InputRedundancy", 1, "OverrideThreshold"),
+            b.flag("InputRedundancy", 0, "AutoReturnDelay"),   b.flag("InputRedundancy", 1, "AutoReturnDelay")};
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(flags[i], c.flags[i]) << i;
     }
@@ -410,10 +415,13 @@ TEST(GR6x, BridgeLocksChannelOneAlertsAndMirrorsTheLimiters)
         EXPECT_EQ(b.get("VoltageLimiter", 1, "Release"), 40);
         EXPECT_EQ(b.get("VoltageLimiter", 1, "On"), 0);
         EXPECT_EQ(b.get("PowerLimiter", 1, "Threshold"), 900);
-        for (auto [element, parameter] :
-             {std::pair{"SpeakerOutputVoltage", "AlertMaxTH"}, {"SpeakerOutputVoltage", "Enable"},
-              {"SpeakerOutputPower", "AlertMaxTH"}, {"SpeakerOutputPower", "Enable"}, {"SpeakerOutputImp", "AlertMaxTH"},
-              {"SpeakerOutputImp", "AlertMinTH"}, {"SpeakerOutputImp", "Enable"}}) {
+        for (auto [element, parameter] : {std::pair{"SpeakerOutputVoltage", "AlertMaxTH"},
+                                          {"SpeakerOutputVoltage", "Enable"},
+                                          {"SpeakerOutputPower", "AlertMaxTH"},
+                                          {"SpeakerOutputPower", "Enable"},
+                                          {"SpeakerOutputImp", "AlertMaxTH"},
+                                          {"SpeakerOutputImp", "AlertMinTH"},
+                                          {"SpeakerOutputImp", "Enable"}}) {
             EXPECT_EQ(b.flag(element, 1, parameter), kxNotEditable) << element << " " << parameter;
             EXPECT_EQ(b.flag(element, 0, parameter), kxEditable) << element << " " << parameter;
         }

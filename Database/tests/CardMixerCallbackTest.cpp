@@ -51,7 +51,7 @@ TEST(VffCard, ChannelsPerBundleLockTheUnusedBundles)
         const char* locked;
         std::int32_t result;
     } cases[] = {
-        {"Input", 3, "00111111", 1}, {"Input", 2, "00001111", 1}, {"Input", 1, "00000000", 0},
+        {"Input", 3, "00111111", 1}, {"Input", 2, "00001111", 1},  {"Input", 1, "00000000", 0},
         {"Input", 7, "11111111", 1}, {"Output", 3, "00111111", 1}, {"Output", 2, "00001111", 0},
     };
     for (const auto& c : cases) {
@@ -73,9 +73,9 @@ TEST(VffCard, HighRateFormatsStayEqual)
     b.set("Out", 0, "HighFsFormat", 1);
     EXPECT_EQ(b.runComponent(kxModeEdit), 1);
     EXPECT_EQ(b.get("In", 0, "HighFsFormat"), 1);
-    EXPECT_EQ(b.descriptor()->componentFn(b.values.data(), b.flags.data(), nullptr, b.previousFlags.data(), 1, 1,
-                                          kxModeAll),
-              kxCallbackError(0));
+    EXPECT_EQ(
+        b.descriptor()->componentFn(b.values.data(), b.flags.data(), nullptr, b.previousFlags.data(), 1, 1, kxModeAll),
+        kxCallbackError(0));
     EXPECT_EQ(b.descriptor()->initFn(b.values.data(), nullptr, 1, 1), kxCallbackError(0));
 }
 

@@ -105,8 +105,8 @@ std::int32_t ComponentBlock::runInit()
 
 std::int32_t ComponentBlock::runComponent(int mode)
 {
-    return m_descriptor->componentFn(values.data(), flags.data(), previousValues.data(), previousFlags.data(), n(),
-                                     m(), mode);
+    return m_descriptor->componentFn(values.data(), flags.data(), previousValues.data(), previousFlags.data(), n(), m(),
+                                     mode);
 }
 
 std::int32_t ComponentBlock::runElement(const char* element, int instance, int mode)

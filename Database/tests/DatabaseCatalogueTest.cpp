@@ -133,11 +133,10 @@ QMap<QString, QList<ComponentRow>> expectedComponents()
         m["SrcSel"].append({QStringLiteral("SrcSel_%1x%2").arg(p).arg(c),
                             QStringLiteral("Source Selector  %1 Position %2 Channel").arg(p).arg(c), p, c,
                             std::uint32_t(p * c), std::uint32_t(c), mask(p * c), mask(c), 1});
-    const std::pair<int, int> mixers[] = {{2, 1},   {2, 2},   {4, 1},   {4, 2},   {4, 4},   {4, 8},   {4, 16},
-                                          {8, 1},   {8, 2},   {8, 4},   {8, 8},   {8, 16},  {8, 32},  {12, 1},
-                                          {12, 2},  {12, 4},  {12, 8},  {12, 12}, {16, 1},  {16, 2},  {16, 4},
-                                          {16, 8},  {16, 12}, {16, 16}, {16, 32}, {16, 64}, {24, 24}, {32, 16},
-                                          {32, 32}, {32, 64}, {64, 32}, {64, 64}};
+    const std::pair<int, int> mixers[] = {
+        {2, 1},   {2, 2},   {4, 1},   {4, 2},   {4, 4},   {4, 8},   {4, 16},  {8, 1},   {8, 2},   {8, 4},  {8, 8},
+        {8, 16},  {8, 32},  {12, 1},  {12, 2},  {12, 4},  {12, 8},  {12, 12}, {16, 1},  {16, 2},  {16, 4}, {16, 8},
+        {16, 12}, {16, 16}, {16, 32}, {16, 64}, {24, 24}, {32, 16}, {32, 32}, {32, 64}, {64, 32}, {64, 64}};
     for (auto [i, o] : mixers) {
         // The three large mixers run on the 64 x 64 mixer's chips and report its size.
         const bool large = (i == 16 && o == 64) || (i == 32 && o == 64) || (i == 64 && o == 32);
@@ -245,8 +244,9 @@ TEST_F(DatabaseCatalogue, EveryDatabaseIsRegisteredAndAnswersWithItsCatalogue)
         CLSID clsid{};
         ASSERT_EQ(CLSIDFromString(QString::fromLatin1(db.clsid).toStdU16String().c_str(), &clsid), S_OK);
         IKXCpt* database = nullptr;
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IKXCpt, reinterpret_cast<void**>(&database)),
-                  S_OK);
+        ASSERT_EQ(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IKXCpt, reinterpret_cast<void**>(&database)),
+            S_OK);
         tagKXCPTDBS records{};
         ASSERT_EQ(database->KXCptGet(&KXCPT_KIND_CPTDB, kxCptDBRecordSize, &records), S_OK);
         ASSERT_EQ(records.count, row.components);
@@ -308,10 +308,10 @@ TEST_F(DatabaseCatalogue, RegistrationCanBeRepeatedAndUndone)
 TEST_F(DatabaseCatalogue, UnregisteringWithoutTheDatabaseKeyStillRemovesTheClass)
 {
     const TestDatabase& qn = kTestDatabases[16];
-    const std::u16string databaseKey = QStringLiteral("%1\\%2\\%3")
-                                           .arg(QLatin1String(kxDatabaseRegistryRoot), QLatin1String(qn.key),
-                                                QLatin1String(qn.clsid))
-                                           .toStdU16String();
+    const std::u16string databaseKey =
+        QStringLiteral("%1\\%2\\%3")
+            .arg(QLatin1String(kxDatabaseRegistryRoot), QLatin1String(qn.key), QLatin1String(qn.clsid))
+            .toStdU16String();
     ASSERT_EQ(kxDeleteKeyDepthFirst(HKEY_LOCAL_MACHINE, databaseKey), ERROR_SUCCESS);
     EXPECT_NE(runRegsvr({"/u", "/s", testLibraryPath(qn.library)}), 0);
     EXPECT_FALSE(classRegistered(qn.clsid));

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 TEST(DeviceFormatters, Numbers)
 {
     const FormatterCase cases[] = {

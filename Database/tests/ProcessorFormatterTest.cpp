@@ -8,7 +8,6 @@
 
 namespace {
 
-
 TEST(ProcessorFormatters, Numbers)
 {
     const FormatterCase cases[] = {
@@ -65,9 +64,9 @@ TEST(ProcessorFormatters, FrequenciesShowTheNominalValueOfTheirStep)
 TEST(ProcessorFormatters, QSteps)
 {
     const FormatterCase cases[] = {
-        {"q", lcdTextQ, 0, u16, " 0.10 "},  {"q", lcdTextQ, 1, u16, " 0.105"}, {"q", lcdTextQ, 40, u16, " 1.0  "},
-        {"q", lcdTextQ, 65, u16, " 4.2  "}, {"q", lcdTextQ, 76, u16, " 8.0  "}, {"q", lcdTextQ, 77, u16, " 8.4  "},
-        {"q", lcdTextQ, 78, u16, " 9.0  "}, {"q", lcdTextQ, 100, u16, "32.0  "}, {"q", lcdTextQ, 101, u16, "34.0  "},
+        {"q", lcdTextQ, 0, u16, " 0.10 "},   {"q", lcdTextQ, 1, u16, " 0.105"},   {"q", lcdTextQ, 40, u16, " 1.0  "},
+        {"q", lcdTextQ, 65, u16, " 4.2  "},  {"q", lcdTextQ, 76, u16, " 8.0  "},  {"q", lcdTextQ, 77, u16, " 8.4  "},
+        {"q", lcdTextQ, 78, u16, " 9.0  "},  {"q", lcdTextQ, 100, u16, "32.0  "}, {"q", lcdTextQ, 101, u16, "34.0  "},
         {"q", lcdTextQ, 102, u16, "35.0  "}, {"q", lcdTextQ, 112, u16, "63.0  "}, {"q", lcdTextQ, 113, u16, "", failed},
     };
     for (const FormatterCase& c : cases)
@@ -81,13 +80,19 @@ TEST(ProcessorFormatters, ReleaseTimesBySampleRate)
         int step;
         const char* texts[4];
     } rows[] = {
-        {0, {"6m", "5m", "3m", "3m"}},         {1, {"12m", "11m", "6m", "6m"}},
-        {14, {"87m", "80m", "44m", "40m"}},    {32, {"192m", "176m", "96m", "88m"}},
-        {33, {"203m", "187m", "102m", "94m"}}, {64, {"749m", "688m", "375m", "344m"}},
-        {72, {"1.12", "1.02", "560m", "515m"}}, {96, {"2.97", "2.73", "1.48", "1.36"}},
-        {128, {"11.8", "10.9", "5.94", "5.46"}}, {159, {"46.0", "42.3", "23.0", "21.1"}},
+        {0, {"6m", "5m", "3m", "3m"}},
+        {1, {"12m", "11m", "6m", "6m"}},
+        {14, {"87m", "80m", "44m", "40m"}},
+        {32, {"192m", "176m", "96m", "88m"}},
+        {33, {"203m", "187m", "102m", "94m"}},
+        {64, {"749m", "688m", "375m", "344m"}},
+        {72, {"1.12", "1.02", "560m", "515m"}},
+        {96, {"2.97", "2.73", "1.48", "1.36"}},
+        {128, {"11.8", "10.9", "5.94", "5.46"}},
+        {159, {"46.0", "42.3", "23.0", "21.1"}},
         // Rows where the devices differ from the rule by one in the last digit.
-        {22, {"133m", "123m", "67m", "62m"}},  {93, {"2.69", "2.47", "1.35", "1.24"}},
+        {22, {"133m", "123m", "67m", "62m"}},
+        {93, {"2.69", "2.47", "1.35", "1.24"}},
         {157, {"43.0", "39.5", "21.5", "19.7"}},
     };
     for (const auto& row : rows)

@@ -93,8 +93,8 @@ TEST_F(SpeakerProcessor, SizesAndBlocksAreChecked)
     EXPECT_LT(b.descriptor()->initFn(b.values.data(), b.flags.data(), 3, 2), 0);
     EXPECT_LT(b.descriptor()->initFn(b.values.data(), b.flags.data(), 7, 1), 0);
     EXPECT_EQ(b.descriptor()->initFn(nullptr, b.flags.data(), 3, 1), kxCallbackError(0));
-    EXPECT_EQ(b.descriptor()->componentFn(b.values.data(), nullptr, b.previousValues.data(), b.previousFlags.data(),
-                                          3, 1, kxModeAll),
+    EXPECT_EQ(b.descriptor()->componentFn(b.values.data(), nullptr, b.previousValues.data(), b.previousFlags.data(), 3,
+                                          1, kxModeAll),
               kxCallbackError(1));
     // Every pass reports the wrong size; the one-way has no crossover pass.
     EXPECT_EQ(b.descriptor()->componentFn(b.values.data(), b.flags.data(), b.previousValues.data(),
@@ -180,9 +180,9 @@ TEST_F(SpeakerProcessor, LimiterFollowsTheHighPassClass)
         float hz;
         std::int32_t type;
         std::int32_t limiterClass;
-    } cases[] = {{31.0f, 3, 0},   {31.5f, 3, 1},   {63.0f, 3, 1},    {63.01f, 3, 2}, {125.0f, 3, 2},
-                 {250.0f, 3, 3},  {500.0f, 3, 4},  {1000.0f, 3, 5},  {2000.0f, 3, 6}, {2000.5f, 3, 7},
-                 {5000.0f, 0, 0}, {5000.0f, 0x10000, 0}};
+    } cases[] = {{31.0f, 3, 0},   {31.5f, 3, 1},   {63.0f, 3, 1},   {63.01f, 3, 2},
+                 {125.0f, 3, 2},  {250.0f, 3, 3},  {500.0f, 3, 4},  {1000.0f, 3, 5},
+                 {2000.0f, 3, 6}, {2000.5f, 3, 7}, {5000.0f, 0, 0}, {5000.0f, 0x10000, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.hz) + " type " + std::to_string(c.type));
         ComponentBlock b = started(3);
@@ -238,9 +238,9 @@ TEST_F(SpeakerProcessor, EqualiserTypesLockQAndGain)
         std::int32_t result;
         std::uint16_t q;
         std::uint16_t gain;
-    } cases[] = {{0, 1, kxEditable, kxEditable},       {1, 1, kxNotEditable, kxEditable},
-                 {4, 1, kxNotEditable, kxEditable},    {5, 1, kxNotEditable, kxNotEditable},
-                 {8, 1, kxEditable, kxNotEditable},    {9, 1, kxNotEditable, kxEditable},
+    } cases[] = {{0, 1, kxEditable, kxEditable},    {1, 1, kxNotEditable, kxEditable},
+                 {4, 1, kxNotEditable, kxEditable}, {5, 1, kxNotEditable, kxNotEditable},
+                 {8, 1, kxEditable, kxNotEditable}, {9, 1, kxNotEditable, kxEditable},
                  {10, kxCallbackError(0), 7, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

@@ -45,16 +45,24 @@ TEST(TableFunctions, SlotDelaysOfTheCards)
         const char* attribute;
         std::int32_t delays[5];
     } cards[] = {
-        {"NZ40_VFF", "_FNC_SlotInDelay", {2, 2, 4, 4, none}},   {"NZ40_VFF", "_FNC_SlotOutDelay", {2, 2, 4, 4, none}},
-        {"NZ40_RU", "_FNC_SlotInDelay", {2, 2, 4, 4, none}},    {"NZ40_RU", "_FNC_SlotOutDelay", {2, 2, 4, 4, none}},
-        {"NZ9_TS", "_FNC_SlotOutDelay", {65, 65, 65, 65, none}}, {"NZ40_RB", "_FNC_SlotInDelay", {4, 4, 3, 3, none}},
-        {"NZ40_RB", "_FNC_SlotOutDelay", {8, 8, 6, 6, none}},   {"NZ24_TS18", "_FNC_SlotOutDelay", {34, 34, 34, 34, none}},
+        {"NZ40_VFF", "_FNC_SlotInDelay", {2, 2, 4, 4, none}},
+        {"NZ40_VFF", "_FNC_SlotOutDelay", {2, 2, 4, 4, none}},
+        {"NZ40_RU", "_FNC_SlotInDelay", {2, 2, 4, 4, none}},
+        {"NZ40_RU", "_FNC_SlotOutDelay", {2, 2, 4, 4, none}},
+        {"NZ9_TS", "_FNC_SlotOutDelay", {65, 65, 65, 65, none}},
+        {"NZ40_RB", "_FNC_SlotInDelay", {4, 4, 3, 3, none}},
+        {"NZ40_RB", "_FNC_SlotOutDelay", {8, 8, 6, 6, none}},
+        {"NZ24_TS18", "_FNC_SlotOutDelay", {34, 34, 34, 34, none}},
         {"NZ_Others", "_FNC_SlotInDelay", {-1, -1, -1, -1, none}},
         {"NZ_Others", "_FNC_SlotOutDelay", {-1, -1, -1, -1, none}},
-        {"NZ40_PW", "_FNC_SlotInDelay", {2, 2, 2, 2, 2}},       {"NZ40_PW", "_FNC_SlotOutDelay", {1, 1, 2, 2, none}},
-        {"NZ24_RB18", "_FNC_SlotInDelay", {3, 3, 3, 3, none}},  {"NZ24_RB18", "_FNC_SlotOutDelay", {2, 2, 2, 2, none}},
-        {"NZ40_KL52", "_FNC_SlotInDelay", {2, 2, 2, 2, 2}},     {"NZ40_KL52", "_FNC_SlotOutDelay", {2, 2, 2, 2, 2}},
-        {"DigIO", "_FNC_SlotInDelay", {4, 4, 4, 4, 4}},         {"DigIO", "_FNC_SlotOutDelay", {2, 2, 2, 2, 2}},
+        {"NZ40_PW", "_FNC_SlotInDelay", {2, 2, 2, 2, 2}},
+        {"NZ40_PW", "_FNC_SlotOutDelay", {1, 1, 2, 2, none}},
+        {"NZ24_RB18", "_FNC_SlotInDelay", {3, 3, 3, 3, none}},
+        {"NZ24_RB18", "_FNC_SlotOutDelay", {2, 2, 2, 2, none}},
+        {"NZ40_KL52", "_FNC_SlotInDelay", {2, 2, 2, 2, 2}},
+        {"NZ40_KL52", "_FNC_SlotOutDelay", {2, 2, 2, 2, 2}},
+        {"DigIO", "_FNC_SlotInDelay", {4, 4, 4, 4, 4}},
+        {"DigIO", "_FNC_SlotOutDelay", {2, 2, 2, 2, 2}},
     };
     const std::int32_t rates[] = {44100, 48000, 88200, 96000, 32000};
     for (const auto& card : cards) {
@@ -117,10 +125,11 @@ TEST(TableFunctions, EveryFormatterShowsItsParametersRange)
                 const bool isFloat = record.valueType == kxTypeFloat;
                 for (const KXValue32& v : {record.minimum, KXValue32(record.defaultValue.i), record.maximum}) {
                     unsigned char value[8];
-                    storeValue(value, isFloat ? double(v.f) : double(v.i), static_cast<std::uint16_t>(record.valueType));
+                    storeValue(value, isFloat ? double(v.f) : double(v.i),
+                               static_cast<std::uint16_t>(record.valueType));
                     char out[32];
-                    const std::uint32_t result = record.formatter(out, sizeof out, value,
-                                                                  static_cast<std::uint16_t>(record.valueType), 3);
+                    const std::uint32_t result =
+                        record.formatter(out, sizeof out, value, static_cast<std::uint16_t>(record.valueType), 3);
                     EXPECT_EQ(result & 0x80000000u, 0u) << (isFloat ? double(v.f) : double(v.i));
                     EXPECT_GT(std::strlen(out), 0u);
                 }
@@ -142,7 +151,7 @@ TEST(TableFunctions, EveryCallbackFitsItsComponentsBlock)
             for (std::int32_t ampMode : {0, 1}) {
                 ComponentBlock block(descriptor, selectedElements(info, c, ampMode));
                 const int cell = block.cell("Mode", 0, "PowerAmpMode") >= 0 ? block.cell("Mode", 0, "PowerAmpMode")
-                                                                             : block.cell("Mode", 0, "_PowerAmpMode");
+                                                                            : block.cell("Mode", 0, "_PowerAmpMode");
                 if (cell >= 0)
                     block.values[static_cast<std::size_t>(cell)] = static_cast<std::uint32_t>(ampMode);
                 if (descriptor->initFn) {

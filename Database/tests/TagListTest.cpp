@@ -81,8 +81,7 @@ TEST(TagList, SearchOutcomes)
     const unsigned char* base = list.at(0);
     const Case cases[] = {
         // The first record's 5 data bytes are padded to 8.
-        {"a longer sought name matches on its first 24 characters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", kxTagFound,
-         48 + 40},
+        {"a longer sought name matches on its first 24 characters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", kxTagFound, 48 + 40},
         {"a record name that is only a prefix does not match, and END TAG hides what follows", "RESOURCE",
          kxTagEndReached, 0},
     };
@@ -133,9 +132,8 @@ TEST(TagList, PackVersionReadsThreeTwoCharacterNumbers)
         std::uint32_t packed;
     };
     const Case cases[] = {
-        {"30.00.01", 0x1E000100u}, {"10.00.00", 0x0A000000u}, {"10.00.01", 0x0A000100u},
-        {"1.01.00", 0x01010000u},  {"01.01.00", 0x01010000u}, {"3x.00.00", 0x03000000u},
-        {"ab.cd.ef", 0u},          {"", 0u},
+        {"30.00.01", 0x1E000100u}, {"10.00.00", 0x0A000000u}, {"10.00.01", 0x0A000100u}, {"1.01.00", 0x01010000u},
+        {"01.01.00", 0x01010000u}, {"3x.00.00", 0x03000000u}, {"ab.cd.ef", 0u},          {"", 0u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

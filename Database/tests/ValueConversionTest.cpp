@@ -57,8 +57,8 @@ TEST(ValueConversion, IntegersKeepTheirLowBytesAndFloatsTruncateTowardZero)
 TEST(ValueConversion, UnknownTypesAndMissingPointersStoreNothing)
 {
     const std::uint32_t value = 7;
-    const std::pair<int, int> unknown[] = {{0x0301, kxTypeInt16}, {kxTypeInt16, 0x0301}, {0x0003, kxTypeInt32},
-                                           {kxTypeInt8, 0x0204}};
+    const std::pair<int, int> unknown[] = {
+        {0x0301, kxTypeInt16}, {kxTypeInt16, 0x0301}, {0x0003, kxTypeInt32}, {kxTypeInt8, 0x0204}};
     for (auto [source, target] : unknown) {
         SCOPED_TRACE(std::to_string(source) + " -> " + std::to_string(target));
         std::uint32_t out = 0xA5A5A5A5;
@@ -87,7 +87,7 @@ TEST(NumberText, CellsBlanksAndPoint)
         {0, 100, 0, "0.0"},
         {130000, 1000000, 3, "1300.00"},
         {123456, 1000, 1, "45.6"}, // digits above the highest cell are dropped
-        {7, 100, 5, " 7"}, // a point beyond the cells is never written
+        {7, 100, 5, " 7"},         // a point beyond the cells is never written
         {4294967295u, 1000000000, 8, "294967295."},
     };
     for (const Cells& c : cases) {
@@ -137,8 +137,8 @@ TEST(CopyText, CutsAndAlwaysTerminates)
 
 TEST(FrequencyScale, Landmarks)
 {
-    const std::pair<int, float> landmarks[] = {{0, 15.848932f},   {8, 19.952623f},    {64, 100.0f},    {144, 1000.0f},
-                                               {224, 10000.0f},   {248, 19952.623f},  {255, 24406.191f}};
+    const std::pair<int, float> landmarks[] = {{0, 15.848932f}, {8, 19.952623f},   {64, 100.0f},     {144, 1000.0f},
+                                               {224, 10000.0f}, {248, 19952.623f}, {255, 24406.191f}};
     for (auto [step, hz] : landmarks) {
         SCOPED_TRACE(step);
         float out = 0;
@@ -162,8 +162,8 @@ TEST(FrequencyScale, EveryStepIsTheNearestFloatOfTheFormula)
 
 TEST(FrequencyScale, ThresholdsAreTheStepsToSixDecimalsHalvesUp)
 {
-    const std::pair<int, double> thresholds[] = {{0, 15.848932},  {1, 16.311729},      {2, 16.78804},
-                                                 {4, 17.782795},  {5, 18.302061},      {254, 23713.736328},
+    const std::pair<int, double> thresholds[] = {{0, 15.848932},     {1, 16.311729}, {2, 16.78804},
+                                                 {4, 17.782795},     {5, 18.302061}, {254, 23713.736328},
                                                  {255, 24406.191406}};
     for (auto [step, threshold] : thresholds) {
         SCOPED_TRACE(step);
@@ -174,9 +174,17 @@ TEST(FrequencyScale, ThresholdsAreTheStepsToSixDecimalsHalvesUp)
 TEST(FrequencyScale, HertzToStep)
 {
     const std::pair<float, std::uint32_t> cases[] = {
-        {20.0f, 8},       {1000.0f, 144}, {20000.0f, 248}, {0.0f, 0},         {-20.0f, 0},
-        {15.0f, 0},       {30000.0f, 255}, {999.998f, 143}, {999.9995f, 144}, // the 0.001 Hz margin
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 255},
+        {20.0f, 8},
+        {1000.0f, 144},
+        {20000.0f, 248},
+        {0.0f, 0},
+        {-20.0f, 0},
+        {15.0f, 0},
+        {30000.0f, 255},
+        {999.998f, 143},
+        {999.9995f, 144}, // the 0.001 Hz margin
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 255},
     };
     for (auto [hz, step] : cases) {
         SCOPED_TRACE(hz);

@@ -131,8 +131,8 @@ HRESULT Area::Remove(const GUID* type, const QString& path, void* record, GUID* 
 HRESULT Area::Broadcast(const GUID* type, const QString& path, void* record, GUID* change)
 {
     m_curSLink = 0;
-    for (DocItem* collection : std::initializer_list<DocItem*>{&m_sLinks, &m_grps, &m_sameLinks, &m_sameCLinks,
-                                                               &m_solo})
+    for (DocItem* collection :
+         std::initializer_list<DocItem*>{&m_sLinks, &m_grps, &m_sameLinks, &m_sameCLinks, &m_solo})
         collection->Broadcast(type, path, record, change);
     return S_OK;
 }

@@ -29,8 +29,7 @@ HRESULT DocObjCalls<Grp>::getList(Grp* g, const GUID* type, const QString& path,
     return g->getList(type, path, out);
 }
 
-HRESULT DocObjCalls<Grp>::insert(Grp* g, const GUID* type, const QString& path, void* record, int* index,
-                                 GUID* change)
+HRESULT DocObjCalls<Grp>::insert(Grp* g, const GUID* type, const QString& path, void* record, int* index, GUID* change)
 {
     return g->insert(type, path, record, index, change);
 }

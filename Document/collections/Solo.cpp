@@ -220,8 +220,7 @@ HRESULT Solo::writeXml(QDomElement& soloMap) const
 
 HRESULT Solo::readXml(const QDomElement& soloMap)
 {
-    for (QDomElement e = soloMap.firstChildElement(soloItemTag); !e.isNull();
-         e = e.nextSiblingElement(soloItemTag)) {
+    for (QDomElement e = soloMap.firstChildElement(soloItemTag); !e.isNull(); e = e.nextSiblingElement(soloItemTag)) {
         if (FAILED(readSoloItem(e)))
             return E_FAIL;
     }

@@ -61,13 +61,13 @@ bool FileStamp::memorable(const QString& path, const struct timespec& now) const
         return false;
     struct statfs fs {};
     return ::statfs(QFile::encodeName(path).constData(), &fs) == 0
-        && keepsChangeTimes(static_cast<unsigned long>(fs.f_type));
+           && keepsChangeTimes(static_cast<unsigned long>(fs.f_type));
 }
 
 bool FileStamp::operator==(const FileStamp& other) const
 {
     return device == other.device && inode == other.inode && size == other.size && mode == other.mode
-        && sameTime(modified, other.modified) && sameTime(changed, other.changed);
+           && sameTime(modified, other.modified) && sameTime(changed, other.changed);
 }
 
 struct timespec FileStamp::now()

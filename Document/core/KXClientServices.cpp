@@ -103,9 +103,9 @@ const std::vector<KXClientServices::KeyRule>& KXClientServices::keyRules()
         };
         auto before = [](const KeyRule& a, const KeyRule& b) { return a.key < b.key; };
         std::sort(rules.begin(), rules.end(), before);
-        if (std::adjacent_find(rules.begin(), rules.end(), [](const KeyRule& a, const KeyRule& b) {
-                return a.key == b.key;
-            }) != rules.end())
+        if (std::adjacent_find(rules.begin(), rules.end(),
+                               [](const KeyRule& a, const KeyRule& b) { return a.key == b.key; })
+            != rules.end())
             qCWarning(lcDoc) << "the client services' key table lists a key twice";
         return rules;
     }();
@@ -115,9 +115,8 @@ const std::vector<KXClientServices::KeyRule>& KXClientServices::keyRules()
 const KXClientServices::KeyRule* KXClientServices::keyRule(const GUID& key)
 {
     const std::vector<KeyRule>& table = keyRules();
-    const auto it = std::lower_bound(table.begin(), table.end(), key, [](const KeyRule& rule, const GUID& k) {
-        return rule.key < k;
-    });
+    const auto it = std::lower_bound(table.begin(), table.end(), key,
+                                     [](const KeyRule& rule, const GUID& k) { return rule.key < k; });
     return it != table.end() && it->key == key ? &*it : nullptr;
 }
 

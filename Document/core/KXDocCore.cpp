@@ -397,8 +397,8 @@ HRESULT KXDocCore::setAreaOffset(Request& r)
     if (FAILED(devs->Get(&DocGuid::Device, firstPathPart(lowered), device.bytes)))
         return E_FAIL;
     auto* dev = reinterpret_cast<tagKXDEV*>(device.bytes);
-    const QString completed = guidToString(dev->area) + QLatin1Char('/') + QString::number(firstWord(r.record))
-                              + QLatin1Char('/') + lowered;
+    const QString completed =
+        guidToString(dev->area) + QLatin1Char('/') + QString::number(firstWord(r.record)) + QLatin1Char('/') + lowered;
     freeDevRecord(dev);
     DocItem* item = findFunc(r.type);
     return item ? item->Set(r.type, completed.toLower(), r.record, r.change) : E_FAIL;

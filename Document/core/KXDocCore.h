@@ -158,8 +158,7 @@ private:
     // One solo item per entry, in key order, from the parameter's current
     // value; an unreadable parameter ends the pass with S_OK, a refused
     // insert with E_FAIL.
-    HRESULT createSoloItems(const QString& area, const QString& device, const QString& amp,
-                            const MySoloToAttrs& solo);
+    HRESULT createSoloItems(const QString& area, const QString& device, const QString& amp, const MySoloToAttrs& solo);
 
     void registerRequestTypes();
     // A document starts as a new project.

@@ -49,8 +49,7 @@ HRESULT KXDocCore::getCurrentState(Request& r)
 
     if ((parts & CurPart::Area) && hasArea) {
         KXAreaInfo area;
-        if (!read(DocGuid::Area, keyOf(m_currentArea), area.record())
-            || !copyAreaRecord(area.record(), &current->area))
+        if (!read(DocGuid::Area, keyOf(m_currentArea), area.record()) || !copyAreaRecord(area.record(), &current->area))
             return E_FAIL;
     }
     if ((parts & CurPart::Device) && hasDevice) {

@@ -105,8 +105,7 @@ HRESULT KXDocCore::requestToTranslator(const GUID& command, const QString& path,
                 }
                 if (FAILED(requestGet(&DocGuid::MemoryState, target.record(), copy.record())))
                     return E_FAIL;
-                return m_translator->Request(&DocGuid::Parameter, target.record(), int(kxPrmRecordSize),
-                                             copy.record());
+                return m_translator->Request(&DocGuid::Parameter, target.record(), int(kxPrmRecordSize), copy.record());
             }
         }
     }

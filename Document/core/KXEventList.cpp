@@ -42,14 +42,14 @@ void announce(KXDoc& doc, const GUID& change, tagKXSTR* path, const void* in)
 
 // Writes whose effect a project file does not keep, or which belong to the
 // workstation rather than to the project.
-constexpr GUID unmodifyingTypes[] = {
-    DocGuid::DeviceStatus,     DocGuid::AppPreference,     DocGuid::AppPreferences, DocGuid::EditorPreference,
-    DocGuid::EditorPreferences, DocGuid::MeterPreference,  DocGuid::MeterPreferences, DocGuid::AmpValue,
-    DocGuid::AmpState,         DocGuid::DeviceValue,       DocGuid::LogSetup};
+constexpr GUID unmodifyingTypes[] = {DocGuid::DeviceStatus,     DocGuid::AppPreference,     DocGuid::AppPreferences,
+                                     DocGuid::EditorPreference, DocGuid::EditorPreferences, DocGuid::MeterPreference,
+                                     DocGuid::MeterPreferences, DocGuid::AmpValue,          DocGuid::AmpState,
+                                     DocGuid::DeviceValue,      DocGuid::LogSetup};
 
 // New links whose notification carries the number the core gave them.
 constexpr GUID numberedLinkChanges[] = {DocGuid::LinkNew, DocGuid::LinkCreate, DocGuid::LinkNumbered,
-                                       DocGuid::LinkAdded};
+                                        DocGuid::LinkAdded};
 
 // The parts of the current state that belong to the project: scene and
 // scene-link selections.

@@ -36,16 +36,11 @@ constexpr CopyRule rule(const GUID& type)
 
 // The device-side types the document takes in, with the record each carries.
 const CopyRule copyRules[] = {
-    rule<tagKXSCN>(DocGuid::SceneSet),
-    rule<tagKXSCN>(DocGuid::SceneRecall),
-    rule<tagKXPRM>(DocGuid::Parameter),
-    rule<tagKXCPT_PRESET>(DocGuid::CptPreset),
-    rule<tagKXELM_PRESET>(DocGuid::ElmPreset),
-    rule<tagKXLINK>(DocGuid::LinkCreate),
-    rule<tagKXLINK>(DocGuid::LinkNew),
-    rule<tagKXLINK_ITEM>(DocGuid::LinkItem),
-    rule<tagKXPRESET>(DocGuid::PresetHeader),
-    rule<tagKXDWORD>(DocGuid::MemoryValue),
+    rule<tagKXSCN>(DocGuid::SceneSet),         rule<tagKXSCN>(DocGuid::SceneRecall),
+    rule<tagKXPRM>(DocGuid::Parameter),        rule<tagKXCPT_PRESET>(DocGuid::CptPreset),
+    rule<tagKXELM_PRESET>(DocGuid::ElmPreset), rule<tagKXLINK>(DocGuid::LinkCreate),
+    rule<tagKXLINK>(DocGuid::LinkNew),         rule<tagKXLINK_ITEM>(DocGuid::LinkItem),
+    rule<tagKXPRESET>(DocGuid::PresetHeader),  rule<tagKXDWORD>(DocGuid::MemoryValue),
 };
 
 } // namespace

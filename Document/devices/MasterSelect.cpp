@@ -147,8 +147,8 @@ bool MasterSelect::apply(const QString& path, const void* record)
         freeElmExRecords(&elements);
         if (!has)
             continue;
-        const bool selected = type.startsWith(QLatin1String("Slot"))
-                              && QString::number(number) == QString::number(type.mid(4).toInt());
+        const bool selected =
+            type.startsWith(QLatin1String("Slot")) && QString::number(number) == QString::number(type.mid(4).toInt());
         doubleFs.record()->id.cpt = WORD(number);
         doubleFs.record()->select = selected ? 0 : notOffered;
         events->Set(&DocGuid::InitComponent, group.record(), doubleFs.record());

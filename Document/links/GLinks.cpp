@@ -82,8 +82,8 @@ HRESULT Links::addComponentItems(const tagKXLINK& record, DocItem& devices, Link
         member.mem = item.mem;
         member.prm = address;
         const QString path = QStringLiteral("%1/%2/%3/%4/%5")
-                                 .arg(QString::number(n), guidToString(item.device), guidToString(item.amp),
-                                      memKey, prmIdToString(address));
+                                 .arg(QString::number(n), guidToString(item.device), guidToString(item.amp), memKey,
+                                      prmIdToString(address));
         if (!addGlobalItemToLink(path, member, devices))
             return E_FAIL;
     }
@@ -112,8 +112,8 @@ HRESULT setGlobalOffsetsAt(const Collection& links, const QString& path, void* r
 } // namespace
 
 GLinks::GLinks(DocItem* devices, LinkMemories* memories)
-    : LinkCollection({DocGuid::GlobalLink, DocGuid::GlobalLinkInserted, DocGuid::GlobalLinkRemoved}),
-      m_devs(devices), m_memories(memories)
+    : LinkCollection({DocGuid::GlobalLink, DocGuid::GlobalLinkInserted, DocGuid::GlobalLinkRemoved}), m_devs(devices),
+      m_memories(memories)
 {
 }
 

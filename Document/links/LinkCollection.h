@@ -20,10 +20,7 @@ public:
     using Map = DocObjMap<Item, Record>;
 
     HRESULT Get(const GUID* type, const QString& path, void* out) override { return Map::Get(type, path, out); }
-    HRESULT GetList(const GUID* type, const QString& path, void* out) override
-    {
-        return Map::GetList(type, path, out);
-    }
+    HRESULT GetList(const GUID* type, const QString& path, void* out) override { return Map::GetList(type, path, out); }
     HRESULT Set(const GUID* type, const QString& path, void* record, GUID* change) override
     {
         return Map::Set(type, path, record, change);
@@ -54,8 +51,7 @@ HRESULT listLinkRecords(const Map& map, void* out)
 // Stores make() under the whole path when its first part names no link yet,
 // and announces `inserted`.
 template <class Map, class Make>
-HRESULT insertLinkAt(Map& map, const QString& path, const void* record, Make make, const GUID& inserted,
-                     GUID* change)
+HRESULT insertLinkAt(Map& map, const QString& path, const void* record, Make make, const GUID& inserted, GUID* change)
 {
     if (!record)
         return E_POINTER;

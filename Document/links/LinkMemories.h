@@ -37,8 +37,8 @@ class DocLinkMemories : public LinkMemories {
 public:
     explicit DocLinkMemories(IUnknown* host) : m_host(host) {}
 
-    std::unique_ptr<DocItem> componentMemory(const QString& memoryPath, const QString& number,
-                                             const QString& cptName, const QString& dbName) override;
+    std::unique_ptr<DocItem> componentMemory(const QString& memoryPath, const QString& number, const QString& cptName,
+                                             const QString& dbName) override;
     std::unique_ptr<DocItem> amplifierMemories(const QString& descName, const QString& ampPath) override;
     bool takeGlobalLinkNumber(DWORD& number) override;
 

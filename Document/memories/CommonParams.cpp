@@ -102,9 +102,8 @@ bool CCptLockCore::applyCommonParams(const QString& description, const QString& 
     return true;
 }
 
-bool CCptLockCore::applyComponentCommonParams(const QString& description, const QString& ampPath,
-                                              const QString& memory, const QString& component,
-                                              const tagKXELM_SAFES& safeList)
+bool CCptLockCore::applyComponentCommonParams(const QString& description, const QString& ampPath, const QString& memory,
+                                              const QString& component, const tagKXELM_SAFES& safeList)
 {
     const auto table = m_commonParams.value(description);
     const QString cptKey = concatPath(memory, component);

@@ -152,8 +152,7 @@ bool CCptLockCore::prepareLinkWork(const QString& device, const QString& amp, KX
     return true;
 }
 
-HRESULT CCptLockCore::filterCptPreset(const QString& path, const tagKXCPT_PRESET& preset, GUID* change,
-                                      bool fromDevice)
+HRESULT CCptLockCore::filterCptPreset(const QString& path, const tagKXCPT_PRESET& preset, GUID* change, bool fromDevice)
 {
     if (!services())
         return E_FAIL;
@@ -170,8 +169,8 @@ HRESULT CCptLockCore::filterCptPreset(const QString& path, const tagKXCPT_PRESET
     const QString ampPath = concatPath(device, amp);
     const QString description = ampDescription(ampPath);
     registerDescription(description);
-    const LockMap* locks = m_lockFiles.contains(description) ? findLockDescription(m_lockFiles.value(description))
-                                                             : nullptr;
+    const LockMap* locks =
+        m_lockFiles.contains(description) ? findLockDescription(m_lockFiles.value(description)) : nullptr;
     const QString address = concatPath(memory, component);
     const auto lock = locks ? locks->find(address) : LockMap::const_iterator();
 
@@ -196,8 +195,8 @@ HRESULT CCptLockCore::filterCptPreset(const QString& path, const tagKXCPT_PRESET
         if (fromDevice)
             readBackValid = SUCCEEDED(scratch.Get(&DocGuid::CptPreset, memory, readBack.record()));
         notify(DocGuid::LockWorkBegins, path);
-        applyComponentLock(*deviceRecord.record(), concatPath(pathPart(path, 0), pathPart(path, 1)), address,
-                           &scratch, *lock->second, work);
+        applyComponentLock(*deviceRecord.record(), concatPath(pathPart(path, 0), pathPart(path, 1)), address, &scratch,
+                           *lock->second, work);
     } else {
         notify(DocGuid::LockWorkBegins, path);
     }
@@ -227,8 +226,8 @@ HRESULT CCptLockCore::filterRecall(const GUID* type, const QString& path, void* 
     const QString lowerAmpPath = ampPath.toLower();
     const QString description = ampDescription(lowerAmpPath);
     registerDescription(description);
-    const LockMap* locks = m_lockFiles.contains(description) ? findLockDescription(m_lockFiles.value(description))
-                                                             : nullptr;
+    const LockMap* locks =
+        m_lockFiles.contains(description) ? findLockDescription(m_lockFiles.value(description)) : nullptr;
     QStringList memories;
     if (locks) {
         for (const auto& entry : *locks) {
@@ -263,9 +262,9 @@ bool CCptLockCore::applyComponentLock(const tagKXDEV& device, const QString& amp
 {
     const QString component = lastPathPart(address);
     KXCptLockInfo lockRecord;
-    const HRESULT read = scratch ? scratch->Get(&DocGuid::CptLock, component, lockRecord.record())
-                                 : m_devs->Get(&DocGuid::CptLock, concatPath(ampPath.toLower(), address),
-                                               lockRecord.record());
+    const HRESULT read =
+        scratch ? scratch->Get(&DocGuid::CptLock, component, lockRecord.record())
+                : m_devs->Get(&DocGuid::CptLock, concatPath(ampPath.toLower(), address), lockRecord.record());
     if (FAILED(read))
         return false;
     const DWORD mask = lockRecord.record()->mask;

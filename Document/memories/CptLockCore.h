@@ -110,17 +110,16 @@ public:
                                     const QString& component, const tagKXELM_SAFES& safeList);
     static bool findRecallSafe(const QString& component, const QString& element, const tagKXELM_SAFES& safeList,
                                bool& safe);
-    bool copyParamToPreset(const QString& role, const QString& ampPath, const QString& memory,
-                           const QString& component, const QString& element, QString& name, DWORD& mask);
-    bool copyPresetToParam(const QString& role, const QString& ampPath, const QString& memory,
-                           const QString& component, const QString& element, QString& name, DWORD& mask);
+    bool copyParamToPreset(const QString& role, const QString& ampPath, const QString& memory, const QString& component,
+                           const QString& element, QString& name, DWORD& mask);
+    bool copyPresetToParam(const QString& role, const QString& ampPath, const QString& memory, const QString& component,
+                           const QString& element, QString& name, DWORD& mask);
 
     // The link switch-off (CptLockLinks.cpp).
     void mapMemoryLinks(const QString& memoryPath, const QString& component, QMap<QString, QString>& map) const;
     void mapSameLinks(const QString& area, const QString& device, const QString& amp, SameLinkMap& map) const;
     void mapSameCptLinks(const QString& area, const QString& device, const QString& amp, SameLinkMap& map) const;
-    bool deactivateMemoryLink(const QString& memoryPath, const tagKXPRM& parameter,
-                              const QMap<QString, QString>& map);
+    bool deactivateMemoryLink(const QString& memoryPath, const tagKXPRM& parameter, const QMap<QString, QString>& map);
     bool deactivateSameLink(const QString& area, const QString& prmPath, const SameLinkMap& map, QSet<QString>& done);
     bool deactivateSameCptLink(const QString& area, const QString& prmPath, const SameLinkMap& map,
                                QSet<QString>& done);

@@ -54,10 +54,9 @@ void CCptLockCore::mapMemoryLinks(const QString& memoryPath, const QString& comp
     for (ULONG i = 0; i < links.count(); ++i) {
         const tagKXLINK& link = links.items()[i];
         const QString linkPath = concatPath(memoryPath, QString::number(link.id));
-        const QString holder = link.cLinkId != 0
-                                   ? concatPath(concatPath(memoryPath, QString::number(link.cLinkId)),
-                                                QString::number(link.id))
-                                   : linkPath;
+        const QString holder = link.cLinkId != 0 ? concatPath(concatPath(memoryPath, QString::number(link.cLinkId)),
+                                                              QString::number(link.id))
+                                                 : linkPath;
         KXLinkItemData members;
         if (FAILED(m_devs->GetList(&DocGuid::LinkData, linkPath, members.list())))
             continue;
@@ -69,8 +68,7 @@ void CCptLockCore::mapMemoryLinks(const QString& memoryPath, const QString& comp
     }
 }
 
-void CCptLockCore::mapSameLinks(const QString& area, const QString& device, const QString& amp,
-                                SameLinkMap& map) const
+void CCptLockCore::mapSameLinks(const QString& area, const QString& device, const QString& amp, SameLinkMap& map) const
 {
     KXLinkData links;
     if (!m_areas || FAILED(m_areas->GetList(&DocGuid::SameLink, area, links.list())))
@@ -137,9 +135,9 @@ bool CCptLockCore::deactivateInArea(const QString& area, const QString& prmPath,
     if (it == map.end())
         return false;
     const tagKXLINK& found = *it->second->record();
-    const QString linkPath = componentLinks ? concatPath(concatPath(area, QString::number(found.cLinkId)),
-                                                         QString::number(found.id))
-                                            : concatPath(area, QString::number(found.id));
+    const QString linkPath =
+        componentLinks ? concatPath(concatPath(area, QString::number(found.cLinkId)), QString::number(found.id))
+                       : concatPath(area, QString::number(found.id));
     if (done.contains(linkPath))
         return false;
     KXLinkInfo write(found);

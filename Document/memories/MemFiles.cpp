@@ -62,8 +62,7 @@ struct HeldPayload {
     size_t digest[2] = {};
 
     HeldPayload() = default;
-    HeldPayload(const FileStamp& fileStamp, const QByteArray& payload)
-        : stamp(fileStamp), length(payload.size())
+    HeldPayload(const FileStamp& fileStamp, const QByteArray& payload) : stamp(fileStamp), length(payload.size())
     {
         const size_t seed = QHashSeed::globalSeed();
         digest[0] = qHashBits(payload.constData(), size_t(payload.size()), seed);
@@ -72,7 +71,7 @@ struct HeldPayload {
     [[nodiscard]] bool operator==(const HeldPayload& other) const
     {
         return stamp == other.stamp && length == other.length && digest[0] == other.digest[0]
-            && digest[1] == other.digest[1];
+               && digest[1] == other.digest[1];
     }
 };
 

@@ -46,14 +46,14 @@ WORD smallestFree(IKXMemEngine* engine, Number number, const QMap<WORD, bool>& r
 
 WORD Mem::freeLinkNumber() const
 {
-    return smallestFree(m_engine.get(), [](const tagKXLINK& link) { return link.id; }, m_linkNumbers);
+    return smallestFree(
+        m_engine.get(), [](const tagKXLINK& link) { return link.id; }, m_linkNumbers);
 }
 
 WORD Mem::freeItemNumber() const
 {
-    return smallestFree(m_engine.get(), [](const tagKXLINK& link) {
-        return link.id != 0 ? link.cLinkId & 0xFFFF : 0;
-    }, m_itemNumbers);
+    return smallestFree(
+        m_engine.get(), [](const tagKXLINK& link) { return link.id != 0 ? link.cLinkId & 0xFFFF : 0; }, m_itemNumbers);
 }
 
 WORD Mem::linkNumberIfFree(WORD n) const

@@ -43,8 +43,8 @@ public:
     // Each memory whose id is in `memoryList` writes its scene file: under its
     // name in `existing`, else under the scene id's text; `stored` receives
     // number -> name of what was written.
-    HRESULT storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& existing,
-                            QMap<DWORD, QString>& stored, const QStringList& memoryList);
+    HRESULT storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& existing, QMap<DWORD, QString>& stored,
+                            const QStringList& memoryList);
     // One scene item: S_FALSE when no memory has its number. The recall is a
     // plain one (flag 0) when bit 31 of `sceneFlags` is set.
     HRESULT recallSceneFile(DWORD sceneFlags, const tagKXSCN_ITEM& item);

@@ -70,8 +70,8 @@ HRESULT Mems::readMemFiles(DWORD flags, const QString& descName)
     return S_OK;
 }
 
-HRESULT Mems::storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& existing,
-                              QMap<DWORD, QString>& stored, const QStringList& memoryList)
+HRESULT Mems::storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& existing, QMap<DWORD, QString>& stored,
+                              const QStringList& memoryList)
 {
     for (auto it = begin(); it != end(); ++it) {
         if (!memoryList.contains(it.key()))
@@ -86,9 +86,8 @@ HRESULT Mems::storeSceneFiles(const GUID& sceneId, const QMap<DWORD, QString>& e
 
 HRESULT Mems::recallSceneFile(DWORD sceneFlags, const tagKXSCN_ITEM& item)
 {
-    return withSceneMemory(item, [&](Mem& mem) {
-        return mem.recallFile(wideToString(item.data), (sceneFlags & plainRecallBit) ? 0 : 1);
-    });
+    return withSceneMemory(
+        item, [&](Mem& mem) { return mem.recallFile(wideToString(item.data), (sceneFlags & plainRecallBit) ? 0 : 1); });
 }
 
 HRESULT Mems::deleteSceneFile(const tagKXSCN_ITEM& item)

@@ -66,10 +66,14 @@ QString newestBaseName(const QString& folder)
 Section sectionOf(const QString& tagName)
 {
     static const QMap<QString, Section> sections = {
-        {QStringLiteral("FileHeader"), Section::Header}, {QStringLiteral("FileSecurity"), Section::Security},
-        {QStringLiteral("UserInfomation"), Section::UserInfo}, {QStringLiteral("Clock"), Section::Clock},
-        {QStringLiteral("Main"), Section::Main}, {QStringLiteral("Editor"), Section::Editor},
-        {QStringLiteral("Translator"), Section::Translator}, {QStringLiteral("Panel"), Section::Panel},
+        {QStringLiteral("FileHeader"), Section::Header},
+        {QStringLiteral("FileSecurity"), Section::Security},
+        {QStringLiteral("UserInfomation"), Section::UserInfo},
+        {QStringLiteral("Clock"), Section::Clock},
+        {QStringLiteral("Main"), Section::Main},
+        {QStringLiteral("Editor"), Section::Editor},
+        {QStringLiteral("Translator"), Section::Translator},
+        {QStringLiteral("Panel"), Section::Panel},
     };
     return sections.value(tagName, Section::Other);
 }
@@ -129,7 +133,7 @@ bool checkFrame(const QDomElement& root, QString& version, QString& error)
                 return false;
             }
             version = element.hasAttribute(QStringLiteral("Version")) ? element.attribute(QStringLiteral("Version"))
-                                                                        : QString();
+                                                                      : QString();
             header = true;
             break;
         case Section::Other:

@@ -223,7 +223,8 @@ HRESULT ProjectStore::openProject(const QString& folder)
     }
     QDomDocument document;
     QString version;
-    if (!ProjectFile::parse(bytes, document, error) || !ProjectFile::checkFrame(document.documentElement(), version, error)
+    if (!ProjectFile::parse(bytes, document, error)
+        || !ProjectFile::checkFrame(document.documentElement(), version, error)
         || !checkSections(document.documentElement(), error)) {
         qCWarning(lcDoc).noquote() << "the project file" << path << "is refused:" << error;
         return E_FAIL;
@@ -429,7 +430,8 @@ void ProjectStore::setLastProject(const QString& text)
         return;
     // Each change of a preference writes the settings file again; saving or
     // opening the same project again changes nothing here.
-    if (preference.record()->value.type == KXPrmType::Text && wideToString(preference.record()->value.value.str) == text)
+    if (preference.record()->value.type == KXPrmType::Text
+        && wideToString(preference.record()->value.value.str) == text)
         return;
     KXPrefInfo changed(*preference.record());
     if (changed.record()->value.type == KXPrmType::Text) {

@@ -27,7 +27,8 @@ constexpr qint64 compareChunk = 64 * 1024;
 // for root is everything, and would add write bits to a read-only copy.
 QFileDevice::Permissions modeOf(const QFileInfo& entry)
 {
-    constexpr QFileDevice::Permissions userFlags = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    constexpr QFileDevice::Permissions userFlags =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     return entry.permissions() & ~userFlags;
 }
 
@@ -116,8 +117,7 @@ bool copyFile(const QString& source, const QString& target)
             break;
     }
     out.close();
-    done = done && out.error() == QFileDevice::NoError
-           && QFile::setPermissions(target, modeOf(QFileInfo(source)));
+    done = done && out.error() == QFileDevice::NoError && QFile::setPermissions(target, modeOf(QFileInfo(source)));
     if (!done)
         out.remove();
     return done;

@@ -140,7 +140,8 @@ bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& am
     KXComPtr<IKXEventList> events;
     if (!documentInterfaces(host, services, events))
         return false;
-    const QString targetBase = workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath + QLatin1Char('/');
+    const QString targetBase =
+        workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath + QLatin1Char('/');
 
     addSceneMemories(ampDesc);
     if (m_sceneMems.isEmpty())

@@ -16,13 +16,12 @@ constexpr char settingsFileName[] = "Setting.xml";
 } // namespace
 
 PreferenceData::PreferenceData(const QString& documentsFolder)
-    : m_app(std::make_unique<AppPreferences>(documentsFolder)),
-      m_editor(std::make_unique<EditorPreferences>()),
+    : m_app(std::make_unique<AppPreferences>(documentsFolder)), m_editor(std::make_unique<EditorPreferences>()),
       m_meter(std::make_unique<MeterPreferences>())
 {
-    for (PreferenceGroup* group : {static_cast<PreferenceGroup*>(m_app.get()),
-                                   static_cast<PreferenceGroup*>(m_editor.get()),
-                                   static_cast<PreferenceGroup*>(m_meter.get())}) {
+    for (PreferenceGroup* group :
+         {static_cast<PreferenceGroup*>(m_app.get()), static_cast<PreferenceGroup*>(m_editor.get()),
+          static_cast<PreferenceGroup*>(m_meter.get())}) {
         addFunc(guidToString(group->singleType()), group);
         addFunc(guidToString(group->listType()), group);
     }
@@ -35,9 +34,9 @@ PreferenceData::~PreferenceData() = default;
 
 PreferenceGroup* PreferenceData::listGroup(const GUID* type) const
 {
-    for (PreferenceGroup* group : {static_cast<PreferenceGroup*>(m_app.get()),
-                                   static_cast<PreferenceGroup*>(m_editor.get()),
-                                   static_cast<PreferenceGroup*>(m_meter.get())}) {
+    for (PreferenceGroup* group :
+         {static_cast<PreferenceGroup*>(m_app.get()), static_cast<PreferenceGroup*>(m_editor.get()),
+          static_cast<PreferenceGroup*>(m_meter.get())}) {
         if (type && *type == group->listType())
             return group;
     }

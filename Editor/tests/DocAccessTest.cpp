@@ -36,125 +36,291 @@ const std::vector<AccessCase>& accessCases()
     using M = CKXEditorMngCore;
     static const std::vector<AccessCase> cases = {
         {"getPrm", "{9C355F33-02E1-4979-B376-64F198BC5368}", "Get", 0, nullptr,
-         [](M& m) { tagKXPRM r{}; return m.getPrm(accessPath, &r); }},
+         [](M& m) {
+             tagKXPRM r{};
+             return m.getPrm(accessPath, &r);
+         }},
         {"getElmExList", "{385D770B-E79E-4575-A37F-ACA72496E4A9}", "GetList", 0, nullptr,
-         [](M& m) { tagKXELM_EXS r{}; return m.getElmExList(accessPath, &r); }},
+         [](M& m) {
+             tagKXELM_EXS r{};
+             return m.getElmExList(accessPath, &r);
+         }},
         {"getDev", "{05BD5C4B-7E87-45A6-A8AA-CDED545E469D}", "Get", 0, nullptr,
-         [](M& m) { tagKXDEV r{}; return m.getDev(accessPath, &r); }},
+         [](M& m) {
+             tagKXDEV r{};
+             return m.getDev(accessPath, &r);
+         }},
         {"getAmp", "{0882F4F2-AE3F-44A7-A75A-0746A08588D2}", "Get", 0, nullptr,
-         [](M& m) { tagKXAMP r{}; return m.getAmp(accessPath, &r); }},
+         [](M& m) {
+             tagKXAMP r{};
+             return m.getAmp(accessPath, &r);
+         }},
         {"getCCPanel", "{2998B30E-AF98-43E1-9B77-A37F74B13C5B}", "Get", 0, nullptr,
-         [](M& m) { tagKXCCPANEL r{}; return m.getCCPanel(accessPath, &r); }},
+         [](M& m) {
+             tagKXCCPANEL r{};
+             return m.getCCPanel(accessPath, &r);
+         }},
         {"getCCPanelList", "{2998B30E-AF98-43E1-9B77-A37F74B13C5B}", "GetList", 0, nullptr,
-         [](M& m) { tagKXCCPANELS r{}; return m.getCCPanelList(accessPath, &r); }},
+         [](M& m) {
+             tagKXCCPANELS r{};
+             return m.getCCPanelList(accessPath, &r);
+         }},
         {"getUserCCPanel", "{C4FFCEE8-0D78-4AAF-B4D7-66697A15976E}", "Get", 0, nullptr,
-         [](M& m) { tagKXCCPANEL r{}; return m.getUserCCPanel(accessPath, &r); }},
+         [](M& m) {
+             tagKXCCPANEL r{};
+             return m.getUserCCPanel(accessPath, &r);
+         }},
         {"getSolo", "{543B66AF-8A38-4168-9A48-F39FAEBAE3E5}", "Get", 0, nullptr,
-         [](M& m) { tagKXSOLO r{}; return m.getSolo(accessPath, &r); }},
+         [](M& m) {
+             tagKXSOLO r{};
+             return m.getSolo(accessPath, &r);
+         }},
         {"setSolo", "{543B66AF-8A38-4168-9A48-F39FAEBAE3E5}", "Set", 1, nullptr,
-         [](M& m) { tagKXSOLO r{}; return m.setSolo(accessPath, &r); }},
+         [](M& m) {
+             tagKXSOLO r{};
+             return m.setSolo(accessPath, &r);
+         }},
         {"setSoloItems", "{543B66AF-8A38-4168-9A48-F39FAEBAE3E5}", "SetParams", 1, nullptr,
-         [](M& m) { KXSoloItemData r; return m.setSoloItems(accessPath, r); }},
+         [](M& m) {
+             KXSoloItemData r;
+             return m.setSoloItems(accessPath, r);
+         }},
         {"getFs", "{75282A26-29F3-4688-831A-5E788A1343E9}", "Get", 0, nullptr,
-         [](M& m) { DWORD r = 0; return m.getFs(accessPath, &r); }},
+         [](M& m) {
+             DWORD r = 0;
+             return m.getFs(accessPath, &r);
+         }},
         {"createGpLink", "{68F9041A-817E-43FF-8293-88F866FF689E}", "Insert", 1, "no index",
          [](M& m) { return m.createGpLink(accessPath); }},
         {"addGpLinkItem", "{9EE38FFB-D188-46D1-85CD-4B297BB544C8}", "Insert", 1, "no index",
-         [](M& m) { tagKXLINK_ITEM r{}; return m.addGpLinkItem(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK_ITEM r{};
+             return m.addGpLinkItem(accessPath, &r);
+         }},
         {"setGpLinkOffset", "{D835A280-8E0D-4F39-979A-AFADC875D516}", "Set", 1, nullptr,
-         [](M& m) { tagKXLINK_OFFSET r{}; return m.setGpLinkOffset(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK_OFFSET r{};
+             return m.setGpLinkOffset(accessPath, &r);
+         }},
         {"clearGpLink", "{516AE657-8BB4-4CA5-9821-1884F8F73991}", "Set", 1, nullptr,
          [](M& m) { return m.clearGpLink(accessPath); }},
         {"deleteGpLink", "{D63AC265-CF30-4DF0-BE55-314307A8FBDA}", "Remove", 1, nullptr,
          [](M& m) { return m.deleteGpLink(accessPath); }},
         {"getCurSceneNo", "{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}", "Get", 0, nullptr,
-         [](M& m) { DWORD r = 0; return m.getCurSceneNo(accessPath, &r); }},
+         [](M& m) {
+             DWORD r = 0;
+             return m.getCurSceneNo(accessPath, &r);
+         }},
         {"getGp", "{DDADAA08-906D-429C-BE2F-DA22776AD176}", "Get", 0, nullptr,
-         [](M& m) { tagKXGP r{}; return m.getGp(accessPath, &r); }},
+         [](M& m) {
+             tagKXGP r{};
+             return m.getGp(accessPath, &r);
+         }},
         {"getAreaList", "{B9E01546-3997-4081-AE89-940609A318F2}", "GetList", 0, nullptr,
-         [](M& m) { KXAreaData r; return m.getAreaList(r); }},
+         [](M& m) {
+             KXAreaData r;
+             return m.getAreaList(r);
+         }},
         {"getDevList", "{05BD5C4B-7E87-45A6-A8AA-CDED545E469D}", "GetList", 0, nullptr,
-         [](M& m) { KXDevData r; return m.getDevList(r); }},
+         [](M& m) {
+             KXDevData r;
+             return m.getDevList(r);
+         }},
         {"getAmpList", "{0882F4F2-AE3F-44A7-A75A-0746A08588D2}", "GetList", 0, nullptr,
-         [](M& m) { KXAmpData r; return m.getAmpList(accessPath, r); }},
+         [](M& m) {
+             KXAmpData r;
+             return m.getAmpList(accessPath, r);
+         }},
         {"getScn", "{D9C9CC59-5A39-4563-9AC4-728A55D36687}", "Get", 0, nullptr,
-         [](M& m) { KXScnInfo r; return m.getScn(accessPath, r); }},
+         [](M& m) {
+             KXScnInfo r;
+             return m.getScn(accessPath, r);
+         }},
         {"getScnList", "{D9C9CC59-5A39-4563-9AC4-728A55D36687}", "GetList", 0, nullptr,
-         [](M& m) { KXScnData r; return m.getScnList(accessPath, r); }},
+         [](M& m) {
+             KXScnData r;
+             return m.getScnList(accessPath, r);
+         }},
         {"getSLink", "{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}", "Get", 0, nullptr,
-         [](M& m) { KXSLinkInfo r; return m.getSLink(accessPath, r); }},
+         [](M& m) {
+             KXSLinkInfo r;
+             return m.getSLink(accessPath, r);
+         }},
         {"getSLinkList", "{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}", "GetList", 0, nullptr,
-         [](M& m) { KXSLinkData r; return m.getSLinkList(accessPath, r); }},
+         [](M& m) {
+             KXSLinkData r;
+             return m.getSLinkList(accessPath, r);
+         }},
         {"getCur", "{9FAECFC0-D809-4FD5-940D-E221DDC2F510}", "Get", 0, nullptr,
-         [](M& m) { KXCurInfo r; return m.getCur(accessPath, r.record()); }},
+         [](M& m) {
+             KXCurInfo r;
+             return m.getCur(accessPath, r.record());
+         }},
         {"getMemList", "{D6F47731-862C-4198-88CD-895C41B1D122}", "GetList", 0, nullptr,
-         [](M& m) { tagKXMEMS r{}; return m.getMemList(accessPath, &r); }},
+         [](M& m) {
+             tagKXMEMS r{};
+             return m.getMemList(accessPath, &r);
+         }},
         {"getCpts", "{D79B891D-E6B7-452A-982B-3341B33093C8}", "GetList", 0, nullptr,
-         [](M& m) { KXCptData r; return m.getCpts(accessPath, r); }},
+         [](M& m) {
+             KXCptData r;
+             return m.getCpts(accessPath, r);
+         }},
         {"getCpt", "{D79B891D-E6B7-452A-982B-3341B33093C8}", "Get", 0, nullptr,
-         [](M& m) { KXCptInfo r; return m.getCpt(accessPath, r); }},
+         [](M& m) {
+             KXCptInfo r;
+             return m.getCpt(accessPath, r);
+         }},
         {"getItemLabel", "{677817B2-37C9-4CBC-9379-35EC7536AEBE}", "Get", 0, nullptr,
-         [](M& m) { KXStrInfo r; return m.getItemLabel(accessPath, r); }},
+         [](M& m) {
+             KXStrInfo r;
+             return m.getItemLabel(accessPath, r);
+         }},
         {"getElm", "{933CBD4D-E7BC-4952-B1E0-50694E62D9F7}", "Get", 0, nullptr,
-         [](M& m) { KXElmInfo r; return m.getElm(accessPath, r); }},
+         [](M& m) {
+             KXElmInfo r;
+             return m.getElm(accessPath, r);
+         }},
         {"getCptPreset", "{EE8AC39A-4B29-4360-93BC-180F3113224B}", "Get", 0, nullptr,
-         [](M& m) { KXCptPresetInfo r; return m.getCptPreset(accessPath, r); }},
+         [](M& m) {
+             KXCptPresetInfo r;
+             return m.getCptPreset(accessPath, r);
+         }},
         {"setCptPreset", "{EE8AC39A-4B29-4360-93BC-180F3113224B}", "Set", 1, nullptr,
-         [](M& m) { KXCptPresetInfo r; return m.setCptPreset(accessPath, r); }},
+         [](M& m) {
+             KXCptPresetInfo r;
+             return m.setCptPreset(accessPath, r);
+         }},
         {"cmpCptPreset", "{5706B2B1-7D02-4D5C-8CE0-B04BFE0FAF04}", "Get", 0, nullptr,
-         [](M& m) { tagKXCPT_PRESET r{}; return m.cmpCptPreset(accessPath, &r); }},
+         [](M& m) {
+             tagKXCPT_PRESET r{};
+             return m.cmpCptPreset(accessPath, &r);
+         }},
         {"insertLink", "{D25485F0-5276-46EA-8563-4797343763D3}", "Insert", 1, "index",
-         [](M& m) { tagKXLINK r{}; int i = 0; return m.insertLink(accessPath, &r, &i) && i == 41; }},
+         [](M& m) {
+             tagKXLINK r{};
+             int i = 0;
+             return m.insertLink(accessPath, &r, &i) && i == 41;
+         }},
         {"removeLink", "{D25485F0-5276-46EA-8563-4797343763D3}", "Remove", 1, nullptr,
-         [](M& m) { tagKXLINK r{}; return m.removeLink(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK r{};
+             return m.removeLink(accessPath, &r);
+         }},
         {"getLink", "{D25485F0-5276-46EA-8563-4797343763D3}", "Get", 0, nullptr,
-         [](M& m) { tagKXLINK r{}; return m.getLink(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK r{};
+             return m.getLink(accessPath, &r);
+         }},
         {"getLinkList", "{D25485F0-5276-46EA-8563-4797343763D3}", "GetList", 0, nullptr,
-         [](M& m) { tagKXLINKS r{}; return m.getLinkList(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINKS r{};
+             return m.getLinkList(accessPath, &r);
+         }},
         {"setLink", "{D25485F0-5276-46EA-8563-4797343763D3}", "Set", 1, nullptr,
-         [](M& m) { tagKXLINK r{}; return m.setLink(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK r{};
+             return m.setLink(accessPath, &r);
+         }},
         {"insertLinkItem", "{6012936F-BD4D-42E5-8E84-034FD45D1F57}", "Insert", 1, "no index",
-         [](M& m) { tagKXLINK_ITEM r{}; return m.insertLinkItem(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK_ITEM r{};
+             return m.insertLinkItem(accessPath, &r);
+         }},
         {"removeLinkItem", "{6012936F-BD4D-42E5-8E84-034FD45D1F57}", "Remove", 1, nullptr,
          [](M& m) { return m.removeLinkItem(accessPath); }},
         {"getLinkItemList", "{6012936F-BD4D-42E5-8E84-034FD45D1F57}", "GetList", 0, nullptr,
-         [](M& m) { tagKXLINK_ITEMS r{}; return m.getLinkItemList(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK_ITEMS r{};
+             return m.getLinkItemList(accessPath, &r);
+         }},
         {"insertPathLink", "{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}", "Insert", 1, "index",
-         [](M& m) { tagKXLINK r{}; int i = 0; return m.insertPathLink(accessPath, &r, &i) && i == 41; }},
+         [](M& m) {
+             tagKXLINK r{};
+             int i = 0;
+             return m.insertPathLink(accessPath, &r, &i) && i == 41;
+         }},
         {"removePathLink", "{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}", "Remove", 1, nullptr,
-         [](M& m) { tagKXLINK r{}; return m.removePathLink(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK r{};
+             return m.removePathLink(accessPath, &r);
+         }},
         {"getPathLinkList", "{339233B3-FDF6-4C0B-B29C-6F077A8A36B3}", "GetList", 0, nullptr,
-         [](M& m) { tagKXLINKS r{}; return m.getPathLinkList(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINKS r{};
+             return m.getPathLinkList(accessPath, &r);
+         }},
         {"insertPathLinkItem", "{272FF7A5-8D6A-41CD-9270-45840DBF78F2}", "Insert", 1, "no index",
-         [](M& m) { tagKXLINK_ITEM r{}; return m.insertPathLinkItem(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK_ITEM r{};
+             return m.insertPathLinkItem(accessPath, &r);
+         }},
         {"removePathLinkItem", "{272FF7A5-8D6A-41CD-9270-45840DBF78F2}", "Remove", 1, nullptr,
          [](M& m) { return m.removePathLinkItem(accessPath); }},
         {"getPathLinkItemList", "{272FF7A5-8D6A-41CD-9270-45840DBF78F2}", "GetList", 0, nullptr,
-         [](M& m) { tagKXLINK_ITEMS r{}; return m.getPathLinkItemList(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK_ITEMS r{};
+             return m.getPathLinkItemList(accessPath, &r);
+         }},
         {"insertCLink", "{C6292764-DCCE-42A9-A7A5-91BC4389542C}", "Insert", 1, "index",
-         [](M& m) { tagKXLINK r{}; int i = 0; return m.insertCLink(accessPath, &r, &i) && i == 41; }},
+         [](M& m) {
+             tagKXLINK r{};
+             int i = 0;
+             return m.insertCLink(accessPath, &r, &i) && i == 41;
+         }},
         {"removeCLink", "{C6292764-DCCE-42A9-A7A5-91BC4389542C}", "Remove", 1, nullptr,
-         [](M& m) { tagKXLINK r{}; return m.removeCLink(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK r{};
+             return m.removeCLink(accessPath, &r);
+         }},
         {"insertCptLink", "{A1506E66-0206-4BED-8803-866A10A414FC}", "Insert", 1, "index",
-         [](M& m) { tagKXLINK r{}; int i = 0; return m.insertCptLink(accessPath, &r, &i) && i == 41; }},
+         [](M& m) {
+             tagKXLINK r{};
+             int i = 0;
+             return m.insertCptLink(accessPath, &r, &i) && i == 41;
+         }},
         {"removeCptLink", "{A1506E66-0206-4BED-8803-866A10A414FC}", "Remove", 1, nullptr,
-         [](M& m) { tagKXLINK r{}; return m.removeCptLink(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK r{};
+             return m.removeCptLink(accessPath, &r);
+         }},
         {"setCptLink", "{A1506E66-0206-4BED-8803-866A10A414FC}", "Set", 1, nullptr,
-         [](M& m) { tagKXLINK r{}; return m.setCptLink(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK r{};
+             return m.setCptLink(accessPath, &r);
+         }},
         {"getCptLinkList", "{A1506E66-0206-4BED-8803-866A10A414FC}", "GetList", 0, nullptr,
-         [](M& m) { tagKXLINKS r{}; return m.getCptLinkList(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINKS r{};
+             return m.getCptLinkList(accessPath, &r);
+         }},
         {"insertCptLinkItem", "{1AC79807-37A3-4556-AEE7-AF9375896BCD}", "Insert", 1, "no index",
-         [](M& m) { tagKXLINK_ITEM r{}; return m.insertCptLinkItem(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK_ITEM r{};
+             return m.insertCptLinkItem(accessPath, &r);
+         }},
         {"removeCptLinkItem", "{1AC79807-37A3-4556-AEE7-AF9375896BCD}", "Remove", 1, nullptr,
          [](M& m) { return m.removeCptLinkItem(accessPath); }},
         {"setCptPathLink", "{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}", "Set", 1, nullptr,
-         [](M& m) { tagKXLINK r{}; return m.setCptPathLink(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK r{};
+             return m.setCptPathLink(accessPath, &r);
+         }},
         {"getCptPathLinkList", "{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}", "GetList", 0, nullptr,
-         [](M& m) { tagKXLINKS r{}; return m.getCptPathLinkList(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINKS r{};
+             return m.getCptPathLinkList(accessPath, &r);
+         }},
         {"getCptPathLinkItemList", "{9D7C15E4-C0DD-483E-BE4A-BD976559774A}", "GetList", 0, nullptr,
-         [](M& m) { tagKXLINK_ITEMS r{}; return m.getCptPathLinkItemList(accessPath, &r); }},
+         [](M& m) {
+             tagKXLINK_ITEMS r{};
+             return m.getCptPathLinkItemList(accessPath, &r);
+         }},
         {"getDevState", "{BB4FE79D-1D9F-4997-BC4E-66D7288B41AA}", "Get", 0, nullptr,
-         [](M& m) { DWORD r = 0; return m.getDevState(accessPath, &r); }},
+         [](M& m) {
+             DWORD r = 0;
+             return m.getDevState(accessPath, &r);
+         }},
     };
     return cases;
 }
@@ -246,9 +412,9 @@ TEST_F(DocAccess, CurrentAmplifierIsWrittenOnlyWhenBothRecordsAreRead)
 
 TEST_F(DocAccess, MeterPreferenceGoesToTheDocumentAndTheCopyFollowsTheList)
 {
-    host.preferenceLists.insert("{AB6177CB-D56C-4984-A6CE-6BD09ED9437E}",
-                                {{"{37F52B1C-C180-4578-8C9B-7DCCAE662D6F}", 0},
-                                 {"{E8BE62B5-2178-4735-8DDA-7A7A0073F393}", 1}});
+    host.preferenceLists.insert(
+        "{AB6177CB-D56C-4984-A6CE-6BD09ED9437E}",
+        {{"{37F52B1C-C180-4578-8C9B-7DCCAE662D6F}", 0}, {"{E8BE62B5-2178-4735-8DDA-7A7A0073F393}", 1}});
     ASSERT_EQ(start(), S_OK);
     bool on = true;
     EXPECT_TRUE(mng()->loadPrefFlag1(on));

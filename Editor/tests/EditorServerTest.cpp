@@ -24,9 +24,9 @@ protected:
     KXComPtr<IKXInitialize> createEditor()
     {
         KXComPtr<IKXInitialize> editor;
-        EXPECT_EQ(CoCreateInstance(CLSID_KXEditorInit, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
-                                   editor.putVoid()),
-                  S_OK);
+        EXPECT_EQ(
+            CoCreateInstance(CLSID_KXEditorInit, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, editor.putVoid()),
+            S_OK);
         return editor;
     }
 };
@@ -112,9 +112,9 @@ const ComCase comCases[] = {
          auto canUnloadNow = loadedEntryPoint<PFN_DllCanUnloadNow>(TARNEL_EDITOR_SERVER, "DllCanUnloadNow");
          ASSERT_TRUE(canUnloadNow);
          KXComPtr<IClassFactory> factory;
-         ASSERT_EQ(CoGetClassObject(CLSID_KXEditorInit, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                    factory.putVoid()),
-                   S_OK);
+         ASSERT_EQ(
+             CoGetClassObject(CLSID_KXEditorInit, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, factory.putVoid()),
+             S_OK);
          EXPECT_EQ(canUnloadNow(), S_FALSE);
          editor.reset();
          EXPECT_EQ(canUnloadNow(), S_OK);
@@ -129,9 +129,9 @@ const ComCase comCases[] = {
          EXPECT_EQ(editor->QueryInterface(IID_IPersist, &persist), E_NOINTERFACE);
          EXPECT_EQ(persist, nullptr);
          KXComPtr<IUnknown> identity = editor.query<IUnknown>();
-         for (KXComPtr<IUnknown> inner : {editor.query<IKXEditor>().query<IUnknown>(),
-                                          editor.query<IPersistStream>().query<IUnknown>(),
-                                          editor.query<IKXNotificationSink>().query<IUnknown>()})
+         for (KXComPtr<IUnknown> inner :
+              {editor.query<IKXEditor>().query<IUnknown>(), editor.query<IPersistStream>().query<IUnknown>(),
+               editor.query<IKXNotificationSink>().query<IUnknown>()})
              EXPECT_EQ(inner.get(), identity.get());
      }},
     {"Initialize(nullptr)",

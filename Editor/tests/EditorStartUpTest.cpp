@@ -30,9 +30,9 @@ TEST_F(EditorStartUp, TakesTheFoldersAndPreferencesTheHostAnswers)
     host.texts.insert("{0972C023-10F6-4A08-B676-BF9BF92DF619}", "/data//setup/");
     host.texts.insert("{9E5EE053-50F9-4953-B014-916F07538780}", "/projects/show.kxp");
     host.preferences.insert("{8CC679DE-E4DA-40B7-95E6-32751C2375D4}", "/libraries/");
-    host.preferenceLists.insert("{8CF7144A-E3B2-4F21-B657-7210F09B48E6}",
-                                {{"{68C802D4-63C7-4107-BC55-E9BD74801826}", 2},
-                                 {"{318356E9-79FE-4C14-828D-E65DF7C856D5}", 1}});
+    host.preferenceLists.insert(
+        "{8CF7144A-E3B2-4F21-B657-7210F09B48E6}",
+        {{"{68C802D4-63C7-4107-BC55-E9BD74801826}", 2}, {"{318356E9-79FE-4C14-828D-E65DF7C856D5}", 1}});
     host.preferenceLists.insert("{AB6177CB-D56C-4984-A6CE-6BD09ED9437E}",
                                 {{"{37F52B1C-C180-4578-8C9B-7DCCAE662D6F}", 3}});
     ASSERT_EQ(start(), S_OK);

@@ -28,17 +28,16 @@ HRESULT RecordingTranslator::QueryInterface(REFIID riid, void** ppv)
     return E_NOINTERFACE;
 }
 
-HRESULT RecordingTranslator::record(const char* what, const GUID* command, tagKXSTR* path, int size,
-                                    const void* data)
+HRESULT RecordingTranslator::record(const char* what, const GUID* command, tagKXSTR* path, int size, const void* data)
 {
     DWORD first = 0;
     if (data && size >= int(sizeof first))
         std::memcpy(&first, data, sizeof first);
-    calls.append(QStringLiteral("%1 %2 %3 %4 %5")
-                     .arg(QLatin1String(what), command ? guidText(*command) : QStringLiteral("<null>"),
-                          DocPath::text(path))
-                     .arg(size)
-                     .arg(first));
+    calls.append(
+        QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(QLatin1String(what), command ? guidText(*command) : QStringLiteral("<null>"), DocPath::text(path))
+            .arg(size)
+            .arg(first));
     return result;
 }
 

@@ -107,7 +107,8 @@ struct Memory {
                 return false;
             std::vector<Parameter> addresses;
             for (ULONG c = 0; c < list.count; ++c)
-                addAddresses(WORD(c + 1), static_cast<const KXComponentDescriptor*>(list.items[c].descriptor), addresses);
+                addAddresses(WORD(c + 1), static_cast<const KXComponentDescriptor*>(list.items[c].descriptor),
+                             addresses);
             databases.push_back(cpt);
             records.push_back(list);
             if (addresses.size() > best) {
@@ -117,7 +118,8 @@ struct Memory {
             }
         }
         KXComPtr<IKXInitialize> init;
-        if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
+        if (FAILED(
+                CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
             return false;
         init->Initialize(nullptr);
         engine = init.query<IKXMemEngine>();

@@ -79,4 +79,3 @@ inline constexpr GUID KXMEM_EXTRA_BITS = DocGuid::EngineExBitGet;
 inline constexpr GUID KXMEM_EXTRA_BITS_IN = DocGuid::EngineExBitSet;
 inline constexpr GUID KXMEM_PRESET_BLOCK = DocGuid::PresetHeader;
 inline constexpr GUID KXMEM_WORD_CLOCK = DocGuid::MemoryValue;
-

@@ -15,10 +15,18 @@ namespace {
 ULONGLONG filledBytesOf(DWORD code)
 {
     switch (code) {
-    case 1: case 4: return 0xFF;
-    case 2: case 5: return 0xFFFF;
-    case 3: case 6: case 10: return 0xFFFFFFFF;
-    default: return 0;
+    case 1:
+    case 4:
+        return 0xFF;
+    case 2:
+    case 5:
+        return 0xFFFF;
+    case 3:
+    case 6:
+    case 10:
+        return 0xFFFFFFFF;
+    default:
+        return 0;
     }
 }
 
@@ -95,12 +103,12 @@ TEST_F(MemEngine, ComponentsAndAddressesOutsideTheMemoryAreRefused)
     EXPECT_EQ(engine->addCpt(5, &noDescriptor), E_INVALIDARG);
 
     const KXPRM_ID bad[] = {
-        {4, 1, 0, 0, 1, 0, 0},   // no such component
-        {3, 0, 0, 0, 1, 0, 0},   // element 0
-        {3, 999, 0, 0, 1, 0, 0}, // element past the end
-        {3, 1, 999, 0, 1, 0, 0}, // channel past the end
-        {3, 1, 0, 0, 0, 0, 0},   // parameter 0
-        {3, 1, 0, 0, 999, 0, 0}, // parameter past the end
+        {4, 1, 0, 0, 1, 0, 0},    // no such component
+        {3, 0, 0, 0, 1, 0, 0},    // element 0
+        {3, 999, 0, 0, 1, 0, 0},  // element past the end
+        {3, 1, 999, 0, 1, 0, 0},  // channel past the end
+        {3, 1, 0, 0, 0, 0, 0},    // parameter 0
+        {3, 1, 0, 0, 999, 0, 0},  // parameter past the end
         {3, 1, 0, 0, 1, 0, 9999}, // array index past the end
     };
     const KXPRM_ID good{3, 1, 0, 0, 1, 0, 0};
@@ -138,9 +146,8 @@ TEST_F(MemEngine, WritesOutsideTheRangeAreClampedAndWrongTypesRefused)
     ASSERT_EQ(engine->addCpt(1, &record), S_OK);
 
     TableParameter integer{};
-    ASSERT_TRUE(findParameter(1, record, [](const KXParameterRecord& r) {
-        return isSmallInteger(r) && r.minimum.i < r.maximum.i;
-    }, integer));
+    ASSERT_TRUE(findParameter(
+        1, record, [](const KXParameterRecord& r) { return isSmallInteger(r) && r.minimum.i < r.maximum.i; }, integer));
     const struct {
         const char* name;
         KXPRM_VAL value;
@@ -215,7 +222,8 @@ TEST_F(MemEngine, TextsLongerThanTheirFieldAreRefusedNotCut)
     ASSERT_GT(labels.count, 0u);
     ASSERT_EQ(engine->addCpt(1, &labels.items[0]), S_OK);
     TableParameter text{};
-    if (!findParameter(1, labels.items[0], [](const KXParameterRecord& r) { return r.valueType == 0x0301; }, text))
+    if (!findParameter(
+            1, labels.items[0], [](const KXParameterRecord& r) { return r.valueType == 0x0301; }, text))
         GTEST_SKIP() << "no text parameter in the label database";
     const int longest = text.record->maximum.i;
     KXPRM_VAL fits{};
@@ -240,9 +248,8 @@ TEST_F(MemEngine, CurrentValuesSurviveASaveAndLoadAndADamagedBufferIsRefused)
     const tagKXCPTDB& record = uvo4();
     ASSERT_EQ(engine->addCpt(1, &record), S_OK);
     TableParameter p{};
-    ASSERT_TRUE(findParameter(1, record, [](const KXParameterRecord& r) {
-        return isSmallInteger(r) && r.minimum.i + 2 < r.maximum.i;
-    }, p));
+    ASSERT_TRUE(findParameter(
+        1, record, [](const KXParameterRecord& r) { return isSmallInteger(r) && r.minimum.i + 2 < r.maximum.i; }, p));
     const LONG saved = p.record->minimum.i + 2;
     ASSERT_EQ(write(engine.get(), p.id, i32(saved)), S_OK);
 
@@ -321,7 +328,8 @@ TEST_F(MemEngine, SavedValuesAreWhatTheLittleEndianStreamOperatorsRead)
     ASSERT_EQ(engine->addCpt(1, &labels), S_OK);
     ASSERT_EQ(engine->addCpt(2, &uvo4()), S_OK);
     TableParameter text{};
-    if (!findParameter(1, labels, [](const KXParameterRecord& r) { return r.valueType == 0x0301; }, text))
+    if (!findParameter(
+            1, labels, [](const KXParameterRecord& r) { return r.valueType == 0x0301; }, text))
         GTEST_SKIP() << "no text parameter in the label database";
     ASSERT_EQ(writeText(engine.get(), text.id, QStringLiteral("Bü")), S_OK);
 
@@ -387,7 +395,8 @@ TEST(MemFileFormat, TheChecksumIsTheStandardCrc32)
     EXPECT_EQ(MemFile::crc32(""), 0u);
     QByteArray payload;
     QString error;
-    EXPECT_TRUE(MemFile::unwrap(MemFile::wrap(MemFile::Kind::RecallSafe, "abc"), MemFile::Kind::RecallSafe, payload, error));
+    EXPECT_TRUE(
+        MemFile::unwrap(MemFile::wrap(MemFile::Kind::RecallSafe, "abc"), MemFile::Kind::RecallSafe, payload, error));
     EXPECT_EQ(payload, "abc");
 }
 

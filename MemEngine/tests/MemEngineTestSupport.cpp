@@ -19,7 +19,6 @@ std::vector<TableParameter> tableParameters(WORD cpt, const KXComponentDescripto
     return out;
 }
 
-
 HRESULT HostDouble::QueryInterface(REFIID riid, void** ppv)
 {
     if (!ppv)

@@ -90,7 +90,8 @@ protected:
     KXComPtr<IKXMemEngine> createEngine(IUnknown* host = nullptr)
     {
         KXComPtr<IKXInitialize> init;
-        if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
+        if (FAILED(
+                CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
             return {};
         init->Initialize(host);
         return init.query<IKXMemEngine>();
@@ -163,7 +164,8 @@ protected:
     static bool findParameter(WORD cpt, const tagKXCPTDB& record,
                               const std::function<bool(const KXParameterRecord&)>& accept, TableParameter& found)
     {
-        for (const TableParameter& p : tableParameters(cpt, static_cast<const KXComponentDescriptor*>(record.descriptor))) {
+        for (const TableParameter& p :
+             tableParameters(cpt, static_cast<const KXComponentDescriptor*>(record.descriptor))) {
             if (accept(*p.record)) {
                 found = p;
                 return true;
@@ -176,7 +178,6 @@ protected:
     std::vector<KXComPtr<IKXCpt>> m_databases;
     std::vector<tagKXCPTDBS> m_records;
 };
-
 
 inline KXPRM_VAL i32(LONG v)
 {
@@ -197,14 +198,22 @@ inline KXPRM_VAL dbl(double v)
 inline double number(const KXPRM_VAL& v)
 {
     switch (v.type) {
-    case 1: return v.value.i8;
-    case 2: return v.value.i16;
-    case 3: return v.value.i32;
-    case 4: return v.value.u8;
-    case 5: return v.value.u16;
-    case 6: return v.value.u32;
-    case 10: return v.value.f;
-    default: return -1e300;
+    case 1:
+        return v.value.i8;
+    case 2:
+        return v.value.i16;
+    case 3:
+        return v.value.i32;
+    case 4:
+        return v.value.u8;
+    case 5:
+        return v.value.u16;
+    case 6:
+        return v.value.u32;
+    case 10:
+        return v.value.f;
+    default:
+        return -1e300;
     }
 }
 
@@ -219,13 +228,19 @@ inline bool isSmallInteger(const KXParameterRecord& r)
 inline double tableDefault(const KXParameterRecord& r)
 {
     switch (r.valueType) {
-    case 0x0404: return r.defaultValue.f;
-    case 0x0104: return std::uint32_t(r.defaultValue.i);
-    case 0x0001: return static_cast<signed char>(r.defaultValue.i);
-    case 0x0002: return static_cast<SHORT>(r.defaultValue.i);
-    case 0x0101: return static_cast<BYTE>(r.defaultValue.i);
-    case 0x0102: return static_cast<WORD>(r.defaultValue.i);
-    default: return r.defaultValue.i;
+    case 0x0404:
+        return r.defaultValue.f;
+    case 0x0104:
+        return std::uint32_t(r.defaultValue.i);
+    case 0x0001:
+        return static_cast<signed char>(r.defaultValue.i);
+    case 0x0002:
+        return static_cast<SHORT>(r.defaultValue.i);
+    case 0x0101:
+        return static_cast<BYTE>(r.defaultValue.i);
+    case 0x0102:
+        return static_cast<WORD>(r.defaultValue.i);
+    default:
+        return r.defaultValue.i;
     }
 }
-

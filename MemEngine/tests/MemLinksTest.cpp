@@ -55,9 +55,12 @@ protected:
         ASSERT_EQ(m_engine->addCpt(1, m_record), S_OK);
         ASSERT_EQ(m_engine->addCpt(2, m_record), S_OK);
         ASSERT_EQ(m_engine->addCpt(3, &records(kTestDatabases[16]).items[0]), S_OK); // QN
-        ASSERT_TRUE(findParameter(1, *m_record, [](const KXParameterRecord& r) {
-            return isSmallInteger(r) && r.minimum.i + 20 < r.maximum.i && r.name[0] != '_';
-        }, m_p));
+        ASSERT_TRUE(findParameter(
+            1, *m_record,
+            [](const KXParameterRecord& r) {
+                return isSmallInteger(r) && r.minimum.i + 20 < r.maximum.i && r.name[0] != '_';
+            },
+            m_p));
     }
     void TearDown() override
     {
@@ -391,7 +394,8 @@ TEST_F(MemLinks, AComponentLinkGangsComponentsOfOneKindParameterByParameter)
     tagKXLINK other = linkRecord(7, 0);
     tagKXCPTDB qn = records(kTestDatabases[16]).items[0];
     TableParameter q{};
-    ASSERT_TRUE(findParameter(3, qn, [](const KXParameterRecord&) { return true; }, q));
+    ASSERT_TRUE(findParameter(
+        3, qn, [](const KXParameterRecord&) { return true; }, q));
     other.componentItem = item(q.id);
     EXPECT_EQ(m_engine->insert(&KXMEM_COMPONENT_LINK, &other, nullptr), E_INVALIDARG) << "another kind";
     const std::vector<KXPRM_ID> firstPair = items(listed[1].id);

@@ -120,7 +120,8 @@ protected:
     static QByteArray snapshot(IKXMemEngine* engine)
     {
         QByteArray all;
-        for (const GUID* type : {&KXMEM_CURRENT_DATA, &KXMEM_RECALL_SAFE_DATA, &KXMEM_EXTRA_BITS, &KXMEM_PRESET_BLOCK}) {
+        for (const GUID* type :
+             {&KXMEM_CURRENT_DATA, &KXMEM_RECALL_SAFE_DATA, &KXMEM_EXTRA_BITS, &KXMEM_PRESET_BLOCK}) {
             tagKXPRESET buffer{};
             EXPECT_EQ(engine->get(type, &buffer), S_OK);
             all += bytesOf(buffer);
@@ -133,9 +134,12 @@ protected:
     TableParameter roomyParameter(WORD cpt, const tagKXCPTDB& record)
     {
         TableParameter p{};
-        EXPECT_TRUE(findParameter(cpt, record, [](const KXParameterRecord& r) {
-            return isSmallInteger(r) && r.minimum.i + 2 < r.maximum.i && r.name[0] != '_';
-        }, p));
+        EXPECT_TRUE(findParameter(
+            cpt, record,
+            [](const KXParameterRecord& r) {
+                return isSmallInteger(r) && r.minimum.i + 2 < r.maximum.i && r.name[0] != '_';
+            },
+            p));
         return p;
     }
 
@@ -229,8 +233,9 @@ TEST_F(MemPresets, TheSelectWordNamesThePartsAWriteTakes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(applyPreset(engine.get(), 1, {}, 3, QStringLiteral("Base"), 0x1), S_OK);
-        ASSERT_EQ(applyPreset(engine.get(), 1, c.withBuffer ? base : QByteArray(), c.select, QStringLiteral("New"), 0x8),
-                  S_OK);
+        ASSERT_EQ(
+            applyPreset(engine.get(), 1, c.withBuffer ? base : QByteArray(), c.select, QStringLiteral("New"), 0x8),
+            S_OK);
         const NameAndMask now = nameAndMask(engine.get(), 1);
         EXPECT_EQ(now.name, QLatin1String(c.expectedName));
         EXPECT_EQ(now.mask, c.expectedMask);
@@ -459,7 +464,7 @@ TEST_F(MemPresets, ARecallWithItsFlagLeavesRecallSafeElementsAlone)
     ASSERT_TRUE(engine);
     ASSERT_TRUE(addGr6x(engine.get(), 1));
     ASSERT_EQ(engine->addCpt(2, &uvo4()), S_OK);
-    const KXPRM_ID safeInstance{1, 2, 1, 0, 1, 0, 0}; // Sensitivity, second channel
+    const KXPRM_ID safeInstance{1, 2, 1, 0, 1, 0, 0};  // Sensitivity, second channel
     const KXPRM_ID plainInstance{1, 2, 0, 0, 1, 0, 0}; // the same parameter, first channel
     const TableParameter inSafeComponent = roomyParameter(2, uvo4());
     const KXPRM_ID safeComponent = inSafeComponent.id;

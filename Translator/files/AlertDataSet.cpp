@@ -25,7 +25,7 @@ QStringList AlertDataSet::alertFiles()
     QDir folder(devicesFolder());
     QStringList names = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &name) { return !name.startsWith(QLatin1String("alert")); }),
+                               [](const QString& name) { return !name.startsWith(QLatin1String("alert")); }),
                 names.end());
     return names;
 }
@@ -33,19 +33,19 @@ QStringList AlertDataSet::alertFiles()
 bool AlertDataSet::loadAll()
 {
     const QString folder = devicesFolder();
-    for (const QString &name : alertFiles()) {
+    for (const QString& name : alertFiles()) {
         if (!loadFile(folder + QLatin1Char('/') + name))
             qCWarning(lcFiles) << "alert data set" << name << "is not readable and was skipped";
     }
     return true;
 }
 
-bool AlertDataSet::loadFile(const QString &path)
+bool AlertDataSet::loadFile(const QString& path)
 {
     AlertDataSetRecords records;
     if (!readAlertDataSetFile(path, records))
         return false;
-    for (const auto &record : std::as_const(records)) {
+    for (const auto& record : std::as_const(records)) {
         if (m_entries.contains(record->alertNo))
             continue;
         AlertTextEntry entry;
@@ -66,7 +66,7 @@ QString AlertDataSet::alertText(quint32 alertNo, quint32 value, bool first) cons
     const QString original = first ? found->text1 : found->text2;
     const QString insert = indexText(found->kind, value);
     QString text = original;
-    for (const auto &placeholder : found->placeholders) {
+    for (const auto& placeholder : found->placeholders) {
         const quint16 present = first ? placeholder[0] : placeholder[2];
         const int position = first ? placeholder[1] : placeholder[3];
         if (present == 0 || position > text.size())
@@ -90,11 +90,11 @@ QString AlertDataSet::indexText(int kind, quint32 value)
     case 7:
         return QString::number(v);
     case 5: {
-        static const char *const levels[] = {"LOW", "MID", "HIGH", "VHIGH"};
+        static const char* const levels[] = {"LOW", "MID", "HIGH", "VHIGH"};
         return v >= 1 && v <= 4 ? QString::fromLatin1(levels[v - 1]) : QString();
     }
     case 6: {
-        static const char *const gains[] = {"0dB", "-1dB", "-2dB", "Mute"};
+        static const char* const gains[] = {"0dB", "-1dB", "-2dB", "Mute"};
         return v <= 3 ? QString::fromLatin1(gains[v]) : QString();
     }
     default:

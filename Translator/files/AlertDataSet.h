@@ -10,8 +10,7 @@
 #include <QStringList>
 #include <memory>
 
-class AlertTextEntry
-{
+class AlertTextEntry {
 public:
     virtual ~AlertTextEntry() = default;
     // Per placeholder: present in the first text, its position there, present
@@ -22,8 +21,7 @@ public:
     QString text2;
 };
 
-class AlertDataSet
-{
+class AlertDataSet {
 public:
     AlertDataSet() = default;
     virtual ~AlertDataSet();
@@ -35,7 +33,7 @@ public:
     // case-insensitive name order.
     [[nodiscard]] static QStringList alertFiles();
     // Adds the records of one file; the first definition of a number wins.
-    bool loadFile(const QString &path);
+    bool loadFile(const QString& path);
     // The alert's first or second text with its placeholders filled with the
     // value; the null text for an unknown number.
     [[nodiscard]] QString alertText(quint32 alertNo, quint32 value, bool first) const;

@@ -11,7 +11,7 @@ constexpr int kRecordLength = int(sizeof(T_ALRT_DS_INFO));
 // No alert data set comes near this; a larger file is no alert data set.
 constexpr qint64 kMaxFileLength = 16 * 1024 * 1024;
 
-void readRecord(const char *r, T_ALRT_DS_INFO &out)
+void readRecord(const char* r, T_ALRT_DS_INFO& out)
 {
     std::memset(&out, 0, sizeof out);
     out.alertNo = readBigEndian32(r);
@@ -36,7 +36,7 @@ void readRecord(const char *r, T_ALRT_DS_INFO &out)
 
 } // namespace
 
-bool readAlertDataSetFile(const QString &path, AlertDataSetRecords &records)
+bool readAlertDataSetFile(const QString& path, AlertDataSetRecords& records)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileLength)
@@ -44,14 +44,14 @@ bool readAlertDataSetFile(const QString &path, AlertDataSetRecords &records)
     return parseAlertDataSet(file.readAll(), records);
 }
 
-bool parseAlertDataSet(const QByteArray &bytes, AlertDataSetRecords &records)
+bool parseAlertDataSet(const QByteArray& bytes, AlertDataSetRecords& records)
 {
     ChunkHeader outer;
     ChunkHeader inner;
-    if (!readChunkHeader(bytes.constData(), bytes.size(), outer) || !isChunk(outer, "_ALRT_DS_")
-        || outer.count != 1 || qint64(outer.size) != bytes.size() - kChunkHeaderSize)
+    if (!readChunkHeader(bytes.constData(), bytes.size(), outer) || !isChunk(outer, "_ALRT_DS_") || outer.count != 1
+        || qint64(outer.size) != bytes.size() - kChunkHeaderSize)
         return false;
-    const char *innerAt = bytes.constData() + kChunkHeaderSize;
+    const char* innerAt = bytes.constData() + kChunkHeaderSize;
     const qsizetype innerAvailable = bytes.size() - kChunkHeaderSize;
     if (!readChunkHeader(innerAt, innerAvailable, inner)
         || qint64(inner.count) * kRecordLength > innerAvailable - kChunkHeaderSize)

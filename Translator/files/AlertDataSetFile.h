@@ -11,8 +11,7 @@
 // in native order, texts as the file's Windows-1252 bytes, zero-padded (a
 // text that fills its field has no terminator, so that no character is
 // lost). 148 bytes.
-struct T_ALRT_DS_INFO
-{
+struct T_ALRT_DS_INFO {
     quint32 alertNo;
     quint8 reserved4[4];
     quint16 value8;
@@ -39,6 +38,6 @@ using AlertDataSetRecords = QList<std::shared_ptr<T_ALRT_DS_INFO>>;
 // 100, count 1, size = file length - 40), an inner chunk header whose count
 // gives the number of 148-byte big-endian records. False when the file
 // cannot be read, its outer header does not match or its records do not fit.
-bool readAlertDataSetFile(const QString &path, AlertDataSetRecords &records);
+bool readAlertDataSetFile(const QString& path, AlertDataSetRecords& records);
 // The same for the file's bytes.
-bool parseAlertDataSet(const QByteArray &bytes, AlertDataSetRecords &records);
+bool parseAlertDataSet(const QByteArray& bytes, AlertDataSetRecords& records);

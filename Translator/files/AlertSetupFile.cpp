@@ -22,7 +22,7 @@ bool carriesValue(quint16 subKind)
     return subKind == 1 || subKind == 2 || subKind == 5 || subKind == 6;
 }
 
-void readRule(const char *r, T_ALRT_FL_RULE_ITEM &out)
+void readRule(const char* r, T_ALRT_FL_RULE_ITEM& out)
 {
     std::memset(&out, 0, sizeof out);
     out.key = readBigEndian32(r);
@@ -35,14 +35,14 @@ void readRule(const char *r, T_ALRT_FL_RULE_ITEM &out)
     out.field26 = readBigEndian16(r + 26);
 }
 
-bool readWhole(const QString &path, QByteArray &out)
+bool readWhole(const QString& path, QByteArray& out)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     try {
         out = file.readAll();
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return file.error() == QFileDevice::NoError;
@@ -60,14 +60,14 @@ void endText(char (&text)[N])
 
 AlertSetupFile::AlertSetupFile() : m_fileName(QStringLiteral("ALRT_SETUP.DAT")) {}
 
-QString AlertSetupFile::filePath(const QString &folder) const
+QString AlertSetupFile::filePath(const QString& folder) const
 {
     if (folder.isEmpty() || m_fileName.isEmpty())
         return folder + m_fileName;
     return folder + QLatin1Char('/') + m_fileName;
 }
 
-bool AlertSetupFile::build(const AlertRuleRecords &rules)
+bool AlertSetupFile::build(const AlertRuleRecords& rules)
 {
     using namespace AlertSetupLayout;
     m_image = QByteArray();
@@ -75,22 +75,22 @@ bool AlertSetupFile::build(const AlertRuleRecords &rules)
         QByteArray image = chunkHeader(kSetupTag, 0, kRuleSize);
         image.reserve(kChunkHeaderSize + qsizetype(rules.size()) * kRuleSize);
         quint32 count = 0;
-        for (const auto &rule : rules) {
+        for (const auto& rule : rules) {
             if (!rule)
                 continue;
-            image.append(reinterpret_cast<const char *>(rule.get()), kRuleSize);
+            image.append(reinterpret_cast<const char*>(rule.get()), kRuleSize);
             ++count;
         }
         putBigEndian32(image.data() + 32, count);
         m_image = image;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         m_image = QByteArray();
         return false;
     }
     return true;
 }
 
-bool AlertSetupFile::save(const QString &folder) const
+bool AlertSetupFile::save(const QString& folder) const
 {
     if (m_image.isEmpty())
         return false;
@@ -98,12 +98,12 @@ bool AlertSetupFile::save(const QString &folder) const
     return replaceFileContent(filePath(folder), m_image);
 }
 
-bool AlertSetupFile::readImage(const QString &folder, QByteArray &out) const
+bool AlertSetupFile::readImage(const QString& folder, QByteArray& out) const
 {
     return AlertSetupLayout::readWhole(filePath(folder), out);
 }
 
-bool AlertSetupFile::load(const QString &folder, AlertRuleRecords &rules)
+bool AlertSetupFile::load(const QString& folder, AlertRuleRecords& rules)
 {
     using namespace AlertSetupLayout;
     QByteArray bytes;
@@ -116,14 +116,14 @@ bool AlertSetupFile::load(const QString &folder, AlertRuleRecords &rules)
         return false;
     AlertRuleRecords read;
     for (quint32 i = 0; i < header.count; ++i) {
-        const char *r = bytes.constData() + kChunkHeaderSize + qsizetype(i) * kRuleSize;
+        const char* r = bytes.constData() + kChunkHeaderSize + qsizetype(i) * kRuleSize;
         if (readBigEndian16(r + 6) > kHighestKind)
             continue;
         try {
             auto rule = std::make_shared<T_ALRT_FL_RULE_ITEM>();
             readRule(r, *rule);
             read.append(rule);
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc&) {
             continue;
         }
     }
@@ -137,12 +137,12 @@ bool AlertSetupFile::load(const QString &folder, AlertRuleRecords &rules)
     return true;
 }
 
-bool AlertSetupFile::loadDataSets(const QString &path, AlertDataSetRecords &records) const
+bool AlertSetupFile::loadDataSets(const QString& path, AlertDataSetRecords& records) const
 {
     AlertDataSetRecords read;
     if (!readAlertDataSetFile(path, read))
         return false;
-    for (const auto &record : std::as_const(read)) {
+    for (const auto& record : std::as_const(read)) {
         AlertSetupLayout::endText(record->text1);
         AlertSetupLayout::endText(record->text100);
         AlertSetupLayout::endText(record->text124);

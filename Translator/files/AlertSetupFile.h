@@ -15,8 +15,7 @@
 #include <memory>
 
 // A chunk header with its numbers in host order.
-struct AlertFileHeader
-{
+struct AlertFileHeader {
     char tag[24];
     quint32 version;
     quint32 format;
@@ -28,8 +27,7 @@ static_assert(sizeof(AlertFileHeader) == 40, "an alert file header is 40 bytes")
 // One alert rule, 48 bytes. build takes it in file form (multi-byte fields
 // big-endian, an enabled rule's flag as the bytes 1, 0); load hands it out in
 // host order with the flag as a number, non-zero for on.
-struct T_ALRT_FL_RULE_ITEM
-{
+struct T_ALRT_FL_RULE_ITEM {
     quint32 key;
     quint16 enabled;
     quint16 kind;
@@ -45,37 +43,36 @@ static_assert(sizeof(T_ALRT_FL_RULE_ITEM) == 48, "an alert rule record is 48 byt
 
 using AlertRuleRecords = QList<std::shared_ptr<T_ALRT_FL_RULE_ITEM>>;
 
-class AlertSetupFile
-{
+class AlertSetupFile {
 public:
     AlertSetupFile();
 
     // The image of the file from the rules in list order; false, and no
     // image, when memory runs out.
-    bool build(const AlertRuleRecords &rules);
+    bool build(const AlertRuleRecords& rules);
     // Writes the image as folder/fileName, creating the folder and its
     // parents; false without an image (an existing file is left as it is) or
     // when the file cannot be written whole.
-    bool save(const QString &folder) const;
+    bool save(const QString& folder) const;
     // The whole of folder/fileName as stored; false, out untouched, when it
     // cannot be read.
-    bool readImage(const QString &folder, QByteArray &out) const;
+    bool readImage(const QString& folder, QByteArray& out) const;
     // Appends the rules of folder/fileName in file order, in host order, and
     // keeps the file's header. Rules of a kind above 4 are left out. False,
     // with the list untouched, when the file cannot be read, is shorter than
     // a header or holds fewer rules than its header counts.
-    bool load(const QString &folder, AlertRuleRecords &rules);
+    bool load(const QString& folder, AlertRuleRecords& rules);
     // Appends the records of an alert data set list file in file order, with
     // each text ended within its field; false, the list untouched, for a file
     // that cannot be read or is not of that form.
-    bool loadDataSets(const QString &path, AlertDataSetRecords &records) const;
+    bool loadDataSets(const QString& path, AlertDataSetRecords& records) const;
 
-    [[nodiscard]] const AlertFileHeader &header() const { return m_header; }
-    [[nodiscard]] const QByteArray &image() const { return m_image; }
-    [[nodiscard]] const QString &fileName() const { return m_fileName; }
+    [[nodiscard]] const AlertFileHeader& header() const { return m_header; }
+    [[nodiscard]] const QByteArray& image() const { return m_image; }
+    [[nodiscard]] const QString& fileName() const { return m_fileName; }
 
 private:
-    [[nodiscard]] QString filePath(const QString &folder) const;
+    [[nodiscard]] QString filePath(const QString& folder) const;
 
     AlertFileHeader m_header{};
     // Null until built; a built image is never empty.

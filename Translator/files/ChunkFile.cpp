@@ -5,7 +5,7 @@
 #include <QtEndian>
 #include <cstring>
 
-QByteArray chunkHeader(const char *tag, quint32 count, quint32 size)
+QByteArray chunkHeader(const char* tag, quint32 count, quint32 size)
 {
     QByteArray header(kChunkHeaderSize, '\0');
     const int tagLength = qMin(int(std::strlen(tag)), kChunkTagSize);
@@ -17,7 +17,7 @@ QByteArray chunkHeader(const char *tag, quint32 count, quint32 size)
     return header;
 }
 
-bool readChunkHeader(const char *data, qsizetype available, ChunkHeader &out)
+bool readChunkHeader(const char* data, qsizetype available, ChunkHeader& out)
 {
     if (!data || available < kChunkHeaderSize)
         return false;
@@ -29,40 +29,39 @@ bool readChunkHeader(const char *data, qsizetype available, ChunkHeader &out)
     return true;
 }
 
-bool isChunk(const ChunkHeader &header, const char *tag)
+bool isChunk(const ChunkHeader& header, const char* tag)
 {
-    return header.tag == QByteArray(tag) && header.version == kChunkVersion
-        && header.format == kChunkFormat;
+    return header.tag == QByteArray(tag) && header.version == kChunkVersion && header.format == kChunkFormat;
 }
 
-QByteArray fixedText(const QString &text, int width)
+QByteArray fixedText(const QString& text, int width)
 {
     QByteArray bytes = encodeWindows1252(text).left(width);
     bytes.append(QByteArray(width - bytes.size(), '\0'));
     return bytes;
 }
 
-QString readFixedText(const char *data, int width)
+QString readFixedText(const char* data, int width)
 {
-    return decodeWindows1252(reinterpret_cast<const quint8 *>(data), qstrnlen(data, size_t(width)));
+    return decodeWindows1252(reinterpret_cast<const quint8*>(data), qstrnlen(data, size_t(width)));
 }
 
-void putBigEndian16(char *at, quint16 value)
-{
-    qToBigEndian(value, at);
-}
-
-void putBigEndian32(char *at, quint32 value)
+void putBigEndian16(char* at, quint16 value)
 {
     qToBigEndian(value, at);
 }
 
-quint16 readBigEndian16(const char *at)
+void putBigEndian32(char* at, quint32 value)
+{
+    qToBigEndian(value, at);
+}
+
+quint16 readBigEndian16(const char* at)
 {
     return qFromBigEndian<quint16>(at);
 }
 
-quint32 readBigEndian32(const char *at)
+quint32 readBigEndian32(const char* at)
 {
     return qFromBigEndian<quint32>(at);
 }

@@ -38,14 +38,14 @@ constexpr quint32 kBit0 = 0x1;
 constexpr quint32 kBit16 = 0x10000;
 constexpr quint32 kBit17 = 0x20000;
 
-QString fileKey(int kind, const QString &name)
+QString fileKey(int kind, const QString& name)
 {
     return QString::number(kind) + QLatin1Char('/') + name;
 }
 
 // The device file name up to its first "."; empty when the rest could not
 // stand as a local file name.
-QString baseName(const QString &name)
+QString baseName(const QString& name)
 {
     const QString base = name.section(QLatin1Char('.'), 0, 0);
     if (!base.isEmpty() && !isPlainFileName(base)) {
@@ -55,13 +55,13 @@ QString baseName(const QString &name)
     return base;
 }
 
-QString digestText(const QByteArray &digest)
+QString digestText(const QByteArray& digest)
 {
     return QString::fromLatin1(digest.toHex()).toUpper();
 }
 
-void collectKeys(const QMap<QString, QString> &first, const QMap<QString, QString> &second,
-                 bool inBoth, QStringList &list)
+void collectKeys(const QMap<QString, QString>& first, const QMap<QString, QString>& second, bool inBoth,
+                 QStringList& list)
 {
     for (auto it = first.cbegin(); it != first.cend(); ++it) {
         const auto other = second.constFind(it.key());
@@ -72,8 +72,8 @@ void collectKeys(const QMap<QString, QString> &first, const QMap<QString, QStrin
 
 } // namespace
 
-CCreateSceneTable::CCreateSceneTable(const QString &unitModel, const QString &deviceKey,
-                                     const QString &unitKey, quint32 sceneCount)
+CCreateSceneTable::CCreateSceneTable(const QString& unitModel, const QString& deviceKey, const QString& unitKey,
+                                     quint32 sceneCount)
     : m_unitModel(unitModel), m_deviceKey(deviceKey), m_unitKey(unitKey), m_sceneCount(sceneCount)
 {
 }
@@ -85,12 +85,12 @@ QString CCreateSceneTable::unitPath() const
     return appendPath(m_deviceKey, m_unitKey);
 }
 
-QString CCreateSceneTable::scenePath(const GUID &scene) const
+QString CCreateSceneTable::scenePath(const GUID& scene) const
 {
     return appendPath(unitPath(), guidToString(scene));
 }
 
-bool CCreateSceneTable::createTable(const QString &folder)
+bool CCreateSceneTable::createTable(const QString& folder)
 {
     KXScnData scenes;
     KXStrInfo path(unitPath());
@@ -109,17 +109,17 @@ bool CCreateSceneTable::createTable(const QString &folder)
             return false;
     }
     QByteArray table = fixedText(m_unitModel, kTableLength);
-    const QByteArray inner = chunkHeader("_SCN_TBL_", 1, kTableLength) + table
-        + chunkHeader("_SCN_ITEM_", m_sceneCount, kRecord) + items;
+    const QByteArray inner =
+        chunkHeader("_SCN_TBL_", 1, kTableLength) + table + chunkHeader("_SCN_ITEM_", m_sceneCount, kRecord) + items;
     m_image = chunkHeader("_SCN_LST_", 1, quint32(inner.size())) + inner;
     return true;
 }
 
-bool CCreateSceneTable::buildRecord(quint32 slot, char *record, const QString &folder)
+bool CCreateSceneTable::buildRecord(quint32 slot, char* record, const QString& folder)
 {
     putBigEndian16(record, quint16(slot));
     for (ULONG s = 0; s < m_pcScenes.count(); ++s) {
-        const tagKXSCN &scene = m_pcScenes.items()[s];
+        const tagKXSCN& scene = m_pcScenes.items()[s];
         if (scene.no != slot)
             continue;
         putBigEndian16(record + kStored, 1);
@@ -135,7 +135,7 @@ bool CCreateSceneTable::buildRecord(quint32 slot, char *record, const QString &f
             return false;
         QStringList keys;
         for (ULONG i = 0; i < sceneItems.count(); ++i) {
-            const tagKXSCN_ITEM &item = sceneItems.items()[i];
+            const tagKXSCN_ITEM& item = sceneItems.items()[i];
             if (item.mem != 1 && item.mem != 3)
                 continue;
             const QString name = wideToString(item.data);
@@ -167,11 +167,11 @@ bool CCreateSceneTable::buildRecord(quint32 slot, char *record, const QString &f
     return true;
 }
 
-bool CCreateSceneTable::getTableData(int *size, void **data) const
+bool CCreateSceneTable::getTableData(int* size, void** data) const
 {
     if (!size || !data)
         return false;
-    void *copy = CoTaskMemAlloc(size_t(qMax<qsizetype>(m_image.size(), 1)));
+    void* copy = CoTaskMemAlloc(size_t(qMax<qsizetype>(m_image.size(), 1)));
     if (!copy)
         return false;
     std::memcpy(copy, m_image.constData(), size_t(m_image.size()));
@@ -180,23 +180,23 @@ bool CCreateSceneTable::getTableData(int *size, void **data) const
     return true;
 }
 
-bool CCreateSceneTable::getTableMd5(QString &text) const
+bool CCreateSceneTable::getTableMd5(QString& text) const
 {
     if (m_image.isEmpty())
         return true;
     return md5Text(m_image.constData(), quint32(m_image.size()), text);
 }
 
-bool CCreateSceneTable::readTable(const void *data, int size)
+bool CCreateSceneTable::readTable(const void* data, int size)
 {
     QList<SceneListRecord> records;
-    if (!readSceneList(static_cast<const char *>(data), size, records))
+    if (!readSceneList(static_cast<const char*>(data), size, records))
         return false;
     m_devDigests.clear();
     m_devSceneFiles.clear();
     m_filesToRead.clear();
     QList<std::shared_ptr<KXScnInfo>> kept;
-    for (const SceneListRecord &record : std::as_const(records)) {
+    for (const SceneListRecord& record : std::as_const(records)) {
         if (!record.stored)
             continue;
         tagKXSCN scene{};
@@ -234,22 +234,22 @@ bool CCreateSceneTable::readTable(const void *data, int size)
     return true;
 }
 
-void CCreateSceneTable::getChangedFiles(QStringList &list) const
+void CCreateSceneTable::getChangedFiles(QStringList& list) const
 {
     collectKeys(m_pcDigests, m_devDigests, true, list);
 }
 
-void CCreateSceneTable::getNewFiles(QStringList &list) const
+void CCreateSceneTable::getNewFiles(QStringList& list) const
 {
     collectKeys(m_pcDigests, m_devDigests, false, list);
 }
 
-void CCreateSceneTable::getRemovedFiles(QStringList &list) const
+void CCreateSceneTable::getRemovedFiles(QStringList& list) const
 {
     collectKeys(m_devDigests, m_pcDigests, false, list);
 }
 
-const tagKXSCN *CCreateSceneTable::firstPcScene(quint32 number) const
+const tagKXSCN* CCreateSceneTable::firstPcScene(quint32 number) const
 {
     for (ULONG s = 0; s < m_pcScenes.count(); ++s) {
         if (m_pcScenes.items()[s].no == number)
@@ -258,9 +258,9 @@ const tagKXSCN *CCreateSceneTable::firstPcScene(quint32 number) const
     return nullptr;
 }
 
-const tagKXSCN *CCreateSceneTable::firstDevScene(quint32 number) const
+const tagKXSCN* CCreateSceneTable::firstDevScene(quint32 number) const
 {
-    for (const auto &scene : m_devScenes) {
+    for (const auto& scene : m_devScenes) {
         if (scene->record()->no == number)
             return scene->record();
     }
@@ -271,15 +271,15 @@ bool CCreateSceneTable::updateScenes()
 {
     bool allDone = true;
     for (quint32 n = 0; n < m_sceneCount; ++n) {
-        const tagKXSCN *dev = firstDevScene(n);
-        const tagKXSCN *pc = firstPcScene(n);
+        const tagKXSCN* dev = firstDevScene(n);
+        const tagKXSCN* pc = firstPcScene(n);
         if (dev && pc) {
             const auto pcKeys = m_pcSceneFiles.constFind(pc->no);
             const auto devKeys = m_devSceneFiles.constFind(dev->no);
             if (pcKeys == m_pcSceneFiles.cend() || devKeys == m_devSceneFiles.cend())
                 continue;
             bool same = pcKeys->size() == devKeys->size();
-            for (const QString &key : *pcKeys)
+            for (const QString& key : *pcKeys)
                 same = same && devKeys->contains(key);
             if (same) {
                 if (updateFromDevice(*pc, *dev))
@@ -300,7 +300,7 @@ bool CCreateSceneTable::updateScenes()
     return allDone;
 }
 
-bool CCreateSceneTable::updateFromDevice(const tagKXSCN &pc, const tagKXSCN &dev)
+bool CCreateSceneTable::updateFromDevice(const tagKXSCN& pc, const tagKXSCN& dev)
 {
     KXScnInfo copy(dev);
     copy.record()->id = pc.id;
@@ -308,9 +308,9 @@ bool CCreateSceneTable::updateFromDevice(const tagKXSCN &pc, const tagKXSCN &dev
     return eventListSet(kSceneType, path.record(), copy.record());
 }
 
-bool CCreateSceneTable::dropScene(const tagKXSCN &pc)
+bool CCreateSceneTable::dropScene(const tagKXSCN& pc)
 {
-    for (const auto &scene : m_devScenes) {
+    for (const auto& scene : m_devScenes) {
         if (scene->record()->id == pc.id)
             return true;
     }
@@ -319,12 +319,12 @@ bool CCreateSceneTable::dropScene(const tagKXSCN &pc)
     return eventListRemove(kSceneType, path.record(), &empty);
 }
 
-bool CCreateSceneTable::takeScene(const tagKXSCN &dev, const QStringList &keys)
+bool CCreateSceneTable::takeScene(const tagKXSCN& dev, const QStringList& keys)
 {
     for (ULONG s = 0; s < m_pcScenes.count(); ++s) {
         if (m_pcScenes.items()[s].id != dev.id)
             continue;
-        const tagKXSCN *pc = firstPcScene(m_pcScenes.items()[s].no);
+        const tagKXSCN* pc = firstPcScene(m_pcScenes.items()[s].no);
         if (!pc || !updateFromDevice(*pc, dev))
             return false;
         collectChangedFiles(keys);
@@ -334,7 +334,7 @@ bool CCreateSceneTable::takeScene(const tagKXSCN &dev, const QStringList &keys)
     int index = 0;
     if (!eventListInsert(kSceneType, path.record(), &dev, &index))
         return false;
-    for (const QString &key : m_devSceneFiles.value(dev.no)) {
+    for (const QString& key : m_devSceneFiles.value(dev.no)) {
         const QString kind = key.section(QLatin1Char('/'), 0, 0);
         KXScnItemInfo item(kind.toUInt(), key.section(QLatin1Char('/'), 1));
         KXStrInfo itemPath(appendPath(scenePath(dev.id), kind));
@@ -351,7 +351,7 @@ bool CCreateSceneTable::restoreScenes()
     KXStrInfo unit(unitPath());
     if (!eventListGetList(kSceneType, unit.record(), now.list()))
         return false;
-    const auto holds = [](const KXScnData &scenes, const GUID &id) {
+    const auto holds = [](const KXScnData& scenes, const GUID& id) {
         for (ULONG i = 0; i < scenes.count(); ++i) {
             if (scenes.items()[i].id == id)
                 return true;
@@ -367,7 +367,7 @@ bool CCreateSceneTable::restoreScenes()
         ok = eventListRemove(kSceneType, path.record(), &empty) && ok;
     }
     for (ULONG s = 0; s < m_pcScenes.count(); ++s) {
-        const tagKXSCN &pc = m_pcScenes.items()[s];
+        const tagKXSCN& pc = m_pcScenes.items()[s];
         KXStrInfo path(scenePath(pc.id));
         if (holds(now, pc.id)) {
             ok = eventListSet(kSceneType, path.record(), &pc) && ok;
@@ -378,7 +378,7 @@ bool CCreateSceneTable::restoreScenes()
             ok = false;
             continue;
         }
-        for (const QString &key : m_pcSceneFiles.value(pc.no)) {
+        for (const QString& key : m_pcSceneFiles.value(pc.no)) {
             const QString kind = key.section(QLatin1Char('/'), 0, 0);
             KXScnItemInfo item(kind.toUInt(), key.section(QLatin1Char('/'), 1));
             KXStrInfo itemPath(appendPath(scenePath(pc.id), kind));
@@ -388,9 +388,9 @@ bool CCreateSceneTable::restoreScenes()
     return ok;
 }
 
-void CCreateSceneTable::collectChangedFiles(const QStringList &keys)
+void CCreateSceneTable::collectChangedFiles(const QStringList& keys)
 {
-    for (const QString &key : keys) {
+    for (const QString& key : keys) {
         if (m_devDigests.value(key) != m_pcDigests.value(key))
             m_filesToRead.append(key);
     }

@@ -13,15 +13,15 @@
 
 namespace {
 
-QString parameterText(const DevSeqData *data, int index)
+QString parameterText(const DevSeqData* data, int index)
 {
-    const auto *message = static_cast<const DSDReceiveMsg *>(data);
+    const auto* message = static_cast<const DSDReceiveMsg*>(data);
     return message->parameters.at(index)->toString();
 }
 
 } // namespace
 
-DevSeqFirmUpdate::DevSeqFirmUpdate(DeviceManager *owner, const GUID &requestGuid)
+DevSeqFirmUpdate::DevSeqFirmUpdate(DeviceManager* owner, const GUID& requestGuid)
     : FirmSeqBase(owner, requestGuid, kFirmUpdateGuid, RequestCode::FirmwareUpdate, 4)
 {
 }
@@ -35,7 +35,7 @@ int DevSeqFirmUpdate::progress() const
     return int(double(m_total - m_transfer.size()) * 100.0 / double(m_total));
 }
 
-void DevSeqFirmUpdate::step(Event event, const DevSeqData *data)
+void DevSeqFirmUpdate::step(Event event, const DevSeqData* data)
 {
     if (m_state == 0 && event == Event::Start)
         start(data);
@@ -47,12 +47,12 @@ void DevSeqFirmUpdate::step(Event event, const DevSeqData *data)
         onWriteReply(data);
 }
 
-void DevSeqFirmUpdate::start(const DevSeqData *data)
+void DevSeqFirmUpdate::start(const DevSeqData* data)
 {
     FirmUpdateDesc desc;
     if (!prepare(data, desc))
         return;
-    for (const FirmUpdateDescData &entry : desc.updateFiles()) {
+    for (const FirmUpdateDescData& entry : desc.updateFiles()) {
         auto msg = std::make_shared<FirmUpdateMsg>();
         msg->src = entry.src;
         msg->localPath = entry.name.isEmpty() ? QString() : localPath(entry);
@@ -65,7 +65,7 @@ void DevSeqFirmUpdate::start(const DevSeqData *data)
     enterUpdateMode();
 }
 
-void DevSeqFirmUpdate::onModeReply(const DevSeqData *data)
+void DevSeqFirmUpdate::onModeReply(const DevSeqData* data)
 {
     if (!acceptModeReply(data))
         return;
@@ -78,7 +78,7 @@ void DevSeqFirmUpdate::onModeReply(const DevSeqData *data)
 
 bool DevSeqFirmUpdate::sendDigestRequest()
 {
-    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    DeviceInterface* device = owner() ? owner()->deviceInterface() : nullptr;
     if (!device || m_pending.isEmpty() || m_pending.first().isEmpty())
         return false;
     const auto entry = m_files.constFind(m_pending.first());
@@ -94,22 +94,22 @@ bool DevSeqFirmUpdate::sendDigestRequest()
     return sent;
 }
 
-QString DevSeqFirmUpdate::pendingOfDevicePath(const QString &path) const
+QString DevSeqFirmUpdate::pendingOfDevicePath(const QString& path) const
 {
-    for (const QString &name : m_pending) {
+    for (const QString& name : m_pending) {
         if (devicePathOf(name) == path)
             return name;
     }
     return QString();
 }
 
-QString DevSeqFirmUpdate::devicePathOf(const QString &name) const
+QString DevSeqFirmUpdate::devicePathOf(const QString& name) const
 {
     const std::shared_ptr<FirmUpdateMsg> entry = m_files.value(name);
     return entry ? entry->devicePath : QString();
 }
 
-void DevSeqFirmUpdate::onDigestReply(const DevSeqData *data)
+void DevSeqFirmUpdate::onDigestReply(const DevSeqData* data)
 {
     if (!checkDigestReply(data)) {
         errorExit(3);
@@ -117,13 +117,13 @@ void DevSeqFirmUpdate::onDigestReply(const DevSeqData *data)
     }
     const QString path = parameterText(data, 1);
     ProByteArray digest;
-    static_cast<const DSDReceiveMsg *>(data)->parameters.at(3)->toBlob(digest);
+    static_cast<const DSDReceiveMsg*>(data)->parameters.at(3)->toBlob(digest);
     // A reply for a file already answered counts as unmatched too: it leaves
     // the same question pending.
     const QString name = pendingOfDevicePath(path);
     if (!name.isEmpty()) {
         m_files.value(name)->deviceDigest =
-            hexText(QByteArray(reinterpret_cast<const char *>(digest.data()), int(digest.length())));
+            hexText(QByteArray(reinterpret_cast<const char*>(digest.data()), int(digest.length())));
         m_pending.removeAll(name);
         m_unmatched = 0;
     } else if (!tolerateUnmatched(path, devicePathOf(m_pending.value(0)))) {
@@ -182,7 +182,7 @@ bool DevSeqFirmUpdate::sendNextFile()
     return true;
 }
 
-void DevSeqFirmUpdate::onWriteReply(const DevSeqData *data)
+void DevSeqFirmUpdate::onWriteReply(const DevSeqData* data)
 {
     if (!checkWriteReply(data)) {
         failAndLeave(writeFailureText(4));
@@ -211,7 +211,7 @@ void DevSeqFirmUpdate::onWriteReply(const DevSeqData *data)
     completeWithReboot();
 }
 
-bool DevSeqFirmUpdate::tolerateUnmatched(const QString &answered, const QString &asked)
+bool DevSeqFirmUpdate::tolerateUnmatched(const QString& answered, const QString& asked)
 {
     if (++m_unmatched <= kMaxUnmatchedReplies)
         return true;
@@ -219,4 +219,3 @@ bool DevSeqFirmUpdate::tolerateUnmatched(const QString &answered, const QString 
     failAndLeave(QStringLiteral("The device answered for %1 instead of %2.").arg(answered, asked));
     return false;
 }
-

@@ -2,14 +2,14 @@
 
 #include <RequestCodes.h>
 
-DevSeqRecoveryFirm::DevSeqRecoveryFirm(DeviceManager *owner, const GUID &requestGuid)
+DevSeqRecoveryFirm::DevSeqRecoveryFirm(DeviceManager* owner, const GUID& requestGuid)
     : FirmSeqBase(owner, requestGuid, kRecoveryFirmGuid, RequestCode::FirmwareRecovery, 3)
 {
 }
 
 DevSeqRecoveryFirm::~DevSeqRecoveryFirm() = default;
 
-void DevSeqRecoveryFirm::step(Event event, const DevSeqData *data)
+void DevSeqRecoveryFirm::step(Event event, const DevSeqData* data)
 {
     if (m_state == 0 && event == Event::Start)
         start(data);
@@ -19,7 +19,7 @@ void DevSeqRecoveryFirm::step(Event event, const DevSeqData *data)
         onWriteReply(data);
 }
 
-void DevSeqRecoveryFirm::start(const DevSeqData *data)
+void DevSeqRecoveryFirm::start(const DevSeqData* data)
 {
     FirmUpdateDesc desc;
     if (!prepare(data, desc))
@@ -31,7 +31,7 @@ void DevSeqRecoveryFirm::start(const DevSeqData *data)
     enterUpdateMode();
 }
 
-void DevSeqRecoveryFirm::onModeReply(const DevSeqData *data)
+void DevSeqRecoveryFirm::onModeReply(const DevSeqData* data)
 {
     if (!acceptModeReply(data))
         return;
@@ -51,7 +51,7 @@ bool DevSeqRecoveryFirm::sendProgram()
 }
 
 // A reboot that could not be sent is a failure, not a completion.
-void DevSeqRecoveryFirm::onWriteReply(const DevSeqData *data)
+void DevSeqRecoveryFirm::onWriteReply(const DevSeqData* data)
 {
     if (!checkWriteReply(data))
         failAndLeave(writeFailureText(4));
@@ -60,4 +60,3 @@ void DevSeqRecoveryFirm::onWriteReply(const DevSeqData *data)
     else
         completeWithReboot();
 }
-

@@ -33,13 +33,13 @@ constexpr quint8 kU32 = quint8(ParameterType::UInt32);
 constexpr quint8 kBytes = quint8(ParameterType::Bytes);
 
 // The status word of a reply already checked.
-quint32 statusOf(const DevSeqData *data)
+quint32 statusOf(const DevSeqData* data)
 {
     return receivedMessage(data)->parameters.at(0)->toUInt32();
 }
 
 // Whether path lies inside folder, also after symbolic links are resolved.
-bool insideFolder(const QString &path, const QString &folder)
+bool insideFolder(const QString& path, const QString& folder)
 {
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
     if (!QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(root))
@@ -53,12 +53,12 @@ bool insideFolder(const QString &path, const QString &folder)
 
 } // namespace
 
-bool checkModeReply(const DevSeqData *data)
+bool checkModeReply(const DevSeqData* data)
 {
     return checkMessage(data, {kU32, kU8}) && (statusOf(data) & kHighBit) == 0;
 }
 
-bool checkDigestReply(const DevSeqData *data)
+bool checkDigestReply(const DevSeqData* data)
 {
     if (!checkMessage(data, {kU32, kBytes, kU32, kBytes}))
         return false;
@@ -66,18 +66,18 @@ bool checkDigestReply(const DevSeqData *data)
     return (status & kHighBit) == 0 || status == kNoSuchFile;
 }
 
-bool checkWriteReply(const DevSeqData *data)
+bool checkWriteReply(const DevSeqData* data)
 {
     return checkMessage(data, {kU32, kBytes, kU32}) && (statusOf(data) & kHighBit) == 0;
 }
 
-QString hexText(const QByteArray &bytes)
+QString hexText(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex()).toUpper();
 }
 
-FirmSeqBase::FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GUID &commandGuid,
-                         int requestCode, int leaveState)
+FirmSeqBase::FirmSeqBase(DeviceManager* owner, const GUID& requestGuid, const GUID& commandGuid, int requestCode,
+                         int leaveState)
     : DevSeq(owner, requestGuid), m_command(commandGuid), m_requestCode(requestCode), m_leaveState(leaveState)
 {
 }
@@ -94,14 +94,16 @@ FirmSeqBase::~FirmSeqBase()
                      quint32(m_lastProgress));
 }
 
-int FirmSeqBase::handle(int kind, int code, DevSeqData *data)
+int FirmSeqBase::handle(int kind, int code, DevSeqData* data)
 {
     Event event = Event::None;
     if (kind == 0)
         event = code == 0 ? Event::Abort : code == m_requestCode ? Event::Start : Event::None;
     else if (kind == 1)
-        event = code == 6 ? Event::ModeReply : code == 12 ? Event::DigestReply
-                                             : code == 14 ? Event::WriteReply : Event::None;
+        event = code == 6    ? Event::ModeReply
+                : code == 12 ? Event::DigestReply
+                : code == 14 ? Event::WriteReply
+                             : Event::None;
     if (event == Event::Abort) {
         abort();
     } else if (m_state == m_leaveState) {
@@ -126,11 +128,11 @@ void FirmSeqBase::abort()
         leaveUpdateMode(state == 1 ? 2 : 1);
 }
 
-void FirmSeqBase::report(quint32 result, int progress, const QString &text)
+void FirmSeqBase::report(quint32 result, int progress, const QString& text)
 {
     m_resultOwed = result == kInProgress;
     m_lastProgress = progress;
-    DeviceManager *manager = owner();
+    DeviceManager* manager = owner();
     if (manager)
         m_resultPath = appendPath(manager->guidString(), manager->keyOfIndex(0));
     if (!manager || !getClientServices())
@@ -149,7 +151,7 @@ void FirmSeqBase::reportFailure(int code)
     report(kFailed, progress(), internalErrorText(code));
 }
 
-bool FirmSeqBase::prepare(const DevSeqData *data, FirmUpdateDesc &desc)
+bool FirmSeqBase::prepare(const DevSeqData* data, FirmUpdateDesc& desc)
 {
     const Prepared prepared = load(data, desc);
     if (prepared == Prepared::Outside)
@@ -159,20 +161,20 @@ bool FirmSeqBase::prepare(const DevSeqData *data, FirmUpdateDesc &desc)
     return prepared == Prepared::Loaded;
 }
 
-FirmSeqBase::Prepared FirmSeqBase::load(const DevSeqData *data, FirmUpdateDesc &desc)
+FirmSeqBase::Prepared FirmSeqBase::load(const DevSeqData* data, FirmUpdateDesc& desc)
 {
-    const auto *request = dynamic_cast<const DSDFirmPath *>(data);
-    DeviceManager *manager = owner();
-    const DevExistInfo *device = manager ? manager->deviceOfIndex(0) : nullptr;
+    const auto* request = dynamic_cast<const DSDFirmPath*>(data);
+    DeviceManager* manager = owner();
+    const DevExistInfo* device = manager ? manager->deviceOfIndex(0) : nullptr;
     if (!request || !device)
         return Prepared::NotLoaded;
     m_folder = removeLastPathPart(request->path);
     if (!desc.load(request->path, device->model))
         return Prepared::NotLoaded;
-    for (const FirmUpdateDescData &entry : desc.updateFiles()) {
+    for (const FirmUpdateDescData& entry : desc.updateFiles()) {
         if (!entry.name.isEmpty() && localPath(entry).isEmpty()) {
-            qCWarning(lcFiles) << "firmware package" << request->path << "names a file outside its folder:"
-                               << entry.src << entry.name;
+            qCWarning(lcFiles) << "firmware package" << request->path << "names a file outside its folder:" << entry.src
+                               << entry.name;
             return Prepared::Outside;
         }
     }
@@ -188,7 +190,7 @@ void FirmSeqBase::enterUpdateMode()
         reportFailure(0);
 }
 
-bool FirmSeqBase::acceptModeReply(const DevSeqData *data)
+bool FirmSeqBase::acceptModeReply(const DevSeqData* data)
 {
     if (checkModeReply(data))
         return true;
@@ -214,7 +216,7 @@ void FirmSeqBase::completeWithReboot()
     m_state = 0;
 }
 
-QString FirmSeqBase::localPath(const FirmUpdateDescData &entry) const
+QString FirmSeqBase::localPath(const FirmUpdateDescData& entry) const
 {
     const QString path = appendPath(appendPath(m_folder, entry.src), entry.name);
     return insideFolder(path, m_folder) ? path : QString();
@@ -222,25 +224,23 @@ QString FirmSeqBase::localPath(const FirmUpdateDescData &entry) const
 
 bool FirmSeqBase::sendUpdateMode(quint8 mode)
 {
-    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    DeviceInterface* device = owner() ? owner()->deviceInterface() : nullptr;
     SeqParams params;
     params.u8(mode);
-    return device && params.ok()
-        && device->send(DeviceCommand::Cmd0003, kChangeCommand, params.list(), kTracked);
+    return device && params.ok() && device->send(DeviceCommand::Cmd0003, kChangeCommand, params.list(), kTracked);
 }
 
 bool FirmSeqBase::sendReboot()
 {
-    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    DeviceInterface* device = owner() ? owner()->deviceInterface() : nullptr;
     SeqParams params;
     params.text(QStringLiteral("REBOOT"));
-    return device && params.ok()
-        && device->send(DeviceCommand::CmdF100, kChangeCommand, params.list(), kTracked);
+    return device && params.ok() && device->send(DeviceCommand::CmdF100, kChangeCommand, params.list(), kTracked);
 }
 
-bool FirmSeqBase::sendFile(const QString &local, const QString &devicePath)
+bool FirmSeqBase::sendFile(const QString& local, const QString& devicePath)
 {
-    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    DeviceInterface* device = owner() ? owner()->deviceInterface() : nullptr;
     m_fileRecordStarted = false;
     SeqParams params;
     params.text(devicePath);
@@ -251,19 +251,19 @@ bool FirmSeqBase::sendFile(const QString &local, const QString &devicePath)
     // ends through its time-out. A file that could not be opened did not
     // start one.
     return device->sendFileCmd0201(kChangeCommand, params.list(), local, kTracked)
-        || device->fileWriteError().isEmpty();
+           || device->fileWriteError().isEmpty();
 }
 
 QString FirmSeqBase::writeFailureText(int code) const
 {
-    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    DeviceInterface* device = owner() ? owner()->deviceInterface() : nullptr;
     // The transport's reason belongs to the last file record, which need not
     // be this sequence's.
     const QString reason = device && m_fileRecordStarted ? device->fileWriteError() : QString();
     return reason.isEmpty() ? internalErrorText(code) : reason;
 }
 
-void FirmSeqBase::failAndLeave(const QString &text)
+void FirmSeqBase::failAndLeave(const QString& text)
 {
     leaveUpdateMode(1);
     report(kFailed, progress(), text);
@@ -276,10 +276,10 @@ void FirmSeqBase::errorExit(int code)
 
 void registerFirmwareSequences()
 {
-    DevSeqFactory::setMaker(RequestCode::FirmwareUpdate, [](DeviceManager *owner, const GUID &guid) {
+    DevSeqFactory::setMaker(RequestCode::FirmwareUpdate, [](DeviceManager* owner, const GUID& guid) {
         return std::unique_ptr<DevSeq>(new DevSeqFirmUpdate(owner, guid));
     });
-    DevSeqFactory::setMaker(RequestCode::FirmwareRecovery, [](DeviceManager *owner, const GUID &guid) {
+    DevSeqFactory::setMaker(RequestCode::FirmwareRecovery, [](DeviceManager* owner, const GUID& guid) {
         return std::unique_ptr<DevSeq>(new DevSeqRecoveryFirm(owner, guid));
     });
 }

@@ -16,33 +16,32 @@
 
 // Reply checks: a reply that timed out, has another parameter count, a missing
 // parameter or another parameter type fails.
-[[nodiscard]] bool checkModeReply(const DevSeqData *data);
+[[nodiscard]] bool checkModeReply(const DevSeqData* data);
 // Status 0x80000201 (no such file on the device) passes.
-[[nodiscard]] bool checkDigestReply(const DevSeqData *data);
-[[nodiscard]] bool checkWriteReply(const DevSeqData *data);
+[[nodiscard]] bool checkDigestReply(const DevSeqData* data);
+[[nodiscard]] bool checkWriteReply(const DevSeqData* data);
 // Two upper-case hex digits per byte.
-[[nodiscard]] QString hexText(const QByteArray &bytes);
+[[nodiscard]] QString hexText(const QByteArray& bytes);
 
 // The command GUIDs under which the two sequences report.
 inline constexpr GUID kFirmUpdateGuid = CommandGuid::UpdateFirmware;
 inline constexpr GUID kRecoveryFirmGuid = CommandGuid::RecoverFirmware;
 
-class FirmSeqBase : public DevSeq
-{
+class FirmSeqBase : public DevSeq {
 public:
     // requestCode starts the sequence; leaveState is the state that waits for
     // the answer to leaving the update mode.
-    FirmSeqBase(DeviceManager *owner, const GUID &requestGuid, const GUID &commandGuid, int requestCode,
+    FirmSeqBase(DeviceManager* owner, const GUID& requestGuid, const GUID& commandGuid, int requestCode,
                 int leaveState);
     ~FirmSeqBase() override;
 
-    int handle(int kind, int code, DevSeqData *data) final;
+    int handle(int kind, int code, DevSeqData* data) final;
 
     // Sends the result record to the document under the device's main unit.
     // A run that reported progress and is destroyed before a final result
     // (its device closed the connection, the manager ended) reports the
     // failure then, so that the caller's last report is never "Updating".
-    void report(quint32 result, int progress, const QString &text);
+    void report(quint32 result, int progress, const QString& text);
     // "Internal error. (translator 0x80SS00CC)" with the state and code.
     [[nodiscard]] QString internalErrorText(int code) const;
     [[nodiscard]] virtual int progress() const { return 0; }
@@ -58,11 +57,11 @@ protected:
 
     // The step of an event in the current state; the abort and the answer in
     // the leave state are handled here.
-    virtual void step(Event event, const DevSeqData *data) = 0;
+    virtual void step(Event event, const DevSeqData* data) = 0;
 
     // Loads the description named by data for the device's model into desc;
     // reports the failure when it does not load.
-    bool prepare(const DevSeqData *data, FirmUpdateDesc &desc);
+    bool prepare(const DevSeqData* data, FirmUpdateDesc& desc);
     // Reports "Executing..." and asks for the update mode: state 1, or the
     // failure report and state 0.
     void enterUpdateMode();
@@ -72,8 +71,8 @@ protected:
     // device that answered at all may have entered the mode whatever its
     // answer said, so it is asked to leave it, while one that never answered
     // is not asked again.
-    bool acceptModeReply(const DevSeqData *data);
-    [[nodiscard]] QString localPath(const FirmUpdateDescData &entry) const;
+    bool acceptModeReply(const DevSeqData* data);
+    [[nodiscard]] QString localPath(const FirmUpdateDescData& entry) const;
     bool sendUpdateMode(quint8 mode);
     // Sends update mode 0 and waits for that many mode answers in the leave
     // state; state 0 when it cannot be sent.
@@ -83,13 +82,13 @@ protected:
     // Sends the file with the write-file command, read piece by piece as it
     // goes; false when the file is missing, empty or unreadable, or nothing
     // could be sent.
-    bool sendFile(const QString &local, const QString &device);
+    bool sendFile(const QString& local, const QString& device);
     // The text of a failed write: why the file could not be read, when that
     // was the cause, else the internal error of code.
     [[nodiscard]] QString writeFailureText(int code) const;
     // Reports the failure and leaves the update mode; errorExit with the
     // internal error of code (the state's, before leaving).
-    void failAndLeave(const QString &text);
+    void failAndLeave(const QString& text);
     void errorExit(int code);
     // Completion after the reboot: the result and the device manager's removal.
     void completeWithReboot();
@@ -98,7 +97,7 @@ protected:
     QString m_folder;
 
 private:
-    Prepared load(const DevSeqData *data, FirmUpdateDesc &desc);
+    Prepared load(const DevSeqData* data, FirmUpdateDesc& desc);
     // Leaving the update mode on abort, unlike the device's first firmware
     // did, keeps an aborted device usable: it would otherwise stay in update
     // mode until rebooted.

@@ -4,13 +4,13 @@
 
 namespace {
 
-FirmUpdateDescData fileEntry(const QDomElement &file)
+FirmUpdateDescData fileEntry(const QDomElement& file)
 {
     return FirmUpdateDescData(file.attribute(QStringLiteral("src")), file.attribute(QStringLiteral("name")),
                               file.attribute(QStringLiteral("dst")));
 }
 
-bool isFileElement(const QDomNode &node)
+bool isFileElement(const QDomNode& node)
 {
     return node.isElement() && node.toElement().tagName() == QLatin1String("File");
 }
@@ -19,14 +19,14 @@ bool isFileElement(const QDomNode &node)
 
 FirmUpdateDesc::~FirmUpdateDesc() = default;
 
-bool FirmUpdateDesc::load(const QString &fileName, const QString &deviceName)
+bool FirmUpdateDesc::load(const QString& fileName, const QString& deviceName)
 {
     if (!readXmlFile(fileName, *this))
         clear();
     return parse(deviceName);
 }
 
-bool FirmUpdateDesc::parse(const QString &deviceName)
+bool FirmUpdateDesc::parse(const QString& deviceName)
 {
     const QDomNodeList descs = elementsByTagName(QStringLiteral("FirmUpdateDesc"));
     if (descs.isEmpty())
@@ -50,14 +50,14 @@ bool FirmUpdateDesc::parse(const QString &deviceName)
     return true;
 }
 
-void FirmUpdateDesc::readProg(const QDomElement &element)
+void FirmUpdateDesc::readProg(const QDomElement& element)
 {
     const QDomNode first = element.firstChild();
     if (isFileElement(first))
         prog = fileEntry(first.toElement());
 }
 
-void FirmUpdateDesc::readCpt(const QDomElement &element)
+void FirmUpdateDesc::readCpt(const QDomElement& element)
 {
     cpts.clear();
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {

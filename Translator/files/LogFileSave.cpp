@@ -25,7 +25,7 @@ inline constexpr GUID kHexIdPreference = DocGuid::HexIdPreference;
 
 const char kHeader[] = "Log ID,Alert Type,Alert,Status,Device Label,Model,ID,Date,Time,Count\r\n";
 
-QString quoted(const QString &text)
+QString quoted(const QString& text)
 {
     QString out = text;
     out.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -34,11 +34,11 @@ QString quoted(const QString &text)
 
 QString alertTypeText(quint16 type)
 {
-    static const char *const names[] = {"Fault", "Error", "Warning", "Information"};
+    static const char* const names[] = {"Fault", "Error", "Warning", "Information"};
     return type >= 1 && type <= 4 ? QString::fromLatin1(names[type - 1]) : QString();
 }
 
-QString hexId(const QString &id)
+QString hexId(const QString& id)
 {
     const int arrow = int(id.indexOf(QLatin1Char('>')));
     if (arrow >= 0 && id.count(QLatin1Char('>')) == 1)
@@ -48,7 +48,7 @@ QString hexId(const QString &id)
 
 } // namespace
 
-CLogFileSave::CLogFileSave(const AlertDataSet *alerts, IKXClientServices *services)
+CLogFileSave::CLogFileSave(const AlertDataSet* alerts, IKXClientServices* services)
     : m_alerts(alerts), m_services(services)
 {
     if (m_services)
@@ -62,9 +62,8 @@ CLogFileSave::~CLogFileSave()
         m_services->Release();
 }
 
-void CLogFileSave::addEvent(const QString &unitPath, const QString &idText, const LogEntryRecord &entry,
-                            const QString &label, const QString &model, const QString &note,
-                            const QString &alertText)
+void CLogFileSave::addEvent(const QString& unitPath, const QString& idText, const LogEntryRecord& entry,
+                            const QString& label, const QString& model, const QString& note, const QString& alertText)
 {
     auto event = std::make_shared<CLogEvent>();
     event->entry = entry;
@@ -74,9 +73,8 @@ void CLogFileSave::addEvent(const QString &unitPath, const QString &idText, cons
     event->model = model;
     event->note = note;
     event->alertText = alertText;
-    const auto at = std::find_if(m_events.begin(), m_events.end(), [&](const std::shared_ptr<CLogEvent> &e) {
-        return e->entry.logId >= entry.logId;
-    });
+    const auto at = std::find_if(m_events.begin(), m_events.end(),
+                                 [&](const std::shared_ptr<CLogEvent>& e) { return e->entry.logId >= entry.logId; });
     m_events.insert(at, event);
 }
 
@@ -85,7 +83,7 @@ void CLogFileSave::appendEvent(std::unique_ptr<CLogEvent> event)
     m_events.append(std::shared_ptr<CLogEvent>(std::move(event)));
 }
 
-bool CLogFileSave::save(const QString &path)
+bool CLogFileSave::save(const QString& path)
 {
     QFile file(path);
     // Unbuffered, so that a write stopped short (a full disk) tells how much
@@ -101,7 +99,7 @@ bool CLogFileSave::save(const QString &path)
     const bool hexIds = idPreference();
     QList<qint64> lineEnds;
     lineEnds.reserve(m_events.size());
-    for (const auto &event : std::as_const(m_events)) {
+    for (const auto& event : std::as_const(m_events)) {
         out.append(encodeWindows1252(csvLine(*event, hexIds)));
         lineEnds.append(out.size());
     }
@@ -127,9 +125,9 @@ void CLogFileSave::dropOldestEvents(int count)
     m_events.erase(m_events.begin(), m_events.begin() + std::clamp<qsizetype>(count, 0, m_events.size()));
 }
 
-QString CLogFileSave::csvLine(const CLogEvent &event, bool hexIds) const
+QString CLogFileSave::csvLine(const CLogEvent& event, bool hexIds) const
 {
-    const LogEntryRecord &e = event.entry;
+    const LogEntryRecord& e = event.entry;
     QString alert = event.alertText;
     if (alert.isEmpty() && m_alerts)
         alert = m_alerts->alertText(e.alertNo, e.detailValue, true);
@@ -151,7 +149,7 @@ QString CLogFileSave::csvLine(const CLogEvent &event, bool hexIds) const
         QString::number(e.count),
     };
     QStringList quotedFields;
-    for (const QString &field : fields)
+    for (const QString& field : fields)
         quotedFields.append(quoted(field));
     return quotedFields.join(QLatin1Char(',')) + QLatin1String("\r\n");
 }
@@ -165,11 +163,11 @@ bool CLogFileSave::idPreference() const
     if (FAILED(m_services->Get(&kPreferenceKey, nullptr, int(sizeof preference), &preference)))
         return false;
     quint32 value = 0;
-    std::memcpy(&value, reinterpret_cast<const char *>(&preference) + 24, sizeof value);
+    std::memcpy(&value, reinterpret_cast<const char*>(&preference) + 24, sizeof value);
     return value != 0;
 }
 
-bool CLogFileSave::ensureDirPath(const QString &path)
+bool CLogFileSave::ensureDirPath(const QString& path)
 {
     const QString cleaned = QDir::cleanPath(path);
     if (cleaned.isEmpty())
@@ -177,7 +175,7 @@ bool CLogFileSave::ensureDirPath(const QString &path)
     return QDir(cleaned).exists() || makeDirPath(cleaned);
 }
 
-QString CLogFileSave::defaultLogFolder(const QString &sub)
+QString CLogFileSave::defaultLogFolder(const QString& sub)
 {
     const QString folder = tarnelDocumentsFolder(sub);
     return folder.isEmpty() ? QString() : folder;
@@ -186,21 +184,31 @@ QString CLogFileSave::defaultLogFolder(const QString &sub)
 quint32 CLogFileSave::alertTypeToMask(quint32 type)
 {
     switch (type) {
-    case 1: return 8;
-    case 2: return 4;
-    case 3: return 2;
-    case 4: return 1;
-    default: return 0;
+    case 1:
+        return 8;
+    case 2:
+        return 4;
+    case 3:
+        return 2;
+    case 4:
+        return 1;
+    default:
+        return 0;
     }
 }
 
 quint32 CLogFileSave::maskToAlertType(quint32 mask)
 {
     switch (mask) {
-    case 8: return 1;
-    case 4: return 2;
-    case 2: return 3;
-    case 1: return 4;
-    default: return 0;
+    case 8:
+        return 1;
+    case 4:
+        return 2;
+    case 2:
+        return 3;
+    case 1:
+        return 4;
+    default:
+        return 0;
     }
 }

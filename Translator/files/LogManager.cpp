@@ -15,7 +15,7 @@ namespace {
 constexpr int kTickMs = 1000;
 
 // The names updateFileName gives: only these are ever deleted as old logs.
-const QRegularExpression &logFileName()
+const QRegularExpression& logFileName()
 {
     static const QRegularExpression pattern(QStringLiteral("^LOG(\\d{4}-\\d{2}-\\d{2})(-\\d+)?\\.csv$"));
     return pattern;
@@ -23,8 +23,7 @@ const QRegularExpression &logFileName()
 
 } // namespace
 
-CLogManager::CLogManager(const AlertDataSet *alerts, IKXClientServices *services)
-    : CLogFileSave(alerts, services)
+CLogManager::CLogManager(const AlertDataSet* alerts, IKXClientServices* services) : CLogFileSave(alerts, services)
 {
     m_endOfDay = QDateTime(QDate::currentDate(), QTime(23, 59, 59));
     m_timer.setInterval(kTickMs);
@@ -59,7 +58,7 @@ QDateTime CLogManager::endOfToday() const
     return QDateTime(currentDateTime().date(), QTime(23, 59, 59));
 }
 
-bool CLogManager::setInterfaces(IKXEventList *events, IKXClientServices *services)
+bool CLogManager::setInterfaces(IKXEventList* events, IKXClientServices* services)
 {
     releaseInterfaces();
     if (!events || !services)
@@ -88,7 +87,7 @@ void CLogManager::startLogging()
     updateFileName();
 }
 
-HRESULT CLogManager::setLogSetup(int size, const tagKXLOGSETUP *setup)
+HRESULT CLogManager::setLogSetup(int size, const tagKXLOGSETUP* setup)
 {
     if (size != int(sizeof(tagKXLOGSETUP)) || !setup)
         return E_FAIL;
@@ -105,7 +104,7 @@ HRESULT CLogManager::setLogSetup(int size, const tagKXLOGSETUP *setup)
     return S_OK;
 }
 
-bool CLogManager::addAlertLog(const QString &path, const tagKXLOG *record)
+bool CLogManager::addAlertLog(const QString& path, const tagKXLOG* record)
 {
     if (!enabled())
         return true;
@@ -130,7 +129,7 @@ bool CLogManager::addAlertLog(const QString &path, const tagKXLOG *record)
         idText += QLatin1Char('>') + QString::number(int(unit.record()->no) - 1);
     }
     auto event = std::make_unique<CLogEvent>();
-    LogEntryRecord &e = event->entry;
+    LogEntryRecord& e = event->entry;
     e.logId = record->logId;
     e.alertType = quint16(maskToAlertType(record->alertType));
     e.status = quint16(record->status);
@@ -213,7 +212,7 @@ void CLogManager::countDay()
 
 void CLogManager::updateFileName()
 {
-    tagKXLOGSETUP *setup = m_setup.record();
+    tagKXLOGSETUP* setup = m_setup.record();
     QString folder = wideToString(setup->folder);
     if (!ensureDirPath(folder)) {
         folder = QDir::cleanPath(defaultLogFolder(QString()));
@@ -238,15 +237,14 @@ void CLogManager::updateFileName()
 
 void CLogManager::removeOldFiles()
 {
-    const tagKXLOGSETUP *setup = m_setup.record();
+    const tagKXLOGSETUP* setup = m_setup.record();
     const QString folder = wideToString(setup->folder);
     if (setup->autoDel == 0 || folder.isEmpty())
         return;
     const QDate cutoff = m_endOfDay.date().addDays(-qint64(setup->delDay));
     QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("LOG*.csv")}, QDir::Files | QDir::NoSymLinks,
-                                            QDir::Name);
-    for (const QString &name : names) {
+    const QStringList names = dir.entryList({QStringLiteral("LOG*.csv")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QString& name : names) {
         const QRegularExpressionMatch match = logFileName().match(name);
         if (!match.hasMatch())
             continue;

@@ -10,8 +10,7 @@
 // memory and written into dated files "LOG<yyyy-MM-dd>[-n].csv" of the log
 // setup's folder, a new file every RecDay days; with AutoDel the log files
 // dated DelDay or more days back are deleted. GUI thread only.
-class CLogManager : public CLogFileSave
-{
+class CLogManager : public CLogFileSave {
 public:
     // More buffered alerts than this are written at once.
     static constexpr int kMaxBufferedEvents = 2560;
@@ -19,19 +18,19 @@ public:
     // many alerts: older ones are dropped, with a warning.
     static constexpr int kMaxKeptEvents = 4 * kMaxBufferedEvents;
 
-    CLogManager(const AlertDataSet *alerts, IKXClientServices *services);
+    CLogManager(const AlertDataSet* alerts, IKXClientServices* services);
     // Writes the alerts still buffered into the current file first.
     ~CLogManager() override;
 
     // Keeps both (counted) and reads the log setup; false (and both released)
     // when either is null or the setup cannot be read.
-    bool setInterfaces(IKXEventList *events, IKXClientServices *services);
+    bool setInterfaces(IKXEventList* events, IKXClientServices* services);
     void startLogging();
     // A new 24-byte log setup; buffered alerts go to the current file first.
-    HRESULT setLogSetup(int size, const tagKXLOGSETUP *setup);
+    HRESULT setLogSetup(int size, const tagKXLOGSETUP* setup);
     // Records one 32-byte alert record of the unit at path (device key / unit
     // key); false when the device or unit record cannot be read.
-    bool addAlertLog(const QString &path, const tagKXLOG *record);
+    bool addAlertLog(const QString& path, const tagKXLOG* record);
     void updateFileName();
     void countDay();
     void removeOldFiles();
@@ -41,7 +40,7 @@ public:
     // Every second: midnight and a clock set back.
     void slotTimeOut();
 
-    [[nodiscard]] const tagKXLOGSETUP &logSetup() const { return *m_setup.record(); }
+    [[nodiscard]] const tagKXLOGSETUP& logSetup() const { return *m_setup.record(); }
     [[nodiscard]] QString currentPath() const { return m_currentPath; }
     [[nodiscard]] QDateTime endOfDay() const { return m_endOfDay; }
     [[nodiscard]] bool isTimerActive() const { return m_timer.isActive(); }
@@ -57,8 +56,8 @@ private:
     // After a write that left alerts buffered: keeps the newest kMaxKeptEvents.
     void dropBeyondCap();
 
-    IKXEventList *m_eventList = nullptr;
-    IKXClientServices *m_services2 = nullptr;
+    IKXEventList* m_eventList = nullptr;
+    IKXClientServices* m_services2 = nullptr;
     KXLogSetup m_setup;
     int m_dayCount = 0;
     QDateTime m_endOfDay;

@@ -15,8 +15,7 @@ constexpr int kInfoRecordLength = 32;
 
 } // namespace
 
-bool RoleListData::build(const QString &title, quint32 count, const tagKXROLE *roles, void **image,
-                         int *length)
+bool RoleListData::build(const QString& title, quint32 count, const tagKXROLE* roles, void** image, int* length)
 {
     if (!image || !length || (count > 0 && !roles))
         return false;
@@ -46,10 +45,10 @@ bool RoleListData::build(const QString &title, quint32 count, const tagKXROLE *r
     info.append(QByteArray(kInfoRecordLength - kTextLength, '\0'));
 
     QByteArray joined = chunkHeader("_ROLE_INFO_", 1, kInfoRecordLength) + info
-        + chunkHeader("_ROLE_ITEM_", count, kRecordLength) + items;
+                        + chunkHeader("_ROLE_ITEM_", count, kRecordLength) + items;
     const QByteArray whole = chunkHeader("_ROLE_LIST_", 1, quint32(joined.size())) + joined;
 
-    void *out = CoTaskMemAlloc(size_t(whole.size()));
+    void* out = CoTaskMemAlloc(size_t(whole.size()));
     if (!out)
         return false;
     std::memcpy(out, whole.constData(), size_t(whole.size()));

@@ -10,7 +10,7 @@ constexpr int kRecord = 180;
 constexpr int kDigestLength = 16;
 constexpr int kTableLength = 84;
 
-void putDigest(char *at, const QByteArray &digest)
+void putDigest(char* at, const QByteArray& digest)
 {
     if (digest.size() == kDigestLength)
         std::memcpy(at, digest.constData(), kDigestLength);
@@ -18,7 +18,7 @@ void putDigest(char *at, const QByteArray &digest)
 
 } // namespace
 
-bool readSceneList(const char *data, qsizetype size, QList<SceneListRecord> &records)
+bool readSceneList(const char* data, qsizetype size, QList<SceneListRecord>& records)
 {
     if (!data || size < 0)
         return false;
@@ -41,7 +41,7 @@ bool readSceneList(const char *data, qsizetype size, QList<SceneListRecord> &rec
     QList<SceneListRecord> read;
     read.reserve(qsizetype(item.count));
     for (quint32 r = 0; r < item.count; ++r) {
-        const char *record = data + at + qint64(r) * kRecord;
+        const char* record = data + at + qint64(r) * kRecord;
         SceneListRecord out;
         out.slot = readBigEndian16(record);
         out.stored = readBigEndian16(record + 2) != 0;
@@ -61,12 +61,12 @@ bool readSceneList(const char *data, qsizetype size, QList<SceneListRecord> &rec
     return true;
 }
 
-QByteArray writeSceneList(const QString &model, const QList<SceneListRecord> &records)
+QByteArray writeSceneList(const QString& model, const QList<SceneListRecord>& records)
 {
     QByteArray items(records.size() * kRecord, '\0');
     for (qsizetype r = 0; r < records.size(); ++r) {
-        const SceneListRecord &in = records.at(r);
-        char *record = items.data() + r * kRecord;
+        const SceneListRecord& in = records.at(r);
+        char* record = items.data() + r * kRecord;
         putBigEndian16(record, in.slot);
         putBigEndian16(record + 2, in.stored ? 1 : 0);
         std::memcpy(record + 4, fixedText(in.name, 40).constData(), 40);
@@ -79,6 +79,6 @@ QByteArray writeSceneList(const QString &model, const QList<SceneListRecord> &re
         putBigEndian16(record + 168, in.flag168);
     }
     const QByteArray inner = chunkHeader("_SCN_TBL_", 1, kTableLength) + fixedText(model, kTableLength)
-        + chunkHeader("_SCN_ITEM_", quint32(records.size()), kRecord) + items;
+                             + chunkHeader("_SCN_ITEM_", quint32(records.size()), kRecord) + items;
     return chunkHeader("_SCN_LST_", 1, quint32(inner.size())) + inner;
 }

@@ -8,14 +8,13 @@
 #include <QList>
 #include <QString>
 
-struct SceneListRecord
-{
+struct SceneListRecord {
     quint16 slot = 0;
     bool stored = false;
-    QString name;      // null when the field starts with a zero byte
-    QString file3;     // the kind 3 file name ("name.PST"), empty when none
+    QString name;  // null when the field starts with a zero byte
+    QString file3; // the kind 3 file name ("name.PST"), empty when none
     QByteArray digest3;
-    QString file1;     // the kind 1 file name ("{GUID}.PST"), empty when none
+    QString file1; // the kind 1 file name ("{GUID}.PST"), empty when none
     QByteArray digest1;
     quint16 flag164 = 0;
     quint16 flag166 = 0;
@@ -24,9 +23,9 @@ struct SceneListRecord
 
 // False when the bytes are shorter than their headers announce, carry
 // another tag, version or format, or counts that do not fit their length.
-bool readSceneList(const char *data, qsizetype size, QList<SceneListRecord> &records);
+bool readSceneList(const char* data, qsizetype size, QList<SceneListRecord>& records);
 
 // The file holding records in the order given, the table naming model.
 // Texts are cut to their fields; a digest other than 16 bytes is written
 // as zeros.
-[[nodiscard]] QByteArray writeSceneList(const QString &model, const QList<SceneListRecord> &records);
+[[nodiscard]] QByteArray writeSceneList(const QString& model, const QList<SceneListRecord>& records);

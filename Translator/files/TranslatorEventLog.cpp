@@ -8,12 +8,12 @@ TranslatorEventLog::TranslatorEventLog() : m_log(&m_alerts, getClientServices())
     m_log.startLogging();
 }
 
-HRESULT TranslatorEventLog::setLogSetup(int size, const tagKXLOGSETUP *setup)
+HRESULT TranslatorEventLog::setLogSetup(int size, const tagKXLOGSETUP* setup)
 {
     return m_log.setLogSetup(size, setup);
 }
 
-bool TranslatorEventLog::addAlertLog(const QString &path, const tagKXLOG *record)
+bool TranslatorEventLog::addAlertLog(const QString& path, const tagKXLOG* record)
 {
     return m_log.addAlertLog(path, record);
 }

@@ -8,19 +8,18 @@
 
 #include <EventLogHost.h>
 
-class TranslatorEventLog final : public EventLogHost
-{
+class TranslatorEventLog final : public EventLogHost {
 public:
     // Starts logging with the document the manager is attached to; without
     // the document's interfaces nothing is recorded.
     TranslatorEventLog();
 
-    HRESULT setLogSetup(int size, const tagKXLOGSETUP *setup) override;
-    bool addAlertLog(const QString &path, const tagKXLOG *record) override;
+    HRESULT setLogSetup(int size, const tagKXLOGSETUP* setup) override;
+    bool addAlertLog(const QString& path, const tagKXLOG* record) override;
     void finishLog() override;
-    [[nodiscard]] const AlertDataSet *alertDataSet() const override { return &m_alerts; }
+    [[nodiscard]] const AlertDataSet* alertDataSet() const override { return &m_alerts; }
 
-    [[nodiscard]] CLogManager &logManager() { return m_log; }
+    [[nodiscard]] CLogManager& logManager() { return m_log; }
 
 private:
     AlertDataSet m_alerts;

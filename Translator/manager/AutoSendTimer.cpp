@@ -24,17 +24,17 @@ void AutoSendTimer::setTime(int hour, int minute, bool enabled)
     m_enabled = enabled ? 1 : 0;
 }
 
-void AutoSendTimer::check(const QTime &now)
+void AutoSendTimer::check(const QTime& now)
 {
-    if (m_enabled == 1 && now.minute() != m_lastMinute && now.hour() == m_setHour
-        && now.minute() == m_setMinute && m_sendTime) {
+    if (m_enabled == 1 && now.minute() != m_lastMinute && now.hour() == m_setHour && now.minute() == m_setMinute
+        && m_sendTime) {
         m_sendTime();
     }
     m_lastHour = now.hour();
     m_lastMinute = now.minute();
 }
 
-void AutoSendTimer::timerEvent(QTimerEvent *event)
+void AutoSendTimer::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_timer)
         check(QTime::currentTime());

@@ -5,8 +5,7 @@
 
 // Fires once a day, at the first 200 ms tick of the set minute, while
 // enabled: the moment the Translator sends every present device the clock.
-class AutoSendTimer : public QObject
-{
+class AutoSendTimer : public QObject {
 public:
     static constexpr int kTickMs = 200;
 
@@ -18,10 +17,10 @@ public:
     void setTime(int hour, int minute, bool enabled);
     void setSendTime(std::function<void()> handler) { m_sendTime = std::move(handler); }
     // One tick at local time now.
-    void check(const QTime &now);
+    void check(const QTime& now);
 
 protected:
-    void timerEvent(QTimerEvent *event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     quint8 m_enabled = 0;

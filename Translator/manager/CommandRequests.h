@@ -18,19 +18,18 @@
 
 // One record holder that copies deeply with its owner; empty until set.
 template <class Holder>
-class HeldRecord
-{
+class HeldRecord {
 public:
     HeldRecord() = default;
     template <class Record>
-    explicit HeldRecord(const Record &record) : m_holder(std::make_unique<Holder>(record))
+    explicit HeldRecord(const Record& record) : m_holder(std::make_unique<Holder>(record))
     {
     }
-    HeldRecord(const HeldRecord &other)
+    HeldRecord(const HeldRecord& other)
         : m_holder(other.m_holder ? std::make_unique<Holder>(*other.m_holder->record()) : nullptr)
     {
     }
-    HeldRecord &operator=(const HeldRecord &other)
+    HeldRecord& operator=(const HeldRecord& other)
     {
         if (this != &other)
             m_holder = other.m_holder ? std::make_unique<Holder>(*other.m_holder->record()) : nullptr;
@@ -38,7 +37,7 @@ public:
     }
     ~HeldRecord() = default;
 
-    [[nodiscard]] Holder *get() const { return m_holder.get(); }
+    [[nodiscard]] Holder* get() const { return m_holder.get(); }
     [[nodiscard]] explicit operator bool() const { return m_holder != nullptr; }
 
 private:
@@ -47,15 +46,14 @@ private:
 
 // Clones through the class's own copy constructor; false when memory runs out.
 template <class Self>
-class DSDCopyable : public DevSeqData
-{
+class DSDCopyable : public DevSeqData {
 public:
-    [[nodiscard]] bool clone(std::unique_ptr<DevSeqData> &copy) const override
+    [[nodiscard]] bool clone(std::unique_ptr<DevSeqData>& copy) const override
     {
         copy.reset();
         try {
-            copy.reset(new Self(static_cast<const Self &>(*this)));
-        } catch (const std::bad_alloc &) {
+            copy.reset(new Self(static_cast<const Self&>(*this)));
+        } catch (const std::bad_alloc&) {
             return false;
         }
         return true;
@@ -65,73 +63,63 @@ public:
 // ---- the shapes the request data take ---------------------------------------------------
 
 template <class Self>
-class DSDNoFields : public DSDCopyable<Self>
-{
+class DSDNoFields : public DSDCopyable<Self> {
 };
 
 template <class Self>
-class DSDPath : public DSDCopyable<Self>
-{
+class DSDPath : public DSDCopyable<Self> {
 public:
     QString path;
 };
 
 template <class Self>
-class DSDPathText : public DSDCopyable<Self>
-{
+class DSDPathText : public DSDCopyable<Self> {
 public:
     QString path;
     QString text;
 };
 
 template <class Self>
-class DSDScene : public DSDCopyable<Self>
-{
+class DSDScene : public DSDCopyable<Self> {
 public:
     QString path;
     HeldRecord<KXScnInfo> scene;
 };
 
 template <class Self>
-class DSDLogRequest : public DSDCopyable<Self>
-{
+class DSDLogRequest : public DSDCopyable<Self> {
 public:
     QList<quint16> amps;
     QString path;
 };
 
 template <class Self>
-class DSDOnOff : public DSDCopyable<Self>
-{
+class DSDOnOff : public DSDCopyable<Self> {
 public:
     quint8 on = 0;
 };
 
 template <class Self>
-class DSDAddress : public DSDCopyable<Self>
-{
+class DSDAddress : public DSDCopyable<Self> {
 public:
-    quint32 address = 0;  // first octet in the top byte
+    quint32 address = 0; // first octet in the top byte
 };
 
 template <class Self>
-class DSDCalibration : public DSDCopyable<Self>
-{
+class DSDCalibration : public DSDCopyable<Self> {
 public:
     HeldRecord<KXStrInfo> path;
     HeldRecord<KXDwordInfo> value;
 };
 
 template <class Self>
-class DSDStrPath : public DSDCopyable<Self>
-{
+class DSDStrPath : public DSDCopyable<Self> {
 public:
     HeldRecord<KXStrInfo> path;
 };
 
 template <class Self>
-class DSDItems : public DSDCopyable<Self>
-{
+class DSDItems : public DSDCopyable<Self> {
 public:
     QStringList items;
     QString path;
@@ -147,8 +135,7 @@ class DSDDelScn final : public DSDPath<DSDDelScn> {};
 class DSDGetLog final : public DSDLogRequest<DSDGetLog> {};
 class DSDGetLogRLQ final : public DSDLogRequest<DSDGetLogRLQ> {};
 
-class DSDSetRole final : public DSDCopyable<DSDSetRole>
-{
+class DSDSetRole final : public DSDCopyable<DSDSetRole> {
 public:
     QString path;
     KXRoleData roles;
@@ -157,8 +144,7 @@ public:
 class DSDIdentify final : public DSDOnOff<DSDIdentify> {};
 class DSDIdentifyRLQ final : public DSDOnOff<DSDIdentifyRLQ> {};
 
-class DSDCptPreset final : public DSDCopyable<DSDCptPreset>
-{
+class DSDCptPreset final : public DSDCopyable<DSDCptPreset> {
 public:
     HeldRecord<KXStrInfo> path;
     HeldRecord<KXCptPresetInfo> preset;
@@ -168,15 +154,13 @@ class DSDGetClock final : public DSDNoFields<DSDGetClock> {};
 class DSDGetBattery final : public DSDNoFields<DSDGetBattery> {};
 
 // name: the last part of the command path; text: the command's text.
-class DSDChkAlert final : public DSDCopyable<DSDChkAlert>
-{
+class DSDChkAlert final : public DSDCopyable<DSDChkAlert> {
 public:
     QString name;
     QString text;
 };
 
-class DSDGetAlert final : public DSDCopyable<DSDGetAlert>
-{
+class DSDGetAlert final : public DSDCopyable<DSDGetAlert> {
 public:
     QString name;
 };
@@ -185,22 +169,19 @@ class DSDStCalib final : public DSDCalibration<DSDStCalib> {};
 class DSDStopCalib final : public DSDCalibration<DSDStopCalib> {};
 class DSDSetLibrary final : public DSDPathText<DSDSetLibrary> {};
 
-class DSDGetLibrary final : public DSDCopyable<DSDGetLibrary>
-{
+class DSDGetLibrary final : public DSDCopyable<DSDGetLibrary> {
 public:
     QString path;
     HeldRecord<KXStrInfo> text;
 };
 
-class DSDLink final : public DSDCopyable<DSDLink>
-{
+class DSDLink final : public DSDCopyable<DSDLink> {
 public:
     QString path;
     HeldRecord<KXLinkInfo> link;
 };
 
-class DSDLinkItem final : public DSDCopyable<DSDLinkItem>
-{
+class DSDLinkItem final : public DSDCopyable<DSDLinkItem> {
 public:
     QString path;
     HeldRecord<KXLinkItemInfo> item;
@@ -212,14 +193,12 @@ class DSDReboot final : public DSDNoFields<DSDReboot> {};
 class DSDSetScheduler final : public DSDPath<DSDSetScheduler> {};
 class DSDGetExtPort final : public DSDNoFields<DSDGetExtPort> {};
 
-class DSDSetExtPort final : public DSDCopyable<DSDSetExtPort>
-{
+class DSDSetExtPort final : public DSDCopyable<DSDSetExtPort> {
 public:
     quint32 value = 0;
 };
 
-class DSDGetPrm final : public DSDCopyable<DSDGetPrm>
-{
+class DSDGetPrm final : public DSDCopyable<DSDGetPrm> {
 public:
     QString path;
     HeldRecord<KXPrmInfo> parameter;
@@ -236,8 +215,7 @@ class DSDOnlineDir final : public DSDStrPath<DSDOnlineDir> {};
 class DSDOnlineDirRLQ final : public DSDStrPath<DSDOnlineDirRLQ> {};
 
 // The device's paths without their device key, and the whole command path.
-class DSDSyncCur final : public DSDCopyable<DSDSyncCur>
-{
+class DSDSyncCur final : public DSDCopyable<DSDSyncCur> {
 public:
     QStringList paths;
     HeldRecord<KXStrInfo> path;
@@ -245,8 +223,7 @@ public:
 
 // The device keys, and the entered current and the new password apart, so
 // that either may hold a "/".
-class DSDSetAlertPassword final : public DSDCopyable<DSDSetAlertPassword>
-{
+class DSDSetAlertPassword final : public DSDCopyable<DSDSetAlertPassword> {
 public:
     QStringList items;
     QString currentPassword;
@@ -257,16 +234,14 @@ class DSDIpMode final : public DSDOnOff<DSDIpMode> {};
 
 // ---- host notifications -------------------------------------------------------------------
 
-class DSDAppPref final : public DSDCopyable<DSDAppPref>
-{
+class DSDAppPref final : public DSDCopyable<DSDAppPref> {
 public:
     HeldRecord<KXPrefInfo> preference;
 };
 
 // A changed device or amplifier label: the unit's identity before the change,
 // the notification's GUID text and the unit path (device key/unit key).
-class DSDSetDevAmp final : public DSDCopyable<DSDSetDevAmp>
-{
+class DSDSetDevAmp final : public DSDCopyable<DSDSetDevAmp> {
 public:
     DevExistInfo previous;
     QString requestGuid;

@@ -9,15 +9,14 @@
 
 #include <new>
 
-DMSEventData::DMSEventData(const GUID &guid, int eventKind, int eventCode,
-                           std::unique_ptr<DevSeqData> eventData)
+DMSEventData::DMSEventData(const GUID& guid, int eventKind, int eventCode, std::unique_ptr<DevSeqData> eventData)
     : requestGuid(guid), kind(eventKind), code(eventCode), data(std::move(eventData))
 {
 }
 
 DMSEventData::~DMSEventData() = default;
 
-bool DMSEventData::clone(std::unique_ptr<DMSEventData> &copy) const
+bool DMSEventData::clone(std::unique_ptr<DMSEventData>& copy) const
 {
     copy.reset();
     std::unique_ptr<DevSeqData> dataCopy;
@@ -27,10 +26,7 @@ bool DMSEventData::clone(std::unique_ptr<DMSEventData> &copy) const
     return copy != nullptr;
 }
 
-DevSeq::DevSeq(DeviceManager *owner, const GUID &requestGuid)
-    : m_owner(owner), m_requestGuid(requestGuid)
-{
-}
+DevSeq::DevSeq(DeviceManager* owner, const GUID& requestGuid) : m_owner(owner), m_requestGuid(requestGuid) {}
 
 DevSeq::~DevSeq() = default;
 
@@ -39,7 +35,7 @@ QString DevSeq::requestGuidString() const
     return guidToString(m_requestGuid);
 }
 
-void DevSeq::reportResult(int code, const QString &message)
+void DevSeq::reportResult(int code, const QString& message)
 {
     qCDebug(lcManager) << "sequence" << requestGuidString() << "failed at step" << code << message;
     if (m_owner)

@@ -10,16 +10,15 @@ class DeviceManager;
 // One event for a device's sequencer: a request (kind 0, a request code) or
 // a device message (kind 1, a message code), with the GUID of the command
 // it belongs to (null when none) and its data, owned.
-class DMSEventData
-{
+class DMSEventData {
 public:
     DMSEventData() = default;
-    DMSEventData(const GUID &guid, int eventKind, int eventCode, std::unique_ptr<DevSeqData> eventData);
+    DMSEventData(const GUID& guid, int eventKind, int eventCode, std::unique_ptr<DevSeqData> eventData);
     virtual ~DMSEventData();
     Q_DISABLE_COPY_MOVE(DMSEventData)
 
     // A deep copy; false when memory runs out.
-    [[nodiscard]] virtual bool clone(std::unique_ptr<DMSEventData> &copy) const;
+    [[nodiscard]] virtual bool clone(std::unique_ptr<DMSEventData>& copy) const;
 
     GUID requestGuid{};
     int kind = 0;
@@ -30,16 +29,15 @@ public:
 // Base of every device sequence. A sequence runs on the GUI thread, one step
 // per event its sequencer hands it, and reports its own result before it
 // ends.
-class DevSeq
-{
+class DevSeq {
 public:
-    DevSeq(DeviceManager *owner, const GUID &requestGuid);
+    DevSeq(DeviceManager* owner, const GUID& requestGuid);
     virtual ~DevSeq();
     Q_DISABLE_COPY_MOVE(DevSeq)
 
     // One step (kind 0 request, 1 received message); the new state, 0 when
     // the sequence has ended. data stays the caller's.
-    virtual int handle(int kind, int code, DevSeqData *data) = 0;
+    virtual int handle(int kind, int code, DevSeqData* data) = 0;
     // The device went away while the sequence ran: called once, just before
     // the sequence goes with its device manager. Any other deletion (the
     // whole manager ending, as when another project is opened) only lets go,
@@ -47,17 +45,17 @@ public:
     virtual void deviceLost() {}
     // Notifies the error result 0x80000000 with message for this sequence's
     // request under the device key. code names the failing step for logs.
-    void reportResult(int code, const QString &message);
+    void reportResult(int code, const QString& message);
 
     [[nodiscard]] int state() const { return m_state; }
     [[nodiscard]] QString requestGuidString() const;
-    [[nodiscard]] const GUID &requestGuid() const { return m_requestGuid; }
-    [[nodiscard]] DeviceManager *owner() const { return m_owner; }
+    [[nodiscard]] const GUID& requestGuid() const { return m_requestGuid; }
+    [[nodiscard]] DeviceManager* owner() const { return m_owner; }
 
 protected:
     int m_state = 0;
 
 private:
-    DeviceManager *m_owner;
+    DeviceManager* m_owner;
     GUID m_requestGuid;
 };

@@ -30,13 +30,12 @@ inline constexpr GUID kUser = DocGuid::User;
 // The current state as one read fills it. The shared record routines take
 // its role part for plain bytes, but a read hands the caller new texts
 // there too: they are freed here.
-class CurrentState
-{
+class CurrentState {
 public:
     CurrentState() = default;
     ~CurrentState()
     {
-        tagKXROLE &role = m_info.record()->role;
+        tagKXROLE& role = m_info.record()->role;
         CoTaskMemFree(role.label);
         CoTaskMemFree(role.password);
         role = tagKXROLE{};
@@ -53,7 +52,7 @@ public:
         const HRESULT hr = eventListRead(TransGuid::CurrentState, path.record(), m_info.record());
         return SUCCEEDED(hr) || hr == E_NOTIMPL;
     }
-    [[nodiscard]] const tagKXCUR &record() { return *m_info.record(); }
+    [[nodiscard]] const tagKXCUR& record() { return *m_info.record(); }
 
 private:
     KXCurInfo m_info;
@@ -63,22 +62,27 @@ private:
 quint32 flagNumber(DWORD role)
 {
     switch (role) {
-    case 1: return 1;
-    case 2: return 2;
-    case 4: return 3;
-    case 8: return 4;
-    default: return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 3;
+    case 8:
+        return 4;
+    default:
+        return 0;
     }
 }
 
-bool hasMessage(const DMSEventData *event)
+bool hasMessage(const DMSEventData* event)
 {
     return event && receivedMessage(event->data.get());
 }
 
 } // namespace
 
-DevSeqConnect::DevSeqConnect(DeviceManager *owner) : m_owner(owner) {}
+DevSeqConnect::DevSeqConnect(DeviceManager* owner) : m_owner(owner) {}
 
 DevSeqConnect::~DevSeqConnect() = default;
 
@@ -100,7 +104,7 @@ DevSeqConnect::State DevSeqConnect::poll()
     return step(Event::Release, nullptr);
 }
 
-DevSeqConnect::State DevSeqConnect::receive(const DMSEventData &event)
+DevSeqConnect::State DevSeqConnect::receive(const DMSEventData& event)
 {
     switch (event.code) {
     case 0:
@@ -118,17 +122,18 @@ DevSeqConnect::State DevSeqConnect::receive(const DMSEventData &event)
 
 bool DevSeqConnect::sendPlain(quint8 flag)
 {
-    DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
+    DeviceInterface* device = m_owner ? m_owner->deviceInterface() : nullptr;
     CurrentState current;
     if (!device || !current.read(kUserPart))
         return false;
-    const tagKXUESR &user = current.record().user;
+    const tagKXUESR& user = current.record().user;
     QByteArray name = encodeWindows1252(wideToString(user.name)).left(kUserNameWidth);
     if (name.isEmpty())
         name = kDefaultUser;
     const QByteArray password = encodeWindows1252(wideToString(user.password));
     if (password.size() > kPasswordWidth) {
-        m_message = QStringLiteral("The password of the current user is longer than %1 characters.").arg(kPasswordWidth);
+        m_message =
+            QStringLiteral("The password of the current user is longer than %1 characters.").arg(kPasswordWidth);
         qCWarning(lcManager) << "plain connection not sent:" << m_message;
         return false;
     }
@@ -139,17 +144,18 @@ bool DevSeqConnect::sendPlain(quint8 flag)
 
 bool DevSeqConnect::sendLogOn(quint8 flag)
 {
-    DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
+    DeviceInterface* device = m_owner ? m_owner->deviceInterface() : nullptr;
     KXUserInfo administrator;
     KXStrInfo key(QString::fromLatin1(kNullKey));
     CurrentState current;
     if (!device || !eventListGet(kUser, key.record(), administrator.record()) || !current.read(kUserAndRoleParts))
         return false;
     const QByteArray adminPassword = encodeWindows1252(wideToString(administrator.record()->password));
-    const tagKXROLE &role = current.record().role;
+    const tagKXROLE& role = current.record().role;
     const QByteArray rolePassword = encodeWindows1252(wideToString(role.password));
     if (adminPassword.size() > kPasswordWidth || rolePassword.size() > kPasswordWidth) {
-        m_message = QStringLiteral("A password for the device log-on is longer than %1 characters.").arg(kPasswordWidth);
+        m_message =
+            QStringLiteral("A password for the device log-on is longer than %1 characters.").arg(kPasswordWidth);
         qCWarning(lcManager) << "log-on not sent:" << m_message;
         return false;
     }
@@ -164,7 +170,7 @@ bool DevSeqConnect::sendLogOn(quint8 flag)
 
 bool DevSeqConnect::sendExtended(quint8 flag)
 {
-    DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr;
+    DeviceInterface* device = m_owner ? m_owner->deviceInterface() : nullptr;
     CurrentState current;
     if (!device || !current.read(kUserAndRoleParts))
         return false;
@@ -201,24 +207,24 @@ void DevSeqConnect::fail(int reason)
 
 // ---- the states --------------------------------------------------------------------
 
-const std::array<DevSeqConnect::Handler, 10> &DevSeqConnect::handlers()
+const std::array<DevSeqConnect::Handler, 10>& DevSeqConnect::handlers()
 {
     static const std::array<Handler, 10> table{
-        &DevSeqConnect::idle,            &DevSeqConnect::plainRequested,    &DevSeqConnect::plainOpen,
-        &DevSeqConnect::logOnRequested,  &DevSeqConnect::logOnOpen,         &DevSeqConnect::extendedRequested,
-        &DevSeqConnect::extendedOpen,    &DevSeqConnect::extendedClosing,   &DevSeqConnect::plainClosing,
+        &DevSeqConnect::idle,           &DevSeqConnect::plainRequested,  &DevSeqConnect::plainOpen,
+        &DevSeqConnect::logOnRequested, &DevSeqConnect::logOnOpen,       &DevSeqConnect::extendedRequested,
+        &DevSeqConnect::extendedOpen,   &DevSeqConnect::extendedClosing, &DevSeqConnect::plainClosing,
         &DevSeqConnect::logOnClosing,
     };
     return table;
 }
 
-DevSeqConnect::State DevSeqConnect::step(Event event, const DMSEventData *data)
+DevSeqConnect::State DevSeqConnect::step(Event event, const DMSEventData* data)
 {
     (this->*handlers()[size_t(state())])(event, data);
     return state();
 }
 
-void DevSeqConnect::idle(Event event, const DMSEventData *data)
+void DevSeqConnect::idle(Event event, const DMSEventData* data)
 {
     if (event != Event::Request)
         return;
@@ -240,7 +246,7 @@ void DevSeqConnect::idle(Event event, const DMSEventData *data)
     }
 }
 
-void DevSeqConnect::plainRequested(Event event, const DMSEventData *data)
+void DevSeqConnect::plainRequested(Event event, const DMSEventData* data)
 {
     if (event == Event::Release) {
         closePlain();
@@ -258,13 +264,13 @@ void DevSeqConnect::plainRequested(Event event, const DMSEventData *data)
     }
 }
 
-void DevSeqConnect::plainOpen(Event event, const DMSEventData *)
+void DevSeqConnect::plainOpen(Event event, const DMSEventData*)
 {
     if (event == Event::Release)
         closePlain();
 }
 
-void DevSeqConnect::logOnRequested(Event event, const DMSEventData *data)
+void DevSeqConnect::logOnRequested(Event event, const DMSEventData* data)
 {
     if (event == Event::Release) {
         closeLogOn();
@@ -282,13 +288,13 @@ void DevSeqConnect::logOnRequested(Event event, const DMSEventData *data)
     }
 }
 
-void DevSeqConnect::logOnOpen(Event event, const DMSEventData *)
+void DevSeqConnect::logOnOpen(Event event, const DMSEventData*)
 {
     if (event == Event::Release)
         closeLogOn();
 }
 
-void DevSeqConnect::extendedRequested(Event event, const DMSEventData *data)
+void DevSeqConnect::extendedRequested(Event event, const DMSEventData* data)
 {
     if (event == Event::Release) {
         closeLogOn();
@@ -304,7 +310,7 @@ void DevSeqConnect::extendedRequested(Event event, const DMSEventData *data)
     }
 }
 
-void DevSeqConnect::extendedOpen(Event event, const DMSEventData *)
+void DevSeqConnect::extendedOpen(Event event, const DMSEventData*)
 {
     if (event != Event::Release)
         return;
@@ -314,19 +320,19 @@ void DevSeqConnect::extendedOpen(Event event, const DMSEventData *)
         closeByCode();
 }
 
-void DevSeqConnect::extendedClosing(Event event, const DMSEventData *)
+void DevSeqConnect::extendedClosing(Event event, const DMSEventData*)
 {
     if (event == Event::ExtendedReply)
         closeByCode();
 }
 
-void DevSeqConnect::plainClosing(Event event, const DMSEventData *)
+void DevSeqConnect::plainClosing(Event event, const DMSEventData*)
 {
     if (event == Event::PlainReply)
         setState(State::Idle);
 }
 
-void DevSeqConnect::logOnClosing(Event event, const DMSEventData *)
+void DevSeqConnect::logOnClosing(Event event, const DMSEventData*)
 {
     if (event == Event::LogOnReply)
         setState(State::Idle);

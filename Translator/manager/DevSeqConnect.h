@@ -22,8 +22,7 @@ class DeviceManager;
 // sent) and failureMessage says so.
 //
 // GUI thread, except state(), which the keep-alive thread reads.
-class DevSeqConnect
-{
+class DevSeqConnect {
 public:
     // The numbers are those the handler table is indexed by.
     enum class State {
@@ -39,7 +38,7 @@ public:
         LogOnClosing = 9,
     };
 
-    explicit DevSeqConnect(DeviceManager *owner);
+    explicit DevSeqConnect(DeviceManager* owner);
     virtual ~DevSeqConnect();
     Q_DISABLE_COPY_MOVE(DevSeqConnect)
 
@@ -48,34 +47,34 @@ public:
     // Closes an open or opening connection; Idle when there is nothing to wait for.
     State poll();
     // A device reply (message codes 0, 1, 2 advance; others change nothing).
-    State receive(const DMSEventData &event);
+    State receive(const DMSEventData& event);
 
     [[nodiscard]] State state() const { return m_state.load(std::memory_order_relaxed); }
     [[nodiscard]] int connectionCode() const { return m_code; }
     [[nodiscard]] int failureReason() const { return m_reason; }
     // The user's text for a failure the device has no part in; empty
     // otherwise.
-    [[nodiscard]] const QString &failureMessage() const { return m_message; }
+    [[nodiscard]] const QString& failureMessage() const { return m_message; }
     [[nodiscard]] bool isOpen() const { return isOpenState(state()); }
     [[nodiscard]] static bool isOpenState(State state);
 
 private:
     enum class Event { Request, Release, PlainReply, LogOnReply, ExtendedReply };
-    using Handler = void (DevSeqConnect::*)(Event event, const DMSEventData *data);
+    using Handler = void (DevSeqConnect::*)(Event event, const DMSEventData* data);
 
-    void idle(Event event, const DMSEventData *data);
-    void plainRequested(Event event, const DMSEventData *data);
-    void plainOpen(Event event, const DMSEventData *data);
-    void logOnRequested(Event event, const DMSEventData *data);
-    void logOnOpen(Event event, const DMSEventData *data);
-    void extendedRequested(Event event, const DMSEventData *data);
-    void extendedOpen(Event event, const DMSEventData *data);
-    void extendedClosing(Event event, const DMSEventData *data);
-    void plainClosing(Event event, const DMSEventData *data);
-    void logOnClosing(Event event, const DMSEventData *data);
-    static const std::array<Handler, 10> &handlers();
+    void idle(Event event, const DMSEventData* data);
+    void plainRequested(Event event, const DMSEventData* data);
+    void plainOpen(Event event, const DMSEventData* data);
+    void logOnRequested(Event event, const DMSEventData* data);
+    void logOnOpen(Event event, const DMSEventData* data);
+    void extendedRequested(Event event, const DMSEventData* data);
+    void extendedOpen(Event event, const DMSEventData* data);
+    void extendedClosing(Event event, const DMSEventData* data);
+    void plainClosing(Event event, const DMSEventData* data);
+    void logOnClosing(Event event, const DMSEventData* data);
+    static const std::array<Handler, 10>& handlers();
 
-    State step(Event event, const DMSEventData *data);
+    State step(Event event, const DMSEventData* data);
     [[nodiscard]] bool sendPlain(quint8 flag);
     [[nodiscard]] bool sendLogOn(quint8 flag);
     [[nodiscard]] bool sendExtended(quint8 flag);
@@ -85,7 +84,7 @@ private:
     void fail(int reason);
     void setState(State state) { m_state.store(state, std::memory_order_relaxed); }
 
-    DeviceManager *m_owner;
+    DeviceManager* m_owner;
     std::atomic<State> m_state{State::Idle};
     int m_code = 0;
     int m_reason = 0;

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::array<DevSeqFactory::Maker, DevSeqFactory::kEventCount> &makers()
+std::array<DevSeqFactory::Maker, DevSeqFactory::kEventCount>& makers()
 {
     static std::array<DevSeqFactory::Maker, DevSeqFactory::kEventCount> table;
     return table;
@@ -31,13 +31,13 @@ bool DevSeqFactory::hasMaker(int event)
     return valid(event) && makers()[size_t(event)] != nullptr;
 }
 
-std::unique_ptr<DevSeq> DevSeqFactory::make(int event, DeviceManager *owner, const GUID &requestGuid)
+std::unique_ptr<DevSeq> DevSeqFactory::make(int event, DeviceManager* owner, const GUID& requestGuid)
 {
     if (!hasMaker(event))
         return nullptr;
     try {
         return makers()[size_t(event)](owner, requestGuid);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }

@@ -15,10 +15,9 @@ class DeviceManager;
 //
 // Makers are entered before any device manager exists and read on the GUI
 // thread only.
-class DevSeqFactory
-{
+class DevSeqFactory {
 public:
-    using Maker = std::function<std::unique_ptr<DevSeq>(DeviceManager *, const GUID &)>;
+    using Maker = std::function<std::unique_ptr<DevSeq>(DeviceManager*, const GUID&)>;
 
     static constexpr int kEventCount = 67;
 
@@ -26,5 +25,5 @@ public:
     static void setMaker(int event, Maker maker);
     [[nodiscard]] static bool hasMaker(int event);
     // Null when the event has no sequence or it cannot be made.
-    [[nodiscard]] static std::unique_ptr<DevSeq> make(int event, DeviceManager *owner, const GUID &requestGuid);
+    [[nodiscard]] static std::unique_ptr<DevSeq> make(int event, DeviceManager* owner, const GUID& requestGuid);
 };

@@ -27,11 +27,8 @@ std::atomic<quint64> g_nextManagerSerial{1};
 
 } // namespace
 
-DeviceManager::DeviceManager(TranslatorManager *owner, const QString &localHardwareAddressText,
-                             quint32 localAddress)
-    : m_owner(owner),
-      m_localMac(localHardwareAddressText),
-      m_localAddress(localAddress),
+DeviceManager::DeviceManager(TranslatorManager* owner, const QString& localHardwareAddressText, quint32 localAddress)
+    : m_owner(owner), m_localMac(localHardwareAddressText), m_localAddress(localAddress),
       m_serial(g_nextManagerSerial.fetch_add(1, std::memory_order_relaxed))
 {
 }
@@ -45,7 +42,7 @@ DeviceManager::~DeviceManager()
     m_sequencer.reset();
 }
 
-bool DeviceManager::deviceAddress(quint32 &out) const
+bool DeviceManager::deviceAddress(quint32& out) const
 {
     if (!m_interface)
         return false;
@@ -61,16 +58,16 @@ void DeviceManager::removeUnit(int index)
 
 void DeviceManager::dropAllUnits()
 {
-    for (const QString &key : m_units.takeAll())
+    for (const QString& key : m_units.takeAll())
         notifyDevStatus(key, 0);
 }
 
 // ---- status -----------------------------------------------------------------------
 
-void DeviceManager::notifyDevStatus(const QString &unitKey, quint32 status)
+void DeviceManager::notifyDevStatus(const QString& unitKey, quint32 status)
 {
     const QString unitPath = appendPath(guidString(), unitKey);
-    if (IKXClientServices *services = getClientServices()) {
+    if (IKXClientServices* services = getClientServices()) {
         KXStrInfo path(unitPath);
         KXRecordArea area{};
         std::memcpy(area.bytes, &status, sizeof status);
@@ -84,7 +81,7 @@ void DeviceManager::notifyDevStatus(const QString &unitKey, quint32 status)
 
 // ---- events ------------------------------------------------------------------------
 
-bool DeviceManager::dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &requestGuid)
+bool DeviceManager::dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID& requestGuid)
 {
     return m_sequencer && m_sequencer->post(kind, code, std::move(data), requestGuid);
 }
@@ -116,15 +113,15 @@ bool DeviceManager::requestRemoval()
     return m_owner && m_owner->queueRemoval(m_serial);
 }
 
-bool DeviceManager::sendDatagram(quint32 address, quint16 port, const quint8 *bytes, int length)
+bool DeviceManager::sendDatagram(quint32 address, quint16 port, const quint8* bytes, int length)
 {
-    UdpReceiveQueue *udp = m_owner ? m_owner->udpServer() : nullptr;
+    UdpReceiveQueue* udp = m_owner ? m_owner->udpServer() : nullptr;
     return udp && udp->sendTo(address, port, bytes, length);
 }
 
 // ---- identify replies --------------------------------------------------------------
 
-bool DeviceManager::identifyReply(const ParameterDatas &params, quint32 sourceAddress)
+bool DeviceManager::identifyReply(const ParameterDatas& params, quint32 sourceAddress)
 {
     DevExistInfo info;
     UnitTable::parseIdentify(params, info);
@@ -146,7 +143,7 @@ bool DeviceManager::identifyReply(const ParameterDatas &params, quint32 sourceAd
     return result;
 }
 
-bool DeviceManager::registerDevice(const DevExistInfo &info)
+bool DeviceManager::registerDevice(const DevExistInfo& info)
 {
     const DeviceRegistration::Place place = DeviceRegistration::placeOf(info);
     switch (place.kind) {
@@ -160,7 +157,7 @@ bool DeviceManager::registerDevice(const DevExistInfo &info)
     return false;
 }
 
-bool DeviceManager::connectDevice(const QString &hardwareAddressText, const QString &addressText)
+bool DeviceManager::connectDevice(const QString& hardwareAddressText, const QString& addressText)
 {
     const QStringList parts = addressText.split(QLatin1Char('.'));
     if (parts.size() < 4)
@@ -198,12 +195,13 @@ bool DeviceManager::connectDevice(const QString &hardwareAddressText, const QStr
         m_sequencer.reset();
         if (m_owner)
             m_owner->ignoreAddress(target);
-        reportMessage(QString(), QStringLiteral("Connect/%1/%2").arg(ipv4AddressText(m_localAddress), ipv4AddressText(target)));
+        reportMessage(QString(),
+                      QStringLiteral("Connect/%1/%2").arg(ipv4AddressText(m_localAddress), ipv4AddressText(target)));
     }
     return opened;
 }
 
-bool DeviceManager::addNewDevice(const DevExistInfo &info, const GUID &area)
+bool DeviceManager::addNewDevice(const DevExistInfo& info, const GUID& area)
 {
     if (!connectDevice(info.mac, info.ip))
         return false;
@@ -214,7 +212,7 @@ bool DeviceManager::addNewDevice(const DevExistInfo &info, const GUID &area)
     return true;
 }
 
-bool DeviceManager::bindDevice(const tagKXDEV &record, const DevExistInfo &info)
+bool DeviceManager::bindDevice(const tagKXDEV& record, const DevExistInfo& info)
 {
     if (!m_interface && !connectDevice(info.mac, info.ip))
         return false;
@@ -230,7 +228,7 @@ bool DeviceManager::bindDevice(const tagKXDEV &record, const DevExistInfo &info)
     return updated;
 }
 
-void DeviceManager::requestChannelLabels(const QString &model)
+void DeviceManager::requestChannelLabels(const QString& model)
 {
     KXAmpInfo amplifier;
     amplifier.record()->desc = toWideString(model);
@@ -239,7 +237,7 @@ void DeviceManager::requestChannelLabels(const QString &model)
         dispatch(0, RequestCode::ChannelLabels, std::move(request), GUID{});
 }
 
-void DeviceManager::reportMessage(const QString &path, const QString &text)
+void DeviceManager::reportMessage(const QString& path, const QString& text)
 {
     notifyResult(TransGuid::Message, path, kErrorResult, text, TransGuid::Message);
 }

@@ -27,8 +27,7 @@ const char kInternalError[] = "Internal error.";
 
 } // namespace
 
-struct DeviceManagerSequence::Row
-{
+struct DeviceManagerSequence::Row {
     Action idle = Action::Ignore;   // state 0
     int openMode = 0;               // mode of QueueOpen in state 0
     Action online = Action::Ignore; // state 1
@@ -39,7 +38,7 @@ struct DeviceManagerSequence::Row
 // The event table: one row per event number. The special events (13 held
 // changes, 56 abort, 57 tick, 58 reply) have handlers of their own and their
 // rows only give the forms of an immediate parameter change.
-const DeviceManagerSequence::Row &DeviceManagerSequence::row(int event)
+const DeviceManagerSequence::Row& DeviceManagerSequence::row(int event)
 {
     static const std::array<Row, DevSeqFactory::kEventCount> rows = [] {
         std::array<Row, DevSeqFactory::kEventCount> t{};
@@ -74,7 +73,7 @@ ReqSeqData::ReqSeqData(std::unique_ptr<DevSeq> sequence, std::unique_ptr<DMSEven
 
 ReqSeqData::~ReqSeqData() = default;
 
-DeviceManagerSequence::DeviceManagerSequence(DeviceManager *owner) : m_owner(owner), m_connect(owner) {}
+DeviceManagerSequence::DeviceManagerSequence(DeviceManager* owner) : m_owner(owner), m_connect(owner) {}
 
 DeviceManagerSequence::~DeviceManagerSequence()
 {
@@ -116,7 +115,7 @@ int DeviceManagerSequence::eventNumber(int kind, int code)
     return 0;
 }
 
-bool DeviceManagerSequence::post(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &requestGuid)
+bool DeviceManagerSequence::post(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID& requestGuid)
 {
     std::unique_ptr<DMSEventData> event(new (std::nothrow) DMSEventData(requestGuid, kind, code, std::move(data)));
     if (!event)
@@ -173,7 +172,7 @@ std::unique_ptr<ReqSeqData> DeviceManagerSequence::takeRequest()
     return request;
 }
 
-std::unique_ptr<ReqSeqData> DeviceManagerSequence::takeRequestByGuid(const QString &guid)
+std::unique_ptr<ReqSeqData> DeviceManagerSequence::takeRequestByGuid(const QString& guid)
 {
     QMutexLocker lock(&m_requestMutex);
     for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
@@ -228,9 +227,9 @@ void DeviceManagerSequence::handle(std::unique_ptr<DMSEventData> ev)
     byRow(event, ev);
 }
 
-void DeviceManagerSequence::byRow(int event, std::unique_ptr<DMSEventData> &ev)
+void DeviceManagerSequence::byRow(int event, std::unique_ptr<DMSEventData>& ev)
 {
-    const Row &r = row(event);
+    const Row& r = row(event);
     if (m_state == State::Idle)
         act(r.idle, event, r.openMode, ev);
     else if (m_state == State::Online)
@@ -239,7 +238,7 @@ void DeviceManagerSequence::byRow(int event, std::unique_ptr<DMSEventData> &ev)
         act(r.busy, event, r.queueMode, ev);
 }
 
-void DeviceManagerSequence::act(Action action, int event, int mode, std::unique_ptr<DMSEventData> &ev)
+void DeviceManagerSequence::act(Action action, int event, int mode, std::unique_ptr<DMSEventData>& ev)
 {
     if (action == Action::Ignore)
         return;
@@ -269,9 +268,9 @@ void DeviceManagerSequence::act(Action action, int event, int mode, std::unique_
     }
 }
 
-void DeviceManagerSequence::hold(std::unique_ptr<DMSEventData> &ev)
+void DeviceManagerSequence::hold(std::unique_ptr<DMSEventData>& ev)
 {
-    const auto *prm = dynamic_cast<const DSDPrm *>(ev->data.get());
+    const auto* prm = dynamic_cast<const DSDPrm*>(ev->data.get());
     if (!prm)
         return;
     if (prm->isImmediate()) {
@@ -281,12 +280,12 @@ void DeviceManagerSequence::hold(std::unique_ptr<DMSEventData> &ev)
     m_held[prm->path] = std::move(ev);
 }
 
-void DeviceManagerSequence::sendHeld(const DMSEventData &tick)
+void DeviceManagerSequence::sendHeld(const DMSEventData& tick)
 {
-    if (DeviceInterface *device = m_owner ? m_owner->deviceInterface() : nullptr)
+    if (DeviceInterface* device = m_owner ? m_owner->deviceInterface() : nullptr)
         device->checkTimeouts();
     int queued = 0;
-    for (auto &[path, held] : m_held) {
+    for (auto& [path, held] : m_held) {
         std::unique_ptr<DevSeq> seq = DevSeqFactory::make(kParameterEvent, m_owner, tick.requestGuid);
         if (seq && queueRequest(std::move(seq), std::move(held), 2))
             ++queued;
@@ -299,13 +298,13 @@ void DeviceManagerSequence::sendHeld(const DMSEventData &tick)
     }
 }
 
-void DeviceManagerSequence::adjustCalibration(DMSEventData &ev)
+void DeviceManagerSequence::adjustCalibration(DMSEventData& ev)
 {
-    auto *message = dynamic_cast<DSDReceiveMsg *>(ev.data.get());
+    auto* message = dynamic_cast<DSDReceiveMsg*>(ev.data.get());
     if (!message || message->parameters.count() < 3)
         return;
-    ParameterData *value = message->parameters.at(1);
-    ParameterData *latched = message->parameters.at(2);
+    ParameterData* value = message->parameters.at(1);
+    ParameterData* latched = message->parameters.at(2);
     if (!value || !latched)
         return;
     if (latched->toUInt32() == 1)
@@ -313,7 +312,7 @@ void DeviceManagerSequence::adjustCalibration(DMSEventData &ev)
     value->setUInt8(m_latch);
 }
 
-bool DeviceManagerSequence::abortQueued(const QString &guid, const DMSEventData &ev)
+bool DeviceManagerSequence::abortQueued(const QString& guid, const DMSEventData& ev)
 {
     std::unique_ptr<ReqSeqData> request = takeRequestByGuid(guid);
     if (!request)
@@ -322,9 +321,9 @@ bool DeviceManagerSequence::abortQueued(const QString &guid, const DMSEventData 
     return true;
 }
 
-void DeviceManagerSequence::abort(const DMSEventData &ev)
+void DeviceManagerSequence::abort(const DMSEventData& ev)
 {
-    const auto *abort = dynamic_cast<const DSDAbort *>(ev.data.get());
+    const auto* abort = dynamic_cast<const DSDAbort*>(ev.data.get());
     if (!abort)
         return;
     const QString guid = abort->requestGuid;
@@ -354,7 +353,7 @@ void DeviceManagerSequence::abort(const DMSEventData &ev)
     }
 }
 
-void DeviceManagerSequence::reply(const DMSEventData &ev)
+void DeviceManagerSequence::reply(const DMSEventData& ev)
 {
     switch (m_state) {
     case State::Opening: {
@@ -408,7 +407,7 @@ void DeviceManagerSequence::openingFailed()
 
 // ---- running --------------------------------------------------------------------
 
-void DeviceManagerSequence::startCurrent(const DMSEventData &ev)
+void DeviceManagerSequence::startCurrent(const DMSEventData& ev)
 {
     if (m_current->handle(ev.kind, ev.code, ev.data.get()) != 0) {
         m_state = State::Running;

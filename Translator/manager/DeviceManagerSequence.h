@@ -17,8 +17,7 @@ class DeviceManager;
 
 // One waiting request: its sequence, the request event that starts it and
 // the connection mode it needs.
-class ReqSeqData
-{
+class ReqSeqData {
 public:
     ReqSeqData(std::unique_ptr<DevSeq> sequence, std::unique_ptr<DMSEventData> event, int mode);
     virtual ~ReqSeqData();
@@ -39,28 +38,27 @@ public:
 // post may be called from any thread; everything else belongs to the GUI
 // thread. The event and request mutexes are never held together nor while a
 // sequence runs, so a sequence may post to its own device.
-class DeviceManagerSequence
-{
+class DeviceManagerSequence {
 public:
     // Idle: no connection; Online: the device is online and its connection
     // stays open; Opening, Running and Closing: the connection is opened for
     // the queued work, a sequence runs, the connection is closed.
     enum class State { Idle = 0, Online = 1, Opening = 3, Running = 4, Closing = 5 };
 
-    explicit DeviceManagerSequence(DeviceManager *owner);
+    explicit DeviceManagerSequence(DeviceManager* owner);
     // Queued and running sequences die without reporting a result.
     virtual ~DeviceManagerSequence();
     Q_DISABLE_COPY_MOVE(DeviceManagerSequence)
 
     // Queues the event (kind 0 request, 1 device message) with its data.
-    bool post(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &requestGuid);
+    bool post(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID& requestGuid);
     // Handles every queued event, those posted meanwhile included.
     void run();
     // Tells the running sequence that its device went away.
     void deviceLost();
 
     [[nodiscard]] State state() const { return m_state; }
-    [[nodiscard]] const DevSeqConnect &connectSequence() const { return m_connect; }
+    [[nodiscard]] const DevSeqConnect& connectSequence() const { return m_connect; }
     [[nodiscard]] int eventCount() const;
     [[nodiscard]] int requestCount() const;
     // Mode of the first waiting request; 5 when none waits.
@@ -75,18 +73,18 @@ public:
 private:
     enum class Action { Ignore, Start, QueueOpen, Queue };
     struct Row;
-    [[nodiscard]] static const Row &row(int event);
+    [[nodiscard]] static const Row& row(int event);
 
     void handle(std::unique_ptr<DMSEventData> event);
-    void byRow(int event, std::unique_ptr<DMSEventData> &ev);
-    void act(Action action, int event, int mode, std::unique_ptr<DMSEventData> &ev);
-    void hold(std::unique_ptr<DMSEventData> &ev);
-    void sendHeld(const DMSEventData &tick);
-    void abort(const DMSEventData &ev);
-    void reply(const DMSEventData &ev);
-    void adjustCalibration(DMSEventData &ev);
+    void byRow(int event, std::unique_ptr<DMSEventData>& ev);
+    void act(Action action, int event, int mode, std::unique_ptr<DMSEventData>& ev);
+    void hold(std::unique_ptr<DMSEventData>& ev);
+    void sendHeld(const DMSEventData& tick);
+    void abort(const DMSEventData& ev);
+    void reply(const DMSEventData& ev);
+    void adjustCalibration(DMSEventData& ev);
 
-    void startCurrent(const DMSEventData &ev);
+    void startCurrent(const DMSEventData& ev);
     void afterSequence();
     void startNextRequest();
     void startNextUnconnected();
@@ -95,14 +93,14 @@ private:
     void openingFailed();
     // Runs the first waiting request; true when it keeps running.
     bool runFirstRequest();
-    bool abortQueued(const QString &guid, const DMSEventData &ev);
+    bool abortQueued(const QString& guid, const DMSEventData& ev);
 
     bool queueRequest(std::unique_ptr<DevSeq> seq, std::unique_ptr<DMSEventData> ev, int mode);
     std::unique_ptr<ReqSeqData> takeRequest();
-    std::unique_ptr<ReqSeqData> takeRequestByGuid(const QString &guid);
+    std::unique_ptr<ReqSeqData> takeRequestByGuid(const QString& guid);
     std::unique_ptr<DMSEventData> takeEvent();
 
-    DeviceManager *m_owner;
+    DeviceManager* m_owner;
     DevSeqConnect m_connect;
     std::unique_ptr<DevSeq> m_current;
     std::deque<std::unique_ptr<DMSEventData>> m_events;

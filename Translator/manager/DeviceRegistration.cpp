@@ -19,19 +19,17 @@ namespace {
 constexpr char kOthersDatabase[] = "Others";
 
 // The device and area lists, freed on every way out.
-struct DeviceList
-{
+struct DeviceList {
     tagKXDEVS list{};
     ~DeviceList() { freeDevRecords(&list); }
 };
 
-struct AreaList
-{
+struct AreaList {
     tagKXAREAS list{};
     ~AreaList() { freeAreaRecords(&list); }
 };
 
-DeviceRegistration::Place knownPlace(const tagKXDEV &record)
+DeviceRegistration::Place knownPlace(const tagKXDEV& record)
 {
     DeviceRegistration::Place place;
     place.kind = DeviceRegistration::Place::Kind::Known;
@@ -41,8 +39,7 @@ DeviceRegistration::Place knownPlace(const tagKXDEV &record)
 
 } // namespace
 
-DeviceRegistration::DeviceRegistration(const UnitTable &units)
-    : m_units(units)
+DeviceRegistration::DeviceRegistration(const UnitTable& units) : m_units(units)
 {
     CoCreateGuid(&m_guid);
 }
@@ -54,7 +51,7 @@ QString DeviceRegistration::guidString() const
     return guidToString(m_guid);
 }
 
-DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo &info)
+DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo& info)
 {
     const QString description = deviceFilePath(info.model);
     if (description.isEmpty() || !QFileInfo::exists(description)) {
@@ -72,13 +69,13 @@ DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo &info)
     place.kind = Place::Kind::New;
     place.area = areas.list.items[0].id;
     for (ULONG i = 0; i < devices.list.count; ++i) {
-        const tagKXDEV &d = devices.list.items[i];
+        const tagKXDEV& d = devices.list.items[i];
         if (wideToString(d.desc) == info.model && wideToString(d.mac) == info.mac)
             return knownPlace(d);
     }
     const quint16 id = info.deviceId.toUShort();
     for (ULONG i = 0; i < devices.list.count; ++i) {
-        const tagKXDEV &d = devices.list.items[i];
+        const tagKXDEV& d = devices.list.items[i];
         if (d.no != id)
             continue;
         if (wideToString(d.desc) == info.model && wideToString(d.mac).isEmpty())
@@ -88,10 +85,10 @@ DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo &info)
     return place;
 }
 
-bool DeviceRegistration::insertDevice(const DevExistInfo &info, const GUID &area) const
+bool DeviceRegistration::insertDevice(const DevExistInfo& info, const GUID& area) const
 {
     KXDevInfo record;
-    tagKXDEV *d = record.record();
+    tagKXDEV* d = record.record();
     d->area = area;
     d->id = m_guid;
     d->label = toWideString(info.label);
@@ -104,23 +101,23 @@ bool DeviceRegistration::insertDevice(const DevExistInfo &info, const GUID &area
     return eventListInsert(TransGuid::Device, path.record(), d, nullptr);
 }
 
-bool DeviceRegistration::rebindDevice(const tagKXDEV &record, const DevExistInfo &info) const
+bool DeviceRegistration::rebindDevice(const tagKXDEV& record, const DevExistInfo& info) const
 {
     KXDevInfo copy(record);
-    const DevExistInfo *main = m_units.unitOfKey(UnitTable::kMainUnitKey);
+    const DevExistInfo* main = m_units.unitOfKey(UnitTable::kMainUnitKey);
     copy.setMac(main ? main->mac : info.mac);
     copy.record()->word = info.dipSwitch.toUInt();
     return updateDevice(*copy.record());
 }
 
-bool DeviceRegistration::updateDevice(const tagKXDEV &record) const
+bool DeviceRegistration::updateDevice(const tagKXDEV& record) const
 {
     KXStrInfo path(guidToString(record.id));
     return eventListSet(TransGuid::Device, path.record(), &record)
            && eventListSet(TransGuid::DeviceRebound, path.record(), &record);
 }
 
-quint32 DeviceRegistration::devStatus(const QString &unitKey) const
+quint32 DeviceRegistration::devStatus(const QString& unitKey) const
 {
     KXStrInfo path(appendPath(guidString(), unitKey));
     KXRecordArea area{};
@@ -133,14 +130,14 @@ quint32 DeviceRegistration::devStatus(const QString &unitKey) const
 
 // ---- the card slot's component ----------------------------------------------------
 
-QString DeviceRegistration::componentPath(const QString &key) const
+QString DeviceRegistration::componentPath(const QString& key) const
 {
     return appendPath(appendPath(guidString(), UnitTable::kMainUnitKey), key);
 }
 
 bool DeviceRegistration::syncSlotComponent() const
 {
-    const DevExistInfo *main = m_units.unitOfKey(UnitTable::kMainUnitKey);
+    const DevExistInfo* main = m_units.unitOfKey(UnitTable::kMainUnitKey);
     if (!main)
         return false;
     DevDesc description;
@@ -148,7 +145,7 @@ bool DeviceRegistration::syncSlotComponent() const
     MySlotToAttrs slotAttrs;
     description.getSlotAttrs(slotAttrs);
     QString key;
-    for (const QString &value : std::as_const(slotAttrs)) {
+    for (const QString& value : std::as_const(slotAttrs)) {
         const QStringList items = value.split(QLatin1Char('/'));
         if (items.size() >= 3 && items.at(0) == QLatin1String("removal")) {
             key = items.at(1) + QLatin1Char('/') + items.at(2);
@@ -180,20 +177,20 @@ bool DeviceRegistration::syncSlotComponent() const
     return eventListInsert(TransGuid::Component, path.record(), fresh.record(), nullptr);
 }
 
-bool DeviceRegistration::componentFromDatabase(const QString &key, tagKXCPT &out) const
+bool DeviceRegistration::componentFromDatabase(const QString& key, tagKXCPT& out) const
 {
-    const DevExistInfo *main = m_units.unitOfKey(UnitTable::kMainUnitKey);
-    IKXClientServices *services = getClientServices();
+    const DevExistInfo* main = m_units.unitOfKey(UnitTable::kMainUnitKey);
+    IKXClientServices* services = getClientServices();
     if (!main || !services)
         return false;
-    const auto database = [services](const QString &name) -> IKXCpt * {
+    const auto database = [services](const QString& name) -> IKXCpt* {
         KXStrInfo path(name);
-        IKXCpt *cpt = nullptr;
+        IKXCpt* cpt = nullptr;
         if (FAILED(services->Get(&TransGuid::ComponentDatabase, path.record(), int(kxStrRecordSize), &cpt)))
             return nullptr;
         return cpt;
     };
-    IKXCpt *cpt = database(main->cardName);
+    IKXCpt* cpt = database(main->cardName);
     if (!cpt) {
         if (main->cardName.isEmpty())
             return false;
@@ -207,7 +204,7 @@ bool DeviceRegistration::componentFromDatabase(const QString &key, tagKXCPT &out
     if (FAILED(got))
         return false;
     if (records.count > 0) {
-        const tagKXCPTDB &db = records.items[0];
+        const tagKXCPTDB& db = records.items[0];
         freeCptRecord(&out);
         out.number = pathPart(key, 1).toUInt();
         out.label = toWideString(main->version);

@@ -17,12 +17,10 @@ class DevExistInfo;
 class KXDevInfo;
 class UnitTable;
 
-class DeviceRegistration
-{
+class DeviceRegistration {
 public:
     // Where an identified device belongs in the project.
-    struct Place
-    {
+    struct Place {
         enum class Kind { None, Known, New };
         Kind kind = Kind::None;
         // Known: the project's record of the device.
@@ -32,28 +30,28 @@ public:
     };
 
     // Takes a fresh GUID; units outlives the registration.
-    explicit DeviceRegistration(const UnitTable &units);
+    explicit DeviceRegistration(const UnitTable& units);
     ~DeviceRegistration();
     Q_DISABLE_COPY_MOVE(DeviceRegistration)
 
-    [[nodiscard]] const GUID &guid() const { return m_guid; }
+    [[nodiscard]] const GUID& guid() const { return m_guid; }
     [[nodiscard]] QString guidString() const;
-    void setGuid(const GUID &guid) { m_guid = guid; }
+    void setGuid(const GUID& guid) { m_guid = guid; }
 
     // A device of the same model and hardware address, else one of the same
     // model and number without an address, is Known; otherwise it is New.
     // None when its model has no description in the Devices folder (a folder
     // of that name counts too) or the device or area list cannot be read.
-    [[nodiscard]] static Place placeOf(const DevExistInfo &info);
+    [[nodiscard]] static Place placeOf(const DevExistInfo& info);
 
     // Inserts the device under this registration's GUID into area.
-    bool insertDevice(const DevExistInfo &info, const GUID &area) const;
+    bool insertDevice(const DevExistInfo& info, const GUID& area) const;
     // Writes record back with the main unit's hardware address (info's when
     // there is no main unit) and info's DIP switches, and announces it rebound.
-    bool rebindDevice(const tagKXDEV &record, const DevExistInfo &info) const;
+    bool rebindDevice(const tagKXDEV& record, const DevExistInfo& info) const;
 
     // The unit's status in the document; 0 when it cannot be read.
-    [[nodiscard]] quint32 devStatus(const QString &unitKey) const;
+    [[nodiscard]] quint32 devStatus(const QString& unitKey) const;
 
     // Brings the component the document holds for the main unit's removable
     // card slot in line with the component databases: true when there is
@@ -63,12 +61,12 @@ public:
     // "Others" database when the unit names a card); the component's number
     // is key's second path part. True, out untouched, when the database
     // lists no component.
-    bool componentFromDatabase(const QString &key, tagKXCPT &out) const;
-    [[nodiscard]] QString componentPath(const QString &key) const;
+    bool componentFromDatabase(const QString& key, tagKXCPT& out) const;
+    [[nodiscard]] QString componentPath(const QString& key) const;
 
 private:
-    bool updateDevice(const tagKXDEV &record) const;
+    bool updateDevice(const tagKXDEV& record) const;
 
-    const UnitTable &m_units;
+    const UnitTable& m_units;
     GUID m_guid{};
 };

@@ -5,7 +5,7 @@
 #include <TxCommandData.h>
 #include <TxPacketData.h>
 
-bool buildDiscoveryFrame(const QString &localHardwareAddressText, ProByteArray &frame)
+bool buildDiscoveryFrame(const QString& localHardwareAddressText, ProByteArray& frame)
 {
     quint8 local[kMacLength];
     if (!macTextToWire(localHardwareAddressText, local))
@@ -18,7 +18,7 @@ bool buildDiscoveryFrame(const QString &localHardwareAddressText, ProByteArray &
         return false;
     const quint8 everyone[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     TxPacketData packet;
-    const ProByteArray &bytes = record.record();
+    const ProByteArray& bytes = record.record();
     if (!packet.build(0, everyone, local, 0, quint32(bytes.length()), 0, bytes.data(), quint32(bytes.length())))
         return false;
     frame.reset();

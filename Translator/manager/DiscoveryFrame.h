@@ -8,4 +8,4 @@
 // (command 0x8010, class 0x00F0, sub-class 0x0002) with an empty parameter
 // block. Every device answers it with an identify reply. False when the
 // address text is not twelve hexadecimal digits.
-bool buildDiscoveryFrame(const QString &localHardwareAddressText, ProByteArray &frame);
+bool buildDiscoveryFrame(const QString& localHardwareAddressText, ProByteArray& frame);

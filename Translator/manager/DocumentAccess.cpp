@@ -20,27 +20,27 @@
 namespace {
 
 // Every attachment alive, the latest last; the pointers are theirs.
-QList<const DocumentAccess *> &attachments()
+QList<const DocumentAccess*>& attachments()
 {
-    static QList<const DocumentAccess *> living;
+    static QList<const DocumentAccess*> living;
     return living;
 }
 
-std::unique_ptr<DocumentAccess> &ownerlessAttachment()
+std::unique_ptr<DocumentAccess>& ownerlessAttachment()
 {
     static std::unique_ptr<DocumentAccess> attachment;
     return attachment;
 }
 
-const DocumentAccess *currentDocument()
+const DocumentAccess* currentDocument()
 {
-    const QList<const DocumentAccess *> &living = attachments();
+    const QList<const DocumentAccess*>& living = attachments();
     return living.isEmpty() ? nullptr : living.last();
 }
 
 QMutex g_descriptionLock;
 
-quint32 number(const QDomElement &element, const char *attribute)
+quint32 number(const QDomElement& element, const char* attribute)
 {
     bool ok = false;
     const quint32 value = element.attribute(QLatin1String(attribute)).toUInt(&ok);
@@ -51,26 +51,26 @@ quint32 number(const QDomElement &element, const char *attribute)
 // A description that is missing or no XML fails the lookup: read as an empty
 // one it would let a caller pass its device over without a word.
 template <class Query>
-bool lookUp(const QString &name, Query query)
+bool lookUp(const QString& name, Query query)
 {
     CTLLock lock(&g_descriptionLock);
     DevDesc description;
     description.load(deviceFilePath(name));
     if (description.documentElement().isNull())
         return false;
-    return query(static_cast<const DevDesc &>(description));
+    return query(static_cast<const DevDesc&>(description));
 }
 
 } // namespace
 
-DocumentAccess::DocumentAccess(IUnknown *host)
+DocumentAccess::DocumentAccess(IUnknown* host)
 {
-    void *services = nullptr;
-    void *list = nullptr;
+    void* services = nullptr;
+    void* list = nullptr;
     if (host && SUCCEEDED(host->QueryInterface(IID_IKXClientServices, &services)))
-        m_services = static_cast<IKXClientServices *>(services);
+        m_services = static_cast<IKXClientServices*>(services);
     if (m_services && SUCCEEDED(host->QueryInterface(IID_IKXEventList, &list)))
-        m_eventList = static_cast<IKXEventList *>(list);
+        m_eventList = static_cast<IKXEventList*>(list);
     if (!isAttached()) {
         release();
         return;
@@ -96,7 +96,7 @@ void DocumentAccess::release()
     }
 }
 
-bool attachDocument(IUnknown *host)
+bool attachDocument(IUnknown* host)
 {
     releaseDocument();
     if (!host)
@@ -113,57 +113,57 @@ void releaseDocument()
     ownerlessAttachment().reset();
 }
 
-IKXClientServices *getClientServices()
+IKXClientServices* getClientServices()
 {
-    const DocumentAccess *document = currentDocument();
+    const DocumentAccess* document = currentDocument();
     return document ? document->clientServices() : nullptr;
 }
 
-IKXEventList *getEventList()
+IKXEventList* getEventList()
 {
-    const DocumentAccess *document = currentDocument();
+    const DocumentAccess* document = currentDocument();
     return document ? document->eventList() : nullptr;
 }
 
-bool eventListGet(const GUID &type, tagKXSTR *path, void *out)
+bool eventListGet(const GUID& type, tagKXSTR* path, void* out)
 {
     return getDocRecord(getEventList(), &type, path, out);
 }
 
-HRESULT eventListRead(const GUID &type, tagKXSTR *path, void *out)
+HRESULT eventListRead(const GUID& type, tagKXSTR* path, void* out)
 {
     return readDocRecord(getEventList(), &type, path, out);
 }
 
-bool eventListGetList(const GUID &type, tagKXSTR *path, void *out)
+bool eventListGetList(const GUID& type, tagKXSTR* path, void* out)
 {
     return getDocRecords(getEventList(), &type, path, out);
 }
 
-bool eventListSet(const GUID &type, tagKXSTR *path, const void *in)
+bool eventListSet(const GUID& type, tagKXSTR* path, const void* in)
 {
     return setDocRecord(getEventList(), &type, path, in);
 }
 
-bool eventListInsert(const GUID &type, tagKXSTR *path, const void *in, int *index)
+bool eventListInsert(const GUID& type, tagKXSTR* path, const void* in, int* index)
 {
     return insertDocRecord(getEventList(), &type, path, in, index);
 }
 
-bool eventListRemove(const GUID &type, tagKXSTR *path, const void *in)
+bool eventListRemove(const GUID& type, tagKXSTR* path, const void* in)
 {
     return removeDocRecord(getEventList(), &type, path, in);
 }
 
-bool notifyResult(const GUID &event, const QString &path, quint32 code, const QString &message,
-                  const GUID &requestGuid, quint32 progress)
+bool notifyResult(const GUID& event, const QString& path, quint32 code, const QString& message, const GUID& requestGuid,
+                  quint32 progress)
 {
-    IKXClientServices *services = getClientServices();
+    IKXClientServices* services = getClientServices();
     if (!services)
         return false;
     KXStrInfo pathRecord(path);
     KXRecordArea area{};
-    auto *result = reinterpret_cast<KXRESULT *>(area.bytes);
+    auto* result = reinterpret_cast<KXRESULT*>(area.bytes);
     result->result = code;
     result->progress = progress;
     result->message = toWideString(message);
@@ -173,9 +173,9 @@ bool notifyResult(const GUID &event, const QString &path, quint32 code, const QS
     return SUCCEEDED(hr);
 }
 
-QString uniqueDeviceLabel(const QString &label)
+QString uniqueDeviceLabel(const QString& label)
 {
-    IKXEventList *list = getEventList();
+    IKXEventList* list = getEventList();
     const UpdateGuard transaction(list, UpdateMode::Write);
     if (!transaction.isOpen())
         return label;
@@ -196,10 +196,10 @@ QString uniqueDeviceLabel(const QString &label)
     }
 }
 
-bool queryDevDesc(const QString &name, const QString &parameter, int &memory, QString &address,
-                  DevDescPosition &position, QString &label)
+bool queryDevDesc(const QString& name, const QString& parameter, int& memory, QString& address,
+                  DevDescPosition& position, QString& label)
 {
-    return lookUp(name, [&](const DevDesc &d) {
+    return lookUp(name, [&](const DevDesc& d) {
         const QDomNodeList prms = d.elementsByTagName(QStringLiteral("Prm"));
         if (prms.isEmpty())
             return true;
@@ -219,36 +219,36 @@ bool queryDevDesc(const QString &name, const QString &parameter, int &memory, QS
     });
 }
 
-bool readDevDescMemAttrs(const QString &name, MyMemToAttrs &attrs)
+bool readDevDescMemAttrs(const QString& name, MyMemToAttrs& attrs)
 {
-    return lookUp(name, [&](const DevDesc &d) { return d.getMemAttrs(attrs); });
+    return lookUp(name, [&](const DevDesc& d) { return d.getMemAttrs(attrs); });
 }
 
-bool readDevDescElmToStore(const QString &name, QMap<QString, MyElmToStore *> &stores)
+bool readDevDescElmToStore(const QString& name, QMap<QString, MyElmToStore*>& stores)
 {
-    return lookUp(name, [&](const DevDesc &d) { return d.getElmStores(stores); });
+    return lookUp(name, [&](const DevDesc& d) { return d.getElmStores(stores); });
 }
 
-bool readDevDescGpiPorts(const QString &name, int &inputs, int &outputs)
+bool readDevDescGpiPorts(const QString& name, int& inputs, int& outputs)
 {
     unsigned int in = 0;
     unsigned int out = 0;
-    const bool result = lookUp(name, [&](const DevDesc &d) { return d.getGpiPorts(in, out); });
+    const bool result = lookUp(name, [&](const DevDesc& d) { return d.getGpiPorts(in, out); });
     inputs = int(in);
     outputs = int(out);
     return result;
 }
 
-bool getDevDescGpiPorts(const QString &name, int &inputs, int &outputs)
+bool getDevDescGpiPorts(const QString& name, int& inputs, int& outputs)
 {
     return readDevDescGpiPorts(name, inputs, outputs);
 }
 
-bool readDevDescEventLimits(const QString &name, int &eventMax, int &exceptionMax)
+bool readDevDescEventLimits(const QString& name, int& eventMax, int& exceptionMax)
 {
     unsigned int events = 0;
     unsigned int exceptions = 0;
-    return lookUp(name, [&](const DevDesc &d) {
+    return lookUp(name, [&](const DevDesc& d) {
         if (d.elementsByTagName(QStringLiteral("Dev")).isEmpty())
             return true;
         const bool result = d.getEventMax(events, exceptions);
@@ -258,15 +258,15 @@ bool readDevDescEventLimits(const QString &name, int &eventMax, int &exceptionMa
     });
 }
 
-bool readDevDescMasterSelect(const QString &name, QString &id)
+bool readDevDescMasterSelect(const QString& name, QString& id)
 {
-    return lookUp(name, [&](const DevDesc &d) { return d.getMasterSelectsId(id); });
+    return lookUp(name, [&](const DevDesc& d) { return d.getMasterSelectsId(id); });
 }
 
-bool readDevDescScnAttrs(const QString &name, int &count, QString &startup, MyScnToAttrs &scenes)
+bool readDevDescScnAttrs(const QString& name, int& count, QString& startup, MyScnToAttrs& scenes)
 {
     unsigned int number = 0;
-    const bool result = lookUp(name, [&](const DevDesc &d) { return d.getScnAttrs(number, startup, scenes); });
+    const bool result = lookUp(name, [&](const DevDesc& d) { return d.getScnAttrs(number, startup, scenes); });
     count = int(number);
     return result;
 }

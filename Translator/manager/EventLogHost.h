@@ -10,16 +10,15 @@
 
 class AlertDataSet;
 
-class EventLogHost
-{
+class EventLogHost {
 public:
     virtual ~EventLogHost() = default;
 
     // A new log setup record from the document.
-    virtual HRESULT setLogSetup(int size, const tagKXLOGSETUP *setup) = 0;
+    virtual HRESULT setLogSetup(int size, const tagKXLOGSETUP* setup) = 0;
     // One alert a device reported; path is device key / unit key.
-    virtual bool addAlertLog(const QString &path, const tagKXLOG *record) = 0;
+    virtual bool addAlertLog(const QString& path, const tagKXLOG* record) = 0;
     // The manager goes: the period in progress is closed as at midnight.
     virtual void finishLog() = 0;
-    [[nodiscard]] virtual const AlertDataSet *alertDataSet() const = 0;
+    [[nodiscard]] virtual const AlertDataSet* alertDataSet() const = 0;
 };

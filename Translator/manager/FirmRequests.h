@@ -9,30 +9,27 @@
 
 // The request of updateFirmware / recoverFirmware: the full path of the
 // package's firmware description.
-class DSDFirmPath : public DevSeqData
-{
+class DSDFirmPath : public DevSeqData {
 public:
     DSDFirmPath() = default;
-    explicit DSDFirmPath(const QString &descriptionPath) : path(descriptionPath) {}
+    explicit DSDFirmPath(const QString& descriptionPath) : path(descriptionPath) {}
     ~DSDFirmPath() override;
     QString path;
 
 protected:
-    DSDFirmPath(const DSDFirmPath &) = default;
+    DSDFirmPath(const DSDFirmPath&) = default;
 };
 
-class DSDFirmUpdate : public DSDFirmPath
-{
+class DSDFirmUpdate : public DSDFirmPath {
 public:
     using DSDFirmPath::DSDFirmPath;
     ~DSDFirmUpdate() override;
-    [[nodiscard]] bool clone(std::unique_ptr<DevSeqData> &copy) const override;
+    [[nodiscard]] bool clone(std::unique_ptr<DevSeqData>& copy) const override;
 };
 
-class DSDRecoveryFirm : public DSDFirmPath
-{
+class DSDRecoveryFirm : public DSDFirmPath {
 public:
     using DSDFirmPath::DSDFirmPath;
     ~DSDRecoveryFirm() override;
-    [[nodiscard]] bool clone(std::unique_ptr<DevSeqData> &copy) const override;
+    [[nodiscard]] bool clone(std::unique_ptr<DevSeqData>& copy) const override;
 };

@@ -18,19 +18,18 @@
 
 namespace {
 
-
 // The codes the sequences of the alert files keep with their own classes.
 enum Code {
     Abort = 0,
     AlertPassword = 25,
 };
 
-const DevExistInfo *mainUnit(const DeviceManager *manager)
+const DevExistInfo* mainUnit(const DeviceManager* manager)
 {
     return manager->deviceOfIndex(0);
 }
 
-HeldRecord<KXStrInfo> pathHolder(const QString &path)
+HeldRecord<KXStrInfo> pathHolder(const QString& path)
 {
     KXStrInfo holder(path);
     return HeldRecord<KXStrInfo>(*holder.record());
@@ -38,7 +37,7 @@ HeldRecord<KXStrInfo> pathHolder(const QString &path)
 
 // "C0.A8.00.0A" as 0xC0A8000A; false unless the first four parts are
 // hexadecimal numbers.
-bool addressOfText(const QString &text, quint32 &address)
+bool addressOfText(const QString& text, quint32& address)
 {
     const QStringList parts = text.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (parts.size() <= 3)
@@ -58,7 +57,7 @@ bool addressOfText(const QString &text, quint32 &address)
 // the new one. A "/" or "%" inside a password travels as "%2F" or "%25", so
 // that the first "/" always separates the two; a text without "/" holds the
 // current password alone.
-QString unescapeAlertPassword(const QString &text)
+QString unescapeAlertPassword(const QString& text)
 {
     QString plain;
     plain.reserve(text.size());
@@ -77,7 +76,7 @@ QString unescapeAlertPassword(const QString &text)
     return plain;
 }
 
-void splitAlertPasswords(const QString &text, QString &current, QString &next)
+void splitAlertPasswords(const QString& text, QString& current, QString& next)
 {
     const qsizetype slash = text.indexOf(QLatin1Char('/'));
     current = unescapeAlertPassword(slash < 0 ? text : text.left(slash));
@@ -88,18 +87,18 @@ void splitAlertPasswords(const QString &text, QString &current, QString &next)
 
 // ---- lists of devices -----------------------------------------------------------------------
 
-bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command, tagKXSTR *path, int size,
-                                          void *record)
+bool TranslatorManager::deviceListCommand(ListCommand which, const GUID& command, tagKXSTR* path, int size,
+                                          void* record)
 {
     if (size != int(kxDevRecordSize) || !record)
         return false;
     const QString commandPath = wideToString(path ? path->str : nullptr);
-    const auto &list = *static_cast<const tagKXDEVS *>(record);
+    const auto& list = *static_cast<const tagKXDEVS*>(record);
     bool numbered = false;
     const uint direction = firstPathPart(commandPath).toUInt(&numbered);
     try {
         for (ULONG i = 0; i < list.count && list.items; ++i) {
-            DeviceManager *manager = managerOfKey(guidToString(list.items[i].id));
+            DeviceManager* manager = managerOfKey(guidToString(list.items[i].id));
             switch (which) {
             case ListCommand::PeakHold:
                 if (manager && manager->mainStatus() == DeviceManager::kStatusOnline)
@@ -135,47 +134,46 @@ bool TranslatorManager::deviceListCommand(ListCommand which, const GUID &command
                 break;
             }
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool TranslatorManager::resetPeakHold(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::resetPeakHold(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return deviceListCommand(ListCommand::PeakHold, command, path, size, record);
 }
 
-bool TranslatorManager::recoverFirmware(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::recoverFirmware(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return deviceListCommand(ListCommand::Recovery, command, path, size, record);
 }
 
-bool TranslatorManager::updateFirmware(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::updateFirmware(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return deviceListCommand(ListCommand::Update, command, path, size, record);
 }
 
-bool TranslatorManager::goOnline(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::goOnline(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return deviceListCommand(ListCommand::Online, command, path, size, record);
 }
 
 // ---- lists of paths ---------------------------------------------------------------------------
 
-bool TranslatorManager::pathListCommand(PathCommand which, const GUID &command, tagKXSTR *path, int size,
-                                        void *record)
+bool TranslatorManager::pathListCommand(PathCommand which, const GUID& command, tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxStrRecordSize) || !record)
         return false;
     const QString commandPath = wideToString(path ? path->str : nullptr);
-    const auto &list = *static_cast<const tagKXSTRS *>(record);
+    const auto& list = *static_cast<const tagKXSTRS*>(record);
     try {
         // Ordered by device key: the devices get their requests in that order.
         QMap<QString, QStringList> groups;
         for (ULONG i = 0; i < list.count && list.items; ++i) {
             const QString item = wideToString(list.items[i].str);
-            QStringList &group = groups[firstPathPart(item)];
+            QStringList& group = groups[firstPathPart(item)];
             if (which == PathCommand::Sync)
                 group.append(removeFirstPathPart(item));
             else if (group.isEmpty())
@@ -184,7 +182,7 @@ bool TranslatorManager::pathListCommand(PathCommand which, const GUID &command, 
                 group[0] = appendPath(group.at(0), lastPathPart(item));
         }
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-            DeviceManager *manager = managerOfKey(it.key());
+            DeviceManager* manager = managerOfKey(it.key());
             if (!manager)
                 continue;
             if (which == PathCommand::Sync) {
@@ -212,39 +210,39 @@ bool TranslatorManager::pathListCommand(PathCommand which, const GUID &command, 
                 manager->dispatch(0, RequestCode::SetAlert, std::move(data), command);
             }
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool TranslatorManager::syncCurrent(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::syncCurrent(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return pathListCommand(PathCommand::Sync, command, path, size, record);
 }
 
-bool TranslatorManager::setAlertPassword(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::setAlertPassword(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return pathListCommand(PathCommand::AlertPassword, command, path, size, record);
 }
 
-bool TranslatorManager::setAlert(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::setAlert(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return pathListCommand(PathCommand::Alert, command, path, size, record);
 }
 
 // ---- every device manager ------------------------------------------------------------------------
 
-bool TranslatorManager::setIpMode(const GUID &command, tagKXSTR *, int size, void *record)
+bool TranslatorManager::setIpMode(const GUID& command, tagKXSTR*, int size, void* record)
 {
     if (size != int(kxDwordRecordSize) || !record)
         return false;
-    const quint32 value = static_cast<const tagKXDWORD *>(record)->value;
+    const quint32 value = static_cast<const tagKXDWORD*>(record)->value;
     try {
-        for (DeviceManager *manager : std::as_const(m_managers)) {
+        for (DeviceManager* manager : std::as_const(m_managers)) {
             if (!manager || manager->mainStatus() != DeviceManager::kStatusPresent)
                 continue;
-            const DevExistInfo *main = mainUnit(manager);
+            const DevExistInfo* main = mainUnit(manager);
             if (value == 0 && manager->isRlq()) {
                 auto data = std::make_unique<DSDIPRLQ>();
                 if (!addressOfText(main->ip, data->address))
@@ -256,23 +254,23 @@ bool TranslatorManager::setIpMode(const GUID &command, tagKXSTR *, int size, voi
             data->on = value != 0 ? 1 : 0;
             manager->dispatch(0, RequestCode::AddressMode, std::move(data), command);
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool TranslatorManager::abortRequest(const GUID &command, tagKXSTR *, int size, void *record)
+bool TranslatorManager::abortRequest(const GUID& command, tagKXSTR*, int size, void* record)
 {
     if (size != int(kxResultRecordSize) || !record)
         return false;
-    const QString guid = guidToString(static_cast<const KXRESULT *>(record)->guid);
+    const QString guid = guidToString(static_cast<const KXRESULT*>(record)->guid);
     try {
-        for (DeviceManager *manager : std::as_const(m_managers)) {
+        for (DeviceManager* manager : std::as_const(m_managers)) {
             if (manager)
                 manager->dispatch(0, Abort, std::make_unique<DSDAbort>(guid), command);
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;

@@ -24,58 +24,58 @@ constexpr int kLabelCode = 51;
 // Flags of the clock setup: the daily sending is on.
 constexpr quint32 kAutoSend = 2;
 
-bool isLanguage(const tagKXPREFERENCE &preference)
+bool isLanguage(const tagKXPREFERENCE& preference)
 {
     return preference.kind == CommandGuid::LanguagePreference;
 }
 
 } // namespace
 
-bool TranslatorManager::notifyClockSetup(const GUID &notification, tagKXSTR *, int size, void *record)
+bool TranslatorManager::notifyClockSetup(const GUID& notification, tagKXSTR*, int size, void* record)
 {
     if (size != int(kxClockRecordSize) || !record)
         return false;
-    const auto &setup = *static_cast<const tagKXCLOCK *>(record);
+    const auto& setup = *static_cast<const tagKXCLOCK*>(record);
     try {
         setClockSetup(setup);
         m_autoSend.setTime(setup.hour, setup.minute, (setup.flags & kAutoSend) != 0);
-        for (const QPointer<DeviceManager> &manager : livingManagers()) {
+        for (const QPointer<DeviceManager>& manager : livingManagers()) {
             // The status is read from the document, after which the manager
             // may be gone.
             if (manager && manager->mainStatus() != 0 && manager)
                 manager->dispatch(0, kClockCode, std::make_unique<DSDClock>(setup), notification);
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool TranslatorManager::notifyPreference(const GUID &notification, tagKXSTR *, int size, void *record)
+bool TranslatorManager::notifyPreference(const GUID& notification, tagKXSTR*, int size, void* record)
 {
     if (size != int(kxPrefRecordSize) || !record)
         return false;
-    const auto &preference = *static_cast<const tagKXPREFERENCE *>(record);
+    const auto& preference = *static_cast<const tagKXPREFERENCE*>(record);
     if (!isLanguage(preference))
         return true;
     try {
-        for (DeviceManager *manager : std::as_const(m_managers)) {
+        for (DeviceManager* manager : std::as_const(m_managers)) {
             auto data = std::make_unique<DSDAppPref>();
             data->preference = HeldRecord<KXPrefInfo>(preference);
             if (manager)
                 manager->dispatch(0, kPreferenceCode, std::move(data), notification);
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool TranslatorManager::notifyPreferences(const GUID &, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::notifyPreferences(const GUID&, tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxPrefRecordSize) || !record)
         return false;
-    const auto &list = *static_cast<const tagKXPREFERENCES *>(record);
+    const auto& list = *static_cast<const tagKXPREFERENCES*>(record);
     bool answer = true;
     for (ULONG i = 0; i < list.count && list.items; ++i) {
         if (isLanguage(list.items[i]))
@@ -84,20 +84,20 @@ bool TranslatorManager::notifyPreferences(const GUID &, tagKXSTR *path, int size
     return answer;
 }
 
-bool TranslatorManager::notifyMeterPreference(const GUID &notification, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::notifyMeterPreference(const GUID& notification, tagKXSTR* path, int size, void* record)
 {
     return m_meters.setPreference(notification, path, size, record);
 }
 
-bool TranslatorManager::notifyMeterPreferences(const GUID &notification, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::notifyMeterPreferences(const GUID& notification, tagKXSTR* path, int size, void* record)
 {
     return m_meters.setPreferences(notification, path, size, record);
 }
 
-void TranslatorManager::dropSubUnits(DeviceManager *manager)
+void TranslatorManager::dropSubUnits(DeviceManager* manager)
 {
     QList<int> amplifiers;
-    for (const auto &[key, unit] : manager->units()) {
+    for (const auto& [key, unit] : manager->units()) {
         qCDebug(lcManager).noquote() << key;
         if (key != DeviceManager::kMainUnitKey)
             amplifiers.append(unit.ampNo.toInt());
@@ -106,15 +106,15 @@ void TranslatorManager::dropSubUnits(DeviceManager *manager)
         manager->removeUnit(number);
 }
 
-bool TranslatorManager::notifyDevice(const GUID &notification, tagKXSTR *, int size, void *record)
+bool TranslatorManager::notifyDevice(const GUID& notification, tagKXSTR*, int size, void* record)
 {
     if (size != int(kxDevRecordSize) || !record)
         return false;
-    const auto &device = *static_cast<const tagKXDEV *>(record);
+    const auto& device = *static_cast<const tagKXDEV*>(record);
     // The record holds the address as the device reports it; frames carry it
     // last octet first, and the manager is known under the frames' form.
     QString mac = wideToString(device.mac).remove(QLatin1Char(':'));
-    DeviceManager *manager = managerOfMac(mac);
+    DeviceManager* manager = managerOfMac(mac);
     quint8 wire[kMacLength];
     if (!manager && macTextToWire(mac, wire)) {
         mac = hardwareAddressText(wire);
@@ -130,7 +130,7 @@ bool TranslatorManager::notifyDevice(const GUID &notification, tagKXSTR *, int s
     }
     // A device manager is given its main unit when it binds a device; one
     // without it has nothing to compare or send.
-    DevExistInfo *main = manager->deviceOfKey(DeviceManager::kMainUnitKey);
+    DevExistInfo* main = manager->deviceOfKey(DeviceManager::kMainUnitKey);
     if (!main)
         return true;
     const DevExistInfo previous(*main);
@@ -144,23 +144,23 @@ bool TranslatorManager::notifyDevice(const GUID &notification, tagKXSTR *, int s
         data->requestGuid = guidToString(notification);
         data->unitPath = appendPath(key, DeviceManager::kMainUnitKey);
         manager->dispatch(0, kLabelCode, std::move(data), notification);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool TranslatorManager::notifyAmp(const GUID &notification, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::notifyAmp(const GUID& notification, tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxAmpRecordSize) || !record)
         return false;
-    const auto &amp = *static_cast<const tagKXAMP *>(record);
+    const auto& amp = *static_cast<const tagKXAMP*>(record);
     const QString deviceKey = keyOfPath(path);
     const QString ampKey = secondKeyOfPath(path);
-    DeviceManager *manager = managerOfKey(deviceKey);
+    DeviceManager* manager = managerOfKey(deviceKey);
     if (!manager)
         return false;
-    DevExistInfo *unit = manager->deviceOfIndex(amp.no);
+    DevExistInfo* unit = manager->deviceOfIndex(amp.no);
     if (!unit)
         return false;
     const DevExistInfo previous(*unit);
@@ -176,23 +176,23 @@ bool TranslatorManager::notifyAmp(const GUID &notification, tagKXSTR *path, int 
         data->requestGuid = guidToString(notification);
         data->unitPath = appendPath(deviceKey, ampKey);
         manager->dispatch(0, kLabelCode, std::move(data), notification);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool TranslatorManager::notifyLogSetup(const GUID &, tagKXSTR *, int size, void *record)
+bool TranslatorManager::notifyLogSetup(const GUID&, tagKXSTR*, int size, void* record)
 {
     if (!m_log)
         return false;
-    return SUCCEEDED(m_log->setLogSetup(size, static_cast<const tagKXLOGSETUP *>(record)));
+    return SUCCEEDED(m_log->setLogSetup(size, static_cast<const tagKXLOGSETUP*>(record)));
 }
 
-bool TranslatorManager::logAlert(tagKXSTR *path, int size, const void *record)
+bool TranslatorManager::logAlert(tagKXSTR* path, int size, const void* record)
 {
     if (size != int(kxLogRecordSize) || !record || !m_log)
         return false;
-    KXLogInfo copy(*static_cast<const tagKXLOG *>(record));
+    KXLogInfo copy(*static_cast<const tagKXLOG*>(record));
     return m_log->addAlertLog(wideToString(path ? path->str : nullptr), copy.record());
 }

@@ -7,7 +7,7 @@ namespace {
 
 // The copy of a holder of one record; false when memory runs out.
 template <class Holder>
-bool copyHolder(const std::unique_ptr<Holder> &source, std::unique_ptr<Holder> &target)
+bool copyHolder(const std::unique_ptr<Holder>& source, std::unique_ptr<Holder>& target)
 {
     target.reset();
     if (!source)
@@ -17,7 +17,7 @@ bool copyHolder(const std::unique_ptr<Holder> &source, std::unique_ptr<Holder> &
 }
 
 template <class Data>
-bool cloneInto(std::unique_ptr<Data> made, std::unique_ptr<DevSeqData> &copy)
+bool cloneInto(std::unique_ptr<Data> made, std::unique_ptr<DevSeqData>& copy)
 {
     copy = std::move(made);
     return copy != nullptr;
@@ -25,14 +25,14 @@ bool cloneInto(std::unique_ptr<Data> made, std::unique_ptr<DevSeqData> &copy)
 
 } // namespace
 
-DSDPrm::DSDPrm(const QString &parameterPath, const tagKXPRM &parameter)
+DSDPrm::DSDPrm(const QString& parameterPath, const tagKXPRM& parameter)
     : path(parameterPath), record(std::make_unique<KXPrmInfo>(parameter))
 {
 }
 
 DSDPrm::~DSDPrm() = default;
 
-bool DSDPrm::clone(std::unique_ptr<DevSeqData> &copy) const
+bool DSDPrm::clone(std::unique_ptr<DevSeqData>& copy) const
 {
     copy.reset();
     std::unique_ptr<DSDPrm> made(new (std::nothrow) DSDPrm);
@@ -52,16 +52,16 @@ bool DSDPrm::isImmediate() const
 
 DSDAbort::~DSDAbort() = default;
 
-bool DSDAbort::clone(std::unique_ptr<DevSeqData> &copy) const
+bool DSDAbort::clone(std::unique_ptr<DevSeqData>& copy) const
 {
     return cloneInto(std::unique_ptr<DSDAbort>(new (std::nothrow) DSDAbort(requestGuid)), copy);
 }
 
-DSDClock::DSDClock(const tagKXCLOCK &setup) : clock(std::make_unique<KXClockInfo>(setup)) {}
+DSDClock::DSDClock(const tagKXCLOCK& setup) : clock(std::make_unique<KXClockInfo>(setup)) {}
 
 DSDClock::~DSDClock() = default;
 
-bool DSDClock::clone(std::unique_ptr<DevSeqData> &copy) const
+bool DSDClock::clone(std::unique_ptr<DevSeqData>& copy) const
 {
     copy.reset();
     std::unique_ptr<DSDClock> made(new (std::nothrow) DSDClock);
@@ -70,16 +70,16 @@ bool DSDClock::clone(std::unique_ptr<DevSeqData> &copy) const
 
 DSDMeter::~DSDMeter() = default;
 
-bool DSDMeter::clone(std::unique_ptr<DevSeqData> &copy) const
+bool DSDMeter::clone(std::unique_ptr<DevSeqData>& copy) const
 {
     return cloneInto(std::unique_ptr<DSDMeter>(new (std::nothrow) DSDMeter(duration, interval, key)), copy);
 }
 
-DSDGetChLabel::DSDGetChLabel(const tagKXAMP &amplifier) : amp(std::make_unique<KXAmpInfo>(amplifier)) {}
+DSDGetChLabel::DSDGetChLabel(const tagKXAMP& amplifier) : amp(std::make_unique<KXAmpInfo>(amplifier)) {}
 
 DSDGetChLabel::~DSDGetChLabel() = default;
 
-bool DSDGetChLabel::clone(std::unique_ptr<DevSeqData> &copy) const
+bool DSDGetChLabel::clone(std::unique_ptr<DevSeqData>& copy) const
 {
     copy.reset();
     std::unique_ptr<DSDGetChLabel> made(new (std::nothrow) DSDGetChLabel);

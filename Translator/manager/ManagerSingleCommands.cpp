@@ -22,34 +22,33 @@ namespace {
 
 enum class Gate {
     None,
-    Online,      // sent only while the main unit is online (status 3)
-    LateLookup,  // the request data is built before the device is looked up
+    Online,     // sent only while the main unit is online (status 3)
+    LateLookup, // the request data is built before the device is looked up
 };
 
 constexpr int kAnySize = -1;
 
 // What a request builder reads.
-struct CommandInput
-{
-    QString path;           // the command path as the caller wrote it
-    const void *record;     // checked against the row's size unless kAnySize
-    bool rlq;               // an RLQ device; known once the device manager is found
+struct CommandInput {
+    QString path;       // the command path as the caller wrote it
+    const void* record; // checked against the row's size unless kAnySize
+    bool rlq;           // an RLQ device; known once the device manager is found
 };
 
 template <class Record>
-const Record &recordOf(const CommandInput &in)
+const Record& recordOf(const CommandInput& in)
 {
-    return *static_cast<const Record *>(in.record);
+    return *static_cast<const Record*>(in.record);
 }
 
-QString textOf(const CommandInput &in)
+QString textOf(const CommandInput& in)
 {
     return wideToString(recordOf<tagKXSTR>(in).str);
 }
 
 // The key under which the sequencer holds a parameter's changes: the first
 // three parts of the upper-cased path and the parameter's address.
-QString parameterPath(const CommandInput &in)
+QString parameterPath(const CommandInput& in)
 {
     const QString upper = in.path.toUpper();
     const QString unit = appendPath(appendPath(pathPart(upper, 0), pathPart(upper, 1)), pathPart(upper, 2));
@@ -57,7 +56,7 @@ QString parameterPath(const CommandInput &in)
 }
 
 template <class Data>
-std::unique_ptr<DevSeqData> withPath(const CommandInput &in)
+std::unique_ptr<DevSeqData> withPath(const CommandInput& in)
 {
     auto data = std::make_unique<Data>();
     data->path = in.path;
@@ -65,7 +64,7 @@ std::unique_ptr<DevSeqData> withPath(const CommandInput &in)
 }
 
 template <class Data>
-std::unique_ptr<DevSeqData> scene(const CommandInput &in)
+std::unique_ptr<DevSeqData> scene(const CommandInput& in)
 {
     auto data = std::make_unique<Data>();
     data->path = in.path;
@@ -74,13 +73,13 @@ std::unique_ptr<DevSeqData> scene(const CommandInput &in)
 }
 
 template <class Data>
-std::unique_ptr<DevSeqData> empty(const CommandInput &)
+std::unique_ptr<DevSeqData> empty(const CommandInput&)
 {
     return std::make_unique<Data>();
 }
 
 template <class Data>
-std::unique_ptr<DevSeqData> onOff(const CommandInput &in)
+std::unique_ptr<DevSeqData> onOff(const CommandInput& in)
 {
     auto data = std::make_unique<Data>();
     data->on = recordOf<tagKXDWORD>(in).value != 0 ? 1 : 0;
@@ -88,7 +87,7 @@ std::unique_ptr<DevSeqData> onOff(const CommandInput &in)
 }
 
 template <class Data>
-std::unique_ptr<DevSeqData> calibration(const CommandInput &in)
+std::unique_ptr<DevSeqData> calibration(const CommandInput& in)
 {
     auto data = std::make_unique<Data>();
     KXStrInfo path(in.path);
@@ -97,7 +96,7 @@ std::unique_ptr<DevSeqData> calibration(const CommandInput &in)
     return data;
 }
 
-std::unique_ptr<DevSeqData> link(const CommandInput &in)
+std::unique_ptr<DevSeqData> link(const CommandInput& in)
 {
     auto data = std::make_unique<DSDLink>();
     data->path = in.path;
@@ -105,7 +104,7 @@ std::unique_ptr<DevSeqData> link(const CommandInput &in)
     return data;
 }
 
-std::unique_ptr<DevSeqData> linkItem(const CommandInput &in)
+std::unique_ptr<DevSeqData> linkItem(const CommandInput& in)
 {
     auto data = std::make_unique<DSDLinkItem>();
     data->path = in.path;
@@ -115,22 +114,22 @@ std::unique_ptr<DevSeqData> linkItem(const CommandInput &in)
 }
 
 template <class Data>
-std::unique_ptr<DevSeqData> logRequest(const CommandInput &in)
+std::unique_ptr<DevSeqData> logRequest(const CommandInput& in)
 {
     auto data = std::make_unique<Data>();
-    const auto &list = recordOf<tagKXAMPS>(in);
+    const auto& list = recordOf<tagKXAMPS>(in);
     for (ULONG i = 0; i < list.count && list.items; ++i)
         data->amps.append(list.items[i].no);
     data->path = removeFirstPathPart(in.path);
     return data;
 }
 
-std::unique_ptr<DevSeqData> getLog(const CommandInput &in)
+std::unique_ptr<DevSeqData> getLog(const CommandInput& in)
 {
     return in.rlq ? logRequest<DSDGetLogRLQ>(in) : logRequest<DSDGetLog>(in);
 }
 
-std::unique_ptr<DevSeqData> setRole(const CommandInput &in)
+std::unique_ptr<DevSeqData> setRole(const CommandInput& in)
 {
     auto data = std::make_unique<DSDSetRole>();
     data->path = removeFirstPathPart(in.path);
@@ -139,7 +138,7 @@ std::unique_ptr<DevSeqData> setRole(const CommandInput &in)
     return data;
 }
 
-std::unique_ptr<DevSeqData> componentPreset(const CommandInput &in)
+std::unique_ptr<DevSeqData> componentPreset(const CommandInput& in)
 {
     auto data = std::make_unique<DSDCptPreset>();
     KXStrInfo path(in.path);
@@ -148,7 +147,7 @@ std::unique_ptr<DevSeqData> componentPreset(const CommandInput &in)
     return data;
 }
 
-std::unique_ptr<DevSeqData> checkAlert(const CommandInput &in)
+std::unique_ptr<DevSeqData> checkAlert(const CommandInput& in)
 {
     auto data = std::make_unique<DSDChkAlert>();
     data->name = lastPathPart(in.path);
@@ -156,14 +155,14 @@ std::unique_ptr<DevSeqData> checkAlert(const CommandInput &in)
     return data;
 }
 
-std::unique_ptr<DevSeqData> getAlert(const CommandInput &in)
+std::unique_ptr<DevSeqData> getAlert(const CommandInput& in)
 {
     auto data = std::make_unique<DSDGetAlert>();
     data->name = lastPathPart(in.path);
     return data;
 }
 
-std::unique_ptr<DevSeqData> setLibrary(const CommandInput &in)
+std::unique_ptr<DevSeqData> setLibrary(const CommandInput& in)
 {
     auto data = std::make_unique<DSDSetLibrary>();
     data->path = in.path;
@@ -171,7 +170,7 @@ std::unique_ptr<DevSeqData> setLibrary(const CommandInput &in)
     return data;
 }
 
-std::unique_ptr<DevSeqData> getLibrary(const CommandInput &in)
+std::unique_ptr<DevSeqData> getLibrary(const CommandInput& in)
 {
     auto data = std::make_unique<DSDGetLibrary>();
     data->path = in.path;
@@ -179,19 +178,19 @@ std::unique_ptr<DevSeqData> getLibrary(const CommandInput &in)
     return data;
 }
 
-std::unique_ptr<DevSeqData> setExtPort(const CommandInput &in)
+std::unique_ptr<DevSeqData> setExtPort(const CommandInput& in)
 {
     auto data = std::make_unique<DSDSetExtPort>();
     data->value = recordOf<tagKXDWORD>(in).value;
     return data;
 }
 
-std::unique_ptr<DevSeqData> setParameter(const CommandInput &in)
+std::unique_ptr<DevSeqData> setParameter(const CommandInput& in)
 {
     return std::make_unique<DSDPrm>(parameterPath(in), recordOf<tagKXPRM>(in));
 }
 
-std::unique_ptr<DevSeqData> getParameter(const CommandInput &in)
+std::unique_ptr<DevSeqData> getParameter(const CommandInput& in)
 {
     auto data = std::make_unique<DSDGetPrm>();
     data->path = parameterPath(in);
@@ -199,18 +198,17 @@ std::unique_ptr<DevSeqData> getParameter(const CommandInput &in)
     return data;
 }
 
-using Builder = std::unique_ptr<DevSeqData> (*)(const CommandInput &);
+using Builder = std::unique_ptr<DevSeqData> (*)(const CommandInput&);
 
 } // namespace
 
 // One row of the table of one-device commands.
-struct SingleCommand
-{
+struct SingleCommand {
     GUID guid;
-    int size;      // the record size the command requires, or kAnySize
+    int size; // the record size the command requires, or kAnySize
     Gate gate;
-    int code;      // the request code
-    Builder build; // null: the request carries no data
+    int code;        // the request code
+    Builder build;   // null: the request carries no data
     int rlqCode = 0; // an RLQ device's own request code; 0: the same
     // The answer is the dispatch's, and false without a device manager.
     bool strict = false;
@@ -244,10 +242,14 @@ const SingleCommand kSingleCommands[] = {
     {CommandGuid::AddLLink, int(kxLinkRecordSize), Gate::LateLookup, 35, &link},
     // The deletions carry an all-zero record whatever the caller passes.
     {CommandGuid::DelLLink, kAnySize, Gate::LateLookup, 36,
-     [](const CommandInput &in) { return link({in.path, nullptr, in.rlq}); }},
+     [](const CommandInput& in) {
+         return link({in.path, nullptr, in.rlq});
+     }},
     {CommandGuid::AddLLinkItem, int(kxLinkItemRecordSize), Gate::LateLookup, 37, &linkItem},
     {CommandGuid::DelLLinkItem, kAnySize, Gate::LateLookup, 38,
-     [](const CommandInput &in) { return linkItem({in.path, nullptr, in.rlq}); }},
+     [](const CommandInput& in) {
+         return linkItem({in.path, nullptr, in.rlq});
+     }},
     {CommandGuid::SetLLink, int(kxLinkRecordSize), Gate::LateLookup, 39, &link},
     {CommandGuid::GetWordClock, kAnySize, Gate::Online, 40, &empty<DSDGetWc>},
     {CommandGuid::GetCalibration, kAnySize, Gate::Online, 41, &empty<DSDGetCalib>},
@@ -261,19 +263,19 @@ const SingleCommand kSingleCommands[] = {
 };
 
 // A builder's request data; null when memory ran out.
-std::unique_ptr<DevSeqData> build(Builder builder, const CommandInput &in)
+std::unique_ptr<DevSeqData> build(Builder builder, const CommandInput& in)
 {
     try {
         return builder(in);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
 } // namespace
 
-bool TranslatorManager::singleCommand(const SingleCommand &command, const GUID &guid, tagKXSTR *path, int size,
-                                      void *record)
+bool TranslatorManager::singleCommand(const SingleCommand& command, const GUID& guid, tagKXSTR* path, int size,
+                                      void* record)
 {
     if (command.size != kAnySize && (size != command.size || !record))
         return false;
@@ -284,7 +286,7 @@ bool TranslatorManager::singleCommand(const SingleCommand &command, const GUID &
         if (!data)
             return false;
     }
-    DeviceManager *manager = managerOfKey(keyOfPath(path));
+    DeviceManager* manager = managerOfKey(keyOfPath(path));
     if (!manager)
         return !command.strict;
     if (command.gate == Gate::Online && manager->mainStatus() != DeviceManager::kStatusOnline)
@@ -302,11 +304,11 @@ bool TranslatorManager::singleCommand(const SingleCommand &command, const GUID &
 
 // ---- slots 3 and 4 ---------------------------------------------------------------------------
 
-bool TranslatorManager::getDeviceAddress(tagKXSTR *path, int size, void *record)
+bool TranslatorManager::getDeviceAddress(tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxDwordRecordSize) || !record)
         return false;
-    DeviceManager *manager = managerOfKey(keyOfPath(path));
+    DeviceManager* manager = managerOfKey(keyOfPath(path));
     if (!manager)
         return false;
     quint32 address = 0;
@@ -315,37 +317,36 @@ bool TranslatorManager::getDeviceAddress(tagKXSTR *path, int size, void *record)
     return true;
 }
 
-bool TranslatorManager::getComponentRecord(tagKXSTR *path, int size, void *record)
+bool TranslatorManager::getComponentRecord(tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxCptRecordSize) || !record)
         return false;
-    DeviceManager *manager = managerOfKey(keyOfPath(path));
+    DeviceManager* manager = managerOfKey(keyOfPath(path));
     if (!manager)
         return false;
     const QString upper = wideToString(path ? path->str : nullptr).toUpper();
-    return manager->fillComponent(appendPath(pathPart(upper, 2), pathPart(upper, 3)),
-                                  *static_cast<tagKXCPT *>(record));
+    return manager->fillComponent(appendPath(pathPart(upper, 2), pathPart(upper, 3)), *static_cast<tagKXCPT*>(record));
 }
 
 namespace {
 
 // Hands the caller a task-memory copy of text, which it frees.
-bool writeText(void *record, const QString &text)
+bool writeText(void* record, const QString& text)
 {
     LPWSTR copy = toWideString(text);
     if (!copy)
         return false;
-    static_cast<tagKXSTR *>(record)->str = copy;
+    static_cast<tagKXSTR*>(record)->str = copy;
     return true;
 }
 
 } // namespace
 
-bool TranslatorManager::getSerialNumber(tagKXSTR *path, int size, void *record)
+bool TranslatorManager::getSerialNumber(tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxStrRecordSize) || !record)
         return false;
-    DeviceManager *manager = managerOfKey(keyOfPath(path));
+    DeviceManager* manager = managerOfKey(keyOfPath(path));
     QString text;
     if (!manager)
         return false;
@@ -353,11 +354,11 @@ bool TranslatorManager::getSerialNumber(tagKXSTR *path, int size, void *record)
     return writeText(record, text);
 }
 
-bool TranslatorManager::getProgramVersion(tagKXSTR *path, int size, void *record)
+bool TranslatorManager::getProgramVersion(tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxStrRecordSize) || !record)
         return false;
-    DeviceManager *manager = managerOfKey(keyOfPath(path));
+    DeviceManager* manager = managerOfKey(keyOfPath(path));
     QString text;
     if (!manager)
         return false;
@@ -365,14 +366,14 @@ bool TranslatorManager::getProgramVersion(tagKXSTR *path, int size, void *record
     return writeText(record, text);
 }
 
-bool TranslatorManager::setDeviceAddress(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::setDeviceAddress(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxDwordRecordSize) || !record)
         return false;
-    DeviceManager *manager = managerOfKey(keyOfPath(path));
+    DeviceManager* manager = managerOfKey(keyOfPath(path));
     if (!manager || manager->mainStatus() != DeviceManager::kStatusPresent)
         return true;
-    const quint32 address = static_cast<const tagKXDWORD *>(record)->value;
+    const quint32 address = static_cast<const tagKXDWORD*>(record)->value;
     try {
         if (manager->isRlq()) {
             auto data = std::make_unique<DSDIPRLQ>();
@@ -383,18 +384,18 @@ bool TranslatorManager::setDeviceAddress(const GUID &command, tagKXSTR *path, in
             data->address = address;
             manager->dispatch(0, 1, std::move(data), command);
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool TranslatorManager::startMeters(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::startMeters(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return m_meters.start(command, path, size, record);
 }
 
-bool TranslatorManager::stopMeters(const GUID &command, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::stopMeters(const GUID& command, tagKXSTR* path, int size, void* record)
 {
     return m_meters.stop(command, path, size, record);
 }
@@ -403,17 +404,15 @@ bool TranslatorManager::stopMeters(const GUID &command, tagKXSTR *path, int size
 
 namespace {
 
-using QueryHandler = bool (TranslatorManager::*)(tagKXSTR *, int, void *);
-using CommandHandler = bool (TranslatorManager::*)(const GUID &, tagKXSTR *, int, void *);
+using QueryHandler = bool (TranslatorManager::*)(tagKXSTR*, int, void*);
+using CommandHandler = bool (TranslatorManager::*)(const GUID&, tagKXSTR*, int, void*);
 
-struct QueryRow
-{
+struct QueryRow {
     GUID guid;
     QueryHandler handler;
 };
 
-struct CommandRow
-{
+struct CommandRow {
     GUID guid;
     CommandHandler handler;
 };
@@ -456,9 +455,9 @@ const CommandRow kNotificationRows[] = {
 };
 
 template <class Row, size_t N>
-const Row *findRow(const Row (&rows)[N], const GUID &guid)
+const Row* findRow(const Row (&rows)[N], const GUID& guid)
 {
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         if (row.guid == guid)
             return &row;
     }
@@ -467,34 +466,34 @@ const Row *findRow(const Row (&rows)[N], const GUID &guid)
 
 } // namespace
 
-std::optional<bool> TranslatorManager::configure(const GUID &command, tagKXSTR *path, int size, void *record)
+std::optional<bool> TranslatorManager::configure(const GUID& command, tagKXSTR* path, int size, void* record)
 {
-    const QueryRow *row = findRow(kConfigureRows, command);
+    const QueryRow* row = findRow(kConfigureRows, command);
     if (!row)
         return std::nullopt;
     return (this->*row->handler)(path, size, record);
 }
 
-std::optional<bool> TranslatorManager::query(const GUID &command, tagKXSTR *path, int size, void *record)
+std::optional<bool> TranslatorManager::query(const GUID& command, tagKXSTR* path, int size, void* record)
 {
-    const CommandRow *row = findRow(kQueryRows, command);
+    const CommandRow* row = findRow(kQueryRows, command);
     if (!row)
         return std::nullopt;
     return (this->*row->handler)(command, path, size, record);
 }
 
-std::optional<bool> TranslatorManager::request(const GUID &command, tagKXSTR *path, int size, void *record)
+std::optional<bool> TranslatorManager::request(const GUID& command, tagKXSTR* path, int size, void* record)
 {
-    if (const SingleCommand *single = findRow(kSingleCommands, command))
+    if (const SingleCommand* single = findRow(kSingleCommands, command))
         return singleCommand(*single, command, path, size, record);
-    if (const CommandRow *row = findRow(kListRows, command))
+    if (const CommandRow* row = findRow(kListRows, command))
         return (this->*row->handler)(command, path, size, record);
     return std::nullopt;
 }
 
-std::optional<bool> TranslatorManager::notify(const GUID &notification, tagKXSTR *path, int size, void *record)
+std::optional<bool> TranslatorManager::notify(const GUID& notification, tagKXSTR* path, int size, void* record)
 {
-    const CommandRow *row = findRow(kNotificationRows, notification);
+    const CommandRow* row = findRow(kNotificationRows, notification);
     if (!row)
         return std::nullopt;
     return (this->*row->handler)(notification, path, size, record);

@@ -21,21 +21,21 @@ namespace {
 constexpr int kTickMs = 1000;
 constexpr qint32 kIdle = -1;
 
-quint16 bigEndian16(const ProByteArray &bytes, quint32 offset)
+quint16 bigEndian16(const ProByteArray& bytes, quint32 offset)
 {
     if (offset + 2 > bytes.length())
         return 0;
     return quint16((quint16(bytes.data()[offset]) << 8) | bytes.data()[offset + 1]);
 }
 
-bool isMeterSwitch(const tagKXPREFERENCE &preference)
+bool isMeterSwitch(const tagKXPREFERENCE& preference)
 {
     return preference.kind == TransGuid::MeterSwitch;
 }
 
 } // namespace
 
-MeterManager::MeterManager(TranslatorManager *owner, std::unique_ptr<ProcessorLoad> load, bool ticking)
+MeterManager::MeterManager(TranslatorManager* owner, std::unique_ptr<ProcessorLoad> load, bool ticking)
     : m_owner(owner), m_adjuster(std::move(load), ticking)
 {
     m_adjuster.setUpdateReqtime([this] { resendAll(true); });
@@ -49,7 +49,7 @@ MeterManager::~MeterManager()
         killTimer(m_timer);
 }
 
-bool MeterManager::meterKeys(tagKXSTR *path, int elementSize, void *list, QStringList &keys)
+bool MeterManager::meterKeys(tagKXSTR* path, int elementSize, void* list, QStringList& keys)
 {
     if (elementSize != int(kxCptRecordSize) || !list)
         return false;
@@ -57,33 +57,33 @@ bool MeterManager::meterKeys(tagKXSTR *path, int elementSize, void *list, QStrin
     QString prefix;
     for (unsigned int part = 0; part < 3; ++part)
         prefix = appendPath(prefix, pathPart(upper, part));
-    const auto *components = static_cast<const tagKXCPTS *>(list);
+    const auto* components = static_cast<const tagKXCPTS*>(list);
     for (ULONG i = 0; i < components->count && components->items; ++i)
         keys.append(appendPath(prefix, QString::number(components->items[i].number)));
     return true;
 }
 
-bool MeterManager::start(const GUID &, tagKXSTR *path, int elementSize, void *list)
+bool MeterManager::start(const GUID&, tagKXSTR* path, int elementSize, void* list)
 {
     QStringList keys;
     if (!meterKeys(path, elementSize, list, keys))
         return false;
-    for (const QString &key : std::as_const(keys))
+    for (const QString& key : std::as_const(keys))
         registerMeter(key);
     return true;
 }
 
-bool MeterManager::stop(const GUID &, tagKXSTR *path, int elementSize, void *list)
+bool MeterManager::stop(const GUID&, tagKXSTR* path, int elementSize, void* list)
 {
     QStringList keys;
     if (!meterKeys(path, elementSize, list, keys))
         return false;
-    for (const QString &key : std::as_const(keys))
+    for (const QString& key : std::as_const(keys))
         unregisterMeter(key);
     return true;
 }
 
-void MeterManager::registerMeter(const QString &key)
+void MeterManager::registerMeter(const QString& key)
 {
     {
         QMutexLocker lock(&m_meterMutex);
@@ -94,30 +94,29 @@ void MeterManager::registerMeter(const QString &key)
     sendMeterRequest(key, true);
 }
 
-void MeterManager::unregisterMeter(const QString &key)
+void MeterManager::unregisterMeter(const QString& key)
 {
     sendMeterRequest(key, false);
     QMutexLocker lock(&m_meterMutex);
     m_meters.remove(key);
 }
 
-qint32 MeterManager::countdown(const QString &key) const
+qint32 MeterManager::countdown(const QString& key) const
 {
     QMutexLocker lock(&m_meterMutex);
     return m_meters.value(key, -2);
 }
 
-bool MeterManager::sendMeterRequest(const QString &key, bool on)
+bool MeterManager::sendMeterRequest(const QString& key, bool on)
 {
     if (m_metersOn != 1)
         return true;
-    DeviceManager *device = m_owner ? m_owner->managerOfKey(pathPart(key, 0)) : nullptr;
+    DeviceManager* device = m_owner ? m_owner->managerOfKey(pathPart(key, 0)) : nullptr;
     if (!device)
         return false;
     if (device->devStatus(pathPart(key, 1)) != 3)
         return true;
-    std::unique_ptr<DSDMeter> request(
-        new (std::nothrow) DSDMeter(on ? kDurationMs : 0, m_adjuster.interval(), key));
+    std::unique_ptr<DSDMeter> request(new (std::nothrow) DSDMeter(on ? kDurationMs : 0, m_adjuster.interval(), key));
     if (!request)
         return false;
     device->dispatch(0, RequestCode::MeterControl, std::move(request), GUID{});
@@ -136,14 +135,14 @@ QStringList MeterManager::meterList() const
 void MeterManager::resendAll(bool on)
 {
     const QStringList keys = meterList();
-    for (const QString &key : keys)
+    for (const QString& key : keys)
         sendMeterRequest(key, on);
 }
 
-void MeterManager::deviceState(const QString &text, bool on)
+void MeterManager::deviceState(const QString& text, bool on)
 {
     const QStringList keys = meterList();
-    for (const QString &key : keys) {
+    for (const QString& key : keys) {
         if (pathHead(2, key).contains(text, Qt::CaseInsensitive))
             sendMeterRequest(key, on);
     }
@@ -156,21 +155,21 @@ void MeterManager::applySwitch(quint32 value)
     m_metersOn = value != 0 ? 1 : 0;
 }
 
-bool MeterManager::setPreference(const GUID &, tagKXSTR *, int size, void *record)
+bool MeterManager::setPreference(const GUID&, tagKXSTR*, int size, void* record)
 {
     if (size != int(kxPrefRecordSize) || !record)
         return false;
-    const auto *preference = static_cast<const tagKXPREFERENCE *>(record);
+    const auto* preference = static_cast<const tagKXPREFERENCE*>(record);
     if (isMeterSwitch(*preference))
         applySwitch(preference->value.value.u32);
     return true;
 }
 
-bool MeterManager::setPreferences(const GUID &, tagKXSTR *, int elementSize, void *list)
+bool MeterManager::setPreferences(const GUID&, tagKXSTR*, int elementSize, void* list)
 {
     if (elementSize != int(kxPrefRecordSize) || !list)
         return false;
-    const auto *preferences = static_cast<const tagKXPREFERENCES *>(list);
+    const auto* preferences = static_cast<const tagKXPREFERENCES*>(list);
     for (ULONG i = 0; i < preferences->count && preferences->items; ++i) {
         if (isMeterSwitch(preferences->items[i]))
             applySwitch(preferences->items[i].value.value.u32);
@@ -188,21 +187,21 @@ void MeterManager::tick()
                 due.append(it.key());
         }
     }
-    for (const QString &key : std::as_const(due))
+    for (const QString& key : std::as_const(due))
         sendMeterRequest(key, true);
 }
 
-void MeterManager::timerEvent(QTimerEvent *event)
+void MeterManager::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_timer)
         tick();
 }
 
-bool MeterManager::meterReply(const QString &hardwareAddressText, const ParameterDatas &params)
+bool MeterManager::meterReply(const QString& hardwareAddressText, const ParameterDatas& params)
 {
     if (params.count() != 3 || !m_owner)
         return false;
-    DeviceManager *device = m_owner->managerOfMac(hardwareAddressText);
+    DeviceManager* device = m_owner->managerOfMac(hardwareAddressText);
     if (!device || !params.at(0) || !params.at(1) || !params.at(2))
         return false;
     QString unitKey;
@@ -213,19 +212,19 @@ bool MeterManager::meterReply(const QString &hardwareAddressText, const Paramete
     params.at(2)->toBlob(bytes);
     if (bytes.length() < 6)
         return false;
-    const QString path = QStringList{device->guidString(), unitKey, number, QString::number(block)}.join(
-        QLatin1Char('/'));
+    const QString path =
+        QStringList{device->guidString(), unitKey, number, QString::number(block)}.join(QLatin1Char('/'));
     // Each meter is two 16-bit values: a block shorter than its count says
     // would read missing values as real zeros.
     const quint32 count = bigEndian16(bytes, 0);
     if (bytes.length() < 2 + 4 * count)
         return false;
-    tagKXMETERS meters{count, static_cast<tagKXMETER *>(CoTaskMemAlloc(count * sizeof(tagKXMETER)))};
+    tagKXMETERS meters{count, static_cast<tagKXMETER*>(CoTaskMemAlloc(count * sizeof(tagKXMETER)))};
     if (count > 0 && !meters.items)
         return false;
     for (quint32 i = 0; i < count; ++i)
         meters.items[i] = {WORD(i), bigEndian16(bytes, 2 + 4 * i), bigEndian16(bytes, 4 + 4 * i)};
-    if (IKXClientServices *services = getClientServices()) {
+    if (IKXClientServices* services = getClientServices()) {
         // Receivers may read a whole record area.
         KXRecordArea area{};
         std::memcpy(area.bytes, &meters, sizeof meters);

@@ -9,7 +9,7 @@ ProcStatLoad::ProcStatLoad(QString statFile) : m_file(std::move(statFile)) {}
 
 ProcStatLoad::~ProcStatLoad() = default;
 
-bool ProcStatLoad::read(quint64 &busy, quint64 &total) const
+bool ProcStatLoad::read(quint64& busy, quint64& total) const
 {
     QFile file(m_file);
     if (!file.open(QIODevice::ReadOnly))
@@ -39,7 +39,7 @@ bool ProcStatLoad::start()
     return read(m_busy, m_total);
 }
 
-bool ProcStatLoad::next(quint32 &percent)
+bool ProcStatLoad::next(quint32& percent)
 {
     quint64 busy = 0;
     quint64 total = 0;
@@ -90,7 +90,7 @@ void ReqtimeAdjuster::adjust()
         m_updateReqtime();
 }
 
-void ReqtimeAdjuster::timerEvent(QTimerEvent *event)
+void ReqtimeAdjuster::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_timer)
         adjust();

@@ -5,8 +5,7 @@
 
 // The machine's processor load, sampled: each sample gives the load since
 // the previous one.
-class ProcessorLoad
-{
+class ProcessorLoad {
 public:
     ProcessorLoad() = default;
     virtual ~ProcessorLoad();
@@ -15,22 +14,21 @@ public:
     // Takes the first sample; false when the load cannot be measured.
     virtual bool start() = 0;
     // Takes a new sample; false (nothing changed) when it cannot be read.
-    virtual bool next(quint32 &percent) = 0;
+    virtual bool next(quint32& percent) = 0;
 };
 
 // The load of all processors from the kernel's counters in /proc/stat.
-class ProcStatLoad : public ProcessorLoad
-{
+class ProcStatLoad : public ProcessorLoad {
 public:
     explicit ProcStatLoad(QString statFile = QStringLiteral("/proc/stat"));
     ~ProcStatLoad() override;
     Q_DISABLE_COPY_MOVE(ProcStatLoad)
 
     bool start() override;
-    bool next(quint32 &percent) override;
+    bool next(quint32& percent) override;
 
 private:
-    bool read(quint64 &busy, quint64 &total) const;
+    bool read(quint64& busy, quint64& total) const;
 
     QString m_file;
     quint64 m_busy = 0;
@@ -40,8 +38,7 @@ private:
 // Chooses the interval at which devices stream meter values from the load:
 // every 3 s it moves between 50 and 1000 ms (200 to start), up under load,
 // down when the machine is idle. GUI thread.
-class ReqtimeAdjuster : public QObject
-{
+class ReqtimeAdjuster : public QObject {
 public:
     static constexpr quint32 kStartMs = 200;
     static constexpr int kPeriodMs = 3000;
@@ -64,7 +61,7 @@ public:
     [[nodiscard]] static quint32 nextInterval(quint32 loadPercent, quint32 current);
 
 protected:
-    void timerEvent(QTimerEvent *event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     std::unique_ptr<ProcessorLoad> m_load;

@@ -11,8 +11,8 @@ using DocGuid::Device;
 // A bound device's record is written a second time under this type.
 inline constexpr GUID DeviceRebound = DocGuid::DeviceWord;
 using DocGuid::Area;
-using DocGuid::DeviceStatus;
 using DocGuid::Component;
+using DocGuid::DeviceStatus;
 // A device's amplifiers, listed under the manager's GUID.
 using DocGuid::Amplifier;
 

@@ -23,8 +23,7 @@ namespace {
 constexpr int kHousekeepingMs = 200;
 constexpr int kSequenceMs = 1;
 
-class RemovalEvent : public QEvent
-{
+class RemovalEvent : public QEvent {
 public:
     explicit RemovalEvent(quint64 managerSerial)
         : QEvent(QEvent::Type(TranslatorManager::kRemovalEvent)), serial(managerSerial)
@@ -35,34 +34,29 @@ public:
 
 // A device that went away leaves its running sequence to undo what it did,
 // unlike the end of the whole manager.
-void deleteLostManager(DeviceManager *manager)
+void deleteLostManager(DeviceManager* manager)
 {
     if (manager && manager->sequencer())
         manager->sequencer()->deviceLost();
     delete manager;
 }
 
-QString upperPath(const tagKXSTR *path)
+QString upperPath(const tagKXSTR* path)
 {
     return wideToString(path ? path->str : nullptr).toUpper();
 }
 
 } // namespace
 
-TranslatorManager::TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress)
+TranslatorManager::TranslatorManager(const QString& localHardwareAddressText, quint32 localAddress)
     : TranslatorManager(localHardwareAddressText, localAddress, Options{})
 {
 }
 
-TranslatorManager::TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress,
-                                     Options options)
-    : m_localMac(localHardwareAddressText),
-      m_localAddress(localAddress),
-      m_meters(this, std::move(options.load), options.timers),
-      m_autoSend(options.timers),
-      m_devicePort(options.devicePort),
-      m_keepAliveTicks(options.keepAliveTicks),
-      m_timers(options.timers)
+TranslatorManager::TranslatorManager(const QString& localHardwareAddressText, quint32 localAddress, Options options)
+    : m_localMac(localHardwareAddressText), m_localAddress(localAddress),
+      m_meters(this, std::move(options.load), options.timers), m_autoSend(options.timers),
+      m_devicePort(options.devicePort), m_keepAliveTicks(options.keepAliveTicks), m_timers(options.timers)
 {
     if (m_timers) {
         m_housekeeping = startTimer(kHousekeepingMs);
@@ -97,28 +91,28 @@ void TranslatorManager::setEventLog(std::unique_ptr<EventLogHost> log)
     m_log = std::move(log);
 }
 
-const AlertDataSet *TranslatorManager::alertDataSet() const
+const AlertDataSet* TranslatorManager::alertDataSet() const
 {
     return m_log ? m_log->alertDataSet() : nullptr;
 }
 
 // ---- the registry -------------------------------------------------------------------
 
-DeviceManager *TranslatorManager::managerOfKey(const QString &key) const
+DeviceManager* TranslatorManager::managerOfKey(const QString& key) const
 {
     return m_managers.value(key);
 }
 
-DeviceManager *TranslatorManager::managerOfMac(const QString &hardwareAddressText) const
+DeviceManager* TranslatorManager::managerOfMac(const QString& hardwareAddressText) const
 {
     const auto it = m_macs.constFind(hardwareAddressText);
     return it == m_macs.cend() ? nullptr : managerOfKey(*it);
 }
 
-bool TranslatorManager::addManager(const QString &hardwareAddressText)
+bool TranslatorManager::addManager(const QString& hardwareAddressText)
 {
     removeManagerOfMac(hardwareAddressText);
-    auto *manager = new (std::nothrow) DeviceManager(this, m_localMac, m_localAddress);
+    auto* manager = new (std::nothrow) DeviceManager(this, m_localMac, m_localAddress);
     if (!manager)
         return false;
     m_macs.insert(hardwareAddressText, manager->guidString());
@@ -126,14 +120,14 @@ bool TranslatorManager::addManager(const QString &hardwareAddressText)
     return true;
 }
 
-void TranslatorManager::removeManagerOfMac(const QString &hardwareAddressText)
+void TranslatorManager::removeManagerOfMac(const QString& hardwareAddressText)
 {
     if (!m_macs.contains(hardwareAddressText))
         return;
     deleteManager(m_macs.value(hardwareAddressText));
 }
 
-void TranslatorManager::removeManagerOfKey(const QString &key)
+void TranslatorManager::removeManagerOfKey(const QString& key)
 {
     if (!m_managers.contains(key))
         return;
@@ -148,7 +142,7 @@ void TranslatorManager::removeManagerOfKey(const QString &key)
     deleteManager(key);
 }
 
-void TranslatorManager::deleteManager(const QString &key)
+void TranslatorManager::deleteManager(const QString& key)
 {
     for (auto it = m_macs.begin(); it != m_macs.end();) {
         if (it.value() == key)
@@ -159,13 +153,12 @@ void TranslatorManager::deleteManager(const QString &key)
     deleteLostManager(m_managers.take(key));
 }
 
-void TranslatorManager::rekeyManager(const QString &hardwareAddressText, const QString &newKey,
-                                     DeviceManager *manager)
+void TranslatorManager::rekeyManager(const QString& hardwareAddressText, const QString& newKey, DeviceManager* manager)
 {
     // A manager already under the new key is another device's: it goes, with
     // its hardware address, or its threads would run on unreachable and its
     // address would resolve to this manager.
-    DeviceManager *displaced = m_managers.value(newKey);
+    DeviceManager* displaced = m_managers.value(newKey);
     if (displaced && displaced != manager) {
         for (auto it = m_macs.cbegin(); it != m_macs.cend(); ++it) {
             if (it.value() == newKey && it.key() != hardwareAddressText) {
@@ -186,7 +179,7 @@ void TranslatorManager::rekeyManager(const QString &hardwareAddressText, const Q
 void TranslatorManager::deleteAllManagers()
 {
     // Out of the maps first: each deletion announces the units' end.
-    const QMap<QString, DeviceManager *> managers = std::exchange(m_managers, {});
+    const QMap<QString, DeviceManager*> managers = std::exchange(m_managers, {});
     m_macs.clear();
     qDeleteAll(managers);
 }
@@ -195,31 +188,31 @@ QList<QPointer<DeviceManager>> TranslatorManager::livingManagers() const
 {
     QList<QPointer<DeviceManager>> managers;
     managers.reserve(m_managers.size());
-    for (DeviceManager *manager : m_managers)
+    for (DeviceManager* manager : m_managers)
         managers.append(manager);
     return managers;
 }
 
-QString TranslatorManager::keyOfPath(const tagKXSTR *path)
+QString TranslatorManager::keyOfPath(const tagKXSTR* path)
 {
     return pathPart(upperPath(path), 0);
 }
 
-QString TranslatorManager::secondKeyOfPath(const tagKXSTR *path)
+QString TranslatorManager::secondKeyOfPath(const tagKXSTR* path)
 {
     return pathPart(upperPath(path), 1);
 }
 
 // ---- UDP traffic ----------------------------------------------------------------------
 
-void TranslatorManager::keepAliveReceived(const QString &key)
+void TranslatorManager::keepAliveReceived(const QString& key)
 {
     // Posted, not looked up here: the maps are the GUI thread's, and the UDP
     // socket thread must never wait for it.
     QMetaObject::invokeMethod(
         this,
         [this, key] {
-            if (DeviceManager *manager = managerOfMac(key))
+            if (DeviceManager* manager = managerOfMac(key))
                 manager->deviceAnswered();
         },
         Qt::QueuedConnection);
@@ -236,10 +229,9 @@ void TranslatorManager::ignoreAddress(quint32 address)
         m_ignored.append(address);
 }
 
-void TranslatorManager::identifyReplyReceived(const QString &key, quint32 address,
-                                              const ParameterDatas &parameters)
+void TranslatorManager::identifyReplyReceived(const QString& key, quint32 address, const ParameterDatas& parameters)
 {
-    DeviceManager *manager = managerOfMac(key);
+    DeviceManager* manager = managerOfMac(key);
     quint32 known = 0;
     if (manager && manager->deviceAddress(known) && known != address) {
         qCWarning(lcManager) << "identify reply for" << key << "from another address than the device's: ignored";
@@ -260,21 +252,21 @@ void TranslatorManager::identifyReplyReceived(const QString &key, quint32 addres
     if (manager->mainStatus() != 0)
         return;
     manager->notifyDevStatus(DeviceManager::kMainUnitKey, 1);
-    const DevExistInfo *main = manager->deviceOfIndex(0);
+    const DevExistInfo* main = manager->deviceOfIndex(0);
     if (!main || !main->model.contains(QLatin1String("RLQ")))
         manager->dispatch(0, RequestCode::IdentityRead, nullptr, GUID{});
 }
 
-void TranslatorManager::meterReplyReceived(const QString &key, const ParameterDatas &parameters)
+void TranslatorManager::meterReplyReceived(const QString& key, const ParameterDatas& parameters)
 {
     m_meters.meterReply(key, parameters);
 }
 
 // ---- queues, timers, events ------------------------------------------------------------
 
-bool TranslatorManager::queueRemoval(const QString &key)
+bool TranslatorManager::queueRemoval(const QString& key)
 {
-    const DeviceManager *manager = managerOfKey(key);
+    const DeviceManager* manager = managerOfKey(key);
     return manager && queueRemoval(manager->serial());
 }
 
@@ -291,36 +283,36 @@ bool TranslatorManager::postRemoval(quint64 serial)
     return true;
 }
 
-void TranslatorManager::customEvent(QEvent *event)
+void TranslatorManager::customEvent(QEvent* event)
 {
     if (event->type() == QEvent::Type(kRemovalEvent))
-        queueRemoval(static_cast<RemovalEvent *>(event)->serial);
+        queueRemoval(static_cast<RemovalEvent*>(event)->serial);
 }
 
-bool TranslatorManager::queueClock(const QString &key)
+bool TranslatorManager::queueClock(const QString& key)
 {
     QMutexLocker lock(&m_clockMutex);
     m_clockQueue.append(key);
     return true;
 }
 
-void TranslatorManager::setClockSetup(const tagKXCLOCK &setup)
+void TranslatorManager::setClockSetup(const tagKXCLOCK& setup)
 {
     m_clock = std::make_unique<KXClockInfo>(setup);
 }
 
-void TranslatorManager::dispatchClock(DeviceManager *manager)
+void TranslatorManager::dispatchClock(DeviceManager* manager)
 {
     std::unique_ptr<DSDClock> request(new (std::nothrow) DSDClock(*m_clock->record()));
     if (request)
         manager->dispatch(0, RequestCode::Clock, std::move(request), GUID{});
 }
 
-void TranslatorManager::sendClock(const QString &key)
+void TranslatorManager::sendClock(const QString& key)
 {
     if (!m_clock || (m_clock->record()->flags & 1u) == 0)
         return;
-    if (DeviceManager *manager = managerOfKey(key))
+    if (DeviceManager* manager = managerOfKey(key))
         dispatchClock(manager);
 }
 
@@ -328,7 +320,7 @@ void TranslatorManager::autoSendTime()
 {
     if (!m_clock)
         return;
-    for (const QPointer<DeviceManager> &manager : livingManagers()) {
+    for (const QPointer<DeviceManager>& manager : livingManagers()) {
         // The status is read from the document, after which the manager may
         // be gone.
         if (manager && manager->mainStatus() != 0 && manager)
@@ -336,7 +328,7 @@ void TranslatorManager::autoSendTime()
     }
 }
 
-void TranslatorManager::timerEvent(QTimerEvent *event)
+void TranslatorManager::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_housekeeping)
         housekeepingTick();
@@ -344,7 +336,7 @@ void TranslatorManager::timerEvent(QTimerEvent *event)
 
 void TranslatorManager::housekeepingTick()
 {
-    for (DeviceManager *manager : std::as_const(m_managers))
+    for (DeviceManager* manager : std::as_const(m_managers))
         manager->dispatch(0, RequestCode::Tick, nullptr, GUID{});
     drainRemovals();
     drainClockQueue();
@@ -374,7 +366,7 @@ void TranslatorManager::drainClockQueue()
         QMutexLocker lock(&m_clockMutex);
         keys.swap(m_clockQueue);
     }
-    for (const QString &key : std::as_const(keys))
+    for (const QString& key : std::as_const(keys))
         sendClock(key);
 }
 
@@ -382,7 +374,7 @@ void TranslatorManager::seqTimer()
 {
     // A sequence may move its manager to a new key, or delete a manager
     // through a nested event loop, while the pass runs.
-    for (const QPointer<DeviceManager> &manager : livingManagers()) {
+    for (const QPointer<DeviceManager>& manager : livingManagers()) {
         if (manager)
             manager->runSequencer();
     }
@@ -392,33 +384,32 @@ void TranslatorManager::seqTimer()
 
 // ---- services ----------------------------------------------------------------------------
 
-bool TranslatorManager::requestChannelLabels(const GUID &notification, tagKXSTR *path, int size, void *record)
+bool TranslatorManager::requestChannelLabels(const GUID& notification, tagKXSTR* path, int size, void* record)
 {
     if (size != int(kxAmpRecordSize) || !record)
         return false;
-    DeviceManager *manager = managerOfKey(keyOfPath(path));
+    DeviceManager* manager = managerOfKey(keyOfPath(path));
     if (!manager)
         return false;
-    std::unique_ptr<DSDGetChLabel> request(
-        new (std::nothrow) DSDGetChLabel(*static_cast<const tagKXAMP *>(record)));
+    std::unique_ptr<DSDGetChLabel> request(new (std::nothrow) DSDGetChLabel(*static_cast<const tagKXAMP*>(record)));
     if (!request)
         return false;
     manager->dispatch(0, RequestCode::ChannelLabels, std::move(request), notification);
     return true;
 }
 
-void TranslatorManager::meterDeviceState(const QString &text, bool on)
+void TranslatorManager::meterDeviceState(const QString& text, bool on)
 {
     m_meters.deviceState(text, on);
 }
 
-bool TranslatorManager::checkVersion(const QString &model, const QString &version)
+bool TranslatorManager::checkVersion(const QString& model, const QString& version)
 {
     QMutexLocker lock(&m_versionMutex);
     return m_versions.isSupported(model, version);
 }
 
-bool TranslatorManager::setUdpServer(UdpReceiveQueue *server)
+bool TranslatorManager::setUdpServer(UdpReceiveQueue* server)
 {
     if (!server)
         return false;

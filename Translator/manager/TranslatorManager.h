@@ -35,17 +35,15 @@ class UdpReceiveQueue;
 // answer and a removal are posted to the GUI thread, a clock request is queued
 // under the clock mutex. The maps and the device managers are the GUI
 // thread's alone. No lock is held across a call into the document or a sink.
-class TranslatorManager : public QObject, public UdpTrafficHandler
-{
+class TranslatorManager : public QObject, public UdpTrafficHandler {
 public:
-    struct Options
-    {
+    struct Options {
         // Off: the host drives housekeepingTick, seqTimer and the meters'
         // ticks itself.
         bool timers = true;
         quint16 devicePort = kDevicePort;
         // Paces the devices' keep-alive threads (not owned); null: 200 ms.
-        TickSource *keepAliveTicks = nullptr;
+        TickSource* keepAliveTicks = nullptr;
         // The processor load for the meter interval; null: the machine's.
         std::unique_ptr<ProcessorLoad> load;
     };
@@ -53,48 +51,48 @@ public:
     // Custom event that carries the serial of a manager that is to go.
     static constexpr int kRemovalEvent = 1000;
 
-    TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress);
-    TranslatorManager(const QString &localHardwareAddressText, quint32 localAddress, Options options);
+    TranslatorManager(const QString& localHardwareAddressText, quint32 localAddress);
+    TranslatorManager(const QString& localHardwareAddressText, quint32 localAddress, Options options);
     ~TranslatorManager() override;
     Q_DISABLE_COPY_MOVE(TranslatorManager)
 
     // The registry of device managers. A manager that goes leaves both maps
     // before it is deleted, so that what its deletion announces finds it in
     // neither.
-    [[nodiscard]] DeviceManager *managerOfKey(const QString &key) const;
-    [[nodiscard]] DeviceManager *managerOfMac(const QString &hardwareAddressText) const;
-    bool addManager(const QString &hardwareAddressText);
-    void removeManagerOfMac(const QString &hardwareAddressText);
-    void removeManagerOfKey(const QString &key);
-    void rekeyManager(const QString &hardwareAddressText, const QString &newKey, DeviceManager *manager);
+    [[nodiscard]] DeviceManager* managerOfKey(const QString& key) const;
+    [[nodiscard]] DeviceManager* managerOfMac(const QString& hardwareAddressText) const;
+    bool addManager(const QString& hardwareAddressText);
+    void removeManagerOfMac(const QString& hardwareAddressText);
+    void removeManagerOfKey(const QString& key);
+    void rekeyManager(const QString& hardwareAddressText, const QString& newKey, DeviceManager* manager);
     void deleteAllManagers();
     [[nodiscard]] int managerCount() const { return int(m_managers.size()); }
     [[nodiscard]] QStringList managerKeys() const { return m_managers.keys(); }
-    [[nodiscard]] static QString keyOfPath(const tagKXSTR *path);
-    [[nodiscard]] static QString secondKeyOfPath(const tagKXSTR *path);
+    [[nodiscard]] static QString keyOfPath(const tagKXSTR* path);
+    [[nodiscard]] static QString secondKeyOfPath(const tagKXSTR* path);
 
     // The receive queue's traffic.
-    void keepAliveReceived(const QString &key) override;
+    void keepAliveReceived(const QString& key) override;
     [[nodiscard]] bool isIgnoredAddress(quint32 address) const override;
     // Accepted only from the address a known device first answered from.
-    void identifyReplyReceived(const QString &key, quint32 address, const ParameterDatas &parameters) override;
-    void meterReplyReceived(const QString &key, const ParameterDatas &parameters) override;
+    void identifyReplyReceived(const QString& key, quint32 address, const ParameterDatas& parameters) override;
+    void meterReplyReceived(const QString& key, const ParameterDatas& parameters) override;
     void ignoreAddress(quint32 address);
 
     // Removals, done on the next housekeeping tick. The queue holds managers'
     // serials, which a rekey cannot make stale; a key is resolved when it is
     // queued. GUI thread.
-    bool queueRemoval(const QString &key);
+    bool queueRemoval(const QString& key);
     bool queueRemoval(quint64 serial);
     // Any thread: queues the removal of the manager with this serial on the
     // GUI thread; nothing when it has gone by then.
     bool postRemoval(quint64 serial);
     // Any thread.
-    bool queueClock(const QString &key);
-    void sendClock(const QString &key);
+    bool queueClock(const QString& key);
+    void sendClock(const QString& key);
     // Keeps the clock setup whose flags gate the per-device clock sends.
-    void setClockSetup(const tagKXCLOCK &setup);
-    [[nodiscard]] AutoSendTimer &autoSendTimer() { return m_autoSend; }
+    void setClockSetup(const tagKXCLOCK& setup);
+    [[nodiscard]] AutoSendTimer& autoSendTimer() { return m_autoSend; }
 
     // The 200 ms housekeeping: the sequencers' tick, removals, clock sends
     // and the receive queue's time-outs.
@@ -104,89 +102,89 @@ public:
     void autoSendTime();
 
     // The channel-label notification: an amplifier record for one device.
-    bool requestChannelLabels(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool requestChannelLabels(const GUID& notification, tagKXSTR* path, int size, void* record);
 
     // ---- the interface's commands and the document's notifications ----
     // Each answers nullopt for a GUID that is none of its slot's; else the
     // handler's answer (true: S_OK). configure is slot 3, query slot 4 (the
     // network interface aside), request slot 5 (discovery aside). GUI thread.
-    std::optional<bool> configure(const GUID &command, tagKXSTR *path, int size, void *record);
-    std::optional<bool> query(const GUID &command, tagKXSTR *path, int size, void *record);
-    std::optional<bool> request(const GUID &command, tagKXSTR *path, int size, void *record);
-    std::optional<bool> notify(const GUID &notification, tagKXSTR *path, int size, void *record);
+    std::optional<bool> configure(const GUID& command, tagKXSTR* path, int size, void* record);
+    std::optional<bool> query(const GUID& command, tagKXSTR* path, int size, void* record);
+    std::optional<bool> request(const GUID& command, tagKXSTR* path, int size, void* record);
+    std::optional<bool> notify(const GUID& notification, tagKXSTR* path, int size, void* record);
 
     // Slot 3: each writes its answer into the record.
-    bool getDeviceAddress(tagKXSTR *path, int size, void *record);
-    bool getComponentRecord(tagKXSTR *path, int size, void *record);
-    bool getSerialNumber(tagKXSTR *path, int size, void *record);
-    bool getProgramVersion(tagKXSTR *path, int size, void *record);
+    bool getDeviceAddress(tagKXSTR* path, int size, void* record);
+    bool getComponentRecord(tagKXSTR* path, int size, void* record);
+    bool getSerialNumber(tagKXSTR* path, int size, void* record);
+    bool getProgramVersion(tagKXSTR* path, int size, void* record);
     // Slot 4.
-    bool setDeviceAddress(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool startMeters(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool stopMeters(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool setDeviceAddress(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool startMeters(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool stopMeters(const GUID& command, tagKXSTR* path, int size, void* record);
 
     // Slot 5 over lists of devices or paths, or every device manager.
-    bool resetPeakHold(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool recoverFirmware(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool updateFirmware(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool goOnline(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool syncCurrent(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool setAlertPassword(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool setAlert(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool setIpMode(const GUID &command, tagKXSTR *path, int size, void *record);
-    bool abortRequest(const GUID &command, tagKXSTR *path, int size, void *record);
+    bool resetPeakHold(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool recoverFirmware(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool updateFirmware(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool goOnline(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool syncCurrent(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool setAlertPassword(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool setAlert(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool setIpMode(const GUID& command, tagKXSTR* path, int size, void* record);
+    bool abortRequest(const GUID& command, tagKXSTR* path, int size, void* record);
 
     // The document's notifications that devices must learn of.
-    bool notifyClockSetup(const GUID &notification, tagKXSTR *path, int size, void *record);
-    bool notifyPreference(const GUID &notification, tagKXSTR *path, int size, void *record);
-    bool notifyPreferences(const GUID &notification, tagKXSTR *path, int size, void *record);
-    bool notifyMeterPreference(const GUID &notification, tagKXSTR *path, int size, void *record);
-    bool notifyMeterPreferences(const GUID &notification, tagKXSTR *path, int size, void *record);
-    bool notifyDevice(const GUID &notification, tagKXSTR *path, int size, void *record);
-    bool notifyAmp(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool notifyClockSetup(const GUID& notification, tagKXSTR* path, int size, void* record);
+    bool notifyPreference(const GUID& notification, tagKXSTR* path, int size, void* record);
+    bool notifyPreferences(const GUID& notification, tagKXSTR* path, int size, void* record);
+    bool notifyMeterPreference(const GUID& notification, tagKXSTR* path, int size, void* record);
+    bool notifyMeterPreferences(const GUID& notification, tagKXSTR* path, int size, void* record);
+    bool notifyDevice(const GUID& notification, tagKXSTR* path, int size, void* record);
+    bool notifyAmp(const GUID& notification, tagKXSTR* path, int size, void* record);
     // A new log setup for the event log; false while there is none.
-    bool notifyLogSetup(const GUID &notification, tagKXSTR *path, int size, void *record);
+    bool notifyLogSetup(const GUID& notification, tagKXSTR* path, int size, void* record);
     // One 32-byte alert record of the unit at path into the event log.
-    bool logAlert(tagKXSTR *path, int size, const void *record);
+    bool logAlert(tagKXSTR* path, int size, const void* record);
     // The event log and the alert texts; the manager keeps them until it goes.
     void setEventLog(std::unique_ptr<EventLogHost> log);
-    [[nodiscard]] const AlertDataSet *alertDataSet() const;
+    [[nodiscard]] const AlertDataSet* alertDataSet() const;
     // Removes every unit but the main unit.
-    static void dropSubUnits(DeviceManager *manager);
+    static void dropSubUnits(DeviceManager* manager);
 
-    void meterDeviceState(const QString &text, bool on);
-    [[nodiscard]] bool checkVersion(const QString &model, const QString &version);
-    bool setUdpServer(UdpReceiveQueue *server);
-    [[nodiscard]] UdpReceiveQueue *udpServer() const { return m_udp; }
-    [[nodiscard]] MeterManager &meterManager() { return m_meters; }
+    void meterDeviceState(const QString& text, bool on);
+    [[nodiscard]] bool checkVersion(const QString& model, const QString& version);
+    bool setUdpServer(UdpReceiveQueue* server);
+    [[nodiscard]] UdpReceiveQueue* udpServer() const { return m_udp; }
+    [[nodiscard]] MeterManager& meterManager() { return m_meters; }
 
     [[nodiscard]] quint16 devicePort() const { return m_devicePort; }
-    [[nodiscard]] TickSource *keepAliveTicks() const { return m_keepAliveTicks; }
+    [[nodiscard]] TickSource* keepAliveTicks() const { return m_keepAliveTicks; }
 
 protected:
-    void timerEvent(QTimerEvent *event) override;
-    void customEvent(QEvent *event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     // The one-device commands of slot 5 share one shape.
-    bool singleCommand(const SingleCommand &command, const GUID &guid, tagKXSTR *path, int size, void *record);
+    bool singleCommand(const SingleCommand& command, const GUID& guid, tagKXSTR* path, int size, void* record);
     enum class ListCommand { PeakHold, Recovery, Update, Online };
-    bool deviceListCommand(ListCommand which, const GUID &command, tagKXSTR *path, int size, void *record);
+    bool deviceListCommand(ListCommand which, const GUID& command, tagKXSTR* path, int size, void* record);
     enum class PathCommand { Sync, AlertPassword, Alert };
-    bool pathListCommand(PathCommand which, const GUID &command, tagKXSTR *path, int size, void *record);
+    bool pathListCommand(PathCommand which, const GUID& command, tagKXSTR* path, int size, void* record);
 
     // The managers as they are now, for a pass that calls into sequences or
     // the document: either may delete a manager on the way.
     [[nodiscard]] QList<QPointer<DeviceManager>> livingManagers() const;
     // Takes the manager out of both maps and deletes it.
-    void deleteManager(const QString &key);
+    void deleteManager(const QString& key);
     void drainRemovals();
     void drainClockQueue();
-    void dispatchClock(DeviceManager *manager);
+    void dispatchClock(DeviceManager* manager);
     void finishLog();
 
     QMap<QString, QString> m_macs;
-    QMap<QString, DeviceManager *> m_managers;
+    QMap<QString, DeviceManager*> m_managers;
     QString m_localMac;
     quint32 m_localAddress = 0;
     MeterManager m_meters;
@@ -197,11 +195,11 @@ private:
     QList<quint64> m_removals;
     QMutex m_clockMutex;
     QStringList m_clockQueue;
-    QTimer *m_seqTimer = nullptr;
+    QTimer* m_seqTimer = nullptr;
     QList<quint32> m_ignored;
-    UdpReceiveQueue *m_udp = nullptr;
+    UdpReceiveQueue* m_udp = nullptr;
     quint16 m_devicePort = kDevicePort;
-    TickSource *m_keepAliveTicks = nullptr;
+    TickSource* m_keepAliveTicks = nullptr;
     bool m_timers = true;
     int m_housekeeping = 0;
     std::unique_ptr<EventLogHost> m_log;

@@ -7,19 +7,19 @@
 
 const QString UnitTable::kMainUnitKey = QString::fromLatin1(kxNullGuidText);
 
-void UnitTable::parseIdentify(const ParameterDatas &params, DevExistInfo &out)
+void UnitTable::parseIdentify(const ParameterDatas& params, DevExistInfo& out)
 {
-    const std::pair<const char *, QString DevExistInfo::*> fields[] = {
-        {"MAC", &DevExistInfo::mac},          {"IP", &DevExistInfo::ip},
-        {"DNAME", &DevExistInfo::model},      {"DLABEL", &DevExistInfo::label},
-        {"DEVID", &DevExistInfo::deviceId},   {"SERNO", &DevExistInfo::serial},
-        {"PVER", &DevExistInfo::version},     {"BVER", &DevExistInfo::version},
-        {"AMPNO", &DevExistInfo::ampNo},      {"AMPNAME", &DevExistInfo::ampName},
+    const std::pair<const char*, QString DevExistInfo::*> fields[] = {
+        {"MAC", &DevExistInfo::mac},           {"IP", &DevExistInfo::ip},
+        {"DNAME", &DevExistInfo::model},       {"DLABEL", &DevExistInfo::label},
+        {"DEVID", &DevExistInfo::deviceId},    {"SERNO", &DevExistInfo::serial},
+        {"PVER", &DevExistInfo::version},      {"BVER", &DevExistInfo::version},
+        {"AMPNO", &DevExistInfo::ampNo},       {"AMPNAME", &DevExistInfo::ampName},
         {"AMPLABEL", &DevExistInfo::ampLabel}, {"RACKGRP", &DevExistInfo::rackGroup},
-        {"DIPSW", &DevExistInfo::dipSwitch},  {"ROTSW", &DevExistInfo::rotarySwitch},
+        {"DIPSW", &DevExistInfo::dipSwitch},   {"ROTSW", &DevExistInfo::rotarySwitch},
     };
     for (int i = 0; i < params.count(); ++i) {
-        const ParameterData *p = params.at(i);
+        const ParameterData* p = params.at(i);
         if (!p || p->type() != quint8(ParameterType::Bytes))
             continue;
         const QString text = p->toString();
@@ -29,7 +29,7 @@ void UnitTable::parseIdentify(const ParameterDatas &params, DevExistInfo &out)
         if (name.isEmpty())
             continue;
         bool known = false;
-        for (const auto &[field, member] : fields) {
+        for (const auto& [field, member] : fields) {
             if (name == QLatin1String(field)) {
                 out.*member = value;
                 known = true;
@@ -50,7 +50,7 @@ QString UnitTable::keyOfIndex(int index) const
     return m_unitIndexes.value(index);
 }
 
-int UnitTable::indexOfKey(const QString &key) const
+int UnitTable::indexOfKey(const QString& key) const
 {
     for (auto it = m_unitIndexes.cbegin(); it != m_unitIndexes.cend(); ++it) {
         if (it.value() == key)
@@ -59,29 +59,29 @@ int UnitTable::indexOfKey(const QString &key) const
     return -1;
 }
 
-DevExistInfo *UnitTable::unitOfKey(const QString &key)
+DevExistInfo* UnitTable::unitOfKey(const QString& key)
 {
-    return const_cast<DevExistInfo *>(std::as_const(*this).unitOfKey(key));
+    return const_cast<DevExistInfo*>(std::as_const(*this).unitOfKey(key));
 }
 
-const DevExistInfo *UnitTable::unitOfKey(const QString &key) const
+const DevExistInfo* UnitTable::unitOfKey(const QString& key) const
 {
     const auto it = m_units.find(key);
     return it == m_units.end() ? nullptr : &it->second;
 }
 
-DevExistInfo *UnitTable::unitOfIndex(int index)
+DevExistInfo* UnitTable::unitOfIndex(int index)
 {
-    return const_cast<DevExistInfo *>(std::as_const(*this).unitOfIndex(index));
+    return const_cast<DevExistInfo*>(std::as_const(*this).unitOfIndex(index));
 }
 
-const DevExistInfo *UnitTable::unitOfIndex(int index) const
+const DevExistInfo* UnitTable::unitOfIndex(int index) const
 {
     const QString key = keyOfIndex(index);
     return key.isEmpty() ? nullptr : unitOfKey(key);
 }
 
-quint16 UnitTable::unitAddress(const QString &key, const QString &numberText) const
+quint16 UnitTable::unitAddress(const QString& key, const QString& numberText) const
 {
     bool ok = false;
     const uint number = numberText.toUInt(&ok);
@@ -91,39 +91,39 @@ quint16 UnitTable::unitAddress(const QString &key, const QString &numberText) co
     return quint16(((number & 0xFF) << 8) | (index < 0 ? 0xFF : (index & 0xFF)));
 }
 
-void UnitTable::splitUnitAddress(quint16 address, QString &key, QString &numberText) const
+void UnitTable::splitUnitAddress(quint16 address, QString& key, QString& numberText) const
 {
     key = keyOfIndex(address & 0xFF);
     numberText = QString::number((address >> 8) & 0xFF);
 }
 
-bool UnitTable::serialNumber(QString &out) const
+bool UnitTable::serialNumber(QString& out) const
 {
-    const DevExistInfo *main = unitOfKey(kMainUnitKey);
+    const DevExistInfo* main = unitOfKey(kMainUnitKey);
     out = main ? main->serial : QString();
     return main != nullptr;
 }
 
-bool UnitTable::programVersion(QString &out) const
+bool UnitTable::programVersion(QString& out) const
 {
-    const DevExistInfo *main = unitOfKey(kMainUnitKey);
+    const DevExistInfo* main = unitOfKey(kMainUnitKey);
     out = main ? main->version : QString();
     return main != nullptr;
 }
 
 bool UnitTable::isRlq() const
 {
-    const DevExistInfo *main = unitOfIndex(0);
+    const DevExistInfo* main = unitOfIndex(0);
     return main && main->model.contains(QLatin1String("RLQ"));
 }
 
-void UnitTable::registerUnit(int index, const QString &key, const DevExistInfo &info)
+void UnitTable::registerUnit(int index, const QString& key, const DevExistInfo& info)
 {
     m_units.insert_or_assign(key, info);
     m_unitIndexes.insert(index, key);
 }
 
-std::optional<QString> UnitTable::setUnit(int index, const QString &key, const DevExistInfo &info)
+std::optional<QString> UnitTable::setUnit(int index, const QString& key, const DevExistInfo& info)
 {
     const auto it = m_units.find(key);
     if (it != m_units.end()) {
@@ -146,7 +146,7 @@ std::optional<QString> UnitTable::removeUnit(int index)
     return key;
 }
 
-void UnitTable::reassignUnit(int index, const QString &newKey)
+void UnitTable::reassignUnit(int index, const QString& newKey)
 {
     const auto it = m_unitIndexes.find(index);
     if (it == m_unitIndexes.end())
@@ -165,7 +165,7 @@ QStringList UnitTable::unitKeys() const
 {
     QStringList keys;
     keys.reserve(qsizetype(m_units.size()));
-    for (const auto &unit : m_units)
+    for (const auto& unit : m_units)
         keys.append(unit.first);
     return keys;
 }

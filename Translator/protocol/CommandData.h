@@ -16,11 +16,10 @@ constexpr quint32 kCommandHeaderLength = 12;
 
 // The fields of a record's header and its trailing checksum, which every
 // block split from the record carries.
-struct CommandHeader
-{
+struct CommandHeader {
     quint16 sequence = 0;
     quint8 headerByte = 0;
-    quint16 command = 0;    // odd: a reply
+    quint16 command = 0; // odd: a reply
     quint16 commandClass = 0;
     quint16 subClass = 0;
     quint16 blockCount = 0;
@@ -29,19 +28,18 @@ struct CommandHeader
 };
 
 // One received command record, or one parameter block of it after splitting.
-class CommandData : public ProPooled, public CommandHeader
-{
+class CommandData : public ProPooled, public CommandHeader {
 public:
     // Provided, not defaulted (see ProPooled).
     CommandData() {}
     virtual ~CommandData();
-    CommandData(const CommandData &) = delete;
-    CommandData &operator=(const CommandData &) = delete;
+    CommandData(const CommandData&) = delete;
+    CommandData& operator=(const CommandData&) = delete;
 
-    QString key;            // hardware address text of the frame that carried it
-    quint8 timedOut = 0;    // 1 only in the reply made up for an unanswered request
+    QString key;         // hardware address text of the frame that carried it
+    quint8 timedOut = 0; // 1 only in the reply made up for an unanswered request
     ParameterDatas parameters;
-    ProByteArray body;      // blocks not yet split
+    ProByteArray body; // blocks not yet split
 };
 
 using CommandDatas = std::vector<std::unique_ptr<CommandData>, ProAllocator<std::unique_ptr<CommandData>>>;

@@ -9,7 +9,7 @@
 #include <limits>
 #include <new>
 
-bool readFileRaw(const QString &path, std::unique_ptr<quint8[]> &buffer, qint32 &length)
+bool readFileRaw(const QString& path, std::unique_ptr<quint8[]>& buffer, qint32& length)
 {
     QFile file(path);
     const qint64 size = file.size();
@@ -22,7 +22,7 @@ bool readFileRaw(const QString &path, std::unique_ptr<quint8[]> &buffer, qint32 
         return false;
     qint64 done = 0;
     while (done < size) {
-        const qint64 got = file.read(reinterpret_cast<char *>(bytes.get()) + done, size - done);
+        const qint64 got = file.read(reinterpret_cast<char*>(bytes.get()) + done, size - done);
         if (got <= 0)
             return false;
         done += got;
@@ -32,7 +32,7 @@ bool readFileRaw(const QString &path, std::unique_ptr<quint8[]> &buffer, qint32 
     return true;
 }
 
-bool readFileUnscrambled(const QString &path, std::unique_ptr<quint8[]> &buffer, qint32 &length)
+bool readFileUnscrambled(const QString& path, std::unique_ptr<quint8[]>& buffer, qint32& length)
 {
     std::unique_ptr<quint8[]> container;
     qint32 containerLength = 0;
@@ -40,7 +40,7 @@ bool readFileUnscrambled(const QString &path, std::unique_ptr<quint8[]> &buffer,
         return false;
     ScopedBuffer plain;
     DWORD plainLength = DWORD(containerLength);
-    BYTE *plainBytes = nullptr;
+    BYTE* plainBytes = nullptr;
     if (!plain.unscramble(container.get(), &plainLength, &plainBytes))
         return false;
     std::unique_ptr<quint8[]> bytes(new (std::nothrow) quint8[plainLength ? plainLength : 1]);
@@ -62,7 +62,7 @@ constexpr qint64 kDigestPiece = 64 * 1024;
 // The digest of the file's bytes, read piece by piece. False for an empty
 // file, one that cannot be read whole, one larger than a signed 32-bit count,
 // or one whose size changes while it is read.
-bool streamDigest(const QString &path, quint8 *digest)
+bool streamDigest(const QString& path, quint8* digest)
 {
     QFile file(path);
     const qint64 size = file.size();
@@ -90,7 +90,7 @@ bool streamDigest(const QString &path, quint8 *digest)
 
 // The file's digest (of its plain content when scrambled). An absent file
 // is no failure and gives no digest: found is then false.
-bool digestFile(const QString &path, bool scrambled, quint8 *digest, bool &found)
+bool digestFile(const QString& path, bool scrambled, quint8* digest, bool& found)
 {
     found = QFileInfo::exists(path);
     if (!found)
@@ -109,7 +109,7 @@ bool digestFile(const QString &path, bool scrambled, quint8 *digest, bool &found
 
 } // namespace
 
-bool fileMd5(const QString &path, QString &text, bool scrambled)
+bool fileMd5(const QString& path, QString& text, bool scrambled)
 {
     quint8 digest[kMd5Length];
     bool found = false;
@@ -120,7 +120,7 @@ bool fileMd5(const QString &path, QString &text, bool scrambled)
     return true;
 }
 
-bool fileMd5Bytes(const QString &path, quint32 &outLength, std::unique_ptr<quint8[]> &outBuffer, bool scrambled)
+bool fileMd5Bytes(const QString& path, quint32& outLength, std::unique_ptr<quint8[]>& outBuffer, bool scrambled)
 {
     quint8 digest[kMd5Length];
     bool found = false;

@@ -25,7 +25,7 @@ int hexDigitValue(QChar c)
 
 } // namespace
 
-QString hardwareAddressText(const quint8 *mac)
+QString hardwareAddressText(const quint8* mac)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     QString text(2 * kMacLength, Qt::Uninitialized);
@@ -36,12 +36,12 @@ QString hardwareAddressText(const quint8 *mac)
     return text;
 }
 
-QString sharedHardwareAddressText(const quint8 *mac)
+QString sharedHardwareAddressText(const quint8* mac)
 {
     static QMutex lock;
     // Never destroyed: a key read by a static object's destructor at exit
     // still points into it.
-    static auto *kept = new std::map<quint64, QString>;
+    static auto* kept = new std::map<quint64, QString>;
     quint64 address = 0;
     std::memcpy(&address, mac, kMacLength);
     QMutexLocker locker(&lock);
@@ -54,7 +54,7 @@ QString sharedHardwareAddressText(const quint8 *mac)
     return QString::fromRawData(found->second.constData(), found->second.size());
 }
 
-bool macTextToWire(const QString &text, quint8 *mac)
+bool macTextToWire(const QString& text, quint8* mac)
 {
     if (text.size() != 2 * kMacLength)
         return false;

@@ -12,20 +12,20 @@ void CMD5::init()
     m_hash.reset();
 }
 
-void CMD5::update(const void *data, quint32 length)
+void CMD5::update(const void* data, quint32 length)
 {
     if (data && length > 0)
-        m_hash.addData(QByteArrayView(static_cast<const char *>(data), length));
+        m_hash.addData(QByteArrayView(static_cast<const char*>(data), length));
 }
 
-void CMD5::finish(quint8 *digest)
+void CMD5::finish(quint8* digest)
 {
     const QByteArrayView result = m_hash.resultView();
     std::memcpy(digest, result.data(), kMd5Length);
     m_hash.reset();
 }
 
-void md5Digest(const void *data, quint32 length, quint8 *digest)
+void md5Digest(const void* data, quint32 length, quint8* digest)
 {
     CMD5 md5;
     md5.init();
@@ -37,7 +37,7 @@ namespace {
 
 // The argument rules that md5Text and md5Bytes share: whether there is
 // something to digest (true), and if not, the call's result.
-bool hasInput(const void *data, quint32 length, bool &result)
+bool hasInput(const void* data, quint32 length, bool& result)
 {
     if (!data || length == 0) {
         result = !data && length == 0;
@@ -48,7 +48,7 @@ bool hasInput(const void *data, quint32 length, bool &result)
 
 } // namespace
 
-bool md5Text(const void *data, quint32 length, QString &text)
+bool md5Text(const void* data, quint32 length, QString& text)
 {
     bool result = false;
     if (!hasInput(data, length, result))
@@ -59,7 +59,7 @@ bool md5Text(const void *data, quint32 length, QString &text)
     return true;
 }
 
-void appendMd5Text(const quint8 *digest, QString &text)
+void appendMd5Text(const quint8* digest, QString& text)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     for (quint32 i = 0; i < kMd5Length; ++i) {
@@ -68,8 +68,7 @@ void appendMd5Text(const quint8 *digest, QString &text)
     }
 }
 
-bool md5Bytes(const void *data, quint32 length, quint32 &outLength,
-              std::unique_ptr<quint8[]> &outBuffer)
+bool md5Bytes(const void* data, quint32 length, quint32& outLength, std::unique_ptr<quint8[]>& outBuffer)
 {
     bool result = false;
     if (!hasInput(data, length, result))

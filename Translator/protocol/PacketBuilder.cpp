@@ -12,18 +12,18 @@ void PacketBuilder::clear()
     m_partials.clear();
 }
 
-quint8 PacketBuilder::checksum(const quint8 *data, quint16 length) const
+quint8 PacketBuilder::checksum(const quint8* data, quint16 length) const
 {
     return byteSum(data, length);
 }
 
-std::unique_ptr<PacketData> PacketBuilder::parse(const ProByteArray &frame) const
+std::unique_ptr<PacketData> PacketBuilder::parse(const ProByteArray& frame) const
 {
     PacketView view;
     return parseView(frame, nullptr, view) ? makePacket(view) : nullptr;
 }
 
-bool PacketBuilder::parseView(const ProByteArray &frame, const quint32 *frameSum, PacketView &view) const
+bool PacketBuilder::parseView(const ProByteArray& frame, const quint32* frameSum, PacketView& view) const
 {
     const quint32 size = frame.length();
     if (size < kMinFrameLength) {
@@ -32,20 +32,20 @@ bool PacketBuilder::parseView(const ProByteArray &frame, const quint32 *frameSum
     }
     const quint16 length = frame.getUInt16(0);
     if (length < kFrameLengthBase || quint32(length) + 2 > size) {
-        qCDebug(lcProtocol) << "dropped malformed frame: length field" << length << "for" << size
-                            << "bytes";
+        qCDebug(lcProtocol) << "dropped malformed frame: length field" << length << "for" << size << "bytes";
         return false;
     }
     // The checksum covers the bytes after the length field up to itself; a
     // frame that ends with it takes it from the sum of the whole frame.
-    const quint8 sum = frameSum && quint32(length) + 2 == size
-        ? quint8(*frameSum - frame.getUInt8(0) - frame.getUInt8(1) - frame.getUInt8(quint32(length) + 1))
-        : checksum(frame.data() + 2, quint16(length - 1));
+    const quint8 sum =
+        frameSum && quint32(length) + 2 == size
+            ? quint8(*frameSum - frame.getUInt8(0) - frame.getUInt8(1) - frame.getUInt8(quint32(length) + 1))
+            : checksum(frame.data() + 2, quint16(length - 1));
     if (sum != frame.getUInt8(quint32(length) + 1)) {
         qCDebug(lcProtocol) << "dropped malformed frame: bad checksum";
         return false;
     }
-    const quint8 *const bytes = frame.data();
+    const quint8* const bytes = frame.data();
     view.length = length;
     view.moreFragments = frame.getUInt16(2);
     view.destinationMac = bytes + 4;
@@ -64,7 +64,7 @@ bool PacketBuilder::parseView(const ProByteArray &frame, const quint32 *frameSum
     return true;
 }
 
-std::unique_ptr<PacketData> PacketBuilder::makePacket(const PacketView &view)
+std::unique_ptr<PacketData> PacketBuilder::makePacket(const PacketView& view)
 {
     auto packet = std::make_unique<PacketData>();
     packet->length = view.length;
@@ -81,7 +81,7 @@ std::unique_ptr<PacketData> PacketBuilder::makePacket(const PacketView &view)
     return packet;
 }
 
-bool PacketBuilder::decodeFrame(const quint8 *escaped, quint32 length, PacketView &view)
+bool PacketBuilder::decodeFrame(const quint8* escaped, quint32 length, PacketView& view)
 {
     // A broken escape is left to the frame checksum to reject.
     m_frame.reset();
@@ -91,9 +91,9 @@ bool PacketBuilder::decodeFrame(const quint8 *escaped, quint32 length, PacketVie
 }
 
 template <typename Sink>
-int PacketBuilder::scan(quint32 sourceKey, QByteArrayView chunk, quint32 *emptyFrames, Sink &&sink)
+int PacketBuilder::scan(quint32 sourceKey, QByteArrayView chunk, quint32* emptyFrames, Sink&& sink)
 {
-    const auto *bytes = reinterpret_cast<const quint8 *>(chunk.data());
+    const auto* bytes = reinterpret_cast<const quint8*>(chunk.data());
     const qsizetype size = chunk.size();
     auto found = m_partials.find(sourceKey);
     if (found == m_partials.end()) {
@@ -101,27 +101,26 @@ int PacketBuilder::scan(quint32 sourceKey, QByteArrayView chunk, quint32 *emptyF
             return 0;
         // Noise from a sender with no frame under way costs no map entry.
         if (bytes[0] != kSlipEnd) {
-            qCDebug(lcProtocol) << "dropped" << size << "bytes from" << ipv4AddressText(sourceKey)
-                                << "outside a frame";
+            qCDebug(lcProtocol) << "dropped" << size << "bytes from" << ipv4AddressText(sourceKey) << "outside a frame";
             return 0;
         }
     }
     // The partial frame is made only when a frame does not end in the chunk
     // that began it; whole frames are decoded straight out of the chunk.
-    ProByteArray *partial = found == m_partials.end() ? nullptr : &found->second;
+    ProByteArray* partial = found == m_partials.end() ? nullptr : &found->second;
     int appended = 0;
     qsizetype i = 0;
     while (i < size) {
         if (!partial || partial->isEmpty()) {
             if (bytes[i] != kSlipEnd) {
-                qCDebug(lcProtocol) << "dropped" << size - i << "bytes from"
-                                    << ipv4AddressText(sourceKey) << "outside a frame";
+                qCDebug(lcProtocol) << "dropped" << size - i << "bytes from" << ipv4AddressText(sourceKey)
+                                    << "outside a frame";
                 appended = 0;
                 break;
             }
-            const void *end = std::memchr(bytes + i + 1, kSlipEnd, size_t(size - i - 1));
+            const void* end = std::memchr(bytes + i + 1, kSlipEnd, size_t(size - i - 1));
             if (end) {
-                const qsizetype frameEnd = static_cast<const quint8 *>(end) - bytes;
+                const qsizetype frameEnd = static_cast<const quint8*>(end) - bytes;
                 if (quint64(frameEnd - i + 1) > kMaxEncodedFrame) {
                     qCDebug(lcProtocol) << "dropped malformed frame from" << ipv4AddressText(sourceKey)
                                         << ": longer than any frame";
@@ -149,8 +148,8 @@ int PacketBuilder::scan(quint32 sourceKey, QByteArrayView chunk, quint32 *emptyF
             continue;
         }
         // Inside a frame: take everything up to the next END byte in one go.
-        const void *end = std::memchr(bytes + i, kSlipEnd, size_t(size - i));
-        const qsizetype runEnd = end ? static_cast<const quint8 *>(end) - bytes : size;
+        const void* end = std::memchr(bytes + i, kSlipEnd, size_t(size - i));
+        const qsizetype runEnd = end ? static_cast<const quint8*>(end) - bytes : size;
         const qsizetype run = runEnd - i;
         if (quint64(partial->length()) + quint64(run) + (end ? 1 : 0) > kMaxEncodedFrame) {
             qCDebug(lcProtocol) << "dropped malformed frame from" << ipv4AddressText(sourceKey)
@@ -185,10 +184,9 @@ int PacketBuilder::scan(quint32 sourceKey, QByteArrayView chunk, quint32 *emptyF
     return appended;
 }
 
-int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &frames,
-                         quint32 *emptyFrames)
+int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas& frames, quint32* emptyFrames)
 {
-    return scan(sourceKey, chunk, emptyFrames, [&frames](const PacketView &view) {
+    return scan(sourceKey, chunk, emptyFrames, [&frames](const PacketView& view) {
         std::unique_ptr<PacketData> packet = makePacket(view);
         if (!packet)
             return 0;
@@ -197,10 +195,9 @@ int PacketBuilder::build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &f
     });
 }
 
-int PacketBuilder::buildRecords(quint32 sourceKey, QByteArrayView chunk, PrmBuilder &records,
-                                CommandDatas &commands, quint32 *emptyFrames, quint32 *fragments)
+int PacketBuilder::buildRecords(quint32 sourceKey, QByteArrayView chunk, PrmBuilder& records, CommandDatas& commands,
+                                quint32* emptyFrames, quint32* fragments)
 {
-    return scan(sourceKey, chunk, emptyFrames, [&](const PacketView &view) {
-        return records.take(view, commands, fragments);
-    });
+    return scan(sourceKey, chunk, emptyFrames,
+                [&](const PacketView& view) { return records.take(view, commands, fragments); });
 }

@@ -15,8 +15,7 @@ class PrmBuilder;
 // builder carries on with the next bytes.
 //
 // Used by one thread at a time; the owner serialises access.
-class PacketBuilder
-{
+class PacketBuilder {
 public:
     // The longest SLIP frame the 16-bit length field can describe: every byte
     // escaped, plus both END bytes. A partial frame that grows past it is junk.
@@ -24,16 +23,16 @@ public:
 
     PacketBuilder() = default;
     virtual ~PacketBuilder();
-    PacketBuilder(const PacketBuilder &) = delete;
-    PacketBuilder &operator=(const PacketBuilder &) = delete;
+    PacketBuilder(const PacketBuilder&) = delete;
+    PacketBuilder& operator=(const PacketBuilder&) = delete;
 
     // Drops every partial frame.
     void clear();
     // 8-bit sum of length bytes.
-    [[nodiscard]] quint8 checksum(const quint8 *data, quint16 length) const;
+    [[nodiscard]] quint8 checksum(const quint8* data, quint16 length) const;
     // Decodes one SLIP-decoded frame; null when it is shorter than the fixed
     // part, its length field is inconsistent or its checksum is wrong.
-    [[nodiscard]] std::unique_ptr<PacketData> parse(const ProByteArray &frame) const;
+    [[nodiscard]] std::unique_ptr<PacketData> parse(const ProByteArray& frame) const;
 
     // Feeds one chunk received from sourceKey (the peer's IPv4 address in host
     // order) and appends every frame it completes to frames. emptyFrames, when
@@ -41,30 +40,28 @@ public:
     // a fragment). Returns the number of frames appended, or 0 when the rest of
     // the chunk was dropped because it did not start a frame; frames appended
     // before that stay in the list.
-    int build(quint32 sourceKey, QByteArrayView chunk, PacketDatas &frames,
-              quint32 *emptyFrames = nullptr);
+    int build(quint32 sourceKey, QByteArrayView chunk, PacketDatas& frames, quint32* emptyFrames = nullptr);
     // Feeds one chunk as build does, but hands each frame it completes
     // straight to records, as PrmBuilder::build would take it from a list:
     // no frame object is made and no payload copied. Appends every record
     // completed to commands and returns how many; emptyFrames as for build,
     // fragments as for PrmBuilder::build.
-    int buildRecords(quint32 sourceKey, QByteArrayView chunk, PrmBuilder &records,
-                     CommandDatas &commands, quint32 *emptyFrames = nullptr,
-                     quint32 *fragments = nullptr);
+    int buildRecords(quint32 sourceKey, QByteArrayView chunk, PrmBuilder& records, CommandDatas& commands,
+                     quint32* emptyFrames = nullptr, quint32* fragments = nullptr);
 
 private:
     // Splits a chunk into frames as build describes, and gives each whole
     // frame, decoded and checked, to sink, which returns how many items it
     // appended.
     template <typename Sink>
-    int scan(quint32 sourceKey, QByteArrayView chunk, quint32 *emptyFrames, Sink &&sink);
+    int scan(quint32 sourceKey, QByteArrayView chunk, quint32* emptyFrames, Sink&& sink);
     // Decodes the bytes between a frame's END bytes and checks them; false
     // when the frame is dropped.
-    bool decodeFrame(const quint8 *escaped, quint32 length, PacketView &view);
+    bool decodeFrame(const quint8* escaped, quint32 length, PacketView& view);
     // Checks a SLIP-decoded frame and reads its fields, with the 8-bit sum
     // of all its bytes when known; false when it is dropped.
-    bool parseView(const ProByteArray &frame, const quint32 *frameSum, PacketView &view) const;
-    [[nodiscard]] static std::unique_ptr<PacketData> makePacket(const PacketView &view);
+    bool parseView(const ProByteArray& frame, const quint32* frameSum, PacketView& view) const;
+    [[nodiscard]] static std::unique_ptr<PacketData> makePacket(const PacketView& view);
 
     std::unordered_map<quint32, ProByteArray> m_partials;
     // Reused for every frame, so that decoding allocates only what it hands out.

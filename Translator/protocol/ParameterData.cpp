@@ -13,12 +13,12 @@ constexpr quint32 kBlobOffset = 5;
 
 ParameterData::~ParameterData() = default;
 
-bool ParameterData::copyTo(ParameterData &target) const
+bool ParameterData::copyTo(ParameterData& target) const
 {
     return target.setBytes(m_encoding);
 }
 
-bool ParameterData::setBytes(const ProByteArray &buffer)
+bool ParameterData::setBytes(const ProByteArray& buffer)
 {
     return m_encoding.assign(buffer.data(), buffer.length());
 }
@@ -73,7 +73,7 @@ double ParameterData::toDouble() const
     return m_encoding.getDouble(kValueOffset);
 }
 
-bool ParameterData::toBlob(ProByteArray &buffer) const
+bool ParameterData::toBlob(ProByteArray& buffer) const
 {
     buffer.clear();
     if (m_encoding.length() < kBlobOffset)
@@ -145,22 +145,21 @@ bool ParameterData::setDouble(double value)
     return setFixed(ParameterType::Double, bits, 8);
 }
 
-bool ParameterData::setBlob(const void *bytes, quint32 length)
+bool ParameterData::setBlob(const void* bytes, quint32 length)
 {
     return setTyped(quint8(ParameterType::Bytes), bytes, length);
 }
 
-bool ParameterData::setString(const QString &text)
+bool ParameterData::setString(const QString& text)
 {
     const QByteArray bytes = encodeWindows1252(text);
     return setBlob(bytes.constData(), quint32(bytes.size()));
 }
 
-bool ParameterData::setTyped(quint8 type, const void *bytes, quint32 length)
+bool ParameterData::setTyped(quint8 type, const void* bytes, quint32 length)
 {
     if (length > 0 && !bytes)
         return false;
-    const quint8 head[5] = {type, quint8(length >> 24), quint8(length >> 16), quint8(length >> 8),
-                            quint8(length)};
+    const quint8 head[5] = {type, quint8(length >> 24), quint8(length >> 16), quint8(length >> 8), quint8(length)};
     return m_encoding.assign(head, sizeof head, bytes, length);
 }

@@ -12,17 +12,16 @@ enum class ParameterType : quint8 {
     UInt32 = 0x04,
     Int8 = 0x81,
     Int16 = 0x82,
-    Int32 = 0x84,  // read as a 4-byte type, never written: setInt32 writes UInt32
+    Int32 = 0x84, // read as a 4-byte type, never written: setInt32 writes UInt32
     Float = 0x44,
     Double = 0x48,
-    Bytes = 0x80,  // 32-bit length, then that many bytes
+    Bytes = 0x80, // 32-bit length, then that many bytes
 };
 
 // Width of the value after each type byte, as ParameterData::rawValueLength
 // gives it: a table, since a received block looks up every parameter's.
 inline constexpr auto kRawValueLengths = [] {
-    struct Table
-    {
+    struct Table {
         quint8 widths[256] = {};
         constexpr quint8 operator[](quint8 type) const { return widths[type]; }
     } table;
@@ -58,24 +57,23 @@ static_assert(
 // value exactly as on the wire. Every setter replaces the whole encoding and
 // returns false only when memory runs out. The readers take the value from
 // byte 1 and give 0 when the encoding is too short for it.
-class ParameterData : public ProPooled
-{
+class ParameterData : public ProPooled {
 public:
     // Provided, not defaulted (see ProPooled).
     ParameterData() {}
     virtual ~ParameterData();
-    ParameterData(const ParameterData &) = delete;
-    ParameterData &operator=(const ParameterData &) = delete;
+    ParameterData(const ParameterData&) = delete;
+    ParameterData& operator=(const ParameterData&) = delete;
 
-    bool copyTo(ParameterData &target) const;
-    [[nodiscard]] const ProByteArray &byteArray() const { return m_encoding; }
-    bool setBytes(const ProByteArray &buffer);
+    bool copyTo(ParameterData& target) const;
+    [[nodiscard]] const ProByteArray& byteArray() const { return m_encoding; }
+    bool setBytes(const ProByteArray& buffer);
     void clear();
 
     [[nodiscard]] quint8 type() const;
     // Length of the encoding, type byte included.
     [[nodiscard]] quint32 size() const { return m_encoding.length(); }
-    [[nodiscard]] const quint8 *data() const { return m_encoding.data(); }
+    [[nodiscard]] const quint8* data() const { return m_encoding.data(); }
 
     [[nodiscard]] quint8 toUInt8() const;
     [[nodiscard]] quint16 toUInt16() const;
@@ -87,7 +85,7 @@ public:
     [[nodiscard]] double toDouble() const;
     // Empties buffer, then appends the bytes after the type byte and the
     // 32-bit length; buffer stays empty when the encoding is shorter than that.
-    bool toBlob(ProByteArray &buffer) const;
+    bool toBlob(ProByteArray& buffer) const;
     // The Windows-1252 text after the length, up to the first NUL.
     [[nodiscard]] QString toString() const;
 
@@ -100,11 +98,11 @@ public:
     bool setInt32(qint32 value);
     bool setFloat(float value);
     bool setDouble(double value);
-    bool setBlob(const void *bytes, quint32 length);
-    bool setString(const QString &text);
+    bool setBlob(const void* bytes, quint32 length);
+    bool setString(const QString& text);
     // The type byte, then rawValueLength(type) bytes copied unchanged from value.
     // Inline: a decoded reply makes one per parameter.
-    bool setRaw(quint8 type, const quint8 *value)
+    bool setRaw(quint8 type, const quint8* value)
     {
         const quint32 width = rawValueLength(type);
         if (width > 0 && !value)
@@ -113,9 +111,9 @@ public:
     }
     // The encoding as a whole, as a block carries it (see
     // ParameterDatas::encodedLength).
-    bool setEncoding(const void *encoding, quint32 length) { return m_encoding.assign(encoding, length); }
+    bool setEncoding(const void* encoding, quint32 length) { return m_encoding.assign(encoding, length); }
     // The type byte, the length as 32 bits, the bytes.
-    bool setTyped(quint8 type, const void *bytes, quint32 length);
+    bool setTyped(quint8 type, const void* bytes, quint32 length);
 
     // Width of the value that follows a fixed-size type byte (0 for the byte
     // string type, whose length travels with it, and for unknown types).

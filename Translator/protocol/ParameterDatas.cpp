@@ -7,24 +7,20 @@
 #include <new>
 #include <utility>
 
-
 ParameterDatas::~ParameterDatas()
 {
     clear();
 }
 
-ParameterDatas::ParameterDatas(ParameterDatas &&other) noexcept
-    : m_items(std::move(other.m_items)),
-      m_block(std::exchange(other.m_block, nullptr)),
-      m_blockUsed(std::exchange(other.m_blockUsed, 0)),
-      m_blockCapacity(std::exchange(other.m_blockCapacity, 0)),
-      m_pending(std::exchange(other.m_pending, 0)),
-      m_encoded(std::move(other.m_encoded))
+ParameterDatas::ParameterDatas(ParameterDatas&& other) noexcept
+    : m_items(std::move(other.m_items)), m_block(std::exchange(other.m_block, nullptr)),
+      m_blockUsed(std::exchange(other.m_blockUsed, 0)), m_blockCapacity(std::exchange(other.m_blockCapacity, 0)),
+      m_pending(std::exchange(other.m_pending, 0)), m_encoded(std::move(other.m_encoded))
 {
     other.m_items.clear();
 }
 
-ParameterDatas &ParameterDatas::operator=(ParameterDatas &&other) noexcept
+ParameterDatas& ParameterDatas::operator=(ParameterDatas&& other) noexcept
 {
     if (this != &other) {
         clear();
@@ -46,9 +42,9 @@ void ParameterDatas::append(std::unique_ptr<ParameterData> parameter)
     parameter.release();
 }
 
-bool ParameterDatas::inBlock(const ParameterData *item) const
+bool ParameterDatas::inBlock(const ParameterData* item) const
 {
-    const std::less<const ParameterData *> before;
+    const std::less<const ParameterData*> before;
     return m_block && !before(item, m_block) && before(item, m_block + m_blockCapacity);
 }
 
@@ -61,7 +57,7 @@ bool ParameterDatas::reserveNew(int count)
     if (m_block)
         return true;
     m_items.reserve(m_items.size() + size_t(count));
-    auto *block = static_cast<ParameterData *>(proMemory::allocate(size_t(count) * sizeof(ParameterData)));
+    auto* block = static_cast<ParameterData*>(proMemory::allocate(size_t(count) * sizeof(ParameterData)));
     if (!block)
         return false;
     m_block = block;
@@ -69,7 +65,7 @@ bool ParameterDatas::reserveNew(int count)
     return true;
 }
 
-ParameterData *ParameterDatas::appendNewSlowly()
+ParameterData* ParameterDatas::appendNewSlowly()
 {
     if (m_pending) {
         materializeSlowly();
@@ -84,12 +80,12 @@ ParameterData *ParameterDatas::appendNewSlowly()
     auto made = std::unique_ptr<ParameterData>(new (std::nothrow) ParameterData);
     if (!made)
         return nullptr;
-    ParameterData *item = made.get();
+    ParameterData* item = made.get();
     append(std::move(made));
     return item;
 }
 
-ParameterData *ParameterDatas::at(int index) const
+ParameterData* ParameterDatas::at(int index) const
 {
     if (index < 0 || index >= count())
         return nullptr;
@@ -105,7 +101,7 @@ void ParameterDatas::clearSlowly()
     m_pending = 0;
     m_encoded.clear();
     while (!m_items.empty()) {
-        ParameterData *item = m_items.back();
+        ParameterData* item = m_items.back();
         m_items.pop_back();
         // Only appendNew makes elements in the block, each a plain ParameterData.
         if (inBlock(item))
@@ -126,7 +122,7 @@ constexpr quint32 kVectorSlack = kVector;
 
 } // namespace
 
-quint8 ParameterDatas::checksum(const ProByteArray &buffer)
+quint8 ParameterDatas::checksum(const ProByteArray& buffer)
 {
     return byteSum(buffer.data(), buffer.length());
 }
@@ -137,20 +133,20 @@ quint64 ParameterDatas::serializedLength() const
     if (m_pending) {
         size += m_encoded.length();
     } else {
-        for (const ParameterData *item : m_items)
+        for (const ParameterData* item : m_items)
             size += item->size();
     }
     return size;
 }
 
-bool ParameterDatas::serialize(ProByteArray &output) const
+bool ParameterDatas::serialize(ProByteArray& output) const
 {
     output.reset();
     quint8 checksum = 0;
     return appendSerialized(output, checksum);
 }
 
-bool ParameterDatas::appendSerialized(ProByteArray &output, quint8 &checksum) const
+bool ParameterDatas::appendSerialized(ProByteArray& output, quint8& checksum) const
 {
     const quint32 count = quint32(m_pending ? m_pending : m_items.size());
     if (count > 0xFFFF)
@@ -160,10 +156,10 @@ bool ParameterDatas::appendSerialized(ProByteArray &output, quint8 &checksum) co
     // sixteen bytes of slack for the whole-vector copies below.
     if (!output.reserve(quint64(output.length()) + size + kVectorSlack))
         return false;
-    quint8 *const start = output.appendRoom(quint32(size));
+    quint8* const start = output.appendRoom(quint32(size));
     start[0] = quint8(count >> 8);
     start[1] = quint8(count);
-    quint8 *to = start + 2;
+    quint8* to = start + 2;
     // Every parameter is summed while it is copied, from its own bytes: a
     // pass over the block afterwards would read, sixteen at a time, bytes
     // just written a few at a time, and wait for those stores.
@@ -173,7 +169,7 @@ bool ParameterDatas::appendSerialized(ProByteArray &output, quint8 &checksum) co
         sum += copyAndByteSum(to, m_encoded.data(), m_encoded.length());
         to += m_encoded.length();
     }
-    for (const ParameterData *item : m_items) {
+    for (const ParameterData* item : m_items) {
         const quint32 length = item->size();
 #if defined(__SSE2__)
         // A fixed-width value lies in its parameter's own sixteen bytes: it
@@ -183,8 +179,8 @@ bool ParameterDatas::appendSerialized(ProByteArray &output, quint8 &checksum) co
         // kept on the stack across the calls below, and every parameter
         // would wait for its store.
         if (length <= kVector && item->byteArray().capacity() >= kVector) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(item->data()));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(to), v);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(item->data()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
             sum += proVector::laneTotal(
                 _mm_sad_epu8(_mm_and_si128(v, proVector::leadingBytes(length)), _mm_setzero_si128()));
             to += length;
@@ -199,7 +195,7 @@ bool ParameterDatas::appendSerialized(ProByteArray &output, quint8 &checksum) co
     return true;
 }
 
-bool ParameterDatas::copyTo(ParameterDatas &target) const
+bool ParameterDatas::copyTo(ParameterDatas& target) const
 {
     if (m_pending && target.isEmpty()) {
         if (target.setEncoded(m_encoded.data(), m_encoded.length(), quint16(m_pending)))
@@ -208,7 +204,7 @@ bool ParameterDatas::copyTo(ParameterDatas &target) const
         return false;
     }
     materialize();
-    for (const ParameterData *item : m_items) {
+    for (const ParameterData* item : m_items) {
         auto copy = std::make_unique<ParameterData>();
         if (!item->copyTo(*copy)) {
             target.clear();
@@ -231,7 +227,7 @@ void ParameterDatas::clearKeepingSlowly(quint32 bytes)
     m_encoded = std::move(kept);
 }
 
-bool ParameterDatas::setEncoded(const quint8 *encoded, quint32 length, quint16 count)
+bool ParameterDatas::setEncoded(const quint8* encoded, quint32 length, quint16 count)
 {
     clearKeeping(kKeptBytes);
     if (count == 0)
@@ -248,14 +244,14 @@ void ParameterDatas::materializeSlowly() const
     const ProByteArray encoded = std::move(m_encoded);
     // Made in one block, as a reply's parameters always were. Should memory
     // run out, the parameters made so far are the list.
-    auto *self = const_cast<ParameterDatas *>(this);
+    auto* self = const_cast<ParameterDatas*>(this);
     if (!self->reserveNew(int(count)))
         return;
-    const quint8 *at = encoded.data();
+    const quint8* at = encoded.data();
     quint32 left = encoded.length();
     for (quint32 i = 0; i < count; ++i) {
         const quint32 length = encodedLength(at, left);
-        ParameterData *made = length ? self->appendNew() : nullptr;
+        ParameterData* made = length ? self->appendNew() : nullptr;
         if (!made || !made->setEncoding(at, length))
             return;
         at += length;

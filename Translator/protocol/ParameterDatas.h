@@ -14,17 +14,16 @@
 // parameter took a third of decoding a small frame. Reading a list is
 // therefore not safe from two threads at once; like every codec object, a
 // list is used by one thread at a time.
-class ParameterDatas
-{
+class ParameterDatas {
 public:
     // Provided, so that an empty const list can be declared without an
     // initialiser that would clear the received-bytes buffer.
     ParameterDatas() {}
     virtual ~ParameterDatas();
-    ParameterDatas(ParameterDatas &&other) noexcept;
-    ParameterDatas &operator=(ParameterDatas &&other) noexcept;
-    ParameterDatas(const ParameterDatas &) = delete;
-    ParameterDatas &operator=(const ParameterDatas &) = delete;
+    ParameterDatas(ParameterDatas&& other) noexcept;
+    ParameterDatas& operator=(ParameterDatas&& other) noexcept;
+    ParameterDatas(const ParameterDatas&) = delete;
+    ParameterDatas& operator=(const ParameterDatas&) = delete;
 
     void append(std::unique_ptr<ParameterData> parameter);
     // Room for count elements in all, so that appending them allocates no list.
@@ -40,12 +39,12 @@ public:
     // A new, empty element at the end, made in the reserved block while it
     // has room and on its own otherwise; null when memory runs out. Stays at
     // its address, like every element, until the list is cleared.
-    ParameterData *appendNew()
+    ParameterData* appendNew()
     {
         // Inline while the block and the list have room, as for every
         // parameter of a decoded reply.
         if (m_blockUsed < m_blockCapacity && m_items.size() < m_items.capacity()) {
-            ParameterData *made = new (m_block + m_blockUsed) ParameterData;
+            ParameterData* made = new (m_block + m_blockUsed) ParameterData;
             ++m_blockUsed;
             m_items.push_back(made);
             return made;
@@ -56,7 +55,7 @@ public:
     [[nodiscard]] bool isEmpty() const { return count() == 0; }
     // Null when index is out of range: replies come from devices, so check
     // count() or the result before reading a parameter.
-    [[nodiscard]] ParameterData *at(int index) const;
+    [[nodiscard]] ParameterData* at(int index) const;
 
     // Deletes every element, the last first.
     void clear()
@@ -80,29 +79,29 @@ public:
     }
     // Empties output (keeping its memory) and writes the block: count (16-bit), each encoding, the
     // block checksum. False when the list is longer than the count field holds.
-    bool serialize(ProByteArray &output) const;
+    bool serialize(ProByteArray& output) const;
     // The same block appended to what output holds, with its checksum byte
     // given in checksum: a record is written in one buffer, and its own sum
     // needs no second read of the block (the block's bytes add up to twice
     // that byte). False, output unchanged, when the list is too long or
     // memory runs out.
-    bool appendSerialized(ProByteArray &output, quint8 &checksum) const;
+    bool appendSerialized(ProByteArray& output, quint8& checksum) const;
     // Appends a deep copy of every element to target; on a memory failure the
     // target is emptied and the result is false.
-    bool copyTo(ParameterDatas &target) const;
-    [[nodiscard]] static quint8 checksum(const ProByteArray &buffer);
+    bool copyTo(ParameterDatas& target) const;
+    [[nodiscard]] static quint8 checksum(const ProByteArray& buffer);
 
     // Replaces the contents with count parameters encoded back to back in
     // length bytes, as a block carries them; each must lie wholly inside
     // (see encodedLength). The bytes are copied, into the memory that held
     // the last received bytes when it is large enough and no more than
     // kKeptBytes. False when memory runs out, the list then being empty.
-    bool setEncoded(const quint8 *encoded, quint32 length, quint16 count);
+    bool setEncoded(const quint8* encoded, quint32 length, quint16 count);
     // What a list taking replies keeps: room for two frames' payloads.
     static constexpr quint32 kKeptBytes = 8192;
     // Bytes the parameter encoded at data takes, type byte included; 0 when
     // it does not lie wholly inside the available bytes.
-    [[nodiscard]] static quint32 encodedLength(const quint8 *data, quint32 available)
+    [[nodiscard]] static quint32 encodedLength(const quint8* data, quint32 available)
     {
         if (available == 0)
             return 0;
@@ -110,8 +109,8 @@ public:
         if (type == quint8(ParameterType::Bytes)) {
             if (available < 5)
                 return 0;
-            const quint32 length = (quint32(data[1]) << 24) | (quint32(data[2]) << 16)
-                | (quint32(data[3]) << 8) | data[4];
+            const quint32 length =
+                (quint32(data[1]) << 24) | (quint32(data[2]) << 16) | (quint32(data[3]) << 8) | data[4];
             return length <= available - 5 ? 5 + length : 0;
         }
         // A block is walked parameter by parameter, each type byte saying
@@ -128,8 +127,8 @@ private:
     // Bytes the block takes: count, encodings, checksum.
     [[nodiscard]] quint64 serializedLength() const;
     // Elements in order; those outside m_block are owned one by one.
-    [[nodiscard]] bool inBlock(const ParameterData *item) const;
-    ParameterData *appendNewSlowly();
+    [[nodiscard]] bool inBlock(const ParameterData* item) const;
+    ParameterData* appendNewSlowly();
     void clearSlowly();
     void clearKeepingSlowly(quint32 bytes);
     // Makes the elements of received bytes still held encoded.
@@ -142,9 +141,9 @@ private:
 
     // Mutable, since a list holding received bytes makes its elements when
     // they are first read.
-    mutable std::vector<ParameterData *, ProAllocator<ParameterData *>> m_items;
+    mutable std::vector<ParameterData*, ProAllocator<ParameterData*>> m_items;
     // Raw room for m_blockCapacity elements, the first m_blockUsed of them made.
-    mutable ParameterData *m_block = nullptr;
+    mutable ParameterData* m_block = nullptr;
     mutable quint32 m_blockUsed = 0;
     mutable quint32 m_blockCapacity = 0;
     // Received parameters not yet made, and their bytes; while there are

@@ -13,15 +13,15 @@ void PrmBuilder::clear()
     m_devices.clear();
 }
 
-void PrmBuilder::clearDevice(const QString &key)
+void PrmBuilder::clearDevice(const QString& key)
 {
     m_devices.erase(key);
 }
 
-int PrmBuilder::build(const PacketDatas &frames, CommandDatas &records, quint32 *fragments)
+int PrmBuilder::build(const PacketDatas& frames, CommandDatas& records, quint32* fragments)
 {
     int appended = 0;
-    for (const auto &frame : frames) {
+    for (const auto& frame : frames) {
         if (!frame)
             continue;
         PacketView view;
@@ -41,9 +41,9 @@ int PrmBuilder::build(const PacketDatas &frames, CommandDatas &records, quint32 
     return appended;
 }
 
-void PrmBuilder::recycle(CommandDatas &records)
+void PrmBuilder::recycle(CommandDatas& records)
 {
-    for (auto &record : records) {
+    for (auto& record : records) {
         if (!record || m_spareCount == kSpareRecords)
             continue;
         record->parameters.clearKeeping(ParameterDatas::kKeptBytes);
@@ -57,12 +57,12 @@ void PrmBuilder::expire(quint64 now)
 {
     m_now = qMax(m_now, now);
     for (auto device = m_devices.begin(); device != m_devices.end();) {
-        Partials &partials = device->second;
+        Partials& partials = device->second;
         for (auto it = partials.begin(); it != partials.end();) {
             if (m_now - it->second.lastTick >= kTimeoutTicks) {
-                qCDebug(lcProtocol) << "dropped unfinished message" << it->first << "from"
-                                    << device->first << "after" << it->second.bytes.length()
-                                    << "of" << it->second.totalLength << "bytes: timed out";
+                qCDebug(lcProtocol) << "dropped unfinished message" << it->first << "from" << device->first << "after"
+                                    << it->second.bytes.length() << "of" << it->second.totalLength
+                                    << "bytes: timed out";
                 it = partials.erase(it);
             } else {
                 ++it;
@@ -75,14 +75,14 @@ void PrmBuilder::expire(quint64 now)
 int PrmBuilder::partialCount() const
 {
     size_t count = 0;
-    for (const auto &device : m_devices)
+    for (const auto& device : m_devices)
         count += device.second.size();
     return int(count);
 }
 
-int PrmBuilder::take(const PacketView &frame, CommandDatas &records, quint32 *fragments)
+int PrmBuilder::take(const PacketView& frame, CommandDatas& records, quint32* fragments)
 {
-    const QString &key = *frame.key;
+    const QString& key = *frame.key;
     if (frame.fragmentOffset == 0 && frame.totalLength == frame.payloadLength) {
         // A one-fragment record never waits, so it takes no slot and pushes
         // no other record out; it still replaces one under way under its id.
@@ -94,9 +94,9 @@ int PrmBuilder::take(const PacketView &frame, CommandDatas &records, quint32 *fr
     auto device = m_devices.find(key);
     if (device == m_devices.end())
         device = m_devices.emplace(key, Partials()).first;
-    Partials &partials = device->second;
+    Partials& partials = device->second;
     if (append(partials, frame, fragments)) {
-        const ProByteArray &record = partials[frame.messageId].bytes;
+        const ProByteArray& record = partials[frame.messageId].bytes;
         appended = finish(record.data(), record.length(), key, records);
         remove(partials, frame.messageId);
     }
@@ -105,27 +105,27 @@ int PrmBuilder::take(const PacketView &frame, CommandDatas &records, quint32 *fr
     return appended;
 }
 
-bool PrmBuilder::append(Partials &partials, const PacketView &frame, quint32 *fragments)
+bool PrmBuilder::append(Partials& partials, const PacketView& frame, quint32* fragments)
 {
     if (frame.fragmentOffset == 0 && !begin(*frame.key, partials, frame))
         return false;
     auto it = partials.find(frame.messageId);
     if (it == partials.end()) {
-        qCDebug(lcProtocol) << "dropped fragment at" << frame.fragmentOffset << "of message"
-                            << frame.messageId << "from" << *frame.key << ": no record under way";
+        qCDebug(lcProtocol) << "dropped fragment at" << frame.fragmentOffset << "of message" << frame.messageId
+                            << "from" << *frame.key << ": no record under way";
         return false;
     }
-    Partial &partial = it->second;
-    ProByteArray &buffer = partial.bytes;
+    Partial& partial = it->second;
+    ProByteArray& buffer = partial.bytes;
     // Fragments must continue the record where it stands and stay inside the
     // total length its first fragment gave; a lost or repeated datagram would
     // otherwise splice a wrong record together or let the buffer grow.
     const quint32 have = buffer.length();
     if (frame.fragmentOffset != have || frame.totalLength != partial.totalLength
         || frame.payloadLength > frame.totalLength - have) {
-        qCDebug(lcProtocol) << "dropped malformed frame: fragment at" << frame.fragmentOffset
-                            << "of" << frame.totalLength << "after" << have << "bytes of message"
-                            << frame.messageId << "from" << *frame.key;
+        qCDebug(lcProtocol) << "dropped malformed frame: fragment at" << frame.fragmentOffset << "of"
+                            << frame.totalLength << "after" << have << "bytes of message" << frame.messageId << "from"
+                            << *frame.key;
         remove(partials, frame.messageId);
         return false;
     }
@@ -141,12 +141,12 @@ bool PrmBuilder::append(Partials &partials, const PacketView &frame, quint32 *fr
     return complete;
 }
 
-bool PrmBuilder::begin(const QString &key, Partials &partials, const PacketView &frame)
+bool PrmBuilder::begin(const QString& key, Partials& partials, const PacketView& frame)
 {
     partials.erase(frame.messageId);
     if (frame.totalLength > kMaxRecordLength) {
-        qCDebug(lcProtocol) << "dropped message" << frame.messageId << "from" << key << "of"
-                            << frame.totalLength << "bytes: longer than any record";
+        qCDebug(lcProtocol) << "dropped message" << frame.messageId << "from" << key << "of" << frame.totalLength
+                            << "bytes: longer than any record";
         return false;
     }
     // When a cap is reached the record that has waited longest for its next
@@ -157,14 +157,14 @@ bool PrmBuilder::begin(const QString &key, Partials &partials, const PacketView 
         evictOldest(key, true);
     if (partialCount() >= kMaxPartials)
         evictOldest(key, false);
-    Partial &partial = partials[frame.messageId];
+    Partial& partial = partials[frame.messageId];
     partial.totalLength = frame.totalLength;
     partial.lastTick = m_now;
     partial.lastUse = ++m_uses;
     return true;
 }
 
-void PrmBuilder::evictOldest(const QString &key, bool onlyKey)
+void PrmBuilder::evictOldest(const QString& key, bool onlyKey)
 {
     auto oldestDevice = m_devices.end();
     Partials::iterator oldest;
@@ -180,15 +180,15 @@ void PrmBuilder::evictOldest(const QString &key, bool onlyKey)
     }
     if (oldestDevice == m_devices.end())
         return;
-    qCDebug(lcProtocol) << "dropped unfinished message" << oldest->first << "from"
-                        << oldestDevice->first << ": too many records under way";
+    qCDebug(lcProtocol) << "dropped unfinished message" << oldest->first << "from" << oldestDevice->first
+                        << ": too many records under way";
     oldestDevice->second.erase(oldest);
     // The key's own entry stays: the caller holds it and is about to add to it.
     if (oldestDevice->second.empty() && oldestDevice->first != key)
         m_devices.erase(oldestDevice);
 }
 
-void PrmBuilder::clearMessage(const QString &key, quint16 messageId)
+void PrmBuilder::clearMessage(const QString& key, quint16 messageId)
 {
     const auto device = m_devices.find(key);
     if (device == m_devices.end())
@@ -198,12 +198,12 @@ void PrmBuilder::clearMessage(const QString &key, quint16 messageId)
         m_devices.erase(device);
 }
 
-void PrmBuilder::remove(Partials &partials, quint16 messageId)
+void PrmBuilder::remove(Partials& partials, quint16 messageId)
 {
     partials.erase(messageId);
 }
 
-bool PrmBuilder::parseHeader(const quint8 *record, quint32 length, CommandHeader &command) const
+bool PrmBuilder::parseHeader(const quint8* record, quint32 length, CommandHeader& command) const
 {
     if (length < kCommandHeaderLength)
         return false;
@@ -228,13 +228,11 @@ bool PrmBuilder::parseHeader(const quint8 *record, quint32 length, CommandHeader
     return true;
 }
 
-int PrmBuilder::finish(const quint8 *record, quint32 length, const QString &key,
-                       CommandDatas &records) const
+int PrmBuilder::finish(const quint8* record, quint32 length, const QString& key, CommandDatas& records) const
 {
     CommandHeader header;
     if (!parseHeader(record, length, header)) {
-        qCDebug(lcProtocol) << "dropped malformed record of" << length << "bytes from" << key
-                            << ": bad header";
+        qCDebug(lcProtocol) << "dropped malformed record of" << length << "bytes from" << key << ": bad header";
         return 0;
     }
     // The blocks lie between the header and the trailing checksum byte; a
@@ -257,14 +255,14 @@ int PrmBuilder::finish(const quint8 *record, quint32 length, const QString &key,
     return appended;
 }
 
-bool PrmBuilder::split(const quint8 *record, quint32 &begin, quint32 end, const QString &key,
-                       const CommandHeader &source, CommandData &target) const
+bool PrmBuilder::split(const quint8* record, quint32& begin, quint32 end, const QString& key,
+                       const CommandHeader& source, CommandData& target) const
 {
     // A record made again for the same device already holds its text.
     if (!isSameText(target.key, key))
         target.key = key;
     target.timedOut = 0;
-    static_cast<CommandHeader &>(target) = source;
+    static_cast<CommandHeader&>(target) = source;
     target.blockCount = 1;
     target.body.clear();
 
@@ -277,7 +275,7 @@ bool PrmBuilder::split(const quint8 *record, quint32 &begin, quint32 end, const 
     const quint16 count = inside(0, 2) ? qFromBigEndian<quint16>(record + begin) : 0;
     // A parameter that would reach past the end of the body ends the block;
     // those before it stay. They are made when first read.
-    const quint8 *const block = record + begin;
+    const quint8* const block = record + begin;
     quint32 p = 2;
     quint16 whole = 0;
     for (; whole < count && p < length; ++whole) {

@@ -18,8 +18,7 @@
 // so the codec keeps no timer.
 //
 // Used by one thread at a time, beside its PacketBuilder.
-class PrmBuilder
-{
+class PrmBuilder {
 public:
     // The frame's total-length field is 32 bits wide, so the wire alone would
     // let a sender announce 4 GiB. The largest records a device sends are its
@@ -43,25 +42,25 @@ public:
 
     PrmBuilder() = default;
     virtual ~PrmBuilder();
-    PrmBuilder(const PrmBuilder &) = delete;
-    PrmBuilder &operator=(const PrmBuilder &) = delete;
+    PrmBuilder(const PrmBuilder&) = delete;
+    PrmBuilder& operator=(const PrmBuilder&) = delete;
 
     // Appends a CommandData per parameter block of every record that the
     // frames complete, in frame order, and returns how many it appended.
     // fragments, when given, is incremented for every accepted frame of a
     // record of more than one fragment: the receiver acknowledges those.
-    int build(const PacketDatas &frames, CommandDatas &records, quint32 *fragments = nullptr);
+    int build(const PacketDatas& frames, CommandDatas& records, quint32* fragments = nullptr);
     // Takes one decoded frame as build takes each of its frames, and returns
     // how many CommandData it appended.
-    int take(const PacketView &frame, CommandDatas &records, quint32 *fragments = nullptr);
+    int take(const PacketView& frame, CommandDatas& records, quint32* fragments = nullptr);
     // Takes back records the caller is done with and empties the list; the
     // next records split are made in their memory. A few are kept, each
     // holding no more than a frame's worth of bytes.
-    void recycle(CommandDatas &records);
+    void recycle(CommandDatas& records);
     // Drops every partial record.
     void clear();
     // Drops the partial records of one device (hardware address text).
-    void clearDevice(const QString &key);
+    void clearDevice(const QString& key);
     // now: the owner's tick count, never decreasing. Drops every partial
     // record that got no fragment for kTimeoutTicks or more ticks; records
     // begun or continued after this call count from now.
@@ -70,30 +69,29 @@ public:
     [[nodiscard]] int partialCount() const;
 
 private:
-    struct Partial
-    {
+    struct Partial {
         ProByteArray bytes;
         quint32 totalLength = 0;
-        quint64 lastTick = 0;  // tick of the last accepted fragment
-        quint64 lastUse = 0;   // order of the last accepted fragment, for eviction
+        quint64 lastTick = 0; // tick of the last accepted fragment
+        quint64 lastUse = 0;  // order of the last accepted fragment, for eviction
     };
     using Partials = std::map<quint16, Partial>;
 
-    bool append(Partials &partials, const PacketView &frame, quint32 *fragments);
-    bool begin(const QString &key, Partials &partials, const PacketView &frame);
+    bool append(Partials& partials, const PacketView& frame, quint32* fragments);
+    bool begin(const QString& key, Partials& partials, const PacketView& frame);
     // Drops the record that waited longest for a fragment, of key's device
     // only or of any device.
-    void evictOldest(const QString &key, bool onlyKey);
-    void clearMessage(const QString &key, quint16 messageId);
-    void remove(Partials &partials, quint16 messageId);
+    void evictOldest(const QString& key, bool onlyKey);
+    void clearMessage(const QString& key, quint16 messageId);
+    void remove(Partials& partials, quint16 messageId);
     // Appends a CommandData per parameter block of a complete record and
     // returns how many it appended.
-    int finish(const quint8 *record, quint32 length, const QString &key, CommandDatas &records) const;
-    [[nodiscard]] bool parseHeader(const quint8 *record, quint32 length, CommandHeader &header) const;
+    int finish(const quint8* record, quint32 length, const QString& key, CommandDatas& records) const;
+    [[nodiscard]] bool parseHeader(const quint8* record, quint32 length, CommandHeader& header) const;
     // Reads the block at begin (before end) of the record into target, with
     // source's header fields and the device's key, and moves begin past it.
-    bool split(const quint8 *record, quint32 &begin, quint32 end, const QString &key,
-               const CommandHeader &source, CommandData &target) const;
+    bool split(const quint8* record, quint32& begin, quint32 end, const QString& key, const CommandHeader& source,
+               CommandData& target) const;
 
     // Records given back, for finish to fill again.
     static constexpr size_t kSpareRecords = 4;

@@ -33,20 +33,20 @@ using proVector::leadingBytes;
 
 // The bytes SLIP escapes among data; with sum given, their byte sum is added
 // to it in the same pass, since a frame needs both of its payload.
-quint64 countSlipSpecials(const quint8 *data, quint32 length, quint32 *sum)
+quint64 countSlipSpecials(const quint8* data, quint32 length, quint32* sum)
 {
     quint64 count = 0;
     quint32 total = 0;
-    const quint8 *p = data;
-    const quint8 *const end = data + length;
+    const quint8* p = data;
+    const quint8* const end = data + length;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    const auto load = [](const quint8* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     __m128i sums = zero;
     while (end - p >= 32) {
         // Byte lanes count up to 255 matches (two per step) before they are
         // added up.
-        const quint8 *const stop = p + 32 * std::min<qptrdiff>((end - p) / 32, 127);
+        const quint8* const stop = p + 32 * std::min<qptrdiff>((end - p) / 32, 127);
         __m128i lanes = zero;
         for (; p < stop; p += 32) {
             const __m128i low = load(p);
@@ -71,15 +71,15 @@ quint64 countSlipSpecials(const quint8 *data, quint32 length, quint32 *sum)
 // Decodes in[0, length) to out, which may be in itself (the output is never
 // longer than the input, so it never overtakes what is still to be read).
 // written gets the decoded length, up to a broken escape when there is one.
-bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
+bool decodeSlip(const quint8* in, quint32 length, quint8* out, quint32& written)
 {
-    const quint8 *from = in;
-    const quint8 *const end = in + length;
-    quint8 *to = out;
+    const quint8* from = in;
+    const quint8* const end = in + length;
+    quint8* to = out;
     bool ok = true;
     while (from < end) {
-        const auto *esc = static_cast<const quint8 *>(std::memchr(from, kSlipEsc, size_t(end - from)));
-        const quint8 *runEnd = esc ? esc : end;
+        const auto* esc = static_cast<const quint8*>(std::memchr(from, kSlipEsc, size_t(end - from)));
+        const quint8* runEnd = esc ? esc : end;
         if (to != from)
             std::memmove(to, from, size_t(runEnd - from));
         to += runEnd - from;
@@ -101,11 +101,11 @@ bool decodeSlip(const quint8 *in, quint32 length, quint8 *out, quint32 &written)
 
 // decodeSlip into a buffer apart from the input, summing the bytes written
 // as it writes them.
-bool decodeSlipSummed(const quint8 *in, quint32 length, quint8 *out, quint32 &written, quint32 &sum)
+bool decodeSlipSummed(const quint8* in, quint32 length, quint8* out, quint32& written, quint32& sum)
 {
-    const quint8 *from = in;
-    const quint8 *const end = in + length;
-    quint8 *to = out;
+    const quint8* from = in;
+    const quint8* const end = in + length;
+    quint8* to = out;
     bool ok = true;
 #if defined(__SSE2__)
     // Sixteen bytes at a time, looked for an escape in, copied and summed in
@@ -116,8 +116,8 @@ bool decodeSlipSummed(const quint8 *in, quint32 length, quint8 *out, quint32 &wr
     const __m128i escape = _mm_set1_epi8(char(kSlipEsc));
     __m128i lanes = zero;
     while (end - from >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), v);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
         const int escapes = _mm_movemask_epi8(_mm_cmpeq_epi8(v, escape));
         if (escapes == 0) {
             lanes = _mm_add_epi64(lanes, _mm_sad_epu8(v, zero));
@@ -148,9 +148,9 @@ bool decodeSlipSummed(const quint8 *in, quint32 length, quint8 *out, quint32 &wr
     // byte) and none of them is an escape.
     if (ok && from < end && length >= 16 && to - out == from - in) {
         const quint32 tail = quint32(end - from);
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
         if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)) >> (16 - tail)) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + tail - 16), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + tail - 16), v);
             lanes = _mm_add_epi64(lanes, _mm_sad_epu8(_mm_and_si128(v, proVector::trailingBytes(tail)), zero));
             to += tail;
             from = end;
@@ -163,8 +163,8 @@ bool decodeSlipSummed(const quint8 *in, quint32 length, quint8 *out, quint32 &wr
     }
 #endif
     while (from < end) {
-        const auto *esc = static_cast<const quint8 *>(std::memchr(from, kSlipEsc, size_t(end - from)));
-        const quint8 *runEnd = esc ? esc : end;
+        const auto* esc = static_cast<const quint8*>(std::memchr(from, kSlipEsc, size_t(end - from)));
+        const quint8* runEnd = esc ? esc : end;
         sum += copyAndByteSum(to, from, quint32(runEnd - from));
         to += runEnd - from;
         if (!esc)
@@ -188,16 +188,16 @@ bool decodeSlipSummed(const quint8 *in, quint32 length, quint8 *out, quint32 &wr
 
 } // namespace
 
-quint8 byteSum(const quint8 *data, quint32 length)
+quint8 byteSum(const quint8* data, quint32 length)
 {
     quint32 sum = 0;
-    const quint8 *p = data;
-    const quint8 *const end = data + length;
+    const quint8* p = data;
+    const quint8* const end = data + length;
 #if defined(__SSE2__)
     // Sums of absolute differences from zero add sixteen bytes per step; only
     // the low byte of the total matters.
     const __m128i zero = _mm_setzero_si128();
-    const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+    const auto load = [](const quint8* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     __m128i even = zero;
     __m128i odd = zero;
     for (; end - p >= 64; p += 64) {
@@ -216,15 +216,15 @@ quint8 byteSum(const quint8 *data, quint32 length)
     return static_cast<quint8>(sum);
 }
 
-quint32 copyAndByteSum(quint8 *out, const quint8 *data, quint32 length)
+quint32 copyAndByteSum(quint8* out, const quint8* data, quint32 length)
 {
     quint32 sum = 0;
-    const quint8 *p = data;
-    const quint8 *const end = data + length;
+    const quint8* p = data;
+    const quint8* const end = data + length;
 #if defined(__SSE2__)
     if (length >= 16) {
-        const auto load = [](const quint8 *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
-        const auto store = [](quint8 *at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), v); };
+        const auto load = [](const quint8* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+        const auto store = [](quint8* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
         const __m128i zero = _mm_setzero_si128();
         __m128i lanes = zero;
         for (; end - p >= 32; p += 32, out += 32) {
@@ -257,12 +257,12 @@ quint32 copyAndByteSum(quint8 *out, const quint8 *data, quint32 length)
     return sum;
 }
 
-ProByteArray::ProByteArray(ProByteArray &&other) noexcept
+ProByteArray::ProByteArray(ProByteArray&& other) noexcept
 {
     take(other);
 }
 
-ProByteArray &ProByteArray::operator=(ProByteArray &&other) noexcept
+ProByteArray& ProByteArray::operator=(ProByteArray&& other) noexcept
 {
     if (this != &other) {
         release();
@@ -280,7 +280,7 @@ void ProByteArray::release()
     m_capacity = 0;
 }
 
-void ProByteArray::take(ProByteArray &other)
+void ProByteArray::take(ProByteArray& other)
 {
     if (other.isInline()) {
         std::memcpy(m_inline, other.m_inline, other.m_length);
@@ -295,7 +295,7 @@ void ProByteArray::take(ProByteArray &other)
     other.m_capacity = 0;
 }
 
-bool ProByteArray::copyTo(ProByteArray &destination) const
+bool ProByteArray::copyTo(ProByteArray& destination) const
 {
     return destination.append(m_data, m_length);
 }
@@ -335,11 +335,11 @@ double ProByteArray::getDouble(quint32 position) const
     return value;
 }
 
-bool ProByteArray::getBytes(void *destination, quint32 length, quint32 position, bool reverse) const
+bool ProByteArray::getBytes(void* destination, quint32 length, quint32 position, bool reverse) const
 {
     if (!contains(position, length) || (length > 0 && !destination))
         return false;
-    auto *out = static_cast<quint8 *>(destination);
+    auto* out = static_cast<quint8*>(destination);
     if (reverse) {
         for (quint32 i = 0; i < length; ++i)
             out[i] = m_data[position + length - 1 - i];
@@ -353,10 +353,10 @@ QString ProByteArray::getString(quint32 position) const
 {
     if (position >= m_length)
         return QString();
-    const quint8 *start = m_data + position;
+    const quint8* start = m_data + position;
     const quint32 available = m_length - position;
-    const void *nul = std::memchr(start, 0, available);
-    const quint32 count = nul ? quint32(static_cast<const quint8 *>(nul) - start) : available;
+    const void* nul = std::memchr(start, 0, available);
+    const quint32 count = nul ? quint32(static_cast<const quint8*>(nul) - start) : available;
     return decodeWindows1252(start, count);
 }
 
@@ -375,7 +375,7 @@ bool ProByteArray::reserve(quint64 total)
         // The usual case, a buffer's first block: no contents to move, and
         // the block size the minimum below would give.
         const size_t capacity = proMemory::blockSize(size_t(total));
-        m_data = static_cast<quint8 *>(proMemory::allocate(capacity));
+        m_data = static_cast<quint8*>(proMemory::allocate(capacity));
         if (!m_data)
             return false;
         m_capacity = quint32(capacity);
@@ -383,15 +383,14 @@ bool ProByteArray::reserve(quint64 total)
     }
     // Spare room keeps building a frame byte by byte linear; the contents and
     // results stay those of an exact-size buffer.
-    const quint64 wanted = std::min<quint64>(std::max<quint64>({total, quint64(m_capacity) * 2, 32}),
-                                             kMaxLength);
+    const quint64 wanted = std::min<quint64>(std::max<quint64>({total, quint64(m_capacity) * 2, 32}), kMaxLength);
     const bool wasInline = isInline();
-    const auto grow = [&](quint64 size) -> void * {
+    const auto grow = [&](quint64 size) -> void* {
         // Large blocks come from the system on both sides and can grow where
         // they are; every other move goes through a fresh block.
         if (!wasInline && m_capacity > proMemory::kMaxCachedBlock && size > proMemory::kMaxCachedBlock)
             return std::realloc(m_data, static_cast<size_t>(size));
-        void *block = proMemory::allocate(static_cast<size_t>(size));
+        void* block = proMemory::allocate(static_cast<size_t>(size));
         if (block && m_length > 0)
             std::memcpy(block, m_data, m_length);
         if (block && !wasInline)
@@ -399,25 +398,25 @@ bool ProByteArray::reserve(quint64 total)
         return block;
     };
     quint64 capacity = proMemory::blockSize(static_cast<size_t>(wanted));
-    void *grown = grow(capacity);
+    void* grown = grow(capacity);
     if (!grown && wanted > total) {
         capacity = proMemory::blockSize(static_cast<size_t>(total));
         grown = grow(capacity);
     }
     if (!grown)
         return false;
-    m_data = static_cast<quint8 *>(grown);
+    m_data = static_cast<quint8*>(grown);
     m_capacity = static_cast<quint32>(capacity);
     return true;
 }
 
-bool ProByteArray::appendBytes(const void *source, quint32 length, bool reverse)
+bool ProByteArray::appendBytes(const void* source, quint32 length, bool reverse)
 {
     if (length == 0)
         return true;
     if (!source)
         return false;
-    auto *from = static_cast<const quint8 *>(source);
+    auto* from = static_cast<const quint8*>(source);
     // The source may lie inside this very buffer (copyTo onto itself), and
     // growing the block would move it.
     const bool inside = holds(from);
@@ -426,7 +425,7 @@ bool ProByteArray::appendBytes(const void *source, quint32 length, bool reverse)
         return false;
     if (inside)
         from = m_data + offset;
-    quint8 *to = m_data + m_length;
+    quint8* to = m_data + m_length;
     if (reverse) {
         for (quint32 i = 0; i < length; ++i)
             to[i] = from[length - 1 - i];
@@ -437,7 +436,7 @@ bool ProByteArray::appendBytes(const void *source, quint32 length, bool reverse)
     return true;
 }
 
-bool ProByteArray::appendSummed(const void *source, quint32 length, quint8 &sum)
+bool ProByteArray::appendSummed(const void* source, quint32 length, quint8& sum)
 {
     if (length == 0)
         return true;
@@ -449,17 +448,17 @@ bool ProByteArray::appendSummed(const void *source, quint32 length, quint8 &sum)
         if (!append(source, length))
             return false;
         quint32 total = 0;
-        for (const quint8 *p = m_data + m_length - length; p < m_data + m_length; ++p)
+        for (const quint8* p = m_data + m_length - length; p < m_data + m_length; ++p)
             total += *p;
         sum = quint8(sum + total);
         return true;
     }
-    sum = quint8(sum + copyAndByteSum(m_data + m_length, static_cast<const quint8 *>(source), length));
+    sum = quint8(sum + copyAndByteSum(m_data + m_length, static_cast<const quint8*>(source), length));
     m_length += length;
     return true;
 }
 
-bool ProByteArray::assignBytes(const void *head, quint32 headLength, const void *body, quint32 bodyLength)
+bool ProByteArray::assignBytes(const void* head, quint32 headLength, const void* body, quint32 bodyLength)
 {
     if ((headLength > 0 && !head) || (bodyLength > 0 && !body))
         return false;
@@ -494,7 +493,7 @@ bool ProByteArray::appendDouble(double value)
     return append(bytes, sizeof bytes);
 }
 
-bool ProByteArray::appendString(const QString &text)
+bool ProByteArray::appendString(const QString& text)
 {
     if (text.isEmpty())
         return true;
@@ -502,33 +501,33 @@ bool ProByteArray::appendString(const QString &text)
     return append(bytes.constData(), quint32(bytes.size()));
 }
 
-bool ProByteArray::copyRange(ProByteArray &destination, quint32 length, quint32 position) const
+bool ProByteArray::copyRange(ProByteArray& destination, quint32 length, quint32 position) const
 {
     if (!contains(position, length))
         return false;
     return destination.append(m_data + position, length);
 }
 
-quint64 ProByteArray::slipEncodedLength(const void *source, quint32 length, quint8 *sum)
+quint64 ProByteArray::slipEncodedLength(const void* source, quint32 length, quint8* sum)
 {
     if (length == 0 || !source)
         return 0;
     quint32 total = 0;
-    const quint64 escaped = quint64(length)
-        + countSlipSpecials(static_cast<const quint8 *>(source), length, sum ? &total : nullptr);
+    const quint64 escaped =
+        quint64(length) + countSlipSpecials(static_cast<const quint8*>(source), length, sum ? &total : nullptr);
     if (sum)
         *sum = quint8(*sum + total);
     return escaped;
 }
 
-bool ProByteArray::holds(const void *source) const
+bool ProByteArray::holds(const void* source) const
 {
-    const auto *from = static_cast<const quint8 *>(source);
+    const auto* from = static_cast<const quint8*>(source);
     return m_data && from >= m_data && from < m_data + m_capacity;
 }
 
 template <typename Appender>
-std::optional<bool> ProByteArray::screened(const void *source, quint32 length, Appender appender)
+std::optional<bool> ProByteArray::screened(const void* source, quint32 length, Appender appender)
 {
     if (length == 0)
         return true;
@@ -541,13 +540,13 @@ std::optional<bool> ProByteArray::screened(const void *source, quint32 length, A
     return copy.append(source, length) && appender(copy.data());
 }
 
-bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 *sum)
+bool ProByteArray::appendSlipEncoded(const void* source, quint32 length, quint8* sum)
 {
-    const auto again = [&](const void *copy) { return appendSlipEncoded(copy, length, sum); };
+    const auto again = [&](const void* copy) { return appendSlipEncoded(copy, length, sum); };
     if (const std::optional<bool> done = screened(source, length, again))
         return *done;
-    const auto *from = static_cast<const quint8 *>(source);
-    const quint8 *const end = from + length;
+    const auto* from = static_cast<const quint8*>(source);
+    const quint8* const end = from + length;
     quint32 total = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time in one pass that looks for the special bytes,
@@ -564,8 +563,8 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
         // Room for the sixteen stored and an escape.
         if (m_capacity - m_length < 18 && !reserve(quint64(m_length) + 18 + quint64(end - from)))
             return false;
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_data + m_length), v);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m_data + m_length), v);
         const int mask = _mm_movemask_epi8(slipSpecials(v));
         if (!mask) {
             sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
@@ -590,9 +589,9 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
     const quint32 tail = quint32(end - from);
     if (tail > 0 && length >= 16 && m_length - matched >= 16 - tail
         && (m_capacity - m_length >= tail || reserve(quint64(m_length) + tail))) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(end - 16));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
         if (!(_mm_movemask_epi8(slipSpecials(v)) >> (16 - tail))) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(m_data + m_length - (16 - tail)), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_data + m_length - (16 - tail)), v);
             sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_andnot_si128(leadingBytes(16 - tail), v), zero));
             m_length += tail;
             from = end;
@@ -605,11 +604,11 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
     // few bytes. Without SSE2 everything goes this way, in slices, so that
     // the room asked for stays small.
     while (from < end) {
-        const quint8 *const stop = from + std::min<qptrdiff>(end - from, 4096);
+        const quint8* const stop = from + std::min<qptrdiff>(end - from, 4096);
         const quint64 room = 2 * quint64(stop - from);
         if (m_capacity - m_length < room && !reserve(quint64(m_length) + room))
             return false;
-        quint8 *to = m_data + m_length;
+        quint8* to = m_data + m_length;
         for (; from < stop; ++from) {
             const quint8 b = *from;
             total += b;
@@ -627,22 +626,21 @@ bool ProByteArray::appendSlipEncoded(const void *source, quint32 length, quint8 
     return true;
 }
 
-bool ProByteArray::appendSlipDecoded(const void *source, quint32 length)
+bool ProByteArray::appendSlipDecoded(const void* source, quint32 length)
 {
     quint32 sum = 0;
     return appendSlipDecoded(source, length, sum);
 }
 
-bool ProByteArray::appendSlipDecoded(const void *source, quint32 length, quint32 &sum)
+bool ProByteArray::appendSlipDecoded(const void* source, quint32 length, quint32& sum)
 {
-    const auto again = [&](const void *copy) { return appendSlipDecoded(copy, length, sum); };
+    const auto again = [&](const void* copy) { return appendSlipDecoded(copy, length, sum); };
     if (const std::optional<bool> done = screened(source, length, again))
         return *done;
     if (!reserve(quint64(m_length) + length))
         return false;
     quint32 written = 0;
-    const bool ok = decodeSlipSummed(static_cast<const quint8 *>(source), length, m_data + m_length,
-                                     written, sum);
+    const bool ok = decodeSlipSummed(static_cast<const quint8*>(source), length, m_data + m_length, written, sum);
     m_length += written;
     return ok;
 }
@@ -664,8 +662,8 @@ bool ProByteArray::slipEncode()
         return true;
     }
     ProByteArray encoded;
-    if (!encoded.reserve(size) || !encoded.appendUInt8(kSlipEnd)
-        || !encoded.appendSlipEncoded(m_data, m_length) || !encoded.appendUInt8(kSlipEnd)) {
+    if (!encoded.reserve(size) || !encoded.appendUInt8(kSlipEnd) || !encoded.appendSlipEncoded(m_data, m_length)
+        || !encoded.appendUInt8(kSlipEnd)) {
         return false;
     }
     *this = std::move(encoded);

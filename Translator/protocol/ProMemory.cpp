@@ -22,27 +22,25 @@
 
 namespace {
 
-constexpr std::size_t kMinBlockShift = 5;  // 32 bytes
-constexpr std::size_t kClassCount = 9;     // 32 .. 8192 bytes
+constexpr std::size_t kMinBlockShift = 5; // 32 bytes
+constexpr std::size_t kClassCount = 9;    // 32 .. 8192 bytes
 static_assert(std::size_t(1) << (kMinBlockShift + kClassCount - 1) == proMemory::kMaxCachedBlock);
 // Bytes a thread keeps per block size: room for a burst of small frames, not
 // a store of large buffers.
 constexpr std::size_t kKeptBytesPerClass = 32 * 1024;
 
-struct FreeBlock
-{
-    FreeBlock *next;
+struct FreeBlock {
+    FreeBlock* next;
 };
 
 // Constant-initialised and trivially destructible, so that it can still be
 // reached by destructors that run after the thread's cleanup (a static
 // object freed at exit): the blocks then go straight back to the system.
-struct Cache
-{
-    FreeBlock *heads[kClassCount];
+struct Cache {
+    FreeBlock* heads[kClassCount];
     unsigned counts[kClassCount];
-    bool armed;  // the cleanup below is registered for this thread
-    bool ended;  // the thread is ending: nothing more is kept
+    bool armed; // the cleanup below is registered for this thread
+    bool ended; // the thread is ending: nothing more is kept
 };
 
 thread_local Cache t_cache = {};
@@ -60,10 +58,10 @@ constexpr std::size_t classSize(std::size_t index)
     return std::size_t(1) << (index + kMinBlockShift);
 }
 
-void freeKept(Cache &cache)
+void freeKept(Cache& cache)
 {
     for (std::size_t i = 0; i < kClassCount; ++i) {
-        while (FreeBlock *block = cache.heads[i]) {
+        while (FreeBlock* block = cache.heads[i]) {
             PRO_UNPOISON(block, classSize(i));
             cache.heads[i] = block->next;
             std::free(block);
@@ -73,8 +71,7 @@ void freeKept(Cache &cache)
 }
 
 // Returns the thread's blocks when it ends.
-struct Cleanup
-{
+struct Cleanup {
     bool registered = false;
     ~Cleanup()
     {
@@ -94,13 +91,13 @@ std::size_t blockSize(std::size_t size) noexcept
     return size > kMaxCachedBlock ? size : classSize(classOf(size));
 }
 
-void *allocate(std::size_t size) noexcept
+void* allocate(std::size_t size) noexcept
 {
     if (size > kMaxCachedBlock)
         return std::malloc(size);
     const std::size_t index = classOf(size);
-    Cache &cache = t_cache;
-    if (FreeBlock *block = cache.heads[index]) {
+    Cache& cache = t_cache;
+    if (FreeBlock* block = cache.heads[index]) {
         PRO_UNPOISON(block, classSize(index));
         cache.heads[index] = block->next;
         --cache.counts[index];
@@ -109,7 +106,7 @@ void *allocate(std::size_t size) noexcept
     return std::malloc(classSize(index));
 }
 
-void release(void *block, std::size_t size) noexcept
+void release(void* block, std::size_t size) noexcept
 {
     if (!block)
         return;
@@ -118,7 +115,7 @@ void release(void *block, std::size_t size) noexcept
         return;
     }
     const std::size_t index = classOf(size);
-    Cache &cache = t_cache;
+    Cache& cache = t_cache;
     if (cache.ended || cache.counts[index] >= kKeptBytesPerClass / classSize(index)) {
         std::free(block);
         return;
@@ -128,7 +125,7 @@ void release(void *block, std::size_t size) noexcept
         t_cleanup.registered = true;
         cache.armed = true;
     }
-    auto *kept = static_cast<FreeBlock *>(block);
+    auto* kept = static_cast<FreeBlock*>(block);
     kept->next = cache.heads[index];
     cache.heads[index] = kept;
     ++cache.counts[index];

@@ -20,9 +20,9 @@ constexpr std::size_t kMaxCachedBlock = 8192;
 // the next cached block size, or size itself above kMaxCachedBlock.
 [[nodiscard]] std::size_t blockSize(std::size_t size) noexcept;
 // A block of blockSize(size) bytes; null when memory runs out.
-[[nodiscard]] void *allocate(std::size_t size) noexcept;
+[[nodiscard]] void* allocate(std::size_t size) noexcept;
 // size: the size the block was asked for with (or its blockSize). Null is ignored.
-void release(void *block, std::size_t size) noexcept;
+void release(void* block, std::size_t size) noexcept;
 
 } // namespace proMemory
 
@@ -34,46 +34,38 @@ void release(void *block, std::size_t size) noexcept;
 // default it: make_unique value-initialises, which for a defaulted
 // constructor clears the whole object with a string store before the members
 // are set, and on a small frame that cost more than the rest of making it.
-class ProPooled
-{
+class ProPooled {
 public:
-    static void *operator new(std::size_t size)
+    static void* operator new(std::size_t size)
     {
-        if (void *block = proMemory::allocate(size))
+        if (void* block = proMemory::allocate(size))
             return block;
         throw std::bad_alloc();
     }
-    static void *operator new(std::size_t size, const std::nothrow_t &) noexcept
-    {
-        return proMemory::allocate(size);
-    }
-    static void *operator new(std::size_t, void *place) noexcept { return place; }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return proMemory::allocate(size); }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
     // Sized: a class with a virtual destructor passes the size of the object's
     // own type.
-    static void operator delete(void *block, std::size_t size) noexcept
-    {
-        proMemory::release(block, size);
-    }
-    static void operator delete(void *, void *) noexcept {}
+    static void operator delete(void* block, std::size_t size) noexcept { proMemory::release(block, size); }
+    static void operator delete(void*, void*) noexcept {}
 };
 
 // A standard allocator over the same caches, for the codec's own lists.
 template <typename T>
-struct ProAllocator
-{
+struct ProAllocator {
     using value_type = T;
     ProAllocator() = default;
     template <typename U>
-    ProAllocator(const ProAllocator<U> &) noexcept
+    ProAllocator(const ProAllocator<U>&) noexcept
     {
     }
-    T *allocate(std::size_t count)
+    T* allocate(std::size_t count)
     {
-        if (void *block = proMemory::allocate(count * sizeof(T)))
-            return static_cast<T *>(block);
+        if (void* block = proMemory::allocate(count * sizeof(T)))
+            return static_cast<T*>(block);
         throw std::bad_alloc();
     }
-    void deallocate(T *block, std::size_t count) noexcept { proMemory::release(block, count * sizeof(T)); }
-    friend bool operator==(const ProAllocator &, const ProAllocator &) { return true; }
-    friend bool operator!=(const ProAllocator &, const ProAllocator &) { return false; }
+    void deallocate(T* block, std::size_t count) noexcept { proMemory::release(block, count * sizeof(T)); }
+    friend bool operator==(const ProAllocator&, const ProAllocator&) { return true; }
+    friend bool operator!=(const ProAllocator&, const ProAllocator&) { return false; }
 };

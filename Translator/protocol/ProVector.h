@@ -12,16 +12,16 @@ inline __m128i leadingBytes(quint32 count)
 {
     static const quint8 kBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(kBytes + 16 - count));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBytes + 16 - count));
 }
 
 // A mask of zeros, then count (0 to 16) 0xFF bytes.
 inline __m128i trailingBytes(quint32 count)
 {
-    static const quint8 kBytes[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(kBytes + count));
+    static const quint8 kBytes[32] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                      0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBytes + count));
 }
 
 // The two 64-bit lanes of v added, to 32 bits.

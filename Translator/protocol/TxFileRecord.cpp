@@ -18,15 +18,15 @@ constexpr quint32 kTrailerLength = 2;
 
 TxFileRecord::~TxFileRecord() = default;
 
-bool TxFileRecord::fail(const QString &text)
+bool TxFileRecord::fail(const QString& text)
 {
     m_error = text;
     m_file.close();
     return false;
 }
 
-bool TxFileRecord::open(quint16 sequence, quint8 headerByte, quint16 command, quint16 commandClass,
-                        quint16 subClass, const ParameterDatas &leading, const QString &path)
+bool TxFileRecord::open(quint16 sequence, quint8 headerByte, quint16 command, quint16 commandClass, quint16 subClass,
+                        const ParameterDatas& leading, const QString& path)
 {
     m_error.clear();
     m_offset = 0;
@@ -67,7 +67,7 @@ bool TxFileRecord::open(quint16 sequence, quint8 headerByte, quint16 command, qu
 bool TxFileRecord::readSlice(quint32 length)
 {
     m_slice.reset();
-    quint8 *to = m_slice.appendRoom(length);
+    quint8* to = m_slice.appendRoom(length);
     if (!to)
         return fail(QStringLiteral("Out of memory."));
     const quint32 headLength = m_head.length();
@@ -84,7 +84,7 @@ bool TxFileRecord::readSlice(quint32 length)
         if (QFileInfo(m_file.fileName()).size() != qint64(m_fileSize))
             return fail(QStringLiteral("The file %1 changed size while it was sent.").arg(m_file.fileName()));
         const quint32 want = quint32(qMin<quint64>(length - done, fileEnd - at));
-        if (m_file.pos() != qint64(at - headLength) || m_file.read(reinterpret_cast<char *>(to + done), want) != want)
+        if (m_file.pos() != qint64(at - headLength) || m_file.read(reinterpret_cast<char*>(to + done), want) != want)
             return fail(QStringLiteral("The file %1 could not be read while it was sent.").arg(m_file.fileName()));
         for (quint32 i = 0; i < want; ++i)
             m_blockSum += to[done + i];
@@ -94,13 +94,13 @@ bool TxFileRecord::readSlice(quint32 length)
         // The trailer: the block's checksum, then the record's, which sums
         // the header and the block with its checksum.
         const quint8 blockChecksum = quint8(m_blockSum);
-        to[done] = quint64(m_offset) + done == fileEnd ? blockChecksum
-                                                       : quint8(m_headerSum + m_blockSum + blockChecksum);
+        to[done] =
+            quint64(m_offset) + done == fileEnd ? blockChecksum : quint8(m_headerSum + m_blockSum + blockChecksum);
     }
     return true;
 }
 
-bool TxFileRecord::buildNextFrame(TxPacketData &frame, const quint8 *destinationMac, const quint8 *sourceMac)
+bool TxFileRecord::buildNextFrame(TxPacketData& frame, const quint8* destinationMac, const quint8* sourceMac)
 {
     if (atEnd() || !m_error.isEmpty())
         return false;

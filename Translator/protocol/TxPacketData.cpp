@@ -24,14 +24,13 @@ bool hasSlipSpecial(quint64 word)
 
 TxPacketData::~TxPacketData() = default;
 
-bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
-                         const quint8 *sourceMac, quint16 messageId, quint32 totalLength,
-                         quint32 fragmentOffset, const quint8 *payload, quint32 payloadLength)
+bool TxPacketData::build(quint16 moreFragments, const quint8* destinationMac, const quint8* sourceMac,
+                         quint16 messageId, quint32 totalLength, quint32 fragmentOffset, const quint8* payload,
+                         quint32 payloadLength)
 {
     m_bytes.reset();
     m_messageId = messageId;
-    if (!destinationMac || !sourceMac || (payloadLength > 0 && !payload)
-        || payloadLength > 0xFFFF - kFrameLengthBase) {
+    if (!destinationMac || !sourceMac || (payloadLength > 0 && !payload) || payloadLength > 0xFFFF - kFrameLengthBase) {
         m_bytes.clear();
         return false;
     }
@@ -64,7 +63,7 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
     bool written = true;
     if (!hasSlipSpecial(words[0]) && !hasSlipSpecial(words[1]) && !hasSlipSpecial(words[2])
         && !hasSlipSpecial(words[3])) {
-        quint8 *to = m_bytes.appendRoom(kFramePayloadOffset);
+        quint8* to = m_bytes.appendRoom(kFramePayloadOffset);
         qToLittleEndian(words[0], to);
         qToLittleEndian(words[1], to + 8);
         qToLittleEndian(words[2], to + 16);
@@ -76,18 +75,15 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
         written = m_bytes.appendSlipEncoded(head, kFramePayloadOffset);
     }
     // Summed from the values too, for the same reason.
-    const auto fieldSum = [](quint32 v) {
-        return (v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF) + (v >> 24);
-    };
-    quint32 headSum = fieldSum(moreFragments) + fieldSum(messageId) + fieldSum(totalLength)
-        + fieldSum(fragmentOffset);
+    const auto fieldSum = [](quint32 v) { return (v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF) + (v >> 24); };
+    quint32 headSum = fieldSum(moreFragments) + fieldSum(messageId) + fieldSum(totalLength) + fieldSum(fragmentOffset);
     for (int i = 0; i < kMacLength; ++i)
         headSum += quint32(destinationMac[i]) + sourceMac[i];
     quint8 sum = quint8(headSum);
     written = written && m_bytes.appendSlipEncoded(payload, payloadLength, &sum);
     // The checksum, escaped, and the closing END.
     const bool escaped = sum == kSlipEnd || sum == kSlipEsc;
-    quint8 *to = written ? m_bytes.appendRoom(escaped ? 3 : 2) : nullptr;
+    quint8* to = written ? m_bytes.appendRoom(escaped ? 3 : 2) : nullptr;
     written = to != nullptr;
     if (written && escaped) {
         to[0] = kSlipEsc;
@@ -104,9 +100,8 @@ bool TxPacketData::build(quint16 moreFragments, const quint8 *destinationMac,
     return true;
 }
 
-bool buildFragments(const ProByteArray &record, const quint8 *destinationMac,
-                    const quint8 *sourceMac, quint16 messageId, TxPacketDatas &frames,
-                    TxPacketDatas *spares)
+bool buildFragments(const ProByteArray& record, const quint8* destinationMac, const quint8* sourceMac,
+                    quint16 messageId, TxPacketDatas& frames, TxPacketDatas* spares)
 {
     const quint32 total = record.length();
     if (total == 0)

@@ -8,7 +8,7 @@
 
 // Decodes length bytes; the five bytes that Windows-1252 leaves undefined keep
 // their value as C1 control characters, so that every byte survives a round trip.
-[[nodiscard]] QString decodeWindows1252(const quint8 *data, qsizetype length);
+[[nodiscard]] QString decodeWindows1252(const quint8* data, qsizetype length);
 
 // A character that Windows-1252 cannot hold becomes "?" (one per code point).
-[[nodiscard]] QByteArray encodeWindows1252(const QString &text);
+[[nodiscard]] QByteArray encodeWindows1252(const QString& text);

@@ -35,17 +35,17 @@ const QString kSetupFailed = QStringLiteral("Faild");
 const char kSecurityFile[] = "ALRT_SECURITY.DAT";
 const char kSetupFile[] = "ALRT_SETUP.DAT";
 
-bool passwordsMatch(const QString &entered, const QString &stored)
+bool passwordsMatch(const QString& entered, const QString& stored)
 {
     return (entered.isEmpty() && stored.isEmpty()) || entered == stored;
 }
 
 // A read reply of exactly status, path and contents, for filePath.
-bool fileContents(const DevSeqData *data, const QString &filePath, QByteArray &contents)
+bool fileContents(const DevSeqData* data, const QString& filePath, QByteArray& contents)
 {
     if (!checkStatusReply(data, {DevSeqBase::kU32, DevSeqBase::kBlock, DevSeqBase::kBlock}))
         return false;
-    const ParameterDatas &p = receivedMessage(data)->parameters;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
     if (p.at(1)->toString() != filePath)
         return false;
     contents = blockBytes(*p.at(2));
@@ -54,24 +54,21 @@ bool fileContents(const DevSeqData *data, const QString &filePath, QByteArray &c
 
 } // namespace
 
-bool alertFilePath(const DeviceManager *owner, const QString &key, const char *file, QString &path)
+bool alertFilePath(const DeviceManager* owner, const QString& key, const char* file, QString& path)
 {
     const int index = owner ? owner->indexOfKey(key) : -1;
     if (index < 0 || index > 0xFF)
         return false;
-    path = QStringLiteral("g:\\AMP%1\\ALERT\\%2")
-               .arg(index, 2, 10, QLatin1Char('0'))
-               .arg(QLatin1String(file));
+    path = QStringLiteral("g:\\AMP%1\\ALERT\\%2").arg(index, 2, 10, QLatin1Char('0')).arg(QLatin1String(file));
     return true;
 }
 
-AlertVerdict verifyAlertPassword(const DevSeqData *data, const QString &filePath, const QString &entered,
-                                 bool exact)
+AlertVerdict verifyAlertPassword(const DevSeqData* data, const QString& filePath, const QString& entered, bool exact)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut)
         return AlertVerdict::Failed;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     if (p.count() < (exact ? 1 : 3) || !p.at(0) || p.at(0)->type() != DevSeqBase::kU32)
         return AlertVerdict::Failed;
     const quint32 status = p.at(0)->toUInt32();
@@ -90,7 +87,7 @@ AlertVerdict verifyAlertPassword(const DevSeqData *data, const QString &filePath
     return passwordsMatch(entered, stored) ? AlertVerdict::Match : AlertVerdict::Mismatch;
 }
 
-bool packAlertSecurity(const QString &password, QByteArray &packed)
+bool packAlertSecurity(const QString& password, QByteArray& packed)
 {
     QDomDocument document;
     QDomElement root = document.createElement(QStringLiteral("AlertSecurity"));
@@ -101,18 +98,18 @@ bool packAlertSecurity(const QString &password, QByteArray &packed)
     const QString text = document.toString(-1);
 
     ScopedBuffer scrambler;
-    BYTE *bytes = nullptr;
+    BYTE* bytes = nullptr;
     DWORD length = 0;
     if (!scrambler.scrambleText(text, &bytes, &length))
         return false;
     QString again;
     if (!unscrambleText(bytes, length, again) || again != text)
         return false;
-    packed = QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    packed = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
     return true;
 }
 
-bool unpackAlertSecurity(const QByteArray &packed, QString &password)
+bool unpackAlertSecurity(const QByteArray& packed, QString& password)
 {
     QString text;
     if (!unscrambleText(packed.constData(), DWORD(packed.size()), text))
@@ -136,7 +133,7 @@ int DevSeqAlertRead<Self>::eventOf(int kind, int code)
 }
 
 template <class Self>
-const typename DevSeqAlertRead<Self>::Table &DevSeqAlertRead<Self>::table()
+const typename DevSeqAlertRead<Self>::Table& DevSeqAlertRead<Self>::table()
 {
     static const Table rows{
         {0, DevSeqBase::kStartEvent, &Self::start},
@@ -146,7 +143,7 @@ const typename DevSeqAlertRead<Self>::Table &DevSeqAlertRead<Self>::table()
 }
 
 template <class Self>
-bool DevSeqAlertRead<Self>::sendRead(const QString &key, const char *file)
+bool DevSeqAlertRead<Self>::sendRead(const QString& key, const char* file)
 {
     if (this->owner())
         m_index = quint8(this->owner()->indexOfKey(key));
@@ -158,8 +155,7 @@ template class DevSeqAlertRead<DevSeqGetAlert>;
 
 // ---- check ----------------------------------------------------------------------------------
 
-DevSeqCheckAlert::DevSeqCheckAlert(DeviceManager *owner, const GUID &requestGuid)
-    : DevSeqAlertRead(owner, requestGuid)
+DevSeqCheckAlert::DevSeqCheckAlert(DeviceManager* owner, const GUID& requestGuid) : DevSeqAlertRead(owner, requestGuid)
 {
 }
 
@@ -175,9 +171,9 @@ GUID DevSeqCheckAlert::resultGuid() const
     return CommandGuid::CheckAlert;
 }
 
-void DevSeqCheckAlert::start(DevSeqData *data)
+void DevSeqCheckAlert::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDChkAlert *>(data);
+    const auto* request = dynamic_cast<const DSDChkAlert*>(data);
     if (!request)
         return;
     m_password = request->text;
@@ -187,7 +183,7 @@ void DevSeqCheckAlert::start(DevSeqData *data)
         finish(kFailed, kAcquireFailed);
 }
 
-void DevSeqCheckAlert::replied(DevSeqData *data)
+void DevSeqCheckAlert::replied(DevSeqData* data)
 {
     if (!receivedMessage(data)) {
         setState(0);
@@ -208,7 +204,7 @@ void DevSeqCheckAlert::replied(DevSeqData *data)
 
 // ---- alert setup copy ---------------------------------------------------------------------
 
-DevSeqGetAlert::DevSeqGetAlert(DeviceManager *owner, const GUID &requestGuid)
+DevSeqGetAlert::DevSeqGetAlert(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqAlertRead(owner, requestGuid), m_deviceKey(QLatin1String(kxNullGuidText))
 {
 }
@@ -225,9 +221,9 @@ GUID DevSeqGetAlert::resultGuid() const
     return CommandGuid::GetAlert;
 }
 
-void DevSeqGetAlert::start(DevSeqData *data)
+void DevSeqGetAlert::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDGetAlert *>(data);
+    const auto* request = dynamic_cast<const DSDGetAlert*>(data);
     if (!request || request->name.isEmpty())
         return;
     m_deviceKey = request->name;
@@ -237,7 +233,7 @@ void DevSeqGetAlert::start(DevSeqData *data)
         finish(kFailed, kSetupFailed);
 }
 
-void DevSeqGetAlert::replied(DevSeqData *data)
+void DevSeqGetAlert::replied(DevSeqData* data)
 {
     if (!receivedMessage(data)) {
         setState(0);
@@ -249,7 +245,7 @@ void DevSeqGetAlert::replied(DevSeqData *data)
         finish(kFailed, kSetupFailed);
 }
 
-bool DevSeqGetAlert::store(DevSeqData *data) const
+bool DevSeqGetAlert::store(DevSeqData* data) const
 {
     QByteArray contents;
     if (!fileContents(data, m_filePath, contents))
@@ -261,8 +257,8 @@ bool DevSeqGetAlert::store(DevSeqData *data) const
         qCWarning(lcSequences) << "Alert setup of" << manager << m_deviceKey << "not stored: no usable folder";
         return false;
     }
-    const QString named = setupFolder + QStringLiteral("/Devs/") + manager + QLatin1Char('/') + m_deviceKey
-                          + QStringLiteral("/Alert");
+    const QString named =
+        setupFolder + QStringLiteral("/Devs/") + manager + QLatin1Char('/') + m_deviceKey + QStringLiteral("/Alert");
     const QString numbered = numberedProjectPath(named);
     if (!makeDirPath(numbered))
         return false;
@@ -274,7 +270,7 @@ bool DevSeqGetAlert::store(DevSeqData *data) const
 
 // ---- password change ----------------------------------------------------------------------
 
-DevSeqSetAlertPassword::DevSeqSetAlertPassword(DeviceManager *owner, const GUID &requestGuid)
+DevSeqSetAlertPassword::DevSeqSetAlertPassword(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqSteps(owner, requestGuid)
 {
 }
@@ -286,7 +282,7 @@ int DevSeqSetAlertPassword::eventOf(int kind, int code)
     return mapEvent(kind, code, {kRequestCode}, {kFileReadReply, kFileWriteReply});
 }
 
-const DevSeqSetAlertPassword::Table &DevSeqSetAlertPassword::table()
+const DevSeqSetAlertPassword::Table& DevSeqSetAlertPassword::table()
 {
     static const Table rows{
         {0, kStartEvent, &DevSeqSetAlertPassword::start},
@@ -297,22 +293,22 @@ const DevSeqSetAlertPassword::Table &DevSeqSetAlertPassword::table()
     return rows;
 }
 
-void DevSeqSetAlertPassword::postFor(const QString &key, quint32 code, const QString &message)
+void DevSeqSetAlertPassword::postFor(const QString& key, quint32 code, const QString& message)
 {
     notifyResult(TransGuid::Result, managerPath(key), code, message, CommandGuid::SetAlertPassword);
     m_pending.removeAll(key);
 }
 
-void DevSeqSetAlertPassword::failAll(quint32 code, const QString &message)
+void DevSeqSetAlertPassword::failAll(quint32 code, const QString& message)
 {
     while (!m_pending.isEmpty())
         postFor(m_pending.first(), code, message);
     setState(0);
 }
 
-void DevSeqSetAlertPassword::start(DevSeqData *data)
+void DevSeqSetAlertPassword::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDSetAlertPassword *>(data);
+    const auto* request = dynamic_cast<const DSDSetAlertPassword*>(data);
     if (!request)
         return;
     m_pending = request->items;
@@ -324,7 +320,7 @@ void DevSeqSetAlertPassword::start(DevSeqData *data)
     nextDevice();
 }
 
-void DevSeqSetAlertPassword::abort(DevSeqData *)
+void DevSeqSetAlertPassword::abort(DevSeqData*)
 {
     failAll(kAborted, QString());
 }
@@ -337,19 +333,19 @@ void DevSeqSetAlertPassword::nextDevice()
     }
     m_currentKey.clear();
     QStringList unreachable;
-    for (const QString &key : std::as_const(m_pending)) {
+    for (const QString& key : std::as_const(m_pending)) {
         if (alertFilePath(owner(), key, kSecurityFile, m_filePath) && sendFileRead(m_filePath)) {
             m_currentKey = key;
             break;
         }
         unreachable.append(key);
     }
-    for (const QString &key : std::as_const(unreachable))
+    for (const QString& key : std::as_const(unreachable))
         postFor(key, kFailed, kAcquireFailed);
     setState(m_currentKey.isEmpty() ? 0 : kWaitingRead);
 }
 
-void DevSeqSetAlertPassword::fileRead(DevSeqData *data)
+void DevSeqSetAlertPassword::fileRead(DevSeqData* data)
 {
     switch (verifyAlertPassword(data, m_filePath, m_password, false)) {
     case AlertVerdict::Match: {
@@ -370,7 +366,7 @@ void DevSeqSetAlertPassword::fileRead(DevSeqData *data)
     nextDevice();
 }
 
-void DevSeqSetAlertPassword::fileWritten(DevSeqData *data)
+void DevSeqSetAlertPassword::fileWritten(DevSeqData* data)
 {
     const bool written = checkReplyPrefix(data, {kU32}, 3) && receivedMessage(data)->parameters.at(1)
                          && receivedMessage(data)->parameters.at(1)->toString() == m_filePath;

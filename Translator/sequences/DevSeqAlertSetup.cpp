@@ -52,9 +52,9 @@ enum class WriteReply { Bad, Setup, Memory };
 
 // Which of the two files a write reply names by its last path part; a
 // timed-out reply, or one that names no file or another, is bad.
-WriteReply writeReplyOf(const DevSeqData *data)
+WriteReply writeReplyOf(const DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < 2 || !message->parameters.at(1))
         return WriteReply::Bad;
     const QString path = message->parameters.at(1)->toString();
@@ -67,7 +67,7 @@ WriteReply writeReplyOf(const DevSeqData *data)
 }
 
 // A good write reply for devicePath: status, the path and more.
-bool fileTaken(const DevSeqData *data, const QString &devicePath)
+bool fileTaken(const DevSeqData* data, const QString& devicePath)
 {
     return checkReplyPrefix(data, {DevSeqBase::kU32, DevSeqBase::kBlock}, 3)
            && receivedMessage(data)->parameters.at(1)->toString() == devicePath;
@@ -75,7 +75,7 @@ bool fileTaken(const DevSeqData *data, const QString &devicePath)
 
 } // namespace AlertSetupSeq
 
-DevSeqSetAlert::DevSeqSetAlert(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
+DevSeqSetAlert::DevSeqSetAlert(DeviceManager* owner, const GUID& requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
 DevSeqSetAlert::~DevSeqSetAlert()
 {
@@ -88,7 +88,7 @@ int DevSeqSetAlert::eventOf(int kind, int code)
                     {kFileReadReply, AlertSetupSeq::kFileWriteReply, AlertSetupSeq::kRefreshReply});
 }
 
-const DevSeqSetAlert::Table &DevSeqSetAlert::table()
+const DevSeqSetAlert::Table& DevSeqSetAlert::table()
 {
     using namespace AlertSetupSeq;
     static const Table rows{
@@ -104,7 +104,7 @@ const DevSeqSetAlert::Table &DevSeqSetAlert::table()
 
 // ---- results ---------------------------------------------------------------------------
 
-void DevSeqSetAlert::postFor(const QString &key, quint32 code, const QString &message)
+void DevSeqSetAlert::postFor(const QString& key, quint32 code, const QString& message)
 {
     notifyResult(TransGuid::Result, managerPath(key), code, message, CommandGuid::SetAlert);
     m_keys.removeOne(key);
@@ -112,7 +112,7 @@ void DevSeqSetAlert::postFor(const QString &key, quint32 code, const QString &me
         ended();
 }
 
-void DevSeqSetAlert::failAll(quint32 code, const QString &message)
+void DevSeqSetAlert::failAll(quint32 code, const QString& message)
 {
     while (!m_keys.isEmpty())
         postFor(m_keys.first(), code, message);
@@ -144,9 +144,9 @@ bool DevSeqSetAlert::haveInterface()
 
 // ---- steps -----------------------------------------------------------------------------
 
-void DevSeqSetAlert::start(DevSeqData *data)
+void DevSeqSetAlert::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDSetAlert *>(data);
+    const auto* request = dynamic_cast<const DSDSetAlert*>(data);
     if (!request)
         return;
     m_keys = request->items;
@@ -154,7 +154,7 @@ void DevSeqSetAlert::start(DevSeqData *data)
     nextAmplifier();
 }
 
-void DevSeqSetAlert::abort(DevSeqData *)
+void DevSeqSetAlert::abort(DevSeqData*)
 {
     failAll(kAborted, AlertSetupSeq::kAborted);
 }
@@ -178,7 +178,7 @@ void DevSeqSetAlert::nextAmplifier()
     ended();
 }
 
-void DevSeqSetAlert::securityRead(DevSeqData *data)
+void DevSeqSetAlert::securityRead(DevSeqData* data)
 {
     using namespace AlertSetupSeq;
     const AlertVerdict verdict = verifyAlertPassword(data, m_deviceFile, m_password, false);
@@ -193,7 +193,7 @@ void DevSeqSetAlert::securityRead(DevSeqData *data)
     nextAmplifier();
 }
 
-QString DevSeqSetAlert::localFile(const QStringList &parts) const
+QString DevSeqSetAlert::localFile(const QStringList& parts) const
 {
     const QString folder = projectDataFolder();
     // The device GUID, the amplifier key and the memory id become folder names.
@@ -201,7 +201,7 @@ QString DevSeqSetAlert::localFile(const QStringList &parts) const
     if (folder.isEmpty() || !isPlainFileName(device) || !isPlainFileName(m_currentKey))
         return QString();
     QString path = folder + QStringLiteral("Devs/") + device + QLatin1Char('/') + m_currentKey;
-    for (const QString &part : parts) {
+    for (const QString& part : parts) {
         if (!isPlainFileName(part))
             return QString();
         path += QLatin1Char('/') + part;
@@ -226,7 +226,7 @@ void DevSeqSetAlert::sendSetupFile()
         setupFailed();
 }
 
-void DevSeqSetAlert::fileWritten(DevSeqData *data)
+void DevSeqSetAlert::fileWritten(DevSeqData* data)
 {
     using namespace AlertSetupSeq;
     const WriteReply reply = writeReplyOf(data);
@@ -246,7 +246,7 @@ void DevSeqSetAlert::fileWritten(DevSeqData *data)
         sendRefresh();
 }
 
-bool DevSeqSetAlert::statusMemory(QString &memory) const
+bool DevSeqSetAlert::statusMemory(QString& memory) const
 {
     using namespace AlertSetupSeq;
     KXAmpInfo amplifier;
@@ -291,9 +291,8 @@ void DevSeqSetAlert::sendMemoryFile()
         setupFailed();
         return;
     }
-    m_deviceFile = QStringLiteral("g:\\AMP%1\\MEMAPI\\%2")
-                       .arg(m_index, 2, 10, QLatin1Char('0'))
-                       .arg(QLatin1String(kMemoryFile));
+    m_deviceFile =
+        QStringLiteral("g:\\AMP%1\\MEMAPI\\%2").arg(m_index, 2, 10, QLatin1Char('0')).arg(QLatin1String(kMemoryFile));
     setState(kWaitMemory);
     if (!sendFileWrite(m_deviceFile, bytes))
         setupFailed();
@@ -311,7 +310,7 @@ void DevSeqSetAlert::sendRefresh()
         setupFailed();
 }
 
-void DevSeqSetAlert::refreshed(DevSeqData *data)
+void DevSeqSetAlert::refreshed(DevSeqData* data)
 {
     using namespace AlertSetupSeq;
     const bool taken = checkReplyPrefix(data, {kU32, kU8, kU16}, 3)

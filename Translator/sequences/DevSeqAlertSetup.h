@@ -19,27 +19,26 @@
 
 // States: 0 idle or finished, 1 security file read sent, 2 "ALRT_SETUP.DAT"
 // written, 3 "ExBit" written, 4 refresh sent.
-class DevSeqSetAlert final : public DevSeqSteps<DevSeqSetAlert>
-{
+class DevSeqSetAlert final : public DevSeqSteps<DevSeqSetAlert> {
 public:
     static constexpr int kRequestCode = RequestCode::SetAlert;
     // The entered password is not the amplifier's.
     static constexpr quint32 kMismatch = 0x80000002;
 
-    DevSeqSetAlert(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqSetAlert(DeviceManager* owner, const GUID& requestGuid);
     ~DevSeqSetAlert() override;
 
     [[nodiscard]] static int eventOf(int kind, int code);
-    static const Table &table();
+    static const Table& table();
 
 private:
     friend class DevSeqSteps<DevSeqSetAlert>;
-    void start(DevSeqData *data);
-    void abort(DevSeqData *data);
-    void securityRead(DevSeqData *data);
+    void start(DevSeqData* data);
+    void abort(DevSeqData* data);
+    void securityRead(DevSeqData* data);
     // A file-write reply in state 2 or 3: which file it names decides.
-    void fileWritten(DevSeqData *data);
-    void refreshed(DevSeqData *data);
+    void fileWritten(DevSeqData* data);
+    void refreshed(DevSeqData* data);
 
     // Sends the security file read of the first amplifier that takes it;
     // those that do not get their failure. State 0 when none is left.
@@ -52,16 +51,16 @@ private:
     bool haveInterface();
     // The local file under the setup folder's "Devs/<device>/<key>/" part by
     // part; empty when there is no setup folder or a part is no plain name.
-    [[nodiscard]] QString localFile(const QStringList &parts) const;
+    [[nodiscard]] QString localFile(const QStringList& parts) const;
     // The memory of the current amplifier's description labelled
     // "Amp Status", the empty text for none; false when the amplifier record
     // or its description cannot be read.
-    bool statusMemory(QString &memory) const;
+    bool statusMemory(QString& memory) const;
 
     // Reports code for key and takes it off the list.
-    void postFor(const QString &key, quint32 code, const QString &message);
+    void postFor(const QString& key, quint32 code, const QString& message);
     // Reports code for every amplifier still listed; the sequence ends.
-    void failAll(quint32 code, const QString &message);
+    void failAll(quint32 code, const QString& message);
     void setupFailed();
     void ended();
 

@@ -9,7 +9,7 @@
 #include <KXInfo.h>
 #include <TranslatorGuids.h>
 
-DevSeqBase::DevSeqBase(DeviceManager *owner, const GUID &requestGuid) : DevSeq(owner, requestGuid) {}
+DevSeqBase::DevSeqBase(DeviceManager* owner, const GUID& requestGuid) : DevSeq(owner, requestGuid) {}
 
 DevSeqBase::~DevSeqBase() = default;
 
@@ -36,29 +36,29 @@ int DevSeqBase::mapEvent(int kind, int code, std::initializer_list<int> startCod
     return none;
 }
 
-bool DevSeqBase::send(SendOp op, int index, const SeqParams &params, quint32 tracked)
+bool DevSeqBase::send(SendOp op, int index, const SeqParams& params, quint32 tracked)
 {
-    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    DeviceInterface* device = owner() ? owner()->deviceInterface() : nullptr;
     if (!device || !params.ok())
         return false;
     return device->send(op, index, params.list(), tracked);
 }
 
-bool DevSeqBase::sendFileRead(const QString &devicePath)
+bool DevSeqBase::sendFileRead(const QString& devicePath)
 {
     SeqParams params;
     params.text(devicePath);
     return send(DeviceCommand::Cmd0200, kReadCommand, params);
 }
 
-bool DevSeqBase::sendFileWrite(const QString &devicePath, const QByteArray &bytes)
+bool DevSeqBase::sendFileWrite(const QString& devicePath, const QByteArray& bytes)
 {
     SeqParams params;
     params.text(devicePath).block(bytes);
     return send(DeviceCommand::Cmd0201, kChangeCommand, params);
 }
 
-void DevSeqBase::finish(quint32 result, const QString &message)
+void DevSeqBase::finish(quint32 result, const QString& message)
 {
     notifyResult(TransGuid::Result, resultPath(), result, message, resultGuid());
     m_state = 0;
@@ -74,7 +74,7 @@ GUID DevSeqBase::resultGuid() const
     return requestGuid();
 }
 
-QString DevSeqBase::managerPath(const QString &rest) const
+QString DevSeqBase::managerPath(const QString& rest) const
 {
     const QString manager = owner() ? owner()->guidString() : QString();
     // Not appendPath: without a manager the path still starts with "/".
@@ -83,11 +83,11 @@ QString DevSeqBase::managerPath(const QString &rest) const
 
 namespace {
 
-using ServicesCall = HRESULT (IKXClientServices::*)(const GUID *, tagKXSTR *, int, void *);
+using ServicesCall = HRESULT (IKXClientServices::*)(const GUID*, tagKXSTR*, int, void*);
 
-bool callServices(ServicesCall call, const GUID &guid, const QString &path, int size, void *record)
+bool callServices(ServicesCall call, const GUID& guid, const QString& path, int size, void* record)
 {
-    IKXClientServices *services = getClientServices();
+    IKXClientServices* services = getClientServices();
     if (!services)
         return false;
     KXStrInfo pathRecord(path);
@@ -96,17 +96,17 @@ bool callServices(ServicesCall call, const GUID &guid, const QString &path, int 
 
 } // namespace
 
-bool DevSeqBase::postReceived(const GUID &type, const QString &path, int size, void *record)
+bool DevSeqBase::postReceived(const GUID& type, const QString& path, int size, void* record)
 {
     return callServices(&IKXClientServices::PostReceived, type, path, size, record);
 }
 
-bool DevSeqBase::notify(const GUID &event, const QString &path, int size, void *record)
+bool DevSeqBase::notify(const GUID& event, const QString& path, int size, void* record)
 {
     return callServices(&IKXClientServices::Notify, event, path, size, record);
 }
 
-bool DevSeqBase::unitReachable(const QString &unitKey) const
+bool DevSeqBase::unitReachable(const QString& unitKey) const
 {
     return owner() && owner()->devStatus(unitKey) >= 2;
 }

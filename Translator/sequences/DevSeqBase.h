@@ -19,8 +19,7 @@
 
 class DeviceInterface;
 
-class DevSeqBase : public DevSeq
-{
+class DevSeqBase : public DevSeq {
 public:
     // The result word of a result record.
     static constexpr quint32 kSucceeded = 0;
@@ -59,7 +58,7 @@ public:
     // The status a device answers for a file it does not have.
     static constexpr quint32 kNoSuchFile = 0x80000201;
 
-    DevSeqBase(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqBase(DeviceManager* owner, const GUID& requestGuid);
     ~DevSeqBase() override;
 
 protected:
@@ -75,30 +74,30 @@ protected:
     // Sends one command through the manager's device interface. False
     // without an interface, when the list could not be built or the frame
     // did not leave.
-    bool send(SendOp op, int index, const SeqParams &params, quint32 tracked = kTracked);
+    bool send(SendOp op, int index, const SeqParams& params, quint32 tracked = kTracked);
     // A read of one of the device's files (answered as kFileReadReply), and a
     // write of one, by the device's path.
-    bool sendFileRead(const QString &devicePath);
-    bool sendFileWrite(const QString &devicePath, const QByteArray &bytes);
+    bool sendFileRead(const QString& devicePath);
+    bool sendFileWrite(const QString& devicePath, const QByteArray& bytes);
 
     // Notifies the result record under resultPath() and resultGuid(); the
     // sequence ends.
-    void finish(quint32 result, const QString &message = {});
+    void finish(quint32 result, const QString& message = {});
     // Where and under which GUID this family reports: the manager's GUID
     // and the request GUID unless the family says otherwise.
     [[nodiscard]] virtual QString resultPath() const;
     [[nodiscard]] virtual GUID resultGuid() const;
 
     // The manager's GUID string, then "/" and rest when rest is given.
-    [[nodiscard]] QString managerPath(const QString &rest = {}) const;
+    [[nodiscard]] QString managerPath(const QString& rest = {}) const;
 
     // The document's PostReceived and Notify with one record, which stays
     // the caller's; false without a document or when it refuses.
-    bool postReceived(const GUID &type, const QString &path, int size, void *record);
-    bool notify(const GUID &event, const QString &path, int size, void *record);
+    bool postReceived(const GUID& type, const QString& path, int size, void* record);
+    bool notify(const GUID& event, const QString& path, int size, void* record);
     // The notifications' gate: false while the unit's status in the
     // document is Lost (0) or Offline (1).
-    [[nodiscard]] bool unitReachable(const QString &unitKey) const;
+    [[nodiscard]] bool unitReachable(const QString& unitKey) const;
 
     void setState(int state) { m_state = state; }
 };

@@ -32,20 +32,20 @@ constexpr size_t kHourOffset = 10;
 constexpr size_t kMinuteOffset = 11;
 constexpr size_t kSecondOffset = 12;
 
-void putWord(QByteArray &out, quint16 value)
+void putWord(QByteArray& out, quint16 value)
 {
     out.append(char(value >> 8));
     out.append(char(value & 0xFF));
 }
 
-quint16 wordAt(const QByteArray &bytes, int index)
+quint16 wordAt(const QByteArray& bytes, int index)
 {
     return quint16((quint8(bytes.at(2 * index)) << 8) | quint8(bytes.at(2 * index + 1)));
 }
 
-QByteArray point(const tagKXCLOCK &clock, bool end)
+QByteArray point(const tagKXCLOCK& clock, bool end)
 {
-    const BYTE *rule = clock.dstDates;
+    const BYTE* rule = clock.dstDates;
     QByteArray out;
     if (clock.dstByDay == 1) {
         const int at = end ? 2 : 0;
@@ -66,7 +66,7 @@ QByteArray point(const tagKXCLOCK &clock, bool end)
     return out;
 }
 
-void readWeekPoint(const QByteArray &p, BYTE *rule)
+void readWeekPoint(const QByteArray& p, BYTE* rule)
 {
     const quint16 week = wordAt(p, 2);
     rule[0] = BYTE(wordAt(p, 0) - 1);
@@ -78,7 +78,7 @@ void readWeekPoint(const QByteArray &p, BYTE *rule)
 
 namespace ClockWire {
 
-QByteArray dateTimeBlock(const QDateTime &now, const QTimeZone &zone)
+QByteArray dateTimeBlock(const QDateTime& now, const QTimeZone& zone)
 {
     const QDateTime local = now.toTimeZone(zone);
     QDateTime wall(local.date(), local.time(), QTimeZone::utc());
@@ -90,7 +90,7 @@ QByteArray dateTimeBlock(const QDateTime &now, const QTimeZone &zone)
     putWord(out, quint16(d.year()));
     out.append(char(d.month()));
     out.append(char(d.day()));
-    out.append(char(d.dayOfWeek() % 7));  // Qt counts Sunday as 7
+    out.append(char(d.dayOfWeek() % 7)); // Qt counts Sunday as 7
     out.append(char(t.hour()));
     out.append(char(t.minute()));
     out.append(char(t.second()));
@@ -98,26 +98,26 @@ QByteArray dateTimeBlock(const QDateTime &now, const QTimeZone &zone)
     return out;
 }
 
-QByteArray startPoint(const tagKXCLOCK &clock)
+QByteArray startPoint(const tagKXCLOCK& clock)
 {
     return point(clock, false);
 }
 
-QByteArray endPoint(const tagKXCLOCK &clock)
+QByteArray endPoint(const tagKXCLOCK& clock)
 {
     return point(clock, true);
 }
 
-qint16 offsetMinutes(const tagKXCLOCK &clock)
+qint16 offsetMinutes(const tagKXCLOCK& clock)
 {
     return qint16(clock.dstOffsetHour * 60 + clock.dstOffsetMinute);
 }
 
-bool readDateTime(const QByteArray &block, tagKXCLOCK &clock)
+bool readDateTime(const QByteArray& block, tagKXCLOCK& clock)
 {
     if (block.size() < kDateTimeReadLength)
         return false;
-    auto *bytes = reinterpret_cast<unsigned char *>(&clock);
+    auto* bytes = reinterpret_cast<unsigned char*>(&clock);
     const quint16 year = wordAt(block, 0);
     std::memcpy(bytes + kYearOffset, &year, sizeof year);
     bytes[kMonthOffset] = quint8(block.at(2));
@@ -128,7 +128,7 @@ bool readDateTime(const QByteArray &block, tagKXCLOCK &clock)
     return true;
 }
 
-bool readRule(quint8 enable, const QByteArray &start, const QByteArray &end, quint16 offset, tagKXCLOCK &clock)
+bool readRule(quint8 enable, const QByteArray& start, const QByteArray& end, quint16 offset, tagKXCLOCK& clock)
 {
     if (start.size() < kPointLength || end.size() < kPointLength)
         return false;
@@ -139,7 +139,7 @@ bool readRule(quint8 enable, const QByteArray &start, const QByteArray &end, qui
     clock.dstStartMinute = BYTE(wordAt(start, 5));
     clock.dstEndHour = BYTE(wordAt(end, 4));
     clock.dstEndMinute = BYTE(wordAt(end, 5));
-    BYTE *rule = clock.dstDates;
+    BYTE* rule = clock.dstDates;
     if (wordAt(start, 1) == kUnused) {
         clock.dstByDay = 0;
         readWeekPoint(start, rule);
@@ -158,7 +158,7 @@ bool readRule(quint8 enable, const QByteArray &start, const QByteArray &end, qui
 
 // ---- writing ------------------------------------------------------------------------------
 
-DevSeqClock::DevSeqClock(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
+DevSeqClock::DevSeqClock(DeviceManager* owner, const GUID& requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
 DevSeqClock::~DevSeqClock() = default;
 
@@ -167,7 +167,7 @@ int DevSeqClock::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::Clock}, {kDateTimeReply, kRuleReply});
 }
 
-const DevSeqClock::Table &DevSeqClock::table()
+const DevSeqClock::Table& DevSeqClock::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqClock::start},
@@ -182,9 +182,9 @@ GUID DevSeqClock::resultGuid() const
     return CommandGuid::ClockSetup;
 }
 
-void DevSeqClock::start(DevSeqData *data)
+void DevSeqClock::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDClock *>(data);
+    const auto* request = dynamic_cast<const DSDClock*>(data);
     if (!request || !request->clock)
         return;
     *m_clock.record() = *request->clock->record();
@@ -196,13 +196,13 @@ void DevSeqClock::start(DevSeqData *data)
         finish(kFailed);
 }
 
-void DevSeqClock::dateTimeSet(DevSeqData *data)
+void DevSeqClock::dateTimeSet(DevSeqData* data)
 {
     if (!checkStatusReply(data, {kU32, kBlock})) {
         finish(kFailed);
         return;
     }
-    const tagKXCLOCK &clock = *m_clock.record();
+    const tagKXCLOCK& clock = *m_clock.record();
     SeqParams params;
     params.u8(clock.dstEnable == 1 ? 1 : 0)
         .block(ClockWire::startPoint(clock))
@@ -214,16 +214,14 @@ void DevSeqClock::dateTimeSet(DevSeqData *data)
         finish(kFailed);
 }
 
-void DevSeqClock::ruleSet(DevSeqData *data)
+void DevSeqClock::ruleSet(DevSeqData* data)
 {
     finish(checkStatusReply(data, {kU32, kU8, kBlock, kBlock, kS16}) ? kSucceeded : kFailed);
 }
 
 // ---- reading ------------------------------------------------------------------------------
 
-DevSeqGetClock::DevSeqGetClock(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid)
-{
-}
+DevSeqGetClock::DevSeqGetClock(DeviceManager* owner, const GUID& requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
 DevSeqGetClock::~DevSeqGetClock() = default;
 
@@ -232,7 +230,7 @@ int DevSeqGetClock::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::GetClock}, {kDateTimeReply, kRuleReply});
 }
 
-const DevSeqGetClock::Table &DevSeqGetClock::table()
+const DevSeqGetClock::Table& DevSeqGetClock::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqGetClock::start},
@@ -247,7 +245,7 @@ GUID DevSeqGetClock::resultGuid() const
     return CommandGuid::GetClock;
 }
 
-void DevSeqGetClock::start(DevSeqData *)
+void DevSeqGetClock::start(DevSeqData*)
 {
     const SeqParams none;
     if (send(DeviceCommand::CmdF005, kReadCommand, none))
@@ -256,7 +254,7 @@ void DevSeqGetClock::start(DevSeqData *)
         finish(kFailed);
 }
 
-void DevSeqGetClock::dateTimeRead(DevSeqData *data)
+void DevSeqGetClock::dateTimeRead(DevSeqData* data)
 {
     if (!checkReplyPrefix(data, {}, 2)
         || !ClockWire::readDateTime(blockBytes(*receivedMessage(data)->parameters.at(1)), *m_clock.record())) {
@@ -270,14 +268,14 @@ void DevSeqGetClock::dateTimeRead(DevSeqData *data)
         finish(kFailed);
 }
 
-void DevSeqGetClock::ruleRead(DevSeqData *data)
+void DevSeqGetClock::ruleRead(DevSeqData* data)
 {
-    tagKXCLOCK &clock = *m_clock.record();
+    tagKXCLOCK& clock = *m_clock.record();
     if (!checkReplyPrefix(data, {}, 5)) {
         finish(kFailed);
         return;
     }
-    const ParameterDatas &p = receivedMessage(data)->parameters;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
     if (!ClockWire::readRule(p.at(1)->toUInt8(), blockBytes(*p.at(2)), blockBytes(*p.at(3)), p.at(4)->toUInt16(),
                              clock)) {
         finish(kFailed);

@@ -19,9 +19,7 @@ constexpr int kPresetReply = 17;
 
 } // namespace
 
-DevSeqCptPreset::DevSeqCptPreset(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid)
-{
-}
+DevSeqCptPreset::DevSeqCptPreset(DeviceManager* owner, const GUID& requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
 DevSeqCptPreset::~DevSeqCptPreset() = default;
 
@@ -30,7 +28,7 @@ int DevSeqCptPreset::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::ComponentPreset}, {kPresetReply});
 }
 
-const DevSeqCptPreset::Table &DevSeqCptPreset::table()
+const DevSeqCptPreset::Table& DevSeqCptPreset::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqCptPreset::start},
@@ -49,7 +47,7 @@ GUID DevSeqCptPreset::resultGuid() const
     return CommandGuid::SetComponentPreset;
 }
 
-void DevSeqCptPreset::start(DevSeqData *data)
+void DevSeqCptPreset::start(DevSeqData* data)
 {
     if (prepareAndSend(data))
         setState(kWaiting);
@@ -57,14 +55,14 @@ void DevSeqCptPreset::start(DevSeqData *data)
         finish(kFailed);
 }
 
-void DevSeqCptPreset::replied(DevSeqData *data)
+void DevSeqCptPreset::replied(DevSeqData* data)
 {
     finish(store(data) ? kSucceeded : kFailed);
 }
 
-bool DevSeqCptPreset::prepareAndSend(DevSeqData *data)
+bool DevSeqCptPreset::prepareAndSend(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDCptPreset *>(data);
+    const auto* request = dynamic_cast<const DSDCptPreset*>(data);
     if (!request || !request->path || !request->preset || !owner())
         return false;
     const QString path = wideToString(request->path.get()->record()->str);
@@ -72,21 +70,21 @@ bool DevSeqCptPreset::prepareAndSend(DevSeqData *data)
     m_component = pathPart(path, 3).toUInt();
     m_unitAddress = owner()->unitAddress(m_deviceKey, pathPart(path, 2));
 
-    const tagKXPRESET &preset = request->preset.get()->record()->preset;
+    const tagKXPRESET& preset = request->preset.get()->record()->preset;
     if ((preset.size > 0 && !preset.data) || preset.size > quint32(std::numeric_limits<int>::max()))
         return false;
     SeqParams params;
     params.u16(m_unitAddress)
         .u32(m_component)
-        .block(QByteArray::fromRawData(reinterpret_cast<const char *>(preset.data), int(preset.size)));
+        .block(QByteArray::fromRawData(reinterpret_cast<const char*>(preset.data), int(preset.size)));
     return send(DeviceCommand::Cmd0120, kChangeCommand, params);
 }
 
-bool DevSeqCptPreset::store(DevSeqData *data)
+bool DevSeqCptPreset::store(DevSeqData* data)
 {
     if (!checkReplyPrefix(data, {}, 4) || !getClientServices())
         return false;
-    const ParameterDatas &p = receivedMessage(data)->parameters;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
     if (p.at(1)->toUInt16() != m_unitAddress || p.at(2)->toUInt32() != m_component)
         return false;
 
@@ -99,8 +97,8 @@ bool DevSeqCptPreset::store(DevSeqData *data)
     // The document copies what it keeps; the holder frees the block. An empty
     // block still gets an allocation of its own.
     KXCptPresetInfo holder;
-    tagKXCPT_PRESET &record = *holder.record();
-    record.preset.data = static_cast<BYTE *>(CoTaskMemAlloc(qMax<quint32>(block.length(), 1)));
+    tagKXCPT_PRESET& record = *holder.record();
+    record.preset.data = static_cast<BYTE*>(CoTaskMemAlloc(qMax<quint32>(block.length(), 1)));
     if (!record.preset.data)
         return false;
     if (block.length() > 0)

@@ -11,14 +11,13 @@
 
 #include <QString>
 
-class DevSeqCptPreset final : public DevSeqSteps<DevSeqCptPreset>
-{
+class DevSeqCptPreset final : public DevSeqSteps<DevSeqCptPreset> {
 public:
-    DevSeqCptPreset(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqCptPreset(DeviceManager* owner, const GUID& requestGuid);
     ~DevSeqCptPreset() override;
 
     [[nodiscard]] static int eventOf(int kind, int code);
-    static const Table &table();
+    static const Table& table();
 
     // The kind word of the records this sequence hands to the document.
     static constexpr DWORD kReceivedKind = 4;
@@ -29,10 +28,10 @@ protected:
 
 private:
     friend class DevSeqSteps<DevSeqCptPreset>;
-    void start(DevSeqData *data);
-    void replied(DevSeqData *data);
-    bool prepareAndSend(DevSeqData *data);
-    bool store(DevSeqData *data);
+    void start(DevSeqData* data);
+    void replied(DevSeqData* data);
+    bool prepareAndSend(DevSeqData* data);
+    bool store(DevSeqData* data);
 
     QString m_deviceKey;
     quint16 m_unitAddress = 0;

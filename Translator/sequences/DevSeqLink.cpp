@@ -42,7 +42,7 @@ constexpr int kItemAddressItem = 7;
 QByteArray addressBlock(quint32 first, quint16 second, quint16 third, quint16 fourth, quint16 fifth, quint32 sixth)
 {
     QByteArray block(16, '\0');
-    auto *out = reinterpret_cast<uchar *>(block.data());
+    auto* out = reinterpret_cast<uchar*>(block.data());
     qToBigEndian<quint32>(first, out);
     qToBigEndian<quint16>(second, out + 4);
     qToBigEndian<quint16>(third, out + 6);
@@ -54,7 +54,7 @@ QByteArray addressBlock(quint32 first, quint16 second, quint16 third, quint16 fo
 
 // The mode a set list sends for flag word F: bit 16 picks 4 or 1 by bit 0,
 // else bit 20 picks 0 or 1 by bit 4.
-bool setMode(quint32 flags, quint16 &mode)
+bool setMode(quint32 flags, quint16& mode)
 {
     if (flags & (1u << 16)) {
         mode = (flags & 1u) ? 4 : 1;
@@ -68,7 +68,7 @@ bool setMode(quint32 flags, quint16 &mode)
 }
 
 // A link or switch word that is present only under its flag bit.
-void optionalU16(SeqParams &list, bool present, quint16 value)
+void optionalU16(SeqParams& list, bool present, quint16 value)
 {
     if (present)
         list.u16(value);
@@ -77,9 +77,9 @@ void optionalU16(SeqParams &list, bool present, quint16 value)
 }
 
 // Status word of a reply: not a time-out, bit 31 clear.
-bool checkLinkReply(const DevSeqData *data)
+bool checkLinkReply(const DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.isEmpty() || !message->parameters.at(0))
         return false;
     return (message->parameters.at(0)->toUInt32() & 0x80000000u) == 0;
@@ -89,16 +89,13 @@ bool checkLinkReply(const DevSeqData *data)
 
 // ---- the shared machine ---------------------------------------------------------------------
 
-DevSeqBaseLink::DevSeqBaseLink(DeviceManager *owner, const GUID &requestGuid, int requestCode,
-                               const GUID &commandGuid)
-    : DevSeqBase(owner, requestGuid),
-      m_commandGuid(commandGuid),
-      m_requestCode(requestCode),
+DevSeqBaseLink::DevSeqBaseLink(DeviceManager* owner, const GUID& requestGuid, int requestCode, const GUID& commandGuid)
+    : DevSeqBase(owner, requestGuid), m_commandGuid(commandGuid), m_requestCode(requestCode),
       m_deviceKey(QLatin1String(kxNullGuidText))
 {
 }
 
-int DevSeqBaseLink::handle(int kind, int code, DevSeqData *data)
+int DevSeqBaseLink::handle(int kind, int code, DevSeqData* data)
 {
     // The reply awaited is the one of the command sent last (the deletion of
     // a C-link waits for 0x18 or 0x19 as its record decides).
@@ -131,9 +128,9 @@ int DevSeqBaseLink::handle(int kind, int code, DevSeqData *data)
     return m_state;
 }
 
-const tagKXLINK *DevSeqBaseLink::readLink(DevSeqData *data, bool fivePartsToo)
+const tagKXLINK* DevSeqBaseLink::readLink(DevSeqData* data, bool fivePartsToo)
 {
-    const auto *request = dynamic_cast<const DSDLink *>(data);
+    const auto* request = dynamic_cast<const DSDLink*>(data);
     if (!request || !request->link)
         return nullptr;
     const bool read = fivePartsToo ? readPath(request->path, {kLinkPathItems, kLinkPathItems + 1})
@@ -141,13 +138,13 @@ const tagKXLINK *DevSeqBaseLink::readLink(DevSeqData *data, bool fivePartsToo)
     return read ? request->link.get()->record() : nullptr;
 }
 
-const DSDLinkItem *DevSeqBaseLink::readItem(DevSeqData *data)
+const DSDLinkItem* DevSeqBaseLink::readItem(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDLinkItem *>(data);
+    const auto* request = dynamic_cast<const DSDLinkItem*>(data);
     return request && readPath(request->path, {kItemPathItems}) ? request : nullptr;
 }
 
-bool DevSeqBaseLink::readPath(const QString &path, std::initializer_list<int> counts)
+bool DevSeqBaseLink::readPath(const QString& path, std::initializer_list<int> counts)
 {
     m_parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const int count = int(m_parts.size());
@@ -160,7 +157,7 @@ bool DevSeqBaseLink::readPath(const QString &path, std::initializer_list<int> co
     return true;
 }
 
-bool DevSeqBaseLink::sendList(SendOp op, const SeqParams &list, int reply)
+bool DevSeqBaseLink::sendList(SendOp op, const SeqParams& list, int reply)
 {
     m_reply = reply;
     return send(op, kChangeCommand, list);
@@ -174,9 +171,9 @@ bool DevSeqBaseLink::requestLinkFile()
     return sendFileRead(QStringLiteral("CURRENT:\\%1\\CURRENT.LNK").arg(unit, 4, 16, QLatin1Char('0')).toUpper());
 }
 
-void DevSeqBaseLink::storeLinkFile(DevSeqData *data)
+void DevSeqBaseLink::storeLinkFile(DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!checkLinkReply(data) || message->parameters.count() < 3 || !message->parameters.at(2)) {
         finish(kFailed);
         return;
@@ -185,7 +182,7 @@ void DevSeqBaseLink::storeLinkFile(DevSeqData *data)
     const QByteArray bytes = blockBytes(*message->parameters.at(2));
     tagKXPRESET record{};
     // The document copies what it keeps; an empty file still gets a buffer.
-    record.data = static_cast<BYTE *>(CoTaskMemAlloc(size_t(qMax<qsizetype>(bytes.size(), 1))));
+    record.data = static_cast<BYTE*>(CoTaskMemAlloc(size_t(qMax<qsizetype>(bytes.size(), 1))));
     if (!record.data)
         return;
     if (!bytes.isEmpty())
@@ -199,10 +196,7 @@ void DevSeqBaseLink::storeLinkFile(DevSeqData *data)
 // ---- the nine requests ----------------------------------------------------------------------
 
 #define TARNEL_LINK_CONSTRUCTION(Name, Code, Guid)                                                                     \
-    Name::Name(DeviceManager *owner, const GUID &requestGuid)                                                         \
-        : DevSeqBaseLink(owner, requestGuid, Code, Guid)                                                               \
-    {                                                                                                                  \
-    }                                                                                                                  \
+    Name::Name(DeviceManager* owner, const GUID& requestGuid) : DevSeqBaseLink(owner, requestGuid, Code, Guid) {}      \
     Name::~Name() = default;
 
 TARNEL_LINK_CONSTRUCTION(DevSeqAddCLink, LinkRequest::AddCLink, CommandGuid::AddCLink)
@@ -220,12 +214,12 @@ TARNEL_LINK_CONSTRUCTION(DevSeqSetLLink, LinkRequest::SetLLink, CommandGuid::Set
 namespace {
 
 // The head every add and delete list starts with.
-void listHead(SeqParams &list, quint16 op, quint16 unit, quint32 link)
+void listHead(SeqParams& list, quint16 op, quint16 unit, quint32 link)
 {
     list.u16(op).u16(0).u16(unit).u32(link);
 }
 
-void cLinkList(SeqParams &list, quint16 op, quint16 unit, quint32 link, quint32 component)
+void cLinkList(SeqParams& list, quint16 op, quint16 unit, quint32 link, quint32 component)
 {
     listHead(list, op, unit, link);
     if (op == kAdd)
@@ -234,7 +228,7 @@ void cLinkList(SeqParams &list, quint16 op, quint16 unit, quint32 link, quint32 
         list.none();
 }
 
-void cptCLinkList(SeqParams &list, quint16 op, quint16 unit, quint32 link, quint32 component)
+void cptCLinkList(SeqParams& list, quint16 op, quint16 unit, quint32 link, quint32 component)
 {
     listHead(list, op, unit, link);
     list.u32(component);
@@ -244,28 +238,28 @@ void cptCLinkList(SeqParams &list, quint16 op, quint16 unit, quint32 link, quint
         list.none().none();
 }
 
-void lLinkList(SeqParams &list, quint16 op, quint16 unit, quint32 link)
+void lLinkList(SeqParams& list, quint16 op, quint16 unit, quint32 link)
 {
     listHead(list, op, unit, link);
     list.none().u16(0).block({}).none().none().none();
 }
 
-void lLinkItemList(SeqParams &list, quint16 op, quint16 unit, quint32 link, const QByteArray &address)
+void lLinkItemList(SeqParams& list, quint16 op, quint16 unit, quint32 link, const QByteArray& address)
 {
     listHead(list, op, unit, link);
     list.none().block(address).none().none().none();
 }
 
-quint32 componentOf(const tagKXLINK &record)
+quint32 componentOf(const tagKXLINK& record)
 {
     return record.componentItem.prm.cpt;
 }
 
 } // namespace
 
-bool DevSeqAddCLink::sendLinkCommand(DevSeqData *data)
+bool DevSeqAddCLink::sendLinkCommand(DevSeqData* data)
 {
-    const tagKXLINK *record = readLink(data);
+    const tagKXLINK* record = readLink(data);
     if (!record)
         return false;
     SeqParams list;
@@ -273,9 +267,9 @@ bool DevSeqAddCLink::sendLinkCommand(DevSeqData *data)
     return sendList(DeviceCommand::Cmd0118, list, kCLinkReply);
 }
 
-bool DevSeqAddCLinkCpt::sendLinkCommand(DevSeqData *data)
+bool DevSeqAddCLinkCpt::sendLinkCommand(DevSeqData* data)
 {
-    const tagKXLINK *record = readLink(data);
+    const tagKXLINK* record = readLink(data);
     if (!record)
         return false;
     SeqParams list;
@@ -283,9 +277,9 @@ bool DevSeqAddCLinkCpt::sendLinkCommand(DevSeqData *data)
     return sendList(DeviceCommand::Cmd0119, list, kCptCLinkReply);
 }
 
-bool DevSeqDelCLinkCpt::sendLinkCommand(DevSeqData *data)
+bool DevSeqDelCLinkCpt::sendLinkCommand(DevSeqData* data)
 {
-    const tagKXLINK *record = readLink(data);
+    const tagKXLINK* record = readLink(data);
     if (!record)
         return false;
     SeqParams list;
@@ -298,9 +292,9 @@ bool DevSeqDelCLinkCpt::sendLinkCommand(DevSeqData *data)
     return sendList(DeviceCommand::Cmd0118, list, kCLinkReply);
 }
 
-bool DevSeqSetCLink::sendLinkCommand(DevSeqData *data)
+bool DevSeqSetCLink::sendLinkCommand(DevSeqData* data)
 {
-    const tagKXLINK *record = readLink(data);
+    const tagKXLINK* record = readLink(data);
     if (!record)
         return false;
     const quint32 flags = record->flags;
@@ -319,7 +313,7 @@ bool DevSeqSetCLink::sendLinkCommand(DevSeqData *data)
     return sendList(DeviceCommand::Cmd011A, list, kSetCLinkReply);
 }
 
-bool DevSeqAddLLink::sendLinkCommand(DevSeqData *data)
+bool DevSeqAddLLink::sendLinkCommand(DevSeqData* data)
 {
     if (!readLink(data))
         return false;
@@ -328,7 +322,7 @@ bool DevSeqAddLLink::sendLinkCommand(DevSeqData *data)
     return sendList(DeviceCommand::Cmd0110, list, kLLinkReply);
 }
 
-bool DevSeqDelLLink::sendLinkCommand(DevSeqData *data)
+bool DevSeqDelLLink::sendLinkCommand(DevSeqData* data)
 {
     if (!readLink(data))
         return false;
@@ -337,32 +331,32 @@ bool DevSeqDelLLink::sendLinkCommand(DevSeqData *data)
     return sendList(DeviceCommand::Cmd0110, list, kLLinkReply);
 }
 
-bool DevSeqAddLLinkItem::sendLinkCommand(DevSeqData *data)
+bool DevSeqAddLLinkItem::sendLinkCommand(DevSeqData* data)
 {
-    const DSDLinkItem *request = readItem(data);
+    const DSDLinkItem* request = readItem(data);
     if (!request || !request->item)
         return false;
-    const KXPRM_ID &id = request->item.get()->record()->prm;
+    const KXPRM_ID& id = request->item.get()->record()->prm;
     SeqParams list;
     lLinkItemList(list, kAdd, m_unit, m_link, addressBlock(id.cpt, id.elm, id.x, id.y, id.prm, id.index));
     return sendList(DeviceCommand::Cmd0111, list, kLLinkItemReply);
 }
 
-bool DevSeqDelLLinkItem::sendLinkCommand(DevSeqData *data)
+bool DevSeqDelLLinkItem::sendLinkCommand(DevSeqData* data)
 {
     if (!readItem(data))
         return false;
     const auto part = [this](int n) { return m_parts.at(kItemAddressItem + n).toUInt(); };
     SeqParams list;
-    lLinkItemList(list, kDelete, m_unit, m_link,
-                  addressBlock(part(0), quint16(part(1)), quint16(part(2)), quint16(part(3)), quint16(part(4)),
-                               part(5)));
+    lLinkItemList(
+        list, kDelete, m_unit, m_link,
+        addressBlock(part(0), quint16(part(1)), quint16(part(2)), quint16(part(3)), quint16(part(4)), part(5)));
     return sendList(DeviceCommand::Cmd0111, list, kLLinkItemReply);
 }
 
-bool DevSeqSetLLink::sendLinkCommand(DevSeqData *data)
+bool DevSeqSetLLink::sendLinkCommand(DevSeqData* data)
 {
-    const tagKXLINK *record = readLink(data, true);
+    const tagKXLINK* record = readLink(data, true);
     if (!record)
         return false;
     const quint32 flags = record->flags;

@@ -21,32 +21,31 @@
 class DSDLinkItem;
 struct tagKXLINK;
 
-class DevSeqBaseLink : public DevSeqBase
-{
+class DevSeqBaseLink : public DevSeqBase {
 public:
-    int handle(int kind, int code, DevSeqData *data) override;
+    int handle(int kind, int code, DevSeqData* data) override;
 
     // The document's type of the link file it receives.
     static const GUID kLinkFileType;
 
 protected:
-    DevSeqBaseLink(DeviceManager *owner, const GUID &requestGuid, int requestCode, const GUID &commandGuid);
+    DevSeqBaseLink(DeviceManager* owner, const GUID& requestGuid, int requestCode, const GUID& commandGuid);
 
     // Builds and sends the command of the request, and sets the reply code
     // it waits for; false when the path or the list is no good or the
     // command did not leave.
-    virtual bool sendLinkCommand(DevSeqData *data) = 0;
+    virtual bool sendLinkCommand(DevSeqData* data) = 0;
 
     [[nodiscard]] GUID resultGuid() const override { return m_commandGuid; }
 
     // The link record of a link request whose path passes readPath with four
     // parts (or five, when fivePartsToo); null otherwise.
-    const tagKXLINK *readLink(DevSeqData *data, bool fivePartsToo = false);
+    const tagKXLINK* readLink(DevSeqData* data, bool fivePartsToo = false);
     // An item request whose path passes readPath with thirteen parts; null
     // otherwise.
-    const DSDLinkItem *readItem(DevSeqData *data);
+    const DSDLinkItem* readItem(DevSeqData* data);
     // Sends list through op and waits for reply.
-    bool sendList(SendOp op, const SeqParams &list, int reply);
+    bool sendList(SendOp op, const SeqParams& list, int reply);
 
     // Unit address, link number and the path's parts, once readPath passed.
     quint16 m_unit = 0;
@@ -56,9 +55,9 @@ protected:
 private:
     // Reads device key, amplifier and link number (item 3, or item 4 of five)
     // from a path of one of the counts allowed; false for any other count.
-    bool readPath(const QString &path, std::initializer_list<int> counts);
+    bool readPath(const QString& path, std::initializer_list<int> counts);
     bool requestLinkFile();
-    void storeLinkFile(DevSeqData *data);
+    void storeLinkFile(DevSeqData* data);
 
     GUID m_commandGuid;
     int m_requestCode;
@@ -68,14 +67,13 @@ private:
 };
 
 #define TARNEL_LINK_SEQUENCE(Name)                                                                                     \
-    class Name final : public DevSeqBaseLink                                                                           \
-    {                                                                                                                  \
+    class Name final : public DevSeqBaseLink {                                                                         \
     public:                                                                                                            \
-        Name(DeviceManager *owner, const GUID &requestGuid);                                                          \
+        Name(DeviceManager* owner, const GUID& requestGuid);                                                           \
         ~Name() override;                                                                                              \
                                                                                                                        \
     protected:                                                                                                         \
-        bool sendLinkCommand(DevSeqData *data) override;                                                               \
+        bool sendLinkCommand(DevSeqData* data) override;                                                               \
     };
 
 TARNEL_LINK_SEQUENCE(DevSeqAddCLink)

@@ -28,19 +28,18 @@ constexpr quint16 kFirstDecodedKind = 1;
 constexpr quint16 kLastDecodedKind = 7;
 
 template <class Request>
-const Request *logRequest(DevSeqData *data)
+const Request* logRequest(DevSeqData* data)
 {
-    return dynamic_cast<const Request *>(data);
+    return dynamic_cast<const Request*>(data);
 }
 
 // Field offsets of a record; the decoded record keeps the same layout.
-struct Field
-{
+struct Field {
     int offset;
     int size;
 };
 constexpr Field kFields[] = {{0, 4}, {4, 2}, {6, 2}, {8, 4}, {12, 2}, {14, 2}, {16, 2}, {24, 2}, {42, 2}};
-constexpr int kBytesOffset = 18;  // six single bytes
+constexpr int kBytesOffset = 18; // six single bytes
 constexpr int kBytesCount = 6;
 constexpr int kKindOffset = 24;
 constexpr int kDetailOffset = 26;
@@ -54,17 +53,17 @@ QString logFileName(quint16 unit)
     return QStringLiteral("LOG:\\AMP%1\\ALRT.LST").arg(unit, 2, 10, QLatin1Char('0'));
 }
 
-LogEntryRecord decodeRecord(const char *bytes, bool littleEndian)
+LogEntryRecord decodeRecord(const char* bytes, bool littleEndian)
 {
-    const auto *in = reinterpret_cast<const uchar *>(bytes);
+    const auto* in = reinterpret_cast<const uchar*>(bytes);
     uchar out[kRecordLength] = {};
     const auto word = [&](int offset) {
         return littleEndian ? qFromLittleEndian<quint16>(in + offset) : qFromBigEndian<quint16>(in + offset);
     };
-    for (const Field &f : kFields) {
+    for (const Field& f : kFields) {
         if (f.size == 4) {
-            const quint32 v = littleEndian ? qFromLittleEndian<quint32>(in + f.offset)
-                                           : qFromBigEndian<quint32>(in + f.offset);
+            const quint32 v =
+                littleEndian ? qFromLittleEndian<quint32>(in + f.offset) : qFromBigEndian<quint32>(in + f.offset);
             std::memcpy(out + f.offset, &v, sizeof v);
         } else {
             const quint16 v = word(f.offset);
@@ -85,19 +84,19 @@ LogEntryRecord decodeRecord(const char *bytes, bool littleEndian)
 
 } // namespace LogWire
 
-DevSeqGetLog::DevSeqGetLog(DeviceManager *owner, const GUID &requestGuid)
+DevSeqGetLog::DevSeqGetLog(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqGetLog(owner, requestGuid, RequestCode::GetLog, false)
 {
 }
 
-DevSeqGetLog::DevSeqGetLog(DeviceManager *owner, const GUID &requestGuid, int requestCode, bool littleEndian)
+DevSeqGetLog::DevSeqGetLog(DeviceManager* owner, const GUID& requestGuid, int requestCode, bool littleEndian)
     : DevSeqSteps(owner, requestGuid), m_requestCode(requestCode), m_littleEndian(littleEndian)
 {
 }
 
 DevSeqGetLog::~DevSeqGetLog() = default;
 
-DevSeqGetLogRLQ::DevSeqGetLogRLQ(DeviceManager *owner, const GUID &requestGuid)
+DevSeqGetLogRLQ::DevSeqGetLogRLQ(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqGetLog(owner, requestGuid, RequestCode::GetLogRLQ, true)
 {
 }
@@ -107,7 +106,7 @@ int DevSeqGetLog::eventOf(int kind, int code) const
     return mapEvent(kind, code, {m_requestCode}, {kLogReply});
 }
 
-const DevSeqGetLog::Table &DevSeqGetLog::table()
+const DevSeqGetLog::Table& DevSeqGetLog::table()
 {
     static const Table rows{
         {0, kStartEvent, &DevSeqGetLog::start},
@@ -128,10 +127,10 @@ void DevSeqGetLog::postUnit(quint16 unit, quint32 result)
     notifyResult(TransGuid::Result, appendPath(managerPath(), key), result, QString(), resultGuid());
 }
 
-void DevSeqGetLog::start(DevSeqData *data)
+void DevSeqGetLog::start(DevSeqData* data)
 {
-    const auto *plain = logRequest<DSDGetLog>(data);
-    const auto *rlq = logRequest<DSDGetLogRLQ>(data);
+    const auto* plain = logRequest<DSDGetLog>(data);
+    const auto* rlq = logRequest<DSDGetLogRLQ>(data);
     const bool own = m_littleEndian ? rlq != nullptr : plain != nullptr;
     if (own) {
         m_units = m_littleEndian ? rlq->amps : plain->amps;
@@ -160,16 +159,16 @@ void DevSeqGetLog::nextUnit()
     setState(0);
 }
 
-void DevSeqGetLog::logRead(DevSeqData *data)
+void DevSeqGetLog::logRead(DevSeqData* data)
 {
-    const DSDReceiveMsg *reply = receivedMessage(data);
+    const DSDReceiveMsg* reply = receivedMessage(data);
     if (!reply) {
         setState(0);
         return;
     }
     quint32 result = kFailed;
     if (!reply->timedOut && checkMessage(data, {kU32, kBlock, kBlock})) {
-        const ParameterDatas &p = reply->parameters;
+        const ParameterDatas& p = reply->parameters;
         const quint32 status = p.at(0)->toUInt32();
         if (status == kNoSuchFile)
             result = kNoLog;
@@ -183,25 +182,25 @@ void DevSeqGetLog::logRead(DevSeqData *data)
 
 // The unit under way and every unit not yet fetched are reported, each under
 // its own path, so that a caller counting one result per unit completes.
-void DevSeqGetLog::abort(DevSeqData *)
+void DevSeqGetLog::abort(DevSeqData*)
 {
     if (state() == kWaitLog)
         postUnit(m_current, kAborted);
     else if (m_units.isEmpty())
-        postUnit(0, kAborted);  // aborted before it started: no unit is known
+        postUnit(0, kAborted); // aborted before it started: no unit is known
     for (quint16 unit : std::as_const(m_remaining))
         postUnit(unit, kAborted);
     m_remaining.clear();
     setState(0);
 }
 
-bool DevSeqGetLog::saveLog(quint16 unit, const QByteArray &content) const
+bool DevSeqGetLog::saveLog(quint16 unit, const QByteArray& content) const
 {
     if (content.size() % LogWire::kRecordLength != 0 || !owner())
         return false;
     const QString manager = managerPath();
     const QString key = owner()->keyOfIndex(unit);
-    const DevExistInfo *info = owner()->deviceOfIndex(unit);
+    const DevExistInfo* info = owner()->deviceOfIndex(unit);
     if (!info)
         return false;
     KXDevInfo device;
@@ -224,17 +223,17 @@ bool DevSeqGetLog::saveLog(quint16 unit, const QByteArray &content) const
         model = wideToString(amp.record()->desc);
     }
     const QString group = groupText(device.record()->area, manager, key);
-    const TranslatorManager *translator = owner()->owner();
+    const TranslatorManager* translator = owner()->owner();
     CLogFileSave store(translator ? translator->alertDataSet() : nullptr, getClientServices());
     const QString unitPath = concatPath(manager, key);
     for (qsizetype at = 0; at < content.size(); at += LogWire::kRecordLength) {
-        store.addEvent(unitPath, idText, LogWire::decodeRecord(content.constData() + at, m_littleEndian), label,
-                       model, group, QString());
+        store.addEvent(unitPath, idText, LogWire::decodeRecord(content.constData() + at, m_littleEndian), label, model,
+                       group, QString());
     }
     return store.save(m_file);
 }
 
-QString DevSeqGetLog::groupText(const GUID &area, const QString &manager, const QString &key) const
+QString DevSeqGetLog::groupText(const GUID& area, const QString& manager, const QString& key) const
 {
     KXGpData groups;
     KXStrInfo path(concatPath(concatPath(guidToString(area), manager), key));

@@ -25,37 +25,36 @@ constexpr int kRecordLength = 44;
 // One record of the device's bytes (at least kRecordLength) in this
 // machine's byte order. Of the detail only the first word of kinds 1 to 7
 // means something; the rest of it stays zero.
-[[nodiscard]] LogEntryRecord decodeRecord(const char *bytes, bool littleEndian);
+[[nodiscard]] LogEntryRecord decodeRecord(const char* bytes, bool littleEndian);
 
 } // namespace LogWire
 
-class DevSeqGetLog : public DevSeqSteps<DevSeqGetLog>
-{
+class DevSeqGetLog : public DevSeqSteps<DevSeqGetLog> {
 public:
-    DevSeqGetLog(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqGetLog(DeviceManager* owner, const GUID& requestGuid);
     ~DevSeqGetLog() override;
 
     [[nodiscard]] int eventOf(int kind, int code) const;
-    static const Table &table();
+    static const Table& table();
 
 protected:
-    DevSeqGetLog(DeviceManager *owner, const GUID &requestGuid, int requestCode, bool littleEndian);
+    DevSeqGetLog(DeviceManager* owner, const GUID& requestGuid, int requestCode, bool littleEndian);
 
     [[nodiscard]] GUID resultGuid() const override;
 
 private:
     friend class DevSeqSteps<DevSeqGetLog>;
-    void start(DevSeqData *data);
-    void logRead(DevSeqData *data);
-    void abort(DevSeqData *data);
+    void start(DevSeqData* data);
+    void logRead(DevSeqData* data);
+    void abort(DevSeqData* data);
 
     // Requests the log of the next unit that remains; a unit whose request
     // does not leave fails at once and the next is tried.
     void nextUnit();
     void postUnit(quint16 unit, quint32 result);
     // Decodes one unit's file content and appends its entries to the file.
-    [[nodiscard]] bool saveLog(quint16 unit, const QByteArray &content) const;
-    [[nodiscard]] QString groupText(const GUID &area, const QString &manager, const QString &key) const;
+    [[nodiscard]] bool saveLog(quint16 unit, const QByteArray& content) const;
+    [[nodiscard]] QString groupText(const GUID& area, const QString& manager, const QString& key) const;
 
     int m_requestCode;
     bool m_littleEndian;
@@ -65,8 +64,7 @@ private:
     quint16 m_current = 0;
 };
 
-class DevSeqGetLogRLQ final : public DevSeqGetLog
-{
+class DevSeqGetLogRLQ final : public DevSeqGetLog {
 public:
-    DevSeqGetLogRLQ(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqGetLogRLQ(DeviceManager* owner, const GUID& requestGuid);
 };

@@ -20,7 +20,7 @@ constexpr quint16 kValueFields = 24;
 inline constexpr GUID kAlertRecord = DocGuid::AlertRecord;
 
 template <class T>
-T field(const QByteArray &entry, int offset)
+T field(const QByteArray& entry, int offset)
 {
     return qFromBigEndian<T>(entry.constData() + offset);
 }
@@ -42,7 +42,7 @@ DWORD levelOf(quint16 code)
 }
 
 // False for a damaged entry: a short block or the two field lengths wrong.
-bool readEntry(const QByteArray &entry, tagKXLOG &record)
+bool readEntry(const QByteArray& entry, tagKXLOG& record)
 {
     if (entry.size() < kEntrySize || field<quint16>(entry, 2) != kTextField
         || field<quint16>(entry, 40) != kValueFields)
@@ -60,20 +60,20 @@ bool readEntry(const QByteArray &entry, tagKXLOG &record)
     record.second = BYTE(entry.at(67));
     const QByteArray text = entry.mid(4, kTextField);
     const qsizetype end = text.indexOf('\0');
-    record.text = toWideString(
-        decodeWindows1252(reinterpret_cast<const quint8 *>(text.constData()), end < 0 ? text.size() : end));
+    record.text =
+        toWideString(decodeWindows1252(reinterpret_cast<const quint8*>(text.constData()), end < 0 ? text.size() : end));
     return true;
 }
 
 } // namespace
 
-int DevSeqNotifyAlertAlertNotify::handle(int kind, int code, DevSeqData *data)
+int DevSeqNotifyAlertAlertNotify::handle(int kind, int code, DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (kind != 1 || code != MessageCode::Alert || !message || !owner())
         return 0;
     for (int i = 0; i < message->parameters.count(); ++i) {
-        const ParameterData *parameter = message->parameters.at(i);
+        const ParameterData* parameter = message->parameters.at(i);
         if (!parameter || parameter->type() != 0x80)
             break;
         const QByteArray entry = blockBytes(*parameter);
@@ -86,7 +86,7 @@ int DevSeqNotifyAlertAlertNotify::handle(int kind, int code, DevSeqData *data)
         if (!readEntry(entry, *holder.record()))
             break;
         const QString path = managerPath(key);
-        if (TranslatorManager *translator = owner()->owner()) {
+        if (TranslatorManager* translator = owner()->owner()) {
             KXStrInfo pathRecord(path);
             translator->logAlert(pathRecord.record(), int(kxLogRecordSize), holder.record());
         }

@@ -6,9 +6,8 @@
 
 #include "DevSeqBase.h"
 
-class DevSeqNotifyAlertAlertNotify final : public DevSeqBase
-{
+class DevSeqNotifyAlertAlertNotify final : public DevSeqBase {
 public:
     using DevSeqBase::DevSeqBase;
-    int handle(int kind, int code, DevSeqData *data) override;
+    int handle(int kind, int code, DevSeqData* data) override;
 };

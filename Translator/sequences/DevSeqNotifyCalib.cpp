@@ -18,16 +18,16 @@ KX_DEFINE_GUID(kCalibrationZero, 0x6D860D68, 0x103E, 0x4632, 0x84, 0xA9, 0x01, 0
 
 } // namespace
 
-int DevSeqNotifySystemCalib::handle(int kind, int code, DevSeqData *data)
+int DevSeqNotifySystemCalib::handle(int kind, int code, DevSeqData* data)
 {
     setState(0);
     if (kind != 1 || code != MessageCode::Calibration || !owner() || !checkMessage(data, {0x01, 0x01, 0x04}))
         return 0;
-    const ParameterDatas &p = receivedMessage(data)->parameters;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
     const quint8 index = p.at(0)->toUInt8();
     const quint8 calibrationKind = p.at(1)->toUInt8();
     const qint32 status = p.at(2)->toInt32();
-    QList<quint8> &cancels = owner()->calibrationCancels();
+    QList<quint8>& cancels = owner()->calibrationCancels();
     if (status == kCancelling) {
         cancels.append(index);
         return 0;
@@ -53,7 +53,7 @@ int DevSeqNotifySystemCalib::handle(int kind, int code, DevSeqData *data)
     return 0;
 }
 
-void DevSeqNotifySystemCalib::postCalibMessage(quint32 result, const QString &text, quint8 calibrationKind)
+void DevSeqNotifySystemCalib::postCalibMessage(quint32 result, const QString& text, quint8 calibrationKind)
 {
     notifyResult(TransGuid::Message, QString(), result, text,
                  calibrationKind != 0 ? kCalibrationOther : kCalibrationZero, kInProgress);

@@ -7,12 +7,11 @@
 
 #include "DevSeqBase.h"
 
-class DevSeqNotifySystemCalib final : public DevSeqBase
-{
+class DevSeqNotifySystemCalib final : public DevSeqBase {
 public:
     using DevSeqBase::DevSeqBase;
-    int handle(int kind, int code, DevSeqData *data) override;
+    int handle(int kind, int code, DevSeqData* data) override;
 
 private:
-    void postCalibMessage(quint32 result, const QString &text, quint8 calibrationKind);
+    void postCalibMessage(quint32 result, const QString& text, quint8 calibrationKind);
 };

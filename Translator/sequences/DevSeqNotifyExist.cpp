@@ -16,14 +16,14 @@ namespace {
 
 // Every parameter present, and each a text block or a status word that is
 // not an error.
-bool checkExistMessage(const DevSeqData *data)
+bool checkExistMessage(const DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->parameters.count() < 1)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     for (int i = 0; i < p.count(); ++i) {
-        const ParameterData *parameter = p.at(i);
+        const ParameterData* parameter = p.at(i);
         if (!parameter)
             return false;
         const bool block = parameter->type() == DevSeqBase::kBlock;
@@ -35,18 +35,17 @@ bool checkExistMessage(const DevSeqData *data)
 }
 
 // An amplifier's name and model as the model-change message shows them.
-QString nameAndModel(const QString &name, const QString &model)
+QString nameAndModel(const QString& name, const QString& model)
 {
     return QStringLiteral("%1<%2>").arg(name, model);
 }
 
 } // namespace
 
-int DevSeqNotifySenseExist::handle(int kind, int code, DevSeqData *data)
+int DevSeqNotifySenseExist::handle(int kind, int code, DevSeqData* data)
 {
     setState(0);
-    if (kind != 1 || code != MessageCode::ExistenceNotification || !owner()
-        || !checkExistMessage(data))
+    if (kind != 1 || code != MessageCode::ExistenceNotification || !owner() || !checkExistMessage(data))
         return 0;
     DevExistInfo info;
     UnitTable::parseIdentify(receivedMessage(data)->parameters, info);
@@ -54,7 +53,7 @@ int DevSeqNotifySenseExist::handle(int kind, int code, DevSeqData *data)
     return 0;
 }
 
-void DevSeqNotifySenseExist::announce(DevExistInfo &info)
+void DevSeqNotifySenseExist::announce(DevExistInfo& info)
 {
     if (info.ampNo.isEmpty())
         return;
@@ -63,8 +62,7 @@ void DevSeqNotifySenseExist::announce(DevExistInfo &info)
     bool ok = false;
     const quint16 number = info.ampNo.toUShort(&ok, 10);
     if (!ok) {
-        qCWarning(lcSequences) << "existence message with an amplifier number that is no number ignored:"
-                               << info.ampNo;
+        qCWarning(lcSequences) << "existence message with an amplifier number that is no number ignored:" << info.ampNo;
         return;
     }
     if (info.ampLabel.isEmpty())
@@ -73,9 +71,9 @@ void DevSeqNotifySenseExist::announce(DevExistInfo &info)
     KXAmpData amps;
     KXStrInfo listPath(managerPath());
     const bool listed = eventListGetList(TransGuid::Amplifier, listPath.record(), amps.list());
-    const tagKXAMP *found = nullptr;
+    const tagKXAMP* found = nullptr;
     for (ULONG i = 0; listed && i < amps.count(); ++i) {
-        const tagKXAMP &amp = amps.items()[i];
+        const tagKXAMP& amp = amps.items()[i];
         if (amp.id != GUID_NULL && amp.no == number) {
             found = &amp;
             break;
@@ -102,10 +100,10 @@ void DevSeqNotifySenseExist::announce(DevExistInfo &info)
     addAmplifier(number, info);
 }
 
-void DevSeqNotifySenseExist::addAmplifier(quint16 number, const DevExistInfo &info)
+void DevSeqNotifySenseExist::addAmplifier(quint16 number, const DevExistInfo& info)
 {
     KXAmpInfo holder;
-    tagKXAMP &amp = *holder.record();
+    tagKXAMP& amp = *holder.record();
     if (FAILED(CoCreateGuid(&amp.id)))
         return;
     amp.no = number;
@@ -120,7 +118,7 @@ void DevSeqNotifySenseExist::addAmplifier(quint16 number, const DevExistInfo &in
     notify(TransGuid::ChannelLabels, path, int(kxAmpRecordSize), &amp);
 }
 
-void DevSeqNotifySenseExist::registerUnit(quint16 number, const QString &key, const DevExistInfo &info)
+void DevSeqNotifySenseExist::registerUnit(quint16 number, const QString& key, const DevExistInfo& info)
 {
     // The unit a number stood for before (an amplifier whose model changed)
     // is gone from the document: keeping its entry would leave a unit
@@ -132,12 +130,12 @@ void DevSeqNotifySenseExist::registerUnit(quint16 number, const QString &key, co
     owner()->notifyDevStatus(key, 1);
 }
 
-void DevSeqNotifySenseExist::postModelChange(const tagKXAMP &old, const DevExistInfo &info)
+void DevSeqNotifySenseExist::postModelChange(const tagKXAMP& old, const DevExistInfo& info)
 {
-    const QString text = QStringLiteral("Changed amplifier #%1 from \"%2\" to \"%3\"")
-                             .arg(QString::number(int(old.no) - 1),
-                                  nameAndModel(wideToString(old.label), wideToString(old.desc)),
-                                  nameAndModel(info.ampLabel, info.ampName));
+    const QString text =
+        QStringLiteral("Changed amplifier #%1 from \"%2\" to \"%3\"")
+            .arg(QString::number(int(old.no) - 1), nameAndModel(wideToString(old.label), wideToString(old.desc)),
+                 nameAndModel(info.ampLabel, info.ampName));
     const QString path = managerPath(DeviceManager::kMainUnitKey);
     notifyResult(TransGuid::Message, path, kFailed, path + QLatin1Char('/') + text, TransGuid::Message);
 }

@@ -11,17 +11,16 @@
 
 class DevExistInfo;
 
-class DevSeqNotifySenseExist final : public DevSeqBase
-{
+class DevSeqNotifySenseExist final : public DevSeqBase {
 public:
     using DevSeqBase::DevSeqBase;
-    int handle(int kind, int code, DevSeqData *data) override;
+    int handle(int kind, int code, DevSeqData* data) override;
 
 private:
-    void announce(DevExistInfo &info);
-    void addAmplifier(quint16 number, const DevExistInfo &info);
+    void announce(DevExistInfo& info);
+    void addAmplifier(quint16 number, const DevExistInfo& info);
     // Registers the unit under key, dropping whatever other key the number
     // was registered under.
-    void registerUnit(quint16 number, const QString &key, const DevExistInfo &info);
-    void postModelChange(const tagKXAMP &old, const DevExistInfo &info);
+    void registerUnit(quint16 number, const QString& key, const DevExistInfo& info);
+    void postModelChange(const tagKXAMP& old, const DevExistInfo& info);
 };

@@ -18,9 +18,9 @@ constexpr DWORD kReadRecord = 0x10;
 constexpr DWORD kRecalledPreset = 4;
 
 // The message's parameters when it has exactly count of them, none missing.
-const ParameterDatas *paramsOf(const DevSeqData *data, int count)
+const ParameterDatas* paramsOf(const DevSeqData* data, int count)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->parameters.count() != count)
         return nullptr;
     for (int i = 0; i < count; ++i) {
@@ -32,18 +32,18 @@ const ParameterDatas *paramsOf(const DevSeqData *data, int count)
 
 } // namespace
 
-int DevSeqNotifyMemAbsmem::handle(int, int code, DevSeqData *data)
+int DevSeqNotifyMemAbsmem::handle(int, int code, DevSeqData* data)
 {
-    const ParameterDatas *params = code == MessageCode::ParameterChanged ? paramsOf(data, kChangeParams) : nullptr;
+    const ParameterDatas* params = code == MessageCode::ParameterChanged ? paramsOf(data, kChangeParams) : nullptr;
     if (!params || !owner())
         return 0;
-    const ParameterDatas &p = *params;
+    const ParameterDatas& p = *params;
     const quint16 unit = p.at(0)->toUInt16();
     const QString key = owner()->keyOfIndex(unit & 0xFF);
     if (!unitReachable(key) || !owner()->deviceOfKey(key))
         return 0;
     KXPrmInfo holder;
-    tagKXPRM &record = *holder.record();
+    tagKXPRM& record = *holder.record();
     prmIdFromParams(p, 1, record.id);
     record.select = kReadRecord;
     decodeDeviceValue(p.at(7)->toUInt16(), blockBytes(*p.at(8)), record.vals[kxPrmValueSlot]);
@@ -53,13 +53,13 @@ int DevSeqNotifyMemAbsmem::handle(int, int code, DevSeqData *data)
     return 0;
 }
 
-int DevSeqNotifyMemLibraryRecall::handle(int, int, DevSeqData *data)
+int DevSeqNotifyMemLibraryRecall::handle(int, int, DevSeqData* data)
 {
     // A shorter message lacks the data block it is about: nothing to recall.
-    const ParameterDatas *params = paramsOf(data, kRecallParams);
+    const ParameterDatas* params = paramsOf(data, kRecallParams);
     if (!params || !owner())
         return 0;
-    const ParameterDatas &p = *params;
+    const ParameterDatas& p = *params;
     if (p.at(0)->toUInt32() & 0x80000000u)
         return 0;
     const quint16 unit = p.at(1)->toUInt16();
@@ -68,9 +68,9 @@ int DevSeqNotifyMemLibraryRecall::handle(int, int, DevSeqData *data)
         return 0;
     const QByteArray bytes = blockBytes(*p.at(3));
     KXCptPresetInfo holder;
-    tagKXCPT_PRESET &record = *holder.record();
+    tagKXCPT_PRESET& record = *holder.record();
     if (!bytes.isEmpty()) {
-        record.preset.data = static_cast<BYTE *>(CoTaskMemAlloc(size_t(bytes.size())));
+        record.preset.data = static_cast<BYTE*>(CoTaskMemAlloc(size_t(bytes.size())));
         if (!record.preset.data)
             return 0;
         std::memcpy(record.preset.data, bytes.constData(), size_t(bytes.size()));

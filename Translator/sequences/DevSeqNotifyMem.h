@@ -8,16 +8,14 @@
 
 #include "DevSeqBase.h"
 
-class DevSeqNotifyMemAbsmem final : public DevSeqBase
-{
+class DevSeqNotifyMemAbsmem final : public DevSeqBase {
 public:
     using DevSeqBase::DevSeqBase;
-    int handle(int kind, int code, DevSeqData *data) override;
+    int handle(int kind, int code, DevSeqData* data) override;
 };
 
-class DevSeqNotifyMemLibraryRecall final : public DevSeqBase
-{
+class DevSeqNotifyMemLibraryRecall final : public DevSeqBase {
 public:
     using DevSeqBase::DevSeqBase;
-    int handle(int kind, int code, DevSeqData *data) override;
+    int handle(int kind, int code, DevSeqData* data) override;
 };

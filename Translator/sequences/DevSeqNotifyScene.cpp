@@ -34,11 +34,10 @@ const char kAmpControl[] = "Amp Control";
 const char kSignalPath[] = "Signal Path";
 const char kCompleted[] = "Completed.";
 
-struct OperationTexts
-{
-    const GUID *command;
-    const char *progress;
-    const char *failure;
+struct OperationTexts {
+    const GUID* command;
+    const char* progress;
+    const char* failure;
 };
 
 const OperationTexts kOperations[] = {
@@ -48,18 +47,18 @@ const OperationTexts kOperations[] = {
     {&CommandGuid::SetScene, "Updating Scene %1...", "Failed updating Scene."},
 };
 
-const OperationTexts &textsOf(int operation)
+const OperationTexts& textsOf(int operation)
 {
     return kOperations[operation];
 }
 
 // Operation, device index, scene number and status word, then the entries.
-bool checkSceneReport(const DevSeqData *data)
+bool checkSceneReport(const DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < kFirstEntry)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     for (int i = 0; i < p.count(); ++i) {
         if (!p.at(i))
             return false;
@@ -72,12 +71,12 @@ bool checkSceneReport(const DevSeqData *data)
     return true;
 }
 
-bool parseSceneEntries(const DevSeqData *data, SCENE_STORE_PARAM &out)
+bool parseSceneEntries(const DevSeqData* data, SCENE_STORE_PARAM& out)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->parameters.count() < kFirstEntry)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     out.reset();
     out.deviceIndex = p.at(1)->toUInt8();
     out.sceneNumber = p.at(2)->toUInt16();
@@ -106,7 +105,7 @@ bool parseSceneEntries(const DevSeqData *data, SCENE_STORE_PARAM &out)
 }
 
 // A device file name without its folders ("\" on the device) and extension.
-QString presetBaseName(const QString &file)
+QString presetBaseName(const QString& file)
 {
     QString name = file.mid(file.lastIndexOf(QLatin1Char('\\')) + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -117,7 +116,7 @@ QString presetBaseName(const QString &file)
 
 } // namespace
 
-int DevSeqNotifySystemScene::handle(int kind, int code, DevSeqData *data)
+int DevSeqNotifySystemScene::handle(int kind, int code, DevSeqData* data)
 {
     int event = kNoEvent;
     if (kind == 1 && code == MessageCode::SceneReport && checkSceneReport(data)) {
@@ -136,10 +135,10 @@ int DevSeqNotifySystemScene::handle(int kind, int code, DevSeqData *data)
     return m_state;
 }
 
-void DevSeqNotifySystemScene::report(Operation operation, DevSeqData *data)
+void DevSeqNotifySystemScene::report(Operation operation, DevSeqData* data)
 {
     setState(0);
-    const ParameterDatas &p = receivedMessage(data)->parameters;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
     const quint8 index = p.at(1)->toUInt8();
     const quint16 number = p.at(2)->toUInt16();
     const quint32 status = p.at(3)->toUInt32();
@@ -148,7 +147,7 @@ void DevSeqNotifySystemScene::report(Operation operation, DevSeqData *data)
         if (unitStatus == 0 || unitStatus == 1)
             return;
     }
-    const OperationTexts &texts = textsOf(int(operation));
+    const OperationTexts& texts = textsOf(int(operation));
     const quint32 progress = status & 0x7FFFFFFFu;
     if ((status & 0x80000000u) || progress > 1) {
         postDeviceMessage(*texts.command, kFailed, index, QString::fromLatin1(texts.failure));
@@ -175,7 +174,7 @@ void DevSeqNotifySystemScene::report(Operation operation, DevSeqData *data)
     }
 }
 
-void DevSeqNotifySystemScene::recallDone(DevSeqData *data, quint8 index, quint16 number)
+void DevSeqNotifySystemScene::recallDone(DevSeqData* data, quint8 index, quint16 number)
 {
     SCENE_STORE_PARAM settings;
     const bool ok = parseSceneEntries(data, settings) && postSceneRecall(index, number, settings.emergency);
@@ -192,13 +191,13 @@ void DevSeqNotifySystemScene::clearDone(quint8 index, quint16 number)
                       QString::fromLatin1(ok ? kCompleted : textsOf(int(Operation::Clear)).failure));
 }
 
-void DevSeqNotifySystemScene::updateDone(DevSeqData *data, quint8 index, quint16 number)
+void DevSeqNotifySystemScene::updateDone(DevSeqData* data, quint8 index, quint16 number)
 {
     KXScnInfo scene;
     SCENE_STORE_PARAM settings;
     bool ok = findScene(index, number, *scene.record()) && parseSceneEntries(data, settings) && settings.protect != 0;
     if (ok) {
-        tagKXSCN &record = *scene.record();
+        tagKXSCN& record = *scene.record();
         scene.setName(settings.name);
         if (settings.protect == 1)
             record.flags &= ~kProtected;
@@ -210,13 +209,13 @@ void DevSeqNotifySystemScene::updateDone(DevSeqData *data, quint8 index, quint16
                       QString::fromLatin1(ok ? kCompleted : textsOf(int(Operation::Update)).failure));
 }
 
-void DevSeqNotifySystemScene::storeDone(DevSeqData *data, quint8 index, quint16 number)
+void DevSeqNotifySystemScene::storeDone(DevSeqData* data, quint8 index, quint16 number)
 {
     SCENE_STORE_PARAM settings;
     KXScnInfo scene;
     const bool ok = parseSceneEntries(data, settings) && !settings.ctrlPreset.isEmpty()
                     && (findScene(index, number, *scene.record()) ? updateStoredScene(*scene.record(), settings)
-                                                                   : createStoredScene(settings));
+                                                                  : createStoredScene(settings));
     if (!ok) {
         m_kept.deviceIndex = index;
         storeFinished(false);
@@ -229,12 +228,12 @@ void DevSeqNotifySystemScene::storeDone(DevSeqData *data, quint8 index, quint16 
         m_kept.reset();
 }
 
-void DevSeqNotifySystemScene::firstPresetFile(DevSeqData *data)
+void DevSeqNotifySystemScene::firstPresetFile(DevSeqData* data)
 {
-    const bool saved = checkStatusReply(data, {kU32, kBlock, kBlock})
-                       && saveScenePreset(receivedMessage(data)->parameters.at(1)->toString(),
-                                          blockBytes(*receivedMessage(data)->parameters.at(2)),
-                                          QString::fromLatin1(kAmpControl));
+    const bool saved =
+        checkStatusReply(data, {kU32, kBlock, kBlock})
+        && saveScenePreset(receivedMessage(data)->parameters.at(1)->toString(),
+                           blockBytes(*receivedMessage(data)->parameters.at(2)), QString::fromLatin1(kAmpControl));
     if (!saved) {
         storeFinished(false);
         return;
@@ -249,13 +248,13 @@ void DevSeqNotifySystemScene::firstPresetFile(DevSeqData *data)
         storeFinished(false);
 }
 
-void DevSeqNotifySystemScene::secondPresetFile(DevSeqData *data)
+void DevSeqNotifySystemScene::secondPresetFile(DevSeqData* data)
 {
-    const bool ok = checkStatusReply(data, {kU32, kBlock, kBlock})
-                    && saveScenePreset(receivedMessage(data)->parameters.at(1)->toString(),
-                                       blockBytes(*receivedMessage(data)->parameters.at(2)),
-                                       QString::fromLatin1(kSignalPath))
-                    && postSceneRecall(m_kept.deviceIndex, m_kept.sceneNumber, 1);
+    const bool ok =
+        checkStatusReply(data, {kU32, kBlock, kBlock})
+        && saveScenePreset(receivedMessage(data)->parameters.at(1)->toString(),
+                           blockBytes(*receivedMessage(data)->parameters.at(2)), QString::fromLatin1(kSignalPath))
+        && postSceneRecall(m_kept.deviceIndex, m_kept.sceneNumber, 1);
     storeFinished(ok);
 }
 
@@ -267,7 +266,7 @@ void DevSeqNotifySystemScene::storeFinished(bool ok)
     setState(0);
 }
 
-bool DevSeqNotifySystemScene::findScene(quint8 index, quint16 number, tagKXSCN &out) const
+bool DevSeqNotifySystemScene::findScene(quint8 index, quint16 number, tagKXSCN& out) const
 {
     KXScnData scenes;
     KXStrInfo path(devicePath(index));
@@ -285,7 +284,7 @@ bool DevSeqNotifySystemScene::postSceneRecall(quint8 index, quint16 number, quin
     KXScnInfo scene;
     if (!findScene(index, number, *scene.record()))
         return false;
-    tagKXSCN &record = *scene.record();
+    tagKXSCN& record = *scene.record();
     if (emergency == 2)
         record.flags |= kEmergency;
     else
@@ -293,7 +292,7 @@ bool DevSeqNotifySystemScene::postSceneRecall(quint8 index, quint16 number, quin
     return postReceived(CommandGuid::RecallScene, scenePath(index, record.id), int(kxScnRecordSize), &record);
 }
 
-bool DevSeqNotifySystemScene::updateStoredScene(tagKXSCN &scene, const SCENE_STORE_PARAM &settings)
+bool DevSeqNotifySystemScene::updateStoredScene(tagKXSCN& scene, const SCENE_STORE_PARAM& settings)
 {
     CoTaskMemFree(scene.label);
     scene.label = toWideString(settings.name);
@@ -302,14 +301,13 @@ bool DevSeqNotifySystemScene::updateStoredScene(tagKXSCN &scene, const SCENE_STO
         scene.flags &= ~kProtected;
     else
         scene.flags |= kProtected;
-    return postReceived(CommandGuid::SetScene, scenePath(settings.deviceIndex, scene.id), int(kxScnRecordSize),
-                        &scene);
+    return postReceived(CommandGuid::SetScene, scenePath(settings.deviceIndex, scene.id), int(kxScnRecordSize), &scene);
 }
 
-bool DevSeqNotifySystemScene::createStoredScene(const SCENE_STORE_PARAM &settings)
+bool DevSeqNotifySystemScene::createStoredScene(const SCENE_STORE_PARAM& settings)
 {
     KXScnInfo scene;
-    tagKXSCN &record = *scene.record();
+    tagKXSCN& record = *scene.record();
     // The device names the scene's preset files after the scene's GUID.
     if (!stringToGuid(presetBaseName(settings.ctrlPreset), record.id) || record.id == GUID_NULL) {
         if (FAILED(CoCreateGuid(&record.id)))
@@ -326,15 +324,16 @@ bool DevSeqNotifySystemScene::createStoredScene(const SCENE_STORE_PARAM &setting
     QString memory;
     if (findSceneMemory(QString::fromLatin1(kAmpControl), settings.deviceIndex, memory))
         result = addSceneItem(path, memory.toUInt(), settings.ctrlPreset);
-    if (!settings.sgprPreset.isEmpty() && findSceneMemory(QString::fromLatin1(kSignalPath), settings.deviceIndex, memory))
+    if (!settings.sgprPreset.isEmpty()
+        && findSceneMemory(QString::fromLatin1(kSignalPath), settings.deviceIndex, memory))
         result = addSceneItem(path, memory.toUInt(), settings.sgprPreset);
     return result;
 }
 
-bool DevSeqNotifySystemScene::findSceneMemory(const QString &component, quint8 index, QString &memoryKey) const
+bool DevSeqNotifySystemScene::findSceneMemory(const QString& component, quint8 index, QString& memoryKey) const
 {
     memoryKey.clear();
-    const DevExistInfo *unit = owner() ? owner()->deviceOfIndex(index) : nullptr;
+    const DevExistInfo* unit = owner() ? owner()->deviceOfIndex(index) : nullptr;
     MyMemToAttrs memories;
     // The unit's model names its description (the device's own, for unit 0).
     if (!unit || !readDevDescMemAttrs(unit->ampName, memories))
@@ -348,7 +347,7 @@ bool DevSeqNotifySystemScene::findSceneMemory(const QString &component, quint8 i
     return true;
 }
 
-bool DevSeqNotifySystemScene::addSceneItem(const QString &scenePath, quint32 memory, const QString &presetFile)
+bool DevSeqNotifySystemScene::addSceneItem(const QString& scenePath, quint32 memory, const QString& presetFile)
 {
     const QString base = presetBaseName(presetFile);
     GUID preset{};
@@ -363,7 +362,7 @@ bool DevSeqNotifySystemScene::addSceneItem(const QString &scenePath, quint32 mem
     return eventListInsert(TransGuid::SceneItem, path.record(), item.record(), nullptr);
 }
 
-bool DevSeqNotifySystemScene::requestPresetFile(const char *folder, const QString &preset)
+bool DevSeqNotifySystemScene::requestPresetFile(const char* folder, const QString& preset)
 {
     const QString file = QStringLiteral("g:\\AMP%1\\SCENE\\%2\\")
                              .arg(m_kept.deviceIndex, 2, 10, QLatin1Char('0'))
@@ -372,8 +371,8 @@ bool DevSeqNotifySystemScene::requestPresetFile(const char *folder, const QStrin
     return sendFileRead(file);
 }
 
-bool DevSeqNotifySystemScene::saveScenePreset(const QString &deviceFile, const QByteArray &data,
-                                              const QString &component)
+bool DevSeqNotifySystemScene::saveScenePreset(const QString& deviceFile, const QByteArray& data,
+                                              const QString& component)
 {
     QString memory;
     if (!findSceneMemory(component, m_kept.deviceIndex, memory))
@@ -399,13 +398,14 @@ bool DevSeqNotifySystemScene::saveScenePreset(const QString &deviceFile, const Q
     path = QDir::toNativeSeparators(numberedProjectPath(path));
 
     ScopedBuffer scrambled;
-    BYTE *bytes = nullptr;
+    BYTE* bytes = nullptr;
     DWORD length = 0;
     if (!scrambled.scramble(data.constData(), DWORD(data.size()), &bytes, &length))
         return false;
     // Written aside and renamed: a failed write keeps the file it replaces.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char *>(bytes), qint64(length)) != qint64(length))
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char*>(bytes), qint64(length)) != qint64(length))
         return false;
     return file.commit();
 }
@@ -415,12 +415,12 @@ QString DevSeqNotifySystemScene::devicePath(quint8 index) const
     return managerPath(owner() ? owner()->keyOfIndex(index) : QString());
 }
 
-QString DevSeqNotifySystemScene::scenePath(quint8 index, const GUID &scene) const
+QString DevSeqNotifySystemScene::scenePath(quint8 index, const GUID& scene) const
 {
     return devicePath(index) + QLatin1Char('/') + guidToString(scene);
 }
 
-void DevSeqNotifySystemScene::postDeviceMessage(const GUID &command, quint32 result, quint8 index, QString text)
+void DevSeqNotifySystemScene::postDeviceMessage(const GUID& command, quint32 result, quint8 index, QString text)
 {
     QString key = owner() ? owner()->keyOfIndex(index) : QString();
     if (key.isEmpty()) {

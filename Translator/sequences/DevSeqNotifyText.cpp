@@ -19,7 +19,7 @@ LONG lockState(QChar c)
 
 } // namespace
 
-int DevSeqNotifyGeneralStr::handle(int kind, int code, DevSeqData *data)
+int DevSeqNotifyGeneralStr::handle(int kind, int code, DevSeqData* data)
 {
     if (kind != 1 || code != MessageCode::GeneralText || !owner() || !checkMessage(data, {0x80}))
         return 0;
@@ -29,8 +29,8 @@ int DevSeqNotifyGeneralStr::handle(int kind, int code, DevSeqData *data)
     const qsizetype split = text.indexOf(QLatin1Char('='));
     const QString key = split < 0 ? text : text.left(split);
     const QString value = split < 0 ? QString() : text.mid(split + 1);
-    const bool known = key == QLatin1String("FLASH_WRITING") || key == QLatin1String("WC_LOCK")
-                       || key == QLatin1String("LASTFS");
+    const bool known =
+        key == QLatin1String("FLASH_WRITING") || key == QLatin1String("WC_LOCK") || key == QLatin1String("LASTFS");
     if (!known || !unitReachable(DeviceManager::kMainUnitKey))
         return 0;
     const QString path = managerPath();
@@ -40,7 +40,7 @@ int DevSeqNotifyGeneralStr::handle(int kind, int code, DevSeqData *data)
     } else if (key == QLatin1String("WC_LOCK")) {
         KXRecordList<LONG> states{ULONG(value.size() / 2), nullptr};
         if (states.count > 0) {
-            states.items = static_cast<LONG *>(CoTaskMemAlloc(states.count * sizeof(LONG)));
+            states.items = static_cast<LONG*>(CoTaskMemAlloc(states.count * sizeof(LONG)));
             if (!states.items)
                 return 0;
             for (ULONG i = 0; i < states.count; ++i)
@@ -59,7 +59,7 @@ int DevSeqNotifyGeneralStr::handle(int kind, int code, DevSeqData *data)
     return 0;
 }
 
-int DevSeqNotifySenseIdentify::handle(int kind, int code, DevSeqData *data)
+int DevSeqNotifySenseIdentify::handle(int kind, int code, DevSeqData* data)
 {
     if (kind != 1 || code != MessageCode::SenseIdentify || !owner() || !checkMessage(data, {0x02}))
         return 0;

@@ -7,16 +7,14 @@
 
 #include "DevSeqBase.h"
 
-class DevSeqNotifyGeneralStr final : public DevSeqBase
-{
+class DevSeqNotifyGeneralStr final : public DevSeqBase {
 public:
     using DevSeqBase::DevSeqBase;
-    int handle(int kind, int code, DevSeqData *data) override;
+    int handle(int kind, int code, DevSeqData* data) override;
 };
 
-class DevSeqNotifySenseIdentify final : public DevSeqBase
-{
+class DevSeqNotifySenseIdentify final : public DevSeqBase {
 public:
     using DevSeqBase::DevSeqBase;
-    int handle(int kind, int code, DevSeqData *data) override;
+    int handle(int kind, int code, DevSeqData* data) override;
 };

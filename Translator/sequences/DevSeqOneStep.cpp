@@ -17,27 +17,62 @@ constexpr int kStopCalibrationIndex = 4;
 using Shape = DevSeqOneStep::Shape;
 using At = DevSeqOneStep::ResultAt;
 
-const Shape kGetBattery{RequestCode::GetBattery, DeviceCommand::CmdF100, DevSeqBase::kReadCommand,
-                        11, CommandGuid::GetBattery, At::Manager, false};
-const Shape kResetPeakHold{RequestCode::ResetPeakHold, DeviceCommand::CmdF100, DevSeqBase::kChangeCommand,
-                           11, CommandGuid::ResetPeakHold, At::Unit, false};
-const Shape kStartSCCalib{RequestCode::StartCalibration, DeviceCommand::Cmd0007, DevSeqBase::kChangeCommand,
-                          3, CommandGuid::StartCalibration, At::Unit, false};
-const Shape kStopSCCalib{RequestCode::StopCalibration, DeviceCommand::Cmd0007, kStopCalibrationIndex,
-                         3, CommandGuid::StopCalibration, At::Unit, true};
-const Shape kIdentify{RequestCode::Identify, DeviceCommand::CmdF001, DevSeqBase::kChangeCommand,
-                      8, CommandGuid::Identify, At::Unit, true};
-const Shape kIdentifyRLQ{RequestCode::IdentifyRLQ, DeviceCommand::CmdF001, DevSeqBase::kChangeCommand,
-                         8, CommandGuid::Identify, At::Unit, true};
-const Shape kFaultOutput{RequestCode::FaultOutput, DeviceCommand::CmdE020, DevSeqBase::kChangeCommand,
-                         25, CommandGuid::FaultOutput, At::Manager, false};
+const Shape kGetBattery{RequestCode::GetBattery,
+                        DeviceCommand::CmdF100,
+                        DevSeqBase::kReadCommand,
+                        11,
+                        CommandGuid::GetBattery,
+                        At::Manager,
+                        false};
+const Shape kResetPeakHold{RequestCode::ResetPeakHold,
+                           DeviceCommand::CmdF100,
+                           DevSeqBase::kChangeCommand,
+                           11,
+                           CommandGuid::ResetPeakHold,
+                           At::Unit,
+                           false};
+const Shape kStartSCCalib{RequestCode::StartCalibration,
+                          DeviceCommand::Cmd0007,
+                          DevSeqBase::kChangeCommand,
+                          3,
+                          CommandGuid::StartCalibration,
+                          At::Unit,
+                          false};
+const Shape kStopSCCalib{RequestCode::StopCalibration,
+                         DeviceCommand::Cmd0007,
+                         kStopCalibrationIndex,
+                         3,
+                         CommandGuid::StopCalibration,
+                         At::Unit,
+                         true};
+const Shape kIdentify{RequestCode::Identify,
+                      DeviceCommand::CmdF001,
+                      DevSeqBase::kChangeCommand,
+                      8,
+                      CommandGuid::Identify,
+                      At::Unit,
+                      true};
+const Shape kIdentifyRLQ{RequestCode::IdentifyRLQ,
+                         DeviceCommand::CmdF001,
+                         DevSeqBase::kChangeCommand,
+                         8,
+                         CommandGuid::Identify,
+                         At::Unit,
+                         true};
+const Shape kFaultOutput{RequestCode::FaultOutput,
+                         DeviceCommand::CmdE020,
+                         DevSeqBase::kChangeCommand,
+                         25,
+                         CommandGuid::FaultOutput,
+                         At::Manager,
+                         false};
 
 // The device key and the value of a calibration request; false when the
 // request lacks either.
 template <class Request>
-bool calibrationRequest(DevSeqData *data, QString &key, quint8 &value)
+bool calibrationRequest(DevSeqData* data, QString& key, quint8& value)
 {
-    const auto *request = dynamic_cast<const Request *>(data);
+    const auto* request = dynamic_cast<const Request*>(data);
     if (!request || !request->path || !request->value)
         return false;
     key = lastPathPart(wideToString(request->path.get()->record()->str));
@@ -47,7 +82,7 @@ bool calibrationRequest(DevSeqData *data, QString &key, quint8 &value)
 
 } // namespace
 
-DevSeqOneStep::DevSeqOneStep(DeviceManager *owner, const GUID &requestGuid, const Shape &shape)
+DevSeqOneStep::DevSeqOneStep(DeviceManager* owner, const GUID& requestGuid, const Shape& shape)
     : DevSeqSteps(owner, requestGuid), m_shape(shape)
 {
 }
@@ -59,7 +94,7 @@ int DevSeqOneStep::eventOf(int kind, int code) const
     return mapEvent(kind, code, {m_shape.requestCode}, {m_shape.replyCode});
 }
 
-const DevSeqOneStep::Table &DevSeqOneStep::table()
+const DevSeqOneStep::Table& DevSeqOneStep::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqOneStep::start},
@@ -68,7 +103,7 @@ const DevSeqOneStep::Table &DevSeqOneStep::table()
     return rows;
 }
 
-void DevSeqOneStep::start(DevSeqData *data)
+void DevSeqOneStep::start(DevSeqData* data)
 {
     SeqParams params;
     switch (prepare(data, params)) {
@@ -87,9 +122,9 @@ void DevSeqOneStep::start(DevSeqData *data)
         finish(kFailed);
 }
 
-void DevSeqOneStep::replied(DevSeqData *data)
+void DevSeqOneStep::replied(DevSeqData* data)
 {
-    const DSDReceiveMsg *reply = receivedMessage(data);
+    const DSDReceiveMsg* reply = receivedMessage(data);
     if (!reply) {
         if (m_shape.strayReplyFails)
             finish(kFailed);
@@ -104,7 +139,7 @@ void DevSeqOneStep::replied(DevSeqData *data)
     succeeded(*reply);
 }
 
-void DevSeqOneStep::succeeded(const DSDReceiveMsg &)
+void DevSeqOneStep::succeeded(const DSDReceiveMsg&)
 {
     finish(kSucceeded);
 }
@@ -127,12 +162,12 @@ GUID DevSeqOneStep::resultGuid() const
 
 // ---- battery ------------------------------------------------------------------------------
 
-DevSeqGetBattery::DevSeqGetBattery(DeviceManager *owner, const GUID &requestGuid)
+DevSeqGetBattery::DevSeqGetBattery(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kGetBattery)
 {
 }
 
-bool DevSeqGetBattery::batteryText(const QString &reply, QString &out)
+bool DevSeqGetBattery::batteryText(const QString& reply, QString& out)
 {
     const QStringList parts = reply.split(QLatin1Char('='));
     if (parts.size() < 2)
@@ -145,18 +180,18 @@ bool DevSeqGetBattery::batteryText(const QString &reply, QString &out)
     return true;
 }
 
-DevSeqOneStep::Prepared DevSeqGetBattery::prepare(DevSeqData *, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqGetBattery::prepare(DevSeqData*, SeqParams& params)
 {
     params.text(QStringLiteral("BATTERY"));
     return Prepared::Ready;
 }
 
-bool DevSeqGetBattery::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqGetBattery::replyPasses(const DSDReceiveMsg& reply) const
 {
     return checkStatusReply(&reply, {kU32, kBlock});
 }
 
-void DevSeqGetBattery::succeeded(const DSDReceiveMsg &reply)
+void DevSeqGetBattery::succeeded(const DSDReceiveMsg& reply)
 {
     QString text;
     if (!batteryText(reply.parameters.at(1)->toString(), text)) {
@@ -171,30 +206,30 @@ void DevSeqGetBattery::succeeded(const DSDReceiveMsg &reply)
 
 // ---- peak hold ----------------------------------------------------------------------------
 
-DevSeqResetPeakHold::DevSeqResetPeakHold(DeviceManager *owner, const GUID &requestGuid)
+DevSeqResetPeakHold::DevSeqResetPeakHold(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kResetPeakHold)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqResetPeakHold::prepare(DevSeqData *, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqResetPeakHold::prepare(DevSeqData*, SeqParams& params)
 {
     params.text(QStringLiteral("PEAK_ALL_RST"));
     return Prepared::Ready;
 }
 
-bool DevSeqResetPeakHold::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqResetPeakHold::replyPasses(const DSDReceiveMsg& reply) const
 {
     return checkStatusReply(&reply, {kU32, kBlock});
 }
 
 // ---- calibration --------------------------------------------------------------------------
 
-DevSeqStartSCCalib::DevSeqStartSCCalib(DeviceManager *owner, const GUID &requestGuid)
+DevSeqStartSCCalib::DevSeqStartSCCalib(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kStartSCCalib)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqStartSCCalib::prepare(DevSeqData *data, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqStartSCCalib::prepare(DevSeqData* data, SeqParams& params)
 {
     QString key;
     quint8 value = 0;
@@ -205,17 +240,17 @@ DevSeqOneStep::Prepared DevSeqStartSCCalib::prepare(DevSeqData *data, SeqParams 
     return Prepared::Ready;
 }
 
-bool DevSeqStartSCCalib::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqStartSCCalib::replyPasses(const DSDReceiveMsg& reply) const
 {
     return checkStatusReply(&reply, {kU32, kU8, kU8});
 }
 
-DevSeqStopSCCalib::DevSeqStopSCCalib(DeviceManager *owner, const GUID &requestGuid)
+DevSeqStopSCCalib::DevSeqStopSCCalib(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kStopSCCalib)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqStopSCCalib::prepare(DevSeqData *data, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqStopSCCalib::prepare(DevSeqData* data, SeqParams& params)
 {
     QString key;
     quint8 value = 0;
@@ -227,68 +262,67 @@ DevSeqOneStep::Prepared DevSeqStopSCCalib::prepare(DevSeqData *data, SeqParams &
     return Prepared::Ready;
 }
 
-bool DevSeqStopSCCalib::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqStopSCCalib::replyPasses(const DSDReceiveMsg& reply) const
 {
-    const ParameterDatas &p = reply.parameters;
-    return !reply.timedOut && p.count() >= 3 && p.at(0) && p.at(1) && p.at(2)
-        && p.at(1)->toUInt8() == m_deviceIndex && p.at(2)->toUInt8() == m_value
-        && (p.at(0)->toUInt32() & 0x80000000u) == 0;
+    const ParameterDatas& p = reply.parameters;
+    return !reply.timedOut && p.count() >= 3 && p.at(0) && p.at(1) && p.at(2) && p.at(1)->toUInt8() == m_deviceIndex
+           && p.at(2)->toUInt8() == m_value && (p.at(0)->toUInt32() & 0x80000000u) == 0;
 }
 
 // ---- identification -----------------------------------------------------------------------
 
-DevSeqIdentify::DevSeqIdentify(DeviceManager *owner, const GUID &requestGuid)
+DevSeqIdentify::DevSeqIdentify(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kIdentify)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqIdentify::prepare(DevSeqData *data, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqIdentify::prepare(DevSeqData* data, SeqParams& params)
 {
-    const auto *request = dynamic_cast<const DSDIdentify *>(data);
+    const auto* request = dynamic_cast<const DSDIdentify*>(data);
     if (!request)
         return Prepared::Failed;
     params.u16(request->on);
     return Prepared::Ready;
 }
 
-bool DevSeqIdentify::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqIdentify::replyPasses(const DSDReceiveMsg& reply) const
 {
     return checkStatusReply(&reply, {kU32, kU16});
 }
 
-DevSeqIdentifyRLQ::DevSeqIdentifyRLQ(DeviceManager *owner, const GUID &requestGuid)
+DevSeqIdentifyRLQ::DevSeqIdentifyRLQ(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kIdentifyRLQ)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqIdentifyRLQ::prepare(DevSeqData *data, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqIdentifyRLQ::prepare(DevSeqData* data, SeqParams& params)
 {
-    const auto *request = dynamic_cast<const DSDIdentifyRLQ *>(data);
+    const auto* request = dynamic_cast<const DSDIdentifyRLQ*>(data);
     if (!request)
         return Prepared::Failed;
     params.u16(request->on).u16(0xFFFF);
     return Prepared::Ready;
 }
 
-bool DevSeqIdentifyRLQ::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqIdentifyRLQ::replyPasses(const DSDReceiveMsg& reply) const
 {
     return reply.parameters.count() == 3 && checkReplyPrefix(&reply, {kU32, kU16}, 3);
 }
 
 // ---- fault output -------------------------------------------------------------------------
 
-DevSeqFaultOutput::DevSeqFaultOutput(DeviceManager *owner, const GUID &requestGuid)
+DevSeqFaultOutput::DevSeqFaultOutput(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kFaultOutput)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqFaultOutput::prepare(DevSeqData *, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqFaultOutput::prepare(DevSeqData*, SeqParams& params)
 {
     params.u16(0);
     return Prepared::Ready;
 }
 
-bool DevSeqFaultOutput::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqFaultOutput::replyPasses(const DSDReceiveMsg& reply) const
 {
     return checkStatusReply(&reply, {kU32, kU16});
 }

@@ -29,7 +29,7 @@ const QString kAbortedText = QStringLiteral("Processing was aborted.");
 
 } // namespace
 
-DevSeqOnline::DevSeqOnline(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
+DevSeqOnline::DevSeqOnline(DeviceManager* owner, const GUID& requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
 // Deleted with the whole manager, as when another project is opened or a new
 // one made: the working folder may already hold that project, so what the
@@ -51,12 +51,12 @@ int DevSeqOnline::requestCode() const
     return RequestCode::Online;
 }
 
-bool DevSeqOnline::requestText(const DevSeqData *data, QString &text) const
+bool DevSeqOnline::requestText(const DevSeqData* data, QString& text) const
 {
     return pathText<DSDOnlineDir>(data, text);
 }
 
-const DevSeqOnline::Table &DevSeqOnline::table()
+const DevSeqOnline::Table& DevSeqOnline::table()
 {
     // Every event but the start and an early abort goes to dispatchEvent,
     // which picks the handler by state and step.
@@ -78,7 +78,7 @@ const DevSeqOnline::Table &DevSeqOnline::table()
     return rows;
 }
 
-const DevSeqOnline::StepRow *DevSeqOnline::checkStep(int step)
+const DevSeqOnline::StepRow* DevSeqOnline::checkStep(int step)
 {
     static const StepRow rows[kLastCheckStep] = {
         {&DevSeqOnline::startSyncMode, kSyncModeEvent, &DevSeqOnline::onSyncModeReply},
@@ -120,7 +120,7 @@ quint32 DevSeqOnline::progressPercent(int state, int step)
 
 // ---- start ----------------------------------------------------------------------------------
 
-void DevSeqOnline::start(DevSeqData *data)
+void DevSeqOnline::start(DevSeqData* data)
 {
     QString text;
     if (!requestText(data, text) || !prepare()) {
@@ -154,7 +154,7 @@ bool DevSeqOnline::prepare()
 
 bool DevSeqOnline::prepareDocument()
 {
-    IKXClientServices *services = getClientServices();
+    IKXClientServices* services = getClientServices();
     if (!owner() || !owner()->deviceInterface() || !getEventList() || !services)
         return false;
     KXStrInfo folder;
@@ -169,14 +169,14 @@ bool DevSeqOnline::prepareDocument()
     return true;
 }
 
-void DevSeqOnline::abortBeforeStart(DevSeqData *)
+void DevSeqOnline::abortBeforeStart(DevSeqData*)
 {
     postResult(kAborted, kAbortedText, 100);
 }
 
 // ---- events and the step drivers ------------------------------------------------------------
 
-void DevSeqOnline::dispatchEvent(int event, DevSeqData *data)
+void DevSeqOnline::dispatchEvent(int event, DevSeqData* data)
 {
     if (m_state == kClosingState) {
         // While the units are put back into normal mode every event counts
@@ -191,7 +191,7 @@ void DevSeqOnline::dispatchEvent(int event, DevSeqData *data)
         close(kAborted, QString());
         return;
     }
-    const StepRow *row = currentStep();
+    const StepRow* row = currentStep();
     if (row && row->replyEvent != 0 && row->replyEvent == event)
         (this->*row->reply)(data);
 }
@@ -217,7 +217,7 @@ void DevSeqOnline::nextStep()
 void DevSeqOnline::nextCheckStep()
 {
     ++m_step;
-    const StepRow *row = currentStep();
+    const StepRow* row = currentStep();
     if (!row) {
         close(kFailed, internalError(kBadStep));
         return;
@@ -237,7 +237,7 @@ void DevSeqOnline::nextTransferStep(int lastStep)
         close(kFailed, internalError(kBadStep));
         return;
     }
-    const StepRow *row = currentStep();
+    const StepRow* row = currentStep();
     if (!row) {
         close(kFailed, internalError(kBadStep));
         return;
@@ -279,7 +279,7 @@ void DevSeqOnline::nextClosingStep()
 
 // ---- progress, result and completion --------------------------------------------------------
 
-void DevSeqOnline::postResult(quint32 result, const QString &message, quint32 percent)
+void DevSeqOnline::postResult(quint32 result, const QString& message, quint32 percent)
 {
     const QString text = result == kInProgress ? kSynchronizing : message;
     notifyResult(TransGuid::Result, managerPath(), result, text, CommandGuid::GoOnline, percent);
@@ -287,7 +287,7 @@ void DevSeqOnline::postResult(quint32 result, const QString &message, quint32 pe
         m_state = 0;
 }
 
-void DevSeqOnline::close(quint32 result, const QString &message)
+void DevSeqOnline::close(quint32 result, const QString& message)
 {
     m_journal.restore();
     m_closingResult = result;
@@ -307,7 +307,7 @@ void DevSeqOnline::fail(int code)
     close(kFailed, m_failure.isEmpty() ? internalError(code) : m_failure);
 }
 
-bool DevSeqOnline::keepFile(const QString &path) const
+bool DevSeqOnline::keepFile(const QString& path) const
 {
     if (m_journal.keepFile(path))
         return true;
@@ -315,15 +315,15 @@ bool DevSeqOnline::keepFile(const QString &path) const
     return false;
 }
 
-void DevSeqOnline::unitsWithStatus(quint32 status, QStringList &list) const
+void DevSeqOnline::unitsWithStatus(quint32 status, QStringList& list) const
 {
-    for (const QString &key : m_units) {
+    for (const QString& key : m_units) {
         if (owner()->devStatus(key) == status)
             list.append(key);
     }
 }
 
-void DevSeqOnline::setUnitStatus(const QString &key, quint32 status)
+void DevSeqOnline::setUnitStatus(const QString& key, quint32 status)
 {
     owner()->notifyDevStatus(key, status);
 }
@@ -333,7 +333,7 @@ void DevSeqOnline::finishOnline()
     m_journal.commit();
     QStringList keys;
     unitsWithStatus(kOffline, keys);
-    for (const QString &key : keys)
+    for (const QString& key : keys)
         setUnitStatus(key, kOnline);
     postResult(kSucceeded, QString(), 100);
 }
@@ -343,14 +343,14 @@ void DevSeqOnline::takeOffline()
     QStringList keys;
     unitsWithStatus(kOnline, keys);
     unitsWithStatus(kMonitor, keys);
-    for (const QString &key : keys)
+    for (const QString& key : keys)
         setUnitStatus(key, kOffline);
     postResult(kSucceeded, QString(), 100);
 }
 
 // ---- sync mode ------------------------------------------------------------------------------
 
-quint8 DevSeqOnline::indexOf(const QString &key) const
+quint8 DevSeqOnline::indexOf(const QString& key) const
 {
     return quint8(owner()->indexOfKey(key));
 }
@@ -365,18 +365,19 @@ void DevSeqOnline::setSyncMode(quint8 mode)
 bool DevSeqOnline::sendSyncMode(quint8 mode)
 {
     m_current.clear();
-    return sendPendingLists(DeviceCommand::Cmd0004, kChangeCommand, [this, mode](const QString &key, SeqParams &params) {
-        params.u8(indexOf(key)).u8(mode);
-        return params.ok();
-    });
+    return sendPendingLists(DeviceCommand::Cmd0004, kChangeCommand,
+                            [this, mode](const QString& key, SeqParams& params) {
+                                params.u8(indexOf(key)).u8(mode);
+                                return params.ok();
+                            });
 }
 
-bool DevSeqOnline::takeSyncModeReply(DevSeqData *data, quint8 mode)
+bool DevSeqOnline::takeSyncModeReply(DevSeqData* data, quint8 mode)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < 3)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     if (!p.at(0) || !p.at(1) || !p.at(2) || (p.at(0)->toUInt32() & 0x80000000u))
         return false;
     m_current = owner()->keyOfIndex(p.at(1)->toUInt8());
@@ -386,7 +387,7 @@ bool DevSeqOnline::takeSyncModeReply(DevSeqData *data, quint8 mode)
     return true;
 }
 
-void DevSeqOnline::onSyncModeReply(DevSeqData *data)
+void DevSeqOnline::onSyncModeReply(DevSeqData* data)
 {
     if (!takeSyncModeReply(data, kSyncMode))
         failReply();
@@ -394,7 +395,7 @@ void DevSeqOnline::onSyncModeReply(DevSeqData *data)
         nextStep();
 }
 
-void DevSeqOnline::onFinalNormalModeReply(DevSeqData *data)
+void DevSeqOnline::onFinalNormalModeReply(DevSeqData* data)
 {
     if (!takeSyncModeReply(data, kNormalMode))
         postResult(kFailed, QString(), 100);

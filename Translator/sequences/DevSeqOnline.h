@@ -38,8 +38,7 @@ class DevExistInfo;
 class KXAmpInfo;
 class KXDevInfo;
 
-class DevSeqOnline : public DevSeqSteps<DevSeqOnline>
-{
+class DevSeqOnline : public DevSeqSteps<DevSeqOnline> {
 public:
     static constexpr int kCheckState = 1;
     static constexpr int kToDeviceState = 2;
@@ -97,14 +96,14 @@ public:
     static constexpr int kFromDevicesForced = 3;
     static constexpr int kClosed = 4;
 
-    DevSeqOnline(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqOnline(DeviceManager* owner, const GUID& requestGuid);
     ~DevSeqOnline() override;
     // Puts the project back as the synchronisation found it.
     void deviceLost() override;
 
     // The start comes with the family's own request code.
     [[nodiscard]] int eventOf(int kind, int code) const;
-    static const Table &table();
+    static const Table& table();
 
     // "Internal error. (translator 0x80SSTTCC)": state, step and site code.
     [[nodiscard]] static QString internalErrorText(int state, int step, int code);
@@ -114,25 +113,24 @@ public:
 protected:
     friend class DevSeqSteps<DevSeqOnline>;
     using Work = void (DevSeqOnline::*)();
-    using Reply = void (DevSeqOnline::*)(DevSeqData *data);
-    struct StepRow
-    {
+    using Reply = void (DevSeqOnline::*)(DevSeqData* data);
+    struct StepRow {
         Work work;
         int replyEvent; // 0 when the step finishes without a reply
         Reply reply;
     };
     // The row of a step numbered from 1; null outside the table.
     template <size_t Count>
-    static const StepRow *rowAt(const StepRow (&rows)[Count], int step)
+    static const StepRow* rowAt(const StepRow (&rows)[Count], int step)
     {
         return step >= 1 && size_t(step) <= Count ? &rows[step - 1] : nullptr;
     }
     // The text of a request that holds its text as a path record; false for
     // another request.
     template <class Request>
-    static bool pathText(const DevSeqData *data, QString &text)
+    static bool pathText(const DevSeqData* data, QString& text)
     {
-        const auto *request = dynamic_cast<const Request *>(data);
+        const auto* request = dynamic_cast<const Request*>(data);
         if (!request || !request->path)
             return false;
         text = wideToString(request->path.get()->record()->str);
@@ -145,7 +143,7 @@ protected:
         return static_cast<Work>(step);
     }
     template <class Derived>
-    static constexpr Reply reply(void (Derived::*step)(DevSeqData *))
+    static constexpr Reply reply(void (Derived::*step)(DevSeqData*))
     {
         return static_cast<Reply>(step);
     }
@@ -154,51 +152,51 @@ protected:
     [[nodiscard]] virtual int requestCode() const;
     // The request text "direction/sub-mode"; false when the data is not the
     // family's request.
-    virtual bool requestText(const DevSeqData *data, QString &text) const;
-    [[nodiscard]] virtual const StepRow *stepRow(int state, int step) const;
+    virtual bool requestText(const DevSeqData* data, QString& text) const;
+    [[nodiscard]] virtual const StepRow* stepRow(int state, int step) const;
     [[nodiscard]] virtual int lastTransferStep(int state) const;
     [[nodiscard]] virtual quint32 stepPercent(int state, int step) const;
     // What follows the last step of a transfer.
     virtual void finishTransfer();
     // The units the direction decision marks as being synchronised.
-    virtual void checkedUnits(QStringList &keys) const;
+    virtual void checkedUnits(QStringList& keys) const;
     // Whether the settings the check read equal the project's; a difference
     // found is left in the values still to be written.
-    virtual bool compareDeviceValues(const QStringList &keys, bool &noDifference);
+    virtual bool compareDeviceValues(const QStringList& keys, bool& noDifference);
     // False when a digest refusal of that kind fails the step.
     [[nodiscard]] virtual bool toleratesRefusedDigest(int kind) const;
     // Whether the elements of a memory with these attributes are stored
     // selectively.
-    [[nodiscard]] virtual bool storesElementsOf(const QString &memoryAttributes) const;
+    [[nodiscard]] virtual bool storesElementsOf(const QString& memoryAttributes) const;
     // A refusal of an element preset that is taken as an answer.
-    [[nodiscard]] virtual bool toleratesElementRefusal(const QString &ampNumber, const KXPRM_ID &id) const;
+    [[nodiscard]] virtual bool toleratesElementRefusal(const QString& ampNumber, const KXPRM_ID& id) const;
     // Fills the work list with the device names of every Offline unit's
     // setup files and presetPaths with "unit key/memory/local path"; false
     // when a unit's description cannot be read.
     virtual bool buildSetupFileList();
     // The memories of the unit's description; false, with the step's
     // failure naming the description, when it cannot be read.
-    bool readUnitMemories(const DevExistInfo &unit, MyMemToAttrs &memories) const;
+    bool readUnitMemories(const DevExistInfo& unit, MyMemToAttrs& memories) const;
     template <int Event>
-    void onEvent(DevSeqData *data)
+    void onEvent(DevSeqData* data)
     {
         dispatchEvent(Event, data);
     }
 
     // ---- frame, progress, result and sync mode (DevSeqOnline.cpp) ----
-    virtual void start(DevSeqData *data);
-    void abortBeforeStart(DevSeqData *data);
+    virtual void start(DevSeqData* data);
+    void abortBeforeStart(DevSeqData* data);
     // The device interface, the document and its data folder; false when
     // one is missing.
     bool prepareDocument();
     bool prepare();
-    void dispatchEvent(int event, DevSeqData *data);
+    void dispatchEvent(int event, DevSeqData* data);
     void nextStep();
     void nextCheckStep();
     void nextTransferStep(int lastStep);
     void nextClosingStep();
-    virtual void postResult(quint32 result, const QString &message, quint32 percent);
-    void close(quint32 result, const QString &message);
+    virtual void postResult(quint32 result, const QString& message, quint32 percent);
+    void close(quint32 result, const QString& message);
     [[nodiscard]] QString internalError(int code) const;
     // Closes with the failure a step gave, else with the internal error of code.
     void fail(int code);
@@ -206,241 +204,239 @@ protected:
     void failReply() { fail(kReplyRejected); }
     // Keeps the file in the journal before it is changed; false, with the
     // step's failure, when it cannot be kept and so must not be changed.
-    bool keepFile(const QString &path) const;
-    void unitsWithStatus(quint32 status, QStringList &list) const;
-    void setUnitStatus(const QString &key, quint32 status);
+    bool keepFile(const QString& path) const;
+    void unitsWithStatus(quint32 status, QStringList& list) const;
+    void setUnitStatus(const QString& key, quint32 status);
     void finishOnline();
     void takeOffline();
     void setSyncMode(quint8 mode);
     bool sendSyncMode(quint8 mode);
-    bool takeSyncModeReply(DevSeqData *data, quint8 mode);
+    bool takeSyncModeReply(DevSeqData* data, quint8 mode);
     void startSyncMode() { setSyncMode(kSyncMode); }
-    void onSyncModeReply(DevSeqData *data);
-    void onFinalNormalModeReply(DevSeqData *data);
-    [[nodiscard]] quint8 indexOf(const QString &key) const;
+    void onSyncModeReply(DevSeqData* data);
+    void onFinalNormalModeReply(DevSeqData* data);
+    [[nodiscard]] quint8 indexOf(const QString& key) const;
 
     // ---- parameter messages, device files and file requests (DevSeqOnlineMessages.cpp) ----
     using ListSend = DeviceCommand;
-    using ListBuilder = std::function<bool(const QString &entry, SeqParams &params)>;
+    using ListBuilder = std::function<bool(const QString& entry, SeqParams& params)>;
     // One parameter list per entry of the work list, all in one command.
-    bool sendPendingLists(ListSend op, int index, const ListBuilder &build);
-    bool buildParameterAddress(const QString &key, DWORD typeCode, SeqParams &params) const;
-    bool buildParameterReadRequest(int deviceIndex, const QString &ampNumber, quint32 number, quint16 subNumber,
-                                   SeqParams &params) const;
+    bool sendPendingLists(ListSend op, int index, const ListBuilder& build);
+    bool buildParameterAddress(const QString& key, DWORD typeCode, SeqParams& params) const;
+    bool buildParameterReadRequest(int deviceIndex, const QString& ampNumber, quint32 number, quint16 subNumber,
+                                   SeqParams& params) const;
     bool requestParameter(DWORD typeCode);
     bool requestParameters(DWORD typeCode);
     bool sendPendingValue();
-    struct ParameterReply
-    {
+    struct ParameterReply {
         qint32 status = 0;
         int deviceIndex = 0;
         QString ampNumber;
         KXPRM_ID id{};
         QByteArray value;
     };
-    bool parseParameterReply(const DevSeqData *data, ParameterReply &reply) const;
-    [[nodiscard]] static QString replyAddress(const ParameterReply &reply);
-    bool checkParameterWriteReply(const DevSeqData *data) const;
-    void clearPendingValues(const QString &key);
-    [[nodiscard]] QString deviceFileName(const QString &key, int kind) const;
-    [[nodiscard]] QString localFilePath(const QString &key, int kind, bool createFolder) const;
-    bool requestDeviceFile(int operation, const QString &name, const QByteArray &content);
+    bool parseParameterReply(const DevSeqData* data, ParameterReply& reply) const;
+    [[nodiscard]] static QString replyAddress(const ParameterReply& reply);
+    bool checkParameterWriteReply(const DevSeqData* data) const;
+    void clearPendingValues(const QString& key);
+    [[nodiscard]] QString deviceFileName(const QString& key, int kind) const;
+    [[nodiscard]] QString localFilePath(const QString& key, int kind, bool createFolder) const;
+    bool requestDeviceFile(int operation, const QString& name, const QByteArray& content);
     bool requestNextPresetFileOp(int operation);
 
     // ---- the reads of the check (DevSeqOnlineCheck.cpp) ----
     void startGetFileDigests();
-    using UnitVisit = std::function<void(const QString &key, int index, const DevExistInfo &unit)>;
+    using UnitVisit = std::function<void(const QString& key, int index, const DevExistInfo& unit)>;
     // Every Offline unit the manager knows, in the order of the units.
-    void forOfflineUnits(const UnitVisit &visit) const;
+    void forOfflineUnits(const UnitVisit& visit) const;
     // Moves on when the work list is empty, else sends; a send refused fails
     // the step.
-    void startPending(const std::function<bool()> &send);
+    void startPending(const std::function<bool()>& send);
     // The address key of a description setting: the device index, the memory
     // and the id in its plain six-number form. False when the description has
     // no such setting.
-    static bool settingKey(const QString &model, const QString &setting, int deviceIndex, QString &key);
+    static bool settingKey(const QString& model, const QString& setting, int deviceIndex, QString& key);
     // After the reply of a one-at-a-time step: the next unit, or the
     // next step when none is left; a rejected reply or a failed send closes.
-    void nextUnit(bool accepted, const std::function<bool()> &sendNext);
-    void collectMemoryFiles(const QString &model, const QString &key, QStringList &list,
+    void nextUnit(bool accepted, const std::function<bool()>& sendNext);
+    void collectMemoryFiles(const QString& model, const QString& key, QStringList& list,
                             bool withSceneTable = true) const;
-    void collectSetupFile(const QString &model, const QString &key, QStringList &list) const;
-    void collectDeviceFiles(const QString &model, const QString &key, QStringList &list) const;
-    void collectComponentFile(const QString &key, QStringList &list) const;
+    void collectSetupFile(const QString& model, const QString& key, QStringList& list) const;
+    void collectDeviceFiles(const QString& model, const QString& key, QStringList& list) const;
+    void collectComponentFile(const QString& key, QStringList& list) const;
     bool requestFileDigests();
-    void onFileDigestReply(DevSeqData *data);
-    bool takeFileDigest(DevSeqData *data);
+    void onFileDigestReply(DevSeqData* data);
+    bool takeFileDigest(DevSeqData* data);
     void startGetDeviceLabel();
     void startGetDeviceId();
-    void startSingleRead(const QString &setting);
+    void startSingleRead(const QString& setting);
     void startGetAmpLabels();
     void startGetChannelLabels();
     void startGetWcMaster();
     void startGetWcAutoScan();
     // A read of a setting of the device's description into the values its
     // reply handler keeps; a setting the description lacks is passed over.
-    void startOptionalRead(const QString &setting);
-    bool takeSingleRead(DevSeqData *data, ParameterReply &reply);
+    void startOptionalRead(const QString& setting);
+    bool takeSingleRead(DevSeqData* data, ParameterReply& reply);
     // The unit whose setting the awaited reply carries; null when rejected.
-    DevExistInfo *takeUnitRead(DevSeqData *data, ParameterReply &reply);
-    void takeValueRead(DevSeqData *data, QMap<QString, quint32> &values);
-    void onGetDeviceLabelReply(DevSeqData *data);
-    void onGetDeviceIdReply(DevSeqData *data);
-    void onGetAmpLabelReply(DevSeqData *data);
-    void onGetChannelLabelReply(DevSeqData *data);
-    void onGetWcMasterReply(DevSeqData *data);
-    void onGetWcAutoScanReply(DevSeqData *data);
-    [[nodiscard]] bool hasSceneMemory(const QString &model) const;
+    DevExistInfo* takeUnitRead(DevSeqData* data, ParameterReply& reply);
+    void takeValueRead(DevSeqData* data, QMap<QString, quint32>& values);
+    void onGetDeviceLabelReply(DevSeqData* data);
+    void onGetDeviceIdReply(DevSeqData* data);
+    void onGetAmpLabelReply(DevSeqData* data);
+    void onGetChannelLabelReply(DevSeqData* data);
+    void onGetWcMasterReply(DevSeqData* data);
+    void onGetWcAutoScanReply(DevSeqData* data);
+    [[nodiscard]] bool hasSceneMemory(const QString& model) const;
     void startGetCurrentScenes();
     void startGetSyncAbortStatus();
-    bool requestFlag(const char *name);
-    bool takeFlag(DevSeqData *data, const char *name, quint32 &value);
-    void onGetCurrentSceneReply(DevSeqData *data);
-    void onGetSyncAbortReply(DevSeqData *data);
-    void nextFlagRead(const char *name);
-    bool postRecallMasks(const QStringList &keys);
+    bool requestFlag(const char* name);
+    bool takeFlag(DevSeqData* data, const char* name, quint32& value);
+    void onGetCurrentSceneReply(DevSeqData* data);
+    void onGetSyncAbortReply(DevSeqData* data);
+    void nextFlagRead(const char* name);
+    bool postRecallMasks(const QStringList& keys);
 
     // ---- direction and difference check (DevSeqOnlineDiff.cpp) ----
     void checkSyncDirection();
     // 0 or 2 to the devices, 1 or 3 from them, 4 when it has closed.
     int decideDirection();
-    bool markUnitsSynchronizing(const QStringList &keys);
-    bool compareFileDigests(bool &noDifference);
-    bool ensureLocalFile(const QString &key, int kind);
-    bool localFileDigest(const QString &key, int kind, QString &digest) const;
-    bool sceneTableDigest(const QString &key, QString &digest);
-    [[nodiscard]] QString unitFolder(const QString &key) const;
+    bool markUnitsSynchronizing(const QStringList& keys);
+    bool compareFileDigests(bool& noDifference);
+    bool ensureLocalFile(const QString& key, int kind);
+    bool localFileDigest(const QString& key, int kind, QString& digest) const;
+    bool sceneTableDigest(const QString& key, QString& digest);
+    [[nodiscard]] QString unitFolder(const QString& key) const;
     // The device's label and id and the amplifiers' labels.
-    bool compareIdentity(const QStringList &keys, bool &noDifference);
-    bool compareDeviceLabel(bool &equal, QString &deviceText, QString &projectText);
-    bool compareDeviceId(bool &equal, QString &deviceText, QString &projectText);
-    bool compareAmpLabels(const QStringList &keys, bool &equal);
-    bool compareAmpLabel(const QString &key, bool &equal, QString &deviceLabel, QString &projectLabel);
-    bool compareCurrentScenes(bool &noneLeft);
-    bool compareChannelLabels(bool &noneLeft);
-    bool compareParameterValues(QMap<QString, quint32> &values, bool &noneLeft);
+    bool compareIdentity(const QStringList& keys, bool& noDifference);
+    bool compareDeviceLabel(bool& equal, QString& deviceText, QString& projectText);
+    bool compareDeviceId(bool& equal, QString& deviceText, QString& projectText);
+    bool compareAmpLabels(const QStringList& keys, bool& equal);
+    bool compareAmpLabel(const QString& key, bool& equal, QString& deviceLabel, QString& projectLabel);
+    bool compareCurrentScenes(bool& noneLeft);
+    bool compareChannelLabels(bool& noneLeft);
+    bool compareParameterValues(QMap<QString, quint32>& values, bool& noneLeft);
     // The project's value of a parameter address; a text in text alone.
-    bool readParameterRecord(const QString &address, KXPRM_VAL &value, QString &text);
-    using SameValue = std::function<bool(const QString &address, const KXPRM_VAL &value, const QString &text)>;
+    bool readParameterRecord(const QString& address, KXPRM_VAL& value, QString& text);
+    using SameValue = std::function<bool(const QString& address, const KXPRM_VAL& value, const QString& text)>;
     // The addresses whose project value same finds equal to the device's.
-    bool sameParameters(const QStringList &addresses, const SameValue &same, QStringList &equal);
+    bool sameParameters(const QStringList& addresses, const SameValue& same, QStringList& equal);
 
-    [[nodiscard]] static const StepRow *checkStep(int step);
+    [[nodiscard]] static const StepRow* checkStep(int step);
 
     // ---- the transfer steps of states 2 and 3 (DevSeqOnlineTransfer.cpp) ----
-    [[nodiscard]] static const StepRow *toDeviceStep(int step);
-    [[nodiscard]] static const StepRow *fromDeviceStep(int step);
-    [[nodiscard]] const StepRow *currentStep() const;
+    [[nodiscard]] static const StepRow* toDeviceStep(int step);
+    [[nodiscard]] static const StepRow* fromDeviceStep(int step);
+    [[nodiscard]] const StepRow* currentStep() const;
     void startNormalMode() { setSyncMode(kNormalMode); }
     void startResyncMode() { setSyncMode(kResyncMode); }
-    void onNormalModeReplyPcToDev(DevSeqData *data);
-    void onResyncModeReply(DevSeqData *data);
-    void onNormalModeReplyDevToPc(DevSeqData *data);
+    void onNormalModeReplyPcToDev(DevSeqData* data);
+    void onResyncModeReply(DevSeqData* data);
+    void onNormalModeReplyDevToPc(DevSeqData* data);
 
     // ---- device flags, labels, word clock, flag resets and recall (DevSeqOnlineFlags.cpp) ----
     void startSetSyncAbort();
-    void onSetSyncAbortReply(DevSeqData *data);
+    void onSetSyncAbortReply(DevSeqData* data);
     void startSetCurrentScene();
-    void onSetCurrentSceneReply(DevSeqData *data);
+    void onSetCurrentSceneReply(DevSeqData* data);
     void startSetFileSynchronized();
-    void onSetFileSynchronizedReply(DevSeqData *data);
+    void onSetFileSynchronizedReply(DevSeqData* data);
     void startSetEditMark();
-    void onSetEditMarkReply(DevSeqData *data);
+    void onSetEditMarkReply(DevSeqData* data);
     void startSetDeviceLabel();
     void startSetDeviceId();
-    void onDeviceParameterReply(DevSeqData *data);
+    void onDeviceParameterReply(DevSeqData* data);
     void startSetAmpLabels();
     void startSetChannelLabels();
     void startSetLanguage();
-    void onParameterWriteReply(DevSeqData *data);
+    void onParameterWriteReply(DevSeqData* data);
     void startSetWcAutoScanMode();
-    void onSetWcAutoScanModeReply(DevSeqData *data);
+    void onSetWcAutoScanModeReply(DevSeqData* data);
     void startSetWcMaster();
-    void onSetWcMasterReply(DevSeqData *data);
+    void onSetWcMasterReply(DevSeqData* data);
     // The word-clock reads of states 2 and 3 have replies of their own.
-    void onTransferWcMasterReply(DevSeqData *data);
+    void onTransferWcMasterReply(DevSeqData* data);
     void startGetWcFs();
-    void onGetWcFsReply(DevSeqData *data);
-    void onTransferWcAutoScanReply(DevSeqData *data);
+    void onGetWcFsReply(DevSeqData* data);
+    void onTransferWcAutoScanReply(DevSeqData* data);
     void startResetSyncAbort();
-    void onResetSyncAbortReply(DevSeqData *data);
+    void onResetSyncAbortReply(DevSeqData* data);
     void startRecallSetupFiles();
-    using UnitValue = std::function<bool(const QString &key, quint8 &value)>;
+    using UnitValue = std::function<bool(const QString& key, quint8& value)>;
     // Walks the Offline units one at a time, starting with send.
-    void startOfflineWalk(const std::function<bool()> &send);
+    void startOfflineWalk(const std::function<bool()>& send);
     // Writes the named flag of the work list's first unit, which becomes
     // current, with the value valueOf gives; false when it gives none.
-    bool sendUnitFlag(const char *name, const UnitValue &valueOf);
+    bool sendUnitFlag(const char* name, const UnitValue& valueOf);
     // A flag reply's status and text; false for a time-out or too few parameters.
-    bool flagReply(const DevSeqData *data, qint32 &status, QByteArray &block) const;
-    bool checkFlagReply(const DevSeqData *data, const char *name) const;
+    bool flagReply(const DevSeqData* data, qint32& status, QByteArray& block) const;
+    bool checkFlagReply(const DevSeqData* data, const char* name) const;
     bool sendSyncAbortFlag(quint8 value);
     bool sendCurrentSceneNumber();
-    bool sendFileSynchronized(const QString &key);
+    bool sendFileSynchronized(const QString& key);
     bool sendNextFileSynchronized();
-    bool checkFileSynchronizedReply(const DevSeqData *data) const;
+    bool checkFileSynchronizedReply(const DevSeqData* data) const;
     bool sendEditFlag();
-    void onSetEditFlagReply(DevSeqData *data);
+    void onSetEditFlagReply(DevSeqData* data);
     void startReadEditFlags();
     bool requestNextEditFlag();
-    void onReadEditFlagReply(DevSeqData *data);
-    bool storeEditFlagReply(DevSeqData *data);
+    void onReadEditFlagReply(DevSeqData* data);
+    bool storeEditFlagReply(DevSeqData* data);
     // Queues a write of the description's setting for the unit of that index.
-    bool queueSetting(const QString &model, const QString &setting, int deviceIndex,
-                      const std::shared_ptr<KXPRM_VAL> &value);
+    bool queueSetting(const QString& model, const QString& setting, int deviceIndex,
+                      const std::shared_ptr<KXPRM_VAL>& value);
     void startSetDeviceSetting(bool label);
     // State 3: the device's label or id into the project's device record.
-    bool takeDeviceSetting(bool label, const QString &deviceText);
-    bool takeAmpLabel(const QString &key);
-    bool takeChannelLabel(const QString &address, const QString &label);
+    bool takeDeviceSetting(bool label, const QString& deviceText);
+    bool takeAmpLabel(const QString& key);
+    bool takeChannelLabel(const QString& address, const QString& label);
     // Sends the first queued value, or moves on when nothing was queued.
     void finishQueueing(bool ok);
-    [[nodiscard]] QString parameterPath(const QString &address) const;
-    bool postParameterValue(const QString &address, const KXPRM_ID &id, const KXPRM_VAL &value);
+    [[nodiscard]] QString parameterPath(const QString& address) const;
+    bool postParameterValue(const QString& address, const KXPRM_ID& id, const KXPRM_VAL& value);
     void sendLanguage();
-    bool preparePendingWrites(const QMap<QString, quint32> &values);
-    void startPendingWrites(const QMap<QString, quint32> &values);
-    bool storeParameterReadReply(DevSeqData *data);
-    bool storeWcFsReply(DevSeqData *data);
+    bool preparePendingWrites(const QMap<QString, quint32>& values);
+    void startPendingWrites(const QMap<QString, quint32>& values);
+    bool storeParameterReadReply(DevSeqData* data);
+    bool storeWcFsReply(DevSeqData* data);
     // What a device or amplifier record held before the devices' values go in.
-    void keepDeviceRecord(const KXDevInfo &record);
-    void keepAmpName(const QString &key, const KXAmpInfo &record);
+    void keepDeviceRecord(const KXDevInfo& record);
+    void keepAmpName(const QString& key, const KXAmpInfo& record);
     // (end of the flags section)
 
     // ---- scene tables, preset and table files, copying from the device (DevSeqOnlineScenes.cpp) ----
     void startReadSceneTables();
-    void onReadSceneTableReply(DevSeqData *data);
+    void onReadSceneTableReply(DevSeqData* data);
     void startDeletePresetFiles();
-    void onDeletePresetFileReply(DevSeqData *data);
+    void onDeletePresetFileReply(DevSeqData* data);
     void startWritePresetFiles();
-    void onWritePresetFileReply(DevSeqData *data);
+    void onWritePresetFileReply(DevSeqData* data);
     void startDeleteTableFiles();
-    void onDeleteTableFileReply(DevSeqData *data);
+    void onDeleteTableFileReply(DevSeqData* data);
     void startWriteTableFiles();
-    void onWriteTableFileReply(DevSeqData *data);
+    void onWriteTableFileReply(DevSeqData* data);
     void startRemakeSceneTable();
-    void onReadScenePresetReply(DevSeqData *data);
+    void onReadScenePresetReply(DevSeqData* data);
     void applyCurrentScenes();
     void startReadTableFiles();
-    void onReadTableFileReply(DevSeqData *data);
+    void onReadTableFileReply(DevSeqData* data);
     // The file ids of the scene tables that differ, in key order.
     [[nodiscard]] QStringList sceneTableIds() const;
     // A scene table's preset entry ("memory/name") of a unit: its device file
     // name and project path. Not wanted for memories other than 1 and 3;
     // wanted but with no names when the name is no plain file name.
-    struct PresetEntry
-    {
+    struct PresetEntry {
         bool wanted = false;
         QString deviceName;
         QString localPath;
     };
-    [[nodiscard]] PresetEntry presetEntry(const QString &key, const QString &entry) const;
+    [[nodiscard]] PresetEntry presetEntry(const QString& key, const QString& entry) const;
     // For every differing scene table whose builder list gives entries (false
     // passes the unit over): appends the wanted entries' device names to the
     // work list, and their paths to m_presetPaths when keepPaths; false at a
     // refused name.
-    using PresetList = std::function<bool(CCreateSceneTable &table, QStringList &entries)>;
-    bool collectScenePresets(const PresetList &list, bool keepPaths);
+    using PresetList = std::function<bool(CCreateSceneTable& table, QStringList& entries)>;
+    bool collectScenePresets(const PresetList& list, bool keepPaths);
     // Starts the step's preset requests when the list could be made.
     void startPresetFileOps(bool listed, int operation);
     bool requestSceneTable();
@@ -448,67 +444,67 @@ protected:
     // content, or absent) is the one whose digest the device reported in
     // the check; a file changed since then would bring in something the
     // check never compared. False with the step's failure naming the file.
-    bool matchesCheckedDigest(const QString &name, bool present, const QByteArray &content) const;
-    bool checkSceneTableReply(const DevSeqData *data);
-    bool checkDeleteReply(const DevSeqData *data) const;
-    bool checkWriteReply(const DevSeqData *data) const;
+    bool matchesCheckedDigest(const QString& name, bool present, const QByteArray& content) const;
+    bool checkSceneTableReply(const DevSeqData* data);
+    bool checkDeleteReply(const DevSeqData* data) const;
+    bool checkWriteReply(const DevSeqData* data) const;
     // The bytes a table file is written with: the project's scene table, or
     // the project file (unscrambled for the current kinds).
-    bool tableFileData(const QString &key, int kind, QByteArray &content) const;
+    bool tableFileData(const QString& key, int kind, QByteArray& content) const;
     bool requestNextTableFileOp(int operation);
-    bool checkTableFileReply(const DevSeqData *data) const;
-    bool storeScenePresetReply(const DevSeqData *data);
-    bool applyCurrentScene(const QString &key, const QString &scene);
-    void markRecallKind(const QString &key, int kind);
+    bool checkTableFileReply(const DevSeqData* data) const;
+    bool storeScenePresetReply(const DevSeqData* data);
+    bool applyCurrentScene(const QString& key, const QString& scene);
+    void markRecallKind(const QString& key, int kind);
     // Removes the project's copy; a copy that cannot be removed stays. False
     // only when the copy could not be kept for putting back.
-    bool removeLocalTableFile(const QString &key, int kind) const;
+    bool removeLocalTableFile(const QString& key, int kind) const;
     bool requestNextTableFile();
-    bool storeTableFileReply(const DevSeqData *data) const;
+    bool storeTableFileReply(const DevSeqData* data) const;
     // What a unit's current scene was before the device's goes in.
-    void keepCurrentScene(const QString &path);
+    void keepCurrentScene(const QString& path);
     // The unit's scenes as the table found them, before the device's go in.
     // False when a preset file could not be kept.
-    bool keepScenes(const CCreateSceneTable &table);
+    bool keepScenes(const CCreateSceneTable& table);
     // (end of the scenes section)
 
     // ---- amplifier setup files and selective-store elements (DevSeqOnlineStore.cpp) ----
     void startSetDeviceSetupFiles();
-    void onSetupFileDigestReply(DevSeqData *data);
+    void onSetupFileDigestReply(DevSeqData* data);
     void startReadAmpSetupFiles();
-    void onReadSetupFileReply(DevSeqData *data);
+    void onReadSetupFileReply(DevSeqData* data);
     void checkSelectiveStoreElements();
     void startSetSelectiveStoreElements();
-    void onSetSelectiveStoreElementReply(DevSeqData *data);
+    void onSetSelectiveStoreElementReply(DevSeqData* data);
     void startGetSelectiveStoreElements();
-    void onGetSelectiveStoreElementReply(DevSeqData *data);
+    void onGetSelectiveStoreElementReply(DevSeqData* data);
     // The section of a memory's attribute text that holds its label, and the
     // project file that keeps a setup memory's current data, scrambled.
     static constexpr unsigned kMemoryLabelSection = 4;
     static const QString kSetupCurrentFileName;
     // "CURRENT:\<unit address>\CURRENT.PST", the unit address in "%04X".
-    [[nodiscard]] QString currentSetupFileName(const QString &key, const QString &memory) const;
-    void addSetupFile(const QString &key, const QString &memory, const QString &deviceName, const QString &folder,
-                      const QString &file);
+    [[nodiscard]] QString currentSetupFileName(const QString& key, const QString& memory) const;
+    void addSetupFile(const QString& key, const QString& memory, const QString& deviceName, const QString& folder,
+                      const QString& file);
     bool requestSetupFileDigests();
-    bool checkSetupFileDigestReply(DevSeqData *data);
+    bool checkSetupFileDigestReply(DevSeqData* data);
     bool selectChangedSetupFiles();
     bool requestNextSetupFile();
-    bool storeSetupFileReply(DevSeqData *data);
+    bool storeSetupFileReply(DevSeqData* data);
     // Runs what the step held back for the project; false at the first
     // that fails.
     bool commitStaged();
-    void collectSelectiveStoreElements(const QString &model, const QString &key);
+    void collectSelectiveStoreElements(const QString& model, const QString& key);
     // The address of the first element of the work list, which becomes
     // current: unit address, memory and element numbers, five empty slots.
-    bool buildElementRequest(SeqParams &params);
+    bool buildElementRequest(SeqParams& params);
     bool sendSelectiveStoreElement();
-    static bool appendRecordBytes(const tagKXELM_PRESET &record, SeqParams &params);
+    static bool appendRecordBytes(const tagKXELM_PRESET& record, SeqParams& params);
     bool requestSelectiveStoreElement();
-    bool checkSelectiveStoreElementReply(DevSeqData *data, ParameterReply &reply) const;
-    bool checkGetSelectiveStoreElementReply(DevSeqData *data);
-    bool storeSelectiveStoreElement(int deviceIndex, const QString &ampNumber, quint32 memory, quint16 element,
-                                    const QByteArray &bytes);
+    bool checkSelectiveStoreElementReply(DevSeqData* data, ParameterReply& reply) const;
+    bool checkGetSelectiveStoreElementReply(DevSeqData* data);
+    bool storeSelectiveStoreElement(int deviceIndex, const QString& ampNumber, quint32 memory, quint16 element,
+                                    const QByteArray& bytes);
     void nextElement(bool (DevSeqOnline::*send)());
     // (end of the store section)
 

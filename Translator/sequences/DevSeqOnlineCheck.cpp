@@ -29,12 +29,12 @@ constexpr char kSyncFlag[] = "SYNCHRONISING";
 
 inline constexpr GUID kRecallMaskType = DocGuid::RecallVariant;
 
-QString fileId(const QString &key, int kind)
+QString fileId(const QString& key, int kind)
 {
     return key + QLatin1Char('/') + QString::number(kind);
 }
 
-bool isSceneMemory(const QString &attributes)
+bool isSceneMemory(const QString& attributes)
 {
     return pathPart(attributes, 0) == QLatin1String("scn");
 }
@@ -46,7 +46,7 @@ bool isSceneMemory(const QString &attributes)
 void DevSeqOnline::startGetFileDigests()
 {
     m_pending.clear();
-    forOfflineUnits([this](const QString &key, int, const DevExistInfo &unit) {
+    forOfflineUnits([this](const QString& key, int, const DevExistInfo& unit) {
         collectMemoryFiles(unit.ampName, key, m_pending);
         collectSetupFile(unit.ampName, key, m_pending);
         if (key == DeviceManager::kMainUnitKey) {
@@ -57,18 +57,18 @@ void DevSeqOnline::startGetFileDigests()
     startPending([this] { return requestFileDigests(); });
 }
 
-void DevSeqOnline::forOfflineUnits(const UnitVisit &visit) const
+void DevSeqOnline::forOfflineUnits(const UnitVisit& visit) const
 {
     QStringList keys;
     unitsWithStatus(kOffline, keys);
-    for (const QString &key : keys) {
+    for (const QString& key : keys) {
         const int index = owner()->indexOfKey(key);
-        if (const DevExistInfo *unit = owner()->deviceOfIndex(index))
+        if (const DevExistInfo* unit = owner()->deviceOfIndex(index))
             visit(key, index, *unit);
     }
 }
 
-void DevSeqOnline::startPending(const std::function<bool()> &send)
+void DevSeqOnline::startPending(const std::function<bool()>& send)
 {
     if (m_pending.isEmpty())
         nextStep();
@@ -76,7 +76,7 @@ void DevSeqOnline::startPending(const std::function<bool()> &send)
         failStart();
 }
 
-void DevSeqOnline::nextUnit(bool accepted, const std::function<bool()> &sendNext)
+void DevSeqOnline::nextUnit(bool accepted, const std::function<bool()>& sendNext)
 {
     if (!accepted) {
         failReply();
@@ -90,7 +90,7 @@ void DevSeqOnline::nextUnit(bool accepted, const std::function<bool()> &sendNext
         failReply();
 }
 
-bool DevSeqOnline::settingKey(const QString &model, const QString &setting, int deviceIndex, QString &key)
+bool DevSeqOnline::settingKey(const QString& model, const QString& setting, int deviceIndex, QString& key)
 {
     int memory = 0;
     QString address;
@@ -103,7 +103,7 @@ bool DevSeqOnline::settingKey(const QString &model, const QString &setting, int 
     return true;
 }
 
-void DevSeqOnline::collectMemoryFiles(const QString &model, const QString &key, QStringList &list,
+void DevSeqOnline::collectMemoryFiles(const QString& model, const QString& key, QStringList& list,
                                       bool withSceneTable) const
 {
     MyMemToAttrs memories;
@@ -129,7 +129,7 @@ void DevSeqOnline::collectMemoryFiles(const QString &model, const QString &key, 
         list.append(fileId(key, OnlineWire::kSceneTableKind));
 }
 
-void DevSeqOnline::collectSetupFile(const QString &model, const QString &key, QStringList &list) const
+void DevSeqOnline::collectSetupFile(const QString& model, const QString& key, QStringList& list) const
 {
     int events = 0;
     int exceptions = 0;
@@ -137,7 +137,7 @@ void DevSeqOnline::collectSetupFile(const QString &model, const QString &key, QS
         list.append(fileId(key, OnlineWire::kLastKind));
 }
 
-void DevSeqOnline::collectDeviceFiles(const QString &model, const QString &key, QStringList &list) const
+void DevSeqOnline::collectDeviceFiles(const QString& model, const QString& key, QStringList& list) const
 {
     int inputs = 0;
     int outputs = 0;
@@ -149,9 +149,9 @@ void DevSeqOnline::collectDeviceFiles(const QString &model, const QString &key, 
         list.append(fileId(key, OnlineWire::kGpiOutKind));
 }
 
-void DevSeqOnline::collectComponentFile(const QString &key, QStringList &list) const
+void DevSeqOnline::collectComponentFile(const QString& key, QStringList& list) const
 {
-    const DevExistInfo *info = owner()->deviceOfKey(key);
+    const DevExistInfo* info = owner()->deviceOfKey(key);
     if (!info || info->cardName.isEmpty())
         return;
     KXCptData components;
@@ -169,24 +169,24 @@ void DevSeqOnline::collectComponentFile(const QString &key, QStringList &list) c
 bool DevSeqOnline::requestFileDigests()
 {
     m_current.clear();
-    return sendPendingLists(DeviceCommand::Cmd0204, kReadCommand, [this](const QString &entry, SeqParams &params) {
+    return sendPendingLists(DeviceCommand::Cmd0204, kReadCommand, [this](const QString& entry, SeqParams& params) {
         params.text(deviceFileName(firstPathPart(entry), pathPart(entry, 1).toInt()));
         return params.ok();
     });
 }
 
-bool DevSeqOnline::takeFileDigest(DevSeqData *data)
+bool DevSeqOnline::takeFileDigest(DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < 4)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     if (!p.at(0) || !p.at(1) || !p.at(3))
         return false;
     const qint32 status = qint32(p.at(0)->toUInt32());
     const QString name = OnlineWire::bytesToText(blockBytes(*p.at(1)));
     m_current.clear();
-    for (const QString &entry : std::as_const(m_pending)) {
+    for (const QString& entry : std::as_const(m_pending)) {
         if (deviceFileName(firstPathPart(entry), pathPart(entry, 1).toInt()) == name)
             m_current = entry;
     }
@@ -220,7 +220,7 @@ bool DevSeqOnline::toleratesRefusedDigest(int kind) const
     return kind == 6 || kind == 7;
 }
 
-void DevSeqOnline::onFileDigestReply(DevSeqData *data)
+void DevSeqOnline::onFileDigestReply(DevSeqData* data)
 {
     if (!takeFileDigest(data))
         failReply();
@@ -240,10 +240,10 @@ void DevSeqOnline::startGetDeviceId()
     startSingleRead(QStringLiteral("devSetupId"));
 }
 
-void DevSeqOnline::startSingleRead(const QString &setting)
+void DevSeqOnline::startSingleRead(const QString& setting)
 {
     m_pending.clear();
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
     QString key;
     if (!main || !settingKey(main->model, setting, 0, key)) {
         failStart();
@@ -257,7 +257,7 @@ void DevSeqOnline::startSingleRead(const QString &setting)
 void DevSeqOnline::startGetAmpLabels()
 {
     m_pending.clear();
-    forOfflineUnits([this](const QString &, int index, const DevExistInfo &unit) {
+    forOfflineUnits([this](const QString&, int index, const DevExistInfo& unit) {
         QString key;
         if (settingKey(unit.ampName, QStringLiteral("ampSetupLabel"), index, key))
             m_pending.append(key);
@@ -268,7 +268,7 @@ void DevSeqOnline::startGetAmpLabels()
 void DevSeqOnline::startGetChannelLabels()
 {
     m_pending.clear();
-    forOfflineUnits([this](const QString &, int index, const DevExistInfo &unit) {
+    forOfflineUnits([this](const QString&, int index, const DevExistInfo& unit) {
         int memory = 0;
         QString address;
         DevDescPosition position;
@@ -291,7 +291,7 @@ void DevSeqOnline::startGetWcMaster()
 {
     m_pending.clear();
     m_current.clear();
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
     QString id;
     KXPRM_ID prmId{};
     if (!main || !readDevDescMasterSelect(main->model, id) || pathPartCount(id) != 7
@@ -309,11 +309,11 @@ void DevSeqOnline::startGetWcAutoScan()
     startOptionalRead(QStringLiteral("devSetupDioAutoScanMode"));
 }
 
-void DevSeqOnline::startOptionalRead(const QString &setting)
+void DevSeqOnline::startOptionalRead(const QString& setting)
 {
     m_pending.clear();
     m_current.clear();
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
     QString key;
     if (!main || !settingKey(main->model, setting, 0, key)) {
         nextStep();
@@ -324,20 +324,20 @@ void DevSeqOnline::startOptionalRead(const QString &setting)
         failStart();
 }
 
-bool DevSeqOnline::takeSingleRead(DevSeqData *data, ParameterReply &reply)
+bool DevSeqOnline::takeSingleRead(DevSeqData* data, ParameterReply& reply)
 {
     return parseParameterReply(data, reply) && reply.status >= 0 && replyAddress(reply) == m_current;
 }
 
-DevExistInfo *DevSeqOnline::takeUnitRead(DevSeqData *data, ParameterReply &reply)
+DevExistInfo* DevSeqOnline::takeUnitRead(DevSeqData* data, ParameterReply& reply)
 {
     return takeSingleRead(data, reply) ? owner()->deviceOfIndex(reply.deviceIndex) : nullptr;
 }
 
-void DevSeqOnline::onGetDeviceLabelReply(DevSeqData *data)
+void DevSeqOnline::onGetDeviceLabelReply(DevSeqData* data)
 {
     ParameterReply reply;
-    DevExistInfo *unit = takeUnitRead(data, reply);
+    DevExistInfo* unit = takeUnitRead(data, reply);
     if (!unit) {
         failReply();
         return;
@@ -346,10 +346,10 @@ void DevSeqOnline::onGetDeviceLabelReply(DevSeqData *data)
     nextStep();
 }
 
-void DevSeqOnline::onGetDeviceIdReply(DevSeqData *data)
+void DevSeqOnline::onGetDeviceIdReply(DevSeqData* data)
 {
     ParameterReply reply;
-    DevExistInfo *unit = takeUnitRead(data, reply);
+    DevExistInfo* unit = takeUnitRead(data, reply);
     if (!unit) {
         failReply();
         return;
@@ -358,10 +358,10 @@ void DevSeqOnline::onGetDeviceIdReply(DevSeqData *data)
     nextStep();
 }
 
-void DevSeqOnline::onGetAmpLabelReply(DevSeqData *data)
+void DevSeqOnline::onGetAmpLabelReply(DevSeqData* data)
 {
     ParameterReply reply;
-    DevExistInfo *unit = takeUnitRead(data, reply);
+    DevExistInfo* unit = takeUnitRead(data, reply);
     if (!unit) {
         failReply();
         return;
@@ -375,7 +375,7 @@ void DevSeqOnline::onGetAmpLabelReply(DevSeqData *data)
         failReply();
 }
 
-void DevSeqOnline::onGetChannelLabelReply(DevSeqData *data)
+void DevSeqOnline::onGetChannelLabelReply(DevSeqData* data)
 {
     ParameterReply reply;
     if (!parseParameterReply(data, reply) || reply.status < 0 || !m_pending.contains(replyAddress(reply))) {
@@ -389,17 +389,17 @@ void DevSeqOnline::onGetChannelLabelReply(DevSeqData *data)
         nextStep();
 }
 
-void DevSeqOnline::onGetWcMasterReply(DevSeqData *data)
+void DevSeqOnline::onGetWcMasterReply(DevSeqData* data)
 {
     takeValueRead(data, m_wcMasterValues);
 }
 
-void DevSeqOnline::onGetWcAutoScanReply(DevSeqData *data)
+void DevSeqOnline::onGetWcAutoScanReply(DevSeqData* data)
 {
     takeValueRead(data, m_wcAutoScanValues);
 }
 
-void DevSeqOnline::takeValueRead(DevSeqData *data, QMap<QString, quint32> &values)
+void DevSeqOnline::takeValueRead(DevSeqData* data, QMap<QString, quint32>& values)
 {
     ParameterReply reply;
     if (!takeSingleRead(data, reply)) {
@@ -412,12 +412,12 @@ void DevSeqOnline::takeValueRead(DevSeqData *data, QMap<QString, quint32> &value
 
 // ---- flag reads and recall masks ------------------------------------------------------------
 
-bool DevSeqOnline::hasSceneMemory(const QString &model) const
+bool DevSeqOnline::hasSceneMemory(const QString& model) const
 {
     MyMemToAttrs memories;
     if (!readDevDescMemAttrs(model, memories))
         return false;
-    for (const QString &attributes : std::as_const(memories)) {
+    for (const QString& attributes : std::as_const(memories)) {
         if (isSceneMemory(attributes))
             return true;
     }
@@ -427,7 +427,7 @@ bool DevSeqOnline::hasSceneMemory(const QString &model) const
 void DevSeqOnline::startGetCurrentScenes()
 {
     m_pending.clear();
-    forOfflineUnits([this](const QString &key, int, const DevExistInfo &unit) {
+    forOfflineUnits([this](const QString& key, int, const DevExistInfo& unit) {
         if (hasSceneMemory(unit.ampName))
             m_pending.append(key);
     });
@@ -441,7 +441,7 @@ void DevSeqOnline::startGetSyncAbortStatus()
     startPending([this] { return requestFlag(kSyncFlag); });
 }
 
-bool DevSeqOnline::requestFlag(const char *name)
+bool DevSeqOnline::requestFlag(const char* name)
 {
     m_current.clear();
     if (m_pending.isEmpty())
@@ -452,18 +452,18 @@ bool DevSeqOnline::requestFlag(const char *name)
     return send(DeviceCommand::CmdF100, kReadCommand, params);
 }
 
-bool DevSeqOnline::takeFlag(DevSeqData *data, const char *name, quint32 &value)
+bool DevSeqOnline::takeFlag(DevSeqData* data, const char* name, quint32& value)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < 2)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     if (!p.at(0) || !p.at(1) || qint32(p.at(0)->toUInt32()) < 0)
         return false;
     return OnlineWire::flagValue(blockBytes(*p.at(1)), OnlineWire::flagText(name, indexOf(m_current)), value);
 }
 
-void DevSeqOnline::onGetCurrentSceneReply(DevSeqData *data)
+void DevSeqOnline::onGetCurrentSceneReply(DevSeqData* data)
 {
     quint32 value = 0;
     if (!takeFlag(data, kCurrentSceneFlag, value)) {
@@ -474,7 +474,7 @@ void DevSeqOnline::onGetCurrentSceneReply(DevSeqData *data)
     nextFlagRead(kCurrentSceneFlag);
 }
 
-void DevSeqOnline::onGetSyncAbortReply(DevSeqData *data)
+void DevSeqOnline::onGetSyncAbortReply(DevSeqData* data)
 {
     quint32 value = 0;
     if (!takeFlag(data, kSyncFlag, value)) {
@@ -486,7 +486,7 @@ void DevSeqOnline::onGetSyncAbortReply(DevSeqData *data)
     nextFlagRead(kSyncFlag);
 }
 
-void DevSeqOnline::nextFlagRead(const char *name)
+void DevSeqOnline::nextFlagRead(const char* name)
 {
     m_pending.removeAll(m_current);
     m_current.clear();
@@ -496,9 +496,9 @@ void DevSeqOnline::nextFlagRead(const char *name)
         failReply();
 }
 
-bool DevSeqOnline::postRecallMasks(const QStringList &keys)
+bool DevSeqOnline::postRecallMasks(const QStringList& keys)
 {
-    for (const QString &key : keys) {
+    for (const QString& key : keys) {
         const auto mask = m_recallMasks.constFind(key);
         if (mask == m_recallMasks.cend())
             continue;

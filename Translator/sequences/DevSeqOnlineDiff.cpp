@@ -94,14 +94,14 @@ int DevSeqOnline::decideDirection()
     return m_subMode;
 }
 
-void DevSeqOnline::checkedUnits(QStringList &keys) const
+void DevSeqOnline::checkedUnits(QStringList& keys) const
 {
     unitsWithStatus(kOffline, keys);
 }
 
-bool DevSeqOnline::markUnitsSynchronizing(const QStringList &keys)
+bool DevSeqOnline::markUnitsSynchronizing(const QStringList& keys)
 {
-    for (const QString &key : keys) {
+    for (const QString& key : keys) {
         KXRecordArea record{};
         std::memcpy(record.bytes, &kSynchronizingMark, sizeof kSynchronizingMark);
         KXStrInfo path(managerPath(key));
@@ -113,7 +113,7 @@ bool DevSeqOnline::markUnitsSynchronizing(const QStringList &keys)
 
 // ---- files ----------------------------------------------------------------------------------
 
-bool DevSeqOnline::compareFileDigests(bool &noDifference)
+bool DevSeqOnline::compareFileDigests(bool& noDifference)
 {
     for (auto it = m_deviceDigests.cbegin(); it != m_deviceDigests.cend(); ++it) {
         const QString key = firstPathPart(it.key());
@@ -121,11 +121,11 @@ bool DevSeqOnline::compareFileDigests(bool &noDifference)
         if (kind == OnlineWire::kGpiOutKind && !ensureLocalFile(key, kind))
             return false;
         QString local;
-        const bool digested = kind == OnlineWire::kSceneTableKind ? sceneTableDigest(key, local)
-                                                                  : localFileDigest(key, kind, local);
+        const bool digested =
+            kind == OnlineWire::kSceneTableKind ? sceneTableDigest(key, local) : localFileDigest(key, kind, local);
         if (!digested)
             return false;
-        const QString &device = it.value();
+        const QString& device = it.value();
         if (!local.isEmpty() && !device.isEmpty() && local.compare(device, Qt::CaseInsensitive) != 0)
             m_digestDifferences.insert(it.key(), kContentDiffers);
         else if (!local.isEmpty() && device.isEmpty())
@@ -139,7 +139,7 @@ bool DevSeqOnline::compareFileDigests(bool &noDifference)
     return true;
 }
 
-bool DevSeqOnline::ensureLocalFile(const QString &key, int kind)
+bool DevSeqOnline::ensureLocalFile(const QString& key, int kind)
 {
     const QString path = localFilePath(key, kind, false);
     if (path.isEmpty())
@@ -147,7 +147,7 @@ bool DevSeqOnline::ensureLocalFile(const QString &key, int kind)
     if (QFile::exists(path))
         return true;
     // A project without its own table starts from the model's default one.
-    const DevExistInfo *info = owner()->deviceOfKey(key);
+    const DevExistInfo* info = owner()->deviceOfKey(key);
     const QString model = info ? info->ampName : QString();
     if (!isPlainFileName(model))
         return false;
@@ -158,7 +158,7 @@ bool DevSeqOnline::ensureLocalFile(const QString &key, int kind)
     return keepFile(path) && OnlineWire::writeLocalBuffer(path, content);
 }
 
-bool DevSeqOnline::localFileDigest(const QString &key, int kind, QString &digest) const
+bool DevSeqOnline::localFileDigest(const QString& key, int kind, QString& digest) const
 {
     const QString path = localFilePath(key, kind, false);
     if (path.isEmpty())
@@ -167,16 +167,16 @@ bool DevSeqOnline::localFileDigest(const QString &key, int kind, QString &digest
     return fileMd5(path, digest, OnlineWire::isCurrentKind(kind));
 }
 
-QString DevSeqOnline::unitFolder(const QString &key) const
+QString DevSeqOnline::unitFolder(const QString& key) const
 {
     const QString folder = appendPath(appendPath(m_devicesFolder, owner()->guidString()), key);
     return QDir::toNativeSeparators(pathToIndexPath(getEventList(), folder));
 }
 
-bool DevSeqOnline::sceneTableDigest(const QString &key, QString &digest)
+bool DevSeqOnline::sceneTableDigest(const QString& key, QString& digest)
 {
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
-    const DevExistInfo *unit = owner()->deviceOfKey(key);
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
+    const DevExistInfo* unit = owner()->deviceOfKey(key);
     int count = 0;
     QString startup;
     MyScnToAttrs scenes;
@@ -192,7 +192,7 @@ bool DevSeqOnline::sceneTableDigest(const QString &key, QString &digest)
 
 // ---- settings -------------------------------------------------------------------------------
 
-bool DevSeqOnline::compareIdentity(const QStringList &keys, bool &noDifference)
+bool DevSeqOnline::compareIdentity(const QStringList& keys, bool& noDifference)
 {
     bool equal = true;
     QString device;
@@ -209,7 +209,7 @@ bool DevSeqOnline::compareIdentity(const QStringList &keys, bool &noDifference)
     return true;
 }
 
-bool DevSeqOnline::compareDeviceValues(const QStringList &keys, bool &noDifference)
+bool DevSeqOnline::compareDeviceValues(const QStringList& keys, bool& noDifference)
 {
     if (!compareIdentity(keys, noDifference))
         return false;
@@ -229,11 +229,11 @@ bool DevSeqOnline::compareDeviceValues(const QStringList &keys, bool &noDifferen
     return true;
 }
 
-bool DevSeqOnline::compareDeviceLabel(bool &equal, QString &deviceText, QString &projectText)
+bool DevSeqOnline::compareDeviceLabel(bool& equal, QString& deviceText, QString& projectText)
 {
     KXDevInfo record;
     KXStrInfo path(managerPath());
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
     if (!main || !eventListGet(TransGuid::Device, path.record(), record.record()))
         return false;
     deviceText = main->label;
@@ -242,11 +242,11 @@ bool DevSeqOnline::compareDeviceLabel(bool &equal, QString &deviceText, QString 
     return true;
 }
 
-bool DevSeqOnline::compareDeviceId(bool &equal, QString &deviceText, QString &projectText)
+bool DevSeqOnline::compareDeviceId(bool& equal, QString& deviceText, QString& projectText)
 {
     KXDevInfo record;
     KXStrInfo path(managerPath());
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
     if (!main || !eventListGet(TransGuid::Device, path.record(), record.record()))
         return false;
     deviceText = main->deviceId;
@@ -255,10 +255,10 @@ bool DevSeqOnline::compareDeviceId(bool &equal, QString &deviceText, QString &pr
     return true;
 }
 
-bool DevSeqOnline::compareAmpLabels(const QStringList &keys, bool &equal)
+bool DevSeqOnline::compareAmpLabels(const QStringList& keys, bool& equal)
 {
     equal = true;
-    for (const QString &key : keys) {
+    for (const QString& key : keys) {
         QString device;
         QString project;
         if (!compareAmpLabel(key, equal, device, project))
@@ -269,7 +269,7 @@ bool DevSeqOnline::compareAmpLabels(const QStringList &keys, bool &equal)
     return true;
 }
 
-bool DevSeqOnline::compareAmpLabel(const QString &key, bool &equal, QString &deviceLabel, QString &projectLabel)
+bool DevSeqOnline::compareAmpLabel(const QString& key, bool& equal, QString& deviceLabel, QString& projectLabel)
 {
     KXAmpInfo record;
     KXStrInfo path(managerPath(key));
@@ -280,14 +280,14 @@ bool DevSeqOnline::compareAmpLabel(const QString &key, bool &equal, QString &dev
         equal = true;
         return true;
     }
-    const DevExistInfo *unit = owner()->deviceOfIndex(index);
+    const DevExistInfo* unit = owner()->deviceOfIndex(index);
     deviceLabel = unit ? unit->ampLabel : QString();
     projectLabel = wideToString(record.record()->label);
     equal = deviceLabel == projectLabel;
     return true;
 }
 
-bool DevSeqOnline::compareCurrentScenes(bool &noneLeft)
+bool DevSeqOnline::compareCurrentScenes(bool& noneLeft)
 {
     QStringList same;
     for (auto it = m_currentScenes.cbegin(); it != m_currentScenes.cend(); ++it) {
@@ -299,13 +299,13 @@ bool DevSeqOnline::compareCurrentScenes(bool &noneLeft)
         if (it.value() == QString::number(current.record()->scn.no))
             same.append(it.key());
     }
-    for (const QString &key : same)
+    for (const QString& key : same)
         m_currentScenes.remove(key);
     noneLeft = m_currentScenes.isEmpty();
     return true;
 }
 
-bool DevSeqOnline::readParameterRecord(const QString &address, KXPRM_VAL &value, QString &text)
+bool DevSeqOnline::readParameterRecord(const QString& address, KXPRM_VAL& value, QString& text)
 {
     const OnlineWire::AddressKey parsed = OnlineWire::parseAddressKey(address);
     const QString unit = owner()->keyOfIndex(parsed.deviceIndex);
@@ -326,9 +326,9 @@ bool DevSeqOnline::readParameterRecord(const QString &address, KXPRM_VAL &value,
     return true;
 }
 
-bool DevSeqOnline::sameParameters(const QStringList &addresses, const SameValue &same, QStringList &equal)
+bool DevSeqOnline::sameParameters(const QStringList& addresses, const SameValue& same, QStringList& equal)
 {
-    for (const QString &address : addresses) {
+    for (const QString& address : addresses) {
         KXPRM_VAL value{};
         QString text;
         if (!readParameterRecord(address, value, text))
@@ -339,27 +339,33 @@ bool DevSeqOnline::sameParameters(const QStringList &addresses, const SameValue 
     return true;
 }
 
-bool DevSeqOnline::compareChannelLabels(bool &noneLeft)
+bool DevSeqOnline::compareChannelLabels(bool& noneLeft)
 {
     QStringList equal;
-    if (!sameParameters(m_channelLabels.keys(), [this](const QString &address, const KXPRM_VAL &, const QString &text) {
-            return m_channelLabels.value(address) == text;
-        }, equal))
+    if (!sameParameters(
+            m_channelLabels.keys(),
+            [this](const QString& address, const KXPRM_VAL&, const QString& text) {
+                return m_channelLabels.value(address) == text;
+            },
+            equal))
         return false;
-    for (const QString &address : equal)
+    for (const QString& address : equal)
         m_channelLabels.remove(address);
     noneLeft = m_channelLabels.isEmpty();
     return true;
 }
 
-bool DevSeqOnline::compareParameterValues(QMap<QString, quint32> &values, bool &noneLeft)
+bool DevSeqOnline::compareParameterValues(QMap<QString, quint32>& values, bool& noneLeft)
 {
     QStringList equal;
-    if (!sameParameters(values.keys(), [&values](const QString &address, const KXPRM_VAL &value, const QString &) {
-            return value.type != 11 && value.value.u32 == values.value(address);
-        }, equal))
+    if (!sameParameters(
+            values.keys(),
+            [&values](const QString& address, const KXPRM_VAL& value, const QString&) {
+                return value.type != 11 && value.value.u32 == values.value(address);
+            },
+            equal))
         return false;
-    for (const QString &address : equal)
+    for (const QString& address : equal)
         values.remove(address);
     noneLeft = values.isEmpty();
     return true;

@@ -41,7 +41,7 @@ inline constexpr GUID kEditMarkType = DocGuid::SceneStateCleared;
 // A queued value frees its own text.
 std::shared_ptr<KXPRM_VAL> queuedValue(DWORD type)
 {
-    std::shared_ptr<KXPRM_VAL> value(new KXPRM_VAL{}, [](KXPRM_VAL *held) {
+    std::shared_ptr<KXPRM_VAL> value(new KXPRM_VAL{}, [](KXPRM_VAL* held) {
         freePrmVal(held);
         delete held;
     });
@@ -49,7 +49,7 @@ std::shared_ptr<KXPRM_VAL> queuedValue(DWORD type)
     return value;
 }
 
-std::shared_ptr<KXPRM_VAL> queuedText(const QString &text)
+std::shared_ptr<KXPRM_VAL> queuedText(const QString& text)
 {
     auto value = queuedValue(KXPrmType::Text);
     value->value.str = toWideString(text);
@@ -64,7 +64,7 @@ std::shared_ptr<KXPRM_VAL> queuedNumber(DWORD type, quint32 number)
 }
 
 // A document mark of one unit: a 4-byte value in a zeroed record.
-bool readUnitMark(const GUID &type, const QString &path, quint32 &value)
+bool readUnitMark(const GUID& type, const QString& path, quint32& value)
 {
     KXRecordArea record{};
     KXStrInfo at(path);
@@ -74,7 +74,7 @@ bool readUnitMark(const GUID &type, const QString &path, quint32 &value)
     return true;
 }
 
-bool writeUnitMark(const GUID &type, const QString &path, quint32 value)
+bool writeUnitMark(const GUID& type, const QString& path, quint32 value)
 {
     KXRecordArea record{};
     std::memcpy(record.bytes, &value, sizeof value);
@@ -84,7 +84,7 @@ bool writeUnitMark(const GUID &type, const QString &path, quint32 value)
 
 } // namespace
 
-void DevSeqOnline::startOfflineWalk(const std::function<bool()> &send)
+void DevSeqOnline::startOfflineWalk(const std::function<bool()>& send)
 {
     m_pending.clear();
     m_current.clear();
@@ -92,7 +92,7 @@ void DevSeqOnline::startOfflineWalk(const std::function<bool()> &send)
     startPending(send);
 }
 
-bool DevSeqOnline::sendUnitFlag(const char *name, const UnitValue &valueOf)
+bool DevSeqOnline::sendUnitFlag(const char* name, const UnitValue& valueOf)
 {
     m_current.clear();
     if (m_pending.isEmpty())
@@ -107,12 +107,12 @@ bool DevSeqOnline::sendUnitFlag(const char *name, const UnitValue &valueOf)
     return send(DeviceCommand::CmdF100, kChangeCommand, params);
 }
 
-bool DevSeqOnline::flagReply(const DevSeqData *data, qint32 &status, QByteArray &block) const
+bool DevSeqOnline::flagReply(const DevSeqData* data, qint32& status, QByteArray& block) const
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < 2)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     if (!p.at(0) || !p.at(1))
         return false;
     status = qint32(p.at(0)->toUInt32());
@@ -120,7 +120,7 @@ bool DevSeqOnline::flagReply(const DevSeqData *data, qint32 &status, QByteArray 
     return true;
 }
 
-bool DevSeqOnline::checkFlagReply(const DevSeqData *data, const char *name) const
+bool DevSeqOnline::checkFlagReply(const DevSeqData* data, const char* name) const
 {
     // The device answers with the text it was given; only the name is
     // compared, so that another unit's or another step's flag is refused.
@@ -134,7 +134,7 @@ bool DevSeqOnline::checkFlagReply(const DevSeqData *data, const char *name) cons
 
 bool DevSeqOnline::sendSyncAbortFlag(quint8 value)
 {
-    return sendUnitFlag(kSyncAbortFlagName, [value](const QString &, quint8 &out) {
+    return sendUnitFlag(kSyncAbortFlagName, [value](const QString&, quint8& out) {
         out = value;
         return true;
     });
@@ -145,7 +145,7 @@ void DevSeqOnline::startSetSyncAbort()
     startOfflineWalk([this] { return sendSyncAbortFlag(1); });
 }
 
-void DevSeqOnline::onSetSyncAbortReply(DevSeqData *data)
+void DevSeqOnline::onSetSyncAbortReply(DevSeqData* data)
 {
     nextUnit(checkFlagReply(data, kSyncAbortFlagName), [this] { return sendSyncAbortFlag(1); });
 }
@@ -155,7 +155,7 @@ void DevSeqOnline::startResetSyncAbort()
     startOfflineWalk([this] { return sendSyncAbortFlag(0); });
 }
 
-void DevSeqOnline::onResetSyncAbortReply(DevSeqData *data)
+void DevSeqOnline::onResetSyncAbortReply(DevSeqData* data)
 {
     nextUnit(checkFlagReply(data, kSyncAbortFlagName), [this] { return sendSyncAbortFlag(0); });
 }
@@ -164,7 +164,7 @@ void DevSeqOnline::onResetSyncAbortReply(DevSeqData *data)
 
 bool DevSeqOnline::sendCurrentSceneNumber()
 {
-    return sendUnitFlag(kSceneNumberFlagName, [this](const QString &key, quint8 &value) {
+    return sendUnitFlag(kSceneNumberFlagName, [this](const QString& key, quint8& value) {
         KXCurInfo current;
         current.record()->flags = kFlagsValuePart;
         KXStrInfo path(managerPath(key));
@@ -183,14 +183,14 @@ void DevSeqOnline::startSetCurrentScene()
     startPending([this] { return sendCurrentSceneNumber(); });
 }
 
-void DevSeqOnline::onSetCurrentSceneReply(DevSeqData *data)
+void DevSeqOnline::onSetCurrentSceneReply(DevSeqData* data)
 {
     nextUnit(checkFlagReply(data, kSceneNumberFlagName), [this] { return sendCurrentSceneNumber(); });
 }
 
 // ---- "Set file synchronized." ---------------------------------------------------------------
 
-bool DevSeqOnline::sendFileSynchronized(const QString &key)
+bool DevSeqOnline::sendFileSynchronized(const QString& key)
 {
     SeqParams params;
     params.u8(indexOf(key)).u16(kFilesSynchronized);
@@ -206,12 +206,12 @@ bool DevSeqOnline::sendNextFileSynchronized()
     return sendFileSynchronized(m_current);
 }
 
-bool DevSeqOnline::checkFileSynchronizedReply(const DevSeqData *data) const
+bool DevSeqOnline::checkFileSynchronizedReply(const DevSeqData* data) const
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < 3)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     return p.at(0) && p.at(1) && owner()->keyOfIndex(p.at(1)->toUInt8()) == m_current
            && !(p.at(0)->toUInt32() & 0x80000000u);
 }
@@ -221,7 +221,7 @@ void DevSeqOnline::startSetFileSynchronized()
     startOfflineWalk([this] { return sendNextFileSynchronized(); });
 }
 
-void DevSeqOnline::onSetFileSynchronizedReply(DevSeqData *data)
+void DevSeqOnline::onSetFileSynchronizedReply(DevSeqData* data)
 {
     nextUnit(checkFileSynchronizedReply(data), [this] { return sendNextFileSynchronized(); });
 }
@@ -230,7 +230,7 @@ void DevSeqOnline::onSetFileSynchronizedReply(DevSeqData *data)
 
 bool DevSeqOnline::sendEditFlag()
 {
-    return sendUnitFlag(kEditFlagName, [this](const QString &key, quint8 &value) {
+    return sendUnitFlag(kEditFlagName, [this](const QString& key, quint8& value) {
         quint32 mark = 0;
         if (!readUnitMark(kEditMarkType, managerPath(key), mark))
             return false;
@@ -256,7 +256,7 @@ void DevSeqOnline::startSetEditMark()
     }
 }
 
-void DevSeqOnline::onSetEditMarkReply(DevSeqData *data)
+void DevSeqOnline::onSetEditMarkReply(DevSeqData* data)
 {
     switch (m_subMode) {
     case 0:
@@ -273,7 +273,7 @@ void DevSeqOnline::onSetEditMarkReply(DevSeqData *data)
     }
 }
 
-void DevSeqOnline::onSetEditFlagReply(DevSeqData *data)
+void DevSeqOnline::onSetEditFlagReply(DevSeqData* data)
 {
     nextUnit(checkFlagReply(data, kEditFlagName), [this] { return sendEditFlag(); });
 }
@@ -288,21 +288,22 @@ bool DevSeqOnline::requestNextEditFlag()
     return requestFlag(kEditFlagName);
 }
 
-void DevSeqOnline::onReadEditFlagReply(DevSeqData *data)
+void DevSeqOnline::onReadEditFlagReply(DevSeqData* data)
 {
     nextUnit(storeEditFlagReply(data), [this] { return requestNextEditFlag(); });
 }
 
-bool DevSeqOnline::storeEditFlagReply(DevSeqData *data)
+bool DevSeqOnline::storeEditFlagReply(DevSeqData* data)
 {
     quint32 value = 0;
-    return takeFlag(data, kEditFlagName, value) && writeUnitMark(kEditMarkType, managerPath(m_current), value != 0 ? 1 : 0);
+    return takeFlag(data, kEditFlagName, value)
+           && writeUnitMark(kEditMarkType, managerPath(m_current), value != 0 ? 1 : 0);
 }
 
 // ---- labels, identifier and language --------------------------------------------------------
 
-bool DevSeqOnline::queueSetting(const QString &model, const QString &setting, int deviceIndex,
-                                const std::shared_ptr<KXPRM_VAL> &value)
+bool DevSeqOnline::queueSetting(const QString& model, const QString& setting, int deviceIndex,
+                                const std::shared_ptr<KXPRM_VAL>& value)
 {
     QString key;
     if (!settingKey(model, setting, deviceIndex, key))
@@ -330,8 +331,8 @@ void DevSeqOnline::startSetDeviceSetting(bool label)
     bool equal = true;
     QString deviceText;
     QString projectText;
-    const bool compared = label ? compareDeviceLabel(equal, deviceText, projectText)
-                                : compareDeviceId(equal, deviceText, projectText);
+    const bool compared =
+        label ? compareDeviceLabel(equal, deviceText, projectText) : compareDeviceId(equal, deviceText, projectText);
     if (!compared) {
         failStart();
         return;
@@ -347,7 +348,7 @@ void DevSeqOnline::startSetDeviceSetting(bool label)
             failStart();
         return;
     }
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
     const auto value = label ? queuedText(projectText) : queuedNumber(KXPrmType::UInt16, projectText.toUInt());
     if (m_state != kToDeviceState || !main
         || !queueSetting(main->model, label ? QStringLiteral("devSetupLabel") : QStringLiteral("devSetupId"), 0, value)
@@ -355,7 +356,7 @@ void DevSeqOnline::startSetDeviceSetting(bool label)
         failStart();
 }
 
-bool DevSeqOnline::takeDeviceSetting(bool label, const QString &deviceText)
+bool DevSeqOnline::takeDeviceSetting(bool label, const QString& deviceText)
 {
     KXDevInfo record;
     KXStrInfo path(managerPath());
@@ -376,7 +377,7 @@ bool DevSeqOnline::takeDeviceSetting(bool label, const QString &deviceText)
     return eventListSet(TransGuid::Device, path.record(), record.record());
 }
 
-void DevSeqOnline::keepDeviceRecord(const KXDevInfo &record)
+void DevSeqOnline::keepDeviceRecord(const KXDevInfo& record)
 {
     const QString path = managerPath();
     const QString label = wideToString(record.record()->label);
@@ -392,7 +393,7 @@ void DevSeqOnline::keepDeviceRecord(const KXDevInfo &record)
     });
 }
 
-void DevSeqOnline::keepAmpName(const QString &key, const KXAmpInfo &record)
+void DevSeqOnline::keepAmpName(const QString& key, const KXAmpInfo& record)
 {
     const QString path = managerPath(key);
     const QString name = wideToString(record.record()->label);
@@ -406,7 +407,7 @@ void DevSeqOnline::keepAmpName(const QString &key, const KXAmpInfo &record)
     });
 }
 
-void DevSeqOnline::onDeviceParameterReply(DevSeqData *data)
+void DevSeqOnline::onDeviceParameterReply(DevSeqData* data)
 {
     // The one value queued must come back under its own address.
     ParameterReply reply;
@@ -424,14 +425,14 @@ void DevSeqOnline::startSetAmpLabels()
     QStringList keys;
     unitsWithStatus(kOffline, keys);
     bool ok = true;
-    for (const QString &key : std::as_const(keys)) {
+    for (const QString& key : std::as_const(keys)) {
         if (!(ok = takeAmpLabel(key)))
             break;
     }
     finishQueueing(ok);
 }
 
-bool DevSeqOnline::takeAmpLabel(const QString &key)
+bool DevSeqOnline::takeAmpLabel(const QString& key)
 {
     bool equal = true;
     QString deviceLabel;
@@ -449,7 +450,7 @@ bool DevSeqOnline::takeAmpLabel(const QString &key)
         record.setName(deviceLabel);
         return eventListSet(TransGuid::Amplifier, path.record(), record.record());
     }
-    const DevExistInfo *unit = owner()->deviceOfKey(key);
+    const DevExistInfo* unit = owner()->deviceOfKey(key);
     return m_state == kToDeviceState && unit
            && queueSetting(unit->ampName, QStringLiteral("ampSetupLabel"), owner()->indexOfKey(key),
                            queuedText(projectLabel));
@@ -465,14 +466,14 @@ void DevSeqOnline::finishQueueing(bool ok)
         failStart();
 }
 
-QString DevSeqOnline::parameterPath(const QString &address) const
+QString DevSeqOnline::parameterPath(const QString& address) const
 {
     const OnlineWire::AddressKey parsed = OnlineWire::parseAddressKey(address);
-    return managerPath(owner()->keyOfIndex(parsed.deviceIndex) + QLatin1Char('/') + parsed.ampNumber
-                       + QLatin1Char('/') + prmIdToString(parsed.id));
+    return managerPath(owner()->keyOfIndex(parsed.deviceIndex) + QLatin1Char('/') + parsed.ampNumber + QLatin1Char('/')
+                       + prmIdToString(parsed.id));
 }
 
-bool DevSeqOnline::postParameterValue(const QString &address, const KXPRM_ID &id, const KXPRM_VAL &value)
+bool DevSeqOnline::postParameterValue(const QString& address, const KXPRM_ID& id, const KXPRM_VAL& value)
 {
     KXPrmInfo record;
     record.record()->id = id;
@@ -492,7 +493,7 @@ void DevSeqOnline::startSetChannelLabels()
     finishQueueing(ok);
 }
 
-bool DevSeqOnline::takeChannelLabel(const QString &address, const QString &label)
+bool DevSeqOnline::takeChannelLabel(const QString& address, const QString& label)
 {
     if (m_state == kFromDeviceState)
         return postParameterValue(address, OnlineWire::parseAddressKey(address).id, *queuedText(label));
@@ -518,8 +519,8 @@ void DevSeqOnline::startSetLanguage()
 void DevSeqOnline::sendLanguage()
 {
     m_pending.clear();
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
-    IKXClientServices *services = getClientServices();
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
+    IKXClientServices* services = getClientServices();
     tagKXPREFERENCE preference{};
     preference.kind = CommandGuid::LanguagePreference;
     KXStrInfo none(QString{});
@@ -535,7 +536,7 @@ void DevSeqOnline::sendLanguage()
         failStart();
 }
 
-void DevSeqOnline::onParameterWriteReply(DevSeqData *data)
+void DevSeqOnline::onParameterWriteReply(DevSeqData* data)
 {
     // The reply's address is not compared: each write answers the current one.
     if (!checkParameterWriteReply(data)) {
@@ -553,7 +554,7 @@ void DevSeqOnline::onParameterWriteReply(DevSeqData *data)
 
 // ---- word clock -----------------------------------------------------------------------------
 
-bool DevSeqOnline::preparePendingWrites(const QMap<QString, quint32> &values)
+bool DevSeqOnline::preparePendingWrites(const QMap<QString, quint32>& values)
 {
     m_current.clear();
     m_pending.clear();
@@ -572,7 +573,7 @@ bool DevSeqOnline::preparePendingWrites(const QMap<QString, quint32> &values)
     return true;
 }
 
-void DevSeqOnline::startPendingWrites(const QMap<QString, quint32> &values)
+void DevSeqOnline::startPendingWrites(const QMap<QString, quint32>& values)
 {
     if (!preparePendingWrites(values)) {
         failStart();
@@ -586,7 +587,7 @@ void DevSeqOnline::startSetWcAutoScanMode()
     startPendingWrites(m_wcAutoScanValues);
 }
 
-void DevSeqOnline::onSetWcAutoScanModeReply(DevSeqData *data)
+void DevSeqOnline::onSetWcAutoScanModeReply(DevSeqData* data)
 {
     onParameterWriteReply(data);
 }
@@ -596,12 +597,12 @@ void DevSeqOnline::startSetWcMaster()
     startPendingWrites(m_wcMasterValues);
 }
 
-void DevSeqOnline::onSetWcMasterReply(DevSeqData *data)
+void DevSeqOnline::onSetWcMasterReply(DevSeqData* data)
 {
     onParameterWriteReply(data);
 }
 
-bool DevSeqOnline::storeParameterReadReply(DevSeqData *data)
+bool DevSeqOnline::storeParameterReadReply(DevSeqData* data)
 {
     ParameterReply reply;
     if (!takeSingleRead(data, reply))
@@ -612,7 +613,7 @@ bool DevSeqOnline::storeParameterReadReply(DevSeqData *data)
     return postParameterValue(m_current, reply.id, value);
 }
 
-void DevSeqOnline::onTransferWcMasterReply(DevSeqData *data)
+void DevSeqOnline::onTransferWcMasterReply(DevSeqData* data)
 {
     if (storeParameterReadReply(data))
         nextStep();
@@ -620,7 +621,7 @@ void DevSeqOnline::onTransferWcMasterReply(DevSeqData *data)
         failReply();
 }
 
-void DevSeqOnline::onTransferWcAutoScanReply(DevSeqData *data)
+void DevSeqOnline::onTransferWcAutoScanReply(DevSeqData* data)
 {
     // The scan mode's reply is taken as the master's: both post the value read.
     onTransferWcMasterReply(data);
@@ -630,7 +631,7 @@ void DevSeqOnline::startGetWcFs()
 {
     m_pending.clear();
     m_current.clear();
-    const DevExistInfo *main = owner()->deviceOfIndex(0);
+    const DevExistInfo* main = owner()->deviceOfIndex(0);
     QString id;
     if (!main || !readDevDescMasterSelect(main->model, id) || id.isEmpty()) {
         nextStep();
@@ -643,7 +644,7 @@ void DevSeqOnline::startGetWcFs()
         failStart();
 }
 
-bool DevSeqOnline::storeWcFsReply(DevSeqData *data)
+bool DevSeqOnline::storeWcFsReply(DevSeqData* data)
 {
     qint32 status = 0;
     QByteArray block;
@@ -660,7 +661,7 @@ bool DevSeqOnline::storeWcFsReply(DevSeqData *data)
     return true;
 }
 
-void DevSeqOnline::onGetWcFsReply(DevSeqData *data)
+void DevSeqOnline::onGetWcFsReply(DevSeqData* data)
 {
     if (storeWcFsReply(data))
         nextStep();

@@ -23,9 +23,9 @@ constexpr int kParameterReplyCount = 10;
 
 } // namespace
 
-bool DevSeqOnline::sendPendingLists(ListSend op, int index, const ListBuilder &build)
+bool DevSeqOnline::sendPendingLists(ListSend op, int index, const ListBuilder& build)
 {
-    DeviceInterface *device = owner() ? owner()->deviceInterface() : nullptr;
+    DeviceInterface* device = owner() ? owner()->deviceInterface() : nullptr;
     if (!device || m_pending.isEmpty())
         return false;
     std::vector<ParameterDatas> lists(size_t(m_pending.size()));
@@ -37,7 +37,7 @@ bool DevSeqOnline::sendPendingLists(ListSend op, int index, const ListBuilder &b
     return device->send(op, index, lists.data(), int(lists.size()), kTracked);
 }
 
-bool DevSeqOnline::buildParameterAddress(const QString &key, DWORD typeCode, SeqParams &params) const
+bool DevSeqOnline::buildParameterAddress(const QString& key, DWORD typeCode, SeqParams& params) const
 {
     const OnlineWire::AddressKey address = OnlineWire::parseAddressKey(key);
     const quint16 unit = owner()->unitAddress(owner()->keyOfIndex(address.deviceIndex), address.ampNumber);
@@ -45,8 +45,8 @@ bool DevSeqOnline::buildParameterAddress(const QString &key, DWORD typeCode, Seq
     return params.ok();
 }
 
-bool DevSeqOnline::buildParameterReadRequest(int deviceIndex, const QString &ampNumber, quint32 number,
-                                             quint16 subNumber, SeqParams &params) const
+bool DevSeqOnline::buildParameterReadRequest(int deviceIndex, const QString& ampNumber, quint32 number,
+                                             quint16 subNumber, SeqParams& params) const
 {
     const quint16 unit = owner()->unitAddress(owner()->keyOfIndex(deviceIndex), ampNumber);
     OnlineWire::appendParameterReadRequest(unit, number, subNumber, params);
@@ -60,15 +60,14 @@ bool DevSeqOnline::requestParameter(DWORD typeCode)
         return false;
     m_current = m_pending.first();
     SeqParams params;
-    return buildParameterAddress(m_current, typeCode, params)
-           && send(DeviceCommand::Cmd0100, kReadCommand, params);
+    return buildParameterAddress(m_current, typeCode, params) && send(DeviceCommand::Cmd0100, kReadCommand, params);
 }
 
 bool DevSeqOnline::requestParameters(DWORD typeCode)
 {
     m_current.clear();
     return sendPendingLists(DeviceCommand::Cmd0100, kReadCommand,
-                            [this, typeCode](const QString &key, SeqParams &params) {
+                            [this, typeCode](const QString& key, SeqParams& params) {
                                 return buildParameterAddress(key, typeCode, params);
                             });
 }
@@ -82,18 +81,18 @@ bool DevSeqOnline::sendPendingValue()
     const auto found = m_pendingValues.constFind(m_current);
     if (found == m_pendingValues.cend() || !*found)
         return false;
-    const KXPRM_VAL &value = **found;
+    const KXPRM_VAL& value = **found;
     SeqParams params;
     return buildParameterAddress(m_current, value.type, params) && OnlineWire::appendValueBytes(value, params)
            && send(DeviceCommand::Cmd0100, kChangeCommand, params);
 }
 
-bool DevSeqOnline::parseParameterReply(const DevSeqData *data, ParameterReply &reply) const
+bool DevSeqOnline::parseParameterReply(const DevSeqData* data, ParameterReply& reply) const
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < kParameterReplyCount)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     for (int i = 0; i < kParameterReplyCount; ++i) {
         if (!p.at(i))
             return false;
@@ -108,18 +107,18 @@ bool DevSeqOnline::parseParameterReply(const DevSeqData *data, ParameterReply &r
     return true;
 }
 
-QString DevSeqOnline::replyAddress(const ParameterReply &reply)
+QString DevSeqOnline::replyAddress(const ParameterReply& reply)
 {
     return OnlineWire::addressKey(reply.deviceIndex, reply.ampNumber, reply.id);
 }
 
-bool DevSeqOnline::checkParameterWriteReply(const DevSeqData *data) const
+bool DevSeqOnline::checkParameterWriteReply(const DevSeqData* data) const
 {
     ParameterReply reply;
     return parseParameterReply(data, reply) && reply.status >= 0;
 }
 
-void DevSeqOnline::clearPendingValues(const QString &key)
+void DevSeqOnline::clearPendingValues(const QString& key)
 {
     if (key.isEmpty())
         m_pendingValues.clear();
@@ -129,12 +128,12 @@ void DevSeqOnline::clearPendingValues(const QString &key)
 
 // ---- device files ---------------------------------------------------------------------------
 
-QString DevSeqOnline::deviceFileName(const QString &key, int kind) const
+QString DevSeqOnline::deviceFileName(const QString& key, int kind) const
 {
     return OnlineWire::deviceFileName(kind, indexOf(key));
 }
 
-QString DevSeqOnline::localFilePath(const QString &key, int kind, bool createFolder) const
+QString DevSeqOnline::localFilePath(const QString& key, int kind, bool createFolder) const
 {
     const QString name = OnlineWire::localFileName(kind);
     if (name.isEmpty())
@@ -149,7 +148,7 @@ QString DevSeqOnline::localFilePath(const QString &key, int kind, bool createFol
     return QDir::toNativeSeparators(path);
 }
 
-bool DevSeqOnline::requestDeviceFile(int operation, const QString &name, const QByteArray &content)
+bool DevSeqOnline::requestDeviceFile(int operation, const QString& name, const QByteArray& content)
 {
     if (operation == kReadFile)
         return sendFileRead(name);

@@ -12,21 +12,21 @@
 #include <RequestCodes.h>
 #include <TranslatorGuids.h>
 
-DevSeqOnlineRLQ::DevSeqOnlineRLQ(DeviceManager *owner, const GUID &requestGuid) : DevSeqOnline(owner, requestGuid) {}
+DevSeqOnlineRLQ::DevSeqOnlineRLQ(DeviceManager* owner, const GUID& requestGuid) : DevSeqOnline(owner, requestGuid) {}
 
 int DevSeqOnlineRLQ::requestCode() const
 {
     return RequestCode::OnlineRlq;
 }
 
-bool DevSeqOnlineRLQ::requestText(const DevSeqData *data, QString &text) const
+bool DevSeqOnlineRLQ::requestText(const DevSeqData* data, QString& text) const
 {
     return pathText<DSDOnlineDirRLQ>(data, text);
 }
 
 // ---- steps ----------------------------------------------------------------------------------
 
-const DevSeqOnline::StepRow *DevSeqOnlineRLQ::stepRow(int state, int step) const
+const DevSeqOnline::StepRow* DevSeqOnlineRLQ::stepRow(int state, int step) const
 {
     using Self = DevSeqOnlineRLQ;
     static const StepRow check[kLastRlqCheckStep] = {
@@ -115,12 +115,12 @@ void DevSeqOnlineRLQ::startGetDantePreference()
     startOptionalRead(QStringLiteral("devSetupDantePref"));
 }
 
-void DevSeqOnlineRLQ::onGetInputSelectReply(DevSeqData *data)
+void DevSeqOnlineRLQ::onGetInputSelectReply(DevSeqData* data)
 {
     takeValueRead(data, m_inputSelectValues);
 }
 
-void DevSeqOnlineRLQ::onGetDantePreferenceReply(DevSeqData *data)
+void DevSeqOnlineRLQ::onGetDantePreferenceReply(DevSeqData* data)
 {
     takeValueRead(data, m_dantePrefValues);
 }
@@ -137,7 +137,7 @@ void DevSeqOnlineRLQ::startSetDantePreference()
 
 // ---- direction ------------------------------------------------------------------------------
 
-bool DevSeqOnlineRLQ::compareDeviceValues(const QStringList &keys, bool &noDifference)
+bool DevSeqOnlineRLQ::compareDeviceValues(const QStringList& keys, bool& noDifference)
 {
     // No file, current scene, channel label or word clock is compared here,
     // so a forced direction writes every input select read, equal or not.
@@ -152,13 +152,13 @@ bool DevSeqOnlineRLQ::compareDeviceValues(const QStringList &keys, bool &noDiffe
 
 // ---- selective store ------------------------------------------------------------------------
 
-bool DevSeqOnlineRLQ::storesElementsOf(const QString &) const
+bool DevSeqOnlineRLQ::storesElementsOf(const QString&) const
 {
     // Every memory of the series takes part, not only the scene memories.
     return true;
 }
 
-bool DevSeqOnlineRLQ::toleratesElementRefusal(const QString &ampNumber, const KXPRM_ID &id) const
+bool DevSeqOnlineRLQ::toleratesElementRefusal(const QString& ampNumber, const KXPRM_ID& id) const
 {
     // Elements the series' own firmware may lack refuse, and the
     // synchronisation goes on without them.
@@ -177,7 +177,7 @@ bool DevSeqOnlineRLQ::toleratesElementRefusal(const QString &ampNumber, const KX
 bool DevSeqOnlineRLQ::buildSetupFileList()
 {
     bool read = true;
-    forOfflineUnits([this, &read](const QString &key, int, const DevExistInfo &unit) {
+    forOfflineUnits([this, &read](const QString& key, int, const DevExistInfo& unit) {
         MyMemToAttrs memories;
         if (!read || !readUnitMemories(unit, memories)) {
             read = false;
@@ -210,7 +210,7 @@ void DevSeqOnlineRLQ::spreadChannelSetting()
     constexpr int kChannelCountAt = 3;
     QStringList keys;
     unitsWithStatus(kOnline, keys);
-    for (const QString &key : std::as_const(keys)) {
+    for (const QString& key : std::as_const(keys)) {
         KXAmpInfo amp;
         KXStrInfo ampPath(managerPath(key));
         if (!eventListGet(TransGuid::Amplifier, ampPath.record(), amp.record()))
@@ -222,8 +222,8 @@ void DevSeqOnlineRLQ::spreadChannelSetting()
         KXPrmInfo setting;
         setting.record()->id = KXPRM_ID{1, 7, 0, 0, 0, 0, 0};
         setting.record()->select = kAllParts;
-        KXStrInfo settingPath(managerPath(key + QLatin1Char('/') + memory + QLatin1Char('/')
-                                          + prmIdToString(setting.record()->id)));
+        KXStrInfo settingPath(
+            managerPath(key + QLatin1Char('/') + memory + QLatin1Char('/') + prmIdToString(setting.record()->id)));
         int value = -1;
         if (eventListGet(CommandGuid::SetParameter, settingPath.record(), setting.record()))
             value = qint16(setting.record()->vals[kxPrmValueSlot].value.u16);
@@ -234,11 +234,11 @@ void DevSeqOnlineRLQ::spreadChannelSetting()
             KXPrmInfo record;
             record.record()->id = KXPRM_ID{1, 11, WORD(channel), 0, 0, 0, 0};
             record.record()->select = kAllParts;
-            KXPRM_VAL &val = record.record()->vals[kxPrmValueSlot];
+            KXPRM_VAL& val = record.record()->vals[kxPrmValueSlot];
             val.type = KXPrmType::Int16;
             val.value.i16 = SHORT(value);
-            KXStrInfo path(managerPath(key + QLatin1Char('/') + memory + QLatin1Char('/')
-                                       + prmIdToString(record.record()->id)));
+            KXStrInfo path(
+                managerPath(key + QLatin1Char('/') + memory + QLatin1Char('/') + prmIdToString(record.record()->id)));
             eventListSet(CommandGuid::SetParameter, path.record(), record.record());
             // The sequence has ended: nothing waits for an answer or a time-out.
             SeqParams params;

@@ -11,33 +11,32 @@
 
 #include "DevSeqOnline.h"
 
-class DevSeqOnlineRLQ final : public DevSeqOnline
-{
+class DevSeqOnlineRLQ final : public DevSeqOnline {
 public:
     static constexpr int kLastRlqCheckStep = 5;
     static constexpr int kLastRlqTransferStep = 10;
 
-    DevSeqOnlineRLQ(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqOnlineRLQ(DeviceManager* owner, const GUID& requestGuid);
 
     // The truncated progress of a step of states 1 to 3.
     [[nodiscard]] static quint32 rlqPercent(int state, int step);
 
 private:
     [[nodiscard]] int requestCode() const override;
-    bool requestText(const DevSeqData *data, QString &text) const override;
-    [[nodiscard]] const StepRow *stepRow(int state, int step) const override;
+    bool requestText(const DevSeqData* data, QString& text) const override;
+    [[nodiscard]] const StepRow* stepRow(int state, int step) const override;
     [[nodiscard]] int lastTransferStep(int state) const override;
     [[nodiscard]] quint32 stepPercent(int state, int step) const override;
     void finishTransfer() override;
-    bool compareDeviceValues(const QStringList &keys, bool &noDifference) override;
-    [[nodiscard]] bool storesElementsOf(const QString &memoryAttributes) const override;
-    [[nodiscard]] bool toleratesElementRefusal(const QString &ampNumber, const KXPRM_ID &id) const override;
+    bool compareDeviceValues(const QStringList& keys, bool& noDifference) override;
+    [[nodiscard]] bool storesElementsOf(const QString& memoryAttributes) const override;
+    [[nodiscard]] bool toleratesElementRefusal(const QString& ampNumber, const KXPRM_ID& id) const override;
     bool buildSetupFileList() override;
 
     void startGetInputSelect();
     void startGetDantePreference();
-    void onGetInputSelectReply(DevSeqData *data);
-    void onGetDantePreferenceReply(DevSeqData *data);
+    void onGetInputSelectReply(DevSeqData* data);
+    void onGetDantePreferenceReply(DevSeqData* data);
     void startSetInputSelect();
     void startSetDantePreference();
     void postRecallFlags();

@@ -38,20 +38,19 @@ constexpr DWORD kScenePart = 16;
 
 // A file command's reply: the status, the file it names and, for a read,
 // the content.
-struct FileReply
-{
+struct FileReply {
     qint32 status = 0;
     QString name;
     QByteArray content;
 };
 
 // A reply that came from the device with at least minimum parameters.
-bool parseFileReply(const DevSeqData *data, int minimum, FileReply &reply)
+bool parseFileReply(const DevSeqData* data, int minimum, FileReply& reply)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < minimum)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     if (!p.at(0) || !p.at(1))
         return false;
     reply.status = qint32(p.at(0)->toUInt32());
@@ -61,7 +60,7 @@ bool parseFileReply(const DevSeqData *data, int minimum, FileReply &reply)
     return true;
 }
 
-bool acceptsMissing(const FileReply &reply)
+bool acceptsMissing(const FileReply& reply)
 {
     return reply.status >= 0 || quint32(reply.status) == DevSeqBase::kNoSuchFile;
 }
@@ -69,7 +68,7 @@ bool acceptsMissing(const FileReply &reply)
 // The device folder of a scene memory's presets; empty for other memories.
 QString presetFolder(int memory, int deviceIndex)
 {
-    const char *folder = memory == 1 ? "AMPCTRL" : memory == 3 ? "AMPSGPR" : nullptr;
+    const char* folder = memory == 1 ? "AMPCTRL" : memory == 3 ? "AMPSGPR" : nullptr;
     if (!folder)
         return {};
     return QStringLiteral("g:\\AMP%1\\SCENE\\%2")
@@ -91,7 +90,7 @@ QStringList DevSeqOnline::sceneTableIds() const
     return ids;
 }
 
-DevSeqOnline::PresetEntry DevSeqOnline::presetEntry(const QString &key, const QString &entry) const
+DevSeqOnline::PresetEntry DevSeqOnline::presetEntry(const QString& key, const QString& entry) const
 {
     PresetEntry preset;
     const int memory = firstPathPart(entry).toInt();
@@ -109,15 +108,15 @@ DevSeqOnline::PresetEntry DevSeqOnline::presetEntry(const QString &key, const QS
     return preset;
 }
 
-bool DevSeqOnline::collectScenePresets(const PresetList &list, bool keepPaths)
+bool DevSeqOnline::collectScenePresets(const PresetList& list, bool keepPaths)
 {
-    for (const QString &id : sceneTableIds()) {
+    for (const QString& id : sceneTableIds()) {
         const QString key = firstPathPart(id);
         const auto table = m_sceneTables.value(key);
         QStringList entries;
         if (!table || !list(*table, entries))
             continue;
-        for (const QString &entry : std::as_const(entries)) {
+        for (const QString& entry : std::as_const(entries)) {
             const PresetEntry preset = presetEntry(key, entry);
             if (!preset.wanted)
                 continue;
@@ -158,24 +157,23 @@ bool DevSeqOnline::requestSceneTable()
     return !name.isEmpty() && requestDeviceFile(kReadFile, name, QByteArray());
 }
 
-bool DevSeqOnline::matchesCheckedDigest(const QString &name, bool present, const QByteArray &content) const
+bool DevSeqOnline::matchesCheckedDigest(const QString& name, bool present, const QByteArray& content) const
 {
-    const QString digest = present ? QString::fromLatin1(
-                                         QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toUpper())
-                                   : QString();
+    const QString digest =
+        present ? QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toUpper())
+                : QString();
     if (digest.compare(m_checkedDigests.value(m_current), Qt::CaseInsensitive) == 0)
         return true;
     m_failure = QStringLiteral("The file \"%1\" on the device does not match the digest it reported.").arg(name);
     return false;
 }
 
-bool DevSeqOnline::checkSceneTableReply(const DevSeqData *data)
+bool DevSeqOnline::checkSceneTableReply(const DevSeqData* data)
 {
     OnlineScenes::FileReply reply;
     const QString key = firstPathPart(m_current);
-    if (!OnlineScenes::parseFileReply(data, 3, reply)
-        || reply.name != deviceFileName(key, OnlineWire::kSceneTableKind) || !OnlineScenes::acceptsMissing(reply)
-        || !matchesCheckedDigest(reply.name, reply.status >= 0, reply.content))
+    if (!OnlineScenes::parseFileReply(data, 3, reply) || reply.name != deviceFileName(key, OnlineWire::kSceneTableKind)
+        || !OnlineScenes::acceptsMissing(reply) || !matchesCheckedDigest(reply.name, reply.status >= 0, reply.content))
         return false;
     // A device without a table has no presets: every project preset is new.
     if (reply.status < 0)
@@ -185,7 +183,7 @@ bool DevSeqOnline::checkSceneTableReply(const DevSeqData *data)
            && (*table)->readTable(reply.content.constData(), int(reply.content.size()));
 }
 
-void DevSeqOnline::onReadSceneTableReply(DevSeqData *data)
+void DevSeqOnline::onReadSceneTableReply(DevSeqData* data)
 {
     nextUnit(checkSceneTableReply(data), [this] { return requestSceneTable(); });
 }
@@ -197,7 +195,7 @@ void DevSeqOnline::startDeletePresetFiles()
     m_pending.clear();
     m_current.clear();
     const bool listed = collectScenePresets(
-        [](CCreateSceneTable &table, QStringList &entries) {
+        [](CCreateSceneTable& table, QStringList& entries) {
             table.getRemovedFiles(entries);
             return true;
         },
@@ -205,14 +203,14 @@ void DevSeqOnline::startDeletePresetFiles()
     startPresetFileOps(listed, kDeleteFile);
 }
 
-bool DevSeqOnline::checkDeleteReply(const DevSeqData *data) const
+bool DevSeqOnline::checkDeleteReply(const DevSeqData* data) const
 {
     OnlineScenes::FileReply reply;
     return OnlineScenes::parseFileReply(data, 2, reply) && reply.name == m_current
            && OnlineScenes::acceptsMissing(reply);
 }
 
-void DevSeqOnline::onDeletePresetFileReply(DevSeqData *data)
+void DevSeqOnline::onDeletePresetFileReply(DevSeqData* data)
 {
     nextUnit(checkDeleteReply(data), [this] { return requestNextPresetFileOp(kDeleteFile); });
 }
@@ -224,7 +222,7 @@ void DevSeqOnline::startWritePresetFiles()
     m_current.clear();
     // New presets go before changed ones.
     const bool listed = collectScenePresets(
-        [](CCreateSceneTable &table, QStringList &entries) {
+        [](CCreateSceneTable& table, QStringList& entries) {
             table.getNewFiles(entries);
             table.getChangedFiles(entries);
             return true;
@@ -233,13 +231,13 @@ void DevSeqOnline::startWritePresetFiles()
     startPresetFileOps(listed, kWriteFile);
 }
 
-bool DevSeqOnline::checkWriteReply(const DevSeqData *data) const
+bool DevSeqOnline::checkWriteReply(const DevSeqData* data) const
 {
     OnlineScenes::FileReply reply;
     return OnlineScenes::parseFileReply(data, 3, reply) && reply.name == m_current && reply.status >= 0;
 }
 
-void DevSeqOnline::onWritePresetFileReply(DevSeqData *data)
+void DevSeqOnline::onWritePresetFileReply(DevSeqData* data)
 {
     const bool accepted = checkWriteReply(data);
     if (accepted)
@@ -278,7 +276,7 @@ void DevSeqOnline::startWriteTableFiles()
     startPending([this] { return requestNextTableFileOp(kWriteFile); });
 }
 
-bool DevSeqOnline::tableFileData(const QString &key, int kind, QByteArray &content) const
+bool DevSeqOnline::tableFileData(const QString& key, int kind, QByteArray& content) const
 {
     if (kind == OnlineWire::kSceneTableKind) {
         const auto table = m_sceneTables.value(key);
@@ -311,7 +309,7 @@ bool DevSeqOnline::requestNextTableFileOp(int operation)
     return requestDeviceFile(operation, name, content);
 }
 
-bool DevSeqOnline::checkTableFileReply(const DevSeqData *data) const
+bool DevSeqOnline::checkTableFileReply(const DevSeqData* data) const
 {
     OnlineScenes::FileReply reply;
     return OnlineScenes::parseFileReply(data, 2, reply)
@@ -319,12 +317,12 @@ bool DevSeqOnline::checkTableFileReply(const DevSeqData *data) const
            && OnlineScenes::acceptsMissing(reply);
 }
 
-void DevSeqOnline::onDeleteTableFileReply(DevSeqData *data)
+void DevSeqOnline::onDeleteTableFileReply(DevSeqData* data)
 {
     nextUnit(checkTableFileReply(data), [this] { return requestNextTableFileOp(kDeleteFile); });
 }
 
-void DevSeqOnline::onWriteTableFileReply(DevSeqData *data)
+void DevSeqOnline::onWriteTableFileReply(DevSeqData* data)
 {
     nextUnit(checkTableFileReply(data), [this] { return requestNextTableFileOp(kWriteFile); });
 }
@@ -340,7 +338,7 @@ void DevSeqOnline::startRemakeSceneTable()
     // that cannot be kept fail the step before any scene changes.
     bool kept = true;
     const bool listed = collectScenePresets(
-        [this, &kept](CCreateSceneTable &table, QStringList &entries) {
+        [this, &kept](CCreateSceneTable& table, QStringList& entries) {
             kept = kept && keepScenes(table);
             if (!kept || !table.updateScenes())
                 return false;
@@ -351,7 +349,7 @@ void DevSeqOnline::startRemakeSceneTable()
     startPresetFileOps(listed && kept, kReadFile);
 }
 
-bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
+bool DevSeqOnline::storeScenePresetReply(const DevSeqData* data)
 {
     OnlineScenes::FileReply reply;
     if (!OnlineScenes::parseFileReply(data, 3, reply) || reply.name != m_current || reply.status < 0)
@@ -362,7 +360,7 @@ bool DevSeqOnline::storeScenePresetReply(const DevSeqData *data)
     return keepFile(*local) && OnlineWire::writeScrambledLocalFile(*local, reply.content);
 }
 
-void DevSeqOnline::onReadScenePresetReply(DevSeqData *data)
+void DevSeqOnline::onReadScenePresetReply(DevSeqData* data)
 {
     const bool accepted = storeScenePresetReply(data);
     if (accepted)
@@ -370,7 +368,7 @@ void DevSeqOnline::onReadScenePresetReply(DevSeqData *data)
     nextUnit(accepted, [this] { return requestNextPresetFileOp(kReadFile); });
 }
 
-bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
+bool DevSeqOnline::applyCurrentScene(const QString& key, const QString& scene)
 {
     KXScnData scenes;
     KXStrInfo path(managerPath(key));
@@ -394,7 +392,7 @@ bool DevSeqOnline::applyCurrentScene(const QString &key, const QString &scene)
     return eventListSet(TransGuid::CurrentState, path.record(), current.record());
 }
 
-bool DevSeqOnline::keepScenes(const CCreateSceneTable &table)
+bool DevSeqOnline::keepScenes(const CCreateSceneTable& table)
 {
     for (auto it = m_sceneTables.cbegin(); it != m_sceneTables.cend(); ++it) {
         if (it.value().get() != &table)
@@ -402,8 +400,8 @@ bool DevSeqOnline::keepScenes(const CCreateSceneTable &table)
         const std::shared_ptr<CCreateSceneTable> kept = it.value();
         // The document deletes the preset files of a scene it drops; they
         // come back after the scenes do.
-        for (const QStringList &keys : table.pcSceneFiles()) {
-            for (const QString &entry : keys) {
+        for (const QStringList& keys : table.pcSceneFiles()) {
+            for (const QString& entry : keys) {
                 const PresetEntry preset = presetEntry(it.key(), entry);
                 if (!preset.localPath.isEmpty() && !keepFile(preset.localPath))
                     return false;
@@ -415,7 +413,7 @@ bool DevSeqOnline::keepScenes(const CCreateSceneTable &table)
     return true;
 }
 
-void DevSeqOnline::keepCurrentScene(const QString &path)
+void DevSeqOnline::keepCurrentScene(const QString& path)
 {
     auto before = std::make_shared<KXCurInfo>();
     before->record()->flags = OnlineScenes::kScenePart;
@@ -452,7 +450,7 @@ void DevSeqOnline::applyCurrentScenes()
     nextStep();
 }
 
-void DevSeqOnline::markRecallKind(const QString &key, int kind)
+void DevSeqOnline::markRecallKind(const QString& key, int kind)
 {
     if (kind >= 1 && kind <= 3)
         m_recallMasks[key] |= kRecallCurrent;
@@ -460,7 +458,7 @@ void DevSeqOnline::markRecallKind(const QString &key, int kind)
         m_recallMasks[key] |= kRecallSafe;
 }
 
-bool DevSeqOnline::removeLocalTableFile(const QString &key, int kind) const
+bool DevSeqOnline::removeLocalTableFile(const QString& key, int kind) const
 {
     const QString path = localFilePath(key, kind, false);
     if (path.isEmpty() || !QFile::exists(path))
@@ -503,7 +501,7 @@ bool DevSeqOnline::requestNextTableFile()
     return !name.isEmpty() && requestDeviceFile(kReadFile, name, QByteArray());
 }
 
-bool DevSeqOnline::storeTableFileReply(const DevSeqData *data) const
+bool DevSeqOnline::storeTableFileReply(const DevSeqData* data) const
 {
     OnlineScenes::FileReply reply;
     if (!OnlineScenes::parseFileReply(data, 3, reply))
@@ -520,7 +518,7 @@ bool DevSeqOnline::storeTableFileReply(const DevSeqData *data) const
                                            : OnlineWire::writeLocalBuffer(local, reply.content);
 }
 
-void DevSeqOnline::onReadTableFileReply(DevSeqData *data)
+void DevSeqOnline::onReadTableFileReply(DevSeqData* data)
 {
     nextUnit(storeTableFileReply(data), [this] { return requestNextTableFile(); });
 }

@@ -70,20 +70,20 @@ QString setupAmpFolder(int deviceIndex)
 }
 
 // The last part of a device file name, whichever separator precedes it.
-QString setupFileBaseName(const QString &name)
+QString setupFileBaseName(const QString& name)
 {
     const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')));
     return name.mid(cut + 1);
 }
 
 // The local path held in a preset-path entry after its unit key and memory.
-QString setupLocalPath(const QString &entry)
+QString setupLocalPath(const QString& entry)
 {
     return entry.section(QLatin1Char('/'), 2);
 }
 
 // Frees the element maps the description reader allocated.
-void clearElementAttrMap(QMap<QString, MyElmToStore *> &elements)
+void clearElementAttrMap(QMap<QString, MyElmToStore*>& elements)
 {
     qDeleteAll(elements);
     elements.clear();
@@ -95,7 +95,7 @@ void clearElementAttrMap(QMap<QString, MyElmToStore *> &elements)
 
 const QString DevSeqOnline::kSetupCurrentFileName = QStringLiteral("CURRENT");
 
-QString DevSeqOnline::currentSetupFileName(const QString &key, const QString &memory) const
+QString DevSeqOnline::currentSetupFileName(const QString& key, const QString& memory) const
 {
     const QString address = QString::number(owner()->unitAddress(key, memory), 16).toUpper();
     return QStringLiteral("CURRENT:\\%1\\CURRENT.PST").arg(address.rightJustified(4, QLatin1Char('0')));
@@ -118,14 +118,14 @@ void DevSeqOnline::startSetDeviceSetupFiles()
 bool DevSeqOnline::buildSetupFileList()
 {
     bool read = true;
-    forOfflineUnits([this, &read](const QString &key, int index, const DevExistInfo &unit) {
+    forOfflineUnits([this, &read](const QString& key, int index, const DevExistInfo& unit) {
         MyMemToAttrs memories;
         if (!read || !readUnitMemories(unit, memories)) {
             read = false;
             return;
         }
         for (auto it = memories.cbegin(); it != memories.cend(); ++it) {
-            const QString &memory = it.key();
+            const QString& memory = it.key();
             const QString label = pathPart(it.value(), kMemoryLabelSection);
             const QString current = currentSetupFileName(key, memory);
             if (label == QLatin1String("Device Setup") || label == QLatin1String("Amp Setup"))
@@ -135,20 +135,23 @@ bool DevSeqOnline::buildSetupFileList()
             if (pathPart(it.value(), kMemRoleSection) == QLatin1String("1")) {
                 // The device joins the role file with "/" after its "\" path.
                 if (memory == QLatin1String("1"))
-                    addSetupFile(key, memory, setupAmpFolder(index) + QStringLiteral("\\SCENE\\AMPCTRL/") + kSetupRoleFile, memory,
+                    addSetupFile(key, memory,
+                                 setupAmpFolder(index) + QStringLiteral("\\SCENE\\AMPCTRL/") + kSetupRoleFile, memory,
                                  kSetupExtraFile);
                 else if (memory == QLatin1String("3"))
-                    addSetupFile(key, memory, setupAmpFolder(index) + QStringLiteral("\\SCENE\\AMPSGPR/") + kSetupRoleFile, memory,
+                    addSetupFile(key, memory,
+                                 setupAmpFolder(index) + QStringLiteral("\\SCENE\\AMPSGPR/") + kSetupRoleFile, memory,
                                  kSetupExtraFile);
             }
             if (pathPart(it.value(), kMemAlertSection) == QLatin1String("1") && label == QLatin1String("Amp Status"))
-                addSetupFile(key, memory, setupAmpFolder(index) + QStringLiteral("\\MEMAPI\\EXT_AMPSTS.PST"), memory, kSetupExtraFile);
+                addSetupFile(key, memory, setupAmpFolder(index) + QStringLiteral("\\MEMAPI\\EXT_AMPSTS.PST"), memory,
+                             kSetupExtraFile);
         }
     });
     return read;
 }
 
-bool DevSeqOnline::readUnitMemories(const DevExistInfo &unit, MyMemToAttrs &memories) const
+bool DevSeqOnline::readUnitMemories(const DevExistInfo& unit, MyMemToAttrs& memories) const
 {
     if (readDevDescMemAttrs(unit.ampName, memories))
         return true;
@@ -156,8 +159,8 @@ bool DevSeqOnline::readUnitMemories(const DevExistInfo &unit, MyMemToAttrs &memo
     return false;
 }
 
-void DevSeqOnline::addSetupFile(const QString &key, const QString &memory, const QString &deviceName,
-                                const QString &folder, const QString &file)
+void DevSeqOnline::addSetupFile(const QString& key, const QString& memory, const QString& deviceName,
+                                const QString& folder, const QString& file)
 {
     const QString local = QDir::toNativeSeparators(appendPath(appendPath(unitFolder(key), folder), file));
     // A name asked twice would be answered twice, and the second answer would
@@ -169,22 +172,22 @@ void DevSeqOnline::addSetupFile(const QString &key, const QString &memory, const
 
 bool DevSeqOnline::requestSetupFileDigests()
 {
-    const bool sent = sendPendingLists(DeviceCommand::Cmd0204, kReadCommand,
-                                       [](const QString &name, SeqParams &params) {
-                                           params.text(name);
-                                           return params.ok();
-                                       });
+    const bool sent =
+        sendPendingLists(DeviceCommand::Cmd0204, kReadCommand, [](const QString& name, SeqParams& params) {
+            params.text(name);
+            return params.ok();
+        });
     if (!sent)
         failStart();
     return sent;
 }
 
-bool DevSeqOnline::checkSetupFileDigestReply(DevSeqData *data)
+bool DevSeqOnline::checkSetupFileDigestReply(DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < kSetupDigestReplyCount)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     if (!p.at(0) || !p.at(1) || !p.at(3))
         return false;
     m_current = OnlineWire::bytesToText(blockBytes(*p.at(1)));
@@ -197,7 +200,7 @@ bool DevSeqOnline::checkSetupFileDigestReply(DevSeqData *data)
     return true;
 }
 
-void DevSeqOnline::onSetupFileDigestReply(DevSeqData *data)
+void DevSeqOnline::onSetupFileDigestReply(DevSeqData* data)
 {
     if (!checkSetupFileDigestReply(data)) {
         failReply();
@@ -250,12 +253,12 @@ bool DevSeqOnline::requestNextSetupFile()
     return true;
 }
 
-bool DevSeqOnline::storeSetupFileReply(DevSeqData *data)
+bool DevSeqOnline::storeSetupFileReply(DevSeqData* data)
 {
-    const DSDReceiveMsg *message = receivedMessage(data);
+    const DSDReceiveMsg* message = receivedMessage(data);
     if (!message || message->timedOut || message->parameters.count() < kSetupReadReplyCount)
         return false;
-    const ParameterDatas &p = message->parameters;
+    const ParameterDatas& p = message->parameters;
     if (!p.at(0) || !p.at(1) || !p.at(2) || OnlineWire::bytesToText(blockBytes(*p.at(1))) != m_current)
         return false;
     const quint32 status = p.at(0)->toUInt32();
@@ -279,8 +282,8 @@ bool DevSeqOnline::storeSetupFileReply(DevSeqData *data)
     m_staged.append([this, key, local, bytes, current, mask] {
         if (!keepFile(local))
             return false;
-        const bool written = current ? OnlineWire::writeScrambledLocalFile(local, bytes)
-                                     : OnlineWire::writeLocalBuffer(local, bytes);
+        const bool written =
+            current ? OnlineWire::writeScrambledLocalFile(local, bytes) : OnlineWire::writeLocalBuffer(local, bytes);
         if (written)
             m_recallMasks[key] |= mask;
         return written;
@@ -288,7 +291,7 @@ bool DevSeqOnline::storeSetupFileReply(DevSeqData *data)
     return true;
 }
 
-void DevSeqOnline::onReadSetupFileReply(DevSeqData *data)
+void DevSeqOnline::onReadSetupFileReply(DevSeqData* data)
 {
     if (!storeSetupFileReply(data)) {
         failReply();
@@ -310,7 +313,7 @@ void DevSeqOnline::onReadSetupFileReply(DevSeqData *data)
 bool DevSeqOnline::commitStaged()
 {
     const QList<std::function<bool()>> staged = std::exchange(m_staged, {});
-    for (const auto &commit : staged) {
+    for (const auto& commit : staged) {
         if (!commit())
             return false;
     }
@@ -326,16 +329,16 @@ void DevSeqOnline::checkSelectiveStoreElements()
     // Cleared once for all units: every unit adds its own elements.
     m_elementsToGet.clear();
     m_elementsToSet.clear();
-    forOfflineUnits([this](const QString &key, int, const DevExistInfo &unit) {
+    forOfflineUnits([this](const QString& key, int, const DevExistInfo& unit) {
         collectSelectiveStoreElements(unit.ampName, key);
     });
     nextStep();
 }
 
-void DevSeqOnline::collectSelectiveStoreElements(const QString &model, const QString &key)
+void DevSeqOnline::collectSelectiveStoreElements(const QString& model, const QString& key)
 {
     MyMemToAttrs memories;
-    QMap<QString, MyElmToStore *> elements;
+    QMap<QString, MyElmToStore*> elements;
     const bool described = readDevDescMemAttrs(model, memories) && readDevDescElmToStore(model, elements);
     const bool projectWins = m_subMode == 0 || m_subMode == 2;
     // Only the sub-modes that name a side say which flags count; any other
@@ -343,7 +346,7 @@ void DevSeqOnline::collectSelectiveStoreElements(const QString &model, const QSt
     const bool devicesWin = m_subMode == 1 || m_subMode == 3;
     for (auto memory = memories.cbegin(); described && (projectWins || devicesWin) && memory != memories.cend();
          ++memory) {
-        const MyElmToStore *stores = elements.value(memory.key());
+        const MyElmToStore* stores = elements.value(memory.key());
         if (!storesElementsOf(memory.value()) || !stores)
             continue;
         for (auto element = stores->cbegin(); element != stores->cend(); ++element) {
@@ -393,7 +396,7 @@ void DevSeqOnline::startGetSelectiveStoreElements()
         failStart();
 }
 
-bool DevSeqOnline::buildElementRequest(SeqParams &params)
+bool DevSeqOnline::buildElementRequest(SeqParams& params)
 {
     m_current.clear();
     if (m_pending.isEmpty())
@@ -411,7 +414,7 @@ bool DevSeqOnline::sendSelectiveStoreElement()
     if (!buildElementRequest(params))
         return false;
     KXElmPresetInfo preset;
-    tagKXELM_PRESET &record = *preset.record();
+    tagKXELM_PRESET& record = *preset.record();
     record.mem = pathPart(m_current, kElementMemoryPart).toUInt();
     record.elm = WORD(pathPart(m_current, kElementNumberPart).toUInt());
     record.x = kElementAnyPosition;
@@ -421,12 +424,12 @@ bool DevSeqOnline::sendSelectiveStoreElement()
            && send(DeviceCommand::Cmd0100, kChangeCommand, params);
 }
 
-bool DevSeqOnline::appendRecordBytes(const tagKXELM_PRESET &record, SeqParams &params)
+bool DevSeqOnline::appendRecordBytes(const tagKXELM_PRESET& record, SeqParams& params)
 {
-    const tagKXPRESET &preset = record.preset;
+    const tagKXPRESET& preset = record.preset;
     if ((preset.size > 0 && !preset.data) || preset.size > quint32(std::numeric_limits<int>::max()))
         return false;
-    params.block(QByteArray(reinterpret_cast<const char *>(preset.data), qsizetype(preset.size)));
+    params.block(QByteArray(reinterpret_cast<const char*>(preset.data), qsizetype(preset.size)));
     return params.ok();
 }
 
@@ -436,17 +439,17 @@ bool DevSeqOnline::requestSelectiveStoreElement()
     return buildElementRequest(params) && send(DeviceCommand::Cmd0100, kReadCommand, params);
 }
 
-bool DevSeqOnline::storesElementsOf(const QString &memoryAttributes) const
+bool DevSeqOnline::storesElementsOf(const QString& memoryAttributes) const
 {
     return pathPart(memoryAttributes, 0) == QLatin1String("scn");
 }
 
-bool DevSeqOnline::toleratesElementRefusal(const QString &, const KXPRM_ID &) const
+bool DevSeqOnline::toleratesElementRefusal(const QString&, const KXPRM_ID&) const
 {
     return false;
 }
 
-bool DevSeqOnline::checkSelectiveStoreElementReply(DevSeqData *data, ParameterReply &reply) const
+bool DevSeqOnline::checkSelectiveStoreElementReply(DevSeqData* data, ParameterReply& reply) const
 {
     if (!parseParameterReply(data, reply))
         return false;
@@ -458,7 +461,7 @@ bool DevSeqOnline::checkSelectiveStoreElementReply(DevSeqData *data, ParameterRe
     return key == m_current;
 }
 
-bool DevSeqOnline::checkGetSelectiveStoreElementReply(DevSeqData *data)
+bool DevSeqOnline::checkGetSelectiveStoreElementReply(DevSeqData* data)
 {
     ParameterReply reply;
     if (!checkSelectiveStoreElementReply(data, reply))
@@ -471,12 +474,12 @@ bool DevSeqOnline::checkGetSelectiveStoreElementReply(DevSeqData *data)
     return true;
 }
 
-bool DevSeqOnline::storeSelectiveStoreElement(int deviceIndex, const QString &ampNumber, quint32 memory,
-                                              quint16 element, const QByteArray &bytes)
+bool DevSeqOnline::storeSelectiveStoreElement(int deviceIndex, const QString& ampNumber, quint32 memory,
+                                              quint16 element, const QByteArray& bytes)
 {
     KXElmPresetInfo preset;
-    tagKXELM_PRESET &record = *preset.record();
-    record.preset.data = static_cast<BYTE *>(CoTaskMemAlloc(size_t(qMax<qsizetype>(bytes.size(), 1))));
+    tagKXELM_PRESET& record = *preset.record();
+    record.preset.data = static_cast<BYTE*>(CoTaskMemAlloc(size_t(qMax<qsizetype>(bytes.size(), 1))));
     if (!record.preset.data)
         return false;
     if (!bytes.isEmpty())
@@ -485,11 +488,12 @@ bool DevSeqOnline::storeSelectiveStoreElement(int deviceIndex, const QString &am
     record.mem = memory;
     record.elm = element;
     const QString path = managerPath(owner()->keyOfIndex(deviceIndex)) + QLatin1Char('/') + ampNumber + QLatin1Char('/')
-                         + QString::number(memory) + QLatin1Char('/') + QString::number(element) + QStringLiteral("/0/0");
+                         + QString::number(memory) + QLatin1Char('/') + QString::number(element)
+                         + QStringLiteral("/0/0");
     return postReceived(kElementPresetType, path, int(kxElmPresetRecordSize), &record);
 }
 
-void DevSeqOnline::onSetSelectiveStoreElementReply(DevSeqData *data)
+void DevSeqOnline::onSetSelectiveStoreElementReply(DevSeqData* data)
 {
     ParameterReply reply;
     if (!checkSelectiveStoreElementReply(data, reply))
@@ -498,7 +502,7 @@ void DevSeqOnline::onSetSelectiveStoreElementReply(DevSeqData *data)
         nextElement(&DevSeqOnline::sendSelectiveStoreElement);
 }
 
-void DevSeqOnline::onGetSelectiveStoreElementReply(DevSeqData *data)
+void DevSeqOnline::onGetSelectiveStoreElementReply(DevSeqData* data)
 {
     if (!checkGetSelectiveStoreElementReply(data))
         failReply();

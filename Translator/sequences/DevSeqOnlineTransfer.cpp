@@ -5,7 +5,7 @@
 
 #include "DevSeqOnline.h"
 
-const DevSeqOnline::StepRow *DevSeqOnline::toDeviceStep(int step)
+const DevSeqOnline::StepRow* DevSeqOnline::toDeviceStep(int step)
 {
     static const StepRow rows[kLastToDeviceStep] = {
         {&DevSeqOnline::startSetSyncAbort, kFlagEvent, &DevSeqOnline::onSetSyncAbortReply},
@@ -33,13 +33,15 @@ const DevSeqOnline::StepRow *DevSeqOnline::toDeviceStep(int step)
         {&DevSeqOnline::startGetWcFs, kFlagEvent, &DevSeqOnline::onGetWcFsReply},
         {&DevSeqOnline::startGetWcAutoScan, kParameterEvent, &DevSeqOnline::onTransferWcAutoScanReply},
         {&DevSeqOnline::checkSelectiveStoreElements, 0, nullptr},
-        {&DevSeqOnline::startSetSelectiveStoreElements, kParameterEvent, &DevSeqOnline::onSetSelectiveStoreElementReply},
-        {&DevSeqOnline::startGetSelectiveStoreElements, kParameterEvent, &DevSeqOnline::onGetSelectiveStoreElementReply},
+        {&DevSeqOnline::startSetSelectiveStoreElements, kParameterEvent,
+         &DevSeqOnline::onSetSelectiveStoreElementReply},
+        {&DevSeqOnline::startGetSelectiveStoreElements, kParameterEvent,
+         &DevSeqOnline::onGetSelectiveStoreElementReply},
     };
     return rowAt(rows, step);
 }
 
-const DevSeqOnline::StepRow *DevSeqOnline::fromDeviceStep(int step)
+const DevSeqOnline::StepRow* DevSeqOnline::fromDeviceStep(int step)
 {
     // Steps 3 to 6 write what the devices reported into the document and
     // wait for nothing.
@@ -64,18 +66,20 @@ const DevSeqOnline::StepRow *DevSeqOnline::fromDeviceStep(int step)
         {&DevSeqOnline::startGetWcFs, kFlagEvent, &DevSeqOnline::onGetWcFsReply},
         {&DevSeqOnline::startGetWcAutoScan, kParameterEvent, &DevSeqOnline::onTransferWcAutoScanReply},
         {&DevSeqOnline::checkSelectiveStoreElements, 0, nullptr},
-        {&DevSeqOnline::startGetSelectiveStoreElements, kParameterEvent, &DevSeqOnline::onGetSelectiveStoreElementReply},
-        {&DevSeqOnline::startSetSelectiveStoreElements, kParameterEvent, &DevSeqOnline::onSetSelectiveStoreElementReply},
+        {&DevSeqOnline::startGetSelectiveStoreElements, kParameterEvent,
+         &DevSeqOnline::onGetSelectiveStoreElementReply},
+        {&DevSeqOnline::startSetSelectiveStoreElements, kParameterEvent,
+         &DevSeqOnline::onSetSelectiveStoreElementReply},
     };
     return rowAt(rows, step);
 }
 
-const DevSeqOnline::StepRow *DevSeqOnline::currentStep() const
+const DevSeqOnline::StepRow* DevSeqOnline::currentStep() const
 {
     return stepRow(m_state, m_step);
 }
 
-const DevSeqOnline::StepRow *DevSeqOnline::stepRow(int state, int step) const
+const DevSeqOnline::StepRow* DevSeqOnline::stepRow(int state, int step) const
 {
     switch (state) {
     case kCheckState:
@@ -89,7 +93,7 @@ const DevSeqOnline::StepRow *DevSeqOnline::stepRow(int state, int step) const
     }
 }
 
-void DevSeqOnline::onNormalModeReplyPcToDev(DevSeqData *data)
+void DevSeqOnline::onNormalModeReplyPcToDev(DevSeqData* data)
 {
     if (!takeSyncModeReply(data, kNormalMode)) {
         failReply();
@@ -103,7 +107,7 @@ void DevSeqOnline::onNormalModeReplyPcToDev(DevSeqData *data)
         nextStep();
 }
 
-void DevSeqOnline::onResyncModeReply(DevSeqData *data)
+void DevSeqOnline::onResyncModeReply(DevSeqData* data)
 {
     if (!takeSyncModeReply(data, kResyncMode))
         failReply();
@@ -111,7 +115,7 @@ void DevSeqOnline::onResyncModeReply(DevSeqData *data)
         nextStep();
 }
 
-void DevSeqOnline::onNormalModeReplyDevToPc(DevSeqData *data)
+void DevSeqOnline::onNormalModeReplyDevToPc(DevSeqData* data)
 {
     if (!takeSyncModeReply(data, kNormalMode))
         failReply();

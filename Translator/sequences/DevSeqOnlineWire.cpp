@@ -18,13 +18,12 @@ namespace OnlineWire {
 
 namespace {
 
-struct FileRow
-{
-    const char *deviceName;
+struct FileRow {
+    const char* deviceName;
     // The memory whose unit address goes into the name; 0 for the device
     // index, -1 for no number.
     int memory;
-    const char *localName;
+    const char* localName;
 };
 
 constexpr FileRow kFiles[kLastKind + 1] = {
@@ -46,15 +45,15 @@ bool knownKind(int kind)
     return kind >= 0 && kind <= kLastKind;
 }
 
-using FileReader = bool (*)(const QString &, std::unique_ptr<quint8[]> &, qint32 &);
+using FileReader = bool (*)(const QString&, std::unique_ptr<quint8[]>&, qint32&);
 
-bool readWith(FileReader reader, const QString &path, QByteArray &content)
+bool readWith(FileReader reader, const QString& path, QByteArray& content)
 {
     std::unique_ptr<quint8[]> buffer;
     qint32 length = 0;
     if (!reader(path, buffer, length))
         return false;
-    content = QByteArray(reinterpret_cast<const char *>(buffer.get()), length);
+    content = QByteArray(reinterpret_cast<const char*>(buffer.get()), length);
     return true;
 }
 
@@ -64,7 +63,7 @@ QString deviceFileName(int kind, quint8 deviceIndex)
 {
     if (!knownKind(kind))
         return {};
-    const FileRow &row = kFiles[kind];
+    const FileRow& row = kFiles[kind];
     const QString name = QString::fromLatin1(row.deviceName);
     if (row.memory < 0)
         return name;
@@ -89,7 +88,7 @@ bool isCurrentKind(int kind)
     return kind >= 1 && kind <= 3;
 }
 
-AddressKey parseAddressKey(const QString &key)
+AddressKey parseAddressKey(const QString& key)
 {
     AddressKey out;
     const QStringList parts = key.split(QLatin1Char('/'));
@@ -100,25 +99,25 @@ AddressKey parseAddressKey(const QString &key)
     return out;
 }
 
-QString addressKey(int deviceIndex, const QString &ampNumber, const KXPRM_ID &id)
+QString addressKey(int deviceIndex, const QString& ampNumber, const KXPRM_ID& id)
 {
     return QString::number(deviceIndex) + QLatin1Char('/') + ampNumber + QLatin1Char('/') + prmIdToString(id);
 }
 
-void appendParameterAddress(quint16 unitAddress, DWORD typeCode, const KXPRM_ID &id, SeqParams &params)
+void appendParameterAddress(quint16 unitAddress, DWORD typeCode, const KXPRM_ID& id, SeqParams& params)
 {
     params.u16(unitAddress).u32(id.cpt).u16(id.elm).u16(id.x).u16(id.y).u16(id.prm).u32(id.index);
     params.u16(valueTypeWord(typeCode));
 }
 
-void appendParameterReadRequest(quint16 unitAddress, quint32 number, quint16 subNumber, SeqParams &params)
+void appendParameterReadRequest(quint16 unitAddress, quint32 number, quint16 subNumber, SeqParams& params)
 {
     params.u16(unitAddress).u32(number).u16(subNumber);
     for (int i = 0; i < 5; ++i)
         params.none();
 }
 
-bool appendValueBytes(const KXPRM_VAL &value, SeqParams &params)
+bool appendValueBytes(const KXPRM_VAL& value, SeqParams& params)
 {
     QByteArray bytes;
     if (value.type < 1 || value.type > 12 || !encodeWireValue(value, bytes))
@@ -127,12 +126,12 @@ bool appendValueBytes(const KXPRM_VAL &value, SeqParams &params)
     return params.ok();
 }
 
-void appendFlagParameter(const QString &text, quint8 value, SeqParams &params)
+void appendFlagParameter(const QString& text, quint8 value, SeqParams& params)
 {
     params.block(encodeWindows1252(text) + char(value));
 }
 
-quint32 bigEndianValue(const QByteArray &bytes)
+quint32 bigEndianValue(const QByteArray& bytes)
 {
     if (bytes.size() != 1 && bytes.size() != 2 && bytes.size() != 4)
         return 0;
@@ -142,26 +141,26 @@ quint32 bigEndianValue(const QByteArray &bytes)
     return value;
 }
 
-quint32 textNumber(const QByteArray &bytes)
+quint32 textNumber(const QByteArray& bytes)
 {
     bool ok = false;
     const quint32 value = bytesToText(bytes).toUInt(&ok);
     return ok ? value : 0;
 }
 
-QString bytesToText(const QByteArray &bytes)
+QString bytesToText(const QByteArray& bytes)
 {
     const qsizetype end = bytes.indexOf('\0');
     const QByteArray text = end < 0 ? bytes : bytes.left(end);
-    return decodeWindows1252(reinterpret_cast<const quint8 *>(text.constData()), text.size());
+    return decodeWindows1252(reinterpret_cast<const quint8*>(text.constData()), text.size());
 }
 
-QString flagText(const char *name, int deviceIndex)
+QString flagText(const char* name, int deviceIndex)
 {
     return QString::fromLatin1(name) + QLatin1Char('[') + QString::number(deviceIndex) + QLatin1Char(']');
 }
 
-bool flagValue(const QByteArray &block, const QString &flag, quint32 &value)
+bool flagValue(const QByteArray& block, const QString& flag, quint32& value)
 {
     const QByteArray prefix = encodeWindows1252(flag) + '=';
     if (block.size() <= prefix.size() || !block.startsWith(prefix))
@@ -170,17 +169,17 @@ bool flagValue(const QByteArray &block, const QString &flag, quint32 &value)
     return true;
 }
 
-bool readLocalFile(const QString &path, QByteArray &content)
+bool readLocalFile(const QString& path, QByteArray& content)
 {
     return readWith(&readFileRaw, path, content);
 }
 
-bool readScrambledLocalFile(const QString &path, QByteArray &content)
+bool readScrambledLocalFile(const QString& path, QByteArray& content)
 {
     return readWith(&readFileUnscrambled, path, content);
 }
 
-bool writeLocalBuffer(const QString &path, const QByteArray &bytes)
+bool writeLocalBuffer(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -189,16 +188,16 @@ bool writeLocalBuffer(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-bool writeScrambledLocalFile(const QString &path, const QByteArray &bytes)
+bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes)
 {
     ScopedBuffer scrambler;
-    BYTE *scrambled = nullptr;
+    BYTE* scrambled = nullptr;
     DWORD length = 0;
     if (!scrambler.scramble(bytes.constData(), DWORD(bytes.size()), &scrambled, &length))
         return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && file.write(reinterpret_cast<const char *>(scrambled), qint64(length)) == qint64(length);
+           && file.write(reinterpret_cast<const char*>(scrambled), qint64(length)) == qint64(length);
 }
 
 } // namespace OnlineWire

@@ -34,46 +34,45 @@ constexpr int kLastKind = 10;
 // A work-list key: device index, amplifier number and the six numbers of the
 // parameter id, all "/"-joined. A key whose id does not have exactly six
 // numbers leaves the id zero.
-struct AddressKey
-{
+struct AddressKey {
     quint8 deviceIndex = 0;
     QString ampNumber;
     KXPRM_ID id{};
 };
-[[nodiscard]] AddressKey parseAddressKey(const QString &key);
-[[nodiscard]] QString addressKey(int deviceIndex, const QString &ampNumber, const KXPRM_ID &id);
+[[nodiscard]] AddressKey parseAddressKey(const QString& key);
+[[nodiscard]] QString addressKey(int deviceIndex, const QString& ampNumber, const KXPRM_ID& id);
 
 // The eight address parameters: unit address, id0 (32 bits), id1 to id4,
 // id5 (32 bits) and the value-type word of typeCode.
-void appendParameterAddress(quint16 unitAddress, DWORD typeCode, const KXPRM_ID &id, SeqParams &params);
+void appendParameterAddress(quint16 unitAddress, DWORD typeCode, const KXPRM_ID& id, SeqParams& params);
 // A read by number: the unit address, the 32-bit and the 16-bit number, then
 // five empty parameters where an address would carry the rest of its id.
-void appendParameterReadRequest(quint16 unitAddress, quint32 number, quint16 subNumber, SeqParams &params);
+void appendParameterReadRequest(quint16 unitAddress, quint32 number, quint16 subNumber, SeqParams& params);
 // The value as one block, big-endian, a text with its 0 byte. False for type
 // code 3 and for codes outside 1 to 12.
-bool appendValueBytes(const KXPRM_VAL &value, SeqParams &params);
+bool appendValueBytes(const KXPRM_VAL& value, SeqParams& params);
 // The text's local 8-bit bytes and the value byte, without a terminator.
-void appendFlagParameter(const QString &text, quint8 value, SeqParams &params);
+void appendFlagParameter(const QString& text, quint8 value, SeqParams& params);
 
 // 1, 2 or 4 bytes big-endian; 0 for any other length.
-[[nodiscard]] quint32 bigEndianValue(const QByteArray &bytes);
+[[nodiscard]] quint32 bigEndianValue(const QByteArray& bytes);
 // The bytes as an unsigned decimal number; 0 when they are none.
-[[nodiscard]] quint32 textNumber(const QByteArray &bytes);
+[[nodiscard]] quint32 textNumber(const QByteArray& bytes);
 // The bytes up to the first 0 byte as local 8-bit text.
-[[nodiscard]] QString bytesToText(const QByteArray &bytes);
+[[nodiscard]] QString bytesToText(const QByteArray& bytes);
 
 // "NAME[index]", the name of one unit's flag.
-[[nodiscard]] QString flagText(const char *name, int deviceIndex);
+[[nodiscard]] QString flagText(const char* name, int deviceIndex);
 // The value after "NAME[index]=" in a flag reply; false when the block does
 // not start with that prefix or holds nothing after it.
-bool flagValue(const QByteArray &block, const QString &flag, quint32 &value);
+bool flagValue(const QByteArray& block, const QString& flag, quint32& value);
 
 // The project's copies of device files, read and written whole. A read of
 // a missing or empty file fails; the scrambled forms go through the project
 // scrambler. Writes replace the content and create no folder.
-bool readLocalFile(const QString &path, QByteArray &content);
-bool readScrambledLocalFile(const QString &path, QByteArray &content);
-bool writeLocalBuffer(const QString &path, const QByteArray &bytes);
-bool writeScrambledLocalFile(const QString &path, const QByteArray &bytes);
+bool readLocalFile(const QString& path, QByteArray& content);
+bool readScrambledLocalFile(const QString& path, QByteArray& content);
+bool writeLocalBuffer(const QString& path, const QByteArray& bytes);
+bool writeScrambledLocalFile(const QString& path, const QByteArray& bytes);
 
 } // namespace OnlineWire

@@ -20,7 +20,7 @@ constexpr int kAnswerParams = 10;
 
 } // namespace
 
-DevSeqPrm::DevSeqPrm(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
+DevSeqPrm::DevSeqPrm(DeviceManager* owner, const GUID& requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
 DevSeqPrm::~DevSeqPrm() = default;
 
@@ -29,7 +29,7 @@ int DevSeqPrm::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::Parameter, RequestCode::NotifiedParameter}, {kParameterReply});
 }
 
-const DevSeqPrm::Table &DevSeqPrm::table()
+const DevSeqPrm::Table& DevSeqPrm::table()
 {
     static const Table rows{
         {Idle, kStartEvent, &DevSeqPrm::start},
@@ -44,21 +44,21 @@ QString DevSeqPrm::resultPath() const
     return managerPath(pathPart(m_path, 1));
 }
 
-void DevSeqPrm::addressParams(SeqParams &params, quint16 typeWord) const
+void DevSeqPrm::addressParams(SeqParams& params, quint16 typeWord) const
 {
-    const KXPRM_ID &id = m_record->record()->id;
+    const KXPRM_ID& id = m_record->record()->id;
     const quint16 unit = owner() ? owner()->unitAddress(pathPart(m_path, 1), pathPart(m_path, 2)) : 0xFFFF;
     params.u16(unit).u32(id.cpt).u16(id.elm).u16(id.x).u16(id.y).u16(id.prm).u32(id.index).u16(typeWord);
 }
 
-void DevSeqPrm::start(DevSeqData *data)
+void DevSeqPrm::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDPrm *>(data);
+    const auto* request = dynamic_cast<const DSDPrm*>(data);
     if (!request || !request->record)
         return;
     m_record = std::make_unique<KXPrmInfo>(*request->record->record());
     m_path = request->path;
-    const tagKXPRM &record = *m_record->record();
+    const tagKXPRM& record = *m_record->record();
     const bool answered = (record.select & kAnswerWanted) != 0;
     QByteArray value;
     if (!encodeWireValue(record.vals[kxPrmValueSlot], value) || value.isEmpty()) {
@@ -77,21 +77,21 @@ void DevSeqPrm::start(DevSeqData *data)
     setState(sent && answered ? ChangeSent : Idle);
 }
 
-bool DevSeqPrm::matchParameterReply(const DevSeqData *data) const
+bool DevSeqPrm::matchParameterReply(const DevSeqData* data) const
 {
     if (!checkStatusReply(data, {0x04, 0x02, 0x04, 0x02, 0x02, 0x02, 0x02, 0x04, 0x02, 0x80}))
         return false;
-    const ParameterDatas &p = receivedMessage(data)->parameters;
-    const KXPRM_ID &id = m_record->record()->id;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
+    const KXPRM_ID& id = m_record->record()->id;
     return p.at(2)->toUInt32() == id.cpt && p.at(3)->toUInt16() == id.elm && p.at(4)->toUInt16() == id.x
            && p.at(5)->toUInt16() == id.y && p.at(6)->toUInt16() == id.prm && p.at(7)->toUInt32() == id.index;
 }
 
-void DevSeqPrm::postAnswer(const DevSeqData *data)
+void DevSeqPrm::postAnswer(const DevSeqData* data)
 {
-    const ParameterDatas &p = receivedMessage(data)->parameters;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
     KXPrmInfo answer;
-    tagKXPRM &record = *answer.record();
+    tagKXPRM& record = *answer.record();
     prmIdFromParams(p, 2, record.id);
     if (!decodeWireValue(typeCodeOfWord(p.at(8)->toUInt16()), blockBytes(*p.at(9)), record.vals[kxPrmValueSlot])) {
         finish(kFailed);
@@ -104,7 +104,7 @@ void DevSeqPrm::postAnswer(const DevSeqData *data)
     setState(Idle);
 }
 
-void DevSeqPrm::changeAnswer(DevSeqData *data)
+void DevSeqPrm::changeAnswer(DevSeqData* data)
 {
     if (!receivedMessage(data)) {
         setState(Idle);
@@ -119,7 +119,7 @@ void DevSeqPrm::changeAnswer(DevSeqData *data)
     setState(send(DeviceCommand::Cmd0100, kReadCommand, params) ? ReadBackSent : Idle);
 }
 
-void DevSeqPrm::readBackAnswer(DevSeqData *data)
+void DevSeqPrm::readBackAnswer(DevSeqData* data)
 {
     if (!receivedMessage(data)) {
         setState(Idle);

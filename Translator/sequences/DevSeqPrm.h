@@ -13,14 +13,13 @@
 
 #include <memory>
 
-class DevSeqPrm final : public DevSeqSteps<DevSeqPrm>
-{
+class DevSeqPrm final : public DevSeqSteps<DevSeqPrm> {
 public:
-    DevSeqPrm(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqPrm(DeviceManager* owner, const GUID& requestGuid);
     ~DevSeqPrm() override;
 
     [[nodiscard]] static int eventOf(int kind, int code);
-    [[nodiscard]] static const Table &table();
+    [[nodiscard]] static const Table& table();
 
 protected:
     // The manager's GUID and the device key of the parameter path.
@@ -30,17 +29,17 @@ private:
     friend class DevSeqSteps<DevSeqPrm>;
     enum State { Idle = 0, ChangeSent = 1, ReadBackSent = 2 };
 
-    void start(DevSeqData *data);
-    void changeAnswer(DevSeqData *data);
-    void readBackAnswer(DevSeqData *data);
+    void start(DevSeqData* data);
+    void changeAnswer(DevSeqData* data);
+    void readBackAnswer(DevSeqData* data);
 
     // The address parameters (unit address, id0 to id5, value-type word).
-    void addressParams(SeqParams &params, quint16 typeWord) const;
+    void addressParams(SeqParams& params, quint16 typeWord) const;
     // The answer is for this parameter and came in time without refusal.
-    [[nodiscard]] bool matchParameterReply(const DevSeqData *data) const;
+    [[nodiscard]] bool matchParameterReply(const DevSeqData* data) const;
     // Posts the value of a matching answer; the error result when it does
     // not decode.
-    void postAnswer(const DevSeqData *data);
+    void postAnswer(const DevSeqData* data);
 
     QString m_path;
     std::unique_ptr<KXPrmInfo> m_record;

@@ -46,14 +46,14 @@ const QString kRoleMemory = QStringLiteral("1");
 
 // The local form of a project path: parts the document numbers replaced by
 // their numbers, this platform's separators.
-QString localPath(const QString &path)
+QString localPath(const QString& path)
 {
     return QDir::toNativeSeparators(numberedProjectPath(path));
 }
 
 } // namespace
 
-DevSeqSetRole::DevSeqSetRole(DeviceManager *owner, const GUID &requestGuid) : DevSeqSteps(owner, requestGuid) {}
+DevSeqSetRole::DevSeqSetRole(DeviceManager* owner, const GUID& requestGuid) : DevSeqSteps(owner, requestGuid) {}
 
 DevSeqSetRole::~DevSeqSetRole() = default;
 
@@ -77,7 +77,7 @@ int DevSeqSetRole::eventOf(int kind, int code) const
     return kind == 1 && code == kUnitReply ? kUnitEvent : kNoEvent;
 }
 
-const DevSeqSetRole::Table &DevSeqSetRole::table()
+const DevSeqSetRole::Table& DevSeqSetRole::table()
 {
     static const Table rows{
         {0, kStartEvent, &DevSeqSetRole::start},
@@ -89,9 +89,9 @@ const DevSeqSetRole::Table &DevSeqSetRole::table()
     return rows;
 }
 
-QString DevSeqSetRole::roleFileName(const QString &unit, const QString &memory)
+QString DevSeqSetRole::roleFileName(const QString& unit, const QString& memory)
 {
-    const char *folder = memory == kControlMemory ? "AMPCTRL" : memory == kGroupMemory ? "AMPSGPR" : nullptr;
+    const char* folder = memory == kControlMemory ? "AMPCTRL" : memory == kGroupMemory ? "AMPSGPR" : nullptr;
     if (!folder)
         return QString();
     return QStringLiteral("g:\\AMP%1\\SCENE\\%2\\ROLE_PRM.PST")
@@ -108,7 +108,7 @@ GUID DevSeqSetRole::resultGuid() const
     return CommandGuid::SetRole;
 }
 
-void DevSeqSetRole::start(DevSeqData *data)
+void DevSeqSetRole::start(DevSeqData* data)
 {
     m_files.clear();
     m_units.clear();
@@ -122,9 +122,9 @@ void DevSeqSetRole::start(DevSeqData *data)
     writeFile(kRoleList, kWaitRoleList);
 }
 
-bool DevSeqSetRole::prepare(DevSeqData *data)
+bool DevSeqSetRole::prepare(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<DSDSetRole *>(data);
+    const auto* request = dynamic_cast<DSDSetRole*>(data);
     if (!request || !owner())
         return false;
     for (int index : owner()->unitIndexes().keys())
@@ -141,29 +141,29 @@ bool DevSeqSetRole::prepare(DevSeqData *data)
         qCWarning(lcSequences) << "The administrator's password is longer than a device keeps; roles not sent.";
         return false;
     }
-    const auto *roles = request->roles.list();
-    void *image = nullptr;
+    const auto* roles = request->roles.list();
+    void* image = nullptr;
     int length = 0;
     RoleListData builder;
     if (!builder.build(password, roles->count, roles->items, &image, &length) || !image || length <= 0) {
         CoTaskMemFree(image);
         return false;
     }
-    m_files.insert(kRoleList, QByteArray(static_cast<const char *>(image), length));
+    m_files.insert(kRoleList, QByteArray(static_cast<const char*>(image), length));
     CoTaskMemFree(image);
 
     const QString dataFolder = projectDataFolder();
-    for (const QString &unit : std::as_const(m_units)) {
+    for (const QString& unit : std::as_const(m_units)) {
         if (!prepareUnit(unit, dataFolder))
             return false;
     }
     return true;
 }
 
-bool DevSeqSetRole::prepareUnit(const QString &unit, const QString &dataFolder)
+bool DevSeqSetRole::prepareUnit(const QString& unit, const QString& dataFolder)
 {
     const int index = unit.toInt();
-    const DevExistInfo *info = owner()->deviceOfIndex(index);
+    const DevExistInfo* info = owner()->deviceOfIndex(index);
     if (!info)
         return false;
     const QString name = index == 0 ? info->model : info->ampName;
@@ -172,7 +172,7 @@ bool DevSeqSetRole::prepareUnit(const QString &unit, const QString &dataFolder)
         return false;
     const QString key = owner()->keyOfIndex(index);
     for (auto it = memories.cbegin(); it != memories.cend(); ++it) {
-        const QString &memory = it.key();
+        const QString& memory = it.key();
         // Only a memory marked role "1" keeps role data: the project writes
         // its "ExBit" file for those alone, and a unit's other memories have
         // nothing to send.
@@ -196,7 +196,7 @@ bool DevSeqSetRole::prepareUnit(const QString &unit, const QString &dataFolder)
     return true;
 }
 
-void DevSeqSetRole::writeFile(const QString &name, int waitState)
+void DevSeqSetRole::writeFile(const QString& name, int waitState)
 {
     sendFileWrite(name, m_files.value(name));
     setState(waitState);
@@ -218,15 +218,15 @@ void DevSeqSetRole::nextFile()
     writeFile(name, control ? kWaitControlFile : kWaitGroupFile);
 }
 
-bool DevSeqSetRole::writeAnswered(DevSeqData *data, bool &typed)
+bool DevSeqSetRole::writeAnswered(DevSeqData* data, bool& typed)
 {
     typed = true;
-    const DSDReceiveMsg *reply = receivedMessage(data);
+    const DSDReceiveMsg* reply = receivedMessage(data);
     if (!reply || reply->parameters.count() < kMinimumAnswer) {
         finish(kFailed);
         return false;
     }
-    const ParameterDatas &p = reply->parameters;
+    const ParameterDatas& p = reply->parameters;
     if (!p.at(0) || !p.at(1) || p.at(0)->type() != kU32 || p.at(1)->type() != kBlock) {
         typed = false;
         return false;
@@ -238,14 +238,14 @@ bool DevSeqSetRole::writeAnswered(DevSeqData *data, bool &typed)
     return true;
 }
 
-void DevSeqSetRole::roleListWritten(DevSeqData *data)
+void DevSeqSetRole::roleListWritten(DevSeqData* data)
 {
     bool typed = true;
     if (writeAnswered(data, typed))
         nextFile();
 }
 
-void DevSeqSetRole::roleFileWritten(DevSeqData *data)
+void DevSeqSetRole::roleFileWritten(DevSeqData* data)
 {
     bool typed = true;
     if (!writeAnswered(data, typed))
@@ -254,7 +254,7 @@ void DevSeqSetRole::roleFileWritten(DevSeqData *data)
     const QString echoed = QString::fromLatin1(blockBytes(*receivedMessage(data)->parameters.at(1)));
     bool number = false;
     const uint unit = echoed.section(QLatin1Char('\\'), 1, 1).mid(3, 2).toUInt(&number);
-    QStringList &units = m_state == kWaitControlFile ? m_controlUnits : m_groupUnits;
+    QStringList& units = m_state == kWaitControlFile ? m_controlUnits : m_groupUnits;
     // An echo of a unit that is not waiting would send the same file again
     // and again.
     if (!number || units.removeAll(QString::number(unit)) == 0) {
@@ -274,7 +274,7 @@ void DevSeqSetRole::sendFinalCommands()
         finish(kFailed);
         return;
     }
-    for (const QString &unit : std::as_const(m_pendingUnits)) {
+    for (const QString& unit : std::as_const(m_pendingUnits)) {
         SeqParams params;
         params.u8(quint8(unit.toUInt())).u16(kTakeRoles);
         if (!params.ok()) {
@@ -286,15 +286,15 @@ void DevSeqSetRole::sendFinalCommands()
     setState(kWaitUnits);
 }
 
-void DevSeqSetRole::unitAnswered(DevSeqData *data)
+void DevSeqSetRole::unitAnswered(DevSeqData* data)
 {
-    const DSDReceiveMsg *reply = receivedMessage(data);
+    const DSDReceiveMsg* reply = receivedMessage(data);
     if (!reply || reply->parameters.count() < kMinimumAnswer) {
         finish(kFailed);
         return;
     }
     if (!checkReplyPrefix(data, {kU32, kU8, kU16}, kMinimumAnswer)) {
-        const ParameterDatas &p = reply->parameters;
+        const ParameterDatas& p = reply->parameters;
         const bool typed = p.at(0) && p.at(1) && p.at(2) && p.at(0)->type() == kU32 && p.at(1)->type() == kU8
                            && p.at(2)->type() == kU16;
         if (typed || reply->timedOut)

@@ -15,18 +15,17 @@
 #include <QString>
 #include <QStringList>
 
-class DevSeqSetRole final : public DevSeqSteps<DevSeqSetRole>
-{
+class DevSeqSetRole final : public DevSeqSteps<DevSeqSetRole> {
 public:
-    DevSeqSetRole(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqSetRole(DeviceManager* owner, const GUID& requestGuid);
     ~DevSeqSetRole() override;
 
     [[nodiscard]] int eventOf(int kind, int code) const;
-    static const Table &table();
+    static const Table& table();
 
     // The device's role parameter file of a unit's memory (1 "AMPCTRL", 3
     // "AMPSGPR"); empty for any other memory.
-    [[nodiscard]] static QString roleFileName(const QString &unit, const QString &memory);
+    [[nodiscard]] static QString roleFileName(const QString& unit, const QString& memory);
 
 protected:
     [[nodiscard]] QString resultPath() const override;
@@ -34,21 +33,21 @@ protected:
 
 private:
     friend class DevSeqSteps<DevSeqSetRole>;
-    void start(DevSeqData *data);
-    void roleListWritten(DevSeqData *data);
-    void roleFileWritten(DevSeqData *data);
-    void unitAnswered(DevSeqData *data);
+    void start(DevSeqData* data);
+    void roleListWritten(DevSeqData* data);
+    void roleFileWritten(DevSeqData* data);
+    void unitAnswered(DevSeqData* data);
 
-    [[nodiscard]] bool prepare(DevSeqData *data);
-    [[nodiscard]] bool prepareUnit(const QString &unit, const QString &dataFolder);
+    [[nodiscard]] bool prepare(DevSeqData* data);
+    [[nodiscard]] bool prepareUnit(const QString& unit, const QString& dataFolder);
     // The write of one device file; not tested, since a write that did not
     // leave ends with its time-out answer.
-    void writeFile(const QString &name, int waitState);
+    void writeFile(const QString& name, int waitState);
     void nextFile();
     void sendFinalCommands();
     // A written file's answer: false (the sequence failed) unless it holds
     // at least three parameters and a status that is not negative.
-    [[nodiscard]] bool writeAnswered(DevSeqData *data, bool &typed);
+    [[nodiscard]] bool writeAnswered(DevSeqData* data, bool& typed);
 
     QMap<QString, QByteArray> m_files;
     QStringList m_units;

@@ -13,23 +13,42 @@
 
 namespace {
 
-
 constexpr int kSceneReply = 5;
 constexpr quint32 kProtected = 1;
 
 using Shape = DevSeqOneStep::Shape;
 using At = DevSeqOneStep::ResultAt;
 
-const Shape kStore{RequestCode::StoreScene, DeviceCommand::Cmd0006, DevSeqBase::kChangeCommand, kSceneReply,
-                   CommandGuid::StoreScene, At::Unit, false};
-const Shape kRecall{RequestCode::RecallScene, DeviceCommand::Cmd0006, DevSeqBase::kChangeCommand, kSceneReply,
-                    CommandGuid::RecallScene, At::Unit, false};
-const Shape kSetScn{RequestCode::SetScene, DeviceCommand::Cmd0006, DevSeqBase::kChangeCommand, kSceneReply,
-                    CommandGuid::SetScene, At::Unit, false};
-const Shape kDelScn{RequestCode::DeleteScene, DeviceCommand::Cmd0006, DevSeqBase::kChangeCommand, kSceneReply,
-                    CommandGuid::DeleteScene, At::Unit, false};
+const Shape kStore{RequestCode::StoreScene,
+                   DeviceCommand::Cmd0006,
+                   DevSeqBase::kChangeCommand,
+                   kSceneReply,
+                   CommandGuid::StoreScene,
+                   At::Unit,
+                   false};
+const Shape kRecall{RequestCode::RecallScene,
+                    DeviceCommand::Cmd0006,
+                    DevSeqBase::kChangeCommand,
+                    kSceneReply,
+                    CommandGuid::RecallScene,
+                    At::Unit,
+                    false};
+const Shape kSetScn{RequestCode::SetScene,
+                    DeviceCommand::Cmd0006,
+                    DevSeqBase::kChangeCommand,
+                    kSceneReply,
+                    CommandGuid::SetScene,
+                    At::Unit,
+                    false};
+const Shape kDelScn{RequestCode::DeleteScene,
+                    DeviceCommand::Cmd0006,
+                    DevSeqBase::kChangeCommand,
+                    kSceneReply,
+                    CommandGuid::DeleteScene,
+                    At::Unit,
+                    false};
 
-const Shape &shapeOf(DevSeqScene::Action action)
+const Shape& shapeOf(DevSeqScene::Action action)
 {
     switch (action) {
     case DevSeqScene::Action::Recall:
@@ -46,26 +65,26 @@ const Shape &shapeOf(DevSeqScene::Action action)
 
 } // namespace
 
-DevSeqScene::DevSeqScene(DeviceManager *owner, const GUID &requestGuid, Action action)
+DevSeqScene::DevSeqScene(DeviceManager* owner, const GUID& requestGuid, Action action)
     : DevSeqOneStep(owner, requestGuid, shapeOf(action)), m_action(action)
 {
 }
 
 DevSeqScene::~DevSeqScene() = default;
 
-void DevSeqScene::lookUpIndex(const QString &path)
+void DevSeqScene::lookUpIndex(const QString& path)
 {
     m_index = owner() ? owner()->indexOfKey(pathPart(path, 1)) : -1;
     m_deviceIndex = quint8(m_index);
 }
 
 template <class Request>
-bool DevSeqScene::takeScene(DevSeqData *data)
+bool DevSeqScene::takeScene(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const Request *>(data);
+    const auto* request = dynamic_cast<const Request*>(data);
     if (!request || !request->scene)
         return false;
-    const tagKXSCN &scene = *request->scene.get()->record();
+    const tagKXSCN& scene = *request->scene.get()->record();
     lookUpIndex(request->path);
     m_number = scene.no;
     m_name = wideToString(scene.label);
@@ -73,9 +92,9 @@ bool DevSeqScene::takeScene(DevSeqData *data)
     return true;
 }
 
-bool DevSeqScene::takeDeletion(DevSeqData *data)
+bool DevSeqScene::takeDeletion(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDDelScn *>(data);
+    const auto* request = dynamic_cast<const DSDDelScn*>(data);
     if (!request || request->path.isEmpty())
         return false;
     lookUpIndex(request->path);
@@ -90,7 +109,7 @@ bool DevSeqScene::takeDeletion(DevSeqData *data)
     return true;
 }
 
-DevSeqOneStep::Prepared DevSeqScene::prepare(DevSeqData *data, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqScene::prepare(DevSeqData* data, SeqParams& params)
 {
     m_index = 0;
     m_deviceIndex = 0;
@@ -119,11 +138,11 @@ DevSeqOneStep::Prepared DevSeqScene::prepare(DevSeqData *data, SeqParams &params
     return Prepared::Ready;
 }
 
-bool DevSeqScene::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqScene::replyPasses(const DSDReceiveMsg& reply) const
 {
     if (!checkReplyPrefix(&reply, {kU32, kU16, kU8, kU16}, 4))
         return false;
-    const ParameterDatas &p = reply.parameters;
+    const ParameterDatas& p = reply.parameters;
     return p.at(1)->toUInt16() == quint16(m_action) && int(p.at(2)->toUInt8()) == m_index
            && p.at(3)->toUInt16() == quint16(m_number);
 }
@@ -133,22 +152,20 @@ QString DevSeqScene::resultPath() const
     return appendPath(managerPath(), owner() ? owner()->keyOfIndex(m_index) : QString());
 }
 
-DevSeqStore::DevSeqStore(DeviceManager *owner, const GUID &requestGuid)
-    : DevSeqScene(owner, requestGuid, Action::Store)
+DevSeqStore::DevSeqStore(DeviceManager* owner, const GUID& requestGuid) : DevSeqScene(owner, requestGuid, Action::Store)
 {
 }
 
-DevSeqRecall::DevSeqRecall(DeviceManager *owner, const GUID &requestGuid)
+DevSeqRecall::DevSeqRecall(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqScene(owner, requestGuid, Action::Recall)
 {
 }
 
-DevSeqSetScn::DevSeqSetScn(DeviceManager *owner, const GUID &requestGuid)
-    : DevSeqScene(owner, requestGuid, Action::Set)
+DevSeqSetScn::DevSeqSetScn(DeviceManager* owner, const GUID& requestGuid) : DevSeqScene(owner, requestGuid, Action::Set)
 {
 }
 
-DevSeqDelScn::DevSeqDelScn(DeviceManager *owner, const GUID &requestGuid)
+DevSeqDelScn::DevSeqDelScn(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqScene(owner, requestGuid, Action::Delete)
 {
 }

@@ -7,26 +7,25 @@
 
 #include "DevSeqOneStep.h"
 
-class DevSeqScene : public DevSeqOneStep
-{
+class DevSeqScene : public DevSeqOneStep {
 public:
     // The first word of the command.
     enum class Action : quint16 { Recall = 0, Store = 1, Delete = 2, Set = 3 };
 
-    DevSeqScene(DeviceManager *owner, const GUID &requestGuid, Action action);
+    DevSeqScene(DeviceManager* owner, const GUID& requestGuid, Action action);
     ~DevSeqScene() override;
 
 protected:
-    Prepared prepare(DevSeqData *data, SeqParams &params) override;
-    [[nodiscard]] bool replyPasses(const DSDReceiveMsg &reply) const override;
+    Prepared prepare(DevSeqData* data, SeqParams& params) override;
+    [[nodiscard]] bool replyPasses(const DSDReceiveMsg& reply) const override;
     // The manager's GUID alone while the device index names no unit.
     [[nodiscard]] QString resultPath() const override;
 
 private:
     template <class Request>
-    bool takeScene(DevSeqData *data);
-    bool takeDeletion(DevSeqData *data);
-    void lookUpIndex(const QString &path);
+    bool takeScene(DevSeqData* data);
+    bool takeDeletion(DevSeqData* data);
+    void lookUpIndex(const QString& path);
 
     Action m_action;
     // -1 while the manager knows no unit under the path's device key; sent
@@ -37,26 +36,22 @@ private:
     quint32 m_flags = 0;
 };
 
-class DevSeqStore final : public DevSeqScene
-{
+class DevSeqStore final : public DevSeqScene {
 public:
-    DevSeqStore(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqStore(DeviceManager* owner, const GUID& requestGuid);
 };
 
-class DevSeqRecall final : public DevSeqScene
-{
+class DevSeqRecall final : public DevSeqScene {
 public:
-    DevSeqRecall(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqRecall(DeviceManager* owner, const GUID& requestGuid);
 };
 
-class DevSeqSetScn final : public DevSeqScene
-{
+class DevSeqSetScn final : public DevSeqScene {
 public:
-    DevSeqSetScn(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqSetScn(DeviceManager* owner, const GUID& requestGuid);
 };
 
-class DevSeqDelScn final : public DevSeqScene
-{
+class DevSeqDelScn final : public DevSeqScene {
 public:
-    DevSeqDelScn(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqDelScn(DeviceManager* owner, const GUID& requestGuid);
 };

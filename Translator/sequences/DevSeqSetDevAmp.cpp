@@ -22,7 +22,7 @@ const QString kIdName = QStringLiteral("devSetupId");
 const QString kLabelName = QStringLiteral("devSetupLabel");
 const QString kAmpLabelName = QStringLiteral("ampSetupLabel");
 
-bool goodReply(const DevSeqData *data)
+bool goodReply(const DevSeqData* data)
 {
     return checkReplyPrefix(data, {}, kReplyParams);
 }
@@ -34,7 +34,7 @@ int DevSeqSetDevAmp::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::SetDevAmp}, {kParameterReply});
 }
 
-const DevSeqSetDevAmp::Table &DevSeqSetDevAmp::table()
+const DevSeqSetDevAmp::Table& DevSeqSetDevAmp::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqSetDevAmp::start},
@@ -58,14 +58,14 @@ GUID DevSeqSetDevAmp::resultGuid() const
     return m_type;
 }
 
-DevExistInfo *DevSeqSetDevAmp::stored() const
+DevExistInfo* DevSeqSetDevAmp::stored() const
 {
     return owner() ? owner()->deviceOfKey(m_key) : nullptr;
 }
 
-void DevSeqSetDevAmp::start(DevSeqData *data)
+void DevSeqSetDevAmp::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDSetDevAmp *>(data);
+    const auto* request = dynamic_cast<const DSDSetDevAmp*>(data);
     if (!request)
         return;
     m_old = request->previous;
@@ -76,7 +76,7 @@ void DevSeqSetDevAmp::start(DevSeqData *data)
     const bool device = type == CommandGuid::DeviceChanged;
     if (!device && type != CommandGuid::AmpChanged)
         return;
-    const DevExistInfo *unit = stored();
+    const DevExistInfo* unit = stored();
     if (!unit || owner()->devStatus(m_key) != kOnline) {
         setState(Idle);
         return;
@@ -96,13 +96,13 @@ void DevSeqSetDevAmp::start(DevSeqData *data)
 
 void DevSeqSetDevAmp::sendField(Field field, bool readBack, State next)
 {
-    const DevExistInfo *unit = stored();
+    const DevExistInfo* unit = stored();
     if (!unit) {
         finish(kFailed);
         return;
     }
-    const QString &name = field == Field::Id ? kIdName : field == Field::Label ? kLabelName : kAmpLabelName;
-    const QString &model = field == Field::AmpLabel ? unit->ampName : unit->model;
+    const QString& name = field == Field::Id ? kIdName : field == Field::Label ? kLabelName : kAmpLabelName;
+    const QString& model = field == Field::AmpLabel ? unit->ampName : unit->model;
     const quint16 format = field == Field::Id ? kU16Format : kTextFormat;
     SeqParams params;
     PrmPlace place;
@@ -122,9 +122,9 @@ void DevSeqSetDevAmp::sendField(Field field, bool readBack, State next)
         finish(kFailed);
 }
 
-bool DevSeqSetDevAmp::storeDevice(Field field, const QString &value)
+bool DevSeqSetDevAmp::storeDevice(Field field, const QString& value)
 {
-    DevExistInfo *unit = stored();
+    DevExistInfo* unit = stored();
     if (!unit)
         return false;
     (field == Field::Id ? unit->deviceId : unit->label) = value;
@@ -141,14 +141,14 @@ bool DevSeqSetDevAmp::storeDevice(Field field, const QString &value)
 
 void DevSeqSetDevAmp::afterId(bool succeeded)
 {
-    const DevExistInfo *unit = stored();
+    const DevExistInfo* unit = stored();
     if (unit && unit->label != m_old.label)
         sendField(Field::Label, false, LabelWritten);
     else
         finish(unit && succeeded ? kSucceeded : kFailed);
 }
 
-void DevSeqSetDevAmp::idWritten(DevSeqData *data)
+void DevSeqSetDevAmp::idWritten(DevSeqData* data)
 {
     if (goodReply(data))
         afterId(true);
@@ -156,7 +156,7 @@ void DevSeqSetDevAmp::idWritten(DevSeqData *data)
         sendField(Field::Id, true, IdRead);
 }
 
-void DevSeqSetDevAmp::idRead(DevSeqData *data)
+void DevSeqSetDevAmp::idRead(DevSeqData* data)
 {
     if (!goodReply(data)) {
         // Refused twice: the device keeps an ID we do not know, and the
@@ -170,7 +170,7 @@ void DevSeqSetDevAmp::idRead(DevSeqData *data)
     afterId(storeDevice(Field::Id, QString::number(id)));
 }
 
-void DevSeqSetDevAmp::labelWritten(DevSeqData *data)
+void DevSeqSetDevAmp::labelWritten(DevSeqData* data)
 {
     if (goodReply(data))
         finish(kSucceeded);
@@ -178,7 +178,7 @@ void DevSeqSetDevAmp::labelWritten(DevSeqData *data)
         sendField(Field::Label, true, LabelRead);
 }
 
-void DevSeqSetDevAmp::labelRead(DevSeqData *data)
+void DevSeqSetDevAmp::labelRead(DevSeqData* data)
 {
     if (!goodReply(data)) {
         storeDevice(Field::Label, m_old.label);
@@ -189,7 +189,7 @@ void DevSeqSetDevAmp::labelRead(DevSeqData *data)
     finish(kept ? kSucceeded : kFailed);
 }
 
-void DevSeqSetDevAmp::ampWritten(DevSeqData *data)
+void DevSeqSetDevAmp::ampWritten(DevSeqData* data)
 {
     if (goodReply(data))
         finish(kSucceeded);
@@ -197,9 +197,9 @@ void DevSeqSetDevAmp::ampWritten(DevSeqData *data)
         sendField(Field::AmpLabel, true, AmpRead);
 }
 
-void DevSeqSetDevAmp::ampRead(DevSeqData *data)
+void DevSeqSetDevAmp::ampRead(DevSeqData* data)
 {
-    DevExistInfo *unit = stored();
+    DevExistInfo* unit = stored();
     if (!unit) {
         finish(kFailed);
         return;

@@ -14,13 +14,12 @@
 
 #include <DevExistInfo.h>
 
-class DevSeqSetDevAmp final : public DevSeqSteps<DevSeqSetDevAmp>
-{
+class DevSeqSetDevAmp final : public DevSeqSteps<DevSeqSetDevAmp> {
 public:
     using DevSeqSteps::DevSeqSteps;
 
     [[nodiscard]] static int eventOf(int kind, int code);
-    [[nodiscard]] static const Table &table();
+    [[nodiscard]] static const Table& table();
 
 protected:
     // The notification of the request, under the unit's path.
@@ -32,13 +31,13 @@ private:
     enum State { Idle, IdWritten, IdRead, LabelWritten, LabelRead, AmpWritten, AmpRead };
     enum class Field { Id, Label, AmpLabel };
 
-    void start(DevSeqData *data);
-    void idWritten(DevSeqData *data);
-    void idRead(DevSeqData *data);
-    void labelWritten(DevSeqData *data);
-    void labelRead(DevSeqData *data);
-    void ampWritten(DevSeqData *data);
-    void ampRead(DevSeqData *data);
+    void start(DevSeqData* data);
+    void idWritten(DevSeqData* data);
+    void idRead(DevSeqData* data);
+    void labelWritten(DevSeqData* data);
+    void labelRead(DevSeqData* data);
+    void ampWritten(DevSeqData* data);
+    void ampRead(DevSeqData* data);
 
     // Writes the stored value of the field, or with readBack reads it; the
     // sequence fails when the command cannot be built or sent.
@@ -47,8 +46,8 @@ private:
     void afterId(bool succeeded);
     // The device's own ID or label into the identity and the document
     // record; false when the record could not be read or written.
-    bool storeDevice(Field field, const QString &value);
-    [[nodiscard]] DevExistInfo *stored() const;
+    bool storeDevice(Field field, const QString& value);
+    [[nodiscard]] DevExistInfo* stored() const;
 
     DevExistInfo m_old;
     GUID m_type{};

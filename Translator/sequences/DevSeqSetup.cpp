@@ -21,7 +21,7 @@ constexpr int kReplyParams = 10;
 
 } // namespace
 
-bool findPrm(const QString &model, const QString &name, PrmPlace &out)
+bool findPrm(const QString& model, const QString& name, PrmPlace& out)
 {
     const QString file = deviceFilePath(model);
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
@@ -50,8 +50,8 @@ bool findPrm(const QString &model, const QString &name, PrmPlace &out)
     return false;
 }
 
-bool unitParameter(DeviceManager *owner, const QString &key, const QString &model, const QString &name,
-                   quint16 format, SeqParams &params, PrmPlace &place)
+bool unitParameter(DeviceManager* owner, const QString& key, const QString& model, const QString& name, quint16 format,
+                   SeqParams& params, PrmPlace& place)
 {
     if (!owner || !findPrm(model, name, place))
         return false;
@@ -59,25 +59,25 @@ bool unitParameter(DeviceManager *owner, const QString &key, const QString &mode
     return true;
 }
 
-QString unitModel(DeviceManager *owner, const QString &key)
+QString unitModel(DeviceManager* owner, const QString& key)
 {
-    const DevExistInfo *unit = owner ? owner->deviceOfKey(key) : nullptr;
+    const DevExistInfo* unit = owner ? owner->deviceOfKey(key) : nullptr;
     return unit ? unit->model : QString();
 }
 
-void addressParams(SeqParams &params, quint16 unit, const KXPRM_ID &id, quint32 field6, quint16 format)
+void addressParams(SeqParams& params, quint16 unit, const KXPRM_ID& id, quint32 field6, quint16 format)
 {
     params.u16(unit).u32(id.cpt).u16(id.elm).u16(id.x).u16(id.y).u16(id.prm).u32(field6).u16(format);
 }
 
-bool parameterReply(const DevSeqData *data)
+bool parameterReply(const DevSeqData* data)
 {
     return checkStatusReply(data, {0x04, 0x02, 0x04, 0x02, 0x02, 0x02, 0x02, 0x04, 0x02, 0x80});
 }
 
-bool echoes(const DSDReceiveMsg &reply, const KXPRM_ID &id)
+bool echoes(const DSDReceiveMsg& reply, const KXPRM_ID& id)
 {
-    const ParameterDatas &p = reply.parameters;
+    const ParameterDatas& p = reply.parameters;
     if (p.count() < kReplyParams - 1)
         return false;
     for (int i = 2; i <= 7; ++i) {
@@ -88,22 +88,22 @@ bool echoes(const DSDReceiveMsg &reply, const KXPRM_ID &id)
            && p.at(5)->toUInt16() == id.y && p.at(6)->toUInt16() == id.prm && p.at(7)->toUInt32() == id.index;
 }
 
-QByteArray replyValue(const DSDReceiveMsg &reply)
+QByteArray replyValue(const DSDReceiveMsg& reply)
 {
-    const ParameterDatas &p = reply.parameters;
+    const ParameterDatas& p = reply.parameters;
     if (p.count() < kReplyParams || !p.at(kReplyParams - 1))
         return {};
     return blockBytes(*p.at(kReplyParams - 1));
 }
 
-QString textUpToZero(const QByteArray &bytes)
+QString textUpToZero(const QByteArray& bytes)
 {
     const qsizetype end = bytes.indexOf('\0');
     const qsizetype length = end < 0 ? bytes.size() : end;
-    return decodeWindows1252(reinterpret_cast<const quint8 *>(bytes.constData()), length);
+    return decodeWindows1252(reinterpret_cast<const quint8*>(bytes.constData()), length);
 }
 
-QByteArray zeroEndedText(const QString &text)
+QByteArray zeroEndedText(const QString& text)
 {
     QByteArray bytes = encodeWindows1252(text);
     bytes.append('\0');
@@ -117,15 +117,15 @@ QByteArray bigEndian16(quint16 value)
     return bytes;
 }
 
-bool sendSets(DeviceManager *owner, int index, const std::vector<std::unique_ptr<SeqParams>> &sets)
+bool sendSets(DeviceManager* owner, int index, const std::vector<std::unique_ptr<SeqParams>>& sets)
 {
-    DeviceInterface *device = owner ? owner->deviceInterface() : nullptr;
+    DeviceInterface* device = owner ? owner->deviceInterface() : nullptr;
     if (!device || sets.empty())
         return false;
     std::vector<ParameterDatas> lists;
     try {
         lists.resize(sets.size());
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
     for (size_t i = 0; i < sets.size(); ++i) {
@@ -135,11 +135,11 @@ bool sendSets(DeviceManager *owner, int index, const std::vector<std::unique_ptr
     return device->send(DeviceCommand::Cmd0100, index, lists.data(), int(lists.size()), DevSeqBase::kTracked);
 }
 
-NumberList::NumberList(const QList<quint32> &values)
+NumberList::NumberList(const QList<quint32>& values)
 {
     if (values.isEmpty())
         return;
-    m_list.items = static_cast<tagKXDWORD *>(CoTaskMemAlloc(sizeof(tagKXDWORD) * size_t(values.size())));
+    m_list.items = static_cast<tagKXDWORD*>(CoTaskMemAlloc(sizeof(tagKXDWORD) * size_t(values.size())));
     if (!m_list.items) {
         m_ok = false;
         return;

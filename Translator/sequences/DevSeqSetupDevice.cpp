@@ -17,30 +17,34 @@ constexpr int kMeterReply = 16;
 // Parts of a meter path: device, unit key, memory number, meter number.
 constexpr int kMeterPathParts = 4;
 
-const DevSeqOneStep::Shape kReboot{RequestCode::Reboot, DeviceCommand::CmdF100, DevSeqBase::kChangeCommand,
-                                   SetupFrame::kTextReply, CommandGuid::Reboot, DevSeqOneStep::ResultAt::Manager,
+const DevSeqOneStep::Shape kReboot{RequestCode::Reboot,
+                                   DeviceCommand::CmdF100,
+                                   DevSeqBase::kChangeCommand,
+                                   SetupFrame::kTextReply,
+                                   CommandGuid::Reboot,
+                                   DevSeqOneStep::ResultAt::Manager,
                                    true};
 
 } // namespace
 
 // ---- restart ------------------------------------------------------------------------------
 
-DevSeqReboot::DevSeqReboot(DeviceManager *owner, const GUID &requestGuid) : DevSeqOneStep(owner, requestGuid, kReboot)
+DevSeqReboot::DevSeqReboot(DeviceManager* owner, const GUID& requestGuid) : DevSeqOneStep(owner, requestGuid, kReboot)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqReboot::prepare(DevSeqData *, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqReboot::prepare(DevSeqData*, SeqParams& params)
 {
     params.text(QStringLiteral("REBOOT"));
     return Prepared::Ready;
 }
 
-bool DevSeqReboot::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqReboot::replyPasses(const DSDReceiveMsg& reply) const
 {
     return reply.timedOut || checkStatusReply(&reply, {kU32, kBlock});
 }
 
-void DevSeqReboot::succeeded(const DSDReceiveMsg &)
+void DevSeqReboot::succeeded(const DSDReceiveMsg&)
 {
     finish(kSucceeded);
     if (owner())
@@ -54,7 +58,7 @@ int DevSeqGetIdentify::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::IdentityRead}, {kIdentifyReply});
 }
 
-const DevSeqGetIdentify::Table &DevSeqGetIdentify::table()
+const DevSeqGetIdentify::Table& DevSeqGetIdentify::table()
 {
     static const Table rows{
         {0, kStartEvent, &DevSeqGetIdentify::start},
@@ -64,13 +68,13 @@ const DevSeqGetIdentify::Table &DevSeqGetIdentify::table()
     return rows;
 }
 
-void DevSeqGetIdentify::start(DevSeqData *)
+void DevSeqGetIdentify::start(DevSeqData*)
 {
     SeqParams none;
     setState(send(DeviceCommand::CmdF001, kReadCommand, none) ? kWaiting : 0);
 }
 
-void DevSeqGetIdentify::replied(DevSeqData *data)
+void DevSeqGetIdentify::replied(DevSeqData* data)
 {
     if (checkStatusReply(data, {kU32, kU16})) {
         DWORD value = receivedMessage(data)->parameters.at(1)->toUInt16();
@@ -79,7 +83,7 @@ void DevSeqGetIdentify::replied(DevSeqData *data)
     setState(0);
 }
 
-void DevSeqGetIdentify::end(DevSeqData *)
+void DevSeqGetIdentify::end(DevSeqData*)
 {
     setState(0);
 }
@@ -91,7 +95,7 @@ int DevSeqMeterCtrl::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::MeterControl}, {kMeterReply});
 }
 
-const DevSeqMeterCtrl::Table &DevSeqMeterCtrl::table()
+const DevSeqMeterCtrl::Table& DevSeqMeterCtrl::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqMeterCtrl::start},
@@ -101,9 +105,9 @@ const DevSeqMeterCtrl::Table &DevSeqMeterCtrl::table()
     return rows;
 }
 
-void DevSeqMeterCtrl::start(DevSeqData *data)
+void DevSeqMeterCtrl::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDMeter *>(data);
+    const auto* request = dynamic_cast<const DSDMeter*>(data);
     // Empty parts count: "a//b/c" is four parts, and the unit key then names
     // no unit.
     const QStringList parts = request ? request->key.split(QLatin1Char('/')) : QStringList();
@@ -119,7 +123,7 @@ void DevSeqMeterCtrl::start(DevSeqData *data)
     setState(send(DeviceCommand::Cmd0300, kReadCommand, params) ? kWaiting : 0);
 }
 
-void DevSeqMeterCtrl::end(DevSeqData *)
+void DevSeqMeterCtrl::end(DevSeqData*)
 {
     setState(0);
 }

@@ -43,7 +43,7 @@ const DevSeqFileRefresh::Shape kSetScheduler{RequestCode::SetScheduler, CommandG
 
 // A's and B's of a library request path "device/A/B"; false for any other
 // shape or when one of them is not a plain name.
-bool libraryFolders(const QString &requestPath, QString &a, QString &b, bool &plain)
+bool libraryFolders(const QString& requestPath, QString& a, QString& b, bool& plain)
 {
     const QStringList parts = requestPath.split(QLatin1Char('/'));
     plain = true;
@@ -59,21 +59,21 @@ bool libraryFolders(const QString &requestPath, QString &a, QString &b, bool &pl
 
 // ---- library paths ---------------------------------------------------------------------
 
-bool LibraryPath::plainName(const QString &name, bool fileName)
+bool LibraryPath::plainName(const QString& name, bool fileName)
 {
     if (name.isEmpty() || name.contains(QLatin1String("..")))
         return false;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-                           || u == u'_' || u == u'-' || (fileName && u == u'.');
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+                           || u == u'-' || (fileName && u == u'.');
         if (!plain)
             return false;
     }
     return true;
 }
 
-bool LibraryPath::devicePath(const QString &a, const QString &b, const QString &localPath, QString &out)
+bool LibraryPath::devicePath(const QString& a, const QString& b, const QString& localPath, QString& out)
 {
     const QString name = localPath.mid(localPath.lastIndexOf(QLatin1Char('/')) + 1);
     if (!plainName(a, false) || !plainName(b, false) || !plainName(name, true))
@@ -84,7 +84,7 @@ bool LibraryPath::devicePath(const QString &a, const QString &b, const QString &
 
 // ---- file write and refresh ------------------------------------------------------------
 
-DevSeqFileRefresh::DevSeqFileRefresh(DeviceManager *owner, const GUID &requestGuid, const Shape &shape)
+DevSeqFileRefresh::DevSeqFileRefresh(DeviceManager* owner, const GUID& requestGuid, const Shape& shape)
     : DevSeqSteps(owner, requestGuid), m_shape(shape)
 {
 }
@@ -94,7 +94,7 @@ int DevSeqFileRefresh::eventOf(int kind, int code) const
     return mapEvent(kind, code, {m_shape.requestCode}, {FileSeq::kFileWriteReply, FileSeq::kRefreshReply});
 }
 
-const DevSeqFileRefresh::Table &DevSeqFileRefresh::table()
+const DevSeqFileRefresh::Table& DevSeqFileRefresh::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqFileRefresh::start},
@@ -110,13 +110,13 @@ GUID DevSeqFileRefresh::resultGuid() const
     return m_shape.resultGuid;
 }
 
-void DevSeqFileRefresh::post(quint32 result, const QString &message)
+void DevSeqFileRefresh::post(quint32 result, const QString& message)
 {
     notifyResult(TransGuid::Result, resultPath(), result, message, resultGuid(), m_shape.progress);
     setState(0);
 }
 
-void DevSeqFileRefresh::start(DevSeqData *data)
+void DevSeqFileRefresh::start(DevSeqData* data)
 {
     File file;
     QString message;
@@ -131,7 +131,7 @@ void DevSeqFileRefresh::start(DevSeqData *data)
         post(kFailed);
 }
 
-void DevSeqFileRefresh::written(DevSeqData *data)
+void DevSeqFileRefresh::written(DevSeqData* data)
 {
     if (!checkReplyPrefix(data, {kU32}, 1)) {
         post(kFailed);
@@ -145,19 +145,19 @@ void DevSeqFileRefresh::written(DevSeqData *data)
         post(kFailed);
 }
 
-void DevSeqFileRefresh::refreshed(DevSeqData *data)
+void DevSeqFileRefresh::refreshed(DevSeqData* data)
 {
     post(checkReplyPrefix(data, {kU32}, 1) ? kSucceeded : kFailed);
 }
 
-void DevSeqFileRefresh::abort(DevSeqData *)
+void DevSeqFileRefresh::abort(DevSeqData*)
 {
     post(kAborted);
 }
 
 // ---- library write ---------------------------------------------------------------------
 
-DevSeqSetLibrary::DevSeqSetLibrary(DeviceManager *owner, const GUID &requestGuid)
+DevSeqSetLibrary::DevSeqSetLibrary(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqFileRefresh(owner, requestGuid, FileSeq::kSetLibrary)
 {
 }
@@ -167,9 +167,9 @@ QString DevSeqSetLibrary::resultPath() const
     return managerPath() + QLatin1Char('/') + m_folderA + QLatin1Char('/') + m_folderB;
 }
 
-bool DevSeqSetLibrary::prepare(DevSeqData *data, File &file, QString &message)
+bool DevSeqSetLibrary::prepare(DevSeqData* data, File& file, QString& message)
 {
-    const auto *request = dynamic_cast<const DSDSetLibrary *>(data);
+    const auto* request = dynamic_cast<const DSDSetLibrary*>(data);
     if (!request)
         return false;
     bool plain = true;
@@ -194,14 +194,14 @@ bool DevSeqSetLibrary::prepare(DevSeqData *data, File &file, QString &message)
 
 // ---- schedule write --------------------------------------------------------------------
 
-DevSeqSetScheduler::DevSeqSetScheduler(DeviceManager *owner, const GUID &requestGuid)
+DevSeqSetScheduler::DevSeqSetScheduler(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqFileRefresh(owner, requestGuid, FileSeq::kSetScheduler), m_key(DeviceManager::kMainUnitKey)
 {
 }
 
-bool DevSeqSetScheduler::prepare(DevSeqData *data, File &file, QString &)
+bool DevSeqSetScheduler::prepare(DevSeqData* data, File& file, QString&)
 {
-    const auto *request = dynamic_cast<const DSDSetScheduler *>(data);
+    const auto* request = dynamic_cast<const DSDSetScheduler*>(data);
     const QStringList parts = request ? request->path.split(QLatin1Char('/')) : QStringList();
     if (parts.size() != FileSeq::kSchedulePathParts || !owner())
         return false;
@@ -227,7 +227,7 @@ int DevSeqGetLibrary::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::GetLibrary}, {kFileReadReply});
 }
 
-const DevSeqGetLibrary::Table &DevSeqGetLibrary::table()
+const DevSeqGetLibrary::Table& DevSeqGetLibrary::table()
 {
     static const Table rows{
         {0, kStartEvent, &DevSeqGetLibrary::start},
@@ -248,15 +248,15 @@ GUID DevSeqGetLibrary::resultGuid() const
     return CommandGuid::GetLibrary;
 }
 
-void DevSeqGetLibrary::post(quint32 result, const QString &message)
+void DevSeqGetLibrary::post(quint32 result, const QString& message)
 {
     notifyResult(TransGuid::Result, resultPath(), result, message, resultGuid(), FileSeq::kLibraryProgress);
     setState(0);
 }
 
-void DevSeqGetLibrary::start(DevSeqData *data)
+void DevSeqGetLibrary::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDGetLibrary *>(data);
+    const auto* request = dynamic_cast<const DSDGetLibrary*>(data);
     if (!request) {
         post(kFailed);
         return;
@@ -278,7 +278,7 @@ void DevSeqGetLibrary::start(DevSeqData *data)
         post(kFailed);
 }
 
-void DevSeqGetLibrary::fileRead(DevSeqData *data)
+void DevSeqGetLibrary::fileRead(DevSeqData* data)
 {
     if (!checkStatusReply(data, {kU32, kBlock, kBlock})) {
         post(kFailed);
@@ -295,7 +295,7 @@ void DevSeqGetLibrary::fileRead(DevSeqData *data)
     post(stored ? kSucceeded : kFailed);
 }
 
-void DevSeqGetLibrary::abort(DevSeqData *)
+void DevSeqGetLibrary::abort(DevSeqData*)
 {
     post(kAborted);
 }

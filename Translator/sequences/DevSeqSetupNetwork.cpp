@@ -20,7 +20,6 @@ namespace {
 using Shape = DevSeqOneStep::Shape;
 using At = DevSeqOneStep::ResultAt;
 
-
 const QString kLanguage = QStringLiteral("devSetupLanguage");
 const QString kDhcpOn = QStringLiteral("devSetupNetworkDhcpOn");
 const QString kIpAddress = QStringLiteral("devSetupNetworkIpAddress");
@@ -30,14 +29,34 @@ const QString kExtPort = QStringLiteral("devSetupNetworkExDevCtrlPort");
 // The mask the RLQ series gets with a fixed address.
 constexpr quint8 kRlqMask[] = {0xFF, 0xFF, 0xFF, 0x00};
 
-const Shape kAppPref{RequestCode::AppPreference, DeviceCommand::Cmd0100, DevSeqBase::kChangeCommand,
-                     kParameterReply, CommandGuid::Preference, At::Unit, true};
-const Shape kIpMode{RequestCode::AddressMode, DeviceCommand::Cmd0100, DevSeqBase::kChangeCommand,
-                    kParameterReply, CommandGuid::SetIpMode, At::Manager, true};
-const Shape kGetExtPort{RequestCode::GetExtPort, DeviceCommand::Cmd0100, DevSeqBase::kReadCommand,
-                        kParameterReply, CommandGuid::GetExtPort, At::Manager, true};
-const Shape kSetExtPort{RequestCode::SetExtPort, DeviceCommand::Cmd0100, DevSeqBase::kChangeCommand,
-                        kParameterReply, CommandGuid::SetExtPort, At::Manager, true};
+const Shape kAppPref{RequestCode::AppPreference,
+                     DeviceCommand::Cmd0100,
+                     DevSeqBase::kChangeCommand,
+                     kParameterReply,
+                     CommandGuid::Preference,
+                     At::Unit,
+                     true};
+const Shape kIpMode{RequestCode::AddressMode,
+                    DeviceCommand::Cmd0100,
+                    DevSeqBase::kChangeCommand,
+                    kParameterReply,
+                    CommandGuid::SetIpMode,
+                    At::Manager,
+                    true};
+const Shape kGetExtPort{RequestCode::GetExtPort,
+                        DeviceCommand::Cmd0100,
+                        DevSeqBase::kReadCommand,
+                        kParameterReply,
+                        CommandGuid::GetExtPort,
+                        At::Manager,
+                        true};
+const Shape kSetExtPort{RequestCode::SetExtPort,
+                        DeviceCommand::Cmd0100,
+                        DevSeqBase::kChangeCommand,
+                        kParameterReply,
+                        CommandGuid::SetExtPort,
+                        At::Manager,
+                        true};
 
 QByteArray twoBytes(quint8 first, quint8 second)
 {
@@ -47,7 +66,7 @@ QByteArray twoBytes(quint8 first, quint8 second)
 }
 
 // The device's own parameter as an answer-less block ready for its value.
-bool mainParameter(DeviceManager *owner, const QString &name, SeqParams &params, PrmPlace &place)
+bool mainParameter(DeviceManager* owner, const QString& name, SeqParams& params, PrmPlace& place)
 {
     return unitParameter(owner, DeviceManager::kMainUnitKey, unitModel(owner, DeviceManager::kMainUnitKey), name,
                          kU16Format, params, place);
@@ -57,15 +76,15 @@ bool mainParameter(DeviceManager *owner, const QString &name, SeqParams &params,
 
 // ---- language preference ------------------------------------------------------------------
 
-DevSeqAppPref::DevSeqAppPref(DeviceManager *owner, const GUID &requestGuid)
+DevSeqAppPref::DevSeqAppPref(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kAppPref)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqAppPref::prepare(DevSeqData *data, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqAppPref::prepare(DevSeqData* data, SeqParams& params)
 {
-    const auto *request = dynamic_cast<const DSDAppPref *>(data);
-    const DevExistInfo *device = owner() ? owner()->deviceOfIndex(0) : nullptr;
+    const auto* request = dynamic_cast<const DSDAppPref*>(data);
+    const DevExistInfo* device = owner() ? owner()->deviceOfIndex(0) : nullptr;
     if (!request || !request->preference || !device || !owner()->deviceInterface())
         return Prepared::Failed;
     m_place = PrmPlace();
@@ -73,19 +92,19 @@ DevSeqOneStep::Prepared DevSeqAppPref::prepare(DevSeqData *data, SeqParams &para
         return Prepared::Failed;
     // The first two bytes of the value as they lie in memory, low byte first,
     // unlike every other number of the command.
-    const auto *raw = reinterpret_cast<const quint8 *>(&request->preference.get()->record()->value.value);
+    const auto* raw = reinterpret_cast<const quint8*>(&request->preference.get()->record()->value.value);
     params.block(twoBytes(raw[0], raw[1]));
     return Prepared::Ready;
 }
 
-bool DevSeqAppPref::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqAppPref::replyPasses(const DSDReceiveMsg& reply) const
 {
     return parameterReply(&reply) && echoes(reply, m_place.id);
 }
 
 // ---- fixed address ------------------------------------------------------------------------
 
-DevSeqIPWrite::DevSeqIPWrite(DeviceManager *owner, const GUID &requestGuid, bool rlq)
+DevSeqIPWrite::DevSeqIPWrite(DeviceManager* owner, const GUID& requestGuid, bool rlq)
     : DevSeqSteps(owner, requestGuid), m_rlq(rlq)
 {
 }
@@ -96,7 +115,7 @@ int DevSeqIPWrite::eventOf(int kind, int code) const
                     {kParameterReply});
 }
 
-const DevSeqIPWrite::Table &DevSeqIPWrite::table()
+const DevSeqIPWrite::Table& DevSeqIPWrite::table()
 {
     static const Table rows{
         {0, kStartEvent, &DevSeqIPWrite::start},
@@ -110,7 +129,7 @@ GUID DevSeqIPWrite::resultGuid() const
     return CommandGuid::DeviceAddress;
 }
 
-bool DevSeqIPWrite::addSet(const QString &model, const QString &name, int field6, const QByteArray &value)
+bool DevSeqIPWrite::addSet(const QString& model, const QString& name, int field6, const QByteArray& value)
 {
     PrmPlace place;
     if (!owner() || !findPrm(model, name, place))
@@ -123,12 +142,12 @@ bool DevSeqIPWrite::addSet(const QString &model, const QString &name, int field6
     return true;
 }
 
-void DevSeqIPWrite::start(DevSeqData *data)
+void DevSeqIPWrite::start(DevSeqData* data)
 {
     quint32 address = 0;
-    if (const auto *plain = dynamic_cast<const DSDIP *>(data); plain && !m_rlq)
+    if (const auto* plain = dynamic_cast<const DSDIP*>(data); plain && !m_rlq)
         address = plain->address;
-    else if (const auto *rlq = dynamic_cast<const DSDIPRLQ *>(data); rlq && m_rlq)
+    else if (const auto* rlq = dynamic_cast<const DSDIPRLQ*>(data); rlq && m_rlq)
         address = rlq->address;
     else
         return;
@@ -137,9 +156,8 @@ void DevSeqIPWrite::start(DevSeqData *data)
     // itself.
     KXAmpInfo amp;
     KXStrInfo path(managerPath(DeviceManager::kMainUnitKey));
-    const QString model = eventListGet(TransGuid::Amplifier, path.record(), amp.record())
-                              ? wideToString(amp.record()->desc)
-                              : QString();
+    const QString model =
+        eventListGet(TransGuid::Amplifier, path.record(), amp.record()) ? wideToString(amp.record()->desc) : QString();
     m_sets.clear();
     // Every set must be there: a set the description cannot give would go
     // out empty, and the device would refuse the whole command.
@@ -159,7 +177,7 @@ void DevSeqIPWrite::start(DevSeqData *data)
     setState(kWaiting);
 }
 
-void DevSeqIPWrite::replied(DevSeqData *data)
+void DevSeqIPWrite::replied(DevSeqData* data)
 {
     if (!parameterReply(data))
         m_refused = true;
@@ -170,13 +188,13 @@ void DevSeqIPWrite::replied(DevSeqData *data)
 
 // ---- address mode -------------------------------------------------------------------------
 
-DevSeqIpMode::DevSeqIpMode(DeviceManager *owner, const GUID &requestGuid) : DevSeqOneStep(owner, requestGuid, kIpMode)
+DevSeqIpMode::DevSeqIpMode(DeviceManager* owner, const GUID& requestGuid) : DevSeqOneStep(owner, requestGuid, kIpMode)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqIpMode::prepare(DevSeqData *data, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqIpMode::prepare(DevSeqData* data, SeqParams& params)
 {
-    const auto *request = dynamic_cast<const DSDIpMode *>(data);
+    const auto* request = dynamic_cast<const DSDIpMode*>(data);
     if (!request)
         return Prepared::Quiet;
     PrmPlace place;
@@ -186,30 +204,30 @@ DevSeqOneStep::Prepared DevSeqIpMode::prepare(DevSeqData *data, SeqParams &param
     return Prepared::Ready;
 }
 
-bool DevSeqIpMode::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqIpMode::replyPasses(const DSDReceiveMsg& reply) const
 {
     return reply.timedOut || parameterReply(&reply);
 }
 
 // ---- external control port ----------------------------------------------------------------
 
-DevSeqGetExtPort::DevSeqGetExtPort(DeviceManager *owner, const GUID &requestGuid)
+DevSeqGetExtPort::DevSeqGetExtPort(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kGetExtPort)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqGetExtPort::prepare(DevSeqData *, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqGetExtPort::prepare(DevSeqData*, SeqParams& params)
 {
     PrmPlace place;
     return mainParameter(owner(), kExtPort, params, place) ? Prepared::Ready : Prepared::Failed;
 }
 
-bool DevSeqGetExtPort::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqGetExtPort::replyPasses(const DSDReceiveMsg& reply) const
 {
     return parameterReply(&reply) && reply.parameters.at(8)->toUInt16() == kU16Format;
 }
 
-void DevSeqGetExtPort::succeeded(const DSDReceiveMsg &reply)
+void DevSeqGetExtPort::succeeded(const DSDReceiveMsg& reply)
 {
     const QByteArray value = replyValue(reply);
     DWORD port = value.size() < 2 ? 0 : DWORD(quint8(value.at(0)) << 8 | quint8(value.at(1)));
@@ -219,14 +237,14 @@ void DevSeqGetExtPort::succeeded(const DSDReceiveMsg &reply)
 
 const char DevSeqSetExtPort::kPortOutOfRange[] = "The port number must be between 1 and 65535.";
 
-DevSeqSetExtPort::DevSeqSetExtPort(DeviceManager *owner, const GUID &requestGuid)
+DevSeqSetExtPort::DevSeqSetExtPort(DeviceManager* owner, const GUID& requestGuid)
     : DevSeqOneStep(owner, requestGuid, kSetExtPort)
 {
 }
 
-DevSeqOneStep::Prepared DevSeqSetExtPort::prepare(DevSeqData *data, SeqParams &params)
+DevSeqOneStep::Prepared DevSeqSetExtPort::prepare(DevSeqData* data, SeqParams& params)
 {
-    const auto *request = dynamic_cast<const DSDSetExtPort *>(data);
+    const auto* request = dynamic_cast<const DSDSetExtPort*>(data);
     if (!request)
         return Prepared::Failed;
     if (request->value < 1 || request->value > kHighestPort) {
@@ -241,10 +259,10 @@ DevSeqOneStep::Prepared DevSeqSetExtPort::prepare(DevSeqData *data, SeqParams &p
     return Prepared::Ready;
 }
 
-bool DevSeqSetExtPort::replyPasses(const DSDReceiveMsg &reply) const
+bool DevSeqSetExtPort::replyPasses(const DSDReceiveMsg& reply) const
 {
     if (reply.timedOut)
         return true;
-    const ParameterDatas &p = reply.parameters;
+    const ParameterDatas& p = reply.parameters;
     return p.count() > 0 && p.at(0) && p.at(0)->toInt32() >= 0;
 }

@@ -27,7 +27,7 @@ const QString kChannelLabel = QStringLiteral("ampSetupChLabel");
 // The mask word of a channel label handed to the document.
 constexpr DWORD kLabelMask = 16;
 
-quint32 bigEndian32(const QByteArray &bytes)
+quint32 bigEndian32(const QByteArray& bytes)
 {
     quint32 value = 0;
     for (int i = 0; i < 4; ++i)
@@ -44,7 +44,7 @@ int DevSeqGetWc::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::WordClock}, {kTextReply});
 }
 
-const DevSeqGetWc::Table &DevSeqGetWc::table()
+const DevSeqGetWc::Table& DevSeqGetWc::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqGetWc::start},
@@ -58,7 +58,7 @@ GUID DevSeqGetWc::resultGuid() const
     return CommandGuid::GetWordClock;
 }
 
-bool DevSeqGetWc::lockStates(const QByteArray &answer, QList<quint32> &states)
+bool DevSeqGetWc::lockStates(const QByteArray& answer, QList<quint32>& states)
 {
     if (!answer.startsWith(kWordClockPrefix))
         return false;
@@ -68,14 +68,14 @@ bool DevSeqGetWc::lockStates(const QByteArray &answer, QList<quint32> &states)
     return true;
 }
 
-void DevSeqGetWc::start(DevSeqData *)
+void DevSeqGetWc::start(DevSeqData*)
 {
     SeqParams params;
     params.text(QStringLiteral("WC_LOCK"));
     setState(send(DeviceCommand::CmdF100, kReadCommand, params) ? kWaiting : 0);
 }
 
-void DevSeqGetWc::replied(DevSeqData *data)
+void DevSeqGetWc::replied(DevSeqData* data)
 {
     QList<quint32> states;
     if (!checkStatusReply(data, {kU32, kBlock})
@@ -99,7 +99,7 @@ int DevSeqGetCalib::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::GpiCalibration}, {kTextReply});
 }
 
-const DevSeqGetCalib::Table &DevSeqGetCalib::table()
+const DevSeqGetCalib::Table& DevSeqGetCalib::table()
 {
     static const Table rows{
         {kAnyState, kStartEvent, &DevSeqGetCalib::start},
@@ -113,7 +113,7 @@ GUID DevSeqGetCalib::resultGuid() const
     return CommandGuid::GetCalibration;
 }
 
-bool DevSeqGetCalib::inputVoltage(const QString &answer, int &input, double &volts)
+bool DevSeqGetCalib::inputVoltage(const QString& answer, int& input, double& volts)
 {
     const qsizetype open = answer.indexOf(QLatin1Char('['));
     const qsizetype close = answer.indexOf(QLatin1Char(']'));
@@ -135,7 +135,7 @@ bool DevSeqGetCalib::ask(int input)
     return send(DeviceCommand::CmdF100, kReadCommand, params);
 }
 
-void DevSeqGetCalib::start(DevSeqData *)
+void DevSeqGetCalib::start(DevSeqData*)
 {
     const QString model = unitModel(owner(), DeviceManager::kMainUnitKey);
     int inputs = 0;
@@ -149,7 +149,7 @@ void DevSeqGetCalib::start(DevSeqData *)
     setState(ask(0) ? kWaiting : 0);
 }
 
-void DevSeqGetCalib::replied(DevSeqData *data)
+void DevSeqGetCalib::replied(DevSeqData* data)
 {
     int input = 0;
     double volts = 0;
@@ -188,7 +188,7 @@ int DevSeqGetPrm::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::GetParameter, RequestCode::Parameter}, {kParameterReply});
 }
 
-const DevSeqGetPrm::Table &DevSeqGetPrm::table()
+const DevSeqGetPrm::Table& DevSeqGetPrm::table()
 {
     static const Table rows{
         {0, kStartEvent, &DevSeqGetPrm::start},
@@ -202,7 +202,7 @@ QString DevSeqGetPrm::resultPath() const
     return managerPath(pathPart(m_path, 1));
 }
 
-bool DevSeqGetPrm::decodeAnswer(quint16 word, DWORD askedType, const QByteArray &bytes, KXPRM_VAL &out)
+bool DevSeqGetPrm::decodeAnswer(quint16 word, DWORD askedType, const QByteArray& bytes, KXPRM_VAL& out)
 {
     initPrmVal(&out);
     if (word == 0x0004) {
@@ -228,29 +228,29 @@ bool DevSeqGetPrm::decodeAnswer(quint16 word, DWORD askedType, const QByteArray 
     return type != 0 && decodeWireValue(type, bytes, out);
 }
 
-void DevSeqGetPrm::start(DevSeqData *data)
+void DevSeqGetPrm::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDGetPrm *>(data);
+    const auto* request = dynamic_cast<const DSDGetPrm*>(data);
     if (!request || !request->parameter || !owner())
         return;
     m_path = request->path;
     m_record = std::make_unique<KXPrmInfo>(*request->parameter.get()->record());
-    const tagKXPRM &record = *m_record->record();
+    const tagKXPRM& record = *m_record->record();
     SeqParams params;
     addressParams(params, owner()->unitAddress(pathPart(m_path, 1), pathPart(m_path, 2)), record.id,
                   valueTypeWord(record.vals[kxPrmValueSlot].type));
     setState(send(DeviceCommand::Cmd0100, kReadCommand, params) ? kWaiting : 0);
 }
 
-void DevSeqGetPrm::replied(DevSeqData *data)
+void DevSeqGetPrm::replied(DevSeqData* data)
 {
     if (!parameterReply(data) || !echoes(*receivedMessage(data), m_record->record()->id)) {
         finish(kFailed);
         return;
     }
-    const ParameterDatas &p = receivedMessage(data)->parameters;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
     KXPrmInfo answer;
-    tagKXPRM &record = *answer.record();
+    tagKXPRM& record = *answer.record();
     prmIdFromParams(p, 2, record.id);
     if (!decodeAnswer(p.at(8)->toUInt16(), m_record->record()->vals[kxPrmValueSlot].type, blockBytes(*p.at(9)),
                       record.vals[kxPrmValueSlot])) {
@@ -271,7 +271,7 @@ int DevSeqGetChLabel::eventOf(int kind, int code)
     return mapEvent(kind, code, {RequestCode::ChannelLabels}, {kParameterReply});
 }
 
-const DevSeqGetChLabel::Table &DevSeqGetChLabel::table()
+const DevSeqGetChLabel::Table& DevSeqGetChLabel::table()
 {
     static const Table rows{
         {0, kStartEvent, &DevSeqGetChLabel::start},
@@ -281,13 +281,13 @@ const DevSeqGetChLabel::Table &DevSeqGetChLabel::table()
     return rows;
 }
 
-void DevSeqGetChLabel::start(DevSeqData *data)
+void DevSeqGetChLabel::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDGetChLabel *>(data);
+    const auto* request = dynamic_cast<const DSDGetChLabel*>(data);
     m_pending.clear();
     if (!request || !request->amp || !owner())
         return;
-    const tagKXAMP &amp = *request->amp->record();
+    const tagKXAMP& amp = *request->amp->record();
     PrmPlace place;
     if (!findPrm(wideToString(amp.desc), kChannelLabel, place))
         return;
@@ -312,21 +312,22 @@ void DevSeqGetChLabel::start(DevSeqData *data)
     setState(kWaiting);
 }
 
-void DevSeqGetChLabel::replied(DevSeqData *data)
+void DevSeqGetChLabel::replied(DevSeqData* data)
 {
     if (!checkReplyPrefix(data, {}, 10)) {
         setState(0);
         return;
     }
-    const ParameterDatas &p = receivedMessage(data)->parameters;
+    const ParameterDatas& p = receivedMessage(data)->parameters;
     QString key;
     QString memory;
     owner()->splitUnitAddress(p.at(1)->toUInt16(), key, memory);
     KXPrmInfo label;
-    tagKXPRM &record = *label.record();
+    tagKXPRM& record = *label.record();
     prmIdFromParams(p, 2, record.id);
     const QString address = prmIdToString(record.id);
-    const QString entry = QStringList{QString::number(owner()->indexOfKey(key)), memory, address}.join(QLatin1Char('/'));
+    const QString entry =
+        QStringList{QString::number(owner()->indexOfKey(key)), memory, address}.join(QLatin1Char('/'));
     if (!m_pending.removeOne(entry)) {
         setState(0);
         return;
@@ -342,7 +343,7 @@ void DevSeqGetChLabel::replied(DevSeqData *data)
     setState(m_pending.isEmpty() ? 0 : kWaiting);
 }
 
-void DevSeqGetChLabel::end(DevSeqData *)
+void DevSeqGetChLabel::end(DevSeqData*)
 {
     setState(0);
 }

@@ -21,12 +21,10 @@
 #include <vector>
 
 template <class Self>
-class DevSeqSteps : public DevSeqBase
-{
+class DevSeqSteps : public DevSeqBase {
 public:
-    using Step = void (Self::*)(DevSeqData *data);
-    struct Row
-    {
+    using Step = void (Self::*)(DevSeqData* data);
+    struct Row {
         int state;
         int event;
         Step step;
@@ -37,11 +35,11 @@ public:
 
     using DevSeqBase::DevSeqBase;
 
-    int handle(int kind, int code, DevSeqData *data) override
+    int handle(int kind, int code, DevSeqData* data) override
     {
-        Self &self = static_cast<Self &>(*this);
+        Self& self = static_cast<Self&>(*this);
         const int event = self.eventOf(kind, code);
-        for (const Row &row : Self::table()) {
+        for (const Row& row : Self::table()) {
             if ((row.state == m_state || row.state == kAnyState) && row.event == event) {
                 (self.*row.step)(data);
                 return m_state;

@@ -7,16 +7,16 @@
 #include <RequestCodes.h>
 #include <TranslatorGuids.h>
 
-DevSeqSyncCur::DevSeqSyncCur(DeviceManager *owner, const GUID &requestGuid) : DevSeqOnline(owner, requestGuid) {}
+DevSeqSyncCur::DevSeqSyncCur(DeviceManager* owner, const GUID& requestGuid) : DevSeqOnline(owner, requestGuid) {}
 
 int DevSeqSyncCur::requestCode() const
 {
     return RequestCode::SyncCurrent;
 }
 
-void DevSeqSyncCur::start(DevSeqData *data)
+void DevSeqSyncCur::start(DevSeqData* data)
 {
-    const auto *request = dynamic_cast<const DSDSyncCur *>(data);
+    const auto* request = dynamic_cast<const DSDSyncCur*>(data);
     // Known first, so that a start that fails still reaches the units asked
     // for; none of them was put into sync mode yet, so nothing needs closing.
     if (request)
@@ -37,7 +37,7 @@ void DevSeqSyncCur::start(DevSeqData *data)
 
 // ---- steps ----------------------------------------------------------------------------------
 
-const DevSeqOnline::StepRow *DevSeqSyncCur::stepRow(int state, int step) const
+const DevSeqOnline::StepRow* DevSeqSyncCur::stepRow(int state, int step) const
 {
     using Self = DevSeqSyncCur;
     static const StepRow check[] = {
@@ -92,10 +92,10 @@ quint32 DevSeqSyncCur::stepPercent(int state, int step) const
     return syncCurPercent(state, step);
 }
 
-void DevSeqSyncCur::postResult(quint32 result, const QString &message, quint32 percent)
+void DevSeqSyncCur::postResult(quint32 result, const QString& message, quint32 percent)
 {
     const QString text = result == kInProgress ? QString() : message;
-    for (const QString &key : std::as_const(m_units))
+    for (const QString& key : std::as_const(m_units))
         notifyResult(TransGuid::Result, managerPath(key), result, text, CommandGuid::SyncCurrent, percent);
     if (result != kInProgress)
         m_state = 0;
@@ -115,8 +115,8 @@ void DevSeqSyncCur::startGetUnitFileDigests()
     // Only the current-memory and recall-safe files, and the card's
     // component file: no scene table, setup or GPI file.
     m_pending.clear();
-    for (const QString &key : std::as_const(m_units)) {
-        const DevExistInfo *unit = owner()->deviceOfKey(key);
+    for (const QString& key : std::as_const(m_units)) {
+        const DevExistInfo* unit = owner()->deviceOfKey(key);
         if (!unit)
             continue;
         collectMemoryFiles(unit->ampName, key, m_pending, false);
@@ -131,12 +131,12 @@ bool DevSeqSyncCur::toleratesRefusedDigest(int) const
     return false;
 }
 
-void DevSeqSyncCur::checkedUnits(QStringList &keys) const
+void DevSeqSyncCur::checkedUnits(QStringList& keys) const
 {
     keys = m_units;
 }
 
-bool DevSeqSyncCur::compareDeviceValues(const QStringList &, bool &noDifference)
+bool DevSeqSyncCur::compareDeviceValues(const QStringList&, bool& noDifference)
 {
     // Only the files decide.
     noDifference = true;

@@ -11,28 +11,27 @@
 
 #include "DevSeqOnline.h"
 
-class DevSeqSyncCur final : public DevSeqOnline
-{
+class DevSeqSyncCur final : public DevSeqOnline {
 public:
     static constexpr int kLastSyncCurToDeviceStep = 4;
     static constexpr int kLastSyncCurFromDeviceStep = 3;
     static constexpr int kNothingAsked = 4;
 
-    DevSeqSyncCur(DeviceManager *owner, const GUID &requestGuid);
+    DevSeqSyncCur(DeviceManager* owner, const GUID& requestGuid);
 
     // The truncated progress of a step of states 1 to 3.
     [[nodiscard]] static quint32 syncCurPercent(int state, int step);
 
 private:
     [[nodiscard]] int requestCode() const override;
-    void start(DevSeqData *data) override;
-    [[nodiscard]] const StepRow *stepRow(int state, int step) const override;
+    void start(DevSeqData* data) override;
+    [[nodiscard]] const StepRow* stepRow(int state, int step) const override;
     [[nodiscard]] int lastTransferStep(int state) const override;
     [[nodiscard]] quint32 stepPercent(int state, int step) const override;
-    void postResult(quint32 result, const QString &message, quint32 percent) override;
+    void postResult(quint32 result, const QString& message, quint32 percent) override;
     void finishTransfer() override;
-    void checkedUnits(QStringList &keys) const override;
-    bool compareDeviceValues(const QStringList &keys, bool &noDifference) override;
+    void checkedUnits(QStringList& keys) const override;
+    bool compareDeviceValues(const QStringList& keys, bool& noDifference) override;
     [[nodiscard]] bool toleratesRefusedDigest(int kind) const override;
 
     void startGetUnitFileDigests();

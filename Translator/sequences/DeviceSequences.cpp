@@ -33,13 +33,12 @@
 namespace {
 
 template <class Seq>
-std::unique_ptr<DevSeq> make(DeviceManager *owner, const GUID &requestGuid)
+std::unique_ptr<DevSeq> make(DeviceManager* owner, const GUID& requestGuid)
 {
     return std::make_unique<Seq>(owner, requestGuid);
 }
 
-struct Entry
-{
+struct Entry {
     int event; // the sequencer's event number (DeviceManagerSequence::eventNumber)
     DevSeqFactory::Maker maker;
 };
@@ -110,6 +109,6 @@ void registerDeviceSequences()
         {RequestCode::SetScheduler, &make<DevSeqSetScheduler>},
         {RequestCode::SetAlert, &make<DevSeqSetAlert>},
     };
-    for (const Entry &entry : entries)
+    for (const Entry& entry : entries)
         DevSeqFactory::setMaker(entry.event, entry.maker);
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-struct TypeRow
-{
+struct TypeRow {
     DWORD code;
     quint16 word;
 };
@@ -18,7 +17,7 @@ struct TypeRow
 // Code 12 is not listed: answers never name a double, so the reverse
 // mapping must give 10 for 0x0404.
 constexpr TypeRow kTypes[] = {
-    {1, 0x0001}, {2, 0x0002}, {3, 0x0004}, {4, 0x0101}, {5, 0x0102}, {6, 0x0104},
+    {1, 0x0001}, {2, 0x0002}, {3, 0x0004}, {4, 0x0101},  {5, 0x0102},  {6, 0x0104},
     {7, 0x0201}, {8, 0x0202}, {9, 0x0204}, {10, 0x0404}, {11, 0x0301},
 };
 
@@ -26,11 +25,18 @@ constexpr TypeRow kTypes[] = {
 int widthOf(DWORD typeCode)
 {
     switch (typeCode) {
-    case 1: case 4: case 7:
+    case 1:
+    case 4:
+    case 7:
         return 1;
-    case 2: case 5: case 8:
+    case 2:
+    case 5:
+    case 8:
         return 2;
-    case 3: case 6: case 9: case 10:
+    case 3:
+    case 6:
+    case 9:
+    case 10:
         return 4;
     case 12:
         return 8;
@@ -45,7 +51,7 @@ quint16 valueTypeWord(DWORD typeCode)
 {
     if (typeCode == 12)
         return 0x0404;
-    for (const TypeRow &row : kTypes) {
+    for (const TypeRow& row : kTypes) {
         if (row.code == typeCode)
             return row.word;
     }
@@ -54,14 +60,14 @@ quint16 valueTypeWord(DWORD typeCode)
 
 DWORD typeCodeOfWord(quint16 word)
 {
-    for (const TypeRow &row : kTypes) {
+    for (const TypeRow& row : kTypes) {
         if (row.word == word)
             return row.code;
     }
     return 0;
 }
 
-bool encodeWireValue(const KXPRM_VAL &value, QByteArray &bytes)
+bool encodeWireValue(const KXPRM_VAL& value, QByteArray& bytes)
 {
     bytes.clear();
     if (value.type == 11) {
@@ -72,7 +78,7 @@ bool encodeWireValue(const KXPRM_VAL &value, QByteArray &bytes)
     const int width = widthOf(value.type);
     if (width == 0 || value.type == 3)
         return false;
-    const ULONGLONG raw = width == 1 ? value.value.u8
+    const ULONGLONG raw = width == 1   ? value.value.u8
                           : width == 2 ? value.value.u16
                           : width == 4 ? value.value.u32
                                        : value.value.raw;
@@ -81,7 +87,7 @@ bool encodeWireValue(const KXPRM_VAL &value, QByteArray &bytes)
     return true;
 }
 
-bool decodeWireValue(DWORD typeCode, const QByteArray &block, KXPRM_VAL &out)
+bool decodeWireValue(DWORD typeCode, const QByteArray& block, KXPRM_VAL& out)
 {
     initPrmVal(&out);
     if (typeCode == 3 || typeCode < 1 || typeCode > 12)
@@ -90,7 +96,7 @@ bool decodeWireValue(DWORD typeCode, const QByteArray &block, KXPRM_VAL &out)
     if (typeCode == 11) {
         const qsizetype end = block.indexOf('\0');
         const QByteArray text = end < 0 ? block : block.left(end);
-        out.value.str = toWideString(decodeWindows1252(reinterpret_cast<const quint8 *>(text.constData()), text.size()));
+        out.value.str = toWideString(decodeWindows1252(reinterpret_cast<const quint8*>(text.constData()), text.size()));
         return true;
     }
     const int width = widthOf(typeCode);
@@ -116,7 +122,7 @@ bool decodeWireValue(DWORD typeCode, const QByteArray &block, KXPRM_VAL &out)
     return true;
 }
 
-void decodeDeviceValue(quint16 word, const QByteArray &block, KXPRM_VAL &out)
+void decodeDeviceValue(quint16 word, const QByteArray& block, KXPRM_VAL& out)
 {
     initPrmVal(&out);
     const DWORD code = word == 0x0004 ? 0 : typeCodeOfWord(word);
@@ -124,7 +130,7 @@ void decodeDeviceValue(quint16 word, const QByteArray &block, KXPRM_VAL &out)
         initPrmVal(&out);
 }
 
-void prmIdFromParams(const ParameterDatas &params, int first, KXPRM_ID &id)
+void prmIdFromParams(const ParameterDatas& params, int first, KXPRM_ID& id)
 {
     id.cpt = WORD(params.at(first)->toUInt32());
     id.elm = params.at(first + 1)->toUInt16();

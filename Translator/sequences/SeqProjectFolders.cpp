@@ -12,7 +12,7 @@
 
 QString projectDataFolder()
 {
-    IKXClientServices *services = getClientServices();
+    IKXClientServices* services = getClientServices();
     if (!services)
         return QString();
     tagKXSTR folder{};
@@ -23,14 +23,14 @@ QString projectDataFolder()
     return text;
 }
 
-QString numberedProjectPath(const QString &path)
+QString numberedProjectPath(const QString& path)
 {
-    IKXEventList *list = getEventList();
+    IKXEventList* list = getEventList();
     const UpdateGuard reading(list, UpdateMode::Read);
     return pathToIndexPath(reading.isOpen() ? list : nullptr, path);
 }
 
-bool readLocalBytes(const QString &path, QByteArray &out)
+bool readLocalBytes(const QString& path, QByteArray& out)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -11,6 +11,6 @@
 // `path` with each part the document knows replaced by its number (the
 // document names its folders so), read in one transaction when it can be
 // opened; separators as given.
-[[nodiscard]] QString numberedProjectPath(const QString &path);
+[[nodiscard]] QString numberedProjectPath(const QString& path);
 // The whole of a local file as it is stored; false when it cannot be opened.
-[[nodiscard]] bool readLocalBytes(const QString &path, QByteArray &out);
+[[nodiscard]] bool readLocalBytes(const QString& path, QByteArray& out);

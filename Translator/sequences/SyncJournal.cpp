@@ -11,7 +11,7 @@
 namespace {
 
 // Copies what is left of from into to, a piece at a time.
-bool copyRest(QIODevice &from, QIODevice &to)
+bool copyRest(QIODevice& from, QIODevice& to)
 {
     constexpr qint64 kPiece = 64 * 1024;
     QByteArray piece;
@@ -28,7 +28,7 @@ bool copyRest(QIODevice &from, QIODevice &to)
 SyncJournal::SyncJournal() = default;
 SyncJournal::~SyncJournal() = default;
 
-bool SyncJournal::keepFile(const QString &path)
+bool SyncJournal::keepFile(const QString& path)
 {
     const QString key = QStringLiteral("file:") + QFileInfo(path).absoluteFilePath();
     if (m_kept.contains(key))
@@ -48,7 +48,7 @@ bool SyncJournal::keepFile(const QString &path)
     return true;
 }
 
-bool SyncJournal::readInto(const QString &path, Entry &entry) const
+bool SyncJournal::readInto(const QString& path, Entry& entry) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -66,7 +66,7 @@ bool SyncJournal::readInto(const QString &path, Entry &entry) const
     return true;
 }
 
-bool SyncJournal::makeFolder(const QString &path)
+bool SyncJournal::makeFolder(const QString& path)
 {
     // The missing folders from the outermost in, so that restoring (in
     // reverse) removes the innermost first.
@@ -81,7 +81,7 @@ bool SyncJournal::makeFolder(const QString &path)
     }
     if (!QDir().mkpath(path))
         return false;
-    for (const QString &made : std::as_const(missing)) {
+    for (const QString& made : std::as_const(missing)) {
         const QString key = QStringLiteral("dir:") + made;
         if (m_kept.contains(key))
             continue;
@@ -94,7 +94,7 @@ bool SyncJournal::makeFolder(const QString &path)
     return true;
 }
 
-void SyncJournal::keepValue(const QString &key, std::function<void()> undo)
+void SyncJournal::keepValue(const QString& key, std::function<void()> undo)
 {
     const QString id = QStringLiteral("value:") + key;
     if (m_kept.contains(id) || !undo)
@@ -107,7 +107,7 @@ void SyncJournal::keepValue(const QString &key, std::function<void()> undo)
     m_entries.push_back(std::move(entry));
 }
 
-bool SyncJournal::putBack(const Entry &entry)
+bool SyncJournal::putBack(const Entry& entry)
 {
     if (!entry.existed)
         return !QFile::exists(entry.path) || QFile::remove(entry.path);

@@ -19,8 +19,7 @@
 
 class QTemporaryFile;
 
-class SyncJournal
-{
+class SyncJournal {
 public:
     // Files larger than this are kept in a temporary file in the spool
     // folder, not in memory.
@@ -28,24 +27,24 @@ public:
 
     SyncJournal();
     ~SyncJournal();
-    SyncJournal(const SyncJournal &) = delete;
-    SyncJournal &operator=(const SyncJournal &) = delete;
+    SyncJournal(const SyncJournal&) = delete;
+    SyncJournal& operator=(const SyncJournal&) = delete;
 
     // Where large files are kept: beside the project, so that they need not
     // fit into memory nor into a small temporary file system. Empty keeps a
     // large file beside itself.
-    void setSpoolFolder(const QString &folder) { m_spoolFolder = folder; }
+    void setSpoolFolder(const QString& folder) { m_spoolFolder = folder; }
 
     // Call before the file at path is written, replaced or removed. False,
     // keeping nothing, when the file exists but could not be read whole (or
     // spooled): the caller must then leave it alone, as it could not be put
     // back.
-    [[nodiscard]] bool keepFile(const QString &path);
+    [[nodiscard]] bool keepFile(const QString& path);
     // Makes the folder and every missing parent, keeping those it made.
-    bool makeFolder(const QString &path);
+    bool makeFolder(const QString& path);
     // Call before a document value is changed; the first undo kept under a
     // key wins, so the value from before the synchronisation comes back.
-    void keepValue(const QString &key, std::function<void()> undo);
+    void keepValue(const QString& key, std::function<void()> undo);
 
     [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
     // Puts back every file, folder and value kept; false when a file could
@@ -55,8 +54,7 @@ public:
     void commit();
 
 private:
-    struct Entry
-    {
+    struct Entry {
         enum Kind { File, Folder, Value } kind = File;
         QString path;
         bool existed = false;
@@ -65,8 +63,8 @@ private:
         std::shared_ptr<QTemporaryFile> spool;
         std::function<void()> undo;
     };
-    bool readInto(const QString &path, Entry &entry) const;
-    static bool putBack(const Entry &entry);
+    bool readInto(const QString& path, Entry& entry) const;
+    static bool putBack(const Entry& entry);
 
     std::vector<Entry> m_entries;
     QSet<QString> m_kept;

@@ -26,10 +26,9 @@ HRESULT answer(bool ok)
 }
 
 // A path that names nothing, for the document's keyed get.
-struct EmptyPath
-{
+struct EmptyPath {
     KXRecordArea area{};
-    tagKXSTR *record() { return reinterpret_cast<tagKXSTR *>(area.bytes); }
+    tagKXSTR* record() { return reinterpret_cast<tagKXSTR*>(area.bytes); }
 };
 
 } // namespace
@@ -67,28 +66,28 @@ bool ExternalInterface::reset()
 
 // ---- the command slots --------------------------------------------------------------------
 
-HRESULT ExternalInterface::configure(const GUID *command, tagKXSTR *path, int size, void *record)
+HRESULT ExternalInterface::configure(const GUID* command, tagKXSTR* path, int size, void* record)
 {
     if (!m_manager || !command)
         return E_FAIL;
     return answer(m_manager->configure(*command, path, size, record).value_or(false));
 }
 
-HRESULT ExternalInterface::query(const GUID *command, tagKXSTR *path, int size, void *record)
+HRESULT ExternalInterface::query(const GUID* command, tagKXSTR* path, int size, void* record)
 {
     if (!command)
         return E_FAIL;
     if (*command == CommandGuid::NetworkInterface) {
         if (size != int(kxIpRecordSize) || !record)
             return E_FAIL;
-        return answer(setNetworkInterface(*static_cast<const tagKXIP *>(record)));
+        return answer(setNetworkInterface(*static_cast<const tagKXIP*>(record)));
     }
     if (!m_manager)
         return E_FAIL;
     return answer(m_manager->query(*command, path, size, record).value_or(false));
 }
 
-HRESULT ExternalInterface::request(const GUID *command, tagKXSTR *path, int size, void *record)
+HRESULT ExternalInterface::request(const GUID* command, tagKXSTR* path, int size, void* record)
 {
     if (!m_manager || !command)
         return E_FAIL;
@@ -97,7 +96,7 @@ HRESULT ExternalInterface::request(const GUID *command, tagKXSTR *path, int size
     return answer(m_manager->request(*command, path, size, record).value_or(false));
 }
 
-HRESULT ExternalInterface::onNotify(const GUID *notification, tagKXSTR *path, int size, void *record)
+HRESULT ExternalInterface::onNotify(const GUID* notification, tagKXSTR* path, int size, void* record)
 {
     if (!m_manager)
         return E_FAIL;
@@ -108,7 +107,7 @@ HRESULT ExternalInterface::onNotify(const GUID *notification, tagKXSTR *path, in
 
 // ---- the network interface --------------------------------------------------------------------
 
-bool ExternalInterface::setNetworkInterface(const tagKXIP &record)
+bool ExternalInterface::setNetworkInterface(const tagKXIP& record)
 {
     const QString text = wideToString(record.mac);
     if (text == m_addressText && record.ip == m_address && record.netmask == m_mask && m_manager
@@ -150,13 +149,13 @@ bool ExternalInterface::applyNetworkInterface()
     return startServer();
 }
 
-bool ExternalInterface::localHardwareAddress(const QString &addressText, QString &mac)
+bool ExternalInterface::localHardwareAddress(const QString& addressText, QString& mac)
 {
     const QStringList parts = addressText.split(QLatin1Char('/'));
     if (addressText.isEmpty() || parts.size() != 6)
         return false;
     mac.clear();
-    for (const QString &part : parts) {
+    for (const QString& part : parts) {
         // A part that is no number counts as 0; one above 255 keeps its low
         // octet, so that the text stays twelve digits that frames can carry.
         mac += QStringLiteral("%1").arg(part.toUInt() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
@@ -211,7 +210,7 @@ void ExternalInterface::deleteManager()
 
 bool ExternalInterface::readMeterPreferences()
 {
-    IKXClientServices *services = getClientServices();
+    IKXClientServices* services = getClientServices();
     if (!services)
         return false;
     KXPrefData list;
@@ -247,7 +246,7 @@ bool ExternalInterface::broadcastDiscovery()
 
 // ---- the pump ------------------------------------------------------------------------------------
 
-void ExternalInterface::timerEvent(QTimerEvent *)
+void ExternalInterface::timerEvent(QTimerEvent*)
 {
     // Measured from the end of one pass to the start of the next: passes
     // never overlap, however long a handler takes.

@@ -21,17 +21,15 @@ class TranslatorManager;
 // Where the devices listen and where the Translator's UDP socket binds. The
 // broadcast address 0 means the subnet's (address OR NOT mask). Tests give
 // ports of their own so that they can run side by side.
-struct ExternalInterfacePorts
-{
+struct ExternalInterfacePorts {
     quint16 device = kDevicePort;
     quint16 local = kLocalUdpPort;
     quint32 broadcast = 0;
     // Paces the devices' keep-alive threads (not owned); null: 200 ms.
-    TickSource *keepAliveTicks = nullptr;
+    TickSource* keepAliveTicks = nullptr;
 };
 
-class ExternalInterface : public QObject
-{
+class ExternalInterface : public QObject {
 public:
     using Ports = ExternalInterfacePorts;
 
@@ -52,28 +50,28 @@ public:
     // later manager.
     static void registerSequences();
 
-    HRESULT configure(const GUID *command, tagKXSTR *path, int size, void *record);
-    HRESULT query(const GUID *command, tagKXSTR *path, int size, void *record);
-    HRESULT request(const GUID *command, tagKXSTR *path, int size, void *record);
+    HRESULT configure(const GUID* command, tagKXSTR* path, int size, void* record);
+    HRESULT query(const GUID* command, tagKXSTR* path, int size, void* record);
+    HRESULT request(const GUID* command, tagKXSTR* path, int size, void* record);
     // S_OK whatever the handler answers while a manager exists.
-    HRESULT onNotify(const GUID *notification, tagKXSTR *path, int size, void *record);
+    HRESULT onNotify(const GUID* notification, tagKXSTR* path, int size, void* record);
 
-    [[nodiscard]] TranslatorManager *manager() const { return m_manager.get(); }
-    [[nodiscard]] UdpReceiveQueue &receiveQueue() { return m_queue; }
-    [[nodiscard]] const QString &localHardwareAddress() const { return m_localMac; }
+    [[nodiscard]] TranslatorManager* manager() const { return m_manager.get(); }
+    [[nodiscard]] UdpReceiveQueue& receiveQueue() { return m_queue; }
+    [[nodiscard]] const QString& localHardwareAddress() const { return m_localMac; }
 
     // One pass of the pump: the datagrams queued since the last one.
     void drainReceiveQueue();
 
 protected:
-    void timerEvent(QTimerEvent *event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     // A new setting while a manager exists replaces it through a queued call.
-    bool setNetworkInterface(const tagKXIP &record);
+    bool setNetworkInterface(const tagKXIP& record);
     bool applyNetworkInterface();
     // The host's six decimal octets as twelve hexadecimal digits.
-    static bool localHardwareAddress(const QString &addressText, QString &mac);
+    static bool localHardwareAddress(const QString& addressText, QString& mac);
     bool createManager();
     void deleteManager();
     bool readMeterPreferences();
@@ -84,9 +82,9 @@ private:
     Ports m_ports;
     std::unique_ptr<TranslatorManager> m_manager;
     UdpReceiveQueue m_queue;
-    QString m_addressText;   // six decimal octets joined by "/", as the host gives it
-    QString m_localMac;      // twelve upper-case hexadecimal digits
-    quint32 m_address = 0;   // host order
+    QString m_addressText; // six decimal octets joined by "/", as the host gives it
+    QString m_localMac;    // twelve upper-case hexadecimal digits
+    quint32 m_address = 0; // host order
     quint32 m_mask = 0;
     int m_timer = 0;
     bool m_replacePending = false;

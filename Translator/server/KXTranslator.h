@@ -4,12 +4,11 @@
 
 #include "TranslatorInner.h"
 
-class KXTranslator final : public TranslatorInner<IKXTrans>
-{
+class KXTranslator final : public TranslatorInner<IKXTrans> {
 public:
-    explicit KXTranslator(TranslatorInit *owner);
+    explicit KXTranslator(TranslatorInit* owner);
 
-    HRESULT Configure(const GUID *command, tagKXSTR *path, int size, void *data) override;
-    HRESULT Query(const GUID *command, tagKXSTR *path, int size, void *data) override;
-    HRESULT Request(const GUID *command, tagKXSTR *path, int size, void *data) override;
+    HRESULT Configure(const GUID* command, tagKXSTR* path, int size, void* data) override;
+    HRESULT Query(const GUID* command, tagKXSTR* path, int size, void* data) override;
+    HRESULT Request(const GUID* command, tagKXSTR* path, int size, void* data) override;
 };

@@ -9,11 +9,11 @@ TranslatorInitFactory::TranslatorInitFactory(ExternalInterface::Ports ports)
 {
 }
 
-INonDelegatingUnknown *TranslatorInitFactory::createObject(IUnknown *outer)
+INonDelegatingUnknown* TranslatorInitFactory::createObject(IUnknown* outer)
 {
     try {
         return new TranslatorInit(outer, m_ports);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }

@@ -5,13 +5,12 @@
 
 #include <ComFactory.h>
 
-class TranslatorInitFactory final : public KXClassFactory
-{
+class TranslatorInitFactory final : public KXClassFactory {
 public:
     explicit TranslatorInitFactory(ExternalInterface::Ports ports = {});
 
 private:
-    INonDelegatingUnknown *createObject(IUnknown *outer) override;
+    INonDelegatingUnknown* createObject(IUnknown* outer) override;
 
     ExternalInterface::Ports m_ports;
 };

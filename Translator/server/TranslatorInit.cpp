@@ -10,13 +10,13 @@
 #include <new>
 #include <utility>
 
-KXServerCounts &TranslatorInit::serverCounts()
+KXServerCounts& TranslatorInit::serverCounts()
 {
     static KXServerCounts counts;
     return counts;
 }
 
-TranslatorInit::TranslatorInit(IUnknown *outer, ExternalInterface::Ports ports)
+TranslatorInit::TranslatorInit(IUnknown* outer, ExternalInterface::Ports ports)
     : KXServerObject(outer, serverCounts()), m_ports(ports)
 {
     KXTrace("TranslatorInit::TranslatorInit() Constructor called - useCount: %u\n", m_refs.value());
@@ -33,14 +33,14 @@ TranslatorInit::~TranslatorInit()
     std::exchange(m_translator, nullptr)->Release();
 }
 
-HRESULT TranslatorInit::NonDelegatingQueryInterface(REFIID riid, void **ppv)
+HRESULT TranslatorInit::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 {
     if (!ppv)
         return E_POINTER;
     if (queryIdentity(riid, ppv))
         return S_OK;
     if (riid == IID_IKXInitialize) {
-        *ppv = static_cast<IKXInitialize *>(this);
+        *ppv = static_cast<IKXInitialize*>(this);
         AddRef();
         return S_OK;
     }
@@ -50,7 +50,7 @@ HRESULT TranslatorInit::NonDelegatingQueryInterface(REFIID riid, void **ppv)
     return E_NOINTERFACE;
 }
 
-HRESULT TranslatorInit::Initialize(IUnknown *host)
+HRESULT TranslatorInit::Initialize(IUnknown* host)
 {
     if (!host)
         return E_POINTER;
@@ -66,7 +66,7 @@ HRESULT TranslatorInit::Initialize(IUnknown *host)
         m_cookie = 0;
     try {
         m_external = std::make_unique<ExternalInterface>(m_ports);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         Uninitialize();
         return E_FAIL;
     }
@@ -94,7 +94,7 @@ HRESULT TranslatorInit::Uninitialize()
     return S_OK;
 }
 
-void TranslatorInit::setExternal(ExternalInterface *external)
+void TranslatorInit::setExternal(ExternalInterface* external)
 {
     m_persist->setExternal(external);
     m_translator->setExternal(external);

@@ -7,14 +7,13 @@
 #include <ComInner.h>
 
 template <class Interface>
-class TranslatorInner : public KXInnerObject<TranslatorInit, Interface>
-{
+class TranslatorInner : public KXInnerObject<TranslatorInit, Interface> {
 public:
     // Not owned; null while the owner is not initialised.
-    void setExternal(ExternalInterface *external) { m_external = external; }
+    void setExternal(ExternalInterface* external) { m_external = external; }
 
 protected:
-    explicit TranslatorInner(TranslatorInit *owner) : KXInnerObject<TranslatorInit, Interface>(owner) {}
+    explicit TranslatorInner(TranslatorInit* owner) : KXInnerObject<TranslatorInit, Interface>(owner) {}
 
-    ExternalInterface *m_external = nullptr;
+    ExternalInterface* m_external = nullptr;
 };

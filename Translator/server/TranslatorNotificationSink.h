@@ -9,24 +9,23 @@
 
 class ExternalInterface;
 
-class TranslatorNotificationSink final : public IKXNotificationSink
-{
+class TranslatorNotificationSink final : public IKXNotificationSink {
 public:
     TranslatorNotificationSink() = default;
-    TranslatorNotificationSink(const TranslatorNotificationSink &) = delete;
-    TranslatorNotificationSink &operator=(const TranslatorNotificationSink &) = delete;
+    TranslatorNotificationSink(const TranslatorNotificationSink&) = delete;
+    TranslatorNotificationSink& operator=(const TranslatorNotificationSink&) = delete;
     virtual ~TranslatorNotificationSink() = default;
 
-    HRESULT QueryInterface(REFIID riid, void **ppv) override;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
     ULONG AddRef() override { return m_refs.increment(); }
     ULONG Release() override { return m_refs.decrement(); }
     // E_FAIL without an external interface; else its answer.
-    HRESULT Notify(const GUID *event, tagKXSTR *path, int size, const void *data) override;
+    HRESULT Notify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
 
-    void setExternal(ExternalInterface *external) { m_external = external; }
+    void setExternal(ExternalInterface* external) { m_external = external; }
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
 private:
     KXRefCount m_refs;
-    ExternalInterface *m_external = nullptr;
+    ExternalInterface* m_external = nullptr;
 };

@@ -9,7 +9,7 @@ const PersistStreamClass translatorPersistClass{CLSID_TranslatorInit, E_POINTER,
 
 } // namespace
 
-TranslatorPersistStream::TranslatorPersistStream(TranslatorInit *owner)
+TranslatorPersistStream::TranslatorPersistStream(TranslatorInit* owner)
     : PersistStreamBase(owner, translatorPersistClass)
 {
 }
@@ -19,7 +19,7 @@ HRESULT TranslatorPersistStream::IsDirty()
     return m_external ? S_OK : S_FALSE;
 }
 
-HRESULT TranslatorPersistStream::Load(IStream *)
+HRESULT TranslatorPersistStream::Load(IStream*)
 {
     if (!m_external)
         return E_FAIL;
@@ -27,7 +27,7 @@ HRESULT TranslatorPersistStream::Load(IStream *)
     return S_OK;
 }
 
-HRESULT TranslatorPersistStream::Save(IStream *pStm, BOOL)
+HRESULT TranslatorPersistStream::Save(IStream* pStm, BOOL)
 {
     if (!pStm)
         return E_POINTER;

@@ -7,15 +7,14 @@
 
 #include <PersistStreamBase.h>
 
-class TranslatorPersistStream final : public PersistStreamBase<TranslatorInner<IPersistStream>>
-{
+class TranslatorPersistStream final : public PersistStreamBase<TranslatorInner<IPersistStream>> {
 public:
-    explicit TranslatorPersistStream(TranslatorInit *owner);
+    explicit TranslatorPersistStream(TranslatorInit* owner);
 
     // S_OK (dirty) while initialised.
     HRESULT IsDirty() override;
     // The stream is not read. E_FAIL while not initialised.
-    HRESULT Load(IStream *pStm) override;
+    HRESULT Load(IStream* pStm) override;
     // Writes nothing. E_NOTIMPL while not initialised.
-    HRESULT Save(IStream *pStm, BOOL fClearDirty) override;
+    HRESULT Save(IStream* pStm, BOOL fClearDirty) override;
 };

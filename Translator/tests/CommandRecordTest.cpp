@@ -20,7 +20,7 @@ namespace {
 const quint8 kOtherMac[kMacLength] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
 const QString kDeviceKey = QStringLiteral("563412DEA000");
 
-std::string encodingOf(const std::function<bool(ParameterData &)> &set)
+std::string encodingOf(const std::function<bool(ParameterData&)>& set)
 {
     ParameterData parameter;
     EXPECT_TRUE(set(parameter));
@@ -30,26 +30,24 @@ std::string encodingOf(const std::function<bool(ParameterData &)> &set)
 TEST(ParameterData, SettersWriteTheWireEncoding)
 {
     const struct {
-        const char *name;
-        std::function<bool(ParameterData &)> set;
-        const char *bytes;
+        const char* name;
+        std::function<bool(ParameterData&)> set;
+        const char* bytes;
     } cases[] = {
-        {"none", [](ParameterData &p) { return p.setNone(); }, "00"},
-        {"uint8", [](ParameterData &p) { return p.setUInt8(0xFE); }, "01 FE"},
-        {"uint16", [](ParameterData &p) { return p.setUInt16(0x1234); }, "02 12 34"},
-        {"uint32", [](ParameterData &p) { return p.setUInt32(0x01020304); }, "04 01 02 03 04"},
-        {"int8", [](ParameterData &p) { return p.setInt8(-2); }, "81 FE"},
-        {"int16", [](ParameterData &p) { return p.setInt16(-2); }, "82 FF FE"},
-        {"int32 as uint32", [](ParameterData &p) { return p.setInt32(-1); }, "04 FF FF FF FF"},
-        {"float", [](ParameterData &p) { return p.setFloat(1.0f); }, "44 3F 80 00 00"},
-        {"double", [](ParameterData &p) { return p.setDouble(1.0); }, "48 3F F0 00 00 00 00 00 00"},
-        {"string", [](ParameterData &p) { return p.setString(QStringLiteral("AB")); },
-         "80 00 00 00 02 41 42"},
-        {"empty blob", [](ParameterData &p) { return p.setBlob(nullptr, 0); }, "80 00 00 00 00"},
-        {"typed", [](ParameterData &p) { return p.setTyped(0x33, "\x7F", 1); },
-         "33 00 00 00 01 7F"},
+        {"none", [](ParameterData& p) { return p.setNone(); }, "00"},
+        {"uint8", [](ParameterData& p) { return p.setUInt8(0xFE); }, "01 FE"},
+        {"uint16", [](ParameterData& p) { return p.setUInt16(0x1234); }, "02 12 34"},
+        {"uint32", [](ParameterData& p) { return p.setUInt32(0x01020304); }, "04 01 02 03 04"},
+        {"int8", [](ParameterData& p) { return p.setInt8(-2); }, "81 FE"},
+        {"int16", [](ParameterData& p) { return p.setInt16(-2); }, "82 FF FE"},
+        {"int32 as uint32", [](ParameterData& p) { return p.setInt32(-1); }, "04 FF FF FF FF"},
+        {"float", [](ParameterData& p) { return p.setFloat(1.0f); }, "44 3F 80 00 00"},
+        {"double", [](ParameterData& p) { return p.setDouble(1.0); }, "48 3F F0 00 00 00 00 00 00"},
+        {"string", [](ParameterData& p) { return p.setString(QStringLiteral("AB")); }, "80 00 00 00 02 41 42"},
+        {"empty blob", [](ParameterData& p) { return p.setBlob(nullptr, 0); }, "80 00 00 00 00"},
+        {"typed", [](ParameterData& p) { return p.setTyped(0x33, "\x7F", 1); }, "33 00 00 00 01 7F"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(encodingOf(c.set), c.bytes);
     }
@@ -109,7 +107,7 @@ TEST(ParameterData, RawValuesTakeTheWidthOfTheirType)
         quint32 size;
     } cases[] = {{0x01, 2}, {0x81, 2}, {0x02, 3}, {0x82, 3}, {0x04, 5},
                  {0x84, 5}, {0x44, 5}, {0x48, 9}, {0x00, 1}, {0x33, 1}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(int(c.type));
         ParameterData p;
         ASSERT_TRUE(p.setRaw(c.type, wire));
@@ -123,9 +121,9 @@ TEST(ParameterDatas, ElementsMadeInTheListsBlockMixWithAppendedOnesAndSurviveMov
 {
     ParameterDatas list;
     ASSERT_TRUE(list.reserveNew(2));
-    std::vector<ParameterData *> made;
+    std::vector<ParameterData*> made;
     for (int i = 0; i < 3; ++i) {
-        ParameterData *p = list.appendNew();
+        ParameterData* p = list.appendNew();
         ASSERT_NE(p, nullptr);
         p->setUInt16(quint16(0x100 + i));
         made.push_back(p);
@@ -138,7 +136,7 @@ TEST(ParameterDatas, ElementsMadeInTheListsBlockMixWithAppendedOnesAndSurviveMov
     made.push_back(list.appendNew());
     made.back()->setUInt8(7);
 
-    const auto expectHeld = [&made](const ParameterDatas &held) {
+    const auto expectHeld = [&made](const ParameterDatas& held) {
         ASSERT_EQ(held.count(), int(made.size()));
         for (int i = 0; i < held.count(); ++i)
             EXPECT_EQ(held.at(i), made[size_t(i)]) << "element " << i << " stays where it was made";
@@ -217,19 +215,18 @@ TEST(CommandRecord, TxCommandDataWritesTheRecordsOfTheProtocol)
     one.serialize(oneBlock);
 
     const struct {
-        const char *name;
+        const char* name;
         quint16 sequence, command, commandClass, subClass;
-        const ProByteArray &blocks;
-        const char *record;
+        const ProByteArray& blocks;
+        const char* record;
     } cases[] = {
-        {"discovery", 0, 0x8010, 0x00F0, 0x0002, emptyBlock,
-         "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08"},
+        {"discovery", 0, 0x8010, 0x00F0, 0x0002, emptyBlock, "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08"},
         {"class 01 sub-class 00, index 2", 0, 0x8000, 0x0001, 0x0000, emptyBlock,
          "00 00 01 80 00 00 01 00 00 00 01 83 00 00 00 06"},
         {"one 16-bit parameter", 5, 0x8000, 0x0001, 0x0000, oneBlock,
          "00 05 01 80 00 00 01 00 00 00 01 88 00 01 02 12 34 49 A2"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TxCommandData record;
         ASSERT_TRUE(record.build(c.sequence, 1, c.command, c.commandClass, c.subClass, 1, c.blocks));
@@ -242,7 +239,7 @@ TEST(CommandRecord, ListsWrittenIntoTheRecordMatchTheirBlocksWrittenApart)
     // Received lists, whose bytes are written through, beside made ones;
     // texts longer than a vector step; and records built again in the same
     // object, longer then shorter.
-    const auto received = [](const ParameterDatas &sent) {
+    const auto received = [](const ParameterDatas& sent) {
         ProByteArray block;
         EXPECT_TRUE(sent.serialize(block));
         ParameterDatas list;
@@ -256,7 +253,7 @@ TEST(CommandRecord, ListsWrittenIntoTheRecordMatchTheirBlocksWrittenApart)
     lists.push_back(received(lists[1]));
     lists.push_back(parameters({u32(0xDBC0DBC0), u8(0xC0)}));
     const struct {
-        const char *name;
+        const char* name;
         std::vector<int> lists;
     } cases[] = {
         {"no block", {}},
@@ -267,7 +264,7 @@ TEST(CommandRecord, ListsWrittenIntoTheRecordMatchTheirBlocksWrittenApart)
         {"one block again, shorter", {3}},
     };
     TxCommandData reused;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProByteArray blocks;
         for (const int i : c.lists) {
@@ -300,7 +297,7 @@ TEST(CommandRecord, FramesBuiltAgainInSentFramesMatchNewOnes)
         large[i] = char(i * 31);
     const QByteArray records[] = {large, hexBytes("01 C0 02 DB"), large.left(5000), hexBytes("03")};
     TxPacketDatas spares;
-    for (const QByteArray &bytes : records) {
+    for (const QByteArray& bytes : records) {
         SCOPED_TRACE(bytes.size());
         ProByteArray record;
         fill(record, bytes);
@@ -314,7 +311,7 @@ TEST(CommandRecord, FramesBuiltAgainInSentFramesMatchNewOnes)
             EXPECT_EQ(reused[i]->messageId(), 3);
         }
         // Sent: handed back for the next record.
-        for (auto &frame : reused)
+        for (auto& frame : reused)
             spares.push_back(std::move(frame));
     }
     EXPECT_EQ(spares.size(), 3u) << "no more frames than the longest record took";
@@ -322,11 +319,9 @@ TEST(CommandRecord, FramesBuiltAgainInSentFramesMatchNewOnes)
 
 // Sends command records through the frame writer, the frame builder and the
 // record builder, as a device and the Translator would.
-class RecordBuilder : public ::testing::Test
-{
+class RecordBuilder : public ::testing::Test {
 protected:
-    static QByteArray record(quint16 sequence, quint16 blockCount, const QByteArray &blocks,
-                             quint16 command = 0x8001)
+    static QByteArray record(quint16 sequence, quint16 blockCount, const QByteArray& blocks, quint16 command = 0x8001)
     {
         ProByteArray body;
         fill(body, blocks);
@@ -335,7 +330,7 @@ protected:
         return toQByteArray(tx.record());
     }
 
-    static QByteArray block(std::initializer_list<std::function<bool(ParameterData &)>> setters)
+    static QByteArray block(std::initializer_list<std::function<bool(ParameterData&)>> setters)
     {
         ProByteArray out;
         parameters(setters).serialize(out);
@@ -343,23 +338,20 @@ protected:
     }
 
     // One frame; total length and offset default to a one-fragment record.
-    PacketDatas frame(const QByteArray &payload, quint16 messageId, qint64 total = -1,
-                      quint32 offset = 0, const quint8 *source = kDeviceMac)
+    PacketDatas frame(const QByteArray& payload, quint16 messageId, qint64 total = -1, quint32 offset = 0,
+                      const quint8* source = kDeviceMac)
     {
         TxPacketData tx;
-        EXPECT_TRUE(tx.build(0, kLocalMac, source, messageId,
-                             total < 0 ? quint32(payload.size()) : quint32(total), offset,
-                             reinterpret_cast<const quint8 *>(payload.constData()),
-                             quint32(payload.size())));
+        EXPECT_TRUE(tx.build(0, kLocalMac, source, messageId, total < 0 ? quint32(payload.size()) : quint32(total),
+                             offset, reinterpret_cast<const quint8*>(payload.constData()), quint32(payload.size())));
         PacketDatas frames;
-        const ProByteArray &wire = tx.bytes();
-        packets.build(1, QByteArrayView(reinterpret_cast<const char *>(wire.data()), wire.length()),
-                      frames);
+        const ProByteArray& wire = tx.bytes();
+        packets.build(1, QByteArrayView(reinterpret_cast<const char*>(wire.data()), wire.length()), frames);
         EXPECT_EQ(frames.size(), 1u);
         return frames;
     }
 
-    int feed(const PacketDatas &frames) { return builder.build(frames, records, &fragments); }
+    int feed(const PacketDatas& frames) { return builder.build(frames, records, &fragments); }
 
     PacketBuilder packets;
     PrmBuilder builder;
@@ -374,7 +366,7 @@ TEST_F(RecordBuilder, OneFrameRecordBecomesACommand)
     EXPECT_EQ(fragments, 0u) << "a one-fragment record is not acknowledged";
     ASSERT_EQ(records.size(), 1u);
 
-    const CommandData &c = *records[0];
+    const CommandData& c = *records[0];
     EXPECT_EQ(c.key, kDeviceKey);
     EXPECT_EQ(c.timedOut, 0);
     EXPECT_EQ(c.sequence, 9);
@@ -395,7 +387,7 @@ TEST_F(RecordBuilder, EachBlockBecomesItsOwnCommand)
     const QByteArray blocks = block({u8(1)}) + block({u32(2), none()});
     EXPECT_EQ(feed(frame(record(3, 2, blocks), 3)), 2);
     ASSERT_EQ(records.size(), 2u);
-    for (const auto &c : records) {
+    for (const auto& c : records) {
         EXPECT_EQ(c->blockCount, 1);
         EXPECT_EQ(c->sequence, 3);
         EXPECT_EQ(c->command, 0x8001);
@@ -422,7 +414,7 @@ TEST_F(RecordBuilder, ReceivedParametersReadCopySerializeAndGrowAsMadeOnes)
         EXPECT_EQ(feed(frame(record(1, 1, sent), 1)), 1);
         return std::move(records[0]->parameters);
     };
-    const auto expectValues = [&](const ParameterDatas &list, int from) {
+    const auto expectValues = [&](const ParameterDatas& list, int from) {
         ASSERT_GE(list.count(), from + 5);
         EXPECT_EQ(list.at(from)->toUInt16(), 0x1234);
         EXPECT_EQ(list.at(from + 1)->toString(), QStringLiteral("Amp 1"));
@@ -432,7 +424,7 @@ TEST_F(RecordBuilder, ReceivedParametersReadCopySerializeAndGrowAsMadeOnes)
         EXPECT_EQ(toQByteArray(bytes), longBlob);
         EXPECT_EQ(list.at(from + 4)->type(), 0x00);
     };
-    const auto serialized = [](const ParameterDatas &list) {
+    const auto serialized = [](const ParameterDatas& list) {
         ProByteArray out;
         EXPECT_TRUE(list.serialize(out));
         return toQByteArray(out);
@@ -473,8 +465,8 @@ TEST_F(RecordBuilder, ReceivedParametersReadCopySerializeAndGrowAsMadeOnes)
         expectValues(target, 0);
         EXPECT_EQ(target.at(5)->toUInt8(), 7);
         EXPECT_EQ(target.at(6)->toUInt16(), 8);
-        EXPECT_EQ(serialized(target), block({u16(0x1234), text(QStringLiteral("Amp 1")), i8(-5),
-                                             blob(longBlob), none(), u8(7), u16(8)}));
+        EXPECT_EQ(serialized(target),
+                  block({u16(0x1234), text(QStringLiteral("Amp 1")), i8(-5), blob(longBlob), none(), u8(7), u16(8)}));
     }
 }
 
@@ -507,15 +499,14 @@ TEST_F(RecordBuilder, FragmentsJoinPerDeviceAndAreCounted)
 }
 
 // Everything a record carries, for comparing two decoders' output.
-std::string described(const CommandData &c)
+std::string described(const CommandData& c)
 {
     ProByteArray parameters;
     EXPECT_TRUE(c.parameters.serialize(parameters));
     return c.key.toStdString() + " " + std::to_string(c.timedOut) + " " + std::to_string(c.sequence) + " "
-        + std::to_string(c.headerByte) + " " + std::to_string(c.command) + " " + std::to_string(c.commandClass)
-        + " " + std::to_string(c.subClass) + " " + std::to_string(c.blockCount) + " "
-        + std::to_string(c.headerChecksum) + " " + std::to_string(c.trailingChecksum) + " [" + hexOf(parameters)
-        + "] [" + hexOf(c.body) + "]";
+           + std::to_string(c.headerByte) + " " + std::to_string(c.command) + " " + std::to_string(c.commandClass) + " "
+           + std::to_string(c.subClass) + " " + std::to_string(c.blockCount) + " " + std::to_string(c.headerChecksum)
+           + " " + std::to_string(c.trailingChecksum) + " [" + hexOf(parameters) + "] [" + hexOf(c.body) + "]";
 }
 
 TEST_F(RecordBuilder, FramesDecodedStraightIntoRecordsMatchTheTwoSteps)
@@ -525,11 +516,10 @@ TEST_F(RecordBuilder, FramesDecodedStraightIntoRecordsMatchTheTwoSteps)
     // broken frames, fed in chunks of every kind. The records of one chunk
     // are handed back before the next, so that each is made again in the
     // memory of one from another device or with other parameters.
-    const auto wire = [](const QByteArray &payload, quint16 id, quint32 total, quint32 offset,
-                         const quint8 *source) {
+    const auto wire = [](const QByteArray& payload, quint16 id, quint32 total, quint32 offset, const quint8* source) {
         TxPacketData tx;
         EXPECT_TRUE(tx.build(0, kLocalMac, source, id, total, offset,
-                             reinterpret_cast<const quint8 *>(payload.constData()), quint32(payload.size())));
+                             reinterpret_cast<const quint8*>(payload.constData()), quint32(payload.size())));
         return toQByteArray(tx.bytes());
     };
     const QByteArray small = record(1, 1, block({u16(0xC0DB), text(QStringLiteral("Amp 1")), i8(-5)}));
@@ -538,10 +528,11 @@ TEST_F(RecordBuilder, FramesDecodedStraightIntoRecordsMatchTheTwoSteps)
     QByteArray badChecksum = wire(small, 4, quint32(small.size()), 0, kDeviceMac);
     badChecksum[badChecksum.size() - 2] = char(badChecksum[badChecksum.size() - 2] ^ 1);
     const QByteArray stream = wire(small, 1, quint32(small.size()), 0, kDeviceMac) + hexBytes("C0 C0")
-        + wire(twoBlocks, 2, quint32(twoBlocks.size()), 0, kOtherMac) + wire(big.left(4096), 3, quint32(big.size()), 0, kDeviceMac)
-        + badChecksum + wire(small, 5, quint32(small.size()), 0, kOtherMac)
-        + wire(big.mid(4096), 3, quint32(big.size()), 4096, kDeviceMac) + hexBytes("C0 DB 01 C0")
-        + wire(twoBlocks, 6, quint32(twoBlocks.size()), 0, kDeviceMac);
+                              + wire(twoBlocks, 2, quint32(twoBlocks.size()), 0, kOtherMac)
+                              + wire(big.left(4096), 3, quint32(big.size()), 0, kDeviceMac) + badChecksum
+                              + wire(small, 5, quint32(small.size()), 0, kOtherMac)
+                              + wire(big.mid(4096), 3, quint32(big.size()), 4096, kDeviceMac) + hexBytes("C0 DB 01 C0")
+                              + wire(twoBlocks, 6, quint32(twoBlocks.size()), 0, kDeviceMac);
 
     for (const int chunk : {int(stream.size()), 1, 5, 64, 4096}) {
         SCOPED_TRACE(chunk);
@@ -558,12 +549,11 @@ TEST_F(RecordBuilder, FramesDecodedStraightIntoRecordsMatchTheTwoSteps)
             CommandDatas made;
             twoStepPackets.build(1, part, frames, &emptyTwoStep);
             const int appended = twoStepRecords.build(frames, made, &fragmentsTwoStep);
-            for (const auto &c : made)
+            for (const auto& c : made)
                 twoStep.push_back(described(*c));
-            EXPECT_EQ(directPackets.buildRecords(1, part, directRecords, kept, &emptyDirect,
-                                                 &fragmentsDirect),
+            EXPECT_EQ(directPackets.buildRecords(1, part, directRecords, kept, &emptyDirect, &fragmentsDirect),
                       appended);
-            for (const auto &c : kept)
+            for (const auto& c : kept)
                 direct.push_back(described(*c));
             directRecords.recycle(kept);
             EXPECT_TRUE(kept.empty());
@@ -585,7 +575,7 @@ TEST_F(RecordBuilder, MalformedRecordsAndFragmentsAreDropped)
     const QByteArray twoBytesShort = good.left(11);
 
     const struct {
-        const char *name;
+        const char* name;
         QByteArray payload;
         qint64 total;
         quint32 offset;
@@ -595,7 +585,7 @@ TEST_F(RecordBuilder, MalformedRecordsAndFragmentsAreDropped)
         {"later fragment with no first one", good, 4096 + good.size(), 4096},
         {"payload longer than the total length", good, good.size() - 1, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(feed(frame(c.payload, 2, c.total, c.offset)), 0);
         EXPECT_TRUE(records.empty());
@@ -603,9 +593,7 @@ TEST_F(RecordBuilder, MalformedRecordsAndFragmentsAreDropped)
 
     // A repeated datagram in place of a lost one adds up to the right length;
     // joining it would splice a wrong record, so the record is dropped.
-    const QByteArray three = record(
-        2, 1,
-        block({u32(0x01020304), u8(5), none()}));
+    const QByteArray three = record(2, 1, block({u32(0x01020304), u8(5), none()}));
     ASSERT_EQ(three.size(), 24);
     EXPECT_EQ(feed(frame(three.left(8), 2, 24, 0)), 0);
     EXPECT_EQ(feed(frame(three.mid(8, 8), 2, 24, 8)), 0);
@@ -658,14 +646,13 @@ TEST_F(RecordBuilder, ClearForgetsPartialRecords)
 }
 
 // Half-built records per device and message id: caps, length and age.
-class RecordLimits : public RecordBuilder
-{
+class RecordLimits : public RecordBuilder {
 protected:
     // A record in three fragments (4, 2 and the rest of its bytes).
     const QByteArray full = record(1, 1, block({u8(1)}));
     static constexpr quint32 kCuts[] = {0, 4, 6};
 
-    static const quint8 *mac(int device)
+    static const quint8* mac(int device)
     {
         static quint8 macs[32][kMacLength];
         std::fill(std::begin(macs[device]), std::end(macs[device]), quint8(device + 1));
@@ -684,8 +671,7 @@ protected:
 
 TEST_F(RecordLimits, CapsDropTheRecordThatWaitedLongest)
 {
-    struct Step
-    {
+    struct Step {
         int device;
         quint16 id;
         int part;
@@ -705,7 +691,7 @@ TEST_F(RecordLimits, CapsDropTheRecordThatWaitedLongest)
     const int perDevice = PrmBuilder::kMaxPartialsPerDevice;
     const int devices = PrmBuilder::kMaxPartials / perDevice;
     const struct {
-        const char *name;
+        const char* name;
         std::vector<Step> steps;
         std::vector<std::pair<int, quint16>> dropped;
     } cases[] = {
@@ -714,20 +700,19 @@ TEST_F(RecordLimits, CapsDropTheRecordThatWaitedLongest)
         {"over the cap in all", with(begins(devices, perDevice), {{devices, 1, 0}}), {{0, 1}}},
         {"a fragment keeps a record", with(begins(1, perDevice), {{0, 1, 1}, {0, 99, 0}}), {{0, 2}}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         builder.clear();
         std::map<std::pair<int, quint16>, int> fed;
-        for (const Step &step : c.steps) {
+        for (const Step& step : c.steps) {
             EXPECT_EQ(part(step.device, step.id, step.part), 0);
             fed[{step.device, step.id}] = step.part;
         }
         EXPECT_LE(builder.partialCount(), PrmBuilder::kMaxPartials);
         // A complete record from a device that has records under way.
         EXPECT_EQ(feed(frame(full, 7, -1, 0, mac(0))), 1);
-        for (const auto &[record, last] : fed) {
-            const bool dropped = std::find(c.dropped.begin(), c.dropped.end(), record)
-                != c.dropped.end();
+        for (const auto& [record, last] : fed) {
+            const bool dropped = std::find(c.dropped.begin(), c.dropped.end(), record) != c.dropped.end();
             SCOPED_TRACE(testing::Message() << "device " << record.first << " id " << record.second);
             int completed = 0;
             for (int next = last + 1; next <= 2; ++next)
@@ -767,8 +752,8 @@ TEST_F(RecordLimits, UnfinishedRecordsExpireAfterTheTimeOut)
 {
     const quint64 timeout = PrmBuilder::kTimeoutTicks;
     const struct {
-        const char *name;
-        quint64 idle;  // ticks between the second fragment and the last
+        const char* name;
+        quint64 idle; // ticks between the second fragment and the last
         bool completes;
     } cases[] = {
         {"one tick before the time-out", timeout - 1, true},
@@ -776,7 +761,7 @@ TEST_F(RecordLimits, UnfinishedRecordsExpireAfterTheTimeOut)
         {"long after", 10 * timeout, false},
     };
     quint64 now = 1000;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         builder.expire(now);
         EXPECT_EQ(part(0, 1, 0), 0);

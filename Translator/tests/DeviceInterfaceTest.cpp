@@ -13,26 +13,35 @@ using SendOne = DeviceCommand;
 
 TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
 {
-    struct Case
-    {
-        const char *name;
+    struct Case {
+        const char* name;
         SendOne send;
         int index;
-        std::vector<std::function<bool(ParameterData &)>> list;
+        std::vector<std::function<bool(ParameterData&)>> list;
         int code;
-        const char *replyTypes;  // every parameter's type byte, in order
+        const char* replyTypes; // every parameter's type byte, in order
     };
     const Case cases[] = {
         {"0003 update mode", DeviceCommand::Cmd0003, 2, {u8(1)}, 6, "04 01"},
         {"0005", DeviceCommand::Cmd0005, 2, {u8(0), u16(0)}, 4, "04 01 02"},
-        {"0006 scene store", DeviceCommand::Cmd0006, 2,
-         {u16(1), u8(0), u16(1), blob("NAME=A"), blob("PROTECT=OFF")}, 5, "04 02 01 02"},
+        {"0006 scene store",
+         DeviceCommand::Cmd0006,
+         2,
+         {u16(1), u8(0), u16(1), blob("NAME=A"), blob("PROTECT=OFF")},
+         5,
+         "04 02 01 02"},
         {"0007 calibration start", DeviceCommand::Cmd0007, 2, {u8(0), u8(1)}, 3, "04 01 01"},
-        {"0100 parameter change", DeviceCommand::Cmd0100, 2,
-         {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102), blob("\x12\x34")}, 24,
+        {"0100 parameter change",
+         DeviceCommand::Cmd0100,
+         2,
+         {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102), blob("\x12\x34")},
+         24,
          "04 02 04 02 02 02 02 04 02 80"},
-        {"0100 read-back", DeviceCommand::Cmd0100, 0,
-         {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102)}, 24,
+        {"0100 read-back",
+         DeviceCommand::Cmd0100,
+         0,
+         {u16(0x0100), u32(1), u16(2), u16(3), u16(4), u16(5), u32(6), u16(0x0102)},
+         24,
          "04 02 04 02 02 02 02 04 02 80"},
         {"0110", DeviceCommand::Cmd0110, 0, {}, 21, "04"},
         {"0111", DeviceCommand::Cmd0111, 0, {}, 22, "04"},
@@ -40,8 +49,7 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         {"0118", DeviceCommand::Cmd0118, 0, {}, 18, "04"},
         {"0119", DeviceCommand::Cmd0119, 0, {}, 19, "04"},
         {"011A", DeviceCommand::Cmd011A, 0, {}, 20, "04"},
-        {"0120 component preset", DeviceCommand::Cmd0120, 2, {u16(0x0100), u32(3), blob("p")}, 17,
-         "04 02 04 80"},
+        {"0120 component preset", DeviceCommand::Cmd0120, 2, {u16(0x0100), u32(3), blob("p")}, 17, "04 02 04 80"},
         {"0201 file write", DeviceCommand::Cmd0201, 2, {blob("g:\\a.dat"), blob("xyz")}, 14, "04 80 04"},
         {"0200 file read", DeviceCommand::Cmd0200, 0, {blob("g:\\a.dat")}, 13, "04 80 80"},
         {"0204 digest", DeviceCommand::Cmd0204, 0, {blob("g:\\a.dat")}, 12, "04 80 04 80"},
@@ -54,15 +62,14 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         {"F004 daylight-saving read", DeviceCommand::CmdF004, 0, {}, 10, "04 01 80 80 82"},
     };
     // The scene command wants extended access.
-    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2,
-                             parameters({u8(1), blob("Administrator"), blob("")}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2, parameters({u8(1), blob("Administrator"), blob("")}), 1));
     ASSERT_TRUE(device->send(DeviceCommand::Cmd0002, 2, parameters({u8(1)}), 1));
     size_t expected = 2;
     ASSERT_TRUE(owner.waitForMessages(expected));
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ParameterDatas list;
-        for (const auto &set : c.list) {
+        for (const auto& set : c.list) {
             auto p = std::make_unique<ParameterData>();
             set(*p);
             list.append(std::move(p));
@@ -90,16 +97,14 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
 TEST_F(DeviceInterfaceTest, ControlConnectionHandshakeIsAnswered)
 {
     const QByteArray blank(16, '\0');
-    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2,
-                             parameters({u8(1), blob("Administrator"), blob("")}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2, parameters({u8(1), blob("Administrator"), blob("")}), 1));
     ASSERT_TRUE(device->send(DeviceCommand::Cmd0002, 2, parameters({u8(1)}), 1));
     ASSERT_TRUE(device->send(DeviceCommand::Cmd0002, 2, parameters({u8(0)}), 1));
-    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2,
-                             parameters({u8(0), blob("Administrator"), blob("")}), 1));
-    ASSERT_TRUE(device->send(DeviceCommand::Cmd0001, 2,
-                             parameters({u8(1), blob(blank), u32(3), blob(blank), u32(0)}), 1));
-    ASSERT_TRUE(device->send(DeviceCommand::Cmd0001, 2,
-                             parameters({u8(0), blob(blank), u32(3), blob(blank), u32(0)}), 1));
+    ASSERT_TRUE(device->send(DeviceCommand::Cmd0000, 2, parameters({u8(0), blob("Administrator"), blob("")}), 1));
+    ASSERT_TRUE(
+        device->send(DeviceCommand::Cmd0001, 2, parameters({u8(1), blob(blank), u32(3), blob(blank), u32(0)}), 1));
+    ASSERT_TRUE(
+        device->send(DeviceCommand::Cmd0001, 2, parameters({u8(0), blob(blank), u32(3), blob(blank), u32(0)}), 1));
     ASSERT_TRUE(owner.waitForMessages(6));
     const std::vector<FakeDeviceOwner::Message> replies = owner.messages();
     const int codes[] = {0, 2, 2, 0, 1, 1};
@@ -122,8 +127,8 @@ TEST_F(DeviceInterfaceTest, FirstRequestIsFramedExactly)
     sendAndWaitForDevice([&] { return device->send(DeviceCommand::Cmd0110, 2, ParameterDatas(), 1); });
     const QByteArray record = hexBytes("00 00 01 80 00 00 01 00 10 00 01 93 00 00 00 26");
     QByteArray frame = hexBytes("00 29 00 00");
-    frame += hexBytes("00 00 00 00 5A 02");  // the device, 02:5A:00:00:00:00, last octet first
-    frame += hexBytes("55 44 33 22 11 02");  // the suite, 021122334455
+    frame += hexBytes("00 00 00 00 5A 02"); // the device, 02:5A:00:00:00:00, last octet first
+    frame += hexBytes("55 44 33 22 11 02"); // the suite, 021122334455
     frame += hexBytes("00 00 00 00 00 10 00 00 00 00");
     frame += record;
     quint8 sum = 0;
@@ -154,16 +159,15 @@ TEST_F(DeviceInterfaceTest, SequenceNumbersStartAtZeroAndWrapAfter65536Requests)
 
 TEST_F(DeviceInterfaceTest, UnansweredTrackedRequestTimesOutAfterItsTicks)
 {
-    struct Case
-    {
-        const char *name;
+    struct Case {
+        const char* name;
         SendOne send;
         int index;
-        QByteArray path;  // the one parameter, when there is one
+        QByteArray path; // the one parameter, when there is one
         quint16 commandClass;
         quint16 subClass;
         quint32 tracked;
-        int ticks;  // 0: never
+        int ticks; // 0: never
         int code;
     };
     const Case cases[] = {
@@ -171,7 +175,7 @@ TEST_F(DeviceInterfaceTest, UnansweredTrackedRequestTimesOutAfterItsTicks)
         {"class 0x02", DeviceCommand::Cmd0204, 0, "g:\\a.dat", 0x02, 0x04, 1, 601, 12},
         {"untracked", DeviceCommand::Cmd0110, 0, {}, 0x01, 0x10, 0, 0, 21},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim.setReplyMode(0, c.commandClass, c.subClass, SimReplyMode::Silent);
         const ParameterDatas list = c.path.isEmpty() ? ParameterDatas() : parameters({blob(c.path)});
@@ -240,7 +244,7 @@ TEST_F(DeviceInterfaceTest, RequestOfSeveralListsExpectsAReplyPerList)
     ASSERT_EQ(owner.messages().size(), 6u);
     EXPECT_EQ(owner.messages().back().timedOut, 1);
     EXPECT_EQ(owner.messages().back().code, 7);
-    for (const FakeDeviceOwner::Message &m : owner.messages())
+    for (const FakeDeviceOwner::Message& m : owner.messages())
         EXPECT_EQ(m.code, 7);
 }
 
@@ -289,25 +293,22 @@ TEST_F(DeviceInterfaceTest, LargeReplyIsAcknowledgedAndDeliveredWhole)
 
 TEST_F(DeviceInterfaceTest, UnaskedMessagesTakeTheirOwnCodesOrAreDropped)
 {
-    struct Case
-    {
+    struct Case {
         quint16 command;
         quint16 commandClass;
         quint16 subClass;
-        int code;  // -1: dropped
+        int code; // -1: dropped
     };
     const Case cases[] = {
-        {0x8010, 0x00, 0x03, -1},  // has a reply code, no message code
-        {0x8010, 0x00, 0x06, 26},
-        {0x8011, 0x01, 0x00, -1},  // a reply nobody asked for
-        {0x0000, 0xE0, 0x11, 31},
-        {0x8010, 0x42, 0x00, -1},  // unknown class
+        {0x8010, 0x00, 0x03, -1},                           // has a reply code, no message code
+        {0x8010, 0x00, 0x06, 26}, {0x8011, 0x01, 0x00, -1}, // a reply nobody asked for
+        {0x0000, 0xE0, 0x11, 31}, {0x8010, 0x42, 0x00, -1}, // unknown class
         {0x8010, 0xF1, 0x37, 33},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         sim.sendMessage(0, c.command, c.commandClass, c.subClass, {{SimParam::u32(9)}});
     std::vector<int> expected;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         if (c.code >= 0)
             expected.push_back(c.code);
     }
@@ -317,7 +318,7 @@ TEST_F(DeviceInterfaceTest, UnaskedMessagesTakeTheirOwnCodesOrAreDropped)
     expected.push_back(10);
     ASSERT_TRUE(owner.waitForMessages(expected.size()));
     std::vector<int> codes;
-    for (const FakeDeviceOwner::Message &m : owner.messages()) {
+    for (const FakeDeviceOwner::Message& m : owner.messages()) {
         codes.push_back(m.code);
         EXPECT_EQ(m.timedOut, 0);
     }
@@ -366,14 +367,12 @@ TEST(DeviceInterfaceOpen, RefusesMalformedHardwareAddressesAndUnreachableDevices
     FakeDeviceOwner owner;
     ManualTickSource ticks;
     DeviceInterface device(&owner, &ticks);
-    EXPECT_FALSE(device.open(QStringLiteral("0211223344"), loopback(2),
-                             QStringLiteral("025A00000000"), loopback(3)));
-    EXPECT_FALSE(device.open(QStringLiteral("021122334455"), loopback(2),
-                             QStringLiteral("02:5A:00:00:00:00"), loopback(3)));
+    EXPECT_FALSE(device.open(QStringLiteral("0211223344"), loopback(2), QStringLiteral("025A00000000"), loopback(3)));
+    EXPECT_FALSE(
+        device.open(QStringLiteral("021122334455"), loopback(2), QStringLiteral("02:5A:00:00:00:00"), loopback(3)));
     // Nothing listens there: the connection is refused at once.
     device.setDevicePort(1);
-    EXPECT_FALSE(device.open(QStringLiteral("021122334455"), loopback(2),
-                             QStringLiteral("025A00000000"), loopback(3)));
+    EXPECT_FALSE(device.open(QStringLiteral("021122334455"), loopback(2), QStringLiteral("025A00000000"), loopback(3)));
     EXPECT_FALSE(device.send(DeviceCommand::CmdF004, 0, ParameterDatas(), 1));
 }
 

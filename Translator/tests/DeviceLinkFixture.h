@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-class DeviceLinkFixture : public ::testing::Test
-{
+class DeviceLinkFixture : public ::testing::Test {
 protected:
     static constexpr int kLocalAddress = 2;
     static constexpr int kDeviceAddress = 10;
@@ -25,8 +24,8 @@ protected:
         owner.udp = &udp;
         device = std::make_unique<DeviceInterface>(&owner, &ticks);
         device->setDevicePort(sim.port());
-        ASSERT_TRUE(device->open(kLocalMac, loopback(kLocalAddress), macDigits(sim.profile(0).mac),
-                                 loopback(kDeviceAddress)));
+        ASSERT_TRUE(
+            device->open(kLocalMac, loopback(kLocalAddress), macDigits(sim.profile(0).mac), loopback(kDeviceAddress)));
         ASSERT_TRUE(sim.waitUntil([&] { return sim.openConnections(0) == 1; }));
     }
 

@@ -6,17 +6,14 @@
 
 #include <ActiveSenseManager.h>
 
-class KeepAliveTest : public DeviceLinkFixture
-{
+class KeepAliveTest : public DeviceLinkFixture {
 protected:
     // Steps n ticks, then waits until the device has seen `expected`
     // keep-alives of the given kind.
-    void stepAndExpect(int n, quint16 commandClass, quint16 subClass, SimTransport transport,
-                       int expected)
+    void stepAndExpect(int n, quint16 commandClass, quint16 subClass, SimTransport transport, int expected)
     {
         ASSERT_TRUE(ticks.step(n));
-        EXPECT_TRUE(sim.waitUntil(
-            [&] { return requestsOf(commandClass, subClass, transport) >= expected; }));
+        EXPECT_TRUE(sim.waitUntil([&] { return requestsOf(commandClass, subClass, transport) >= expected; }));
         EXPECT_EQ(requestsOf(commandClass, subClass, transport), expected);
     }
 };
@@ -107,8 +104,8 @@ TEST_F(KeepAliveTest, HeldBackWhileFragmentsWait)
     openControlConnection();
     owner.connected = true;
     sim.setHoldAcknowledgements(0, true);
-    ASSERT_TRUE(device->send(DeviceCommand::Cmd0201, 2,
-                             parameters({blob("g:\\big.bin"), blob(QByteArray(6000, 'x'))}), 1));
+    ASSERT_TRUE(
+        device->send(DeviceCommand::Cmd0201, 2, parameters({blob("g:\\big.bin"), blob(QByteArray(6000, 'x'))}), 1));
     ASSERT_TRUE(sim.waitUntil([&] { return sim.frames(0).size() == 2; }));
     ASSERT_TRUE(ticks.step(ActiveSenseManager::kKeepAliveTicks + 10));
     sim.setHoldAcknowledgements(0, false);

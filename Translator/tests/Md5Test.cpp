@@ -14,19 +14,18 @@ namespace {
 TEST(Md5, TextOfTheRfc1321TestSuite)
 {
     const struct {
-        const char *input;
-        const char *digest;
+        const char* input;
+        const char* digest;
     } cases[] = {
         {"a", "0CC175B9C0F1B6A831C399E269772661"},
         {"abc", "900150983CD24FB0D6963F7D28E17F72"},
         {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
         {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-         "D174AB98D277D9F5A5611C2C9F419D9F"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57EDF4A22BE3C955AC49DA2E2107B67A"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         QString text;
         ASSERT_TRUE(md5Text(c.input, quint32(std::strlen(c.input)), text));
@@ -114,7 +113,7 @@ TEST(FileDigest, MissingEmptyAndRealFiles)
     std::unique_ptr<quint8[]> raw;
     qint32 rawLength = 0;
     ASSERT_TRUE(readFileRaw(real, raw, rawLength));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(raw.get()), rawLength), "message digest");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(raw.get()), rawLength), "message digest");
 }
 
 // A file read in pieces has the digest of its whole content, however its
@@ -153,29 +152,28 @@ TEST(FileDigest, ScrambledFilesDigestTheirPlainContent)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray content = "<Scene no=\"3\"/>";
-    auto writeScrambled = [&](const QString &path) {
+    auto writeScrambled = [&](const QString& path) {
         ScopedBuffer scrambled;
-        BYTE *bytes = nullptr;
+        BYTE* bytes = nullptr;
         DWORD length = 0;
         EXPECT_TRUE(scrambled.scramble(content.constData(), DWORD(content.size()), &bytes, &length));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char *>(bytes), length);
-        return QByteArray(reinterpret_cast<const char *>(bytes), length);
+        file.write(reinterpret_cast<const char*>(bytes), length);
+        return QByteArray(reinterpret_cast<const char*>(bytes), length);
     };
     // The key row is random: write until two files differ on disk.
     const QString first = dir.filePath("a.dat");
     const QString second = dir.filePath("b.dat");
     const QByteArray firstBytes = writeScrambled(first);
-    for (int i = 0; i < 64 && writeScrambled(second) == firstBytes; ++i) {
-    }
+    for (int i = 0; i < 64 && writeScrambled(second) == firstBytes; ++i) {}
     QString raw1, raw2, plain1, plain2, expected;
     ASSERT_TRUE(fileMd5(first, raw1));
     ASSERT_TRUE(fileMd5(second, raw2));
     EXPECT_NE(raw1, raw2) << "the bytes on disk differ";
     ASSERT_TRUE(fileMd5(first, plain1, true));
     ASSERT_TRUE(fileMd5(second, plain2, true));
-    ASSERT_TRUE(md5Text(reinterpret_cast<const quint8 *>(content.constData()), quint32(content.size()), expected));
+    ASSERT_TRUE(md5Text(reinterpret_cast<const quint8*>(content.constData()), quint32(content.size()), expected));
     EXPECT_EQ(plain1, expected);
     EXPECT_EQ(plain2, expected);
 

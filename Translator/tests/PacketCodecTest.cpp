@@ -10,18 +10,17 @@
 namespace {
 
 const quint8 kBroadcast[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-constexpr quint32 kDeviceAddress = 0xC0A8000A;  // 192.168.0.10
+constexpr quint32 kDeviceAddress = 0xC0A8000A; // 192.168.0.10
 
 // The discovery record, as the Translator broadcasts it.
-const char *const kDiscoveryRecord = "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08";
+const char* const kDiscoveryRecord = "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08";
 
 // A frame from the device carrying payload, as SLIP bytes on the wire.
-QByteArray deviceFrame(const QByteArray &payload, quint16 messageId = 7)
+QByteArray deviceFrame(const QByteArray& payload, quint16 messageId = 7)
 {
     TxPacketData frame;
     EXPECT_TRUE(frame.build(0, kLocalMac, kDeviceMac, messageId, quint32(payload.size()), 0,
-                            reinterpret_cast<const quint8 *>(payload.constData()),
-                            quint32(payload.size())));
+                            reinterpret_cast<const quint8*>(payload.constData()), quint32(payload.size())));
     return toQByteArray(frame.bytes());
 }
 
@@ -33,20 +32,18 @@ TEST(Frame, DiscoveryBroadcastFrameIsByteExact)
 
     TxPacketData frame;
     ASSERT_TRUE(frame.build(0, kBroadcast, source, 0, quint32(record.size()), 0,
-                            reinterpret_cast<const quint8 *>(record.constData()),
-                            quint32(record.size())));
+                            reinterpret_cast<const quint8*>(record.constData()), quint32(record.size())));
     EXPECT_EQ(frame.messageId(), 0);
-    EXPECT_EQ(hexOf(frame.bytes()),
-              "C0 00 29 00 00 FF FF FF FF FF FF 55 44 33 22 11 02 00 00 00 00 00 10 00 00 00 00 "
-              "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08 1B C0");
+    EXPECT_EQ(hexOf(frame.bytes()), "C0 00 29 00 00 FF FF FF FF FF FF 55 44 33 22 11 02 00 00 00 00 00 10 00 00 00 00 "
+                                    "00 00 01 80 10 00 F0 00 02 00 01 84 00 00 00 08 1B C0");
 }
 
 TEST(Frame, ParseTakesEveryFieldAndKeysBySourceMacInWireOrder)
 {
-    const QByteArray payload = hexBytes("C0 DB 00 01 02");  // survives SLIP escaping
+    const QByteArray payload = hexBytes("C0 DB 00 01 02"); // survives SLIP escaping
     TxPacketData sent;
     ASSERT_TRUE(sent.build(1, kLocalMac, kDeviceMac, 0xBEEF, 9000, 4096,
-                           reinterpret_cast<const quint8 *>(payload.constData()), 5));
+                           reinterpret_cast<const quint8*>(payload.constData()), 5));
     ProByteArray bytes;
     sent.bytes().copyTo(bytes);
     ASSERT_TRUE(bytes.slipDecode());
@@ -68,8 +65,8 @@ TEST(Frame, ParseTakesEveryFieldAndKeysBySourceMacInWireOrder)
 
 // A frame as the wire layout gives it, before escaping, its checksum
 // brought to wantedSum by the last payload byte when one is asked for.
-QByteArray plainFrame(quint16 more, const quint8 *destination, const quint8 *source, quint16 id,
-                      quint32 total, quint32 offset, QByteArray payload, int wantedSum = -1)
+QByteArray plainFrame(quint16 more, const quint8* destination, const quint8* source, quint16 id, quint32 total,
+                      quint32 offset, QByteArray payload, int wantedSum = -1)
 {
     const auto be = [](quint32 value, int bytes) {
         QByteArray out;
@@ -79,11 +76,10 @@ QByteArray plainFrame(quint16 more, const quint8 *destination, const quint8 *sou
     };
     const auto build = [&]() {
         QByteArray frame = be(quint32(payload.size() + 25), 2) + be(more, 2)
-            + QByteArray(reinterpret_cast<const char *>(destination), kMacLength)
-            + QByteArray(reinterpret_cast<const char *>(source), kMacLength) + be(id, 2) + be(total, 4)
-            + be(offset, 4) + payload;
-        return frame + char(byteSum(reinterpret_cast<const quint8 *>(frame.constData()) + 2,
-                                    quint32(frame.size() - 2)));
+                           + QByteArray(reinterpret_cast<const char*>(destination), kMacLength)
+                           + QByteArray(reinterpret_cast<const char*>(source), kMacLength) + be(id, 2) + be(total, 4)
+                           + be(offset, 4) + payload;
+        return frame + char(byteSum(reinterpret_cast<const quint8*>(frame.constData()) + 2, quint32(frame.size() - 2)));
     };
     if (wantedSum >= 0) {
         payload.back() = 0;
@@ -97,7 +93,7 @@ TEST(Frame, EscapesFallInEveryFixedFieldAndTheChecksum)
     const quint8 endAndEsc[kMacLength] = {0xC0, 0x01, 0xDB, 0x02, 0xC0, 0xDB};
     const QByteArray five = hexBytes("01 02 03 04 05");
     const struct {
-        const char *name;
+        const char* name;
         quint16 more;
         const quint8 *destination, *source;
         quint16 id;
@@ -114,14 +110,14 @@ TEST(Frame, EscapesFallInEveryFixedFieldAndTheChecksum)
         {"checksum an END", 0, kLocalMac, kDeviceMac, 7, 5, 0, five, 0xC0},
         {"checksum an ESC", 0, kLocalMac, kDeviceMac, 7, 5, 0, five, 0xDB},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray plain =
             plainFrame(c.more, c.destination, c.source, c.id, c.total, c.offset, c.payload, c.wantedSum);
         const QByteArray payload = plain.mid(kFramePayloadOffset, c.payload.size());
         TxPacketData sent;
         ASSERT_TRUE(sent.build(c.more, c.destination, c.source, c.id, c.total, c.offset,
-                               reinterpret_cast<const quint8 *>(payload.constData()), quint32(payload.size())));
+                               reinterpret_cast<const quint8*>(payload.constData()), quint32(payload.size())));
         EXPECT_EQ(hexOf(sent.bytes()), hexOf(slipReference(plain)));
         if (c.wantedSum >= 0) {
             EXPECT_EQ(quint8(plain.back()), c.wantedSum);
@@ -139,13 +135,13 @@ TEST(Frame, ParseDropsMalformedFrames)
     QByteArray badSum = empty;
     badSum[26] = char(badSum[26] + 1);
     QByteArray lengthPastEnd = empty + QByteArray(3, '\0');
-    lengthPastEnd[1] = 40;  // 30 bytes present, 42 claimed
+    lengthPastEnd[1] = 40; // 30 bytes present, 42 claimed
     QByteArray lengthBelowFixedPart = empty;
     lengthBelowFixedPart[1] = 24;
     const QByteArray trailing = empty + hexBytes("AA BB");
 
     const struct {
-        const char *name;
+        const char* name;
         QByteArray frame;
         bool valid;
     } cases[] = {
@@ -157,7 +153,7 @@ TEST(Frame, ParseDropsMalformedFrames)
         {"length field below the fixed part", lengthBelowFixedPart, false},
     };
     PacketBuilder builder;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProByteArray bytes;
         fill(bytes, c.frame);
@@ -186,7 +182,7 @@ TEST(Frame, RecordsAreCutIntoFourKilobyteFragments)
         {300, {300}, true},
         {5000, {4096, 904}, true},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.recordLength);
         ProByteArray record;
         for (quint32 i = 0; i < c.recordLength; ++i)
@@ -197,16 +193,15 @@ TEST(Frame, RecordsAreCutIntoFourKilobyteFragments)
 
         PacketBuilder builder;
         PacketDatas frames;
-        for (const auto &frame : sent) {
-            const ProByteArray &wire = frame->bytes();
-            builder.build(kDeviceAddress,
-                          QByteArrayView(reinterpret_cast<const char *>(wire.data()), wire.length()),
+        for (const auto& frame : sent) {
+            const ProByteArray& wire = frame->bytes();
+            builder.build(kDeviceAddress, QByteArrayView(reinterpret_cast<const char*>(wire.data()), wire.length()),
                           frames);
         }
         ASSERT_EQ(frames.size(), c.payloads.size());
         ProByteArray joined;
         for (size_t i = 0; i < frames.size(); ++i) {
-            const PacketData &frame = *frames[i];
+            const PacketData& frame = *frames[i];
             EXPECT_EQ(frame.payload.length(), c.payloads[i]);
             EXPECT_EQ(frame.moreFragments, i + 1 < frames.size() ? 1 : 0);
             EXPECT_EQ(frame.fragmentOffset, 4096 * i);
@@ -230,8 +225,7 @@ TEST(Frame, MacTextIsWrittenLastOctetFirst)
     EXPECT_EQ(hexOf(mac, kMacLength), "DD CC BB AA 11 00");
     EXPECT_EQ(hardwareAddressText(mac), QStringLiteral("DDCCBBAA1100"));
 
-    for (const char *bad : {"", "0011AABBCCD", "0011AABBCCDDE", "0011AABBCCDG", "+011AABBCCDD",
-                            " 011AABBCCDD"}) {
+    for (const char* bad : {"", "0011AABBCCD", "0011AABBCCDDE", "0011AABBCCDG", "+011AABBCCDD", " 011AABBCCDD"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(macTextToWire(QString::fromLatin1(bad), mac));
     }
@@ -250,7 +244,7 @@ TEST(Frame, EverySourceKeepsItsOwnKeyBeyondTheSharedTexts)
             const quint8 source[kMacLength] = {0x00, 0x0A, 0x35, quint8(i >> 8), quint8(i), 0x01};
             TxPacketData tx;
             ASSERT_TRUE(tx.build(0, kLocalMac, source, 1, 0, 0, nullptr, 0));
-            const QByteArrayView wire(reinterpret_cast<const char *>(tx.bytes().data()), tx.bytes().length());
+            const QByteArrayView wire(reinterpret_cast<const char*>(tx.bytes().data()), tx.bytes().length());
             PacketDatas frames;
             ASSERT_EQ((i % 2 ? first : second).build(1, wire, frames), 1);
             ASSERT_EQ(frames[0]->key, hardwareAddressText(source)) << i;
@@ -258,10 +252,9 @@ TEST(Frame, EverySourceKeepsItsOwnKeyBeyondTheSharedTexts)
     }
 }
 
-class Reassembly : public ::testing::Test
-{
+class Reassembly : public ::testing::Test {
 protected:
-    int feed(const QByteArray &chunk, quint32 source = kDeviceAddress)
+    int feed(const QByteArray& chunk, quint32 source = kDeviceAddress)
     {
         return builder.build(source, chunk, frames, &emptyFrames);
     }
@@ -356,7 +349,7 @@ TEST_F(Reassembly, FrameThatNeverEndsIsCappedAndDropped)
     feed(hexBytes("C0"));
     feed(junk);
     feed(junk);
-    EXPECT_EQ(feed(junk), 0);  // past any frame the length field can describe
+    EXPECT_EQ(feed(junk), 0); // past any frame the length field can describe
 
     // The next chunk that starts a frame is read normally.
     EXPECT_EQ(feed(deviceFrame(hexBytes("01"))), 1);
@@ -387,8 +380,8 @@ TEST_F(Reassembly, FramesOfEverySizeDecodeAlikeWholeOrInAnyChunks)
         PacketDatas got;
         quint32 empty = 0;
         for (int at = 0; at < wire.size(); at += chunk)
-            fresh.build(kDeviceAddress, QByteArrayView(wire).sliced(at, qMin(chunk, int(wire.size()) - at)),
-                        got, &empty);
+            fresh.build(kDeviceAddress, QByteArrayView(wire).sliced(at, qMin(chunk, int(wire.size()) - at)), got,
+                        &empty);
         ASSERT_EQ(got.size(), std::size(payloads));
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i]->messageId, i);

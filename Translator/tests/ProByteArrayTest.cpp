@@ -25,23 +25,29 @@ TEST(ProtocolBuffer, TypedReadsAreBigEndianAndZeroOutsideTheBuffer)
     EXPECT_EQ(buffer.getUInt16(4), 0x5678) << "the last two bytes";
 
     struct Case {
-        const char *read;
+        const char* read;
         quint32 position;
     };
     const Case outside[] = {
-        {"UInt8", 6}, {"UInt16", 5}, {"UInt32", 3}, {"Int8", 6}, {"Int16", 5}, {"Int32", 3},
-        {"UInt16", kFar}, {"UInt32", kFar - 1},
+        {"UInt8", 6}, {"UInt16", 5}, {"UInt32", 3},    {"Int8", 6},
+        {"Int16", 5}, {"Int32", 3},  {"UInt16", kFar}, {"UInt32", kFar - 1},
     };
-    for (const Case &c : outside) {
+    for (const Case& c : outside) {
         SCOPED_TRACE(std::string(c.read) + " at " + std::to_string(c.position));
         const QByteArray read(c.read);
         qint64 value = 1;
-        if (read == "UInt8") value = buffer.getUInt8(c.position);
-        if (read == "UInt16") value = buffer.getUInt16(c.position);
-        if (read == "UInt32") value = buffer.getUInt32(c.position);
-        if (read == "Int8") value = buffer.getInt8(c.position);
-        if (read == "Int16") value = buffer.getInt16(c.position);
-        if (read == "Int32") value = buffer.getInt32(c.position);
+        if (read == "UInt8")
+            value = buffer.getUInt8(c.position);
+        if (read == "UInt16")
+            value = buffer.getUInt16(c.position);
+        if (read == "UInt32")
+            value = buffer.getUInt32(c.position);
+        if (read == "Int8")
+            value = buffer.getInt8(c.position);
+        if (read == "Int16")
+            value = buffer.getInt16(c.position);
+        if (read == "Int32")
+            value = buffer.getInt32(c.position);
         EXPECT_EQ(value, 0);
     }
     EXPECT_EQ(buffer.getFloat(3), 0.0f);
@@ -99,7 +105,7 @@ TEST(ProtocolBuffer, StringsStopAtNulAndUseWindows1252)
         quint32 position;
         QString expected;
     } cases[] = {{0, "AB"}, {2, ""}, {3, "C"}, {4, ""}, {kFar, ""}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         EXPECT_EQ(buffer.getString(c.position), c.expected);
     }
@@ -189,18 +195,18 @@ TEST(Slip, EncodesAndDecodesTheEscapes)
 TEST(Slip, DecodeStopsAtABrokenEscape)
 {
     const struct {
-        const char *frame;
+        const char* frame;
         bool ok;
-        const char *payload;
+        const char* payload;
     } cases[] = {
         {"C0 DB 41 C0", false, ""},
-        {"C0 41 42 DB C0", false, "41 42"},  // escape standing last in the range
+        {"C0 41 42 DB C0", false, "41 42"}, // escape standing last in the range
         {"C0 41 DB DD 42 C0", true, "41 DB 42"},
         {"C0 C0", true, ""},
         {"41", true, ""},
-        {"41 42 41", true, "42"},  // the END markers are not examined
+        {"41 42 41", true, "42"}, // the END markers are not examined
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
         ProByteArray buffer;
         fill(buffer, hexBytes(c.frame));
@@ -216,7 +222,7 @@ TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
         everyValue += char(i * 31);
     QByteArray plain(50, 'x');
     const struct {
-        const char *name;
+        const char* name;
         QByteArray bytes;
     } cases[] = {
         {"empty", QByteArray()},
@@ -229,10 +235,10 @@ TEST(Slip, EveryLayoutOfEscapesMatchesTheByteByByteForm)
         {"every byte value", everyValue},
         {"no escape", plain},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray expected = slipReference(c.bytes);
-        const auto *raw = reinterpret_cast<const quint8 *>(c.bytes.constData());
+        const auto* raw = reinterpret_cast<const quint8*>(c.bytes.constData());
         EXPECT_EQ(ProByteArray::slipEncodedLength(raw, quint32(c.bytes.size())) + 2, quint64(expected.size()));
         quint8 sum = 5;
         EXPECT_EQ(ProByteArray::slipEncodedLength(raw, quint32(c.bytes.size()), &sum) + 2, quint64(expected.size()));
@@ -302,7 +308,7 @@ TEST(Slip, EscapesAreFoundAtEveryPlaceOfShortRanges)
                 bytes[first] = char(0xC0);
                 bytes[second] = char(0xDB);
                 SCOPED_TRACE(hexOf(bytes));
-                const auto *raw = reinterpret_cast<const quint8 *>(bytes.constData());
+                const auto* raw = reinterpret_cast<const quint8*>(bytes.constData());
                 ProByteArray escaped;
                 quint8 sum = 0;
                 ASSERT_TRUE(escaped.appendSlipEncoded(raw, quint32(length), &sum));
@@ -319,7 +325,7 @@ TEST(Slip, EscapesAreFoundAtEveryPlaceOfShortRanges)
         }
         // Without any escape, and with a broken one last or next to last.
         const QByteArray plain = descendingPattern(length).replace(char(0xDB), 'y').replace(char(0xC0), 'z');
-        for (const QByteArray &bytes : {plain, plain + hexBytes("DB"), plain + hexBytes("DB 41")}) {
+        for (const QByteArray& bytes : {plain, plain + hexBytes("DB"), plain + hexBytes("DB 41")}) {
             SCOPED_TRACE(hexOf(bytes));
             ProByteArray decoded;
             quint32 decodedSum = 0;
@@ -334,7 +340,7 @@ TEST(Slip, EscapesAreFoundAtEveryPlaceOfShortRanges)
 TEST(ProtocolBuffer, SummedAppendsCopyAndSumAtEveryLength)
 {
     const QByteArray bytes = descendingPattern(300);
-    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    const auto* data = reinterpret_cast<const quint8*>(bytes.constData());
     for (quint32 offset = 0; offset < 3; ++offset) {
         for (quint32 length = 0; length <= 100; ++length) {
             SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(length));
@@ -367,8 +373,8 @@ TEST(ProtocolBuffer, AssignReplacesTheContentsAtEverySizeAndFromItself)
         SCOPED_TRACE(length);
         for (const int head : {0, 1, 5}) {
             const int body = std::max(0, length - head);
-            ASSERT_TRUE(buffer.assign(bytes.constData(), quint32(std::min(head, length)),
-                                      bytes.constData() + 20, quint32(body)));
+            ASSERT_TRUE(buffer.assign(bytes.constData(), quint32(std::min(head, length)), bytes.constData() + 20,
+                                      quint32(body)));
             EXPECT_EQ(toQByteArray(buffer), bytes.left(std::min(head, length)) + bytes.mid(20, body));
         }
     }
@@ -385,7 +391,7 @@ TEST(ProtocolBuffer, AssignReplacesTheContentsAtEverySizeAndFromItself)
 TEST(ProtocolBuffer, ByteSumIsThePlainSumAtEveryLengthAndAlignment)
 {
     const QByteArray bytes = descendingPattern(300);
-    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    const auto* data = reinterpret_cast<const quint8*>(bytes.constData());
     for (quint32 offset = 0; offset < 16; ++offset) {
         quint32 sum = 0;
         for (quint32 length = 0; offset + length <= 280; ++length) {

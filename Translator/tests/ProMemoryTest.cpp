@@ -15,22 +15,21 @@ namespace {
 
 TEST(BlockCache, SizesRoundUpAndAFreedBlockIsTheNextOfItsSize)
 {
-    const struct
-    {
+    const struct {
         std::size_t asked;
         std::size_t given;
-    } sizes[] = {{0, 32}, {1, 32}, {32, 32}, {33, 64}, {100, 128}, {4096, 4096}, {4097, 8192},
-                 {8192, 8192}, {8193, 8193}, {70000, 70000}};
-    for (const auto &s : sizes) {
+    } sizes[] = {{0, 32},      {1, 32},      {32, 32},     {33, 64},     {100, 128},
+                 {4096, 4096}, {4097, 8192}, {8192, 8192}, {8193, 8193}, {70000, 70000}};
+    for (const auto& s : sizes) {
         SCOPED_TRACE(s.asked);
         EXPECT_EQ(proMemory::blockSize(s.asked), s.given);
     }
 
-    void *first = proMemory::allocate(100);
+    void* first = proMemory::allocate(100);
     ASSERT_NE(first, nullptr);
     proMemory::release(first, 100);
     // Any size of the same class takes the block just kept.
-    void *again = proMemory::allocate(120);
+    void* again = proMemory::allocate(120);
     EXPECT_EQ(again, first);
     proMemory::release(again, 120);
     proMemory::release(nullptr, 100);
@@ -57,9 +56,9 @@ TEST(BlockCache, BuffersKeepTheirBytesWhileGrowingThroughEverySize)
 // thread; the decoding thread may end before they are freed.
 TEST(BlockCache, ObjectsMadeOnOneThreadAreFreedOnAnother)
 {
-    ParameterDatas list = parameters({[](ParameterData &p) { return p.setUInt16(0x0101); },
-                                      [](ParameterData &p) { return p.setString(QStringLiteral("Main L")); },
-                                      [](ParameterData &p) { return p.setDouble(-2.5); }});
+    ParameterDatas list = parameters({[](ParameterData& p) { return p.setUInt16(0x0101); },
+                                      [](ParameterData& p) { return p.setString(QStringLiteral("Main L")); },
+                                      [](ParameterData& p) { return p.setDouble(-2.5); }});
     ProByteArray block;
     TxCommandData record;
     TxPacketDatas frames;
@@ -86,7 +85,7 @@ TEST(BlockCache, ObjectsMadeOnOneThreadAreFreedOnAnother)
     // Freed here, then made again here and on a second thread from what this
     // thread kept.
     received.resize(kRounds / 2);
-    for (const auto &command : received) {
+    for (const auto& command : received) {
         ASSERT_EQ(command->parameters.count(), 3);
         EXPECT_EQ(command->parameters.at(1)->toString(), QStringLiteral("Main L"));
         EXPECT_EQ(command->parameters.at(2)->toDouble(), -2.5);

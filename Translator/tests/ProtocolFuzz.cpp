@@ -14,14 +14,14 @@
 namespace {
 
 // Touches every value of a received command as a device sequence would.
-void readCommand(const CommandData &command)
+void readCommand(const CommandData& command)
 {
     volatile quint64 sink = command.sequence + command.command + command.blockCount;
     for (int i = 0; i < command.parameters.count(); ++i) {
-        const ParameterData *p = command.parameters.at(i);
+        const ParameterData* p = command.parameters.at(i);
         sink = sink + p->type() + p->toUInt8() + p->toUInt16() + p->toUInt32() + quint32(p->toInt8())
-            + quint32(p->toInt16()) + quint32(p->toInt32()) + quint64(p->toFloat() != 0.0f)
-            + quint64(p->toDouble() != 0.0) + quint64(p->toString().size());
+               + quint32(p->toInt16()) + quint32(p->toInt32()) + quint64(p->toFloat() != 0.0f)
+               + quint64(p->toDouble() != 0.0) + quint64(p->toString().size());
         ProByteArray blob;
         p->toBlob(blob);
         sink = sink + blob.length();
@@ -30,17 +30,17 @@ void readCommand(const CommandData &command)
 }
 
 // Whether two decoders gave the same record, field by field and byte by byte.
-bool sameCommand(const CommandData &a, const CommandData &b)
+bool sameCommand(const CommandData& a, const CommandData& b)
 {
     ProByteArray left;
     ProByteArray right;
     if (!a.parameters.serialize(left) || !b.parameters.serialize(right))
         return false;
     return a.key == b.key && a.timedOut == b.timedOut && a.sequence == b.sequence && a.headerByte == b.headerByte
-        && a.command == b.command && a.commandClass == b.commandClass && a.subClass == b.subClass
-        && a.blockCount == b.blockCount && a.headerChecksum == b.headerChecksum
-        && a.trailingChecksum == b.trailingChecksum && left.length() == right.length()
-        && std::memcmp(left.data(), right.data(), left.length()) == 0;
+           && a.command == b.command && a.commandClass == b.commandClass && a.subClass == b.subClass
+           && a.blockCount == b.blockCount && a.headerChecksum == b.headerChecksum
+           && a.trailingChecksum == b.trailingChecksum && left.length() == right.length()
+           && std::memcmp(left.data(), right.data(), left.length()) == 0;
 }
 
 } // namespace
@@ -51,7 +51,7 @@ bool sameCommand(const CommandData &a, const CommandData &b)
 // top bit set a second control byte follows: the number of senders taking
 // turns (1 to 8) and the transport ticks that pass after each chunk, so that
 // the record builder's caps and time-out are driven as well.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     quint32 sender = 0;
     for (size_t at = 0; at < size; at += chunkSize) {
         const size_t n = size - at < chunkSize ? size - at : chunkSize;
-        const QByteArrayView chunk(reinterpret_cast<const char *>(data + at), qsizetype(n));
+        const QByteArrayView chunk(reinterpret_cast<const char*>(data + at), qsizetype(n));
         PacketDatas frames;
         packets.build(0x0A000001 + sender, chunk, frames, &emptyFrames);
         CommandDatas commands;
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
         }
         directRecords.recycle(direct);
-        for (const auto &command : commands)
+        for (const auto& command : commands)
             readCommand(*command);
         if (records.partialCount() > PrmBuilder::kMaxPartials)
             std::abort();

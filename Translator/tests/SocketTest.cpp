@@ -15,8 +15,7 @@
 
 namespace {
 
-class RecordingTcp : public TcpClientSocket
-{
+class RecordingTcp : public TcpClientSocket {
 public:
     ~RecordingTcp() override { stopThread(); }
 
@@ -29,7 +28,7 @@ public:
     std::atomic<int> closes{0};
 
 protected:
-    void dataReceived(const SocketRecvdata &chunk) override
+    void dataReceived(const SocketRecvdata& chunk) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_received += chunk.data;
@@ -41,8 +40,7 @@ private:
     QByteArray m_received;
 };
 
-class RecordingUdp : public UdpServerSocket
-{
+class RecordingUdp : public UdpServerSocket {
 public:
     ~RecordingUdp() override { stopThread(); }
 
@@ -53,7 +51,7 @@ public:
     }
 
 protected:
-    void dataReceived(const SocketRecvdata &chunk) override
+    void dataReceived(const SocketRecvdata& chunk) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_chunks.emplace_back(chunk.address, chunk.data);
@@ -92,15 +90,14 @@ TEST(Socket, FailedConnectLeavesNothingOpen)
     const quint16 fullPort = portOf(full.get());
     Fd first(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const sockaddr_in target = endpoint(loopback(40), fullPort);
-    ASSERT_EQ(::connect(first.get(), reinterpret_cast<const sockaddr *>(&target), sizeof target), 0);
+    ASSERT_EQ(::connect(first.get(), reinterpret_cast<const sockaddr*>(&target), sizeof target), 0);
 
     Fd closed(boundSocket(SOCK_STREAM, loopback(41)));
     const quint16 closedPort = portOf(closed.get());
     closed.reset();
 
-    struct Case
-    {
-        const char *name;
+    struct Case {
+        const char* name;
         quint32 address;
         quint16 port;
         qint64 atLeastMs;
@@ -110,7 +107,7 @@ TEST(Socket, FailedConnectLeavesNothingOpen)
         {"refused", loopback(41), closedPort, 0, 500},
         {"no answer", loopback(40), fullPort, 900, 3000},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DevTcpc connection(nullptr);
         QElapsedTimer elapsed;
@@ -141,8 +138,7 @@ TEST(Socket, PartlyAcceptedSendsResumeWhereTheyStopped)
         QByteArray bytes(256 * 1024 + item, '\0');
         for (qsizetype i = 0; i < bytes.size(); ++i)
             bytes[i] = char(item * 31 + i);
-        ASSERT_TRUE(connection.send(reinterpret_cast<const quint8 *>(bytes.constData()),
-                                    int(bytes.size())));
+        ASSERT_TRUE(connection.send(reinterpret_cast<const quint8*>(bytes.constData()), int(bytes.size())));
         expected += bytes;
     }
     EXPECT_GT(connection.queuedBytes(), 0);
@@ -187,10 +183,9 @@ TEST(Socket, DatagramFromTheOwnAddressIsSkipped)
     const sockaddr_in target = endpoint(loopback(44), server.boundPort());
     Fd own(boundSocket(SOCK_DGRAM, loopback(44)));
     Fd other(boundSocket(SOCK_DGRAM, loopback(45)));
-    for (const auto &[fd, text] : {std::pair{own.get(), "own"}, std::pair{other.get(), "other"},
+    for (const auto& [fd, text] : {std::pair{own.get(), "own"}, std::pair{other.get(), "other"},
                                    std::pair{own.get(), "own again"}, std::pair{other.get(), "last"}}) {
-        ASSERT_GT(::sendto(fd, text, strlen(text), 0, reinterpret_cast<const sockaddr *>(&target),
-                           sizeof target), 0);
+        ASSERT_GT(::sendto(fd, text, strlen(text), 0, reinterpret_cast<const sockaddr*>(&target), sizeof target), 0);
     }
     ASSERT_TRUE(waitFor([&] { return server.chunks().size() >= 2; }));
     const auto chunks = server.chunks();

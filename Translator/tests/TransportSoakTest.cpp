@@ -27,12 +27,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
+extern char** environ;
 
 namespace {
 
 constexpr int kDevices = 64;
-constexpr int kFirstDevice = 100;  // 127.0.0.100 onwards
+constexpr int kFirstDevice = 100; // 127.0.0.100 onwards
 constexpr int kLocalAddress = 3;
 constexpr int kFastTickMs = 20;
 constexpr int kFastRunMs = 4000;
@@ -41,16 +41,14 @@ const QString kLocalMac = QStringLiteral("021122334403");
 
 // The devsim program with its standard input and output on pipes; closing its
 // input ends it.
-class SimulatorProcess
-{
+class SimulatorProcess {
 public:
-    explicit SimulatorProcess(const std::vector<std::string> &arguments)
+    explicit SimulatorProcess(const std::vector<std::string>& arguments)
     {
         int input[2];
         int output[2];
         int errors[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0
-            || ::pipe2(errors, O_CLOEXEC) != 0) {
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
             return;
         }
         posix_spawn_file_actions_t actions;
@@ -58,9 +56,9 @@ public:
         posix_spawn_file_actions_adddup2(&actions, input[0], 0);
         posix_spawn_file_actions_adddup2(&actions, output[1], 1);
         posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-        std::vector<char *> argv{const_cast<char *>(TARNEL_DEVSIM)};
-        for (const std::string &a : arguments)
-            argv.push_back(const_cast<char *>(a.c_str()));
+        std::vector<char*> argv{const_cast<char*>(TARNEL_DEVSIM)};
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         if (::posix_spawn(&m_pid, TARNEL_DEVSIM, &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
@@ -110,30 +108,28 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    [[nodiscard]] const std::string &report() const { return m_report; }
+    [[nodiscard]] const std::string& report() const { return m_report; }
 
 private:
     pid_t m_pid = -1;
     int m_input = -1;
-    FILE *m_output = nullptr;
+    FILE* m_output = nullptr;
     int m_errors = -1;
     std::string m_report;
 };
 
 // Ticks every interval milliseconds, each waiter on its own; the interval
 // can change while threads wait.
-class PacedTickSource : public TickSource
-{
+class PacedTickSource : public TickSource {
 public:
     explicit PacedTickSource(int intervalMs) : m_intervalMs(intervalMs) {}
 
     void setInterval(int intervalMs) { m_intervalMs.store(intervalMs); }
 
-    bool waitForTick(const void *, const std::atomic<bool> &running) override
+    bool waitForTick(const void*, const std::atomic<bool>& running) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait_for(lock, std::chrono::milliseconds(m_intervalMs.load()),
-                        [&running] { return !running.load(); });
+        m_wake.wait_for(lock, std::chrono::milliseconds(m_intervalMs.load()), [&running] { return !running.load(); });
         return running.load();
     }
 
@@ -154,7 +150,7 @@ double cpuSeconds()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
@@ -184,11 +180,11 @@ TEST(TransportSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
     const QByteArray blank(16, '\0');
     for (int n = 0; n < kDevices; ++n) {
         const SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(kFirstDevice + n));
-        ASSERT_TRUE(devices[size_t(n)]->open(kLocalMac, loopback(kLocalAddress), macDigits(profile.mac),
-                                             profile.address));
+        ASSERT_TRUE(
+            devices[size_t(n)]->open(kLocalMac, loopback(kLocalAddress), macDigits(profile.mac), profile.address));
         if (n % 2 == 0) {
             ASSERT_TRUE(devices[size_t(n)]->send(DeviceCommand::Cmd0001, 2,
-                                     parameters({u8(1), blob(blank), u32(0), blob(blank), u32(0)}), 1));
+                                                 parameters({u8(1), blob(blank), u32(0), blob(blank), u32(0)}), 1));
         }
     }
     for (int n = 0; n < kDevices; n += 2) {
@@ -199,7 +195,7 @@ TEST(TransportSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
 
     auto removals = [&] {
         int total = 0;
-        for (const auto &owner : owners)
+        for (const auto& owner : owners)
             total += owner->removals();
         return total;
     };
@@ -222,13 +218,13 @@ TEST(TransportSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
     const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / measuredSeconds;
 
     std::map<QString, int> udpAnswers;
-    for (const QString &key : manager.keepAlives())
+    for (const QString& key : manager.keepAlives())
         ++udpAnswers[key];
     int fewestAnswers = INT_MAX;
     for (int n = 0; n < kDevices; ++n) {
         int answers = 0;
         if (n % 2 == 0) {
-            for (const FakeDeviceOwner::Message &m : owners[size_t(n)]->messages())
+            for (const FakeDeviceOwner::Message& m : owners[size_t(n)]->messages())
                 answers += m.code == 9 ? 1 : 0;
         } else {
             answers = udpAnswers[frameKey(SimDeviceProfile::numbered(n, 0).mac)];
@@ -236,11 +232,10 @@ TEST(TransportSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
         fewestAnswers = std::min(fewestAnswers, answers);
     }
     const int lost = removals();
-    std::cout << "soak: " << kDevices << " devices, " << fastSeconds << " s at " << kFastTickMs
-              << " ms ticks then " << measuredSeconds << " s at " << ActiveSenseManager::kTickMs
-              << " ms ticks: " << lost << " lost, fewest keep-alive answers per device "
-              << fewestAnswers << ", suite CPU " << cpuPercent << " % of one core (" << fastCpuPercent
-              << " % at the fast ticks)" << std::endl;
+    std::cout << "soak: " << kDevices << " devices, " << fastSeconds << " s at " << kFastTickMs << " ms ticks then "
+              << measuredSeconds << " s at " << ActiveSenseManager::kTickMs << " ms ticks: " << lost
+              << " lost, fewest keep-alive answers per device " << fewestAnswers << ", suite CPU " << cpuPercent
+              << " % of one core (" << fastCpuPercent << " % at the fast ticks)" << std::endl;
     ::testing::Test::RecordProperty("lost_devices", lost);
     ::testing::Test::RecordProperty("suite_cpu_percent", std::to_string(cpuPercent));
 

@@ -35,7 +35,7 @@ inline quint32 loopback(int last)
 
 // Waits for a condition that another thread brings about, checking it every
 // millisecond until the deadline.
-inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
@@ -47,14 +47,14 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = kWai
 }
 
 // "02:5A:00:00:00:01" -> "025A00000001", the form a device interface opens with.
-inline QString macDigits(const QString &mac)
+inline QString macDigits(const QString& mac)
 {
     QString digits = mac;
     return digits.remove(QLatin1Char(':'));
 }
 
 // The key under which the suite knows a device: its frames' source MAC field.
-inline QString frameKey(const QString &mac)
+inline QString frameKey(const QString& mac)
 {
     quint8 wire[kMacLength];
     macTextToWire(macDigits(mac), wire);
@@ -62,8 +62,7 @@ inline QString frameKey(const QString &mac)
 }
 
 // A plain descriptor that closes itself.
-class Fd
-{
+class Fd {
 public:
     explicit Fd(int fd = -1) : m_fd(fd) {}
     ~Fd()
@@ -71,8 +70,8 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
     [[nodiscard]] int get() const { return m_fd; }
     void reset(int fd = -1)
     {
@@ -98,7 +97,7 @@ inline quint16 portOf(int fd)
 {
     sockaddr_in a{};
     socklen_t size = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
     return ntohs(a.sin_port);
 }
 
@@ -107,7 +106,7 @@ inline int boundSocket(int type, quint32 address)
 {
     const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     const sockaddr_in a = endpoint(address, 0);
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
         ::close(fd);
         return -1;
     }
@@ -116,29 +115,28 @@ inline int boundSocket(int type, quint32 address)
 
 // Ticks that only come when a test steps them. step returns once every
 // attached thread has done its work for the new ticks.
-class ManualTickSource : public TickSource
-{
+class ManualTickSource : public TickSource {
 public:
     ManualTickSource() = default;
     ~ManualTickSource() override = default;
 
-    void attach(const void *waiter) override
+    void attach(const void* waiter) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_waiters[waiter] = {m_generation, false};
     }
 
-    void detach(const void *waiter) override
+    void detach(const void* waiter) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_waiters.erase(waiter);
         m_cv.notify_all();
     }
 
-    bool waitForTick(const void *waiter, const std::atomic<bool> &running) override
+    bool waitForTick(const void* waiter, const std::atomic<bool>& running) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        Waiter &self = m_waiters[waiter];
+        Waiter& self = m_waiters[waiter];
         self.idle = true;
         m_cv.notify_all();
         m_cv.wait(lock, [&] { return !running.load() || self.seen < m_generation; });
@@ -162,7 +160,7 @@ public:
             ++m_generation;
             m_cv.notify_all();
             const bool done = m_cv.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] {
-                for (const auto &[waiter, state] : m_waiters) {
+                for (const auto& [waiter, state] : m_waiters) {
                     if (!state.idle || state.seen != m_generation)
                         return false;
                 }
@@ -175,8 +173,7 @@ public:
     }
 
 private:
-    struct Waiter
-    {
+    struct Waiter {
         quint64 seen = 0;
         bool idle = false;
     };
@@ -184,34 +181,32 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     quint64 m_generation = 0;
-    std::map<const void *, Waiter> m_waiters;
+    std::map<const void*, Waiter> m_waiters;
 };
 
 // Stands in for a device manager: keeps what the device interface hands it.
-class FakeDeviceOwner : public DeviceInterfaceOwner
-{
+class FakeDeviceOwner : public DeviceInterfaceOwner {
 public:
-    struct Message
-    {
+    struct Message {
         int kind = 0;
         int code = 0;
         quint8 timedOut = 0;
         std::vector<quint8> types;
-        quint32 first = 0;  // the first parameter as a 32-bit value
-        QByteArray blob;    // the last byte-string parameter's bytes
+        quint32 first = 0; // the first parameter as a 32-bit value
+        QByteArray blob;   // the last byte-string parameter's bytes
     };
 
-    bool dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID &) override
+    bool dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID&) override
     {
         if (onDispatch)
             onDispatch();
         Message message;
         message.kind = kind;
         message.code = code;
-        if (const auto *received = dynamic_cast<const DSDReceiveMsg *>(data.get())) {
+        if (const auto* received = dynamic_cast<const DSDReceiveMsg*>(data.get())) {
             message.timedOut = received->timedOut;
             for (int i = 0; i < received->parameters.count(); ++i) {
-                const ParameterData *p = received->parameters.at(i);
+                const ParameterData* p = received->parameters.at(i);
                 message.types.push_back(p->type());
                 if (p->type() == 0x80) {
                     ProByteArray bytes;
@@ -236,7 +231,7 @@ public:
 
     [[nodiscard]] bool isConnected() const override { return connected.load(); }
 
-    bool sendDatagram(quint32 address, quint16 port, const quint8 *bytes, int length) override
+    bool sendDatagram(quint32 address, quint16 port, const quint8* bytes, int length) override
     {
         return udp && udp->sendTo(address, port, bytes, length);
     }
@@ -259,7 +254,7 @@ public:
     }
 
     std::atomic<bool> connected{false};
-    UdpReceiveQueue *udp = nullptr;
+    UdpReceiveQueue* udp = nullptr;
     // Runs first in every dispatch, on the thread that dispatches; set it
     // before the traffic starts.
     std::function<void()> onDispatch;
@@ -271,18 +266,16 @@ private:
 };
 
 // Stands in for the Translator manager behind the receive queue.
-class FakeUdpManager : public UdpTrafficHandler
-{
+class FakeUdpManager : public UdpTrafficHandler {
 public:
-    struct Routed
-    {
-        QString what;  // "identify" or "meter"
+    struct Routed {
+        QString what; // "identify" or "meter"
         QString key;
         quint32 address = 0;
         int parameters = 0;
     };
 
-    void keepAliveReceived(const QString &key) override
+    void keepAliveReceived(const QString& key) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (const auto found = m_devices.find(key); found != m_devices.end())
@@ -291,13 +284,9 @@ public:
         m_keepAliveThreads.push_back(QThread::currentThread());
     }
 
-    [[nodiscard]] bool isIgnoredAddress(quint32 address) const override
-    {
-        return address == ignored;
-    }
+    [[nodiscard]] bool isIgnoredAddress(quint32 address) const override { return address == ignored; }
 
-    void identifyReplyReceived(const QString &key, quint32 address,
-                               const ParameterDatas &parameters) override
+    void identifyReplyReceived(const QString& key, quint32 address, const ParameterDatas& parameters) override
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -309,7 +298,7 @@ public:
             onIdentify();
     }
 
-    void meterReplyReceived(const QString &key, const ParameterDatas &parameters) override
+    void meterReplyReceived(const QString& key, const ParameterDatas& parameters) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_routed.push_back({QStringLiteral("meter"), key, 0, parameters.count()});
@@ -321,7 +310,7 @@ public:
         return m_keepAlives;
     }
 
-    [[nodiscard]] std::vector<QThread *> keepAliveThreads() const
+    [[nodiscard]] std::vector<QThread*> keepAliveThreads() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_keepAliveThreads;
@@ -341,7 +330,7 @@ public:
 
     // A device interface whose device check the device's keep-alive answers
     // restart.
-    void addDevice(const QString &key, DeviceInterface *device)
+    void addDevice(const QString& key, DeviceInterface* device)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_devices[key] = device;
@@ -354,9 +343,9 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::map<QString, DeviceInterface *> m_devices;
+    std::map<QString, DeviceInterface*> m_devices;
     std::vector<QString> m_keepAlives;
-    std::vector<QThread *> m_keepAliveThreads;
+    std::vector<QThread*> m_keepAliveThreads;
     std::vector<Routed> m_routed;
     std::vector<QString> m_identifyTexts;
 };

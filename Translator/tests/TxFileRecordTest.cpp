@@ -22,7 +22,7 @@ ParameterDatas fileWriteLead()
     return lead;
 }
 
-bool writeTestFile(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+bool writeTestFile(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
 {
     QFile file(path);
     return file.open(mode) && file.write(bytes) == bytes.size();
@@ -92,16 +92,15 @@ TEST(TxFileRecord, RefusesFilesItCannotSendWhole)
     EXPECT_FALSE(record.open(1, 1, 0x8002, 0x02, 0x01, lead, path));
     EXPECT_EQ(record.error(), QStringLiteral("The file %1 is empty or too large.").arg(path));
 
-    const struct
-    {
-        const char *change;
+    const struct {
+        const char* change;
         QByteArray bytes;
         QIODevice::OpenMode mode;
     } changes[] = {
         {"grows", "more", QIODevice::Append},
         {"shrinks", fileBytes(5000), QIODevice::WriteOnly | QIODevice::Truncate},
     };
-    for (const auto &c : changes) {
+    for (const auto& c : changes) {
         SCOPED_TRACE(c.change);
         ASSERT_TRUE(writeTestFile(path, fileBytes(3 * 4096)));
         ASSERT_TRUE(record.open(1, 1, 0x8002, 0x02, 0x01, lead, path));

@@ -22,18 +22,18 @@ constexpr int kServerAddress = 2;
 const QString kDeviceMac = QStringLiteral("02:5A:00:00:00:07");
 
 // A datagram socket of the test's own at address:0.
-class RawUdp
-{
+class RawUdp {
 public:
     explicit RawUdp(quint32 address) : m_fd(boundSocket(SOCK_DGRAM, address)) {}
 
     [[nodiscard]] bool bound() const { return m_fd.get() >= 0; }
     [[nodiscard]] quint16 port() const { return portOf(m_fd.get()); }
-    bool send(quint32 address, quint16 port, const QByteArray &bytes) const
+    bool send(quint32 address, quint16 port, const QByteArray& bytes) const
     {
         const sockaddr_in a = endpoint(address, port);
-        return ::sendto(m_fd.get(), bytes.constData(), size_t(bytes.size()), 0,
-                        reinterpret_cast<const sockaddr *>(&a), sizeof a) == bytes.size();
+        return ::sendto(m_fd.get(), bytes.constData(), size_t(bytes.size()), 0, reinterpret_cast<const sockaddr*>(&a),
+                        sizeof a)
+               == bytes.size();
     }
 
 private:
@@ -42,9 +42,8 @@ private:
 
 // The SLIP frames of one record from the device with hardware address mac,
 // one per 4096-byte fragment.
-std::vector<QByteArray> deviceFrames(const QString &mac, quint16 command, quint16 commandClass,
-                                     quint16 subClass, const ParameterDatas &list,
-                                     const quint8 *destination = nullptr)
+std::vector<QByteArray> deviceFrames(const QString& mac, quint16 command, quint16 commandClass, quint16 subClass,
+                                     const ParameterDatas& list, const quint8* destination = nullptr)
 {
     ProByteArray block;
     EXPECT_TRUE(list.serialize(block));
@@ -56,37 +55,34 @@ std::vector<QByteArray> deviceFrames(const QString &mac, quint16 command, quint1
     TxPacketDatas frames;
     EXPECT_TRUE(buildFragments(record.record(), destination ? destination : suite, source, 0, frames));
     std::vector<QByteArray> bytes;
-    for (const auto &frame : frames)
+    for (const auto& frame : frames)
         bytes.push_back(toQByteArray(frame->bytes()));
     return bytes;
 }
 
 // One record in one frame.
-QByteArray deviceFrame(const QString &mac, quint16 command, quint16 commandClass,
-                       quint16 subClass, const ParameterDatas &list,
-                       const quint8 *destination = nullptr)
+QByteArray deviceFrame(const QString& mac, quint16 command, quint16 commandClass, quint16 subClass,
+                       const ParameterDatas& list, const quint8* destination = nullptr)
 {
     return deviceFrames(mac, command, commandClass, subClass, list, destination).at(0);
 }
 
-QByteArray keepAliveAnswer(const QString &mac)
+QByteArray keepAliveAnswer(const QString& mac)
 {
     return deviceFrame(mac, 0x8011, 0x00, 0x00, parameters({u32(0)}));
 }
 
-QByteArray identifyAnswer(const QString &mac)
+QByteArray identifyAnswer(const QString& mac)
 {
     return deviceFrame(mac, 0x8011, 0xF0, 0x02, parameters({blob("MAC=" + mac.toLatin1())}));
 }
 
-QByteArray meterValues(const QString &mac)
+QByteArray meterValues(const QString& mac)
 {
-    return deviceFrame(mac, 0x0000, 0x03, 0x00,
-                       parameters({u16(0x0100), u32(3), blob(hexBytes("00 01 00 0A 00 0B"))}));
+    return deviceFrame(mac, 0x0000, 0x03, 0x00, parameters({u16(0x0100), u32(3), blob(hexBytes("00 01 00 0A 00 0B"))}));
 }
 
-class UdpReceiveQueueTest : public ::testing::Test
-{
+class UdpReceiveQueueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -102,7 +98,7 @@ protected:
 
     // Sends and waits until the datagram is queued, which the socket thread
     // does after decoding it with its own pair.
-    void deliver(const RawUdp &from, const QByteArray &bytes)
+    void deliver(const RawUdp& from, const QByteArray& bytes)
     {
         const int before = queue.queuedCount();
         ASSERT_TRUE(from.send(loopback(kServerAddress), queue.serverPort(), bytes));
@@ -188,7 +184,7 @@ TEST_F(UdpReceiveQueueTest, StartingOnATakenPortLeavesNoServer)
     ASSERT_TRUE(squatter.bound());
     EXPECT_FALSE(queue.startServer(loopback(kServerAddress), squatter.port()));
     EXPECT_FALSE(queue.hasServer());
-    EXPECT_FALSE(queue.sendTo(loopback(20), 9, reinterpret_cast<const quint8 *>("x"), 1));
+    EXPECT_FALSE(queue.sendTo(loopback(20), 9, reinterpret_cast<const quint8*>("x"), 1));
     queue.drainReceiveQueue();
 }
 
@@ -246,8 +242,7 @@ TEST_F(UdpReceiveQueueTest, SlowHandlerDoesNotStallReceiving)
 {
     bool keptAlive = false;
     manager.onIdentify = [&] {
-        ASSERT_TRUE(device.send(loopback(kServerAddress), queue.serverPort(),
-                                keepAliveAnswer(kDeviceMac)));
+        ASSERT_TRUE(device.send(loopback(kServerAddress), queue.serverPort(), keepAliveAnswer(kDeviceMac)));
         keptAlive = waitFor([&] { return manager.keepAlives().size() == 1; });
     };
     deliver(device, identifyAnswer(kDeviceMac));
@@ -304,14 +299,14 @@ TEST_F(UdpReceiveQueueTest, DiscoveryReachesEverySimulatedDevice)
     const quint8 suite[kMacLength] = {0x55, 0x44, 0x33, 0x22, 0x11, 0x02};
     TxPacketDatas frames;
     ASSERT_TRUE(buildFragments(record.record(), everyone, suite, 0, frames));
-    const ProByteArray &bytes = frames.at(0)->bytes();
+    const ProByteArray& bytes = frames.at(0)->bytes();
     ASSERT_TRUE(queue.sendTo(0x7FFFFFFF, sim.port(), bytes.data(), int(bytes.length())));
 
     ASSERT_TRUE(waitFor([&] { return queue.queuedCount() == 3; }));
     queue.drainReceiveQueue();
     auto routed = manager.routed();
     ASSERT_EQ(routed.size(), 3u);
-    std::sort(routed.begin(), routed.end(), [](const auto &a, const auto &b) { return a.address < b.address; });
+    std::sort(routed.begin(), routed.end(), [](const auto& a, const auto& b) { return a.address < b.address; });
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(routed[size_t(n)].what, QStringLiteral("identify"));
@@ -319,8 +314,8 @@ TEST_F(UdpReceiveQueueTest, DiscoveryReachesEverySimulatedDevice)
         EXPECT_EQ(routed[size_t(n)].key, frameKey(sim.profile(n).mac));
     }
     const std::vector<QString> texts = manager.identifyTexts();
-    for (const char *item : {"MAC=02:5A:00:00:00:00", "IP=7F.00.00.0A", "DNAME=RLQ-8", "DEVID=1",
-                             "SERNO=SIM00001", "PVER=1.20", "AMPNO=0", "CNAME01=NZ-DA4"}) {
+    for (const char* item : {"MAC=02:5A:00:00:00:00", "IP=7F.00.00.0A", "DNAME=RLQ-8", "DEVID=1", "SERNO=SIM00001",
+                             "PVER=1.20", "AMPNO=0", "CNAME01=NZ-DA4"}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), QString::fromLatin1(item)), texts.end()) << item;
     }
     sim.stop();
@@ -343,15 +338,14 @@ TEST_F(UdpReceiveQueueTest, KnownHardwareAddressCountsOnlyFromItsAddress)
     queue.registerDeviceAddress(key, loopback(10));
 
     const quint8 everyone[kMacLength] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    const QByteArray discovery = deviceFrame(QStringLiteral("02:11:22:33:44:55"), 0x8010, 0xF0, 0x02,
-                                             ParameterDatas(), everyone);
+    const QByteArray discovery =
+        deviceFrame(QStringLiteral("02:11:22:33:44:55"), 0x8010, 0xF0, 0x02, ParameterDatas(), everyone);
     quint8 deviceMac[kMacLength];
     ASSERT_TRUE(macTextToWire(macDigits(genuine.mac), deviceMac));
-    const QByteArray keepAlive = deviceFrame(QStringLiteral("02:11:22:33:44:55"), 0x8010, 0x00, 0x00,
-                                             ParameterDatas(), deviceMac);
-    auto send = [&](quint32 to, const QByteArray &bytes) {
-        return queue.sendTo(to, sim.port(), reinterpret_cast<const quint8 *>(bytes.constData()),
-                            int(bytes.size()));
+    const QByteArray keepAlive =
+        deviceFrame(QStringLiteral("02:11:22:33:44:55"), 0x8010, 0x00, 0x00, ParameterDatas(), deviceMac);
+    auto send = [&](quint32 to, const QByteArray& bytes) {
+        return queue.sendTo(to, sim.port(), reinterpret_cast<const quint8*>(bytes.constData()), int(bytes.size()));
     };
     // The impostor first: once the genuine answer is queued, the impostor's
     // was handled before it.

@@ -7,8 +7,8 @@
 #include <ComRuntime.h>
 #include <ParameterDatas.h>
 
-ActiveSenseManager::ActiveSenseManager(DeviceInterfaceOwner *manager,
-                                       DeviceInterface *deviceInterface, TickSource *ticks)
+ActiveSenseManager::ActiveSenseManager(DeviceInterfaceOwner* manager, DeviceInterface* deviceInterface,
+                                       TickSource* ticks)
     : m_manager(manager), m_interface(deviceInterface), m_ticks(ticks)
 {
     if (!m_ticks) {

@@ -4,7 +4,7 @@
 
 DSDReceiveMsg::~DSDReceiveMsg() = default;
 
-bool DSDReceiveMsg::clone(std::unique_ptr<DevSeqData> &copy) const
+bool DSDReceiveMsg::clone(std::unique_ptr<DevSeqData>& copy) const
 {
     copy.reset();
     auto message = std::unique_ptr<DSDReceiveMsg>(new (std::nothrow) DSDReceiveMsg);

@@ -2,7 +2,7 @@
 
 DevSeqData::~DevSeqData() = default;
 
-bool DevSeqData::clone(std::unique_ptr<DevSeqData> &copy) const
+bool DevSeqData::clone(std::unique_ptr<DevSeqData>& copy) const
 {
     copy.reset();
     return true;

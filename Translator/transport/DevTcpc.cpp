@@ -2,7 +2,7 @@
 
 #include "DeviceInterface.h"
 
-DevTcpc::DevTcpc(DeviceInterface *owner) : m_owner(owner) {}
+DevTcpc::DevTcpc(DeviceInterface* owner) : m_owner(owner) {}
 
 DevTcpc::~DevTcpc()
 {
@@ -19,7 +19,7 @@ void DevTcpc::close()
     stopAndClose();
 }
 
-void DevTcpc::dataReceived(const SocketRecvdata &chunk)
+void DevTcpc::dataReceived(const SocketRecvdata& chunk)
 {
     if (m_owner)
         m_owner->onTcpData(chunk.data);

@@ -5,13 +5,12 @@ class DeviceInterface;
 
 // The TCP connection of one device. What arrives is handed to the owning
 // device interface on the connection's thread.
-class DevTcpc : public TcpClientSocket
-{
+class DevTcpc : public TcpClientSocket {
 public:
     // Connect time-out towards a device.
     static constexpr int kConnectTimeoutMs = 1000;
 
-    explicit DevTcpc(DeviceInterface *owner);
+    explicit DevTcpc(DeviceInterface* owner);
     ~DevTcpc() override;
     Q_DISABLE_COPY_MOVE(DevTcpc)
 
@@ -22,9 +21,9 @@ public:
     void close() override;
 
 protected:
-    void dataReceived(const SocketRecvdata &chunk) override;
+    void dataReceived(const SocketRecvdata& chunk) override;
     void closed() override;
 
 private:
-    DeviceInterface *m_owner = nullptr;
+    DeviceInterface* m_owner = nullptr;
 };

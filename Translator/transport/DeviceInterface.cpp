@@ -29,8 +29,7 @@ constexpr quint32 kSpareFrameBytes = 2 * (kMaxFragmentLength + kFramePayloadOffs
 
 } // namespace
 
-DeviceInterface::DeviceInterface(DeviceInterfaceOwner *owner, TickSource *keepAliveTicks)
-    : m_owner(owner)
+DeviceInterface::DeviceInterface(DeviceInterfaceOwner* owner, TickSource* keepAliveTicks) : m_owner(owner)
 {
     m_keepAlive = std::make_unique<ActiveSenseManager>(owner, this, keepAliveTicks);
 }
@@ -53,8 +52,8 @@ DeviceInterface::~DeviceInterface()
     m_timeouts.clear();
 }
 
-bool DeviceInterface::open(const QString &localMac, quint32 localAddress,
-                           const QString &deviceMac, quint32 deviceAddress)
+bool DeviceInterface::open(const QString& localMac, quint32 localAddress, const QString& deviceMac,
+                           quint32 deviceAddress)
 {
     {
         QMutexLocker lock(&m_sendLock);
@@ -119,9 +118,8 @@ void DeviceInterface::resetCheckCounter()
 
 // ---- Sending ---------------------------------------------------------------
 
-bool DeviceInterface::sendRecord(quint16 command, quint16 commandClass, quint16 subClass,
-                                 const ParameterDatas *lists, int count, quint32 tracked,
-                                 int transport, bool onlyIfIdle)
+bool DeviceInterface::sendRecord(quint16 command, quint16 commandClass, quint16 subClass, const ParameterDatas* lists,
+                                 int count, quint32 tracked, int transport, bool onlyIfIdle)
 {
     QMutexLocker lock(&m_sendLock);
     // Checked under the send lock: a new record would empty the queue and cut
@@ -130,7 +128,7 @@ bool DeviceInterface::sendRecord(quint16 command, quint16 commandClass, quint16 
         return true;
     const quint16 sequence = m_sequence;
     const bool built = count >= 0 && count <= 0xFFFF
-        && m_record.build(sequence, kHeaderByte, command, commandClass, subClass, lists, quint16(count));
+                       && m_record.build(sequence, kHeaderByte, command, commandClass, subClass, lists, quint16(count));
     // Registered before the first frame leaves: a fast device's reply must
     // find its entry, or it would be dropped and the request time out.
     registerTimeout(sequence, commandClass, subClass, tracked, count);
@@ -142,8 +140,7 @@ bool DeviceInterface::sendRecord(quint16 command, quint16 commandClass, quint16 
     return sent;
 }
 
-struct DeviceInterface::CommandRow
-{
+struct DeviceInterface::CommandRow {
     quint16 commandClass;
     quint16 subClass;
     int transport;
@@ -152,7 +149,7 @@ struct DeviceInterface::CommandRow
     bool onlyIfIdle;
 };
 
-const DeviceInterface::CommandRow &DeviceInterface::commandRow(Command command)
+const DeviceInterface::CommandRow& DeviceInterface::commandRow(Command command)
 {
     constexpr int tcp = kTransportTcp;
     static const CommandRow rows[] = {
@@ -189,30 +186,27 @@ const DeviceInterface::CommandRow &DeviceInterface::commandRow(Command command)
     return rows[size_t(command)];
 }
 
-bool DeviceInterface::send(Command command, int index, const ParameterDatas *lists, int count,
-                           quint32 tracked)
+bool DeviceInterface::send(Command command, int index, const ParameterDatas* lists, int count, quint32 tracked)
 {
-    const CommandRow &row = commandRow(command);
+    const CommandRow& row = commandRow(command);
     const int code = row.fixedCommand ? kFixedCommand : commandCode(index);
     if (code < 0 || count < 1 || !lists) {
         qCWarning(lcTransport) << "refused request" << Qt::hex << row.commandClass << row.subClass
-                               << "with command index" << Qt::dec << index << "and" << count
-                               << "parameter lists";
+                               << "with command index" << Qt::dec << index << "and" << count << "parameter lists";
         return false;
     }
-    return sendRecord(quint16(code), row.commandClass, row.subClass, lists, count, tracked,
-                      row.transport, row.onlyIfIdle);
+    return sendRecord(quint16(code), row.commandClass, row.subClass, lists, count, tracked, row.transport,
+                      row.onlyIfIdle);
 }
 
-bool DeviceInterface::sendFileCmd0201(int index, const ParameterDatas &leading, const QString &path,
-                                      quint32 tracked)
+bool DeviceInterface::sendFileCmd0201(int index, const ParameterDatas& leading, const QString& path, quint32 tracked)
 {
     const int command = commandCode(index);
     if (command < 0) {
         qCWarning(lcTransport) << "refused file write with command index" << index;
         return false;
     }
-    const CommandRow &file = commandRow(Command::Cmd0201);
+    const CommandRow& file = commandRow(Command::Cmd0201);
     QMutexLocker lock(&m_sendLock);
     const quint16 sequence = m_sequence;
     auto record = std::unique_ptr<TxFileRecord>(new (std::nothrow) TxFileRecord);
@@ -242,7 +236,7 @@ QString DeviceInterface::fileWriteError() const
     return m_fileError;
 }
 
-std::unique_ptr<TxPacketData> DeviceInterface::nextFileFrame(int &failedSequence)
+std::unique_ptr<TxPacketData> DeviceInterface::nextFileFrame(int& failedSequence)
 {
     failedSequence = -1;
     if (!m_fileRecord)
@@ -278,7 +272,7 @@ void DeviceInterface::endFileRecord(quint32 sequence)
         deliver(*reply, true);
 }
 
-bool DeviceInterface::sendBytes(int transport, const ProByteArray &record)
+bool DeviceInterface::sendBytes(int transport, const ProByteArray& record)
 {
     if (transport != kTransportTcp)
         return sendDatagrams(record);
@@ -295,7 +289,7 @@ bool DeviceInterface::sendBytes(int transport, const ProByteArray &record)
     return false;
 }
 
-bool DeviceInterface::queueFragments(const ProByteArray &record)
+bool DeviceInterface::queueFragments(const ProByteArray& record)
 {
     QMutexLocker lock(&m_queueLock);
     TxPacketDatas frames;
@@ -319,7 +313,7 @@ void DeviceInterface::dropPostedRecord()
 {
     if (m_postedRecords.empty())
         return;
-    for (auto &frame : m_postedRecords.back().frames)
+    for (auto& frame : m_postedRecords.back().frames)
         keepSpareFrame(std::move(frame));
     m_postedRecords.pop_back();
 }
@@ -331,8 +325,8 @@ void DeviceInterface::startNextRecord()
         if (m_postedRecords.empty())
             return;
         dropQueued();
-        PostedRecord &next = m_postedRecords.front();
-        for (auto &frame : next.frames)
+        PostedRecord& next = m_postedRecords.front();
+        for (auto& frame : next.frames)
             m_sendQueue.push_back(std::move(frame));
         m_fileRecord = std::move(next.file);
         m_postedRecords.pop_front();
@@ -342,7 +336,7 @@ void DeviceInterface::startNextRecord()
     sendNextQueued(false);
 }
 
-bool DeviceInterface::sendDatagrams(const ProByteArray &record)
+bool DeviceInterface::sendDatagrams(const ProByteArray& record)
 {
     // Over UDP nothing is acknowledged: the record's frames go at once, from
     // the caller's thread, and the connection's queue is left alone.
@@ -354,15 +348,13 @@ bool DeviceInterface::sendDatagrams(const ProByteArray &record)
     }
     m_keepAlive->resetKeepAlive();
     bool sent = m_owner != nullptr;
-    for (const auto &frame : frames) {
+    for (const auto& frame : frames) {
         restartTimeout(frame->messageId());
-        const ProByteArray &bytes = frame->bytes();
-        sent = sent
-            && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(),
-                                     int(bytes.length()));
+        const ProByteArray& bytes = frame->bytes();
+        sent = sent && m_owner->sendDatagram(m_deviceAddress.load(), m_devicePort, bytes.data(), int(bytes.length()));
     }
     QMutexLocker lock(&m_queueLock);
-    for (auto &frame : frames)
+    for (auto& frame : frames)
         keepSpareFrame(std::move(frame));
     return sent;
 }
@@ -401,7 +393,7 @@ bool DeviceInterface::sendNextQueued(bool restart)
         return false;
     if (restart)
         restartTimeout(frame->messageId());
-    const ProByteArray &bytes = frame->bytes();
+    const ProByteArray& bytes = frame->bytes();
     // The socket copies the bytes before it returns.
     const bool sent = m_tcp && m_tcp->send(bytes.data(), int(bytes.length()));
     QMutexLocker lock(&m_queueLock);
@@ -421,8 +413,8 @@ void DeviceInterface::nextSequence()
 
 // ---- Time-outs -------------------------------------------------------------
 
-void DeviceInterface::registerTimeout(quint32 sequence, quint16 commandClass, quint16 subClass,
-                                      quint32 tracked, qint32 expected)
+void DeviceInterface::registerTimeout(quint32 sequence, quint16 commandClass, quint16 subClass, quint32 tracked,
+                                      qint32 expected)
 {
     auto entry = std::unique_ptr<TimeOutCheckInfo>(new (std::nothrow) TimeOutCheckInfo);
     if (!entry)
@@ -450,7 +442,7 @@ bool DeviceInterface::acknowledge(quint32 sequence)
 
 void DeviceInterface::countReply(Timeouts::iterator entry)
 {
-    TimeOutCheckInfo &info = *entry->second;
+    TimeOutCheckInfo& info = *entry->second;
     if (--info.expected > 0)
         info.remaining = info.reload;
     else
@@ -475,7 +467,7 @@ void DeviceInterface::checkTimeouts()
     {
         QMutexLocker lock(&m_timeoutLock);
         std::vector<quint32> expired;
-        for (auto &[sequence, entry] : m_timeouts) {
+        for (auto& [sequence, entry] : m_timeouts) {
             if (entry->tracked == 1 && entry->remaining != -1 && --entry->remaining <= 0)
                 expired.push_back(sequence);
         }
@@ -486,7 +478,7 @@ void DeviceInterface::checkTimeouts()
     }
     // Delivered outside the lock: a sequence that answers a time-out with its
     // next request registers that request under the same lock.
-    for (const auto &reply : replies)
+    for (const auto& reply : replies)
         deliver(*reply, true);
 }
 
@@ -495,7 +487,7 @@ std::unique_ptr<CommandData> DeviceInterface::onTimeout(quint32 sequence)
     const auto found = m_timeouts.find(sequence);
     if (found == m_timeouts.end())
         return nullptr;
-    const TimeOutCheckInfo &entry = *found->second;
+    const TimeOutCheckInfo& entry = *found->second;
     std::unique_ptr<CommandData> reply;
     if (entry.tracked == 1)
         reply = timeoutReply(entry.commandClass, entry.subClass);
@@ -503,8 +495,7 @@ std::unique_ptr<CommandData> DeviceInterface::onTimeout(quint32 sequence)
     return reply;
 }
 
-std::unique_ptr<CommandData> DeviceInterface::timeoutReply(quint16 commandClass,
-                                                           quint16 subClass)
+std::unique_ptr<CommandData> DeviceInterface::timeoutReply(quint16 commandClass, quint16 subClass)
 {
     auto reply = std::unique_ptr<CommandData>(new (std::nothrow) CommandData);
     auto value = std::unique_ptr<ParameterData>(new (std::nothrow) ParameterData);
@@ -520,7 +511,7 @@ std::unique_ptr<CommandData> DeviceInterface::timeoutReply(quint16 commandClass,
 
 // ---- Receiving -------------------------------------------------------------
 
-void DeviceInterface::onTcpData(const QByteArray &bytes)
+void DeviceInterface::onTcpData(const QByteArray& bytes)
 {
     QMutexLocker lock(&m_receiveLock);
     // Any data at all shows the device is there, even bytes that decode into
@@ -528,15 +519,15 @@ void DeviceInterface::onTcpData(const QByteArray &bytes)
     m_keepAlive->resetCheck();
     quint32 emptyFrames = 0;
     quint32 fragments = 0;
-    m_packetBuilder.buildRecords(m_deviceAddress.load(), bytes, m_prmBuilder, m_receivedRecords,
-                                 &emptyFrames, &fragments);
+    m_packetBuilder.buildRecords(m_deviceAddress.load(), bytes, m_prmBuilder, m_receivedRecords, &emptyFrames,
+                                 &fragments);
     // Each empty frame acknowledges one fragment of the record being sent.
     for (quint32 i = 0; i < emptyFrames; ++i)
         sendNextQueued();
     if (fragments > 0)
         sendEmptyFrame();
     // Each record is copied into the message it is dispatched in.
-    for (const auto &record : m_receivedRecords)
+    for (const auto& record : m_receivedRecords)
         dispatch(*record);
     m_prmBuilder.recycle(m_receivedRecords);
 }
@@ -547,7 +538,7 @@ void DeviceInterface::onTcpClosed()
         m_owner->postRemoval();
 }
 
-void DeviceInterface::dispatch(const CommandData &record)
+void DeviceInterface::dispatch(const CommandData& record)
 {
     const bool reply = (record.command & 1) != 0;
     if (!reply)
@@ -556,7 +547,7 @@ void DeviceInterface::dispatch(const CommandData &record)
         deliver(record, true);
 }
 
-void DeviceInterface::deliver(const CommandData &record, bool reply)
+void DeviceInterface::deliver(const CommandData& record, bool reply)
 {
     const int code = messageCode(record.commandClass, record.subClass, reply);
     if (code < 0 || !m_owner)

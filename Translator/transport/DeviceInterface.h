@@ -37,8 +37,7 @@ class TickSource;
 // owner's thread. Replies and unasked messages reach the owner's dispatch on
 // the connection's thread; the replies made up for unanswered requests on the
 // thread that calls checkTimeouts.
-class DeviceInterface : public QObject
-{
+class DeviceInterface : public QObject {
 public:
     // Transport of a command row: the device's TCP connection, or else the
     // shared UDP socket.
@@ -52,7 +51,7 @@ public:
 
     // Starts the keep-alive thread at once, paced by keepAliveTicks (not
     // owned; null: 200 ms ticks).
-    explicit DeviceInterface(DeviceInterfaceOwner *owner, TickSource *keepAliveTicks = nullptr);
+    explicit DeviceInterface(DeviceInterfaceOwner* owner, TickSource* keepAliveTicks = nullptr);
     ~DeviceInterface() override;
     Q_DISABLE_COPY_MOVE(DeviceInterface)
 
@@ -60,8 +59,7 @@ public:
     void setDevicePort(quint16 port) { m_devicePort = port; }
     // Hardware addresses as twelve hex digits; IPv4 addresses in host order.
     // Connects to the device; the caller deletes the interface on failure.
-    bool open(const QString &localMac, quint32 localAddress, const QString &deviceMac,
-              quint32 deviceAddress);
+    bool open(const QString& localMac, quint32 localAddress, const QString& deviceMac, quint32 deviceAddress);
     bool connectTcp();
     bool closeTcp();
     [[nodiscard]] quint32 deviceAddress() const;
@@ -80,8 +78,8 @@ public:
     // way, so a tracked request that could not be sent still ends with its
     // time-out message. A record still waiting on that thread is not cut
     // short by the next one; a record under way is, when the next one starts.
-    bool send(Command command, int index, const ParameterDatas *lists, int count, quint32 tracked);
-    bool send(Command command, int index, const ParameterDatas &list, quint32 tracked)
+    bool send(Command command, int index, const ParameterDatas* lists, int count, quint32 tracked);
+    bool send(Command command, int index, const ParameterDatas& list, quint32 tracked)
     {
         return send(command, index, &list, 1, tracked);
     }
@@ -92,36 +90,34 @@ public:
     // or the first frame was not sent. A file that changes size or cannot be
     // read later ends the request at once with its made-up reply, as a
     // time-out would, and fileWriteError says why.
-    bool sendFileCmd0201(int index, const ParameterDatas &leading, const QString &path, quint32 tracked);
+    bool sendFileCmd0201(int index, const ParameterDatas& leading, const QString& path, quint32 tracked);
     // Why the last file write stopped; empty when it did not.
     [[nodiscard]] QString fileWriteError() const;
 
     // Outstanding-request bookkeeping; each takes the time-out lock.
-    void registerTimeout(quint32 sequence, quint16 commandClass, quint16 subClass,
-                         quint32 tracked, qint32 expected);
+    void registerTimeout(quint32 sequence, quint16 commandClass, quint16 subClass, quint32 tracked, qint32 expected);
     bool acknowledge(quint32 sequence);
 
     // Received bytes and the peer's close, on the connection's thread.
-    void onTcpData(const QByteArray &bytes);
+    void onTcpData(const QByteArray& bytes);
     void onTcpClosed();
 
 private:
-    bool sendRecord(quint16 command, quint16 commandClass, quint16 subClass,
-                    const ParameterDatas *lists, int count, quint32 tracked, int transport,
-                    bool onlyIfIdle = false);
+    bool sendRecord(quint16 command, quint16 commandClass, quint16 subClass, const ParameterDatas* lists, int count,
+                    quint32 tracked, int transport, bool onlyIfIdle = false);
     struct CommandRow;
-    [[nodiscard]] static const CommandRow &commandRow(Command command);
+    [[nodiscard]] static const CommandRow& commandRow(Command command);
     // Under m_sendLock: stops the connection's thread and drops its frames.
     void endConnection();
-    bool sendBytes(int transport, const ProByteArray &record);
+    bool sendBytes(int transport, const ProByteArray& record);
     // Cuts the record into frames and posts them for the connection's thread,
     // under m_queueLock.
-    bool queueFragments(const ProByteArray &record);
+    bool queueFragments(const ProByteArray& record);
     // A new record cuts the one under way short, under m_queueLock.
     void dropQueued();
     // Drops the record posted last, under m_queueLock.
     void dropPostedRecord();
-    bool sendDatagrams(const ProByteArray &record);
+    bool sendDatagrams(const ProByteArray& record);
     // The connection's thread only: the next posted record replaces the one
     // under way and its first frame goes; each acknowledgement sends the next.
     void startNextRecord();
@@ -133,7 +129,7 @@ private:
     // The next frame of the file record under way, under m_queueLock; null
     // when there is none or it stopped, failedSequence then naming the
     // request it ended.
-    std::unique_ptr<TxPacketData> nextFileFrame(int &failedSequence);
+    std::unique_ptr<TxPacketData> nextFileFrame(int& failedSequence);
     // Ends the request of a file record that stopped with its made-up reply.
     void endFileRecord(quint32 sequence);
     [[nodiscard]] bool hasQueuedFrames() const;
@@ -145,12 +141,11 @@ private:
     void countReply(Timeouts::iterator entry);
     void nextSequence();
     [[nodiscard]] std::unique_ptr<CommandData> onTimeout(quint32 sequence);
-    [[nodiscard]] static std::unique_ptr<CommandData> timeoutReply(quint16 commandClass,
-                                                                   quint16 subClass);
-    void dispatch(const CommandData &record);
-    void deliver(const CommandData &record, bool reply);
+    [[nodiscard]] static std::unique_ptr<CommandData> timeoutReply(quint16 commandClass, quint16 subClass);
+    void dispatch(const CommandData& record);
+    void deliver(const CommandData& record, bool reply);
 
-    DeviceInterfaceOwner *m_owner = nullptr;
+    DeviceInterfaceOwner* m_owner = nullptr;
     quint8 m_localMac[kMacLength] = {};
     quint32 m_localAddress = 0;
     quint8 m_deviceMac[kMacLength] = {};
@@ -181,7 +176,7 @@ private:
     PrmBuilder m_prmBuilder;
     // Decoded records, handed back to their builder once dispatched.
     CommandDatas m_receivedRecords;
-    QMutex m_receiveLock;  // the two builders, their lists and m_ticks
+    QMutex m_receiveLock; // the two builders, their lists and m_ticks
     quint64 m_ticks = 0;
     std::unique_ptr<ActiveSenseManager> m_keepAlive;
     // The record being sent, built again in its memory for the next one.

@@ -2,7 +2,7 @@
 
 #include "UdpReceiveQueue.h"
 
-ExtUdpServer::ExtUdpServer(UdpReceiveQueue *owner) : m_owner(owner) {}
+ExtUdpServer::ExtUdpServer(UdpReceiveQueue* owner) : m_owner(owner) {}
 
 ExtUdpServer::~ExtUdpServer()
 {
@@ -19,7 +19,7 @@ void ExtUdpServer::close()
     stopAndClose();
 }
 
-void ExtUdpServer::dataReceived(const SocketRecvdata &chunk)
+void ExtUdpServer::dataReceived(const SocketRecvdata& chunk)
 {
     if (m_owner)
         m_owner->onDatagram(chunk.address, chunk.data);

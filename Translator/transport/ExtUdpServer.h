@@ -5,10 +5,9 @@ class UdpReceiveQueue;
 
 // The Translator's one UDP socket, shared by all devices. Every datagram is
 // handed to the owner's receive queue on the socket thread.
-class ExtUdpServer : public UdpServerSocket
-{
+class ExtUdpServer : public UdpServerSocket {
 public:
-    explicit ExtUdpServer(UdpReceiveQueue *owner);
+    explicit ExtUdpServer(UdpReceiveQueue* owner);
     ~ExtUdpServer() override;
     Q_DISABLE_COPY_MOVE(ExtUdpServer)
 
@@ -19,8 +18,8 @@ public:
     void close() override;
 
 protected:
-    void dataReceived(const SocketRecvdata &chunk) override;
+    void dataReceived(const SocketRecvdata& chunk) override;
 
 private:
-    UdpReceiveQueue *m_owner = nullptr;
+    UdpReceiveQueue* m_owner = nullptr;
 };

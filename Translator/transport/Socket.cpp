@@ -34,8 +34,7 @@ sockaddr_in socketAddress(quint32 address, quint16 port)
 
 } // namespace
 
-SocketRecvdata::SocketRecvdata(quint32 senderAddress, QByteArray bytes)
-    : address(senderAddress), data(std::move(bytes))
+SocketRecvdata::SocketRecvdata(quint32 senderAddress, QByteArray bytes) : address(senderAddress), data(std::move(bytes))
 {
 }
 
@@ -98,7 +97,7 @@ bool Socket::connectWithTimeout(quint32 address, quint16 port, int timeoutMs)
         return false;
     storeAddress(address, port);
     bool connected = false;
-    if (::connect(m_socket, reinterpret_cast<const sockaddr *>(&m_address), sizeof m_address) == 0) {
+    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address) == 0) {
         connected = true;
     } else if (errno == EINPROGRESS) {
         QDeadlineTimer deadline(timeoutMs);
@@ -110,8 +109,7 @@ bool Socket::connectWithTimeout(quint32 address, quint16 port, int timeoutMs)
         if (ready > 0) {
             int error = 0;
             socklen_t size = sizeof error;
-            connected = ::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0
-                && error == 0;
+            connected = ::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
         }
     }
     if (!setBlocking(true))
@@ -126,7 +124,7 @@ bool Socket::connect(quint32 address, quint16 port)
     storeAddress(address, port);
     int result;
     do {
-        result = ::connect(m_socket, reinterpret_cast<const sockaddr *>(&m_address), sizeof m_address);
+        result = ::connect(m_socket, reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address);
     } while (result != 0 && errno == EINTR);
     return result == 0;
 }
@@ -136,7 +134,7 @@ bool Socket::bind(quint32 address, quint16 port)
     if (m_socket < 0)
         return false;
     storeAddress(address, port);
-    return ::bind(m_socket, reinterpret_cast<const sockaddr *>(&m_address), sizeof m_address) == 0;
+    return ::bind(m_socket, reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address) == 0;
 }
 
 void Socket::stopAndClose()
@@ -160,7 +158,7 @@ quint16 Socket::boundPort() const
         return 0;
     sockaddr_in local{};
     socklen_t size = sizeof local;
-    if (::getsockname(m_socket, reinterpret_cast<sockaddr *>(&local), &size) != 0)
+    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&local), &size) != 0)
         return 0;
     return ntohs(local.sin_port);
 }
@@ -169,7 +167,7 @@ qsizetype Socket::queuedBytes() const
 {
     QMutexLocker lock(&m_queueLock);
     qsizetype total = 0;
-    for (const QByteArray &item : m_sendQueue)
+    for (const QByteArray& item : m_sendQueue)
         total += item.size();
     return total;
 }
@@ -179,12 +177,12 @@ bool Socket::hasQueuedData() const
     return m_queued.load(std::memory_order_acquire);
 }
 
-bool Socket::send(const quint8 *bytes, int length)
+bool Socket::send(const quint8* bytes, int length)
 {
     if (m_socket < 0 || length < 1 || !bytes)
         return false;
     QMutexLocker lock(&m_queueLock);
-    m_sendQueue.emplace_back(reinterpret_cast<const char *>(bytes), length);
+    m_sendQueue.emplace_back(reinterpret_cast<const char*>(bytes), length);
     flushQueue();
     publishQueued();
     // What the socket did not take now waits for room: the thread must add
@@ -194,16 +192,15 @@ bool Socket::send(const quint8 *bytes, int length)
     return true;
 }
 
-bool Socket::sendTo(quint32 address, quint16 port, const quint8 *bytes, int length)
+bool Socket::sendTo(quint32 address, quint16 port, const quint8* bytes, int length)
 {
     if (m_socket < 0 || length < 1 || !bytes)
         return false;
     const sockaddr_in target = socketAddress(address, port);
     int sent = 0;
     while (sent < length) {
-        const ssize_t result = ::sendto(m_socket, bytes + sent, size_t(length - sent),
-                                        MSG_DONTWAIT | MSG_NOSIGNAL,
-                                        reinterpret_cast<const sockaddr *>(&target), sizeof target);
+        const ssize_t result = ::sendto(m_socket, bytes + sent, size_t(length - sent), MSG_DONTWAIT | MSG_NOSIGNAL,
+                                        reinterpret_cast<const sockaddr*>(&target), sizeof target);
         if (result < 0) {
             if (errno == EINTR)
                 continue;
@@ -232,11 +229,10 @@ void Socket::wakeThread()
 void Socket::flushQueue()
 {
     while (m_socket >= 0 && !m_sendQueue.empty()) {
-        QByteArray &head = m_sendQueue.front();
+        QByteArray& head = m_sendQueue.front();
         // MSG_NOSIGNAL: a device that closed its end must not kill the suite
         // with SIGPIPE.
-        const ssize_t result = ::send(m_socket, head.constData(), size_t(head.size()),
-                                      MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t result = ::send(m_socket, head.constData(), size_t(head.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (result < 0) {
             if (errno == EINTR)
                 continue;
@@ -332,7 +328,7 @@ void Socket::runPosted()
         work.swap(m_posted);
         m_hasPosted.store(false, std::memory_order_relaxed);
     }
-    for (const auto &item : work)
+    for (const auto& item : work)
         item();
 }
 
@@ -419,14 +415,13 @@ void Socket::receiveFrom()
     for (int taken = 0; taken < kMaxDatagramsPerEvent; ++taken) {
         sockaddr_in sender{};
         socklen_t size = sizeof sender;
-        const ssize_t result = ::recvfrom(m_socket, buffer, sizeof buffer, MSG_DONTWAIT,
-                                          reinterpret_cast<sockaddr *>(&sender), &size);
+        const ssize_t result =
+            ::recvfrom(m_socket, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &size);
         if (result <= 0)
             return;
         // Our own broadcasts come back to us.
         if (sender.sin_addr.s_addr == m_address.sin_addr.s_addr)
             continue;
-        dataReceived(SocketRecvdata(ntohl(sender.sin_addr.s_addr),
-                                    QByteArray(buffer, qsizetype(result))));
+        dataReceived(SocketRecvdata(ntohl(sender.sin_addr.s_addr), QByteArray(buffer, qsizetype(result))));
     }
 }

@@ -12,13 +12,12 @@
 // One chunk that a socket thread received: a TCP segment's bytes, or one
 // datagram with its sender. It lives for one Socket::dataReceived call;
 // receivers copy what they keep.
-class SocketRecvdata
-{
+class SocketRecvdata {
 public:
     SocketRecvdata(quint32 senderAddress, QByteArray bytes);
     virtual ~SocketRecvdata();
 
-    quint32 address = 0;  // sender's IPv4 address in host order; 0 for TCP
+    quint32 address = 0; // sender's IPv4 address in host order; 0 for TCP
     QByteArray data;
 };
 
@@ -40,8 +39,7 @@ public:
 //
 // A subclass that overrides dataReceived or closed must stop the thread in its
 // own destructor: by the time ~Socket runs the override is gone.
-class Socket : public QThread
-{
+class Socket : public QThread {
 public:
     enum class Kind { Tcp, Udp };
 
@@ -66,10 +64,10 @@ public:
     // TCP: queues a copy of the bytes and sends what the socket accepts now;
     // the socket thread sends the rest when there is room. False without a
     // socket or bytes.
-    virtual bool send(const quint8 *bytes, int length);
+    virtual bool send(const quint8* bytes, int length);
     // UDP: one datagram to address:port (host order). False without a socket
     // or bytes, or when the system refuses it.
-    virtual bool sendTo(quint32 address, quint16 port, const quint8 *bytes, int length);
+    virtual bool sendTo(quint32 address, quint16 port, const quint8* bytes, int length);
     virtual void flush();
     // Sends the end of the stream and discards what the peer still sends. The
     // discarding never waits: a peer that keeps its side open cannot hold up
@@ -100,7 +98,7 @@ protected:
     virtual void receive();
     virtual void receiveFrom();
 
-    virtual void dataReceived(const SocketRecvdata &chunk) = 0;
+    virtual void dataReceived(const SocketRecvdata& chunk) = 0;
     virtual void closed() = 0;
 
     // The thread first, then the end of the stream, then the handle: the
@@ -142,13 +140,13 @@ private:
     // race detectors do not see; reading this after the wait shows them the
     // thread's writes as well.
     std::atomic<bool> m_finished{false};
-    mutable QMutex m_queueLock;  // also guards m_wakeFd against the thread's stop
+    mutable QMutex m_queueLock; // also guards m_wakeFd against the thread's stop
     std::deque<QByteArray> m_sendQueue;
     // Whether m_sendQueue holds bytes, for the socket thread's poll set: that
     // thread never waits for the lock, which a sender holds through its send
     // call, and a send on loopback can take as long as the peer's answer.
     std::atomic<bool> m_queued{false};
-    int m_wakeFd = -1;           // an eventfd while the thread runs
+    int m_wakeFd = -1; // an eventfd while the thread runs
     // Work for the socket thread; a lock of its own, so that posting never
     // waits for a sender.
     QMutex m_postLock;

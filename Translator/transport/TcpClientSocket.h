@@ -2,8 +2,7 @@
 #include "Socket.h"
 
 // The client side of a TCP connection; what it receives is the subclass's.
-class TcpClientSocket : public Socket
-{
+class TcpClientSocket : public Socket {
 public:
     TcpClientSocket() = default;
     ~TcpClientSocket() override = default;

@@ -4,20 +4,18 @@
 
 TickSource::~TickSource() = default;
 
-void TickSource::attach(const void *) {}
+void TickSource::attach(const void*) {}
 
-void TickSource::detach(const void *) {}
+void TickSource::detach(const void*) {}
 
 IntervalTickSource::IntervalTickSource(int intervalMs) : m_intervalMs(intervalMs) {}
 
 IntervalTickSource::~IntervalTickSource() = default;
 
-bool IntervalTickSource::waitForTick(const void *, const std::atomic<bool> &running)
+bool IntervalTickSource::waitForTick(const void*, const std::atomic<bool>& running)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(m_intervalMs), [&running] {
-        return !running.load();
-    });
+    m_wake.wait_for(lock, std::chrono::milliseconds(m_intervalMs), [&running] { return !running.load(); });
     return running.load();
 }
 

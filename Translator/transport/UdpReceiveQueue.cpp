@@ -22,8 +22,8 @@ constexpr quint16 kIdentifyClass = 0x00F0;
 constexpr quint16 kIdentifySubClass = 0x0002;
 
 // Decodes one datagram with one decoder pair.
-void decode(PacketBuilder &packets, PrmBuilder &records, quint32 address,
-            const QByteArray &bytes, CommandDatas &commands)
+void decode(PacketBuilder& packets, PrmBuilder& records, quint32 address, const QByteArray& bytes,
+            CommandDatas& commands)
 {
     // Over UDP nothing is acknowledged: the counters of empty frames and
     // fragments are not needed.
@@ -72,8 +72,7 @@ bool UdpReceiveQueue::startServer(quint32 address, quint16 port)
     }
     if (!opened) {
         qCWarning(lcTransport).noquote() << "cannot open the UDP server on"
-                                         << ipv4AddressText(address) + QLatin1Char(':')
-                                                + QString::number(port);
+                                         << ipv4AddressText(address) + QLatin1Char(':') + QString::number(port);
         stopServer();
         return false;
     }
@@ -115,13 +114,13 @@ quint16 UdpReceiveQueue::serverPort() const
     return m_server ? m_server->boundPort() : 0;
 }
 
-bool UdpReceiveQueue::sendTo(quint32 address, quint16 port, const quint8 *bytes, int length)
+bool UdpReceiveQueue::sendTo(quint32 address, quint16 port, const quint8* bytes, int length)
 {
     QReadLocker lock(&m_serverLock);
     return m_server && m_server->sendTo(address, port, bytes, length);
 }
 
-void UdpReceiveQueue::setManager(UdpTrafficHandler *manager)
+void UdpReceiveQueue::setManager(UdpTrafficHandler* manager)
 {
     // Under the receive mutex: the socket thread hands keep-alive answers
     // either to a complete manager or to none.
@@ -129,36 +128,34 @@ void UdpReceiveQueue::setManager(UdpTrafficHandler *manager)
     m_manager = manager;
 }
 
-void UdpReceiveQueue::registerDeviceAddress(const QString &key, quint32 address)
+void UdpReceiveQueue::registerDeviceAddress(const QString& key, quint32 address)
 {
     QMutexLocker lock(&m_addressMutex);
     m_deviceAddresses[key] = address;
 }
 
-void UdpReceiveQueue::forgetDeviceAddress(const QString &key)
+void UdpReceiveQueue::forgetDeviceAddress(const QString& key)
 {
     QMutexLocker lock(&m_addressMutex);
     m_deviceAddresses.erase(key);
 }
 
-bool UdpReceiveQueue::acceptsFrom(const QString &key, quint32 address) const
+bool UdpReceiveQueue::acceptsFrom(const QString& key, quint32 address) const
 {
     QMutexLocker lock(&m_addressMutex);
     const auto found = m_deviceAddresses.find(key);
     if (found == m_deviceAddresses.end() || found->second == address)
         return true;
-    qCDebug(lcTransport).noquote() << "dropped a datagram for" << key << "from"
-                                   << ipv4AddressText(address) << "instead of"
-                                   << ipv4AddressText(found->second);
+    qCDebug(lcTransport).noquote() << "dropped a datagram for" << key << "from" << ipv4AddressText(address)
+                                   << "instead of" << ipv4AddressText(found->second);
     return false;
 }
 
-void UdpReceiveQueue::onDatagram(quint32 address, const QByteArray &bytes)
+void UdpReceiveQueue::onDatagram(quint32 address, const QByteArray& bytes)
 {
     QMutexLocker lock(&m_receiveMutex);
     if (m_queue.size() >= size_t(kMaxQueued)) {
-        qCDebug(lcTransport).noquote() << "receive queue full: dropped a datagram from"
-                                       << ipv4AddressText(address);
+        qCDebug(lcTransport).noquote() << "receive queue full: dropped a datagram from" << ipv4AddressText(address);
         return;
     }
     m_queue.emplace_back(address, bytes);
@@ -166,9 +163,9 @@ void UdpReceiveQueue::onDatagram(quint32 address, const QByteArray &bytes)
         return;
     CommandDatas commands;
     decode(*m_packetBuilderB, *m_prmBuilderB, address, bytes, commands);
-    for (const auto &command : commands) {
-        if (command->commandClass == kKeepAliveClass && command->subClass == kKeepAliveSubClass
-            && m_manager && acceptsFrom(command->key, address)) {
+    for (const auto& command : commands) {
+        if (command->commandClass == kKeepAliveClass && command->subClass == kKeepAliveSubClass && m_manager
+            && acceptsFrom(command->key, address)) {
             m_manager->keepAliveReceived(command->key);
         }
     }
@@ -194,12 +191,12 @@ void UdpReceiveQueue::drainReceiveQueue()
         QMutexLocker lock(&m_receiveMutex);
         batch.swap(m_queue);
     }
-    for (const UdpReceiveEvent &entry : batch) {
+    for (const UdpReceiveEvent& entry : batch) {
         // Looked up afresh for each entry: a handler may have stopped the
         // server (no decoders: the rest can only go) or restarted it.
-        UdpTrafficHandler *manager;
-        PacketBuilder *packets;
-        PrmBuilder *records;
+        UdpTrafficHandler* manager;
+        PacketBuilder* packets;
+        PrmBuilder* records;
         {
             QMutexLocker lock(&m_receiveMutex);
             manager = m_manager;
@@ -220,7 +217,7 @@ void UdpReceiveQueue::tick()
     QMutexLocker lock(&m_receiveMutex);
     // Pair A belongs to this thread; pair B is the socket thread's, under the
     // mutex.
-    for (PrmBuilder *records : {m_prmBuilderA.get(), m_prmBuilderB.get()}) {
+    for (PrmBuilder* records : {m_prmBuilderA.get(), m_prmBuilderB.get()}) {
         if (records)
             records->expire(now);
     }
@@ -232,17 +229,15 @@ int UdpReceiveQueue::queuedCount() const
     return int(m_queue.size());
 }
 
-void UdpReceiveQueue::routeCommands(quint32 address, const CommandDatas &commands)
+void UdpReceiveQueue::routeCommands(quint32 address, const CommandDatas& commands)
 {
-    for (const auto &command : commands) {
-        const bool meter = command->commandClass == kMeterClass
-            && command->subClass == kMeterSubClass;
-        const bool identify = command->commandClass == kIdentifyClass
-            && command->subClass == kIdentifySubClass;
+    for (const auto& command : commands) {
+        const bool meter = command->commandClass == kMeterClass && command->subClass == kMeterSubClass;
+        const bool identify = command->commandClass == kIdentifyClass && command->subClass == kIdentifySubClass;
         if ((!meter && !identify) || !acceptsFrom(command->key, address))
             continue;
         // A handler may have taken the manager away.
-        UdpTrafficHandler *manager = currentManager();
+        UdpTrafficHandler* manager = currentManager();
         if (!manager)
             return;
         if (meter)
@@ -252,7 +247,7 @@ void UdpReceiveQueue::routeCommands(quint32 address, const CommandDatas &command
     }
 }
 
-UdpTrafficHandler *UdpReceiveQueue::currentManager() const
+UdpTrafficHandler* UdpReceiveQueue::currentManager() const
 {
     QMutexLocker lock(&m_receiveMutex);
     return m_manager;

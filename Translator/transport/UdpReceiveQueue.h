@@ -17,15 +17,14 @@ class PrmBuilder;
 class UdpTrafficHandler;
 
 // One received datagram waiting for the drain.
-class UdpReceiveEvent
-{
+class UdpReceiveEvent {
 public:
     UdpReceiveEvent(quint32 senderAddress, QByteArray bytes);
     virtual ~UdpReceiveEvent();
-    UdpReceiveEvent(const UdpReceiveEvent &) = default;
-    UdpReceiveEvent &operator=(const UdpReceiveEvent &) = default;
+    UdpReceiveEvent(const UdpReceiveEvent&) = default;
+    UdpReceiveEvent& operator=(const UdpReceiveEvent&) = default;
 
-    quint32 address = 0;  // sender's IPv4 address, host order
+    quint32 address = 0; // sender's IPv4 address, host order
     QByteArray data;
 };
 
@@ -43,8 +42,7 @@ public:
 // with the address it answered from, anything carrying that hardware address
 // from another address is dropped, so that no host on the network can keep
 // a vanished device alive or redirect its connection.
-class UdpReceiveQueue
-{
+class UdpReceiveQueue {
 public:
     // Datagrams held between two drains; beyond it new ones are dropped, so
     // that a flood cannot exhaust memory.
@@ -63,18 +61,18 @@ public:
     [[nodiscard]] bool hasServer() const;
     [[nodiscard]] quint16 serverPort() const;
     // Any thread: one datagram from the server's socket; false without one.
-    bool sendTo(quint32 address, quint16 port, const quint8 *bytes, int length);
+    bool sendTo(quint32 address, quint16 port, const quint8* bytes, int length);
 
     // GUI thread: the Translator manager to hand traffic to, or none.
-    void setManager(UdpTrafficHandler *manager);
+    void setManager(UdpTrafficHandler* manager);
 
     // Any thread. A hardware address text known with the address it answered
     // from; forgetting it accepts it from anywhere again.
-    void registerDeviceAddress(const QString &key, quint32 address);
-    void forgetDeviceAddress(const QString &key);
+    void registerDeviceAddress(const QString& key, quint32 address);
+    void forgetDeviceAddress(const QString& key);
 
     // Socket thread.
-    void onDatagram(quint32 address, const QByteArray &bytes);
+    void onDatagram(quint32 address, const QByteArray& bytes);
     // GUI thread: decodes and routes, in arrival order, the datagrams queued
     // when it starts. Handlers run without the receive mutex and may stop or
     // restart the server; after a stop the rest of the batch is dropped,
@@ -87,13 +85,13 @@ public:
     [[nodiscard]] int queuedCount() const;
 
 private:
-    void routeCommands(quint32 address, const CommandDatas &commands);
-    [[nodiscard]] bool acceptsFrom(const QString &key, quint32 address) const;
-    [[nodiscard]] UdpTrafficHandler *currentManager() const;
+    void routeCommands(quint32 address, const CommandDatas& commands);
+    [[nodiscard]] bool acceptsFrom(const QString& key, quint32 address) const;
+    [[nodiscard]] UdpTrafficHandler* currentManager() const;
     void deleteDecoders();
 
     std::unique_ptr<ExtUdpServer> m_server;
-    mutable QReadWriteLock m_serverLock;  // guards m_server against senders on other threads
+    mutable QReadWriteLock m_serverLock; // guards m_server against senders on other threads
     std::unique_ptr<PacketBuilder> m_packetBuilderA;
     std::unique_ptr<PrmBuilder> m_prmBuilderA;
     std::unique_ptr<PacketBuilder> m_packetBuilderB;
@@ -102,9 +100,9 @@ private:
     // The queue, the manager, the decoder pointers and pair B. Pair A itself
     // is used by the drain without it: only the drain's thread replaces it.
     mutable QMutex m_receiveMutex;
-    UdpTrafficHandler *m_manager = nullptr;
-    quint64 m_ticks = 0;    // GUI thread
-    bool m_draining = false;  // GUI thread
+    UdpTrafficHandler* m_manager = nullptr;
+    quint64 m_ticks = 0;     // GUI thread
+    bool m_draining = false; // GUI thread
     std::map<QString, quint32> m_deviceAddresses;
-    mutable QMutex m_addressMutex;  // taken after the receive mutex, never before
+    mutable QMutex m_addressMutex; // taken after the receive mutex, never before
 };

@@ -2,8 +2,7 @@
 #include "Socket.h"
 
 // A bound datagram socket. A datagram socket has no peer that could close.
-class UdpServerSocket : public Socket
-{
+class UdpServerSocket : public Socket {
 public:
     UdpServerSocket() = default;
     ~UdpServerSocket() override = default;

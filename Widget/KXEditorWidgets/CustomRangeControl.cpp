@@ -228,7 +228,8 @@ void CustomRangeControl::setMaxPrmValue(const KXPRM_VAL& value)
     if (isIntegerCode(value.type))
         setMaxValue(intOf(value));
     else
-        storeTyped(value, [](auto& r) -> auto& { return r.maximum; });
+        storeTyped(
+            value, [](auto& r) -> auto& { return r.maximum; });
 }
 
 void CustomRangeControl::setMinPrmValue(const KXPRM_VAL& value)
@@ -236,7 +237,8 @@ void CustomRangeControl::setMinPrmValue(const KXPRM_VAL& value)
     if (isIntegerCode(value.type))
         setMinValue(intOf(value));
     else
-        storeTyped(value, [](auto& r) -> auto& { return r.minimum; });
+        storeTyped(
+            value, [](auto& r) -> auto& { return r.minimum; });
 }
 
 void CustomRangeControl::setLineStepPrmValue(const KXPRM_VAL& value)
@@ -244,7 +246,8 @@ void CustomRangeControl::setLineStepPrmValue(const KXPRM_VAL& value)
     if (isIntegerCode(value.type))
         setSteps(intOf(value), pageStep());
     else
-        storeTyped(value, [](auto& r) -> auto& { return r.lineStep; });
+        storeTyped(
+            value, [](auto& r) -> auto& { return r.lineStep; });
 }
 
 void CustomRangeControl::setDefaultPrmValue(const KXPRM_VAL& value)
@@ -252,7 +255,8 @@ void CustomRangeControl::setDefaultPrmValue(const KXPRM_VAL& value)
     if (isIntegerCode(value.type))
         m_defaultValue = intOf(value);
     else
-        storeTyped(value, [](auto& r) -> auto& { return r.defaultValue; });
+        storeTyped(
+            value, [](auto& r) -> auto& { return r.defaultValue; });
 }
 
 void CustomRangeControl::setPageStepPrmValue(const KXPRM_VAL& step)
@@ -274,15 +278,15 @@ void CustomRangeControl::setPageStepPrmValue(const KXPRM_VAL& step)
     case KXPrmType::UInt32:
         if (!hasUIntRange())
             return;
-        page.value.u32 = saturatedUInt(integerPage<std::uint64_t>(
-            m_uintRange->maximum - m_uintRange->minimum, step.value.u32, m_uintRange->lineStep));
+        page.value.u32 = saturatedUInt(integerPage<std::uint64_t>(m_uintRange->maximum - m_uintRange->minimum,
+                                                                  step.value.u32, m_uintRange->lineStep));
         break;
     case KXPrmType::Float:
         if (!hasFloatRange())
             return;
         page.value.f = (m_prmFlags & KXPrmFlag::LogFrequency)
-            ? kLogPageStep
-            : floatPage(m_floatRange->maximum - m_floatRange->minimum, step.value.f);
+                           ? kLogPageStep
+                           : floatPage(m_floatRange->maximum - m_floatRange->minimum, step.value.f);
         break;
     case KXPrmType::Double:
         if (!hasDoubleRange())
@@ -292,7 +296,8 @@ void CustomRangeControl::setPageStepPrmValue(const KXPRM_VAL& step)
     default:
         return;
     }
-    storeTyped(page, [](auto& r) -> auto& { return r.pageStep; });
+    storeTyped(
+        page, [](auto& r) -> auto& { return r.pageStep; });
 }
 
 void CustomRangeControl::setPrmValue(const KXPRM_VAL& value)
@@ -361,9 +366,7 @@ void CustomRangeControl::setDoubleValue(double value)
         valueChange();
 }
 
-void CustomRangeControl::checkFlags()
-{
-}
+void CustomRangeControl::checkFlags() {}
 
 // ---- queries -----------------------------------------------------------------
 
@@ -429,27 +432,90 @@ bool CustomRangeControl::hasDoubleRange() const
     return m_valueType == static_cast<int>(KXPrmType::Double) && m_doubleRange;
 }
 
-DWORD CustomRangeControl::uintValue() const { return hasUIntRange() ? m_uintRange->value : 0; }
-DWORD CustomRangeControl::uintMinimum() const { return hasUIntRange() ? m_uintRange->minimum : 0; }
-DWORD CustomRangeControl::uintMaximum() const { return hasUIntRange() ? m_uintRange->maximum : 0; }
-DWORD CustomRangeControl::uintLineStep() const { return hasUIntRange() ? m_uintRange->lineStep : 0; }
-DWORD CustomRangeControl::uintPageStep() const { return hasUIntRange() ? m_uintRange->pageStep : 0; }
-DWORD CustomRangeControl::uintDefault() const { return hasUIntRange() ? m_uintRange->defaultValue : 0; }
-DWORD CustomRangeControl::uintPrevValue() const { return hasUIntRange() ? m_uintRange->prevValue : 0; }
-float CustomRangeControl::floatValue() const { return hasFloatRange() ? m_floatRange->value : 0; }
-float CustomRangeControl::floatMinimum() const { return hasFloatRange() ? m_floatRange->minimum : 0; }
-float CustomRangeControl::floatMaximum() const { return hasFloatRange() ? m_floatRange->maximum : 0; }
-float CustomRangeControl::floatLineStep() const { return hasFloatRange() ? m_floatRange->lineStep : 0; }
-float CustomRangeControl::floatPageStep() const { return hasFloatRange() ? m_floatRange->pageStep : 0; }
-float CustomRangeControl::floatDefault() const { return hasFloatRange() ? m_floatRange->defaultValue : 0; }
-float CustomRangeControl::floatPrevValue() const { return hasFloatRange() ? m_floatRange->prevValue : 0; }
-double CustomRangeControl::doubleValue() const { return hasDoubleRange() ? m_doubleRange->value : 0; }
-double CustomRangeControl::doubleMinimum() const { return hasDoubleRange() ? m_doubleRange->minimum : 0; }
-double CustomRangeControl::doubleMaximum() const { return hasDoubleRange() ? m_doubleRange->maximum : 0; }
-double CustomRangeControl::doubleLineStep() const { return hasDoubleRange() ? m_doubleRange->lineStep : 0; }
-double CustomRangeControl::doublePageStep() const { return hasDoubleRange() ? m_doubleRange->pageStep : 0; }
-double CustomRangeControl::doubleDefault() const { return hasDoubleRange() ? m_doubleRange->defaultValue : 0; }
-double CustomRangeControl::doublePrevValue() const { return hasDoubleRange() ? m_doubleRange->prevValue : 0; }
+DWORD CustomRangeControl::uintValue() const
+{
+    return hasUIntRange() ? m_uintRange->value : 0;
+}
+DWORD CustomRangeControl::uintMinimum() const
+{
+    return hasUIntRange() ? m_uintRange->minimum : 0;
+}
+DWORD CustomRangeControl::uintMaximum() const
+{
+    return hasUIntRange() ? m_uintRange->maximum : 0;
+}
+DWORD CustomRangeControl::uintLineStep() const
+{
+    return hasUIntRange() ? m_uintRange->lineStep : 0;
+}
+DWORD CustomRangeControl::uintPageStep() const
+{
+    return hasUIntRange() ? m_uintRange->pageStep : 0;
+}
+DWORD CustomRangeControl::uintDefault() const
+{
+    return hasUIntRange() ? m_uintRange->defaultValue : 0;
+}
+DWORD CustomRangeControl::uintPrevValue() const
+{
+    return hasUIntRange() ? m_uintRange->prevValue : 0;
+}
+float CustomRangeControl::floatValue() const
+{
+    return hasFloatRange() ? m_floatRange->value : 0;
+}
+float CustomRangeControl::floatMinimum() const
+{
+    return hasFloatRange() ? m_floatRange->minimum : 0;
+}
+float CustomRangeControl::floatMaximum() const
+{
+    return hasFloatRange() ? m_floatRange->maximum : 0;
+}
+float CustomRangeControl::floatLineStep() const
+{
+    return hasFloatRange() ? m_floatRange->lineStep : 0;
+}
+float CustomRangeControl::floatPageStep() const
+{
+    return hasFloatRange() ? m_floatRange->pageStep : 0;
+}
+float CustomRangeControl::floatDefault() const
+{
+    return hasFloatRange() ? m_floatRange->defaultValue : 0;
+}
+float CustomRangeControl::floatPrevValue() const
+{
+    return hasFloatRange() ? m_floatRange->prevValue : 0;
+}
+double CustomRangeControl::doubleValue() const
+{
+    return hasDoubleRange() ? m_doubleRange->value : 0;
+}
+double CustomRangeControl::doubleMinimum() const
+{
+    return hasDoubleRange() ? m_doubleRange->minimum : 0;
+}
+double CustomRangeControl::doubleMaximum() const
+{
+    return hasDoubleRange() ? m_doubleRange->maximum : 0;
+}
+double CustomRangeControl::doubleLineStep() const
+{
+    return hasDoubleRange() ? m_doubleRange->lineStep : 0;
+}
+double CustomRangeControl::doublePageStep() const
+{
+    return hasDoubleRange() ? m_doubleRange->pageStep : 0;
+}
+double CustomRangeControl::doubleDefault() const
+{
+    return hasDoubleRange() ? m_doubleRange->defaultValue : 0;
+}
+double CustomRangeControl::doublePrevValue() const
+{
+    return hasDoubleRange() ? m_doubleRange->prevValue : 0;
+}
 
 DWORD CustomRangeControl::boundUInt(DWORD value) const
 {

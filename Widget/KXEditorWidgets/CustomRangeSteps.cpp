@@ -105,8 +105,8 @@ bool CustomRangeControl::neighbour(Move kind, int direction, KXPRM_VAL* value) c
                 return false;
             const long long next = index + static_cast<long long>(direction) * (line ? 1 : pageStep());
             int tableValue = 0;
-            stepTableValue(&tableValue, static_cast<int>(clampInto<long long>(next, 0, kGainTableSize - 1)),
-                           minValue(), maxValue());
+            stepTableValue(&tableValue, static_cast<int>(clampInto<long long>(next, 0, kGainTableSize - 1)), minValue(),
+                           maxValue());
             value->value.i16 = static_cast<SHORT>(tableValue);
             return true;
         }
@@ -164,8 +164,7 @@ bool CustomRangeControl::stepOfValue(int* position, int count) const
     switch (m_valueType) {
     case KXPrmType::UInt32: {
         const std::int64_t range = std::int64_t{uintMaximum()} - uintMinimum();
-        *position = range == 0 ? 0
-                               : clampToInt(count * (std::int64_t{uintValue()} - uintMinimum()) / range);
+        *position = range == 0 ? 0 : clampToInt(count * (std::int64_t{uintValue()} - uintMinimum()) / range);
         break;
     }
     case KXPrmType::Float: {

@@ -15,12 +15,8 @@ struct DelayUnit {
 };
 
 const DelayUnit kUnits[kDelayUnitCount] = {
-    {"msec", 100, 1.0f, "%.2f"},
-    {"SAMPLE", 1, 48000.0f, "%.0f"},
-    {"METER", 10, 343.59f, "%.1f"},
-    {"FEET", 10, 1127.26f, "%.1f"},
-    {"FRAME", 100, 30.0f, "%.2f"},
-    {"BEAT", 1000, 120.0f, "%.3f"},
+    {"msec", 100, 1.0f, "%.2f"},    {"SAMPLE", 1, 48000.0f, "%.0f"}, {"METER", 10, 343.59f, "%.1f"},
+    {"FEET", 10, 1127.26f, "%.1f"}, {"FRAME", 100, 30.0f, "%.2f"},   {"BEAT", 1000, 120.0f, "%.3f"},
 };
 
 constexpr int kBeatUnit = 5;
@@ -111,8 +107,7 @@ HRESULT formatDelayValue(int unit, DWORD value, char* text, int capacity)
     if (!u)
         return kBadDelayUnit;
     if (text && capacity > 0)
-        std::snprintf(text, static_cast<std::size_t>(capacity), u->format,
-                      value / static_cast<double>(u->resolution));
+        std::snprintf(text, static_cast<std::size_t>(capacity), u->format, value / static_cast<double>(u->resolution));
     return S_OK;
 }
 

@@ -10,10 +10,7 @@ namespace {
 // its default size, and no include file, tool tip or "What's this" text.
 class CatalogueWidget : public QDesignerCustomWidgetInterface {
 public:
-    explicit CatalogueWidget(QString key)
-        : m_key(std::move(key))
-    {
-    }
+    explicit CatalogueWidget(QString key) : m_key(std::move(key)) {}
 
     QString name() const override { return m_key; }
     QString group() const override { return QLatin1String(WidgetCatalogue::kGroup); }
@@ -40,8 +37,7 @@ private:
 
 } // namespace
 
-EditorWidgetsPlugin::EditorWidgetsPlugin(QObject* parent)
-    : QObject(parent)
+EditorWidgetsPlugin::EditorWidgetsPlugin(QObject* parent) : QObject(parent)
 {
     // Only keys whose widget exists: Designer instantiates every key it is
     // offered and reports each one that builds nothing.

@@ -56,10 +56,7 @@ int combinedMode(const Range& controls)
 
 } // namespace
 
-KXEMultiAddressControl::KXEMultiAddressControl(KXERangeControlWidget* owner)
-    : m_owner(owner)
-{
-}
+KXEMultiAddressControl::KXEMultiAddressControl(KXERangeControlWidget* owner) : m_owner(owner) {}
 
 KXEMultiAddressControl::~KXEMultiAddressControl() = default;
 
@@ -197,10 +194,7 @@ int KXEMultiAddressControl::roleState() const
 
 // ---- group address control ----------------------------------------------------
 
-KXEGroupAddressControl::KXEGroupAddressControl(KXERangeControlWidget* owner)
-    : KXEMultiAddressControl(owner)
-{
-}
+KXEGroupAddressControl::KXEGroupAddressControl(KXERangeControlWidget* owner) : KXEMultiAddressControl(owner) {}
 
 void KXEGroupAddressControl::setNamedAddressList(const QStringList& list)
 {

@@ -3,18 +3,11 @@
 #include <climits>
 #include <cstdlib>
 
-KXRangeControl::KXRangeControl()
-    : KXRangeControl(0, 99, 1, 10, 0)
-{
-}
+KXRangeControl::KXRangeControl() : KXRangeControl(0, 99, 1, 10, 0) {}
 
 KXRangeControl::KXRangeControl(int minValue, int maxValue, int lineStep, int pageStep, int value)
-    : m_minValue(minValue)
-    , m_maxValue(maxValue < minValue ? minValue : maxValue)
-    , m_lineStep(std::abs(lineStep))
-    , m_pageStep(std::abs(pageStep))
-    , m_value(0)
-    , m_prevValue(-1)
+    : m_minValue(minValue), m_maxValue(maxValue < minValue ? minValue : maxValue), m_lineStep(std::abs(lineStep)),
+      m_pageStep(std::abs(pageStep)), m_value(0), m_prevValue(-1)
 {
     m_value = bound(value);
 }
@@ -108,14 +101,8 @@ int KXRangeControl::bound(int value) const
     return value;
 }
 
-void KXRangeControl::valueChange()
-{
-}
+void KXRangeControl::valueChange() {}
 
-void KXRangeControl::rangeChange()
-{
-}
+void KXRangeControl::rangeChange() {}
 
-void KXRangeControl::stepChange()
-{
-}
+void KXRangeControl::stepChange() {}

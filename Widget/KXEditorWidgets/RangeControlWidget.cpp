@@ -20,8 +20,7 @@ const QColor kPrmLinkFrameColor(0, 255, 128);
 const QLatin1String kDeadPrefix("qt_dead_widget_");
 } // namespace
 
-KXERangeControlWidget::KXERangeControlWidget(QWidget* parent, const char* name)
-    : QWidget(parent)
+KXERangeControlWidget::KXERangeControlWidget(QWidget* parent, const char* name) : QWidget(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -229,7 +228,8 @@ void KXERangeControlWidget::drawFrames(QPainter* p)
 
 void KXERangeControlWidget::drawControl(QPainter*)
 {
-    qCWarning(lcWidgets).noquote() << QStringLiteral("[???] %1::drawControl()\n").arg(QLatin1String(metaObject()->className()));
+    qCWarning(lcWidgets).noquote()
+        << QStringLiteral("[???] %1::drawControl()\n").arg(QLatin1String(metaObject()->className()));
 }
 
 void KXERangeControlWidget::paintEvent(QPaintEvent* e)

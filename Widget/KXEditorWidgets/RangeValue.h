@@ -12,7 +12,7 @@ namespace KXWidgets {
 inline bool isIntegerCode(DWORD type)
 {
     return (type >= KXPrmType::Int8 && type <= KXPrmType::UInt16)
-        || (type >= KXPrmType::Bits8 && type <= KXPrmType::Bits32);
+           || (type >= KXPrmType::Bits8 && type <= KXPrmType::Bits32);
 }
 
 // Codes that hold a number: all but 0, 11 and those above 12.

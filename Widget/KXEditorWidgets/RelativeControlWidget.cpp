@@ -46,8 +46,7 @@ QString replaceInfinityMark(const QString& text, const QFont& font)
 // ---- KXERelativeControlWidget ------------------------------------------------------
 
 KXERelativeControlWidget::KXERelativeControlWidget(QWidget* parent, const char* name)
-    : KXERangeControlWidget(parent, name)
-    , m_control(std::make_unique<KXEGroupAddressControl>(this))
+    : KXERangeControlWidget(parent, name), m_control(std::make_unique<KXEGroupAddressControl>(this))
 {
 }
 
@@ -181,9 +180,8 @@ void KXERelativeControlWidget::checkFlags()
 // ---- KXEValueText ----------------------------------------------------------------
 
 KXEValueText::KXEValueText(QWidget* parent, const char* name)
-    : KXERelativeControlWidget(parent, name)
-    , m_fillColor(0x66, 0x66, 0x66)
-    , m_alignment(Qt::AlignRight | Qt::AlignVCenter)
+    : KXERelativeControlWidget(parent, name), m_fillColor(0x66, 0x66, 0x66),
+      m_alignment(Qt::AlignRight | Qt::AlignVCenter)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
@@ -304,11 +302,8 @@ void KXEValueText::openProperty()
 // ---- KXEValueGraph ---------------------------------------------------------------
 
 KXEValueGraph::KXEValueGraph(QWidget* parent, const char* name)
-    : KXERelativeControlWidget(parent, name)
-    , m_upperColor(0x66, 0x99, 0xFF)
-    , m_lowerColor(0xFF, 0x99, 0x00)
-    , m_sectionColor(0x00, 0x33, 0x33)
-    , m_fillColor(0x04, 0x04, 0x04)
+    : KXERelativeControlWidget(parent, name), m_upperColor(0x66, 0x99, 0xFF), m_lowerColor(0xFF, 0x99, 0x00),
+      m_sectionColor(0x00, 0x33, 0x33), m_fillColor(0x04, 0x04, 0x04)
 {
     setRelativeFrameDefaults(this);
     m_overlayFrame = true;
@@ -366,8 +361,7 @@ void KXEValueGraph::openProperty()
 // ---- KXERelativeStepButton -------------------------------------------------------
 
 KXERelativeStepButton::KXERelativeStepButton(QWidget* parent, const char* name)
-    : KXERelativeControlWidget(parent, name)
-    , m_face(std::make_unique<StepButtonPart>())
+    : KXERelativeControlWidget(parent, name), m_face(std::make_unique<StepButtonPart>())
 {
     m_parameterType = 2;
     setRelativeFrameDefaults(this);

@@ -8,11 +8,7 @@ constexpr int kDisabledDarker = 250;
 constexpr int kLightFace = 127;
 } // namespace
 
-StepButtonPart::StepButtonPart()
-    : m_offColor(0x33, 0x33, 0x33)
-    , m_onColor(0x33, 0x33, 0x33)
-{
-}
+StepButtonPart::StepButtonPart() : m_offColor(0x33, 0x33, 0x33), m_onColor(0x33, 0x33, 0x33) {}
 
 void StepButtonPart::draw(QPainter* p, const QSize& size, bool pressed) const
 {

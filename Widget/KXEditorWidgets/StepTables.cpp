@@ -38,12 +38,8 @@ GainTable buildTable(const Segment (&segments)[N])
 const GainTable& tableA()
 {
     static const Segment segments[] = {
-        {1, 3, -13800, 200},
-        {3, 35, -13400, 100},
-        {35, 83, -10200, 50},
-        {83, 223, -7800, 20},
-        {223, 423, -5000, 10},
-        {423, 1023, -3000, 5},
+        {1, 3, -13800, 200},  {3, 35, -13400, 100},  {35, 83, -10200, 50},
+        {83, 223, -7800, 20}, {223, 423, -5000, 10}, {423, 1023, -3000, 5},
     };
     static const GainTable table = buildTable(segments);
     return table;
@@ -52,11 +48,7 @@ const GainTable& tableA()
 const GainTable& tableB()
 {
     static const Segment segments[] = {
-        {1, 15, -13800, 300},
-        {15, 33, -9600, 100},
-        {33, 223, -7800, 20},
-        {223, 423, -4000, 10},
-        {423, 1023, -2000, 5},
+        {1, 15, -13800, 300}, {15, 33, -9600, 100}, {33, 223, -7800, 20}, {223, 423, -4000, 10}, {423, 1023, -2000, 5},
     };
     static const GainTable table = buildTable(segments);
     return table;

@@ -116,7 +116,8 @@ TEST(DevDesc, MemorySlotSceneAndCopyMaps)
 
     MySlotToAttrs slotAttrs;
     EXPECT_TRUE(grx.desc.getSlotAttrs(slotAttrs));
-    EXPECT_EQ(slotAttrs.keys(), QStringList({QStringLiteral("Internal"), QStringLiteral("Slot A"), QStringLiteral("Slot B")}));
+    EXPECT_EQ(slotAttrs.keys(),
+              QStringList({QStringLiteral("Internal"), QStringLiteral("Slot A"), QStringLiteral("Slot B")}));
     EXPECT_EQ(slotAttrs.value(QStringLiteral("Slot A")), QStringLiteral("removal/4/400/1"));
 
     unsigned int number = 99;
@@ -460,8 +461,9 @@ TEST(DevDesc, UnreadableOrUnsafeDescriptionsReadAsEmpty)
     TempAppDir app;
     const QString broken = app.writeDevice(QStringLiteral("Broken"), "<D><Dev model=\"X\"><Mem id=\"1\"></D>");
     const QString good = app.writeDevice(QStringLiteral("Good"), "<D><Dev model=\"X\"/><Slot label=\"S\"/></D>");
-    const QString deep = app.writeDevice(QStringLiteral("Deep"), "<D><Dev model=\"X\"/>" + QByteArray("<e>").repeated(maxXmlDepth)
-                                                                     + QByteArray("</e>").repeated(maxXmlDepth) + "</D>");
+    const QString deep =
+        app.writeDevice(QStringLiteral("Deep"), "<D><Dev model=\"X\"/>" + QByteArray("<e>").repeated(maxXmlDepth)
+                                                    + QByteArray("</e>").repeated(maxXmlDepth) + "</D>");
     const QString fifo = app.devices() + QStringLiteral("/Fifo");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     struct Case {
@@ -506,17 +508,23 @@ TEST(DevDesc, UnreadableOrUnsafeDescriptionsReadAsEmpty)
 
 // Whether a member that changes the document can be reached through T.
 template <class T, class = void>
-struct CanSetContent : std::false_type {};
+struct CanSetContent : std::false_type {
+};
 template <class T>
-struct CanSetContent<T, std::void_t<decltype(std::declval<T&>().setContent(QByteArray()))>> : std::true_type {};
+struct CanSetContent<T, std::void_t<decltype(std::declval<T&>().setContent(QByteArray()))>> : std::true_type {
+};
 template <class T, class = void>
-struct CanClear : std::false_type {};
+struct CanClear : std::false_type {
+};
 template <class T>
-struct CanClear<T, std::void_t<decltype(std::declval<T&>().clear())>> : std::true_type {};
+struct CanClear<T, std::void_t<decltype(std::declval<T&>().clear())>> : std::true_type {
+};
 template <class T, class = void>
-struct CanAppendChild : std::false_type {};
+struct CanAppendChild : std::false_type {
+};
 template <class T>
-struct CanAppendChild<T, std::void_t<decltype(std::declval<T&>().appendChild(QDomNode()))>> : std::true_type {};
+struct CanAppendChild<T, std::void_t<decltype(std::declval<T&>().appendChild(QDomNode()))>> : std::true_type {
+};
 
 // A scope hands every load of a path the same parsed document: no holder of
 // a description may change it for the loads after it.

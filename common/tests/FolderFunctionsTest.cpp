@@ -46,10 +46,9 @@ TEST(FolderFunctions, OnlyPlainFileNamesBecomeDescriptionPaths)
         bool plain;
     };
     const Case cases[] = {
-        {"GRx4", true},        {"RLQ8-D", true},      {"UIType2", true},  {"GRx4_VerDesc", true},
-        {"", false},           {".", false},          {"..", false},      {"../GRx4", false},
-        {"a/b", false},        {"/etc/passwd", false}, {"a\\b", false},   {"..\\x", false},
-        {"x..y", false},
+        {"GRx4", true},  {"RLQ8-D", true}, {"UIType2", true},  {"GRx4_VerDesc", true}, {"", false},
+        {".", false},    {"..", false},    {"../GRx4", false}, {"a/b", false},         {"/etc/passwd", false},
+        {"a\\b", false}, {"..\\x", false}, {"x..y", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,8 +165,8 @@ TEST(FolderFunctions, HexTextBothWays)
         WORD value;
     };
     const Case cases[] = {
-        {"2345h", 0x2345}, {"1A2Bh", 0x1A2B}, {"1a2b", 0x1A2B}, {"0Ch", 0x0C},
-        {"12345h", 0x2345}, {"xyz", 0},       {"", 0},          {"1A2BH", 0},
+        {"2345h", 0x2345},  {"1A2Bh", 0x1A2B}, {"1a2b", 0x1A2B}, {"0Ch", 0x0C},
+        {"12345h", 0x2345}, {"xyz", 0},        {"", 0},          {"1A2BH", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

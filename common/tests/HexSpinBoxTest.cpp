@@ -9,8 +9,8 @@ TEST(HexSpinBox, ShowsValuesInHex)
     HexSpinBox box;
     EXPECT_EQ(box.minimum(), 0);
     EXPECT_EQ(box.maximum(), 0x7FFF);
-    const std::pair<int, const char*> cases[] = {{0, "00h"}, {10, "0Ah"}, {255, "FFh"}, {4096, "1000h"},
-                                                 {0x7FFF, "7FFFh"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "00h"}, {10, "0Ah"}, {255, "FFh"}, {4096, "1000h"}, {0x7FFF, "7FFFh"}};
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(text);
         box.setValue(value);

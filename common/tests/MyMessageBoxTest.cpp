@@ -38,8 +38,7 @@ TEST(MessageBoxes, CodedBoxesReturnTheButtonCode)
     const Case cases[] = {
         {"info, Yes", infoBox, "qt_msgbox_information", QMessageBox::Information, QMessageBox::Yes, MyButton::Yes},
         {"question, No", questionBox, "qt_msgbox_information", QMessageBox::Question, QMessageBox::No, MyButton::No},
-        {"warning, Escape", warningBox, "qt_msgbox_warning", QMessageBox::Warning, QMessageBox::NoButton,
-         MyButton::No},
+        {"warning, Escape", warningBox, "qt_msgbox_warning", QMessageBox::Warning, QMessageBox::NoButton, MyButton::No},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -122,10 +122,17 @@ TEST(PrmVal, SetStoresByTheValuesOwnType)
         ULONGLONG expectedRaw;
     };
     const Row rows[] = {
-        {KXPrmType::Int8, 0xFF},          {KXPrmType::UInt8, 0xFF},     {KXPrmType::Bits8, 0xFF},
-        {KXPrmType::Int16, 0xFFFF},       {KXPrmType::UInt16, 0xFFFF},  {KXPrmType::Bits16, 0xFFFF},
-        {KXPrmType::Int32, 0xFFFFFFFF},   {KXPrmType::UInt32, 0xFFFFFFFF}, {KXPrmType::Bits32, 0xFFFFFFFF},
-        {0, 0},                           {13, 0},
+        {KXPrmType::Int8, 0xFF},
+        {KXPrmType::UInt8, 0xFF},
+        {KXPrmType::Bits8, 0xFF},
+        {KXPrmType::Int16, 0xFFFF},
+        {KXPrmType::UInt16, 0xFFFF},
+        {KXPrmType::Bits16, 0xFFFF},
+        {KXPrmType::Int32, 0xFFFFFFFF},
+        {KXPrmType::UInt32, 0xFFFFFFFF},
+        {KXPrmType::Bits32, 0xFFFFFFFF},
+        {0, 0},
+        {13, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);

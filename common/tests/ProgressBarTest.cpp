@@ -28,7 +28,6 @@ struct ProgressBarFixture : ::testing::Test {
     QTimer* delay = nullptr;
 };
 
-
 TEST_F(ProgressBarFixture, BarCoversTheShareOfTheTotal)
 {
     bar.setProgress(50);

@@ -13,15 +13,15 @@
 namespace {
 
 const QString header = QStringLiteral("<FileHeader ID=\"%1\"/>").arg(QLatin1String(kxProjectFileId));
-const QString userInfo = QStringLiteral(
-    "<UserInfomation>"
-    "<UserMap>"
-    "<User ID=\"{11111111-2222-3333-4444-555555555555}\" Name=\"Administrator\" Password=\"\"/>"
-    "<Other/>"
-    "<User ID=\"{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\" Name=\"Technician\" Password=\"p&amp;ss\"/>"
-    "</UserMap>"
-    "<AutoLogin ID=\"{aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee}\" Flags=\"3\"/>"
-    "</UserInfomation>");
+const QString userInfo =
+    QStringLiteral("<UserInfomation>"
+                   "<UserMap>"
+                   "<User ID=\"{11111111-2222-3333-4444-555555555555}\" Name=\"Administrator\" Password=\"\"/>"
+                   "<Other/>"
+                   "<User ID=\"{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}\" Name=\"Technician\" Password=\"p&amp;ss\"/>"
+                   "</UserMap>"
+                   "<AutoLogin ID=\"{aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee}\" Flags=\"3\"/>"
+                   "</UserInfomation>");
 
 struct Users {
     tagKXUESRS list{0, nullptr};
@@ -130,9 +130,12 @@ TEST_F(ProjectLogin, ADamagedFileLeavesWhatTheCallerHeld)
     const Case cases[] = {
         {"truncated container", container.left(container.size() / 2), -1},
         {"no container at all", QByteArray("<FileInfo/>"), -1},
-        {"malformed XML", scrambledText(QStringLiteral("<FileInfo>") + header + QStringLiteral("<UserInfomation>")), -1},
-        {"another identification", scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(otherId + userInfo)), -1},
-        {"users before the header", scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(userInfo + header)), -1},
+        {"malformed XML", scrambledText(QStringLiteral("<FileInfo>") + header + QStringLiteral("<UserInfomation>")),
+         -1},
+        {"another identification", scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(otherId + userInfo)),
+         -1},
+        {"users before the header", scrambledText(QStringLiteral("<FileInfo>%1</FileInfo>").arg(userInfo + header)),
+         -1},
         {"memory runs out after the first user", container, 3},
     };
     for (const Case& c : cases) {

@@ -49,8 +49,7 @@ struct PushButtonFixture : ::testing::Test {
     }
     void moveTo(QPoint at)
     {
-        QMouseEvent event(QEvent::MouseMove, at, button.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, at, button.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&button, &event);
     }
     // Ticks the timer until it stops (at most `limit` times).
@@ -70,7 +69,6 @@ struct PushButtonFixture : ::testing::Test {
     QTimer* pointer = nullptr;
     QTimer* press = nullptr;
 };
-
 
 TEST_F(PushButtonFixture, PointerAnimationStopsBeforeTheDisabledColumn)
 {
@@ -264,11 +262,8 @@ TEST(TipLabel, LooksLikeAToolTipAndFitsItsText)
 TEST(TipLabel, WindowsColoursBecomeOpaqueRgb)
 {
     const std::pair<quint32, QRgb> cases[] = {
-        {0x000000FFu, qRgb(255, 0, 0)},
-        {0x00FF0000u, qRgb(0, 0, 255)},
-        {0x0000FF00u, qRgb(0, 255, 0)},
-        {0xFF112233u, qRgb(0x33, 0x22, 0x11)},
-        {0x00E1FFFFu, qRgb(255, 255, 0xE1)},
+        {0x000000FFu, qRgb(255, 0, 0)},        {0x00FF0000u, qRgb(0, 0, 255)},      {0x0000FF00u, qRgb(0, 255, 0)},
+        {0xFF112233u, qRgb(0x33, 0x22, 0x11)}, {0x00E1FFFFu, qRgb(255, 255, 0xE1)},
     };
     for (const auto& [colorRef, rgb] : cases) {
         SCOPED_TRACE(colorRef);

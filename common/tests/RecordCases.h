@@ -119,8 +119,8 @@ template <class Case>
             const QString ta = wideToString(static_cast<LPCWSTR>(pa));
             const QString tb = wideToString(static_cast<LPCWSTR>(pb));
             if (ta != tb || (pa == nullptr) != (pb == nullptr))
-                return ::testing::AssertionFailure() << "owned text " << i << ": " << ta.toStdString() << " vs "
-                                                     << tb.toStdString();
+                return ::testing::AssertionFailure()
+                       << "owned text " << i << ": " << ta.toStdString() << " vs " << tb.toStdString();
         } else if ((pa == nullptr) != (pb == nullptr) || (pa && std::memcmp(pa, pb, oa[i].bytes) != 0)) {
             return ::testing::AssertionFailure() << "owned block " << i << " differs";
         }
@@ -213,8 +213,8 @@ struct CurCase {
     }
     static std::vector<Owned> owned(tagKXCUR& r)
     {
-        return {wide(r.area.name), wide(r.dev.label), wide(r.dev.desc),     wide(r.dev.mac),
-                wide(r.dev.extra), wide(r.amp.label), wide(r.amp.desc),     wide(r.user.name),
+        return {wide(r.area.name),     wide(r.dev.label), wide(r.dev.desc),   wide(r.dev.mac),
+                wide(r.dev.extra),     wide(r.amp.label), wide(r.amp.desc),   wide(r.user.name),
                 wide(r.user.password), wide(r.scn.label), wide(r.sLink.label)};
     }
 };
@@ -277,10 +277,7 @@ struct CptPresetCase {
         r.name = text(QStringLiteral("preset"));
         fillPreset(r.preset, seed);
     }
-    static std::vector<Owned> owned(tagKXCPT_PRESET& r)
-    {
-        return {wide(r.name), block(r.preset.data, r.preset.size)};
-    }
+    static std::vector<Owned> owned(tagKXCPT_PRESET& r) { return {wide(r.name), block(r.preset.data, r.preset.size)}; }
 };
 
 struct ElmPresetCase {
@@ -290,10 +287,7 @@ struct ElmPresetCase {
         pattern(&r, sizeof r, seed);
         fillPreset(r.preset, seed);
     }
-    static std::vector<Owned> owned(tagKXELM_PRESET& r)
-    {
-        return {block(r.preset.data, r.preset.size)};
-    }
+    static std::vector<Owned> owned(tagKXELM_PRESET& r) { return {block(r.preset.data, r.preset.size)}; }
 };
 
 inline void fillPrm(tagKXPRM& prm, BYTE seed)

@@ -98,7 +98,7 @@ RecordKind listKind(const char* name)
     return kind;
 }
 
-#define KX_LIST_KIND(Case, Stem) \
+#define KX_LIST_KIND(Case, Stem)                                                                                       \
     listKind<Case, free##Stem##Record, copy##Stem##Record, free##Stem##Records, copy##Stem##Records>(#Stem)
 #define KX_RECORD_KIND(Case, Stem) recordKind<Case, free##Stem##Record, copy##Stem##Record>(#Stem)
 

@@ -50,8 +50,7 @@ TEST(SaveFileFilters, ConvertsEntriesToNativePatterns)
 class ModalScript : public QObject {
 public:
     using Step = std::function<void(QWidget*)>;
-    explicit ModalScript(QList<Step> steps)
-        : m_steps(std::move(steps))
+    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
     {
         connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
         m_timer.start(10);

@@ -42,7 +42,7 @@ DWORD trailerOf(const Bytes& container)
 {
     const std::size_t at = container.size() - 4;
     return DWORD(container[at]) | DWORD(container[at + 1]) << 8 | DWORD(container[at + 2]) << 16
-        | DWORD(container[at + 3]) << 24;
+           | DWORD(container[at + 3]) << 24;
 }
 
 void setTrailer(Bytes& container, DWORD word)
@@ -163,9 +163,9 @@ TEST(ScrambledContainer, ExplicitRowOnlyReadsTheRightRow)
 TEST(ScrambledFile, XmlDocumentRoundTrip)
 {
     QTemporaryDir dir;
-    const QString text = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<FileInfo>\n <FileHeader Name=\"Halle Süd – Bühne\"/>\n <Main/>\n</FileInfo>\n");
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<FileInfo>\n <FileHeader Name=\"Halle Süd – Bühne\"/>\n <Main/>\n</FileInfo>\n");
     const QByteArray container = scrambledText(text);
     EXPECT_EQ(container.size(), text.toUtf8().size() + 4);
 

@@ -63,8 +63,8 @@ const Shot kShots[] = {
     {"message_box.png",
      [] {
          return std::make_unique<MyMessageBox>(nullptr, QStringLiteral("Save the changes to the project?"),
-                                               QMessageBox::Question, MyButton::Yes | MyButton::Default,
-                                               MyButton::No, MyButton::Cancel | MyButton::Escape);
+                                               QMessageBox::Question, MyButton::Yes | MyButton::Default, MyButton::No,
+                                               MyButton::Cancel | MyButton::Escape);
      }},
     {"message_box_double_labels.png",
      [] {
@@ -74,10 +74,9 @@ const Shot kShots[] = {
      }},
     {"text_box.png",
      [] {
-         return std::make_unique<MyMessageTextBox>(nullptr,
-                                                   QStringLiteral("Device 01: firmware 1.20\nDevice 02: firmware 1.10"),
-                                                   QMessageBox::Information, QStringList{"OK", "Cancel"}, QString(),
-                                                   false, Qt::Dialog);
+         return std::make_unique<MyMessageTextBox>(
+             nullptr, QStringLiteral("Device 01: firmware 1.20\nDevice 02: firmware 1.10"), QMessageBox::Information,
+             QStringList{"OK", "Cancel"}, QString(), false, Qt::Dialog);
      }},
     {"label_text_box.png",
      [] {
@@ -98,8 +97,8 @@ const Shot kShots[] = {
      }},
     {"progress_dialog.png",
      [] {
-         auto dlg = std::make_unique<MyProgressDialog>(QStringLiteral("Adding devices..."), QStringLiteral("Cancel"),
-                                                       10);
+         auto dlg =
+             std::make_unique<MyProgressDialog>(QStringLiteral("Adding devices..."), QStringLiteral("Cancel"), 10);
          dlg->setValue(4);
          return std::unique_ptr<QWidget>(std::move(dlg));
      }},

@@ -89,7 +89,8 @@ TEST(UIDesc, PathFromTheDeviceKey)
     app.writeDevice(QStringLiteral("Full"), R"(<D><Dev model="M" version="V1" type="Slave" ch="2" ui_type="7"/></D>)");
     app.writeDevice(QStringLiteral("Short"), R"(<D><Dev model="M" ch="2" ui_type="7"/></D>)");
     app.writeDevice(QStringLiteral("NoDev"), R"(<D><Mem id="1"/></D>)");
-    app.writeDevice(QStringLiteral("Climb"), R"(<D><Dev model="M" version="V1" type="S" ch="2" ui_type="../../x"/></D>)");
+    app.writeDevice(QStringLiteral("Climb"),
+                    R"(<D><Dev model="M" version="V1" type="S" ch="2" ui_type="../../x"/></D>)");
 
     EXPECT_EQ(uiDescPath(QStringLiteral("Full")), app.devices() + QStringLiteral("/UIType7"));
     // Fewer than five non-empty fields: no UI description.

@@ -37,12 +37,20 @@ TEST(VersionDesc, AcceptsTheFirmwareListedForTheApplicationVersion)
     VersionDesc desc;
     expectChecks(desc, "GRx4",
                  {
-                     {"V1.2", false}, {"V1.3", true},  {"V1.9", true},  {"V2.0", true},  {"V2.1", true},
-                     {"v2.1", true},  {"V2.2", false}, {"V3.0", false}, // "note" is no "firm"
-                     {"V1.35", true},                                   // single digits: looked up as V1.3
-                     {"V1", false},                                     // looked up as V1.0
-                     {"beta1", true},                                   // no version text: upper-cased as it is
-                     {"R0.9", true},  {"r5.0", true},  {"", false},
+                     {"V1.2", false},
+                     {"V1.3", true},
+                     {"V1.9", true},
+                     {"V2.0", true},
+                     {"V2.1", true},
+                     {"v2.1", true},
+                     {"V2.2", false},
+                     {"V3.0", false}, // "note" is no "firm"
+                     {"V1.35", true}, // single digits: looked up as V1.3
+                     {"V1", false},   // looked up as V1.0
+                     {"beta1", true}, // no version text: upper-cased as it is
+                     {"R0.9", true},
+                     {"r5.0", true},
+                     {"", false},
                  });
 }
 
@@ -91,7 +99,8 @@ TEST(VersionDesc, ReadsEachModelOnce)
 {
     TempAppDir app;
     AppVersion version("V2.1");
-    QFile::copy(fixtureAppDir() + QStringLiteral("/Devices/GRx4_VerDesc"), app.devices() + QStringLiteral("/GRx4_VerDesc"));
+    QFile::copy(fixtureAppDir() + QStringLiteral("/Devices/GRx4_VerDesc"),
+                app.devices() + QStringLiteral("/GRx4_VerDesc"));
     VersionDesc desc;
     VersionModel* model = desc.modelFor(QStringLiteral("GRx4"));
     EXPECT_TRUE(desc.isSupported(QStringLiteral("GRx4"), QStringLiteral("V1.3")));
@@ -111,8 +120,8 @@ TEST(VersionModel, ParsingNormalisingAndPrefixes)
         const char* normalized; // null: does not parse
     };
     const Normal normals[] = {
-        {"v1.23", "v1.2"}, {"V1", "V1.0"}, {"R2.5.1", "R2.5"}, {"V12", "V1.2"},
-        {"V", "V0.0"},     {"X1.2", nullptr}, {"", nullptr},  {"1.2", nullptr},
+        {"v1.23", "v1.2"}, {"V1", "V1.0"},    {"R2.5.1", "R2.5"}, {"V12", "V1.2"},
+        {"V", "V0.0"},     {"X1.2", nullptr}, {"", nullptr},      {"1.2", nullptr},
     };
     for (const Normal& n : normals) {
         SCOPED_TRACE(n.text);

@@ -50,20 +50,16 @@ TEST(WindowStateXml, PositionsOffTheDesktopMoveTo2And30)
         QPoint topLeft;
     };
     const Case cases[] = {
-        {R"(posX="0" posY="100")", {2, 30}},
-        {R"(posY="100")", {2, 30}},
-        {R"(posX="100" posY="0")", {2, 30}},
-        {R"(posX="-5" posY="-5")", {2, 30}},
-        {R"(posX="1000" posY="760")", {2, 30}},
-        {R"(posX="924" posY="738")", {2, 30}},
-        {R"(posX="1000" posY="100")", {1000, 100}},
-        {R"(posX="100" posY="760")", {100, 760}},
-        {R"(posX="923" posY="738")", {923, 738}},
-        {R"(posX="1" posY="1")", {1, 1}},
+        {R"(posX="0" posY="100")", {2, 30}},        {R"(posY="100")", {2, 30}},
+        {R"(posX="100" posY="0")", {2, 30}},        {R"(posX="-5" posY="-5")", {2, 30}},
+        {R"(posX="1000" posY="760")", {2, 30}},     {R"(posX="924" posY="738")", {2, 30}},
+        {R"(posX="1000" posY="100")", {1000, 100}}, {R"(posX="100" posY="760")", {100, 760}},
+        {R"(posX="923" posY="738")", {923, 738}},   {R"(posX="1" posY="1")", {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
-        const QByteArray xml = QByteArray("<Settings><Dlg width=\"300\" height=\"200\" ") + c.attributes + "/></Settings>";
+        const QByteArray xml =
+            QByteArray("<Settings><Dlg width=\"300\" height=\"200\" ") + c.attributes + "/></Settings>";
         Prefs prefs(xml.constData());
         QDomElement element = prefs.settings;
         QRect rect(5, 5, 1, 1);
@@ -144,7 +140,8 @@ TEST(WindowStateXml, ReadersWithoutAColumnWidthMap)
     WindowStateXml::readColumnWidthMap(prefs.settings, widths);
     EXPECT_EQ(widths.size(), 1);
 
-    Prefs bare(R"(<Settings><columnWidthMap><p no="4" Num="2" col0="11"/><q Num="5000000" col0="1"/></columnWidthMap></Settings>)");
+    Prefs bare(
+        R"(<Settings><columnWidthMap><p no="4" Num="2" col0="11"/><q Num="5000000" col0="1"/></columnWidthMap></Settings>)");
     EXPECT_FALSE(WindowStateXml::readCurPage(bare.settings, page));
     EXPECT_FALSE(WindowStateXml::readShowFlag(bare.settings, show));
     WindowStateXml::readColumnWidthMap(bare.settings, widths);

@@ -8,13 +8,9 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-CCalibrationMessageDlg::CCalibrationMessageDlg(QWidget* parent, const QString& name, bool modal,
-                                               Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , m_messageView(new QTextEdit(this))
-    , m_busyBar(new ProgressBar(this))
-    , m_button(new QPushButton(QStringLiteral("Close"), this))
-    , m_layout(new QGridLayout(this))
+CCalibrationMessageDlg::CCalibrationMessageDlg(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags), m_messageView(new QTextEdit(this)), m_busyBar(new ProgressBar(this)),
+      m_button(new QPushButton(QStringLiteral("Close"), this)), m_layout(new QGridLayout(this))
 {
     Q_UNUSED(modal);
     setObjectName(name);

@@ -45,13 +45,15 @@ inline constexpr EmbeddedImageEntry kEmbeddedImages[] = {
     {"goneICON.png", "goneICON.png", 36, 36, 8, 256, false},
     {"informationICON.png", "informationICON.png", 36, 36, 32, 0, false},
     {"check.png", "check.png", 17, 17, 32, 0, true},
-#define KX_SERIES_IMAGES(p)                                                                                        \
-    {p "_dis.png", p "_dis.png", 68, 16, 32, 0, false}, {p "_err.png", p "_err.png", 68, 16, 32, 0, false},         \
-        {p "_on.png", p "_on.png", 68, 16, 32, 0, false}, {p "_moni.png", p "_moni.png", 68, 16, 32, 0, false},     \
-        {p "_syn.png", p "_syn.png", 68, 16, 32, 0, false},                                                         \
-        {p "_past_dis.png", p "_past_dis.png", 22, 22, 32, 0, false},                                               \
-        {p "_past_on.png", p "_past_on.png", 22, 22, 32, 0, false},                                                 \
-        {p "_past_syn.png", p "_past_syn.png", 22, 22, 32, 0, false}
+#define KX_SERIES_IMAGES(p)                                                                                            \
+    {p "_dis.png", p "_dis.png", 68, 16, 32, 0, false}, {p "_err.png", p "_err.png", 68, 16, 32, 0, false},            \
+        {p "_on.png", p "_on.png", 68, 16, 32, 0, false}, {p "_moni.png", p "_moni.png", 68, 16, 32, 0, false},        \
+        {p "_syn.png", p "_syn.png", 68, 16, 32, 0, false},                                                            \
+        {p "_past_dis.png", p "_past_dis.png", 22, 22, 32, 0, false},                                                  \
+        {p "_past_on.png", p "_past_on.png", 22, 22, 32, 0, false},                                                    \
+    {                                                                                                                  \
+        p "_past_syn.png", p "_past_syn.png", 22, 22, 32, 0, false                                                     \
+    }
     KX_SERIES_IMAGES("grx"),
     KX_SERIES_IMAGES("wop"),
     KX_SERIES_IMAGES("lm-z"),

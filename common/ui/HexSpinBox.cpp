@@ -6,8 +6,8 @@
 #include <QRegularExpressionValidator>
 
 HexSpinBox::HexSpinBox(QWidget* parent)
-    : QSpinBox(parent)
-    , m_validator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{1,8}")), this))
+    : QSpinBox(parent),
+      m_validator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{1,8}")), this))
 {
     setRange(0, 0x7FFF);
 }

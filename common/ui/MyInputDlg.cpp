@@ -15,11 +15,8 @@
 
 MyInputDlg::MyInputDlg(const QString& caption, const QString& labelText, QWidget* parent, const QString& name,
                        bool modal, int type)
-    : QDialog(parent, kDialogFrameFlags)
-    , m_mainLayout(new QVBoxLayout(this))
-    , m_buttonRow(new QHBoxLayout)
-    , m_label(new QLabel(labelText, this))
-    , m_stack(new QStackedWidget(this))
+    : QDialog(parent, kDialogFrameFlags), m_mainLayout(new QVBoxLayout(this)), m_buttonRow(new QHBoxLayout),
+      m_label(new QLabel(labelText, this)), m_stack(new QStackedWidget(this))
 {
     Q_UNUSED(modal);
     setObjectName(name);
@@ -81,11 +78,16 @@ MyInputDlg::~MyInputDlg() = default;
 QWidget* MyInputDlg::inputOfType(int type) const
 {
     switch (type) {
-    case LineEdit: return m_lineEdit;
-    case SpinBox: return m_spinBox;
-    case ComboBox: return m_comboBox;
-    case EditableComboBox: return m_editableComboBox;
-    default: return nullptr;
+    case LineEdit:
+        return m_lineEdit;
+    case SpinBox:
+        return m_spinBox;
+    case ComboBox:
+        return m_comboBox;
+    case EditableComboBox:
+        return m_editableComboBox;
+    default:
+        return nullptr;
     }
 }
 
@@ -106,10 +108,14 @@ void MyInputDlg::setType(int type)
 QString MyInputDlg::getValue() const
 {
     switch (m_type) {
-    case LineEdit: return m_lineEdit->text();
-    case SpinBox: return m_spinBox->text();
-    case ComboBox: return m_comboBox->currentText();
-    case EditableComboBox: return m_editableComboBox->currentText();
+    case LineEdit:
+        return m_lineEdit->text();
+    case SpinBox:
+        return m_spinBox->text();
+    case ComboBox:
+        return m_comboBox->currentText();
+    case EditableComboBox:
+        return m_editableComboBox->currentText();
     default:
         qCDebug(lcCommon) << "MyInputDlg::getValue: Invalid type";
         return QString();
@@ -153,8 +159,7 @@ void MyInputDlg::tryAccept()
 MyInputDlgWithChkBox::MyInputDlgWithChkBox(const QString& caption, const QString& labelText,
                                            const QString& checkBoxText, bool initiallyOn, QWidget* parent,
                                            const QString& name, bool modal, int type)
-    : MyInputDlg(caption, labelText, parent, name, modal, type)
-    , m_checkBox(new QCheckBox(checkBoxText, this))
+    : MyInputDlg(caption, labelText, parent, name, modal, type), m_checkBox(new QCheckBox(checkBoxText, this))
 {
     m_checkBox->setChecked(initiallyOn);
 }

@@ -19,16 +19,26 @@ namespace {
 QMessageBox::StandardButton standardButtonFor(int code)
 {
     switch (code & MyButton::CodeMask) {
-    case 1: return QMessageBox::Ok;
-    case 2: return QMessageBox::Cancel;
-    case 3: return QMessageBox::Yes;
-    case 4: return QMessageBox::No;
-    case 5: return QMessageBox::Abort;
-    case 6: return QMessageBox::Retry;
-    case 7: return QMessageBox::Ignore;
-    case 8: return QMessageBox::YesToAll;
-    case 9: return QMessageBox::NoToAll;
-    default: return QMessageBox::NoButton;
+    case 1:
+        return QMessageBox::Ok;
+    case 2:
+        return QMessageBox::Cancel;
+    case 3:
+        return QMessageBox::Yes;
+    case 4:
+        return QMessageBox::No;
+    case 5:
+        return QMessageBox::Abort;
+    case 6:
+        return QMessageBox::Retry;
+    case 7:
+        return QMessageBox::Ignore;
+    case 8:
+        return QMessageBox::YesToAll;
+    case 9:
+        return QMessageBox::NoToAll;
+    default:
+        return QMessageBox::NoButton;
     }
 }
 
@@ -37,11 +47,20 @@ QPixmap standardMessagePixmap(const QWidget* widget, int icon)
 {
     QStyle::StandardPixmap kind;
     switch (icon) {
-    case QMessageBox::Information: kind = QStyle::SP_MessageBoxInformation; break;
-    case QMessageBox::Warning: kind = QStyle::SP_MessageBoxWarning; break;
-    case QMessageBox::Critical: kind = QStyle::SP_MessageBoxCritical; break;
-    case QMessageBox::Question: kind = QStyle::SP_MessageBoxQuestion; break;
-    default: return QPixmap();
+    case QMessageBox::Information:
+        kind = QStyle::SP_MessageBoxInformation;
+        break;
+    case QMessageBox::Warning:
+        kind = QStyle::SP_MessageBoxWarning;
+        break;
+    case QMessageBox::Critical:
+        kind = QStyle::SP_MessageBoxCritical;
+        break;
+    case QMessageBox::Question:
+        kind = QStyle::SP_MessageBoxQuestion;
+        break;
+    default:
+        return QPixmap();
     }
     const int side = widget->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, widget);
     return widget->style()->standardIcon(kind, nullptr, widget).pixmap(side, side);
@@ -118,8 +137,8 @@ int MyMessageBox::exec()
     // The box may delete itself when it closes: the code goes to a local.
     int code = 0;
     QPointer<MyMessageBox> self(this);
-    const QMetaObject::Connection connection = connect(this, &QMessageBox::buttonClicked, this,
-                                                       [&code, this](QAbstractButton* b) { code = codeOf(b); });
+    const QMetaObject::Connection connection =
+        connect(this, &QMessageBox::buttonClicked, this, [&code, this](QAbstractButton* b) { code = codeOf(b); });
     QMessageBox::exec();
     if (self)
         disconnect(connection);
@@ -129,9 +148,8 @@ int MyMessageBox::exec()
 MyMessageBoxWithDblLabels::MyMessageBoxWithDblLabels(QWidget* parent, const QString& text,
                                                      const QString& firstLabelText, const QString& secondLabelText,
                                                      int icon, int button0, int button1, int button2)
-    : MyMessageBox(parent, text, icon, button0, button1, button2)
-    , m_firstLabel(new QLabel(firstLabelText, this))
-    , m_secondLabel(new QLabel(secondLabelText, this))
+    : MyMessageBox(parent, text, icon, button0, button1, button2), m_firstLabel(new QLabel(firstLabelText, this)),
+      m_secondLabel(new QLabel(secondLabelText, this))
 {
 }
 
@@ -170,15 +188,9 @@ void MyMessageBoxWithDblLabels::placeLabels()
 
 MessageTextDialog::MessageTextDialog(QWidget* parent, const QString& text, int icon, const QStringList& buttonTexts,
                                      const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , m_mainLayout(new QVBoxLayout(this))
-    , m_iconColumn(new QVBoxLayout)
-    , m_topRow(new QHBoxLayout)
-    , m_buttonRow(new QHBoxLayout)
-    , m_textView(new QTextEdit(this))
-    , m_iconLabel(new QLabel(this))
-    , m_buttonGrid(nullptr)
-    , m_buttonGroup(new QButtonGroup(this))
+    : QDialog(parent, flags), m_mainLayout(new QVBoxLayout(this)), m_iconColumn(new QVBoxLayout),
+      m_topRow(new QHBoxLayout), m_buttonRow(new QHBoxLayout), m_textView(new QTextEdit(this)),
+      m_iconLabel(new QLabel(this)), m_buttonGrid(nullptr), m_buttonGroup(new QButtonGroup(this))
 {
     setObjectName(name);
     setModal(modal);
@@ -233,12 +245,11 @@ MyMessageTextBox::MyMessageTextBox(QWidget* parent, const QString& text, int ico
 
 MyMessageTextBox::~MyMessageTextBox() = default;
 
-MyMessageLabelTextBox::MyMessageLabelTextBox(QWidget* parent, const QString& headingText, const QString& text,
-                                             int icon, const QStringList& buttonTexts, const QString& name,
-                                             bool modal, Qt::WindowFlags flags)
-    : MessageTextDialog(parent, text, icon, buttonTexts, name, modal, flags)
-    , m_textColumn(new QVBoxLayout)
-    , m_headingLabel(new QLabel(headingText, this))
+MyMessageLabelTextBox::MyMessageLabelTextBox(QWidget* parent, const QString& headingText, const QString& text, int icon,
+                                             const QStringList& buttonTexts, const QString& name, bool modal,
+                                             Qt::WindowFlags flags)
+    : MessageTextDialog(parent, text, icon, buttonTexts, name, modal, flags), m_textColumn(new QVBoxLayout),
+      m_headingLabel(new QLabel(headingText, this))
 {
     m_textView->setMinimumSize(0, 0);
     m_textColumn->addWidget(m_headingLabel);
@@ -298,15 +309,15 @@ int infoBoxWithTexts(QWidget* parent, const QString& text, const QString& button
                                defaultButton, escapeButton);
 }
 
-int warningBoxWithTexts(QWidget* parent, const QString& text, const QString& button0Text,
-                        const QString& button1Text, const QString& button2Text, int defaultButton, int escapeButton)
+int warningBoxWithTexts(QWidget* parent, const QString& text, const QString& button0Text, const QString& button1Text,
+                        const QString& button2Text, int defaultButton, int escapeButton)
 {
-    return messageBoxWithTexts(parent, QMessageBox::Warning, text, button0Text, button1Text, button2Text,
-                               defaultButton, escapeButton);
+    return messageBoxWithTexts(parent, QMessageBox::Warning, text, button0Text, button1Text, button2Text, defaultButton,
+                               escapeButton);
 }
 
-int criticalBoxWithTexts(QWidget* parent, const QString& text, const QString& button0Text,
-                         const QString& button1Text, const QString& button2Text, int defaultButton, int escapeButton)
+int criticalBoxWithTexts(QWidget* parent, const QString& text, const QString& button0Text, const QString& button1Text,
+                         const QString& button2Text, int defaultButton, int escapeButton)
 {
     return messageBoxWithTexts(parent, QMessageBox::Critical, text, button0Text, button1Text, button2Text,
                                defaultButton, escapeButton);

@@ -10,9 +10,7 @@ constexpr int kStripeStep = 4;
 } // namespace
 
 ProgressBar::ProgressBar(QWidget* parent, const QString& name)
-    : QFrame(parent)
-    , m_busyTimer(new QTimer(this))
-    , m_delayTimer(new QTimer(this))
+    : QFrame(parent), m_busyTimer(new QTimer(this)), m_delayTimer(new QTimer(this))
 {
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -136,8 +134,7 @@ void ProgressBar::drawBusy(QPainter* painter, const QRect& rect, const QColor& c
     }
 }
 
-LengthProgressBar::LengthProgressBar(QWidget* parent, const QString& name)
-    : QProgressBar(parent)
+LengthProgressBar::LengthProgressBar(QWidget* parent, const QString& name) : QProgressBar(parent)
 {
     setObjectName(name);
     setRange(0, 100);
@@ -168,9 +165,9 @@ void LengthProgressBar::paintEvent(QPaintEvent*)
         const int filled = int(qint64(height) * done / steps);
         // A column lower than its 2-pixel insets has nothing to show.
         if (filled > 4)
-                painter.fillRect(QRect(contents.left() + 2, contents.top() + 2 + (height - filled),
-                                   contents.width() - 4, filled - 4),
-                             QColor(0, 255, 0));
+            painter.fillRect(
+                QRect(contents.left() + 2, contents.top() + 2 + (height - filled), contents.width() - 4, filled - 4),
+                QColor(0, 255, 0));
     }
     if (isTextVisible())
         style()->drawControl(QStyle::CE_ProgressBarLabel, &option, &painter, this);

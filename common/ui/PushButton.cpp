@@ -11,10 +11,8 @@
 #include <QToolTip>
 
 PushButton::PushButton(QWidget* parent, const QString& name)
-    : QPushButton(parent)
-    , m_pointerTimer(new QTimer(this))
-    , m_pressTimer(new QTimer(this))
-    , m_tipLabel(new MyTipLabel(nullptr, QString()))
+    : QPushButton(parent), m_pointerTimer(new QTimer(this)), m_pressTimer(new QTimer(this)),
+      m_tipLabel(new MyTipLabel(nullptr, QString()))
 {
     setObjectName(name);
     QPalette pal = palette();
@@ -286,8 +284,7 @@ void PushButton::paintEvent(QPaintEvent* event)
     painter.drawText(r, Qt::AlignCenter, text());
 }
 
-IconPushButton::IconPushButton(QWidget* parent, const QString& name)
-    : QPushButton(parent)
+IconPushButton::IconPushButton(QWidget* parent, const QString& name) : QPushButton(parent)
 {
     setObjectName(name);
 }

@@ -22,16 +22,14 @@ constexpr Qt::WindowFlags kTipFlags = Qt::ToolTip | Qt::FramelessWindowHint | Qt
 
 } // namespace
 
-MyTipLabel::MyTipLabel(QWidget* parent, const QString& text)
-    : QLabel(parent, kTipFlags)
+MyTipLabel::MyTipLabel(QWidget* parent, const QString& text) : QLabel(parent, kTipFlags)
 {
     setUpTipLabel(this, text);
 }
 
 MyTipLabel::~MyTipLabel() = default;
 
-TipLabel::TipLabel(QWidget* parent, const QString& text)
-    : QLabel(parent, kTipFlags)
+TipLabel::TipLabel(QWidget* parent, const QString& text) : QLabel(parent, kTipFlags)
 {
     setUpTipLabel(this, text);
 }

@@ -77,7 +77,8 @@ bool useCounter()
     if (createCounter(&counter) != S_OK || !counter)
         return false;
     LONG value = 0;
-    const bool counted = counter->Add(2) == S_OK && counter->Add(3) == S_OK && counter->Get(&value) == S_OK && value == 5;
+    const bool counted =
+        counter->Add(2) == S_OK && counter->Add(3) == S_OK && counter->Get(&value) == S_OK && value == 5;
     counter->Release();
     return counted;
 }

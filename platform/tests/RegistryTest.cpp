@@ -43,7 +43,8 @@ struct RegistryFixture : ::testing::Test {
         if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
             return u"<missing>";
         std::u16string s(size / 2, u'\0');
-        EXPECT_EQ(RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(s.data()), &size), ERROR_SUCCESS);
+        EXPECT_EQ(RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<LPBYTE>(s.data()), &size),
+                  ERROR_SUCCESS);
         s.resize(size / 2 - 1);
         return s;
     }
@@ -66,7 +67,8 @@ TEST_F(RegistryFixture, CreateOpenSetQueryAcrossCaseAndPersisted)
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     RegCloseKey(key);
 
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Sorvek\\TARNEL\\components", 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Sorvek\\TARNEL\\components", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
     EXPECT_EQ(queryString(key, u"TYPE"), u"Fader");
     DWORD type = 0, value = 0, size = sizeof value;
     ASSERT_EQ(RegQueryValueExA(key, "version", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size), ERROR_SUCCESS);
@@ -98,7 +100,8 @@ TEST_F(RegistryFixture, QueryReportsSizesAndShortBuffers)
     EXPECT_EQ(size, 14u);
     EXPECT_EQ(RegQueryValueExW(key, u"absent", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
     const DWORD odd = 1;
-    EXPECT_EQ(RegSetValueExW(key, u"bad", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&odd), 2), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegSetValueExW(key, u"bad", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&odd), 2),
+              ERROR_INVALID_PARAMETER);
     RegCloseKey(key);
 }
 
@@ -235,11 +238,11 @@ TEST_F(RegistryFixture, ConcurrentWritersLoseNothing)
     auto writeKeys = [&](const std::u16string& prefix) {
         for (int i = 0; i < perWriter; ++i) {
             HKEY key = nullptr;
-            const std::u16string path = u"Software\\Race\\" + prefix + std::u16string(1, char16_t(u'a' + i % 26))
-                + (i >= 26 ? u"x" : u"");
-            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                      nullptr),
-                      ERROR_SUCCESS);
+            const std::u16string path =
+                u"Software\\Race\\" + prefix + std::u16string(1, char16_t(u'a' + i % 26)) + (i >= 26 ? u"x" : u"");
+            ASSERT_EQ(
+                RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
             RegCloseKey(key);
         }
     };

@@ -11,7 +11,10 @@ KXServerCounts g_counts;
 
 class CTestCounter final : public ITestCounter, public INonDelegatingUnknown {
 public:
-    explicit CTestCounter(IUnknown* outer) : m_inner(this), m_outer(outer ? outer : &m_inner) { g_counts.objectCreated(); }
+    explicit CTestCounter(IUnknown* outer) : m_inner(this), m_outer(outer ? outer : &m_inner)
+    {
+        g_counts.objectCreated();
+    }
     ~CTestCounter() { g_counts.objectDestroyed(); }
 
     IUnknown* innerUnknown() { return &m_inner; }

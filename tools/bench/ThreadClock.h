@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
-struct ThreadClock
-{
+struct ThreadClock {
     using duration = std::chrono::nanoseconds;
     using time_point = std::chrono::time_point<ThreadClock, duration>;
     static time_point now()

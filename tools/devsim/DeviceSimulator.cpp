@@ -34,7 +34,7 @@ sockaddr_in endpoint(quint32 address, quint16 port)
 
 // One datagram through io, with the peer's address and room for the
 // packet-information control message.
-msghdr datagramHeader(sockaddr_in &peer, iovec &io, char *control, size_t controlSize)
+msghdr datagramHeader(sockaddr_in& peer, iovec& io, char* control, size_t controlSize)
 {
     msghdr message{};
     message.msg_name = &peer;
@@ -69,7 +69,7 @@ SimSceneState unshared(SimSceneState state)
     return state;
 }
 
-void closeFd(int &fd)
+void closeFd(int& fd)
 {
     if (fd >= 0) {
         ::close(fd);
@@ -79,9 +79,8 @@ void closeFd(int &fd)
 
 } // namespace
 
-struct DeviceSimulator::Device
-{
-    explicit Device(const SimDeviceProfile &profile) : logic(profile) {}
+struct DeviceSimulator::Device {
+    explicit Device(const SimDeviceProfile& profile) : logic(profile) {}
 
     SimDevice logic;
     int listener = -1;
@@ -96,8 +95,7 @@ struct DeviceSimulator::Device
     QByteArray suiteMac = QByteArray(kSimMacLength, '\0');
 };
 
-struct DeviceSimulator::Connection
-{
+struct DeviceSimulator::Connection {
     int fd = -1;
     int device = 0;
     quint32 peer = 0;
@@ -121,7 +119,7 @@ DeviceSimulator::~DeviceSimulator()
     stop();
 }
 
-int DeviceSimulator::addDevice(const SimDeviceProfile &profile)
+int DeviceSimulator::addDevice(const SimDeviceProfile& profile)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.push_back(std::make_unique<Device>(profile));
@@ -177,20 +175,19 @@ bool DeviceSimulator::bindAll(quint16 port)
     ::setsockopt(m_udp, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
     sockaddr_in any = endpoint(INADDR_ANY, port);
     socklen_t size = sizeof any;
-    if (::bind(m_udp, reinterpret_cast<sockaddr *>(&any), sizeof any) != 0
-        || ::getsockname(m_udp, reinterpret_cast<sockaddr *>(&any), &size) != 0) {
+    if (::bind(m_udp, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0
+        || ::getsockname(m_udp, reinterpret_cast<sockaddr*>(&any), &size) != 0) {
         closeFd(m_udp);
         return false;
     }
     m_port = ntohs(any.sin_port);
-    for (auto &device : m_devices) {
+    for (auto& device : m_devices) {
         device->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         ::setsockopt(device->listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         const sockaddr_in own = endpoint(device->logic.profile().address, m_port);
-        if (device->listener < 0
-            || ::bind(device->listener, reinterpret_cast<const sockaddr *>(&own), sizeof own) != 0
+        if (device->listener < 0 || ::bind(device->listener, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0
             || ::listen(device->listener, 8) != 0) {
-            for (auto &d : m_devices)
+            for (auto& d : m_devices)
                 closeFd(d->listener);
             closeFd(m_udp);
             return false;
@@ -210,10 +207,10 @@ void DeviceSimulator::stop()
     wake();
     m_thread.join();
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto &connection : m_connections)
+    for (auto& connection : m_connections)
         closeFd(connection->fd);
     m_connections.clear();
-    for (auto &device : m_devices)
+    for (auto& device : m_devices)
         closeFd(device->listener);
     closeFd(m_udp);
     closeFd(m_wakeRead);
@@ -234,7 +231,7 @@ void DeviceSimulator::changed()
     m_changed.notify_all();
 }
 
-void DeviceSimulator::deviation(const QString &text)
+void DeviceSimulator::deviation(const QString& text)
 {
     qCWarning(lcDevsim).noquote() << "deviation:" << text;
     m_deviations.append(text);
@@ -254,21 +251,21 @@ void DeviceSimulator::run()
 
 void DeviceSimulator::pollOnce()
 {
-    std::vector<pollfd> &fds = m_pollFds;
+    std::vector<pollfd>& fds = m_pollFds;
     fds.clear();
     int timeout = kIdlePollMs;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         fds.push_back({m_wakeRead, POLLIN, 0});
         fds.push_back({m_udp, POLLIN, 0});
-        for (auto &device : m_devices)
+        for (auto& device : m_devices)
             fds.push_back({device->listener, POLLIN, 0});
-        for (auto &connection : m_connections) {
+        for (auto& connection : m_connections) {
             const short events = POLLIN | (connection->out.isEmpty() ? 0 : POLLOUT);
             fds.push_back({connection->fd, events, 0});
         }
         const qint64 now = nowMs();
-        for (auto &device : m_devices) {
+        for (auto& device : m_devices) {
             const qint64 due = device->logic.nextMeterDue();
             if (due >= 0)
                 timeout = int(qBound(qint64(0), due - now, qint64(timeout)));
@@ -289,44 +286,41 @@ void DeviceSimulator::pollOnce()
     // Connections accepted just now were not polled; the rest are in order.
     const size_t polled = fds.size() - index;
     for (size_t c = 0; c < polled && c < m_connections.size(); ++c) {
-        Connection &connection = *m_connections[c];
+        Connection& connection = *m_connections[c];
         const short revents = fds[index + c].revents;
         if (revents & (POLLIN | POLLHUP | POLLERR))
             readConnection(connection);
         // The answer leaves at once rather than after the other sockets and
         // the meters: the suite is waiting for it.
-        if (connection.fd >= 0 && !connection.closeRequested
-            && ((revents & POLLOUT) || !connection.out.isEmpty()))
+        if (connection.fd >= 0 && !connection.closeRequested && ((revents & POLLOUT) || !connection.out.isEmpty()))
             writeConnection(connection);
     }
     sendDueMeters(nowMs());
-    for (auto &connection : m_connections) {
+    for (auto& connection : m_connections) {
         if (connection->fd >= 0 && connection->closeRequested)
             dropConnection(*connection);
         else if (connection->fd >= 0 && !connection->out.isEmpty())
             writeConnection(*connection);
     }
-    m_connections.erase(std::remove_if(m_connections.begin(), m_connections.end(),
-                                       [](const auto &c) { return c->fd < 0; }),
-                        m_connections.end());
+    m_connections.erase(
+        std::remove_if(m_connections.begin(), m_connections.end(), [](const auto& c) { return c->fd < 0; }),
+        m_connections.end());
     changed();
 }
 
 void DeviceSimulator::handleWake()
 {
     char drain[64];
-    while (::read(m_wakeRead, drain, sizeof drain) > 0) {
-    }
+    while (::read(m_wakeRead, drain, sizeof drain) > 0) {}
 }
 
 void DeviceSimulator::acceptOn(int device)
 {
-    Device &d = *m_devices[size_t(device)];
+    Device& d = *m_devices[size_t(device)];
     while (true) {
         sockaddr_in peer{};
         socklen_t size = sizeof peer;
-        const int fd = ::accept4(d.listener, reinterpret_cast<sockaddr *>(&peer), &size,
-                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(d.listener, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0)
             return;
         const int on = 1;
@@ -353,17 +347,15 @@ void DeviceSimulator::readDatagrams()
         if (size < 0)
             return;
         quint32 to = 0;
-        for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
             if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
-                to = ntohl(reinterpret_cast<const in_pktinfo *>(CMSG_DATA(c))->ipi_addr.s_addr);
+                to = ntohl(reinterpret_cast<const in_pktinfo*>(CMSG_DATA(c))->ipi_addr.s_addr);
         }
-        handleDatagram(QByteArray(buffer, qsizetype(size)), ntohl(from.sin_addr.s_addr),
-                       ntohs(from.sin_port), to);
+        handleDatagram(QByteArray(buffer, qsizetype(size)), ntohl(from.sin_addr.s_addr), ntohs(from.sin_port), to);
     }
 }
 
-void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quint16 fromPort,
-                                     quint32 to)
+void DeviceSimulator::handleDatagram(const QByteArray& bytes, quint32 from, quint16 fromPort, quint32 to)
 {
     std::vector<int> recipients;
     for (size_t d = 0; d < m_devices.size(); ++d) {
@@ -377,13 +369,13 @@ void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quin
     }
     const QString origin = QStringLiteral("UDP from %1 to %2: ").arg(simDottedAddress(from), simDottedAddress(to));
     for (int d : recipients) {
-        Device &device = *m_devices[size_t(d)];
+        Device& device = *m_devices[size_t(d)];
         if (device.udpSilent)
             continue;
         SimFrameReader reader;
         SimFrameReader::Result read;
         reader.feed(bytes, read);
-        for (const QString &error : read.errors)
+        for (const QString& error : read.errors)
             deviation(origin + error);
         if (reader.inFrame())
             deviation(origin + QStringLiteral("datagram ends inside a frame"));
@@ -391,7 +383,7 @@ void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quin
             deviation(origin + QStringLiteral("empty frame in a datagram"));
         device.suiteAddress = from;
         device.suitePort = fromPort;
-        for (const SimFrame &frame : read.frames) {
+        for (const SimFrame& frame : read.frames) {
             logFrame(device, SimTransport::Udp, frame);
             device.suiteMac = frame.source;
             if (frame.fragmentOffset != 0 || quint32(frame.payload.size()) != frame.totalLength) {
@@ -402,31 +394,32 @@ void DeviceSimulator::handleDatagram(const QByteArray &bytes, quint32 from, quin
             if (!parseRecord(frame.payload, record, [&] { return origin; }))
                 continue;
             if (record.sequence != frame.messageId)
-                deviation(origin + QStringLiteral("message id %1 for record %2").arg(frame.messageId).arg(record.sequence));
+                deviation(origin
+                          + QStringLiteral("message id %1 for record %2").arg(frame.messageId).arg(record.sequence));
             const bool toAll = frame.destination == simBroadcastMac();
             const bool discovery = record.commandClass == 0xF0 && record.subClass == 0x02;
             if (toAll != broadcast || (toAll && !discovery)
                 || (!toAll && frame.destination != device.logic.wireMac())) {
-                deviation(origin + QStringLiteral("destination %1 for device %2")
-                                       .arg(QString::fromLatin1(frame.destination.toHex(':')),
-                                            device.logic.profile().mac));
+                deviation(origin
+                          + QStringLiteral("destination %1 for device %2")
+                                .arg(QString::fromLatin1(frame.destination.toHex(':')), device.logic.profile().mac));
                 continue;
             }
             const SimDevice::Outcome outcome = handleRecord(device, record, SimTransport::Udp);
-            for (const SimRecord &reply : outcome.replies)
+            for (const SimRecord& reply : outcome.replies)
                 sendDatagram(d, reply, frame.source, from, fromPort);
         }
     }
 }
 
-void DeviceSimulator::sendDatagram(int device, const SimRecord &record,
-                                   const QByteArray &destinationMac, quint32 to, quint16 toPort)
+void DeviceSimulator::sendDatagram(int device, const SimRecord& record, const QByteArray& destinationMac, quint32 to,
+                                   quint16 toPort)
 {
-    const Device &d = *m_devices[size_t(device)];
-    const QList<QByteArray> frames = simEncodeFrames(simEncodeRecord(record), destinationMac,
-                                                     d.logic.wireMac(), record.sequence);
+    const Device& d = *m_devices[size_t(device)];
+    const QList<QByteArray> frames =
+        simEncodeFrames(simEncodeRecord(record), destinationMac, d.logic.wireMac(), record.sequence);
     QByteArray datagram;
-    for (const QByteArray &frame : frames)
+    for (const QByteArray& frame : frames)
         datagram.append(frame);
     sockaddr_in target = endpoint(to, toPort);
     iovec io{datagram.data(), size_t(datagram.size())};
@@ -434,7 +427,7 @@ void DeviceSimulator::sendDatagram(int device, const SimRecord &record,
     // request was sent to.
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
     msghdr message = datagramHeader(target, io, control, sizeof control);
-    cmsghdr *c = CMSG_FIRSTHDR(&message);
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
     c->cmsg_level = IPPROTO_IP;
     c->cmsg_type = IP_PKTINFO;
     c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
@@ -445,12 +438,12 @@ void DeviceSimulator::sendDatagram(int device, const SimRecord &record,
         qCWarning(lcDevsim) << "cannot send a datagram to" << simDottedAddress(to) << ":" << qt_error_string(errno);
 }
 
-void DeviceSimulator::readConnection(Connection &connection)
+void DeviceSimulator::readConnection(Connection& connection)
 {
-    Device &device = *m_devices[size_t(connection.device)];
+    Device& device = *m_devices[size_t(connection.device)];
     // Only a deviation needs the text; a well-formed request does not pay for it.
     QString originText;
-    const auto origin = [&]() -> const QString & {
+    const auto origin = [&]() -> const QString& {
         if (originText.isEmpty())
             originText = QStringLiteral("TCP to %1: ").arg(simDottedAddress(device.logic.profile().address));
         return originText;
@@ -471,7 +464,7 @@ void DeviceSimulator::readConnection(Connection &connection)
         more = size == ssize_t(sizeof buffer);
         SimFrameReader::Result read;
         connection.reader.feed(QByteArray::fromRawData(buffer, qsizetype(size)), read);
-        for (const QString &error : read.errors)
+        for (const QString& error : read.errors)
             deviation(origin() + error);
         for (int i = 0; i < read.emptyFrames; ++i) {
             if (connection.acksExpected == 0) {
@@ -484,42 +477,45 @@ void DeviceSimulator::readConnection(Connection &connection)
         }
         QList<QByteArray> records;
         bool fragmentsSeen = false;
-        for (const SimFrame &frame : read.frames) {
+        for (const SimFrame& frame : read.frames) {
             logFrame(device, SimTransport::Tcp, frame);
             if (frame.destination != device.logic.wireMac()) {
-                deviation(origin() + QStringLiteral("destination %1 for device %2")
-                                       .arg(QString::fromLatin1(frame.destination.toHex(':')),
-                                            device.logic.profile().mac));
+                deviation(origin()
+                          + QStringLiteral("destination %1 for device %2")
+                                .arg(QString::fromLatin1(frame.destination.toHex(':')), device.logic.profile().mac));
             }
             connection.suiteMac = frame.source;
             device.suiteMac = frame.source;
-            const bool fragment = !(frame.fragmentOffset == 0
-                                    && quint32(frame.payload.size()) == frame.totalLength);
+            const bool fragment = !(frame.fragmentOffset == 0 && quint32(frame.payload.size()) == frame.totalLength);
             if (fragment) {
                 if (connection.acksOwed > 0 || fragmentsSeen)
-                    deviation(origin() + QStringLiteral("fragment at %1 of record %2 sent before the previous one was acknowledged")
-                                           .arg(frame.fragmentOffset).arg(frame.messageId));
+                    deviation(
+                        origin()
+                        + QStringLiteral("fragment at %1 of record %2 sent before the previous one was acknowledged")
+                              .arg(frame.fragmentOffset)
+                              .arg(frame.messageId));
                 fragmentsSeen = true;
             }
             QByteArray record;
             QStringList errors;
             if (connection.assembler.add(frame, record, errors) == SimRecordAssembler::Outcome::Complete)
                 records.append(record);
-            for (const QString &error : errors)
+            for (const QString& error : errors)
                 deviation(origin() + error);
             if (!record.isEmpty() && frame.messageId != quint16((quint8(record.at(0)) << 8) | quint8(record.at(1))))
-                deviation(origin() + QStringLiteral("message id %1 for another record's sequence").arg(frame.messageId));
+                deviation(origin()
+                          + QStringLiteral("message id %1 for another record's sequence").arg(frame.messageId));
         }
         if (fragmentsSeen)
             ++connection.acksOwed;
         if (!device.holdAcks)
             sendOwedAcknowledgements(connection);
-        for (const QByteArray &bytes : records) {
+        for (const QByteArray& bytes : records) {
             SimRecord record;
             if (!parseRecord(bytes, record, origin))
                 continue;
             const SimDevice::Outcome outcome = handleRecord(device, record, SimTransport::Tcp);
-            for (const SimRecord &reply : outcome.replies)
+            for (const SimRecord& reply : outcome.replies)
                 sendRecordTcp(connection, reply);
             if (outcome.closeConnection)
                 connection.closeRequested = true;
@@ -527,26 +523,25 @@ void DeviceSimulator::readConnection(Connection &connection)
     }
 }
 
-void DeviceSimulator::sendRecordTcp(Connection &connection, const SimRecord &record)
+void DeviceSimulator::sendRecordTcp(Connection& connection, const SimRecord& record)
 {
-    const Device &device = *m_devices[size_t(connection.device)];
-    const QList<QByteArray> frames = simEncodeFrames(simEncodeRecord(record), connection.suiteMac,
-                                                     device.logic.wireMac(), record.sequence);
+    const Device& device = *m_devices[size_t(connection.device)];
+    const QList<QByteArray> frames =
+        simEncodeFrames(simEncodeRecord(record), connection.suiteMac, device.logic.wireMac(), record.sequence);
     const bool several = frames.size() > 1;
-    for (const QByteArray &frame : frames)
+    for (const QByteArray& frame : frames)
         connection.paced.emplace_back(frame, several);
     pumpFragments(connection);
 }
 
-void DeviceSimulator::logFrame(Device &device, SimTransport transport, const SimFrame &frame)
+void DeviceSimulator::logFrame(Device& device, SimTransport transport, const SimFrame& frame)
 {
     if (device.frames.size() < kMaxFramesKept)
-        device.frames.append({transport, frame.messageId, frame.fragmentOffset, frame.totalLength,
-                              frame.decoded});
+        device.frames.append({transport, frame.messageId, frame.fragmentOffset, frame.totalLength, frame.decoded});
 }
 
 template <typename Origin>
-bool DeviceSimulator::parseRecord(const QByteArray &bytes, SimRecord &record, const Origin &origin)
+bool DeviceSimulator::parseRecord(const QByteArray& bytes, SimRecord& record, const Origin& origin)
 {
     QString error;
     if (simParseRecord(bytes, record, &error))
@@ -555,23 +550,22 @@ bool DeviceSimulator::parseRecord(const QByteArray &bytes, SimRecord &record, co
     return false;
 }
 
-SimDevice::Outcome DeviceSimulator::handleRecord(Device &device, const SimRecord &record,
-                                                 SimTransport transport)
+SimDevice::Outcome DeviceSimulator::handleRecord(Device& device, const SimRecord& record, SimTransport transport)
 {
     QStringList problems;
     const SimDevice::Outcome outcome = device.logic.handle(record, transport, nowMs(), problems);
-    for (const QString &p : problems)
+    for (const QString& p : problems)
         deviation(p);
     return outcome;
 }
 
-void DeviceSimulator::sendOwedAcknowledgements(Connection &connection)
+void DeviceSimulator::sendOwedAcknowledgements(Connection& connection)
 {
     for (; connection.acksOwed > 0; --connection.acksOwed)
         connection.out.append(QByteArray("\xC0\xC0", 2));
 }
 
-void DeviceSimulator::pumpFragments(Connection &connection)
+void DeviceSimulator::pumpFragments(Connection& connection)
 {
     while (!connection.waitingAck && !connection.paced.empty()) {
         auto [bytes, paced] = connection.paced.front();
@@ -584,18 +578,18 @@ void DeviceSimulator::pumpFragments(Connection &connection)
     }
 }
 
-void DeviceSimulator::writeConnection(Connection &connection)
+void DeviceSimulator::writeConnection(Connection& connection)
 {
     while (!connection.out.isEmpty()) {
-        const ssize_t sent = ::send(connection.fd, connection.out.constData(),
-                                    size_t(connection.out.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t sent = ::send(connection.fd, connection.out.constData(), size_t(connection.out.size()),
+                                    MSG_DONTWAIT | MSG_NOSIGNAL);
         if (sent <= 0)
             return;
         connection.out.remove(0, qsizetype(sent));
     }
 }
 
-void DeviceSimulator::dropConnection(Connection &connection)
+void DeviceSimulator::dropConnection(Connection& connection)
 {
     closeFd(connection.fd);
 }
@@ -603,23 +597,23 @@ void DeviceSimulator::dropConnection(Connection &connection)
 void DeviceSimulator::sendDueMeters(qint64 now)
 {
     for (size_t d = 0; d < m_devices.size(); ++d) {
-        Device &device = *m_devices[d];
+        Device& device = *m_devices[d];
         const QList<SimRecord> due = device.logic.dueMeterRecords(now);
         if (due.isEmpty())
             continue;
         quint32 to = device.suiteAddress;
         quint16 port = device.suitePort;
         if (to == 0) {
-            if (Connection *connection = connectionOf(int(d)))
+            if (Connection* connection = connectionOf(int(d)))
                 to = connection->peer;
             port = kDefaultSuitePort;
         }
-        for (const SimRecord &record : due)
+        for (const SimRecord& record : due)
             sendDatagram(int(d), record, device.suiteMac, to, port);
     }
 }
 
-DeviceSimulator::Connection *DeviceSimulator::connectionOf(int device)
+DeviceSimulator::Connection* DeviceSimulator::connectionOf(int device)
 {
     for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
         if ((*it)->device == device && (*it)->fd >= 0)
@@ -630,15 +624,13 @@ DeviceSimulator::Connection *DeviceSimulator::connectionOf(int device)
 
 // ---- Scripting -------------------------------------------------------------
 
-void DeviceSimulator::setReplyMode(int device, quint16 commandClass, quint16 subClass,
-                                   SimReplyMode mode)
+void DeviceSimulator::setReplyMode(int device, quint16 commandClass, quint16 subClass, SimReplyMode mode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.at(size_t(device))->logic.setReplyMode(commandClass, subClass, mode);
 }
 
-void DeviceSimulator::setReplyBlocks(int device, quint16 commandClass, quint16 subClass,
-                                     const QList<SimBlock> &blocks)
+void DeviceSimulator::setReplyBlocks(int device, quint16 commandClass, quint16 subClass, const QList<SimBlock>& blocks)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.at(size_t(device))->logic.setReplyBlocks(commandClass, subClass, blocks);
@@ -649,8 +641,8 @@ void DeviceSimulator::releaseHeldReplies(int device)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const QList<SimRecord> held = m_devices.at(size_t(device))->logic.takeHeldReplies();
-        Connection *connection = connectionOf(device);
-        for (const SimRecord &reply : held) {
+        Connection* connection = connectionOf(device);
+        for (const SimRecord& reply : held) {
             if (connection)
                 sendRecordTcp(*connection, reply);
         }
@@ -670,7 +662,7 @@ void DeviceSimulator::setHoldAcknowledgements(int device, bool hold)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_devices.at(size_t(device))->holdAcks = hold;
         if (!hold) {
-            for (auto &connection : m_connections) {
+            for (auto& connection : m_connections) {
                 if (connection->device == device)
                     sendOwedAcknowledgements(*connection);
             }
@@ -679,20 +671,20 @@ void DeviceSimulator::setHoldAcknowledgements(int device, bool hold)
     wake();
 }
 
-void DeviceSimulator::sendMessage(int device, quint16 command, quint16 commandClass,
-                                  quint16 subClass, const QList<SimBlock> &blocks)
+void DeviceSimulator::sendMessage(int device, quint16 command, quint16 commandClass, quint16 subClass,
+                                  const QList<SimBlock>& blocks)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Device &d = *m_devices.at(size_t(device));
+        Device& d = *m_devices.at(size_t(device));
         const SimRecord message = d.logic.makeMessage(command, commandClass, subClass, blocks);
-        if (Connection *connection = connectionOf(device))
+        if (Connection* connection = connectionOf(device))
             sendRecordTcp(*connection, message);
     }
     wake();
 }
 
-void DeviceSimulator::setMeterValues(int device, const QList<QPair<quint16, quint16>> &values)
+void DeviceSimulator::setMeterValues(int device, const QList<QPair<quint16, quint16>>& values)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.at(size_t(device))->logic.setMeterValues(values);
@@ -702,7 +694,7 @@ void DeviceSimulator::closeConnection(int device)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto &connection : m_connections) {
+        for (auto& connection : m_connections) {
             if (connection->device == device)
                 connection->closeRequested = true;
         }
@@ -718,12 +710,11 @@ QList<SimRequest> DeviceSimulator::requests(int device) const
     return unshared(m_devices.at(size_t(device))->logic.requests());
 }
 
-int DeviceSimulator::countRequests(int device, quint16 commandClass, quint16 subClass,
-                                   SimTransport transport) const
+int DeviceSimulator::countRequests(int device, quint16 commandClass, quint16 subClass, SimTransport transport) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     int count = 0;
-    for (const SimRequest &request : m_devices.at(size_t(device))->logic.requests()) {
+    for (const SimRequest& request : m_devices.at(size_t(device))->logic.requests()) {
         if (request.transport == transport && request.record.commandClass == commandClass
             && request.record.subClass == subClass) {
             ++count;
@@ -741,7 +732,7 @@ QList<DeviceSimulator::FrameLog> DeviceSimulator::frames(int device) const
 QPair<quint32, quint16> DeviceSimulator::udpPeer(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Device &d = *m_devices.at(size_t(device));
+    const Device& d = *m_devices.at(size_t(device));
     return qMakePair(d.suiteAddress, d.suitePort);
 }
 
@@ -755,38 +746,38 @@ int DeviceSimulator::openConnections(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     int open = 0;
-    for (const auto &connection : m_connections)
+    for (const auto& connection : m_connections)
         open += connection->device == device && connection->fd >= 0 ? 1 : 0;
     return open;
 }
 
-QByteArray DeviceSimulator::file(int device, const QString &path) const
+QByteArray DeviceSimulator::file(int device, const QString& path) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return unshared(m_devices.at(size_t(device))->logic.file(path));
 }
 
-QPair<quint16, QByteArray> DeviceSimulator::parameterValue(int device, const QByteArray &address) const
+QPair<quint16, QByteArray> DeviceSimulator::parameterValue(int device, const QByteArray& address) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const QPair<quint16, QByteArray> value = m_devices.at(size_t(device))->logic.parameterValue(address);
     return {value.first, unshared(value.second)};
 }
 
-QByteArray DeviceSimulator::textFlag(int device, const QByteArray &name) const
+QByteArray DeviceSimulator::textFlag(int device, const QByteArray& name) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return unshared(m_devices.at(size_t(device))->logic.textFlags().value(name));
 }
 
-void DeviceSimulator::setTextFlag(int device, const QByteArray &name, const QByteArray &value)
+void DeviceSimulator::setTextFlag(int device, const QByteArray& name, const QByteArray& value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.at(size_t(device))->logic.textFlags().setValue(name, value);
 }
 
-void DeviceSimulator::setParameterValue(int device, const QByteArray &address, quint16 typeWord,
-                                        const QByteArray &value)
+void DeviceSimulator::setParameterValue(int device, const QByteArray& address, quint16 typeWord,
+                                        const QByteArray& value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.at(size_t(device))->logic.setParameterValue(address, typeWord, value);
@@ -798,7 +789,7 @@ quint8 DeviceSimulator::syncMode(int device, quint8 unitIndex) const
     return m_devices.at(size_t(device))->logic.sync().mode(unitIndex);
 }
 
-void DeviceSimulator::editDevice(int device, const std::function<void(SimDevice &)> &edit)
+void DeviceSimulator::editDevice(int device, const std::function<void(SimDevice&)>& edit)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     edit(m_devices.at(size_t(device))->logic);
@@ -828,13 +819,13 @@ SimSceneState DeviceSimulator::scenes(int device) const
     return unshared(m_devices.at(size_t(device))->logic.scenes());
 }
 
-void DeviceSimulator::setScenes(int device, const SimSceneState &state)
+void DeviceSimulator::setScenes(int device, const SimSceneState& state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.at(size_t(device))->logic.setScenes(unshared(state));
 }
 
-void DeviceSimulator::setBattery(int device, const QString &state)
+void DeviceSimulator::setBattery(int device, const QString& state)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices.at(size_t(device))->logic.setBattery(state);
@@ -854,7 +845,7 @@ QStringList DeviceSimulator::takeDeviations()
     return taken;
 }
 
-bool DeviceSimulator::waitUntil(const std::function<bool()> &predicate, int timeoutMs) const
+bool DeviceSimulator::waitUntil(const std::function<bool()>& predicate, int timeoutMs) const
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -20,12 +20,10 @@
 // called from any thread. Whatever the suite sends that a device would not
 // accept is recorded as a deviation; a test that ends with deviations has
 // found a fault.
-class DeviceSimulator
-{
+class DeviceSimulator {
 public:
     // One received frame, for tests that look at the wire.
-    struct FrameLog
-    {
+    struct FrameLog {
         SimTransport transport = SimTransport::Tcp;
         quint16 messageId = 0;
         quint32 fragmentOffset = 0;
@@ -38,7 +36,7 @@ public:
     Q_DISABLE_COPY_MOVE(DeviceSimulator)
 
     // Before start. Returns the device's index.
-    int addDevice(const SimDeviceProfile &profile);
+    int addDevice(const SimDeviceProfile& profile);
     // Binds every socket on port (0: a free port, the same for UDP and every
     // listener) and starts the thread. False when a socket cannot be bound.
     bool start(quint16 port = 0);
@@ -49,8 +47,7 @@ public:
 
     // Scripting.
     void setReplyMode(int device, quint16 commandClass, quint16 subClass, SimReplyMode mode);
-    void setReplyBlocks(int device, quint16 commandClass, quint16 subClass,
-                        const QList<SimBlock> &blocks);
+    void setReplyBlocks(int device, quint16 commandClass, quint16 subClass, const QList<SimBlock>& blocks);
     void releaseHeldReplies(int device);
     // A device that ignores every datagram.
     void setUdpSilent(int device, bool silent);
@@ -58,46 +55,45 @@ public:
     // sends those held.
     void setHoldAcknowledgements(int device, bool hold);
     void sendMessage(int device, quint16 command, quint16 commandClass, quint16 subClass,
-                     const QList<SimBlock> &blocks);
+                     const QList<SimBlock>& blocks);
     // The word the device's battery answer gives after "BATTERY=".
-    void setBattery(int device, const QString &state);
-    void setMeterValues(int device, const QList<QPair<quint16, quint16>> &values);
+    void setBattery(int device, const QString& state);
+    void setMeterValues(int device, const QList<QPair<quint16, quint16>>& values);
     // The device drops its TCP connections.
     void closeConnection(int device);
 
     // Observation.
     [[nodiscard]] QList<SimRequest> requests(int device) const;
-    [[nodiscard]] int countRequests(int device, quint16 commandClass, quint16 subClass,
-                                    SimTransport transport) const;
+    [[nodiscard]] int countRequests(int device, quint16 commandClass, quint16 subClass, SimTransport transport) const;
     [[nodiscard]] QList<FrameLog> frames(int device) const;
     // Where the suite's last datagram to the device came from: address and port.
     [[nodiscard]] QPair<quint32, quint16> udpPeer(int device) const;
     [[nodiscard]] int acceptedConnections(int device) const;
     [[nodiscard]] int openConnections(int device) const;
-    [[nodiscard]] QByteArray file(int device, const QString &path) const;
+    [[nodiscard]] QByteArray file(int device, const QString& path) const;
     [[nodiscard]] int reboots(int device) const;
     [[nodiscard]] bool updateMode(int device) const;
     [[nodiscard]] SimOneStepState oneStep(int device) const;
     [[nodiscard]] SimSceneState scenes(int device) const;
     // Before the suite asks for them.
-    void setScenes(int device, const SimSceneState &state);
+    void setScenes(int device, const SimSceneState& state);
     // See SimDevice::parameterValue.
-    [[nodiscard]] QPair<quint16, QByteArray> parameterValue(int device, const QByteArray &address) const;
+    [[nodiscard]] QPair<quint16, QByteArray> parameterValue(int device, const QByteArray& address) const;
     // A general text flag's value bytes (after "NAME=").
-    [[nodiscard]] QByteArray textFlag(int device, const QByteArray &name) const;
-    void setTextFlag(int device, const QByteArray &name, const QByteArray &value);
+    [[nodiscard]] QByteArray textFlag(int device, const QByteArray& name) const;
+    void setTextFlag(int device, const QByteArray& name, const QByteArray& value);
     // See SimDevice::setParameterValue; the sync mode a unit was last put into.
-    void setParameterValue(int device, const QByteArray &address, quint16 typeWord, const QByteArray &value);
+    void setParameterValue(int device, const QByteArray& address, quint16 typeWord, const QByteArray& value);
     [[nodiscard]] quint8 syncMode(int device, quint8 unitIndex) const;
     // Runs edit on the device's protocol state under the simulator's lock.
-    void editDevice(int device, const std::function<void(SimDevice &)> &edit);
+    void editDevice(int device, const std::function<void(SimDevice&)>& edit);
     [[nodiscard]] QStringList deviations() const;
     // The deviations so far, which are then forgotten: for a test that
     // provokes one on purpose.
     [[nodiscard]] QStringList takeDeviations();
     // Waits until predicate holds, re-checking after everything the
     // simulator does; false when timeoutMs passed first.
-    bool waitUntil(const std::function<bool()> &predicate, int timeoutMs = 5000) const;
+    bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 5000) const;
 
 private:
     struct Connection;
@@ -109,27 +105,27 @@ private:
     void handleWake();
     void acceptOn(int device);
     void readDatagrams();
-    void handleDatagram(const QByteArray &bytes, quint32 from, quint16 fromPort, quint32 to);
-    void readConnection(Connection &connection);
-    void writeConnection(Connection &connection);
+    void handleDatagram(const QByteArray& bytes, quint32 from, quint16 fromPort, quint32 to);
+    void readConnection(Connection& connection);
+    void writeConnection(Connection& connection);
     // These run with the mutex held. Frames are logged up to a cap; a record
     // that does not parse is a deviation under origin, and handleRecord
     // records each deviation the device finds in a request.
-    void logFrame(Device &device, SimTransport transport, const SimFrame &frame);
+    void logFrame(Device& device, SimTransport transport, const SimFrame& frame);
     // origin() gives the text, built only when there is a deviation to report.
     template <typename Origin>
-    bool parseRecord(const QByteArray &bytes, SimRecord &record, const Origin &origin);
-    SimDevice::Outcome handleRecord(Device &device, const SimRecord &record, SimTransport transport);
+    bool parseRecord(const QByteArray& bytes, SimRecord& record, const Origin& origin);
+    SimDevice::Outcome handleRecord(Device& device, const SimRecord& record, SimTransport transport);
     // Queues one empty frame per fragment still owed an acknowledgement.
-    void sendOwedAcknowledgements(Connection &connection);
-    void sendRecordTcp(Connection &connection, const SimRecord &record);
-    void pumpFragments(Connection &connection);
-    void sendDatagram(int device, const SimRecord &record, const QByteArray &destinationMac,
-                      quint32 to, quint16 toPort);
+    void sendOwedAcknowledgements(Connection& connection);
+    void sendRecordTcp(Connection& connection, const SimRecord& record);
+    void pumpFragments(Connection& connection);
+    void sendDatagram(int device, const SimRecord& record, const QByteArray& destinationMac, quint32 to,
+                      quint16 toPort);
     void sendDueMeters(qint64 nowMs);
-    void dropConnection(Connection &connection);
-    void deviation(const QString &text);
-    [[nodiscard]] Connection *connectionOf(int device);
+    void dropConnection(Connection& connection);
+    void deviation(const QString& text);
+    [[nodiscard]] Connection* connectionOf(int device);
     [[nodiscard]] qint64 nowMs() const;
     void wake();
     void changed();

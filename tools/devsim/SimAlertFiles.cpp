@@ -6,7 +6,7 @@
 #include <QDomDocument>
 #include <QRegularExpression>
 
-void simCheckAlertFileWrite(const SimBlock &block, const QString &origin, QStringList &deviations)
+void simCheckAlertFileWrite(const SimBlock& block, const QString& origin, QStringList& deviations)
 {
     if (block.size() != 2)
         return;
@@ -18,7 +18,7 @@ void simCheckAlertFileWrite(const SimBlock &block, const QString &origin, QStrin
         deviations.append(origin + QStringLiteral(": alert security file written to \"%1\"").arg(path));
         return;
     }
-    const QByteArray &bytes = block.at(1).value;
+    const QByteArray& bytes = block.at(1).value;
     QString text;
     QDomDocument document;
     if (!unscrambleText(bytes.constData(), DWORD(bytes.size()), text) || !setXmlContent(document, text)) {
@@ -27,7 +27,7 @@ void simCheckAlertFileWrite(const SimBlock &block, const QString &origin, QStrin
     }
     const QDomElement root = document.documentElement();
     const QDomElement password = root.firstChildElement(QStringLiteral("Password"));
-    if (root.tagName() != QLatin1String("AlertSecurity") || password.isNull() || !password.hasAttribute(QStringLiteral("Pass"))
-        || !password.nextSiblingElement().isNull())
+    if (root.tagName() != QLatin1String("AlertSecurity") || password.isNull()
+        || !password.hasAttribute(QStringLiteral("Pass")) || !password.nextSiblingElement().isNull())
         deviations.append(origin + QStringLiteral(": alert security file without its one password"));
 }

@@ -11,4 +11,4 @@
 
 // Adds to deviations (after origin) why a file write of block would leave
 // the device an alert file it cannot read; other files pass.
-void simCheckAlertFileWrite(const SimBlock &block, const QString &origin, QStringList &deviations);
+void simCheckAlertFileWrite(const SimBlock& block, const QString& origin, QStringList& deviations);

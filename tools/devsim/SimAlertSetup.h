@@ -14,7 +14,7 @@ constexpr quint16 kSimTakeAlertSetup = 2;
 
 // Adds to deviations (after origin) why a file write of block would leave an
 // amplifier an alert setup it cannot read; other files pass.
-void simCheckAlertSetupWrite(const SimBlock &block, const QString &origin, QStringList &deviations);
+void simCheckAlertSetupWrite(const SimBlock& block, const QString& origin, QStringList& deviations);
 // Adds to deviations why the unit cannot take up its alert setup: it was
 // never given one.
-void simCheckAlertSetupRefresh(const SimFiles &files, quint8 unit, const QString &origin, QStringList &deviations);
+void simCheckAlertSetupRefresh(const SimFiles& files, quint8 unit, const QString& origin, QStringList& deviations);

@@ -15,12 +15,12 @@ constexpr int kPointLength = 12;
 constexpr quint16 kUnused = 0xFFFF;
 constexpr quint16 kLastWeek = 255;
 
-quint16 word(const QByteArray &bytes, int index)
+quint16 word(const QByteArray& bytes, int index)
 {
     return quint16((quint8(bytes.at(2 * index)) << 8) | quint8(bytes.at(2 * index + 1)));
 }
 
-QByteArray encodeDateTime(const QDateTime &when)
+QByteArray encodeDateTime(const QDateTime& when)
 {
     const QDate d = when.date();
     const QTime t = when.time();
@@ -33,7 +33,7 @@ QByteArray encodeDateTime(const QDateTime &when)
 
 // The date and time a set block names; invalid when any field is out of
 // range, the day of week does not fit the date or the spare byte is not 0.
-QDateTime decodeDateTime(const QByteArray &b)
+QDateTime decodeDateTime(const QByteArray& b)
 {
     if (b.size() != kDateTimeLength || b.at(8) != 0)
         return {};
@@ -47,7 +47,7 @@ QDateTime decodeDateTime(const QByteArray &b)
 // A daylight-saving point in either form: month 1-12, then day 1-31 with the
 // week words unused, or the day unused with week 1-5 or 255 and a day of week
 // 0-6; hour and minute of the day.
-bool validPoint(const QByteArray &p)
+bool validPoint(const QByteArray& p)
 {
     if (p.size() != kPointLength)
         return false;
@@ -79,24 +79,24 @@ SimParam s16(qint16 v)
 
 } // namespace
 
-QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport transport, qint64 nowMs,
-                                        QStringList &deviations)
+QList<SimBlock> SimDevice::clockCommand(const SimRecord& request, SimTransport transport, qint64 nowMs,
+                                        QStringList& deviations)
 {
-    SimOneStepState &s = m_oneStep;
+    SimOneStepState& s = m_oneStep;
     if (s.dstStart.isEmpty()) {
         s.dstStart = defaultPoint();
         s.dstEnd = defaultPoint();
     }
     const bool dateTime = request.subClass == 0x05;
-    const QList<SimBlock> refused = dateTime
-        ? QList<SimBlock>{{SimParam::u32(kSimRefused), SimParam::blob(QByteArray(kDateTimeLength, '\0'))}}
-        : QList<SimBlock>{{SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::blob(s.dstStart),
-                           SimParam::blob(s.dstEnd), s16(0)}};
+    const QList<SimBlock> refused =
+        dateTime ? QList<SimBlock>{{SimParam::u32(kSimRefused), SimParam::blob(QByteArray(kDateTimeLength, '\0'))}}
+                 : QList<SimBlock>{{SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::blob(s.dstStart),
+                                    SimParam::blob(s.dstEnd), s16(0)}};
     if (request.blocks.size() != 1) {
         deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
         return refused;
     }
-    const SimBlock &p = request.blocks.at(0);
+    const SimBlock& p = request.blocks.at(0);
 
     if (request.command == kSimRead) {
         if (!expect(request, transport, kSimRead, {}, deviations))
@@ -110,26 +110,27 @@ QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport t
             return refused;
         const QDateTime set = decodeDateTime(p.at(0).value);
         if (!set.isValid()) {
-            deviations.append(describe(request, transport) + QStringLiteral(": date and time block [%1]")
-                                                                 .arg(QString::fromLatin1(p.at(0).value.toHex(' '))));
+            deviations.append(
+                describe(request, transport)
+                + QStringLiteral(": date and time block [%1]").arg(QString::fromLatin1(p.at(0).value.toHex(' '))));
             return refused;
         }
         s.clockSet = set;
         s.clockSetAtMs = nowMs;
         ++s.clockWrites;
     } else {
-        const QByteArray wanted("\x01\x80\x80\x82", 4);  // on/off, start, end, offset
+        const QByteArray wanted("\x01\x80\x80\x82", 4); // on/off, start, end, offset
         if (!expect(request, transport, kSimChange, wanted, deviations))
             return refused;
         const qint16 offset = qint16(p.at(3).toU32());
         if (p.at(0).toU32() > 1 || !validPoint(p.at(1).value) || !validPoint(p.at(2).value) || offset < 0
             || offset > 24 * 60) {
-            deviations.append(describe(request, transport)
-                              + QStringLiteral(": daylight-saving rule %1 [%2] [%3] offset %4")
-                                    .arg(p.at(0).toU32())
-                                    .arg(QString::fromLatin1(p.at(1).value.toHex(' ')),
-                                         QString::fromLatin1(p.at(2).value.toHex(' ')))
-                                    .arg(offset));
+            deviations.append(
+                describe(request, transport)
+                + QStringLiteral(": daylight-saving rule %1 [%2] [%3] offset %4")
+                      .arg(p.at(0).toU32())
+                      .arg(QString::fromLatin1(p.at(1).value.toHex(' ')), QString::fromLatin1(p.at(2).value.toHex(' ')))
+                      .arg(offset));
             return refused;
         }
         s.dstEnable = quint8(p.at(0).toU32());
@@ -140,8 +141,8 @@ QList<SimBlock> SimDevice::clockCommand(const SimRecord &request, SimTransport t
     }
 
     if (!dateTime)
-        return {{SimParam::u32(kSimOk), SimParam::u8(s.dstEnable), SimParam::blob(s.dstStart),
-                 SimParam::blob(s.dstEnd), s16(s.dstOffset)}};
+        return {{SimParam::u32(kSimOk), SimParam::u8(s.dstEnable), SimParam::blob(s.dstStart), SimParam::blob(s.dstEnd),
+                 s16(s.dstOffset)}};
     QDateTime now;
     if (s.clockSetAtMs >= 0) {
         now = s.clockSet.addMSecs(nowMs - s.clockSetAtMs);

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 constexpr quint16 kNoAnswer = 0x0000;
 constexpr quint16 kCommandCodes[] = {0x8010, 0x8012, 0x8000, 0x0000, 0x8002, 0x8020};
 
@@ -43,9 +42,9 @@ SimDeviceProfile SimDeviceProfile::numbered(int n, quint32 address)
 {
     SimDeviceProfile profile;
     profile.mac = QStringLiteral("02:5A:00:00:%1:%2")
-                   .arg((n >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-                   .arg(n & 0xFF, 2, 16, QLatin1Char('0'))
-                   .toUpper();
+                      .arg((n >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                      .arg(n & 0xFF, 2, 16, QLatin1Char('0'))
+                      .toUpper();
     profile.address = address;
     profile.identity = {
         {QStringLiteral("DNAME"), QStringLiteral("RLQ-8")},
@@ -59,7 +58,7 @@ SimDeviceProfile SimDeviceProfile::numbered(int n, quint32 address)
     return profile;
 }
 
-SimDevice::SimDevice(const SimDeviceProfile &profile)
+SimDevice::SimDevice(const SimDeviceProfile& profile)
     : m_profile(profile), m_wireMac(simMacToWire(profile.mac)), m_fs(profile.files)
 {
 }
@@ -71,7 +70,7 @@ void SimDevice::connectionOpened()
     m_extendedOpen = false;
 }
 
-QString SimDevice::describe(const SimRecord &request, SimTransport transport) const
+QString SimDevice::describe(const SimRecord& request, SimTransport transport) const
 {
     return QStringLiteral("%1 %2 request %3/%4 (command %5, sequence %6)")
         .arg(simDottedAddress(m_profile.address),
@@ -82,8 +81,8 @@ QString SimDevice::describe(const SimRecord &request, SimTransport transport) co
         .arg(request.sequence);
 }
 
-bool SimDevice::expect(const SimRecord &request, SimTransport transport, quint16 command,
-                       const QByteArray &wanted, QStringList &deviations) const
+bool SimDevice::expect(const SimRecord& request, SimTransport transport, quint16 command, const QByteArray& wanted,
+                       QStringList& deviations) const
 {
     bool good = true;
     if (request.command != command) {
@@ -92,34 +91,33 @@ bool SimDevice::expect(const SimRecord &request, SimTransport transport, quint16
         good = false;
     }
     for (qsizetype b = 0; b < request.blocks.size(); ++b) {
-        const SimBlock &block = request.blocks.at(b);
+        const SimBlock& block = request.blocks.at(b);
         // Compared in place: the types' text is made only for a deviation.
         bool same = block.size() == wanted.size();
         for (qsizetype i = 0; same && i < block.size(); ++i)
             same = block.at(i).type == quint8(wanted.at(i));
         if (!same) {
             QByteArray got;
-            for (const SimParam &p : block)
+            for (const SimParam& p : block)
                 got.append(char(p.type));
             deviations.append(describe(request, transport)
                               + QStringLiteral(": block %1 has parameter types [%2], expected [%3]")
                                     .arg(b + 1)
-                                    .arg(QString::fromLatin1(got.toHex(' ')),
-                                         QString::fromLatin1(wanted.toHex(' '))));
+                                    .arg(QString::fromLatin1(got.toHex(' ')), QString::fromLatin1(wanted.toHex(' '))));
             good = false;
         }
     }
     return good;
 }
 
-SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport transport,
-                                     qint64 nowMs, QStringList &deviations)
+SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport transport, qint64 nowMs,
+                                     QStringList& deviations)
 {
     if (m_requests.size() < kMaxRequestsKept)
         m_requests.append({transport, request});
     Outcome outcome;
-    if (request.isReply() || std::find(std::begin(kCommandCodes), std::end(kCommandCodes),
-                                       request.command) == std::end(kCommandCodes)) {
+    if (request.isReply()
+        || std::find(std::begin(kCommandCodes), std::end(kCommandCodes), request.command) == std::end(kCommandCodes)) {
         deviations.append(describe(request, transport) + QStringLiteral(": not a request code"));
         return outcome;
     }
@@ -161,7 +159,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
         }
     } else if (request.commandClass == 0x02 && SimFiles::expected(request.subClass, fileCommand, fileTypes)) {
         const bool good = expect(request, transport, fileCommand, fileTypes, deviations);
-        for (const SimBlock &block : request.blocks) {
+        for (const SimBlock& block : request.blocks) {
             if (good && request.subClass == 0x01) {
                 simCheckAlertFileWrite(block, describe(request, transport), deviations);
                 simCheckAlertSetupWrite(block, describe(request, transport), deviations);
@@ -189,7 +187,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
     } else if (k == key(0x01, 0x00)) {
         answer = parameterSets(request, transport, deviations);
     } else if (SimLinks::handles(request.commandClass, request.subClass)) {
-        for (const SimBlock &block : request.blocks)
+        for (const SimBlock& block : request.blocks)
             answer.append(m_links.answer(request.command, request.subClass, block, describe(request, transport),
                                          deviations, m_fs));
     } else if (k == key(0xF0, 0x01)) {
@@ -205,7 +203,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord &request, SimTransport tran
             }
             answers = false;
         } else {
-            for (const SimBlock &block : request.blocks)
+            for (const SimBlock& block : request.blocks)
                 answer.append(m_textFlags.answer(request.command, block, describe(request, transport), deviations));
         }
     } else if (k == key(0x00, 0x06)) {
@@ -237,17 +235,16 @@ QList<SimBlock> SimDevice::identifyAnswer() const
     SimBlock items;
     items.append(SimParam::text(QStringLiteral("MAC=") + m_profile.mac));
     items.append(SimParam::text(QStringLiteral("IP=") + hexAddress(m_profile.address)));
-    for (const auto &[name, value] : m_profile.identity)
+    for (const auto& [name, value] : m_profile.identity)
         items.append(SimParam::text(name + QLatin1Char('=') + value));
     return {items};
 }
 
-QList<SimBlock> SimDevice::plainConnection(const SimRecord &request, SimTransport transport,
-                                           QStringList &deviations)
+QList<SimBlock> SimDevice::plainConnection(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     bool good = expect(request, transport, kSimChange, types({kU8, kSimBlob, kSimBlob}), deviations);
     if (good) {
-        const SimBlock &p = request.blocks.at(0);
+        const SimBlock& p = request.blocks.at(0);
         const qsizetype name = p.at(1).value.size();
         const qsizetype password = p.at(2).value.size();
         if (name < 1 || name > kUserNameLength || password > kPasswordLength) {
@@ -260,24 +257,25 @@ QList<SimBlock> SimDevice::plainConnection(const SimRecord &request, SimTranspor
         return {{SimParam::u32(kSimRefused), SimParam::u8(0)}};
     const bool open = request.blocks.at(0).at(0).toU32() != 0;
     if (!open && !m_plainOpen)
-        deviations.append(describe(request, transport) + QStringLiteral(": closes a plain connection that is not open"));
+        deviations.append(describe(request, transport)
+                          + QStringLiteral(": closes a plain connection that is not open"));
     m_plainOpen = open;
     if (!open)
         m_extendedOpen = false;
     return {{SimParam::u32(kSimOk), SimParam::u8(open ? 1 : 0)}};
 }
 
-QList<SimBlock> SimDevice::logOnConnection(const SimRecord &request, SimTransport transport,
-                                           QStringList &deviations)
+QList<SimBlock> SimDevice::logOnConnection(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     bool good = expect(request, transport, kSimChange, types({kU8, kSimBlob, kU32, kSimBlob, kU32}), deviations);
     if (good) {
-        const SimBlock &p = request.blocks.at(0);
-        if (p.at(1).value.size() != kPasswordLength || p.at(3).value.size() != kPasswordLength
-            || p.at(2).toU32() > 4) {
+        const SimBlock& p = request.blocks.at(0);
+        if (p.at(1).value.size() != kPasswordLength || p.at(3).value.size() != kPasswordLength || p.at(2).toU32() > 4) {
             deviations.append(describe(request, transport)
                               + QStringLiteral(": log-on texts of %1 and %2 bytes, flag number %3")
-                                    .arg(p.at(1).value.size()).arg(p.at(3).value.size()).arg(p.at(2).toU32()));
+                                    .arg(p.at(1).value.size())
+                                    .arg(p.at(3).value.size())
+                                    .arg(p.at(2).toU32()));
             good = false;
         }
     }
@@ -285,19 +283,19 @@ QList<SimBlock> SimDevice::logOnConnection(const SimRecord &request, SimTranspor
     if (!good)
         return {{SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::blob(blank), SimParam::u32(0),
                  SimParam::blob(blank), SimParam::u32(0)}};
-    const SimBlock &p = request.blocks.at(0);
+    const SimBlock& p = request.blocks.at(0);
     const bool open = p.at(0).toU32() != 0;
     if (!open && !m_logOnOpen)
-        deviations.append(describe(request, transport) + QStringLiteral(": closes a log-on connection that is not open"));
+        deviations.append(describe(request, transport)
+                          + QStringLiteral(": closes a log-on connection that is not open"));
     m_logOnOpen = open;
     if (!open)
         m_extendedOpen = false;
-    return {{SimParam::u32(kSimOk), SimParam::u8(open ? 1 : 0), SimParam::blob(blank),
-             SimParam::u32(p.at(2).toU32()), SimParam::blob(p.at(3).value), SimParam::u32(p.at(4).toU32())}};
+    return {{SimParam::u32(kSimOk), SimParam::u8(open ? 1 : 0), SimParam::blob(blank), SimParam::u32(p.at(2).toU32()),
+             SimParam::blob(p.at(3).value), SimParam::u32(p.at(4).toU32())}};
 }
 
-QList<SimBlock> SimDevice::extendedAccess(const SimRecord &request, SimTransport transport,
-                                          QStringList &deviations)
+QList<SimBlock> SimDevice::extendedAccess(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     if (!expect(request, transport, kSimChange, types({kU8}), deviations))
         return {{SimParam::u32(kSimRefused), SimParam::u8(0)}};
@@ -312,20 +310,18 @@ QList<SimBlock> SimDevice::extendedAccess(const SimRecord &request, SimTransport
     return {{SimParam::u32(kSimOk), SimParam::u8(open ? 1 : 0)}};
 }
 
-QList<SimBlock> SimDevice::meterControl(const SimRecord &request, SimTransport transport,
-                                        qint64 nowMs, QStringList &deviations)
+QList<SimBlock> SimDevice::meterControl(const SimRecord& request, SimTransport transport, qint64 nowMs,
+                                        QStringList& deviations)
 {
     if (!expect(request, transport, kSimRead, types({kU32, kU32, kU16, kU32}), deviations))
         return {{SimParam::u32(kSimRefused)}};
-    const SimBlock &p = request.blocks.at(0);
+    const SimBlock& p = request.blocks.at(0);
     const quint32 duration = p.at(0).toU32();
     const quint32 interval = p.at(1).toU32();
     const quint16 unit = quint16(p.at(2).toU32());
     const quint32 block = p.at(3).toU32();
     m_meters.erase(std::remove_if(m_meters.begin(), m_meters.end(),
-                                  [&](const MeterStream &m) {
-                                      return m.unitAddress == unit && m.block == block;
-                                  }),
+                                  [&](const MeterStream& m) { return m.unitAddress == unit && m.block == block; }),
                    m_meters.end());
     if (duration > 0) {
         if (interval == 0) {
@@ -342,7 +338,7 @@ namespace {
 // Value bytes a parameter of this value-type word carries; 0 for a word the
 // device does not know. Texts end at their zero byte, doubles share the
 // float's word with eight bytes.
-bool valueFits(quint16 typeWord, const QByteArray &value)
+bool valueFits(quint16 typeWord, const QByteArray& value)
 {
     switch (typeWord) {
     case 0x0001:
@@ -377,8 +373,7 @@ QByteArray zeroValue(quint16 typeWord)
 
 } // namespace
 
-QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport transport,
-                                     QStringList &deviations)
+QList<SimBlock> SimDevice::parameter(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     // A change carries the address (unit, six identifiers), the value-type
     // word and the value; a read-back the same without the value. Either is
@@ -388,7 +383,7 @@ QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport tran
     static const QByteArray kChangeTypes = kReadTypes + types({kSimBlob});
     const bool readBack = request.command == kSimRead;
     const bool change = request.command == kSimChange || request.command == kNoAnswer;
-    const QByteArray &wanted = readBack ? kReadTypes : kChangeTypes;
+    const QByteArray& wanted = readBack ? kReadTypes : kChangeTypes;
     const auto refused = [] { return QList<SimBlock>{{SimParam::u32(kSimRefused)}}; };
     if (!readBack && !change) {
         deviations.append(describe(request, transport) + QStringLiteral(": not a parameter change or read"));
@@ -400,7 +395,7 @@ QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport tran
     }
     if (!expect(request, transport, request.command, wanted, deviations))
         return refused();
-    const SimBlock &p = request.blocks.at(0);
+    const SimBlock& p = request.blocks.at(0);
     const quint16 typeWord = quint16(p.at(7).toU32());
     QByteArray key;
     key.reserve(18); // the unit word and six identifiers, as sent
@@ -433,8 +428,7 @@ QList<SimBlock> SimDevice::parameter(const SimRecord &request, SimTransport tran
     return {answer};
 }
 
-QList<SimBlock> SimDevice::identifyLamp(const SimRecord &request, SimTransport transport,
-                                        QStringList &deviations)
+QList<SimBlock> SimDevice::identifyLamp(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     // The lamp value alone; the RLQ series adds a second 16-bit word, which
     // its answer carries back as a third parameter.
@@ -446,7 +440,7 @@ QList<SimBlock> SimDevice::identifyLamp(const SimRecord &request, SimTransport t
     const bool plainForm = request.blocks.at(0).size() == 1;
     if (!expect(request, transport, kSimChange, plainForm ? types({kU16}) : types({kU16, kU16}), deviations))
         return {refused};
-    const SimBlock &p = request.blocks.at(0);
+    const SimBlock& p = request.blocks.at(0);
     if (plainForm)
         return {{SimParam::u32(kSimOk), p.at(0)}};
     return {{SimParam::u32(kSimOk), p.at(0), p.at(1)}};
@@ -457,8 +451,7 @@ void SimDevice::setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMod
     m_modes.insert(key(commandClass, subClass), mode);
 }
 
-void SimDevice::setReplyBlocks(quint16 commandClass, quint16 subClass,
-                               const QList<SimBlock> &blocks)
+void SimDevice::setReplyBlocks(quint16 commandClass, quint16 subClass, const QList<SimBlock>& blocks)
 {
     if (blocks.isEmpty())
         m_replyBlocks.remove(key(commandClass, subClass));
@@ -473,7 +466,7 @@ QList<SimRecord> SimDevice::takeHeldReplies()
     return held;
 }
 
-void SimDevice::setMeterValues(const QList<QPair<quint16, quint16>> &values)
+void SimDevice::setMeterValues(const QList<QPair<quint16, quint16>>& values)
 {
     m_meterValues = values;
 }
@@ -490,14 +483,14 @@ QList<SimRecord> SimDevice::dueMeterRecords(qint64 nowMs)
             QByteArray values;
             const quint16 count = quint16(m_meterValues.size());
             values.append(char(count >> 8)).append(char(count & 0xFF));
-            for (const auto &[first, second] : m_meterValues) {
+            for (const auto& [first, second] : m_meterValues) {
                 values.append(char(first >> 8)).append(char(first & 0xFF));
                 values.append(char(second >> 8)).append(char(second & 0xFF));
             }
             // Meter values need no answer.
-            due.append(makeMessage(kNoAnswer, 0x03, 0x00,
-                                   {{SimParam::u16(it->unitAddress), SimParam::u32(it->block),
-                                     SimParam::blob(values)}}));
+            due.append(
+                makeMessage(kNoAnswer, 0x03, 0x00,
+                            {{SimParam::u16(it->unitAddress), SimParam::u32(it->block), SimParam::blob(values)}}));
             it->nextMs = nowMs + it->intervalMs;
         }
         ++it;
@@ -508,13 +501,12 @@ QList<SimRecord> SimDevice::dueMeterRecords(qint64 nowMs)
 qint64 SimDevice::nextMeterDue() const
 {
     qint64 next = -1;
-    for (const MeterStream &m : m_meters)
+    for (const MeterStream& m : m_meters)
         next = next < 0 ? m.nextMs : qMin(next, m.nextMs);
     return next;
 }
 
-SimRecord SimDevice::makeMessage(quint16 command, quint16 commandClass, quint16 subClass,
-                                 const QList<SimBlock> &blocks)
+SimRecord SimDevice::makeMessage(quint16 command, quint16 commandClass, quint16 subClass, const QList<SimBlock>& blocks)
 {
     SimRecord message;
     message.sequence = m_sequence++;

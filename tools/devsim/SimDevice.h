@@ -20,10 +20,9 @@ enum class SimTransport { Tcp, Udp };
 
 // What one simulated device is: its identity as it answers discovery, and the
 // files it holds.
-struct SimDeviceProfile
-{
-    QString mac;           // "02:11:22:33:44:55"
-    quint32 address = 0;   // IPv4, host order
+struct SimDeviceProfile {
+    QString mac;         // "02:11:22:33:44:55"
+    quint32 address = 0; // IPv4, host order
     // Identify items after "MAC=" and "IP=", in answer order ("DNAME", ...).
     QList<QPair<QString, QString>> identity;
     // Files the device holds, by device path ("g:\AMP01\...").
@@ -35,13 +34,12 @@ struct SimDeviceProfile
 
 // How the device answers one class and sub-class.
 enum class SimReplyMode {
-    Normal,  // the device's own answer
-    Silent,  // no answer at all
-    Hold,    // the answer is kept until released
+    Normal, // the device's own answer
+    Silent, // no answer at all
+    Hold,   // the answer is kept until released
 };
 
-struct SimRequest
-{
+struct SimRequest {
     SimTransport transport = SimTransport::Tcp;
     SimRecord record;
 };
@@ -50,72 +48,68 @@ struct SimRequest
 // and gives the records to send back. It checks each request as strictly as a
 // device would and reports every deviation. Not thread-safe: the simulator
 // guards it.
-class SimDevice
-{
+class SimDevice {
 public:
-    struct Outcome
-    {
+    struct Outcome {
         QList<SimRecord> replies;
         bool closeConnection = false;
     };
 
-    explicit SimDevice(const SimDeviceProfile &profile);
+    explicit SimDevice(const SimDeviceProfile& profile);
 
-    [[nodiscard]] const SimDeviceProfile &profile() const { return m_profile; }
-    [[nodiscard]] const QByteArray &wireMac() const { return m_wireMac; }
+    [[nodiscard]] const SimDeviceProfile& profile() const { return m_profile; }
+    [[nodiscard]] const QByteArray& wireMac() const { return m_wireMac; }
 
     // A new TCP connection starts with the control connection closed.
     void connectionOpened();
-    Outcome handle(const SimRecord &request, SimTransport transport, qint64 nowMs,
-                   QStringList &deviations);
+    Outcome handle(const SimRecord& request, SimTransport transport, qint64 nowMs, QStringList& deviations);
 
     void setReplyMode(quint16 commandClass, quint16 subClass, SimReplyMode mode);
     // Replaces the parameter blocks of the device's own answer; no blocks
     // bring the device's own answer back.
-    void setReplyBlocks(quint16 commandClass, quint16 subClass, const QList<SimBlock> &blocks);
+    void setReplyBlocks(quint16 commandClass, quint16 subClass, const QList<SimBlock>& blocks);
     [[nodiscard]] QList<SimRecord> takeHeldReplies();
 
-    void setMeterValues(const QList<QPair<quint16, quint16>> &values);
+    void setMeterValues(const QList<QPair<quint16, quint16>>& values);
     // Meter messages due at nowMs; nextMeterDue is -1 while none streams.
     [[nodiscard]] QList<SimRecord> dueMeterRecords(qint64 nowMs);
     [[nodiscard]] qint64 nextMeterDue() const;
 
     // An unasked message from the device, with the device's own numbering.
     [[nodiscard]] SimRecord makeMessage(quint16 command, quint16 commandClass, quint16 subClass,
-                                        const QList<SimBlock> &blocks);
+                                        const QList<SimBlock>& blocks);
 
-    [[nodiscard]] const QList<SimRequest> &requests() const { return m_requests; }
-    [[nodiscard]] QByteArray file(const QString &path) const { return m_fs.file(path); }
+    [[nodiscard]] const QList<SimRequest>& requests() const { return m_requests; }
+    [[nodiscard]] QByteArray file(const QString& path) const { return m_fs.file(path); }
     // A file changed at the device itself, as by its own panel.
-    void putFile(const QString &path, const QByteArray &bytes) { m_fs.put(path, bytes); }
+    void putFile(const QString& path, const QByteArray& bytes) { m_fs.put(path, bytes); }
     [[nodiscard]] bool controlOpen() const { return m_plainOpen || m_logOnOpen; }
     [[nodiscard]] int reboots() const { return m_reboots; }
     // The value a parameter holds: its value-type word and value bytes, as the
     // last change set them; {0, empty} when never changed. The address is the
     // unit address followed by the six identifier words, as sent.
-    [[nodiscard]] QPair<quint16, QByteArray> parameterValue(const QByteArray &address) const
+    [[nodiscard]] QPair<quint16, QByteArray> parameterValue(const QByteArray& address) const
     {
         return m_parameters.value(address);
     }
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
-    [[nodiscard]] const SimOneStepState &oneStep() const { return m_oneStep; }
-    void setBattery(const QString &state) { m_oneStep.battery = state; }
-    [[nodiscard]] SimTextFlags &textFlags() { return m_textFlags; }
+    [[nodiscard]] const SimOneStepState& oneStep() const { return m_oneStep; }
+    void setBattery(const QString& state) { m_oneStep.battery = state; }
+    [[nodiscard]] SimTextFlags& textFlags() { return m_textFlags; }
     // The scene memory read from the device's files, and what it logged.
     [[nodiscard]] SimSceneState scenes() const;
-    void setScenes(const SimSceneState &state);
-    [[nodiscard]] SimSetupState &setup() { return m_setup; }
+    void setScenes(const SimSceneState& state);
+    [[nodiscard]] SimSetupState& setup() { return m_setup; }
     // A value the device holds before any change, for its reads.
-    void setParameterValue(const QByteArray &address, quint16 typeWord, const QByteArray &value)
+    void setParameterValue(const QByteArray& address, quint16 typeWord, const QByteArray& value)
     {
         m_parameters.insert(address, {typeWord, value});
     }
-    [[nodiscard]] const SimSync &sync() const { return m_sync; }
-    [[nodiscard]] SimElementStore &elements() { return m_elements; }
+    [[nodiscard]] const SimSync& sync() const { return m_sync; }
+    [[nodiscard]] SimElementStore& elements() { return m_elements; }
 
 private:
-    struct MeterStream
-    {
+    struct MeterStream {
         quint16 unitAddress = 0;
         quint32 block = 0;
         qint64 intervalMs = 0;
@@ -130,45 +124,44 @@ private:
     }
 
     // Requests that fit no expectation are reported with this prefix.
-    [[nodiscard]] QString describe(const SimRecord &request, SimTransport transport) const;
-    bool expect(const SimRecord &request, SimTransport transport, quint16 command,
-                const QByteArray &types, QStringList &deviations) const;
+    [[nodiscard]] QString describe(const SimRecord& request, SimTransport transport) const;
+    bool expect(const SimRecord& request, SimTransport transport, quint16 command, const QByteArray& types,
+                QStringList& deviations) const;
 
     [[nodiscard]] QList<SimBlock> identifyAnswer() const;
-    [[nodiscard]] QList<SimBlock> plainConnection(const SimRecord &request, SimTransport transport,
-                                                  QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> logOnConnection(const SimRecord &request, SimTransport transport,
-                                                  QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> extendedAccess(const SimRecord &request, SimTransport transport,
-                                                 QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> meterControl(const SimRecord &request, SimTransport transport,
-                                               qint64 nowMs, QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> parameter(const SimRecord &request, SimTransport transport,
-                                            QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord &request, SimTransport transport,
-                                               qint64 nowMs, QStringList &deviations);
-    [[nodiscard]] static bool isOneStepCommand(const SimRecord &request);
-    [[nodiscard]] QList<SimBlock> oneStepCommand(const SimRecord &request, SimTransport transport,
-                                                 QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> identifyLamp(const SimRecord &request, SimTransport transport,
-                                               QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> sceneCommand(const SimRecord &request, SimTransport transport,
-                                               QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> unitCommand(const SimRecord &request, SimTransport transport,
-                                              QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> plainConnection(const SimRecord& request, SimTransport transport,
+                                                  QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> logOnConnection(const SimRecord& request, SimTransport transport,
+                                                  QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> extendedAccess(const SimRecord& request, SimTransport transport,
+                                                 QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> meterControl(const SimRecord& request, SimTransport transport, qint64 nowMs,
+                                               QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> parameter(const SimRecord& request, SimTransport transport, QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord& request, SimTransport transport, qint64 nowMs,
+                                               QStringList& deviations);
+    [[nodiscard]] static bool isOneStepCommand(const SimRecord& request);
+    [[nodiscard]] QList<SimBlock> oneStepCommand(const SimRecord& request, SimTransport transport,
+                                                 QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> identifyLamp(const SimRecord& request, SimTransport transport,
+                                               QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> sceneCommand(const SimRecord& request, SimTransport transport,
+                                               QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> unitCommand(const SimRecord& request, SimTransport transport,
+                                              QStringList& deviations);
     // The scene memory as the device's files hold it (SimScenes.cpp): the
     // unit's scene list, the presets it names and the unit's current scene
     // number. Each gives the status of the scene command's answer.
-    [[nodiscard]] quint32 storeScene(quint8 unit, quint16 number, const QByteArray &name, bool protect);
-    [[nodiscard]] quint32 changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray &name,
+    [[nodiscard]] quint32 storeScene(quint8 unit, quint16 number, const QByteArray& name, bool protect);
+    [[nodiscard]] quint32 changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray& name,
                                       bool protect);
     // Role files among the file writes: the role list first, then files of
     // the device's own names and sizes.
-    void checkRoleFile(const SimRecord &request, SimTransport transport, QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> parameterSets(const SimRecord &request, SimTransport transport,
-                                                QStringList &deviations);
-    [[nodiscard]] QList<SimBlock> identifyCommand(const SimRecord &request, SimTransport transport,
-                                                  QStringList &deviations);
+    void checkRoleFile(const SimRecord& request, SimTransport transport, QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> parameterSets(const SimRecord& request, SimTransport transport,
+                                                QStringList& deviations);
+    [[nodiscard]] QList<SimBlock> identifyCommand(const SimRecord& request, SimTransport transport,
+                                                  QStringList& deviations);
 
     SimDeviceProfile m_profile;
     QByteArray m_wireMac;

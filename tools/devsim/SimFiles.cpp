@@ -12,7 +12,7 @@ constexpr quint16 kDigestFile = 0x04;
 
 } // namespace
 
-bool SimFiles::expected(quint16 subClass, quint16 &command, QByteArray &types)
+bool SimFiles::expected(quint16 subClass, quint16& command, QByteArray& types)
 {
     switch (subClass) {
     case kReadFile:
@@ -33,15 +33,14 @@ bool SimFiles::expected(quint16 subClass, quint16 &command, QByteArray &types)
     }
 }
 
-bool SimFiles::onDrive(const QString &path)
+bool SimFiles::onDrive(const QString& path)
 {
-    static const QRegularExpression drives(
-        QStringLiteral("^(g:\\\\|j:\\\\|LOG:\\\\|CURRENT:\\\\[0-9A-F]{4}\\\\)."),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression drives(QStringLiteral("^(g:\\\\|j:\\\\|LOG:\\\\|CURRENT:\\\\[0-9A-F]{4}\\\\)."),
+                                           QRegularExpression::CaseInsensitiveOption);
     return drives.match(path).hasMatch();
 }
 
-SimBlock SimFiles::answer(quint16 subClass, const SimBlock *block)
+SimBlock SimFiles::answer(quint16 subClass, const SimBlock* block)
 {
     const QByteArray pathBytes = block ? block->at(0).value : QByteArray();
     const QString path = QString::fromLatin1(pathBytes);
@@ -67,7 +66,7 @@ SimBlock SimFiles::answer(quint16 subClass, const SimBlock *block)
     }
 }
 
-SimBlock SimFiles::read(const QString &path) const
+SimBlock SimFiles::read(const QString& path) const
 {
     const auto found = m_files.constFind(path);
     if (found == m_files.cend())
@@ -75,19 +74,19 @@ SimBlock SimFiles::read(const QString &path) const
     return {SimParam::u32(kSimOk), SimParam::text(path), SimParam::blob(*found)};
 }
 
-SimBlock SimFiles::write(const QString &path, const QByteArray &bytes)
+SimBlock SimFiles::write(const QString& path, const QByteArray& bytes)
 {
     m_files.insert(path, bytes);
     return {SimParam::u32(kSimOk), SimParam::text(path), SimParam::u32(quint32(bytes.size()))};
 }
 
-SimBlock SimFiles::remove(const QString &path)
+SimBlock SimFiles::remove(const QString& path)
 {
     const bool removed = m_files.remove(path) > 0;
     return {SimParam::u32(removed ? kSimOk : kNoSuchFile), SimParam::text(path)};
 }
 
-SimBlock SimFiles::digest(const QString &path) const
+SimBlock SimFiles::digest(const QString& path) const
 {
     const auto found = m_files.constFind(path);
     if (found == m_files.cend())

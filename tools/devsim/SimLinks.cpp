@@ -21,12 +21,12 @@ constexpr int kAddressLength = 16;
 
 // Why the block's types are not those allowed at each place (each place
 // lists the types it takes); empty when they are.
-QString shapeError(const SimBlock &block, std::initializer_list<std::initializer_list<quint8>> allowed)
+QString shapeError(const SimBlock& block, std::initializer_list<std::initializer_list<quint8>> allowed)
 {
     if (block.size() != qsizetype(allowed.size()))
         return QStringLiteral("%1 parameters, expected %2").arg(block.size()).arg(allowed.size());
     int i = 0;
-    for (const auto &types : allowed) {
+    for (const auto& types : allowed) {
         bool fits = false;
         for (quint8 t : types)
             fits = fits || block.at(i).type == t;
@@ -37,13 +37,13 @@ QString shapeError(const SimBlock &block, std::initializer_list<std::initializer
     return {};
 }
 
-bool present(const SimParam &p)
+bool present(const SimParam& p)
 {
     return p.type != kNone;
 }
 
 // The add or delete word, the 0 after it; the unit and link follow.
-QString headError(const SimBlock &block)
+QString headError(const SimBlock& block)
 {
     if (block.at(0).toU32() > kLinkDelete)
         return QStringLiteral("operation %1").arg(block.at(0).toU32());
@@ -53,7 +53,7 @@ QString headError(const SimBlock &block)
 }
 
 // A set list's on/off and mode: values a device knows.
-QString settingError(const SimParam *onOff, const SimParam *mode)
+QString settingError(const SimParam* onOff, const SimParam* mode)
 {
     if (onOff && present(*onOff) && onOff->toU32() > 1)
         return QStringLiteral("switch %1").arg(onOff->toU32());
@@ -62,17 +62,17 @@ QString settingError(const SimParam *onOff, const SimParam *mode)
     return {};
 }
 
-QString hexWords(const QList<QByteArray> &items)
+QString hexWords(const QList<QByteArray>& items)
 {
     QStringList out;
-    for (const QByteArray &item : items)
+    for (const QByteArray& item : items)
         out.append(QString::fromLatin1(item.toHex()));
     return out.join(QLatin1Char(','));
 }
 
 // Sets what a set list carries on an existing link.
 template <class Links>
-QString applySetting(Links &links, const char *kind, quint32 link, const SimParam &onOff, const SimParam &mode)
+QString applySetting(Links& links, const char* kind, quint32 link, const SimParam& onOff, const SimParam& mode)
 {
     auto found = links.find(link);
     if (found == links.end())
@@ -103,8 +103,8 @@ bool SimLinks::handles(quint16 commandClass, quint16 subClass)
     }
 }
 
-SimBlock SimLinks::answer(quint16 command, quint16 subClass, const SimBlock &block, const QString &origin,
-                          QStringList &deviations, SimFiles &files)
+SimBlock SimLinks::answer(quint16 command, quint16 subClass, const SimBlock& block, const QString& origin,
+                          QStringList& deviations, SimFiles& files)
 {
     // The transport's own tests probe every command with an empty list,
     // which carries no link to keep: its status alone answers it.
@@ -117,12 +117,11 @@ SimBlock SimLinks::answer(quint16 command, quint16 subClass, const SimBlock &blo
     }
     // Every list names its unit in the third place, or the second of a set.
     const quint16 unit = quint16(block.at(subClass == kSetCLink || subClass == kSetLLink ? 1 : 2).toU32());
-    files.put(QStringLiteral("CURRENT:\\%1\\CURRENT.LNK").arg(unit, 4, 16, QLatin1Char('0')).toUpper(),
-              linkFile(unit));
+    files.put(QStringLiteral("CURRENT:\\%1\\CURRENT.LNK").arg(unit, 4, 16, QLatin1Char('0')).toUpper(), linkFile(unit));
     return {SimParam::u32(kSimOk)};
 }
 
-QString SimLinks::apply(quint16 subClass, const SimBlock &block)
+QString SimLinks::apply(quint16 subClass, const SimBlock& block)
 {
     switch (subClass) {
     case kCLinks:
@@ -140,7 +139,7 @@ QString SimLinks::apply(quint16 subClass, const SimBlock &block)
     }
 }
 
-QString SimLinks::cLink(const SimBlock &block, bool withComponent)
+QString SimLinks::cLink(const SimBlock& block, bool withComponent)
 {
     QString why = withComponent
                       ? shapeError(block, {{kU16}, {kU16}, {kU16}, {kU32}, {kU32}, {kU16, kNone}, {kU32, kNone}})
@@ -153,18 +152,21 @@ QString SimLinks::cLink(const SimBlock &block, bool withComponent)
     // An addition carries its component; a deletion leaves the rest empty.
     for (qsizetype i = withComponent ? 5 : 4; i < block.size(); ++i) {
         if (present(block.at(i)) != add)
-            return QStringLiteral("parameter %1 %2 for an %3").arg(i + 1)
+            return QStringLiteral("parameter %1 %2 for an %3")
+                .arg(i + 1)
                 .arg(add ? QStringLiteral("empty") : QStringLiteral("set"),
                      add ? QStringLiteral("addition") : QStringLiteral("deletion"));
     }
     if (withComponent && add && (block.at(5).toU32() != 0 || block.at(6).toU32() != block.at(4).toU32()))
         return QStringLiteral("component words %1 and %2 for component %3")
-            .arg(block.at(5).toU32()).arg(block.at(6).toU32()).arg(block.at(4).toU32());
+            .arg(block.at(5).toU32())
+            .arg(block.at(6).toU32())
+            .arg(block.at(4).toU32());
 
-    Unit &unit = m_units[quint16(block.at(2).toU32())];
+    Unit& unit = m_units[quint16(block.at(2).toU32())];
     const quint32 link = block.at(3).toU32();
     if (add) {
-        CLink &c = unit.cLinks[link];
+        CLink& c = unit.cLinks[link];
         const quint32 component = block.at(4).toU32();
         if (!c.components.contains(component))
             c.components.append(component);
@@ -183,10 +185,10 @@ QString SimLinks::cLink(const SimBlock &block, bool withComponent)
     return {};
 }
 
-QString SimLinks::setCLink(const SimBlock &block)
+QString SimLinks::setCLink(const SimBlock& block)
 {
-    QString why = shapeError(block, {{kU16}, {kU16}, {kU32}, {kU16, kNone}, {kU16, kNone}, {kU32, kNone},
-                                     {kU16, kNone}});
+    QString why =
+        shapeError(block, {{kU16}, {kU16}, {kU32}, {kU16, kNone}, {kU16, kNone}, {kU32, kNone}, {kU16, kNone}});
     if (!why.isEmpty())
         return why;
     if (block.at(0).toU32() != 0)
@@ -203,17 +205,17 @@ QString SimLinks::setCLink(const SimBlock &block)
                         block.at(6));
 }
 
-QString SimLinks::lLink(const SimBlock &block)
+QString SimLinks::lLink(const SimBlock& block)
 {
-    QString why = shapeError(block, {{kU16}, {kU16}, {kU16}, {kU32}, {kNone}, {kU16}, {kSimBlob}, {kNone}, {kNone},
-                                     {kNone}});
+    QString why =
+        shapeError(block, {{kU16}, {kU16}, {kU16}, {kU32}, {kNone}, {kU16}, {kSimBlob}, {kNone}, {kNone}, {kNone}});
     if (why.isEmpty())
         why = headError(block);
     if (why.isEmpty() && (block.at(5).toU32() != 0 || !block.at(6).value.isEmpty()))
         why = QStringLiteral("word 6 or block 7 not empty");
     if (!why.isEmpty())
         return why;
-    Unit &unit = m_units[quint16(block.at(2).toU32())];
+    Unit& unit = m_units[quint16(block.at(2).toU32())];
     const quint32 link = block.at(3).toU32();
     if (block.at(0).toU32() == kAdd) {
         unit.lLinks[link];
@@ -224,7 +226,7 @@ QString SimLinks::lLink(const SimBlock &block)
     return {};
 }
 
-QString SimLinks::lLinkItem(const SimBlock &block)
+QString SimLinks::lLinkItem(const SimBlock& block)
 {
     QString why = shapeError(block, {{kU16}, {kU16}, {kU16}, {kU32}, {kNone}, {kSimBlob}, {kNone}, {kNone}, {kNone}});
     if (why.isEmpty())
@@ -233,11 +235,11 @@ QString SimLinks::lLinkItem(const SimBlock &block)
         why = QStringLiteral("parameter address of %1 bytes").arg(block.at(5).value.size());
     if (!why.isEmpty())
         return why;
-    const QByteArray &address = block.at(5).value;
+    const QByteArray& address = block.at(5).value;
     // The first number is 16 bits on the device, carried in 32.
     if (address.at(0) != 0 || address.at(1) != 0)
         return QStringLiteral("component number beyond 16 bits");
-    Unit &unit = m_units[quint16(block.at(2).toU32())];
+    Unit& unit = m_units[quint16(block.at(2).toU32())];
     const quint32 link = block.at(3).toU32();
     auto found = unit.lLinks.find(link);
     if (found == unit.lLinks.end())
@@ -252,7 +254,7 @@ QString SimLinks::lLinkItem(const SimBlock &block)
     return {};
 }
 
-QString SimLinks::setLLink(const SimBlock &block)
+QString SimLinks::setLLink(const SimBlock& block)
 {
     QString why = shapeError(block, {{kU16}, {kU16}, {kU32}, {kU16, kNone}, {kU16, kNone}, {kNone}, {kNone}, {kNone}});
     if (why.isEmpty() && block.at(0).toU32() != 0)

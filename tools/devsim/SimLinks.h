@@ -15,8 +15,7 @@
 #include <QMap>
 #include <QStringList>
 
-class SimLinks
-{
+class SimLinks {
 public:
     // Whether (class, sub-class) is a link command.
     [[nodiscard]] static bool handles(quint16 commandClass, quint16 subClass);
@@ -24,41 +23,37 @@ public:
     // The answer to one block of a link request (status 0, or 0x80000000
     // with each reason added to deviations after origin); the unit's link
     // file in files follows every change. An empty block changes nothing.
-    SimBlock answer(quint16 command, quint16 subClass, const SimBlock &block, const QString &origin,
-                    QStringList &deviations, SimFiles &files);
+    SimBlock answer(quint16 command, quint16 subClass, const SimBlock& block, const QString& origin,
+                    QStringList& deviations, SimFiles& files);
 
     // The device's own rendering of a unit's links.
     [[nodiscard]] QByteArray linkFile(quint16 unit) const;
 
 private:
-    struct Setting
-    {
+    struct Setting {
         int onOff = -1; // -1: never set
         int mode = -1;
     };
-    struct CLink
-    {
+    struct CLink {
         QList<quint32> components;
         Setting setting;
     };
-    struct LLink
-    {
+    struct LLink {
         QList<QByteArray> items; // 16-byte parameter addresses as sent
         Setting setting;
     };
-    struct Unit
-    {
+    struct Unit {
         QMap<quint32, CLink> cLinks;
         QMap<quint32, LLink> lLinks;
     };
 
     // Empty when accepted, else why not.
-    QString apply(quint16 subClass, const SimBlock &block);
-    QString cLink(const SimBlock &block, bool withComponent);
-    QString setCLink(const SimBlock &block);
-    QString lLink(const SimBlock &block);
-    QString lLinkItem(const SimBlock &block);
-    QString setLLink(const SimBlock &block);
+    QString apply(quint16 subClass, const SimBlock& block);
+    QString cLink(const SimBlock& block, bool withComponent);
+    QString setCLink(const SimBlock& block);
+    QString lLink(const SimBlock& block);
+    QString lLinkItem(const SimBlock& block);
+    QString setLLink(const SimBlock& block);
 
     QMap<quint16, Unit> m_units;
 };

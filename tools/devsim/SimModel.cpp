@@ -13,27 +13,27 @@ namespace {
 // A card database serves one component, named "<maker> Card  <card>"; the
 // part after the doubled blank is the card's type, which the device reports
 // and by which the suite finds the card's database.
-QString cardName(const QString &component)
+QString cardName(const QString& component)
 {
     const qsizetype gap = component.lastIndexOf(QLatin1String("  "));
     return gap < 0 ? component : component.mid(gap + 2);
 }
 
 // The card of every slot whose component is a card, in slot label order.
-QList<QPair<int, QString>> slotCards(const DevDesc &desc)
+QList<QPair<int, QString>> slotCards(const DevDesc& desc)
 {
     QList<QPair<int, QString>> cards;
     MySlotToAttrs slotAttrs;
     if (!desc.getSlotAttrs(slotAttrs))
         return cards;
-    QMap<QString, MyCptToAttrs *> mems;
+    QMap<QString, MyCptToAttrs*> mems;
     desc.getMemCptAttrs(mems, false);
     int number = 0;
-    for (const QString &slot : std::as_const(slotAttrs)) {
+    for (const QString& slot : std::as_const(slotAttrs)) {
         ++number;
         // type/mem/uid/reg of the slot; type/db/cpt/label/library/link/uid of
         // the component.
-        const MyCptToAttrs *cpts = mems.value(pathPart(slot, 1));
+        const MyCptToAttrs* cpts = mems.value(pathPart(slot, 1));
         const QString cpt = cpts ? cpts->value(pathPart(slot, 2)) : QString();
         if (pathPart(cpt, 0) == QLatin1String("card"))
             cards.append({number, cardName(pathPart(cpt, 2))});
@@ -44,7 +44,7 @@ QList<QPair<int, QString>> slotCards(const DevDesc &desc)
 
 } // namespace
 
-bool SimModel::load(const QString &model, SimModel &out, QString &error)
+bool SimModel::load(const QString& model, SimModel& out, QString& error)
 {
     const QString folder = devicesDirPath();
     if (!QFileInfo(folder).isDir()) {
@@ -58,8 +58,7 @@ bool SimModel::load(const QString &model, SimModel &out, QString &error)
         return false;
     }
     if (!QFileInfo(path).isFile()) {
-        error = QStringLiteral("no description of model \"%1\" in %2")
-                    .arg(model, QDir::toNativeSeparators(folder));
+        error = QStringLiteral("no description of model \"%1\" in %2").arg(model, QDir::toNativeSeparators(folder));
         return false;
     }
     DevDesc desc;
@@ -79,8 +78,8 @@ SimDeviceProfile SimModel::profile(int n, quint32 address) const
 {
     SimDeviceProfile profile = SimDeviceProfile::numbered(n, address);
     QList<QPair<QString, QString>> identity;
-    for (const auto &item : std::as_const(profile.identity)) {
-        const QString &name = item.first;
+    for (const auto& item : std::as_const(profile.identity)) {
+        const QString& name = item.first;
         if (name == QLatin1String("DNAME"))
             identity.append({name, m_name});
         else if (name == QLatin1String("PVER"))
@@ -88,7 +87,7 @@ SimDeviceProfile SimModel::profile(int n, quint32 address) const
         else if (!name.startsWith(QLatin1String("CNAME")))
             identity.append(item);
     }
-    for (const auto &[slot, card] : m_cards)
+    for (const auto& [slot, card] : m_cards)
         identity.append({QStringLiteral("CNAME%1").arg(slot, 2, 10, QLatin1Char('0')), card});
     profile.identity = identity;
     return profile;

@@ -11,21 +11,20 @@
 // folder of the application folder (TARNEL_APPDIR, else the program's own
 // folder), the same folder the suite reads, so that a simulated device is
 // always one the suite knows.
-class SimModel
-{
+class SimModel {
 public:
     // Reads the model's description. False with a message for the user when
     // the Devices folder is missing, the name is not a plain file name, the
     // folder holds no file of that name, or the file is no device description.
-    [[nodiscard]] static bool load(const QString &model, SimModel &out, QString &error);
+    [[nodiscard]] static bool load(const QString& model, SimModel& out, QString& error);
 
-    [[nodiscard]] const QString &name() const { return m_name; }
+    [[nodiscard]] const QString& name() const { return m_name; }
     // The description's version, which the device reports as its firmware:
     // the version descriptions accept the firmware a description was made for.
-    [[nodiscard]] const QString &version() const { return m_version; }
+    [[nodiscard]] const QString& version() const { return m_version; }
     // The card in each slot: the slot's number (from 1, in label order) and the
     // card's name, which names its card database by the type its records carry.
-    [[nodiscard]] const QList<QPair<int, QString>> &cards() const { return m_cards; }
+    [[nodiscard]] const QList<QPair<int, QString>>& cards() const { return m_cards; }
 
     // Device number n (from 0) of this model at address: the numbered
     // device's address, label, ID and serial number with the model's identity.

@@ -15,7 +15,7 @@ const QByteArray kPeakReset = QByteArrayLiteral("PEAK_ALL_RST");
 
 } // namespace
 
-bool SimDevice::isOneStepCommand(const SimRecord &request)
+bool SimDevice::isOneStepCommand(const SimRecord& request)
 {
     switch ((quint32(request.commandClass) << 16) | request.subClass) {
     case 0x00000007:
@@ -26,7 +26,7 @@ bool SimDevice::isOneStepCommand(const SimRecord &request)
         // The other texts of the class belong to other commands.
         if (request.blocks.size() != 1 || request.blocks.at(0).size() != 1)
             return false;
-        const QByteArray &text = request.blocks.at(0).at(0).value;
+        const QByteArray& text = request.blocks.at(0).at(0).value;
         return text == kBattery || text == kPeakReset;
     }
     default:
@@ -34,15 +34,14 @@ bool SimDevice::isOneStepCommand(const SimRecord &request)
     }
 }
 
-QList<SimBlock> SimDevice::oneStepCommand(const SimRecord &request, SimTransport transport,
-                                          QStringList &deviations)
+QList<SimBlock> SimDevice::oneStepCommand(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
-    SimOneStepState &s = m_oneStep;
+    SimOneStepState& s = m_oneStep;
     if (request.blocks.size() != 1) {
         deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
         return {{SimParam::u32(kSimRefused)}};
     }
-    const SimBlock &p = request.blocks.at(0);
+    const SimBlock& p = request.blocks.at(0);
 
     if (request.commandClass == 0xF1) {
         const QByteArray text = p.at(0).value;
@@ -78,8 +77,7 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord &request, SimTransport
         return {{SimParam::u32(kSimOk), p.at(0)}};
     }
 
-    const QList<SimBlock> refused{
-        {SimParam::u32(kSimRefused), SimParam::u16(0), SimParam::u32(0), SimParam::blob({})}};
+    const QList<SimBlock> refused{{SimParam::u32(kSimRefused), SimParam::u16(0), SimParam::u32(0), SimParam::blob({})}};
     if (!expect(request, transport, kSimChange, QByteArray("\x02\x04\x80", 3), deviations))
         return refused;
     const quint16 unit = quint16(p.at(0).toU32());

@@ -8,8 +8,7 @@
 // What a simulated device keeps of its clock and of the commands that take
 // one request and one answer: the battery, the peak-hold reset, the
 // calibration, the fault output and the component presets.
-struct SimOneStepState
-{
+struct SimOneStepState {
     // The clock as last set (date and time on the device's own scale, no
     // zone) and the simulator's time then; it runs on from there. Until set
     // it shows the host's local time.

@@ -9,8 +9,7 @@ constexpr quint16 kSceneFileDelete = 0x02;
 
 } // namespace
 
-void simCheckSceneFileChange(quint16 subClass, const SimBlock &block, const QString &origin,
-                             QStringList &deviations)
+void simCheckSceneFileChange(quint16 subClass, const SimBlock& block, const QString& origin, QStringList& deviations)
 {
     if ((subClass != kSceneFileWrite && subClass != kSceneFileDelete) || block.isEmpty())
         return;

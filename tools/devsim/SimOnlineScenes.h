@@ -14,5 +14,4 @@
 // Adds to deviations (after origin) why a file write or delete (sub-class
 // 0x01 or 0x02) of block would leave the device scene files it cannot use;
 // other files and commands pass.
-void simCheckSceneFileChange(quint16 subClass, const SimBlock &block, const QString &origin,
-                             QStringList &deviations);
+void simCheckSceneFileChange(quint16 subClass, const SimBlock& block, const QString& origin, QStringList& deviations);

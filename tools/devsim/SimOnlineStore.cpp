@@ -5,16 +5,16 @@ namespace {
 constexpr int kElementValueSlot = 8;
 constexpr int kElementEmptySlot = 3;
 
-SimBlock elementReply(quint32 status, quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes)
+SimBlock elementReply(quint32 status, quint16 unit, quint32 memory, quint16 element, const QByteArray& bytes)
 {
-    return {SimParam::u32(status), SimParam::u16(unit),   SimParam::u32(memory), SimParam::u16(element),
-            SimParam::u16(0),      SimParam::u16(0),      SimParam::u16(0),      SimParam::u32(0),
+    return {SimParam::u32(status), SimParam::u16(unit),  SimParam::u32(memory), SimParam::u16(element),
+            SimParam::u16(0),      SimParam::u16(0),     SimParam::u16(0),      SimParam::u32(0),
             SimParam::u16(0),      SimParam::blob(bytes)};
 }
 
 } // namespace
 
-bool SimElementStore::matches(const SimRecord &request)
+bool SimElementStore::matches(const SimRecord& request)
 {
     return !request.blocks.isEmpty() && request.blocks.first().size() > kElementEmptySlot
            && request.blocks.first().at(kElementEmptySlot).type == 0x00;
@@ -25,18 +25,19 @@ QByteArray SimElementStore::key(quint16 unit, quint32 memory, quint16 element)
     return SimParam::u16(unit).value + SimParam::u32(memory).value + SimParam::u16(element).value;
 }
 
-QList<SimBlock> SimElementStore::answer(const SimRecord &request, const QString &origin, QStringList &deviations)
+QList<SimBlock> SimElementStore::answer(const SimRecord& request, const QString& origin, QStringList& deviations)
 {
     const bool write = request.command == kSimChange;
     QByteArray wanted = QByteArray::fromHex("0204020000000000");
     if (write)
         wanted.append(char(kSimBlob));
     QList<SimBlock> answers;
-    for (const SimBlock &block : request.blocks) {
+    for (const SimBlock& block : request.blocks) {
         if ((!write && request.command != kSimRead) || simParamTypes(block) != wanted) {
-            deviations.append(origin + QStringLiteral(": element preset block of [%1] with command %2")
-                                           .arg(QString::fromLatin1(simParamTypes(block).toHex(' ')))
-                                           .arg(request.command, 4, 16, QLatin1Char('0')));
+            deviations.append(origin
+                              + QStringLiteral(": element preset block of [%1] with command %2")
+                                    .arg(QString::fromLatin1(simParamTypes(block).toHex(' ')))
+                                    .arg(request.command, 4, 16, QLatin1Char('0')));
             answers.append(elementReply(kSimRefused, 0, 0, 0, {}));
             continue;
         }
@@ -55,7 +56,7 @@ QList<SimBlock> SimElementStore::answer(const SimRecord &request, const QString 
     return answers;
 }
 
-void SimElementStore::setPreset(quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes)
+void SimElementStore::setPreset(quint16 unit, quint32 memory, quint16 element, const QByteArray& bytes)
 {
     m_presets.insert(key(unit, memory, element), bytes);
 }

@@ -12,17 +12,16 @@
 #include <QSet>
 #include <QStringList>
 
-class SimElementStore
-{
+class SimElementStore {
 public:
     // Whether a parameter command addresses element presets rather than
     // parameters: its fourth slot is empty.
-    [[nodiscard]] static bool matches(const SimRecord &request);
+    [[nodiscard]] static bool matches(const SimRecord& request);
     // One answer per block; what a device would not accept goes to
     // deviations, each line starting with origin.
-    [[nodiscard]] QList<SimBlock> answer(const SimRecord &request, const QString &origin, QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> answer(const SimRecord& request, const QString& origin, QStringList& deviations);
 
-    void setPreset(quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes);
+    void setPreset(quint16 unit, quint32 memory, quint16 element, const QByteArray& bytes);
     [[nodiscard]] QByteArray preset(quint16 unit, quint32 memory, quint16 element) const;
     [[nodiscard]] bool holds(quint16 unit, quint32 memory, quint16 element) const;
     // The device refuses every read and write of this element.

@@ -14,9 +14,9 @@ class SimDevice;
 
 // Whether request has the channel setting's shape (class 0x01, 0x00, command
 // code 0x0000, one block of the eight parameters above).
-[[nodiscard]] bool simIsRlqChannelSetting(const SimRecord &request);
+[[nodiscard]] bool simIsRlqChannelSetting(const SimRecord& request);
 // Applies it to device's parameter values, which then hold the value with
 // the value-type word 0x0002; what an RLQ device would not take goes to
 // deviations (after origin) and changes nothing.
-void simApplyRlqChannelSetting(SimDevice &device, const SimRecord &request, const QString &origin,
-                               QStringList &deviations);
+void simApplyRlqChannelSetting(SimDevice& device, const SimRecord& request, const QString& origin,
+                               QStringList& deviations);

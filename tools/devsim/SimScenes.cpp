@@ -20,7 +20,6 @@
 
 namespace {
 
-
 constexpr quint16 kRecall = 0;
 constexpr quint16 kStore = 1;
 constexpr quint16 kSceneDelete = 2;
@@ -48,7 +47,7 @@ QByteArray types(std::initializer_list<quint8> list)
     return out;
 }
 
-const QRegularExpression &roleFilePattern()
+const QRegularExpression& roleFilePattern()
 {
     static const QRegularExpression pattern(
         QStringLiteral("^g:\\\\AMP([0-9]{2})\\\\SCENE\\\\(AMPCTRL|AMPSGPR)\\\\ROLE_PRM\\.PST$"));
@@ -57,13 +56,13 @@ const QRegularExpression &roleFilePattern()
 
 } // namespace
 
-QList<SimBlock> SimDevice::sceneCommand(const SimRecord &request, SimTransport transport, QStringList &deviations)
+QList<SimBlock> SimDevice::sceneCommand(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     if (request.blocks.size() != 1 || request.blocks.at(0).isEmpty()) {
         deviations.append(describe(request, transport) + QStringLiteral(": one parameter block per request"));
         return {{SimParam::u32(kSimRefused)}};
     }
-    const SimBlock &p = request.blocks.at(0);
+    const SimBlock& p = request.blocks.at(0);
     const quint16 action = quint16(p.at(0).toU32());
     const bool texts = action == kStore || action == kSet;
     const QByteArray wanted = texts ? types({kU16, kU8, kU16, kSimBlob, kSimBlob}) : types({kU16, kU8, kU16});
@@ -116,7 +115,7 @@ QString sceneListPath(quint8 unit)
     return QStringLiteral("g:\\AMP%1\\SCENE\\SCN_LST.DAT").arg(unitText(unit));
 }
 
-QString presetPath(quint8 unit, int memory, const QString &file)
+QString presetPath(quint8 unit, int memory, const QString& file)
 {
     return QStringLiteral("g:\\AMP%1\\SCENE\\%2\\%3")
         .arg(unitText(unit), memory == kControlMemory ? QStringLiteral("AMPCTRL") : QStringLiteral("AMPSGPR"), file);
@@ -135,7 +134,7 @@ QByteArray currentSceneFlag(quint8 unit)
 }
 
 // The unit's scene list; a unit that never stored a scene has an empty one.
-bool readScenes(const SimFiles &fs, quint8 unit, QList<SceneListRecord> &records)
+bool readScenes(const SimFiles& fs, quint8 unit, QList<SceneListRecord>& records)
 {
     records.clear();
     const QString path = sceneListPath(unit);
@@ -146,9 +145,9 @@ bool readScenes(const SimFiles &fs, quint8 unit, QList<SceneListRecord> &records
 }
 
 // The record of the scene number; a new one when the list has none.
-SceneListRecord &sceneRecord(QList<SceneListRecord> &records, quint16 number)
+SceneListRecord& sceneRecord(QList<SceneListRecord>& records, quint16 number)
 {
-    for (SceneListRecord &record : records) {
+    for (SceneListRecord& record : records) {
         if (record.slot == number)
             return record;
     }
@@ -164,19 +163,19 @@ SceneListRecord &sceneRecord(QList<SceneListRecord> &records, quint16 number)
     return records.last();
 }
 
-QByteArray sceneDigest(const QByteArray &bytes)
+QByteArray sceneDigest(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
 }
 
 } // namespace
 
-quint32 SimDevice::storeScene(quint8 unit, quint16 number, const QByteArray &name, bool protect)
+quint32 SimDevice::storeScene(quint8 unit, quint16 number, const QByteArray& name, bool protect)
 {
     QList<SceneListRecord> records;
     if (!readScenes(m_fs, unit, records))
         return kSimRefused;
-    SceneListRecord &record = sceneRecord(records, number);
+    SceneListRecord& record = sceneRecord(records, number);
     if (record.stored && record.flag168 != 0)
         return kSimRefused;
     // The unit's current state becomes the scene's presets; memory 3 only
@@ -194,7 +193,7 @@ quint32 SimDevice::storeScene(quint8 unit, quint16 number, const QByteArray &nam
         record.digest3 = sceneDigest(group);
     }
     record.stored = true;
-    record.name = decodeWindows1252(reinterpret_cast<const quint8 *>(name.constData()), name.size());
+    record.name = decodeWindows1252(reinterpret_cast<const quint8*>(name.constData()), name.size());
     record.flag164 = 0;
     record.flag168 = protect ? 1 : 0;
     m_fs.put(sceneListPath(unit), writeSceneList(m_profile.identity.value(0).second, records));
@@ -203,12 +202,12 @@ quint32 SimDevice::storeScene(quint8 unit, quint16 number, const QByteArray &nam
     return kSimOk;
 }
 
-quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray &name, bool protect)
+quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray& name, bool protect)
 {
     QList<SceneListRecord> records;
     if (!readScenes(m_fs, unit, records))
         return kSimRefused;
-    SceneListRecord &record = sceneRecord(records, number);
+    SceneListRecord& record = sceneRecord(records, number);
     if (!record.stored || (action == kSceneDelete && record.flag168 != 0))
         return kSimRefused;
     switch (action) {
@@ -229,7 +228,7 @@ quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, cons
         record.slot = number;
         break;
     default:
-        record.name = decodeWindows1252(reinterpret_cast<const quint8 *>(name.constData()), name.size());
+        record.name = decodeWindows1252(reinterpret_cast<const quint8*>(name.constData()), name.size());
         record.flag168 = protect ? 1 : 0;
         break;
     }
@@ -241,12 +240,12 @@ SimSceneState SimDevice::scenes() const
 {
     SimSceneState state = m_scenes;
     static const QRegularExpression list(QStringLiteral("^g:\\\\AMP([0-9]{2})\\\\SCENE\\\\SCN_LST\\.DAT$"));
-    for (const QString &path : m_fs.paths()) {
+    for (const QString& path : m_fs.paths()) {
         const QRegularExpressionMatch match = list.match(path);
         QList<SceneListRecord> records;
         if (!match.hasMatch() || !readScenes(m_fs, quint8(match.captured(1).toUInt()), records))
             continue;
-        for (const SceneListRecord &record : std::as_const(records)) {
+        for (const SceneListRecord& record : std::as_const(records)) {
             if (record.stored)
                 state.scenes.insert({quint8(match.captured(1).toUInt()), record.slot},
                                     {encodeWindows1252(record.name), record.flag168 != 0});
@@ -255,7 +254,7 @@ SimSceneState SimDevice::scenes() const
     return state;
 }
 
-void SimDevice::setScenes(const SimSceneState &state)
+void SimDevice::setScenes(const SimSceneState& state)
 {
     for (auto it = state.scenes.cbegin(); it != state.scenes.cend(); ++it)
         (void)storeScene(it.key().first, it.key().second, it.value().name, it.value().protect);
@@ -263,7 +262,7 @@ void SimDevice::setScenes(const SimSceneState &state)
     m_scenes.scenes.clear();
 }
 
-QList<SimBlock> SimDevice::unitCommand(const SimRecord &request, SimTransport transport, QStringList &deviations)
+QList<SimBlock> SimDevice::unitCommand(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     const SimBlock refused{SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::u16(0)};
     if (request.blocks.size() != 1) {
@@ -272,7 +271,7 @@ QList<SimBlock> SimDevice::unitCommand(const SimRecord &request, SimTransport tr
     }
     if (!expect(request, transport, kSimChange, types({kU8, kU16}), deviations))
         return {refused};
-    const SimBlock &p = request.blocks.at(0);
+    const SimBlock& p = request.blocks.at(0);
     const quint8 unit = quint8(p.at(0).toU32());
     const quint16 value = quint16(p.at(1).toU32());
     if (value != kSynchronised && value != kTakeRoles && value != kTakeSchedule && value != kTakeLibrary
@@ -294,11 +293,11 @@ QList<SimBlock> SimDevice::unitCommand(const SimRecord &request, SimTransport tr
     return {{SimParam::u32(kSimOk), SimParam::u8(unit), SimParam::u16(value)}};
 }
 
-void SimDevice::checkRoleFile(const SimRecord &request, SimTransport transport, QStringList &deviations)
+void SimDevice::checkRoleFile(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
-    for (const SimBlock &block : request.blocks) {
+    for (const SimBlock& block : request.blocks) {
         const QString path = block.at(0).toText();
-        const QByteArray &content = block.at(1).value;
+        const QByteArray& content = block.at(1).value;
         if (path == QStringLiteral("g:\\ROLE_LST.DAT")) {
             if (content.size() < kRoleListFixed || (content.size() - kRoleListFixed) % kRoleRecord != 0)
                 deviations.append(describe(request, transport)

@@ -7,11 +7,9 @@
 // What a simulated device keeps of its scene memory (0x00, 0x06) and of the
 // unit commands (0x00, 0x05) that make a unit take its role data or mark its
 // files synchronised.
-struct SimSceneState
-{
-    struct Scene
-    {
-        QByteArray name;  // after "NAME=", as sent
+struct SimSceneState {
+    struct Scene {
+        QByteArray name; // after "NAME=", as sent
         bool protect = false;
     };
     // (device index, scene number) -> the scene stored there: what the

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool number(const QString &text, quint32 limit, quint32 &out)
+bool number(const QString& text, quint32 limit, quint32& out)
 {
     bool ok = false;
     const qulonglong value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
@@ -16,7 +16,7 @@ bool number(const QString &text, quint32 limit, quint32 &out)
     return true;
 }
 
-bool hexWord(const QString &text, quint16 &out)
+bool hexWord(const QString& text, quint16& out)
 {
     bool ok = false;
     const uint value = text.toUInt(&ok, 16);
@@ -28,7 +28,7 @@ bool hexWord(const QString &text, quint16 &out)
 
 } // namespace
 
-bool parseSimScriptLine(const QString &line, SimScriptMessage &out, QString &error)
+bool parseSimScriptLine(const QString& line, SimScriptMessage& out, QString& error)
 {
     const qsizetype textAt = line.indexOf(QLatin1String(" text:"));
     const QString head = textAt < 0 ? line : line.left(textAt);
@@ -50,7 +50,7 @@ bool parseSimScriptLine(const QString &line, SimScriptMessage &out, QString &err
     }
     message.device = int(device);
     for (qsizetype i = 5; i < words.size(); ++i) {
-        const QString &word = words.at(i);
+        const QString& word = words.at(i);
         const qsizetype colon = word.indexOf(QLatin1Char(':'));
         const QString kind = word.left(colon);
         const QString value = word.mid(colon + 1);

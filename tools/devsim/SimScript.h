@@ -13,8 +13,7 @@
 
 #include <QString>
 
-struct SimScriptMessage
-{
+struct SimScriptMessage {
     int device = 0;
     quint16 command = 0;
     quint16 commandClass = 0;
@@ -23,4 +22,4 @@ struct SimScriptMessage
 };
 
 // False, with error saying why, for a line that is no message.
-[[nodiscard]] bool parseSimScriptLine(const QString &line, SimScriptMessage &out, QString &error);
+[[nodiscard]] bool parseSimScriptLine(const QString& line, SimScriptMessage& out, QString& error);

@@ -6,14 +6,14 @@
 
 namespace {
 
-void appendBigEndian(QByteArray &out, quint32 value, int bytes)
+void appendBigEndian(QByteArray& out, quint32 value, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i)
         out.append(char((value >> (8 * i)) & 0xFF));
 }
 
 // The address key of a parameter block: its first seven values as sent.
-QByteArray addressOf(const SimBlock &block)
+QByteArray addressOf(const SimBlock& block)
 {
     QByteArray key;
     for (int i = 0; i < 7 && i < block.size(); ++i)
@@ -35,7 +35,7 @@ QByteArray simParameterAddress(quint16 unit, quint32 id0, quint16 id1, quint16 i
     return out;
 }
 
-QList<SimBlock> SimDevice::parameterSets(const SimRecord &request, SimTransport transport, QStringList &deviations)
+QList<SimBlock> SimDevice::parameterSets(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     if (request.blocks.isEmpty())
         return parameter(request, transport, deviations);
@@ -43,12 +43,12 @@ QList<SimBlock> SimDevice::parameterSets(const SimRecord &request, SimTransport 
     // A request of one set, the usual one, is passed on as it is.
     const bool several = request.blocks.size() > 1;
     SimRecord part;
-    for (const SimBlock &block : request.blocks) {
+    for (const SimBlock& block : request.blocks) {
         if (several) {
             part = request;
             part.blocks = {block};
         }
-        const SimRecord &one = several ? part : request;
+        const SimRecord& one = several ? part : request;
         const QByteArray address = addressOf(block);
         const bool read = request.command == kSimRead;
         const bool refused = read ? m_setup.refusedReads.contains(address) : m_setup.refusedWrites.contains(address);
@@ -71,7 +71,7 @@ QList<SimBlock> SimDevice::parameterSets(const SimRecord &request, SimTransport 
     return answers;
 }
 
-QList<SimBlock> SimDevice::identifyCommand(const SimRecord &request, SimTransport transport, QStringList &deviations)
+QList<SimBlock> SimDevice::identifyCommand(const SimRecord& request, SimTransport transport, QStringList& deviations)
 {
     if (request.command != kSimRead) {
         QList<SimBlock> answer = identifyLamp(request, transport, deviations);

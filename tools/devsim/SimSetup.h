@@ -7,8 +7,7 @@
 #include <QByteArray>
 #include <QSet>
 
-struct SimSetupState
-{
+struct SimSetupState {
     // The identify state as last set by an identify command.
     quint16 identify = 0;
     // Parameter addresses (unit address and identifiers as sent).

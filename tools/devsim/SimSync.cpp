@@ -6,16 +6,19 @@ constexpr quint8 kHighestMode = 2;
 
 } // namespace
 
-QList<SimBlock> SimSync::syncMode(const SimRecord &request, const QString &origin, QStringList &deviations)
+QList<SimBlock> SimSync::syncMode(const SimRecord& request, const QString& origin, QStringList& deviations)
 {
     QList<SimBlock> answers;
     if (request.command != kSimChange)
-        deviations.append(origin + QStringLiteral(": sync mode with command %1").arg(request.command, 4, 16, QLatin1Char('0')));
-    for (const SimBlock &block : request.blocks) {
+        deviations.append(
+            origin + QStringLiteral(": sync mode with command %1").arg(request.command, 4, 16, QLatin1Char('0')));
+    for (const SimBlock& block : request.blocks) {
         const bool good = simParamTypes(block) == QByteArray(2, char(kU8)) && block.at(1).toU32() <= kHighestMode;
         if (!good || request.command != kSimChange) {
             if (!good)
-                deviations.append(origin + QStringLiteral(": sync mode block of [%1]").arg(QString::fromLatin1(simParamTypes(block).toHex(' '))));
+                deviations.append(origin
+                                  + QStringLiteral(": sync mode block of [%1]")
+                                        .arg(QString::fromLatin1(simParamTypes(block).toHex(' '))));
             answers.append({SimParam::u32(kSimRefused), SimParam::u8(0), SimParam::u8(0)});
             continue;
         }

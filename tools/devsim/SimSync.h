@@ -11,18 +11,15 @@
 #include <QPair>
 #include <QStringList>
 
-class SimSync
-{
+class SimSync {
 public:
     // One answer per block [u8 unit index, u8 mode]: the status, the index
     // and the mode. What a device would not accept goes to deviations, each
     // line starting with origin.
-    [[nodiscard]] QList<SimBlock> syncMode(const SimRecord &request, const QString &origin,
-                                           QStringList &deviations);
+    [[nodiscard]] QList<SimBlock> syncMode(const SimRecord& request, const QString& origin, QStringList& deviations);
     // The mode a unit was last put into; 0 (normal) when never.
     [[nodiscard]] quint8 mode(quint8 unitIndex) const { return m_modes.value(unitIndex, 0); }
 
 private:
     QMap<quint8, quint8> m_modes;
 };
-

@@ -1,6 +1,6 @@
 #include "SimTextFlags.h"
 
-QByteArray SimTextFlags::value(const QByteArray &name) const
+QByteArray SimTextFlags::value(const QByteArray& name) const
 {
     // The last sampling frequency is decimal text; a device whose clock was
     // never changed reports the factory rate.
@@ -9,8 +9,7 @@ QByteArray SimTextFlags::value(const QByteArray &name) const
     return m_flags.value(name, QByteArray(1, '\0'));
 }
 
-SimBlock SimTextFlags::answer(quint16 command, const SimBlock &request, const QString &origin,
-                              QStringList &deviations)
+SimBlock SimTextFlags::answer(quint16 command, const SimBlock& request, const QString& origin, QStringList& deviations)
 {
     const SimBlock refused{SimParam::u32(kSimRefused), SimParam::blob({})};
     if (request.size() != 1 || request.at(0).type != kSimBlob) {

@@ -10,18 +10,17 @@
 #include <QMap>
 #include <QStringList>
 
-class SimTextFlags
-{
+class SimTextFlags {
 public:
     // The answer to one read or write of the block's text; refusals carry
     // status 0x80000000 and an empty text. What a device would not accept
     // is added to deviations, each line starting with origin.
-    [[nodiscard]] SimBlock answer(quint16 command, const SimBlock &request, const QString &origin,
-                                  QStringList &deviations);
+    [[nodiscard]] SimBlock answer(quint16 command, const SimBlock& request, const QString& origin,
+                                  QStringList& deviations);
 
     // A flag never written reads as one 0 byte.
-    [[nodiscard]] QByteArray value(const QByteArray &name) const;
-    void setValue(const QByteArray &name, const QByteArray &value) { m_flags.insert(name, value); }
+    [[nodiscard]] QByteArray value(const QByteArray& name) const;
+    void setValue(const QByteArray& name, const QByteArray& value) { m_flags.insert(name, value); }
 
 private:
     QMap<QByteArray, QByteArray> m_flags;

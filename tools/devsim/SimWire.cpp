@@ -10,22 +10,22 @@ constexpr char kEscEnd = char(0xDC);
 constexpr char kEscEsc = char(0xDD);
 
 constexpr int kRecordHeaderLength = 12;
-constexpr int kFrameFixedLength = 26;  // fields before the payload
-constexpr int kFrameLengthBase = 25;   // length field of an empty payload
+constexpr int kFrameFixedLength = 26; // fields before the payload
+constexpr int kFrameLengthBase = 25;  // length field of an empty payload
 
-void putU16(QByteArray &out, quint16 v)
+void putU16(QByteArray& out, quint16 v)
 {
     out.append(char(v >> 8));
     out.append(char(v & 0xFF));
 }
 
-void putU32(QByteArray &out, quint32 v)
+void putU32(QByteArray& out, quint32 v)
 {
     putU16(out, quint16(v >> 16));
     putU16(out, quint16(v & 0xFFFF));
 }
 
-quint32 getBig(const QByteArray &bytes, qsizetype at, int width)
+quint32 getBig(const QByteArray& bytes, qsizetype at, int width)
 {
     quint32 value = 0;
     for (int i = 0; i < width; ++i)
@@ -38,17 +38,28 @@ quint32 getBig(const QByteArray &bytes, qsizetype at, int width)
 int valueWidth(quint8 type)
 {
     switch (type) {
-    case 0x00: return 0;
-    case 0x01: case 0x81: return 1;
-    case 0x02: case 0x82: return 2;
-    case 0x04: case 0x84: case 0x44: return 4;
-    case 0x48: return 8;
-    case 0x80: return 0;
-    default: return -1;
+    case 0x00:
+        return 0;
+    case 0x01:
+    case 0x81:
+        return 1;
+    case 0x02:
+    case 0x82:
+        return 2;
+    case 0x04:
+    case 0x84:
+    case 0x44:
+        return 4;
+    case 0x48:
+        return 8;
+    case 0x80:
+        return 0;
+    default:
+        return -1;
     }
 }
 
-QByteArray slipEncode(const QByteArray &plain)
+QByteArray slipEncode(const QByteArray& plain)
 {
     QByteArray out;
     out.reserve(plain.size() + 8);
@@ -69,7 +80,7 @@ QByteArray slipEncode(const QByteArray &plain)
 }
 
 // What a strict reader reports: the reason, when the caller asked for one.
-bool fail(QString *error, const QString &why)
+bool fail(QString* error, const QString& why)
 {
     if (error)
         *error = why;
@@ -97,12 +108,12 @@ SimParam SimParam::u32(quint32 v)
     return {0x04, b};
 }
 
-SimParam SimParam::blob(const QByteArray &bytes)
+SimParam SimParam::blob(const QByteArray& bytes)
 {
     return {0x80, bytes};
 }
 
-SimParam SimParam::text(const QString &text)
+SimParam SimParam::text(const QString& text)
 {
     return blob(text.toLatin1());
 }
@@ -118,7 +129,7 @@ QString SimParam::toText() const
     return QString::fromLatin1(nul < 0 ? value : value.left(nul));
 }
 
-QByteArray simMacToWire(const QString &text)
+QByteArray simMacToWire(const QString& text)
 {
     QString digits = text;
     digits.remove(QLatin1Char(':'));
@@ -139,10 +150,13 @@ QByteArray simBroadcastMac()
 QString simDottedAddress(quint32 address)
 {
     return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24).arg((address >> 16) & 0xFF).arg((address >> 8) & 0xFF).arg(address & 0xFF);
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xFF)
+        .arg((address >> 8) & 0xFF)
+        .arg(address & 0xFF);
 }
 
-quint8 simSum(const QByteArray &bytes, qsizetype from, qsizetype to)
+quint8 simSum(const QByteArray& bytes, qsizetype from, qsizetype to)
 {
     if (to < 0)
         to = bytes.size();
@@ -152,13 +166,13 @@ quint8 simSum(const QByteArray &bytes, qsizetype from, qsizetype to)
     return sum;
 }
 
-QByteArray simEncodeRecord(const SimRecord &record)
+QByteArray simEncodeRecord(const SimRecord& record)
 {
     // Sized once: the header, then per block its count, checksum and values.
     qsizetype size = 12;
-    for (const SimBlock &block : record.blocks) {
+    for (const SimBlock& block : record.blocks) {
         size += 3;
-        for (const SimParam &p : block)
+        for (const SimParam& p : block)
             size += 1 + (p.type == 0x80 ? 4 : 0) + p.value.size();
     }
     QByteArray out;
@@ -170,11 +184,11 @@ QByteArray simEncodeRecord(const SimRecord &record)
     putU16(out, record.subClass);
     putU16(out, quint16(record.blocks.size()));
     out.append(char(simSum(out)));
-    for (const SimBlock &block : record.blocks) {
+    for (const SimBlock& block : record.blocks) {
         // Written in place; the block's checksum covers its own bytes only.
         const qsizetype start = out.size();
         putU16(out, quint16(block.size()));
-        for (const SimParam &p : block) {
+        for (const SimParam& p : block) {
             out.append(char(p.type));
             if (p.type == 0x80)
                 putU32(out, quint32(p.value.size()));
@@ -186,7 +200,7 @@ QByteArray simEncodeRecord(const SimRecord &record)
     return out;
 }
 
-bool simParseRecord(const QByteArray &bytes, SimRecord &record, QString *error)
+bool simParseRecord(const QByteArray& bytes, SimRecord& record, QString* error)
 {
     const qsizetype size = bytes.size();
     if (size < kRecordHeaderLength + 1)
@@ -206,7 +220,7 @@ bool simParseRecord(const QByteArray &bytes, SimRecord &record, QString *error)
         return fail(error, QStringLiteral("header byte %1, not 1").arg(record.headerByte));
     if (blockCount == 0)
         return fail(error, QStringLiteral("no parameter block"));
-    const qsizetype end = size - 1;  // the record checksum
+    const qsizetype end = size - 1; // the record checksum
     qsizetype p = kRecordHeaderLength;
     for (quint16 b = 0; b < blockCount; ++b) {
         const qsizetype blockStart = p;
@@ -220,21 +234,27 @@ bool simParseRecord(const QByteArray &bytes, SimRecord &record, QString *error)
         block.reserve(qMin<qsizetype>(count, (end - p) / 2));
         for (quint16 i = 0; i < count; ++i) {
             if (p + 1 > end)
-                return fail(error, QStringLiteral("block %1: parameter %2 of %3 missing").arg(b + 1).arg(i + 1).arg(count));
+                return fail(error,
+                            QStringLiteral("block %1: parameter %2 of %3 missing").arg(b + 1).arg(i + 1).arg(count));
             const quint8 type = quint8(bytes.at(p));
             const int width = valueWidth(type);
             if (width < 0 || type == 0x84)
-                return fail(error, QStringLiteral("block %1: parameter %2 has type 0x%3").arg(b + 1).arg(i + 1).arg(type, 2, 16, QLatin1Char('0')));
+                return fail(error, QStringLiteral("block %1: parameter %2 has type 0x%3")
+                                       .arg(b + 1)
+                                       .arg(i + 1)
+                                       .arg(type, 2, 16, QLatin1Char('0')));
             qsizetype length = width;
             qsizetype at = p + 1;
             if (type == 0x80) {
                 if (at + 4 > end)
-                    return fail(error, QStringLiteral("block %1: byte string %2 cut in its length").arg(b + 1).arg(i + 1));
+                    return fail(error,
+                                QStringLiteral("block %1: byte string %2 cut in its length").arg(b + 1).arg(i + 1));
                 length = qsizetype(getBig(bytes, at, 4));
                 at += 4;
             }
             if (length > end - at)
-                return fail(error, QStringLiteral("block %1: parameter %2 reaches past the record").arg(b + 1).arg(i + 1));
+                return fail(error,
+                            QStringLiteral("block %1: parameter %2 reaches past the record").arg(b + 1).arg(i + 1));
             block.append(SimParam{type, bytes.mid(at, length)});
             p = at + length;
         }
@@ -250,8 +270,8 @@ bool simParseRecord(const QByteArray &bytes, SimRecord &record, QString *error)
     return true;
 }
 
-QList<QByteArray> simEncodeFrames(const QByteArray &record, const QByteArray &destination,
-                                  const QByteArray &source, quint16 messageId)
+QList<QByteArray> simEncodeFrames(const QByteArray& record, const QByteArray& destination, const QByteArray& source,
+                                  quint16 messageId)
 {
     QList<QByteArray> frames;
     const qsizetype total = record.size();
@@ -274,7 +294,7 @@ QList<QByteArray> simEncodeFrames(const QByteArray &record, const QByteArray &de
     return frames;
 }
 
-bool simParseFrame(const QByteArray &inner, SimFrame &frame, QString *error)
+bool simParseFrame(const QByteArray& inner, SimFrame& frame, QString* error)
 {
     QByteArray decoded;
     decoded.reserve(inner.size());
@@ -292,7 +312,8 @@ bool simParseFrame(const QByteArray &inner, SimFrame &frame, QString *error)
         else if (next == kEscEsc)
             decoded.append(kEsc);
         else
-            return fail(error, QStringLiteral("escape byte followed by 0x%1").arg(quint8(next), 2, 16, QLatin1Char('0')));
+            return fail(error,
+                        QStringLiteral("escape byte followed by 0x%1").arg(quint8(next), 2, 16, QLatin1Char('0')));
     }
     const qsizetype size = decoded.size();
     if (size < kFrameFixedLength + 1)
@@ -318,17 +339,20 @@ bool simParseFrame(const QByteArray &inner, SimFrame &frame, QString *error)
     const quint64 reach = quint64(frame.fragmentOffset) + quint64(frame.payload.size());
     if (reach > frame.totalLength)
         return fail(error, QStringLiteral("fragment at %1 reaches past the record's %2 bytes")
-                        .arg(frame.fragmentOffset).arg(frame.totalLength));
+                               .arg(frame.fragmentOffset)
+                               .arg(frame.totalLength));
     const bool last = reach == frame.totalLength;
     if (frame.moreFragments != (last ? 0 : 1))
         return fail(error, QStringLiteral("more-fragments %1 on the fragment at %2 of %3 bytes")
-                        .arg(frame.moreFragments).arg(frame.fragmentOffset).arg(frame.totalLength));
+                               .arg(frame.moreFragments)
+                               .arg(frame.fragmentOffset)
+                               .arg(frame.totalLength));
     if (!last && frame.payload.size() != kSimFragmentLength)
         return fail(error, QStringLiteral("a fragment before the last one holds %1 bytes").arg(frame.payload.size()));
     return true;
 }
 
-void SimFrameReader::feed(const QByteArray &chunk, Result &result)
+void SimFrameReader::feed(const QByteArray& chunk, Result& result)
 {
     qsizetype i = 0;
     while (i < chunk.size()) {
@@ -342,7 +366,7 @@ void SimFrameReader::feed(const QByteArray &chunk, Result &result)
                 continue;
             }
             m_inFrame = true;
-            m_partial.resize(0);  // keeps the room for the next frame
+            m_partial.resize(0); // keeps the room for the next frame
             ++i;
             continue;
         }
@@ -368,13 +392,14 @@ void SimFrameReader::feed(const QByteArray &chunk, Result &result)
     }
 }
 
-SimRecordAssembler::Outcome SimRecordAssembler::add(const SimFrame &frame, QByteArray &record,
-                                                    QStringList &errors)
+SimRecordAssembler::Outcome SimRecordAssembler::add(const SimFrame& frame, QByteArray& record, QStringList& errors)
 {
     if (frame.fragmentOffset == 0) {
         if (m_underWay) {
             errors.append(QStringLiteral("record %1 abandoned after %2 of %3 bytes")
-                              .arg(m_messageId).arg(m_record.size()).arg(m_totalLength));
+                              .arg(m_messageId)
+                              .arg(m_record.size())
+                              .arg(m_totalLength));
         }
         m_underWay = true;
         m_messageId = frame.messageId;
@@ -382,14 +407,19 @@ SimRecordAssembler::Outcome SimRecordAssembler::add(const SimFrame &frame, QByte
         m_record.clear();
     } else if (!m_underWay) {
         errors.append(QStringLiteral("fragment at %1 of record %2 without its beginning")
-                          .arg(frame.fragmentOffset).arg(frame.messageId));
+                          .arg(frame.fragmentOffset)
+                          .arg(frame.messageId));
         return Outcome::Dropped;
     } else if (frame.messageId != m_messageId || frame.totalLength != m_totalLength
                || frame.fragmentOffset != quint32(m_record.size())) {
         errors.append(QStringLiteral("fragment at %1 of record %2 (%3 bytes) does not continue "
                                      "record %4 at %5 of %6 bytes")
-                          .arg(frame.fragmentOffset).arg(frame.messageId).arg(frame.totalLength)
-                          .arg(m_messageId).arg(m_record.size()).arg(m_totalLength));
+                          .arg(frame.fragmentOffset)
+                          .arg(frame.messageId)
+                          .arg(frame.totalLength)
+                          .arg(m_messageId)
+                          .arg(m_record.size())
+                          .arg(m_totalLength));
         m_underWay = false;
         m_record.clear();
         return Outcome::Dropped;
@@ -403,10 +433,10 @@ SimRecordAssembler::Outcome SimRecordAssembler::add(const SimFrame &frame, QByte
     return Outcome::Complete;
 }
 
-QByteArray simParamTypes(const SimBlock &block)
+QByteArray simParamTypes(const SimBlock& block)
 {
     QByteArray out;
-    for (const SimParam &p : block)
+    for (const SimParam& p : block)
         out.append(char(p.type));
     return out;
 }

@@ -28,16 +28,15 @@ constexpr quint32 kSimRefused = 0x80000000;
 
 // One typed parameter: the type byte and the value bytes (for a byte string
 // the bytes after its length).
-struct SimParam
-{
+struct SimParam {
     quint8 type = 0;
     QByteArray value;
 
     static SimParam u8(quint8 v);
     static SimParam u16(quint16 v);
     static SimParam u32(quint32 v);
-    static SimParam blob(const QByteArray &bytes);
-    static SimParam text(const QString &text);
+    static SimParam blob(const QByteArray& bytes);
+    static SimParam text(const QString& text);
 
     [[nodiscard]] quint32 toU32() const;  // big-endian value of a 1, 2 or 4-byte type
     [[nodiscard]] QString toText() const; // a byte string up to its first NUL
@@ -46,10 +45,9 @@ struct SimParam
 using SimBlock = QList<SimParam>;
 
 // The type bytes of a block's parameters, in order.
-[[nodiscard]] QByteArray simParamTypes(const SimBlock &block);
+[[nodiscard]] QByteArray simParamTypes(const SimBlock& block);
 
-struct SimRecord
-{
+struct SimRecord {
     quint16 sequence = 0;
     quint8 headerByte = 1;
     quint16 command = 0;
@@ -60,55 +58,51 @@ struct SimRecord
     [[nodiscard]] bool isReply() const { return (command & 1) != 0; }
 };
 
-struct SimFrame
-{
+struct SimFrame {
     quint16 moreFragments = 0;
-    QByteArray destination;  // six bytes, wire order
-    QByteArray source;       // six bytes, wire order
+    QByteArray destination; // six bytes, wire order
+    QByteArray source;      // six bytes, wire order
     quint16 messageId = 0;
     quint32 totalLength = 0;
     quint32 fragmentOffset = 0;
     QByteArray payload;
-    QByteArray decoded;      // the whole frame between its END bytes, unescaped
+    QByteArray decoded; // the whole frame between its END bytes, unescaped
 };
 
 // Wire order of a MAC text ("02:11:22:33:44:55" or twelve digits): last octet
 // first, as the devices read their MAC fields. Empty when malformed.
-[[nodiscard]] QByteArray simMacToWire(const QString &text);
+[[nodiscard]] QByteArray simMacToWire(const QString& text);
 [[nodiscard]] QByteArray simBroadcastMac();
 
 // An IPv4 address in host order as dotted decimal, for reports.
 [[nodiscard]] QString simDottedAddress(quint32 address);
 
-[[nodiscard]] quint8 simSum(const QByteArray &bytes, qsizetype from = 0, qsizetype to = -1);
+[[nodiscard]] quint8 simSum(const QByteArray& bytes, qsizetype from = 0, qsizetype to = -1);
 
-[[nodiscard]] QByteArray simEncodeRecord(const SimRecord &record);
+[[nodiscard]] QByteArray simEncodeRecord(const SimRecord& record);
 // Strict: header byte 1, both checksums, exactly blockCount blocks each with
 // its exact count and checksum, known types only, nothing left over.
-bool simParseRecord(const QByteArray &bytes, SimRecord &record, QString *error);
+bool simParseRecord(const QByteArray& bytes, SimRecord& record, QString* error);
 
 // SLIP-encoded frames (END at both ends) carrying the record in 4096-byte
 // fragments, each with its own offset.
-[[nodiscard]] QList<QByteArray> simEncodeFrames(const QByteArray &record,
-                                                const QByteArray &destination,
-                                                const QByteArray &source, quint16 messageId);
+[[nodiscard]] QList<QByteArray> simEncodeFrames(const QByteArray& record, const QByteArray& destination,
+                                                const QByteArray& source, quint16 messageId);
 // Strict: the escape rules, the exact length field, the checksum, and a
 // more-fragments flag that agrees with the fragment's place in the record.
-bool simParseFrame(const QByteArray &inner, SimFrame &frame, QString *error);
+bool simParseFrame(const QByteArray& inner, SimFrame& frame, QString* error);
 
 // Cuts a byte stream into frames. Bytes between frames, and empty frames
 // (C0 C0, fragment acknowledgements), are counted apart.
-class SimFrameReader
-{
+class SimFrameReader {
 public:
-    struct Result
-    {
+    struct Result {
         QList<SimFrame> frames;
         int emptyFrames = 0;
         QStringList errors;
     };
 
-    void feed(const QByteArray &chunk, Result &result);
+    void feed(const QByteArray& chunk, Result& result);
     [[nodiscard]] bool inFrame() const { return m_inFrame; }
 
 private:
@@ -117,14 +111,13 @@ private:
 };
 
 // Joins the fragments of one peer's records, in order.
-class SimRecordAssembler
-{
+class SimRecordAssembler {
 public:
     enum class Outcome { Incomplete, Complete, Dropped };
 
     // record receives the whole record on Complete. What is wrong with the
     // order of the fragments goes to errors.
-    Outcome add(const SimFrame &frame, QByteArray &record, QStringList &errors);
+    Outcome add(const SimFrame& frame, QByteArray& record, QStringList& errors);
     [[nodiscard]] bool underWay() const { return m_underWay; }
 
 private:

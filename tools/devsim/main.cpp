@@ -27,23 +27,20 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("devsim"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated devices for the suite."));
     parser.addHelpOption();
-    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("Number of devices."),
-                                   QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption first(QStringLiteral("first-address"),
-                                   QStringLiteral("Address of the first device."),
+    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("Number of devices."), QStringLiteral("N"),
+                                   QStringLiteral("1"));
+    const QCommandLineOption first(QStringLiteral("first-address"), QStringLiteral("Address of the first device."),
                                    QStringLiteral("A"), QStringLiteral("127.0.0.10"));
-    const QCommandLineOption port(QStringLiteral("port"),
-                                  QStringLiteral("Device port (0: a free one)."),
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Device port (0: a free one)."),
                                   QStringLiteral("P"), QStringLiteral("12302"));
-    const QCommandLineOption model(QStringLiteral("model"),
-                                   QStringLiteral("Model to play, from the Devices folder."),
+    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("Model to play, from the Devices folder."),
                                    QStringLiteral("NAME"));
     parser.addOptions({count, first, port, model});
     parser.process(app);
@@ -54,8 +51,7 @@ int main(int argc, char *argv[])
     const uint portNumber = parser.value(port).toUInt(&portOk);
     QHostAddress firstAddress;
     if (!countOk || devices < 1 || devices > 250 || !portOk || portNumber > 0xFFFF
-        || !firstAddress.setAddress(parser.value(first))
-        || firstAddress.protocol() != QAbstractSocket::IPv4Protocol) {
+        || !firstAddress.setAddress(parser.value(first)) || firstAddress.protocol() != QAbstractSocket::IPv4Protocol) {
         std::fprintf(stderr, "devsim: bad arguments\n");
         return 2;
     }
@@ -70,8 +66,7 @@ int main(int argc, char *argv[])
     DeviceSimulator simulator;
     for (int n = 0; n < devices; ++n) {
         const quint32 address = firstAddress.toIPv4Address() + quint32(n);
-        simulator.addDevice(parser.isSet(model) ? played.profile(n, address)
-                                                : SimDeviceProfile::numbered(n, address));
+        simulator.addDevice(parser.isSet(model) ? played.profile(n, address) : SimDeviceProfile::numbered(n, address));
     }
     if (!simulator.start(quint16(portNumber))) {
         std::fprintf(stderr, "devsim: cannot bind the device sockets\n");
@@ -98,7 +93,7 @@ int main(int argc, char *argv[])
     simulator.stop();
 
     const QStringList deviations = simulator.deviations();
-    for (const QString &text : deviations)
+    for (const QString& text : deviations)
         std::fprintf(stderr, "deviation: %s\n", qPrintable(text));
     std::fprintf(stderr, "devsim: %lld deviations\n", static_cast<long long>(deviations.size()));
     return deviations.isEmpty() ? 0 : 1;

@@ -54,8 +54,8 @@ HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
 {
     if (type && *type == DocGuid::Parameter && !parameterTexts.isEmpty() && out) {
         auto* prm = static_cast<tagKXPRM*>(out);
-        const QString key = wideToString(path ? path->str : nullptr) + "|" + keyText(prm->id) + "|"
-                            + QString::number(prm->select);
+        const QString key =
+            wideToString(path ? path->str : nullptr) + "|" + keyText(prm->id) + "|" + QString::number(prm->select);
         const auto it = parameterTexts.constFind(key);
         if (it == parameterTexts.cend())
             return E_FAIL;

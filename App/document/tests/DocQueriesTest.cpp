@@ -194,16 +194,18 @@ TEST_F(DocQueries, ChannelTitlesComeFromTheSetupComponentOrTheDefaultNames)
     addDevice(deviceId(1), areaGuid(1), QStringLiteral("Named"));
     const QString common = deviceId(1) + "/" + kxNullGuidText + "/17|100/5/";
     overlay->parameterTexts = {
-        {common + "0/0/0/0|255", QStringLiteral("Left")},  {common + "1/0/0/0|255", QString()},
-        {common + "65535/0/0/0|255", QString()},           {common + "25/0/0/0|255", QString()},
+        {common + "0/0/0/0|255", QStringLiteral("Left")},
+        {common + "1/0/0/0|255", QString()},
+        {common + "65535/0/0/0|255", QString()},
+        {common + "25/0/0/0|255", QString()},
         {common + "26/0/0/0|255", QString()},
     };
     const struct {
         int channel;
         bool read;
         const char* name;
-    } cases[] = {{1, true, "Left"}, {2, true, "ChannelB"}, {0, true, "Function"},
-                 {26, true, "ChannelZ"}, {27, true, ""},   {3, false, ""}};
+    } cases[] = {{1, true, "Left"},      {2, true, "ChannelB"}, {0, true, "Function"},
+                 {26, true, "ChannelZ"}, {27, true, ""},        {3, false, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
         QString name;
@@ -215,9 +217,8 @@ TEST_F(DocQueries, ChannelTitlesComeFromTheSetupComponentOrTheDefaultNames)
 TEST_F(DocQueries, ParameterSetWritesEveryWellFormedPathAndReportsTheRest)
 {
     const QString amp = deviceId(1) + "/" + kxNullGuidText;
-    ParamPathSet set(selection(),
-                     {amp + "/1/1/5/0/0/1/0", deviceId(1) + "/" + kxNullGuidText, amp + "/2/1/5/2/0/1/0",
-                      amp + "/2/1/5/2/0/1"});
+    ParamPathSet set(selection(), {amp + "/1/1/5/0/0/1/0", deviceId(1) + "/" + kxNullGuidText, amp + "/2/1/5/2/0/1/0",
+                                   amp + "/2/1/5/2/0/1"});
     EXPECT_FALSE(set.setShort(-3));
     EXPECT_EQ(overlay->parameterWrites,
               (QStringList{amp + "/1|1/5/0/0/1/0|select 16|2:-3", amp + "/2|1/5/2/0/1/0|select 16|2:-3"}));

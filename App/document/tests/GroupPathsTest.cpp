@@ -26,7 +26,10 @@ protected:
     }
 
     [[nodiscard]] static QString areaText() { return guidToString(areaGuid(1)); }
-    static QString groupId(int n) { return QStringLiteral("{6B000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0')); }
+    static QString groupId(int n)
+    {
+        return QStringLiteral("{6B000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+    }
 
     // A group of the kind at "<area>/<parents...>/<group>".
     void addGroup(const QString& parents, int n, DWORD kind, const QString& name)

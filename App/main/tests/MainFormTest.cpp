@@ -30,10 +30,9 @@ QStringList entries(const QMenu* menu)
 // The panel's image buttons.
 QList<PushButton*> imageButtons(RecordingPanel& panel)
 {
-    return {panel.pushBtnSoloMode,           panel.pushBtnSceneLinkList, panel.pushBtnSolo,
-            panel.pushBtnSceneLinkDlg,       panel.pushBtnSync,          panel.toolBtnCustomControlPanel,
-            panel.toolBtnEventLog,           panel.toolBtnSceneDlg,      panel.toolBtnTreeView,
-            panel.toolBtnDeviceInformation};
+    return {panel.pushBtnSoloMode, panel.pushBtnSceneLinkList,      panel.pushBtnSolo,     panel.pushBtnSceneLinkDlg,
+            panel.pushBtnSync,     panel.toolBtnCustomControlPanel, panel.toolBtnEventLog, panel.toolBtnSceneDlg,
+            panel.toolBtnTreeView, panel.toolBtnDeviceInformation};
 }
 
 QImage grabbed(QWidget* w)
@@ -58,11 +57,26 @@ TEST(MainForm, TheFormLoadsInStockLoaderWithTheNamedWidgets)
     EXPECT_EQ(form->objectName(), "MainPanel");
     EXPECT_EQ(form->minimumSize(), QSize(668, 65));
     EXPECT_EQ(form->maximumSize(), QSize(668, 65));
-    const char* names[] = {"groupBase", "frameArea", "line2_2_2", "line2_2", "pushBtnSoloMode",
-                           "pushBtnSceneLinkList", "lCDSlinkId", "textLabelSceneName", "pushBtnSolo",
-                           "textLSoloMode", "pushBtnSceneLinkDlg", "labeLEdit", "pushBtnSync",
-                           "toolBtnCustomControlPanel", "toolBtnEventLog", "toolBtnSceneDlg", "toolBtnTreeView",
-                           "lineMenuBar", "toolBtnDeviceInformation", "pixmapLabelDropArrow"};
+    const char* names[] = {"groupBase",
+                           "frameArea",
+                           "line2_2_2",
+                           "line2_2",
+                           "pushBtnSoloMode",
+                           "pushBtnSceneLinkList",
+                           "lCDSlinkId",
+                           "textLabelSceneName",
+                           "pushBtnSolo",
+                           "textLSoloMode",
+                           "pushBtnSceneLinkDlg",
+                           "labeLEdit",
+                           "pushBtnSync",
+                           "toolBtnCustomControlPanel",
+                           "toolBtnEventLog",
+                           "toolBtnSceneDlg",
+                           "toolBtnTreeView",
+                           "lineMenuBar",
+                           "toolBtnDeviceInformation",
+                           "pixmapLabelDropArrow"};
     for (const char* name : names)
         EXPECT_TRUE(form->findChild<QWidget*>(name)) << name;
     EXPECT_EQ(form->findChild<QWidget*>("groupBase")->geometry(), QRect(2, 22, 872, 43));
@@ -81,8 +95,8 @@ TEST(MainForm, ANewPanelShowsUntitledWithTheSoloActionsDisabled)
     EXPECT_EQ(panel.toolBtnTreeView->text(), "");
     EXPECT_EQ(panel.textLSoloMode->text(), " Mix");
     EXPECT_EQ(panel.toolBtnSceneDlg->tooltip(), "Show/Hide Scene Manager ");
-    for (QAction* a : {panel.actionSoloMasterEnable, panel.actionSoloMasterDisable, panel.actionSoloMix,
-                       panel.actionSoloLast})
+    for (QAction* a :
+         {panel.actionSoloMasterEnable, panel.actionSoloMasterDisable, panel.actionSoloMix, panel.actionSoloLast})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_FALSE(panel.actionSoloMasterEnable->isChecked());
     EXPECT_TRUE(panel.actionSoloMasterDisable->isChecked());
@@ -106,9 +120,8 @@ TEST(MainForm, TheMenusHoldTheirEntriesInOrder)
     EXPECT_EQ(entries(panel.customControlPanelMenu), QStringList({"&New Custom Control Panel..."}));
     EXPECT_EQ(entries(panel.deviceSetupMenu),
               QStringList({"&Scene Manager", "&Alert Setup...", "-", "&Word Clock...", "-",
-                           "Speaker &Processor Library Manager", "-", "&Clock...", "&Language...", "-", "&GPI...",
-                           "-", "&Utility...", "-", "&IP Address...", "IP C&ontrol Port No....", "-",
-                           ">&Firmware Update"}));
+                           "Speaker &Processor Library Manager", "-", "&Clock...", "&Language...", "-", "&GPI...", "-",
+                           "&Utility...", "-", "&IP Address...", "IP C&ontrol Port No....", "-", ">&Firmware Update"}));
     EXPECT_EQ(entries(panel.firmwareUpdateMenu), QStringList({"&Firmware Update...", "&Recovery Update..."}));
     EXPECT_EQ(entries(panel.systemMenu),
               QStringList({"&Scene Link Manager", "-", "&Parameter Link", "-", "&Network Setup..."}));

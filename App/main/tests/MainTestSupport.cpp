@@ -94,10 +94,10 @@ void MainFixture::registerDocument(bool withDoubles)
     };
     static const QString document =
         registerSet(once.filePath("document.json"), {QString::fromUtf8(TARNEL_MAIN_DOC_SERVER)});
-    static const QString doubles = registerSet(
-        once.filePath("doubles.json"), {QString::fromUtf8(TARNEL_MAIN_DOC_SERVER),
-                                        QString::fromUtf8(TARNEL_MAIN_TRANSLATOR_DOUBLE),
-                                        QString::fromUtf8(TARNEL_MAIN_EDITOR_DOUBLE)});
+    static const QString doubles =
+        registerSet(once.filePath("doubles.json"),
+                    {QString::fromUtf8(TARNEL_MAIN_DOC_SERVER), QString::fromUtf8(TARNEL_MAIN_TRANSLATOR_DOUBLE),
+                     QString::fromUtf8(TARNEL_MAIN_EDITOR_DOUBLE)});
     const QString& registered = withDoubles ? doubles : document;
     ASSERT_FALSE(registered.isEmpty());
     QFile::remove(registry);

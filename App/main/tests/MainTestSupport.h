@@ -16,12 +16,12 @@
 // exposes the state the status display keeps.
 class RecordingPanel : public MainPanel {
 public:
+    using MainPanel::currentSceneLinkIndex;
     using MainPanel::displayOutSceneLink;
+    using MainPanel::flashWritingDevices;
     using MainPanel::onlineState;
     using MainPanel::projectPath;
     using MainPanel::sceneLinks;
-    using MainPanel::currentSceneLinkIndex;
-    using MainPanel::flashWritingDevices;
 
     QStringList calls;
     // Kind and path of the data each handler was given ("-" for none).

@@ -90,11 +90,8 @@ TEST(Status, RoleRightsEnableTheirControls)
         bool sceneLinkList;
         bool eventLog;
     } cases[] = {
-        {0, false, false, false},
-        {0x01, true, false, false},
-        {0x02, false, true, false},
-        {0x08, false, false, true},
-        {0xFFFFFFFF, true, true, true},
+        {0, false, false, false},   {0x01, true, false, false},     {0x02, false, true, false},
+        {0x08, false, false, true}, {0xFFFFFFFF, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rights);
@@ -173,7 +170,7 @@ TEST(Status, TheSplashIsKeptAndHiddenWhenTheSubWindowsAreMade)
 TEST(Status, ASplashDeletedBeforeTheSubWindowsAreMadeIsLetGo)
 {
     RecordingPanel panel;
-    auto *splash = new QSplashScreen;
+    auto* splash = new QSplashScreen;
     panel.setSplashScreen(splash);
     delete splash;
     EXPECT_EQ(panel.splashScreen(), nullptr);

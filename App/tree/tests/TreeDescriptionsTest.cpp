@@ -73,30 +73,29 @@ bool hasNoEntry(const CTreeModel& model, const QString& name)
 {
     QString out;
     return !model.boolValue(name) && !model.lookupText(name, out) && model.numberValue(name) == 0
-        && !model.lookupString(name, out);
+           && !model.lookupString(name, out);
 }
 
 // A slave amplifier with two channels' labels on three channels, slots listed
 // out of label order with a repeated label, and memories whose labels differ
 // only in case or whose storage is not "scn".
-const QByteArray ampDescription = description(
-    "<Dev model=\"Amp1\" type=\"Slave\" ch=\"3\" series=\"S1\"/>\n"
-    "<Master type=\"Hub\"/>\n"
-    "<Mem id=\"1\" storage=\"scn\" label=\"Amp Control\"/>\n"
-    "<Mem id=\"2\" storage=\"dev\" label=\"Signal Path\"/>\n"
-    "<Mem id=\"3\" storage=\"scn\" label=\"amp control\"/>\n"
-    "<Slot label=\"B\" type=\"removal\" mem=\"3\" uid=\"2\" reg=\"20\"/>\n"
-    "<Slot label=\"A\" type=\"fixed\" mem=\"3\" uid=\"9\" reg=\"90\"/>\n"
-    "<Slot label=\"A\" type=\"removal\" mem=\"3\" uid=\"1\" reg=\"10\"/>\n"
-    "<Slot label=\"C\" type=\"Removal\" mem=\"3\" uid=\"3\" reg=\"30\"/>\n"
-    "<Prm id=\"ampSetupLabel\" mem=\"16\" address=\"1/1/0/0/0/0\"/>\n"
-    "<Prm id=\"ampSetupChLabel\" mem=\"16\" address=\"1/11/0/0/0/0\" label=\"CH1/CH2/CH3\"/>\n");
+const QByteArray ampDescription =
+    description("<Dev model=\"Amp1\" type=\"Slave\" ch=\"3\" series=\"S1\"/>\n"
+                "<Master type=\"Hub\"/>\n"
+                "<Mem id=\"1\" storage=\"scn\" label=\"Amp Control\"/>\n"
+                "<Mem id=\"2\" storage=\"dev\" label=\"Signal Path\"/>\n"
+                "<Mem id=\"3\" storage=\"scn\" label=\"amp control\"/>\n"
+                "<Slot label=\"B\" type=\"removal\" mem=\"3\" uid=\"2\" reg=\"20\"/>\n"
+                "<Slot label=\"A\" type=\"fixed\" mem=\"3\" uid=\"9\" reg=\"90\"/>\n"
+                "<Slot label=\"A\" type=\"removal\" mem=\"3\" uid=\"1\" reg=\"10\"/>\n"
+                "<Slot label=\"C\" type=\"Removal\" mem=\"3\" uid=\"3\" reg=\"30\"/>\n"
+                "<Prm id=\"ampSetupLabel\" mem=\"16\" address=\"1/1/0/0/0/0\"/>\n"
+                "<Prm id=\"ampSetupChLabel\" mem=\"16\" address=\"1/11/0/0/0/0\" label=\"CH1/CH2/CH3\"/>\n");
 
 // A master whose two "Slave" elements of one type give that ID space's range.
-const QByteArray hubDescription = description(
-    "<Dev model=\"Hub\" type=\"Master\" ch=\"0\" series=\"H\"/>\n"
-    "<Slave type=\"Hub\" label=\"first\" idmin=\"1\" idmax=\"8\"/>\n"
-    "<Slave type=\"Hub\" label=\"second\" idmin=\"2\" idmax=\"16\"/>\n");
+const QByteArray hubDescription = description("<Dev model=\"Hub\" type=\"Master\" ch=\"0\" series=\"H\"/>\n"
+                                              "<Slave type=\"Hub\" label=\"first\" idmin=\"1\" idmax=\"8\"/>\n"
+                                              "<Slave type=\"Hub\" label=\"second\" idmin=\"2\" idmax=\"16\"/>\n");
 
 } // namespace
 

@@ -186,8 +186,8 @@ TEST_F(TreeModelEvents, AmpsNumbersAndChannelLabels)
     // read fails gets an empty one.
     const QString labelled = appendPath(deviceId(1), ampId(3));
     for (int channel : {0, 1, 3}) {
-        overlay->parameterTexts.insert(
-            QStringLiteral("%1/17|100/11/%2/2/3/4|255").arg(labelled).arg(channel), QStringLiteral("L%1").arg(channel));
+        overlay->parameterTexts.insert(QStringLiteral("%1/17|100/11/%2/2/3/4|255").arg(labelled).arg(channel),
+                                       QStringLiteral("L%1").arg(channel));
     }
     addNumberedAmp(deviceId(1), ampId(3), 1, TreeModels::labelled);
     deliver();

@@ -101,7 +101,7 @@ struct KXTableBlockHeader {
 // Attribute lists: entries laid end to end, ended by "_END_" (size 0).
 struct KXAttributeHeader {
     char name[32];
-    char version[12]; // "00.00.00 A"
+    char version[12];   // "00.00.00 A"
     std::uint32_t size; // of the value that follows
     std::uint32_t zero;
 };
@@ -174,8 +174,8 @@ union KXDefaultValue {
 };
 
 struct KXParameterRecord {
-    const char* name; // a leading "_" or "__" marks an internal parameter
-    std::uint32_t valueType; // 0x0001 ... 0x0404, 0x0301 for a text
+    const char* name;         // a leading "_" or "__" marks an internal parameter
+    std::uint32_t valueType;  // 0x0001 ... 0x0404, 0x0301 for a text
     std::uint32_t arrayCount; // 0 for a single value
     KXValue32 minimum;
     KXValue32 maximum; // a text's maximum length in bytes
@@ -192,7 +192,7 @@ struct KXElementEntry {
     const char* name;
     std::uint32_t parameterCount;
     std::uint32_t instanceSize; // bytes of one instance, packed
-    std::uint32_t instances; // instances per channel << 16 | channels
+    std::uint32_t instances;    // instances per channel << 16 | channels
     const KXParameterRecord* const* parameters;
     ElementFn elementFn;
     ElementFn secondElementFn;
@@ -212,7 +212,7 @@ struct KXComponentDescriptor {
     std::uint32_t sizeN; // N << 16
     std::uint32_t sizeM;
     InitFn initFn;
-    const char* displayName; // the key by which FirmComponentInfo finds the component
+    const char* displayName;      // the key by which FirmComponentInfo finds the component
     KXAttributeHeader attributes; // inline; only "_END_"
 };
 
@@ -230,12 +230,12 @@ struct KXIoRow {
 // One database module's constants.
 struct KXDatabaseModule {
     GUID clsid;
-    const char* registryKey; // "Components" or "Cards"
+    const char* registryKey;  // "Components" or "Cards"
     const char* registryType; // the module's own name
     const KXTableBlockHeader* tableBlock;
     const char* const* displayNames; // one per component
-    const char* const* typeNames; // one per component
-    const KXIoRow* ioRows; // one per component
+    const char* const* typeNames;    // one per component
+    const KXIoRow* ioRows;           // one per component
     std::uint16_t componentCount;
 };
 

@@ -9,8 +9,8 @@
 struct TestDatabase {
     const char* library; // the library's base name, also its registered type
     const char* clsid;
-    const char* key;     // "Components" or "Cards"
-    const char* type;    // the type name its records carry
+    const char* key;  // "Components" or "Cards"
+    const char* type; // the type name its records carry
 };
 
 extern const TestDatabase kTestDatabases[29];

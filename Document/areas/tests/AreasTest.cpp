@@ -98,8 +98,7 @@ protected:
         ASSERT_EQ(areas.Insert(&Grp::groupType, in + "/" + groupKey, &group, nullptr, nullptr), S_OK);
         tagKXGP_ITEM groupMember{areaGuid(areaDev), areaGuid(areaAmp), 2};
         const QString memberKey = QString("%1/%2/2").arg(areaDev, areaAmp).toLower();
-        ASSERT_EQ(areas.Insert(&Grp::memberType, in + "/" + groupKey + "/" + memberKey, &groupMember, nullptr,
-                               nullptr),
+        ASSERT_EQ(areas.Insert(&Grp::memberType, in + "/" + groupKey + "/" + memberKey, &groupMember, nullptr, nullptr),
                   S_OK);
 
         tagKXSLINK sceneLink{5, label.record()->str};
@@ -275,10 +274,11 @@ TEST_F(AreasTest, TheCurrentSceneLinkFollowsRecallsAndTheRemovalNotice)
               E_FAIL);
     EXPECT_EQ(areas.item(key)->currentSceneLink(), 0u);
     KXRecordArea out{};
-    EXPECT_EQ(areas.Get(&Grp::memberType,
-                        key + "/{60000000-0000-4000-8000-000000000001}/" + QString("%1/%2/2").arg(areaDev, areaAmp).toLower(),
-                        out.bytes),
-              E_FAIL);
+    EXPECT_EQ(
+        areas.Get(&Grp::memberType,
+                  key + "/{60000000-0000-4000-8000-000000000001}/" + QString("%1/%2/2").arg(areaDev, areaAmp).toLower(),
+                  out.bytes),
+        E_FAIL);
     tagKXSLINK_ITEMS sceneItems{};
     ASSERT_EQ(areas.GetList(&DocGuid::SceneLinkItem, key + "/5", &sceneItems), S_OK);
     EXPECT_EQ(sceneItems.count, 0u);

@@ -44,8 +44,8 @@ protected:
     {
         KXRecordArea area{};
         if (record)
-            std::memcpy(area.bytes, record, type == DocGuid::GroupLinkMember ? sizeof(tagKXLINK_ITEM)
-                                                                             : sizeof(tagKXLINK));
+            std::memcpy(area.bytes, record,
+                        type == DocGuid::GroupLinkMember ? sizeof(tagKXLINK_ITEM) : sizeof(tagKXLINK));
         DocPath p(path);
         return list->Insert(&type, p.record(), area.bytes, index);
     }
@@ -118,8 +118,8 @@ TEST_F(GPLinksInDocument, LinksAndMirrorComponentsTakeTheSmallestFreeNumbers)
 
     // Nothing of a group link can be read through the document.
     DocPath path("G/1");
-    for (const GUID& type : {DocGuid::GroupLinkSet, DocGuid::GroupLink, DocGuid::GroupLinkMember,
-                             DocGuid::LinkWrite, DocGuid::GroupLinkValue}) {
+    for (const GUID& type : {DocGuid::GroupLinkSet, DocGuid::GroupLink, DocGuid::GroupLinkMember, DocGuid::LinkWrite,
+                             DocGuid::GroupLinkValue}) {
         SCOPED_TRACE(guidToString(type).toStdString());
         EXPECT_EQ(list->Get(&type, path.record(), record.bytes), E_FAIL);
         EXPECT_EQ(list->GetList(&type, path.record(), record.bytes), E_FAIL);

@@ -47,8 +47,9 @@ protected:
         QStringList texts;
         for (ULONG i = 0; i < items.count(); ++i) {
             const tagKXSOLO_ITEM& item = items.items()[i];
-            texts << QString("%1 %2/%3").arg(item.mem).arg(KXDocCore::prmValText(item.onValue),
-                                                          KXDocCore::prmValText(item.offValue));
+            texts << QString("%1 %2/%3")
+                         .arg(item.mem)
+                         .arg(KXDocCore::prmValText(item.onValue), KXDocCore::prmValText(item.offValue));
         }
         return texts;
     }

@@ -34,8 +34,10 @@ QStringList describe(CCPanels& panels)
     QStringList rows;
     for (ULONG i = 0; i < list.count(); ++i) {
         const tagKXCCPANEL& p = list.items()[i];
-        rows << QStringLiteral("%1 %2 %3 %4").arg(guidToString(p.id).toLower(), wideToString(p.label)).arg(p.open).arg(
-                    p.role);
+        rows << QStringLiteral("%1 %2 %3 %4")
+                    .arg(guidToString(p.id).toLower(), wideToString(p.label))
+                    .arg(p.open)
+                    .arg(p.role);
     }
     return rows;
 }
@@ -51,8 +53,8 @@ TEST(CCPanels, WritesAnswerTheirResultsAndChanges)
         {"insert", [&](GUID* c) { return panels.Insert(&CCPanels::panelType, panel2, second.record(), nullptr, c); },
          S_OK, CCPanels::panelInserted},
         {"insert another",
-         [&](GUID* c) { return panels.Insert(&CCPanels::panelType, panel1, first.record(), nullptr, c); },
-         S_OK, CCPanels::panelInserted},
+         [&](GUID* c) { return panels.Insert(&CCPanels::panelType, panel1, first.record(), nullptr, c); }, S_OK,
+         CCPanels::panelInserted},
         {"insert a taken key",
          [&](GUID* c) { return panels.Insert(&CCPanels::panelType, panel1, second.record(), nullptr, c); }, E_FAIL,
          GUID_NULL},

@@ -88,7 +88,7 @@ TEST_F(CollectionTemplate, ForwardsToTheItemOfTheFirstPartWithTheRestOfThePath)
         const char* rest;
     };
     const Case cases[] = {
-        {"{bb}/x/y", S_FALSE, "x/y"}, {"{bb}", S_FALSE, ""},  {"{bb}/", S_FALSE, ""},
+        {"{bb}/x/y", S_FALSE, "x/y"}, {"{bb}", S_FALSE, ""},     {"{bb}/", S_FALSE, ""},
         {"{BB}/x", E_FAIL, nullptr},  {"{cc}", E_FAIL, nullptr}, {"", E_FAIL, nullptr},
     };
     for (const Case& c : cases) {

@@ -35,8 +35,7 @@ protected:
         record.no = no;
         return grps.Insert(&Grp::groupType, at, &record, nullptr, change);
     }
-    HRESULT insertMember(const QString& group, const QString& dev, const QString& amp, DWORD ch,
-                         GUID* change = nullptr)
+    HRESULT insertMember(const QString& group, const QString& dev, const QString& amp, DWORD ch, GUID* change = nullptr)
     {
         tagKXGP_ITEM member{};
         stringToGuid(dev, member.dev);
@@ -85,10 +84,12 @@ TEST_F(Groups, WritesAnswerTheirResultsAndChangesAtEveryDepth)
         {"insert a taken key", [&](GUID* c) { return insertGroup(g3, "again", 0, 0, c); }, E_FAIL, GUID_NULL},
         {"insert a nested group", [&](GUID* c) { return insertGroup(nested, "two", 0, 0, c); }, S_OK,
          Grp::groupInserted},
-        {"insert below a missing group", [&](GUID* c) { return insertGroup(path({g2, g3}), "x", 0, 0, c); },
+        {"insert below a missing group",
+         [&](GUID* c) {
+             return insertGroup(path({g2, g3}), "x", 0, 0, c);
+         },
          E_FAIL, GUID_NULL},
-        {"insert a member", [&](GUID* c) { return insertMember(nested, dev1, amp1, 1, c); }, S_OK,
-         Grp::memberInserted},
+        {"insert a member", [&](GUID* c) { return insertMember(nested, dev1, amp1, 1, c); }, S_OK, Grp::memberInserted},
         {"insert a member twice", [&](GUID* c) { return insertMember(nested, dev1, amp1, 1, c); }, E_INVALIDARG,
          GUID_NULL},
         {"set a nested group", [&](GUID* c) { return grps.Set(&Grp::groupType, nested, &rename, c); }, S_OK,
@@ -232,7 +233,7 @@ TEST_F(Groups, ReadingTakesDefaultsSkipsBlanksAndRefusesBadGuids)
   <GP ID="%2" Label="early"/>
   <GP ID="%2" Label="late" Type="x" No="4"/>
 </GroupMap>)")
-                              .arg(g1, g2, dev1, amp1);
+                            .arg(g1, g2, dev1, amp1);
     QDomDocument doc;
     ASSERT_EQ(grps.readXml(parsedSection(doc, xml)), S_OK);
     EXPECT_EQ(groupLabels(QString()), (QStringList{"group", "late"}));
@@ -255,9 +256,8 @@ TEST_F(Groups, ReadingTakesDefaultsSkipsBlanksAndRefusesBadGuids)
         {"nested group id",
          R"(<GroupMap><GP ID="{10000000-0000-0000-0000-00000000000B}"><GP ID="{1}"/></GP></GroupMap>)"},
         {"device", R"(<GroupMap><GP ID="{10000000-0000-0000-0000-00000000000C}"><GPItem Dev="dev"/></GP></GroupMap>)"},
-        {"amplifier",
-         R"(<GroupMap><GP ID="{10000000-0000-0000-0000-00000000000D}">)"
-         R"(<GPItem Dev="{20000000-0000-0000-0000-000000000001}" Amp="{x}"/></GP></GroupMap>)"},
+        {"amplifier", R"(<GroupMap><GP ID="{10000000-0000-0000-0000-00000000000D}">)"
+                      R"(<GPItem Dev="{20000000-0000-0000-0000-000000000001}" Amp="{x}"/></GP></GroupMap>)"},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.what);

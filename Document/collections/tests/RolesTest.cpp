@@ -30,8 +30,11 @@ QStringList describe(DocItem& roles)
     for (ULONG i = 0; i < list.count(); ++i) {
         const tagKXROLE& r = list.items()[i];
         EXPECT_NE(r.password, nullptr);
-        rows << QStringLiteral("%1 %2 %3 [%4]").arg(r.id).arg(wideToString(r.label)).arg(r.security, 0, 16).arg(
-                    wideToString(r.password));
+        rows << QStringLiteral("%1 %2 %3 [%4]")
+                    .arg(r.id)
+                    .arg(wideToString(r.label))
+                    .arg(r.security, 0, 16)
+                    .arg(wideToString(r.password));
     }
     return rows;
 }

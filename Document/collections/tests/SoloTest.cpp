@@ -67,7 +67,8 @@ struct TestItem {
         record.onValue = caseValue(firstCase % 12);
         record.offValue = caseValue((firstCase + 1) % 12);
         record.value = caseValue((firstCase + 2) % 12);
-        key = QStringList{dev, soloAmp1, QString::number(mem), QString::number(cpt), "2", "3", "4", "5", "70000"}.join('/');
+        key = QStringList{dev, soloAmp1, QString::number(mem), QString::number(cpt), "2", "3", "4", "5", "70000"}.join(
+            '/');
     }
     ~TestItem()
     {

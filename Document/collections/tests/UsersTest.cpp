@@ -75,12 +75,12 @@ TEST_F(UsersCollection, WritesAnswerTheirResultsAndChanges)
          Users::userSet},
         {"set a role", [&](GUID* c) { return users.Set(&Users::areaRoleType, user1 + "/" + areaA, &role, c); }, S_OK,
          Users::userSet},
-        {"set a panel", [&](GUID* c) { return users.Set(&Users::areaPanelType, user1 + "/" + areaA, &panel, c); },
-         S_OK, Users::userSet},
+        {"set a panel", [&](GUID* c) { return users.Set(&Users::areaPanelType, user1 + "/" + areaA, &panel, c); }, S_OK,
+         Users::userSet},
         {"set an absent user", [&](GUID* c) { return users.Set(&Users::userType, user2, other.record(), c); }, E_FAIL,
          GUID_NULL},
-        {"insert a role", [&](GUID* c) { return users.Insert(&Users::areaRoleType, user1, &role, nullptr, c); },
-         E_FAIL, GUID_NULL},
+        {"insert a role", [&](GUID* c) { return users.Insert(&Users::areaRoleType, user1, &role, nullptr, c); }, E_FAIL,
+         GUID_NULL},
         {"remove a role", [&](GUID* c) { return users.Remove(&Users::areaRoleType, user1, &role, c); }, E_FAIL,
          GUID_NULL},
         {"an unknown type", [&](GUID* c) { return users.Set(&unknownType, user1, &role, c); }, E_FAIL, GUID_NULL},
@@ -231,8 +231,7 @@ TEST(UsersSection, ReadingTakesDefaultsAndTheLaterOfTwoEqualIds)
     Users damaged;
     QDomDocument bad;
     const QString badXml =
-        QStringLiteral(R"(<UserMap><User ID="%1"/><User ID="{not a guid}" Password="hidden"/></UserMap>)")
-                               .arg(user1);
+        QStringLiteral(R"(<UserMap><User ID="%1"/><User ID="{not a guid}" Password="hidden"/></UserMap>)").arg(user1);
     static QStringList logged;
     logged.clear();
     const QtMessageHandler previous =

@@ -124,9 +124,10 @@ protected:
         Answer insert;
         insert.inspect = [this](const void* record) {
             const auto& item = *static_cast<const tagKXSOLO_ITEM*>(record);
-            inserted << QString("%1 %2/%3/%4").arg(item.onValue.type).arg(KXDocCore::prmValText(item.onValue),
-                                                                         KXDocCore::prmValText(item.offValue),
-                                                                         KXDocCore::prmValText(item.value));
+            inserted << QString("%1 %2/%3/%4")
+                            .arg(item.onValue.type)
+                            .arg(KXDocCore::prmValText(item.onValue), KXDocCore::prmValText(item.offValue),
+                                 KXDocCore::prmValText(item.value));
         };
         script->script("Areas", "Insert", Solo::itemType, insert);
     }

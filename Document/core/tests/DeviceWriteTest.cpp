@@ -45,7 +45,9 @@ tagKXSOLO_ITEM soloItem(const QString& device, SHORT on, SHORT off, SHORT reques
 
 QString lowerPathOf(const tagKXSOLO_ITEM& item)
 {
-    return QString("%1/%2/1/%3").arg(guidToString(item.device), guidToString(item.amp), prmIdToString(item.prm)).toLower();
+    return QString("%1/%2/1/%3")
+        .arg(guidToString(item.device), guidToString(item.amp), prmIdToString(item.prm))
+        .toLower();
 }
 
 using DeviceWrite = DeviceWriteFixture;
@@ -61,10 +63,14 @@ TEST_F(DeviceWrite, TheGateSendsOnlyToAnOnlineDeviceWithTheCommandsDataSize)
         HRESULT hr;
         int sentSize; // -1: nothing sent
     } cases[] = {
-        {0, DocGuid::Parameter, S_OK, -1},     {1, DocGuid::Parameter, S_OK, -1},
-        {2, DocGuid::Parameter, E_FAIL, -1},   {4, DocGuid::Parameter, E_FAIL, -1},
-        {-1, DocGuid::Parameter, E_FAIL, -1},  {3, DocGuid::Parameter, S_OK, int(kxPrmRecordSize)},
-        {3, sceneCommand, S_OK, int(kxScnRecordSize)}, {3, DocGuid::CptPreset, S_OK, int(kxCptPresetRecordSize)},
+        {0, DocGuid::Parameter, S_OK, -1},
+        {1, DocGuid::Parameter, S_OK, -1},
+        {2, DocGuid::Parameter, E_FAIL, -1},
+        {4, DocGuid::Parameter, E_FAIL, -1},
+        {-1, DocGuid::Parameter, E_FAIL, -1},
+        {3, DocGuid::Parameter, S_OK, int(kxPrmRecordSize)},
+        {3, sceneCommand, S_OK, int(kxScnRecordSize)},
+        {3, DocGuid::CptPreset, S_OK, int(kxCptPresetRecordSize)},
         {3, kxGuid("{E6809C76-BCF6-4BBC-BF7B-875410223BAA}"), S_OK, int(kxLinkItemRecordSize)},
         {3, kxGuid("{3E628771-18B0-4EA6-ACB4-E5255CAE3A4A}"), S_OK, int(kxLinkRecordSize)},
         {3, unsizedCommand, S_OK, 0},
@@ -310,11 +316,11 @@ TEST(DeviceWriteText, ValuesReadAsTheirTypeSays)
         ULONGLONG raw;
         const char* text;
     } cases[] = {
-        {KXPrmType::Int8, 0xFF, "-1"},       {KXPrmType::UInt8, 0xFF, "255"},
+        {KXPrmType::Int8, 0xFF, "-1"},        {KXPrmType::UInt8, 0xFF, "255"},
         {KXPrmType::Int16, 0x8000, "-32768"}, {KXPrmType::UInt16, 0x8000, "32768"},
         {KXPrmType::Int32, 0xFFFFFFFF, "-1"}, {KXPrmType::UInt32, 0xFFFFFFFF, "4294967295"},
-        {KXPrmType::Bits8, 0x100, "false"},  {KXPrmType::Bits16, 0x100, "true"},
-        {KXPrmType::Bits32, 0, "false"},     {99, 1, ""},
+        {KXPrmType::Bits8, 0x100, "false"},   {KXPrmType::Bits16, 0x100, "true"},
+        {KXPrmType::Bits32, 0, "false"},      {99, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

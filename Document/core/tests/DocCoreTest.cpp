@@ -116,8 +116,11 @@ TEST_F(DocCore, RegistersSixtyEightTypesAcrossItsCollections)
         DocCollection only;
         int count;
     };
-    const Case cases[] = {{DocCollection::Devs, 39}, {DocCollection::Users, 3}, {DocCollection::Roles, 1},
-                          {DocCollection::Areas, 20}, {DocCollection::GPLinks, 5}};
+    const Case cases[] = {{DocCollection::Devs, 39},
+                          {DocCollection::Users, 3},
+                          {DocCollection::Roles, 1},
+                          {DocCollection::Areas, 20},
+                          {DocCollection::GPLinks, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(collectionName(c.only).toStdString());
         KXDocCore alone(nullptr, QString(), recordingCollections({c.only}, script));
@@ -192,9 +195,9 @@ TEST_F(DocCore, AnAreaOffsetGoesToTheAreaOfItsDevice)
     EXPECT_EQ(sink1.events(), QStringList{text(entryChanged)});
 
     // A device the collection does not know fails before any routing.
-    EXPECT_EQ(list->Set(&DocGuid::AreaOffset, DocPath("{0B000000-0000-4000-8000-000000000001}/x").record(),
-                        record.bytes),
-              E_FAIL);
+    EXPECT_EQ(
+        list->Set(&DocGuid::AreaOffset, DocPath("{0B000000-0000-4000-8000-000000000001}/x").record(), record.bytes),
+        E_FAIL);
     EXPECT_EQ(script->callsOf("Areas").size(), 1);
 }
 
@@ -218,9 +221,9 @@ TEST_F(DocCore, DeviceStatusDecidesWhereADeviceWriteGoes)
         KXDocCore::WriteRoute route;
     };
     const Case cases[] = {
-        {S_OK, 0, KXDocCore::WriteRoute::Store},  {S_OK, 1, KXDocCore::WriteRoute::Store},
-        {S_OK, 2, KXDocCore::WriteRoute::Refuse}, {S_OK, 3, KXDocCore::WriteRoute::Send},
-        {S_OK, 4, KXDocCore::WriteRoute::Refuse}, {S_OK, -1, KXDocCore::WriteRoute::Refuse},
+        {S_OK, 0, KXDocCore::WriteRoute::Store},   {S_OK, 1, KXDocCore::WriteRoute::Store},
+        {S_OK, 2, KXDocCore::WriteRoute::Refuse},  {S_OK, 3, KXDocCore::WriteRoute::Send},
+        {S_OK, 4, KXDocCore::WriteRoute::Refuse},  {S_OK, -1, KXDocCore::WriteRoute::Refuse},
         {E_FAIL, 3, KXDocCore::WriteRoute::Store},
     };
     ASSERT_NE(core, nullptr);

@@ -49,8 +49,8 @@ struct DocScript {
     void script(const QString& who, const QString& op, const GUID& type, Answer answer);
     // Records the call and applies the scripted answer (S_OK and nothing else
     // by default): inspect, fill or byPath, index, change.
-    HRESULT answer(const QString& who, const QString& op, const GUID* type, const QString& path, void* out,
-                   int* index, GUID* change, const void* record);
+    HRESULT answer(const QString& who, const QString& op, const GUID* type, const QString& path, void* out, int* index,
+                   GUID* change, const void* record);
     [[nodiscard]] QList<Call> callsOf(const QString& who) const;
 };
 

@@ -16,21 +16,11 @@ TEST(FileStamp, OnlyFileSystemsThatKeepChangeTimesAreTrusted)
         unsigned long magic; // statfs's f_type
         bool trusted;
     } cases[] = {
-        {"ext4", 0xEF53, true},
-        {"XFS", 0x58465342, true},
-        {"Btrfs", 0x9123683E, true},
-        {"tmpfs", 0x01021994, true},
-        {"overlayfs", 0x794C7630, true},
-        {"FAT", 0x4D44, false},
-        {"exFAT", 0x2011BAB0, false},
-        {"NFS", 0x6969, false},
-        {"SMB", 0x517B, false},
-        {"SMB2", 0xFE534D42, false},
-        {"CIFS", 0xFF534D42, false},
-        {"FUSE", 0x65735546, false},
-        {"9p", 0x01021997, false},
-        {"Ceph", 0x00C36400, false},
-        {"unknown", 0x12345678, false},
+        {"ext4", 0xEF53, true},       {"XFS", 0x58465342, true},       {"Btrfs", 0x9123683E, true},
+        {"tmpfs", 0x01021994, true},  {"overlayfs", 0x794C7630, true}, {"FAT", 0x4D44, false},
+        {"exFAT", 0x2011BAB0, false}, {"NFS", 0x6969, false},          {"SMB", 0x517B, false},
+        {"SMB2", 0xFE534D42, false},  {"CIFS", 0xFF534D42, false},     {"FUSE", 0x65735546, false},
+        {"9p", 0x01021997, false},    {"Ceph", 0x00C36400, false},     {"unknown", 0x12345678, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,8 +92,7 @@ protected:
             }
             const Items& items = itemLists[key];
             if (const auto it = items.find(path); it != items.end()) {
-                const tagKXLINK_ITEMS list{ULONG(it->second.size()),
-                                           const_cast<tagKXLINK_ITEM*>(it->second.data())};
+                const tagKXLINK_ITEMS list{ULONG(it->second.size()), const_cast<tagKXLINK_ITEM*>(it->second.data())};
                 return copyLinkItemRecords(&list, static_cast<tagKXLINK_ITEMS*>(out)) ? S_OK : E_FAIL;
             }
             return E_FAIL;
@@ -141,12 +140,9 @@ TEST_F(LinkLookup, AreaLinksComeFirstThenComponentLinksThenTheDevicesOwn)
         QString path;
         QString link;
     } cases[] = {
-        {pathOf(everywhere), "L2"},
-        {pathOf(everywhere).toLower(), "L2"},
-        {pathOf(inComponent), "L6"},
-        {pathOf(onDevice), "L9"},
-        {pathOf(unlinked), ""},
-        {pathOf(unknownDevice), ""},
+        {pathOf(everywhere), "L2"},  {pathOf(everywhere).toLower(), "L2"},
+        {pathOf(inComponent), "L6"}, {pathOf(onDevice), "L9"},
+        {pathOf(unlinked), ""},      {pathOf(unknownDevice), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

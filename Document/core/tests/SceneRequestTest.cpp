@@ -123,7 +123,7 @@ TEST_F(SceneRequest, DeviceAnswersAreStoredUnderTheDocumentTypeAndNeverSent)
         script->calls.clear();
         DocPath path(scenePath);
         const HRESULT hr = QString(c.op) == "Remove" ? list->Remove(&c.received, path.record(), record.bytes)
-                                                    : list->Set(&c.received, path.record(), record.bytes);
+                                                     : list->Set(&c.received, path.record(), record.bytes);
         EXPECT_EQ(hr, S_OK);
         const QList<Call> calls = script->callsOf("Devs");
         ASSERT_FALSE(calls.isEmpty());

@@ -193,7 +193,7 @@ TEST(AmpStateChange, OnlyAnAmplifierOutsideTheRlqSeriesGoingOfflineTellsMemoryTw
         DWORD to;
         bool tells;
     } cases[] = {
-        {"TestAmp", 3, 0, true}, {"TestAmp", 2, 1, true},  {"TestAmp", 3, 2, false},
+        {"TestAmp", 3, 0, true},  {"TestAmp", 2, 1, true},  {"TestAmp", 3, 2, false},
         {"TestAmp", 1, 0, false}, {"TestRLQ", 3, 0, false}, {"TestAmp", 0, 3, false},
     };
     for (const auto& c : cases) {

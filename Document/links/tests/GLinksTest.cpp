@@ -220,8 +220,8 @@ protected:
         // The memory lists a link of its own (another component link's) that
         // the expansion passes over, then three of the expansion: the second
         // has no members and is passed over too.
-        memories.links = {{KXPRM_ID{0, 3, 0, 0, 1, 0, 0}}, {KXPRM_ID{0, 1, 0, 0, 1, 0, 0}}, {},
-                          {KXPRM_ID{0, 2, 0, 0, 1, 0, 0}}};
+        memories.links = {
+            {KXPRM_ID{0, 3, 0, 0, 1, 0, 0}}, {KXPRM_ID{0, 1, 0, 0, 1, 0, 0}}, {}, {KXPRM_ID{0, 2, 0, 0, 1, 0, 0}}};
         memories.owners = {memories.componentLink + 1};
         for (const char* device : {devA, devB})
             devices.amplifiers.insert(concatPath(device, ampX).toLower());

@@ -60,24 +60,19 @@ TEST(LinkCollections, InsertListWriteAndRemoveTheirOwnLinksAlike)
     FakeDevices devices;
     FakeMemories memories;
     const LinkCollectionCase cases[] = {
-        {"same-value links", [](DocItem*, LinkMemories*) -> std::unique_ptr<DocItem> {
-             return std::make_unique<SameLinks>();
-         },
+        {"same-value links",
+         [](DocItem*, LinkMemories*) -> std::unique_ptr<DocItem> { return std::make_unique<SameLinks>(); },
          DocGuid::SameLink, DocGuid::LinkAdded, DocGuid::SameLinkRemoved, &listedLinkIds<tagKXLINK>,
          &writeLinkSection<SameLinks>, "GSLink", false},
-        {"same-value component links", [](DocItem* d, LinkMemories* m) -> std::unique_ptr<DocItem> {
-             return std::make_unique<SameCLinks>(d, m);
-         },
+        {"same-value component links",
+         [](DocItem* d, LinkMemories* m) -> std::unique_ptr<DocItem> { return std::make_unique<SameCLinks>(d, m); },
          DocGuid::SameCptLink, DocGuid::LinkNumbered, DocGuid::SameCptLinkRemoved, &listedLinkIds<tagKXLINK>,
          &writeLinkSection<SameCLinks>, "GSCLink", false},
-        {"scene links", [](DocItem*, LinkMemories*) -> std::unique_ptr<DocItem> {
-             return std::make_unique<SLinks>();
-         },
+        {"scene links", [](DocItem*, LinkMemories*) -> std::unique_ptr<DocItem> { return std::make_unique<SLinks>(); },
          DocGuid::SceneLink, DocGuid::SceneLinkInserted, DocGuid::SceneLinkRemoved, &listedLinkIds<tagKXSLINK>,
          &writeLinkSection<SLinks>, "SLink", true},
-        {"global links", [](DocItem* d, LinkMemories* m) -> std::unique_ptr<DocItem> {
-             return std::make_unique<GLinks>(d, m);
-         },
+        {"global links",
+         [](DocItem* d, LinkMemories* m) -> std::unique_ptr<DocItem> { return std::make_unique<GLinks>(d, m); },
          DocGuid::GlobalLink, DocGuid::GlobalLinkInserted, DocGuid::GlobalLinkRemoved, &listedLinkIds<tagKXLINK>,
          &writeLinkSection<GLinks>, "Links", false},
     };

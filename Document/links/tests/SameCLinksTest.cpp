@@ -25,8 +25,8 @@ protected:
 
     void SetUp() override
     {
-        memories.links = {{KXPRM_ID{0, 1, 0, 0, 1, 0, 0}}, {KXPRM_ID{0, 1, 0, 0, 2, 0, 0}},
-                          {KXPRM_ID{0, 2, 0, 0, 1, 0, 0}}};
+        memories.links = {
+            {KXPRM_ID{0, 1, 0, 0, 1, 0, 0}}, {KXPRM_ID{0, 1, 0, 0, 2, 0, 0}}, {KXPRM_ID{0, 2, 0, 0, 1, 0, 0}}};
         tagKXLINK record{};
         record.cLinkId = 1;
         record.flags = 0x8000;
@@ -211,7 +211,9 @@ TEST_F(SameCLinksTest, TheSectionReadsBackWhatWasWritten)
     EXPECT_EQ(ganged.size(), 2);
 
     // A damaged sub-link refuses the whole section; nothing read is kept.
-    section.firstChildElement("GSCLink").firstChildElement("GSLink").firstChildElement("GSLinkItem")
+    section.firstChildElement("GSCLink")
+        .firstChildElement("GSLink")
+        .firstChildElement("GSLinkItem")
         .setAttribute("ID", "not a member");
     QDomElement extra = doc.createElement("GSCLink");
     extra.setAttribute("ID", "7");

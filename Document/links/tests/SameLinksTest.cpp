@@ -68,8 +68,9 @@ TEST_F(SameLinksTest, AWildcardXOrYCoversTheMembersThatAgreeOtherwise)
         QString query;
         bool covered;
     } cases[] = {
-        {a3 + "/1/2/-1/5/3/0", true},  {a3 + "/1/2/-1/-1/3/0", true}, {a3 + "/1/2/0/-1/3/0", true},
-        {c3 + "/1/2/-1/5/3/0", true},  {a3 + "/1/2/7/5/3/0", false},  {a3 + "/1/2/-1/5/3/1", false},
+        {a3 + "/1/2/-1/5/3/0", true},  {a3 + "/1/2/-1/-1/3/0", true},
+        {a3 + "/1/2/0/-1/3/0", true},  {c3 + "/1/2/-1/5/3/0", true},
+        {a3 + "/1/2/7/5/3/0", false},  {a3 + "/1/2/-1/5/3/1", false},
         {a3 + "/1/2/4/-1/3/0", false}, {a, true},
     };
     for (const auto& k : cases) {

@@ -18,7 +18,6 @@
 
 #include <cstdint>
 
-
 namespace {
 
 const char kQnClass[] = "{E1F322F3-AA85-4768-AED3-192748553E02}";
@@ -46,9 +45,9 @@ protected:
         const std::u16string path =
             (QLatin1String(kxDatabaseRegistryRoot) + u'\\' + QLatin1String(key) + u'\\' + name).toStdU16String();
         HKEY handle = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
-                                  nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr),
+            ERROR_SUCCESS);
         RegCloseKey(handle);
     }
 
@@ -305,10 +304,10 @@ TEST_F(MemoryEngineFromDescription, NothingIsHandedOutWithoutAWholeEngine)
         const char* path;
         HRESULT result;
     } cases[] = {
-        {"MemBad/2", E_FAIL},       // a component no database has
-        {"MemDesc/7", S_OK},        // no such memory
-        {"NoSuchModel/1", S_OK},    // no description: no memories
-        {"../MemDesc/1", S_OK},     // not a plain file name: nothing is read
+        {"MemBad/2", E_FAIL},    // a component no database has
+        {"MemDesc/7", S_OK},     // no such memory
+        {"NoSuchModel/1", S_OK}, // no description: no memories
+        {"../MemDesc/1", S_OK},  // not a plain file name: nothing is read
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

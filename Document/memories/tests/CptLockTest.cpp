@@ -127,8 +127,8 @@ protected:
             stringToGuid(deviceId(1), item.device);
             item.mem = 1;
             item.prm = id;
-            EXPECT_EQ(devs().Insert(&DocGuid::LinkData, memoryPath() + "/" + QString::number(index[0]), &item,
-                                    nullptr, nullptr),
+            EXPECT_EQ(devs().Insert(&DocGuid::LinkData, memoryPath() + "/" + QString::number(index[0]), &item, nullptr,
+                                    nullptr),
                       S_OK);
         }
         return DWORD(index[0]);
@@ -201,10 +201,7 @@ TEST_F(CptLock, APresetMarksTheBlocksOfItsMaskInTheFlagWords)
         DWORD block2;
         DWORD block10;
     } cases[] = {
-        {0x1, 0x1000, 0, 0},
-        {0x2, 0x2000, 0, 0},
-        {0x3, 0x3000, 0, 0},
-        {0x4 | 0x80000, 0, 0x1000, 0x2000},
+        {0x1, 0x1000, 0, 0}, {0x2, 0x2000, 0, 0}, {0x3, 0x3000, 0, 0}, {0x4 | 0x80000, 0, 0x1000, 0x2000},
         {0x0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -341,7 +338,8 @@ TEST_F(CptLock, ADevicesPresetForALockedComponentIsAnnouncedOnceAsReadBack)
 TEST_F(CptLock, AStoredPresetGivesItsNameAndBitsToTheCommonParameters)
 {
     KXPrmInfo baseBefore;
-    const QString base = wideToString(readParameter("1/4/1/0/1/0", baseBefore)->record()->vals[kxPrmValueSlot].value.str);
+    const QString base =
+        wideToString(readParameter("1/4/1/0/1/0", baseBefore)->record()->vals[kxPrmValueSlot].value.str);
     ASSERT_EQ(storePreset(0x8002, "Main"), S_OK);
     KXPrmInfo baseAfter;
     EXPECT_EQ(wideToString(readParameter("1/4/1/0/1/0", baseAfter)->record()->vals[kxPrmValueSlot].value.str), base)

@@ -24,7 +24,8 @@
 
 namespace {
 
-const QString kFilesAmp = QStringLiteral("{11111111-2222-3333-4444-555555555555}/{66666666-7777-8888-9999-0000000000ff}");
+const QString kFilesAmp =
+    QStringLiteral("{11111111-2222-3333-4444-555555555555}/{66666666-7777-8888-9999-0000000000ff}");
 
 class MemoryFiles : public ::testing::Test {
 protected:

@@ -243,11 +243,8 @@ TEST_F(MemoryItem, ALinkTakesTheSmallestFreeNumberOrTheOneAsked)
         HRESULT result;
         int number;
     } cases[] = {
-        {"0", S_OK, 1},
-        {"5", S_OK, 5},
-        {"5", E_FAIL, 0}, // taken
-        {"", S_OK, 2},
-        {"x", E_FAIL, 0},
+        {"0", S_OK, 1}, {"5", S_OK, 5},   {"5", E_FAIL, 0}, // taken
+        {"", S_OK, 2},  {"x", E_FAIL, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

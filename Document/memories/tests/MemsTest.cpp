@@ -103,8 +103,7 @@ TEST_F(MemoryCollection, RemoveTakesTheWholePathAsTheKey)
 // A memory that records the writes that reach it.
 class RecordingMem : public Mem {
 public:
-    RecordingMem(QStringList& log, QString name, HRESULT result)
-        : m_log(log), m_name(std::move(name)), m_result(result)
+    RecordingMem(QStringList& log, QString name, HRESULT result) : m_log(log), m_name(std::move(name)), m_result(result)
     {
     }
     HRESULT Set(const GUID*, const QString& path, void*, GUID*) override
@@ -145,11 +144,8 @@ TEST_F(MemoryCollection, ElementNamesFallBackToTheElement)
         HRESULT result;
         const char* name;
     } cases[] = {
-        {"1/1/5", S_OK, "Signal"},
-        {"1/1/5/1", S_OK, "Signal B"},
-        {"1/1/5/2", S_OK, "Signal"},
-        {"1/1/6", E_FAIL, ""},
-        {"2/1/5", E_FAIL, ""},
+        {"1/1/5", S_OK, "Signal"}, {"1/1/5/1", S_OK, "Signal B"}, {"1/1/5/2", S_OK, "Signal"},
+        {"1/1/6", E_FAIL, ""},     {"2/1/5", E_FAIL, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -108,11 +108,13 @@ TEST_F(DocCoreState, AFailingDeviceMapStopsTheWalkAndKeepsWhatCameBefore)
     ASSERT_EQ(core->clear(), S_OK);
     const QString area = "{A2EA0000-0000-4000-8000-0000000000C3}";
     QDomDocument document;
-    const QDomElement main = element(
-        document, "<Main><AppInfomation CurArea=\"" + area + "\" CurDevice=\"bad\" CurAmp=\"\"/>"
-                  "<AreaMap><Area ID=\"" + area + "\" Label=\"Hall\"/></AreaMap>"
-                  "<DeviceMap><Device ID=\"not a guid\"/></DeviceMap>"
-                  "<Logsetup Enable=\"1\" RecDay=\"9\"/></Main>");
+    const QDomElement main = element(document, "<Main><AppInfomation CurArea=\"" + area
+                                                   + "\" CurDevice=\"bad\" CurAmp=\"\"/>"
+                                                     "<AreaMap><Area ID=\""
+                                                   + area
+                                                   + "\" Label=\"Hall\"/></AreaMap>"
+                                                     "<DeviceMap><Device ID=\"not a guid\"/></DeviceMap>"
+                                                     "<Logsetup Enable=\"1\" RecDay=\"9\"/></Main>");
     EXPECT_EQ(core->loadAppInfo(main), E_FAIL);
     EXPECT_EQ(guidToString(core->currentArea()), area);
     QDomDocument saved;

@@ -44,13 +44,35 @@ TEST(ProjectFileNames, TheNewestProjectFileIsChosen)
         QString expected;
     } cases[] = {
         {"none", [] {}, QString()},
-        {"the later of two", [&] { make("a.tnp", "1", ten); make("b.tnp", "1", ten.addSecs(300)); }, "b"},
-        {"same second: the larger", [&] { make("small.tnp", "1", ten); make("large.tnp", "123", ten); }, "large"},
+        {"the later of two",
+         [&] {
+             make("a.tnp", "1", ten);
+             make("b.tnp", "1", ten.addSecs(300));
+         },
+         "b"},
+        {"same second: the larger",
+         [&] {
+             make("small.tnp", "1", ten);
+             make("large.tnp", "123", ten);
+         },
+         "large"},
         {"same second and size: the name sorting first",
-         [&] { make("x.tnp", "1", ten); make("y.tnp", "1", ten.addMSecs(400)); }, "x"},
-        {"the extension is case-sensitive", [&] { make("upper.TNP", "1", ten.addSecs(900)); make("c.tnp", "1", ten); },
+         [&] {
+             make("x.tnp", "1", ten);
+             make("y.tnp", "1", ten.addMSecs(400));
+         },
+         "x"},
+        {"the extension is case-sensitive",
+         [&] {
+             make("upper.TNP", "1", ten.addSecs(900));
+             make("c.tnp", "1", ten);
+         },
          "c"},
-        {"only the last extension counts", [&] { make("x.backup.tnp", "1", ten); make("y.tnp.old", "1", ten); },
+        {"only the last extension counts",
+         [&] {
+             make("x.backup.tnp", "1", ten);
+             make("y.tnp.old", "1", ten);
+         },
          "x.backup"},
         {"a hidden file counts", [&] { make(".hidden.tnp", "1", ten); }, ".hidden"},
         {"an empty base name", [&] { make(".tnp", "1", ten); }, ""},
@@ -84,8 +106,9 @@ TEST(ProjectFileReading, TheContainerAndFrameAreChecked)
          true, false, QString()},
         {"security before the header", scrambledBytes("<FileInfo><FileSecurity/></FileInfo>"), true, false, QString()},
         {"another ID",
-         scrambledBytes("<FileInfo><FileHeader ID=\"Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409C-9081-593A76399599}\"/>"
-                       "</FileInfo>"),
+         scrambledBytes(
+             "<FileInfo><FileHeader ID=\"Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409C-9081-593A76399599}\"/>"
+             "</FileInfo>"),
          true, false, QString()},
         {"another root", scrambledBytes("<Project/>"), false, false, QString()},
         {"broken XML", scrambledBytes("<FileInfo><Main></FileInfo>"), false, false, QString()},

@@ -168,8 +168,7 @@ TEST_F(ProjectStoreTest, TheSavedFileHoldsTheFrameInOrder)
     QDomDocument document;
     ASSERT_TRUE(document.setContent(text));
     const QDomElement root = document.documentElement();
-    EXPECT_EQ(childNames(root),
-              (QStringList{"FileHeader", "FileSecurity", "UserInfomation", "Clock", "Main"}));
+    EXPECT_EQ(childNames(root), (QStringList{"FileHeader", "FileSecurity", "UserInfomation", "Clock", "Main"}));
     const QDomElement header = root.firstChildElement("FileHeader");
     EXPECT_EQ(header.attribute("ID"), "Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409c-9081-593A76399599}");
     EXPECT_EQ(header.attribute("Version"), "1.1.0");
@@ -496,7 +495,8 @@ extern "C" __attribute__((visibility("default"))) int rename(const char* from, c
     return next(from, to);
 }
 
-extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept
+extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, const char* from, int toDir,
+                                                               const char* to) noexcept
 {
     dieBeforeProjectRename(from, to);
     using Rename = int (*)(int, const char*, int, const char*);
@@ -504,7 +504,8 @@ extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, cons
     return next(fromDir, from, toDir, to);
 }
 
-extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept
+extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, const char* from, int toDir,
+                                                                const char* to, unsigned int flags) noexcept
 {
     dieBeforeProjectRename(from, to);
     using Rename = int (*)(int, const char*, int, const char*, unsigned int);

@@ -89,7 +89,8 @@ protected:
         QMap<QString, QByteArray> files;
         const QDir base(root);
         std::function<void(const QString&)> walk = [&](const QString& path) {
-            for (const QFileInfo& info : QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            for (const QFileInfo& info :
+                 QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
                 if (info.isDir())
                     walk(info.filePath());
                 else

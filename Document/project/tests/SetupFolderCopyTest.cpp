@@ -206,8 +206,7 @@ TEST_F(SetupFolders, TreesAreEqualOnlyWithTheSameFoldersAndFiles)
              put("a/one.dat/inner.dat");
          },
          false},
-        {"the permissions",
-         [this] { QFile::setPermissions(path("b/one.dat"), QFileDevice::ReadOwner); }, false},
+        {"the permissions", [this] { QFile::setPermissions(path("b/one.dat"), QFileDevice::ReadOwner); }, false},
         {"a link in the source",
          [this] {
              QFile::remove(path("a/one.dat"));

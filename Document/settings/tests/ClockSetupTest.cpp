@@ -116,12 +116,12 @@ QString canonical(const QString& xml)
 
 TEST(ClockSetup, TheClockSectionReadsAndWritesTheExample)
 {
-    const QString example = QStringLiteral(
-        "<Clock>"
-        "<ClockSetup flags=\"0\" Hour=\"0\" Min=\"0\"/>"
-        "<DST Enable=\"1\" OffsetH=\"1\" OffsetM=\"0\" StartH=\"2\" StartM=\"0\" EndH=\"3\" EndM=\"0\"/>"
-        "<DSTDay Day=\"1\"><Day StartM=\"2\" StartD=\"0\" EndM=\"9\" EndD=\"0\"/></DSTDay>"
-        "</Clock>");
+    const QString example =
+        QStringLiteral("<Clock>"
+                       "<ClockSetup flags=\"0\" Hour=\"0\" Min=\"0\"/>"
+                       "<DST Enable=\"1\" OffsetH=\"1\" OffsetM=\"0\" StartH=\"2\" StartM=\"0\" EndH=\"3\" EndM=\"0\"/>"
+                       "<DSTDay Day=\"1\"><Day StartM=\"2\" StartD=\"0\" EndM=\"9\" EndD=\"0\"/></DSTDay>"
+                       "</Clock>");
     QDomDocument source;
     ASSERT_TRUE(source.setContent(example));
     CClockSetup setup(nullptr, QTimeZone("JST-9"));

@@ -19,7 +19,10 @@ struct Holder {
 
 class DescAttrMaps : public ::testing::Test {
 protected:
-    void SetUp() override { desc.load(QString::fromUtf8(TARNEL_DOC_SETTINGS_FIXTURES) + QStringLiteral("/desc-attr-maps.xml")); }
+    void SetUp() override
+    {
+        desc.load(QString::fromUtf8(TARNEL_DOC_SETTINGS_FIXTURES) + QStringLiteral("/desc-attr-maps.xml"));
+    }
     DevDesc desc;
 };
 
@@ -31,9 +34,8 @@ TEST_F(DescAttrMaps, CommonParameterRolesRunFromAddressToRole)
     EXPECT_TRUE(getCmnCptAttrs(desc, roles.mems));
     // Only memory 1 has common parameters.
     EXPECT_EQ(roles.mems.keys(), QStringList{"1"});
-    const Table expected{{"1/2", "userName"}, {"3/4", "protection"}, {"5/6", "readOnly"},
-                         {"7/8", "baseName"}, {"9/10", "userName"}, {"11/12", "protection"},
-                         {"", "readOnly"}};
+    const Table expected{{"1/2", "userName"},  {"3/4", "protection"},   {"5/6", "readOnly"}, {"7/8", "baseName"},
+                         {"9/10", "userName"}, {"11/12", "protection"}, {"", "readOnly"}};
     EXPECT_EQ(roles.at("1"), expected);
 }
 

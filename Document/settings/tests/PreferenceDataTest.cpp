@@ -167,10 +167,9 @@ TEST_F(PreferenceStore, ABadRecordInAListKeepsTheOnesBeforeItAndDoesNotSave)
 {
     auto store = makeStore();
     const GUID stranger = kxGuid("{0D15EA5E-0000-4000-8000-000000000001}");
-    tagKXPREFERENCE items[] = {numberRecord(autoSaveMinutes, KXPrmType::UInt32, 1),
-                               numberRecord(startupChoice, KXPrmType::UInt32, 0),
-                               numberRecord(stranger, KXPrmType::UInt32, 2),
-                               numberRecord(knobMode, KXPrmType::UInt32, 3)};
+    tagKXPREFERENCE items[] = {
+        numberRecord(autoSaveMinutes, KXPrmType::UInt32, 1), numberRecord(startupChoice, KXPrmType::UInt32, 0),
+        numberRecord(stranger, KXPrmType::UInt32, 2), numberRecord(knobMode, KXPrmType::UInt32, 3)};
     tagKXPREFERENCES list{4, items};
     GUID change = GUID_NULL;
     EXPECT_EQ(store->setList(&DocGuid::AppPreferences, &list, &change), E_FAIL);
@@ -204,13 +203,20 @@ TEST_F(PreferenceStore, ValuesAtTheirLimitsRoundTripThroughTheirText)
         const char* text;
     };
     const Case cases[] = {
-        {KXPrmType::Int8, -128, "-128"},          {KXPrmType::Int8, 127, "127"},
-        {KXPrmType::Int16, -32768, "-32768"},     {KXPrmType::Int16, 32767, "32767"},
-        {KXPrmType::Int32, INT_MIN, "-2147483648"}, {KXPrmType::Int32, INT_MAX, "2147483647"},
-        {KXPrmType::UInt8, 128, "128"},           {KXPrmType::UInt8, 255, "255"},
-        {KXPrmType::UInt16, 32768, "32768"},      {KXPrmType::UInt16, 65535, "65535"},
-        {KXPrmType::UInt32, INT_MIN, "2147483648"}, {KXPrmType::UInt32, -1, "4294967295"},
-        {KXPrmType::Bits8, 255, "255"},           {KXPrmType::Bits16, 65535, "65535"},
+        {KXPrmType::Int8, -128, "-128"},
+        {KXPrmType::Int8, 127, "127"},
+        {KXPrmType::Int16, -32768, "-32768"},
+        {KXPrmType::Int16, 32767, "32767"},
+        {KXPrmType::Int32, INT_MIN, "-2147483648"},
+        {KXPrmType::Int32, INT_MAX, "2147483647"},
+        {KXPrmType::UInt8, 128, "128"},
+        {KXPrmType::UInt8, 255, "255"},
+        {KXPrmType::UInt16, 32768, "32768"},
+        {KXPrmType::UInt16, 65535, "65535"},
+        {KXPrmType::UInt32, INT_MIN, "2147483648"},
+        {KXPrmType::UInt32, -1, "4294967295"},
+        {KXPrmType::Bits8, 255, "255"},
+        {KXPrmType::Bits16, 65535, "65535"},
         {KXPrmType::Bits32, -1, "4294967295"},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-class AlertDataSetTest : public ::testing::Test
-{
+class AlertDataSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -23,7 +22,6 @@ protected:
     QTemporaryDir dir;
 };
 
-
 // Files load in case-insensitive name order, the first definition of a
 // number wins, and a name that does not start with lower-case "alert" or a
 // file of another format is skipped.
@@ -34,8 +32,7 @@ TEST_F(AlertDataSetTest, LoadsTheAlertFilesInNameOrder)
     testWriteFile(devices() + QStringLiteral("/Alert_c.dat"), testAlertFile({{1002, "upper", 0, {}, {}}}));
     testWriteFile(devices() + QStringLiteral("/alert_d.dat"), QByteArray("not an alert data set"));
     testWriteFile(devices() + QStringLiteral("/alert_e.dat"), testAlertFile({{1003, "kept", 0, {}, {}}}));
-    EXPECT_EQ(AlertDataSet::alertFiles(),
-              QStringList({"alert_b.dat", "alert_d.dat", "alert_e.dat", "alertA.dat"}));
+    EXPECT_EQ(AlertDataSet::alertFiles(), QStringList({"alert_b.dat", "alert_d.dat", "alert_e.dat", "alertA.dat"}));
     AlertDataSet set;
     EXPECT_TRUE(set.loadAll());
     EXPECT_EQ(set.alertText(1001, 0, true), QStringLiteral("second"));
@@ -52,9 +49,8 @@ TEST_F(AlertDataSetTest, RejectsMalformedFiles)
     wrongSize[39] = char(wrongSize[39] + 1);
     QByteArray tooManyRecords = good;
     tooManyRecords[40 + 35] = 3;
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QByteArray bytes;
         bool loads;
     } cases[] = {
@@ -66,7 +62,7 @@ TEST_F(AlertDataSetTest, RejectsMalformedFiles)
         {"count beyond the data", tooManyRecords, false},
         {"cut short", good.left(good.size() - 1), false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QStringLiteral("alert.dat"));
         QFile::remove(path);
@@ -83,24 +79,23 @@ TEST_F(AlertDataSetTest, FillsPlaceholders)
 {
     const QString path = dir.filePath(QStringLiteral("alert.dat"));
     testWriteFile(path, testAlertFile({
-                        {1, "CH **", 2, {1, 3}, {}},
-                        {2, "Fan * stopped", 0, {1, 4}, {}},
-                        {3, "* to *", 5, {1, 0}, {1, 5}},
-                        {4, "no mark", 3, {1, 3}, {}},
-                        {5, "Unused *", 3, {0, 7}, {}},
-                        {6, QByteArray(35, 'x') + '\x80', 0, {}, {}},
-                    }));
+                            {1, "CH **", 2, {1, 3}, {}},
+                            {2, "Fan * stopped", 0, {1, 4}, {}},
+                            {3, "* to *", 5, {1, 0}, {1, 5}},
+                            {4, "no mark", 3, {1, 3}, {}},
+                            {5, "Unused *", 3, {0, 7}, {}},
+                            {6, QByteArray(35, 'x') + '\x80', 0, {}, {}},
+                        }));
     AlertDataSet set;
     ASSERT_TRUE(set.loadFile(path));
-    const struct
-    {
+    const struct {
         quint32 number;
         quint32 value;
-        const char *text;
+        const char* text;
     } cases[] = {
         {1, 1, "CH B"}, {2, 0, "Fan 1 stopped"}, {3, 4, "VHIGHVHIGHto *"}, {4, 12, "no 12mark"}, {5, 3, "Unused *"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(set.alertText(c.number, c.value, true), QString::fromLatin1(c.text));
     }
@@ -110,17 +105,16 @@ TEST_F(AlertDataSetTest, FillsPlaceholders)
 
 TEST(AlertDataSet, IndexTexts)
 {
-    const struct
-    {
+    const struct {
         int kind;
         quint32 value;
-        const char *text;
+        const char* text;
     } cases[] = {
-        {2, 0, "A"},   {2, 25, "Z"},  {2, 26, ""},    {3, 7, "7"},    {4, 0, "0"},      {7, 65535, "65535"},
-        {5, 1, "LOW"}, {5, 4, "VHIGH"}, {5, 5, ""},   {5, 0, ""},     {6, 0, "0dB"},    {6, 3, "Mute"},
-        {6, 4, ""},    {0, 0, "1"},   {1, 9, "10"},   {8, 0x10002, "3"},
+        {2, 0, "A"},   {2, 25, "Z"},    {2, 26, ""},  {3, 7, "7"},       {4, 0, "0"},   {7, 65535, "65535"},
+        {5, 1, "LOW"}, {5, 4, "VHIGH"}, {5, 5, ""},   {5, 0, ""},        {6, 0, "0dB"}, {6, 3, "Mute"},
+        {6, 4, ""},    {0, 0, "1"},     {1, 9, "10"}, {8, 0x10002, "3"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << "/" << c.value);
         EXPECT_EQ(AlertDataSet::indexText(c.kind, c.value), QString::fromLatin1(c.text));
     }

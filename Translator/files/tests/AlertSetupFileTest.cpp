@@ -19,7 +19,7 @@
 
 namespace alertsetupfile {
 
-QByteArray goldenBytes(const char *name)
+QByteArray goldenBytes(const char* name)
 {
     QFile file(QDir(QString::fromUtf8(FILES_GOLDEN)).filePath(QString::fromLatin1(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -33,7 +33,7 @@ std::shared_ptr<T_ALRT_FL_RULE_ITEM> fileRule(quint32 key, bool on, quint16 kind
     auto rule = std::make_shared<T_ALRT_FL_RULE_ITEM>();
     std::memset(rule.get(), 0, sizeof *rule);
     rule->key = qToBigEndian(key);
-    reinterpret_cast<quint8 *>(&rule->enabled)[0] = on ? 1 : 0;
+    reinterpret_cast<quint8*>(&rule->enabled)[0] = on ? 1 : 0;
     rule->kind = qToBigEndian(kind);
     rule->subKind = qToBigEndian(subKind);
     rule->value = qToBigEndian(value);
@@ -55,12 +55,11 @@ AlertRuleRecords goldenRules()
 
 using namespace alertsetupfile;
 
-class AlertSetupFileTest : public ::testing::Test
-{
+class AlertSetupFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    [[nodiscard]] QString folder(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    [[nodiscard]] QString folder(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     QTemporaryDir dir;
 };
@@ -129,7 +128,7 @@ TEST_F(AlertSetupFileTest, LoadsTheGoldenRulesInHostOrder)
     EXPECT_EQ(file.header().count, 3u);
     EXPECT_EQ(file.header().size, 48u);
 
-    const T_ALRT_FL_RULE_ITEM &a = *rules.at(1);
+    const T_ALRT_FL_RULE_ITEM& a = *rules.at(1);
     EXPECT_EQ(a.key, 0x00010001u);
     EXPECT_NE(a.enabled, 0);
     EXPECT_EQ(a.kind, 0);
@@ -139,14 +138,14 @@ TEST_F(AlertSetupFileTest, LoadsTheGoldenRulesInHostOrder)
     EXPECT_EQ(a.fields[0], 0x10);
     EXPECT_EQ(a.fields[15], 0x1F);
 
-    const T_ALRT_FL_RULE_ITEM &b = *rules.at(2);
+    const T_ALRT_FL_RULE_ITEM& b = *rules.at(2);
     EXPECT_EQ(b.enabled, 0);
     EXPECT_EQ(b.kind, 4);
     EXPECT_EQ(b.subKind, 3);
     EXPECT_EQ(b.value, 0) << "sub-kind 3 carries no value";
     EXPECT_EQ(b.fields[7], 0xAA);
 
-    const T_ALRT_FL_RULE_ITEM &c = *rules.at(3);
+    const T_ALRT_FL_RULE_ITEM& c = *rules.at(3);
     EXPECT_EQ(c.key, 0xDEADBEEFu);
     EXPECT_EQ(c.subKind, 6);
     EXPECT_EQ(c.value, 0xFFFF);
@@ -163,9 +162,8 @@ TEST_F(AlertSetupFileTest, LoadDropsUnknownKindsAndRefusesDamagedFiles)
     kindFive[40 + 48 + 7] = 5;
     QByteArray countOver = golden;
     countOver[35] = 4;
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QByteArray bytes;
         bool loads;
         QList<quint32> keys;
@@ -180,7 +178,7 @@ TEST_F(AlertSetupFileTest, LoadDropsUnknownKindsAndRefusesDamagedFiles)
     };
     const QString target = folder("cases");
     ASSERT_TRUE(QDir().mkpath(target));
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(target + QStringLiteral("/ALRT_SETUP.DAT"));
         ASSERT_TRUE(testWriteFile(target + QStringLiteral("/ALRT_SETUP.DAT"), c.bytes));
@@ -188,7 +186,7 @@ TEST_F(AlertSetupFileTest, LoadDropsUnknownKindsAndRefusesDamagedFiles)
         AlertRuleRecords rules;
         EXPECT_EQ(file.load(target, rules), c.loads);
         QList<quint32> keys;
-        for (const auto &rule : std::as_const(rules))
+        for (const auto& rule : std::as_const(rules))
             keys.append(rule->key);
         EXPECT_EQ(keys, c.keys);
     }
@@ -210,12 +208,13 @@ TEST_F(AlertSetupFileTest, LoadsTheGoldenDataSetList)
     ASSERT_TRUE(file.loadDataSets(path, records));
     ASSERT_EQ(records.size(), 2);
 
-    const T_ALRT_DS_INFO &full = *records.at(0);
+    const T_ALRT_DS_INFO& full = *records.at(0);
     EXPECT_EQ(full.alertNo, 1001u);
     EXPECT_EQ(full.value8, 1);
     EXPECT_EQ(full.value10, 2);
     EXPECT_EQ(full.value12, 3);
-    EXPECT_EQ(QByteArray(full.text1), QByteArray("Output \xb0" "C high"));
+    EXPECT_EQ(QByteArray(full.text1), QByteArray("Output \xb0"
+                                                 "C high"));
     EXPECT_EQ(full.value72, 4);
     EXPECT_EQ(full.kind, 5);
     for (int i = 0; i < 8; ++i)
@@ -226,7 +225,7 @@ TEST_F(AlertSetupFileTest, LoadsTheGoldenDataSetList)
     EXPECT_EQ(QByteArray(full.text100), QByteArray("LOW"));
     EXPECT_EQ(QByteArray(full.text124), QByteArray("HIGH"));
 
-    const T_ALRT_DS_INFO &cut = *records.at(1);
+    const T_ALRT_DS_INFO& cut = *records.at(1);
     EXPECT_EQ(cut.alertNo, 1002u);
     EXPECT_EQ(cut.value8, 0x8001);
     EXPECT_EQ(cut.value12, 0xFFFF);
@@ -252,24 +251,23 @@ TEST_F(AlertSetupFileTest, RefusesDamagedDataSetLists)
         qToBigEndian(value, bytes.data() + offset);
         return bytes;
     };
-    const auto tagged = [&golden](const char *tag) { return testPadded(tag, 24) + golden.mid(24); };
-    const struct
-    {
-        const char *name;
+    const auto tagged = [&golden](const char* tag) { return testPadded(tag, 24) + golden.mid(24); };
+    const struct {
+        const char* name;
         QByteArray bytes;
     } cases[] = {
         {"truncated", golden.left(golden.size() - 1)},
         {"one byte longer", golden + '\0'},
         {"outer count 2", with(32, 2)},
         {"inner count beyond the records", with(40 + 32, 3)},
-        {"outer size off", with(36, quint32(golden.size())) },
+        {"outer size off", with(36, quint32(golden.size()))},
         {"other tag", tagged("_ALRT_DS_INFO_")},
         {"version 2", with(24, 2)},
         {"header only", golden.left(40)},
         {"empty", QByteArray()},
     };
     const QString path = folder("damaged.dat");
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path);
         ASSERT_TRUE(testWriteFile(path, c.bytes));

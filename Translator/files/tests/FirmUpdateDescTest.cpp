@@ -26,10 +26,10 @@ const char kTwoModels[] = R"(<FirmUpdateDescs>
   </FirmUpdateDesc>
 </FirmUpdateDescs>)";
 
-QStringList namesOf(const QList<FirmUpdateDescData> &files)
+QStringList namesOf(const QList<FirmUpdateDescData>& files)
 {
     QStringList names;
-    for (const FirmUpdateDescData &f : files)
+    for (const FirmUpdateDescData& f : files)
         names.append(f.name);
     return names;
 }
@@ -41,9 +41,8 @@ QStringList namesOf(const QList<FirmUpdateDescData> &files)
 // node is no "File" ignored.
 TEST(FirmUpdateDesc, AppliesTheDescriptionsOfTheDevice)
 {
-    const struct
-    {
-        const char *device;
+    const struct {
+        const char* device;
         QStringList files;
     } cases[] = {
         {"RLQ-8", {"dsp/a.bin", "b.bin", "c.bin", "main.bin"}},
@@ -52,7 +51,7 @@ TEST(FirmUpdateDesc, AppliesTheDescriptionsOfTheDevice)
         {"rlq-8", {""}},
         {"QN", {""}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         FirmUpdateDesc desc;
         ASSERT_TRUE(desc.setContent(QByteArray(kTwoModels)));
@@ -70,9 +69,8 @@ TEST(FirmUpdateDesc, AppliesTheDescriptionsOfTheDevice)
 TEST(FirmUpdateDesc, LoadFailsOnlyWithoutDescriptions)
 {
     QTemporaryDir dir;
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QByteArray content;
         bool loads;
     } cases[] = {
@@ -85,7 +83,7 @@ TEST(FirmUpdateDesc, LoadFailsOnlyWithoutDescriptions)
              + QByteArray("</e>").repeated(maxXmlDepth) + "</FirmUpdateDescs>",
          false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile file(dir.filePath(QStringLiteral("desc.xml")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

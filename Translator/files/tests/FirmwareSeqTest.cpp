@@ -31,29 +31,24 @@ const char kPackage[] = R"(<FirmUpdateDescs>
 
 } // namespace
 
-struct Report
-{
+struct Report {
     quint32 result;
     quint32 progress;
     QString text;
-    bool operator==(const Report &o) const
-    {
-        return result == o.result && progress == o.progress && text == o.text;
-    }
+    bool operator==(const Report& o) const { return result == o.result && progress == o.progress && text == o.text; }
 };
 
-std::ostream &operator<<(std::ostream &os, const Report &r)
+std::ostream& operator<<(std::ostream& os, const Report& r)
 {
     return os << std::hex << r.result << std::dec << "/" << r.progress << "/" << r.text.toStdString();
 }
 
-class FirmwareSeqTest : public ManagerFixture
-{
+class FirmwareSeqTest : public ManagerFixture {
 protected:
     // A device holding a.bin as packaged, b.bin and main.bin in an older
     // version and no c.bin.
     // more adds files or replaces those.
-    DeviceManager *startDevice(const QMap<QString, QByteArray> &more = {})
+    DeviceManager* startDevice(const QMap<QString, QByteArray>& more = {})
     {
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.files.insert(QStringLiteral("g:\\CPT\\a.bin"), "A");
@@ -67,12 +62,12 @@ protected:
         return managerOf(0);
     }
 
-    [[nodiscard]] QString packageFile(const char *name) const
+    [[nodiscard]] QString packageFile(const char* name) const
     {
         return dir.filePath(QStringLiteral("package/")) + QLatin1String(name);
     }
 
-    QString writePackage(const QByteArray &description)
+    QString writePackage(const QByteArray& description)
     {
         const QString folder = dir.filePath(QStringLiteral("package"));
         EXPECT_TRUE(QDir().mkpath(folder + QStringLiteral("/Cpt/dsp")));
@@ -88,7 +83,7 @@ protected:
 
     // Starts the update or the recovery of the package; the command GUID
     // under which it reports.
-    const GUID &dispatchFirmware(DeviceManager *device, int code, const QString &description)
+    const GUID& dispatchFirmware(DeviceManager* device, int code, const QString& description)
     {
         std::unique_ptr<DevSeqData> data;
         if (code == RequestCode::FirmwareUpdate)
@@ -99,17 +94,17 @@ protected:
         return code == RequestCode::FirmwareUpdate ? kFirmUpdateGuid : kRecoveryFirmGuid;
     }
 
-    [[nodiscard]] QList<Report> reports(const GUID &command) const
+    [[nodiscard]] QList<Report> reports(const GUID& command) const
     {
         QList<Report> out;
-        for (const FakeDocument::Note &n : doc.notesOf(TransGuid::Result)) {
+        for (const FakeDocument::Note& n : doc.notesOf(TransGuid::Result)) {
             if (n.guid == command)
                 out.append({n.result, n.progress, n.message});
         }
         return out;
     }
 
-    [[nodiscard]] bool finished(const GUID &command) const
+    [[nodiscard]] bool finished(const GUID& command) const
     {
         const QList<Report> r = reports(command);
         return !r.isEmpty() && r.last().result != 1;
@@ -118,29 +113,28 @@ protected:
     [[nodiscard]] QStringList paths(quint16 subClass) const
     {
         QStringList out;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             if (r.record.commandClass == 0x02 && r.record.subClass == subClass)
                 out.append(r.record.blocks.at(0).at(0).toText());
         }
         return out;
     }
 
-    [[nodiscard]] bool idle(DeviceManager *device) const
+    [[nodiscard]] bool idle(DeviceManager* device) const
     {
-        const DeviceManagerSequence *seq = device->sequencer();
+        const DeviceManagerSequence* seq = device->sequencer();
         return !seq->isRunning() && seq->requestCount() == 0 && seq->eventCount() == 0;
     }
 
     GUID request{0x12345678, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
 };
 
-
 // Only the changed files go, in name order, with progress 0, 33 and 66; the
 // digests are asked in description order with the program last; the device
 // reboots and its manager asks to be removed.
 TEST_F(FirmwareSeqTest, UpdatesTheChangedFilesAndReboots)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     const QString description = writePackage(kPackage);
     device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(description), request);
@@ -151,9 +145,9 @@ TEST_F(FirmwareSeqTest, UpdatesTheChangedFilesAndReboots)
     EXPECT_EQ(sim.file(0, QStringLiteral("g:\\CPT\\c.bin")), QByteArray("C2"));
     EXPECT_EQ(sim.file(0, QStringLiteral("g:\\PROG\\main.bin")), QByteArray("M2"));
     const QList<Report> expected = {
-        {1, 0, "Executing..."},     {1, 0, "Comparing..."},   {1, 0, "Comparing..."},
-        {1, 0, "Comparing..."},     {1, 0, "Comparing..."},   {1, 0, "Updating b.bin"},
-        {1, 33, "Updating c.bin"},  {1, 66, "Updating main.bin"}, {0, 100, "Completed"},
+        {1, 0, "Executing..."},    {1, 0, "Comparing..."},       {1, 0, "Comparing..."},
+        {1, 0, "Comparing..."},    {1, 0, "Comparing..."},       {1, 0, "Updating b.bin"},
+        {1, 33, "Updating c.bin"}, {1, 66, "Updating main.bin"}, {0, 100, "Completed"},
     };
     EXPECT_EQ(reports(kFirmUpdateGuid), expected);
     EXPECT_FALSE(sim.updateMode(0));
@@ -163,7 +157,7 @@ TEST_F(FirmwareSeqTest, UpdatesTheChangedFilesAndReboots)
 
 TEST_F(FirmwareSeqTest, AnUpToDateDeviceOnlyLeavesUpdateMode)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     const QString description = writePackage(
         R"(<FirmUpdateDescs><FirmUpdateDesc dev="RLQ-8"><Prog><File src="Cpt/dsp" name="a.bin" dst="g:\CPT\a.bin"/>
@@ -184,11 +178,10 @@ TEST_F(FirmwareSeqTest, AnUpToDateDeviceOnlyLeavesUpdateMode)
 // update with state 01 and code 01, and no leave-mode command follows.
 TEST_F(FirmwareSeqTest, AnUnansweredUpdateModeTimesOut)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     sim.setReplyMode(0, 0x00, 0x03, SimReplyMode::Silent);
-    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)),
-                     request);
+    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)), request);
     ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x00, 0x03) == 1; }));
     for (int tick = 0; tick <= DeviceInterface::kTimeoutTicks && !finished(kFirmUpdateGuid); ++tick) {
         manager->housekeepingTick();
@@ -203,11 +196,10 @@ TEST_F(FirmwareSeqTest, AnUnansweredUpdateModeTimesOut)
 // sends nothing else.
 TEST_F(FirmwareSeqTest, AbortLeavesUpdateMode)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Hold);
-    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)),
-                     request);
+    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)), request);
     ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x02, 0x04) == 1 && sim.updateMode(0); }));
     device->dispatch(0, 0, std::make_unique<DSDAbort>(guidToString(request)), request);
     ASSERT_TRUE(pumpUntil([&] { return finished(kFirmUpdateGuid) && !sim.updateMode(0); }));
@@ -227,38 +219,45 @@ TEST_F(FirmwareSeqTest, AbortLeavesUpdateMode)
 // the paths named and the device out of its update mode.
 TEST_F(FirmwareSeqTest, GivesUpOnAnswersForAnotherFile)
 {
-    struct Case
-    {
+    struct Case {
         quint16 subClass;
         SimBlock reply;
         int digests;
         int writes;
-        const char *text;
+        const char* text;
     };
     const int bound = DevSeqFirmUpdate::kMaxUnmatchedReplies;
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     const QString description = writePackage(kPackage);
     const Case cases[] = {
-        {0x04, {SimParam::u32(0), SimParam::blob("g:\\OTHER"), SimParam::u32(0), SimParam::blob(QByteArray(16, 'x'))},
-         bound + 1, 0, "The device answered for g:\\OTHER instead of g:\\CPT\\c.bin."},
-        {0x04, {SimParam::u32(0), SimParam::blob("g:\\CPT\\c.bin"), SimParam::u32(0), SimParam::blob(QByteArray(16, 'x'))},
-         bound + 2, 0, "The device answered for g:\\CPT\\c.bin instead of g:\\CPT\\a.bin."},
-        {0x01, {SimParam::u32(0), SimParam::blob("g:\\CPT\\c.bin"), SimParam::u32(0)},
-         4, bound + 1, "The device answered for g:\\CPT\\c.bin instead of g:\\CPT\\b.bin."},
+        {0x04,
+         {SimParam::u32(0), SimParam::blob("g:\\OTHER"), SimParam::u32(0), SimParam::blob(QByteArray(16, 'x'))},
+         bound + 1,
+         0,
+         "The device answered for g:\\OTHER instead of g:\\CPT\\c.bin."},
+        {0x04,
+         {SimParam::u32(0), SimParam::blob("g:\\CPT\\c.bin"), SimParam::u32(0), SimParam::blob(QByteArray(16, 'x'))},
+         bound + 2,
+         0,
+         "The device answered for g:\\CPT\\c.bin instead of g:\\CPT\\a.bin."},
+        {0x01,
+         {SimParam::u32(0), SimParam::blob("g:\\CPT\\c.bin"), SimParam::u32(0)},
+         4,
+         bound + 1,
+         "The device answered for g:\\CPT\\c.bin instead of g:\\CPT\\b.bin."},
     };
     // One device takes every case in turn: a failed update leaves it
     // connected and out of its update mode.
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const int digests = requestsOf(0, 0x02, 0x04);
         const int writes = requestsOf(0, 0x02, 0x01);
         const qsizetype before = reports(kFirmUpdateGuid).size();
         sim.setReplyBlocks(0, 0x02, c.subClass, {c.reply});
         device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(description), request);
-        ASSERT_TRUE(pumpUntil([&] {
-            return reports(kFirmUpdateGuid).size() > before && finished(kFirmUpdateGuid) && idle(device);
-        }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return reports(kFirmUpdateGuid).size() > before && finished(kFirmUpdateGuid) && idle(device); }));
         EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{0x80000000, 0, c.text}));
         EXPECT_EQ(requestsOf(0, 0x02, 0x04) - digests, c.digests);
         EXPECT_EQ(requestsOf(0, 0x02, 0x01) - writes, c.writes);
@@ -272,14 +271,14 @@ TEST_F(FirmwareSeqTest, GivesUpOnAnswersForAnotherFile)
 // is asked to leave it.
 TEST_F(FirmwareSeqTest, ARefusedUpdateModeIsLeft)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     sim.setReplyBlocks(0, 0x00, 0x03, {{SimParam::u32(0x80000000), SimParam::u8(1)}});
     const QString description = writePackage(kPackage);
     for (int code : {RequestCode::FirmwareUpdate, RequestCode::FirmwareRecovery}) {
         SCOPED_TRACE(code);
         const int modes = requestsOf(0, 0x00, 0x03);
-        const GUID &command = dispatchFirmware(device, code, description);
+        const GUID& command = dispatchFirmware(device, code, description);
         ASSERT_TRUE(pumpUntil([&] { return finished(command) && idle(device); }));
         EXPECT_EQ(reports(command).last(), (Report{0x80000000, 0, "Internal error. (translator 0x80010001)"}));
         EXPECT_EQ(requestsOf(0, 0x00, 0x03) - modes, 2);
@@ -292,11 +291,10 @@ TEST_F(FirmwareSeqTest, ARefusedUpdateModeIsLeft)
 // the update with a result, not with "Updating" as the last word.
 TEST_F(FirmwareSeqTest, ALostConnectionEndsTheUpdateWithAResult)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     sim.setReplyMode(0, 0x02, 0x01, SimReplyMode::Hold);
-    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)),
-                     request);
+    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)), request);
     ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x02, 0x01) == 1; }));
     EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{1, 0, "Updating b.bin"}));
     sim.closeConnection(0);
@@ -324,7 +322,7 @@ TEST_F(FirmwareSeqTest, LargeFilesAreComparedAndWrittenWhole)
 {
     const QByteArray sameB = largeFirmware(7);
     const QByteArray newMain = largeFirmware(11);
-    DeviceManager *device = startDevice({{QStringLiteral("g:\\CPT\\b.bin"), sameB}});
+    DeviceManager* device = startDevice({{QStringLiteral("g:\\CPT\\b.bin"), sameB}});
     ASSERT_NE(device, nullptr);
     const QString description = writePackage(kPackage);
     ASSERT_TRUE(testWriteFile(packageFile("Cpt/b.bin"), sameB));
@@ -341,7 +339,7 @@ TEST_F(FirmwareSeqTest, LargeFilesAreComparedAndWrittenWhole)
 // device leaves its update mode.
 TEST_F(FirmwareSeqTest, AFileChangedOrUnreadableMidRunEndsTheUpdate)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     const QString description = writePackage(kPackage);
     ASSERT_TRUE(testWriteFile(packageFile("Cpt/b.bin"), largeFirmware(7)));
@@ -379,12 +377,11 @@ TEST_F(FirmwareSeqTest, AFileChangedOrUnreadableMidRunEndsTheUpdate)
     ASSERT_TRUE(QDir().mkpath(packageFile("Cpt/c.bin")));
     sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Normal);
     sim.releaseHeldReplies(0);
-    ASSERT_TRUE(pumpUntil([&] {
-        return reports(kFirmUpdateGuid).size() > before && finished(kFirmUpdateGuid) && idle(device);
-    }));
-    EXPECT_EQ(reports(kFirmUpdateGuid).last(),
-              (Report{0x80000000, 0,
-                      QStringLiteral("The firmware file %1 cannot be read.").arg(packageFile("Cpt/c.bin"))}));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return reports(kFirmUpdateGuid).size() > before && finished(kFirmUpdateGuid) && idle(device); }));
+    EXPECT_EQ(
+        reports(kFirmUpdateGuid).last(),
+        (Report{0x80000000, 0, QStringLiteral("The firmware file %1 cannot be read.").arg(packageFile("Cpt/c.bin"))}));
     EXPECT_FALSE(sim.updateMode(0));
     EXPECT_EQ(sim.reboots(0), 0);
 }
@@ -393,7 +390,7 @@ TEST_F(FirmwareSeqTest, AFileChangedOrUnreadableMidRunEndsTheUpdate)
 // is touched.
 TEST_F(FirmwareSeqTest, RefusesFilesOutsideThePackage)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(testWriteFile(dir.filePath(QStringLiteral("secret.bin")), "secret"));
     const QString description = writePackage(
@@ -401,10 +398,11 @@ TEST_F(FirmwareSeqTest, RefusesFilesOutsideThePackage)
            </FirmUpdateDesc></FirmUpdateDescs>)");
     for (int code : {RequestCode::FirmwareUpdate, RequestCode::FirmwareRecovery}) {
         SCOPED_TRACE(code);
-        const GUID &command = dispatchFirmware(device, code, description);
+        const GUID& command = dispatchFirmware(device, code, description);
         ASSERT_TRUE(pumpUntil([&] { return finished(command) && idle(device); }));
         EXPECT_EQ(reports(command).last().result, 0x80000000u);
-        EXPECT_EQ(reports(command).last().text, QStringLiteral("The firmware package names a file outside its folder."));
+        EXPECT_EQ(reports(command).last().text,
+                  QStringLiteral("The firmware package names a file outside its folder."));
     }
     EXPECT_EQ(requestsOf(0, 0x00, 0x03), 0);
     EXPECT_TRUE(sim.file(0, QStringLiteral("g:\\s")).isEmpty());
@@ -412,7 +410,7 @@ TEST_F(FirmwareSeqTest, RefusesFilesOutsideThePackage)
 
 TEST_F(FirmwareSeqTest, RecoverySendsTheProgramAndReboots)
 {
-    DeviceManager *device = startDevice();
+    DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
     device->dispatch(0, RequestCode::FirmwareRecovery, std::make_unique<DSDRecoveryFirm>(writePackage(kPackage)),
                      request);

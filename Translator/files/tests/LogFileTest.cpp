@@ -41,7 +41,7 @@ LogEntryRecord logEntry(quint32 id, quint16 type, quint16 status, quint16 count,
     return e;
 }
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -50,8 +50,7 @@ QByteArray readAll(const QString &path)
 } // namespace
 
 // A log manager whose clock the test sets.
-class SteppedLogManager : public CLogManager
-{
+class SteppedLogManager : public CLogManager {
 public:
     using CLogManager::CLogManager;
     QDateTime now;
@@ -60,8 +59,7 @@ protected:
     [[nodiscard]] QDateTime currentDateTime() const override { return now; }
 };
 
-class LogFileTest : public ::testing::Test
-{
+class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -71,7 +69,7 @@ protected:
         qputenv("TARNEL_DOCUMENTS", dir.filePath(QStringLiteral("documents")).toLocal8Bit());
         doc.devices.insert(kDevice, {QStringLiteral("Rack 1"), QStringLiteral("RLQ-8"), 12});
         doc.units.insert(kDevice + QLatin1Char('/') + kAmp, {QStringLiteral("Amp A"), QStringLiteral("GR-4"), 1});
-        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&doc)));
+        ASSERT_TRUE(attachDocument(static_cast<IKXEventList*>(&doc)));
         folder = dir.filePath(QStringLiteral("logs"));
     }
     void TearDown() override
@@ -93,7 +91,7 @@ protected:
         return manager;
     }
 
-    static bool addAlert(CLogManager &manager, quint32 id, const QString &unit = QLatin1String(kxNullGuidText))
+    static bool addAlert(CLogManager& manager, quint32 id, const QString& unit = QLatin1String(kxNullGuidText))
     {
         tagKXLOG record{};
         record.logId = id;
@@ -109,7 +107,7 @@ protected:
         return added;
     }
 
-    [[nodiscard]] QString logPath(QDate day, const QString &suffix = QString()) const
+    [[nodiscard]] QString logPath(QDate day, const QString& suffix = QString()) const
     {
         return folder + QStringLiteral("/LOG") + day.toString(Qt::ISODate) + suffix + QStringLiteral(".csv");
     }
@@ -169,7 +167,7 @@ TEST_F(LogFileTest, SavesTheGoldenCsv)
 // leaves whole lines only; the next attempt appends each other event once.
 TEST_F(LogFileTest, ATornAppendIsCutBackAndTheRestWrittenOnce)
 {
-    const auto fill = [](CLogFileSave &save) {
+    const auto fill = [](CLogFileSave& save) {
         for (quint32 id = 1; id <= 4; ++id)
             save.addEvent(QString(), QString::number(id), logEntry(id, 1, 1, 1, QDate(2024, 5, 1), QTime(9, 0)),
                           QStringLiteral("Rack"), QStringLiteral("RLQ-8"), QString(), QStringLiteral("Alert"));
@@ -183,19 +181,16 @@ TEST_F(LogFileTest, ATornAppendIsCutBackAndTheRestWrittenOnce)
     const qsizetype firstLineEnd = expected.indexOf('\n', headerEnd) + 1;
     ASSERT_GT(headerEnd, 0);
 
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         qsizetype limit;
     } cases[] = {
-        {"within the header", headerEnd / 2},
-        {"at the header's end", headerEnd},
-        {"within the first line", headerEnd + 5},
-        {"at a line's end", firstLineEnd},
+        {"within the header", headerEnd / 2},          {"at the header's end", headerEnd},
+        {"within the first line", headerEnd + 5},      {"at a line's end", firstLineEnd},
         {"within the last line", expected.size() - 3},
     };
     GTEST_FLAG_SET(death_test_style, "fast");
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QStringLiteral("torn.csv"));
         QFile::remove(path);
@@ -314,24 +309,20 @@ TEST_F(LogFileTest, DeletesOnlyItsOwnOldLogs)
 {
     const QDate today(2024, 5, 31);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const struct
-    {
+    const struct {
         QString name;
         bool deleted;
     } cases[] = {
-        {QStringLiteral("LOG2024-05-01.csv"), true},
-        {QStringLiteral("LOG2024-04-01-3.csv"), true},
-        {QStringLiteral("LOG2024-05-02.csv"), false},
-        {QStringLiteral("LOGnotes.csv"), false},
-        {QStringLiteral("LOG2024-01-01-notes.csv"), false},
-        {QStringLiteral("LOG2024-01-01.csv.bak"), false},
+        {QStringLiteral("LOG2024-05-01.csv"), true},        {QStringLiteral("LOG2024-04-01-3.csv"), true},
+        {QStringLiteral("LOG2024-05-02.csv"), false},       {QStringLiteral("LOGnotes.csv"), false},
+        {QStringLiteral("LOG2024-01-01-notes.csv"), false}, {QStringLiteral("LOG2024-01-01.csv.bak"), false},
         {QStringLiteral("LOG2024-13-01.csv"), false},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         ASSERT_TRUE(testWriteFile(folder + QLatin1Char('/') + c.name, "x"));
     auto manager = startLogging(today, 1, 30);
     manager->removeOldFiles();
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(QFile::exists(folder + QLatin1Char('/') + c.name), !c.deleted);
     }

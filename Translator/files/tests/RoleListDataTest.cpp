@@ -11,14 +11,13 @@
 
 namespace {
 
-struct RoleSpec
-{
+struct RoleSpec {
     quint32 rights;
-    const char *password;
+    const char* password;
 };
 
 // Builds the image of the roles and hands it back as bytes.
-bool buildRoles(const QString &title, const std::vector<RoleSpec> &specs, QByteArray &image)
+bool buildRoles(const QString& title, const std::vector<RoleSpec>& specs, QByteArray& image)
 {
     std::vector<tagKXROLE> roles(specs.size());
     for (size_t i = 0; i < specs.size(); ++i) {
@@ -26,12 +25,12 @@ bool buildRoles(const QString &title, const std::vector<RoleSpec> &specs, QByteA
         roles[i].security = specs[i].rights;
         roles[i].password = toWideString(QString::fromUtf8(specs[i].password));
     }
-    void *data = nullptr;
+    void* data = nullptr;
     int length = -1;
     const bool built = RoleListData().build(title, quint32(roles.size()), roles.data(), &data, &length);
-    for (tagKXROLE &r : roles)
+    for (tagKXROLE& r : roles)
         CoTaskMemFree(r.password);
-    image = built ? QByteArray(static_cast<const char *>(data), length) : QByteArray();
+    image = built ? QByteArray(static_cast<const char*>(data), length) : QByteArray();
     CoTaskMemFree(data);
     return built;
 }

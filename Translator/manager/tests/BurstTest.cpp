@@ -33,7 +33,7 @@ TEST_F(BurstTest, ParameterChangesReachEveryDeviceInOrder)
     discoverAll();
     ASSERT_EQ(manager->managerCount(), kDevices);
 
-    QList<DeviceManager *> devices;
+    QList<DeviceManager*> devices;
     for (int n = 0; n < kDevices; ++n) {
         devices.append(managerOf(n));
         ASSERT_NE(devices.last(), nullptr);
@@ -41,13 +41,13 @@ TEST_F(BurstTest, ParameterChangesReachEveryDeviceInOrder)
         doc.statuses.insert(devices.last()->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey, 3);
     }
     for (int value = 1; value <= kChanges; ++value) {
-        for (DeviceManager *device : std::as_const(devices))
+        for (DeviceManager* device : std::as_const(devices))
             device->dispatch(0, kParameterRequest, parameterChange(device, quint16(value), true), GUID{});
     }
     ASSERT_TRUE(pumpUntil(
         [&] {
-            for (DeviceManager *device : std::as_const(devices)) {
-                const DeviceManagerSequence *seq = device->sequencer();
+            for (DeviceManager* device : std::as_const(devices)) {
+                const DeviceManagerSequence* seq = device->sequencer();
                 if (seq->eventCount() || seq->requestCount() || seq->isRunning())
                     return false;
             }
@@ -61,7 +61,7 @@ TEST_F(BurstTest, ParameterChangesReachEveryDeviceInOrder)
     for (int n = 0; n < kDevices; ++n) {
         SCOPED_TRACE(n);
         QList<quint32> values;
-        for (const SimRequest &r : sim.requests(n)) {
+        for (const SimRequest& r : sim.requests(n)) {
             if (r.record.commandClass == 0x01 && r.record.subClass == 0x00 && r.record.command == 0x8000) {
                 const QByteArray v = r.record.blocks.at(0).at(8).value;
                 values.append(quint32(quint8(v.at(0))) << 8 | quint8(v.at(1)));
@@ -86,7 +86,7 @@ TEST_F(BurstTest, DiscoveryBurstDuringASlowDocumentCallLosesNoDatagram)
     // -1 while the count is running, then whether every answer was taken in.
     std::atomic<int> takenIn{-1};
     std::thread counter;
-    doc.onNotify = [&](const GUID &event, const QString &, int, void *) {
+    doc.onNotify = [&](const GUID& event, const QString&, int, void*) {
         if (event != TransGuid::DeviceStatus || std::exchange(slowed, true))
             return;
         // 50 idle ticks: the announced device's keep-alive goes out over UDP.
@@ -95,9 +95,8 @@ TEST_F(BurstTest, DiscoveryBurstDuringASlowDocumentCallLosesNoDatagram)
             discover();
         // Counted on a thread of its own: a socket thread stuck behind this
         // call would hold the queue's mutex.
-        counter = std::thread([&] {
-            takenIn.store(waitFor([&] { return queue.queuedCount() >= kSlowBursts * kDevices; }) ? 1 : 0);
-        });
+        counter = std::thread(
+            [&] { takenIn.store(waitFor([&] { return queue.queuedCount() >= kSlowBursts * kDevices; }) ? 1 : 0); });
         EXPECT_TRUE(waitFor([&] { return takenIn.load() >= 0; }, 2 * kWaitMs));
         EXPECT_EQ(takenIn.load(), 1);
     };

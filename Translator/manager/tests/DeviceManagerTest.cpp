@@ -39,7 +39,7 @@ TEST(DeviceManager, AnnouncesTheUnitsItRemoves)
     }
     // Going, it announces every unit gone, in the order of the unit keys.
     QStringList gone;
-    for (const FakeDocument::Note &n : attached.doc.notesOf(TransGuid::DeviceStatus)) {
+    for (const FakeDocument::Note& n : attached.doc.notesOf(TransGuid::DeviceStatus)) {
         EXPECT_EQ(n.value, 0u);
         EXPECT_EQ(n.path.section(QLatin1Char('/'), 0, 0), guid);
         gone.append(n.path.section(QLatin1Char('/'), 1));

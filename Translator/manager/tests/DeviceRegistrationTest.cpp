@@ -16,14 +16,14 @@
 
 namespace {
 
-GUID registrationGuid(const char *text)
+GUID registrationGuid(const char* text)
 {
     GUID guid{};
     stringToGuid(QString::fromLatin1(text), guid);
     return guid;
 }
 
-DevExistInfo identifiedAs(const char *model, const char *mac, const char *number)
+DevExistInfo identifiedAs(const char* model, const char* mac, const char* number)
 {
     DevExistInfo info;
     info.model = QString::fromLatin1(model);
@@ -32,8 +32,7 @@ DevExistInfo identifiedAs(const char *model, const char *mac, const char *number
     return info;
 }
 
-class DeviceRegistrationTest : public ::testing::Test
-{
+class DeviceRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -56,16 +55,21 @@ TEST_F(DeviceRegistrationTest, PlaceOfAnIdentifiedDevice)
     attached.doc.devices = {
         {kFirstArea, byMac, {}, QStringLiteral("HY-400"), QStringLiteral("02:00:00:00:00:01"), 5, {}, 0},
         {kFirstArea, byNumber, {}, QStringLiteral("HY-400"), QString(), 7, {}, 0},
-        {kFirstArea, registrationGuid("{D3000000-0000-0000-0000-000000000000}"), {}, QStringLiteral("DW-2"), QString(),
-         9, {}, 0},
+        {kFirstArea,
+         registrationGuid("{D3000000-0000-0000-0000-000000000000}"),
+         {},
+         QStringLiteral("DW-2"),
+         QString(),
+         9,
+         {},
+         0},
     };
     using Kind = DeviceRegistration::Place::Kind;
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         DevExistInfo info;
         Kind kind;
-        GUID where;  // the record's GUID when Known, the area when New
+        GUID where; // the record's GUID when Known, the area when New
     } cases[] = {
         {"the address wins over the number", identifiedAs("HY-400", "02:00:00:00:00:01", "7"), Kind::Known, byMac},
         {"the number of a device without address", identifiedAs("HY-400", "02:00:00:00:00:02", "7"), Kind::Known,
@@ -77,7 +81,7 @@ TEST_F(DeviceRegistrationTest, PlaceOfAnIdentifiedDevice)
         {"a model without description", identifiedAs("QN-1", "02:00:00:00:00:01", "5"), Kind::None, GUID{}},
         {"a model that names a path", identifiedAs("../HY-400", "02:00:00:00:00:01", "5"), Kind::None, GUID{}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DeviceRegistration::Place place = DeviceRegistration::placeOf(c.info);
         EXPECT_EQ(place.kind, c.kind);

@@ -18,21 +18,20 @@
 
 namespace {
 
-void fillDevices(void *out, const QStringList &labels)
+void fillDevices(void* out, const QStringList& labels)
 {
-    auto *list = static_cast<tagKXDEVS *>(out);
+    auto* list = static_cast<tagKXDEVS*>(out);
     list->count = ULONG(labels.size());
-    list->items = static_cast<tagKXDEV *>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(labels.size() + 1)));
+    list->items = static_cast<tagKXDEV*>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(labels.size() + 1)));
     std::memset(list->items, 0, sizeof(tagKXDEV) * size_t(labels.size() + 1));
     for (qsizetype i = 0; i < labels.size(); ++i)
         list->items[i].label = toWideString(labels.at(i));
 }
 
 // A host that offers no interface at all.
-class FakeUnknown final : public IUnknown
-{
+class FakeUnknown final : public IUnknown {
 public:
-    HRESULT QueryInterface(REFIID, void **ppv) override
+    HRESULT QueryInterface(REFIID, void** ppv) override
     {
         *ppv = nullptr;
         return E_NOINTERFACE;
@@ -43,8 +42,7 @@ public:
 
 } // namespace
 
-class DocAccessTest : public DocFixture
-{
+class DocAccessTest : public DocFixture {
 protected:
     void SetUp() override
     {
@@ -89,12 +87,12 @@ TEST_F(DocAccessTest, EachCallIsOneTransactionAndOnlyWritesAnnounceItsEnd)
     ASSERT_TRUE(attachDocument(init.get()));
     EXPECT_NE(getClientServices(), nullptr);
     Answer status;
-    status.fill = [](void *out) { *static_cast<quint32 *>(out) = 3; };
+    status.fill = [](void* out) { *static_cast<quint32*>(out) = 3; };
     script->script(QStringLiteral("Devs"), QStringLiteral("Get"), TransGuid::DeviceStatus, status);
     KXStrInfo path(QStringLiteral("{A0000000-0000-0000-0000-000000000000}"));
     KXRecordArea out{};
     ASSERT_TRUE(eventListGet(TransGuid::DeviceStatus, path.record(), out.bytes));
-    EXPECT_EQ(*reinterpret_cast<quint32 *>(out.bytes), 3u);
+    EXPECT_EQ(*reinterpret_cast<quint32*>(out.bytes), 3u);
     EXPECT_FALSE(sink1.events().contains(text(DocGuid::EndOfUpdate)));
 
     KXDevInfo device;
@@ -127,9 +125,8 @@ TEST_F(DocAccessTest, RefusedTransactionIsNeverEnded)
 TEST_F(DocAccessTest, UniqueLabelTakesTheFirstFreeNumber)
 {
     ASSERT_TRUE(attachDocument(init.get()));
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QStringList labels;
         HRESULT hr;
         QString expected;
@@ -139,19 +136,18 @@ TEST_F(DocAccessTest, UniqueLabelTakesTheFirstFreeNumber)
         {"free", {"Amplifier", "Amp #1"}, S_OK, QStringLiteral("Amp")},
         {"list unreadable", {"Amp"}, E_FAIL, QStringLiteral("Amp")},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Answer devices(c.hr);
         const QStringList labels = c.labels;
         if (SUCCEEDED(c.hr))
-            devices.fill = [labels](void *out) { fillDevices(out, labels); };
+            devices.fill = [labels](void* out) { fillDevices(out, labels); };
         script->script(QStringLiteral("Devs"), QStringLiteral("GetList"), TransGuid::Device, devices);
         EXPECT_EQ(uniqueDeviceLabel(QStringLiteral("Amp")), c.expected);
     }
 }
 
-class DeviceDescriptionTest : public ::testing::Test
-{
+class DeviceDescriptionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -160,7 +156,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Devices"))));
     }
 
-    void write(const QString &name, const QByteArray &xml)
+    void write(const QString& name, const QByteArray& xml)
     {
         QFile file(dir.filePath(QStringLiteral("Devices/") + name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -217,9 +213,9 @@ TEST_F(DeviceDescriptionTest, EveryLookupFailsWithoutADescription)
 {
     write(QStringLiteral("broken.xml"), "<Dev><Mem id='1'");
     write(QStringLiteral("prms.xml"), "<Dev><Mem id='1' storage='scn'/><Scns num='2'/><MasterSelects id='m1'/></Dev>");
-    const std::pair<const char *, std::function<bool(const QString &)>> lookups[] = {
+    const std::pair<const char*, std::function<bool(const QString&)>> lookups[] = {
         {"queryDevDesc",
-         [](const QString &name) {
+         [](const QString& name) {
              int memory = 0;
              QString address;
              QString label;
@@ -227,45 +223,45 @@ TEST_F(DeviceDescriptionTest, EveryLookupFailsWithoutADescription)
              return queryDevDesc(name, QStringLiteral("gain"), memory, address, position, label);
          }},
         {"readDevDescMemAttrs",
-         [](const QString &name) {
+         [](const QString& name) {
              MyMemToAttrs attrs;
              return readDevDescMemAttrs(name, attrs);
          }},
         {"readDevDescElmToStore",
-         [](const QString &name) {
-             QMap<QString, MyElmToStore *> stores;
+         [](const QString& name) {
+             QMap<QString, MyElmToStore*> stores;
              const bool read = readDevDescElmToStore(name, stores);
              qDeleteAll(stores);
              return read;
          }},
         {"readDevDescGpiPorts",
-         [](const QString &name) {
+         [](const QString& name) {
              int inputs = 0;
              int outputs = 0;
              return readDevDescGpiPorts(name, inputs, outputs);
          }},
         {"readDevDescEventLimits",
-         [](const QString &name) {
+         [](const QString& name) {
              int events = 0;
              int exceptions = 0;
              return readDevDescEventLimits(name, events, exceptions);
          }},
         {"readDevDescMasterSelect",
-         [](const QString &name) {
+         [](const QString& name) {
              QString id;
              return readDevDescMasterSelect(name, id);
          }},
         {"readDevDescScnAttrs",
-         [](const QString &name) {
+         [](const QString& name) {
              int count = 0;
              QString startup;
              MyScnToAttrs scenes;
              return readDevDescScnAttrs(name, count, startup, scenes);
          }},
     };
-    for (const auto &[lookup, read] : lookups) {
+    for (const auto& [lookup, read] : lookups) {
         SCOPED_TRACE(lookup);
-        for (const char *name : {"missing.xml", "broken.xml", "../Devices/prms.xml"})
+        for (const char* name : {"missing.xml", "broken.xml", "../Devices/prms.xml"})
             EXPECT_FALSE(read(QString::fromLatin1(name))) << name;
     }
     EXPECT_TRUE(lookups[1].second(QStringLiteral("prms.xml")));

@@ -14,20 +14,20 @@ namespace {
 KX_DEFINE_GUID(kCurrentStateType, 0x9FAECFC0, 0xD809, 0x4FD5, 0x94, 0x0D, 0xE2, 0x21, 0xDD, 0xC2, 0xF5, 0x10);
 KX_DEFINE_GUID(kUserType, 0xA714757E, 0xAF3E, 0x40E8, 0x99, 0x96, 0x19, 0x5B, 0x9B, 0x82, 0x76, 0x6F);
 
-QString textOf(const tagKXSTR *path)
+QString textOf(const tagKXSTR* path)
 {
     return wideToString(path ? path->str : nullptr);
 }
 
 // The records a sequence posts, copied flat: pointers cleared, what they
 // point to kept beside.
-void keepRecord(FakeDocument::Note &note, const void *data)
+void keepRecord(FakeDocument::Note& note, const void* data)
 {
     if (!data)
         return;
     if (note.size == int(kxPrmRecordSize)) {
         std::memcpy(&note.parameter, data, sizeof note.parameter);
-        KXPRM_VAL &value = note.parameter.vals[kxPrmValueSlot];
+        KXPRM_VAL& value = note.parameter.vals[kxPrmValueSlot];
         if (value.type == 11) {
             note.valueText = wideToString(value.value.str);
             value.value.raw = 0;
@@ -35,14 +35,14 @@ void keepRecord(FakeDocument::Note &note, const void *data)
     } else if (note.size == int(kxCptPresetRecordSize)) {
         std::memcpy(&note.preset, data, sizeof note.preset);
         if (note.preset.preset.data)
-            note.presetData = QByteArray(reinterpret_cast<const char *>(note.preset.preset.data),
-                                         qsizetype(note.preset.preset.size));
+            note.presetData =
+                QByteArray(reinterpret_cast<const char*>(note.preset.preset.data), qsizetype(note.preset.preset.size));
         note.preset.preset.data = nullptr;
         note.preset.name = nullptr;
     } else if (note.size == int(kxPresetRecordSize)) {
-        const auto *preset = static_cast<const tagKXPRESET *>(data);
+        const auto* preset = static_cast<const tagKXPRESET*>(data);
         if (preset->data)
-            note.presetData = QByteArray(reinterpret_cast<const char *>(preset->data), qsizetype(preset->size));
+            note.presetData = QByteArray(reinterpret_cast<const char*>(preset->data), qsizetype(preset->size));
     } else if (note.size == int(sizeof note.value)) {
         std::memcpy(&note.value, data, sizeof note.value);
     }
@@ -50,10 +50,10 @@ void keepRecord(FakeDocument::Note &note, const void *data)
 
 // The records as a task-memory list the caller frees with its holder.
 template <class Record>
-HRESULT giveList(const QList<Record> &records, KXRecordList<Record> *out)
+HRESULT giveList(const QList<Record>& records, KXRecordList<Record>* out)
 {
     out->count = ULONG(records.size());
-    out->items = static_cast<Record *>(CoTaskMemAlloc(sizeof(Record) * size_t(qMax(1, int(records.size())))));
+    out->items = static_cast<Record*>(CoTaskMemAlloc(sizeof(Record) * size_t(qMax(1, int(records.size())))));
     if (!out->items)
         return E_OUTOFMEMORY;
     std::copy(records.cbegin(), records.cend(), out->items);
@@ -64,14 +64,14 @@ HRESULT giveList(const QList<Record> &records, KXRecordList<Record> *out)
 
 FakeDocument::FakeDocument() : m_refs(1) {}
 
-HRESULT FakeDocument::QueryInterface(REFIID riid, void **ppv)
+HRESULT FakeDocument::QueryInterface(REFIID riid, void** ppv)
 {
     if (!ppv)
         return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IKXEventList)
-        *ppv = static_cast<IKXEventList *>(this);
+        *ppv = static_cast<IKXEventList*>(this);
     else if (riid == IID_IKXClientServices)
-        *ppv = static_cast<IKXClientServices *>(this);
+        *ppv = static_cast<IKXClientServices*>(this);
     else {
         *ppv = nullptr;
         return E_NOINTERFACE;
@@ -97,7 +97,7 @@ HRESULT FakeDocument::EndUpdate()
     return S_OK;
 }
 
-HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
+HRESULT FakeDocument::Get(const GUID* type, tagKXSTR* path, void* out)
 {
     const QString p = textOf(path);
     if (*type == TransGuid::DeviceStatus) {
@@ -108,10 +108,10 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
         return S_OK;
     }
     if (*type == TransGuid::Device) {
-        for (const Device &d : devices) {
+        for (const Device& d : devices) {
             if (guidToString(d.id).compare(p, Qt::CaseInsensitive) != 0)
                 continue;
-            auto *r = static_cast<tagKXDEV *>(out);
+            auto* r = static_cast<tagKXDEV*>(out);
             *r = tagKXDEV{};
             r->area = d.area;
             r->id = d.id;
@@ -128,7 +128,7 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
     if (*type == TransGuid::Amplifier) {
         if (!amps.contains(p))
             return E_FAIL;
-        auto *r = static_cast<tagKXAMP *>(out);
+        auto* r = static_cast<tagKXAMP*>(out);
         *r = tagKXAMP{};
         r->no = amps.value(p).no;
         r->label = toWideString(amps.value(p).label);
@@ -136,7 +136,7 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
         return S_OK;
     }
     if (*type == kCurrentStateType) {
-        auto *cur = static_cast<tagKXCUR *>(out);
+        auto* cur = static_cast<tagKXCUR*>(out);
         currentStateMasks.append(cur->flags);
         if (failCurrentState)
             return E_FAIL;
@@ -152,7 +152,7 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
     if (*type == kUserType) {
         if (p != guidToString(GUID{}))
             return E_FAIL;
-        auto *user = static_cast<tagKXUESR *>(out);
+        auto* user = static_cast<tagKXUESR*>(out);
         user->name = toWideString(QStringLiteral("Administrator"));
         user->password = toWideString(administratorPassword);
         return S_OK;
@@ -160,41 +160,41 @@ HRESULT FakeDocument::Get(const GUID *type, tagKXSTR *path, void *out)
     if (*type == TransGuid::Component) {
         if (!components.contains(p))
             return E_FAIL;
-        auto *cpt = static_cast<tagKXCPT *>(out);
+        auto* cpt = static_cast<tagKXCPT*>(out);
         cpt->name = toWideString(components.value(p));
         return S_OK;
     }
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::GetList(const GUID *type, tagKXSTR *path, void *out)
+HRESULT FakeDocument::GetList(const GUID* type, tagKXSTR* path, void* out)
 {
     if (listsFail)
         return E_FAIL;
     if (*type == TransGuid::Amplifier) {
         QList<tagKXAMP> listed;
-        for (const Amplifier &a : std::as_const(amplifiers)) {
+        for (const Amplifier& a : std::as_const(amplifiers)) {
             if (a.manager == textOf(path))
                 listed.append({a.id, a.no, 0, toWideString(a.label), toWideString(a.model)});
         }
-        return giveList(listed, static_cast<tagKXAMPS *>(out));
+        return giveList(listed, static_cast<tagKXAMPS*>(out));
     }
     if (*type == TransGuid::Scene) {
         QList<tagKXSCN> listed;
-        for (const Scene &c : std::as_const(scenes)) {
+        for (const Scene& c : std::as_const(scenes)) {
             if (c.unit == textOf(path))
                 listed.append({c.id, c.no, toWideString(c.label), c.flags});
         }
-        return giveList(listed, static_cast<tagKXSCNS *>(out));
+        return giveList(listed, static_cast<tagKXSCNS*>(out));
     }
     if (*type == TransGuid::Device) {
-        auto *list = static_cast<tagKXDEVS *>(out);
+        auto* list = static_cast<tagKXDEVS*>(out);
         list->count = ULONG(devices.size());
-        list->items = static_cast<tagKXDEV *>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(qMax(1, int(devices.size())))));
+        list->items = static_cast<tagKXDEV*>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(qMax(1, int(devices.size())))));
         std::memset(list->items, 0, sizeof(tagKXDEV) * size_t(devices.size()));
         for (qsizetype i = 0; i < devices.size(); ++i) {
-            const Device &d = devices.at(i);
-            tagKXDEV &r = list->items[i];
+            const Device& d = devices.at(i);
+            tagKXDEV& r = list->items[i];
             r.area = d.area;
             r.id = d.id;
             r.label = toWideString(d.label);
@@ -207,9 +207,9 @@ HRESULT FakeDocument::GetList(const GUID *type, tagKXSTR *path, void *out)
         return S_OK;
     }
     if (*type == TransGuid::Area) {
-        auto *list = static_cast<tagKXAREAS *>(out);
+        auto* list = static_cast<tagKXAREAS*>(out);
         list->count = ULONG(areas.size());
-        list->items = static_cast<tagKXAREA *>(CoTaskMemAlloc(sizeof(tagKXAREA) * size_t(qMax(1, int(areas.size())))));
+        list->items = static_cast<tagKXAREA*>(CoTaskMemAlloc(sizeof(tagKXAREA) * size_t(qMax(1, int(areas.size())))));
         for (qsizetype i = 0; i < areas.size(); ++i)
             list->items[i] = {areas.at(i), toWideString(QStringLiteral("Area"))};
         return S_OK;
@@ -217,11 +217,11 @@ HRESULT FakeDocument::GetList(const GUID *type, tagKXSTR *path, void *out)
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::Set(const GUID *type, tagKXSTR *path, const void *in)
+HRESULT FakeDocument::Set(const GUID* type, tagKXSTR* path, const void* in)
 {
     const QString p = textOf(path);
     if (*type == TransGuid::DeviceStatus) {
-        statuses.insert(p, *static_cast<const quint32 *>(in));
+        statuses.insert(p, *static_cast<const quint32*>(in));
         return S_OK;
     }
     if (*type == TransGuid::DeviceRebound) {
@@ -229,8 +229,8 @@ HRESULT FakeDocument::Set(const GUID *type, tagKXSTR *path, const void *in)
         return S_OK;
     }
     if (*type == TransGuid::Device) {
-        const auto *r = static_cast<const tagKXDEV *>(in);
-        for (Device &d : devices) {
+        const auto* r = static_cast<const tagKXDEV*>(in);
+        for (Device& d : devices) {
             if (guidToString(d.id) == p) {
                 d.label = wideToString(r->label);
                 d.mac = wideToString(r->mac);
@@ -244,22 +244,22 @@ HRESULT FakeDocument::Set(const GUID *type, tagKXSTR *path, const void *in)
     if (*type == TransGuid::Amplifier) {
         if (!amps.contains(p))
             return E_FAIL;
-        amps[p].label = wideToString(static_cast<const tagKXAMP *>(in)->label);
+        amps[p].label = wideToString(static_cast<const tagKXAMP*>(in)->label);
         return S_OK;
     }
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::SetParams(const GUID *, tagKXSTR *, void *)
+HRESULT FakeDocument::SetParams(const GUID*, tagKXSTR*, void*)
 {
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::Insert(const GUID *type, tagKXSTR *path, const void *in, int *)
+HRESULT FakeDocument::Insert(const GUID* type, tagKXSTR* path, const void* in, int*)
 {
     const QString p = textOf(path);
     if (*type == TransGuid::Amplifier) {
-        const auto *r = static_cast<const tagKXAMP *>(in);
+        const auto* r = static_cast<const tagKXAMP*>(in);
         QString manager;
         QString key;
         if (!splitPath(1, p, manager, key) || key != guidToString(r->id))
@@ -268,19 +268,19 @@ HRESULT FakeDocument::Insert(const GUID *type, tagKXSTR *path, const void *in, i
         return S_OK;
     }
     if (*type == TransGuid::Scene) {
-        const auto *r = static_cast<const tagKXSCN *>(in);
+        const auto* r = static_cast<const tagKXSCN*>(in);
         if (lastPathPart(p) != guidToString(r->id))
             return E_INVALIDARG;
         scenes.append({removeLastPathPart(p), r->id, r->no, wideToString(r->label), r->flags});
         return S_OK;
     }
     if (*type == TransGuid::SceneItem) {
-        const auto *r = static_cast<const tagKXSCN_ITEM *>(in);
+        const auto* r = static_cast<const tagKXSCN_ITEM*>(in);
         sceneItems.insert(p, {r->mem, wideToString(r->data)});
         return S_OK;
     }
     if (*type == TransGuid::Device) {
-        const auto *r = static_cast<const tagKXDEV *>(in);
+        const auto* r = static_cast<const tagKXDEV*>(in);
         if (guidToString(r->id) != textOf(path))
             return E_INVALIDARG;
         devices.append({r->area, r->id, wideToString(r->label), wideToString(r->desc), wideToString(r->mac), r->no,
@@ -289,19 +289,18 @@ HRESULT FakeDocument::Insert(const GUID *type, tagKXSTR *path, const void *in, i
         return S_OK;
     }
     if (*type == TransGuid::Component) {
-        components.insert(textOf(path), wideToString(static_cast<const tagKXCPT *>(in)->name));
+        components.insert(textOf(path), wideToString(static_cast<const tagKXCPT*>(in)->name));
         return S_OK;
     }
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::Remove(const GUID *type, tagKXSTR *path, const void *)
+HRESULT FakeDocument::Remove(const GUID* type, tagKXSTR* path, const void*)
 {
     if (*type == TransGuid::Amplifier) {
         const qsizetype before = amplifiers.size();
-        amplifiers.removeIf([&](const Amplifier &a) {
-            return a.manager + QLatin1Char('/') + guidToString(a.id) == textOf(path);
-        });
+        amplifiers.removeIf(
+            [&](const Amplifier& a) { return a.manager + QLatin1Char('/') + guidToString(a.id) == textOf(path); });
         return amplifiers.size() < before ? S_OK : E_FAIL;
     }
     if (*type == TransGuid::Component)
@@ -309,27 +308,27 @@ HRESULT FakeDocument::Remove(const GUID *type, tagKXSTR *path, const void *)
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::Get(const GUID *key, tagKXSTR *, int size, void *data)
+HRESULT FakeDocument::Get(const GUID* key, tagKXSTR*, int size, void* data)
 {
     if (*key == TransGuid::DataFolder && size == int(kxStrRecordSize) && data && !dataFolder.isEmpty()) {
-        static_cast<tagKXSTR *>(data)->str = toWideString(dataFolder);
+        static_cast<tagKXSTR*>(data)->str = toWideString(dataFolder);
         return S_OK;
     }
     // The editor preferences: an empty list, as a new project has.
     if (*key == TransGuid::EditorPreferences && size == int(kxPrefRecordSize) && data) {
-        *static_cast<tagKXPREFERENCES *>(data) = tagKXPREFERENCES{0, nullptr};
+        *static_cast<tagKXPREFERENCES*>(data) = tagKXPREFERENCES{0, nullptr};
         return S_OK;
     }
     // No component database is known.
     return E_FAIL;
 }
 
-HRESULT FakeDocument::Set(const GUID *, tagKXSTR *, int, void *)
+HRESULT FakeDocument::Set(const GUID*, tagKXSTR*, int, void*)
 {
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *data)
+HRESULT FakeDocument::Notify(const GUID* key, tagKXSTR* path, int size, void* data)
 {
     Note note;
     note.event = *key;
@@ -342,13 +341,13 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
         // As the document does: a status notification is stored.
         statuses.insert(note.path, note.value);
     } else if ((*key == TransGuid::Result || *key == TransGuid::Message) && data) {
-        const auto *r = static_cast<const KXRESULT *>(data);
+        const auto* r = static_cast<const KXRESULT*>(data);
         note.result = r->result;
         note.progress = r->progress;
         note.message = wideToString(r->message);
         note.guid = r->guid;
     } else if (*key == TransGuid::Meters && data) {
-        const auto *list = static_cast<const tagKXMETERS *>(data);
+        const auto* list = static_cast<const tagKXMETERS*>(data);
         for (ULONG i = 0; i < list->count; ++i)
             note.meters.append(list->items[i]);
     } else {
@@ -358,7 +357,7 @@ HRESULT FakeDocument::Notify(const GUID *key, tagKXSTR *path, int size, void *da
     return S_OK;
 }
 
-HRESULT FakeDocument::PostReceived(const GUID *type, tagKXSTR *path, int size, void *data)
+HRESULT FakeDocument::PostReceived(const GUID* type, tagKXSTR* path, int size, void* data)
 {
     Note note;
     note.event = *type;
@@ -375,10 +374,10 @@ HRESULT FakeDocument::PostReceived(const GUID *type, tagKXSTR *path, int size, v
     return receivedResult;
 }
 
-QList<FakeDocument::Note> FakeDocument::notesOf(const GUID &event) const
+QList<FakeDocument::Note> FakeDocument::notesOf(const GUID& event) const
 {
     QList<Note> result;
-    for (const Note &n : notes) {
+    for (const Note& n : notes) {
         if (n.event == event)
             result.append(n);
     }
@@ -387,7 +386,7 @@ QList<FakeDocument::Note> FakeDocument::notesOf(const GUID &event) const
 
 AttachedDocument::AttachedDocument()
 {
-    attachDocument(static_cast<IKXEventList *>(&doc));
+    attachDocument(static_cast<IKXEventList*>(&doc));
 }
 
 AttachedDocument::~AttachedDocument()

@@ -35,11 +35,10 @@ namespace {
 // the echo's, the connection's) spend per round trip: the process's time less
 // the calling thread's. Unlike the round trip's wall time, a loaded machine
 // hardly moves it.
-class PeerClock
-{
+class PeerClock {
 public:
     PeerClock() : m_start(peerNow()) {}
-    void report(benchmark::State &state) const
+    void report(benchmark::State& state) const
     {
         const double us = double(peerNow() - m_start) / 1000.0;
         state.counters["peer_cpu_us"] = state.iterations() ? us / double(state.iterations()) : 0.0;
@@ -58,8 +57,7 @@ private:
 };
 
 // The manager, its document and one simulated device, online.
-class Rig : public ManagerFixture
-{
+class Rig : public ManagerFixture {
 public:
     void TestBody() override {}
 
@@ -81,7 +79,7 @@ public:
     bool change(quint16 value)
     {
         device->dispatch(0, kParameterRequest, parameterChange(device, value, true), GUID{});
-        DeviceManagerSequence *seq = device->sequencer();
+        DeviceManagerSequence* seq = device->sequencer();
         for (int spins = 0; spins < 10000000; ++spins) {
             queue.drainReceiveQueue();
             manager->seqTimer();
@@ -97,15 +95,15 @@ public:
     QByteArray changeFrame()
     {
         QByteArray frame;
-        for (const DeviceSimulator::FrameLog &f : sim.frames(0))
+        for (const DeviceSimulator::FrameLog& f : sim.frames(0))
             frame = f.decoded;
         return frame;
     }
 
-    DeviceManager *device = nullptr;
+    DeviceManager* device = nullptr;
 };
 
-void managerRoundTrip(benchmark::State &state)
+void managerRoundTrip(benchmark::State& state)
 {
     Rig rig;
     if (!rig.open()) {
@@ -127,24 +125,24 @@ void managerRoundTrip(benchmark::State &state)
 // The same change sent straight through the device interface, its answer
 // taken from the sequencer's event queue: the transport and the simulated
 // device without the manager.
-void transportRoundTrip(benchmark::State &state)
+void transportRoundTrip(benchmark::State& state)
 {
     Rig rig;
     if (!rig.open()) {
         state.SkipWithError("the device was not found");
         return;
     }
-    DeviceInterface *device = rig.device->deviceInterface();
-    DeviceManagerSequence *seq = rig.device->sequencer();
+    DeviceInterface* device = rig.device->deviceInterface();
+    DeviceManagerSequence* seq = rig.device->sequencer();
     quint16 value = 0;
     const PeerClock peer;
     for (auto _ : state) {
         std::unique_ptr<DevSeqData> change = Rig::parameterChange(rig.device, ++value, true);
-        const tagKXPRM &r = *static_cast<DSDPrm *>(change.get())->record->record();
+        const tagKXPRM& r = *static_cast<DSDPrm*>(change.get())->record->record();
         const quint8 bytes[2] = {quint8(value >> 8), quint8(value)};
-        ParameterDatas list = parameters({u16(0), u32(r.id.cpt), u16(r.id.elm), u16(r.id.x), u16(r.id.y),
-                                          u16(r.id.prm), u32(r.id.index), u16(0x0102),
-                                          blob(QByteArray(reinterpret_cast<const char *>(bytes), 2))});
+        ParameterDatas list =
+            parameters({u16(0), u32(r.id.cpt), u16(r.id.elm), u16(r.id.x), u16(r.id.y), u16(r.id.prm), u32(r.id.index),
+                        u16(0x0102), blob(QByteArray(reinterpret_cast<const char*>(bytes), 2))});
         device->send(DeviceCommand::Cmd0100, 2, list, 1);
         while (seq->eventCount() == 0)
             std::this_thread::yield();
@@ -156,7 +154,7 @@ void transportRoundTrip(benchmark::State &state)
 
 // An echo server on loopback and a client that sends n bytes and waits for
 // them back: the floor under any request and answer over TCP.
-void rawTcpRoundTrip(benchmark::State &state)
+void rawTcpRoundTrip(benchmark::State& state)
 {
     Rig rig;
     if (!rig.open()) {
@@ -171,7 +169,7 @@ void rawTcpRoundTrip(benchmark::State &state)
     ::listen(listener.get(), 1);
     const sockaddr_in to = endpoint(loopback(1), portOf(listener.get()));
     Fd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    ::connect(client.get(), reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    ::connect(client.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
     Fd server(::accept(listener.get(), nullptr, nullptr));
     const int on = 1;
     ::setsockopt(client.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -203,7 +201,7 @@ void rawTcpRoundTrip(benchmark::State &state)
 
 // The change frame sent by a plain socket straight to the simulated device,
 // its answer read back: what the simulator itself takes.
-void simulatorRoundTrip(benchmark::State &state)
+void simulatorRoundTrip(benchmark::State& state)
 {
     Rig rig;
     if (!rig.open()) {
@@ -223,7 +221,7 @@ void simulatorRoundTrip(benchmark::State &state)
     frame += char(0xC0);
     Fd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const sockaddr_in to = endpoint(loopback(10), rig.devicePort());
-    ::connect(client.get(), reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    ::connect(client.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
     const int on = 1;
     ::setsockopt(client.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     char buffer[8192];
@@ -246,23 +244,23 @@ void simulatorRoundTrip(benchmark::State &state)
 // Shows every result as the console does and keeps each case's time (the
 // median when repeated) to print, once all have run, what the suite adds on
 // top of the simulated device, measured against the bare TCP round trip.
-class ShareReporter : public benchmark::ConsoleReporter
-{
+class ShareReporter : public benchmark::ConsoleReporter {
 public:
     // Colour only on a terminal, as the library's own reporter does.
     ShareReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
-    void ReportRuns(const std::vector<Run> &runs) override
+    void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
+        for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            Kept &kept = m_kept[run.run_name.function_name];
+            Kept& kept = m_kept[run.run_name.function_name];
             if (median || (run.run_type == Run::RT_Iteration && !kept.median)) {
                 const auto peer = run.counters.find("peer_cpu_us");
-                kept = {run.GetAdjustedRealTime(), median, true, peer == run.counters.end() ? -1.0 : peer->second.value};
+                kept = {run.GetAdjustedRealTime(), median, true,
+                        peer == run.counters.end() ? -1.0 : peer->second.value};
             }
         }
     }
@@ -274,30 +272,29 @@ public:
         const Kept simulator = m_kept["simulatorRoundTrip"];
         if (!raw.seen || !simulator.seen || raw.us <= 0)
             return;
-        std::ostream &out = GetOutputStream();
+        std::ostream& out = GetOutputStream();
         out << std::fixed << std::setprecision(1) << "\nraw loopback round trip: " << raw.us << " us";
         if (raw.peerUs >= 0)
             out << " (the echo's processor time " << std::setprecision(2) << raw.peerUs << " us)";
-        out << std::setprecision(1) << "\nraw client to simulator: " << simulator.us << " us, "
-            << simulator.us - raw.us << " us above the raw round trip";
+        out << std::setprecision(1) << "\nraw client to simulator: " << simulator.us << " us, " << simulator.us - raw.us
+            << " us above the raw round trip";
         if (simulator.peerUs >= 0)
-            out << " (the other threads' processor time, the simulator's answer with it, " << std::setprecision(2) << simulator.peerUs << " us)";
+            out << " (the other threads' processor time, the simulator's answer with it, " << std::setprecision(2)
+                << simulator.peerUs << " us)";
         out << "\n";
         share(out, "suite", m_kept["managerRoundTrip"], simulator, raw);
         share(out, "transport", m_kept["transportRoundTrip"], simulator, raw);
     }
 
 private:
-    struct Kept
-    {
+    struct Kept {
         double us = 0;
         bool median = false;
         bool seen = false;
         double peerUs = -1; // the other threads' processor time per round trip, -1 when not measured
     };
 
-    static void share(std::ostream &out, const char *what, const Kept &whole, const Kept &simulator,
-                      const Kept &raw)
+    static void share(std::ostream& out, const char* what, const Kept& whole, const Kept& simulator, const Kept& raw)
     {
         if (!whole.seen)
             return;
@@ -320,7 +317,7 @@ BENCHMARK(rawTcpRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(transportRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(managerRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -13,7 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-bool useTestFolders(const QTemporaryDir &dir)
+bool useTestFolders(const QTemporaryDir& dir)
 {
     qputenv("TARNEL_APPDIR", dir.filePath(QStringLiteral("app")).toLocal8Bit());
     qputenv("TARNEL_DOCUMENTS", dir.filePath(QStringLiteral("documents")).toLocal8Bit());
@@ -21,7 +21,7 @@ bool useTestFolders(const QTemporaryDir &dir)
     return dir.isValid() && QDir().mkpath(dir.filePath(QStringLiteral("app/Devices")));
 }
 
-bool addTestModel(const QTemporaryDir &dir, const QString &model)
+bool addTestModel(const QTemporaryDir& dir, const QString& model)
 {
     return QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/") + model));
 }
@@ -35,7 +35,7 @@ void ManagerFixture::SetUp()
     GUID area{};
     ASSERT_EQ(CoCreateGuid(&area), S_OK);
     doc.areas.append(area);
-    ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&doc)));
+    ASSERT_TRUE(attachDocument(static_cast<IKXEventList*>(&doc)));
     ticks = std::make_unique<ManualTickSource>();
 }
 
@@ -58,7 +58,7 @@ void ManagerFixture::stopManager()
     EXPECT_EQ(sim.deviations(), QStringList());
 }
 
-void ManagerFixture::addModel(const QString &model)
+void ManagerFixture::addModel(const QString& model)
 {
     ASSERT_TRUE(addTestModel(dir, model));
 }
@@ -85,7 +85,7 @@ void ManagerFixture::discover()
     ASSERT_TRUE(queue.sendTo(0x7FFFFFFF, sim.port(), bytes.data(), int(bytes.length())));
 }
 
-bool ManagerFixture::pumpUntil(const std::function<bool()> &done, int timeoutMs)
+bool ManagerFixture::pumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
     return waitFor(
         [&] {
@@ -98,7 +98,7 @@ bool ManagerFixture::pumpUntil(const std::function<bool()> &done, int timeoutMs)
         timeoutMs);
 }
 
-DeviceManager *ManagerFixture::managerOf(int device) const
+DeviceManager* ManagerFixture::managerOf(int device) const
 {
     return manager ? manager->managerOfMac(frameKey(sim.profile(device).mac)) : nullptr;
 }
@@ -109,8 +109,8 @@ void ManagerFixture::discoverAll()
     const int count = sim.deviceCount();
     ASSERT_TRUE(pumpUntil([&] {
         for (int n = 0; n < count; ++n) {
-            DeviceManager *m = managerOf(n);
-            const DeviceManagerSequence *seq = m ? m->sequencer() : nullptr;
+            DeviceManager* m = managerOf(n);
+            const DeviceManagerSequence* seq = m ? m->sequencer() : nullptr;
             if (!seq || seq->state() != DeviceManagerSequence::State::Idle || seq->isRunning() || seq->eventCount()
                 || seq->requestCount())
                 return false;
@@ -119,17 +119,17 @@ void ManagerFixture::discoverAll()
     }));
 }
 
-DeviceManager *ManagerFixture::startWithOneDevice()
+DeviceManager* ManagerFixture::startWithOneDevice()
 {
     sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
     start();
     discoverAll();
-    DeviceManager *device = managerOf(0);
+    DeviceManager* device = managerOf(0);
     EXPECT_NE(device, nullptr);
     return device;
 }
 
-std::unique_ptr<DevSeqData> ManagerFixture::parameterChange(DeviceManager *device, quint16 value, bool immediate,
+std::unique_ptr<DevSeqData> ManagerFixture::parameterChange(DeviceManager* device, quint16 value, bool immediate,
                                                             int prm)
 {
     tagKXPRM record{};

@@ -22,15 +22,14 @@ class ManualTickSource;
 
 // Points the application, documents and registry folders at dir, with an
 // empty Devices folder; false when it cannot be made.
-[[nodiscard]] bool useTestFolders(const QTemporaryDir &dir);
+[[nodiscard]] bool useTestFolders(const QTemporaryDir& dir);
 // Makes a description of the model in the Devices folder of useTestFolders.
-[[nodiscard]] bool addTestModel(const QTemporaryDir &dir, const QString &model);
+[[nodiscard]] bool addTestModel(const QTemporaryDir& dir, const QString& model);
 
 // The request code of a parameter change.
 constexpr int kParameterRequest = 13;
 
-class ManagerFixture : public ::testing::Test
-{
+class ManagerFixture : public ::testing::Test {
 protected:
     static constexpr int kLocalAddress = 2;
     static inline const QString kLocalMac = QStringLiteral("021122334455");
@@ -42,25 +41,25 @@ protected:
     void stopManager();
 
     // A device description folder for the model under the test's Devices.
-    void addModel(const QString &model);
+    void addModel(const QString& model);
     // Starts the simulator with the devices added and the manager with it.
     void start();
     // One discovery broadcast; every simulated device answers.
     void discover();
     // Drives the receive queue, the sequence pass and posted events until
     // done holds; false after timeoutMs.
-    bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
     // The device manager of simulated device n, once it answered discovery.
-    [[nodiscard]] DeviceManager *managerOf(int device) const;
+    [[nodiscard]] DeviceManager* managerOf(int device) const;
     // Discovers every device and waits until each has its manager and its
     // identity read has ended.
     void discoverAll();
     // One simulated device at 127.0.0.10, started and discovered: its
     // manager, or null when it was not found.
-    DeviceManager *startWithOneDevice();
+    DeviceManager* startWithOneDevice();
     // A parameter change of unit 0, parameter 1/2/3/4/5/6, with a 16-bit
     // value; immediate asks for sending at once with an answer.
-    static std::unique_ptr<DevSeqData> parameterChange(DeviceManager *device, quint16 value, bool immediate,
+    static std::unique_ptr<DevSeqData> parameterChange(DeviceManager* device, quint16 value, bool immediate,
                                                        int prm = 5);
     [[nodiscard]] int requestsOf(int device, quint16 commandClass, quint16 subClass) const;
 

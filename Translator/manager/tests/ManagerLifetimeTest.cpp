@@ -22,7 +22,7 @@ namespace {
 constexpr int kLifetimeClockRead = 22;
 
 // The device notification the document sends when a device record changes.
-bool notifyDeviceRecord(TranslatorManager &manager, const QString &mac, const GUID &id, const QString &label)
+bool notifyDeviceRecord(TranslatorManager& manager, const QString& mac, const GUID& id, const QString& label)
 {
     KXDevInfo record;
     record.record()->id = id;
@@ -45,8 +45,8 @@ TEST_F(ManagerLifetimeTest, RekeyOntoAnotherDevicesKeyEndsThatDevicesManager)
     sim.addDevice(SimDeviceProfile::numbered(1, loopback(11)));
     start();
     discoverAll();
-    DeviceManager *moving = managerOf(0);
-    DeviceManager *displaced = managerOf(1);
+    DeviceManager* moving = managerOf(0);
+    DeviceManager* displaced = managerOf(1);
     ASSERT_NE(moving, nullptr);
     ASSERT_NE(displaced, nullptr);
     const QString takenKey = displaced->guidString();
@@ -65,7 +65,7 @@ TEST_F(ManagerLifetimeTest, RekeyOntoAnotherDevicesKeyEndsThatDevicesManager)
 // a rekey before the removal is carried out does not save the manager.
 TEST_F(ManagerLifetimeTest, RemovalAskedForBeforeARekeyStillRemovesTheManager)
 {
-    DeviceManager *device = startWithOneDevice();
+    DeviceManager* device = startWithOneDevice();
     ASSERT_NE(device, nullptr);
     std::thread other([&] { device->postRemoval(); });
     other.join();
@@ -87,8 +87,8 @@ TEST_F(ManagerLifetimeTest, ManagerDeletedDuringTheSequencePassIsSkipped)
     sim.addDevice(SimDeviceProfile::numbered(1, loopback(11)));
     start();
     discoverAll();
-    DeviceManager *first = managerOf(0);
-    DeviceManager *second = managerOf(1);
+    DeviceManager* first = managerOf(0);
+    DeviceManager* second = managerOf(1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     // The pass goes through the managers in key order: the later one goes.
@@ -96,7 +96,7 @@ TEST_F(ManagerLifetimeTest, ManagerDeletedDuringTheSequencePassIsSkipped)
         std::swap(first, second);
     const QString goingKey = second->guidString();
     bool deleted = false;
-    journal.onEntry = [&](const SeqJournal::Entry &) {
+    journal.onEntry = [&](const SeqJournal::Entry&) {
         if (!std::exchange(deleted, true))
             manager->removeManagerOfKey(goingKey);
     };
@@ -112,7 +112,7 @@ TEST_F(ManagerLifetimeTest, ManagerDeletedDuringTheSequencePassIsSkipped)
 // manager's sequencer is replaced, and the device is connected afresh.
 TEST_F(ManagerLifetimeTest, DeviceDeletedFromTheProjectIsConnectedAfresh)
 {
-    DeviceManager *device = startWithOneDevice();
+    DeviceManager* device = startWithOneDevice();
     ASSERT_NE(device, nullptr);
     ASSERT_EQ(sim.acceptedConnections(0), 1);
     doc.devices.clear();

@@ -18,12 +18,11 @@ namespace {
 constexpr int kMeterControl = 3;
 
 // A load that gives the percentages it is handed, one per sample.
-class ScriptedLoad : public ProcessorLoad
-{
+class ScriptedLoad : public ProcessorLoad {
 public:
-    ScriptedLoad(bool measurable, QList<quint32> *loads) : m_measurable(measurable), m_loads(loads) {}
+    ScriptedLoad(bool measurable, QList<quint32>* loads) : m_measurable(measurable), m_loads(loads) {}
     bool start() override { return m_measurable; }
-    bool next(quint32 &percent) override
+    bool next(quint32& percent) override
     {
         if (m_loads->isEmpty())
             return false;
@@ -33,7 +32,7 @@ public:
 
 private:
     bool m_measurable;
-    QList<quint32> *m_loads;
+    QList<quint32>* m_loads;
 };
 
 tagKXPREFERENCE meterSwitch(quint32 on)
@@ -46,8 +45,7 @@ tagKXPREFERENCE meterSwitch(quint32 on)
 
 } // namespace
 
-class MeterTest : public ManagerFixture
-{
+class MeterTest : public ManagerFixture {
 protected:
     void SetUp() override
     {
@@ -66,7 +64,7 @@ protected:
             records[i].number = blocks.at(i);
         tagKXCPTS list{ULONG(records.size()), records.data()};
         KXStrInfo path(unitPath.toLower() + QStringLiteral("/0/ignored"));
-        MeterManager &meters = manager->meterManager();
+        MeterManager& meters = manager->meterManager();
         return stop ? meters.stop(GUID{}, path.record(), elementSize, &list)
                     : meters.start(GUID{}, path.record(), elementSize, &list);
     }
@@ -74,21 +72,21 @@ protected:
     void setSwitch(quint32 on)
     {
         tagKXPREFERENCE preference = meterSwitch(on);
-        ASSERT_TRUE(manager->meterManager().setPreference(TransGuid::MeterPreference, nullptr,
-                                                          int(kxPrefRecordSize), &preference));
+        ASSERT_TRUE(manager->meterManager().setPreference(TransGuid::MeterPreference, nullptr, int(kxPrefRecordSize),
+                                                          &preference));
     }
 
     // The meter requests dispatched so far, as "duration/interval/key".
     QStringList sent()
     {
-        DeviceManagerSequence *seq = device->sequencer();
+        DeviceManagerSequence* seq = device->sequencer();
         pumpUntil([&] {
             return seq->eventCount() == 0 && seq->requestCount() == 0 && !seq->isRunning()
                    && (seq->state() == DeviceManagerSequence::State::Idle
                        || seq->state() == DeviceManagerSequence::State::Online);
         });
         QStringList requests;
-        for (const SeqJournal::Entry &e : journal.entries) {
+        for (const SeqJournal::Entry& e : journal.entries) {
             if (e.event == kMeterControl && !e.meter.isEmpty())
                 requests.append(e.meter);
         }
@@ -97,7 +95,7 @@ protected:
 
     QString key(int block) const { return unitPath + QStringLiteral("/0/") + QString::number(block); }
 
-    DeviceManager *device = nullptr;
+    DeviceManager* device = nullptr;
     QString unitPath;
     QList<quint32> loads;
 };
@@ -112,7 +110,7 @@ TEST_F(MeterTest, BlocksAreRequestedWhenMetersAreOnAndTheUnitOnline)
     EXPECT_EQ(manager->meterManager().countdown(key(3)), -1);
     EXPECT_EQ(manager->meterManager().countdown(key(4)), -1);
     setSwitch(1);
-    EXPECT_TRUE(sent().isEmpty());  // the unit is not online
+    EXPECT_TRUE(sent().isEmpty()); // the unit is not online
 
     doc.statuses.insert(unitPath, 3);
     manager->meterDeviceState(unitPath, true);
@@ -145,11 +143,10 @@ TEST_F(MeterTest, BlocksAreRequestedWhenMetersAreOnAndTheUnitOnline)
 
 TEST_F(MeterTest, MeterBytesBecomeOneNotificationPerBlock)
 {
-    const struct
-    {
-        const char *name;
-        const char *bytes;
-        int records;  // -1: refused
+    const struct {
+        const char* name;
+        const char* bytes;
+        int records; // -1: refused
     } cases[] = {
         {"two meters", "00 02 00 0A 00 0B 00 14 00 15", 2},
         {"count beyond the bytes", "00 05 00 0A 00 0B 00 14 00 15", -1},
@@ -158,7 +155,7 @@ TEST_F(MeterTest, MeterBytesBecomeOneNotificationPerBlock)
         {"no meters", "00 00 00 00 00 00", 0},
     };
     const QString mac = frameKey(sim.profile(0).mac);
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         manager->meterReplyReceived(mac, parameters({u16(0x0000), u32(3), blob(hexBytes(c.bytes))}));
@@ -182,7 +179,8 @@ TEST_F(MeterTest, MeterBytesBecomeOneNotificationPerBlock)
     }
     doc.notes.clear();
     manager->meterReplyReceived(mac, parameters({u16(0), u32(3)}));
-    manager->meterReplyReceived(QStringLiteral("0000000000AA"), parameters({u16(0), u32(3), blob(hexBytes("00 00 00 00 00 00"))}));
+    manager->meterReplyReceived(QStringLiteral("0000000000AA"),
+                                parameters({u16(0), u32(3), blob(hexBytes("00 00 00 00 00 00"))}));
     EXPECT_TRUE(doc.notesOf(TransGuid::Meters).isEmpty());
 }
 
@@ -205,14 +203,13 @@ TEST_F(MeterTest, StreamedValuesReachTheDocument)
 
 TEST(ReqtimeAdjuster, IntervalFollowsTheLoadWithinItsBounds)
 {
-    const struct
-    {
+    const struct {
         quint32 load, from, to;
     } steps[] = {
         {85, 990, 1000}, {80, 200, 220}, {100, 981, 1000}, {70, 1000, 1000}, {60, 200, 210},
         {79, 991, 1000}, {30, 55, 50},   {59, 200, 190},   {0, 60, 50},      {0, 50, 50},
     };
-    for (const auto &s : steps)
+    for (const auto& s : steps)
         EXPECT_EQ(ReqtimeAdjuster::nextInterval(s.load, s.from), s.to) << s.load << "% at " << s.from;
 
     // From the start, heavy load climbs in steps of 20 and never passes 1000.
@@ -249,7 +246,7 @@ TEST(ProcStatLoad, LoadIsTheBusyShareSinceThePreviousSample)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("stat"));
-    const auto write = [&](const QByteArray &text) {
+    const auto write = [&](const QByteArray& text) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
@@ -277,7 +274,7 @@ TEST_F(MeterTest, ChangedIntervalRepeatsTheRequests)
     EXPECT_EQ(sent().size(), 1);
     journal.entries.clear();
     loads = {70, 30, 30};
-    ReqtimeAdjuster &adjuster = manager->meterManager().adjuster();
+    ReqtimeAdjuster& adjuster = manager->meterManager().adjuster();
     adjuster.adjust();
     EXPECT_EQ(sent(), QStringList{"259200000/210/" + key(3)});
     adjuster.adjust();

@@ -29,8 +29,7 @@ GUID newGuid()
 
 } // namespace
 
-class SequencerTest : public ManagerFixture
-{
+class SequencerTest : public ManagerFixture {
 protected:
     void startDevice()
     {
@@ -43,7 +42,10 @@ protected:
 
     // Replies of the class and sub-class wait until released, so that a
     // state between request and reply can be looked at.
-    void hold(quint16 commandClass, quint16 subClass) { sim.setReplyMode(0, commandClass, subClass, SimReplyMode::Hold); }
+    void hold(quint16 commandClass, quint16 subClass)
+    {
+        sim.setReplyMode(0, commandClass, subClass, SimReplyMode::Hold);
+    }
     void release(quint16 commandClass, quint16 subClass)
     {
         sim.setReplyMode(0, commandClass, subClass, SimReplyMode::Normal);
@@ -62,7 +64,7 @@ protected:
         return guid;
     }
 
-    void abort(const GUID &guid)
+    void abort(const GUID& guid)
     {
         device->dispatch(0, 0, std::make_unique<DSDAbort>(guidToString(guid)), GUID{});
         device->runSequencer();
@@ -76,28 +78,27 @@ protected:
     [[nodiscard]] QStringList started() const
     {
         QStringList guids;
-        for (const SeqJournal::Entry &e : journal.entries) {
+        for (const SeqJournal::Entry& e : journal.entries) {
             if (e.kind == 0 && e.code == e.event && !guids.contains(e.guid))
                 guids.append(e.guid);
         }
         return guids;
     }
 
-    DeviceManager *device = nullptr;
-    DeviceManagerSequence *seq = nullptr;
+    DeviceManager* device = nullptr;
+    DeviceManagerSequence* seq = nullptr;
     int logOns = 0;
 };
 
 TEST(SequencerEvents, RequestsRepliesAndNotificationsMapToTheirEventNumbers)
 {
-    const struct
-    {
+    const struct {
         int kind, code, event;
     } cases[] = {
-        {0, 0, 56}, {0, 1, 1},  {0, 55, 55}, {0, 56, 57}, {0, 57, 0},  {0, -1, 0},  {1, 0, 58},
-        {1, 25, 58}, {1, 26, 59}, {1, 33, 66}, {1, 34, 0}, {1, -1, 0}, {2, 1, 0},
+        {0, 0, 56},  {0, 1, 1},   {0, 55, 55}, {0, 56, 57}, {0, 57, 0}, {0, -1, 0}, {1, 0, 58},
+        {1, 25, 58}, {1, 26, 59}, {1, 33, 66}, {1, 34, 0},  {1, -1, 0}, {2, 1, 0},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(DeviceManagerSequence::eventNumber(c.kind, c.code), c.event) << c.kind << "/" << c.code;
 }
 
@@ -120,8 +121,7 @@ TEST_F(SequencerTest, RequestsFromIdleWaitForTheConnectionInTurn)
         EXPECT_EQ(seq->state(), DeviceManagerSequence::State::Opening);
         EXPECT_EQ(seq->requestCount(), 2);
         release(0x00, 0x01);
-        ASSERT_TRUE(settle(online ? DeviceManagerSequence::State::Online
-                                  : DeviceManagerSequence::State::Idle));
+        ASSERT_TRUE(settle(online ? DeviceManagerSequence::State::Online : DeviceManagerSequence::State::Idle));
         EXPECT_EQ(started(), (QStringList{guidToString(first), guidToString(second)}));
         // Log-on open and close around each request, or one open in all.
         EXPECT_EQ(requestsOf(0, 0x00, 0x01) - before, online ? 1 : 4);
@@ -189,12 +189,13 @@ TEST_F(SequencerTest, HeldParameterChangesGoOutOncePerPathOnTheTick)
     ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     EXPECT_EQ(journal.count(kParameterRequest, 0), 2);
     const QList<SimRequest> requests = sim.requests(0);
-    QList<quint32> sent;  // parameter number and value of each change
-    for (const SimRequest &r : requests) {
+    QList<quint32> sent; // parameter number and value of each change
+    for (const SimRequest& r : requests) {
         if (r.record.commandClass == 0x01 && r.record.subClass == 0x00) {
             EXPECT_EQ(r.record.command, 0x0000);
-            const SimBlock &p = r.record.blocks.at(0);
-            sent.append((p.at(5).toU32() << 16) | quint32(quint8(p.at(8).value.at(0)) << 8 | quint8(p.at(8).value.at(1))));
+            const SimBlock& p = r.record.blocks.at(0);
+            sent.append((p.at(5).toU32() << 16)
+                        | quint32(quint8(p.at(8).value.at(0)) << 8 | quint8(p.at(8).value.at(1))));
         }
     }
     EXPECT_EQ(sent, (QList<quint32>{(5u << 16) | 40, (7u << 16) | 3}));
@@ -280,7 +281,7 @@ TEST_F(SequencerTest, AbortWhileClosingTakesOutTheWaitingRequest)
     sim.setReplyMode(0, 0x00, 0x01, SimReplyMode::Normal);
     sim.releaseHeldReplies(0);
     ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
-    EXPECT_EQ(journal.count(kGetBattery), 1);  // the abort, never a start
+    EXPECT_EQ(journal.count(kGetBattery), 1); // the abort, never a start
 }
 
 // An opening the device never answers fails the first waiting request with

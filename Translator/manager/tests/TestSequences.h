@@ -11,24 +11,22 @@
 #include <functional>
 
 // What every test sequence saw, in order.
-struct SeqJournal
-{
-    struct Entry
-    {
-        int event = 0;      // the row that made the sequence
-        QString guid;       // its request GUID
+struct SeqJournal {
+    struct Entry {
+        int event = 0; // the row that made the sequence
+        QString guid;  // its request GUID
         int kind = 0;
         int code = 0;
-        int result = 0;     // the state handle answered
-        int second = -1;    // a device message's second parameter, as 8 bits
-        QString meter;      // a meter request's "duration/interval/key"
+        int result = 0;  // the state handle answered
+        int second = -1; // a device message's second parameter, as 8 bits
+        QString meter;   // a meter request's "duration/interval/key"
     };
     QList<Entry> entries;
     // Runs after each entry, inside the sequence's step, as a sequence's own
     // document work would.
-    std::function<void(const Entry &)> onEntry;
+    std::function<void(const Entry&)> onEntry;
 
-    void add(const Entry &entry);
+    void add(const Entry& entry);
 
     [[nodiscard]] int count(int event, int kind = -1) const;
 };
@@ -44,5 +42,5 @@ enum class SeqScript {
 // Enters a maker for every event: a parameter change (events 13 and 53)
 // sends the change the request data describes and, when it asked for an
 // answer, waits for it; the others follow scripts (Command by default).
-void installTestSequences(SeqJournal *journal, const QMap<int, SeqScript> &scripts = {});
+void installTestSequences(SeqJournal* journal, const QMap<int, SeqScript>& scripts = {});
 void removeTestSequences();

@@ -27,7 +27,7 @@ constexpr int kChannelLabels = 52;
 constexpr int kClock = 48;
 constexpr int kExistence = 62;
 
-SimDeviceProfile withModel(int n, const QString &model)
+SimDeviceProfile withModel(int n, const QString& model)
 {
     SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
     profile.identity[0].second = model;
@@ -35,14 +35,14 @@ SimDeviceProfile withModel(int n, const QString &model)
 }
 
 // The identify reply a device with this profile gives.
-ParameterDatas identifyItems(const SimDeviceProfile &profile, const QString &label,
-                             const QString &ip = QStringLiteral("7F.00.00.0A"))
+ParameterDatas identifyItems(const SimDeviceProfile& profile, const QString& label,
+                             const QString& ip = QStringLiteral("7F.00.00.0A"))
 {
     ParameterDatas list;
     QStringList items{QStringLiteral("MAC=") + profile.mac, QStringLiteral("IP=") + ip};
-    for (const auto &[name, value] : profile.identity)
+    for (const auto& [name, value] : profile.identity)
         items.append(name + QLatin1Char('=') + (name == QLatin1String("DLABEL") ? label : value));
-    for (const QString &item : std::as_const(items)) {
+    for (const QString& item : std::as_const(items)) {
         auto p = std::make_unique<ParameterData>();
         p->setString(item);
         list.append(std::move(p));
@@ -51,7 +51,7 @@ ParameterDatas identifyItems(const SimDeviceProfile &profile, const QString &lab
 }
 
 // A device the project holds, with device ID 1.
-FakeDocument::Device projectDevice(const GUID &area, const QString &model, const QString &mac = {})
+FakeDocument::Device projectDevice(const GUID& area, const QString& model, const QString& mac = {})
 {
     FakeDocument::Device device;
     device.area = area;
@@ -67,18 +67,17 @@ FakeDocument::Device projectDevice(const GUID &area, const QString &model, const
 
 // The whole document with its own collections, the databases and the memory
 // engine registered, and the device descriptions "TestAmp" and "TestRLQ".
-class RealDocument final : public DeviceFixture
-{
+class RealDocument final : public DeviceFixture {
 public:
     void open() { SetUp(); }
     void close() { TearDown(); }
     void TestBody() override {}
 
-    [[nodiscard]] IKXEventList *eventList() const { return list.get(); }
-    [[nodiscard]] const RecordingSink &notes() const { return sink1; }
+    [[nodiscard]] IKXEventList* eventList() const { return list.get(); }
+    [[nodiscard]] const RecordingSink& notes() const { return sink1; }
     // A device of the project with device ID 1 in the area, bound to the
     // hardware address when one is given.
-    HRESULT addProjectDevice(const QString &model, const QString &mac, const GUID &area)
+    HRESULT addProjectDevice(const QString& model, const QString& mac, const GUID& area)
     {
         GUID id{};
         CoCreateGuid(&id);
@@ -104,8 +103,7 @@ using TranslatorManagerTest = ManagerFixture;
 
 // The manager against the document itself rather than its double: what the
 // manager inserts must pass the document's own checks.
-class ManagerOnDocument : public ManagerFixture
-{
+class ManagerOnDocument : public ManagerFixture {
 protected:
     void SetUp() override
     {
@@ -139,13 +137,12 @@ TEST_F(ManagerOnDocument, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
     ASSERT_EQ(stored.size(), 2);
     for (int n = 0; n < 2; ++n) {
         SCOPED_TRACE(n);
-        DeviceManager *device = managerOf(n);
+        DeviceManager* device = managerOf(n);
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(manager->managerOfKey(device->guidString()), device);
         EXPECT_EQ(sim.acceptedConnections(n), 1);
-        const auto record = std::find_if(stored.cbegin(), stored.cend(), [&](const DocumentDevice &d) {
-            return d.mac == sim.profile(n).mac;
-        });
+        const auto record = std::find_if(stored.cbegin(), stored.cend(),
+                                         [&](const DocumentDevice& d) { return d.mac == sim.profile(n).mac; });
         ASSERT_NE(record, stored.cend());
         EXPECT_EQ(guidToString(record->id), device->guidString());
         EXPECT_EQ(record->area, areas.at(0));
@@ -159,7 +156,7 @@ TEST_F(ManagerOnDocument, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
         EXPECT_EQ(address, loopback(10 + n));
     }
     int states = 0;
-    for (const Note &n : document.notes().notes) {
+    for (const Note& n : document.notes().notes) {
         if (n.event != text(TransGuid::DeviceStatus))
             continue;
         ++states;
@@ -181,11 +178,12 @@ TEST_F(ManagerOnDocument, IdentifyReplyAddsTheDeviceAndAnnouncesIt)
 
 TEST_F(TranslatorManagerTest, SecondReplyReusesTheManagerAndChangesNothing)
 {
-    DeviceManager *first = startWithOneDevice();
+    DeviceManager* first = startWithOneDevice();
     ASSERT_NE(first, nullptr);
     const int inserts = doc.inserts;
     discover();
-    ASSERT_TRUE(pumpUntil([&] { return queue.queuedCount() == 0 && sim.countRequests(0, 0xF0, 0x02, SimTransport::Udp) == 2; }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return queue.queuedCount() == 0 && sim.countRequests(0, 0xF0, 0x02, SimTransport::Udp) == 2; }));
     ASSERT_TRUE(pumpUntil([&] { return queue.queuedCount() == 0; }));
     EXPECT_EQ(managerOf(0), first);
     EXPECT_EQ(manager->managerCount(), 1);
@@ -196,9 +194,10 @@ TEST_F(TranslatorManagerTest, SecondReplyReusesTheManagerAndChangesNothing)
     // An amplifier's reply still starts its existence notification.
     SimDeviceProfile amplifier = sim.profile(0);
     amplifier.identity[5].second = QStringLiteral("2");
-    manager->identifyReplyReceived(frameKey(amplifier.mac), loopback(10), identifyItems(amplifier, QStringLiteral("Amp")));
+    manager->identifyReplyReceived(frameKey(amplifier.mac), loopback(10),
+                                   identifyItems(amplifier, QStringLiteral("Amp")));
     ASSERT_TRUE(pumpUntil([&] {
-        return std::any_of(journal.entries.cbegin(), journal.entries.cend(), [](const SeqJournal::Entry &e) {
+        return std::any_of(journal.entries.cbegin(), journal.entries.cend(), [](const SeqJournal::Entry& e) {
             return e.event == kExistence && e.kind == 1 && e.code == 29;
         });
     }));
@@ -212,7 +211,8 @@ TEST_F(TranslatorManagerTest, DeviceThatRefusesTheConnectionIsReportedAndIgnored
     sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
     start();
     SimDeviceProfile elsewhere = SimDeviceProfile::numbered(5, loopback(99));
-    manager->identifyReplyReceived(frameKey(elsewhere.mac), loopback(99), identifyItems(elsewhere, QStringLiteral("X")));
+    manager->identifyReplyReceived(frameKey(elsewhere.mac), loopback(99),
+                                   identifyItems(elsewhere, QStringLiteral("X")));
     EXPECT_EQ(manager->managerCount(), 0);
     EXPECT_TRUE(manager->isIgnoredAddress(loopback(99)));
     EXPECT_FALSE(manager->isIgnoredAddress(loopback(10)));
@@ -232,7 +232,7 @@ TEST_F(TranslatorManagerTest, ProjectDeviceWaitingForItsUnitIsBound)
     start();
     discoverAll();
 
-    DeviceManager *device = managerOf(0);
+    DeviceManager* device = managerOf(0);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->guidString(), guidToString(waiting.id));
     EXPECT_EQ(manager->managerOfKey(guidToString(waiting.id)), device);
@@ -258,12 +258,13 @@ TEST_F(ManagerOnDocument, DeviceIdTakenByAnotherDeviceGivesNoArea)
     start();
     discoverAll();
 
-    DeviceManager *device = managerOf(0);
+    DeviceManager* device = managerOf(0);
     ASSERT_NE(device, nullptr);
     const QList<DocumentDevice> stored = document.devices();
     ASSERT_EQ(stored.size(), 3);
-    const auto found = std::find_if(stored.cbegin(), stored.cend(),
-                                    [&](const DocumentDevice &d) { return guidToString(d.id) == device->guidString(); });
+    const auto found = std::find_if(stored.cbegin(), stored.cend(), [&](const DocumentDevice& d) {
+        return guidToString(d.id) == device->guidString();
+    });
     ASSERT_NE(found, stored.cend());
     EXPECT_EQ(found->mac, sim.profile(0).mac);
     EXPECT_EQ(found->area, GUID{});
@@ -272,9 +273,8 @@ TEST_F(ManagerOnDocument, DeviceIdTakenByAnotherDeviceGivesNoArea)
 
 TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)
 {
-    struct Case
-    {
-        const char *name;
+    struct Case {
+        const char* name;
         QString model;
         bool listsFail;
         bool areas;
@@ -294,7 +294,7 @@ TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)
     sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
     start();
     const QString key = frameKey(sim.profile(0).mac);
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.listsFail = c.listsFail;
         if (!c.areas)
@@ -312,7 +312,7 @@ TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)
 
 TEST_F(TranslatorManagerTest, IdentifyReplyFromAnotherAddressIsIgnored)
 {
-    DeviceManager *device = startWithOneDevice();
+    DeviceManager* device = startWithOneDevice();
     ASSERT_NE(device, nullptr);
     const QString key = device->guidString();
     const qsizetype notes = doc.notes.size();
@@ -334,7 +334,7 @@ TEST_F(TranslatorManagerTest, IdentifyReplyFromAnotherAddressIsIgnored)
 // same key finds nothing.
 TEST_F(TranslatorManagerTest, RemovalPostedFromAnotherThreadHappensOnTheNextTick)
 {
-    DeviceManager *device = startWithOneDevice();
+    DeviceManager* device = startWithOneDevice();
     ASSERT_NE(device, nullptr);
     const QString key = device->guidString();
     std::thread other([&] {
@@ -357,15 +357,14 @@ TEST_F(TranslatorManagerTest, RemovalPostedFromAnotherThreadHappensOnTheNextTick
 
 TEST_F(TranslatorManagerTest, ClockGoesOutOncePerQueuedRequestWhenItsFlagIsSet)
 {
-    DeviceManager *device = startWithOneDevice();
+    DeviceManager* device = startWithOneDevice();
     ASSERT_NE(device, nullptr);
     const QString key = device->guidString();
     tagKXCLOCK setup{};
     manager->setClockSetup(setup);
     manager->queueClock(key);
     manager->housekeepingTick();
-    ASSERT_TRUE(
-        pumpUntil([&] { return managerOf(0)->sequencer()->state() == DeviceManagerSequence::State::Idle; }));
+    ASSERT_TRUE(pumpUntil([&] { return managerOf(0)->sequencer()->state() == DeviceManagerSequence::State::Idle; }));
     EXPECT_EQ(journal.count(kClock, 0), 0);
 
     setup.flags = 1;
@@ -375,7 +374,7 @@ TEST_F(TranslatorManagerTest, ClockGoesOutOncePerQueuedRequestWhenItsFlagIsSet)
     manager->housekeepingTick();
     ASSERT_TRUE(pumpUntil([&] {
         return journal.count(kClock, 0) == 2
-            && managerOf(0)->sequencer()->state() == DeviceManagerSequence::State::Idle;
+               && managerOf(0)->sequencer()->state() == DeviceManagerSequence::State::Idle;
     }));
 }
 
@@ -385,9 +384,9 @@ TEST(AutoSendTimer, FiresOnceAtTheFirstTickOfTheSetMinute)
     int fired = 0;
     timer.setSendTime([&] { ++fired; });
     timer.setTime(10, 30, true);
-    const QTime ticks[] = {QTime(10, 29, 59, 900), QTime(10, 30, 0, 100), QTime(10, 30, 0, 300),
-                           QTime(10, 30, 59, 900), QTime(10, 31, 0, 100)};
-    for (const QTime &t : ticks)
+    const QTime ticks[] = {QTime(10, 29, 59, 900), QTime(10, 30, 0, 100), QTime(10, 30, 0, 300), QTime(10, 30, 59, 900),
+                           QTime(10, 31, 0, 100)};
+    for (const QTime& t : ticks)
         timer.check(t);
     EXPECT_EQ(fired, 1);
     // The next day.
@@ -403,7 +402,7 @@ TEST(AutoSendTimer, FiresOnceAtTheFirstTickOfTheSetMinute)
 
 TEST_F(TranslatorManagerTest, ChannelLabelRequestChecksItsRecord)
 {
-    DeviceManager *device = startWithOneDevice();
+    DeviceManager* device = startWithOneDevice();
     ASSERT_NE(device, nullptr);
     const QString key = device->guidString();
     KXStrInfo path(key.toLower() + QStringLiteral("/x"));

@@ -10,10 +10,10 @@
 
 namespace {
 
-ParameterDatas identifyItems(std::initializer_list<const char *> items)
+ParameterDatas identifyItems(std::initializer_list<const char*> items)
 {
     ParameterDatas list;
-    for (const char *item : items) {
+    for (const char* item : items) {
         auto p = std::make_unique<ParameterData>();
         p->setString(QString::fromLatin1(item));
         list.append(std::move(p));
@@ -21,7 +21,7 @@ ParameterDatas identifyItems(std::initializer_list<const char *> items)
     return list;
 }
 
-DevExistInfo unitWithSerial(const char *serial)
+DevExistInfo unitWithSerial(const char* serial)
 {
     DevExistInfo info;
     info.serial = QString::fromLatin1(serial);
@@ -37,10 +37,10 @@ const QString kUnitC = QStringLiteral("{C0000000-0000-0000-0000-000000000000}");
 TEST(UnitTable, IdentifyParserReadsEveryItem)
 {
     DevExistInfo info;
-    ParameterDatas items = identifyItems({"MAC=02:5A:00:00:00:01", "IP=C0.A8.00.0A", "DNAME=HY-400", "DLABEL=Left",
-                                          "DEVID=12", "SERNO=S1", "PVER=1.00", "BVER=2.00", "AMPNO=3", "AMPNAME=HY",
-                                          "AMPLABEL=Amp", "RACKGRP=R", "CNAME07=NZ-DA4", "DIPSW=5", "ROTSW=9",
-                                          "NOEQUALS", "UNKNOWN=x"});
+    ParameterDatas items =
+        identifyItems({"MAC=02:5A:00:00:00:01", "IP=C0.A8.00.0A", "DNAME=HY-400", "DLABEL=Left", "DEVID=12", "SERNO=S1",
+                       "PVER=1.00", "BVER=2.00", "AMPNO=3", "AMPNAME=HY", "AMPLABEL=Amp", "RACKGRP=R", "CNAME07=NZ-DA4",
+                       "DIPSW=5", "ROTSW=9", "NOEQUALS", "UNKNOWN=x"});
     // Only byte blocks count.
     items.append(std::make_unique<ParameterData>());
     items.at(items.count() - 1)->setUInt32(7);
@@ -51,7 +51,7 @@ TEST(UnitTable, IdentifyParserReadsEveryItem)
     EXPECT_EQ(info.label, QStringLiteral("Left"));
     EXPECT_EQ(info.deviceId, QStringLiteral("12"));
     EXPECT_EQ(info.serial, QStringLiteral("S1"));
-    EXPECT_EQ(info.version, QStringLiteral("2.00"));  // the later of PVER and BVER
+    EXPECT_EQ(info.version, QStringLiteral("2.00")); // the later of PVER and BVER
     EXPECT_EQ(info.ampNo, QStringLiteral("3"));
     EXPECT_EQ(info.ampName, QStringLiteral("HY"));
     EXPECT_EQ(info.ampLabel, QStringLiteral("Amp"));
@@ -64,9 +64,8 @@ TEST(UnitTable, IdentifyParserReadsEveryItem)
 
 TEST(UnitTable, ModelNamesAndCardSlotsAreCleaned)
 {
-    const struct
-    {
-        const char *item;
+    const struct {
+        const char* item;
         QString model;
         quint16 slot;
     } cases[] = {
@@ -77,7 +76,7 @@ TEST(UnitTable, ModelNamesAndCardSlotsAreCleaned)
         {"CNAME12=NZ", QString(), 12},
         {"CNAMEAB=NZ", QString(), 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         DevExistInfo info;
         UnitTable::parseIdentify(identifyItems({c.item}), info);
@@ -102,7 +101,7 @@ TEST(UnitTable, LookUpsByKeyAndIndex)
     units.registerUnit(2, kUnitB, unitWithSerial("B"));
     units.registerUnit(3, kUnitA, unitWithSerial("A"));
 
-    EXPECT_EQ(units.indexOfKey(kUnitB), 2);  // the lower of two indexes
+    EXPECT_EQ(units.indexOfKey(kUnitB), 2); // the lower of two indexes
     EXPECT_EQ(units.indexOfKey(QStringLiteral("{x}")), -1);
     EXPECT_EQ(units.keyOfIndex(3), kUnitA);
     EXPECT_EQ(units.keyOfIndex(9), QString());
@@ -128,10 +127,9 @@ TEST(UnitTable, UnitAddresses)
     // An index whose low byte is the unknown key's.
     units.registerUnit(0xFF, kUnitB, {});
 
-    const struct
-    {
+    const struct {
         QString key;
-        const char *number;
+        const char* number;
         quint16 address;
     } encoded[] = {
         {kUnitA, "2", 0x0203},
@@ -144,24 +142,21 @@ TEST(UnitTable, UnitAddresses)
         {kUnitA, "-1", 0xFFFF},
         {QStringLiteral("{x}"), "x", 0xFFFF},
     };
-    for (const auto &c : encoded) {
+    for (const auto& c : encoded) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.key, QLatin1String(c.number)).toStdString());
         EXPECT_EQ(units.unitAddress(c.key, QString::fromLatin1(c.number)), c.address);
     }
 
-    const struct
-    {
+    const struct {
         quint16 address;
         QString key;
-        const char *number;
+        const char* number;
     } split[] = {
-        {0x0503, kUnitA, "5"},
-        {0x0000, UnitTable::kMainUnitKey, "0"},
-        {0x00FF, kUnitB, "0"},
-        {0xFFFF, kUnitB, "255"},
+        {0x0503, kUnitA, "5"},    {0x0000, UnitTable::kMainUnitKey, "0"},
+        {0x00FF, kUnitB, "0"},    {0xFFFF, kUnitB, "255"},
         {0x0107, QString(), "1"},
     };
-    for (const auto &c : split) {
+    for (const auto& c : split) {
         SCOPED_TRACE(c.address);
         QString key = QStringLiteral("stale");
         QString number = QStringLiteral("stale");
@@ -177,7 +172,7 @@ TEST(UnitTable, UnitsMoveAndGoWithTheirKeys)
     units.registerUnit(0, UnitTable::kMainUnitKey, unitWithSerial("main"));
     units.registerUnit(3, kUnitA, unitWithSerial("A"));
     units.registerUnit(5, kUnitC, unitWithSerial("C"));
-    DevExistInfo *unitA = units.unitOfKey(kUnitA);
+    DevExistInfo* unitA = units.unitOfKey(kUnitA);
     ASSERT_NE(unitA, nullptr);
 
     // Registering a known key again rewrites the unit where it is.

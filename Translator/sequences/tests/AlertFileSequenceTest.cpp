@@ -29,20 +29,20 @@ QString securityPath(int amp)
     return QStringLiteral("g:\\AMP%1\\ALERT\\ALRT_SECURITY.DAT").arg(amp, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray packed(const QString &password)
+QByteArray packed(const QString& password)
 {
     QByteArray bytes;
     EXPECT_TRUE(packAlertSecurity(password, bytes));
     return bytes;
 }
 
-QByteArray scrambledText(const QString &text)
+QByteArray scrambledText(const QString& text)
 {
     ScopedBuffer scrambler;
-    BYTE *bytes = nullptr;
+    BYTE* bytes = nullptr;
     DWORD length = 0;
     EXPECT_TRUE(scrambler.scrambleText(text, &bytes, &length));
-    return QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
 }
 
 } // namespace alertfile
@@ -51,15 +51,14 @@ using namespace alertfile;
 
 TEST(AlertSecurityFile, PacksAndUnpacksAndRefusesWhatIsNoSecurityFile)
 {
-    for (const QString &password : {QString(), QStringLiteral("a/b\"<&>"), QStringLiteral("Ünïcödé %2F")}) {
+    for (const QString& password : {QString(), QStringLiteral("a/b\"<&>"), QStringLiteral("Ünïcödé %2F")}) {
         QString back = QStringLiteral("unset");
         ASSERT_TRUE(unpackAlertSecurity(packed(password), back));
         EXPECT_EQ(back, password);
     }
 
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QByteArray bytes;
         bool ok;
         QString password;
@@ -71,11 +70,12 @@ TEST(AlertSecurityFile, PacksAndUnpacksAndRefusesWhatIsNoSecurityFile)
         {"another root", scrambledText(QStringLiteral("<FileInfo><Password Pass=\"pw\"/></FileInfo>")), false, {}},
         {"no password", scrambledText(QStringLiteral("<AlertSecurity/>")), true, {}},
         {"no Pass", scrambledText(QStringLiteral("<AlertSecurity><Password/></AlertSecurity>")), true, {}},
-        {"the first password", scrambledText(QStringLiteral("<AlertSecurity><Other Pass=\"x\"/><Password Pass=\"one\"/>"
-                                                            "<Password Pass=\"two\"/></AlertSecurity>")),
+        {"the first password",
+         scrambledText(QStringLiteral("<AlertSecurity><Other Pass=\"x\"/><Password Pass=\"one\"/>"
+                                      "<Password Pass=\"two\"/></AlertSecurity>")),
          true, QStringLiteral("one")},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QString password;
         EXPECT_EQ(unpackAlertSecurity(c.bytes, password), c.ok);
@@ -85,12 +85,11 @@ TEST(AlertSecurityFile, PacksAndUnpacksAndRefusesWhatIsNoSecurityFile)
     }
 }
 
-class AlertFileTest : public SeqFixture
-{
+class AlertFileTest : public SeqFixture {
 protected:
     // The device at index 0 and amplifiers A, B and C at indexes 1 to 3,
     // with the files given on the device.
-    void startWith(const QMap<QString, QByteArray> &files)
+    void startWith(const QMap<QString, QByteArray>& files)
     {
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.files = files;
@@ -106,7 +105,7 @@ protected:
         use<DevSeqGetAlert>(DevSeqGetAlert::kRequestCode);
     }
 
-    static std::unique_ptr<DevSeqData> change(const QStringList &keys, const QString &current, const QString &next)
+    static std::unique_ptr<DevSeqData> change(const QStringList& keys, const QString& current, const QString& next)
     {
         auto data = std::make_unique<DSDSetAlertPassword>();
         data->items = keys;
@@ -115,7 +114,7 @@ protected:
         return data;
     }
 
-    static std::unique_ptr<DevSeqData> check(const QString &key, const QString &entered)
+    static std::unique_ptr<DevSeqData> check(const QString& key, const QString& entered)
     {
         auto data = std::make_unique<DSDChkAlert>();
         data->name = key;
@@ -134,7 +133,7 @@ protected:
         return password;
     }
 
-    [[nodiscard]] QString ampPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
+    [[nodiscard]] QString ampPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
 };
 
 // One result per amplifier in the order they finish; only the amplifiers
@@ -150,8 +149,7 @@ TEST_F(AlertFileTest, PasswordChangeReportsEachAmplifier)
 
     const QList<FakeDocument::Note> r = results();
     ASSERT_EQ(r.size(), 3);
-    const struct
-    {
+    const struct {
         QString key;
         quint32 result;
         QString message;
@@ -176,9 +174,8 @@ TEST_F(AlertFileTest, PasswordChangeReportsEachAmplifier)
 TEST_F(AlertFileTest, PasswordsWithSlashesTravelThroughTheCommand)
 {
     startWith({{securityPath(1), packed(QStringLiteral("a/b"))}});
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QString text;
         QString key;
         int amp;
@@ -189,14 +186,14 @@ TEST_F(AlertFileTest, PasswordsWithSlashesTravelThroughTheCommand)
         {"no current password", QStringLiteral("/fresh"), kAmpB, 2, QStringLiteral("fresh")},
         {"no new password", QStringLiteral("fresh"), kAmpB, 2, QString()},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         KXStrInfo path(c.text);
         tagKXSTR item{toWideString(ampPath(c.key))};
         tagKXSTRS list{1, &item};
-        ASSERT_TRUE(manager->setAlertPassword(CommandGuid::SetAlertPassword, path.record(), int(kxStrRecordSize),
-                                              &list));
+        ASSERT_TRUE(
+            manager->setAlertPassword(CommandGuid::SetAlertPassword, path.record(), int(kxStrRecordSize), &list));
         CoTaskMemFree(item.str);
         device->runSequencer();
         ASSERT_TRUE(settle());
@@ -213,9 +210,8 @@ TEST_F(AlertFileTest, CheckAndChangeJudgeTheStoredPassword)
 {
     startWith({{securityPath(1), packed(QStringLiteral("pw"))},
                {securityPath(3), scrambledText(QStringLiteral("<FileInfo><Password Pass=\"pw\"/></FileInfo>"))}});
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QString key;
         QString entered;
         quint32 checkResult;
@@ -229,7 +225,7 @@ TEST_F(AlertFileTest, CheckAndChangeJudgeTheStoredPassword)
         {"another root", kAmpC, QStringLiteral("pw"), 0x80000000, kAcquireFailed, 0x80000000},
         {"unknown amplifier", kUnknownAmp, QString(), 0x80000000, kAcquireFailed, 0x80000000},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         request(DevSeqCheckAlert::kRequestCode, check(c.key, c.entered));
@@ -294,7 +290,7 @@ TEST_F(AlertFileTest, AlertSetupIsCopiedIntoTheProject)
     const QString folder = dir.path() + QStringLiteral("/project/");
     const QString copy = folder + QStringLiteral("Devs/") + device->guidString() + QLatin1Char('/') + kAmpB
                          + QStringLiteral("/Alert/ALRT_SETUP.DAT");
-    auto get = [](const QString &key) {
+    auto get = [](const QString& key) {
         auto data = std::make_unique<DSDGetAlert>();
         data->name = key;
         return data;
@@ -308,16 +304,15 @@ TEST_F(AlertFileTest, AlertSetupIsCopiedIntoTheProject)
     EXPECT_EQ(results().at(0).message, QStringLiteral("Faild"));
 
     doc.dataFolder = folder;
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QString key;
         quint32 result;
     } cases[] = {
         {"the file", kAmpB, 0},
         {"no file on the device", kAmpC, 0x80000000},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         request(DevSeqGetAlert::kRequestCode, get(c.key));

@@ -47,7 +47,7 @@ const QString kSecret = QStringLiteral("Secr3t-Alert");
 QMutex g_loggedLock;
 QStringList g_logged;
 
-void keepLogged(QtMsgType, const QMessageLogContext &, const QString &text)
+void keepLogged(QtMsgType, const QMessageLogContext&, const QString& text)
 {
     const QMutexLocker lock(&g_loggedLock);
     g_logged.append(text);
@@ -60,7 +60,7 @@ QString securityFile(int amp)
     return QStringLiteral("g:\\AMP%1\\ALERT\\ALRT_SECURITY.DAT").arg(amp, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray securityOf(const QString &password)
+QByteArray securityOf(const QString& password)
 {
     QByteArray bytes;
     EXPECT_TRUE(packAlertSecurity(password, bytes));
@@ -73,7 +73,7 @@ QByteArray goldenSetup()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool putFile(const QString &path, const QByteArray &bytes)
+bool putFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -82,22 +82,21 @@ bool putFile(const QString &path, const QByteArray &bytes)
 
 // The project: amplifier records naming their description, the setup
 // folder, and the marks the sequence writes.
-class AlertSetupDocument final : public WrappedDocument
-{
+class AlertSetupDocument final : public WrappedDocument {
 public:
-    explicit AlertSetupDocument(FakeDocument &inner) : WrappedDocument(inner) {}
+    explicit AlertSetupDocument(FakeDocument& inner) : WrappedDocument(inner) {}
 
-    HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
+    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override
     {
         const QString p = wideToString(path ? path->str : nullptr);
         if (*type != TransGuid::Amplifier)
             return m_inner.Get(type, path, out);
         if (!models.contains(p))
             return E_FAIL;
-        static_cast<tagKXAMP *>(out)->desc = toWideString(models.value(p));
+        static_cast<tagKXAMP*>(out)->desc = toWideString(models.value(p));
         return S_OK;
     }
-    HRESULT Set(const GUID *type, tagKXSTR *path, const void *in) override
+    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override
     {
         if (*type != kMarkType)
             return m_inner.Set(type, path, in);
@@ -106,13 +105,13 @@ public:
         marks.append(QStringLiteral("%1=%2").arg(lastPathPart(wideToString(path ? path->str : nullptr))).arg(value));
         return S_OK;
     }
-    HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
+    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override
     {
         if (*key != TransGuid::DataFolder)
             return m_inner.Get(key, path, size, data);
         if (setupFolder.isEmpty())
             return E_FAIL;
-        static_cast<tagKXSTR *>(data)->str = toWideString(setupFolder);
+        static_cast<tagKXSTR*>(data)->str = toWideString(setupFolder);
         return S_OK;
     }
 
@@ -127,18 +126,17 @@ public:
 
 using namespace alertsetup;
 
-class AlertSetupSeqTest : public ProjectSeqFixture
-{
+class AlertSetupSeqTest : public ProjectSeqFixture {
 protected:
     // The device at index 0 and amplifiers A, B and C at 1 to 3, with the
     // device files given; each amplifier's setup file and "ExBit" in the
     // project, A and C of the model with "Amp Status", B of the other.
-    void startWith(const QMap<QString, QByteArray> &files)
+    void startWith(const QMap<QString, QByteArray>& files)
     {
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.files = files;
         startProject(profile);
-        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&alertDoc)));
+        ASSERT_TRUE(attachDocument(static_cast<IKXEventList*>(&alertDoc)));
         use<DevSeqSetAlert>(DevSeqSetAlert::kRequestCode);
         alertDoc.setupFolder = dir.filePath(QStringLiteral("setup")) + QLatin1Char('/');
         const QString keys[] = {kAmpA, kAmpB, kAmpC};
@@ -154,24 +152,24 @@ protected:
         writeDescription(kPlainModel, QStringLiteral("<Mem id=\"1\" label=\"Amp Ctrl\"/>"));
     }
 
-    void writeDescription(const QString &model, const QString &memories)
+    void writeDescription(const QString& model, const QString& memories)
     {
         const QString path = dir.filePath(QStringLiteral("app/Devices/") + model);
         QDir(path).removeRecursively();
         ASSERT_TRUE(putFile(path, ("<Desc>" + memories + "</Desc>").toUtf8()));
     }
 
-    [[nodiscard]] QString ampPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
-    [[nodiscard]] QString localDir(const QString &key) const
+    [[nodiscard]] QString ampPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
+    [[nodiscard]] QString localDir(const QString& key) const
     {
         return alertDoc.setupFolder + QStringLiteral("Devs/") + ampPath(key);
     }
-    [[nodiscard]] QString localSetup(const QString &key) const
+    [[nodiscard]] QString localSetup(const QString& key) const
     {
         return localDir(key) + QStringLiteral("/Alert/ALRT_SETUP.DAT");
     }
 
-    GUID setAlert(const QStringList &keys, const QString &entered)
+    GUID setAlert(const QStringList& keys, const QString& entered)
     {
         auto data = std::make_unique<DSDSetAlert>();
         data->items = keys;
@@ -183,7 +181,7 @@ protected:
     [[nodiscard]] QStringList sent() const
     {
         QStringList out;
-        for (const SimRequest &r : sim.requests(0).mid(m_seen)) {
+        for (const SimRequest& r : sim.requests(0).mid(m_seen)) {
             const SimBlock block = r.record.blocks.value(0);
             if (r.record.commandClass == 0x02 && r.record.subClass == 0x01)
                 out << QStringLiteral("write %1").arg(block.value(0).toText());
@@ -199,7 +197,7 @@ protected:
     [[nodiscard]] QStringList resultLines() const
     {
         QStringList out;
-        for (const FakeDocument::Note &n : results()) {
+        for (const FakeDocument::Note& n : results()) {
             EXPECT_EQ(n.guid, CommandGuid::SetAlert);
             EXPECT_EQ(n.path.section(QLatin1Char('/'), 0, 0), device->guidString());
             out << QStringLiteral("%1 %2 %3").arg(lastPathPart(n.path)).arg(n.result, 0, 16).arg(n.message).trimmed();
@@ -207,7 +205,7 @@ protected:
         return out;
     }
 
-    static QString line(const QString &key, quint32 code, const QString &message = {})
+    static QString line(const QString& key, quint32 code, const QString& message = {})
     {
         return QStringLiteral("%1 %2 %3").arg(key).arg(code, 0, 16).arg(message).trimmed();
     }
@@ -255,16 +253,16 @@ TEST_F(AlertSetupSeqTest, ThreeAmplifiersTheSecondWithAnotherPassword)
     EXPECT_EQ(sim.deviations(), QStringList());
 
     const QByteArray secret = kSecret.toLatin1();
-    for (const SimRequest &r : sim.requests(0)) {
-        for (const SimBlock &block : r.record.blocks) {
-            for (const SimParam &p : block)
+    for (const SimRequest& r : sim.requests(0)) {
+        for (const SimBlock& block : r.record.blocks) {
+            for (const SimParam& p : block)
                 EXPECT_FALSE(p.value.contains(secret));
         }
     }
-    for (const FakeDocument::Note &n : doc.notes)
+    for (const FakeDocument::Note& n : doc.notes)
         EXPECT_FALSE(n.message.contains(kSecret) || n.path.contains(kSecret));
     const QMutexLocker lock(&g_loggedLock);
-    for (const QString &text : std::as_const(g_logged))
+    for (const QString& text : std::as_const(g_logged))
         EXPECT_FALSE(text.contains(kSecret)) << text.toStdString();
     g_logged.clear();
 }
@@ -276,11 +274,10 @@ TEST_F(AlertSetupSeqTest, PasswordCheckAgainstTheSecurityFile)
 {
     // A has no security file, B an empty password, C one with a "/" and quotes.
     startWith({{securityFile(2), securityOf(QString())}, {securityFile(3), securityOf(QStringLiteral("p/w \"x\""))}});
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QString key;
-        const char *entered;
+        const char* entered;
         quint32 result;
     } cases[] = {
         {"no file, empty entered", kAmpA, "", 0},
@@ -291,7 +288,7 @@ TEST_F(AlertSetupSeqTest, PasswordCheckAgainstTheSecurityFile)
         {"stored, same entered", kAmpC, "p/w \"x\"", 0},
         {"stored, case differs", kAmpC, "P/W \"X\"", 0x80000002},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         setAlert({c.key}, QString::fromUtf8(c.entered));
@@ -324,9 +321,8 @@ TEST_F(AlertSetupSeqTest, MissingProjectFilesFailOneAmplifier)
     enum class Spoil { NoSetupFile, EmptySetupFile, NoExBit, NoDescription, NoAmplifierRecord };
     const QString readA = QStringLiteral("read g:\\AMP01\\ALERT\\ALRT_SECURITY.DAT");
     const QString writeA = QStringLiteral("write g:\\AMP01\\ALERT\\ALRT_SETUP.DAT");
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         Spoil spoil;
         QStringList sentForA;
     } cases[] = {
@@ -337,7 +333,7 @@ TEST_F(AlertSetupSeqTest, MissingProjectFilesFailOneAmplifier)
         {"no amplifier record", Spoil::NoAmplifierRecord, {readA, writeA}},
     };
     startWith({});
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         forget();
@@ -364,8 +360,9 @@ TEST_F(AlertSetupSeqTest, MissingProjectFilesFailOneAmplifier)
         setAlert({kAmpA, kAmpB}, QString());
         ASSERT_TRUE(settle());
         EXPECT_EQ(resultLines(), QStringList({line(kAmpA, 0x80000000, kSendFailed), line(kAmpB, 0)}));
-        EXPECT_EQ(sent(), c.sentForA + QStringList({"read g:\\AMP02\\ALERT\\ALRT_SECURITY.DAT",
-                                                    "write g:\\AMP02\\ALERT\\ALRT_SETUP.DAT", "refresh 2 kind 2"}));
+        EXPECT_EQ(sent(), c.sentForA
+                              + QStringList({"read g:\\AMP02\\ALERT\\ALRT_SECURITY.DAT",
+                                             "write g:\\AMP02\\ALERT\\ALRT_SETUP.DAT", "refresh 2 kind 2"}));
     }
     // Without a setup folder no amplifier can be set up.
     doc.notes.clear();
@@ -394,7 +391,7 @@ TEST_F(AlertSetupSeqTest, WriteRepliesThatFail)
                                               line(kAmpC, 0x80000000, kInternal)}));
         sim.setReplyMode(0, 0x02, 0x01, SimReplyMode::Normal);
     }
-    const auto answerWith = [this](const char *path) {
+    const auto answerWith = [this](const char* path) {
         sim.setReplyBlocks(0, 0x02, 0x01,
                            {{SimParam::u32(0), SimParam::text(QString::fromLatin1(path)), SimParam::u32(0)}});
     };
@@ -444,9 +441,8 @@ TEST_F(AlertSetupSeqTest, AbortReportsEveryListedAmplifier)
 TEST_F(AlertSetupSeqTest, RefreshReplyMustEchoTheRequest)
 {
     startWith({});
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QList<SimBlock> reply;
         quint32 result;
     } cases[] = {
@@ -456,7 +452,7 @@ TEST_F(AlertSetupSeqTest, RefreshReplyMustEchoTheRequest)
         {"refused", {{SimParam::u32(0x80000000), SimParam::u8(2), SimParam::u16(2)}}, 0x80000000},
         {"status alone", {{SimParam::u32(0)}}, 0x80000000},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         sim.setReplyBlocks(0, 0x00, 0x05, c.reply);

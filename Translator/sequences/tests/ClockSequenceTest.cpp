@@ -32,8 +32,7 @@ tagKXCLOCK weekRule()
 
 using namespace clockseq;
 
-class ClockSequenceTest : public SeqFixture
-{
+class ClockSequenceTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -41,17 +40,17 @@ protected:
         startDevice();
         use<DevSeqClock>(48);
         use<DevSeqGetClock>(22);
-        doc.onNotify = [this](const GUID &event, const QString &path, int size, void *data) {
+        doc.onNotify = [this](const GUID& event, const QString& path, int size, void* data) {
             if (event == CommandGuid::GetClock && size == int(kxClockRecordSize)) {
-                read << *static_cast<const tagKXCLOCK *>(data);
+                read << *static_cast<const tagKXCLOCK*>(data);
                 readPaths << path;
             }
         };
     }
 
-    [[nodiscard]] const QByteArray &bytes(const tagKXCLOCK &c) const
+    [[nodiscard]] const QByteArray& bytes(const tagKXCLOCK& c) const
     {
-        scratch = QByteArray(reinterpret_cast<const char *>(&c), sizeof c);
+        scratch = QByteArray(reinterpret_cast<const char*>(&c), sizeof c);
         return scratch;
     }
 
@@ -95,7 +94,7 @@ TEST_F(ClockSequenceTest, WritesTimeAndRuleThenReadsThemBack)
     tagKXCLOCK expected = weekRule();
     tagKXCLOCK rule = read.at(1);
     // Only the rule is compared here: the date and time run on.
-    std::memset(reinterpret_cast<char *>(&rule) + 4, 0, 12);
+    std::memset(reinterpret_cast<char*>(&rule) + 4, 0, 12);
     rule.flags = 0;
     EXPECT_EQ(bytes(rule).toHex(), QByteArray(bytes(expected)).toHex());
 }
@@ -105,21 +104,19 @@ TEST_F(ClockSequenceTest, WritesTimeAndRuleThenReadsThemBack)
 // as 5:30.
 TEST_F(ClockSequenceTest, ReadDecodesTheDevicesAnswer)
 {
-    sim.setReplyBlocks(0, 0xF0, 0x05,
-                       {{SimParam::u32(0), SimParam::blob(QByteArray::fromHex("07ea0c0d00083007ff"))}});
+    sim.setReplyBlocks(0, 0xF0, 0x05, {{SimParam::u32(0), SimParam::blob(QByteArray::fromHex("07ea0c0d00083007ff"))}});
     sim.setReplyBlocks(0, 0xF0, 0x04,
                        {{SimParam::u32(0), SimParam::u8(1), SimParam::blob(wireWords({4, 0xFFFF, 255, 6, 1, 30})),
-                         SimParam::blob(wireWords({9, 0xFFFF, 2, 1, 23, 59})),
-                         SimParam{0x82, wireWords({330})}}});
+                         SimParam::blob(wireWords({9, 0xFFFF, 2, 1, 23, 59})), SimParam{0x82, wireWords({330})}}});
     request(22, std::make_unique<DSDGetClock>());
     ASSERT_TRUE(settle());
     ASSERT_EQ(read.size(), 2);
-    const tagKXCLOCK &c = read.at(1);
-    const auto *b = reinterpret_cast<const unsigned char *>(&c);
+    const tagKXCLOCK& c = read.at(1);
+    const auto* b = reinterpret_cast<const unsigned char*>(&c);
     quint16 year = 0;
     std::memcpy(&year, b + 6, 2);
     EXPECT_EQ(year, 2026);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(b + 8), 5).toHex(), QByteArray("0c0d083007"));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b + 8), 5).toHex(), QByteArray("0c0d083007"));
     EXPECT_EQ(c.dstEnable, 1);
     EXPECT_EQ(c.dstOffsetHour, 5);
     EXPECT_EQ(c.dstOffsetMinute, 30);
@@ -128,7 +125,7 @@ TEST_F(ClockSequenceTest, ReadDecodesTheDevicesAnswer)
     EXPECT_EQ(c.dstEndHour, 23);
     EXPECT_EQ(c.dstEndMinute, 59);
     EXPECT_EQ(c.dstByDay, 0);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(c.dstDates), 6).toHex(), QByteArray("030506080101"));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(c.dstDates), 6).toHex(), QByteArray("030506080101"));
 }
 
 // Replies that end either sequence with a failure and tell the clients
@@ -137,9 +134,8 @@ TEST_F(ClockSequenceTest, ShortOrRefusingRepliesFail)
 {
     const SimBlock goodRule{SimParam::u32(0), SimParam::u8(0), SimParam::blob(QByteArray(12, '\1')),
                             SimParam::blob(QByteArray(12, '\1')), SimParam{0x82, wireWords({0})}};
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         int code;
         quint16 subClass;
         SimBlock reply;
@@ -147,14 +143,16 @@ TEST_F(ClockSequenceTest, ShortOrRefusingRepliesFail)
         {"read of a 7-byte date", 22, 0x05, {SimParam::u32(0), SimParam::blob(QByteArray(7, '\1'))}},
         {"read refused", 22, 0x05, {SimParam::u32(0x80000001), SimParam::blob(QByteArray(9, '\1'))}},
         {"read rule of four parameters", 22, 0x04, goodRule.mid(0, 4)},
-        {"read rule with an 11-byte point", 22, 0x04,
-         {SimParam::u32(0), SimParam::u8(0), SimParam::blob(QByteArray(11, '\1')),
-          SimParam::blob(QByteArray(12, '\1')), SimParam{0x82, wireWords({0})}}},
+        {"read rule with an 11-byte point",
+         22,
+         0x04,
+         {SimParam::u32(0), SimParam::u8(0), SimParam::blob(QByteArray(11, '\1')), SimParam::blob(QByteArray(12, '\1')),
+          SimParam{0x82, wireWords({0})}}},
         {"write rule answered with four parameters", 48, 0x04, goodRule.mid(0, 4)},
         {"write rule answered with an unsigned offset", 48, 0x04, goodRule.mid(0, 4) << SimParam::u16(0)},
         {"write date answered without the date", 48, 0x05, {SimParam::u32(0)}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         read.clear();

@@ -37,9 +37,8 @@ TEST(ClockWire, DateTimeBlockIsStandardLocalTimeWithSundayZero)
     const QTimeZone berlin("Europe/Berlin");
     if (!berlin.isValid())
         GTEST_SKIP() << "no time-zone data";
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QDateTime utc;
         QTimeZone zone;
         QByteArray block;
@@ -52,7 +51,7 @@ TEST(ClockWire, DateTimeBlockIsStandardLocalTimeWithSundayZero)
         {"zone without daylight saving", QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0), QTimeZone::utc()),
          QTimeZone(9 * 3600), QByteArray::fromHex("07ea01010409000000")},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ClockWire::dateTimeBlock(c.utc, c.zone).toHex(), c.block.toHex());
     }
@@ -62,9 +61,8 @@ TEST(ClockWire, DateTimeBlockIsStandardLocalTimeWithSundayZero)
 // record; week 5 (the last) travels as 255.
 TEST(ClockWire, RulePointsRoundTrip)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         tagKXCLOCK clock;
         QByteArray start, end;
     } cases[] = {
@@ -75,15 +73,15 @@ TEST(ClockWire, RulePointsRoundTrip)
         {"week form: fifth week is 5 on the wire", rule(0, {0, 4, 3, 11, 3, 1}, 23, 59, 0, 1),
          wireWords({1, 0xFFFF, 5, 3, 23, 59}), wireWords({12, 0xFFFF, 4, 1, 0, 1})},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ClockWire::startPoint(c.clock).toHex(), c.start.toHex());
         EXPECT_EQ(ClockWire::endPoint(c.clock).toHex(), c.end.toHex());
         tagKXCLOCK back{};
         ASSERT_TRUE(ClockWire::readRule(1, c.start, c.end, 0, back));
         EXPECT_EQ(back.dstByDay, c.clock.dstByDay);
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(back.dstDates), 6).toHex(),
-                  QByteArray(reinterpret_cast<const char *>(c.clock.dstDates), 6).toHex());
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(back.dstDates), 6).toHex(),
+                  QByteArray(reinterpret_cast<const char*>(c.clock.dstDates), 6).toHex());
         EXPECT_EQ(back.dstStartHour, c.clock.dstStartHour);
         EXPECT_EQ(back.dstStartMinute, c.clock.dstStartMinute);
         EXPECT_EQ(back.dstEndHour, c.clock.dstEndHour);
@@ -115,9 +113,9 @@ TEST(ClockWire, OffsetsAndShortBlocks)
 
     // Eight bytes suffice; the day of week is not kept.
     ASSERT_TRUE(ClockWire::readDateTime(QByteArray::fromHex("07ea0c0d03082a07"), read));
-    const auto *bytes = reinterpret_cast<const unsigned char *>(&read);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&read);
     quint16 year = 0;
     std::memcpy(&year, bytes + 6, sizeof year);
     EXPECT_EQ(year, 2026);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes + 8), 5).toHex(), QByteArray("0c0d082a07"));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes + 8), 5).toHex(), QByteArray("0c0d082a07"));
 }

@@ -12,11 +12,11 @@ namespace {
 
 // The control commands the device saw since `from`, as "class/sub:flag",
 // with the keep-alive read of the probe as "probe".
-QStringList controlTrail(const QList<SimRequest> &requests, int from)
+QStringList controlTrail(const QList<SimRequest>& requests, int from)
 {
     QStringList trail;
     for (int i = from; i < requests.size(); ++i) {
-        const SimRecord &r = requests.at(i).record;
+        const SimRecord& r = requests.at(i).record;
         if (r.commandClass == 0xF0 && r.subClass == 0x05)
             trail << QStringLiteral("probe");
         else if (r.commandClass == 0x00 && r.subClass <= 0x02 && !r.blocks.isEmpty() && !r.blocks.at(0).isEmpty())
@@ -26,10 +26,10 @@ QStringList controlTrail(const QList<SimRequest> &requests, int from)
 }
 
 // The parameters of the last request of (0x00, sub).
-SimBlock lastControl(const QList<SimRequest> &requests, quint16 sub)
+SimBlock lastControl(const QList<SimRequest>& requests, quint16 sub)
 {
     for (qsizetype i = requests.size() - 1; i >= 0; --i) {
-        const SimRecord &r = requests.at(i).record;
+        const SimRecord& r = requests.at(i).record;
         if (r.commandClass == 0x00 && r.subClass == sub && !r.blocks.isEmpty())
             return r.blocks.at(0);
     }
@@ -38,8 +38,7 @@ SimBlock lastControl(const QList<SimRequest> &requests, quint16 sub)
 
 } // namespace
 
-class ConnectTest : public SeqFixture
-{
+class ConnectTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -66,8 +65,7 @@ protected:
 
 TEST_F(ConnectTest, EachConnectionCodeOpensAndClosesItsSteps)
 {
-    const struct
-    {
+    const struct {
         int request;
         int code;
         QStringList trail;
@@ -77,7 +75,7 @@ TEST_F(ConnectTest, EachConnectionCodeOpensAndClosesItsSteps)
         {22, 2, {"1:1", "2:1", "probe", "2:0", "1:0"}},
         {25, 3, {"0:1", "2:1", "probe", "2:0", "0:0"}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         from = int(sim.requests(0).size());
         doc.notes.clear();
@@ -92,8 +90,7 @@ TEST_F(ConnectTest, EachConnectionCodeOpensAndClosesItsSteps)
 TEST_F(ConnectTest, PlainConnectionSendsTheCurrentUser)
 {
     doc.keepsCurrentState = true;
-    const struct
-    {
+    const struct {
         QString name, password;
         QByteArray sentName;
     } cases[] = {
@@ -101,7 +98,7 @@ TEST_F(ConnectTest, PlainConnectionSendsTheCurrentUser)
         {QString(40, QLatin1Char('n')), "pw", QByteArray(32, 'n')},
         {QStringLiteral("Jos\u00e9"), QString(16, QLatin1Char('p')), "Jos\xe9"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         doc.current.userName = c.name;
         doc.current.userPassword = c.password;
@@ -121,16 +118,18 @@ TEST_F(ConnectTest, LogOnSendsTheAdministratorPasswordAndTheRolePadded)
     doc.keepsCurrentState = true;
     doc.administratorPassword = QStringLiteral("secret");
     doc.current.roleSecurity = 7;
-    const struct
-    {
+    const struct {
         quint32 role;
         quint32 flag;
         QString text;
         bool absent;
     } cases[] = {
-        {8, 4, "role", false}, {4, 3, "", false}, {1, 1, "", true}, {3, 0, QString(16, QLatin1Char('r')), false},
+        {8, 4, "role", false},
+        {4, 3, "", false},
+        {1, 1, "", true},
+        {3, 0, QString(16, QLatin1Char('r')), false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.role);
         doc.current.roleId = c.role;
         doc.current.roleText = c.text;
@@ -168,17 +167,16 @@ TEST_F(ConnectTest, OverlongPasswordsAreRefusedWithAClearMessage)
 TEST_F(ConnectTest, FailedOpeningsReportTheirReason)
 {
     const QByteArray blank(16, '\0');
-    const QList<SimBlock> shortLogOn{{SimParam::u32(0), SimParam::u8(1), SimParam::blob(blank), SimParam::u32(0),
-                                      SimParam::blob(blank)}};
+    const QList<SimBlock> shortLogOn{
+        {SimParam::u32(0), SimParam::u8(1), SimParam::blob(blank), SimParam::u32(0), SimParam::blob(blank)}};
     const QList<SimBlock> wrongType{{SimParam::u32(0), SimParam::u32(1), SimParam::blob(blank), SimParam::u32(0),
                                      SimParam::blob(blank), SimParam::u32(0)}};
     const QList<SimBlock> refused{{SimParam::u32(0x80000000), SimParam::u8(0)}};
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         int request;
         quint16 sub;
-        QList<SimBlock> reply;  // empty: the device stays silent
+        QList<SimBlock> reply; // empty: the device stays silent
         int reason;
         QString message;
         QStringList trail;
@@ -190,7 +188,7 @@ TEST_F(ConnectTest, FailedOpeningsReportTheirReason)
         {"extended access refused after log-on", 22, 0x02, refused, 3, "Internal error.", {"1:1", "2:1", "1:0"}},
         {"extended access refused after plain", 25, 0x02, refused, 3, "Internal error.", {"0:1", "2:1", "0:0"}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         from = int(sim.requests(0).size());
         doc.notes.clear();

@@ -17,8 +17,7 @@ constexpr int kPresetAmpIndex = 3;
 
 using namespace cptpreset;
 
-class CptPresetTest : public SeqFixture
-{
+class CptPresetTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -29,7 +28,7 @@ protected:
     }
 
     // A preset of the named data for the path's unit and component.
-    std::unique_ptr<DevSeqData> preset(const QString &rest, const QByteArray &data)
+    std::unique_ptr<DevSeqData> preset(const QString& rest, const QByteArray& data)
     {
         auto d = std::make_unique<DSDCptPreset>();
         KXStrInfo path(device->guidString() + QLatin1Char('/') + rest);
@@ -37,7 +36,7 @@ protected:
         tagKXCPT_PRESET record{};
         record.number = 99;
         record.preset.size = DWORD(data.size());
-        record.preset.data = reinterpret_cast<BYTE *>(const_cast<char *>(data.constData()));
+        record.preset.data = reinterpret_cast<BYTE*>(const_cast<char*>(data.constData()));
         d->preset = HeldRecord<KXCptPresetInfo>(record);
         return d;
     }
@@ -45,7 +44,7 @@ protected:
     [[nodiscard]] SimBlock lastPreset() const
     {
         SimBlock last;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             if (r.record.commandClass == 0x01 && r.record.subClass == 0x20)
                 last = r.record.blocks.value(0);
         }
@@ -66,7 +65,7 @@ TEST_F(CptPresetTest, SendsThePresetAndHandsTheComponentsDataToTheDocument)
     EXPECT_EQ(sent.at(2).value, QByteArray("preset-bytes"));
 
     ASSERT_EQ(doc.received.size(), 1);
-    const FakeDocument::Note &r = doc.received.at(0);
+    const FakeDocument::Note& r = doc.received.at(0);
     EXPECT_EQ(r.event, CommandGuid::SetComponentPreset);
     EXPECT_EQ(r.path, device->guidString() + QLatin1Char('/') + kPresetAmpKey + QStringLiteral("/2/12"));
     EXPECT_EQ(r.size, int(kxCptPresetRecordSize));
@@ -88,27 +87,41 @@ TEST_F(CptPresetTest, SendsThePresetAndHandsTheComponentsDataToTheDocument)
 // component sent reach the document, with the data the device gave.
 TEST_F(CptPresetTest, RepliesForAnotherUnitOrComponentStoreNothing)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimBlock reply;
-        bool refused;  // the document refuses the data
+        bool refused; // the document refuses the data
         quint32 result;
         QByteArray stored;
     } cases[] = {
-        {"another component", {SimParam::u32(0), SimParam::u16(0x0203), SimParam::u32(13), SimParam::blob("x")},
-         false, 0x80000000, {}},
-        {"another unit", {SimParam::u32(0), SimParam::u16(0x0303), SimParam::u32(12), SimParam::blob("x")}, false,
-         0x80000000, {}},
-        {"refusing status", {SimParam::u32(0x80000000), SimParam::u16(0x0203), SimParam::u32(12), SimParam::blob("x")},
-         false, 0x80000000, {}},
+        {"another component",
+         {SimParam::u32(0), SimParam::u16(0x0203), SimParam::u32(13), SimParam::blob("x")},
+         false,
+         0x80000000,
+         {}},
+        {"another unit",
+         {SimParam::u32(0), SimParam::u16(0x0303), SimParam::u32(12), SimParam::blob("x")},
+         false,
+         0x80000000,
+         {}},
+        {"refusing status",
+         {SimParam::u32(0x80000000), SimParam::u16(0x0203), SimParam::u32(12), SimParam::blob("x")},
+         false,
+         0x80000000,
+         {}},
         {"three parameters", {SimParam::u32(0), SimParam::u16(0x0203), SimParam::u32(12)}, false, 0x80000000, {}},
-        {"five parameters", {SimParam::u32(0), SimParam::u16(0x0203), SimParam::u32(12), SimParam::blob("held"),
-                             SimParam::u8(0)}, false, 0, "held"},
-        {"document refuses", {SimParam::u32(0), SimParam::u16(0x0203), SimParam::u32(12), SimParam::blob("x")}, true,
-         0x80000000, "x"},
+        {"five parameters",
+         {SimParam::u32(0), SimParam::u16(0x0203), SimParam::u32(12), SimParam::blob("held"), SimParam::u8(0)},
+         false,
+         0,
+         "held"},
+        {"document refuses",
+         {SimParam::u32(0), SimParam::u16(0x0203), SimParam::u32(12), SimParam::blob("x")},
+         true,
+         0x80000000,
+         "x"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         doc.received.clear();

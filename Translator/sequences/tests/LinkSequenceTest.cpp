@@ -26,8 +26,7 @@ constexpr quint32 bit(int n)
 
 using namespace linkseq;
 
-class LinkSeqTest : public SeqFixture
-{
+class LinkSeqTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -47,7 +46,7 @@ protected:
 
     // The request of a link: the path after the manager's GUID, the flag
     // word and the component number.
-    std::unique_ptr<DevSeqData> link(const QString &rest, quint32 flags = 0, quint16 component = 0) const
+    std::unique_ptr<DevSeqData> link(const QString& rest, quint32 flags = 0, quint16 component = 0) const
     {
         auto data = std::make_unique<DSDLink>();
         data->path = device->guidString() + QLatin1Char('/') + rest;
@@ -58,7 +57,7 @@ protected:
         return data;
     }
 
-    std::unique_ptr<DevSeqData> item(const QString &rest, const KXPRM_ID &id = {}) const
+    std::unique_ptr<DevSeqData> item(const QString& rest, const KXPRM_ID& id = {}) const
     {
         auto data = std::make_unique<DSDLinkItem>();
         data->path = device->guidString() + QLatin1Char('/') + rest;
@@ -72,7 +71,7 @@ protected:
     [[nodiscard]] SimBlock lastList(quint16 subClass) const
     {
         SimBlock last;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             if (r.record.commandClass == 0x01 && r.record.subClass == subClass)
                 last = r.record.blocks.value(0);
         }
@@ -87,11 +86,11 @@ protected:
 // path, and no result.
 TEST_F(LinkSeqTest, EveryKindSendsItsListAndPostsTheLinkFile)
 {
-    const QString itemTail = QStringLiteral("/{AAAAAAAA-0000-0000-0000-000000000001}/{AAAAAAAA-0000-0000-0000-000000000002}/0/");
+    const QString itemTail =
+        QStringLiteral("/{AAAAAAAA-0000-0000-0000-000000000001}/{AAAAAAAA-0000-0000-0000-000000000002}/0/");
     const QString address = QStringLiteral("00000001000200030004000500000006");
-    struct
-    {
-        const char *name;
+    struct {
+        const char* name;
         int code;
         std::unique_ptr<DevSeqData> data;
         quint16 subClass;
@@ -101,8 +100,9 @@ TEST_F(LinkSeqTest, EveryKindSendsItsListAndPostsTheLinkFile)
          QStringLiteral("C 7 components=0 switch=-1 mode=-1\n")},
         {"add component C-link", LinkRequest::AddCLinkCpt, link(linkPath() + QStringLiteral("8"), 0, 5), 0x19,
          QStringLiteral("C 7 components=0 switch=-1 mode=-1\nC 8 components=5 switch=-1 mode=-1\n")},
-        {"set C-link", LinkRequest::SetCLink, link(linkPath() + QStringLiteral("8"), bit(31) | bit(15) | bit(16) | bit(0)),
-         0x1A, QStringLiteral("C 7 components=0 switch=-1 mode=-1\nC 8 components=5 switch=1 mode=4\n")},
+        {"set C-link", LinkRequest::SetCLink,
+         link(linkPath() + QStringLiteral("8"), bit(31) | bit(15) | bit(16) | bit(0)), 0x1A,
+         QStringLiteral("C 7 components=0 switch=-1 mode=-1\nC 8 components=5 switch=1 mode=4\n")},
         {"delete component C-link", LinkRequest::DelCLinkCpt, link(linkPath() + QStringLiteral("8"), 0, 5), 0x19,
          QStringLiteral("C 7 components=0 switch=-1 mode=-1\n")},
         {"delete C-link", LinkRequest::DelCLinkCpt, link(linkPath() + QStringLiteral("7")), 0x18, QString()},
@@ -118,7 +118,7 @@ TEST_F(LinkSeqTest, EveryKindSendsItsListAndPostsTheLinkFile)
          QStringLiteral("L 3 items= switch=-1 mode=0\n")},
         {"delete L-link", LinkRequest::DelLLink, link(linkPath() + QStringLiteral("3")), 0x10, QString()},
     };
-    for (auto &step : steps) {
+    for (auto& step : steps) {
         SCOPED_TRACE(step.name);
         doc.received.clear();
         const int sent = requestsOf(0, 0x01, step.subClass);
@@ -126,7 +126,7 @@ TEST_F(LinkSeqTest, EveryKindSendsItsListAndPostsTheLinkFile)
         ASSERT_TRUE(settle());
         EXPECT_EQ(requestsOf(0, 0x01, step.subClass), sent + 1);
         ASSERT_EQ(doc.received.size(), 1);
-        const FakeDocument::Note &posted = doc.received.at(0);
+        const FakeDocument::Note& posted = doc.received.at(0);
         EXPECT_EQ(posted.event, DevSeqBaseLink::kLinkFileType);
         EXPECT_EQ(posted.path, device->guidString() + QLatin1Char('/') + kLinkAmp + QStringLiteral("/1"));
         EXPECT_EQ(posted.size, int(kxPresetRecordSize));
@@ -143,11 +143,10 @@ TEST_F(LinkSeqTest, SetListsFollowTheFlagBits)
     request(LinkRequest::AddCLink, link(linkPath() + QStringLiteral("4")));
     request(LinkRequest::AddLLink, link(linkPath() + QStringLiteral("4")));
     ASSERT_TRUE(settle());
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         quint32 flags;
-        int onOff;  // -1: sent without a value
+        int onOff; // -1: sent without a value
         int mode;
     } cases[] = {
         {"no bits", 0, -1, -1},
@@ -161,7 +160,7 @@ TEST_F(LinkSeqTest, SetListsFollowTheFlagBits)
         {"bits 16 and 20 take bit 16's", bit(16) | bit(20) | bit(4), -1, 1},
         {"everything", bit(31) | bit(15) | bit(16) | bit(20) | bit(0), 1, 4},
     };
-    const auto expectWord = [](const SimParam &p, int value) {
+    const auto expectWord = [](const SimParam& p, int value) {
         if (value < 0) {
             EXPECT_EQ(p.type, 0x00);
         } else {
@@ -169,7 +168,7 @@ TEST_F(LinkSeqTest, SetListsFollowTheFlagBits)
             EXPECT_EQ(p.toU32(), quint32(value));
         }
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         request(LinkRequest::SetCLink, link(linkPath() + QStringLiteral("4"), c.flags));
         request(LinkRequest::SetLLink, link(linkPath() + QStringLiteral("4"), c.flags));
@@ -202,11 +201,10 @@ TEST_F(LinkSeqTest, SetListsFollowTheFlagBits)
 TEST_F(LinkSeqTest, FailuresPostOneResultAndNoLinkFile)
 {
     const QString manager = device->guidString();
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         int code;
-        QString path;  // after the manager's GUID
+        QString path; // after the manager's GUID
         quint16 heldClass = 0;
         quint16 heldSub = 0;
         QList<SimBlock> reply;
@@ -216,22 +214,78 @@ TEST_F(LinkSeqTest, FailuresPostOneResultAndNoLinkFile)
         int linkCommands;
     } cases[] = {
         {"three parts", LinkRequest::AddCLink, kLinkAmp + QStringLiteral("/1"), 0, 0, {}, false, false, 0x80000000, 0},
-        {"five parts", LinkRequest::AddLLink, linkPath() + QStringLiteral("1/2"), 0, 0, {}, false, false, 0x80000000,
+        {"five parts",
+         LinkRequest::AddLLink,
+         linkPath() + QStringLiteral("1/2"),
+         0,
+         0,
+         {},
+         false,
+         false,
+         0x80000000,
          0},
-        {"item path of four parts", LinkRequest::DelLLinkItem, linkPath() + QStringLiteral("1"), 0, 0, {}, false,
-         false, 0x80000000, 0},
-        {"command refused", LinkRequest::AddLLink, linkPath() + QStringLiteral("11"), 0x01, 0x10,
-         {{SimParam::u32(0x80000000)}}, false, false, 0x80000000, 1},
-        {"file read refused", LinkRequest::AddLLink, linkPath() + QStringLiteral("12"), 0x02, 0x00,
-         {{SimParam::u32(0x80000000), SimParam::text(kLinkFile), SimParam::blob("x")}}, false, false, 0x80000000, 1},
-        {"file reply too short", LinkRequest::AddLLink, linkPath() + QStringLiteral("13"), 0x02, 0x00,
-         {{SimParam::u32(0)}}, false, false, 0x80000000, 1},
-        {"no answer", LinkRequest::AddLLink, linkPath() + QStringLiteral("14"), 0x01, 0x10, {}, true, false,
-         0x80000000, 1},
-        {"aborted", LinkRequest::AddLLink, linkPath() + QStringLiteral("15"), 0x01, 0x10, {}, false, true, 0x80000001,
+        {"item path of four parts",
+         LinkRequest::DelLLinkItem,
+         linkPath() + QStringLiteral("1"),
+         0,
+         0,
+         {},
+         false,
+         false,
+         0x80000000,
+         0},
+        {"command refused",
+         LinkRequest::AddLLink,
+         linkPath() + QStringLiteral("11"),
+         0x01,
+         0x10,
+         {{SimParam::u32(0x80000000)}},
+         false,
+         false,
+         0x80000000,
+         1},
+        {"file read refused",
+         LinkRequest::AddLLink,
+         linkPath() + QStringLiteral("12"),
+         0x02,
+         0x00,
+         {{SimParam::u32(0x80000000), SimParam::text(kLinkFile), SimParam::blob("x")}},
+         false,
+         false,
+         0x80000000,
+         1},
+        {"file reply too short",
+         LinkRequest::AddLLink,
+         linkPath() + QStringLiteral("13"),
+         0x02,
+         0x00,
+         {{SimParam::u32(0)}},
+         false,
+         false,
+         0x80000000,
+         1},
+        {"no answer",
+         LinkRequest::AddLLink,
+         linkPath() + QStringLiteral("14"),
+         0x01,
+         0x10,
+         {},
+         true,
+         false,
+         0x80000000,
+         1},
+        {"aborted",
+         LinkRequest::AddLLink,
+         linkPath() + QStringLiteral("15"),
+         0x01,
+         0x10,
+         {},
+         false,
+         true,
+         0x80000001,
          1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         doc.received.clear();
@@ -240,8 +294,7 @@ TEST_F(LinkSeqTest, FailuresPostOneResultAndNoLinkFile)
         if (c.silent || c.abort)
             sim.setReplyMode(0, c.heldClass, c.heldSub, c.silent ? SimReplyMode::Silent : SimReplyMode::Hold);
         const int before = requestsOf(0, 0x01, 0x10) + requestsOf(0, 0x01, 0x18) + requestsOf(0, 0x01, 0x11);
-        std::unique_ptr<DevSeqData> data =
-            c.code == LinkRequest::DelLLinkItem ? item(c.path) : link(c.path);
+        std::unique_ptr<DevSeqData> data = c.code == LinkRequest::DelLLinkItem ? item(c.path) : link(c.path);
         const GUID guid = request(c.code, std::move(data));
         if (c.silent) {
             ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x01, 0x10) > before; }));
@@ -266,7 +319,7 @@ TEST_F(LinkSeqTest, FailuresPostOneResultAndNoLinkFile)
         EXPECT_EQ(results().at(0).result, c.result);
         EXPECT_EQ(results().at(0).path, manager);
         EXPECT_TRUE(results().at(0).message.isEmpty());
-        const GUID &command = c.code == LinkRequest::AddCLink  ? CommandGuid::AddCLink
+        const GUID& command = c.code == LinkRequest::AddCLink   ? CommandGuid::AddCLink
                               : c.code == LinkRequest::AddLLink ? CommandGuid::AddLLink
                                                                 : CommandGuid::DelLLinkItem;
         EXPECT_EQ(results().at(0).guid, command);
@@ -280,7 +333,8 @@ TEST_F(LinkSeqTest, HighStatusWordAndLooseSeparatorsPass)
 {
     sim.setReplyBlocks(0, 0x01, 0x10, {{SimParam::u32(0x7FFFFFFF)}});
     auto data = std::make_unique<DSDLink>();
-    data->path = QStringLiteral("/") + device->guidString() + QStringLiteral("//") + kLinkAmp + QStringLiteral("/1//21/");
+    data->path =
+        QStringLiteral("/") + device->guidString() + QStringLiteral("//") + kLinkAmp + QStringLiteral("/1//21/");
     data->link = HeldRecord<KXLinkInfo>(tagKXLINK{});
     request(LinkRequest::AddLLink, std::move(data));
     ASSERT_TRUE(settle());

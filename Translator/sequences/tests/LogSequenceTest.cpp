@@ -21,8 +21,7 @@ const QString kLogAmpB = QStringLiteral("{8B2C3D4E-5F6A-4B7C-9D8E-0F1A2B3C4D5E}"
 const QString kLogAmpCut = QStringLiteral("{9C3D4E5F-6A7B-4C8D-8E9F-1A2B3C4D5E6F}");
 const QString kLogAmpUnknown = QStringLiteral("{0D4E5F6A-7B8C-4D9E-8F0A-2B3C4D5E6F7A}");
 
-struct Entry
-{
+struct Entry {
     quint32 key = 0;
     quint16 type = 0;
     quint32 alertNo = 0;
@@ -35,20 +34,16 @@ struct Entry
     quint8 minute = 0;
     quint8 second = 0;
     quint16 kind = 0;
-    QByteArray detail;  // up to 16 bytes as stored
+    QByteArray detail; // up to 16 bytes as stored
 };
 
 // One record as a device stores it.
-QByteArray stored(const Entry &e, bool littleEndian)
+QByteArray stored(const Entry& e, bool littleEndian)
 {
     QByteArray out(LogWire::kRecordLength, '\0');
-    auto *b = reinterpret_cast<uchar *>(out.data());
-    const auto put16 = [&](int at, quint16 v) {
-        littleEndian ? qToLittleEndian(v, b + at) : qToBigEndian(v, b + at);
-    };
-    const auto put32 = [&](int at, quint32 v) {
-        littleEndian ? qToLittleEndian(v, b + at) : qToBigEndian(v, b + at);
-    };
+    auto* b = reinterpret_cast<uchar*>(out.data());
+    const auto put16 = [&](int at, quint16 v) { littleEndian ? qToLittleEndian(v, b + at) : qToBigEndian(v, b + at); };
+    const auto put32 = [&](int at, quint32 v) { littleEndian ? qToLittleEndian(v, b + at) : qToBigEndian(v, b + at); };
     put32(0, e.key);
     put16(4, e.type);
     put32(8, e.alertNo);
@@ -69,8 +64,7 @@ QByteArray stored(const Entry &e, bool littleEndian)
 
 using namespace logs;
 
-class LogSequenceTest : public ProjectSeqFixture
-{
+class LogSequenceTest : public ProjectSeqFixture {
 protected:
     void SetUp() override
     {
@@ -99,17 +93,17 @@ protected:
         device->registerUnit(2, kLogAmpB, amp);
         device->registerUnit(3, kLogAmpCut, amp);
         device->registerUnit(4, kLogAmpUnknown, amp);
-        project.amps.insert(device->guidString() + QLatin1Char('/') + kLogAmpA, {1, QStringLiteral("Amp A"),
-                                                                                 QStringLiteral("LM-Z4"), 0});
-        project.amps.insert(device->guidString() + QLatin1Char('/') + kLogAmpB, {2, QStringLiteral("Amp B"),
-                                                                                 QStringLiteral("LM-Z4"), 0});
+        project.amps.insert(device->guidString() + QLatin1Char('/') + kLogAmpA,
+                            {1, QStringLiteral("Amp A"), QStringLiteral("LM-Z4"), 0});
+        project.amps.insert(device->guidString() + QLatin1Char('/') + kLogAmpB,
+                            {2, QStringLiteral("Amp B"), QStringLiteral("LM-Z4"), 0});
         use<DevSeqGetLog>(RequestCode::GetLog);
         use<DevSeqGetLogRLQ>(RequestCode::GetLogRLQ);
         csv = dir.filePath(QStringLiteral("alerts.csv"));
     }
 
     template <class Request = DSDGetLog>
-    std::unique_ptr<DevSeqData> logRequest(const QList<quint16> &units, const QString &file)
+    std::unique_ptr<DevSeqData> logRequest(const QList<quint16>& units, const QString& file)
     {
         auto data = std::make_unique<Request>();
         data->amps = units;
@@ -117,13 +111,13 @@ protected:
         return data;
     }
 
-    [[nodiscard]] QString unitPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
+    [[nodiscard]] QString unitPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
 
     // Each result as "path result".
     [[nodiscard]] QStringList unitResults() const
     {
         QStringList out;
-        for (const FakeDocument::Note &n : results()) {
+        for (const FakeDocument::Note& n : results()) {
             EXPECT_EQ(n.guid, CommandGuid::GetLog);
             out.append(n.path + QStringLiteral(" %1").arg(n.result, 0, 16));
         }
@@ -148,9 +142,9 @@ TEST_F(LogSequenceTest, LogsOfThreeUnitsGoIntoOneFile)
 {
     request(RequestCode::GetLog, logRequest({0, 1, 2}, csv));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(unitResults(), QStringList({unitPath(DeviceManager::kMainUnitKey) + QStringLiteral(" 0"),
-                                          unitPath(kLogAmpA) + QStringLiteral(" 0"),
-                                          unitPath(kLogAmpB) + QStringLiteral(" 1")}));
+    EXPECT_EQ(unitResults(),
+              QStringList({unitPath(DeviceManager::kMainUnitKey) + QStringLiteral(" 0"),
+                           unitPath(kLogAmpA) + QStringLiteral(" 0"), unitPath(kLogAmpB) + QStringLiteral(" 1")}));
     QStringList lines = csvLines();
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Log ID,")));
@@ -172,7 +166,7 @@ TEST_F(LogSequenceTest, LogsOfThreeUnitsGoIntoOneFile)
 TEST_F(LogSequenceTest, ByteOrderOfTheFamily)
 {
     Entry e;
-    e.key = 0x01000000;  // stored 01 00 00 00
+    e.key = 0x01000000; // stored 01 00 00 00
     e.count = 0x0500;
     e.second = 42;
     const QByteArray bytes = stored(e, false);
@@ -205,12 +199,11 @@ TEST_F(LogSequenceTest, ByteOrderOfTheFamily)
 // handed over.
 TEST_F(LogSequenceTest, DetailOfKnownKindsOnly)
 {
-    const struct
-    {
+    const struct {
         quint16 kind;
         quint16 value;
     } cases[] = {{1, 0x1234}, {7, 0x1234}, {0, 0}, {8, 0}, {9, 0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         Entry e;
         e.kind = c.kind;
@@ -218,7 +211,7 @@ TEST_F(LogSequenceTest, DetailOfKnownKindsOnly)
         const LogEntryRecord r = LogWire::decodeRecord(stored(e, false).constData(), false);
         EXPECT_EQ(r.detailKind, c.kind);
         EXPECT_EQ(r.detailValue, c.value);
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(r.rest), 14), QByteArray(14, '\0'));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.rest), 14), QByteArray(14, '\0'));
     }
 }
 
@@ -235,16 +228,15 @@ TEST_F(LogSequenceTest, FailuresAreReportedPerUnit)
     EXPECT_EQ(r.at(3), unitPath(kLogAmpA) + QStringLiteral(" 0"));
     EXPECT_EQ(csvLines().size(), 2);
 
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimBlock reply;
     } refusals[] = {
         {"refusing status", {SimParam::u32(0x80000202), SimParam::text(QStringLiteral("x")), SimParam::blob({})}},
         {"two parameters", {SimParam::u32(0), SimParam::blob({})}},
         {"content as a number", {SimParam::u32(0), SimParam::text(QStringLiteral("x")), SimParam::u32(0)}},
     };
-    for (const auto &c : refusals) {
+    for (const auto& c : refusals) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         sim.setReplyBlocks(0, 0x02, 0x00, {c.reply});

@@ -17,7 +17,7 @@
 
 namespace notify_device_test {
 
-GUID guidOf(const char *text)
+GUID guidOf(const char* text)
 {
     GUID guid{};
     stringToGuid(QString::fromLatin1(text), guid);
@@ -37,7 +37,7 @@ SimBlock calibReport(quint8 index, quint8 kind, quint32 status)
 }
 
 // One 68-byte alert entry; text and value fields as a device writes them.
-QByteArray alertEntry(quint16 index, const QByteArray &text, quint16 level, quint16 textField = 36,
+QByteArray alertEntry(quint16 index, const QByteArray& text, quint16 level, quint16 textField = 36,
                       quint16 valueFields = 24)
 {
     QByteArray e(68, '\0');
@@ -61,21 +61,19 @@ QByteArray alertEntry(quint16 index, const QByteArray &text, quint16 level, quin
     return e;
 }
 
-class RecordingLog final : public EventLogHost
-{
+class RecordingLog final : public EventLogHost {
 public:
-    HRESULT setLogSetup(int, const tagKXLOGSETUP *) override { return S_OK; }
-    bool addAlertLog(const QString &path, const tagKXLOG *record) override
+    HRESULT setLogSetup(int, const tagKXLOGSETUP*) override { return S_OK; }
+    bool addAlertLog(const QString& path, const tagKXLOG* record) override
     {
         entries.append({path, wideToString(record->text), *record});
         entries.last().record.text = nullptr;
         return true;
     }
     void finishLog() override {}
-    [[nodiscard]] const AlertDataSet *alertDataSet() const override { return nullptr; }
+    [[nodiscard]] const AlertDataSet* alertDataSet() const override { return nullptr; }
 
-    struct Entry
-    {
+    struct Entry {
         QString path;
         QString text;
         tagKXLOG record;
@@ -83,8 +81,7 @@ public:
     QList<Entry> entries;
 };
 
-class NotifyDeviceTest : public SeqFixture
-{
+class NotifyDeviceTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -103,11 +100,11 @@ protected:
 
     // The device sends each message; waits for expected notes and posts in
     // all, or a while when none are expected.
-    void deliver(quint16 commandClass, quint16 subClass, const QList<SimBlock> &messages, int expected)
+    void deliver(quint16 commandClass, quint16 subClass, const QList<SimBlock>& messages, int expected)
     {
         doc.notes.clear();
         doc.received.clear();
-        for (const SimBlock &message : messages)
+        for (const SimBlock& message : messages)
             sim.sendMessage(0, 0x0000, commandClass, subClass, {message});
         if (expected > 0)
             EXPECT_TRUE(pumpUntil([&] { return doc.notes.size() + doc.received.size() >= expected; }));
@@ -121,9 +118,8 @@ protected:
 TEST_F(NotifyDeviceTest, CalibrationReportsBecomeMessages)
 {
     const QString unit = device->guidString() + QLatin1Char('/') + kUnitKey + QLatin1Char('/');
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         quint8 index;
         QList<quint32> statuses;
         QList<QPair<quint32, QString>> posted;
@@ -131,13 +127,16 @@ TEST_F(NotifyDeviceTest, CalibrationReportsBecomeMessages)
     } cases[] = {
         {"cancelled", 4, {1, 2, 0}, {{1, unit + "Calibrating..."}, {0, unit + "Canceled."}}, {}},
         {"completed", 4, {1, 0}, {{1, unit + "Calibrating..."}, {0, unit + "Completed."}}, {}},
-        {"error clears the cancel mark", 4, {2, 0x80000000, 0},
-         {{0x80000000, unit + "Calibration Error."}, {0, unit + "Completed."}}, {}},
+        {"error clears the cancel mark",
+         4,
+         {2, 0x80000000, 0},
+         {{0x80000000, unit + "Calibration Error."}, {0, unit + "Completed."}},
+         {}},
         {"two cancel marks, both removed", 4, {2, 2, 0, 0}, {{0, unit + "Canceled."}, {0, unit + "Completed."}}, {}},
         {"unknown status", 4, {2, 3}, {}, {4}},
         {"unknown unit", 9, {0}, {{0, device->guidString() + "/Completed."}}, {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         device->calibrationCancels().clear();
         QList<SimBlock> reports;
@@ -153,7 +152,7 @@ TEST_F(NotifyDeviceTest, CalibrationReportsBecomeMessages)
             EXPECT_TRUE(notes[i].path.isEmpty());
             EXPECT_EQ(notes[i].size, int(kxResultRecordSize));
         }
-        const QList<quint8> &cancels = device->calibrationCancels();
+        const QList<quint8>& cancels = device->calibrationCancels();
         EXPECT_EQ(std::vector<int>(cancels.begin(), cancels.end()), c.cancelsAfter);
     }
     EXPECT_EQ(sim.countRequests(0, 0x00, 0x07, SimTransport::Tcp), 0);
@@ -168,22 +167,21 @@ TEST_F(NotifyDeviceTest, CalibrationKindChoosesTheGuidAndBadReportsAreIgnored)
     EXPECT_EQ(notes[1].guid, kCalibOther);
 
     // A status of the wrong type, or one parameter too many.
-    deliver(0x00, 0x07,
-            {{SimParam::u8(4), SimParam::u8(0), SimParam::u16(1)}, calibReport(4, 0, 1) << SimParam::u8(0)}, 0);
+    deliver(0x00, 0x07, {{SimParam::u8(4), SimParam::u8(0), SimParam::u16(1)}, calibReport(4, 0, 1) << SimParam::u8(0)},
+            0);
 }
 
 TEST_F(NotifyDeviceTest, GeneralTexts)
 {
     std::vector<LONG> lockStates;
-    doc.onNotify = [&](const GUID &event, const QString &, int, void *data) {
+    doc.onNotify = [&](const GUID& event, const QString&, int, void* data) {
         if (event != CommandGuid::GetWordClock)
             return;
-        const auto *states = static_cast<const KXRecordList<LONG> *>(data);
+        const auto* states = static_cast<const KXRecordList<LONG>*>(data);
         lockStates.assign(states->items, states->items + states->count);
     };
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QByteArray text;
         quint32 status;
         bool posted;
@@ -194,7 +192,12 @@ TEST_F(NotifyDeviceTest, GeneralTexts)
         {"flash writing on", "FLASH_WRITING=ON", 3, true, kFlash, 1, {}},
         {"flash writing off", "FLASH_WRITING=OFF", 3, true, kFlash, 0, {}},
         {"lock states", "WC_LOCK=xAyB", 3, true, CommandGuid::GetWordClock, 2, {0x41, 0x42}},
-        {"lock states, odd length", QByteArray("WC_LOCK=xAyBz\0junk", 18), 3, true, CommandGuid::GetWordClock, 2,
+        {"lock states, odd length",
+         QByteArray("WC_LOCK=xAyBz\0junk", 18),
+         3,
+         true,
+         CommandGuid::GetWordClock,
+         2,
          {0x41, 0x42}},
         {"lock state as a signed byte", "WC_LOCK=x\xF0", 3, true, CommandGuid::GetWordClock, 1, {-16}},
         {"second = stays in the value", "WC_LOCK=a=b=", 3, true, CommandGuid::GetWordClock, 2, {'=', '='}},
@@ -206,7 +209,7 @@ TEST_F(NotifyDeviceTest, GeneralTexts)
         {"other key", "OTHER=1", 3, false, {}, 0, {}},
         {"empty text", "", 3, false, {}, 0, {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setStatus(c.status);
         lockStates.clear();
@@ -214,7 +217,7 @@ TEST_F(NotifyDeviceTest, GeneralTexts)
         if (!c.posted)
             continue;
         const bool received = c.event == kLastFs;
-        const QList<FakeDocument::Note> &all = received ? doc.received : doc.notes;
+        const QList<FakeDocument::Note>& all = received ? doc.received : doc.notes;
         ASSERT_EQ(all.size(), 1);
         EXPECT_EQ(all[0].event, c.event);
         EXPECT_EQ(all[0].path, device->guidString());
@@ -241,14 +244,14 @@ TEST_F(NotifyDeviceTest, IdentifySwitchedAtTheDevice)
 TEST_F(NotifyDeviceTest, AlertsReachTheLogAndTheClients)
 {
     auto owned = std::make_unique<RecordingLog>();
-    RecordingLog *log = owned.get();
+    RecordingLog* log = owned.get();
     manager->setEventLog(std::move(owned));
     QList<tagKXLOG> records;
     QStringList texts;
-    doc.onNotify = [&](const GUID &event, const QString &, int size, void *data) {
+    doc.onNotify = [&](const GUID& event, const QString&, int size, void* data) {
         if (event != kAlert || size != int(kxLogRecordSize))
             return;
-        records.append(*static_cast<const tagKXLOG *>(data));
+        records.append(*static_cast<const tagKXLOG*>(data));
         texts.append(wideToString(records.last().text));
         records.last().text = nullptr;
     };
@@ -265,7 +268,7 @@ TEST_F(NotifyDeviceTest, AlertsReachTheLogAndTheClients)
     ASSERT_EQ(records.size(), 2);
     ASSERT_EQ(log->entries.size(), 2);
     EXPECT_EQ(texts, QStringList({QStringLiteral("Fan \u00E9t\u00E9"), QString(36, 'L')}));
-    const tagKXLOG &r = records[0];
+    const tagKXLOG& r = records[0];
     EXPECT_EQ(r.logId, 0x01020304u);
     EXPECT_EQ(r.alertType, 8u);
     EXPECT_EQ(records[1].alertType, 2u);
@@ -290,8 +293,9 @@ TEST_F(NotifyDeviceTest, AlertsReachTheLogAndTheClients)
     // a parameter that is no block ends the report.
     records.clear();
     doc.statuses.insert(amp(), 3);
-    sim.sendMessage(0, 0x0000, 0xE0, 0x11,
-                    {{SimParam::blob(alertEntry(4, "Amp", 9)), SimParam::u32(0), SimParam::blob(alertEntry(4, "No", 1))}});
+    sim.sendMessage(
+        0, 0x0000, 0xE0, 0x11,
+        {{SimParam::blob(alertEntry(4, "Amp", 9)), SimParam::u32(0), SimParam::blob(alertEntry(4, "No", 1))}});
     ASSERT_TRUE(pumpUntil([&] { return !records.isEmpty(); }));
     EXPECT_TRUE(settle());
     ASSERT_EQ(records.size(), 1);

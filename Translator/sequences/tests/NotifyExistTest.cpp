@@ -11,16 +11,15 @@ namespace notify_exist_test {
 
 const QString kFrontKey = QStringLiteral("{6A1D2C3B-4E5F-4071-8293-A4B5C6D7E8F9}");
 
-SimBlock announcement(const QStringList &entries)
+SimBlock announcement(const QStringList& entries)
 {
     SimBlock block;
-    for (const QString &entry : entries)
+    for (const QString& entry : entries)
         block.append(SimParam::text(entry));
     return block;
 }
 
-class NotifyExistTest : public SeqFixture
-{
+class NotifyExistTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -43,7 +42,7 @@ protected:
         doc.notes.clear();
     }
 
-    void announce(const SimBlock &message) { sim.sendMessage(0, 0x0000, 0xF0, 0x02, {message}); }
+    void announce(const SimBlock& message) { sim.sendMessage(0, 0x0000, 0xF0, 0x02, {message}); }
 
     // Announces amplifier 7 after whatever was sent before and waits until
     // it is in: messages are handled in order, so everything before it has
@@ -55,22 +54,22 @@ protected:
         ASSERT_TRUE(settle());
     }
 
-    [[nodiscard]] QString pathOf(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
+    [[nodiscard]] QString pathOf(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
 
     // The status notes for units other than the sentinel amplifier 7.
     [[nodiscard]] QList<QPair<QString, quint32>> statusNotes() const
     {
         QList<QPair<QString, quint32>> out;
-        for (const FakeDocument::Note &note : doc.notesOf(TransGuid::DeviceStatus)) {
+        for (const FakeDocument::Note& note : doc.notesOf(TransGuid::DeviceStatus)) {
             if (note.path != pathOf(device->keyOfIndex(7)))
                 out.append({note.path, note.value});
         }
         return out;
     }
 
-    [[nodiscard]] const FakeDocument::Amplifier *amplifier(quint16 no) const
+    [[nodiscard]] const FakeDocument::Amplifier* amplifier(quint16 no) const
     {
-        for (const FakeDocument::Amplifier &a : doc.amplifiers) {
+        for (const FakeDocument::Amplifier& a : doc.amplifiers) {
             if (a.no == no)
                 return &a;
         }
@@ -80,9 +79,8 @@ protected:
 
 TEST_F(NotifyExistTest, KnownAmplifierIsRegisteredOrForgotten)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         quint32 status;
         bool registeredBefore;
         QStringList entries;
@@ -93,7 +91,7 @@ TEST_F(NotifyExistTest, KnownAmplifierIsRegisteredOrForgotten)
         {"present while online", 3, false, {"AMPNO=3", "AMPNAME=PA-T"}, false, {}},
         {"announced without a model", 3, true, {"AMPNO=3"}, false, {{pathOf(kFrontKey), 0}}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetAmplifiers();
         doc.statuses.insert(pathOf(kFrontKey), c.status);
@@ -105,7 +103,7 @@ TEST_F(NotifyExistTest, KnownAmplifierIsRegisteredOrForgotten)
         EXPECT_EQ(statusNotes(), c.notes);
         EXPECT_EQ(device->keyOfIndex(3), c.registeredAfter ? kFrontKey : QString());
         if (c.registeredAfter) {
-            const DevExistInfo *unit = device->deviceOfKey(kFrontKey);
+            const DevExistInfo* unit = device->deviceOfKey(kFrontKey);
             ASSERT_NE(unit, nullptr);
             EXPECT_EQ(unit->serial, QStringLiteral("A17"));
             EXPECT_EQ(unit->ampLabel, QStringLiteral("PA-T"));
@@ -119,17 +117,16 @@ TEST_F(NotifyExistTest, UnknownNumberAddsAmplifier)
 {
     announce(announcement({"AMPNO=9", "AMPNAME=PA-Q", "AMPLABEL=Rear"}));
     announceSentinelAndWait();
-    const struct
-    {
+    const struct {
         quint16 no;
-        const char *label;
-        const char *model;
+        const char* label;
+        const char* model;
     } added[] = {{9, "Rear", "PA-Q"}, {7, "PA-S", "PA-S"}};
     QList<FakeDocument::Note> labels = doc.notesOf(TransGuid::ChannelLabels);
     ASSERT_EQ(labels.size(), 2);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(added[i].no);
-        const FakeDocument::Amplifier *amp = amplifier(added[i].no);
+        const FakeDocument::Amplifier* amp = amplifier(added[i].no);
         ASSERT_NE(amp, nullptr);
         EXPECT_EQ(amp->manager, device->guidString());
         EXPECT_NE(amp->id, GUID_NULL);
@@ -157,9 +154,10 @@ TEST_F(NotifyExistTest, ChangedModelReplacesAmplifierAndTellsTheUser)
     EXPECT_EQ(messages[0].result, 0x80000000u);
     EXPECT_EQ(messages[0].progress, 0u);
     EXPECT_EQ(messages[0].guid, TransGuid::Message);
-    EXPECT_EQ(messages[0].message, path + QStringLiteral("/Changed amplifier #2 from \"Front<PA-T>\" to \"Back<PA-X>\""));
+    EXPECT_EQ(messages[0].message,
+              path + QStringLiteral("/Changed amplifier #2 from \"Front<PA-T>\" to \"Back<PA-X>\""));
 
-    const FakeDocument::Amplifier *amp = amplifier(3);
+    const FakeDocument::Amplifier* amp = amplifier(3);
     ASSERT_NE(amp, nullptr);
     const QString key = guidToString(amp->id);
     EXPECT_NE(key, kFrontKey);
@@ -174,9 +172,8 @@ TEST_F(NotifyExistTest, ChangedModelReplacesAmplifierAndTellsTheUser)
 
 TEST_F(NotifyExistTest, MalformedAnnouncementsChangeNothing)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimBlock message;
     } cases[] = {
         {"error word", SimBlock{SimParam::u32(0x80000000), SimParam::text("AMPNO=4"), SimParam::text("AMPNAME=PA-T")}},
@@ -185,7 +182,7 @@ TEST_F(NotifyExistTest, MalformedAnnouncementsChangeNothing)
         {"number that is no number", announcement({"AMPNO=4x", "AMPNAME=PA-T"})},
         {"number beyond 16 bits", announcement({"AMPNO=65539", "AMPNAME=PA-T"})},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         resetAmplifiers();
         announce(c.message);
@@ -200,9 +197,9 @@ TEST_F(NotifyExistTest, MalformedAnnouncementsChangeNothing)
 // device's registered address.
 TEST_F(NotifyExistTest, AnnouncementsComeOnlyFromTheRegisteredAddress)
 {
-    const auto reply = [&](const QString &number) {
+    const auto reply = [&](const QString& number) {
         ParameterDatas items;
-        for (const QString &item : {QStringLiteral("MAC=") + sim.profile(0).mac, QStringLiteral("DNAME=RLQ-8"),
+        for (const QString& item : {QStringLiteral("MAC=") + sim.profile(0).mac, QStringLiteral("DNAME=RLQ-8"),
                                     QStringLiteral("AMPNO=") + number, QStringLiteral("AMPNAME=PA-R")}) {
             auto p = std::make_unique<ParameterData>();
             p->setString(item);
@@ -220,4 +217,3 @@ TEST_F(NotifyExistTest, AnnouncementsComeOnlyFromTheRegisteredAddress)
 }
 
 } // namespace notify_exist_test
-

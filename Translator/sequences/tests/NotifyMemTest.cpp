@@ -11,21 +11,20 @@ namespace {
 
 const QString kAmpKey = QStringLiteral("{6A1C0C56-3F0E-4B5C-9C1D-2B7E8E0A1F33}");
 
-SimBlock changeMessage(quint16 unit, quint16 word, const QByteArray &value)
+SimBlock changeMessage(quint16 unit, quint16 word, const QByteArray& value)
 {
-    return {SimParam::u16(unit), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3),
-            SimParam::u16(4), SimParam::u16(5), SimParam::u32(6), SimParam::u16(word), SimParam::blob(value)};
+    return {SimParam::u16(unit), SimParam::u32(1), SimParam::u16(2),    SimParam::u16(3),     SimParam::u16(4),
+            SimParam::u16(5),    SimParam::u32(6), SimParam::u16(word), SimParam::blob(value)};
 }
 
-SimBlock recallMessage(quint32 status, quint16 unit, quint32 component, const QByteArray &data)
+SimBlock recallMessage(quint32 status, quint16 unit, quint32 component, const QByteArray& data)
 {
     return {SimParam::u32(status), SimParam::u16(unit), SimParam::u32(component), SimParam::blob(data)};
 }
 
 } // namespace
 
-class NotifyMemTest : public SeqFixture
-{
+class NotifyMemTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -41,7 +40,7 @@ protected:
 
     // The device raises the message with its unit at status; the one record
     // the document received, or null when none came.
-    const FakeDocument::Note *deliver(quint16 subClass, const SimBlock &message, quint32 status, bool expectPost)
+    const FakeDocument::Note* deliver(quint16 subClass, const SimBlock& message, quint32 status, bool expectPost)
     {
         doc.received.clear();
         doc.statuses.insert(ampPath(), status);
@@ -58,9 +57,8 @@ protected:
 
 TEST_F(NotifyMemTest, ParameterChangedAtTheDevice)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimBlock message;
         quint32 status;
         bool posted;
@@ -75,13 +73,13 @@ TEST_F(NotifyMemTest, ParameterChangedAtTheDevice)
         {"unit lost", changeMessage(0x0203, 0x0102, "ab"), 0, false, 0, 0},
         {"unknown unit", changeMessage(0x0207, 0x0102, "ab"), 3, false, 0, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FakeDocument::Note *posted = deliver(0x00, c.message, c.status, c.posted);
+        const FakeDocument::Note* posted = deliver(0x00, c.message, c.status, c.posted);
         ASSERT_EQ(posted != nullptr, c.posted);
         if (!posted)
             continue;
-        const FakeDocument::Note &post = *posted;
+        const FakeDocument::Note& post = *posted;
         EXPECT_EQ(post.event, CommandGuid::SetParameter);
         EXPECT_EQ(post.path, ampPath() + QStringLiteral("/2"));
         EXPECT_EQ(post.size, 152);
@@ -101,9 +99,8 @@ TEST_F(NotifyMemTest, LibraryRecalledAtTheDevice)
     QByteArray data(100, '\0');
     for (int i = 0; i < data.size(); ++i)
         data[i] = char(i);
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimBlock message;
         quint32 status;
         bool posted;
@@ -114,13 +111,13 @@ TEST_F(NotifyMemTest, LibraryRecalledAtTheDevice)
         {"three parameters", recallMessage(0, 0x0203, 17, data).mid(0, 3), 3, false},
         {"unit offline", recallMessage(0, 0x0203, 17, data), 1, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FakeDocument::Note *posted = deliver(0x20, c.message, c.status, c.posted);
+        const FakeDocument::Note* posted = deliver(0x20, c.message, c.status, c.posted);
         ASSERT_EQ(posted != nullptr, c.posted);
         if (!posted)
             continue;
-        const FakeDocument::Note &post = *posted;
+        const FakeDocument::Note& post = *posted;
         EXPECT_EQ(post.event, CommandGuid::SetComponentPreset);
         EXPECT_EQ(post.path, ampPath() + QStringLiteral("/2/17"));
         EXPECT_EQ(post.size, int(kxCptPresetRecordSize));

@@ -25,17 +25,17 @@ constexpr quint8 kSceneUnitIndex = 4;
 
 enum Operation : quint16 { Recall = 0, Store = 1, Clear = 2, Update = 3 };
 
-SimBlock sceneReport(quint16 operation, quint16 scene, quint32 status, const QStringList &entries = {},
+SimBlock sceneReport(quint16 operation, quint16 scene, quint32 status, const QStringList& entries = {},
                      quint8 index = kSceneUnitIndex)
 {
     SimBlock block{SimParam::u16(operation), SimParam::u8(index), SimParam::u16(scene), SimParam::u32(status)};
-    for (const QString &entry : entries)
+    for (const QString& entry : entries)
         block.append(SimParam::text(entry));
     return block;
 }
 
 // A report as the simulator's script gives it.
-SimBlock scripted(const char *line)
+SimBlock scripted(const char* line)
 {
     SimScriptMessage message;
     QString error;
@@ -43,24 +43,23 @@ SimBlock scripted(const char *line)
     return message.parameters;
 }
 
-GUID guidOf(const QString &text)
+GUID guidOf(const QString& text)
 {
     GUID guid{};
     stringToGuid(text, guid);
     return guid;
 }
 
-QByteArray unscrambled(const QString &path)
+QByteArray unscrambled(const QString& path)
 {
     std::unique_ptr<quint8[]> bytes;
     qint32 length = 0;
     if (!readFileUnscrambled(path, bytes, length))
         return QByteArray("<unreadable>");
-    return QByteArray(reinterpret_cast<const char *>(bytes.get()), length);
+    return QByteArray(reinterpret_cast<const char*>(bytes.get()), length);
 }
 
-class NotifySceneTest : public SeqFixture
-{
+class NotifySceneTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -73,13 +72,13 @@ protected:
                           R"(<Mem id="5" storage="scn" label="Signal Path"/></D>)");
         description.close();
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
-        const auto addFile = [&](const char *folder, const QString &name, const QByteArray &bytes) {
+        const auto addFile = [&](const char* folder, const QString& name, const QByteArray& bytes) {
             profile.files.insert(QStringLiteral("g:\\AMP04\\SCENE\\%1\\").arg(QLatin1String(folder)) + name, bytes);
         };
         addFile("AMPCTRL", kCtrlGuid + ".PST", "ctrl preset");
         addFile("AMPSGPR", kSgprGuid + ".PST", "signal path preset");
         addFile("AMPCTRL", "SCN07.PST", "plain named preset");
-        for (const QString &hostile : hostileNames())
+        for (const QString& hostile : hostileNames())
             addFile("AMPCTRL", hostile, "hostile");
         startSimulated(profile);
         if (HasFatalFailure())
@@ -92,7 +91,7 @@ protected:
         doc.statuses.insert(unitPath(kSceneUnitKey), 3);
         doc.scenes.append({unitPath(kSceneUnitKey), guidOf(kSceneFive), 5, QStringLiteral("Five"), 0});
         doc.dataFolder = dir.filePath(QStringLiteral("setup")) + QLatin1Char('/');
-        for (const char *memory : {"2", "5"})
+        for (const char* memory : {"2", "5"})
             ASSERT_TRUE(QDir().mkpath(memoryFolder(memory)));
     }
 
@@ -101,29 +100,31 @@ protected:
         return {QStringLiteral("../../../../outside.PST"), QStringLiteral("sub/inner.PST"), QStringLiteral("..")};
     }
 
-    [[nodiscard]] QString unitPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
-    [[nodiscard]] QString scenePath(const QString &scene) const { return unitPath(kSceneUnitKey) + '/' + scene; }
-    [[nodiscard]] QString memoryFolder(const char *memory) const
+    [[nodiscard]] QString unitPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
+    [[nodiscard]] QString scenePath(const QString& scene) const { return unitPath(kSceneUnitKey) + '/' + scene; }
+    [[nodiscard]] QString memoryFolder(const char* memory) const
     {
-        return dir.filePath(QStringLiteral("setup/Devs/%1/%2/%3").arg(device->guidString(), kSceneUnitKey,
-                                                                     QLatin1String(memory)));
+        return dir.filePath(
+            QStringLiteral("setup/Devs/%1/%2/%3").arg(device->guidString(), kSceneUnitKey, QLatin1String(memory)));
     }
 
     // Sends the reports, then an update progress report for scene 1 (shown
     // whatever the unit's status), and waits for the latter's message:
     // reports are handled in order.
-    QList<FakeDocument::Note> deliver(const QList<SimBlock> &reports)
+    QList<FakeDocument::Note> deliver(const QList<SimBlock>& reports)
     {
         doc.notes.clear();
         doc.received.clear();
-        for (const SimBlock &report : reports)
+        for (const SimBlock& report : reports)
             sim.sendMessage(0, 0x0000, 0x00, 0x06, {report});
         sim.sendMessage(0, 0x0000, 0x00, 0x06, {sceneReport(Update, 1, 1)});
         const QString sentinel = unitPath(kSceneUnitKey) + QStringLiteral("/Updating Scene 01...");
-        EXPECT_TRUE(pumpUntil([&] {
-            const QList<FakeDocument::Note> notes = doc.notesOf(TransGuid::Message);
-            return !notes.isEmpty() && notes.last().message == sentinel;
-        }, 15000));
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                const QList<FakeDocument::Note> notes = doc.notesOf(TransGuid::Message);
+                return !notes.isEmpty() && notes.last().message == sentinel;
+            },
+            15000));
         EXPECT_TRUE(settle());
         QList<FakeDocument::Note> notes = doc.notesOf(TransGuid::Message);
         if (!notes.isEmpty())
@@ -134,7 +135,7 @@ protected:
     [[nodiscard]] QStringList fileRequests() const
     {
         QStringList paths;
-        for (const SimRequest &request : sim.requests(0)) {
+        for (const SimRequest& request : sim.requests(0)) {
             if (request.record.commandClass == 0x02 && request.record.subClass == 0x00
                 && !request.record.blocks.isEmpty() && !request.record.blocks[0].isEmpty())
                 paths.append(request.record.blocks[0][0].toText());
@@ -142,8 +143,8 @@ protected:
         return paths;
     }
 
-    void expectMessage(const QList<FakeDocument::Note> &notes, const GUID &command, quint32 result, const QString &text,
-                       const QString &key = kSceneUnitKey)
+    void expectMessage(const QList<FakeDocument::Note>& notes, const GUID& command, quint32 result, const QString& text,
+                       const QString& key = kSceneUnitKey)
     {
         ASSERT_EQ(notes.size(), 1);
         EXPECT_EQ(notes[0].path, unitPath(key));
@@ -156,11 +157,10 @@ protected:
 
 TEST_F(NotifySceneTest, ReportsWithoutDocumentChange)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimBlock report;
-        const GUID *command; // null: nothing shown
+        const GUID* command; // null: nothing shown
         quint32 result;
         QString text;
     } cases[] = {
@@ -180,12 +180,17 @@ TEST_F(NotifySceneTest, ReportsWithoutDocumentChange)
          "Failed storing Scene."},
         {"operation 4", sceneReport(4, 5, 0), nullptr, 0, {}},
         {"scene number as a byte",
-         SimBlock{SimParam::u16(Recall), SimParam::u8(kSceneUnitIndex), SimParam::u8(5), SimParam::u32(1)}, nullptr,
-         0, {}},
-        {"three parameters", SimBlock{SimParam::u16(Recall), SimParam::u8(kSceneUnitIndex), SimParam::u16(5)},
-         nullptr, 0, {}},
+         SimBlock{SimParam::u16(Recall), SimParam::u8(kSceneUnitIndex), SimParam::u8(5), SimParam::u32(1)},
+         nullptr,
+         0,
+         {}},
+        {"three parameters",
+         SimBlock{SimParam::u16(Recall), SimParam::u8(kSceneUnitIndex), SimParam::u16(5)},
+         nullptr,
+         0,
+         {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QList<FakeDocument::Note> notes = deliver({c.report});
         if (c.command)
@@ -201,30 +206,28 @@ TEST_F(NotifySceneTest, ReportsWithoutDocumentChange)
 TEST_F(NotifySceneTest, DoneReportsChangeTheSceneList)
 {
     const QString five = scenePath(kSceneFive);
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimBlock report;
-        const GUID *command;
+        const GUID* command;
         int size;
         quint32 flags;
         QString label;
     } cases[] = {
         {"emergency recall", scripted("message 0 0000 00 06 u16:0 u8:4 u16:5 u32:0 text:EMERGENCY=ON"),
-         &CommandGuid::RecallScene,
-         int(kxScnRecordSize), 0x80000000u, "Five"},
+         &CommandGuid::RecallScene, int(kxScnRecordSize), 0x80000000u, "Five"},
         {"plain recall", sceneReport(Recall, 5, 0, {"EMERGENCY=OFF", "OTHER=1"}), &CommandGuid::RecallScene,
          int(kxScnRecordSize), 0, "Five"},
         {"update", sceneReport(Update, 5, 0, {"NAME=Late show", "PROTECT=ON", "NOEQUALS"}), &CommandGuid::SetScene,
          int(kxScnRecordSize), 1, "Late show"},
         {"clear", sceneReport(Clear, 5, 0), &CommandGuid::DeleteScene, 0, 0, {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QList<FakeDocument::Note> notes = deliver({c.report});
         expectMessage(notes, *c.command, 0, QStringLiteral("Completed."));
         ASSERT_EQ(doc.received.size(), 1);
-        const FakeDocument::Note &post = doc.received[0];
+        const FakeDocument::Note& post = doc.received[0];
         EXPECT_EQ(post.event, *c.command);
         EXPECT_EQ(post.path, five);
         EXPECT_EQ(post.size, c.size);
@@ -257,14 +260,14 @@ TEST_F(NotifySceneTest, StatusGateAndUnitsWithoutKey)
 
 TEST_F(NotifySceneTest, StoreOfANewSceneFetchesBothPresetFiles)
 {
-    const QList<FakeDocument::Note> notes = deliver({sceneReport(
-        Store, 7, 0, {"NAME=Night", "CTRLPST=" + kCtrlGuid + ".PST", "SGPRPST=" + kSgprGuid + ".PST"})});
+    const QList<FakeDocument::Note> notes = deliver(
+        {sceneReport(Store, 7, 0, {"NAME=Night", "CTRLPST=" + kCtrlGuid + ".PST", "SGPRPST=" + kSgprGuid + ".PST"})});
     expectMessage(notes, CommandGuid::StoreScene, 0, QStringLiteral("Completed."));
     EXPECT_EQ(fileRequests(), QStringList({"g:\\AMP04\\SCENE\\AMPCTRL\\" + kCtrlGuid + ".PST",
                                            "g:\\AMP04\\SCENE\\AMPSGPR\\" + kSgprGuid + ".PST"}));
 
     ASSERT_EQ(doc.scenes.size(), 2);
-    const FakeDocument::Scene &scene = doc.scenes[1];
+    const FakeDocument::Scene& scene = doc.scenes[1];
     EXPECT_EQ(scene.unit, unitPath(kSceneUnitKey));
     EXPECT_EQ(scene.id, guidOf(kCtrlGuid));
     EXPECT_EQ(scene.no, 7u);
@@ -289,9 +292,8 @@ TEST_F(NotifySceneTest, StoreOfANewSceneFetchesBothPresetFiles)
 
 TEST_F(NotifySceneTest, StoreVariants)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         quint16 scene;
         QStringList entries;
         quint32 result;
@@ -305,11 +307,17 @@ TEST_F(NotifySceneTest, StoreVariants)
         {"existing scene unprotected", 5, {"PROTECT=OFF", "CTRLPST=" + kCtrlGuid + ".PST"}, 0, 1, 1, 0, 0},
         // A file name that is no GUID: a new GUID and no scene item.
         {"plain preset name", 8, {"PROTECT=ON", "CTRLPST=SCN07.PST"}, 0, 1, 2, 0, 1},
-        {"preset missing on the device", 8, {"CTRLPST={0D0D0D0D-0000-4000-8000-000000000001}.PST"}, 0x80000000, 1,
-         2, 1, 0},
+        {"preset missing on the device",
+         8,
+         {"CTRLPST={0D0D0D0D-0000-4000-8000-000000000001}.PST"},
+         0x80000000,
+         1,
+         2,
+         1,
+         0},
         {"null GUID preset", 8, {"CTRLPST={00000000-0000-0000-0000-000000000000}.PST"}, 0x80000000, 0, 2, 0, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.scenes.resize(1);
         doc.scenes[0].flags = 0;
@@ -321,7 +329,7 @@ TEST_F(NotifySceneTest, StoreVariants)
         EXPECT_EQ(fileRequests().size() - before, c.requests);
         EXPECT_EQ(doc.scenes.size(), c.scenes);
         EXPECT_EQ(doc.sceneItems.size(), c.items);
-        for (const FakeDocument::Note &post : doc.received) {
+        for (const FakeDocument::Note& post : doc.received) {
             if (post.event == CommandGuid::SetScene) {
                 EXPECT_EQ(post.scene.flags, c.storedFlags);
             }
@@ -356,7 +364,7 @@ TEST_F(NotifySceneTest, StoreEndsWhenThePresetFileNeverComes)
 // memory folder.
 TEST_F(NotifySceneTest, HostilePresetNamesWriteNothing)
 {
-    for (const QString &name : hostileNames()) {
+    for (const QString& name : hostileNames()) {
         SCOPED_TRACE(name.toStdString());
         const QList<FakeDocument::Note> notes = deliver({sceneReport(Store, 9, 0, {"CTRLPST=" + name})});
         expectMessage(notes, CommandGuid::StoreScene, 0x80000000, QStringLiteral("Failed storing Scene."));

@@ -15,7 +15,7 @@ const QString kUnitKey = QStringLiteral("{6A1D1C7E-0B9E-4E1B-9C55-3D2F4A6B7C80}"
 constexpr quint8 kUnitIndex = 3;
 
 template <class Request>
-std::unique_ptr<DevSeqData> calibration(const QString &path, DWORD value)
+std::unique_ptr<DevSeqData> calibration(const QString& path, DWORD value)
 {
     auto data = std::make_unique<Request>();
     KXStrInfo text(path);
@@ -34,10 +34,10 @@ std::unique_ptr<DevSeqData> identify(quint8 on)
 }
 
 // The parameters of one request as (type, value bytes) in hex.
-QStringList wire(const SimRecord &r)
+QStringList wire(const SimRecord& r)
 {
     QStringList out;
-    for (const SimParam &p : r.blocks.value(0))
+    for (const SimParam& p : r.blocks.value(0))
         out << QStringLiteral("%1:%2").arg(p.type, 2, 16, QLatin1Char('0')).arg(QString::fromLatin1(p.value.toHex()));
     return out;
 }
@@ -48,18 +48,21 @@ using namespace onestep;
 
 TEST(OneStepBattery, DeviceTextBecomesTheStateTheUserReads)
 {
-    const struct
-    {
-        const char *reply;
+    const struct {
+        const char* reply;
         bool ok;
-        const char *text;
+        const char* text;
     } cases[] = {
-        {"BATTERY=LOW", true, "Low Battery"},  {"BATTERY=EMPTY", true, "No Battery"},
-        {"BATTERY=FULL", true, "FULL"},        {"BATTERY=", true, ""},
-        {"BATTERY=low", true, "low"},          {"BATTERY=LOW=1", true, "Low Battery"},
-        {"BATTERY", false, ""},                {"", false, ""},
+        {"BATTERY=LOW", true, "Low Battery"},
+        {"BATTERY=EMPTY", true, "No Battery"},
+        {"BATTERY=FULL", true, "FULL"},
+        {"BATTERY=", true, ""},
+        {"BATTERY=low", true, "low"},
+        {"BATTERY=LOW=1", true, "Low Battery"},
+        {"BATTERY", false, ""},
+        {"", false, ""},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         QString text;
         EXPECT_EQ(DevSeqGetBattery::batteryText(QString::fromLatin1(c.reply), text), c.ok);
@@ -69,8 +72,7 @@ TEST(OneStepBattery, DeviceTextBecomesTheStateTheUserReads)
     }
 }
 
-class OneStepTest : public SeqFixture
-{
+class OneStepTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -84,9 +86,9 @@ protected:
         use<DevSeqIdentify>(16);
         use<DevSeqIdentifyRLQ>(17);
         use<DevSeqFaultOutput>(50);
-        doc.onNotify = [this](const GUID &event, const QString &, int size, void *data) {
+        doc.onNotify = [this](const GUID& event, const QString&, int size, void* data) {
             if (event == CommandGuid::GetBattery && size == int(kxStrRecordSize))
-                batteryTexts << wideToString(static_cast<tagKXSTR *>(data)->str);
+                batteryTexts << wideToString(static_cast<tagKXSTR*>(data)->str);
         };
     }
 
@@ -95,13 +97,16 @@ public:
     [[nodiscard]] QString calibrationPath() const { return device->guidString() + QLatin1Char('/') + kUnitKey; }
 
 protected:
-    [[nodiscard]] QString mainPath() const { return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey; }
+    [[nodiscard]] QString mainPath() const
+    {
+        return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey;
+    }
 
     // The last request of the class and sub-class the device received.
     [[nodiscard]] SimRecord lastRequest(quint16 commandClass, quint16 subClass) const
     {
         SimRecord last;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             if (r.record.commandClass == commandClass && r.record.subClass == subClass)
                 last = r.record;
         }
@@ -115,34 +120,78 @@ protected:
 // under its own GUID and path.
 TEST_F(OneStepTest, EachCommandSendsItsParametersAndPostsItsResult)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         int code;
-        std::function<std::unique_ptr<DevSeqData>(const OneStepTest &)> data;
+        std::function<std::unique_ptr<DevSeqData>(const OneStepTest&)> data;
         quint16 commandClass, subClass, command;
         QStringList sent;
         GUID result;
-        bool underUnit;  // the path names a unit: index 0's, or the calibrated one's
+        bool underUnit; // the path names a unit: index 0's, or the calibrated one's
         QString unit;
     } cases[] = {
-        {"peak-hold reset", 10, [](const OneStepTest &) { return std::make_unique<DSDResetPeakHold>(); }, 0xF1, 0x00,
-         0x8000, {"80:" + QByteArray("PEAK_ALL_RST").toHex()}, CommandGuid::ResetPeakHold, true,
+        {"peak-hold reset",
+         10,
+         [](const OneStepTest&) { return std::make_unique<DSDResetPeakHold>(); },
+         0xF1,
+         0x00,
+         0x8000,
+         {"80:" + QByteArray("PEAK_ALL_RST").toHex()},
+         CommandGuid::ResetPeakHold,
+         true,
          DeviceManager::kMainUnitKey},
-        {"calibration start", 27,
-         [](const OneStepTest &t) { return calibration<DSDStCalib>(t.calibrationPath(), 0x107); }, 0x00, 0x07, 0x8000,
-         {"01:03", "01:07"}, CommandGuid::StartCalibration, true, kUnitKey},
-        {"calibration stop", 28,
-         [](const OneStepTest &t) { return calibration<DSDStopCalib>(t.calibrationPath(), 2); }, 0x00, 0x07, 0x8002,
-         {"01:03", "01:02"}, CommandGuid::StopCalibration, true, kUnitKey},
-        {"identify", 16, [](const OneStepTest &) { return identify<DSDIdentify>(1); }, 0xF0, 0x01, 0x8000,
-         {"02:0001"}, CommandGuid::Identify, true, DeviceManager::kMainUnitKey},
-        {"identify, RLQ series", 17, [](const OneStepTest &) { return identify<DSDIdentifyRLQ>(1); }, 0xF0, 0x01,
-         0x8000, {"02:0001", "02:ffff"}, CommandGuid::Identify, true, DeviceManager::kMainUnitKey},
-        {"fault output", 50, [](const OneStepTest &) { return std::unique_ptr<DevSeqData>(); }, 0xE0, 0x20, 0x8000,
-         {"02:0000"}, CommandGuid::FaultOutput, false, {}},
+        {"calibration start",
+         27,
+         [](const OneStepTest& t) { return calibration<DSDStCalib>(t.calibrationPath(), 0x107); },
+         0x00,
+         0x07,
+         0x8000,
+         {"01:03", "01:07"},
+         CommandGuid::StartCalibration,
+         true,
+         kUnitKey},
+        {"calibration stop",
+         28,
+         [](const OneStepTest& t) { return calibration<DSDStopCalib>(t.calibrationPath(), 2); },
+         0x00,
+         0x07,
+         0x8002,
+         {"01:03", "01:02"},
+         CommandGuid::StopCalibration,
+         true,
+         kUnitKey},
+        {"identify",
+         16,
+         [](const OneStepTest&) { return identify<DSDIdentify>(1); },
+         0xF0,
+         0x01,
+         0x8000,
+         {"02:0001"},
+         CommandGuid::Identify,
+         true,
+         DeviceManager::kMainUnitKey},
+        {"identify, RLQ series",
+         17,
+         [](const OneStepTest&) { return identify<DSDIdentifyRLQ>(1); },
+         0xF0,
+         0x01,
+         0x8000,
+         {"02:0001", "02:ffff"},
+         CommandGuid::Identify,
+         true,
+         DeviceManager::kMainUnitKey},
+        {"fault output",
+         50,
+         [](const OneStepTest&) { return std::unique_ptr<DevSeqData>(); },
+         0xE0,
+         0x20,
+         0x8000,
+         {"02:0000"},
+         CommandGuid::FaultOutput,
+         false,
+         {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         request(c.code, c.data(*this));
@@ -186,9 +235,8 @@ TEST_F(OneStepTest, BatteryReadNotifiesTheStateOrFails)
 TEST_F(OneStepTest, RepliesPassOrFailTheMembersChecks)
 {
     const SimParam u8 = SimParam::u8(3);
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         int code;
         quint16 commandClass, subClass;
         SimBlock reply;
@@ -203,12 +251,16 @@ TEST_F(OneStepTest, RepliesPassOrFailTheMembersChecks)
         {"start with the largest good status", 27, 0x00, 0x07, {SimParam::u32(0x7FFFFFFF), u8, u8}, 0},
         {"RLQ identify with a 32-bit third", 17, 0xF0, 0x01, {SimParam::u32(0), SimParam::u16(1), SimParam::u32(7)}, 0},
         {"RLQ identify with two parameters", 17, 0xF0, 0x01, {SimParam::u32(0), SimParam::u16(1)}, 0x80000000},
-        {"identify with three parameters", 16, 0xF0, 0x01,
-         {SimParam::u32(0), SimParam::u16(1), SimParam::u16(0xFFFF)}, 0x80000000},
+        {"identify with three parameters",
+         16,
+         0xF0,
+         0x01,
+         {SimParam::u32(0), SimParam::u16(1), SimParam::u16(0xFFFF)},
+         0x80000000},
         {"peak-hold reset with a 16-bit second", 10, 0xF1, 0x00, {SimParam::u32(0), SimParam::u16(0)}, 0x80000000},
         {"fault output refused", 50, 0xE0, 0x20, {SimParam::u32(0xFFFFFFFF), SimParam::u16(0)}, 0x80000000},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         sim.setReplyBlocks(0, c.commandClass, c.subClass, {c.reply});
@@ -233,9 +285,8 @@ TEST_F(OneStepTest, RepliesPassOrFailTheMembersChecks)
 // take nothing from it.
 TEST_F(OneStepTest, StartDataOfTheWrongKind)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         int code;
         std::unique_ptr<DevSeqData> data;
         int results;
@@ -247,7 +298,7 @@ TEST_F(OneStepTest, StartDataOfTheWrongKind)
         {"identify with the RLQ request", 16, identify<DSDIdentifyRLQ>(1), 1},
         {"RLQ identify without a request", 17, nullptr, 1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         std::unique_ptr<DevSeqData> data;

@@ -30,29 +30,27 @@ KX_DEFINE_GUID(kElementPresetType, 0x0042C7A4, 0x2666, 0x4631, 0xAB, 0x50, 0xE4,
 
 } // namespace onlinedoc
 
-class OnlineDocument final : public WrappedDocument
-{
+class OnlineDocument final : public WrappedDocument {
 public:
-    struct Write
-    {
+    struct Write {
         GUID type{};
         QString path;
         quint32 value = 0;
     };
 
-    explicit OnlineDocument(FakeDocument &inner) : WrappedDocument(inner) {}
+    explicit OnlineDocument(FakeDocument& inner) : WrappedDocument(inner) {}
 
-    HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
+    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override
     {
         const QString p = wideToString(path ? path->str : nullptr);
         if (const std::optional<HRESULT> own = getOverride ? getOverride(*type, p, out) : std::nullopt)
             return *own;
         if (*type == onlinedoc::kElementPresetType)
-            return getElementPreset(p, static_cast<tagKXELM_PRESET *>(out));
+            return getElementPreset(p, static_cast<tagKXELM_PRESET*>(out));
         if (*type == TransGuid::Amplifier) {
             if (!ampLabels.contains(lastPathPart(p)))
                 return E_FAIL;
-            static_cast<tagKXAMP *>(out)->label = toWideString(ampLabels.value(lastPathPart(p)));
+            static_cast<tagKXAMP*>(out)->label = toWideString(ampLabels.value(lastPathPart(p)));
             return S_OK;
         }
         if (*type == onlinedoc::kEditMarkType) {
@@ -63,14 +61,14 @@ public:
             return S_OK;
         }
         // The current scene; the connection's reads of the user go on.
-        if (*type == onlinedoc::kCurrentStateType && static_cast<tagKXCUR *>(out)->flags == 16) {
-            static_cast<tagKXCUR *>(out)->scn.no = currentScene;
+        if (*type == onlinedoc::kCurrentStateType && static_cast<tagKXCUR*>(out)->flags == 16) {
+            static_cast<tagKXCUR*>(out)->scn.no = currentScene;
             return S_OK;
         }
         if (*type == onlinedoc::kParameterType) {
-            if (static_cast<tagKXPRM *>(out)->select != 16)
+            if (static_cast<tagKXPRM*>(out)->select != 16)
                 return E_INVALIDARG;
-            KXPRM_VAL &value = static_cast<tagKXPRM *>(out)->vals[kxPrmValueSlot];
+            KXPRM_VAL& value = static_cast<tagKXPRM*>(out)->vals[kxPrmValueSlot];
             const QString id = p.section(QLatin1Char('/'), 1);
             if (texts.contains(id)) {
                 value.type = 11;
@@ -84,14 +82,15 @@ public:
         return m_inner.Get(type, path, out);
     }
 
-    HRESULT GetList(const GUID *type, tagKXSTR *path, void *out) override
+    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override
     {
         if (keepsScenes && (*type == TransGuid::Scene || *type == TransGuid::SceneItem))
             return keptSceneList(*type, wideToString(path ? path->str : nullptr), out);
         if (*type == TransGuid::Scene) {
-            auto *list = static_cast<KXRecordList<tagKXSCN> *>(out);
+            auto* list = static_cast<KXRecordList<tagKXSCN>*>(out);
             list->count = ULONG(scenes.size());
-            list->items = static_cast<tagKXSCN *>(CoTaskMemAlloc(sizeof(tagKXSCN) * size_t(qMax(1, int(scenes.size())))));
+            list->items =
+                static_cast<tagKXSCN*>(CoTaskMemAlloc(sizeof(tagKXSCN) * size_t(qMax(1, int(scenes.size())))));
             std::memset(list->items, 0, sizeof(tagKXSCN) * size_t(scenes.size()));
             int i = 0;
             for (auto it = scenes.cbegin(); it != scenes.cend(); ++it, ++i) {
@@ -102,15 +101,16 @@ public:
             return S_OK;
         }
         if (*type == TransGuid::SceneItem) {
-            auto *list = static_cast<KXRawList *>(out);
+            auto* list = static_cast<KXRawList*>(out);
             list->count = 0;
             list->items = nullptr;
             return S_OK;
         }
         if (*type == TransGuid::Component) {
-            auto *list = static_cast<KXRecordList<tagKXCPT> *>(out);
+            auto* list = static_cast<KXRecordList<tagKXCPT>*>(out);
             list->count = ULONG(cardTypes.size());
-            list->items = static_cast<tagKXCPT *>(CoTaskMemAlloc(sizeof(tagKXCPT) * size_t(qMax(1, int(cardTypes.size())))));
+            list->items =
+                static_cast<tagKXCPT*>(CoTaskMemAlloc(sizeof(tagKXCPT) * size_t(qMax(1, int(cardTypes.size())))));
             std::memset(list->items, 0, sizeof(tagKXCPT) * size_t(cardTypes.size()));
             for (int i = 0; i < cardTypes.size(); ++i)
                 list->items[i].dbType = toWideString(cardTypes.at(i));
@@ -119,7 +119,7 @@ public:
         return m_inner.GetList(type, path, out);
     }
 
-    HRESULT Set(const GUID *type, tagKXSTR *path, const void *in) override
+    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override
     {
         if (const std::optional<HRESULT> own =
                 setOverride ? setOverride(*type, wideToString(path ? path->str : nullptr), in) : std::nullopt)
@@ -130,14 +130,14 @@ public:
             recallMasks.insert(wideToString(path ? path->str : nullptr), mask);
             return S_OK;
         }
-        if (*type == onlinedoc::kCurrentStateType && static_cast<const tagKXCUR *>(in)->flags == 16) {
-            const tagKXCUR *current = static_cast<const tagKXCUR *>(in);
-            currentStateWrites.append({wideToString(path ? path->str : nullptr), current->scn.no,
-                                       wideToString(current->scn.label)});
+        if (*type == onlinedoc::kCurrentStateType && static_cast<const tagKXCUR*>(in)->flags == 16) {
+            const tagKXCUR* current = static_cast<const tagKXCUR*>(in);
+            currentStateWrites.append(
+                {wideToString(path ? path->str : nullptr), current->scn.no, wideToString(current->scn.label)});
             return S_OK;
         }
         if (keepsScenes && *type == TransGuid::Scene)
-            return setKeptScene(wideToString(path ? path->str : nullptr), *static_cast<const tagKXSCN *>(in));
+            return setKeptScene(wideToString(path ? path->str : nullptr), *static_cast<const tagKXSCN*>(in));
         if (*type == onlinedoc::kSynchronizingType) {
             if (failMarks)
                 return E_FAIL;
@@ -159,34 +159,34 @@ public:
             const QString key = lastPathPart(wideToString(path ? path->str : nullptr));
             if (!ampLabels.contains(key))
                 return E_FAIL;
-            ampLabels.insert(key, wideToString(static_cast<const tagKXAMP *>(in)->label));
+            ampLabels.insert(key, wideToString(static_cast<const tagKXAMP*>(in)->label));
             return S_OK;
         }
         return m_inner.Set(type, path, in);
     }
 
-    HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
+    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override
     {
         if (*key == TransGuid::DataFolder) {
-            static_cast<tagKXSTR *>(data)->str = toWideString(dataFolder);
+            static_cast<tagKXSTR*>(data)->str = toWideString(dataFolder);
             return S_OK;
         }
         // The application's language, the one preference the synchronisation reads.
         if (*key == CommandGuid::Preference && size == int(sizeof(tagKXPREFERENCE))
-            && static_cast<tagKXPREFERENCE *>(data)->kind == CommandGuid::LanguagePreference) {
+            && static_cast<tagKXPREFERENCE*>(data)->kind == CommandGuid::LanguagePreference) {
             if (!language)
                 return E_FAIL;
-            static_cast<tagKXPREFERENCE *>(data)->value.type = 6;
-            static_cast<tagKXPREFERENCE *>(data)->value.value.u32 = *language;
+            static_cast<tagKXPREFERENCE*>(data)->value.type = 6;
+            static_cast<tagKXPREFERENCE*>(data)->value.value.u32 = *language;
             return S_OK;
         }
         return m_inner.Get(key, path, size, data);
     }
     // A unit's new status is taken, as the document itself does.
-    HRESULT Notify(const GUID *key, tagKXSTR *path, int size, void *data) override
+    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
     {
         if (*key == TransGuid::DeviceStatus && data)
-            m_inner.statuses.insert(wideToString(path ? path->str : nullptr), *static_cast<const quint32 *>(data));
+            m_inner.statuses.insert(wideToString(path ? path->str : nullptr), *static_cast<const quint32*>(data));
         return m_inner.Notify(key, path, size, data);
     }
 
@@ -211,23 +211,23 @@ public:
 
     // Element presets by path ("manager/unit/memory key/memory/element"):
     // what a read for a device gets, and what the devices' presets posted.
-    HRESULT getElementPreset(const QString &path, tagKXELM_PRESET *out)
+    HRESULT getElementPreset(const QString& path, tagKXELM_PRESET* out)
     {
         const auto found = elementPresets.constFind(path);
         if (found == elementPresets.cend())
             return E_FAIL;
         out->preset.size = DWORD(found->size());
-        out->preset.data = static_cast<BYTE *>(CoTaskMemAlloc(size_t(qMax<qsizetype>(found->size(), 1))));
+        out->preset.data = static_cast<BYTE*>(CoTaskMemAlloc(size_t(qMax<qsizetype>(found->size(), 1))));
         std::memcpy(out->preset.data, found->constData(), size_t(found->size()));
         return S_OK;
     }
-    HRESULT PostReceived(const GUID *type, tagKXSTR *path, int size, void *data) override
+    HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) override
     {
         if (*type == onlinedoc::kElementPresetType && size == int(kxElmPresetRecordSize) && data) {
-            const auto *record = static_cast<const tagKXELM_PRESET *>(data);
-            postedElements.insert(wideToString(path ? path->str : nullptr),
-                                  QByteArray(reinterpret_cast<const char *>(record->preset.data),
-                                             qsizetype(record->preset.size)));
+            const auto* record = static_cast<const tagKXELM_PRESET*>(data);
+            postedElements.insert(
+                wideToString(path ? path->str : nullptr),
+                QByteArray(reinterpret_cast<const char*>(record->preset.data), qsizetype(record->preset.size)));
             // The FakeDocument would take a record of this size for a scene
             // and read its preset bytes as the scene's label.
             return m_inner.receivedResult;
@@ -242,22 +242,21 @@ public:
     // With keepsScenes the scenes are the FakeDocument's own (scenes and
     // sceneItems, stable ids), which the scene tables read and remake.
     bool keepsScenes = false;
-    HRESULT Remove(const GUID *type, tagKXSTR *path, const void *in) override
+    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override
     {
         if (!keepsScenes || *type != TransGuid::Scene)
             return m_inner.Remove(type, path, in);
         const QString p = wideToString(path ? path->str : nullptr);
         const qsizetype before = m_inner.scenes.size();
-        m_inner.scenes.removeIf([&p](const FakeDocument::Scene &s) {
-            return s.unit + QLatin1Char('/') + guidToString(s.id) == p;
-        });
+        m_inner.scenes.removeIf(
+            [&p](const FakeDocument::Scene& s) { return s.unit + QLatin1Char('/') + guidToString(s.id) == p; });
         if (m_inner.scenes.size() == before)
             return E_FAIL;
         // A scene goes with its presets, as in the document.
-        m_inner.sceneItems.removeIf([&p](const auto &item) { return item.key().startsWith(p + QLatin1Char('/')); });
+        m_inner.sceneItems.removeIf([&p](const auto& item) { return item.key().startsWith(p + QLatin1Char('/')); });
         return S_OK;
     }
-    HRESULT keptSceneList(const GUID &type, const QString &path, void *out)
+    HRESULT keptSceneList(const GUID& type, const QString& path, void* out)
     {
         if (type == TransGuid::Scene) {
             KXStrInfo unit(path);
@@ -268,16 +267,17 @@ public:
             if (it.key().startsWith(path + QLatin1Char('/')))
                 items.append(it.value());
         }
-        auto *list = static_cast<KXRecordList<tagKXSCN_ITEM> *>(out);
+        auto* list = static_cast<KXRecordList<tagKXSCN_ITEM>*>(out);
         list->count = ULONG(items.size());
-        list->items = static_cast<tagKXSCN_ITEM *>(CoTaskMemAlloc(sizeof(tagKXSCN_ITEM) * size_t(qMax(1, int(items.size())))));
+        list->items =
+            static_cast<tagKXSCN_ITEM*>(CoTaskMemAlloc(sizeof(tagKXSCN_ITEM) * size_t(qMax(1, int(items.size())))));
         for (int i = 0; i < items.size(); ++i)
             list->items[i] = {items.at(i).first, toWideString(items.at(i).second)};
         return S_OK;
     }
-    HRESULT setKeptScene(const QString &path, const tagKXSCN &scene)
+    HRESULT setKeptScene(const QString& path, const tagKXSCN& scene)
     {
-        for (FakeDocument::Scene &s : m_inner.scenes) {
+        for (FakeDocument::Scene& s : m_inner.scenes) {
             if (s.unit + QLatin1Char('/') + guidToString(s.id) == path) {
                 s.no = scene.no;
                 s.label = wideToString(scene.label);
@@ -288,8 +288,7 @@ public:
         return E_FAIL;
     }
     // Every write of the current scene: unit path, scene number and label.
-    struct CurrentSceneWrite
-    {
+    struct CurrentSceneWrite {
         QString path;
         quint32 no = 0;
         QString label;
@@ -298,6 +297,6 @@ public:
 
     // A test's own answers to record reads and writes, asked before the
     // double's; nullopt passes the call on.
-    std::function<std::optional<HRESULT>(const GUID &type, const QString &path, void *out)> getOverride;
-    std::function<std::optional<HRESULT>(const GUID &type, const QString &path, const void *in)> setOverride;
+    std::function<std::optional<HRESULT>(const GUID& type, const QString& path, void* out)> getOverride;
+    std::function<std::optional<HRESULT>(const GUID& type, const QString& path, const void* in)> setOverride;
 };

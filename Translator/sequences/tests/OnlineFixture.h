@@ -54,7 +54,7 @@ const char kAmpDescription[] = R"(<Device>
 
 // The address of a parameter as the simulator keys it: the unit address
 // and the six id numbers, each as sent.
-inline QByteArray simAddress(quint16 unit, const char *id)
+inline QByteArray simAddress(quint16 unit, const char* id)
 {
     KXPRM_ID prm{};
     stringToPrmId(&prm, QString::fromLatin1(id));
@@ -73,12 +73,12 @@ inline QByteArray simAddress(quint16 unit, const char *id)
     return out;
 }
 
-inline QByteArray textBytes(const QString &value)
+inline QByteArray textBytes(const QString& value)
 {
     return value.toLatin1() + '\0';
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
+inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -88,14 +88,13 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
 
 using namespace onlineseq;
 
-class OnlineSequenceTest : public SeqFixture
-{
+class OnlineSequenceTest : public SeqFixture {
 protected:
     void SetUp() override
     {
         SeqFixture::SetUp();
         releaseDocument();
-        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&online)));
+        ASSERT_TRUE(attachDocument(static_cast<IKXEventList*>(&online)));
         online.dataFolder = dir.filePath(QStringLiteral("data")) + QLatin1Char('/');
         online.ampLabels = {{kMainKey, QString()}, {kAmpKey, QStringLiteral("Amp 2")}};
         ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kDeviceModel), kDeviceDescription));
@@ -104,7 +103,7 @@ protected:
     }
 
     // The project's scene table of a unit of the model with the project's scenes.
-    [[nodiscard]] QByteArray sceneImage(const QString &model)
+    [[nodiscard]] QByteArray sceneImage(const QString& model)
     {
         CCreateSceneTable table(model, QStringLiteral("{manager}"), kMainKey, 4);
         EXPECT_TRUE(table.createTable(dir.path()));
@@ -113,7 +112,7 @@ protected:
 
     // The device and its amplifier, both Offline, holding the files and
     // settings the project holds; extra files are added to the device's.
-    void startDevice(const QMap<QString, QByteArray> &extraFiles = {})
+    void startDevice(const QMap<QString, QByteArray>& extraFiles = {})
     {
         // The scene the device reports as current (an unset flag reads 0)
         // must be one the project carries, or taking it in fails.
@@ -145,7 +144,7 @@ protected:
 
     // The simulated device with the profile and its amplifier unit amp
     // (number kAmpIndex), both Offline.
-    void startUnits(const SimDeviceProfile &profile, DevExistInfo amp)
+    void startUnits(const SimDeviceProfile& profile, DevExistInfo amp)
     {
         startSimulated(profile);
         if (HasFatalFailure())
@@ -158,10 +157,10 @@ protected:
 
     void setStatuses(quint32 status)
     {
-        for (const QString &key : {kMainKey, kAmpKey})
+        for (const QString& key : {kMainKey, kAmpKey})
             doc.statuses.insert(device->guidString() + QLatin1Char('/') + key, status);
     }
-    [[nodiscard]] quint32 statusOf(const QString &key) const
+    [[nodiscard]] quint32 statusOf(const QString& key) const
     {
         return doc.statuses.value(device->guidString() + QLatin1Char('/') + key);
     }
@@ -169,7 +168,7 @@ protected:
     // The request of another family of the synchronisation comes with its
     // own data and code.
     template <class Data = DSDOnlineDir>
-    GUID goOnline(const QString &request, int code = RequestCode::Online)
+    GUID goOnline(const QString& request, int code = RequestCode::Online)
     {
         auto data = std::make_unique<Data>();
         KXStrInfo path(request);
@@ -179,7 +178,7 @@ protected:
 
     // Runs a request to its end and gives its final result.
     template <class Data = DSDOnlineDir>
-    FakeDocument::Note run(const QString &request, int code = RequestCode::Online)
+    FakeDocument::Note run(const QString& request, int code = RequestCode::Online)
     {
         goOnline<Data>(request, code);
         EXPECT_TRUE(settle());
@@ -190,7 +189,7 @@ protected:
     [[nodiscard]] QList<SimRequest> sent(quint16 commandClass, quint16 subClass) const
     {
         QList<SimRequest> out;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             if (r.record.commandClass == commandClass && r.record.subClass == subClass)
                 out.append(r);
         }
@@ -201,10 +200,11 @@ protected:
     // parameter reads and flags.
     [[nodiscard]] int syncCommands() const
     {
-        return int(sent(0x00, 0x04).size() + sent(0x02, 0x04).size() + sent(0x01, 0x00).size() + sent(0xF1, 0x00).size());
+        return int(sent(0x00, 0x04).size() + sent(0x02, 0x04).size() + sent(0x01, 0x00).size()
+                   + sent(0xF1, 0x00).size());
     }
 
-    [[nodiscard]] QString localPath(const QString &rest) const
+    [[nodiscard]] QString localPath(const QString& rest) const
     {
         return online.dataFolder + QStringLiteral("Devs/") + device->guidString() + QLatin1Char('/') + rest;
     }
@@ -213,4 +213,3 @@ protected:
 
     OnlineDocument online{doc};
 };
-

@@ -49,7 +49,7 @@ const char kRlqDeviceSettings[] = R"(
   <Prm id="devSetupDantePref" mem="0" address="1/0/0/0/7/0"/>
 )";
 
-QByteArray rlqDescription(const char *settings)
+QByteArray rlqDescription(const char* settings)
 {
     return QByteArray("<Device>\n  <Dev evtmax=\"0\"/>") + settings + kRlqMemories + "</Device>";
 }
@@ -64,8 +64,7 @@ const QStringList kRlqDevicesWinWrites{"2/1/12"};
 const QStringList kRlqDevicesWinReads{"2/1/11", "3/7/2"};
 
 // A parameter record the spread wrote: path after the manager, type, value.
-struct RlqParameterWrite
-{
+struct RlqParameterWrite {
     QString path;
     DWORD type = 0;
     qint16 value = 0;
@@ -73,9 +72,9 @@ struct RlqParameterWrite
     int finals = 0;
 };
 
-QString rlqElementRequest(const SimRecord &record)
+QString rlqElementRequest(const SimRecord& record)
 {
-    const SimBlock &b = record.blocks.at(0);
+    const SimBlock& b = record.blocks.at(0);
     return QStringLiteral("%1 %2 %3/%4")
         .arg(record.command == kSimChange ? QStringLiteral("set") : QStringLiteral("get"))
         .arg(b.at(0).toU32(), 4, 16, QLatin1Char('0'))
@@ -87,40 +86,40 @@ QString rlqElementRequest(const SimRecord &record)
 
 using namespace rlqseq;
 
-class OnlineRlqTest : public OnlineSequenceTest
-{
+class OnlineRlqTest : public OnlineSequenceTest {
 protected:
     void SetUp() override
     {
         OnlineSequenceTest::SetUp();
-        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kRlqModel), rlqDescription(kRlqDeviceSettings)));
+        ASSERT_TRUE(
+            writeFile(dir.filePath(QStringLiteral("app/Devices/") + kRlqModel), rlqDescription(kRlqDeviceSettings)));
         ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kRlqAmpModel), rlqDescription("")));
         // The spread's reads and writes of the project: the amplifier's model
         // text, and the channel setting of memory 2 read with every part.
-        online.getOverride = [this](const GUID &type, const QString &path, void *out) -> std::optional<HRESULT> {
+        online.getOverride = [this](const GUID& type, const QString& path, void* out) -> std::optional<HRESULT> {
             const QString rest = path.section(QLatin1Char('/'), 1);
             if (type == TransGuid::Amplifier && ampModels.contains(rest)) {
-                auto *amp = static_cast<tagKXAMP *>(out);
+                auto* amp = static_cast<tagKXAMP*>(out);
                 amp->label = toWideString(online.ampLabels.value(rest));
                 amp->desc = toWideString(ampModels.value(rest));
                 return S_OK;
             }
-            if (type == onlinedoc::kParameterType && static_cast<tagKXPRM *>(out)->select == 255) {
+            if (type == onlinedoc::kParameterType && static_cast<tagKXPRM*>(out)->select == 255) {
                 if (!channelSettings.contains(rest))
                     return E_FAIL;
-                KXPRM_VAL &value = static_cast<tagKXPRM *>(out)->vals[kxPrmValueSlot];
+                KXPRM_VAL& value = static_cast<tagKXPRM*>(out)->vals[kxPrmValueSlot];
                 value.type = KXPrmType::Int16;
                 value.value.i16 = SHORT(channelSettings.value(rest));
                 return S_OK;
             }
             return std::nullopt;
         };
-        online.setOverride = [this](const GUID &type, const QString &path, const void *in) -> std::optional<HRESULT> {
+        online.setOverride = [this](const GUID& type, const QString& path, const void* in) -> std::optional<HRESULT> {
             if (type != onlinedoc::kParameterType)
                 return std::nullopt;
-            const KXPRM_VAL &value = static_cast<const tagKXPRM *>(in)->vals[kxPrmValueSlot];
+            const KXPRM_VAL& value = static_cast<const tagKXPRM*>(in)->vals[kxPrmValueSlot];
             int finals = 0;
-            for (const FakeDocument::Note &n : results())
+            for (const FakeDocument::Note& n : results())
                 finals += n.result != DevSeqBase::kInProgress ? 1 : 0;
             parameterWrites.append({path.section(QLatin1Char('/'), 1), value.type, value.value.i16, finals});
             return S_OK;
@@ -130,7 +129,7 @@ protected:
     // The RLQ device and its amplifier, both Offline, holding the label the
     // project holds and the element presets of both sides; files are the
     // device's current-data files.
-    void startRlqDevice(const QMap<QString, QByteArray> &files = {})
+    void startRlqDevice(const QMap<QString, QByteArray>& files = {})
     {
         SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(10));
         profile.identity = {{QStringLiteral("DNAME"), kRlqModel},
@@ -147,8 +146,8 @@ protected:
             return;
         doc.devices[0].no = 7;
         sim.setParameterValue(0, simAddress(0x0000, kRlqLabelId), 0x0301, textBytes(doc.devices.at(0).label));
-        for (const QString &key : {kMainKey, kAmpKey}) {
-            for (const char *memory : {"0", "2"})
+        for (const QString& key : {kMainKey, kAmpKey}) {
+            for (const char* memory : {"0", "2"})
                 ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(memory))));
         }
         seedElementPresets();
@@ -156,13 +155,13 @@ protected:
         doc.notes.clear();
     }
 
-    GUID goRlq(const QString &request) { return goOnline<DSDOnlineDirRLQ>(request, RequestCode::OnlineRlq); }
-    FakeDocument::Note runRlq(const QString &request) { return run<DSDOnlineDirRLQ>(request, RequestCode::OnlineRlq); }
+    GUID goRlq(const QString& request) { return goOnline<DSDOnlineDirRLQ>(request, RequestCode::OnlineRlq); }
+    FakeDocument::Note runRlq(const QString& request) { return run<DSDOnlineDirRLQ>(request, RequestCode::OnlineRlq); }
 
     [[nodiscard]] QList<quint32> progress() const
     {
         QList<quint32> out;
-        for (const FakeDocument::Note &n : results()) {
+        for (const FakeDocument::Note& n : results()) {
             if (n.result == DevSeqBase::kInProgress)
                 out.append(n.progress);
         }
@@ -173,17 +172,17 @@ protected:
     [[nodiscard]] QList<quint32> syncModes() const
     {
         QList<quint32> out;
-        for (const SimRequest &r : sent(0x00, 0x04))
+        for (const SimRequest& r : sent(0x00, 0x04))
             out.append(r.record.blocks.at(0).at(1).toU32());
         return out;
     }
 
     // Parameter writes (answered changes) of one setting of the device unit.
-    [[nodiscard]] int settingWrites(const char *id) const
+    [[nodiscard]] int settingWrites(const char* id) const
     {
         const QByteArray address = simAddress(0x0000, id);
         int count = 0;
-        for (const SimRequest &r : sent(0x01, 0x00)) {
+        for (const SimRequest& r : sent(0x01, 0x00)) {
             QByteArray key;
             for (int i = 0; i < 7 && i < r.record.blocks.at(0).size(); ++i)
                 key += r.record.blocks.at(0).at(i).value;
@@ -195,7 +194,7 @@ protected:
     [[nodiscard]] QStringList elementRequests() const
     {
         QStringList out;
-        for (const SimRequest &r : sent(0x01, 0x00)) {
+        for (const SimRequest& r : sent(0x01, 0x00)) {
             if (SimElementStore::matches(r.record))
                 out.append(rlqElementRequest(r.record));
         }
@@ -203,49 +202,49 @@ protected:
     }
 
     // The unit address of a memory of a unit.
-    [[nodiscard]] static quint16 unitOf(const QString &key, quint16 memory)
+    [[nodiscard]] static quint16 unitOf(const QString& key, quint16 memory)
     {
         return quint16((memory << 8) | (key == kMainKey ? 0 : kAmpIndex));
     }
 
-    void setDevicePreset(quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes)
+    void setDevicePreset(quint16 unit, quint32 memory, quint16 element, const QByteArray& bytes)
     {
-        sim.editDevice(0, [&](SimDevice &d) { d.elements().setPreset(unit, memory, element, bytes); });
+        sim.editDevice(0, [&](SimDevice& d) { d.elements().setPreset(unit, memory, element, bytes); });
     }
     [[nodiscard]] QByteArray devicePreset(quint16 unit, quint32 memory, quint16 element)
     {
         QByteArray bytes;
-        sim.editDevice(0, [&](SimDevice &d) { bytes = d.elements().preset(unit, memory, element); });
+        sim.editDevice(0, [&](SimDevice& d) { bytes = d.elements().preset(unit, memory, element); });
         return bytes;
     }
     void refuseElement(quint16 unit, quint32 memory, quint16 element)
     {
-        sim.editDevice(0, [&](SimDevice &d) { d.elements().refuse(unit, memory, element); });
+        sim.editDevice(0, [&](SimDevice& d) { d.elements().refuse(unit, memory, element); });
     }
 
     // Presets of every element: the project's for writing, the devices' for reading.
     void seedElementPresets()
     {
-        for (const QString &key : {kMainKey, kAmpKey}) {
-            for (const QString &element : kRlqProjectWinsWrites + kRlqDevicesWinWrites)
+        for (const QString& key : {kMainKey, kAmpKey}) {
+            for (const QString& element : kRlqProjectWinsWrites + kRlqDevicesWinWrites)
                 online.elementPresets.insert(unitPath(key) + QLatin1Char('/') + element, projectPreset(key, element));
-            for (const QString &element : kRlqProjectWinsReads + kRlqDevicesWinReads) {
+            for (const QString& element : kRlqProjectWinsReads + kRlqDevicesWinReads) {
                 const QStringList parts = element.split(QLatin1Char('/'));
                 setDevicePreset(unitOf(key, quint16(parts.at(0).toUInt())), parts.at(1).toUInt(),
                                 quint16(parts.at(2).toUInt()), devicePresetText(key, element));
             }
         }
     }
-    [[nodiscard]] static QByteArray projectPreset(const QString &key, const QString &element)
+    [[nodiscard]] static QByteArray projectPreset(const QString& key, const QString& element)
     {
         return QStringLiteral("project %1 %2").arg(key.left(3), element).toLatin1();
     }
-    [[nodiscard]] static QByteArray devicePresetText(const QString &key, const QString &element)
+    [[nodiscard]] static QByteArray devicePresetText(const QString& key, const QString& element)
     {
         return QStringLiteral("device %1 %2").arg(key.left(3), element).toLatin1();
     }
 
-    [[nodiscard]] QString unitPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
+    [[nodiscard]] QString unitPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
     using OnlineSequenceTest::unitPath;
 
     // The amplifier model texts by unit key, and the channel settings (memory
@@ -259,10 +258,9 @@ protected:
 
 namespace rlqseq {
 
-struct RlqTransferCase
-{
-    const char *name;
-    const char *request;
+struct RlqTransferCase {
+    const char* name;
+    const char* request;
     bool fromDevices;
     QList<quint32> modes;
 };
@@ -276,13 +274,11 @@ const RlqTransferCase kRlqTransferCases[] = {
 
 } // namespace rlqseq
 
-class OnlineRlqTransferTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqTransferCase>
-{
-};
+class OnlineRlqTransferTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqTransferCase> {};
 
 TEST_P(OnlineRlqTransferTest, EndsOnlineWithEveryStepsProgress)
 {
-    const RlqTransferCase &c = GetParam();
+    const RlqTransferCase& c = GetParam();
     startRlqDevice();
     // The Dante preference is never compared: the project's goes out either way.
     online.numbers.insert(kMainKey + QStringLiteral("/0/") + QLatin1String(kRlqDantePrefId), 3);
@@ -294,7 +290,7 @@ TEST_P(OnlineRlqTransferTest, EndsOnlineWithEveryStepsProgress)
     EXPECT_EQ(last.guid, CommandGuid::GoOnline);
     EXPECT_EQ(progress(), kRlqProgress);
     int finals = 0;
-    for (const FakeDocument::Note &n : results()) {
+    for (const FakeDocument::Note& n : results()) {
         finals += n.result != DevSeqBase::kInProgress ? 1 : 0;
         if (n.result == DevSeqBase::kInProgress) {
             EXPECT_EQ(n.message, QStringLiteral("Synchronizing"));
@@ -308,7 +304,7 @@ TEST_P(OnlineRlqTransferTest, EndsOnlineWithEveryStepsProgress)
 
     // Both units were marked as being synchronised before the decision.
     ASSERT_EQ(online.writes.size(), 2);
-    for (const OnlineDocument::Write &w : online.writes)
+    for (const OnlineDocument::Write& w : online.writes)
         EXPECT_EQ(w.value, 15u);
 
     EXPECT_EQ(settingWrites(kRlqDantePrefId), 1);
@@ -319,7 +315,9 @@ TEST_P(OnlineRlqTransferTest, EndsOnlineWithEveryStepsProgress)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineRlq, OnlineRlqTransferTest, ::testing::ValuesIn(kRlqTransferCases),
-                         [](const ::testing::TestParamInfo<RlqTransferCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RlqTransferCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- direction ------------------------------------------------------------------------------
 
@@ -329,15 +327,14 @@ namespace rlqseq {
 // form, most significant byte first: no difference.
 enum class RlqDifference { None, Label, Id, AmpLabel, InputSelect, InputSelectOfTwoBytes };
 
-struct RlqDirectionCase
-{
-    const char *name;
-    const char *request;
+struct RlqDirectionCase {
+    const char* name;
+    const char* request;
     RlqDifference difference;
     // The transfer chosen (2 or 3), or 0 for a closing check with message.
     int state;
     int inputSelectWrites;
-    const char *message;
+    const char* message;
 };
 
 const RlqDirectionCase kRlqDirectionCases[] = {
@@ -361,13 +358,11 @@ const RlqDirectionCase kRlqDirectionCases[] = {
 
 } // namespace rlqseq
 
-class OnlineRlqDirectionTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqDirectionCase>
-{
-};
+class OnlineRlqDirectionTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqDirectionCase> {};
 
 TEST_P(OnlineRlqDirectionTest, LeadsTheRightWay)
 {
-    const RlqDirectionCase &c = GetParam();
+    const RlqDirectionCase& c = GetParam();
     startRlqDevice();
     const QString inputSelect = kMainKey + QStringLiteral("/0/") + QLatin1String(kRlqInputSelectId);
     online.numbers.insert(inputSelect, 2);
@@ -407,7 +402,8 @@ TEST_P(OnlineRlqDirectionTest, LeadsTheRightWay)
         // The label goes to the side that loses.
         EXPECT_EQ(settingWrites(kRlqLabelId), c.state == 2 ? 1 : 0);
         if (c.state == 2) {
-            EXPECT_EQ(sim.parameterValue(0, simAddress(0x0000, kRlqLabelId)).second, textBytes(QStringLiteral("Another")));
+            EXPECT_EQ(sim.parameterValue(0, simAddress(0x0000, kRlqLabelId)).second,
+                      textBytes(QStringLiteral("Another")));
         } else {
             EXPECT_EQ(doc.devices.at(0).label, projectLabel);
         }
@@ -415,17 +411,17 @@ TEST_P(OnlineRlqDirectionTest, LeadsTheRightWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineRlq, OnlineRlqDirectionTest, ::testing::ValuesIn(kRlqDirectionCases),
-                         [](const ::testing::TestParamInfo<RlqDirectionCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RlqDirectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- selective-store elements ---------------------------------------------------------------
 
-class OnlineRlqElementTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqTransferCase>
-{
-};
+class OnlineRlqElementTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqTransferCase> {};
 
 TEST_P(OnlineRlqElementTest, MovesTheElementsOfEveryMemoryInTheDirectionsOrder)
 {
-    const RlqTransferCase &c = GetParam();
+    const RlqTransferCase& c = GetParam();
     startRlqDevice();
     const FakeDocument::Note last = runRlq(QString::fromLatin1(c.request));
     ASSERT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
@@ -437,18 +433,22 @@ TEST_P(OnlineRlqElementTest, MovesTheElementsOfEveryMemoryInTheDirectionsOrder)
     QStringList setRequests;
     QStringList getRequests;
     QMap<QString, QByteArray> posted;
-    for (const QString &key : {kMainKey, kAmpKey}) {
-        for (const QString &element : writes) {
+    for (const QString& key : {kMainKey, kAmpKey}) {
+        for (const QString& element : writes) {
             const QStringList parts = element.split(QLatin1Char('/'));
             const quint16 unit = unitOf(key, quint16(parts.at(0).toUInt()));
-            setRequests.append(QStringLiteral("set %1 %2/%3").arg(unit, 4, 16, QLatin1Char('0')).arg(parts.at(1), parts.at(2)));
-            EXPECT_EQ(devicePreset(unit, parts.at(1).toUInt(), quint16(parts.at(2).toUInt())), projectPreset(key, element));
+            setRequests.append(
+                QStringLiteral("set %1 %2/%3").arg(unit, 4, 16, QLatin1Char('0')).arg(parts.at(1), parts.at(2)));
+            EXPECT_EQ(devicePreset(unit, parts.at(1).toUInt(), quint16(parts.at(2).toUInt())),
+                      projectPreset(key, element));
         }
-        for (const QString &element : reads) {
+        for (const QString& element : reads) {
             const QStringList parts = element.split(QLatin1Char('/'));
             const quint16 unit = unitOf(key, quint16(parts.at(0).toUInt()));
-            getRequests.append(QStringLiteral("get %1 %2/%3").arg(unit, 4, 16, QLatin1Char('0')).arg(parts.at(1), parts.at(2)));
-            posted.insert(unitPath(key) + QLatin1Char('/') + element + QStringLiteral("/0/0"), devicePresetText(key, element));
+            getRequests.append(
+                QStringLiteral("get %1 %2/%3").arg(unit, 4, 16, QLatin1Char('0')).arg(parts.at(1), parts.at(2)));
+            posted.insert(unitPath(key) + QLatin1Char('/') + element + QStringLiteral("/0/0"),
+                          devicePresetText(key, element));
         }
     }
     EXPECT_EQ(elementRequests(), c.fromDevices ? getRequests + setRequests : setRequests + getRequests);
@@ -456,20 +456,21 @@ TEST_P(OnlineRlqElementTest, MovesTheElementsOfEveryMemoryInTheDirectionsOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineRlq, OnlineRlqElementTest, ::testing::ValuesIn(kRlqTransferCases),
-                         [](const ::testing::TestParamInfo<RlqTransferCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RlqTransferCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace rlqseq {
 
-struct RlqRefusalCase
-{
-    const char *name;
-    const char *request;
-    const char *unitKey; // "main" or "amp"
+struct RlqRefusalCase {
+    const char* name;
+    const char* request;
+    const char* unitKey; // "main" or "amp"
     quint16 memory;      // the description's memory, the unit address's high byte
     quint32 presetMemory;
     quint16 element;
     // Empty when the refusal is taken as an answer.
-    const char *message;
+    const char* message;
     // The presets read into the project by the end.
     int posted;
 };
@@ -487,18 +488,17 @@ const RlqRefusalCase kRlqRefusalCases[] = {
 
 } // namespace rlqseq
 
-class OnlineRlqRefusalTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqRefusalCase>
-{
-};
+class OnlineRlqRefusalTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqRefusalCase> {};
 
 TEST_P(OnlineRlqRefusalTest, ToleratesOnlyTheSeriesOwnRefusals)
 {
-    const RlqRefusalCase &c = GetParam();
+    const RlqRefusalCase& c = GetParam();
     startRlqDevice();
     const QString key = QLatin1String(c.unitKey) == QLatin1String("main") ? kMainKey : kAmpKey;
     refuseElement(unitOf(key, c.memory), c.presetMemory, c.element);
     const FakeDocument::Note last = runRlq(QString::fromLatin1(c.request));
-    const QString refused = unitPath(key) + QStringLiteral("/%1/%2/%3/0/0").arg(c.memory).arg(c.presetMemory).arg(c.element);
+    const QString refused =
+        unitPath(key) + QStringLiteral("/%1/%2/%3/0/0").arg(c.memory).arg(c.presetMemory).arg(c.element);
     EXPECT_FALSE(online.postedElements.contains(refused));
     // A failed read step leaves out what it had read before the refusal.
     EXPECT_EQ(online.postedElements.size(), c.posted);
@@ -513,13 +513,15 @@ TEST_P(OnlineRlqRefusalTest, ToleratesOnlyTheSeriesOwnRefusals)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineRlq, OnlineRlqRefusalTest, ::testing::ValuesIn(kRlqRefusalCases),
-                         [](const ::testing::TestParamInfo<RlqRefusalCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RlqRefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- setup files ----------------------------------------------------------------------------
 
 TEST_P(OnlineRlqTransferTest, ReadsTheDifferingSetupFilesAndPostsTheirRecallFlags)
 {
-    const RlqTransferCase &c = GetParam();
+    const RlqTransferCase& c = GetParam();
     const QByteArray mainSetup("main device setup");
     const QByteArray mainControl("main amp control");
     const QByteArray ampControl("amp amp control");
@@ -540,12 +542,12 @@ TEST_P(OnlineRlqTransferTest, ReadsTheDifferingSetupFilesAndPostsTheirRecallFlag
     const QList<SimRequest> digests = sent(0x02, 0x04);
     ASSERT_EQ(digests.size(), 1);
     QStringList names;
-    for (const SimBlock &block : digests.at(0).record.blocks)
+    for (const SimBlock& block : digests.at(0).record.blocks)
         names.append(block.at(0).toText());
     EXPECT_EQ(names, QStringList({"CURRENT:\\0000\\CURRENT.PST", "CURRENT:\\0200\\CURRENT.PST",
                                   "CURRENT:\\0002\\CURRENT.PST", "CURRENT:\\0202\\CURRENT.PST"}));
     QStringList reads;
-    for (const SimRequest &r : sent(0x02, 0x00))
+    for (const SimRequest& r : sent(0x02, 0x00))
         reads.append(r.record.blocks.at(0).at(0).toText());
     EXPECT_EQ(reads, QStringList({"CURRENT:\\0000\\CURRENT.PST", "CURRENT:\\0202\\CURRENT.PST"}));
 
@@ -573,34 +575,28 @@ TEST_P(OnlineRlqTransferTest, ReadsTheDifferingSetupFilesAndPostsTheirRecallFlag
 
 namespace rlqseq {
 
-struct RlqSpreadCase
-{
-    const char *name;
-    const char *model;
+struct RlqSpreadCase {
+    const char* name;
+    const char* model;
     // The project's amplifier setting; -1 for none (its read fails).
     int value;
     int channels;
 };
 
 const RlqSpreadCase kRlqSpreadCases[] = {
-    {"Value0FourChannels", "RLQ4A", 0, 4},
-    {"Value1TwoChannels", "RLQ2", 1, 2},
-    {"Value2", "RLQ4", 2, 0},
-    {"NoDigitModel", "RLQ-4", 1, 0},
-    {"NoSetting", "RLQ4", -1, 0},
+    {"Value0FourChannels", "RLQ4A", 0, 4}, {"Value1TwoChannels", "RLQ2", 1, 2}, {"Value2", "RLQ4", 2, 0},
+    {"NoDigitModel", "RLQ-4", 1, 0},       {"NoSetting", "RLQ4", -1, 0},
 };
 
 } // namespace rlqseq
 
-class OnlineRlqSpreadTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqSpreadCase>
-{
-};
+class OnlineRlqSpreadTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqSpreadCase> {};
 
 TEST_P(OnlineRlqSpreadTest, CopiesTheAmplifierSettingToEveryChannelAfterTheFinalResult)
 {
-    const RlqSpreadCase &c = GetParam();
+    const RlqSpreadCase& c = GetParam();
     startRlqDevice();
-    for (const QString &key : {kMainKey, kAmpKey}) {
+    for (const QString& key : {kMainKey, kAmpKey}) {
         ampModels.insert(key, QString::fromLatin1(c.model));
         if (c.value >= 0)
             channelSettings.insert(key + QStringLiteral("/2/1/7/0/0/0/0"), qint16(c.value));
@@ -610,11 +606,11 @@ TEST_P(OnlineRlqSpreadTest, CopiesTheAmplifierSettingToEveryChannelAfterTheFinal
 
     QStringList expected;
     QStringList written;
-    for (const QString &key : {kMainKey, kAmpKey}) {
+    for (const QString& key : {kMainKey, kAmpKey}) {
         for (int channel = 0; channel < c.channels; ++channel)
             expected.append(key + QStringLiteral("/2/1/11/%1/0/0/0 = %2").arg(channel).arg(c.value));
     }
-    for (const RlqParameterWrite &w : parameterWrites) {
+    for (const RlqParameterWrite& w : parameterWrites) {
         written.append(QStringLiteral("%1 = %2").arg(w.path).arg(w.value));
         EXPECT_EQ(w.type, KXPrmType::Int16);
         // The final result came first.
@@ -626,7 +622,7 @@ TEST_P(OnlineRlqSpreadTest, CopiesTheAmplifierSettingToEveryChannelAfterTheFinal
     QList<SimRequest> spread;
     const auto spreadSent = [&] {
         spread.clear();
-        for (const SimRequest &r : sent(0x01, 0x00)) {
+        for (const SimRequest& r : sent(0x01, 0x00)) {
             if (r.record.command == 0x0000)
                 spread.append(r);
         }
@@ -634,9 +630,9 @@ TEST_P(OnlineRlqSpreadTest, CopiesTheAmplifierSettingToEveryChannelAfterTheFinal
     };
     ASSERT_TRUE(pumpUntil(spreadSent)) << spread.size();
     int i = 0;
-    for (const QString &key : {kMainKey, kAmpKey}) {
+    for (const QString& key : {kMainKey, kAmpKey}) {
         for (int channel = 0; channel < c.channels; ++channel, ++i) {
-            const SimBlock &b = spread.at(i).record.blocks.at(0);
+            const SimBlock& b = spread.at(i).record.blocks.at(0);
             EXPECT_EQ(b.at(0).toU32(), unitOf(key, 2));
             EXPECT_EQ(b.at(3).toU32(), quint32(channel));
             EXPECT_EQ(sim.parameterValue(0, simParameterAddress(unitOf(key, 2), 1, 11, quint16(channel), 0, 0, 0)),
@@ -654,12 +650,14 @@ TEST_P(OnlineRlqSpreadTest, CopiesTheAmplifierSettingToEveryChannelAfterTheFinal
     goRlq(QStringLiteral("3/0"));
     ASSERT_TRUE(pumpUntil([&] { return sent(0x01, 0x00).size() == commands + 1; }));
     tick(DeviceInterface::kTimeoutTicks / 2 + 2);
-    for (const FakeDocument::Note &n : results().mid(before))
+    for (const FakeDocument::Note& n : results().mid(before))
         EXPECT_EQ(n.result, DevSeqBase::kInProgress) << n.message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineRlq, OnlineRlqSpreadTest, ::testing::ValuesIn(kRlqSpreadCases),
-                         [](const ::testing::TestParamInfo<RlqSpreadCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RlqSpreadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- endings --------------------------------------------------------------------------------
 
@@ -718,11 +716,10 @@ namespace rlqseq {
 
 enum class RlqFailure { NoDataFolder, NoLabelSetting, MarksRefused, NoSetupFolder, NoAmpDescription };
 
-struct RlqFailureCase
-{
-    const char *name;
+struct RlqFailureCase {
+    const char* name;
     RlqFailure failure;
-    const char *message;
+    const char* message;
     int modeCommands;
 };
 
@@ -740,13 +737,11 @@ const RlqFailureCase kRlqFailureCases[] = {
 
 } // namespace rlqseq
 
-class OnlineRlqFailureTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqFailureCase>
-{
-};
+class OnlineRlqFailureTest : public OnlineRlqTest, public ::testing::WithParamInterface<RlqFailureCase> {};
 
 TEST_P(OnlineRlqFailureTest, ClosesWithItsSite)
 {
-    const RlqFailureCase &c = GetParam();
+    const RlqFailureCase& c = GetParam();
     startRlqDevice({{QStringLiteral("CURRENT:\\0202\\CURRENT.PST"), "amp control"}});
     if (c.failure == RlqFailure::NoDataFolder)
         online.dataFolder.clear();
@@ -767,7 +762,7 @@ TEST_P(OnlineRlqFailureTest, ClosesWithItsSite)
     EXPECT_EQ(last.progress, 100u);
     EXPECT_EQ(int(sent(0x00, 0x04).size()), c.modeCommands);
     int finals = 0;
-    for (const FakeDocument::Note &n : results())
+    for (const FakeDocument::Note& n : results())
         finals += n.result != DevSeqBase::kInProgress ? 1 : 0;
     EXPECT_EQ(finals, 1);
     EXPECT_EQ(statusOf(kMainKey), 1u);
@@ -775,4 +770,6 @@ TEST_P(OnlineRlqFailureTest, ClosesWithItsSite)
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineRlq, OnlineRlqFailureTest, ::testing::ValuesIn(kRlqFailureCases),
-                         [](const ::testing::TestParamInfo<RlqFailureCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RlqFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });

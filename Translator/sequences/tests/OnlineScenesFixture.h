@@ -11,8 +11,7 @@
 namespace onlinescenes {
 
 // One preset of a scene: its memory (1 or 3), its name and its plain content.
-struct ScenePreset
-{
+struct ScenePreset {
     quint32 memory;
     QString name;
     QByteArray content;
@@ -20,23 +19,23 @@ struct ScenePreset
 
 const QString kSceneGuid = QStringLiteral("{5CE00000-0000-0000-0000-000000000002}");
 
-inline QString presetName(const ScenePreset &preset)
+inline QString presetName(const ScenePreset& preset)
 {
     return QStringLiteral("g:\\AMP00\\SCENE\\%1\\%2.PST")
         .arg(preset.memory == 1 ? QStringLiteral("AMPCTRL") : QStringLiteral("AMPSGPR"), preset.name);
 }
 
-inline QStringList fileNames(const QList<SimRequest> &requests)
+inline QStringList fileNames(const QList<SimRequest>& requests)
 {
     QStringList names;
-    for (const SimRequest &r : requests) {
-        for (const SimBlock &block : r.record.blocks)
+    for (const SimRequest& r : requests) {
+        for (const SimBlock& block : r.record.blocks)
             names.append(block.at(0).toText());
     }
     return names;
 }
 
-inline QByteArray scrambledFile(const QString &path)
+inline QByteArray scrambledFile(const QString& path)
 {
     QByteArray content;
     return OnlineWire::readScrambledLocalFile(path, content) ? content : QByteArray("(none)");
@@ -61,12 +60,11 @@ enum class Scenario {
 
 using namespace onlinescenes;
 
-class OnlineScenesTest : public OnlineSequenceTest
-{
+class OnlineScenesTest : public OnlineSequenceTest {
 protected:
     // A scene table of the device unit as built from the scenes given, whose
     // presets are read from a folder of their own.
-    QByteArray deviceTable(quint32 sceneNumber, const QList<ScenePreset> &presets)
+    QByteArray deviceTable(quint32 sceneNumber, const QList<ScenePreset>& presets)
     {
         const QString unit = QStringLiteral("{device}/") + kMainKey;
         const QString folder = dir.filePath(QStringLiteral("device-side"));
@@ -77,35 +75,34 @@ protected:
     }
 
     // The scene in the document below unit, its presets' files scrambled below folder.
-    void addScene(const QString &unit, quint32 number, const QList<ScenePreset> &presets, const QString &folder)
+    void addScene(const QString& unit, quint32 number, const QList<ScenePreset>& presets, const QString& folder)
     {
         GUID id{};
         stringToGuid(kSceneGuid, id);
         doc.scenes.append({unit, id, number, QStringLiteral("Opening"), 0});
-        for (const ScenePreset &preset : presets) {
+        for (const ScenePreset& preset : presets) {
             const QString memory = QString::number(preset.memory);
             doc.sceneItems.insert(unit + QLatin1Char('/') + kSceneGuid + QLatin1Char('/') + memory,
                                   {preset.memory, preset.name});
             ASSERT_TRUE(QDir().mkpath(folder + QLatin1Char('/') + memory));
-            ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(folder + QLatin1Char('/') + memory + QLatin1Char('/')
-                                                                + preset.name,
-                                                            preset.content));
+            ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(
+                folder + QLatin1Char('/') + memory + QLatin1Char('/') + preset.name, preset.content));
         }
     }
 
-    [[nodiscard]] QString unitPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
+    [[nodiscard]] QString unitPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
 
     // The project's unit folders with their memory folders, as a project keeps them.
     void makeUnitFolders()
     {
-        for (const QString &key : {kMainKey, kAmpKey}) {
-            for (const char *memory : {"1", "3"})
+        for (const QString& key : {kMainKey, kAmpKey}) {
+            for (const char* memory : {"1", "3"})
                 ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(memory))));
         }
     }
 
     // The scenario's project and device; the device lacks the files of leaveOut.
-    void prepare(Scenario scenario, const QStringList &leaveOut = {})
+    void prepare(Scenario scenario, const QStringList& leaveOut = {})
     {
         online.keepsScenes = true;
         QMap<QString, QByteArray> files;
@@ -118,20 +115,22 @@ protected:
         if (scenario == Scenario::ToDevices || scenario == Scenario::FilesToDevices)
             files.insert(QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"), "amp-safe-device");
         if (scenario == Scenario::FromDevices) {
-            const QList<ScenePreset> presets = {{1, kSceneGuid, "ctrl-device"}, {3, QStringLiteral("A"), "sgpr-device"}};
+            const QList<ScenePreset> presets = {{1, kSceneGuid, "ctrl-device"},
+                                                {3, QStringLiteral("A"), "sgpr-device"}};
             files.insert(QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), deviceTable(2, presets));
-            for (const ScenePreset &preset : presets)
+            for (const ScenePreset& preset : presets)
                 files.insert(presetName(preset), preset.content);
             files.insert(QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), "current-device");
             files.insert(QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"), "amp-safe-device");
         }
-        for (const QString &name : leaveOut)
+        for (const QString& name : leaveOut)
             files.remove(name);
         startDevice(files);
         makeUnitFolders();
         if (scenario == Scenario::ToDevices) {
             addScene(unitPath(kMainKey), 0,
-                     {{1, QStringLiteral("P1"), "p1-project"}, {3, QStringLiteral("P3"), "p3-project"},
+                     {{1, QStringLiteral("P1"), "p1-project"},
+                      {3, QStringLiteral("P3"), "p3-project"},
                       {2, QStringLiteral("P2"), "p2-project"}},
                      localPath(kMainKey));
         }
@@ -145,4 +144,3 @@ protected:
         }
     }
 };
-

@@ -14,8 +14,8 @@ TEST_F(OnlineScenesTest, ToDevicesDeletesAndWritesExactlyWhatDiffers)
     // The device's table is read; presets of memory 2 never move; new presets
     // go before changed ones, the scene table and other files after them.
     EXPECT_EQ(fileNames(sent(0x02, 0x00)), QStringList({"g:\\AMP00\\SCENE\\SCN_LST.DAT"}));
-    EXPECT_EQ(fileNames(sent(0x02, 0x02)), QStringList({"g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST",
-                                                        "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"}));
+    EXPECT_EQ(fileNames(sent(0x02, 0x02)),
+              QStringList({"g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST", "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"}));
     EXPECT_EQ(fileNames(sent(0x02, 0x01)),
               QStringList({"g:\\AMP00\\SCENE\\AMPSGPR\\P3.PST", "g:\\AMP00\\SCENE\\AMPCTRL\\P1.PST",
                            "g:\\AMP00\\SCENE\\SCN_LST.DAT", "CURRENT:\\0302\\CURRENT.PST"}));
@@ -27,7 +27,7 @@ TEST_F(OnlineScenesTest, ToDevicesDeletesAndWritesExactlyWhatDiffers)
     CCreateSceneTable project(kDeviceModel, device->guidString(), kMainKey, 4);
     ASSERT_TRUE(project.createTable(localPath(kMainKey)));
     EXPECT_EQ(sim.file(0, QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT")), project.image());
-    for (const char *gone : {"g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST", "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"})
+    for (const char* gone : {"g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST", "g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"})
         EXPECT_TRUE(sim.file(0, QString::fromLatin1(gone)).isNull()) << gone;
     EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 }
@@ -58,7 +58,7 @@ TEST_F(OnlineScenesTest, FromDevicesStoresPresetsTablesAndTheCurrentScene)
 
     // The device's scene is in the document and is its current scene.
     bool taken = false;
-    for (const FakeDocument::Scene &scene : std::as_const(doc.scenes))
+    for (const FakeDocument::Scene& scene : std::as_const(doc.scenes))
         taken = taken || (scene.unit == unitPath(kMainKey) && scene.no == 2);
     EXPECT_TRUE(taken);
     ASSERT_EQ(online.currentStateWrites.size(), 1);
@@ -81,8 +81,8 @@ TEST_F(OnlineScenesTest, SceneStoredOnTheDeviceReachesTheProject)
 
     const FakeDocument::Note last = run(QStringLiteral("3/1"));
     EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
-    const FakeDocument::Scene *taken = nullptr;
-    for (const FakeDocument::Scene &scene : std::as_const(doc.scenes)) {
+    const FakeDocument::Scene* taken = nullptr;
+    for (const FakeDocument::Scene& scene : std::as_const(doc.scenes)) {
         if (scene.unit == unitPath(kMainKey) && scene.no == 2)
             taken = &scene;
     }
@@ -98,11 +98,10 @@ namespace onlinescenes {
 // A name from the device's scene table that would lead out of the memory
 // folder, on a preset the project lacks (read into the project) or that
 // only the device holds (deleted there).
-struct HostileCase
-{
-    const char *name;
-    const char *request;
-    const char *preset;
+struct HostileCase {
+    const char* name;
+    const char* request;
+    const char* preset;
 };
 
 const HostileCase kHostileCases[] = {
@@ -113,31 +112,29 @@ const HostileCase kHostileCases[] = {
 
 } // namespace onlinescenes
 
-class OnlineHostileSceneTest : public OnlineScenesTest, public ::testing::WithParamInterface<HostileCase>
-{
-};
+class OnlineHostileSceneTest : public OnlineScenesTest, public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(OnlineHostileSceneTest, TouchesNothingOutsideTheMemoryFolders)
 {
-    const HostileCase &c = GetParam();
+    const HostileCase& c = GetParam();
     online.keepsScenes = true;
     // The project side never lists such a name, so the device's table is
     // built with a stand-in of the same length and then given the name.
     const QByteArray hostile = QByteArray(c.preset) + ".PST";
     const QByteArray standIn = QByteArray(hostile.size() - 4, 'Q') + ".PST";
-    QByteArray table = deviceTable(2, {{1, kSceneGuid, "ctrl-device"}, {3, QString::fromLatin1(standIn.chopped(4)), "evil"}});
+    QByteArray table =
+        deviceTable(2, {{1, kSceneGuid, "ctrl-device"}, {3, QString::fromLatin1(standIn.chopped(4)), "evil"}});
     ASSERT_TRUE(table.contains(standIn));
     table.replace(standIn, hostile);
-    startDevice({{QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), table},
-                 {presetName({1, kSceneGuid, {}}), "ctrl-device"}});
+    startDevice(
+        {{QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), table}, {presetName({1, kSceneGuid, {}}), "ctrl-device"}});
     makeUnitFolders();
     run(QString::fromLatin1(c.request));
 
-    const QStringList touched =
-        fileNames(sent(0x02, 0x00)) + fileNames(sent(0x02, 0x01)) + fileNames(sent(0x02, 0x02));
+    const QStringList touched = fileNames(sent(0x02, 0x00)) + fileNames(sent(0x02, 0x01)) + fileNames(sent(0x02, 0x02));
     // The table was taken: the scene's other preset moved.
     EXPECT_TRUE(touched.contains(presetName({1, kSceneGuid, {}})));
-    for (const QString &name : std::as_const(touched))
+    for (const QString& name : std::as_const(touched))
         EXPECT_FALSE(name.contains(QLatin1String("evil"))) << name.toStdString();
     QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext())
@@ -146,62 +143,103 @@ TEST_P(OnlineHostileSceneTest, TouchesNothingOutsideTheMemoryFolders)
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineHostileSceneTest, ::testing::ValuesIn(kHostileCases),
-                         [](const ::testing::TestParamInfo<HostileCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace onlinescenes {
 
 // A reply a step cannot take, or a document that cannot take the device's
 // state: the sequence closes with that step's text.
-struct SceneFailureCase
-{
-    const char *name;
+struct SceneFailureCase {
+    const char* name;
     Scenario scenario;
-    const char *request;
+    const char* request;
     quint16 subClass; // the file command answered with blocks; 0xFF for none
     QList<SimBlock> blocks;
     bool missingPreset; // the device's table names a preset it does not hold
     int currentScene;   // the device's current scene; -1 for the scenario's
-    const char *message;
+    const char* message;
 };
 
 const SceneFailureCase kSceneFailureCases[] = {
-    {"TableOfAnotherFile", Scenario::ToDevices, "3/0", 0x00,
-     {{SimParam::u32(0), SimParam::text(QStringLiteral("g:\\AMP02\\SCENE\\SCN_LST.DAT")), SimParam::blob({})}}, false,
-     -1, "Internal error. (translator 0x80020602)"},
-    {"PresetDeleteRefused", Scenario::ToDevices, "3/0", 0x02,
-     {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST"))}}, false, -1,
+    {"TableOfAnotherFile",
+     Scenario::ToDevices,
+     "3/0",
+     0x00,
+     {{SimParam::u32(0), SimParam::text(QStringLiteral("g:\\AMP02\\SCENE\\SCN_LST.DAT")), SimParam::blob({})}},
+     false,
+     -1,
+     "Internal error. (translator 0x80020602)"},
+    {"PresetDeleteRefused",
+     Scenario::ToDevices,
+     "3/0",
+     0x02,
+     {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\AMPSGPR\\OLD.PST"))}},
+     false,
+     -1,
      "Internal error. (translator 0x80020702)"},
     // A write has no exception for a missing file.
-    {"PresetWriteNoSuchFile", Scenario::ToDevices, "3/0", 0x01,
+    {"PresetWriteNoSuchFile",
+     Scenario::ToDevices,
+     "3/0",
+     0x01,
      {{SimParam::u32(0x80000201), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\AMPSGPR\\P3.PST")),
        SimParam::u32(0)}},
-     false, -1, "Internal error. (translator 0x80020802)"},
-    {"TableFileDeleteRefused", Scenario::FilesToDevices, "3/0", 0x02,
+     false,
+     -1,
+     "Internal error. (translator 0x80020802)"},
+    {"TableFileDeleteRefused",
+     Scenario::FilesToDevices,
+     "3/0",
+     0x02,
      {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"))}},
-     false, -1, "Internal error. (translator 0x80020902)"},
-    {"TableFileWriteRefused", Scenario::FilesToDevices, "3/0", 0x01,
+     false,
+     -1,
+     "Internal error. (translator 0x80020902)"},
+    {"TableFileWriteRefused",
+     Scenario::FilesToDevices,
+     "3/0",
+     0x01,
      {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("CURRENT:\\0302\\CURRENT.PST")), SimParam::u32(0)}},
-     false, -1, "Internal error. (translator 0x80020A02)"},
-    {"PresetMissingOnTheDevice", Scenario::FromDevices, "3/1", 0xFF, {}, true, -1,
+     false,
+     -1,
+     "Internal error. (translator 0x80020A02)"},
+    {"PresetMissingOnTheDevice",
+     Scenario::FromDevices,
+     "3/1",
+     0xFF,
+     {},
+     true,
+     -1,
      "Internal error. (translator 0x80030802)"},
-    {"CurrentSceneUnknown", Scenario::FromDevices, "3/1", 0xFF, {}, false, 3,
+    {"CurrentSceneUnknown",
+     Scenario::FromDevices,
+     "3/1",
+     0xFF,
+     {},
+     false,
+     3,
      "The current scene 3 of the device is not in its scene table \"g:\\AMP00\\SCENE\\SCN_LST.DAT\"."},
     // Every read answered as for a scene table the device lacks, though it
     // reported one in the check: the table does not match its digest.
-    {"TableFileOfAnotherName", Scenario::FromDevices, "3/1", 0x00,
+    {"TableFileOfAnotherName",
+     Scenario::FromDevices,
+     "3/1",
+     0x00,
      {{SimParam::u32(0x80000201), SimParam::text(QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT")), SimParam::blob({})}},
-     false, 0, "The file \"g:\\AMP00\\SCENE\\SCN_LST.DAT\" on the device does not match the digest it reported."},
+     false,
+     0,
+     "The file \"g:\\AMP00\\SCENE\\SCN_LST.DAT\" on the device does not match the digest it reported."},
 };
 
 } // namespace onlinescenes
 
-class OnlineSceneFailureTest : public OnlineScenesTest, public ::testing::WithParamInterface<SceneFailureCase>
-{
-};
+class OnlineSceneFailureTest : public OnlineScenesTest, public ::testing::WithParamInterface<SceneFailureCase> {};
 
 TEST_P(OnlineSceneFailureTest, ClosesWithTheStepsText)
 {
-    const SceneFailureCase &c = GetParam();
+    const SceneFailureCase& c = GetParam();
     QStringList leaveOut;
     if (c.missingPreset)
         leaveOut.append(QStringLiteral("g:\\AMP00\\SCENE\\AMPSGPR\\A.PST"));
@@ -220,7 +258,7 @@ TEST_P(OnlineSceneFailureTest, ClosesWithTheStepsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineSceneFailureTest, ::testing::ValuesIn(kSceneFailureCases),
-                         [](const ::testing::TestParamInfo<SceneFailureCase> &info) {
+                         [](const ::testing::TestParamInfo<SceneFailureCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -228,11 +266,10 @@ namespace onlinescenes {
 
 // A file of the device that changes after the device reported its digest;
 // empty bytes stand for the project's own scene table, which lacks scene 2.
-struct ChangedFile
-{
-    const char *name;
-    const char *file;
-    const char *bytes;
+struct ChangedFile {
+    const char* name;
+    const char* file;
+    const char* bytes;
 };
 
 const ChangedFile kChangedFiles[] = {
@@ -242,9 +279,7 @@ const ChangedFile kChangedFiles[] = {
 
 } // namespace onlinescenes
 
-class OnlineChangedFileTest : public OnlineScenesTest, public ::testing::WithParamInterface<ChangedFile>
-{
-};
+class OnlineChangedFileTest : public OnlineScenesTest, public ::testing::WithParamInterface<ChangedFile> {};
 
 // The device reports its digests, then a file changes before it is read. The
 // scene table taken in as it is now would drop scene 2, still the device's
@@ -253,23 +288,26 @@ class OnlineChangedFileTest : public OnlineScenesTest, public ::testing::WithPar
 // compared.
 TEST_P(OnlineChangedFileTest, EndsTheRunNamingTheFile)
 {
-    const ChangedFile &c = GetParam();
+    const ChangedFile& c = GetParam();
     prepare(Scenario::FromDevices);
     const QString file = QString::fromLatin1(c.file);
     const QByteArray bytes = *c.bytes ? QByteArray(c.bytes) : sceneImage(kDeviceModel);
     sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Hold);
     goOnline(QStringLiteral("3/3"));
     ASSERT_TRUE(pumpUntil([&] { return sent(0x02, 0x04).size() == 1; }));
-    sim.editDevice(0, [&](SimDevice &d) { d.putFile(file, bytes); });
+    sim.editDevice(0, [&](SimDevice& d) { d.putFile(file, bytes); });
     sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Normal);
     sim.releaseHeldReplies(0);
     ASSERT_TRUE(settle());
     const FakeDocument::Note last = results().last();
     EXPECT_EQ(last.result, DevSeqBase::kFailed);
-    EXPECT_EQ(last.message, QStringLiteral("The file \"%1\" on the device does not match the digest it reported.").arg(file));
+    EXPECT_EQ(last.message,
+              QStringLiteral("The file \"%1\" on the device does not match the digest it reported.").arg(file));
     EXPECT_EQ(statusOf(kMainKey), 1u);
     EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/CURRENT"))), "(none)");
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineScenes, OnlineChangedFileTest, ::testing::ValuesIn(kChangedFiles),
-                         [](const ::testing::TestParamInfo<ChangedFile> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ChangedFile>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -17,7 +17,7 @@ TEST_F(OnlineSequenceTest, TakesUnitsOfflineAndOnlineWithoutACommand)
     EXPECT_EQ(last.guid, CommandGuid::GoOnline);
     // Online units first, then Monitor ones, each once.
     QStringList changed;
-    for (const FakeDocument::Note &n : doc.notesOf(TransGuid::DeviceStatus))
+    for (const FakeDocument::Note& n : doc.notesOf(TransGuid::DeviceStatus))
         changed.append(lastPathPart(n.path) + QLatin1Char('=') + QString::number(n.value));
     EXPECT_EQ(changed, QStringList({kMainKey + QStringLiteral("=1"), kAmpKey + QStringLiteral("=1")}));
 
@@ -40,7 +40,7 @@ TEST_F(OnlineSequenceTest, ChecksInElevenStepsAndTakesTheDevicesWhenNothingDiffe
     const FakeDocument::Note last = run(QStringLiteral("3/0"));
 
     QList<quint32> progress;
-    for (const FakeDocument::Note &n : results()) {
+    for (const FakeDocument::Note& n : results()) {
         if (n.result == DevSeqBase::kInProgress) {
             progress.append(n.progress);
             EXPECT_EQ(n.message, QStringLiteral("Synchronizing"));
@@ -56,7 +56,7 @@ TEST_F(OnlineSequenceTest, ChecksInElevenStepsAndTakesTheDevicesWhenNothingDiffe
     // One sync-mode command for both units into SYNC; the last one puts them back.
     const QList<SimRequest> modes = sent(0x00, 0x04);
     ASSERT_GE(modes.size(), 2);
-    for (const SimRequest &mode : {modes.first(), modes.last()}) {
+    for (const SimRequest& mode : {modes.first(), modes.last()}) {
         ASSERT_EQ(mode.record.blocks.size(), 2);
         EXPECT_EQ(mode.record.blocks.at(1).at(0).toU32(), kAmpIndex);
     }
@@ -70,7 +70,7 @@ TEST_F(OnlineSequenceTest, ChecksInElevenStepsAndTakesTheDevicesWhenNothingDiffe
     const QList<SimRequest> digests = sent(0x02, 0x04);
     ASSERT_EQ(digests.size(), 3);
     QStringList names;
-    for (const SimBlock &block : digests.at(0).record.blocks)
+    for (const SimBlock& block : digests.at(0).record.blocks)
         names.append(block.at(0).toText());
     EXPECT_EQ(names, QStringList({"CURRENT:\\0100\\CURRENT.PST", "g:\\AMP00\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST",
                                   "CURRENT:\\0300\\CURRENT.PST", "g:\\AMP00\\SCENE\\SCN_LST.DAT", "g:\\GPI-OUT.PLT",
@@ -83,7 +83,7 @@ TEST_F(OnlineSequenceTest, ChecksInElevenStepsAndTakesTheDevicesWhenNothingDiffe
     // time: four reads of the check, then the transfer's two resets, two
     // edit marks and the frequency read.
     int channelReads = 0;
-    for (const SimRequest &r : sent(0x01, 0x00))
+    for (const SimRequest& r : sent(0x01, 0x00))
         channelReads = qMax(channelReads, int(r.record.blocks.size()));
     EXPECT_EQ(channelReads, 4);
     EXPECT_EQ(sent(0xF1, 0x00).size(), 9);
@@ -103,15 +103,14 @@ namespace onlineseq {
 // What differs between the project and the device.
 enum class Difference { None, DeviceLabel, Scene, File, ChannelLabel, CurrentScene };
 
-struct DirectionCase
-{
-    const char *name;
-    const char *request;
+struct DirectionCase {
+    const char* name;
+    const char* request;
     Difference difference;
     bool interrupted;
     // The transfer state chosen, or 0 for the message of a closing check.
     int state;
-    const char *message;
+    const char* message;
 };
 
 const DirectionCase kDirectionCases[] = {
@@ -133,13 +132,11 @@ const DirectionCase kDirectionCases[] = {
 
 } // namespace onlineseq
 
-class OnlineDirectionTest : public OnlineSequenceTest, public ::testing::WithParamInterface<DirectionCase>
-{
-};
+class OnlineDirectionTest : public OnlineSequenceTest, public ::testing::WithParamInterface<DirectionCase> {};
 
 TEST_P(OnlineDirectionTest, LeadsTheRightWay)
 {
-    const DirectionCase &c = GetParam();
+    const DirectionCase& c = GetParam();
     QMap<QString, QByteArray> files;
     if (c.difference == Difference::File)
         files.insert(QStringLiteral("CURRENT:\\0102\\GLOBAL_SAFE.PST"), "recall-safe");
@@ -158,7 +155,7 @@ TEST_P(OnlineDirectionTest, LeadsTheRightWay)
     if (c.state) {
         // The first step of state 2 posts 51, of state 3 52.
         QList<quint32> progress;
-        for (const FakeDocument::Note &n : results()) {
+        for (const FakeDocument::Note& n : results()) {
             if (n.result == DevSeqBase::kInProgress)
                 progress.append(n.progress);
         }
@@ -173,7 +170,9 @@ TEST_P(OnlineDirectionTest, LeadsTheRightWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineDirectionTest, ::testing::ValuesIn(kDirectionCases),
-                         [](const ::testing::TestParamInfo<DirectionCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DirectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(OnlineSequenceTest, ALostDeviceEndsTheCheckAndLeavesTheProjectAlone)
 {
@@ -235,11 +234,10 @@ namespace onlineseq {
 
 enum class Failure { NoDataFolder, NoDefaultTable, MarksRefused };
 
-struct FailureCase
-{
-    const char *name;
+struct FailureCase {
+    const char* name;
     Failure failure;
-    const char *message;
+    const char* message;
     int modeCommands;
 };
 
@@ -253,13 +251,11 @@ const FailureCase kFailureCases[] = {
 
 } // namespace onlineseq
 
-class OnlineFailureTest : public OnlineSequenceTest, public ::testing::WithParamInterface<FailureCase>
-{
-};
+class OnlineFailureTest : public OnlineSequenceTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(OnlineFailureTest, ClosesWithItsSite)
 {
-    const FailureCase &c = GetParam();
+    const FailureCase& c = GetParam();
     startDevice();
     if (c.failure == Failure::NoDataFolder)
         online.dataFolder.clear();
@@ -276,38 +272,50 @@ TEST_P(OnlineFailureTest, ClosesWithItsSite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineFailureTest, ::testing::ValuesIn(kFailureCases),
-                         [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace onlineseq {
 
 // A device that answers one command with the blocks given, whatever it was
 // asked.
-struct ReplyCase
-{
-    const char *name;
+struct ReplyCase {
+    const char* name;
     quint16 commandClass;
     quint16 subClass;
     QList<SimBlock> blocks;
-    const char *message;
+    const char* message;
 };
 
 const ReplyCase kReplyCases[] = {
-    {"FileWithAnError", 0x02, 0x04,
+    {"FileWithAnError",
+     0x02,
+     0x04,
      {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("CURRENT:\\0100\\CURRENT.PST")), SimParam::u32(0),
        SimParam::blob({})}},
      "Internal error. (translator 0x80010202)"},
-    {"FileNotAsked", 0x02, 0x04,
+    {"FileNotAsked",
+     0x02,
+     0x04,
      {{SimParam::u32(0), SimParam::text(QStringLiteral("g:\\OTHER.DAT")), SimParam::u32(0), SimParam::blob({})}},
      "Internal error. (translator 0x80010202)"},
-    {"SettingOfAnotherAddress", 0x01, 0x00,
+    {"SettingOfAnotherAddress",
+     0x01,
+     0x00,
      {{SimParam::u32(0), SimParam::u16(0), SimParam::u32(9), SimParam::u16(0), SimParam::u16(0), SimParam::u16(0),
        SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0301), SimParam::blob(QByteArray("x\0", 2))}},
      "Internal error. (translator 0x80010302)"},
-    {"SettingWithNineParameters", 0x01, 0x00,
+    {"SettingWithNineParameters",
+     0x01,
+     0x00,
      {{SimParam::u32(0), SimParam::u16(0), SimParam::u32(1), SimParam::u16(0), SimParam::u16(0), SimParam::u16(0),
        SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0301)}},
      "Internal error. (translator 0x80010302)"},
-    {"FlagOfAnotherUnit", 0xF1, 0x00, {{SimParam::u32(0), SimParam::blob(QByteArray("CURSCNNO[5]=\x01"))}},
+    {"FlagOfAnotherUnit",
+     0xF1,
+     0x00,
+     {{SimParam::u32(0), SimParam::blob(QByteArray("CURSCNNO[5]=\x01"))}},
      "Internal error. (translator 0x80010602)"},
     // The closing takes the same wrong answer: then the stored result is
     // never posted.
@@ -317,13 +325,11 @@ const ReplyCase kReplyCases[] = {
 
 } // namespace onlineseq
 
-class OnlineReplyTest : public OnlineSequenceTest, public ::testing::WithParamInterface<ReplyCase>
-{
-};
+class OnlineReplyTest : public OnlineSequenceTest, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(OnlineReplyTest, RejectsWhatDoesNotAnswerTheStep)
 {
-    const ReplyCase &c = GetParam();
+    const ReplyCase& c = GetParam();
     startDevice();
     sim.setReplyBlocks(0, c.commandClass, c.subClass, c.blocks);
     const FakeDocument::Note last = run(QStringLiteral("3/0"));
@@ -335,4 +341,4 @@ TEST_P(OnlineReplyTest, RejectsWhatDoesNotAnswerTheStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineReplyTest, ::testing::ValuesIn(kReplyCases),
-                         [](const ::testing::TestParamInfo<ReplyCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });

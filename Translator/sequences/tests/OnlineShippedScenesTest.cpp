@@ -9,9 +9,8 @@ namespace shippedscenes {
 
 // A shipped model, whether its synchronisation is the RLQ series' own, and
 // whether that synchronisation takes the device's scenes into the project.
-struct ShippedSceneCase
-{
-    const char *model;
+struct ShippedSceneCase {
+    const char* model;
     bool rlq;
     bool takesScenes;
 };
@@ -29,7 +28,7 @@ const ShippedSceneCase kShippedSceneCases[] = {
 };
 
 // Named by its model, in test names and failures alike.
-void PrintTo(const ShippedSceneCase &c, std::ostream *os)
+void PrintTo(const ShippedSceneCase& c, std::ostream* os)
 {
     *os << c.model;
 }
@@ -52,12 +51,11 @@ QByteArray stateOf(quint32 memory)
 
 using namespace shippedscenes;
 
-class ShippedSceneTest : public OnlineScenesTest, public ::testing::WithParamInterface<ShippedSceneCase>
-{
+class ShippedSceneTest : public OnlineScenesTest, public ::testing::WithParamInterface<ShippedSceneCase> {
 protected:
     // The device alone, Offline, playing the model with its memories' current
     // state, and the project as new: no scene of the unit.
-    void startShipped(const ShippedSceneCase &c)
+    void startShipped(const ShippedSceneCase& c)
     {
         online.keepsScenes = true;
         online.ampLabels = {{kMainKey, QString()}};
@@ -73,7 +71,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(online.dataFolder + QStringLiteral("Devs/") + device->guidString()));
         // The unit's memory folders, as the project keeps them for every
         // memory of the model.
-        for (const QString &memory : m_memories.keys())
+        for (const QString& memory : m_memories.keys())
             ASSERT_TRUE(QDir().mkpath(localPath(kMainKey + QLatin1Char('/') + memory)));
         if (c.rlq)
             use<DevSeqOnlineRLQ>(RequestCode::OnlineRlq);
@@ -93,15 +91,14 @@ protected:
         return out;
     }
 
-    FakeDocument::Note fromDevices(const ShippedSceneCase &c)
+    FakeDocument::Note fromDevices(const ShippedSceneCase& c)
     {
-        return c.rlq ? run<DSDOnlineDirRLQ>(QStringLiteral("3/1"), RequestCode::OnlineRlq)
-                     : run(QStringLiteral("3/1"));
+        return c.rlq ? run<DSDOnlineDirRLQ>(QStringLiteral("3/1"), RequestCode::OnlineRlq) : run(QStringLiteral("3/1"));
     }
 
-    [[nodiscard]] const FakeDocument::Scene *sceneOfUnit() const
+    [[nodiscard]] const FakeDocument::Scene* sceneOfUnit() const
     {
-        for (const FakeDocument::Scene &scene : std::as_const(doc.scenes)) {
+        for (const FakeDocument::Scene& scene : std::as_const(doc.scenes)) {
             if (scene.unit == unitPath(kMainKey))
                 return &scene;
         }
@@ -114,7 +111,7 @@ protected:
 
 TEST_P(ShippedSceneTest, StoredSceneReachesTheProject)
 {
-    const ShippedSceneCase &c = GetParam();
+    const ShippedSceneCase& c = GetParam();
     startShipped(c);
     ASSERT_FALSE(HasFatalFailure());
     SimSceneState stored;
@@ -124,7 +121,7 @@ TEST_P(ShippedSceneTest, StoredSceneReachesTheProject)
     const FakeDocument::Note last = fromDevices(c);
     EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
     EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
-    const FakeDocument::Scene *taken = sceneOfUnit();
+    const FakeDocument::Scene* taken = sceneOfUnit();
     if (!c.takesScenes) {
         // The scene stays on the device: the project gets no scene and no
         // current scene, and no scene list is read.
@@ -153,6 +150,6 @@ TEST_P(ShippedSceneTest, StoredSceneReachesTheProject)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSceneTest, ::testing::ValuesIn(kShippedSceneCases),
-                         [](const ::testing::TestParamInfo<ShippedSceneCase> &info) {
+                         [](const ::testing::TestParamInfo<ShippedSceneCase>& info) {
                              return std::string(info.param.model);
                          });

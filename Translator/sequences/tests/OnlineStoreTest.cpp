@@ -33,7 +33,7 @@ const char kStoreMemories[] = R"(
 )";
 
 // A description of the fixture's with the memories above in place of its own.
-QByteArray storeDescription(const char *description)
+QByteArray storeDescription(const char* description)
 {
     QByteArray text(description);
     const qsizetype first = text.indexOf("  <Mem ");
@@ -46,9 +46,9 @@ constexpr quint16 kMainMemory1 = 0x0100;
 constexpr quint16 kAmpMemory1 = 0x0102;
 
 // One element request as sent: command code, unit address, memory and element.
-QString storeElementRequest(const SimRecord &record)
+QString storeElementRequest(const SimRecord& record)
 {
-    const SimBlock &b = record.blocks.at(0);
+    const SimBlock& b = record.blocks.at(0);
     return QStringLiteral("%1 %2 %3/%4")
         .arg(record.command, 4, 16, QLatin1Char('0'))
         .arg(b.at(0).toU32(), 4, 16, QLatin1Char('0'))
@@ -60,25 +60,25 @@ QString storeElementRequest(const SimRecord &record)
 
 using namespace onlinestore;
 
-class OnlineStoreTest : public OnlineSequenceTest
-{
+class OnlineStoreTest : public OnlineSequenceTest {
 protected:
     void SetUp() override
     {
         OnlineSequenceTest::SetUp();
         ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kDeviceModel),
                               storeDescription(kDeviceDescription)));
-        ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("app/Devices/") + kAmpModel), storeDescription(kAmpDescription)));
+        ASSERT_TRUE(
+            writeFile(dir.filePath(QStringLiteral("app/Devices/") + kAmpModel), storeDescription(kAmpDescription)));
     }
 
-    [[nodiscard]] QString unitPath(const QString &key) const { return device->guidString() + QLatin1Char('/') + key; }
+    [[nodiscard]] QString unitPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
 
     // The folders of both units' setup memories, as a project that has
     // synchronised before holds them.
     void makeSetupFolders()
     {
-        for (const QString &key : {kMainKey, kAmpKey}) {
-            for (const char *folder : {"1", "2", "4", "5"})
+        for (const QString& key : {kMainKey, kAmpKey}) {
+            for (const char* folder : {"1", "2", "4", "5"})
                 ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(folder))));
         }
     }
@@ -87,7 +87,7 @@ protected:
     [[nodiscard]] QStringList setupReads() const
     {
         QStringList out;
-        for (const SimRequest &r : sent(0x02, 0x00)) {
+        for (const SimRequest& r : sent(0x02, 0x00)) {
             const QString name = r.record.blocks.at(0).at(0).toText();
             if (name.startsWith(QLatin1String("CURRENT:\\04")) || name.startsWith(QLatin1String("CURRENT:\\05"))
                 || name.endsWith(QLatin1String("ROLE_PRM.PST")) || name.endsWith(QLatin1String("EXT_AMPSTS.PST")))
@@ -99,7 +99,7 @@ protected:
     [[nodiscard]] QList<SimRequest> elementRequests() const
     {
         QList<SimRequest> out;
-        for (const SimRequest &r : sent(0x01, 0x00)) {
+        for (const SimRequest& r : sent(0x01, 0x00)) {
             if (SimElementStore::matches(r.record))
                 out.append(r);
         }
@@ -109,20 +109,21 @@ protected:
     [[nodiscard]] QByteArray devicePreset(quint16 unit, quint32 memory, quint16 element)
     {
         QByteArray bytes;
-        sim.editDevice(0, [&](SimDevice &d) { bytes = d.elements().preset(unit, memory, element); });
+        sim.editDevice(0, [&](SimDevice& d) { bytes = d.elements().preset(unit, memory, element); });
         return bytes;
     }
-    void setDevicePreset(quint16 unit, quint32 memory, quint16 element, const QByteArray &bytes)
+    void setDevicePreset(quint16 unit, quint32 memory, quint16 element, const QByteArray& bytes)
     {
-        sim.editDevice(0, [&](SimDevice &d) { d.elements().setPreset(unit, memory, element, bytes); });
+        sim.editDevice(0, [&](SimDevice& d) { d.elements().setPreset(unit, memory, element, bytes); });
     }
     // Every element preset the project and the device hold before the run.
     void seedPresets()
     {
-        for (const QString &key : {kMainKey, kAmpKey}) {
+        for (const QString& key : {kMainKey, kAmpKey}) {
             for (int element = 1; element <= 3; ++element)
-                online.elementPresets.insert(unitPath(key) + QStringLiteral("/1/7/%1").arg(element),
-                                             QStringLiteral("project %1 7/%2").arg(key.left(3)).arg(element).toLatin1());
+                online.elementPresets.insert(
+                    unitPath(key) + QStringLiteral("/1/7/%1").arg(element),
+                    QStringLiteral("project %1 7/%2").arg(key.left(3)).arg(element).toLatin1());
         }
         for (quint16 unit : {kMainMemory1, kAmpMemory1}) {
             for (quint16 element = 1; element <= 3; ++element)
@@ -133,13 +134,11 @@ protected:
 
 // ---- setup files ----------------------------------------------------------------------------
 
-class OnlineSetupFileTest : public OnlineStoreTest, public ::testing::WithParamInterface<const char *>
-{
-};
+class OnlineSetupFileTest : public OnlineStoreTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
 {
-    const char *request = GetParam();
+    const char* request = GetParam();
     const QByteArray mainSetup("main device setup");
     const QByteArray ampSetup("amp device setup");
     const QByteArray ampStatus("main amp status");
@@ -171,7 +170,7 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
     const QList<SimRequest> digests = sent(0x02, 0x04);
     ASSERT_FALSE(digests.isEmpty());
     QStringList names;
-    for (const SimBlock &block : digests.last().record.blocks)
+    for (const SimBlock& block : digests.last().record.blocks)
         names.append(block.at(0).toText());
     EXPECT_EQ(names, QStringList({"g:\\AMP00\\SCENE\\AMPCTRL/ROLE_PRM.PST", "CURRENT:\\0400\\CURRENT.PST",
                                   "g:\\AMP00\\MEMAPI\\EXT_AMPSTS.PST", "CURRENT:\\0500\\CURRENT.PST",
@@ -179,7 +178,7 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
                                   "g:\\AMP02\\MEMAPI\\EXT_AMPSTS.PST", "CURRENT:\\0502\\CURRENT.PST"}));
     EXPECT_EQ(digests.last().record.command, kSimRead);
     EXPECT_EQ(setupReads(), QStringList({"CURRENT:\\0400\\CURRENT.PST", "CURRENT:\\0500\\CURRENT.PST",
-                                  "g:\\AMP02\\SCENE\\AMPCTRL/ROLE_PRM.PST"}));
+                                         "g:\\AMP02\\SCENE\\AMPCTRL/ROLE_PRM.PST"}));
 
     // Current data is kept scrambled, the other files as they came.
     QByteArray plain;
@@ -199,7 +198,7 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, OnlineSetupFileTest, ::testing::Values("3/2", "3/3"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
+                         [](const ::testing::TestParamInfo<const char*>& info) {
                              return info.param[2] == '2' ? std::string("ToDevices") : std::string("FromDevices");
                          });
 
@@ -222,9 +221,8 @@ TEST_F(OnlineStoreTest, AFileTheProjectCannotTakeEndsTheReadsWithTheProjectUntou
 
 namespace onlinestore {
 
-struct StoreElementCase
-{
-    const char *request;
+struct StoreElementCase {
+    const char* request;
     // The element requests in order: command code, unit address, memory/element.
     QStringList order;
     // Elements whose project preset the device then holds, and those whose
@@ -242,13 +240,11 @@ const StoreElementCase kStoreElementCases[] = {
 
 } // namespace onlinestore
 
-class OnlineElementTest : public OnlineStoreTest, public ::testing::WithParamInterface<StoreElementCase>
-{
-};
+class OnlineElementTest : public OnlineStoreTest, public ::testing::WithParamInterface<StoreElementCase> {};
 
 TEST_P(OnlineElementTest, WritesAndReadsTheElementsOfBothUnitsInTheDirectionsOrder)
 {
-    const StoreElementCase &c = GetParam();
+    const StoreElementCase& c = GetParam();
     startDevice();
     seedPresets();
     const FakeDocument::Note last = run(QString::fromLatin1(c.request));
@@ -256,12 +252,12 @@ TEST_P(OnlineElementTest, WritesAndReadsTheElementsOfBothUnitsInTheDirectionsOrd
     EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 
     QStringList order;
-    for (const SimRequest &r : elementRequests())
+    for (const SimRequest& r : elementRequests())
         order.append(storeElementRequest(r.record));
     EXPECT_EQ(order, c.order);
 
     QMap<QString, QByteArray> posted;
-    for (const QString &key : {kMainKey, kAmpKey}) {
+    for (const QString& key : {kMainKey, kAmpKey}) {
         const quint16 unit = key == kMainKey ? kMainMemory1 : kAmpMemory1;
         for (quint16 element : c.written)
             EXPECT_EQ(devicePreset(unit, 7, element),
@@ -274,16 +270,16 @@ TEST_P(OnlineElementTest, WritesAndReadsTheElementsOfBothUnitsInTheDirectionsOrd
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, OnlineElementTest, ::testing::ValuesIn(kStoreElementCases),
-                         [](const ::testing::TestParamInfo<StoreElementCase> &info) {
-                             return info.param.request[2] == '2' ? std::string("ToDevices") : std::string("FromDevices");
+                         [](const ::testing::TestParamInfo<StoreElementCase>& info) {
+                             return info.param.request[2] == '2' ? std::string("ToDevices")
+                                                                 : std::string("FromDevices");
                          });
 
 namespace onlinestore {
 
-struct StoreRefusalCase
-{
-    const char *name;
-    const char *request;
+struct StoreRefusalCase {
+    const char* name;
+    const char* request;
     quint16 refusedUnit; // 0 for none
     quint16 refusedElement;
     bool projectLacksPresets;
@@ -304,19 +300,17 @@ const StoreRefusalCase kStoreRefusalCases[] = {
 
 } // namespace onlinestore
 
-class OnlineElementRefusalTest : public OnlineStoreTest, public ::testing::WithParamInterface<StoreRefusalCase>
-{
-};
+class OnlineElementRefusalTest : public OnlineStoreTest, public ::testing::WithParamInterface<StoreRefusalCase> {};
 
 TEST_P(OnlineElementRefusalTest, ClosesWithItsStepAndPostsNothing)
 {
-    const StoreRefusalCase &c = GetParam();
+    const StoreRefusalCase& c = GetParam();
     startDevice();
     seedPresets();
     if (c.projectLacksPresets)
         online.elementPresets.clear();
     if (c.refusedUnit != 0)
-        sim.editDevice(0, [&](SimDevice &d) { d.elements().refuse(c.refusedUnit, 7, c.refusedElement); });
+        sim.editDevice(0, [&](SimDevice& d) { d.elements().refuse(c.refusedUnit, 7, c.refusedElement); });
     const FakeDocument::Note last = run(QString::fromLatin1(c.request));
     EXPECT_EQ(last.result, DevSeqBase::kFailed);
     EXPECT_EQ(last.message, error(c.state, c.step, c.code));
@@ -325,4 +319,6 @@ TEST_P(OnlineElementRefusalTest, ClosesWithItsStepAndPostsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnlineElementRefusalTest, ::testing::ValuesIn(kStoreRefusalCases),
-                         [](const ::testing::TestParamInfo<StoreRefusalCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StoreRefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });

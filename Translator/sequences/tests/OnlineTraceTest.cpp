@@ -17,7 +17,7 @@
 
 namespace onlinetrace {
 
-QString paramText(const SimParam &p)
+QString paramText(const SimParam& p)
 {
     if (p.type != kSimBlob)
         return QStringLiteral("%1:%2").arg(p.type).arg(p.toU32(), 0, 16);
@@ -35,12 +35,12 @@ QString paramText(const SimParam &p)
     return text + QLatin1Char('"');
 }
 
-QString commandText(const SimRecord &record)
+QString commandText(const SimRecord& record)
 {
     QStringList blocks;
-    for (const SimBlock &block : record.blocks) {
+    for (const SimBlock& block : record.blocks) {
         QStringList params;
-        for (const SimParam &p : block)
+        for (const SimParam& p : block)
             params.append(paramText(p));
         blocks.append(params.join(QLatin1Char(' ')));
     }
@@ -50,7 +50,7 @@ QString commandText(const SimRecord &record)
         .arg(blocks.join(QStringLiteral(" | ")));
 }
 
-QString fixturePath(const QString &name)
+QString fixturePath(const QString& name)
 {
     return QString::fromUtf8(TARNEL_ONLINE_FIXTURES) + QLatin1Char('/') + name + QStringLiteral(".trace");
 }
@@ -59,8 +59,7 @@ QString fixturePath(const QString &name)
 
 using namespace onlinetrace;
 
-class OnlineTraceTest : public OnlineScenesTest
-{
+class OnlineTraceTest : public OnlineScenesTest {
 protected:
     // The synchronisation's commands: from its first sync-mode command on
     // (what came before is the connection's own traffic).
@@ -68,7 +67,7 @@ protected:
     {
         QStringList lines;
         bool started = false;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             started = started || (r.record.commandClass == 0x00 && r.record.subClass == 0x04);
             if (started)
                 lines.append(commandText(r.record));
@@ -76,7 +75,7 @@ protected:
         return lines;
     }
 
-    void expectTrace(const QString &name)
+    void expectTrace(const QString& name)
     {
         const QStringList actual = trace();
         QFile golden(fixturePath(name));
@@ -89,9 +88,10 @@ protected:
             out.write(actual.join(QLatin1Char('\n')).toUtf8() + '\n');
         for (qsizetype i = 0; i < qMax(actual.size(), expected.size()); ++i) {
             if (actual.value(i) != expected.value(i)) {
-                ADD_FAILURE() << "trace " << qPrintable(name) << " differs first at line " << i + 1 << "\n  expected: "
-                              << qPrintable(expected.value(i)) << "\n  actual:   " << qPrintable(actual.value(i))
-                              << "\n(the whole trace is in " << qPrintable(out.fileName()) << ")";
+                ADD_FAILURE() << "trace " << qPrintable(name) << " differs first at line " << i + 1
+                              << "\n  expected: " << qPrintable(expected.value(i))
+                              << "\n  actual:   " << qPrintable(actual.value(i)) << "\n(the whole trace is in "
+                              << qPrintable(out.fileName()) << ")";
                 break;
             }
         }
@@ -107,7 +107,7 @@ TEST_F(OnlineTraceTest, ProjectToDevicesWritesWhatDiffersAndEndsOnline)
     EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << qPrintable(last.message);
     EXPECT_EQ(statusOf(kMainKey), 3u);
     EXPECT_EQ(statusOf(kAmpKey), 3u);
-    for (const char *flag : {"SYNCHRONISING[0]", "SYNCHRONISING[2]"})
+    for (const char* flag : {"SYNCHRONISING[0]", "SYNCHRONISING[2]"})
         EXPECT_EQ(sim.textFlag(0, flag), QByteArray(1, '\0')) << flag;
     EXPECT_TRUE(sim.deviations().isEmpty()) << qPrintable(sim.deviations().join(QLatin1Char('\n')));
     expectTrace(QStringLiteral("to-devices"));
@@ -134,7 +134,7 @@ TEST_F(OnlineTraceTest, DevicesToProjectTakesTheDevicesInAndEndsOnline)
 namespace onlinetrace {
 
 // Every file below folder with its bytes.
-QMap<QString, QByteArray> filesBelow(const QString &folder)
+QMap<QString, QByteArray> filesBelow(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -147,8 +147,7 @@ QMap<QString, QByteArray> filesBelow(const QString &folder)
 
 } // namespace onlinetrace
 
-class OnlineHalfWayTest : public OnlineTraceTest
-{
+class OnlineHalfWayTest : public OnlineTraceTest {
 protected:
     void SetUp() override
     {
@@ -166,7 +165,7 @@ protected:
     [[nodiscard]] QStringList scenes() const
     {
         QStringList out;
-        for (const FakeDocument::Scene &scene : std::as_const(doc.scenes))
+        for (const FakeDocument::Scene& scene : std::as_const(doc.scenes))
             out.append(scene.unit + QLatin1Char('/') + QString::number(scene.no) + QLatin1Char('/') + scene.label);
         return out + doc.sceneItems.keys();
     }

@@ -14,7 +14,7 @@
 
 namespace onlinewire {
 
-QByteArray blockOf(const SeqParams &params, int index)
+QByteArray blockOf(const SeqParams& params, int index)
 {
     return blockBytes(*params.list().at(index));
 }
@@ -23,11 +23,10 @@ QByteArray blockOf(const SeqParams &params, int index)
 
 TEST(OnlineWireTest, NamesEachKindOfFileOnTheDeviceAndInTheProject)
 {
-    struct Case
-    {
+    struct Case {
         int kind;
-        const char *device;
-        const char *local;
+        const char* device;
+        const char* local;
     } const cases[] = {
         {0, "g:\\AMP05\\SCENE\\SCN_LST.DAT", ""},
         {1, "CURRENT:\\0305\\CURRENT.PST", "3/CURRENT"},
@@ -43,7 +42,7 @@ TEST(OnlineWireTest, NamesEachKindOfFileOnTheDeviceAndInTheProject)
         {11, "", ""},
         {-1, "", ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_EQ(OnlineWire::deviceFileName(c.kind, 5), QString::fromLatin1(c.device));
         EXPECT_EQ(OnlineWire::localFileName(c.kind), QString::fromLatin1(c.local));
@@ -64,7 +63,7 @@ TEST(OnlineWireTest, AddressesAParameterFromItsWorkListKey)
     SeqParams params;
     OnlineWire::appendParameterAddress(2 * 256 + 5, 8, key.id, params);
     ASSERT_TRUE(params.ok());
-    const ParameterDatas &p = params.list();
+    const ParameterDatas& p = params.list();
     ASSERT_EQ(p.count(), 8);
     const quint8 types[] = {0x02, 0x04, 0x02, 0x02, 0x02, 0x02, 0x04, 0x02};
     const quint32 values[] = {517, 3, 0, 4, 1, 0, 7, 0x0202};
@@ -75,7 +74,8 @@ TEST(OnlineWireTest, AddressesAParameterFromItsWorkListKey)
     }
 
     // An id of another length addresses nothing rather than a wrong parameter.
-    EXPECT_EQ(prmIdToString(OnlineWire::parseAddressKey(QStringLiteral("5/2/3/0/4")).id), QStringLiteral("0/0/0/0/0/0"));
+    EXPECT_EQ(prmIdToString(OnlineWire::parseAddressKey(QStringLiteral("5/2/3/0/4")).id),
+              QStringLiteral("0/0/0/0/0/0"));
 
     // A read by number leaves the rest of the address empty.
     SeqParams read;
@@ -91,8 +91,7 @@ TEST(OnlineWireTest, AddressesAParameterFromItsWorkListKey)
 
 TEST(OnlineWireTest, WritesValuesBigEndianAndRefusesWhatDevicesCannotTake)
 {
-    struct Case
-    {
+    struct Case {
         DWORD type;
         ULONGLONG raw;
         bool ok;
@@ -106,7 +105,7 @@ TEST(OnlineWireTest, WritesValuesBigEndianAndRefusesWhatDevicesCannotTake)
         {0, 1, false, {}},
         {13, 1, false, {}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         KXPRM_VAL value{};
         value.type = c.type;
@@ -152,20 +151,16 @@ TEST(OnlineWireTest, TakesAFlagValueOnlyAfterItsOwnName)
 {
     const QString flag = OnlineWire::flagText("CURSCNNO", 2);
     EXPECT_EQ(flag, QStringLiteral("CURSCNNO[2]"));
-    struct Case
-    {
+    struct Case {
         QByteArray block;
         bool ok;
         quint32 value;
     } const cases[] = {
-        {QByteArray("CURSCNNO[2]=\x05"), true, 5},
-        {QByteArray("CURSCNNO[2]=\x01\x02"), true, 258},
-        {QByteArray("CURSCNNO[2]=\x01\x02\x03"), true, 0},
-        {QByteArray("CURSCNNO[2]="), false, 0},
-        {QByteArray("CURSCNNO[3]=\x05"), false, 0},
-        {QByteArray("CURSCNNO[2]"), false, 0},
+        {QByteArray("CURSCNNO[2]=\x05"), true, 5},         {QByteArray("CURSCNNO[2]=\x01\x02"), true, 258},
+        {QByteArray("CURSCNNO[2]=\x01\x02\x03"), true, 0}, {QByteArray("CURSCNNO[2]="), false, 0},
+        {QByteArray("CURSCNNO[3]=\x05"), false, 0},        {QByteArray("CURSCNNO[2]"), false, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.block.toHex().toStdString());
         quint32 value = 99;
         EXPECT_EQ(OnlineWire::flagValue(c.block, flag, value), c.ok);

@@ -33,10 +33,10 @@ QByteArray be(quint64 value, int width)
 // The device's key of parameter 1/2/3/4/5/6 of unit 0: the address as sent.
 const QByteArray kAddress = be(0, 2) + be(1, 4) + be(2, 2) + be(3, 2) + be(4, 2) + be(5, 2) + be(6, 4);
 
-SimBlock prmAnswer(quint32 status, quint16 unit, quint16 elm, quint16 word, const QByteArray &value)
+SimBlock prmAnswer(quint32 status, quint16 unit, quint16 elm, quint16 word, const QByteArray& value)
 {
-    return {SimParam::u32(status), SimParam::u16(unit), SimParam::u32(1), SimParam::u16(elm), SimParam::u16(3),
-            SimParam::u16(4), SimParam::u16(5), SimParam::u32(6), SimParam::u16(word), SimParam::blob(value)};
+    return {SimParam::u32(status), SimParam::u16(unit), SimParam::u32(1), SimParam::u16(elm),  SimParam::u16(3),
+            SimParam::u16(4),      SimParam::u16(5),    SimParam::u32(6), SimParam::u16(word), SimParam::blob(value)};
 }
 
 } // namespace
@@ -49,20 +49,27 @@ TEST(PrmWire, ValueTypesEncodeAsTheWireTableSaysAndDecodeBack)
     double d = 1.5;
     ULONGLONG dBits = 0;
     std::memcpy(&dBits, &d, 8);
-    const struct
-    {
+    const struct {
         DWORD type;
         ULONGLONG raw;
         quint16 word;
-        const char *hex;  // null: not sent
+        const char* hex; // null: not sent
     } cases[] = {
-        {1, 0x12, 0x0001, "12"},         {2, 0x1234, 0x0002, "1234"},       {3, 0x12345678, 0x0004, nullptr},
-        {4, 0xFE, 0x0101, "fe"},         {5, 0x1234, 0x0102, "1234"},       {6, 0x12345678, 0x0104, "12345678"},
-        {7, 0x01, 0x0201, "01"},         {8, 0xBEEF, 0x0202, "beef"},       {9, 0xCAFEF00D, 0x0204, "cafef00d"},
-        {10, fBits, 0x0404, "3fc00000"}, {12, dBits, 0x0404, "3ff8000000000000"},
-        {0, 1, 0x0000, nullptr},         {13, 1, 0x0000, nullptr},
+        {1, 0x12, 0x0001, "12"},
+        {2, 0x1234, 0x0002, "1234"},
+        {3, 0x12345678, 0x0004, nullptr},
+        {4, 0xFE, 0x0101, "fe"},
+        {5, 0x1234, 0x0102, "1234"},
+        {6, 0x12345678, 0x0104, "12345678"},
+        {7, 0x01, 0x0201, "01"},
+        {8, 0xBEEF, 0x0202, "beef"},
+        {9, 0xCAFEF00D, 0x0204, "cafef00d"},
+        {10, fBits, 0x0404, "3fc00000"},
+        {12, dBits, 0x0404, "3ff8000000000000"},
+        {0, 1, 0x0000, nullptr},
+        {13, 1, 0x0000, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(valueTypeWord(c.type), c.word);
         QByteArray bytes;
@@ -106,8 +113,7 @@ TEST(PrmWire, AnswersOutsideTheTableOrTooShortDoNotDecodeToAValue)
     EXPECT_EQ(v.value.u16, 0x1234);
 }
 
-class PrmSeqTest : public SeqFixture
-{
+class PrmSeqTest : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -119,7 +125,7 @@ protected:
 
     [[nodiscard]] QString prmPath() const { return unitPath() + QStringLiteral("/0/1/2/3/4/5/6"); }
 
-    std::unique_ptr<DSDPrm> change(const KXPRM_VAL &value, bool answered)
+    std::unique_ptr<DSDPrm> change(const KXPRM_VAL& value, bool answered)
     {
         tagKXPRM record{};
         record.id = {1, 2, 3, 4, 5, 0, 6};
@@ -135,7 +141,7 @@ protected:
         QList<QPair<quint16, int>> out;
         const QList<SimRequest> all = sim.requests(0);
         for (qsizetype i = baseline; i < all.size(); ++i) {
-            const SimRequest &r = all.at(i);
+            const SimRequest& r = all.at(i);
             if (r.record.commandClass == 0x01 && r.record.subClass == 0x00 && !r.record.blocks.isEmpty())
                 out.append({r.record.command, int(r.record.blocks.at(0).size())});
         }
@@ -143,7 +149,7 @@ protected:
     }
 
     // The answer to the change is the given one, the read-back's the device's own.
-    void answerChangeWith(const SimBlock &answer)
+    void answerChangeWith(const SimBlock& answer)
     {
         sim.setReplyBlocks(0, 0x01, 0x00, {answer});
         sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Hold);
@@ -169,10 +175,9 @@ TEST_F(PrmSeqTest, AnsweredChangeOutcomes)
 {
     const quint16 w = 0x0102;
     const QByteArray v("\x12\x34", 2);
-    const struct
-    {
-        const char *name;
-        SimBlock firstAnswer;  // empty: the device's own
+    const struct {
+        const char* name;
+        SimBlock firstAnswer; // empty: the device's own
         bool silent;
         int readBacks;
         bool posted;
@@ -186,7 +191,7 @@ TEST_F(PrmSeqTest, AnsweredChangeOutcomes)
         {"answer without a value type", prmAnswer(0, 0, 2, 0x0000, v), false, 0, false, true},
         {"change and read-back unanswered", {}, true, 1, false, true},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         baseline = sim.requests(0).size();
         doc.notes.clear();
@@ -211,7 +216,7 @@ TEST_F(PrmSeqTest, AnsweredChangeOutcomes)
         EXPECT_EQ(prmRequests(), expected);
         ASSERT_EQ(doc.received.size(), c.posted ? 1 : 0);
         if (c.posted) {
-            const FakeDocument::Note &post = doc.received.at(0);
+            const FakeDocument::Note& post = doc.received.at(0);
             EXPECT_EQ(post.event, CommandGuid::SetParameter);
             EXPECT_EQ(post.path, prmPath());
             EXPECT_EQ(post.size, 152);
@@ -291,11 +296,11 @@ TEST_F(PrmSeqTest, UnansweredChangeIsSentOnceAndNeverTimesOut)
     sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Hold);
     request(13, change(prmValue(5, 0x4321), true));
     ASSERT_TRUE(pumpUntil([&] { return prmRequests().size() == 2 && seq->isRunning(); }));
-    tick(25);  // beyond the unanswered change's time-out, some 15 s after it
+    tick(25); // beyond the unanswered change's time-out, some 15 s after it
     sim.setReplyMode(0, 0x01, 0x00, SimReplyMode::Normal);
     sim.releaseHeldReplies(0);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(prmRequests().size(), 2);  // no read-back
+    EXPECT_EQ(prmRequests().size(), 2); // no read-back
     EXPECT_TRUE(results().isEmpty());
     ASSERT_EQ(doc.received.size(), 1);
     EXPECT_EQ(doc.received.at(0).parameter.vals[kxPrmValueSlot].value.u16, 0x4321);

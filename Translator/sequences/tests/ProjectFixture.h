@@ -16,18 +16,16 @@
 
 #include <cstring>
 
-class ProjectDocument final : public WrappedDocument
-{
+class ProjectDocument final : public WrappedDocument {
 public:
-    struct Record
-    {
+    struct Record {
         quint32 no = 0;
         QString label;
-        QString text;    // a scene's nothing, an amplifier's model
+        QString text; // a scene's nothing, an amplifier's model
         quint32 flags = 0;
     };
 
-    explicit ProjectDocument(FakeDocument &base) : WrappedDocument(base) {}
+    explicit ProjectDocument(FakeDocument& base) : WrappedDocument(base) {}
 
     // Scene records by scene path, amplifier records by "manager/unit key".
     QMap<QString, Record> scenes;
@@ -37,14 +35,14 @@ public:
     // The project's setup data folder, ending in its separator; empty: none.
     QString setupFolder;
 
-    HRESULT Get(const GUID *type, tagKXSTR *path, void *out) override
+    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override
     {
         const QString p = wideToString(path ? path->str : nullptr);
         if (*type == TransGuid::Scene) {
             if (!scenes.contains(p))
                 return E_FAIL;
-            const Record &r = scenes.value(p);
-            auto *scene = static_cast<tagKXSCN *>(out);
+            const Record& r = scenes.value(p);
+            auto* scene = static_cast<tagKXSCN*>(out);
             scene->no = r.no;
             scene->label = toWideString(r.label);
             scene->flags = r.flags;
@@ -53,8 +51,8 @@ public:
         if (*type == TransGuid::Amplifier) {
             if (!amps.contains(p))
                 return E_FAIL;
-            const Record &r = amps.value(p);
-            auto *amp = static_cast<tagKXAMP *>(out);
+            const Record& r = amps.value(p);
+            auto* amp = static_cast<tagKXAMP*>(out);
             amp->no = WORD(r.no);
             amp->label = toWideString(r.label);
             amp->desc = toWideString(r.text);
@@ -62,7 +60,7 @@ public:
         }
         return m_inner.Get(type, path, out);
     }
-    HRESULT GetList(const GUID *type, tagKXSTR *path, void *out) override
+    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override
     {
         if (*type != kGroupType)
             return m_inner.GetList(type, path, out);
@@ -70,21 +68,21 @@ public:
         if (!groups.contains(p))
             return E_FAIL;
         const QStringList labels = groups.value(p);
-        auto *list = static_cast<tagKXGPS *>(out);
+        auto* list = static_cast<tagKXGPS*>(out);
         list->count = ULONG(labels.size());
-        list->items = static_cast<tagKXGP *>(CoTaskMemAlloc(sizeof(tagKXGP) * size_t(qMax(1, int(labels.size())))));
+        list->items = static_cast<tagKXGP*>(CoTaskMemAlloc(sizeof(tagKXGP) * size_t(qMax(1, int(labels.size())))));
         std::memset(list->items, 0, sizeof(tagKXGP) * size_t(labels.size()));
         for (qsizetype i = 0; i < labels.size(); ++i)
             list->items[i].label = toWideString(labels.at(i));
         return S_OK;
     }
 
-    HRESULT Get(const GUID *key, tagKXSTR *path, int size, void *data) override
+    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override
     {
         if (*key == TransGuid::DataFolder) {
             if (setupFolder.isEmpty() || !data || size != int(kxStrRecordSize))
                 return E_FAIL;
-            static_cast<tagKXSTR *>(data)->str = toWideString(setupFolder);
+            static_cast<tagKXSTR*>(data)->str = toWideString(setupFolder);
             return S_OK;
         }
         return m_inner.Get(key, path, size, data);
@@ -96,16 +94,15 @@ private:
 
 // One simulated device of the profile, discovered, with the project
 // document in place of the manager's.
-class ProjectSeqFixture : public SeqFixture
-{
+class ProjectSeqFixture : public SeqFixture {
 protected:
-    void startProject(const SimDeviceProfile &profile)
+    void startProject(const SimDeviceProfile& profile)
     {
         startSimulated(profile);
         if (HasFatalFailure())
             return;
         doc.notes.clear();
-        ASSERT_TRUE(attachDocument(static_cast<IKXEventList *>(&project)));
+        ASSERT_TRUE(attachDocument(static_cast<IKXEventList*>(&project)));
     }
 
     ProjectDocument project{doc};

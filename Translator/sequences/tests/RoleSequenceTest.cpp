@@ -20,7 +20,7 @@ const QString kRoleModel = QStringLiteral("GR-role");
 const QString kRoleAmpKey = QStringLiteral("{1F2E3D4C-5B6A-4978-8695-A4B3C2D1E0F9}");
 const QString kRoleAmpModel = QStringLiteral("LM-role");
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -31,8 +31,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 using namespace roles;
 
-class RoleSequenceTest : public ProjectSeqFixture
-{
+class RoleSequenceTest : public ProjectSeqFixture {
 protected:
     void SetUp() override
     {
@@ -64,22 +63,22 @@ protected:
     }
 
     // memories: (id, role) pairs.
-    bool writeDescription(const QString &model, const QList<QPair<const char *, const char *>> &memories)
+    bool writeDescription(const QString& model, const QList<QPair<const char*, const char*>>& memories)
     {
         QByteArray xml = "<D>";
-        for (const auto &[id, role] : memories)
+        for (const auto& [id, role] : memories)
             xml += QByteArray("<Mem id=\"") + id + "\" role=\"" + role + "\"/>";
         xml += "</D>";
         return writeFile(dir.filePath(QStringLiteral("app/Devices/") + model), xml);
     }
 
-    [[nodiscard]] QString roleDataPath(const QString &key, const char *memory) const
+    [[nodiscard]] QString roleDataPath(const QString& key, const char* memory) const
     {
         return project.setupFolder + QStringLiteral("Devs/") + device->guidString() + QLatin1Char('/') + key
                + QLatin1Char('/') + QLatin1String(memory) + QStringLiteral("/ExBit");
     }
 
-    bool writeRoleData(const QString &key, const char *memory, const QByteArray &bytes)
+    bool writeRoleData(const QString& key, const char* memory, const QByteArray& bytes)
     {
         return writeFile(roleDataPath(key, memory), bytes);
     }
@@ -93,7 +92,7 @@ protected:
                             toWideString(rolePassword + QString::number(i))});
         tagKXROLES list{ULONG(records.size()), records.data()};
         EXPECT_TRUE(copyRoleRecords(&list, data->roles.list()));
-        for (tagKXROLE &r : records) {
+        for (tagKXROLE& r : records) {
             CoTaskMemFree(r.label);
             CoTaskMemFree(r.password);
         }
@@ -104,7 +103,7 @@ protected:
     [[nodiscard]] QStringList sent() const
     {
         QStringList out;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             if (r.record.commandClass == 0x02 && r.record.subClass == 0x01)
                 out.append(r.record.blocks.value(0).value(0).toText());
             else if (r.record.commandClass == 0x00 && r.record.subClass == 0x05)
@@ -146,8 +145,7 @@ TEST_F(RoleSequenceTest, FilesInOrderThenTheUnitsBackToBack)
     EXPECT_EQ(results().at(0).result, 0u);
     EXPECT_EQ(results().at(0).guid, CommandGuid::SetRole);
     EXPECT_EQ(results().at(0).path, resultPath());
-    EXPECT_EQ(sim.scenes(0).unitCommands,
-              (QList<QPair<quint8, quint16>>{{0, 7}, {0, 7}, {1, 7}}));
+    EXPECT_EQ(sim.scenes(0).unitCommands, (QList<QPair<quint8, quint16>>{{0, 7}, {0, 7}, {1, 7}}));
 }
 
 // A device whose units keep no role memory gets the role list alone; a
@@ -170,24 +168,25 @@ TEST_F(RoleSequenceTest, OnlyTheRoleListWithoutRoleMemories)
 // sent.
 TEST_F(RoleSequenceTest, StartFailsBeforeSending)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         std::function<void()> spoil;
     } cases[] = {
-        {"an unreadable role file of memory 2",
-         [&] { ASSERT_TRUE(QFile::remove(roleDataPath(kRoleAmpKey, "2"))); }},
+        {"an unreadable role file of memory 2", [&] { ASSERT_TRUE(QFile::remove(roleDataPath(kRoleAmpKey, "2"))); }},
         {"an empty role file", [&] { ASSERT_TRUE(writeRoleData(DeviceManager::kMainUnitKey, "3", {})); }},
         {"no data folder", [&] { project.setupFolder.clear(); }},
         {"no description of the amplifier",
          [&] { ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("app/Devices/") + kRoleAmpModel))); }},
-        {"a memory id that is no plain name", [&] { ASSERT_TRUE(writeDescription(kRoleModel, {{"..", "1"}})); }},
+        {"a memory id that is no plain name",
+         [&] {
+             ASSERT_TRUE(writeDescription(kRoleModel, {{"..", "1"}}));
+         }},
         {"a role password longer than the device's field",
          [&] { rolePassword = QStringLiteral("a password of more than sixteen bytes"); }},
         {"an administrator's password longer than the device's field",
          [&] { doc.administratorPassword = QStringLiteral("seventeen bytes!!"); }},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         restoreFiles();
         c.spoil();
@@ -205,24 +204,23 @@ TEST_F(RoleSequenceTest, StartFailsBeforeSending)
 // final command after an echo that names no waiting unit.
 TEST_F(RoleSequenceTest, RefusalsStopTheRest)
 {
-    sim.setReplyBlocks(0, 0x02, 0x01,
-                       {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("g:\\ROLE_LST.DAT")),
-                         SimParam::u32(0)}});
+    sim.setReplyBlocks(
+        0, 0x02, 0x01,
+        {{SimParam::u32(0x80000000), SimParam::text(QStringLiteral("g:\\ROLE_LST.DAT")), SimParam::u32(0)}});
     request(RequestCode::SetRole, roleRequest());
     ASSERT_TRUE(settle());
     EXPECT_EQ(sent(), QStringList(QStringLiteral("g:\\ROLE_LST.DAT")));
     ASSERT_EQ(results().size(), 1);
     EXPECT_EQ(results().at(0).result, 0x80000000u);
 
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QString echo;
     } echoes[] = {
         {"a folder that is no unit", QStringLiteral("g:\\AMPxx\\SCENE\\AMPCTRL\\ROLE_PRM.PST")},
         {"a unit that is not waiting", QStringLiteral("g:\\AMP07\\SCENE\\AMPCTRL\\ROLE_PRM.PST")},
     };
-    for (const auto &c : echoes) {
+    for (const auto& c : echoes) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         sim.setReplyBlocks(0, 0x02, 0x01, {{SimParam::u32(0), SimParam::text(c.echo), SimParam::u32(0)}});
@@ -239,10 +237,9 @@ namespace roles {
 
 // A shipped model, the memories the project keeps role data of (those of
 // role "1"), and the role files the device then receives.
-struct ShippedRoleCase
-{
-    const char *model;
-    QList<const char *> roleMemories;
+struct ShippedRoleCase {
+    const char* model;
+    QList<const char*> roleMemories;
     QStringList files;
 };
 
@@ -260,19 +257,17 @@ const ShippedRoleCase kShippedRoleCases[] = {
 
 // Each shipped family, as the build's Devices folder describes it, on a
 // device that plays the model: the roles go through without a deviation.
-class ShippedRoleTest : public ProjectSeqFixture, public ::testing::WithParamInterface<ShippedRoleCase>
-{
-};
+class ShippedRoleTest : public ProjectSeqFixture, public ::testing::WithParamInterface<ShippedRoleCase> {};
 
 TEST_P(ShippedRoleTest, RolesReachTheDevice)
 {
-    const ShippedRoleCase &c = GetParam();
+    const ShippedRoleCase& c = GetParam();
     SimDeviceProfile profile;
     ASSERT_TRUE(shippedProfile(QString::fromLatin1(c.model), profile));
     startProject(profile);
     project.setupFolder = dir.filePath(QStringLiteral("setup")) + QLatin1Char('/');
     doc.administratorPassword = QStringLiteral("admin");
-    for (const char *memory : c.roleMemories) {
+    for (const char* memory : c.roleMemories) {
         ASSERT_TRUE(writeFile(project.setupFolder + QStringLiteral("Devs/") + device->guidString() + QLatin1Char('/')
                                   + DeviceManager::kMainUnitKey + QLatin1Char('/') + QLatin1String(memory)
                                   + QStringLiteral("/ExBit"),
@@ -292,7 +287,7 @@ TEST_P(ShippedRoleTest, RolesReachTheDevice)
     ASSERT_EQ(results().size(), 1);
     EXPECT_EQ(results().at(0).result, 0u);
     QStringList written;
-    for (const SimRequest &r : sim.requests(0)) {
+    for (const SimRequest& r : sim.requests(0)) {
         if (r.record.commandClass == 0x02 && r.record.subClass == 0x01)
             written.append(r.record.blocks.value(0).value(0).toText());
     }
@@ -301,4 +296,6 @@ TEST_P(ShippedRoleTest, RolesReachTheDevice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRoleTest, ::testing::ValuesIn(kShippedRoleCases),
-                         [](const ::testing::TestParamInfo<ShippedRoleCase> &info) { return std::string(info.param.model); });
+                         [](const ::testing::TestParamInfo<ShippedRoleCase>& info) {
+                             return std::string(info.param.model);
+                         });

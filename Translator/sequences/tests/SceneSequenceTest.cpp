@@ -20,8 +20,7 @@ constexpr quint8 kSceneAmpIndex = 2;
 
 using namespace scenes;
 
-class SceneSequenceTest : public ProjectSeqFixture
-{
+class SceneSequenceTest : public ProjectSeqFixture {
 protected:
     void SetUp() override
     {
@@ -34,15 +33,15 @@ protected:
         use<DevSeqDelScn>(RequestCode::DeleteScene);
     }
 
-    [[nodiscard]] QString scenePath(const QString &key = kSceneAmpKey) const
+    [[nodiscard]] QString scenePath(const QString& key = kSceneAmpKey) const
     {
         return device->guidString() + QLatin1Char('/') + key
                + QStringLiteral("/1/{0C1D2E3F-4A5B-4C6D-8E7F-8091A2B3C4D5}");
     }
 
     template <class Request>
-    std::unique_ptr<DevSeqData> scene(quint32 number, const QString &name, quint32 flags,
-                                      const QString &key = kSceneAmpKey)
+    std::unique_ptr<DevSeqData> scene(quint32 number, const QString& name, quint32 flags,
+                                      const QString& key = kSceneAmpKey)
     {
         auto data = std::make_unique<Request>();
         data->path = scenePath(key);
@@ -55,7 +54,7 @@ protected:
         return data;
     }
 
-    std::unique_ptr<DevSeqData> deletion(const QString &path)
+    std::unique_ptr<DevSeqData> deletion(const QString& path)
     {
         auto data = std::make_unique<DSDDelScn>();
         data->path = path;
@@ -66,7 +65,7 @@ protected:
     [[nodiscard]] SimBlock lastScene() const
     {
         SimBlock last;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             if (r.record.commandClass == 0x00 && r.record.subClass == 0x06)
                 last = r.record.blocks.value(0);
         }
@@ -141,9 +140,8 @@ TEST_F(SceneSequenceTest, AnswerMustEchoTheRequest)
     const auto answer = [](quint32 status, quint16 action, quint8 index, quint16 number) {
         return SimBlock{SimParam::u32(status), SimParam::u16(action), SimParam::u8(index), SimParam::u16(number)};
     };
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimBlock reply;
         quint32 result;
     } cases[] = {
@@ -155,10 +153,11 @@ TEST_F(SceneSequenceTest, AnswerMustEchoTheRequest)
         {"highest positive status", answer(0x7FFFFFFF, 0, kSceneAmpIndex, 9), 0},
         {"three parameters", answer(0, 0, kSceneAmpIndex, 9).mid(0, 3), 0x80000000},
         {"a fifth parameter", answer(0, 0, kSceneAmpIndex, 9) << SimParam::u8(1), 0},
-        {"index as a word", {SimParam::u32(0), SimParam::u16(0), SimParam::u16(kSceneAmpIndex), SimParam::u16(9)},
+        {"index as a word",
+         {SimParam::u32(0), SimParam::u16(0), SimParam::u16(kSceneAmpIndex), SimParam::u16(9)},
          0x80000000},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sim.setReplyBlocks(0, 0x00, 0x06, {c.reply});
         const FakeDocument::Note r = run(RequestCode::RecallScene, scene<DSDRecall>(9, QString(), 0));
@@ -186,9 +185,8 @@ TEST_F(SceneSequenceTest, RequestsThatCannotBeSentAsAsked)
 
     const int sent = requestsOf(0, 0x00, 0x06);
     const QString mainPath = device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey;
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         int code;
         std::function<std::unique_ptr<DevSeqData>()> data;
     } cases[] = {
@@ -198,7 +196,7 @@ TEST_F(SceneSequenceTest, RequestsThatCannotBeSentAsAsked)
          [&] { return scene<DSDRecall>(1, QStringLiteral("x"), 0); }},
         {"set without its scene", RequestCode::SetScene, [] { return std::make_unique<DSDSetScn>(); }},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         r = run(c.code, c.data());
         EXPECT_EQ(r.result, 0x80000000u);

@@ -22,12 +22,11 @@
 #include <QFile>
 
 // Reads the device's keep-alive status and succeeds on its answer.
-class DevSeqProbe final : public DevSeqSteps<DevSeqProbe>
-{
+class DevSeqProbe final : public DevSeqSteps<DevSeqProbe> {
 public:
     using DevSeqSteps::DevSeqSteps;
     static int eventOf(int kind, int code) { return mapEvent(kind, code, {3, 22, 24, 25}, {9}); }
-    static const Table &table()
+    static const Table& table()
     {
         static const Table rows{
             {0, kStartEvent, &DevSeqProbe::start},
@@ -41,7 +40,7 @@ protected:
 
 private:
     friend class DevSeqSteps<DevSeqProbe>;
-    void start(DevSeqData *)
+    void start(DevSeqData*)
     {
         SeqParams none;
         if (send(DeviceCommand::CmdF005, kReadCommand, none))
@@ -50,11 +49,10 @@ private:
             finish(kFailed);
     }
     // The device answers the read with its date and time after the status.
-    void answer(DevSeqData *data) { finish(checkReplyPrefix(data, {0x04}, 1) ? kSucceeded : kFailed); }
+    void answer(DevSeqData* data) { finish(checkReplyPrefix(data, {0x04}, 1) ? kSucceeded : kFailed); }
 };
 
-class SeqFixture : public ManagerFixture
-{
+class SeqFixture : public ManagerFixture {
 protected:
     static GUID newGuid()
     {
@@ -66,13 +64,13 @@ protected:
     template <class Seq>
     static void use(int event)
     {
-        DevSeqFactory::setMaker(event, [](DeviceManager *owner, const GUID &guid) {
+        DevSeqFactory::setMaker(event, [](DeviceManager* owner, const GUID& guid) {
             return std::unique_ptr<DevSeq>(new Seq(owner, guid));
         });
     }
 
     // Simulated device 0 with the profile, started and discovered.
-    void startSimulated(const SimDeviceProfile &profile)
+    void startSimulated(const SimDeviceProfile& profile)
     {
         sim.addDevice(profile);
         start();
@@ -96,7 +94,7 @@ protected:
         doc.statuses.insert(device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey, status);
     }
 
-    GUID request(int code, std::unique_ptr<DevSeqData> data, const GUID &guid = newGuid())
+    GUID request(int code, std::unique_ptr<DevSeqData> data, const GUID& guid = newGuid())
     {
         device->dispatch(0, code, std::move(data), guid);
         device->runSequencer();
@@ -109,7 +107,7 @@ protected:
         return pumpUntil([&] {
             return (seq->state() == DeviceManagerSequence::State::Idle
                     || seq->state() == DeviceManagerSequence::State::Online)
-                && !seq->isRunning() && seq->requestCount() == 0 && seq->eventCount() == 0;
+                   && !seq->isRunning() && seq->requestCount() == 0 && seq->eventCount() == 0;
         });
     }
 
@@ -123,19 +121,22 @@ protected:
 
     [[nodiscard]] QList<FakeDocument::Note> results() const { return doc.notesOf(TransGuid::Result); }
 
-    [[nodiscard]] QString unitPath() const { return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey; }
+    [[nodiscard]] QString unitPath() const
+    {
+        return device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey;
+    }
 
     // The first simulated device plays a shipped model as the build's
     // Devices folder describes it: the model's description and the files
     // named after it go into the test's own Devices folder, which the suite
     // and the simulator both read.
-    [[nodiscard]] ::testing::AssertionResult shippedProfile(const QString &model, SimDeviceProfile &profile)
+    [[nodiscard]] ::testing::AssertionResult shippedProfile(const QString& model, SimDeviceProfile& profile)
     {
         const QDir shipped(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + QStringLiteral("/Devices"));
         const QStringList names = shipped.entryList({model, model + QStringLiteral("_*")}, QDir::Files);
         if (!names.contains(model))
             return ::testing::AssertionFailure() << "no shipped description of " << model.toStdString();
-        for (const QString &name : names) {
+        for (const QString& name : names) {
             const QString local = dir.filePath(QStringLiteral("app/Devices/") + name);
             QFile::remove(local);
             if (!QFile::copy(shipped.filePath(name), local))
@@ -149,6 +150,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    DeviceManager *device = nullptr;
-    DeviceManagerSequence *seq = nullptr;
+    DeviceManager* device = nullptr;
+    DeviceManagerSequence* seq = nullptr;
 };

@@ -13,12 +13,11 @@
 namespace {
 
 // Records which step ran; its start sends nothing.
-class DevSeqRecorder final : public DevSeqSteps<DevSeqRecorder>
-{
+class DevSeqRecorder final : public DevSeqSteps<DevSeqRecorder> {
 public:
     using DevSeqSteps::DevSeqSteps;
     static int eventOf(int kind, int code) { return mapEvent(kind, code, {22}, {9, 24, 30}); }
-    static const Table &table()
+    static const Table& table()
     {
         static const Table rows{
             {0, kStartEvent, &DevSeqRecorder::start},
@@ -32,11 +31,11 @@ public:
 
 private:
     friend class DevSeqSteps<DevSeqRecorder>;
-    void start(DevSeqData *) { record(QStringLiteral("start"), 1); }
-    void first(DevSeqData *) { record(QStringLiteral("first"), 2); }
-    void second(DevSeqData *) { record(QStringLiteral("second"), 0); }
-    void mark(DevSeqData *) { record(QStringLiteral("any"), state()); }
-    void record(const QString &step, int next)
+    void start(DevSeqData*) { record(QStringLiteral("start"), 1); }
+    void first(DevSeqData*) { record(QStringLiteral("first"), 2); }
+    void second(DevSeqData*) { record(QStringLiteral("second"), 0); }
+    void mark(DevSeqData*) { record(QStringLiteral("any"), state()); }
+    void record(const QString& step, int next)
     {
         steps << step;
         setState(next);
@@ -47,13 +46,21 @@ std::unique_ptr<DSDReceiveMsg> message(std::initializer_list<std::pair<quint8, q
 {
     auto m = std::make_unique<DSDReceiveMsg>();
     m->timedOut = timedOut;
-    for (const auto &[type, value] : params) {
+    for (const auto& [type, value] : params) {
         auto p = std::make_unique<ParameterData>();
         switch (type) {
-        case 0x01: p->setUInt8(quint8(value)); break;
-        case 0x02: p->setUInt16(quint16(value)); break;
-        case 0x80: p->setBlob("ab", 2); break;
-        default: p->setUInt32(value); break;
+        case 0x01:
+            p->setUInt8(quint8(value));
+            break;
+        case 0x02:
+            p->setUInt16(quint16(value));
+            break;
+        case 0x80:
+            p->setBlob("ab", 2);
+            break;
+        default:
+            p->setUInt32(value);
+            break;
         }
         m->parameters.append(std::move(p));
     }
@@ -64,13 +71,12 @@ std::unique_ptr<DSDReceiveMsg> message(std::initializer_list<std::pair<quint8, q
 
 TEST(SeqEvents, KindAndCodeMapToTheSequencesEventNumbers)
 {
-    const struct
-    {
+    const struct {
         int kind, code, event;
     } cases[] = {
         {0, 0, 1}, {0, 22, 0}, {0, 23, 5}, {1, 9, 2}, {1, 24, 3}, {1, 30, 4}, {1, 22, 5}, {1, 0, 5}, {2, 22, 5},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.kind).arg(c.code).toStdString());
         EXPECT_EQ(DevSeqRecorder::eventOf(c.kind, c.code), c.event);
     }
@@ -78,9 +84,8 @@ TEST(SeqEvents, KindAndCodeMapToTheSequencesEventNumbers)
 
 TEST(SeqReplies, StatusReplyCheckTakesOnlyAnInTimeReplyOfTheExpectedShape)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         std::unique_ptr<DSDReceiveMsg> msg;
         bool exact;
         bool prefix;
@@ -95,7 +100,7 @@ TEST(SeqReplies, StatusReplyCheckTakesOnlyAnInTimeReplyOfTheExpectedShape)
         {"status of another type", message({{0x02, 0}, {0x01, 1}}), false, false},
         {"time-out reply", message({{0x04, 0x80000000}}, 1), false, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(checkStatusReply(c.msg.get(), {0x04, 0x01}), c.exact);
         EXPECT_EQ(checkReplyPrefix(c.msg.get(), {0x04, 0x01}, 2), c.prefix);
@@ -109,21 +114,20 @@ TEST(SeqEngine, OnlyTheRowOfTheCurrentStateAndEventRuns)
 {
     DevSeqRecorder seq(nullptr, GUID{});
     EXPECT_EQ(seq.requestGuidString(), QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
-    EXPECT_EQ(seq.handle(1, 24, nullptr), 0);  // a reply before the start
+    EXPECT_EQ(seq.handle(1, 24, nullptr), 0); // a reply before the start
     EXPECT_EQ(seq.handle(0, 22, nullptr), 1);
-    EXPECT_EQ(seq.handle(1, 24, nullptr), 1);  // waits for another reply
-    EXPECT_EQ(seq.handle(1, 77, nullptr), 1);  // no event at all
+    EXPECT_EQ(seq.handle(1, 24, nullptr), 1); // waits for another reply
+    EXPECT_EQ(seq.handle(1, 77, nullptr), 1); // no event at all
     EXPECT_EQ(seq.handle(1, 9, nullptr), 2);
-    EXPECT_EQ(seq.handle(1, 30, nullptr), 2);  // a row of every state
+    EXPECT_EQ(seq.handle(1, 30, nullptr), 2); // a row of every state
     EXPECT_EQ(seq.handle(1, 24, nullptr), 0);
     EXPECT_EQ(seq.steps, QStringList({"start", "first", "any", "second"}));
     EXPECT_EQ(seq.handle(0, 22, nullptr), 1);
-    EXPECT_EQ(seq.handle(0, 0, nullptr), 0);  // the abort ends every state
+    EXPECT_EQ(seq.handle(0, 0, nullptr), 0); // the abort ends every state
     EXPECT_EQ(seq.steps.size(), 5);
 }
 
-class SeqFrameworkTest : public SeqFixture
-{
+class SeqFrameworkTest : public SeqFixture {
 protected:
     void SetUp() override
     {

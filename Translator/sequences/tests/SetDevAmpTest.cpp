@@ -13,7 +13,7 @@ using namespace setup;
 namespace devamp {
 
 const QString kAmpKey = QStringLiteral("{3F6A0C1E-5B2D-4E8F-9A7C-1D2E3F4A5B6C}");
-constexpr quint16 kAmpUnit = 0x0201;  // memory 2 of unit index 1
+constexpr quint16 kAmpUnit = 0x0201; // memory 2 of unit index 1
 
 const QByteArray kIdAddress = simParameterAddress(kMainUnit, 10, 1, 0, 0, 1, 0);
 const QByteArray kLabelAddress = simParameterAddress(kMainUnit, 10, 1, 0, 0, 2, 0);
@@ -23,8 +23,7 @@ const QByteArray kAmpLabelAddress = simParameterAddress(kAmpUnit, 20, 1, 0, 0, 1
 
 using namespace devamp;
 
-class SetDevAmpTest : public SetupFixture
-{
+class SetDevAmpTest : public SetupFixture {
 protected:
     void SetUp() override
     {
@@ -42,13 +41,13 @@ protected:
     }
 
     [[nodiscard]] QString ampPath() const { return device->guidString() + QLatin1Char('/') + kAmpKey; }
-    [[nodiscard]] DevExistInfo &main() const { return *device->deviceOfKey(DeviceManager::kMainUnitKey); }
-    [[nodiscard]] DevExistInfo &amp() const { return *device->deviceOfKey(kAmpKey); }
+    [[nodiscard]] DevExistInfo& main() const { return *device->deviceOfKey(DeviceManager::kMainUnitKey); }
+    [[nodiscard]] DevExistInfo& amp() const { return *device->deviceOfKey(kAmpKey); }
 
     // As the manager does on a changed device record: the identity takes the
     // new values, the request carries the old ones; the document holds the
     // user's values.
-    void changeDevice(const QString &id, const QString &label)
+    void changeDevice(const QString& id, const QString& label)
     {
         auto data = std::make_unique<DSDSetDevAmp>();
         data->previous = main();
@@ -63,7 +62,7 @@ protected:
         ASSERT_TRUE(settle());
     }
 
-    void changeAmp(const QString &label)
+    void changeAmp(const QString& label)
     {
         auto data = std::make_unique<DSDSetDevAmp>();
         data->previous = amp();
@@ -79,14 +78,14 @@ protected:
     [[nodiscard]] QList<QStringList> writes() const
     {
         QList<QStringList> out;
-        for (const SimBlock &b : blocksOf(0x01, 0x00, 0x8000))
+        for (const SimBlock& b : blocksOf(0x01, 0x00, 0x8000))
             out << wireOf(b).mid(7);
         return out;
     }
 
-    void holds(const QByteArray &address, quint16 word, const QByteArray &value)
+    void holds(const QByteArray& address, quint16 word, const QByteArray& value)
     {
-        sim.editDevice(0, [&](SimDevice &d) { d.setParameterValue(address, word, value); });
+        sim.editDevice(0, [&](SimDevice& d) { d.setParameterValue(address, word, value); });
     }
 };
 
@@ -94,7 +93,8 @@ protected:
 TEST_F(SetDevAmpTest, IdAndLabelAreWrittenInOrder)
 {
     changeDevice(QStringLiteral("7"), QStringLiteral("Stage"));
-    EXPECT_EQ(writes(), (QList<QStringList>{{"02:0102", "80:0007"}, {"02:0301", "80:" + QByteArray("Stage\0", 6).toHex()}}));
+    EXPECT_EQ(writes(),
+              (QList<QStringList>{{"02:0102", "80:0007"}, {"02:0301", "80:" + QByteArray("Stage\0", 6).toHex()}}));
     EXPECT_EQ(wireOf(blocksOf(0x01, 0x00, 0x8000).value(0)).mid(0, 7),
               addressWire(kMainUnit, 10, 1, 1, 0, 0x0102).mid(0, 7));
     ASSERT_EQ(results().size(), 1);
@@ -116,9 +116,8 @@ TEST_F(SetDevAmpTest, OddValuesAreWrittenAsTheDeviceTakesThem)
 // Refused twice, the old ID is put back into both.
 TEST_F(SetDevAmpTest, RefusedIdIsReadBackOrRestored)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         bool readRefused;
         QString label;
         quint16 documentId;
@@ -129,7 +128,7 @@ TEST_F(SetDevAmpTest, RefusedIdIsReadBackOrRestored)
         {"read back alone", false, QStringLiteral("Rack 1"), 5, QStringLiteral("5"), {0}},
         {"refused twice", true, QStringLiteral("Rack 1"), 1, QStringLiteral("1"), {0x80000000}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         main().deviceId = QStringLiteral("1");
         main().label = QStringLiteral("Rack 1");
@@ -164,8 +163,8 @@ TEST_F(SetDevAmpTest, RefusedLabelIsReadBackOrRestored)
 TEST_F(SetDevAmpTest, AmplifierLabelIsWrittenReadBackOrRestored)
 {
     changeAmp(QStringLiteral("New"));
-    EXPECT_EQ(wireOf(blocksOf(0x01, 0x00, 0x8000).last()),
-              QStringList(addressWire(kAmpUnit, 20, 1, 1, 0, 0x0301)) << "80:" + QByteArray("New\0", 4).toHex());
+    EXPECT_EQ(wireOf(blocksOf(0x01, 0x00, 0x8000).last()), QStringList(addressWire(kAmpUnit, 20, 1, 1, 0, 0x0301))
+                                                               << "80:" + QByteArray("New\0", 4).toHex());
     EXPECT_EQ(resultCodes(), std::vector<quint32>{0});
     EXPECT_EQ(results().at(0).guid, CommandGuid::AmpChanged);
     EXPECT_EQ(results().at(0).path, ampPath());
@@ -200,8 +199,9 @@ TEST_F(SetDevAmpTest, WritesThatDoNotHappen)
     EXPECT_EQ(writes().size(), sent);
 
     int id = 8;
-    for (const QString &description : {QStringLiteral("<Desc/>"),
-                                       QStringLiteral("<Desc><Prm id=\"devSetupLabel\" mem=\"1\" address=\"1/1/0/0/2/0\"/></Desc>")}) {
+    for (const QString& description :
+         {QStringLiteral("<Desc/>"),
+          QStringLiteral("<Desc><Prm id=\"devSetupLabel\" mem=\"1\" address=\"1/1/0/0/2/0\"/></Desc>")}) {
         SCOPED_TRACE(description.toStdString());
         writeDescription(description);
         changeDevice(QString::number(++id), QStringLiteral("Stage"));

@@ -10,8 +10,7 @@
 
 using namespace setup;
 
-class SetupDeviceTest : public SetupFixture
-{
+class SetupDeviceTest : public SetupFixture {
 protected:
     void SetUp() override
     {
@@ -36,9 +35,8 @@ TEST_F(SetupDeviceTest, RestartSendsTheRestartText)
 // that restarts without answering is success, and its manager goes.
 TEST_F(SetupDeviceTest, RestartResultsFromItsReply)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         std::unique_ptr<DSDReceiveMsg> reply;
         quint32 result;
     } cases[] = {
@@ -47,7 +45,7 @@ TEST_F(SetupDeviceTest, RestartResultsFromItsReply)
         {"abort", nullptr, 0x80000001},
         {"answered", replyOf(false, {{0x04, 0}, {0x80, 0}}), 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         DevSeqReboot reboot(device, CommandGuid::Reboot);
@@ -79,11 +77,11 @@ TEST_F(SetupDeviceTest, RestartResultsFromItsReply)
 // would be; a reply of another shape, an abort or a time-out post nothing.
 TEST_F(SetupDeviceTest, IdentifyStateIsNotifiedOrNothingIs)
 {
-    sim.editDevice(0, [](SimDevice &d) { d.setup().identify = 1; });
+    sim.editDevice(0, [](SimDevice& d) { d.setup().identify = 1; });
     std::vector<quint32> values;
-    doc.onNotify = [&](const GUID &event, const QString &path, int size, void *data) {
+    doc.onNotify = [&](const GUID& event, const QString& path, int size, void* data) {
         if (event == CommandGuid::Identify && size == 4 && path == device->guidString())
-            values.push_back(*static_cast<const quint32 *>(data));
+            values.push_back(*static_cast<const quint32*>(data));
     };
     request(18, nullptr);
     ASSERT_TRUE(settle());
@@ -120,20 +118,22 @@ TEST_F(SetupDeviceTest, MeterRequestSendsItsFourNumbersOrNothing)
 {
     const QString dev = device->guidString();
     const QString unit = DeviceManager::kMainUnitKey;
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         quint32 duration;
         QString path;
-        QStringList sent;  // empty: nothing sent
+        QStringList sent; // empty: nothing sent
     } cases[] = {
         {"start", 259200000, dev + "/" + unit + "/3/17", {"04:0f731400", "04:000003e8", "02:0300", "04:00000011"}},
         {"stop", 0, dev + "/" + unit + "/3/17", {"04:00000000", "04:000003e8", "02:0300", "04:00000011"}},
-        {"meter number not a number", 5, dev + "/" + unit + "/3/x", {"04:00000005", "04:000003e8", "02:0300", "04:00000000"}},
+        {"meter number not a number",
+         5,
+         dev + "/" + unit + "/3/x",
+         {"04:00000005", "04:000003e8", "02:0300", "04:00000000"}},
         {"three parts", 5, dev + "/" + unit + "/3", {}},
         {"five parts", 5, dev + "/" + unit + "/3/17/1", {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int before = blocksOf(0x03, 0x00).size();
         request(3, std::make_unique<DSDMeter>(c.duration, 1000, c.path));

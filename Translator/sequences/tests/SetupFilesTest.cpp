@@ -21,14 +21,14 @@ const QString kFilesAmpKey = QStringLiteral("{5A6B7C8D-9E0F-4A1B-8C2D-3E4F5A6B7C
 const QByteArray kLibraryBytes = QByteArray("LIB\0\x01\x02", 6) + QByteArray(3000, 'L');
 const QByteArray kScheduleBytes = QByteArrayLiteral("SCD\x00\x07");
 
-bool putTestFile(const QString &path, const QByteArray &bytes)
+bool putTestFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray testFileBytes(const QString &path)
+QByteArray testFileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -38,8 +38,7 @@ QByteArray testFileBytes(const QString &path)
 
 using namespace setupfiles;
 
-class SetupFilesTest : public ProjectSeqFixture
-{
+class SetupFilesTest : public ProjectSeqFixture {
 protected:
     void SetUp() override
     {
@@ -54,18 +53,18 @@ protected:
         use<DevSeqSetScheduler>(RequestCode::SetScheduler);
     }
 
-    [[nodiscard]] QString localLibrary(const QString &name) const
+    [[nodiscard]] QString localLibrary(const QString& name) const
     {
         return dir.filePath(QStringLiteral("libs/") + name);
     }
 
-    [[nodiscard]] QString schedulePath(const QString &key) const
+    [[nodiscard]] QString schedulePath(const QString& key) const
     {
         return project.setupFolder + QStringLiteral("Devs/") + device->guidString() + QLatin1Char('/') + key
                + QStringLiteral("/SCHEDULER/SCD_SETUP.DAT");
     }
 
-    void setLibrary(const QString &folders, const QString &local)
+    void setLibrary(const QString& folders, const QString& local)
     {
         auto data = std::make_unique<DSDSetLibrary>();
         data->path = device->guidString() + QLatin1Char('/') + folders;
@@ -74,7 +73,7 @@ protected:
         ASSERT_TRUE(settle());
     }
 
-    void getLibrary(const QString &folders, const QString &local)
+    void getLibrary(const QString& folders, const QString& local)
     {
         auto data = std::make_unique<DSDGetLibrary>();
         data->path = device->guidString() + QLatin1Char('/') + folders;
@@ -84,7 +83,7 @@ protected:
         ASSERT_TRUE(settle());
     }
 
-    void setScheduler(const QString &key)
+    void setScheduler(const QString& key)
     {
         auto data = std::make_unique<DSDSetScheduler>();
         data->path = device->guidString() + (key.isNull() ? QString() : QLatin1Char('/') + key);
@@ -99,10 +98,12 @@ protected:
     [[nodiscard]] QStringList sent() const
     {
         QStringList out;
-        for (const SimRequest &r : sim.requests(0).mid(m_seen)) {
+        for (const SimRequest& r : sim.requests(0).mid(m_seen)) {
             const SimBlock block = r.record.blocks.value(0);
             if (r.record.commandClass == 0x02 && r.record.subClass == 0x01)
-                out << QStringLiteral("write %1 (%2 bytes)").arg(block.value(0).toText()).arg(block.value(1).value.size());
+                out << QStringLiteral("write %1 (%2 bytes)")
+                           .arg(block.value(0).toText())
+                           .arg(block.value(1).value.size());
             else if (r.record.commandClass == 0x02 && r.record.subClass == 0x00)
                 out << QStringLiteral("read %1").arg(block.value(0).toText());
             else if (r.record.commandClass == 0x00 && r.record.subClass == 0x05)
@@ -114,7 +115,7 @@ protected:
     [[nodiscard]] QString resultsText() const
     {
         QStringList out;
-        for (const FakeDocument::Note &n : results())
+        for (const FakeDocument::Note& n : results())
             out << QStringLiteral("%1 %2 %3").arg(n.result, 0, 16).arg(n.progress).arg(n.path);
         return out.join(QLatin1Char('\n'));
     }
@@ -144,25 +145,16 @@ TEST_F(SetupFilesTest, LibraryWriteStoresRefreshesAndConsumesTheLocalFile)
 // way, without the message.
 TEST_F(SetupFilesTest, LibraryNamesThatAreNotPlainAreRefused)
 {
-    const struct
-    {
-        const char *folders;
-        const char *file;
+    const struct {
+        const char* folders;
+        const char* file;
         bool refusedName;
     } cases[] = {
-        {"../1", "x.lib", true},
-        {"3/..", "x.lib", true},
-        {"3\\..\\../1", "x.lib", true},
-        {"3/c:", "x.lib", true},
-        {"3/1", "..lib", true},
-        {"3/1", "a:b.lib", true},
-        {"3/1", "a\\..\\b.lib", true},
-        {"3/1", "a b.lib", true},
-        {"/1", "x.lib", true},
-        {"3/1/2", "x.lib", false},
-        {"3", "x.lib", false},
+        {"../1", "x.lib", true}, {"3/..", "x.lib", true},   {"3\\..\\../1", "x.lib", true}, {"3/c:", "x.lib", true},
+        {"3/1", "..lib", true},  {"3/1", "a:b.lib", true},  {"3/1", "a\\..\\b.lib", true},  {"3/1", "a b.lib", true},
+        {"/1", "x.lib", true},   {"3/1/2", "x.lib", false}, {"3", "x.lib", false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folders) + " " + c.file);
         doc.notes.clear();
         const QString local = localLibrary(QString::fromLatin1(c.file));
@@ -193,21 +185,17 @@ TEST_F(SetupFilesTest, LibraryWriteResultsFromItsReplies)
     const auto ok = [] { return replyOf(false, {{0x04, 0}, {0x80, 0}, {0x04, 0}}); };
     const auto refused = [] { return replyOf(false, {{0x04, 0x80000201}, {0x80, 0}, {0x04, 0}}); };
     const auto late = [] { return replyOf(true, {{0x04, 0x80000000}}); };
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         std::unique_ptr<DSDReceiveMsg> write;
         std::unique_ptr<DSDReceiveMsg> refresh;
         quint32 result;
     } cases[] = {
-        {"written and refreshed", ok(), ok(), 0},
-        {"write refused", refused(), nullptr, 0x80000000},
-        {"write timed out", late(), nullptr, 0x80000000},
-        {"refresh refused", ok(), refused(), 0x80000000},
-        {"refresh timed out", ok(), late(), 0x80000000},
-        {"abort while writing", nullptr, nullptr, 0x80000001},
+        {"written and refreshed", ok(), ok(), 0},         {"write refused", refused(), nullptr, 0x80000000},
+        {"write timed out", late(), nullptr, 0x80000000}, {"refresh refused", ok(), refused(), 0x80000000},
+        {"refresh timed out", ok(), late(), 0x80000000},  {"abort while writing", nullptr, nullptr, 0x80000001},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         const QString local = localLibrary(QStringLiteral("y.lib"));
@@ -240,8 +228,7 @@ TEST_F(SetupFilesTest, LibraryWriteResultsFromItsReplies)
 // local file stays in the setup folder.
 TEST_F(SetupFilesTest, ScheduleWriteGoesToTheUnitsFolder)
 {
-    const struct
-    {
+    const struct {
         QString key;
         QByteArray bytes;
         QStringList sent;
@@ -249,7 +236,7 @@ TEST_F(SetupFilesTest, ScheduleWriteGoesToTheUnitsFolder)
         {kFilesAmpKey, kScheduleBytes, {"write g:\\AMP01\\SCHEDULER\\SCD_SETUP.DAT (5 bytes)", "refresh 1 kind 3"}},
         {DeviceManager::kMainUnitKey, {}, {"write g:\\AMP00\\SCHEDULER\\SCD_SETUP.DAT (0 bytes)", "refresh 0 kind 3"}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         doc.notes.clear();
         forget();
@@ -270,9 +257,8 @@ TEST_F(SetupFilesTest, ScheduleWriteFailsBeforeSending)
 {
     ASSERT_TRUE(putTestFile(schedulePath(kFilesAmpKey), kScheduleBytes));
     ASSERT_TRUE(putTestFile(project.setupFolder + QStringLiteral("Devs/SCHEDULER/SCD_SETUP.DAT"), kScheduleBytes));
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QString key;
         bool setupFolder;
     } cases[] = {
@@ -283,7 +269,7 @@ TEST_F(SetupFilesTest, ScheduleWriteFailsBeforeSending)
         {"key leaving its folder", QStringLiteral(".."), true},
     };
     const QString folder = project.setupFolder;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         project.setupFolder = c.setupFolder ? folder : QString();
@@ -306,10 +292,9 @@ TEST_F(SetupFilesTest, LibraryReadStoresTheDeviceFile)
     EXPECT_EQ(resultsText(), "0 100 " + device->guidString() + "/3/1");
     EXPECT_EQ(results().value(0).guid, CommandGuid::GetLibrary);
 
-    const struct
-    {
-        const char *folders;
-        const char *file;
+    const struct {
+        const char* folders;
+        const char* file;
         QStringList sent;
     } cases[] = {
         {"3/2", "dev.lib", {"read j:\\LIBRARY\\2\\3\\dev.lib"}},
@@ -317,7 +302,7 @@ TEST_F(SetupFilesTest, LibraryReadStoresTheDeviceFile)
         {"3/1", "..", {}},
         {"3/1/0", "dev.lib", {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.folders) + " " + c.file);
         doc.notes.clear();
         forget();

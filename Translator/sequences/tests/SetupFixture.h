@@ -33,10 +33,10 @@ inline const QString kFullDescription = QStringLiteral(
     "</Desc>\n");
 
 // The parameters of one block as "type:value" in hex.
-inline QStringList wireOf(const SimBlock &block)
+inline QStringList wireOf(const SimBlock& block)
 {
     QStringList out;
-    for (const SimParam &p : block)
+    for (const SimParam& p : block)
         out << QStringLiteral("%1:%2").arg(p.type, 2, 16, QLatin1Char('0')).arg(QString::fromLatin1(p.value.toHex()));
     return out;
 }
@@ -45,11 +45,9 @@ inline QStringList wireOf(const SimBlock &block)
 // fields (field 6 given) and the format word.
 inline QStringList addressWire(quint16 unit, quint32 f1, quint16 f2, quint16 f5, quint32 f6, quint16 format)
 {
-    const auto hex = [](quint64 v, int width) {
-        return QStringLiteral("%1").arg(v, width * 2, 16, QLatin1Char('0'));
-    };
-    return {"02:" + hex(unit, 2),   "04:" + hex(f1, 4), "02:" + hex(f2, 2),    "02:0000", "02:0000",
-            "02:" + hex(f5, 2),     "04:" + hex(f6, 4), "02:" + hex(format, 2)};
+    const auto hex = [](quint64 v, int width) { return QStringLiteral("%1").arg(v, width * 2, 16, QLatin1Char('0')); };
+    return {"02:" + hex(unit, 2), "04:" + hex(f1, 4), "02:" + hex(f2, 2),    "02:0000", "02:0000",
+            "02:" + hex(f5, 2),   "04:" + hex(f6, 4), "02:" + hex(format, 2)};
 }
 
 // A reply message made by hand: a status and further parameters.
@@ -57,7 +55,7 @@ inline std::unique_ptr<DSDReceiveMsg> replyOf(bool timedOut, std::initializer_li
 {
     auto msg = std::make_unique<DSDReceiveMsg>();
     msg->timedOut = timedOut ? 1 : 0;
-    for (const auto &[type, value] : params) {
+    for (const auto& [type, value] : params) {
         auto p = std::make_unique<ParameterData>();
         if (type == 0x80)
             p->setBlob("", 0);
@@ -72,8 +70,7 @@ inline std::unique_ptr<DSDReceiveMsg> replyOf(bool timedOut, std::initializer_li
 
 } // namespace setup
 
-class SetupFixture : public SeqFixture
-{
+class SetupFixture : public SeqFixture {
 protected:
     void SetUp() override
     {
@@ -83,7 +80,7 @@ protected:
     }
 
     // Replaces the model's description (a folder at first) with the text.
-    void writeDescription(const QString &text)
+    void writeDescription(const QString& text)
     {
         const QString path = dir.filePath(QStringLiteral("app/Devices/") + setup::kModel);
         QDir(path).removeRecursively();
@@ -96,7 +93,7 @@ protected:
     [[nodiscard]] QList<SimBlock> blocksOf(quint16 commandClass, quint16 subClass, quint16 command = 0) const
     {
         QList<SimBlock> blocks;
-        for (const SimRequest &r : sim.requests(0)) {
+        for (const SimRequest& r : sim.requests(0)) {
             if (r.record.commandClass == commandClass && r.record.subClass == subClass
                 && (command == 0 || r.record.command == command))
                 blocks += r.record.blocks;
@@ -108,14 +105,14 @@ protected:
     [[nodiscard]] std::vector<quint32> resultCodes() const
     {
         std::vector<quint32> codes;
-        for (const FakeDocument::Note &n : results())
+        for (const FakeDocument::Note& n : results())
             codes.push_back(n.result);
         return codes;
     }
 
-    void refuse(const QByteArray &address, bool writes, bool reads)
+    void refuse(const QByteArray& address, bool writes, bool reads)
     {
-        sim.editDevice(0, [&](SimDevice &d) {
+        sim.editDevice(0, [&](SimDevice& d) {
             if (writes)
                 d.setup().refusedWrites.insert(address);
             if (reads)

@@ -13,7 +13,7 @@ using namespace setup;
 
 namespace network {
 
-QStringList withValue(QStringList address, const char *valueHex)
+QStringList withValue(QStringList address, const char* valueHex)
 {
     address << QStringLiteral("80:") + QLatin1String(valueHex);
     return address;
@@ -53,27 +53,26 @@ std::unique_ptr<DevSeqData> port(quint32 value)
 }
 
 // The sets of the fixed address: DHCP off, then the octets, then the mask.
-QList<QStringList> addressSets(const QList<const char *> &octets, bool rlq)
+QList<QStringList> addressSets(const QList<const char*>& octets, bool rlq)
 {
     QList<QStringList> sets{withValue(addressWire(kMainUnit, 10, 3, 1, 0, 0x0102), "0000")};
     for (int i = 0; i < 4; ++i)
         sets << withValue(addressWire(kMainUnit, 10, 3, 2, quint32(i), 0x0102), octets.at(i));
-    const char *mask[] = {"00ff", "00ff", "00ff", "0000"};
+    const char* mask[] = {"00ff", "00ff", "00ff", "0000"};
     for (int i = 0; rlq && i < 4; ++i)
         sets << withValue(addressWire(kMainUnit, 10, 3, 3, quint32(i), 0x0102), mask[i]);
     return sets;
 }
 
-const QString kNoDhcp = QStringLiteral(
-    "<Desc><Prm id=\"devSetupNetworkIpAddress\" mem=\"1\" address=\"10/3/0/0/2/0\"/>"
-    "<Prm id=\"devSetupNetworkSubnetMask\" mem=\"1\" address=\"10/3/0/0/3/0\"/></Desc>");
+const QString kNoDhcp =
+    QStringLiteral("<Desc><Prm id=\"devSetupNetworkIpAddress\" mem=\"1\" address=\"10/3/0/0/2/0\"/>"
+                   "<Prm id=\"devSetupNetworkSubnetMask\" mem=\"1\" address=\"10/3/0/0/3/0\"/></Desc>");
 
 } // namespace network
 
 using namespace network;
 
-class SetupNetworkTest : public SetupFixture
-{
+class SetupNetworkTest : public SetupFixture {
 protected:
     void SetUp() override
     {
@@ -85,16 +84,16 @@ protected:
         use<DevSeqSetExtPort>(46);
         use<DevSeqAppPref>(49);
         doc.amps.insert(unitPath(), FakeDocument::Amp{0, QString(), kModel});
-        doc.onNotify = [this](const GUID &event, const QString &, int size, void *data) {
+        doc.onNotify = [this](const GUID& event, const QString&, int size, void* data) {
             if (event == CommandGuid::GetExtPort && size == 4)
-                ports.push_back(*static_cast<const quint32 *>(data));
+                ports.push_back(*static_cast<const quint32*>(data));
         };
     }
 
     [[nodiscard]] QList<QStringList> changeSets() const
     {
         QList<QStringList> sets;
-        for (const SimBlock &b : blocksOf(0x01, 0x00, 0x8000))
+        for (const SimBlock& b : blocksOf(0x01, 0x00, 0x8000))
             sets << wireOf(b);
         return sets;
     }
@@ -106,9 +105,8 @@ protected:
 // after DHCP off; the RLQ form adds the four sets of the mask.
 TEST_F(SetupNetworkTest, FixedAddressSendsEverySetInOneCommand)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         int code;
         std::unique_ptr<DevSeqData> data;
         QList<QStringList> sets;
@@ -116,7 +114,7 @@ TEST_F(SetupNetworkTest, FixedAddressSendsEverySetInOneCommand)
         {"10.0.0.1", 1, address<DSDIP>(0x0A000001), addressSets({"000a", "0000", "0000", "0001"}, false)},
         {"RLQ 192.168.0.10", 2, address<DSDIPRLQ>(0xC0A8000A), addressSets({"00c0", "00a8", "0000", "000a"}, true)},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         const int before = changeSets().size();
@@ -164,24 +162,25 @@ TEST_F(SetupNetworkTest, FixedAddressFailsWhenAnySetIsRefusedOrUnanswered)
 // a missing DHCP parameter no longer goes out as an empty set.
 TEST_F(SetupNetworkTest, FixedAddressSendsNothingWithoutEverySet)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QString description;
         int code;
         bool ampRecord;
     } cases[] = {
         {"no DHCP parameter", kNoDhcp, 1, true},
-        {"RLQ without the mask", QStringLiteral("<Desc><Prm id=\"devSetupNetworkDhcpOn\" mem=\"1\" address=\"1/1/0/0/1/0\"/>"
-                                                "<Prm id=\"devSetupNetworkIpAddress\" mem=\"1\" address=\"1/1/0/0/2/0\"/></Desc>"),
+        {"RLQ without the mask",
+         QStringLiteral("<Desc><Prm id=\"devSetupNetworkDhcpOn\" mem=\"1\" address=\"1/1/0/0/1/0\"/>"
+                        "<Prm id=\"devSetupNetworkIpAddress\" mem=\"1\" address=\"1/1/0/0/2/0\"/></Desc>"),
          2, true},
         {"no parameter at all", QStringLiteral("<Desc/>"), 1, true},
-        {"address of five numbers", QStringLiteral("<Desc><Prm id=\"devSetupNetworkDhcpOn\" mem=\"1\" address=\"1/1/0/0/1\"/>"
-                                                   "<Prm id=\"devSetupNetworkIpAddress\" mem=\"1\" address=\"1/1/0/0/2/0\"/></Desc>"),
+        {"address of five numbers",
+         QStringLiteral("<Desc><Prm id=\"devSetupNetworkDhcpOn\" mem=\"1\" address=\"1/1/0/0/1\"/>"
+                        "<Prm id=\"devSetupNetworkIpAddress\" mem=\"1\" address=\"1/1/0/0/2/0\"/></Desc>"),
          1, true},
         {"no amplifier record", kFullDescription, 1, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         writeDescription(c.description);
@@ -199,7 +198,7 @@ TEST_F(SetupNetworkTest, FixedAddressSendsNothingWithoutEverySet)
 TEST_F(SetupNetworkTest, LanguageGoesOutLowByteFirstAndTheEchoDecides)
 {
     const QStringList address = addressWire(kMainUnit, 10, 2, 7, 0, 0x0102);
-    for (const auto &[index, hex] : {std::pair{1u, "0100"}, std::pair{0u, "0000"}, std::pair{0x0302u, "0203"}}) {
+    for (const auto& [index, hex] : {std::pair{1u, "0100"}, std::pair{0u, "0000"}, std::pair{0x0302u, "0203"}}) {
         SCOPED_TRACE(hex);
         doc.notes.clear();
         request(49, language(index));
@@ -214,8 +213,8 @@ TEST_F(SetupNetworkTest, LanguageGoesOutLowByteFirstAndTheEchoDecides)
     doc.notes.clear();
     sim.setReplyBlocks(0, 0x01, 0x00,
                        {{SimParam::u32(0), SimParam::u16(kMainUnit), SimParam::u32(10), SimParam::u16(2),
-                         SimParam::u16(0), SimParam::u16(0), SimParam::u16(8), SimParam::u32(0),
-                         SimParam::u16(0x0102), SimParam::blob(QByteArray(2, '\0'))}});
+                         SimParam::u16(0), SimParam::u16(0), SimParam::u16(8), SimParam::u32(0), SimParam::u16(0x0102),
+                         SimParam::blob(QByteArray(2, '\0'))}});
     request(49, language(1));
     ASSERT_TRUE(settle());
     sim.setReplyBlocks(0, 0x01, 0x00, {});
@@ -230,13 +229,12 @@ TEST_F(SetupNetworkTest, LanguageGoesOutLowByteFirstAndTheEchoDecides)
 TEST_F(SetupNetworkTest, AddressModeWritesTheSwitch)
 {
     const QStringList address = addressWire(kMainUnit, 10, 3, 1, 0, 0x0102);
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         quint8 on;
         SimReplyMode mode;
         bool refused;
-        const char *hex;
+        const char* hex;
         quint32 result;
     } cases[] = {
         {"on", 5, SimReplyMode::Normal, false, "0001", 0},
@@ -244,7 +242,7 @@ TEST_F(SetupNetworkTest, AddressModeWritesTheSwitch)
         {"no answer", 1, SimReplyMode::Silent, false, "0001", 0},
         {"refused", 1, SimReplyMode::Normal, true, "0001", 0x80000000},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         sim.setReplyMode(0, 0x01, 0x00, c.mode);
@@ -302,14 +300,13 @@ TEST_F(SetupNetworkTest, ExternalPortWriteRefusesPortsOutOfRangeAndReadsBack)
 // The read takes two value bytes under format word 0x0102 only.
 TEST_F(SetupNetworkTest, ExternalPortReadChecksTheFormatWord)
 {
-    const auto reply = [](quint16 format, const QByteArray &value) {
+    const auto reply = [](quint16 format, const QByteArray& value) {
         return QList<SimBlock>{{SimParam::u32(0), SimParam::u16(kMainUnit), SimParam::u32(10), SimParam::u16(3),
                                 SimParam::u16(0), SimParam::u16(0), SimParam::u16(4), SimParam::u32(0),
                                 SimParam::u16(format), SimParam::blob(value)}};
     };
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QList<SimBlock> reply;
         std::vector<quint32> ports;
         std::vector<quint32> results;
@@ -318,7 +315,7 @@ TEST_F(SetupNetworkTest, ExternalPortReadChecksTheFormatWord)
         {"one byte", reply(0x0102, QByteArray("\x1f", 1)), {0}, {}},
         {"another format word", reply(0x0104, QByteArray("\x00\x00\x1f\x40", 4)), {}, {0x80000000}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         ports.clear();

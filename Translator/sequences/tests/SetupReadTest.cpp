@@ -15,9 +15,9 @@ using namespace setup;
 
 namespace reading {
 
-std::vector<quint32> numbersOf(const void *data)
+std::vector<quint32> numbersOf(const void* data)
 {
-    const auto *list = static_cast<const tagKXDWORDS *>(data);
+    const auto* list = static_cast<const tagKXDWORDS*>(data);
     std::vector<quint32> out;
     for (ULONG i = 0; i < list->count; ++i)
         out.push_back(list->items[i].value);
@@ -32,13 +32,13 @@ QByteArray bytes(std::initializer_list<int> list)
     return out;
 }
 
-SimBlock textAnswer(const QByteArray &text)
+SimBlock textAnswer(const QByteArray& text)
 {
     return {SimParam::u32(0), SimParam::blob(text)};
 }
 
 // A parameter read of unit 0, memory 0, address 1/2/3/4/5/6 with the type.
-std::unique_ptr<DevSeqData> readOf(const QString &device, DWORD type)
+std::unique_ptr<DevSeqData> readOf(const QString& device, DWORD type)
 {
     tagKXPRM record{};
     record.id = {1, 2, 3, 4, 5, 0, 6};
@@ -51,7 +51,7 @@ std::unique_ptr<DevSeqData> readOf(const QString &device, DWORD type)
 
 const QByteArray kReadAddress = simParameterAddress(0, 1, 2, 3, 4, 5, 6);
 
-std::unique_ptr<DevSeqData> amplifier(quint16 no, const QString &model)
+std::unique_ptr<DevSeqData> amplifier(quint16 no, const QString& model)
 {
     KXAmpInfo amp;
     amp.record()->no = no;
@@ -65,9 +65,8 @@ using namespace reading;
 
 TEST(SetupReadParse, WordClockAnswers)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QByteArray answer;
         bool ok;
         QList<quint32> states;
@@ -79,7 +78,7 @@ TEST(SetupReadParse, WordClockAnswers)
         {"no equals sign", "WC_LOCK:" + bytes({0, 1}), false, {}},
         {"shorter than the prefix", "WC_LOCK", false, {}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QList<quint32> states{99};
         ASSERT_EQ(DevSeqGetWc::lockStates(c.answer, states), c.ok);
@@ -92,23 +91,18 @@ TEST(SetupReadParse, WordClockAnswers)
 
 TEST(SetupReadParse, GpiVoltageAnswers)
 {
-    const struct
-    {
-        const char *text;
+    const struct {
+        const char* text;
         bool ok;
         int input;
         double volts;
     } cases[] = {
-        {"GPIIN_VOLTAGE[0]=1.5", true, 0, 1.5},
-        {"GPIIN_VOLTAGE[2]=2.3456", true, 2, 2.3456},
-        {"GPIIN_VOLTAGE[3]=0=junk", true, 3, 0},
-        {"GPIOUT_VOLTAGE[0]=1.5", false, 0, 0},
-        {"GPIIN_VOLTAGE[x]=1.5", false, 0, 0},
-        {"GPIIN_VOLTAGE[1]=volts", false, 0, 0},
-        {"GPIIN_VOLTAGE[1]", false, 0, 0},
-        {"GPIIN_VOLTAGE[1]=nan", false, 0, 0},
+        {"GPIIN_VOLTAGE[0]=1.5", true, 0, 1.5},  {"GPIIN_VOLTAGE[2]=2.3456", true, 2, 2.3456},
+        {"GPIIN_VOLTAGE[3]=0=junk", true, 3, 0}, {"GPIOUT_VOLTAGE[0]=1.5", false, 0, 0},
+        {"GPIIN_VOLTAGE[x]=1.5", false, 0, 0},   {"GPIIN_VOLTAGE[1]=volts", false, 0, 0},
+        {"GPIIN_VOLTAGE[1]", false, 0, 0},       {"GPIIN_VOLTAGE[1]=nan", false, 0, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         int input = -1;
         double volts = -1;
@@ -130,9 +124,8 @@ TEST(SetupReadParse, ParameterAnswersDecodeByWordAndAskedType)
     QByteArray doubleBytes;
     for (int i = 7; i >= 0; --i)
         doubleBytes.append(char((dBits >> (8 * i)) & 0xFF));
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         quint16 word;
         DWORD asked;
         QByteArray value;
@@ -148,7 +141,7 @@ TEST(SetupReadParse, ParameterAnswersDecodeByWordAndAskedType)
         {"unsigned 16-bit", 0x0102, 5, bytes({0x12, 0x34}), true, 5, 0x1234},
         {"unknown word", 0x0999, 5, bytes({0x12, 0x34}), false, 0, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KXPRM_VAL out{};
         ASSERT_EQ(DevSeqGetPrm::decodeAnswer(c.word, c.asked, c.value, out), c.ok);
@@ -159,8 +152,7 @@ TEST(SetupReadParse, ParameterAnswersDecodeByWordAndAskedType)
     }
 }
 
-class SetupReadTest : public SetupFixture
-{
+class SetupReadTest : public SetupFixture {
 protected:
     void SetUp() override
     {
@@ -169,7 +161,7 @@ protected:
         use<DevSeqGetCalib>(41);
         use<DevSeqGetChLabel>(52);
         use<DevSeqGetPrm>(54);
-        doc.onNotify = [this](const GUID &event, const QString &path, int size, void *data) {
+        doc.onNotify = [this](const GUID& event, const QString& path, int size, void* data) {
             if ((event == CommandGuid::GetWordClock || event == CommandGuid::GetCalibration) && size == 4) {
                 EXPECT_EQ(path, device->guidString());
                 lists.push_back(numbersOf(data));
@@ -177,7 +169,7 @@ protected:
         };
     }
 
-    void abortRunning(const GUID &guid)
+    void abortRunning(const GUID& guid)
     {
         ASSERT_TRUE(pumpUntil([&] { return seq->isRunning(); }));
         device->dispatch(0, 0, std::make_unique<DSDAbort>(guidToString(guid)), GUID{});
@@ -212,13 +204,13 @@ TEST_F(SetupReadTest, WordClockStatesAreNotifiedOrTheReadFails)
 // list {1500, 2345, 250, 0}.
 TEST_F(SetupReadTest, GpiVoltagesAreReadInputByInput)
 {
-    const char *volts[] = {"1.5", "2.3456", "0.25", "0"};
+    const char* volts[] = {"1.5", "2.3456", "0.25", "0"};
     for (int i = 0; i < 4; ++i)
         sim.setTextFlag(0, QStringLiteral("GPIIN_VOLTAGE[%1]").arg(i).toLatin1(), volts[i]);
     request(41, std::make_unique<DSDGetCalib>());
     ASSERT_TRUE(settle());
     QStringList asked;
-    for (const SimBlock &b : blocksOf(0xF1, 0x00, 0x8010))
+    for (const SimBlock& b : blocksOf(0xF1, 0x00, 0x8010))
         asked << b.at(0).toText();
     EXPECT_EQ(asked, (QStringList{"GPIIN_VOLTAGE[0]", "GPIIN_VOLTAGE[1]", "GPIIN_VOLTAGE[2]", "GPIIN_VOLTAGE[3]"}));
     EXPECT_EQ(lists, (std::vector<std::vector<quint32>>{{1500, 2345, 250, 0}}));
@@ -257,12 +249,12 @@ TEST_F(SetupReadTest, GpiAnswersThatDoNotFit)
 // now reads; an answer for another address fails.
 TEST_F(SetupReadTest, ParameterReadHandsBackTheRecord)
 {
-    sim.editDevice(0, [](SimDevice &d) { d.setParameterValue(kReadAddress, 0x0102, bytes({0x12, 0x34})); });
+    sim.editDevice(0, [](SimDevice& d) { d.setParameterValue(kReadAddress, 0x0102, bytes({0x12, 0x34})); });
     request(54, readOf(device->guidString(), 5), CommandGuid::GetParameter);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(wireOf(blocksOf(0x01, 0x00, 0x8010).last()),
-              (QStringList{"02:0000", "04:00000001", "02:0002", "02:0003", "02:0004", "02:0005", "04:00000006",
-                           "02:0102"}));
+    EXPECT_EQ(
+        wireOf(blocksOf(0x01, 0x00, 0x8010).last()),
+        (QStringList{"02:0000", "04:00000001", "02:0002", "02:0003", "02:0004", "02:0005", "04:00000006", "02:0102"}));
     const QList<FakeDocument::Note> notes = doc.notesOf(CommandGuid::GetParameter);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes.at(0).path, unitPath() + "/0/1/2/3/4/5/6");
@@ -270,7 +262,7 @@ TEST_F(SetupReadTest, ParameterReadHandsBackTheRecord)
     EXPECT_EQ(notes.at(0).parameter.vals[kxPrmValueSlot].value.u16, 0x1234);
     EXPECT_EQ(notes.at(0).parameter.id.prm, 5);
 
-    sim.editDevice(0, [](SimDevice &d) { d.setParameterValue(kReadAddress, 0x0004, bytes({0xFF, 0xFF, 0xFF, 0xFB})); });
+    sim.editDevice(0, [](SimDevice& d) { d.setParameterValue(kReadAddress, 0x0004, bytes({0xFF, 0xFF, 0xFF, 0xFB})); });
     request(54, readOf(device->guidString(), 3));
     ASSERT_TRUE(settle());
     ASSERT_EQ(doc.received.size(), 1);
@@ -278,10 +270,10 @@ TEST_F(SetupReadTest, ParameterReadHandsBackTheRecord)
     EXPECT_EQ(qint32(doc.received.at(0).parameter.vals[kxPrmValueSlot].value.u32), -5);
     EXPECT_TRUE(results().isEmpty());
 
-    sim.setReplyBlocks(0, 0x01, 0x00,
-                       {{SimParam::u32(0), SimParam::u16(0), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3),
-                         SimParam::u16(4), SimParam::u16(9), SimParam::u32(6), SimParam::u16(0x0102),
-                         SimParam::blob(bytes({0, 1}))}});
+    sim.setReplyBlocks(
+        0, 0x01, 0x00,
+        {{SimParam::u32(0), SimParam::u16(0), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3), SimParam::u16(4),
+          SimParam::u16(9), SimParam::u32(6), SimParam::u16(0x0102), SimParam::blob(bytes({0, 1}))}});
     request(54, readOf(device->guidString(), 5), CommandGuid::GetParameter);
     ASSERT_TRUE(settle());
     ASSERT_EQ(results().size(), 1);
@@ -296,7 +288,7 @@ TEST_F(SetupReadTest, ParameterReadHandsBackTheRecord)
 TEST_F(SetupReadTest, EmptyChannelLabelsTakeTheDefaults)
 {
     const auto channel = [](quint16 x) { return simParameterAddress(0x0200, 20, 2, x, 0, 1, 0); };
-    sim.editDevice(0, [&](SimDevice &d) {
+    sim.editDevice(0, [&](SimDevice& d) {
         d.setParameterValue(channel(0), 0x0301, QByteArray("Left\0", 5));
         d.setParameterValue(channel(2), 0x0301, QByteArray("Right\0junk", 10));
     });
@@ -306,7 +298,7 @@ TEST_F(SetupReadTest, EmptyChannelLabelsTakeTheDefaults)
     EXPECT_EQ(blocksOf(0x01, 0x00, 0x8010).size(), 4);
     QStringList labels;
     QStringList paths;
-    for (const FakeDocument::Note &n : doc.received) {
+    for (const FakeDocument::Note& n : doc.received) {
         labels << n.valueText;
         paths << n.path;
         EXPECT_EQ(n.parameter.select, 16u);
@@ -322,7 +314,7 @@ TEST_F(SetupReadTest, EmptyChannelLabelsTakeTheDefaults)
     request(52, amplifier(0, kModel), GUID{});
     ASSERT_TRUE(settle());
     labels.clear();
-    for (const FakeDocument::Note &n : doc.received)
+    for (const FakeDocument::Note& n : doc.received)
         labels << n.valueText;
     EXPECT_EQ(labels, (QStringList{"Left", "B", "Right"}));
 }
@@ -331,18 +323,18 @@ TEST_F(SetupReadTest, EmptyChannelLabelsTakeTheDefaults)
 // for one channel ends the read.
 TEST_F(SetupReadTest, ChannelLabelReadsThatAskNothingOrStopEarly)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QString description;
         QString model;
     } cases[] = {
-        {"x = 0", QStringLiteral("<Desc><Prm id=\"ampSetupChLabel\" mem=\"2\" address=\"20/2/0/0/1/0\" x=\"0\"/></Desc>"),
+        {"x = 0",
+         QStringLiteral("<Desc><Prm id=\"ampSetupChLabel\" mem=\"2\" address=\"20/2/0/0/1/0\" x=\"0\"/></Desc>"),
          kModel},
         {"no element", QStringLiteral("<Desc/>"), kModel},
         {"unknown model", kFullDescription, QStringLiteral("XX-1")},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeDescription(c.description);
         request(52, amplifier(0, c.model), GUID{});
@@ -351,8 +343,10 @@ TEST_F(SetupReadTest, ChannelLabelReadsThatAskNothingOrStopEarly)
     }
 
     writeDescription(kFullDescription);
-    const SimBlock first{SimParam::u32(0), SimParam::u16(0x0200), SimParam::u32(20), SimParam::u16(2),
-                         SimParam::u16(0), SimParam::u16(0), SimParam::u16(1), SimParam::u32(0),
+    const SimBlock first{SimParam::u32(0),      SimParam::u16(0x0200),
+                         SimParam::u32(20),     SimParam::u16(2),
+                         SimParam::u16(0),      SimParam::u16(0),
+                         SimParam::u16(1),      SimParam::u32(0),
                          SimParam::u16(0x0301), SimParam::blob(QByteArray("X\0", 2))};
     sim.setReplyBlocks(0, 0x01, 0x00, {first, first, first, first});
     request(52, amplifier(0, kModel), GUID{});

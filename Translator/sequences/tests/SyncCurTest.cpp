@@ -20,8 +20,7 @@ const QString kSyncCurCardName = QStringLiteral("IO-CARD");
 
 // One result as the document saw it, after checking that every requested
 // unit got it alike.
-struct SyncCurUnitPost
-{
+struct SyncCurUnitPost {
     quint32 result = 0;
     quint32 progress = 0;
     QString message;
@@ -36,8 +35,7 @@ const QList<quint32> kSyncCurFromUnitsProgress{16, 33, 50, 62, 75, 87};
 
 using namespace synccur;
 
-class SyncCurTest : public OnlineScenesTest
-{
+class SyncCurTest : public OnlineScenesTest {
 protected:
     void SetUp() override
     {
@@ -47,12 +45,12 @@ protected:
 
     // The device with the files given; the project's unit folders exist
     // and the main unit carries a card the project knows.
-    void startSyncDevice(const QMap<QString, QByteArray> &deviceFiles)
+    void startSyncDevice(const QMap<QString, QByteArray>& deviceFiles)
     {
         startDevice(deviceFiles);
         use<DevSeqSyncCur>(RequestCode::SyncCurrent);
-        for (const QString &key : {kMainKey, kAmpKey}) {
-            for (const char *memory : {"1", "3", "17"})
+        for (const QString& key : {kMainKey, kAmpKey}) {
+            for (const char* memory : {"1", "3", "17"})
                 ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(memory))));
         }
         device->deviceOfKey(kMainKey)->cardName = kSyncCurCardName;
@@ -79,14 +77,14 @@ protected:
                          {QStringLiteral("CURRENT:\\0102\\CURRENT.PST"), "amp-1-device"},
                          {QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"), "amp-safe-1"},
                          {QStringLiteral("CURRENT:\\0302\\GLOBAL_SAFE.PST"), "amp-safe-3-device"}});
-        ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/1/CURRENT")),
-                                                        "main-1-project"));
+        ASSERT_TRUE(
+            OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/1/CURRENT")), "main-1-project"));
         ASSERT_TRUE(writeFile(localPath(kMainKey + QStringLiteral("/1/recallsafe")), "main-safe-1-project"));
-        ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/1/CURRENT")),
-                                                        "amp-1-project"));
+        ASSERT_TRUE(
+            OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/1/CURRENT")), "amp-1-project"));
         ASSERT_TRUE(writeFile(localPath(kAmpKey + QStringLiteral("/1/recallsafe")), "amp-safe-1"));
-        ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/3/CURRENT")),
-                                                        "amp-3-project"));
+        ASSERT_TRUE(
+            OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/3/CURRENT")), "amp-3-project"));
     }
 
     // Both sides hold the same current file of the main unit and nothing else.
@@ -96,7 +94,7 @@ protected:
         ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/1/CURRENT")), "main-1"));
     }
 
-    GUID syncCurrent(const QString &text, const QStringList &units, bool withText = true)
+    GUID syncCurrent(const QString& text, const QStringList& units, bool withText = true)
     {
         auto data = std::make_unique<DSDSyncCur>();
         data->paths = units;
@@ -109,15 +107,15 @@ protected:
 
     // The results posted, each once under every unit, in the units' order,
     // with the same record and the current-state command's GUID.
-    QList<SyncCurUnitPost> unitPosts(const QStringList &units) const
+    QList<SyncCurUnitPost> unitPosts(const QStringList& units) const
     {
         const QList<FakeDocument::Note> all = results();
         EXPECT_EQ(all.size() % units.size(), 0);
         QList<SyncCurUnitPost> posts;
         for (qsizetype i = 0; i + units.size() <= all.size(); i += units.size()) {
-            const FakeDocument::Note &first = all.at(i);
+            const FakeDocument::Note& first = all.at(i);
             for (qsizetype u = 0; u < units.size(); ++u) {
-                const FakeDocument::Note &n = all.at(i + u);
+                const FakeDocument::Note& n = all.at(i + u);
                 EXPECT_EQ(n.path, unitPath(units.at(u)));
                 EXPECT_EQ(n.guid, CommandGuid::SyncCurrent);
                 EXPECT_EQ(n.result, first.result);
@@ -132,10 +130,10 @@ protected:
         return posts;
     }
 
-    static QList<quint32> progressOf(const QList<SyncCurUnitPost> &posts)
+    static QList<quint32> progressOf(const QList<SyncCurUnitPost>& posts)
     {
         QList<quint32> progress;
-        for (const SyncCurUnitPost &p : posts) {
+        for (const SyncCurUnitPost& p : posts) {
             if (p.result == DevSeqBase::kInProgress)
                 progress.append(p.progress);
         }
@@ -143,8 +141,8 @@ protected:
     }
 
     // The posts end with one final result at 100 after the progress given.
-    void expectEnd(const QList<SyncCurUnitPost> &posts, const QList<quint32> &progress, quint32 result,
-                   const QString &message)
+    void expectEnd(const QList<SyncCurUnitPost>& posts, const QList<quint32>& progress, quint32 result,
+                   const QString& message)
     {
         EXPECT_EQ(progressOf(posts), progress);
         ASSERT_FALSE(posts.isEmpty());
@@ -188,32 +186,26 @@ protected:
 
 namespace synccur {
 
-struct SyncCurDirectionCase
-{
-    const char *name;
-    const char *request;
+struct SyncCurDirectionCase {
+    const char* name;
+    const char* request;
     bool toUnits;
 };
 
 // Sub-mode 0 and 1 compare and choose; 2 and 3 force the direction and
 // still move only what differs.
 const SyncCurDirectionCase kSyncCurDirectionCases[] = {
-    {"ComparedToUnits", "x/0", true},
-    {"SingleItemToUnits", "x", true},
-    {"ForcedToUnits", "x/2", true},
-    {"ComparedFromUnits", "x/1", false},
-    {"ForcedFromUnits", "x/3", false},
+    {"ComparedToUnits", "x/0", true},    {"SingleItemToUnits", "x", true},  {"ForcedToUnits", "x/2", true},
+    {"ComparedFromUnits", "x/1", false}, {"ForcedFromUnits", "x/3", false},
 };
 
 } // namespace synccur
 
-class SyncCurDirectionTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurDirectionCase>
-{
-};
+class SyncCurDirectionTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurDirectionCase> {};
 
 TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
 {
-    const SyncCurDirectionCase &c = GetParam();
+    const SyncCurDirectionCase& c = GetParam();
     startDiffering();
     syncCurrent(QString::fromLatin1(c.request), m_both);
     ASSERT_TRUE(settle());
@@ -263,10 +255,10 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
     } else {
         // The units' files come in, scrambled for the current-state ones;
         // what only the project holds goes.
-        EXPECT_EQ(fileNames(sent(0x02, 0x00)),
-                  QStringList({"CURRENT:\\0300\\CURRENT.PST", "CURRENT:\\0100\\CURRENT.PST",
-                               "CURRENT:\\1100\\CURRENT.PST", "CURRENT:\\0102\\CURRENT.PST",
-                               "CURRENT:\\0302\\GLOBAL_SAFE.PST"}));
+        EXPECT_EQ(
+            fileNames(sent(0x02, 0x00)),
+            QStringList({"CURRENT:\\0300\\CURRENT.PST", "CURRENT:\\0100\\CURRENT.PST", "CURRENT:\\1100\\CURRENT.PST",
+                         "CURRENT:\\0102\\CURRENT.PST", "CURRENT:\\0302\\GLOBAL_SAFE.PST"}));
         EXPECT_TRUE(sent(0x02, 0x01).isEmpty());
         EXPECT_TRUE(sent(0x02, 0x02).isEmpty());
         EXPECT_TRUE(sent(0x00, 0x05).isEmpty());
@@ -279,8 +271,7 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
         EXPECT_EQ(safe.readAll(), "amp-safe-3-device");
         EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/1/recallsafe"))));
         EXPECT_FALSE(QFile::exists(localPath(kAmpKey + QStringLiteral("/3/CURRENT"))));
-        EXPECT_EQ(online.recallMasks,
-                  (QMap<QString, quint32>{{unitPath(kMainKey), 1u}, {unitPath(kAmpKey), 3u}}));
+        EXPECT_EQ(online.recallMasks, (QMap<QString, quint32>{{unitPath(kMainKey), 1u}, {unitPath(kAmpKey), 3u}}));
     }
 
     // Both units marked as being synchronised; their status stays.
@@ -295,22 +286,21 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurDirectionTest, ::testing::ValuesIn(kSyncCurDirectionCases),
-                         [](const ::testing::TestParamInfo<SyncCurDirectionCase> &info) {
+                         [](const ::testing::TestParamInfo<SyncCurDirectionCase>& info) {
                              return std::string(info.param.name);
                          });
 
 namespace synccur {
 
-struct SyncCurSubModeCase
-{
-    const char *name;
-    const char *request;
+struct SyncCurSubModeCase {
+    const char* name;
+    const char* request;
     bool differing;
     bool marksRefused;
     // Empty with no post at all.
     QList<quint32> progress;
     quint32 result;
-    const char *message;
+    const char* message;
 };
 
 const SyncCurSubModeCase kSyncCurSubModeCases[] = {
@@ -326,13 +316,11 @@ const SyncCurSubModeCase kSyncCurSubModeCases[] = {
 
 } // namespace synccur
 
-class SyncCurSubModeTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurSubModeCase>
-{
-};
+class SyncCurSubModeTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurSubModeCase> {};
 
 TEST_P(SyncCurSubModeTest, MovesNothing)
 {
-    const SyncCurSubModeCase &c = GetParam();
+    const SyncCurSubModeCase& c = GetParam();
     if (c.differing)
         startDiffering();
     else
@@ -356,21 +344,20 @@ TEST_P(SyncCurSubModeTest, MovesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurSubModeTest, ::testing::ValuesIn(kSyncCurSubModeCases),
-                         [](const ::testing::TestParamInfo<SyncCurSubModeCase> &info) {
+                         [](const ::testing::TestParamInfo<SyncCurSubModeCase>& info) {
                              return std::string(info.param.name);
                          });
 
 TEST_F(SyncCurTest, AFailedStartPostsItsFailureToEveryUnit)
 {
-    struct StartCase
-    {
-        const char *name;
+    struct StartCase {
+        const char* name;
         bool withDataFolder;
         bool withText;
     };
     const StartCase cases[] = {{"NoDataFolder", false, true}, {"NoRequestText", true, false}};
     startAlike();
-    for (const StartCase &c : cases) {
+    for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
         doc.notes.clear();
         online.dataFolder = c.withDataFolder ? dir.filePath(QStringLiteral("data")) + QLatin1Char('/') : QString();
@@ -390,11 +377,10 @@ namespace synccur {
 // A digest refusal of one of the amplifier's files; the device holds the
 // other recall-safe file under its scene-memory name, so that only the
 // refused kind is asked for on its own.
-struct SyncCurRefusalCase
-{
-    const char *name;
-    const char *refused;
-    const char *kept;
+struct SyncCurRefusalCase {
+    const char* name;
+    const char* refused;
+    const char* kept;
     bool secondRequest;
 };
 
@@ -408,13 +394,11 @@ const SyncCurRefusalCase kSyncCurRefusalCases[] = {
 
 } // namespace synccur
 
-class SyncCurRefusalTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurRefusalCase>
-{
-};
+class SyncCurRefusalTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurRefusalCase> {};
 
 TEST_P(SyncCurRefusalTest, FailsTheStep)
 {
-    const SyncCurRefusalCase &c = GetParam();
+    const SyncCurRefusalCase& c = GetParam();
     startSyncDevice({{QString::fromLatin1(c.kept), "kept"}});
     const QList<SimBlock> refusal{{SimParam::u32(0x80000000), SimParam::text(QString::fromLatin1(c.refused)),
                                    SimParam::u32(0), SimParam::blob({})}};
@@ -439,19 +423,18 @@ TEST_P(SyncCurRefusalTest, FailsTheStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurRefusalTest, ::testing::ValuesIn(kSyncCurRefusalCases),
-                         [](const ::testing::TestParamInfo<SyncCurRefusalCase> &info) {
+                         [](const ::testing::TestParamInfo<SyncCurRefusalCase>& info) {
                              return std::string(info.param.name);
                          });
 
 namespace synccur {
 
 // The digests never come: the request times out, or the user aborts.
-struct SyncCurInterruptionCase
-{
-    const char *name;
+struct SyncCurInterruptionCase {
+    const char* name;
     bool abort;
     quint32 result;
-    const char *message;
+    const char* message;
 };
 
 const SyncCurInterruptionCase kSyncCurInterruptionCases[] = {
@@ -461,13 +444,11 @@ const SyncCurInterruptionCase kSyncCurInterruptionCases[] = {
 
 } // namespace synccur
 
-class SyncCurInterruptionTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurInterruptionCase>
-{
-};
+class SyncCurInterruptionTest : public SyncCurTest, public ::testing::WithParamInterface<SyncCurInterruptionCase> {};
 
 TEST_P(SyncCurInterruptionTest, PutsTheUnitsBackBeforeTheResult)
 {
-    const SyncCurInterruptionCase &c = GetParam();
+    const SyncCurInterruptionCase& c = GetParam();
     startDiffering();
     sim.setReplyMode(0, 0x02, 0x04, c.abort ? SimReplyMode::Hold : SimReplyMode::Silent);
     const GUID guid = syncCurrent(QStringLiteral("x/0"), m_both);
@@ -489,6 +470,6 @@ TEST_P(SyncCurInterruptionTest, PutsTheUnitsBackBeforeTheResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(SyncCur, SyncCurInterruptionTest, ::testing::ValuesIn(kSyncCurInterruptionCases),
-                         [](const ::testing::TestParamInfo<SyncCurInterruptionCase> &info) {
+                         [](const ::testing::TestParamInfo<SyncCurInterruptionCase>& info) {
                              return std::string(info.param.name);
                          });

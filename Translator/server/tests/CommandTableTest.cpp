@@ -23,25 +23,22 @@ namespace {
 
 constexpr int kAny = -1;
 
-struct CommandCase
-{
-    const char *name;
+struct CommandCase {
+    const char* name;
     GUID guid;
-    int size;          // kAny: the command takes no record
-    quint32 status;    // the main unit's status while the command is sent
+    int size;       // kAny: the command takes no record
+    quint32 status; // the main unit's status while the command is sent
     int code;
     QString dataClass; // empty: the request carries no data
 };
 
 // A zeroed record area large enough for any record; list records read as
 // empty lists.
-struct AnyRecord
-{
+struct AnyRecord {
     alignas(8) unsigned char bytes[512]{};
 };
 
-class CommandTable : public ServerFixture
-{
+class CommandTable : public ServerFixture {
 protected:
     void SetUp() override
     {
@@ -60,31 +57,31 @@ protected:
     }
 
     // A path below the device's main unit.
-    QString pathOf(int device, const QString &rest = QStringLiteral("0/1")) const
+    QString pathOf(int device, const QString& rest = QStringLiteral("0/1")) const
     {
         return appendPath(appendPath(keyOf(device), DeviceManager::kMainUnitKey), rest);
     }
 
     // The record of a device list naming the devices.
-    KXDevData deviceList(const QList<int> &devices)
+    KXDevData deviceList(const QList<int>& devices)
     {
         KXDevData list;
         list.list()->count = ULONG(devices.size());
-        list.list()->items = static_cast<tagKXDEV *>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(devices.size() + 1)));
+        list.list()->items = static_cast<tagKXDEV*>(CoTaskMemAlloc(sizeof(tagKXDEV) * size_t(devices.size() + 1)));
         std::memset(list.list()->items, 0, sizeof(tagKXDEV) * size_t(devices.size() + 1));
         for (int i = 0; i < devices.size(); ++i)
             stringToGuid(keyOf(devices.at(i)), list.list()->items[i].id);
         return list;
     }
 
-    bool waitForStart(const GUID &command, int count = 1)
+    bool waitForStart(const GUID& command, int count = 1)
     {
         const bool ok = pumpUntil([&] { return startedFor(command).size() >= count; });
         if (!ok) {
-            for (const StartedRequest &r : std::as_const(*started))
+            for (const StartedRequest& r : std::as_const(*started))
                 qInfo() << "started" << r.event << r.guid << r.code << r.dataClass;
             for (int n = 0; n < 2; ++n) {
-                auto *seq = managerOf(n)->sequencer();
+                auto* seq = managerOf(n)->sequencer();
                 qInfo() << "device" << n << int(seq->state()) << seq->eventCount() << seq->requestCount()
                         << int(seq->connectSequence().state()) << seq->isRunning();
             }
@@ -134,13 +131,13 @@ TEST_F(CommandTable, EveryOneDeviceCommandStartsItsRequest)
         {"sendParameter", CommandGuid::SendParameter, int(kxPrmRecordSize), 1, 53, className<DSDPrm>()},
         {"getParameter", CommandGuid::GetParameter, int(kxPrmRecordSize), 1, 54, className<DSDGetPrm>()},
     };
-    for (const CommandCase &c : cases) {
+    for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         setStatus(0, c.status);
         AnyRecord record;
         // An immediate change: a held one would start under the tick's GUID.
         if (c.code == 13)
-            reinterpret_cast<tagKXPRM *>(record.bytes)->select = 0x80000000u;
+            reinterpret_cast<tagKXPRM*>(record.bytes)->select = 0x80000000u;
         const bool sized = c.size != kAny;
         if (sized) {
             EXPECT_EQ(request(c.guid, pathOf(0), c.size + 1, record.bytes), E_FAIL);
@@ -194,7 +191,7 @@ TEST_F(CommandTable, RecordsReachTheRequestData)
               S_OK);
     KXAmpData amps;
     amps.list()->count = 2;
-    amps.list()->items = static_cast<tagKXAMP *>(CoTaskMemAlloc(2 * sizeof(tagKXAMP)));
+    amps.list()->items = static_cast<tagKXAMP*>(CoTaskMemAlloc(2 * sizeof(tagKXAMP)));
     std::memset(amps.list()->items, 0, 2 * sizeof(tagKXAMP));
     amps.list()->items[0].no = 3;
     amps.list()->items[1].no = 1;
@@ -234,7 +231,7 @@ TEST_F(CommandTable, AnRlqDeviceGetsItsOwnRequests)
     EXPECT_EQ(startedFor(CommandGuid::GetLog).at(0).code, 9);
     EXPECT_EQ(startedFor(CommandGuid::GetLog).at(0).dataClass, className<DSDGetLogRLQ>());
     QMap<QString, int> codes;
-    for (const StartedRequest &r : startedFor(CommandGuid::DeviceAddress)) {
+    for (const StartedRequest& r : startedFor(CommandGuid::DeviceAddress)) {
         codes.insert(r.dataClass, r.code);
         if (r.dataClass == className<DSDIPRLQ>()) {
             EXPECT_EQ(std::static_pointer_cast<DSDIPRLQ>(r.data)->address, 0xC0A8000Au);
@@ -261,9 +258,9 @@ TEST_F(CommandTable, QueriesAnswerFromTheDeviceManager)
     KXStrInfo stranger(QStringLiteral("{12345678-0000-0000-0000-000000000000}"));
     EXPECT_EQ(trans->Configure(&CommandGuid::SerialNumber, stranger.record(), int(kxStrRecordSize), &text), E_FAIL);
     KXCptInfo component;
-    EXPECT_EQ(trans->Configure(&CommandGuid::ComponentRecord, path.record(), int(kxCptRecordSize) - 1,
-                               component.record()),
-              E_FAIL);
+    EXPECT_EQ(
+        trans->Configure(&CommandGuid::ComponentRecord, path.record(), int(kxCptRecordSize) - 1, component.record()),
+        E_FAIL);
     KXCptData none;
     EXPECT_EQ(trans->Query(&CommandGuid::StartMeters, path.record(), int(kxCptRecordSize), none.list()), S_OK);
     EXPECT_EQ(trans->Query(&CommandGuid::StopMeters, path.record(), int(kxCptRecordSize), none.list()), S_OK);
@@ -276,9 +273,8 @@ TEST_F(CommandTable, ListCommandsReachEachListedDevice)
     setStatus(1, 1);
     KXDevData both = deviceList({0, 1});
     const QString command = QStringLiteral("1/firmware");
-    struct ListCase
-    {
-        const char *name;
+    struct ListCase {
+        const char* name;
         GUID guid;
         int count;
         QList<int> codes;
@@ -290,13 +286,13 @@ TEST_F(CommandTable, ListCommandsReachEachListedDevice)
         {"recoverFirmware", CommandGuid::RecoverFirmware, 2, {11, 11}, className<DSDRecoveryFirm>()},
         {"updateFirmware", CommandGuid::UpdateFirmware, 2, {12, 12}, className<DSDFirmUpdate>()},
     };
-    for (const ListCase &c : cases) {
+    for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(request(c.guid, command, int(kxDevRecordSize) - 1, both.list()), E_FAIL);
         ASSERT_EQ(request(c.guid, command, int(kxDevRecordSize), both.list()), S_OK);
         ASSERT_TRUE(waitForStart(c.guid, c.count));
         QList<int> codes;
-        for (const StartedRequest &r : startedFor(c.guid)) {
+        for (const StartedRequest& r : startedFor(c.guid)) {
             codes.append(r.code);
             EXPECT_EQ(r.dataClass, c.dataClass);
         }
@@ -305,7 +301,7 @@ TEST_F(CommandTable, ListCommandsReachEachListedDevice)
     ASSERT_EQ(request(CommandGuid::GoOnline, command, int(kxDevRecordSize), both.list()), S_OK);
     ASSERT_TRUE(waitForStart(CommandGuid::GoOnline, 2));
     QMap<int, QString> online;
-    for (const StartedRequest &r : startedFor(CommandGuid::GoOnline))
+    for (const StartedRequest& r : startedFor(CommandGuid::GoOnline))
         online.insert(r.code, r.dataClass);
     EXPECT_EQ(online, (QMap<int, QString>{{19, className<DSDOnlineDir>()}, {20, className<DSDOnlineDirRLQ>()}}));
     KXDevData empty;
@@ -317,17 +313,16 @@ TEST_F(CommandTable, PathListsAreGroupedByDevice)
     const QString k0 = keyOf(0);
     const QString k1 = keyOf(1);
     KXStrData paths;
-    const QStringList texts{appendPath(k0, QStringLiteral("x/1")), appendPath(k1, QStringLiteral("y/2")),
-                            appendPath(k0, QStringLiteral("z/3")),
-                            appendPath(QStringLiteral("{0000000F-0000-0000-0000-000000000000}"),
-                                       QStringLiteral("w/4"))};
+    const QStringList texts{
+        appendPath(k0, QStringLiteral("x/1")), appendPath(k1, QStringLiteral("y/2")),
+        appendPath(k0, QStringLiteral("z/3")),
+        appendPath(QStringLiteral("{0000000F-0000-0000-0000-000000000000}"), QStringLiteral("w/4"))};
     paths.list()->count = ULONG(texts.size());
-    paths.list()->items = static_cast<tagKXSTR *>(CoTaskMemAlloc(sizeof(tagKXSTR) * size_t(texts.size())));
+    paths.list()->items = static_cast<tagKXSTR*>(CoTaskMemAlloc(sizeof(tagKXSTR) * size_t(texts.size())));
     for (int i = 0; i < texts.size(); ++i)
         paths.list()->items[i].str = toWideString(texts.at(i));
-    struct PathCase
-    {
-        const char *name;
+    struct PathCase {
+        const char* name;
         GUID guid;
         int code;
         QString dataClass;
@@ -337,18 +332,18 @@ TEST_F(CommandTable, PathListsAreGroupedByDevice)
         {"setAlertPassword", CommandGuid::SetAlertPassword, 25, className<DSDSetAlertPassword>()},
         {"setAlert", CommandGuid::SetAlert, 47, className<DSDSetAlert>()},
     };
-    for (const PathCase &c : cases) {
+    for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(request(c.guid, QStringLiteral("cmd"), int(kxStrRecordSize) + 1, paths.list()), E_FAIL);
         ASSERT_EQ(request(c.guid, QStringLiteral("cmd"), int(kxStrRecordSize), paths.list()), S_OK);
         ASSERT_TRUE(waitForStart(c.guid, 2));
-        for (const StartedRequest &r : startedFor(c.guid)) {
+        for (const StartedRequest& r : startedFor(c.guid)) {
             EXPECT_EQ(r.code, c.code);
             EXPECT_EQ(r.dataClass, c.dataClass);
         }
     }
     QMap<QString, QStringList> synced;
-    for (const StartedRequest &r : startedFor(CommandGuid::SyncCurrent)) {
+    for (const StartedRequest& r : startedFor(CommandGuid::SyncCurrent)) {
         const auto data = std::static_pointer_cast<DSDSyncCur>(r.data);
         synced.insert(data->paths.value(0).startsWith(QLatin1Char('y')) ? k1 : k0, data->paths);
         EXPECT_EQ(wideToString(data->path.get()->record()->str), QStringLiteral("cmd"));
@@ -358,7 +353,7 @@ TEST_F(CommandTable, PathListsAreGroupedByDevice)
     EXPECT_EQ(synced.value(k0), (QStringList{QStringLiteral("x/1"), QStringLiteral("z/3")}));
     EXPECT_EQ(synced.value(k1), (QStringList{QStringLiteral("y/2")}));
     QList<QStringList> items;
-    for (const StartedRequest &r : startedFor(CommandGuid::SetAlert))
+    for (const StartedRequest& r : startedFor(CommandGuid::SetAlert))
         items.append(std::static_pointer_cast<DSDSetAlert>(r.data)->items);
     EXPECT_TRUE(items.contains(QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 }
@@ -373,7 +368,7 @@ TEST_F(CommandTable, AllDeviceCommands)
     ASSERT_EQ(trans->Request(&CommandGuid::SetIpMode, none.record(), int(kxDwordRecordSize), &zero), S_OK);
     ASSERT_TRUE(waitForStart(CommandGuid::SetIpMode, 2));
     QMap<int, QString> modes;
-    for (const StartedRequest &r : startedFor(CommandGuid::SetIpMode))
+    for (const StartedRequest& r : startedFor(CommandGuid::SetIpMode))
         modes.insert(r.code, r.dataClass);
     EXPECT_EQ(modes, (QMap<int, QString>{{2, className<DSDIPRLQ>()}, {44, className<DSDIpMode>()}}));
     // An address text of three parts gives no address.
@@ -389,15 +384,14 @@ TEST_F(CommandTable, AllDeviceCommands)
     abort.record()->guid = CommandGuid::Identify;
     EXPECT_EQ(trans->Request(&CommandGuid::AbortRequest, none.record(), int(kxResultRecordSize) - 1, abort.record()),
               E_FAIL);
-    ASSERT_EQ(trans->Request(&CommandGuid::AbortRequest, none.record(), int(kxResultRecordSize), abort.record()),
-              S_OK);
+    ASSERT_EQ(trans->Request(&CommandGuid::AbortRequest, none.record(), int(kxResultRecordSize), abort.record()), S_OK);
     ASSERT_TRUE(waitForStart(CommandGuid::Identify, 2));
     EXPECT_EQ(startedFor(CommandGuid::Identify).at(1).code, 0);
 }
 
 TEST_F(CommandTable, ADeviceRecordWithANewGuidRekeysTheDeviceManager)
 {
-    DeviceManager *manager = managerOf(0);
+    DeviceManager* manager = managerOf(0);
     const QString oldKey = keyOf(0);
     KXDevInfo device;
     ASSERT_EQ(CoCreateGuid(&device.record()->id), S_OK);
@@ -405,15 +399,14 @@ TEST_F(CommandTable, ADeviceRecordWithANewGuidRekeysTheDeviceManager)
     device.record()->label = toWideString(QStringLiteral("Stage right"));
     device.record()->no = 1;
     KXStrInfo path(oldKey);
-    ExternalInterface *external = object->externalInterface();
-    EXPECT_EQ(external->onNotify(&CommandGuid::DeviceChanged, path.record(), int(kxDevRecordSize) - 1,
-                                 device.record()),
+    ExternalInterface* external = object->externalInterface();
+    EXPECT_EQ(external->onNotify(&CommandGuid::DeviceChanged, path.record(), int(kxDevRecordSize) - 1, device.record()),
               S_OK);
     EXPECT_EQ(keyOf(0), oldKey);
     ASSERT_EQ(external->onNotify(&CommandGuid::DeviceChanged, path.record(), int(kxDevRecordSize), device.record()),
               S_OK);
     const QString newKey = guidToString(device.record()->id);
-    TranslatorManager *translator = external->manager();
+    TranslatorManager* translator = external->manager();
     EXPECT_EQ(translator->managerOfKey(newKey), manager);
     EXPECT_EQ(translator->managerOfKey(oldKey), nullptr);
     EXPECT_EQ(manager->guidString(), newKey);
@@ -440,24 +433,23 @@ TEST_F(CommandTable, ClockAndLanguageGoToThePresentDevices)
     clock.hour = 6;
     clock.minute = 30;
     KXStrInfo none(QString{});
-    ExternalInterface *external = object->externalInterface();
+    ExternalInterface* external = object->externalInterface();
     ASSERT_EQ(external->onNotify(&CommandGuid::ClockSetup, none.record(), int(kxClockRecordSize), &clock), S_OK);
     ASSERT_TRUE(waitForStart(CommandGuid::ClockSetup, 2));
-    for (const StartedRequest &r : startedFor(CommandGuid::ClockSetup)) {
+    for (const StartedRequest& r : startedFor(CommandGuid::ClockSetup)) {
         EXPECT_EQ(r.code, 48);
         EXPECT_EQ(r.dataClass, className<DSDClock>());
     }
     KXPrefData preferences;
     preferences.list()->count = 2;
-    preferences.list()->items = static_cast<tagKXPREFERENCE *>(CoTaskMemAlloc(2 * sizeof(tagKXPREFERENCE)));
+    preferences.list()->items = static_cast<tagKXPREFERENCE*>(CoTaskMemAlloc(2 * sizeof(tagKXPREFERENCE)));
     std::memset(preferences.list()->items, 0, 2 * sizeof(tagKXPREFERENCE));
     preferences.list()->items[1].kind = CommandGuid::LanguagePreference;
-    ASSERT_EQ(external->onNotify(&CommandGuid::Preferences, none.record(), int(kxPrefRecordSize),
-                                 preferences.list()),
+    ASSERT_EQ(external->onNotify(&CommandGuid::Preferences, none.record(), int(kxPrefRecordSize), preferences.list()),
               S_OK);
     // Sent under the single preference's GUID, once per device.
     ASSERT_TRUE(waitForStart(CommandGuid::Preference, 2));
-    for (const StartedRequest &r : startedFor(CommandGuid::Preference)) {
+    for (const StartedRequest& r : startedFor(CommandGuid::Preference)) {
         EXPECT_EQ(r.code, 49);
         EXPECT_EQ(r.dataClass, className<DSDAppPref>());
     }

@@ -27,8 +27,7 @@ const GUID kNetworkInterface = {0xE8E32B90, 0xB5C6, 0x4AD9, {0x89, 0xFF, 0x91, 0
 const GUID kDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC6, 0xAB, 0x00, 0x01, 0xA6, 0x62}};
 const GUID kDeviceAddress = {0x58AE26F9, 0xF1D5, 0x4C84, {0xBB, 0xCE, 0x02, 0xDE, 0xFB, 0xAA, 0x15, 0xB7}};
 
-class DocumentEndToEnd : public DocFixture
-{
+class DocumentEndToEnd : public DocFixture {
 protected:
     void SetUp() override
     {
@@ -36,7 +35,7 @@ protected:
         const QString appDir = dir.filePath("app");
         const QDir fixtures(QString::fromUtf8(TARNEL_DEVICE_FIXTURES) + "/Devices");
         ASSERT_TRUE(QDir().mkpath(appDir + "/Devices"));
-        for (const QString &name : fixtures.entryList(QDir::Files))
+        for (const QString& name : fixtures.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + "/Devices/" + name));
         qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
         ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
@@ -81,7 +80,7 @@ protected:
             const auto devices = documentDevices(list.get());
             if (devices.size() != count)
                 return false;
-            for (const DocumentDevice &device : devices) {
+            for (const DocumentDevice& device : devices) {
                 if (mainUnitStatus(list.get(), device.id) != 1)
                     return false;
             }
@@ -91,7 +90,7 @@ protected:
     }
 
     // The Translator knows a device manager under the key.
-    bool answersUnder(const QString &key)
+    bool answersUnder(const QString& key)
     {
         KXStrInfo path(key);
         DWORD address = 0;
@@ -107,7 +106,7 @@ TEST_F(DocumentEndToEnd, DiscoveryBringsTwoDevicesIntoTheDocument)
     const QList<GUID> projectAreas = startAndDiscover(2);
     ASSERT_EQ(projectAreas.size(), 1);
     QStringList macs;
-    for (const DocumentDevice &device : documentDevices(list.get())) {
+    for (const DocumentDevice& device : documentDevices(list.get())) {
         macs.append(device.mac);
         EXPECT_EQ(device.area, projectAreas.at(0));
     }
@@ -162,17 +161,23 @@ TEST_F(DocumentEndToEnd, ParameterChangesTravelBothWaysWhileTheDeviceIsOnline)
 
     // The device keys the value by the unit address (memory 1, unit 0) and the
     // six identifiers as they were sent.
-    const QByteArray address = QByteArray::fromHex("0100" "00000001" "0005" "0000" "0000" "0001" "00000000");
+    const QByteArray address = QByteArray::fromHex("0100"
+                                                   "00000001"
+                                                   "0005"
+                                                   "0000"
+                                                   "0000"
+                                                   "0001"
+                                                   "00000000");
     const QPair<quint16, QByteArray> written{0x0002, QByteArray::fromHex("ffec")};
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
         return sim.parameterValue(0, address) == written;
     }));
 
-    sim.sendMessage(0, 0x0000, 0x01, 0x00,
-                    {{SimParam::u16(0x0100), SimParam::u32(1), SimParam::u16(5), SimParam::u16(0), SimParam::u16(0),
-                      SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0002),
-                      SimParam::blob(QByteArray::fromHex("ffe2"))}});
+    sim.sendMessage(
+        0, 0x0000, 0x01, 0x00,
+        {{SimParam::u16(0x0100), SimParam::u32(1), SimParam::u16(5), SimParam::u16(0), SimParam::u16(0),
+          SimParam::u16(1), SimParam::u32(0), SimParam::u16(0x0002), SimParam::blob(QByteArray::fromHex("ffe2"))}});
     KXPrmInfo read;
     read.record()->id = attenuation;
     read.record()->select = 16;

@@ -20,16 +20,15 @@ namespace {
 
 // Records what it is handed and ends at once, unless its request is the
 // one to hang, which runs until it is aborted.
-class RecordingSeq : public DevSeq
-{
+class RecordingSeq : public DevSeq {
 public:
-    RecordingSeq(DeviceManager *owner, const GUID &guid, int event, std::shared_ptr<QList<StartedRequest>> log,
+    RecordingSeq(DeviceManager* owner, const GUID& guid, int event, std::shared_ptr<QList<StartedRequest>> log,
                  bool hang)
         : DevSeq(owner, guid), m_event(event), m_log(std::move(log)), m_hang(hang)
     {
     }
 
-    int handle(int kind, int code, DevSeqData *data) override
+    int handle(int kind, int code, DevSeqData* data) override
     {
         StartedRequest entry;
         entry.event = m_event;
@@ -70,7 +69,7 @@ void ServerFixture::SetUp()
     // ones entered after that stay for every manager the test makes.
     ExternalInterface::registerSequences();
     for (int event = 1; event < DevSeqFactory::kEventCount; ++event) {
-        DevSeqFactory::setMaker(event, [this, event](DeviceManager *owner, const GUID &guid) {
+        DevSeqFactory::setMaker(event, [this, event](DeviceManager* owner, const GUID& guid) {
             return std::make_unique<RecordingSeq>(owner, guid, event, started, hangGuid != GUID{} && guid == hangGuid);
         });
     }
@@ -97,18 +96,18 @@ void ServerFixture::create()
     ports.device = sim.port();
     ports.local = 0;
     ports.keepAliveTicks = ticks.get();
-    auto *factory = new TranslatorInitFactory(ports);
-    IKXInitialize *made = nullptr;
-    const HRESULT created = factory->CreateInstance(nullptr, IID_IKXInitialize, reinterpret_cast<void **>(&made));
+    auto* factory = new TranslatorInitFactory(ports);
+    IKXInitialize* made = nullptr;
+    const HRESULT created = factory->CreateInstance(nullptr, IID_IKXInitialize, reinterpret_cast<void**>(&made));
     factory->Release();
     ASSERT_EQ(created, S_OK);
     init = KXComPtr<IKXInitialize>::adopt(made);
-    object = static_cast<TranslatorInit *>(made);
+    object = static_cast<TranslatorInit*>(made);
     ASSERT_EQ(init->QueryInterface(IID_IKXTrans, trans.putVoid()), S_OK);
-    ASSERT_EQ(init->Initialize(static_cast<IKXEventList *>(&doc)), S_OK);
+    ASSERT_EQ(init->Initialize(static_cast<IKXEventList*>(&doc)), S_OK);
 }
 
-HRESULT ServerFixture::setNetworkInterface(const QString &addressText, int size)
+HRESULT ServerFixture::setNetworkInterface(const QString& addressText, int size)
 {
     KXIpInfo record;
     record.record()->ip = loopback(kLocalAddress);
@@ -130,7 +129,7 @@ bool ServerFixture::startAndDiscover()
         return false;
     return pumpUntil([&] {
         for (int n = 0; n < sim.deviceCount(); ++n) {
-            DeviceManager *m = managerOf(n);
+            DeviceManager* m = managerOf(n);
             if (!m || m->mainStatus() != 1)
                 return false;
         }
@@ -138,7 +137,7 @@ bool ServerFixture::startAndDiscover()
     });
 }
 
-bool ServerFixture::pumpUntil(const std::function<bool()> &done, int timeoutMs)
+bool ServerFixture::pumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
     return waitFor(
         [&] {
@@ -148,30 +147,30 @@ bool ServerFixture::pumpUntil(const std::function<bool()> &done, int timeoutMs)
         timeoutMs);
 }
 
-DeviceManager *ServerFixture::managerOf(int device) const
+DeviceManager* ServerFixture::managerOf(int device) const
 {
-    TranslatorManager *manager = object && object->externalInterface() ? object->externalInterface()->manager()
-                                                                       : nullptr;
+    TranslatorManager* manager =
+        object && object->externalInterface() ? object->externalInterface()->manager() : nullptr;
     return manager ? manager->managerOfMac(frameKey(sim.profile(device).mac)) : nullptr;
 }
 
 QString ServerFixture::keyOf(int device) const
 {
-    DeviceManager *manager = managerOf(device);
+    DeviceManager* manager = managerOf(device);
     return manager ? manager->guidString() : QString();
 }
 
-QList<StartedRequest> ServerFixture::startedFor(const GUID &command) const
+QList<StartedRequest> ServerFixture::startedFor(const GUID& command) const
 {
     QList<StartedRequest> found;
-    for (const StartedRequest &entry : std::as_const(*started)) {
+    for (const StartedRequest& entry : std::as_const(*started)) {
         if (entry.guid == guidToString(command))
             found.append(entry);
     }
     return found;
 }
 
-HRESULT ServerFixture::request(const GUID &command, const QString &path, int size, void *record)
+HRESULT ServerFixture::request(const GUID& command, const QString& path, int size, void* record)
 {
     KXStrInfo text(path);
     return trans->Request(&command, text.record(), size, record);

@@ -25,17 +25,15 @@ class DevSeqData;
 class ManualTickSource;
 
 // What one recorded sequence was handed when it started.
-struct StartedRequest
-{
+struct StartedRequest {
     int event = 0;
     QString guid;
     int code = 0;
-    QString dataClass;  // the request data's type name; empty without data
+    QString dataClass; // the request data's type name; empty without data
     std::shared_ptr<DevSeqData> data;
 };
 
-class ServerFixture : public ::testing::Test
-{
+class ServerFixture : public ::testing::Test {
 protected:
     static constexpr int kLocalAddress = 2;
 
@@ -47,7 +45,7 @@ protected:
     void create();
     // The network-interface command for 127.0.0.2/8 with the given
     // hardware address text.
-    HRESULT setNetworkInterface(const QString &addressText = QStringLiteral("2/17/34/51/68/85"),
+    HRESULT setNetworkInterface(const QString& addressText = QStringLiteral("2/17/34/51/68/85"),
                                 int size = int(kxIpRecordSize));
     // Starts the simulator with the devices added, creates the object, sets
     // the network interface and discovers the devices; false when not every
@@ -55,13 +53,13 @@ protected:
     bool startAndDiscover();
     // Lets the event loop run (the 1 ms pump, the manager's timers) until
     // done holds; false after timeoutMs.
-    bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 5000);
-    [[nodiscard]] DeviceManager *managerOf(int device) const;
+    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    [[nodiscard]] DeviceManager* managerOf(int device) const;
     [[nodiscard]] QString keyOf(int device) const;
     // The requests started under the command GUID.
-    [[nodiscard]] QList<StartedRequest> startedFor(const GUID &command) const;
+    [[nodiscard]] QList<StartedRequest> startedFor(const GUID& command) const;
     // Sends a slot-5 command and waits for its request to start.
-    HRESULT request(const GUID &command, const QString &path, int size, void *record);
+    HRESULT request(const GUID& command, const QString& path, int size, void* record);
 
     template <class T>
     static QString className()
@@ -78,5 +76,5 @@ protected:
     GUID hangGuid{};
     KXComPtr<IKXInitialize> init;
     KXComPtr<IKXTrans> trans;
-    TranslatorInit *object = nullptr;  // valid while init is held
+    TranslatorInit* object = nullptr; // valid while init is held
 };

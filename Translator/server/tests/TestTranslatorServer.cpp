@@ -20,17 +20,16 @@ ExternalInterface::Ports testPorts()
     return ports;
 }
 
-class TestTranslatorFactory final : public KXClassFactory
-{
+class TestTranslatorFactory final : public KXClassFactory {
 public:
     TestTranslatorFactory() : KXClassFactory("TranslatorInit", TranslatorInit::serverCounts()) {}
 
 private:
-    INonDelegatingUnknown *createObject(IUnknown *outer) override
+    INonDelegatingUnknown* createObject(IUnknown* outer) override
     {
         try {
             return new TranslatorInit(outer, testPorts());
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc&) {
             return nullptr;
         }
     }

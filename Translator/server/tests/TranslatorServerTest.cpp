@@ -29,7 +29,7 @@
 
 namespace {
 
-KXComPtr<IUnknown> queried(IUnknown *from, REFIID iid)
+KXComPtr<IUnknown> queried(IUnknown* from, REFIID iid)
 {
     KXComPtr<IUnknown> result;
     EXPECT_EQ(from->QueryInterface(iid, result.putVoid()), S_OK);
@@ -43,10 +43,10 @@ TEST_F(ServerFixture, OneIdentityAndCountWhicheverInterfaceIsHeld)
     create();
     KXComPtr<IUnknown> persist = queried(init.get(), IID_IPersistStream);
     KXComPtr<IUnknown> fromTrans = queried(trans.get(), IID_IKXInitialize);
-    EXPECT_EQ(fromTrans.get(), static_cast<IUnknown *>(init.get()));
+    EXPECT_EQ(fromTrans.get(), static_cast<IUnknown*>(init.get()));
     KXComPtr<IUnknown> unknown = queried(persist.get(), IID_IUnknown);
     EXPECT_EQ(unknown.get(), queried(trans.get(), IID_IUnknown).get());
-    void *none = reinterpret_cast<void *>(1);
+    void* none = reinterpret_cast<void*>(1);
     EXPECT_EQ(init->QueryInterface(IID_IKXNotificationSink, &none), E_NOINTERFACE);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(TranslatorInit::serverCounts().canUnloadNow(), S_FALSE);
@@ -114,7 +114,7 @@ TEST_F(ServerFixture, DiscoveryFindsTwoDevicesThatAppearPresent)
     EXPECT_EQ(sim.udpPeer(0), qMakePair(loopback(kLocalAddress), port));
 
     // The same setting again keeps the devices; a project load drops them.
-    DeviceManager *first = managerOf(0);
+    DeviceManager* first = managerOf(0);
     ASSERT_EQ(setNetworkInterface(), S_OK);
     EXPECT_EQ(managerOf(0), first);
     KXComPtr<IPersistStream> persist;
@@ -136,7 +136,7 @@ TEST_F(ServerFixture, NetworkInterfaceSetFromInsideTheManagersWorkReplacesItAfte
 {
     sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
     bool replaced = false;
-    doc.onNotify = [&](const GUID &event, const QString &, int, void *) {
+    doc.onNotify = [&](const GUID& event, const QString&, int, void*) {
         if (event == TransGuid::DeviceStatus && !std::exchange(replaced, true)) {
             EXPECT_EQ(setNetworkInterface(QStringLiteral("2/17/34/51/68/86")), S_OK);
         }
@@ -150,7 +150,7 @@ TEST_F(ServerFixture, NetworkInterfaceSetFromInsideTheManagersWorkReplacesItAfte
     KXStrInfo path(QString{});
     ASSERT_EQ(trans->Request(&CommandGuid::Discovery, path.record(), 0, nullptr), S_OK);
     ASSERT_TRUE(pumpUntil([&] {
-        const TranslatorManager *now = object->externalInterface()->manager();
+        const TranslatorManager* now = object->externalInterface()->manager();
         return replaced && now && !first;
     }));
     doc.onNotify = nullptr;
@@ -166,13 +166,13 @@ TEST_F(ServerFixture, AnotherObjectsEndLeavesThisObjectItsDocument)
     create();
     FakeDocument other;
     {
-        auto *factory = new TranslatorInitFactory(ExternalInterface::Ports{});
-        IKXInitialize *made = nullptr;
-        const HRESULT created = factory->CreateInstance(nullptr, IID_IKXInitialize, reinterpret_cast<void **>(&made));
+        auto* factory = new TranslatorInitFactory(ExternalInterface::Ports{});
+        IKXInitialize* made = nullptr;
+        const HRESULT created = factory->CreateInstance(nullptr, IID_IKXInitialize, reinterpret_cast<void**>(&made));
         factory->Release();
         ASSERT_EQ(created, S_OK);
         const auto second = KXComPtr<IKXInitialize>::adopt(made);
-        ASSERT_EQ(second->Initialize(static_cast<IKXEventList *>(&other)), S_OK);
+        ASSERT_EQ(second->Initialize(static_cast<IKXEventList*>(&other)), S_OK);
         EXPECT_EQ(second->Uninitialize(), S_OK);
     }
     EXPECT_EQ(other.refs(), 1u);
@@ -223,7 +223,7 @@ TEST_F(ServerFixture, EventLogFollowsTheLogSetupAndIsWrittenWhenTheManagerGoes)
     alert.record()->month = 5;
     alert.record()->day = 1;
     alert.record()->text = toWideString(QStringLiteral("Fan stopped"));
-    TranslatorManager *manager = object->externalInterface()->manager();
+    TranslatorManager* manager = object->externalInterface()->manager();
     ASSERT_NE(manager, nullptr);
     // The document holds no log setup, so nothing is recorded yet.
     EXPECT_NE(manager->alertDataSet(), nullptr);
@@ -234,11 +234,11 @@ TEST_F(ServerFixture, EventLogFollowsTheLogSetupAndIsWrittenWhenTheManagerGoes)
     setup.record()->enable = 1;
     setup.record()->recDay = 7;
     setup.record()->folder = toWideString(folder);
-    ExternalInterface *external = object->externalInterface();
+    ExternalInterface* external = object->externalInterface();
     ASSERT_EQ(external->onNotify(&TransGuid::LogSetup, nullptr, int(kxLogSetupRecordSize), setup.record()), S_OK);
     ASSERT_TRUE(manager->logAlert(path.record(), int(kxLogRecordSize), alert.record()));
     const QStringList before = QDir(folder).entryList(QDir::Files);
-    for (const QString &name : before)
+    for (const QString& name : before)
         EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).size(), 0) << name.toStdString();
 
     ASSERT_EQ(setNetworkInterface(QStringLiteral("2/17/34/51/68/86")), S_OK);
@@ -249,8 +249,9 @@ TEST_F(ServerFixture, EventLogFollowsTheLogSetupAndIsWrittenWhenTheManagerGoes)
     QFile file(QDir(folder).filePath(written.at(0)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    ASSERT_EQ(lines.size(), 3);  // header, one alert, the empty rest
-    EXPECT_TRUE(lines.at(1).startsWith("\"12\",\"Fault\",\"Fan stopped\",\"Occurred\",\"Rack 1\"")) << lines.at(1).constData();
+    ASSERT_EQ(lines.size(), 3); // header, one alert, the empty rest
+    EXPECT_TRUE(lines.at(1).startsWith("\"12\",\"Fault\",\"Fan stopped\",\"Occurred\",\"Rack 1\""))
+        << lines.at(1).constData();
 }
 
 // The server's own sequences replace whatever was entered before its first
@@ -262,24 +263,23 @@ TEST(ServerSequences, FirstRegistrationWinsOverEarlierMakersOnly)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            class Stand : public DevSeq
-            {
+            class Stand : public DevSeq {
             public:
                 using DevSeq::DevSeq;
-                int handle(int, int, DevSeqData *) override { return 0; }
+                int handle(int, int, DevSeqData*) override { return 0; }
             };
-            const auto stand = [](DeviceManager *owner, const GUID &guid) {
+            const auto stand = [](DeviceManager* owner, const GUID& guid) {
                 return std::unique_ptr<DevSeq>(new Stand(owner, guid));
             };
             const auto made = [](int event) { return DevSeqFactory::make(event, nullptr, GUID{}); };
             DevSeqFactory::setMaker(RequestCode::Parameter, stand);
             DevSeqFactory::setMaker(RequestCode::FirmwareUpdate, stand);
             ExternalInterface::registerSequences();
-            const bool shipped = dynamic_cast<DevSeqPrm *>(made(RequestCode::Parameter).get())
-                                 && dynamic_cast<DevSeqFirmUpdate *>(made(RequestCode::FirmwareUpdate).get());
+            const bool shipped = dynamic_cast<DevSeqPrm*>(made(RequestCode::Parameter).get())
+                                 && dynamic_cast<DevSeqFirmUpdate*>(made(RequestCode::FirmwareUpdate).get());
             DevSeqFactory::setMaker(RequestCode::Parameter, stand);
             ExternalInterface::registerSequences();
-            const bool kept = dynamic_cast<Stand *>(made(RequestCode::Parameter).get());
+            const bool kept = dynamic_cast<Stand*>(made(RequestCode::Parameter).get());
             std::exit(shipped && kept ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

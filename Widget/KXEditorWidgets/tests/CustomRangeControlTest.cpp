@@ -107,7 +107,8 @@ TEST(CustomRangeControl, TypedDescriptions)
     };
     for (const Snap& s : {Snap{"1010", 1000.0f}, Snap{"10", 15.848932f}, Snap{"99999", 24406.19f}}) {
         SCOPED_TRACE(s.defaultText);
-        const CustomRangeControl snapped = controlWith(prmInfoList(10, "20", "20000", s.defaultText, "1", "20", kLogFlag));
+        const CustomRangeControl snapped =
+            controlWith(prmInfoList(10, "20", "20000", s.defaultText, "1", "20", kLogFlag));
         EXPECT_NEAR(snapped.floatDefault(), s.expected, 0.01);
     }
     const CustomRangeControl plain = controlWith(prmInfoList(10, "0", "50", "1010", "10", "20"));
@@ -198,8 +199,8 @@ TEST(CustomRangeControl, ValueAtPosition)
         QStringList info;
         int position;
         int count;
-        const char* expected;   // the value as text after setValueAtPosition
-        int positionBack;       // what prmValueAtStep writes back
+        const char* expected; // the value as text after setValueAtPosition
+        int positionBack;     // what prmValueAtStep writes back
     };
     const Row rows[] = {
         {"3 of 7, line 5", prmInfoList(3, "0", "100", "0", "5", "10"), 3, 7, "45", 3},
@@ -212,8 +213,7 @@ TEST(CustomRangeControl, ValueAtPosition)
         {"code 6 rounds down to the line", prmInfoList(6, "0", "1000", "0", "100", "0"), 3, 7, "400", 2},
         {"float snaps to the line", prmInfoList(10, "0", "10", "0", "0.5", "0"), 1, 3, "3.5", 1},
         {"double snaps to the line", prmInfoList(12, "-1", "1", "0", "0.25", "0"), 2, 3, "0.25", 2},
-        {"wide range needs 64 bits", prmInfoList(3, "-2000000000", "2000000000", "0", "1", "0"), 3, 4,
-         "1000000000", 3},
+        {"wide range needs 64 bits", prmInfoList(3, "-2000000000", "2000000000", "0", "1", "0"), 3, 4, "1000000000", 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -355,10 +355,7 @@ TEST(CustomRangeControl, FrequencyText)
         {"20Hz", true, 19.952623f}, // step 8
         {"50000", true, 19952.62f}, // clamped to 20000, step 248
         {"1", true, 19.952623f},    // clamped to 20
-        {"1000", true, 1000.0f},
-        {"abc", false, 0},
-        {"k", false, 0},
-        {"", false, 0},
+        {"1000", true, 1000.0f},    {"abc", false, 0}, {"k", false, 0}, {"", false, 0},
         {" 2k", false, 0}, // the number must lead the text
     };
     for (const Row& row : rows) {

@@ -23,8 +23,7 @@ QDesignerCustomWidgetCollectionInterface* collection()
 TEST(WidgetPlugin, MetadataNamesTheCollectionInterface)
 {
     QPluginLoader loader(QString::fromUtf8(TARNEL_WIDGET_PLUGIN));
-    EXPECT_EQ(loader.metaData().value("IID").toString(),
-              "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface");
+    EXPECT_EQ(loader.metaData().value("IID").toString(), "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface");
     EXPECT_EQ(loader.metaData().value("className").toString(), "EditorWidgetsPlugin");
 }
 

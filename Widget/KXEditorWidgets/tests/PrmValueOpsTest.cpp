@@ -121,17 +121,12 @@ TEST(PrmValueOps, ParsesTextByTheCallersCode)
     };
     const Row rows[] = {
         {"300", 4, 0xFFFFFFFFFFFFFF00ull | 44}, // 16-bit parse, low byte kept
-        {"-1", 1, 0xFFFFFFFFFFFFFFFFull},
-        {"-56", 7, 0xFFFFFFFFFFFFFFC8ull},
+        {"-1", 1, 0xFFFFFFFFFFFFFFFFull},       {"-56", 7, 0xFFFFFFFFFFFFFFC8ull},
         {"70000", 2, 0xFFFFFFFFFFFF0000ull}, // outside 16 bits: 0
-        {"-300", 8, 0xFFFFFFFFFFFFFED4ull},
-        {"abc", 3, 0xFFFFFFFF00000000ull},
-        {"-2", 9, 0xFFFFFFFFFFFFFFFEull},
-        {"65535", 5, 0xFFFFFFFFFFFFFFFFull},
-        {"-1", 5, 0xFFFFFFFFFFFF0000ull},
-        {"4294967295", 6, 0xFFFFFFFFFFFFFFFFull},
-        {"0.5", 10, 0xFFFFFFFF3F000000ull},
-        {"0.5", 12, 0x3FE0000000000000ull},
+        {"-300", 8, 0xFFFFFFFFFFFFFED4ull},     {"abc", 3, 0xFFFFFFFF00000000ull},
+        {"-2", 9, 0xFFFFFFFFFFFFFFFEull},       {"65535", 5, 0xFFFFFFFFFFFFFFFFull},
+        {"-1", 5, 0xFFFFFFFFFFFF0000ull},       {"4294967295", 6, 0xFFFFFFFFFFFFFFFFull},
+        {"0.5", 10, 0xFFFFFFFF3F000000ull},     {"0.5", 12, 0x3FE0000000000000ull},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.text) + " as code " + std::to_string(row.type));

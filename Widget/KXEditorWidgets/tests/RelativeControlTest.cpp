@@ -144,7 +144,8 @@ TEST(RelativeControl, StepsCarryOneOffsetInTheFirstMembersType)
         EXPECT_EQ(r.parameterType, 2);
         EXPECT_EQ(r.eventStatus, 0);
         EXPECT_TRUE(s.host.reports.isEmpty()) << "never an absolute value";
-        EXPECT_EQ(s.widget->groupControl()->rangeControlAt(0)->valueString(), "5") << "members move only through the host";
+        EXPECT_EQ(s.widget->groupControl()->rangeControlAt(0)->valueString(), "5")
+            << "members move only through the host";
     }
 }
 
@@ -222,9 +223,9 @@ TEST(RelativeControl, FlagsOfTheMembersDecideEnabledAndShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RelativeSetup<KXEValueGraph> s({intInfo(0, 10, 5, QString(), c.firstFlags),
-                                        intInfo(0, 10, 5, QString(), c.secondFlags, c.secondExFlags)},
-                                       c.name);
+        RelativeSetup<KXEValueGraph> s(
+            {intInfo(0, 10, 5, QString(), c.firstFlags), intInfo(0, 10, 5, QString(), c.secondFlags, c.secondExFlags)},
+            c.name);
         s.host.editorType = c.editorType;
         s.host.editMode = c.editMode;
         s.widget->setCurrentRoleID(1);
@@ -261,10 +262,8 @@ TEST(RelativeControl, ValueGraphDrawsTheBandOfTheMembers)
     };
     // 10 by 40 pixels: H is 35, the scale runs from y 37 (minimum) up to y 2.
     const Case cases[] = {
-        {"whole range", 0, 100, 0, 100, 2, 37},
-        {"middle", 0, 100, 20, 60, 16, 30},
-        {"all at the minimum", 0, 100, 0, 0, 37, 37},
-        {"all at the maximum", 0, 100, 100, 100, 2, 2},
+        {"whole range", 0, 100, 0, 100, 2, 37},       {"middle", 0, 100, 20, 60, 16, 30},
+        {"all at the minimum", 0, 100, 0, 0, 37, 37}, {"all at the maximum", 0, 100, 100, 100, 2, 2},
         {"empty range", 50, 50, 50, 50, 37, 37},
     };
     for (const Case& c : cases) {

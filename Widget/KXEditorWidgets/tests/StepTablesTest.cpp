@@ -56,19 +56,13 @@ TEST(StepTables, LookupFindsTheNearestIndex)
         int expected;
     };
     const Row rows[] = {
-        {-2000, kTableAMax, 623}, // exact hit
-        {-2003, kTableAMax, 622}, // -20.05 is nearer than -20.00
-        {-2002, kTableAMax, 623},
-        {5000, kTableAMax, 1023}, // above the top
-        {0, kTableAMax, 1023},
-        {-13801, kTableAMax, 0},
-        {-20000, kTableAMax, 0}, // below the bottom
-        {-13900, kTableAMax, 0},
-        {-13801, kTableBMax, 0},
-        {1000, kTableBMax, 1023},
-        {-1615, kTableBMax, 500},
-        {-13799, kTableAMax, 1}, // -138.00 is nearer than -138.01
-        {-13700, kTableAMax, 2}, // -137 lies halfway: the later index wins
+        {-2000, kTableAMax, 623},                                                    // exact hit
+        {-2003, kTableAMax, 622},                                                    // -20.05 is nearer than -20.00
+        {-2002, kTableAMax, 623}, {5000, kTableAMax, 1023},                          // above the top
+        {0, kTableAMax, 1023},    {-13801, kTableAMax, 0},  {-20000, kTableAMax, 0}, // below the bottom
+        {-13900, kTableAMax, 0},  {-13801, kTableBMax, 0},  {1000, kTableBMax, 1023},
+        {-1615, kTableBMax, 500}, {-13799, kTableAMax, 1}, // -138.00 is nearer than -138.01
+        {-13700, kTableAMax, 2},                           // -137 lies halfway: the later index wins
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.value << " in range to " << row.maximum);

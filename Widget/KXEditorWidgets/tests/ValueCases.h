@@ -57,6 +57,15 @@ inline KXPRM_VAL byteVal(DWORD type, BYTE b)
 inline QStringList prmInfoList(int type, const QString& end1, const QString& end2, const QString& def,
                                const QString& step, const QString& value, unsigned flags = 0, unsigned exFlags = 0)
 {
-    return {QString::number(type), end1, end2, def, step, value, QStringLiteral("text"),
-            QStringLiteral("info7"), QStringLiteral("info8"), QString::number(flags), QString::number(exFlags)};
+    return {QString::number(type),
+            end1,
+            end2,
+            def,
+            step,
+            value,
+            QStringLiteral("text"),
+            QStringLiteral("info7"),
+            QStringLiteral("info8"),
+            QString::number(flags),
+            QString::number(exFlags)};
 }

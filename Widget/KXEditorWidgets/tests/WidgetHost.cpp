@@ -10,10 +10,10 @@ bool WidgetHost::attach(QWidget* control)
     } wiring[] = {
         {SIGNAL(getEditorType(int&)), SLOT(answerEditorType(int&))},
         {SIGNAL(isEditMode(bool&)), SLOT(answerEditMode(bool&))},
-        {SIGNAL(valueToStr(QString,KXPRM_VAL,QString&)), SLOT(answerValueText(QString,KXPRM_VAL,QString&))},
-        {SIGNAL(valueChanged(QString,QStringList,KXPRM_VAL,int,int)),
-         SLOT(takeValue(QString,QStringList,KXPRM_VAL,int,int))},
-        {SIGNAL(valueChanged(int,KXPRM_VAL,int,int)), SLOT(takeOffset(int,KXPRM_VAL,int,int))},
+        {SIGNAL(valueToStr(QString, KXPRM_VAL, QString&)), SLOT(answerValueText(QString, KXPRM_VAL, QString&))},
+        {SIGNAL(valueChanged(QString, QStringList, KXPRM_VAL, int, int)),
+         SLOT(takeValue(QString, QStringList, KXPRM_VAL, int, int))},
+        {SIGNAL(valueChanged(int, KXPRM_VAL, int, int)), SLOT(takeOffset(int, KXPRM_VAL, int, int))},
     };
     bool ok = true;
     for (const auto& w : wiring) {

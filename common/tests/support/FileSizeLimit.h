@@ -10,7 +10,7 @@
 // result; the limit is lifted again afterwards, so that what the child then
 // prints still reaches the file its output goes to.
 template <class Work>
-auto withFileSizeLimit(rlim_t bytes, Work &&work) -> decltype(work())
+auto withFileSizeLimit(rlim_t bytes, Work&& work) -> decltype(work())
 {
     std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit {};

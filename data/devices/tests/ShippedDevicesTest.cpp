@@ -112,9 +112,9 @@ private:
 TEST(ShippedFolder, HoldsEverySeriesAndOnlyFilesTheSuiteReads)
 {
     const QStringList models = shippedModels();
-    for (const char* model : {"GR2x", "GR6x", "GR8x", "H6y", "H7y", "H9y", "LM2750Z", "LM2751Z", "LM5306Z",
-                              "LM6210Z", "LM6211Z", "LM8420Z", "LM8421Z", "LM9031Z", "QN500", "RLQ4", "RLQ4-D",
-                              "RLQ8", "RLQ8-D", "WOP3"})
+    for (const char* model :
+         {"GR2x",    "GR6x",    "GR8x",    "H6y",     "H7y",   "H9y",  "LM2750Z", "LM2751Z", "LM5306Z", "LM6210Z",
+          "LM6211Z", "LM8420Z", "LM8421Z", "LM9031Z", "QN500", "RLQ4", "RLQ4-D",  "RLQ8",    "RLQ8-D",  "WOP3"})
         EXPECT_TRUE(models.contains(QLatin1String(model))) << model;
 
     // Every plain file is read by one reader and means something to it: a
@@ -236,11 +236,17 @@ TEST_F(ShippedDevices, ParametersTheSequencesLookUpLeadToAComponentOfTheirMemory
         const char* id;
         bool amplifiers; // every amplifier model has it
     };
-    static const Lookup lookups[] = {
-        {"devSetupLabel", true}, {"devSetupId", true}, {"ampSetupLabel", true}, {"ampSetupChLabel", true},
-        {"devSetupNetworkDhcpOn", true}, {"devSetupNetworkSubnetMask", true},
-        {"devSetupNetworkExDevCtrlPort", true}, {"devSetupLanguage", false}, {"devSetupDioAutoScanMode", false},
-        {"devSetupInputSelect", false}, {"devSetupDantePref", false}};
+    static const Lookup lookups[] = {{"devSetupLabel", true},
+                                     {"devSetupId", true},
+                                     {"ampSetupLabel", true},
+                                     {"ampSetupChLabel", true},
+                                     {"devSetupNetworkDhcpOn", true},
+                                     {"devSetupNetworkSubnetMask", true},
+                                     {"devSetupNetworkExDevCtrlPort", true},
+                                     {"devSetupLanguage", false},
+                                     {"devSetupDioAutoScanMode", false},
+                                     {"devSetupInputSelect", false},
+                                     {"devSetupDantePref", false}};
     for (const QString& model : shippedModels()) {
         SCOPED_TRACE(model.toStdString());
         LoadedDesc loaded(model);
@@ -293,8 +299,8 @@ TEST_F(ShippedDevices, ModelsNameNoMasterSoTheirIdRangesAreTheDefaults)
         loaded.desc.getMemAttrs(mems);
         bool ampControl = false;
         for (const QString& attrs : std::as_const(mems))
-            ampControl |= pathPart(attrs, 4) == "Amp Control" &&
-                          (pathPart(attrs, 0) == "scn" || model.contains(QLatin1String("RLQ")));
+            ampControl |= pathPart(attrs, 4) == "Amp Control"
+                          && (pathPart(attrs, 0) == "scn" || model.contains(QLatin1String("RLQ")));
         EXPECT_EQ(ampControl, model != "WOP3");
     }
 }

@@ -18,18 +18,17 @@ namespace {
 constexpr quint32 kStreamDevice = 0x7F00004D; // 127.0.0.77
 
 // A parameter change with its sequence number, framed for the device.
-QByteArray streamedChange(const QByteArray &deviceMac, quint16 sequence)
+QByteArray streamedChange(const QByteArray& deviceMac, quint16 sequence)
 {
     SimRecord r;
     r.sequence = sequence;
     r.command = 0x8000;
     r.commandClass = 0x01;
     r.subClass = 0x00;
-    r.blocks = {{SimParam::u16(0x0100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3),
-                 SimParam::u16(4), SimParam::u16(5), SimParam::u32(6), SimParam::u16(0x0102),
+    r.blocks = {{SimParam::u16(0x0100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3), SimParam::u16(4),
+                 SimParam::u16(5), SimParam::u32(6), SimParam::u16(0x0102),
                  SimParam::blob(QByteArray::fromHex("0001"))}};
-    return simEncodeFrames(simEncodeRecord(r), deviceMac, QByteArray::fromHex("554433221102"),
-                           sequence).at(0);
+    return simEncodeFrames(simEncodeRecord(r), deviceMac, QByteArray::fromHex("554433221102"), sequence).at(0);
 }
 
 } // namespace
@@ -49,12 +48,12 @@ TEST(DeviceSimulator, AnswersEveryRequestHoweverTheStreamIsCut)
     to.sin_family = AF_INET;
     to.sin_port = htons(sim.port());
     to.sin_addr.s_addr = htonl(kStreamDevice);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
 
     // One request alone; many in one write, more than the simulator reads at
     // once; one cut in two writes with a pause between them.
     quint16 sequence = 0;
-    const auto send = [&](const QByteArray &bytes) {
+    const auto send = [&](const QByteArray& bytes) {
         ASSERT_EQ(::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL), bytes.size());
     };
     send(streamedChange(mac, ++sequence));
@@ -89,8 +88,8 @@ namespace {
 constexpr quint32 kMeterDevice = 0x7F00004E; // 127.0.0.78
 constexpr quint32 kMeterSuite = 0x7F000001;
 
-QByteArray framedRequest(quint16 commandClass, quint16 subClass, quint16 command, const QList<SimBlock> &blocks,
-                         const QByteArray &deviceMac, const QByteArray &suiteMac, quint16 sequence)
+QByteArray framedRequest(quint16 commandClass, quint16 subClass, quint16 command, const QList<SimBlock>& blocks,
+                         const QByteArray& deviceMac, const QByteArray& suiteMac, quint16 sequence)
 {
     SimRecord r;
     r.sequence = sequence;
@@ -120,7 +119,7 @@ TEST(DeviceSimulator, MeterDatagramsNameTheRequestersHardwareAddress)
     sockaddr_in own{};
     own.sin_family = AF_INET;
     own.sin_addr.s_addr = htonl(kMeterSuite);
-    ASSERT_EQ(::bind(udp, reinterpret_cast<const sockaddr *>(&own), sizeof own), 0);
+    ASSERT_EQ(::bind(udp, reinterpret_cast<const sockaddr*>(&own), sizeof own), 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(sim.port());
@@ -128,16 +127,16 @@ TEST(DeviceSimulator, MeterDatagramsNameTheRequestersHardwareAddress)
     // The keep-alive (one empty block, as the suite sends it) tells the
     // device where the suite listens.
     const QByteArray keepAlive = framedRequest(0x00, 0x00, 0x8010, {SimBlock{}}, mac, suiteMac, 1);
-    ASSERT_EQ(::sendto(udp, keepAlive.constData(), size_t(keepAlive.size()), 0,
-                       reinterpret_cast<const sockaddr *>(&to), sizeof to),
+    ASSERT_EQ(::sendto(udp, keepAlive.constData(), size_t(keepAlive.size()), 0, reinterpret_cast<const sockaddr*>(&to),
+                       sizeof to),
               keepAlive.size());
 
     const int tcp = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(tcp, 0);
-    ASSERT_EQ(::connect(tcp, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
-    const QByteArray meters = framedRequest(
-        0x03, 0x00, 0x8010, {{SimParam::u32(1000), SimParam::u32(50), SimParam::u16(0), SimParam::u32(7)}}, mac,
-        suiteMac, 2);
+    ASSERT_EQ(::connect(tcp, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    const QByteArray meters =
+        framedRequest(0x03, 0x00, 0x8010,
+                      {{SimParam::u32(1000), SimParam::u32(50), SimParam::u16(0), SimParam::u32(7)}}, mac, suiteMac, 2);
     ASSERT_EQ(::send(tcp, meters.constData(), size_t(meters.size()), MSG_NOSIGNAL), meters.size());
 
     QList<SimFrame> meterFrames;
@@ -148,7 +147,7 @@ TEST(DeviceSimulator, MeterDatagramsNameTheRequestersHardwareAddress)
         SimFrameReader reader;
         SimFrameReader::Result read;
         reader.feed(QByteArray(buffer, qsizetype(got)), read);
-        for (const SimFrame &frame : std::as_const(read.frames)) {
+        for (const SimFrame& frame : std::as_const(read.frames)) {
             SimRecord record;
             if (simParseRecord(frame.payload, record, nullptr) && record.commandClass == 0x03)
                 meterFrames.append(frame);

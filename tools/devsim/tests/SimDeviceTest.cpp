@@ -7,8 +7,8 @@
 
 namespace {
 
-SimRecord request(quint16 command, quint16 commandClass, quint16 subClass,
-                  const SimBlock &parameters, quint16 sequence = 5)
+SimRecord request(quint16 command, quint16 commandClass, quint16 subClass, const SimBlock& parameters,
+                  quint16 sequence = 5)
 {
     SimRecord r;
     r.sequence = sequence;
@@ -21,15 +21,16 @@ SimRecord request(quint16 command, quint16 commandClass, quint16 subClass,
 
 const QByteArray kSixteen(16, '\0');
 
-SimRecord plain(quint8 flag, const QByteArray &name = "Administrator", const QByteArray &password = {})
+SimRecord plain(quint8 flag, const QByteArray& name = "Administrator", const QByteArray& password = {})
 {
     return request(0x8000, 0x00, 0x00, {SimParam::u8(flag), SimParam::blob(name), SimParam::blob(password)});
 }
 
-SimRecord logOn(quint8 flag, const QByteArray &text = kSixteen, quint32 flagNumber = 1)
+SimRecord logOn(quint8 flag, const QByteArray& text = kSixteen, quint32 flagNumber = 1)
 {
-    return request(0x8000, 0x00, 0x01, {SimParam::u8(flag), SimParam::blob(kSixteen),
-                                        SimParam::u32(flagNumber), SimParam::blob(text), SimParam::u32(0)});
+    return request(0x8000, 0x00, 0x01,
+                   {SimParam::u8(flag), SimParam::blob(kSixteen), SimParam::u32(flagNumber), SimParam::blob(text),
+                    SimParam::u32(0)});
 }
 
 // A parameter change (or, with 0x8010 and no value, its read-back) of unit
@@ -37,10 +38,10 @@ SimRecord logOn(quint8 flag, const QByteArray &text = kSixteen, quint32 flagNumb
 SimBlock parameterAddress()
 {
     return {SimParam::u16(0x0100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3),
-            SimParam::u16(4), SimParam::u16(5), SimParam::u32(6)};
+            SimParam::u16(4),      SimParam::u16(5), SimParam::u32(6)};
 }
 
-SimRecord change(quint16 command, quint16 typeWord, const QByteArray &value)
+SimRecord change(quint16 command, quint16 typeWord, const QByteArray& value)
 {
     SimBlock p = parameterAddress();
     p.append(SimParam::u16(typeWord));
@@ -53,54 +54,65 @@ SimRecord change(quint16 command, quint16 typeWord, const QByteArray &value)
 
 TEST(SimDevice, ReportsEveryRequestADeviceWouldRefuse)
 {
-    struct Case
-    {
-        const char *name;
-        QList<SimRecord> before;  // accepted first
+    struct Case {
+        const char* name;
+        QList<SimRecord> before; // accepted first
         SimRecord bad;
         SimTransport transport;
     };
     const Case cases[] = {
-        {"plain connection with two parameters", {},
-         request(0x8000, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x")}), SimTransport::Tcp},
-        {"plain connection with a read code", {},
-         request(0x8010, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x"), SimParam::blob({})}), SimTransport::Tcp},
+        {"plain connection with two parameters",
+         {},
+         request(0x8000, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x")}),
+         SimTransport::Tcp},
+        {"plain connection with a read code",
+         {},
+         request(0x8010, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("x"), SimParam::blob({})}),
+         SimTransport::Tcp},
         {"user name of 33 bytes", {}, plain(1, QByteArray(33, 'a')), SimTransport::Tcp},
         {"empty user name", {}, plain(1, QByteArray()), SimTransport::Tcp},
         {"password of 17 bytes", {}, plain(1, "Administrator", QByteArray(17, 'p')), SimTransport::Tcp},
         {"closing what is not open", {}, plain(0), SimTransport::Tcp},
         {"log-on text of 15 bytes", {}, logOn(1, QByteArray(15, '\0')), SimTransport::Tcp},
         {"log-on flag number 5", {}, logOn(1, kSixteen, 5), SimTransport::Tcp},
-        {"extended access without a connection", {},
-         request(0x8000, 0x00, 0x02, {SimParam::u8(1)}), SimTransport::Tcp},
+        {"extended access without a connection", {}, request(0x8000, 0x00, 0x02, {SimParam::u8(1)}), SimTransport::Tcp},
         {"keep-alive on TCP without a connection", {}, request(0x8010, 0xF0, 0x05, {}), SimTransport::Tcp},
         {"a reply code", {}, request(0x8011, 0x01, 0x00, {}), SimTransport::Tcp},
         {"a code outside the command table", {}, request(0x8004, 0x01, 0x00, {}), SimTransport::Tcp},
         {"a request by UDP that travels by TCP", {}, request(0x8010, 0x01, 0x00, {}), SimTransport::Udp},
-        {"meter request of three parameters", {},
-         request(0x8010, 0x03, 0x00, {SimParam::u32(1), SimParam::u32(2), SimParam::u16(3)}), SimTransport::Tcp},
+        {"meter request of three parameters",
+         {},
+         request(0x8010, 0x03, 0x00, {SimParam::u32(1), SimParam::u32(2), SimParam::u16(3)}),
+         SimTransport::Tcp},
         {"update mode with a 32-bit flag", {}, request(0x8000, 0x00, 0x03, {SimParam::u32(1)}), SimTransport::Tcp},
         {"reboot without its text", {}, request(0x8000, 0xF1, 0x00, {SimParam::blob("NOW")}), SimTransport::Tcp},
-        {"parameter change without its value", {},
-         request(0x8000, 0x01, 0x00, {SimParam::u16(0x100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3),
-                                      SimParam::u16(4), SimParam::u16(5), SimParam::u32(6), SimParam::u16(0x0102)}),
+        {"parameter change without its value",
+         {},
+         request(0x8000, 0x01, 0x00,
+                 {SimParam::u16(0x100), SimParam::u32(1), SimParam::u16(2), SimParam::u16(3), SimParam::u16(4),
+                  SimParam::u16(5), SimParam::u32(6), SimParam::u16(0x0102)}),
          SimTransport::Tcp},
-        {"parameter change with a value of the wrong width", {},
-         change(0x8000, 0x0102, QByteArray(4, '\0')), SimTransport::Tcp},
-        {"parameter change of an unknown value type", {}, change(0x8000, 0x0004, QByteArray(4, '\0')),
+        {"parameter change with a value of the wrong width",
+         {},
+         change(0x8000, 0x0102, QByteArray(4, '\0')),
          SimTransport::Tcp},
-        {"parameter change with a read-many code", {}, change(0x8012, 0x0101, QByteArray(1, '\0')),
+        {"parameter change of an unknown value type",
+         {},
+         change(0x8000, 0x0004, QByteArray(4, '\0')),
          SimTransport::Tcp},
+        {"parameter change with a read-many code", {}, change(0x8012, 0x0101, QByteArray(1, '\0')), SimTransport::Tcp},
         {"identify without its value", {}, request(0x8000, 0xF0, 0x01, {}), SimTransport::Tcp},
         {"identify with a 32-bit value", {}, request(0x8000, 0xF0, 0x01, {SimParam::u32(1)}), SimTransport::Tcp},
-        {"releasing extended access not held", {plain(1)},
-         request(0x8000, 0x00, 0x02, {SimParam::u8(0)}), SimTransport::Tcp},
+        {"releasing extended access not held",
+         {plain(1)},
+         request(0x8000, 0x00, 0x02, {SimParam::u8(0)}),
+         SimTransport::Tcp},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
         QStringList deviations;
-        for (const SimRecord &r : c.before)
+        for (const SimRecord& r : c.before)
             device.handle(r, SimTransport::Tcp, 0, deviations);
         ASSERT_EQ(deviations, QStringList());
         device.handle(c.bad, c.transport, 0, deviations);
@@ -113,14 +125,18 @@ TEST(SimDevice, AnswersTheHandshakeWithTheRequestsNumbers)
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     QStringList deviations;
     const SimRecord steps[] = {
-        plain(1), request(0x8000, 0x00, 0x02, {SimParam::u8(1)}, 6),
-        request(0x8010, 0xF0, 0x05, {}, 7), request(0x8000, 0x00, 0x02, {SimParam::u8(0)}, 8),
-        plain(0), logOn(1), logOn(0),
+        plain(1),
+        request(0x8000, 0x00, 0x02, {SimParam::u8(1)}, 6),
+        request(0x8010, 0xF0, 0x05, {}, 7),
+        request(0x8000, 0x00, 0x02, {SimParam::u8(0)}, 8),
+        plain(0),
+        logOn(1),
+        logOn(0),
     };
-    for (const SimRecord &step : steps) {
+    for (const SimRecord& step : steps) {
         const SimDevice::Outcome outcome = device.handle(step, SimTransport::Tcp, 0, deviations);
         ASSERT_EQ(outcome.replies.size(), 1);
-        const SimRecord &reply = outcome.replies.at(0);
+        const SimRecord& reply = outcome.replies.at(0);
         EXPECT_EQ(reply.sequence, step.sequence);
         EXPECT_EQ(reply.command, step.command | 1);
         EXPECT_EQ(reply.commandClass, step.commandClass);
@@ -141,13 +157,13 @@ TEST(SimDevice, ServesFirmwareCommands)
     QStringList deviations;
     const SimRecord digest = request(0x8010, 0x02, 0x04, {SimParam::blob("g:\\fw\\main.bin")});
     const SimRecord missing = request(0x8010, 0x02, 0x04, {SimParam::blob("g:\\fw\\none.bin")});
-    auto digestOf = [&](const SimRecord &r) {
+    auto digestOf = [&](const SimRecord& r) {
         return device.handle(r, SimTransport::Tcp, 0, deviations).replies.at(0).blocks.at(0);
     };
     const SimBlock before = digestOf(digest);
     ASSERT_EQ(before.size(), 4);
     EXPECT_EQ(before.at(0).toU32(), 0u);
-    EXPECT_EQ(before.at(3).value.toHex(), QByteArray("149603e6c03516362a8da23f624db945"));  // MD5 of "old"
+    EXPECT_EQ(before.at(3).value.toHex(), QByteArray("149603e6c03516362a8da23f624db945")); // MD5 of "old"
     EXPECT_EQ(digestOf(missing).at(0).toU32(), 0x80000201u);
 
     device.handle(request(0x8000, 0x00, 0x03, {SimParam::u8(1)}), SimTransport::Tcp, 0, deviations);
@@ -157,8 +173,8 @@ TEST(SimDevice, ServesFirmwareCommands)
     EXPECT_EQ(device.file(QStringLiteral("g:\\fw\\main.bin")), QByteArray("new"));
     EXPECT_NE(digestOf(digest).at(3).value, before.at(3).value);
 
-    const SimDevice::Outcome reboot = device.handle(
-        request(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
+    const SimDevice::Outcome reboot =
+        device.handle(request(0x8000, 0xF1, 0x00, {SimParam::blob("REBOOT")}), SimTransport::Tcp, 0, deviations);
     EXPECT_TRUE(reboot.replies.isEmpty());
     EXPECT_TRUE(reboot.closeConnection);
     EXPECT_EQ(device.reboots(), 1);
@@ -171,14 +187,13 @@ TEST(SimDevice, KeepsFilesOnItsDrives)
 {
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     QStringList deviations;
-    auto status = [&](quint16 command, quint16 subClass, const SimBlock &block) {
+    auto status = [&](quint16 command, quint16 subClass, const SimBlock& block) {
         const SimDevice::Outcome out =
             device.handle(request(command, 0x02, subClass, block), SimTransport::Tcp, 0, deviations);
         return out.replies.value(0).blocks.value(0);
     };
-    const struct
-    {
-        const char *path;
+    const struct {
+        const char* path;
         bool accepted;
     } cases[] = {
         {"g:\\AMP01\\SCHEDULER\\SCD_SETUP.DAT", true},
@@ -188,11 +203,10 @@ TEST(SimDevice, KeepsFilesOnItsDrives)
         {"/etc/passwd", false},
         {"h:\\file", false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const QByteArray path(c.path);
-        EXPECT_EQ(status(0x8010, 0x00, {SimParam::blob(path)}).at(0).toU32(),
-                  c.accepted ? 0x80000201u : 0x80000000u);
+        EXPECT_EQ(status(0x8010, 0x00, {SimParam::blob(path)}).at(0).toU32(), c.accepted ? 0x80000201u : 0x80000000u);
         const SimBlock written = status(0x8000, 0x01, {SimParam::blob(path), SimParam::blob("data")});
         EXPECT_EQ(written.at(0).toU32(), c.accepted ? 0u : 0x80000000u);
         if (!c.accepted)
@@ -215,13 +229,13 @@ TEST(SimDevice, StreamsMetersAtTheAskedIntervalForTheAskedTime)
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     device.setMeterValues({{10, 11}, {20, 21}});
     QStringList deviations;
-    device.handle(request(0x8010, 0x03, 0x00,
-                          {SimParam::u32(1000), SimParam::u32(200), SimParam::u16(0x0100), SimParam::u32(3)}),
-                  SimTransport::Tcp, 0, deviations);
+    device.handle(
+        request(0x8010, 0x03, 0x00, {SimParam::u32(1000), SimParam::u32(200), SimParam::u16(0x0100), SimParam::u32(3)}),
+        SimTransport::Tcp, 0, deviations);
     int sent = 0;
     for (qint64 now = 0; now < 1500; now += 50)
         sent += int(device.dueMeterRecords(now).size());
-    EXPECT_EQ(sent, 5);  // at 0, 200, 400, 600 and 800 ms
+    EXPECT_EQ(sent, 5); // at 0, 200, 400, 600 and 800 ms
     const SimRecord values = [&] {
         SimDevice again(SimDeviceProfile::numbered(0, 0x7F00000A));
         again.setMeterValues({{10, 11}, {20, 21}});
@@ -242,13 +256,13 @@ TEST(SimDevice, HoldsParameterValuesAndEchoesTheirAddress)
 {
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     QStringList deviations;
-    const auto answerOf = [&](const SimRecord &r) {
+    const auto answerOf = [&](const SimRecord& r) {
         const SimDevice::Outcome outcome = device.handle(r, SimTransport::Tcp, 0, deviations);
         return outcome.replies.isEmpty() ? SimBlock() : outcome.replies.at(0).blocks.at(0);
     };
-    const auto typesOf = [](const SimBlock &block) {
+    const auto typesOf = [](const SimBlock& block) {
         QByteArray t;
-        for (const SimParam &p : block)
+        for (const SimParam& p : block)
             t.append(char(p.type));
         return t;
     };

@@ -9,7 +9,7 @@
 
 namespace simlinks {
 
-SimRecord change(quint16 subClass, const SimBlock &parameters, quint16 commandClass = 0x01, quint16 code = 0x8000)
+SimRecord change(quint16 subClass, const SimBlock& parameters, quint16 commandClass = 0x01, quint16 code = 0x8000)
 {
     SimRecord r;
     r.sequence = 5;
@@ -27,28 +27,35 @@ SimParam none()
 
 SimBlock lLink(quint16 op, quint32 link)
 {
-    return {SimParam::u16(op), SimParam::u16(0), SimParam::u16(0x0102), SimParam::u32(link), none(),
-            SimParam::u16(0), SimParam::blob({}), none(), none(), none()};
+    return {SimParam::u16(op),
+            SimParam::u16(0),
+            SimParam::u16(0x0102),
+            SimParam::u32(link),
+            none(),
+            SimParam::u16(0),
+            SimParam::blob({}),
+            none(),
+            none(),
+            none()};
 }
 
-QByteArray scrambled(const QString &text)
+QByteArray scrambled(const QString& text)
 {
     ScopedBuffer scrambler;
-    BYTE *bytes = nullptr;
+    BYTE* bytes = nullptr;
     DWORD length = 0;
     EXPECT_TRUE(scrambler.scrambleText(text, &bytes, &length));
-    return QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
 }
 
-SimRecord securityWrite(const QString &path, const QByteArray &bytes)
+SimRecord securityWrite(const QString& path, const QByteArray& bytes)
 {
     return change(0x01, {SimParam::text(path), SimParam::blob(bytes)}, 0x02);
 }
 
-struct LinkDevice
-{
+struct LinkDevice {
     LinkDevice() : device(SimDeviceProfile::numbered(0, 0x7F00000A)) {}
-    quint32 status(const SimRecord &r)
+    quint32 status(const SimRecord& r)
     {
         return device.handle(r, SimTransport::Tcp, 0, deviations).replies.value(0).blocks.value(0).value(0).toU32();
     }
@@ -68,9 +75,8 @@ TEST(SimLinks, RefusesWhatADeviceWouldNot)
     shortList.removeLast();
     SimBlock filledBlock = lLink(0, 1);
     filledBlock[6] = SimParam::blob("x");
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimRecord bad;
     } cases[] = {
         {"L-link list one short", change(0x10, shortList)},
@@ -88,19 +94,19 @@ TEST(SimLinks, RefusesWhatADeviceWouldNot)
         {"component words that differ",
          change(0x19, {SimParam::u16(0), SimParam::u16(0), SimParam::u16(0x0102), SimParam::u32(1), SimParam::u32(5),
                        SimParam::u16(0), SimParam::u32(6)})},
-        {"set C-link with half a switch",
-         change(0x1A, {SimParam::u16(0), SimParam::u16(0x0102), SimParam::u32(1), SimParam::u16(1), none(), none(),
-                       none()})},
-        {"set L-link with mode 2",
-         change(0x12, {SimParam::u16(0), SimParam::u16(0x0102), SimParam::u32(1), none(), SimParam::u16(2), none(),
-                       none(), none()})},
+        {"set C-link with half a switch", change(0x1A, {SimParam::u16(0), SimParam::u16(0x0102), SimParam::u32(1),
+                                                        SimParam::u16(1), none(), none(), none()})},
+        {"set L-link with mode 2", change(0x12, {SimParam::u16(0), SimParam::u16(0x0102), SimParam::u32(1), none(),
+                                                 SimParam::u16(2), none(), none(), none()})},
         {"security file not scrambled", securityWrite(securityPath, "<AlertSecurity/>")},
-        {"security file without a password", securityWrite(securityPath, scrambled(QStringLiteral("<AlertSecurity/>")))},
+        {"security file without a password",
+         securityWrite(securityPath, scrambled(QStringLiteral("<AlertSecurity/>")))},
         {"security file of another root",
          securityWrite(securityPath, scrambled(QStringLiteral("<Alert><Password Pass=\"x\"/></Alert>")))},
-        {"security file in the wrong folder", securityWrite(QStringLiteral("g:\\AMP1\\ALERT\\ALRT_SECURITY.DAT"), good)},
+        {"security file in the wrong folder",
+         securityWrite(QStringLiteral("g:\\AMP1\\ALERT\\ALRT_SECURITY.DAT"), good)},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LinkDevice d;
         d.status(c.bad);

@@ -44,7 +44,7 @@ QStringList shippedModels()
 {
     static const QRegularExpression other(QStringLiteral("^(UIType\\d+|CptLock\\d+|.+_VerDesc|.+_GPI-OUT\\.PLT)$"));
     QStringList models;
-    for (const QString &name : QDir(shippedAppDir() + QStringLiteral("/Devices")).entryList(QDir::Files)) {
+    for (const QString& name : QDir(shippedAppDir() + QStringLiteral("/Devices")).entryList(QDir::Files)) {
         if (!other.match(name).hasMatch())
             models << name;
     }
@@ -53,17 +53,17 @@ QStringList shippedModels()
 
 // The card database that serves the component in the description's first
 // slot, by module name; empty for a model without a card slot.
-QString slotCardDatabase(const QString &model)
+QString slotCardDatabase(const QString& model)
 {
     DevDesc desc;
     desc.load(deviceFilePath(model));
     MySlotToAttrs slotAttrs;
     if (!desc.getSlotAttrs(slotAttrs))
         return {};
-    QMap<QString, MyCptToAttrs *> mems;
+    QMap<QString, MyCptToAttrs*> mems;
     desc.getMemCptAttrs(mems, false);
     const QString slot = slotAttrs.first();
-    const MyCptToAttrs *cpts = mems.value(pathPart(slot, 1));
+    const MyCptToAttrs* cpts = mems.value(pathPart(slot, 1));
     const QString db = cpts ? pathPart(cpts->value(pathPart(slot, 2)), 1) : QString();
     qDeleteAll(mems);
     return db;
@@ -71,9 +71,9 @@ QString slotCardDatabase(const QString &model)
 
 // The card databases the build makes, by the type their records carry (the
 // suite finds a card's database by that type, whatever its case).
-QString cardModuleOfType(const QString &type)
+QString cardModuleOfType(const QString& type)
 {
-    for (const TestDatabase &db : kTestDatabases) {
+    for (const TestDatabase& db : kTestDatabases) {
         if (QLatin1String(db.key) == QLatin1String("Cards")
             && type.compare(QLatin1String(db.type), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(db.library);
@@ -83,22 +83,20 @@ QString cardModuleOfType(const QString &type)
 
 // Stands in for the Translator manager behind the suite's receive queue and
 // reads each identify answer with the device manager's own parser.
-class IdentityReader : public UdpTrafficHandler
-{
+class IdentityReader : public UdpTrafficHandler {
 public:
-    void keepAliveReceived(const QString &) override {}
+    void keepAliveReceived(const QString&) override {}
     [[nodiscard]] bool isIgnoredAddress(quint32) const override { return false; }
-    void identifyReplyReceived(const QString &key, quint32 address, const ParameterDatas &parameters) override
+    void identifyReplyReceived(const QString& key, quint32 address, const ParameterDatas& parameters) override
     {
         DevExistInfo info;
         UnitTable::parseIdentify(parameters, info);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_answers.push_back({key, address, info});
     }
-    void meterReplyReceived(const QString &, const ParameterDatas &) override {}
+    void meterReplyReceived(const QString&, const ParameterDatas&) override {}
 
-    struct Answer
-    {
+    struct Answer {
         QString key;
         quint32 address = 0;
         DevExistInfo info;
@@ -114,8 +112,7 @@ private:
     std::vector<Answer> m_answers;
 };
 
-class SimModelTest : public ::testing::Test
-{
+class SimModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -123,7 +120,7 @@ protected:
         setAppDir(shippedAppDir());
     }
 
-    static void setAppDir(const QString &folder)
+    static void setAppDir(const QString& folder)
     {
         ASSERT_EQ(setenv("TARNEL_APPDIR", folder.toLocal8Bit().constData(), 1), 0);
     }
@@ -157,7 +154,7 @@ TEST_F(SimModelTest, EveryShippedModelAnswersDiscoveryWithAnIdentityTheSuiteAcce
     const quint8 suite[kMacLength] = {0x02, 0x11, 0x22, 0x33, 0x44, 0x06};
     TxPacketDatas frames;
     ASSERT_TRUE(buildFragments(record.record(), everyone, suite, 0, frames));
-    const ProByteArray &bytes = frames.at(0)->bytes();
+    const ProByteArray& bytes = frames.at(0)->bytes();
     ASSERT_TRUE(queue.sendTo(0x7FFFFFFF, sim.port(), bytes.data(), int(bytes.length())));
     ASSERT_TRUE(waitFor([&] { return queue.queuedCount() == models.size(); }))
         << queue.queuedCount() << " of " << models.size() << " answers";
@@ -172,15 +169,15 @@ TEST_F(SimModelTest, EveryShippedModelAnswersDiscoveryWithAnIdentityTheSuiteAcce
     qApp->setProperty("version", QStringLiteral("V1.0.3"));
     VersionDesc versions;
     std::map<quint32, IdentityReader::Answer> byAddress;
-    for (const IdentityReader::Answer &answer : reader.answers())
+    for (const IdentityReader::Answer& answer : reader.answers())
         byAddress.emplace(answer.address, answer);
     ASSERT_EQ(byAddress.size(), size_t(models.size()));
     for (int n = 0; n < models.size(); ++n) {
-        const QString &model = models.at(n);
+        const QString& model = models.at(n);
         SCOPED_TRACE(model.toStdString());
         const auto found = byAddress.find(loopback(kFirstModelDevice + n));
         ASSERT_NE(found, byAddress.end());
-        const DevExistInfo &info = found->second.info;
+        const DevExistInfo& info = found->second.info;
         EXPECT_EQ(found->second.key, frameKey(sim.profile(n).mac));
         EXPECT_EQ(info.mac, sim.profile(n).mac);
         const QString lastByte = QStringLiteral("%1").arg(kFirstModelDevice + n, 2, 16, QLatin1Char('0'));
@@ -215,10 +212,9 @@ TEST_F(SimModelTest, WhatIsNoModelOfTheFolderIsRefusedWithTheReason)
     broken.close();
     setAppDir(appDir);
 
-    struct Case
-    {
-        const char *model;
-        const char *reason;
+    struct Case {
+        const char* model;
+        const char* reason;
     };
     static const Case cases[] = {
         {"GR9x", "no description of model \"GR9x\""},
@@ -226,7 +222,7 @@ TEST_F(SimModelTest, WhatIsNoModelOfTheFolderIsRefusedWithTheReason)
         {"", "\"\" is not a model name"},
         {"Broken", "is no device description"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         SimModel model;
         QString error;
@@ -239,7 +235,7 @@ TEST_F(SimModelTest, WhatIsNoModelOfTheFolderIsRefusedWithTheReason)
 
     // The files beside the descriptions are no models.
     setAppDir(shippedAppDir());
-    for (const char *name : {"UIType1", "CptLock1", "GR8x_VerDesc"}) {
+    for (const char* name : {"UIType1", "CptLock1", "GR8x_VerDesc"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(SimModel::load(QString::fromUtf8(name), model, error));
         EXPECT_TRUE(error.contains(QStringLiteral("is no device description"))) << error.toStdString();
@@ -256,12 +252,12 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     // where the build wrote the shipped models.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("TARNEL_APPDIR"));
-    const auto run = [&](const QStringList &arguments, QProcess &process) {
+    const auto run = [&](const QStringList& arguments, QProcess& process) {
         process.setProcessEnvironment(environment);
         process.start(QString::fromUtf8(TARNEL_DEVSIM), arguments);
         return process.waitForStarted();
     };
-    const QStringList common{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--first-address"),
+    const QStringList common{QStringLiteral("--port"),     QStringLiteral("0"),       QStringLiteral("--first-address"),
                              QStringLiteral("127.0.0.90"), QStringLiteral("--count"), QStringLiteral("2")};
 
     QProcess playing;
@@ -272,18 +268,17 @@ TEST_F(SimModelTest, TheProgramPlaysAShippedModelFromItsOwnFolder)
     ASSERT_TRUE(playing.waitForFinished(10000));
     EXPECT_EQ(playing.exitCode(), 0) << playing.readAllStandardError().toStdString();
 
-    struct Case
-    {
-        const char *model;
-        const char *appDir;  // null: the program's own folder
-        const char *message;
+    struct Case {
+        const char* model;
+        const char* appDir; // null: the program's own folder
+        const char* message;
     };
     const QByteArray nowhere = dir.filePath(QStringLiteral("nowhere")).toLocal8Bit();
     const Case cases[] = {
         {"GR9x", nullptr, "devsim: no description of model \"GR9x\" in "},
         {"GR8x", nowhere.constData(), "devsim: no Devices folder at "},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         if (c.appDir)
             environment.insert(QStringLiteral("TARNEL_APPDIR"), QString::fromLocal8Bit(c.appDir));

@@ -7,7 +7,7 @@
 
 namespace simonestep {
 
-SimRecord command(quint16 code, quint16 commandClass, quint16 subClass, const SimBlock &parameters)
+SimRecord command(quint16 code, quint16 commandClass, quint16 subClass, const SimBlock& parameters)
 {
     SimRecord r;
     r.sequence = 9;
@@ -40,7 +40,7 @@ SimParam s16(quint16 v)
     return {0x82, words({v})};
 }
 
-SimRecord dstRule(quint8 on, const QByteArray &start, const QByteArray &end, quint16 offset = 60)
+SimRecord dstRule(quint8 on, const QByteArray& start, const QByteArray& end, quint16 offset = 60)
 {
     return command(0x8000, 0xF0, 0x04, {SimParam::u8(on), SimParam::blob(start), SimParam::blob(end), s16(offset)});
 }
@@ -50,15 +50,14 @@ const QByteArray kLastSunday = words({10, 0xFFFF, 255, 0, 3, 0});
 
 // A device with its control connection open, so that clock reads are no
 // deviation.
-struct OpenDevice
-{
+struct OpenDevice {
     OpenDevice() : device(SimDeviceProfile::numbered(0, 0x7F00000A))
     {
-        device.handle(command(0x8000, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("Administrator"),
-                                                   SimParam::blob({})}),
-                      SimTransport::Tcp, 0, deviations);
+        device.handle(
+            command(0x8000, 0x00, 0x00, {SimParam::u8(1), SimParam::blob("Administrator"), SimParam::blob({})}),
+            SimTransport::Tcp, 0, deviations);
     }
-    SimBlock answer(const SimRecord &r, qint64 nowMs = 0)
+    SimBlock answer(const SimRecord& r, qint64 nowMs = 0)
     {
         const SimDevice::Outcome out = device.handle(r, SimTransport::Tcp, nowMs, deviations);
         return out.replies.value(0).blocks.value(0);
@@ -73,9 +72,8 @@ using namespace simonestep;
 
 TEST(SimOneStep, RefusesWhatADeviceWouldNot)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimRecord bad;
     } cases[] = {
         {"clock with Monday for a Sunday", command(0x8000, 0xF0, 0x05, {SimParam::blob(dateTime(1))})},
@@ -89,8 +87,8 @@ TEST(SimOneStep, RefusesWhatADeviceWouldNot)
         {"daylight rule with a point of ten bytes", dstRule(1, kDatePoint, kLastSunday.left(10))},
         {"daylight rule switched on by 2", dstRule(2, kDatePoint, kLastSunday)},
         {"daylight offset unsigned",
-         command(0x8000, 0xF0, 0x04, {SimParam::u8(1), SimParam::blob(kDatePoint), SimParam::blob(kLastSunday),
-                                      SimParam::u16(60)})},
+         command(0x8000, 0xF0, 0x04,
+                 {SimParam::u8(1), SimParam::blob(kDatePoint), SimParam::blob(kLastSunday), SimParam::u16(60)})},
         {"battery read as a change", command(0x8000, 0xF1, 0x00, {SimParam::blob("BATTERY")})},
         {"peak-hold reset as a read", command(0x8010, 0xF1, 0x00, {SimParam::blob("PEAK_ALL_RST")})},
         {"calibration as a read", command(0x8010, 0x00, 0x07, {SimParam::u8(1), SimParam::u8(2)})},
@@ -101,7 +99,7 @@ TEST(SimOneStep, RefusesWhatADeviceWouldNot)
         {"component preset with a 16-bit component",
          command(0x8000, 0x01, 0x20, {SimParam::u16(0x100), SimParam::u16(12), SimParam::blob("x")})},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenDevice d;
         ASSERT_EQ(d.deviations, QStringList());
@@ -118,9 +116,9 @@ TEST(SimOneStep, RefusesWhatADeviceWouldNot)
 TEST(SimOneStep, AnswersAndKeepsTheCommands)
 {
     OpenDevice d;
-    const auto types = [](const SimBlock &b) {
+    const auto types = [](const SimBlock& b) {
         QByteArray t;
-        for (const SimParam &p : b)
+        for (const SimParam& p : b)
             t.append(char(p.type));
         return t.toHex();
     };
@@ -128,7 +126,7 @@ TEST(SimOneStep, AnswersAndKeepsTheCommands)
     // The clock runs on from what was set.
     EXPECT_EQ(types(d.answer(command(0x8000, 0xF0, 0x05, {SimParam::blob(dateTime())}), 1000)), "0480");
     EXPECT_EQ(d.answer(command(0x8010, 0xF0, 0x05, {}), 3500).at(1).value,
-              QByteArray::fromHex("07ea0c0d00081e0700"));  // 08:30:07, still Sunday
+              QByteArray::fromHex("07ea0c0d00081e0700")); // 08:30:07, still Sunday
 
     const SimBlock rule = d.answer(dstRule(1, kDatePoint, kLastSunday, 90));
     EXPECT_EQ(types(rule), "0401808082");
@@ -155,8 +153,8 @@ TEST(SimOneStep, AnswersAndKeepsTheCommands)
 
     EXPECT_EQ(types(d.answer(command(0x8000, 0xE0, 0x20, {SimParam::u16(0)}))), "0402");
 
-    const SimBlock preset = d.answer(
-        command(0x8000, 0x01, 0x20, {SimParam::u16(0x0102), SimParam::u32(12), SimParam::blob("abc")}));
+    const SimBlock preset =
+        d.answer(command(0x8000, 0x01, 0x20, {SimParam::u16(0x0102), SimParam::u32(12), SimParam::blob("abc")}));
     EXPECT_EQ(types(preset), "04020480");
     EXPECT_EQ(preset.at(3).value, QByteArray("abc"));
 

@@ -6,11 +6,10 @@
 
 namespace {
 
-struct SceneFileChange
-{
-    const char *name;
+struct SceneFileChange {
+    const char* name;
     quint16 subClass;
-    const char *path;
+    const char* path;
     QByteArray content;
     bool deviation;
 };
@@ -32,7 +31,7 @@ const SceneFileChange kSceneFileChanges[] = {
 
 TEST(SimOnlineScenes, TakesOnlyScenesAndPresetsOfTheirFolders)
 {
-    for (const SceneFileChange &c : kSceneFileChanges) {
+    for (const SceneFileChange& c : kSceneFileChanges) {
         SCOPED_TRACE(c.name);
         SimBlock block{SimParam::blob(QByteArray(c.path))};
         if (c.subClass == 0x01)

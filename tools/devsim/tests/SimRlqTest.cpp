@@ -20,20 +20,19 @@ SimRecord channelSetting(quint16 command, quint32 component, quint16 element, qu
     return r;
 }
 
-SimDeviceProfile rlqProfile(const QString &model)
+SimDeviceProfile rlqProfile(const QString& model)
 {
     SimDeviceProfile profile = SimDeviceProfile::numbered(0, 0x7F00000A);
-    for (auto &item : profile.identity) {
+    for (auto& item : profile.identity) {
         if (item.first == QLatin1String("DNAME"))
             item.second = model;
     }
     return profile;
 }
 
-struct RlqChannelCase
-{
-    const char *name;
-    const char *model;
+struct RlqChannelCase {
+    const char* name;
+    const char* model;
     SimRecord request;
     bool applied;
 };
@@ -54,7 +53,7 @@ TEST(SimRlq, TakesOnlyTheSeriesChannelSetting)
         // Asked to answer, it is an ordinary parameter change of the wrong shape.
         {"Answered", "RLQ-8", channelSetting(0x8000, 1, 11, 0, 1), false},
     };
-    for (const RlqChannelCase &c : cases) {
+    for (const RlqChannelCase& c : cases) {
         SCOPED_TRACE(c.name);
         SimDevice device(rlqProfile(QString::fromLatin1(c.model)));
         QStringList deviations;

@@ -12,7 +12,7 @@
 
 namespace simscenes {
 
-SimRecord request(quint16 commandClass, quint16 subClass, const SimBlock &parameters, quint16 code = 0x8000)
+SimRecord request(quint16 commandClass, quint16 subClass, const SimBlock& parameters, quint16 code = 0x8000)
 {
     SimRecord r;
     r.sequence = 3;
@@ -28,14 +28,13 @@ SimBlock sceneWords(quint16 action, quint16 number)
     return {SimParam::u16(action), SimParam::u8(1), SimParam::u16(number)};
 }
 
-SimRecord writeFile(const QString &path, const QByteArray &content)
+SimRecord writeFile(const QString& path, const QByteArray& content)
 {
     return request(0x02, 0x01, {SimParam::text(path), SimParam::blob(content)});
 }
 
 // A device with its control connection and extended access open.
-struct SceneDevice
-{
+struct SceneDevice {
     SceneDevice() : device(SimDeviceProfile::numbered(0, 0x7F00000A))
     {
         run(request(0x00, 0x00, {SimParam::u8(1), SimParam::blob("Administrator"), SimParam::blob({})}));
@@ -43,7 +42,7 @@ struct SceneDevice
     }
 
     // The answer's parameters.
-    SimBlock run(const SimRecord &r)
+    SimBlock run(const SimRecord& r)
     {
         const SimDevice::Outcome out = device.handle(r, SimTransport::Tcp, 0, deviations);
         return out.replies.isEmpty() ? SimBlock() : out.replies.at(0).blocks.value(0);
@@ -65,9 +64,9 @@ using namespace simscenes;
 TEST(SimScenesTest, SceneMemory)
 {
     SceneDevice d;
-    const auto status = [](const SimBlock &answer) { return answer.value(0).toU32(); };
-    SimBlock answer = d.run(request(0x00, 0x06, sceneWords(1, 5) << SimParam::blob("NAME=A")
-                                                                 << SimParam::blob("PROTECT=ON")));
+    const auto status = [](const SimBlock& answer) { return answer.value(0).toU32(); };
+    SimBlock answer =
+        d.run(request(0x00, 0x06, sceneWords(1, 5) << SimParam::blob("NAME=A") << SimParam::blob("PROTECT=ON")));
     EXPECT_EQ(status(answer), kSimOk);
     ASSERT_EQ(answer.size(), 4);
     EXPECT_EQ(answer.at(1).toU32(), 1u);
@@ -75,12 +74,12 @@ TEST(SimScenesTest, SceneMemory)
     EXPECT_EQ(answer.at(3).toU32(), 5u);
     EXPECT_EQ(d.device.scenes().scenes.value({1, 5}).name, QByteArray("A"));
 
-    EXPECT_EQ(status(d.run(request(0x00, 0x06, sceneWords(1, 5) << SimParam::blob("NAME=B")
-                                                                << SimParam::blob("PROTECT=OFF")))),
+    EXPECT_EQ(status(d.run(
+                  request(0x00, 0x06, sceneWords(1, 5) << SimParam::blob("NAME=B") << SimParam::blob("PROTECT=OFF")))),
               kSimRefused);
     EXPECT_EQ(status(d.run(request(0x00, 0x06, sceneWords(2, 5)))), kSimRefused);
-    EXPECT_EQ(status(d.run(request(0x00, 0x06, sceneWords(3, 5) << SimParam::blob("NAME=B")
-                                                                << SimParam::blob("PROTECT=OFF")))),
+    EXPECT_EQ(status(d.run(
+                  request(0x00, 0x06, sceneWords(3, 5) << SimParam::blob("NAME=B") << SimParam::blob("PROTECT=OFF")))),
               kSimOk);
     EXPECT_EQ(status(d.run(request(0x00, 0x06, sceneWords(0, 5)))), kSimOk);
     EXPECT_EQ(status(d.run(request(0x00, 0x06, sceneWords(0, 6)))), kSimRefused);
@@ -109,7 +108,7 @@ TEST(SimScenesTest, SceneMemoryIsTheUnitsFiles)
         EXPECT_TRUE(readSceneList(bytes.constData(), bytes.size(), read));
         return read;
     };
-    const auto presetOf = [&d](const char *folder, const QString &file) {
+    const auto presetOf = [&d](const char* folder, const QString& file) {
         return d.device.file(QStringLiteral("g:\\AMP01\\SCENE\\%1\\%2").arg(QLatin1String(folder), file));
     };
 
@@ -152,21 +151,23 @@ TEST(SimScenesTest, SceneMemoryIsTheUnitsFiles)
 // What a device would refuse is reported.
 TEST(SimScenesTest, RequestsADeviceRefuses)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         QList<SimRecord> requests;
-        bool open;  // with extended access
+        bool open; // with extended access
     } cases[] = {
         {"a read code", {request(0x00, 0x06, sceneWords(0, 1), 0x8010)}, true},
         {"a store without its texts", {request(0x00, 0x06, sceneWords(1, 1))}, true},
         {"a recall with texts",
-         {request(0x00, 0x06, sceneWords(0, 1) << SimParam::blob("NAME=") << SimParam::blob("PROTECT=ON"))}, true},
+         {request(0x00, 0x06, sceneWords(0, 1) << SimParam::blob("NAME=") << SimParam::blob("PROTECT=ON"))},
+         true},
         {"sub-command 4", {request(0x00, 0x06, sceneWords(4, 1))}, true},
         {"a name without NAME=",
-         {request(0x00, 0x06, sceneWords(1, 1) << SimParam::blob("A") << SimParam::blob("PROTECT=ON"))}, true},
+         {request(0x00, 0x06, sceneWords(1, 1) << SimParam::blob("A") << SimParam::blob("PROTECT=ON"))},
+         true},
         {"protection neither ON nor OFF",
-         {request(0x00, 0x06, sceneWords(1, 1) << SimParam::blob("NAME=A") << SimParam::blob("PROTECT=YES"))}, true},
+         {request(0x00, 0x06, sceneWords(1, 1) << SimParam::blob("NAME=A") << SimParam::blob("PROTECT=YES"))},
+         true},
         {"a scene command without extended access", {request(0x00, 0x06, sceneWords(0, 1))}, false},
         {"a unit command of value 5", {request(0x00, 0x05, {SimParam::u8(1), SimParam::u16(5)})}, true},
         {"roles taken without files", {request(0x00, 0x05, {SimParam::u8(1), SimParam::u16(7)})}, true},
@@ -177,14 +178,15 @@ TEST(SimScenesTest, RequestsADeviceRefuses)
           writeFile(QStringLiteral("g:\\AMP01\\AMPCTRL\\ROLE_PRM.PST"), "x")},
          true},
         {"an empty role file",
-         {writeFile(QStringLiteral("g:\\ROLE_LST.DAT"), QByteArray(152, 'r')), writeFile(kControl, {})}, true},
+         {writeFile(QStringLiteral("g:\\ROLE_LST.DAT"), QByteArray(152, 'r')), writeFile(kControl, {})},
+         true},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SceneDevice d;
         if (!c.open)
             d.run(request(0x00, 0x02, {SimParam::u8(0)}));
-        for (const SimRecord &r : c.requests)
+        for (const SimRecord& r : c.requests)
             d.run(r);
         EXPECT_EQ(d.deviations.size(), 1) << d.deviations.join(QLatin1Char('\n')).toStdString();
     }

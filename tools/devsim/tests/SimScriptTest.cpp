@@ -8,8 +8,8 @@ TEST(SimScript, MessageLinesBecomeMessages)
 {
     SimScriptMessage m;
     QString error;
-    ASSERT_TRUE(parseSimScriptLine(
-        "message 1 0 01 00 u16:0x0100 u32:1 u16:5 u16:0 u16:0 u16:1 u32:0 u16:2 hex:ffe2", m, error));
+    ASSERT_TRUE(parseSimScriptLine("message 1 0 01 00 u16:0x0100 u32:1 u16:5 u16:0 u16:0 u16:1 u32:0 u16:2 hex:ffe2", m,
+                                   error));
     EXPECT_EQ(m.device, 1);
     EXPECT_EQ(m.command, 0);
     EXPECT_EQ(m.commandClass, 1);
@@ -26,7 +26,7 @@ TEST(SimScript, MessageLinesBecomeMessages)
 
 TEST(SimScript, LinesThatAreNoMessageAreRefused)
 {
-    const char *lines[] = {
+    const char* lines[] = {
         "",
         "message 0 0 01",
         "send 0 0 01 00",
@@ -39,7 +39,7 @@ TEST(SimScript, LinesThatAreNoMessageAreRefused)
         "message 0 0 01 00 f32:1",
         "message 0 0 10000 00",
     };
-    for (const char *line : lines) {
+    for (const char* line : lines) {
         SCOPED_TRACE(line);
         SimScriptMessage m;
         QString error;

@@ -7,16 +7,16 @@
 
 namespace simsetup {
 
-SimBlock setOf(quint16 prm, const QByteArray &value)
+SimBlock setOf(quint16 prm, const QByteArray& value)
 {
-    SimBlock b{SimParam::u16(0x0100), SimParam::u32(10), SimParam::u16(3), SimParam::u16(0), SimParam::u16(0),
-               SimParam::u16(prm), SimParam::u32(0), SimParam::u16(0x0102)};
+    SimBlock b{SimParam::u16(0x0100), SimParam::u32(10),  SimParam::u16(3), SimParam::u16(0),
+               SimParam::u16(0),      SimParam::u16(prm), SimParam::u32(0), SimParam::u16(0x0102)};
     if (!value.isNull())
         b << SimParam::blob(value);
     return b;
 }
 
-SimRecord parameters(quint16 command, const QList<SimBlock> &blocks)
+SimRecord parameters(quint16 command, const QList<SimBlock>& blocks)
 {
     SimRecord r;
     r.sequence = 4;
@@ -40,9 +40,9 @@ TEST(SimSetup, SeveralSetsAreAnsweredOneBlockEach)
 {
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     QStringList deviations;
-    const SimDevice::Outcome out = device.handle(
-        parameters(0x8000, {setOf(1, QByteArray("\x00\x01", 2)), setOf(2, QByteArray("\x00\x0A", 2))}),
-        SimTransport::Tcp, 0, deviations);
+    const SimDevice::Outcome out =
+        device.handle(parameters(0x8000, {setOf(1, QByteArray("\x00\x01", 2)), setOf(2, QByteArray("\x00\x0A", 2))}),
+                      SimTransport::Tcp, 0, deviations);
     EXPECT_EQ(deviations, QStringList());
     ASSERT_EQ(out.replies.size(), 1);
     ASSERT_EQ(out.replies.at(0).blocks.size(), 2);
@@ -61,21 +61,21 @@ TEST(SimSetup, RefusedParametersKeepTheirValue)
     device.setup().refusedWrites.insert(addressOf(1));
     device.setup().refusedWrites.insert(addressOf(2));
     device.setup().refusedReads.insert(addressOf(1));
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         SimRecord request;
         QByteArray value;
     } cases[] = {
-        {"write over a held value", parameters(0x8000, {setOf(1, QByteArray("\x00\x07", 2))}), QByteArray("\x00\x05", 2)},
+        {"write over a held value", parameters(0x8000, {setOf(1, QByteArray("\x00\x07", 2))}),
+         QByteArray("\x00\x05", 2)},
         {"write of a value never held", parameters(0x8000, {setOf(2, QByteArray("\x00\x07", 2))}), QByteArray(2, '\0')},
         {"read", parameters(0x8010, {setOf(1, QByteArray())}), QByteArray("\x00\x05", 2)},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SimDevice::Outcome out = device.handle(c.request, SimTransport::Tcp, 0, deviations);
         ASSERT_EQ(out.replies.size(), 1);
-        const SimBlock &answer = out.replies.at(0).blocks.value(0);
+        const SimBlock& answer = out.replies.at(0).blocks.value(0);
         ASSERT_EQ(answer.size(), 10);
         EXPECT_EQ(answer.at(0).toU32(), kSimRefused);
         EXPECT_EQ(answer.at(9).value, c.value);
@@ -91,7 +91,7 @@ TEST(SimSetup, IdentifyReadAnswersTheLastState)
 {
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     QStringList deviations;
-    const auto identify = [](quint16 command, const SimBlock &p) {
+    const auto identify = [](quint16 command, const SimBlock& p) {
         SimRecord r;
         r.sequence = 5;
         r.command = command;

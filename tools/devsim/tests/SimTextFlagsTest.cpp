@@ -7,7 +7,7 @@
 
 namespace {
 
-SimRecord flagRequest(quint16 command, const SimBlock &parameters)
+SimRecord flagRequest(quint16 command, const SimBlock& parameters)
 {
     SimRecord r;
     r.sequence = 9;
@@ -24,9 +24,9 @@ TEST(SimTextFlags, ReadsAnswerTheValueWritesKeepIt)
 {
     SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
     QStringList deviations;
-    const auto ask = [&](quint16 command, const QByteArray &text) {
-        const SimDevice::Outcome o = device.handle(flagRequest(command, {SimParam::blob(text)}), SimTransport::Tcp, 0,
-                                                   deviations);
+    const auto ask = [&](quint16 command, const QByteArray& text) {
+        const SimDevice::Outcome o =
+            device.handle(flagRequest(command, {SimParam::blob(text)}), SimTransport::Tcp, 0, deviations);
         EXPECT_EQ(o.replies.size(), 1);
         return o.replies.isEmpty() ? SimBlock{} : o.replies.at(0).blocks.at(0);
     };
@@ -44,9 +44,8 @@ TEST(SimTextFlags, ReadsAnswerTheValueWritesKeepIt)
 
 TEST(SimTextFlags, MalformedFlagRequestsAreRefusedAndReported)
 {
-    const struct
-    {
-        const char *name;
+    const struct {
+        const char* name;
         quint16 command;
         SimBlock parameters;
     } cases[] = {
@@ -57,11 +56,12 @@ TEST(SimTextFlags, MalformedFlagRequestsAreRefusedAndReported)
         {"flag as a number", 0x8010, {SimParam::u32(1)}},
         {"two parameters", 0x8010, {SimParam::blob("A"), SimParam::blob("B")}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SimDevice device(SimDeviceProfile::numbered(0, 0x7F00000A));
         QStringList deviations;
-        const SimDevice::Outcome o = device.handle(flagRequest(c.command, c.parameters), SimTransport::Tcp, 0, deviations);
+        const SimDevice::Outcome o =
+            device.handle(flagRequest(c.command, c.parameters), SimTransport::Tcp, 0, deviations);
         ASSERT_EQ(o.replies.size(), 1);
         EXPECT_EQ(o.replies.at(0).blocks.at(0).at(0).toU32(), 0x80000000u);
         EXPECT_EQ(deviations.size(), 1);

@@ -34,14 +34,14 @@ SimRecord sampleRecord(qsizetype blobSize = 5)
     return record;
 }
 
-QByteArray frameBytes(const QByteArray &record)
+QByteArray frameBytes(const QByteArray& record)
 {
     return simEncodeFrames(record, kDevice, kSuite, 7).at(0);
 }
 
 // The inner bytes of a SLIP frame, without its END bytes and unescaped, so
 // that a test can change a field and escape it again.
-QByteArray unescaped(const QByteArray &slip)
+QByteArray unescaped(const QByteArray& slip)
 {
     QByteArray inner = slip.mid(1, slip.size() - 2);
     inner.replace(QByteArray("\xDB\xDC", 2), QByteArray("\xC0", 1));
@@ -49,7 +49,7 @@ QByteArray unescaped(const QByteArray &slip)
     return inner;
 }
 
-QByteArray escaped(const QByteArray &plain)
+QByteArray escaped(const QByteArray& plain)
 {
     QByteArray out = plain;
     out.replace(QByteArray("\xDB", 1), QByteArray("\xDB\xDD", 2));
@@ -57,7 +57,7 @@ QByteArray escaped(const QByteArray &plain)
     return out;
 }
 
-void fixChecksum(QByteArray &frame)
+void fixChecksum(QByteArray& frame)
 {
     frame[frame.size() - 1] = char(simSum(frame, 2, frame.size() - 1));
 }
@@ -74,7 +74,7 @@ TEST(SimWire, AgreesWithTheSuiteCodec)
     PacketBuilder packets;
     PrmBuilder records;
     PacketDatas frames;
-    for (const QByteArray &frame : simEncodeFrames(bytes, kSuite, kDevice, original.sequence))
+    for (const QByteArray& frame : simEncodeFrames(bytes, kSuite, kDevice, original.sequence))
         packets.build(1, frame, frames);
     ASSERT_EQ(frames.size(), 3u);
     CommandDatas commands;
@@ -91,17 +91,17 @@ TEST(SimWire, AgreesWithTheSuiteCodec)
 
     ProByteArray suiteBytes;
     suiteBytes.append(bytes.constData(), quint32(bytes.size()));
-    const quint8 *device = reinterpret_cast<const quint8 *>(kDevice.constData());
-    const quint8 *suite = reinterpret_cast<const quint8 *>(kSuite.constData());
+    const quint8* device = reinterpret_cast<const quint8*>(kDevice.constData());
+    const quint8* suite = reinterpret_cast<const quint8*>(kSuite.constData());
     TxPacketDatas sent;
     ASSERT_TRUE(buildFragments(suiteBytes, device, suite, original.sequence, sent));
     SimFrameReader reader;
     SimRecordAssembler assembler;
     QByteArray joined;
-    for (const auto &frame : sent) {
+    for (const auto& frame : sent) {
         SimFrameReader::Result read;
-        reader.feed(QByteArray(reinterpret_cast<const char *>(frame->bytes().data()),
-                               qsizetype(frame->bytes().length())), read);
+        reader.feed(
+            QByteArray(reinterpret_cast<const char*>(frame->bytes().data()), qsizetype(frame->bytes().length())), read);
         ASSERT_EQ(read.errors, QStringList());
         ASSERT_EQ(read.frames.size(), 1);
         QStringList errors;
@@ -122,28 +122,27 @@ TEST(SimWire, MalformedRecordsAreRefused)
     // Offsets: header 0..11, block 1 from 12 (count, 7 parameters, checksum),
     // block 2 (count, byte string, checksum), record checksum last.
     const qsizetype block1Sum = 12 + 2 + 2 + 3 + 5 + 2 + 5 + 9 + 1;
-    struct Case
-    {
-        const char *name;
-        std::function<void(QByteArray &)> change;
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> change;
         bool fixHeader;
         bool fixRecord;
     };
     const Case cases[] = {
-        {"header checksum", [](QByteArray &b) { b[11] = char(b[11] + 1); }, false, true},
-        {"record checksum", [](QByteArray &b) { b[b.size() - 1] = char(b[b.size() - 1] + 1); }, true, false},
-        {"header byte 2", [](QByteArray &b) { b[2] = 2; }, true, true},
-        {"no blocks", [](QByteArray &b) { b[10] = 0; }, true, true},
-        {"one block too many", [](QByteArray &b) { b[10] = 3; }, true, true},
-        {"block checksum", [&](QByteArray &b) { b[block1Sum] = char(b[block1Sum] + 1); }, true, true},
-        {"unknown type", [](QByteArray &b) { b[14] = 0x33; }, true, true},
-        {"type never sent", [](QByteArray &b) { b[19] = char(0x84); }, true, true},
-        {"parameter count one more", [](QByteArray &b) { b[13] = 8; }, true, true},
-        {"byte string longer than the record", [&](QByteArray &b) { b[block1Sum + 4] = 0x7F; }, true, true},
-        {"trailing byte", [](QByteArray &b) { b.insert(b.size() - 1, '\0'); }, true, true},
-        {"cut short", [](QByteArray &b) { b.chop(6); }, true, true},
+        {"header checksum", [](QByteArray& b) { b[11] = char(b[11] + 1); }, false, true},
+        {"record checksum", [](QByteArray& b) { b[b.size() - 1] = char(b[b.size() - 1] + 1); }, true, false},
+        {"header byte 2", [](QByteArray& b) { b[2] = 2; }, true, true},
+        {"no blocks", [](QByteArray& b) { b[10] = 0; }, true, true},
+        {"one block too many", [](QByteArray& b) { b[10] = 3; }, true, true},
+        {"block checksum", [&](QByteArray& b) { b[block1Sum] = char(b[block1Sum] + 1); }, true, true},
+        {"unknown type", [](QByteArray& b) { b[14] = 0x33; }, true, true},
+        {"type never sent", [](QByteArray& b) { b[19] = char(0x84); }, true, true},
+        {"parameter count one more", [](QByteArray& b) { b[13] = 8; }, true, true},
+        {"byte string longer than the record", [&](QByteArray& b) { b[block1Sum + 4] = 0x7F; }, true, true},
+        {"trailing byte", [](QByteArray& b) { b.insert(b.size() - 1, '\0'); }, true, true},
+        {"cut short", [](QByteArray& b) { b.chop(6); }, true, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray bad = good;
         c.change(bad);
@@ -163,25 +162,49 @@ TEST(SimWire, MalformedFramesAreRefused)
     const QByteArray plain = unescaped(frameBytes(record));
     SimFrame frame;
     ASSERT_TRUE(simParseFrame(escaped(plain), frame, nullptr));
-    struct Case
-    {
-        const char *name;
+    struct Case {
+        const char* name;
         std::function<QByteArray()> make;
     };
     const Case cases[] = {
-        {"length field one more", [&] { QByteArray f = plain; f[1] = char(f[1] + 1); return escaped(f); }},
-        {"checksum", [&] { QByteArray f = plain; f[f.size() - 1] = char(f[f.size() - 1] + 1); return escaped(f); }},
+        {"length field one more",
+         [&] {
+             QByteArray f = plain;
+             f[1] = char(f[1] + 1);
+             return escaped(f);
+         }},
+        {"checksum",
+         [&] {
+             QByteArray f = plain;
+             f[f.size() - 1] = char(f[f.size() - 1] + 1);
+             return escaped(f);
+         }},
         {"escape followed by another byte", [&] { return escaped(plain).insert(20, "\xDB\x01"); }},
         {"escape at the end", [&] { return escaped(plain) + "\xDB"; }},
-        {"more fragments on the only fragment", [&] {
-            QByteArray f = plain; f[3] = 1; fixChecksum(f); return escaped(f); }},
-        {"reaches past the total length", [&] {
-            QByteArray f = plain; f[21] = char(f[21] - 1); fixChecksum(f); return escaped(f); }},
-        {"no payload", [&] {
-            QByteArray f = plain.left(26) + QByteArray(1, '\0'); f[0] = 0; f[1] = 25; fixChecksum(f);
-            return escaped(f); }},
+        {"more fragments on the only fragment",
+         [&] {
+             QByteArray f = plain;
+             f[3] = 1;
+             fixChecksum(f);
+             return escaped(f);
+         }},
+        {"reaches past the total length",
+         [&] {
+             QByteArray f = plain;
+             f[21] = char(f[21] - 1);
+             fixChecksum(f);
+             return escaped(f);
+         }},
+        {"no payload",
+         [&] {
+             QByteArray f = plain.left(26) + QByteArray(1, '\0');
+             f[0] = 0;
+             f[1] = 25;
+             fixChecksum(f);
+             return escaped(f);
+         }},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
         EXPECT_FALSE(simParseFrame(c.make(), frame, &error));
@@ -208,14 +231,13 @@ TEST(SimWire, FragmentsMustFollowEachOther)
     const QList<QByteArray> encoded = simEncodeFrames(record, kDevice, kSuite, 0x1234);
     ASSERT_EQ(encoded.size(), 3);
     QList<SimFrame> frames;
-    for (const QByteArray &bytes : encoded) {
+    for (const QByteArray& bytes : encoded) {
         SimFrame f;
         ASSERT_TRUE(simParseFrame(bytes.mid(1, bytes.size() - 2), f, nullptr));
         frames.append(f);
     }
-    struct Case
-    {
-        const char *name;
+    struct Case {
+        const char* name;
         QList<int> order;
         bool complete;
         int errors;
@@ -226,7 +248,7 @@ TEST(SimWire, FragmentsMustFollowEachOther)
         {"no beginning", {1, 2}, false, 2},
         {"restarted: the first record is abandoned", {0, 0, 1, 2}, true, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimRecordAssembler assembler;
         QStringList errors;

@@ -14,8 +14,7 @@
 #include <cstring>
 #include <QString>
 
-struct DocumentDevice
-{
+struct DocumentDevice {
     GUID id;
     GUID area;
     QString label;
@@ -24,7 +23,7 @@ struct DocumentDevice
     int no;
 };
 
-inline QList<DocumentDevice> documentDevices(IKXEventList *list)
+inline QList<DocumentDevice> documentDevices(IKXEventList* list)
 {
     KXDevData found;
     DocPath all(QString{});
@@ -32,13 +31,13 @@ inline QList<DocumentDevice> documentDevices(IKXEventList *list)
     if (FAILED(list->GetList(&DocGuid::Device, all.record(), found.list())))
         return result;
     for (ULONG i = 0; i < found.count(); ++i) {
-        const tagKXDEV &d = found.items()[i];
+        const tagKXDEV& d = found.items()[i];
         result.append({d.id, d.area, wideToString(d.label), wideToString(d.mac), wideToString(d.extra), d.no});
     }
     return result;
 }
 
-inline QList<GUID> documentAreas(IKXEventList *list)
+inline QList<GUID> documentAreas(IKXEventList* list)
 {
     KXAreaData found;
     DocPath all(QString{});
@@ -51,7 +50,7 @@ inline QList<GUID> documentAreas(IKXEventList *list)
 }
 
 // The stored status of the device's main unit; 0 when there is none.
-inline quint32 mainUnitStatus(IKXEventList *list, const GUID &device)
+inline quint32 mainUnitStatus(IKXEventList* list, const GUID& device)
 {
     DocPath path(appendPath(guidToString(device), QString::fromLatin1(kxNullGuidText)));
     KXRecordArea area{};
