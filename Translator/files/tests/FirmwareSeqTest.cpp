@@ -347,8 +347,17 @@ TEST_F(FirmwareSeqTest, AFileChangedOrUnreadableMidRunEndsTheUpdate)
     // the file grows.
     sim.setHoldAcknowledgements(0, true);
     device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(description), request);
+    // The report goes out before the connection's thread sends the frame.
+    auto firstFrameArrived = [&] {
+        for (const DeviceSimulator::FrameLog& frame : sim.frames(0)) {
+            if (frame.fragmentOffset == 0 && frame.totalLength > 4096)
+                return true;
+        }
+        return false;
+    };
     ASSERT_TRUE(pumpUntil([&] {
-        return !reports(kFirmUpdateGuid).isEmpty() && reports(kFirmUpdateGuid).last() == Report{1, 0, "Updating b.bin"};
+        return !reports(kFirmUpdateGuid).isEmpty() && reports(kFirmUpdateGuid).last() == Report{1, 0, "Updating b.bin"}
+               && firstFrameArrived();
     }));
     QFile grown(packageFile("Cpt/b.bin"));
     ASSERT_TRUE(grown.open(QIODevice::Append));
