@@ -18,5 +18,5 @@ public:
     void storeDialogGeometry();
 
 private:
-    CKXEditorMngCore* m_mng;
+    [[maybe_unused]] CKXEditorMngCore* m_mng;
 };

@@ -12,5 +12,5 @@ public:
     Q_DISABLE_COPY(CPropertyMng)
 
 private:
-    CKXEditorMngCore* m_mng;
+    [[maybe_unused]] CKXEditorMngCore* m_mng;
 };
