@@ -17,6 +17,7 @@ output, so run this after a clean build to see the cost of a clean build.
 """
 
 import argparse
+import functools
 import os
 import re
 import sys
@@ -92,6 +93,8 @@ def link_target(output):
     return match.group("target") if match else None
 
 
+# Several test programs share a folder: each folder is read once.
+@functools.lru_cache(maxsize=None)
 def count_lines(folder):
     """Lines of source under folder (tests included), build folders left out."""
     lines = 0

@@ -1,5 +1,6 @@
 // Which file systems a file's stamp may stand for its content on, and when.
 
+#include "FileClockAhead.h"
 #include "FileStamp.h"
 
 #include <QFile>
@@ -28,14 +29,6 @@ TEST(FileStamp, OnlyFileSystemsThatKeepChangeTimesAreTrusted)
     }
 }
 
-struct timespec fileStampTestAMinuteOn()
-{
-    struct timespec time {};
-    ::clock_gettime(CLOCK_REALTIME, &time);
-    time.tv_sec += 60;
-    return time;
-}
-
 TEST(FileStamp, AStampIsMemorableOnceSettledOnATrustedFileSystem)
 {
     QTemporaryDir dir;
@@ -48,10 +41,11 @@ TEST(FileStamp, AStampIsMemorableOnceSettledOnATrustedFileSystem)
     ASSERT_TRUE(stamp.read(path, true));
 
     EXPECT_FALSE(stamp.memorable(path, FileStamp::now())) << "just written";
-    FileStamp::setThreadClock(&fileStampTestAMinuteOn);
-    EXPECT_TRUE(stamp.memorable(path, FileStamp::now())) << "the test folder is on a local file system";
-    EXPECT_FALSE(stamp.memorable(dir.filePath("missing"), FileStamp::now())) << "no file system to ask";
-    FileStamp::setThreadClock(nullptr);
+    {
+        const FileClockAhead ahead;
+        EXPECT_TRUE(stamp.memorable(path, FileStamp::now())) << "the test folder is on a local file system";
+        EXPECT_FALSE(stamp.memorable(dir.filePath("missing"), FileStamp::now())) << "no file system to ask";
+    }
     EXPECT_FALSE(stamp.settled(FileStamp::now())) << "the system's clock again";
 }
 

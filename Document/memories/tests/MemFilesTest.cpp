@@ -3,7 +3,7 @@
 // "safe", and data names that are no plain file names.
 
 #include "CoreGuids.h"
-#include "FileStamp.h"
+#include "FileClockAhead.h"
 #include "KXInfo.h"
 #include "MemTestSupport.h"
 #include "MemoryGuids.h"
@@ -113,14 +113,6 @@ TEST_F(MemoryFiles, EachFlagWritesItsFilesAndReadingRestoresTheValues)
     EXPECT_EQ(attenuation(), -18);
 }
 
-struct timespec memoryFilesAnHourOn()
-{
-    struct timespec time {};
-    ::clock_gettime(CLOCK_REALTIME, &time);
-    time.tv_sec += 3600;
-    return time;
-}
-
 TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain)
 {
     setAttenuation(-18);
@@ -129,13 +121,14 @@ TEST_F(MemoryFiles, AFileThatStillHoldsTheValuesIsKeptAndAChangedOneWrittenAgain
     const QByteArray written = bytesOf(current);
     // A file left alone for a few seconds is remembered as holding its values
     // by the next write that finds it so: these writes run an hour on.
-    FileStamp::setThreadClock(&memoryFilesAnHourOn);
-    for (int round = 0; round < 2; ++round) {
-        const HRESULT result = m_mems.writeMemFiles(1, m_folder, "MemDesc");
-        EXPECT_EQ(result, S_OK) << "round " << round;
-        EXPECT_EQ(bytesOf(current), written) << "round " << round;
+    {
+        const FileClockAhead ahead;
+        for (int round = 0; round < 2; ++round) {
+            const HRESULT result = m_mems.writeMemFiles(1, m_folder, "MemDesc");
+            EXPECT_EQ(result, S_OK) << "round " << round;
+            EXPECT_EQ(bytesOf(current), written) << "round " << round;
+        }
     }
-    FileStamp::setThreadClock(nullptr);
 
     // Damaged in place, size kept: written again.
     QByteArray damaged = written;

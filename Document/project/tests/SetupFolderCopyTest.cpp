@@ -3,6 +3,7 @@
 
 #include "SetupFolderCopy.h"
 
+#include "FileClockAhead.h"
 #include "FileStamp.h"
 #include "ProjectTestSupport.h"
 
@@ -229,14 +230,6 @@ TEST_F(SetupFolders, TreesAreEqualOnlyWithTheSameFoldersAndFiles)
     EXPECT_FALSE(sameTree(path("b"), QString()));
 }
 
-struct timespec setupFoldersAnHourOn()
-{
-    struct timespec time {};
-    ::clock_gettime(CLOCK_REALTIME, &time);
-    time.tv_sec += 3600;
-    return time;
-}
-
 TEST_F(SetupFolders, FilesFoundEqualBeforeAreComparedAgainOnceChanged)
 {
     for (const char* side : {"a", "b"}) {
@@ -246,9 +239,11 @@ TEST_F(SetupFolders, FilesFoundEqualBeforeAreComparedAgainOnceChanged)
     // Only files left alone for a few seconds are remembered as equal, so
     // that a change within the same tick of the file's clock is not missed:
     // the comparisons that remember them run an hour on.
-    FileStamp::setThreadClock(&setupFoldersAnHourOn);
-    const bool equal = sameTree(path("b"), path("a")) && sameTree(path("b"), path("a"));
-    FileStamp::setThreadClock(nullptr);
+    bool equal = false;
+    {
+        const FileClockAhead ahead;
+        equal = sameTree(path("b"), path("a")) && sameTree(path("b"), path("a"));
+    }
     ASSERT_TRUE(equal);
 
     const struct {
@@ -296,7 +291,7 @@ TEST_F(SetupFolders, PairsWithAnOlderCopyAreNotRemembered)
         put(QString("%1/one.dat").arg(side), "one");
         put(QString("%1/sub/two.dat").arg(side), "two");
     }
-    FileStamp::setThreadClock(&setupFoldersAnHourOn);
+    const FileClockAhead ahead;
     const qsizetype before = rememberedEqualPairs();
     ASSERT_TRUE(createFolder(path("new")));
     ASSERT_TRUE(copyFolder(path("new"), path("work"), path("old")));
@@ -305,7 +300,6 @@ TEST_F(SetupFolders, PairsWithAnOlderCopyAreNotRemembered)
     // The copy's own pairs are remembered, as ever.
     EXPECT_TRUE(sameTree(path("new"), path("work")));
     EXPECT_EQ(rememberedEqualPairs(), before + 2);
-    FileStamp::setThreadClock(nullptr);
 }
 
 TEST_F(SetupFolders, ASecondCopyWritesOnlyWhatChanged)
