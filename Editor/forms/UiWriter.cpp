@@ -468,6 +468,16 @@ void UiWriter::loadTabStops(const QDomElement& tabStops)
 {
     if (!m_form)
         return;
+    // Qt 6.4 leaves the chain unchanged when the first widget is the last
+    // one before a widget that takes no focus (the form itself, usually):
+    // the form and its window take tab focus while the order is set.
+    QList<QPair<QWidget*, Qt::FocusPolicy>> lifted;
+    for (QWidget* holder : {m_form, m_form->window()}) {
+        if (holder->focusPolicy() == Qt::NoFocus) {
+            lifted.append({holder, holder->focusPolicy()});
+            holder->setFocusPolicy(Qt::TabFocus);
+        }
+    }
     QList<QWidget*> order;
     for (const QDomElement& child : formChildElements(tabStops)) {
         if (child.tagName() != QLatin1String("tabstop"))
@@ -483,6 +493,8 @@ void UiWriter::loadTabStops(const QDomElement& tabStops)
             QWidget::setTabOrder(order.last(), widget);
         order.append(widget);
     }
+    for (const auto& [holder, policy] : lifted)
+        holder->setFocusPolicy(policy);
     if (!order.isEmpty())
         MetaDataBase::setDisplayOrder(m_form, order);
 }

@@ -232,6 +232,8 @@ TEST(FormWriter, ReadsAndWritesTabStops)
     host.form = &form;
     UiWriter(&form, &host).loadTabStops(document.documentElement());
     EXPECT_EQ(MetaDataBase::displayOrder(&form), (QList<QWidget*>{b, a}));
+    EXPECT_EQ(b->nextInFocusChain(), a);
+    EXPECT_EQ(form.nextInFocusChain(), b);
 
     a->hide();
     const QString text = QString::fromUtf8(writeText(host));
