@@ -134,7 +134,7 @@ TEST_F(AlertFiles, TwoElementsApplyInOrder)
     QTreeWidgetItem* page = other.topLevelItem(0);
     EXPECT_EQ(page->child(0)->checkState(0), Qt::Unchecked) << "the second wins";
     EXPECT_EQ(page->child(0)->text(AlertColumn::Type), QStringLiteral("Error"));
-    EXPECT_EQ(page->child(3)->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(page->child(3)->child(0)->checkState(0), Qt::Checked) << "both set it";
 }
 
 TEST_F(AlertFiles, RefusedImportsWarn)

@@ -117,9 +117,6 @@ TEST_F(AlertList, GroupOneBuildsEveryKind)
     for (int c = AlertColumn::AlertId; c < AlertColumn::Count; ++c)
         EXPECT_TRUE(tree->isColumnHidden(c));
     EXPECT_FALSE(AlertSetupCore::hasModified(&*tree)) << "building marks nothing";
-
-    tree->resize(440, 420);
-    tree->grab().save(QStringLiteral("/tmp/i59-alert-list.png"));
 }
 
 TEST_F(AlertList, CheckingTheRootMarksEveryChildWithAnAlertId)

@@ -1,12 +1,12 @@
 #include "AlertTestSupport.h"
 
 #include "ChunkFile.h"
+#include "TestDatabases.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
-#include <QTreeWidgetItemIterator>
 
 #include <cstring>
 
@@ -51,11 +51,11 @@ QByteArray alertListFile(const QList<AlertListEntry>& entries)
 QList<AlertListEntry> groupOneEntries()
 {
     return {
-        {100, "Protection \xe9", 0, 1, 1},
+        {100, "Protection \xe9", 0, 1, 1, 0, 0, {}, {}},
         {200, "Fan failure", 1, 2, 0, 2, 1, "Fan", "FailureStatus"},
         {300, "Missing element", 2, 3, 1, 2, 1, "NoSuchElement", "FailureStatus"},
-        {500, "Line voltage", 5, 3, 0},
-        {600, "Attenuation", 6, 4, 1},
+        {500, "Line voltage", 5, 3, 0, 0, 0, {}, {}},
+        {600, "Attenuation", 6, 4, 1, 0, 0, {}, {}},
     };
 }
 
@@ -100,15 +100,6 @@ void AlertFixture::fillGroupOne()
 {
     writeList(QStringLiteral("1"), alertListFile(groupOneEntries()));
     ASSERT_TRUE(core->fillAlertList(QStringLiteral("1"), &*tree));
-}
-
-MyAlertCheckItem* AlertFixture::itemNamed(const QString& name, int n) const
-{
-    for (QTreeWidgetItemIterator it(&*tree); *it; ++it) {
-        if ((*it)->text(0) == name && n-- == 0)
-            return dynamic_cast<MyAlertCheckItem*>(*it);
-    }
-    return nullptr;
 }
 
 void AlertFixture::answerNextBox()

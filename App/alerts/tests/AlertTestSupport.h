@@ -42,7 +42,6 @@ protected:
     void writeList(const QString& group, const QByteArray& bytes);
     // Group 1 written and filled into the list.
     void fillGroupOne();
-    [[nodiscard]] MyAlertCheckItem* itemNamed(const QString& name, int n = 0) const;
     // Closes the next modal box and keeps its text.
     void answerNextBox();
 
