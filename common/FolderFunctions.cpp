@@ -72,6 +72,11 @@ bool makeDirPath(const QString& path)
     return makePath(path);
 }
 
+bool ensureFolder(const QString& path)
+{
+    return makePath(QDir::cleanPath(path));
+}
+
 bool replaceFileContent(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);

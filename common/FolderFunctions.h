@@ -34,6 +34,8 @@ QString deviceFilePath(const QString& name);
 // True when the folder exists afterwards; creates every missing level below the
 // nearest existing ancestor. An empty path gives false.
 bool makeDirPath(const QString& path);
+// makeDirPath of the cleaned path ("a//b/../c" is "a/c").
+bool ensureFolder(const QString& path);
 // Removes the folder with everything below it. Symbolic links are removed as
 // links and never followed, so nothing outside the tree is touched. Single
 // failures are ignored; always true.
