@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -54,6 +55,14 @@ bool isPlainFileName(const QString& name)
 QString devicesDirPath()
 {
     return applicationFolder() + QLatin1String("/Devices");
+}
+
+bool isModelDescriptionName(const QString& name)
+{
+    static const QRegularExpression other(
+        QStringLiteral("^(UIType\\d+|CptLock\\d+|.+_VerDesc|.+_GPI-OUT\\.PLT|alert\\d+\\.LST)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !name.isEmpty() && !other.match(name).hasMatch();
 }
 
 QString deviceFilePath(const QString& name)
