@@ -30,7 +30,7 @@ void DevicePickerCombo::selectAt(int index)
 {
     if (index < 0 || index >= m_rows.size())
         return;
-    m_rows.at(index)->setSelected(true);
+    listView()->setCurrentItem(m_rows.at(index));
 }
 
 void DevicePickerCombo::closePopup(QTreeWidgetItem* item)

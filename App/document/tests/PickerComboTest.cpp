@@ -56,6 +56,9 @@ TEST_F(PickerCombos, GpiComboListsTheAreasGpiDevicesWithTheirIds)
         EXPECT_EQ(combo->keyAt(1), deviceId(1));
         EXPECT_EQ(combo->keyAt(2), QString());
         EXPECT_EQ(combo->rowList().size(), 2);
+        combo->selectAt(1);
+        combo->selectAt(2);
+        EXPECT_EQ(combo->listView()->selectedItems(), QList<QTreeWidgetItem*>{combo->rowList().at(1)});
     }
 
     // Refilled with an area without GPI devices, with none, or without the
