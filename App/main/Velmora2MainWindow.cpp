@@ -2,6 +2,7 @@
 
 #include "ComConnection.h"
 #include "AppDocAccess.h"
+#include "AppPreference.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -30,16 +31,13 @@ KXComPtr<IUnknown> documentServer(IKXClientServices* services, const GUID& key)
     return KXComPtr<IUnknown>::adopt(server);
 }
 
-constexpr GUID preferenceKey = DocGuid::AppPreference;
 constexpr GUID onStartupPreference = DocGuid::StartupChoice;
 constexpr GUID lastProjectPreference = DocGuid::LastProject;
 
 // One application preference from the document, when it has that value type.
 bool readPreference(IKXClientServices* services, const GUID& kind, DWORD type, KXInfoOf<tagKXPREFERENCE>& out)
 {
-    out.record()->kind = kind;
-    return services && SUCCEEDED(services->Get(&preferenceKey, nullptr, int(kxPrefRecordSize), out.record()))
-           && out.record()->value.type == type;
+    return readAppPreference(services, kind, out) && out.record()->value.type == type;
 }
 
 } // namespace
