@@ -242,8 +242,8 @@ bool CCopyCtrManager::copyComponentPresets(const QString& sourcePath, const QStr
     return true;
 }
 
-bool CCopyCtrManager::executePaste(const QString& sourceModel, const QString& targetPath,
-                                   const QStringList& memories, bool recallSafe)
+bool CCopyCtrManager::executePaste(const QString& sourceModel, const QString& targetPath, const QStringList& memories,
+                                   bool recallSafe)
 {
     if (!eventList || !allMemoryPaths(memories))
         return false;
@@ -274,8 +274,7 @@ bool CCopyCtrManager::pasteRecallSafeFiles(const QString& targetPath, const QStr
     return pasteMemoryFiles(targetPath, memories, QLatin1String(recallSafeFileName));
 }
 
-bool CCopyCtrManager::pasteMemoryFiles(const QString& targetPath, const QStringList& memories,
-                                       const QString& fileName)
+bool CCopyCtrManager::pasteMemoryFiles(const QString& targetPath, const QStringList& memories, const QString& fileName)
 {
     if (!eventList || bufferPath.isEmpty() || devicesRoot.isEmpty() || !allMemoryPaths(memories))
         return false;

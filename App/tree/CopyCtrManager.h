@@ -100,8 +100,7 @@ private:
     bool pasteSceneItems(const QString& targetFolder, const QString& targetPath, const QString& sceneId,
                          const tagKXSCN_ITEMS* targetItems, const QMap<QString, QString>& itemFiles);
     bool removeUncopiedScenes(const QString& targetPath, const tagKXSCNS& targetScenes,
-                              const QList<DWORD>& listedNumbers, bool all, uint min, uint max,
-                              QStringList& lockedIds);
+                              const QList<DWORD>& listedNumbers, bool all, uint min, uint max, QStringList& lockedIds);
 
     IKXEventList* eventList = nullptr;
     IKXClientServices* clientServices = nullptr;

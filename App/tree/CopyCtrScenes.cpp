@@ -258,8 +258,7 @@ bool CCopyCtrManager::pasteScene(const QString& targetFolder, const QString& tar
         if (!insertDocRecord(eventList, &DocGuid::Scene, path.record(), record.record(), nullptr))
             return false;
     }
-    return pasteSceneItems(targetFolder, targetPath, guidToString(record.record()->id), targetItems.list(),
-                           itemFiles);
+    return pasteSceneItems(targetFolder, targetPath, guidToString(record.record()->id), targetItems.list(), itemFiles);
 }
 
 bool CCopyCtrManager::pasteSceneItems(const QString& targetFolder, const QString& targetPath, const QString& sceneId,

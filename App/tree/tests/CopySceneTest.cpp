@@ -90,10 +90,7 @@ protected:
             store(target, 10 + n, DWORD(n), -10 - n, QStringLiteral("Target %1").arg(n));
     }
 
-    bool copyRange()
-    {
-        return manager()->copyScenes("TestAmp", "GRx", source, false, 3, 5);
-    }
+    bool copyRange() { return manager()->copyScenes("TestAmp", "GRx", source, false, 3, 5); }
 
     const QString source = ampOf(deviceId(1));
     const QString target = ampOf(deviceId(2));
@@ -216,10 +213,11 @@ TEST_F(CopyScenes, AScenesWhoseItemsCannotBeReadFailsTheCopy)
 TEST_F(CopyScenes, AListedSceneWithoutItemsOrIdLeavesTheTargetsSceneOfItsNumber)
 {
     prepareScenes();
-    writeCopyScene(" <Scene Id=\"" + sceneId(4).toUtf8() + "\" No=\"4\" Name=\"Empty\" Protect=\"0\"/>\n"
-                   " <Scene Id=\"not a GUID\" No=\"3\" Name=\"Zero\" Protect=\"0\">\n"
-                   "  <Item Mem=\"1\" Data=\"x\"/>\n"
-                   " </Scene>\n");
+    writeCopyScene(" <Scene Id=\"" + sceneId(4).toUtf8()
+                   + "\" No=\"4\" Name=\"Empty\" Protect=\"0\"/>\n"
+                     " <Scene Id=\"not a GUID\" No=\"3\" Name=\"Zero\" Protect=\"0\">\n"
+                     "  <Item Mem=\"1\" Data=\"x\"/>\n"
+                     " </Scene>\n");
     writeBytes(bufferFolder() + "/1/x", "data");
     QStringList lockedIds;
     ASSERT_TRUE(pasteBuffer(lockedIds));

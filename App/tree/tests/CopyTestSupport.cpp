@@ -12,20 +12,6 @@
 
 namespace {
 
-template <class Interface>
-HRESULT answerAs(Interface* self, REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == kxIidOf<Interface>()) {
-        *ppv = self;
-        self->AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
 QString typeName(const GUID* type)
 {
     const struct {
