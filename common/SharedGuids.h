@@ -45,6 +45,8 @@ inline constexpr GUID ProjectPath = kxGuid("{9E5EE053-50F9-4953-B014-916F0753878
 inline constexpr GUID Modified = kxGuid("{3BF5CB60-1984-4A6E-B3C1-B011F18A4D17}");
 inline constexpr GUID OpenProject = kxGuid("{74B0D91B-0944-4744-ADA8-EB77D982FC73}");
 inline constexpr GUID ComponentDatabase = kxGuid("{2565CB6A-01FD-45F8-9217-56F31F08790B}");
+// A new memory model object (memory engine) for "<model>/<memory>[/<uid>]".
+inline constexpr GUID DeviceDescription = kxGuid("{2E7E0B57-8EAC-4EAA-A9B1-D040716BD8A8}");
 
 // Changes the main program and the document both name.
 inline constexpr GUID AreaInserted = kxGuid("{273C8073-45C1-47D3-B42A-C94F35C485DD}");

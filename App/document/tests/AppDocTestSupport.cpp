@@ -14,24 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-template <class Interface>
-HRESULT answerAs(Interface* self, REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == kxIidOf<Interface>()) {
-        *ppv = self;
-        self->AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-} // namespace
-
 // ---- EventListOverlay -----------------------------------------------------------------------
 
 HRESULT EventListOverlay::QueryInterface(REFIID riid, void** ppv)
