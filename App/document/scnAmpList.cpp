@@ -190,9 +190,10 @@ bool scnAmpList::updateDevice(const tagKXDEV& device, const QString& selectKey)
     const QString label = PickerCombo::deviceLabel(device.no, wideToString(device.label), hexIds);
     if (row->text(0) == label)
         return true;
+    // Column 2 is also the prefix of the entries of amplifiers added later,
+    // so it follows the rename whether or not the device is an entry itself.
     row->setText(0, label);
-    if (!row->text(3).isEmpty())
-        row->setText(2, label);
+    row->setText(2, label);
     for (int i = 0; i < row->childCount(); ++i)
         row->child(i)->setText(2, label + QLatin1Char('/') + row->child(i)->text(0));
     QTreeWidgetItem* found = rebuildEntries(selectKey);
