@@ -307,6 +307,11 @@ protected:
     // Makes the folder of a new project; when it already holds files, true
     // only once the user agreed to overwrite them.
     bool prepareProjectFolder(const QString& folder);
+    // The keys of opening and saving, with the folder and a wait cursor.
+    HRESULT setProjectFolder(const GUID& key, const QString& folder);
+    // The root of a panel state document, with the main window placed as it
+    // says; null (nothing to apply) for another root.
+    QDomElement panelStateRoot(const QDomDocument& document);
     // One application preference of the given value type.
     bool readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const;
     void closeEvent(QCloseEvent* event) override;

@@ -206,12 +206,18 @@ void MainPanel::writePanelState(QDomDocument& document)
     writeMainPanelGeometry(root);
 }
 
-void MainPanel::readPanelState(const QDomDocument& document)
+QDomElement MainPanel::panelStateRoot(const QDomDocument& document)
 {
     QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("MainPanel"))
-        return;
+        return {};
     readMainPanelGeometry(root);
+    return root;
+}
+
+void MainPanel::readPanelState(const QDomDocument& document)
+{
+    QDomElement root = panelStateRoot(document);
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const QString name = element.tagName();
         if (name == QLatin1String("SpLibraryConvert")) {
@@ -240,10 +246,7 @@ void MainPanel::readPanelState(const QDomDocument& document)
 
 void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
 {
-    QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("MainPanel"))
-        return;
-    readMainPanelGeometry(root);
+    QDomElement root = panelStateRoot(document);
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const QString name = element.tagName();
         if (name == QLatin1String("CCPanelOpen")) {

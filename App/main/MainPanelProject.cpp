@@ -77,17 +77,20 @@ void MainPanel::reportLoadFailure()
     criticalBoxWithTexts(this, tr("Failed loading project file."));
 }
 
+HRESULT MainPanel::setProjectFolder(const GUID& key, const QString& folder)
+{
+    if (!clientServices)
+        return E_POINTER;
+    const WaitCursor wait;
+    KXStrInfo input(folder);
+    return clientServices->Set(&key, nullptr, int(kxStrRecordSize), input.record());
+}
+
 bool MainPanel::loadProjectFile(const QString& path)
 {
-    if (path.isEmpty() || !clientServices)
+    if (path.isEmpty())
         return false;
-    HRESULT hr = E_FAIL;
-    {
-        const WaitCursor wait;
-        KXStrInfo input(path);
-        hr = clientServices->Set(&DocGuid::OpenProject, nullptr, int(kxStrRecordSize), input.record());
-    }
-    if (FAILED(hr)) {
+    if (FAILED(setProjectFolder(DocGuid::OpenProject, path))) {
         qCWarning(lcMain).noquote() << "The project cannot be opened:" << path;
         reportLoadFailure();
         return false;
@@ -99,15 +102,10 @@ bool MainPanel::loadProjectFile(const QString& path)
 
 bool MainPanel::saveProjectFile(const QString& path)
 {
-    if (path.isEmpty() || !clientServices)
+    if (path.isEmpty())
         return false;
     const QString folder = nativePath(path);
-    HRESULT hr = E_FAIL;
-    {
-        const WaitCursor wait;
-        KXStrInfo input(folder);
-        hr = clientServices->Set(&DocGuid::SaveProject, nullptr, int(kxStrRecordSize), input.record());
-    }
+    const HRESULT hr = setProjectFolder(DocGuid::SaveProject, folder);
     if (FAILED(hr)) {
         qCWarning(lcMain).noquote() << "The project cannot be saved:" << folder;
         criticalBoxWithTexts(this, hr == folderInUse ? tr("Project folder is in use.\nClose the folder and try again.")

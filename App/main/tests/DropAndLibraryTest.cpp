@@ -44,23 +44,8 @@ ModalScript::Step pressForAll(int code)
 
 } // namespace
 
-class DropAndLibraryTest : public MainFixture {
+class DropAndLibraryTest : public DocumentWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainFixture::SetUp();
-        registerDocument();
-        window = std::make_unique<DocumentWindow>();
-        ASSERT_TRUE(window->startedUp());
-        // Shown, as boxes of a hidden window wait for it to show.
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        MainFixture::TearDown();
-    }
-
     // A saved project folder below the test's folder.
     QString savedProject(const QString& name)
     {
@@ -95,8 +80,6 @@ protected:
             S_OK);
         return wideToString(setup.record()->str);
     }
-
-    std::unique_ptr<DocumentWindow> window;
 };
 
 TEST_F(DropAndLibraryTest, ADropOpensTheFolderOfTheFirstFileOrOfAShortcutsTarget)

@@ -26,23 +26,13 @@ const QString failedLoading = QStringLiteral("3:Failed loading project file.");
 
 } // namespace
 
-class FileCommandsTest : public MainFixture {
+class FileCommandsTest : public DocumentWindowFixture {
 protected:
     void SetUp() override
     {
-        MainFixture::SetUp();
-        registerDocument();
-        window = std::make_unique<DocumentWindow>();
-        ASSERT_TRUE(window->startedUp());
-        // Shown, as boxes of a hidden window wait for it to show.
-        window->show();
+        DocumentWindowFixture::SetUp();
         shows = dir.filePath(QStringLiteral("shows"));
         ASSERT_TRUE(QDir().mkpath(shows));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        MainFixture::TearDown();
     }
 
     // Saves the untitled project as shows/<name> through Save.
@@ -74,7 +64,6 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<DocumentWindow> window;
     QString shows;
 };
 

@@ -229,3 +229,18 @@ QString preferenceText(IKXClientServices* services, const GUID& kind)
         return QStringLiteral("<none>");
     return wideToString(preference.record()->value.value.str);
 }
+
+void DocumentWindowFixture::SetUp()
+{
+    MainFixture::SetUp();
+    registerDocument();
+    window = std::make_unique<DocumentWindow>();
+    ASSERT_TRUE(window->startedUp());
+    window->show();
+}
+
+void DocumentWindowFixture::TearDown()
+{
+    window.reset();
+    MainFixture::TearDown();
+}

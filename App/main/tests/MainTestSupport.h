@@ -150,3 +150,13 @@ protected:
 bool setPreference(IKXClientServices* services, const GUID& kind, DWORD value);
 bool setPreferenceText(IKXClientServices* services, const GUID& kind, const QString& text);
 QString preferenceText(IKXClientServices* services, const GUID& kind);
+
+// MainFixture with the program's window started on the document, shown (a
+// box of a hidden window waits for it to show).
+class DocumentWindowFixture : public MainFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<DocumentWindow> window;
+};

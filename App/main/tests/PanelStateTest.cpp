@@ -26,22 +26,7 @@ QDomDocument parsed(const QString& text)
 
 } // namespace
 
-class PanelStateTest : public MainFixture {
-protected:
-    void SetUp() override
-    {
-        MainFixture::SetUp();
-        registerDocument();
-        window = std::make_unique<DocumentWindow>();
-        ASSERT_TRUE(window->startedUp());
-    }
-    void TearDown() override
-    {
-        window.reset();
-        MainFixture::TearDown();
-    }
-    std::unique_ptr<DocumentWindow> window;
-};
+using PanelStateTest = DocumentWindowFixture;
 
 TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
 {
@@ -79,7 +64,7 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
     EXPECT_EQ(sync.firstChildElement("SynchroDlgSize").attribute("width"), QStringLiteral("300"));
     const QDomElement main = root.firstChildElement("MainPanel");
     EXPECT_EQ(main.attribute("width").toInt(), window->width());
-    EXPECT_EQ(main.attribute("posY").toInt(), window->y());
+    EXPECT_EQ(main.attribute("posY").toInt(), window->geometry().y());
 
     // What was written reads back to the same document.
     window->readPanelState(written);
