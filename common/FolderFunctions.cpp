@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -56,6 +57,14 @@ QString devicesDirPath()
     return applicationFolder() + QLatin1String("/Devices");
 }
 
+bool isModelDescriptionName(const QString& name)
+{
+    static const QRegularExpression other(
+        QStringLiteral("^(UIType\\d+|CptLock\\d+|.+_VerDesc|.+_GPI-OUT\\.PLT|alert\\d+\\.LST)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !name.isEmpty() && !other.match(name).hasMatch();
+}
+
 QString deviceFilePath(const QString& name)
 {
     if (!isPlainFileName(name)) {
@@ -70,6 +79,11 @@ QString deviceFilePath(const QString& name)
 bool makeDirPath(const QString& path)
 {
     return makePath(path);
+}
+
+bool ensureFolder(const QString& path)
+{
+    return makePath(QDir::cleanPath(path));
 }
 
 bool replaceFileContent(const QString& path, const QByteArray& bytes)

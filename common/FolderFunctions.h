@@ -27,6 +27,12 @@ QString tarnelDocumentsFolder(const QString& subPath);
 
 // The folder of the device descriptions: <application folder>/Devices.
 QString devicesDirPath();
+// Whether a file of the Devices folder is a model's description. Beside them
+// the folder holds the control-page ("UIType<n>") and lock ("CptLock<n>")
+// descriptions, the version descriptions ("<model>_VerDesc"), the default GPI
+// output tables ("<model>_GPI-OUT.PLT") and the alert lists ("alert<n>.LST"),
+// which readers of the models must pass over.
+[[nodiscard]] bool isModelDescriptionName(const QString& name);
 // <application folder>/Devices/<name>; the empty text (with a warning) when the
 // name is not a plain file name, so that a reader of the result finds nothing.
 QString deviceFilePath(const QString& name);
@@ -34,6 +40,8 @@ QString deviceFilePath(const QString& name);
 // True when the folder exists afterwards; creates every missing level below the
 // nearest existing ancestor. An empty path gives false.
 bool makeDirPath(const QString& path);
+// makeDirPath of the cleaned path ("a//b/../c" is "a/c").
+bool ensureFolder(const QString& path);
 // Removes the folder with everything below it. Symbolic links are removed as
 // links and never followed, so nothing outside the tree is touched. Single
 // failures are ignored; always true.

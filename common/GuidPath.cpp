@@ -149,6 +149,11 @@ QString lastPathPart(const QString& path)
     return list.size() > 1 ? list.last() : path;
 }
 
+bool isScenePath(const QString& path)
+{
+    return firstPathPart(path) == QLatin1String("scn");
+}
+
 int pathPartCount(const QString& path)
 {
     return path.isEmpty() ? 0 : static_cast<int>(parts(path).size());

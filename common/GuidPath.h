@@ -52,6 +52,8 @@ QString concatPath(const QString& a, const QString& b);
 QString firstPathPart(const QString& path);
 QString lastPathPart(const QString& path);
 int pathPartCount(const QString& path);
+// Whether the first part is "scn": a memory stored in the scene memory.
+[[nodiscard]] bool isScenePath(const QString& path);
 // Part n counted from 0; empty when out of range (a negative index is).
 QString pathPart(const QString& path, unsigned int n);
 // Part n replaced by value; the path unchanged when n is out of range.

@@ -49,6 +49,8 @@ inline constexpr GUID SaveProject = kxGuid("{E3A651EB-F22E-4C5F-BE63-294EEBA5514
 // forget the MAC address they were bound to.
 inline constexpr GUID DeviceValue = kxGuid("{D9527884-CE13-4023-9622-2FADB4C43608}");
 inline constexpr GUID ComponentDatabase = kxGuid("{2565CB6A-01FD-45F8-9217-56F31F08790B}");
+// A new memory model object (memory engine) for "<model>/<memory>[/<uid>]".
+inline constexpr GUID DeviceDescription = kxGuid("{2E7E0B57-8EAC-4EAA-A9B1-D040716BD8A8}");
 
 // Changes the main program and the document both name.
 inline constexpr GUID AreaInserted = kxGuid("{273C8073-45C1-47D3-B42A-C94F35C485DD}");

@@ -3,6 +3,8 @@
 // and the copy of library files into the setup folder.
 #include "MainPanel.h"
 
+#include "AppPreference.h"
+
 #include "AppDocAccess.h"
 #include "AppGuids.h"
 #include "FolderFunctions.h"
@@ -66,10 +68,7 @@ QString displayPath(const QString& path)
 
 bool MainPanel::readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const
 {
-    out.record()->kind = kind;
-    return clientServices
-           && SUCCEEDED(clientServices->Get(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), out.record()))
-           && out.record()->value.type == type;
+    return ::readAppPreference(clientServices.get(), kind, out) && out.record()->value.type == type;
 }
 
 void MainPanel::reportLoadFailure()

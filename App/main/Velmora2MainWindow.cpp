@@ -2,6 +2,7 @@
 
 #include "ComConnection.h"
 #include "AppDocAccess.h"
+#include "AppPreference.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"

@@ -15,9 +15,6 @@ namespace {
 // The root element of a device description; the folder also holds version,
 // UI and component-lock descriptions, which describe no model.
 const QLatin1String deviceDescriptionRoot("DeviceDescription");
-// A model's default GPI output table, which the synchronisation reads, is no
-// XML and describes no model either.
-const QLatin1String gpiOutTableSuffix("_GPI-OUT.PLT");
 
 QString roleText()
 {
@@ -62,7 +59,7 @@ void CTreeModel::loadDescriptions()
     const QString folder = devicesDirPath();
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
-        if (name.endsWith(gpiOutTableSuffix, Qt::CaseInsensitive))
+        if (!isModelDescriptionName(name))
             continue;
         DevDesc desc;
         desc.load(appendPath(folder, name));

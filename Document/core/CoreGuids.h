@@ -21,6 +21,5 @@ inline constexpr GUID ResetAreas = kxGuid("{10026104-FCDF-4E26-B82B-6039353518D9
 inline constexpr GUID Message = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
 // A link part the root routes to the devices, down to the memories.
 inline constexpr GUID EngineLinkPart = kxGuid("{67CFCF85-5D03-4D9F-A3ED-F9DAD1B03D19}");
-inline constexpr GUID DeviceDescription = kxGuid("{2E7E0B57-8EAC-4EAA-A9B1-D040716BD8A8}");
 
 } // namespace DocGuid

@@ -1,6 +1,7 @@
 #include "LogFileSave.h"
 
 #include "AlertDataSet.h"
+#include "AppPreference.h"
 #include "FilesLog.h"
 #include "SharedGuids.h"
 
@@ -14,14 +15,8 @@
 #include <QTime>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-// Preference of the hexadecimal form of device IDs, read through the
-// client services' preference key.
-inline constexpr GUID kPreferenceKey = DocGuid::AppPreference;
-inline constexpr GUID kHexIdPreference = DocGuid::HexIdPreference;
 
 const char kHeader[] = "Log ID,Alert Type,Alert,Status,Device Label,Model,ID,Date,Time,Count\r\n";
 
@@ -156,15 +151,9 @@ QString CLogFileSave::csvLine(const CLogEvent& event, bool hexIds) const
 
 bool CLogFileSave::idPreference() const
 {
-    if (!m_services)
-        return false;
-    tagKXPREFERENCE preference{};
-    preference.kind = kHexIdPreference;
-    if (FAILED(m_services->Get(&kPreferenceKey, nullptr, int(sizeof preference), &preference)))
-        return false;
-    quint32 value = 0;
-    std::memcpy(&value, reinterpret_cast<const char*>(&preference) + 24, sizeof value);
-    return value != 0;
+    KXPrefInfo preference;
+    return readAppPreference(m_services, DocGuid::HexIdPreference, preference)
+           && preference.record()->value.value.u32 != 0;
 }
 
 bool CLogFileSave::ensureDirPath(const QString& path)

@@ -5,14 +5,20 @@
 #include "HexSpinBox.h"
 #include "MyInputDlg.h"
 #include "MyMessageBox.h"
+#include "MyListView.h"
 #include "MyProgressDialog.h"
+#include "PopupSlider.h"
 #include "ProgressBar.h"
 #include "PushButton.h"
+#include "SortedListViewItem.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QHeaderView>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QSet>
 
@@ -57,6 +63,37 @@ std::unique_ptr<QWidget> buttonRow()
     level->setValue(70);
     layout->addWidget(level);
     return row;
+}
+
+KXPRM_VAL shotDecibels(SHORT n)
+{
+    KXPRM_VAL v{};
+    v.type = KXPrmType::Int16;
+    v.value.i16 = n;
+    return v;
+}
+
+std::unique_ptr<QWidget> popupSlider(int mode)
+{
+    auto popup = std::make_unique<PopupSlider>();
+    popup->setMode(mode);
+    popup->setCaption(QStringLiteral("Gain"));
+    popup->setPrmValue(shotDecibels(-80), shotDecibels(10), shotDecibels(-40), shotDecibels(-10),
+                       QStringLiteral(" dB"));
+    return popup;
+}
+
+std::unique_ptr<MyListView> deviceList()
+{
+    auto list = std::make_unique<MyListView>(nullptr, QStringLiteral("devices"));
+    list->setHeaderLabels({"ID", "Name", "Model", "Address"});
+    list->headerMenuEnabled = true;
+    list->resize(360, 140);
+    auto* rack = new SortedListViewItem(list.get(), "01", "Rack A", "WOP3", "192.168.0.10");
+    new SortedListViewItem(rack, "02", "Stage left", "GR8x", "192.168.0.11");
+    new SortedListViewItem(list.get(), "0Ah", "Foyer", "DW4", "192.168.0.20");
+    list->expandAll();
+    return list;
 }
 
 const Shot kShots[] = {
@@ -116,6 +153,9 @@ const Shot kShots[] = {
          return std::unique_ptr<QWidget>(std::move(dlg));
      }},
     {"buttons_and_bars.png", buttonRow},
+    {"popup_slider_two_handles.png", [] { return popupSlider(1); }},
+    {"popup_slider_one_handle.png", [] { return popupSlider(0); }},
+    {"list_view.png", [] { return std::unique_ptr<QWidget>(deviceList()); }},
 };
 
 } // namespace
@@ -138,4 +178,22 @@ TEST(Screenshots, EveryDialogRendersSomething)
                 colours.insert(image.pixel(x, y));
         EXPECT_GT(colours.size(), 8);
     }
+}
+
+TEST(Screenshots, ListViewColumnMenu)
+{
+    const QDir out(QString::fromUtf8(TARNEL_SCREENSHOT_DIR));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    std::unique_ptr<MyListView> list = deviceList();
+    list->show();
+    const QPoint at(40, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->header()->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->header()->viewport(), &click);
+    QMenu* menu = list->columnMenu();
+    ASSERT_TRUE(menu->isVisible());
+    menu->actions().at(1)->trigger();
+    QCoreApplication::sendEvent(list->header()->viewport(), &click);
+    EXPECT_TRUE(list->grab().save(out.filePath(QStringLiteral("list_view_column_hidden.png"))));
+    EXPECT_TRUE(menu->grab().save(out.filePath(QStringLiteral("list_view_column_menu.png"))));
+    menu->hide();
 }

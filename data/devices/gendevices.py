@@ -99,7 +99,7 @@ def split_attrs(words, where):
 
 
 def read_source(path):
-    templates, models, files = {}, [], []
+    templates, models, files, alert_lists = {}, [], [], []
     current = None
     with open(path, encoding='utf-8') as f:
         statements = [(f'{path}:{n}', shlex.split(line, comments=True)) for n, line in enumerate(f, 1)]
@@ -117,11 +117,14 @@ def read_source(path):
         elif keyword == 'file':
             current = []
             files.append((rest[0], split_attrs(rest[1:], where), current))
+        elif keyword == 'alerts':
+            current = []
+            alert_lists.append((rest[0], where, current))
         elif current is None:
             raise SourceError(f'{where}: "{keyword}" outside a template, model or file')
         else:
             current.append((keyword, rest, where))
-    return templates, models, files
+    return templates, models, files, alert_lists
 
 
 def expand(lines, templates, variables, depth=0):
@@ -299,13 +302,14 @@ def write(path, data):
 
 
 def generate(source, catalogue_folder, out):
-    templates, models, files = read_source(source)
+    templates, models, files, alert_lists = read_source(source)
     catalogue = Catalogue(catalogue_folder)
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
     scrambled = []
     names = set()
+    model_groups = []
     for model in models:
         if model.name in names or not PLAIN_NAME.fullmatch(model.name):
             raise SourceError(f'{model.where}: model name "{model.name}" twice or not a plain name')
@@ -328,6 +332,7 @@ def generate(source, catalogue_folder, out):
         elif scene_stmts:
             raise SourceError(f'{model.where}: scenes without Scns')
         write(os.path.join(out, model.name), description_xml(root))
+        model_groups.append((model, dict(root['Dev'].attrs).get('alert', '')))
         outputs = dict(root['GPI'].attrs).get('outputs', '0') if 'GPI' in root else '0'
         if not outputs.isdigit():
             raise SourceError(f'{root["GPI"].where}: GPI outputs is a number')
@@ -343,11 +348,57 @@ def generate(source, catalogue_folder, out):
                 write(path, memory_buffer(BUFFER_CURRENT))
                 scrambled.append(path)
             write(os.path.join(folder, 'safe'), memory_buffer(BUFFER_RECALL_SAFE))
+    groups = {}
+    for group, where, body in alert_lists:
+        if not group.isdigit() or group in groups:
+            raise SourceError(f'{where}: alert group "{group}" twice or not a decimal number')
+        groups[group] = alert_list(body, catalogue)
+        write(os.path.join(out, f'alert{group}.LST'), groups[group])
+    for model, group in model_groups:
+        if group and group not in groups:
+            raise SourceError(f'{model.where}: no alert list for the alert group "{group}" of {model.name}')
     for name, attrs, body in files:
         if not PLAIN_NAME.fullmatch(name) or name in names:
             raise SourceError(f'file "{name}" is a model or not a plain name')
         write(os.path.join(out, name), auxiliary_xml(name, attrs, body, names, catalogue))
     return scrambled
+
+
+# An alert list: the outer chunk "_ALRT_DS_" holds the inner "_ALRT_DS_INFO_"
+# and its 148-byte records (big-endian; names Windows-1252, ended within
+# their fields).
+ALERT_RECORD_SIZE = 148
+
+
+def alert_text(text, width, where):
+    data = text.encode('cp1252')
+    if len(data) >= width:
+        raise SourceError(f'{where}: "{text}" is longer than {width - 1} bytes')
+    return data.ljust(width, b'\0')
+
+
+def alert_list(body, catalogue):
+    records = b''
+    for keyword, words, where in body:
+        if keyword != 'Alert':
+            raise SourceError(f'{where}: an alert list holds Alert statements only')
+        a = dict(split_attrs(words, where))
+        kind = int(a['kind'])
+        record = struct.pack('>I4xHHH2x', int(a['id']), 0, int(a['type']), int(a['fault']))
+        record += alert_text(a['name'], 36, where) + bytes(20) + struct.pack('>HH16x', kind, 0)
+        if 'at' in a:
+            # at=<database>:<memory>:<component>:<element>.<param>
+            db, mem, cpt, target = a['at'].split(':')
+            element, param = target.split('.', 1)
+            catalogue.address(db, element, param, where)
+            record += struct.pack('>HBxI', 1, int(mem), int(cpt)) + alert_text(element, 24, where) + \
+                alert_text(param, 24, where)
+        elif kind in (1, 2):
+            raise SourceError(f'{where}: a channel alert needs at=')
+        records += record.ljust(ALERT_RECORD_SIZE, b'\0')
+    count = len(records) // ALERT_RECORD_SIZE
+    inner = chunk('_ALRT_DS_INFO_', count, ALERT_RECORD_SIZE) + records
+    return chunk('_ALRT_DS_', 1, len(inner), inner)
 
 
 def auxiliary_xml(name, attrs, body, models, catalogue):

@@ -14,24 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-template <class Interface>
-HRESULT answerAs(Interface* self, REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == kxIidOf<Interface>()) {
-        *ppv = self;
-        self->AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-} // namespace
-
 // ---- EventListOverlay -----------------------------------------------------------------------
 
 HRESULT EventListOverlay::QueryInterface(REFIID riid, void** ppv)
@@ -63,6 +45,8 @@ HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
         prm->vals[kxPrmValueSlot].value.str = toWideString(it.value());
         return S_OK;
     }
+    if (failingReads.contains(wideToString(path ? path->str : nullptr)))
+        return E_FAIL;
     if (!type || *type != DocGuid::CurrentState)
         return m_document->Get(type, path, out);
     if (selectionFails || !out)
@@ -209,24 +193,27 @@ GUID AppDocFixture::areaGuid(int n)
     return guid;
 }
 
-void AppDocFixture::addDevice(const QString& id, const GUID& area, const QString& label, const QString& model)
+void AppDocFixture::addDevice(const QString& id, const GUID& area, const QString& label, const QString& model,
+                              WORD number)
 {
     KXDevInfo device;
     ASSERT_TRUE(stringToGuid(id, device.record()->id));
     device.record()->area = area;
     device.setLabel(label);
     device.record()->desc = toWideString(model);
-    device.record()->no = 7;
+    device.record()->no = number;
     KXStrInfo path(id);
     ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Device, path.record(), device.record(), nullptr));
 }
 
-void AppDocFixture::addAmp(const QString& device, const QString& amp, const QString& model)
+void AppDocFixture::addAmp(const QString& device, const QString& amp, const QString& model, WORD number,
+                           const QString& label)
 {
     KXAmpInfo record;
     ASSERT_TRUE(stringToGuid(amp, record.record()->id));
-    record.setName(QStringLiteral("Amp"));
+    record.setName(label);
     record.record()->desc = toWideString(model);
+    record.record()->no = number;
     KXStrInfo path(device);
     ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Amplifier, path.record(), record.record(), nullptr));
 }

@@ -53,6 +53,8 @@ public:
     GUID currentUser = GUID_NULL;
     bool selectionFails = false;
     bool deviceListFails = false;
+    // Paths whose single-record reads fail.
+    QStringList failingReads;
     // "path|selector|type:value" per parameter write, path as sent.
     QStringList parameterWrites;
     // Text values by "path|cpt/elm/x/y/prm/index|selector"; a key not listed fails.
@@ -140,9 +142,10 @@ protected:
 
     // A "TestNamed" device (ID 7) in the area, inserted through the access functions.
     void addDevice(const QString& id, const GUID& area, const QString& label = QStringLiteral("Rack"),
-                   const QString& model = QStringLiteral("TestNamed"));
-    // An amplifier labelled "Amp" of the model, inserted the same way.
-    void addAmp(const QString& device, const QString& amp, const QString& model = QStringLiteral("TestNamed"));
+                   const QString& model = QStringLiteral("TestNamed"), WORD number = 7);
+    // An amplifier labelled "Amp" (number 0) of the model, inserted the same way.
+    void addAmp(const QString& device, const QString& amp, const QString& model = QStringLiteral("TestNamed"),
+                WORD number = 0, const QString& label = QStringLiteral("Amp"));
     // The device's status through the access functions.
     void setStatus(const QString& id, DWORD status);
     // An area's GUID by number.

@@ -143,13 +143,7 @@ void TreeModelFixture::addArea(const GUID& id, const QString& name)
 
 void TreeModelFixture::addNumberedAmp(const QString& device, const QString& amp, WORD number, const QString& model)
 {
-    KXAmpInfo record;
-    ASSERT_TRUE(stringToGuid(amp, record.record()->id));
-    record.setName(QStringLiteral("Amp %1").arg(number));
-    record.record()->desc = toWideString(model);
-    record.record()->no = number;
-    KXStrInfo path(device);
-    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Amplifier, path.record(), record.record(), nullptr));
+    addAmp(device, amp, model, number, QStringLiteral("Amp %1").arg(number));
 }
 
 void TreeModelFixture::insertCard(const QString& device, const QString& mem, DWORD uid)

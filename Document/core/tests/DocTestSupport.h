@@ -15,6 +15,22 @@
 #include <optional>
 #include <set>
 
+// QueryInterface of a test double that answers for one interface besides
+// IUnknown: self with a reference, or E_NOINTERFACE.
+template <class Interface>
+HRESULT answerAs(Interface* self, REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == kxIidOf<Interface>()) {
+        *ppv = self;
+        self->AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
 // ---- scripted answers and recorded calls ------------------------------------------------
 
 struct Answer {

@@ -27,19 +27,19 @@ QByteArray goldenBytes(const char* name)
 
 // A rule as the dialog hands it over: multi-byte fields big-endian, the
 // enabled flag as the bytes 1, 0.
-std::shared_ptr<T_ALRT_FL_RULE_ITEM> fileRule(quint32 key, bool on, quint16 kind, quint16 subKind, quint16 value,
-                                              quint16 field26, quint8 firstField, quint8 step)
+std::shared_ptr<T_ALRT_FL_RULE_ITEM> fileRule(quint32 alertId, bool on, quint16 alertType, quint16 kind,
+                                              quint16 subIndex, quint16 faultOutput, quint8 firstFlag, quint8 step)
 {
     auto rule = std::make_shared<T_ALRT_FL_RULE_ITEM>();
     std::memset(rule.get(), 0, sizeof *rule);
-    rule->key = qToBigEndian(key);
+    rule->alertId = qToBigEndian(alertId);
     reinterpret_cast<quint8*>(&rule->enabled)[0] = on ? 1 : 0;
+    rule->alertType = qToBigEndian(alertType);
     rule->kind = qToBigEndian(kind);
-    rule->subKind = qToBigEndian(subKind);
-    rule->value = qToBigEndian(value);
-    rule->field26 = qToBigEndian(field26);
+    rule->subIndex = qToBigEndian(subIndex);
+    rule->faultOutput = qToBigEndian(faultOutput);
     for (int i = 0; i < 16; ++i)
-        rule->fields[i] = quint8(firstField + step * i);
+        rule->gpiFlags[i] = quint8(firstFlag + step * i);
     return rule;
 }
 
@@ -129,27 +129,27 @@ TEST_F(AlertSetupFileTest, LoadsTheGoldenRulesInHostOrder)
     EXPECT_EQ(file.header().size, 48u);
 
     const T_ALRT_FL_RULE_ITEM& a = *rules.at(1);
-    EXPECT_EQ(a.key, 0x00010001u);
+    EXPECT_EQ(a.alertId, 0x00010001u);
     EXPECT_NE(a.enabled, 0);
-    EXPECT_EQ(a.kind, 0);
-    EXPECT_EQ(a.subKind, 1);
-    EXPECT_EQ(a.value, 0x0203);
-    EXPECT_EQ(a.field26, 0x0405);
-    EXPECT_EQ(a.fields[0], 0x10);
-    EXPECT_EQ(a.fields[15], 0x1F);
+    EXPECT_EQ(a.alertType, 0);
+    EXPECT_EQ(a.kind, 1);
+    EXPECT_EQ(a.subIndex, 0x0203);
+    EXPECT_EQ(a.faultOutput, 0x0405);
+    EXPECT_EQ(a.gpiFlags[0], 0x10);
+    EXPECT_EQ(a.gpiFlags[15], 0x1F);
 
     const T_ALRT_FL_RULE_ITEM& b = *rules.at(2);
     EXPECT_EQ(b.enabled, 0);
-    EXPECT_EQ(b.kind, 4);
-    EXPECT_EQ(b.subKind, 3);
-    EXPECT_EQ(b.value, 0) << "sub-kind 3 carries no value";
-    EXPECT_EQ(b.fields[7], 0xAA);
+    EXPECT_EQ(b.alertType, 4);
+    EXPECT_EQ(b.kind, 3);
+    EXPECT_EQ(b.subIndex, 0) << "kind 3 carries no sub-index";
+    EXPECT_EQ(b.gpiFlags[7], 0xAA);
 
     const T_ALRT_FL_RULE_ITEM& c = *rules.at(3);
-    EXPECT_EQ(c.key, 0xDEADBEEFu);
-    EXPECT_EQ(c.subKind, 6);
-    EXPECT_EQ(c.value, 0xFFFF);
-    EXPECT_EQ(c.field26, 0xFFFF);
+    EXPECT_EQ(c.alertId, 0xDEADBEEFu);
+    EXPECT_EQ(c.kind, 6);
+    EXPECT_EQ(c.subIndex, 0xFFFF);
+    EXPECT_EQ(c.faultOutput, 0xFFFF);
 }
 
 // A rule of kind 5 is left out, the others around it come back; a file
@@ -187,7 +187,7 @@ TEST_F(AlertSetupFileTest, LoadDropsUnknownKindsAndRefusesDamagedFiles)
         EXPECT_EQ(file.load(target, rules), c.loads);
         QList<quint32> keys;
         for (const auto& rule : std::as_const(rules))
-            keys.append(rule->key);
+            keys.append(rule->alertId);
         EXPECT_EQ(keys, c.keys);
     }
     AlertSetupFile file;

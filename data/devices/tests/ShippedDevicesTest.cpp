@@ -4,6 +4,7 @@
 
 #include "DeviceTestSupport.h"
 
+#include "AlertDataSetFile.h"
 #include "CMakeInterface.h"
 #include "DevDesc.h"
 #include "DescAttrMaps.h"
@@ -40,7 +41,7 @@ QDir shippedDevices()
 }
 
 // The files beside the descriptions that the suite reads with other readers.
-enum class FileKind { Description, UiDescription, VersionDescription, LockDescription, GpiOutTable };
+enum class FileKind { Description, UiDescription, VersionDescription, LockDescription, GpiOutTable, AlertList };
 
 const QLatin1String gpiOutTableSuffix("_GPI-OUT.PLT");
 
@@ -56,6 +57,9 @@ FileKind kindOf(const QString& name)
         return FileKind::VersionDescription;
     if (name.endsWith(gpiOutTableSuffix))
         return FileKind::GpiOutTable;
+    static const QRegularExpression alertList(QStringLiteral("^alert\\d+\\.LST$"));
+    if (alertList.match(name).hasMatch())
+        return FileKind::AlertList;
     return FileKind::Description;
 }
 
@@ -123,6 +127,8 @@ TEST(ShippedFolder, HoldsEverySeriesAndOnlyFilesTheSuiteReads)
     for (const QString& name : dir.entryList(QDir::Files)) {
         SCOPED_TRACE(name.toStdString());
         const QString path = dir.filePath(name);
+        // The suite's readers tell the models from the rest by the same rule.
+        EXPECT_EQ(isModelDescriptionName(name), kindOf(name) == FileKind::Description);
         switch (kindOf(name)) {
         case FileKind::Description: {
             DevDesc desc;
@@ -181,6 +187,12 @@ TEST(ShippedFolder, HoldsEverySeriesAndOnlyFilesTheSuiteReads)
             QStringList addresses;
             getCptAddresses(desc, addresses);
             EXPECT_FALSE(addresses.isEmpty());
+            break;
+        }
+        case FileKind::AlertList: {
+            AlertDataSetRecords records;
+            EXPECT_TRUE(readAlertDataSetFile(path, records));
+            EXPECT_FALSE(records.isEmpty());
             break;
         }
         }

@@ -38,14 +38,12 @@ QString shippedAppDir()
     return QString::fromUtf8(TARNEL_SHIPPED_APPDIR);
 }
 
-// The model descriptions of the shipped folder: every file but the version,
-// UI and component-lock descriptions and the GPI output tables beside them.
+// The model descriptions of the shipped folder.
 QStringList shippedModels()
 {
-    static const QRegularExpression other(QStringLiteral("^(UIType\\d+|CptLock\\d+|.+_VerDesc|.+_GPI-OUT\\.PLT)$"));
     QStringList models;
     for (const QString& name : QDir(shippedAppDir() + QStringLiteral("/Devices")).entryList(QDir::Files)) {
-        if (!other.match(name).hasMatch())
+        if (isModelDescriptionName(name))
             models << name;
     }
     return models;

@@ -12,27 +12,27 @@
 namespace AlertSetupLayout {
 
 constexpr int kRuleSize = int(sizeof(T_ALRT_FL_RULE_ITEM));
-constexpr quint16 kHighestKind = 4;
+constexpr quint16 kHighestAlertType = 4;
 const char kSetupTag[] = "_ALRT_SETUP_";
 
-// The value field means something only for these sub-kinds; elsewhere the
-// dialog may leave anything in it, which must not come back as a setting.
-bool carriesValue(quint16 subKind)
+// The sub-index means something only for these kinds; elsewhere the dialog
+// may leave anything in it, which must not come back as a setting.
+bool carriesSubIndex(quint16 kind)
 {
-    return subKind == 1 || subKind == 2 || subKind == 5 || subKind == 6;
+    return kind == 1 || kind == 2 || kind == 5 || kind == 6;
 }
 
 void readRule(const char* r, T_ALRT_FL_RULE_ITEM& out)
 {
     std::memset(&out, 0, sizeof out);
-    out.key = readBigEndian32(r);
+    out.alertId = readBigEndian32(r);
     out.enabled = readBigEndian16(r + 4);
-    out.kind = readBigEndian16(r + 6);
-    out.subKind = readBigEndian16(r + 8);
-    if (carriesValue(out.subKind))
-        out.value = readBigEndian16(r + 10);
-    std::memcpy(out.fields, r + 28, sizeof out.fields);
-    out.field26 = readBigEndian16(r + 26);
+    out.alertType = readBigEndian16(r + 6);
+    out.kind = readBigEndian16(r + 8);
+    if (carriesSubIndex(out.kind))
+        out.subIndex = readBigEndian16(r + 10);
+    std::memcpy(out.gpiFlags, r + 28, sizeof out.gpiFlags);
+    out.faultOutput = readBigEndian16(r + 26);
 }
 
 bool readWhole(const QString& path, QByteArray& out)
@@ -117,7 +117,7 @@ bool AlertSetupFile::load(const QString& folder, AlertRuleRecords& rules)
     AlertRuleRecords read;
     for (quint32 i = 0; i < header.count; ++i) {
         const char* r = bytes.constData() + kChunkHeaderSize + qsizetype(i) * kRuleSize;
-        if (readBigEndian16(r + 6) > kHighestKind)
+        if (readBigEndian16(r + 6) > kHighestAlertType)
             continue;
         try {
             auto rule = std::make_shared<T_ALRT_FL_RULE_ITEM>();

@@ -28,15 +28,20 @@ static_assert(sizeof(AlertFileHeader) == 40, "an alert file header is 40 bytes")
 // big-endian, an enabled rule's flag as the bytes 1, 0); load hands it out in
 // host order with the flag as a number, non-zero for on.
 struct T_ALRT_FL_RULE_ITEM {
-    quint32 key;
+    quint32 alertId;
     quint16 enabled;
+    // 1 "Fault" to 4 "Information"; 0 is no type.
+    quint16 alertType;
+    // The alert list's kind of the item the rule was made from.
     quint16 kind;
-    quint16 subKind;
-    // Meaningful only for the sub-kinds 1, 2, 5 and 6.
-    quint16 value;
+    // The channel (kinds 1 and 2) or the level or step from 1 (kinds 5 and
+    // 6); meaningless for every other kind.
+    quint16 subIndex;
     quint8 reserved12[14];
-    quint16 field26;
-    quint8 fields[16];
+    // 0 off, 1 on.
+    quint16 faultOutput;
+    // One byte per GPI output 1 to 16: 1 assigned, 2 not.
+    quint8 gpiFlags[16];
     quint8 reserved44[4];
 };
 static_assert(sizeof(T_ALRT_FL_RULE_ITEM) == 48, "an alert rule record is 48 bytes");
@@ -58,7 +63,7 @@ public:
     // cannot be read.
     bool readImage(const QString& folder, QByteArray& out) const;
     // Appends the rules of folder/fileName in file order, in host order, and
-    // keeps the file's header. Rules of a kind above 4 are left out. False,
+    // keeps the file's header. Rules of an alert type above 4 are left out. False,
     // with the list untouched, when the file cannot be read, is shorter than
     // a header or holds fewer rules than its header counts.
     bool load(const QString& folder, AlertRuleRecords& rules);

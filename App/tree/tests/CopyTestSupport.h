@@ -1,0 +1,109 @@
+#pragma once
+// The copy and paste manager against the whole document in this process, with
+// the real databases and memory engine and the device tests' models ("TestAmp",
+// "TestRLQ") plus one authored here. The manager talks to the document
+// through recording doubles that pass every request on and note, in order,
+// the save- and load-data requests and every call on a memory model object.
+
+#include "CopyCtrManager.h"
+#include "DeviceTestSupport.h"
+#include "KXMemEngine.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// Passes everything to the document. Notes "save <word>" and "load <word>";
+// fails the reads of scene items while failSceneItems is set. Owned by the
+// test: Release never deletes it.
+class RecordingEventList final : public IKXEventList {
+public:
+    RecordingEventList(IKXEventList* document, QStringList& log) : m_document(document), m_log(log) {}
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT BeginUpdate(int mode) override { return m_document->BeginUpdate(mode); }
+    HRESULT EndUpdate() override { return m_document->EndUpdate(); }
+    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override { return m_document->Get(type, path, out); }
+    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
+    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
+    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
+    {
+        return m_document->SetParams(type, path, data);
+    }
+    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
+    {
+        return m_document->Insert(type, path, in, index);
+    }
+    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override
+    {
+        return m_document->Remove(type, path, in);
+    }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+    bool failSceneItems = false;
+
+private:
+    IKXEventList* m_document;
+    QStringList& m_log;
+    KXRefCount m_refs;
+};
+
+// Passes everything to the document; a memory model object it hands out is
+// wrapped so that its calls are noted as "<model>/<memory> <call> <type>".
+// When workingFolder is set it answers the working data folder itself.
+class RecordingServices final : public IKXClientServices {
+public:
+    RecordingServices(IKXClientServices* document, QStringList& log) : m_document(document), m_log(log) {}
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
+    HRESULT Set(const GUID* key, tagKXSTR* path, int size, void* data) override
+    {
+        return m_document->Set(key, path, size, data);
+    }
+    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
+    {
+        return m_document->Notify(key, path, size, data);
+    }
+    HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) override
+    {
+        return m_document->PostReceived(type, path, size, data);
+    }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+    QString workingFolder;
+    bool folderFails = false;
+
+private:
+    IKXClientServices* m_document;
+    QStringList& m_log;
+    KXRefCount m_refs;
+};
+
+class CopyFixture : public DeviceFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A manager on the recording doubles.
+    std::unique_ptr<CCopyCtrManager> manager();
+    [[nodiscard]] QString bufferFolder() { return copyBufferPath(&*recordingServices, false); }
+    // The amplifier path of a device's common amplifier.
+    static QString ampOf(const QString& device);
+    // The bytes of a file; empty when it cannot be read.
+    static QByteArray fileBytes(const QString& path);
+    static void writeBytes(const QString& path, const QByteArray& bytes);
+
+    QStringList log;
+    std::optional<RecordingEventList> recordingList;
+    std::optional<RecordingServices> recordingServices;
+};
+
+// The model authored here: memory 2 of "TestAmp" with its component under
+// number 2 instead of 1.
+inline const QString copyLackingModel = QStringLiteral("CopyLacking");

@@ -1,0 +1,98 @@
+#pragma once
+// The list of the main program's dialogs in which the user chooses the
+// columns to see and drags rows from one list to another (device lists,
+// sequence lists, event logs, device information). GUI thread.
+//
+// Rows travel as the "/"-joined texts of one column, one Latin-1 byte per
+// character, under a format name that both lists agree on: the dragging
+// list's dragName, the receiving list's dropName.
+
+#include <QHeaderView>
+#include <QMap>
+#include <QMimeData>
+#include <QTreeWidget>
+
+class QMenu;
+
+// The drag data: one format and its bytes.
+class MyDragItem : public QMimeData {
+    Q_OBJECT
+    Q_DISABLE_COPY(MyDragItem)
+public:
+    // The text's characters as Latin-1 bytes, no terminator.
+    MyDragItem(const QString& format, const QString& text);
+    ~MyDragItem() override;
+};
+
+class MyListView : public QTreeWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(MyListView)
+public:
+    explicit MyListView(QWidget* parent = nullptr, const QString& name = QString());
+    ~MyListView() override;
+
+    // A right click on the header opens the column menu; the owner sets it
+    // after construction.
+    bool headerMenuEnabled = false;
+
+    // Rows drag under `name` (the object name when it is empty), carrying the
+    // texts of `column`. With selectCurrent, a drag from a multi-selection
+    // list first reduces the selection to the current row. Off: nothing drags.
+    void setDragEnable(const bool& enable, const QString& name = QString(), const int& column = 0,
+                       const bool& selectCurrent = false);
+    // Drops are accepted only when they carry `name` (the object name when it
+    // is empty) and come out through dropped(); off refuses every drop.
+    void setDropEnable(const bool& enable, const QString& name = QString());
+    // A fixed column is never offered in the column menu. Column 0 starts fixed.
+    void setColumnFixed(const int& column, const bool& fixed);
+    // Hides a visible column as the column menu does, so that showing it
+    // restores its width and resize mode; for restoring a saved layout.
+    // Columns out of range and hidden ones are left alone.
+    void hideColumnKeepingWidth(const int& column);
+
+    // The drag data of the selected rows, or null when dragging is off. The
+    // caller owns it.
+    [[nodiscard]] MyDragItem* dragObject();
+
+    [[nodiscard]] const QString& dragName() const { return m_dragName; }
+    [[nodiscard]] const QString& dropName() const { return m_dropName; }
+    [[nodiscard]] int dragColumn() const { return m_dragColumn; }
+    [[nodiscard]] bool selectCurrentOnDrag() const { return m_selectCurrentOnDrag; }
+    [[nodiscard]] QMenu* columnMenu() const { return m_columnMenu; }
+
+signals:
+    // A drop in the format dropName. The owner reads the data from the event
+    // with the same format name, as text.
+    void dropped(QDropEvent* event);
+
+protected slots:
+    // Hides a shown column or shows a hidden one (the column menu's choice).
+    void activated(int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    struct HiddenColumnState {
+        int width = 0;
+        QHeaderView::ResizeMode resizeMode = QHeaderView::Interactive;
+    };
+
+    void showColumnMenu();
+    void saveAndHideColumn(int column);
+    void restoreColumn(int column);
+    [[nodiscard]] bool acceptsDrag(const QMimeData* data) const;
+
+    QString m_dragName;
+    bool m_selectCurrentOnDrag = false;
+    QString m_dropName;
+    int m_dragColumn = 0;
+    QMap<int, HiddenColumnState> m_hiddenColumns;
+    // A column is fixed when it has an entry, whatever the value.
+    QMap<int, bool> m_fixedColumns;
+    QMenu* m_columnMenu;
+};
