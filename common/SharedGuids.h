@@ -44,6 +44,10 @@ inline constexpr GUID WorkingSetupFolder = kxGuid("{0972C023-10F6-4A08-B676-BF9B
 inline constexpr GUID ProjectPath = kxGuid("{9E5EE053-50F9-4953-B014-916F07538780}");
 inline constexpr GUID Modified = kxGuid("{3BF5CB60-1984-4A6E-B3C1-B011F18A4D17}");
 inline constexpr GUID OpenProject = kxGuid("{74B0D91B-0944-4744-ADA8-EB77D982FC73}");
+inline constexpr GUID SaveProject = kxGuid("{E3A651EB-F22E-4C5F-BE63-294EEBA55148}");
+// Written at the root with an empty record: the devices that are offline
+// forget the MAC address they were bound to.
+inline constexpr GUID DeviceValue = kxGuid("{D9527884-CE13-4023-9622-2FADB4C43608}");
 inline constexpr GUID ComponentDatabase = kxGuid("{2565CB6A-01FD-45F8-9217-56F31F08790B}");
 // A new memory model object (memory engine) for "<model>/<memory>[/<uid>]".
 inline constexpr GUID DeviceDescription = kxGuid("{2E7E0B57-8EAC-4EAA-A9B1-D040716BD8A8}");
@@ -177,5 +181,17 @@ inline constexpr GUID KnobMouseMode = kxGuid("{68C802D4-63C7-4107-BC55-E9BD74801
 inline constexpr GUID SliderMouseMode = kxGuid("{318356E9-79FE-4C14-828D-E65DF7C856D5}");
 inline constexpr GUID PeakHold = kxGuid("{E8BE62B5-2178-4735-8DDA-7A7A0073F393}");
 inline constexpr GUID MeterSwitch = kxGuid("{37F52B1C-C180-4578-8C9B-7DCCAE662D6F}");
+// The recently used projects, slot 0 the newest.
+inline constexpr GUID RecentProjects[] = {
+    kxGuid("{326267D2-C0B6-44FB-A608-30BC5A2D54B0}"), kxGuid("{6EE7C232-9702-4117-A2E4-5676980EC4B3}"),
+    kxGuid("{8718E908-45BA-43C7-85A2-92B0597056E0}"), kxGuid("{5DD1CE6C-B0CD-4BE4-8CF6-81792EF1F140}"),
+    kxGuid("{FBFF0ED6-FE87-452D-B824-F6889694B5A5}"), kxGuid("{4A3E0C96-B961-4B95-93DE-025B91348723}"),
+    kxGuid("{95764005-F4F1-43FF-96A8-6BBA7F5D60F4}"), kxGuid("{38CE5D62-47ED-40A7-8C54-5A3887C5E32B}"),
+};
+// The device-matching preference: non-zero keeps a device's binding when it
+// goes offline; 0 has the main window clear the bindings on every open.
+inline constexpr GUID KeepBindingOffline = kxGuid("{CD0B2D26-2072-4361-BC60-B44F6929767E}");
+// The main window's panel state document, a text.
+inline constexpr GUID PanelState = kxGuid("{94CE8F7C-C5A4-4B8A-A539-0B6B31F88798}");
 
 } // namespace DocGuid

@@ -6,7 +6,6 @@
 #include "MyMessageBox.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QSplashScreen>
 #include <QTimer>
@@ -212,6 +211,7 @@ void MainPanel::createSubWindows()
     if (!subWindowsCreated && m_splash)
         m_splash->hide();
     subWindowsCreated = true;
+    loadAPPPrefInfo();
 }
 
 void MainPanel::setSplashScreen(QSplashScreen* splash)
@@ -223,22 +223,4 @@ void MainPanel::setSplashScreen(QSplashScreen* splash)
 void MainPanel::actionExit_activated()
 {
     close();
-}
-
-bool MainPanel::openProject(const QString& folder)
-{
-    // The bare panel holds no document; the program's window opens through it.
-    qCInfo(lcMain).noquote() << "no document to open the project in:" << folder;
-    return false;
-}
-
-void MainPanel::loadProjectFileEvent(const QString& path)
-{
-    qCInfo(lcMain).noquote() << "project path handed over:" << path;
-    if (isOnlineState()) {
-        warningBoxWithTexts(this, tr("Can not load file during Online(Monitor)."), tr("OK"));
-        return;
-    }
-    // The file names its project; the document opens the folder that holds it.
-    openProject(QFileInfo(path).path());
 }

@@ -7,12 +7,14 @@
 // GUI thread only. Notifications arrive inside document calls and are only
 // posted here; the handlers run later from the event loop (customEvent).
 
+#include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "KXMainWindow.h"
 #include "KXNotificationSink.h"
 #include "SubWindows.h"
 #include "ui_MainPanel.h"
 
+#include <QDomDocument>
 #include <QMap>
 #include <QPointer>
 #include <QSplashScreen>
@@ -24,6 +26,9 @@ class KXCCPanelInfo;
 class KXSLinkInfo;
 class NotifyData;
 class QAction;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QTimer;
 struct tagKXCUR;
@@ -44,7 +49,8 @@ public:
     // The sub-window of a row of the sub-window table; null while not held.
     [[nodiscard]] QWidget* subWindow(SubWindowId id) const { return m_subWindows[std::size_t(id)]; }
     // Creates every sub-window of the table that is not held yet, hides the
-    // splash screen the first time.
+    // splash screen the first time, and places the windows as the panel
+    // state preference says.
     void createSubWindows();
 
     void setSplashScreen(QSplashScreen* splash);
@@ -54,6 +60,68 @@ public:
     [[nodiscard]] int currentOnlineState() const { return onlineState; }
     [[nodiscard]] QLabel* busyLampLabel() const { return busyLamp; }
     [[nodiscard]] bool busyLampOn() const { return m_busyLampOn; }
+    [[nodiscard]] QString currentProjectPath() const { return projectPath; }
+
+    // Closes the window without the questions of closeEvent: the system asks
+    // the program to stop, and nobody is there to answer.
+    void closeWithoutQuestions();
+
+    // The project commands of the File menu. Each true when the project was
+    // saved; askSaveChanges true when the caller may go on, saved set when the
+    // project was saved on the way.
+    bool saveProject();
+    bool saveProjectAs();
+    bool askSaveChanges(bool& saved);
+
+    // Opening and saving through the document. Paths keep the native
+    // separator; false when nothing was opened or saved (the user was told).
+    bool openProject(const QString& path, bool flag);
+    bool loadProjectFile(const QString& path);
+    bool saveProjectFile(const QString& path);
+    // The folder the user picks (empty when cancelled); false only without a
+    // folder to start in.
+    bool chooseFolder(QString& folder, const QString& caption);
+    bool saveProjectForAutoSave();
+
+    // The recent projects of the File menu, as the preferences last read
+    // held them: the non-empty entries in key order.
+    bool loadRecentFiles();
+    [[nodiscard]] const QStringList& recentFileList() const { return recentFiles; }
+    [[nodiscard]] static QString preferenceText(const tagKXPREFERENCES& preferences, const GUID& key);
+
+    // The panel state document: windows' places and visibility, the folders
+    // some dialogs last used, the synchronisation dialog's option and size,
+    // the custom control panels open.
+    void writePanelState(QDomDocument& document);
+    void readPanelState(const QDomDocument& document);
+    void readPanelStateWithVisibility(const QDomDocument& document);
+    void writeMainPanelGeometry(QDomElement& root);
+    void readMainPanelGeometry(QDomElement& root);
+    [[nodiscard]] static bool readShowFlag(const QDomElement& element);
+    // Where a window whose frame is `frame` may stand: its own corner, or the
+    // work area's top left 30 pixels down when that corner is out of reach.
+    [[nodiscard]] static QPoint fitToScreen(const QRect& frame);
+    [[nodiscard]] int synchronizationCloseFlag() const { return syncDialogFlag; }
+    [[nodiscard]] QRect synchronizationRect() const { return syncDialogRect; }
+    [[nodiscard]] QStringList ccPanelOpenList() const { return ccPanelsToOpen; }
+    [[nodiscard]] QString logFolder() const { return logPath; }
+
+    // A dropped or handed-over file: its folder opens as the project.
+    [[nodiscard]] static bool isShortcutFile(const QString& path);
+    bool resolveShortcut(const QString& path, QString& target);
+    // Windows-1252 conversions of the fixed-width texts (see DECISIONS on
+    // the platform). multiByteToWide: a task-memory wide string of room
+    // `size`, null for an empty buffer; false only when memory runs out.
+    // wideToMultiByte: bytes written without the terminator, or with a null
+    // buffer and size 0 the bytes needed.
+    static bool multiByteToWide(const char* text, int size, LPWSTR& result);
+    static int wideToMultiByte(LPCWSTR text, int size, char* buffer);
+
+    // Copies library files into the open project's setup folder below their
+    // "Library" folder; newNames receives the project-side paths of copies
+    // that had to take a free name. False only without a setup folder.
+    bool copyLibraryFiles(const QString& projectFolder, const QStringList& entries, QStringList& newNames);
+    [[nodiscard]] static QString makeUniqueFileName(const QString& path);
 
     // Replays a key pressed in another window on this one; true when an
     // action took it.
@@ -128,6 +196,21 @@ public slots:
     void setSLinkStore(DWORD number, QString name);
 
     void fileMenuAboutToShow();
+    void updateRecentFilesMenu(bool enable);
+    void UpdateRecentFile(const QString& fileName);
+    void loadAPPPrefInfo();
+    void saveAPPPrefInfo();
+    void saveAPPSPConvertPath(QDomElement& element);
+    void saveAPPGetLogPath(QDomElement& element);
+    void saveAPPFirmUpdatePath(QDomElement& element);
+    void saveAPPSynchronizationInfo(QDomElement& element);
+    void saveAPPSpLibraryManagerAddPath(QDomElement& element);
+    void saveAPPCCPanelOpen(QDomElement& element);
+    void setCCPanelOpenList(QDomElement& element);
+    void saveDlgState(QDomElement element, bool show);
+    void seqFileNew(const bool noQuestion);
+    void seqFileOpen();
+    void actionLogOff_activated();
     void viewMenuAboutToShow() {}
     void deviceSetupMenuAboutToShow();
     void toolsMenuAboutToShow() {}
@@ -136,10 +219,10 @@ public slots:
 
     // The commands of the form. Those whose windows and dialogs other work
     // builds do nothing yet.
-    virtual void actionNew_activated() {}
-    virtual void actionOpen_activated() {}
-    virtual bool actionSave_activated() { return false; }
-    virtual void actionSaveAs_activated() {}
+    virtual void actionNew_activated();
+    virtual void actionOpen_activated();
+    virtual bool actionSave_activated();
+    virtual void actionSaveAs_activated();
     virtual void actionPreference_activated() {}
     void actionExit_activated();
     virtual void actionTree_toggled(bool) {}
@@ -186,10 +269,11 @@ public slots:
     virtual void toolBtnTreeView_released() {}
     virtual void toolBtnDeviceInformation_clicked() {}
     virtual void toolBtnDeviceInformation_released() {}
-    virtual void slotAutoSaveTimeOut() {}
+    virtual void slotAutoSaveTimeOut();
 
 protected slots:
     void languageChange();
+    void openRecentFile(int id);
 
 protected:
     // Handlers of the events whose work belongs to the areas, scene links,
@@ -200,17 +284,39 @@ protected:
     virtual void notifySLinkRecall(NotifyData*) {}
     virtual void notifySoloSet(NotifyData*) {}
     virtual void notifyOpenWnd(NotifyData*) {}
-    virtual void applyAutoSaveSetting() {}
+    // Starts the auto-save timer from the preferences, or stops it; false
+    // when they cannot be read (the timer then stays as it was).
+    virtual bool applyAutoSaveSetting();
     virtual void notifyMessage(NotifyData*) {}
     virtual void notifySyncDir(NotifyData*) {}
     virtual void notifyAskSyncDir(NotifyData*) {}
     virtual void restartAddressServer() {}
     virtual void notifyAccelKey(NotifyData* data);
-    // A project file handed over by a second start: refused with a warning
-    // while online, otherwise the folder that holds it is opened.
+    // A project file dropped or handed over by a second start: refused with
+    // a warning while online, otherwise, once the user may leave the open
+    // project, the folder that holds it (or the shortcut's target) opens.
     virtual void loadProjectFileEvent(const QString& path);
-    // Opens the project folder; false when it was not opened.
-    virtual bool openProject(const QString& folder);
+    // Tells the user that a project could not be loaded.
+    virtual void reportLoadFailure();
+    // The library files the user picks for copying with a save; the picking
+    // dialog belongs to the library manager, which is not built yet.
+    virtual QStringList selectLibraryFiles();
+    // Whether the editor shows the custom control panel; false when it
+    // cannot tell, which leaves the panel out of the panel state.
+    virtual bool isPanelOpen(const QString&, bool&) { return false; }
+    // Makes the folder of a new project; when it already holds files, true
+    // only once the user agreed to overwrite them.
+    bool prepareProjectFolder(const QString& folder);
+    // The keys of opening and saving, with the folder and a wait cursor.
+    HRESULT setProjectFolder(const GUID& key, const QString& folder);
+    // The root of a panel state document, with the main window placed as it
+    // says; null (nothing to apply) for another root.
+    QDomElement panelStateRoot(const QDomDocument& document);
+    // One application preference of the given value type.
+    bool readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     virtual void refreshSoloState() {}
     virtual void searchDevices() {}
     virtual void loadPanelList() {}
@@ -234,8 +340,22 @@ protected:
 
     // The document's interfaces, null until the derived window connected them.
     KXComPtr<IKXEventList> eventList;
+    KXComPtr<IKXClientServices> clientServices;
 
+    // With "\\" as its separator; empty for a project never saved.
     QString projectPath;
+    QStringList recentFiles;
+    // The preference slot (0 to 7) each entry of recentFiles came from.
+    QList<int> recentFileSlots;
+    QList<QAction*> recentFileActions;
+    QAction* recentFilesSeparator = nullptr;
+    // Folders and panels the panel state document carries.
+    QString spConvertOpenPath;
+    QString spConvertSavePath;
+    QString logPath;
+    QString firmUpdatePath;
+    QString spLibraryManagerAddPath;
+    QStringList ccPanelsToOpen;
     int onlineState = 0;
     QMap<QString, int> deviceStates;
     QStringList flashWritingDevices;
@@ -259,9 +379,12 @@ private:
     void setUpAppearance();
     void connectWidgets();
     void connectMenus();
+    // Moves the held tool window of a panel state element into reach.
+    void fitToolWindow(const QString& element);
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;
     bool m_busyLampOn = false;
+    bool m_closeWithoutQuestions = false;
 };

@@ -198,13 +198,6 @@ void MainPanel::notifyCurrent(NotifyData* data)
     }
 }
 
-void MainPanel::fileMenuAboutToShow()
-{
-    const bool offline = !isOnlineState();
-    actionNew->setEnabled(offline);
-    actionOpen->setEnabled(offline);
-}
-
 void MainPanel::deviceSetupMenuAboutToShow()
 {
     actionUtility->setEnabled(isOnlineState());

@@ -31,15 +31,6 @@ KXComPtr<IUnknown> documentServer(IKXClientServices* services, const GUID& key)
     return KXComPtr<IUnknown>::adopt(server);
 }
 
-constexpr GUID onStartupPreference = DocGuid::StartupChoice;
-constexpr GUID lastProjectPreference = DocGuid::LastProject;
-
-// One application preference from the document, when it has that value type.
-bool readPreference(IKXClientServices* services, const GUID& kind, DWORD type, KXInfoOf<tagKXPREFERENCE>& out)
-{
-    return readAppPreference(services, kind, out) && out.record()->value.type == type;
-}
-
 } // namespace
 
 Velmora2MainWindow::Velmora2MainWindow(QWidget* parent, const QString& name, Qt::WindowFlags flags,
@@ -68,6 +59,9 @@ Velmora2MainWindow::Velmora2MainWindow(QWidget* parent, const QString& name, Qt:
 
 Velmora2MainWindow::~Velmora2MainWindow()
 {
+    // The next start begins with the arrangement this run leaves.
+    if (m_startedUp)
+        saveAPPPrefInfo();
     if (documentInit) {
         if (m_cookie != 0) {
             connectionUnadvise(documentInit.get(), IID_IKXNotificationSink, m_sink, false, m_cookie);
@@ -149,24 +143,24 @@ bool Velmora2MainWindow::startProjectFromPreferences()
 bool Velmora2MainWindow::openProjectArgument()
 {
     const QString argument = QCoreApplication::arguments().value(1);
-    return openProject(projectArgumentFolder(argument));
+    return openProject(projectArgumentFolder(argument), true);
 }
 
 DWORD Velmora2MainWindow::startupChoice()
 {
-    KXInfoOf<tagKXPREFERENCE> preference;
-    if (!readPreference(clientServices.get(), onStartupPreference, KXPrmType::UInt32, preference))
+    KXPrefInfo preference;
+    if (!readAppPreference(DocGuid::StartupChoice, KXPrmType::UInt32, preference))
         return 1;
     return preference.record()->value.value.u32;
 }
 
 bool Velmora2MainWindow::openLastProject()
 {
-    KXInfoOf<tagKXPREFERENCE> preference;
-    if (!readPreference(clientServices.get(), lastProjectPreference, KXPrmType::Text, preference))
+    KXPrefInfo preference;
+    if (!readAppPreference(DocGuid::LastProject, KXPrmType::Text, preference))
         return false;
     const QString path = wideToString(preference.record()->value.value.str);
-    return !path.isEmpty() && openProject(path);
+    return !path.isEmpty() && openProject(path, true);
 }
 
 QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
@@ -174,20 +168,12 @@ QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
     return QFileInfo(argument).path();
 }
 
-bool Velmora2MainWindow::openProject(const QString& folder)
+void Velmora2MainWindow::reportLoadFailure()
 {
-    if (!clientServices || folder.isEmpty())
-        return false;
-    KXStrInfo input(folder);
-    if (FAILED(clientServices->Set(&DocGuid::OpenProject, nullptr, int(kxStrRecordSize), input.record()))) {
-        qCWarning(lcMain).noquote() << "The project cannot be opened:" << folder;
-        if (isVisible())
-            criticalBoxWithTexts(this, tr("Failed loading project file."));
-        else
-            m_projectOpenFailed = true;
-        return false;
-    }
-    return true;
+    if (isVisible())
+        MainPanel::reportLoadFailure();
+    else
+        m_projectOpenFailed = true;
 }
 
 void Velmora2MainWindow::reportStartupFailures()

@@ -23,9 +23,6 @@ public:
     // Whether every step of the start-up that must succeed did.
     [[nodiscard]] bool startedUp() const { return m_startedUp; }
 
-    // Through the document's open. A failure is logged and told to the user,
-    // at once when the window shows, else by reportStartupFailures.
-    bool openProject(const QString& folder) override;
     // Tells the user of a project the start-up could not open. Called once the
     // window shows: before that the splash picture lies over any box.
     void reportStartupFailures();
@@ -51,19 +48,20 @@ private:
     // file system's own form: the document opens it as given.
     [[nodiscard]] static QString projectArgumentFolder(const QString& argument);
     bool startNewProject();
+    // A failure before the window shows is told by reportStartupFailures.
+    void reportLoadFailure() override;
 
     // KXPanelReceiver: the "Panel" section of the project.
     void rebuildPanels() override {}
     void showWindow() override {}
     void resetUntitled() override;
-    void writeLayout(QDomDocument&) override {}
-    void restoreLayout(const QDomDocument&) override {}
+    void writeLayout(QDomDocument& doc) override { writePanelState(doc); }
+    void restoreLayout(const QDomDocument& doc) override { readPanelStateWithVisibility(doc); }
 
     // Released in reverse order of declaration, as the Parts of teardown ask.
     KXComPtr<IKXEditor> editor;
     KXComPtr<IKXTrans> translator;
     KXComPtr<IKXInitialize> documentInit;
-    KXComPtr<IKXClientServices> clientServices;
     KXComPtr<IUnknown> addressServer;
 
     KXNotificationSink* m_sink = nullptr;

@@ -27,9 +27,10 @@ void requestStop(int)
     [[maybe_unused]] const ssize_t written = write(stopPipe[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT close the main window as its own close button would, so
-// that the servers are let go in order; the handler only wakes the loop.
-void closeOnStopSignal(QWidget* window)
+// SIGTERM and SIGINT close the main window, without the questions of its
+// close button (nobody is there to answer them), so that the servers are let
+// go in order; the handler only wakes the loop.
+void closeOnStopSignal(MainPanel* window)
 {
     if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -48,7 +49,7 @@ void closeOnStopSignal(QWidget* window)
                     w->close();
             }
         }
-        window->close();
+        window->closeWithoutQuestions();
     });
     struct sigaction action {};
     action.sa_handler = requestStop;

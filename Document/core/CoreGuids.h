@@ -15,13 +15,11 @@ inline constexpr GUID ReceivedCptPreset = kxGuid("{52C86236-E0CE-4987-B2C4-8D3E9
 inline constexpr GUID ReceivedElmPreset = kxGuid("{0EC8EBBA-9E3A-4279-BA22-1E21D3DA50A8}");
 inline constexpr GUID AreaReset = kxGuid("{E7DB7E89-76D0-466E-98FE-9832ECE46835}");
 inline constexpr GUID AmpValue = kxGuid("{C413A720-5C0F-4FB8-919F-560BDB2FFD13}");
-inline constexpr GUID DeviceValue = kxGuid("{D9527884-CE13-4023-9622-2FADB4C43608}");
 // The command that resets the areas; its result is a request result.
 inline constexpr GUID ResetAreas = kxGuid("{10026104-FCDF-4E26-B82B-6039353518D9}");
 // The message event the document raises, a request-result record.
 inline constexpr GUID Message = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
 // A link part the root routes to the devices, down to the memories.
 inline constexpr GUID EngineLinkPart = kxGuid("{67CFCF85-5D03-4D9F-A3ED-F9DAD1B03D19}");
-inline constexpr GUID SaveProject = kxGuid("{E3A651EB-F22E-4C5F-BE63-294EEBA55148}");
 
 } // namespace DocGuid

@@ -133,9 +133,9 @@ AppPreferences::AppPreferences(const QString& documentsFolder)
     // The eight recently used projects, the most recent first.
     for (const GUID& recent : DocGuid::RecentProjects)
         addText(recent, QString());
-    addText(DocGuid::LastProject, QString());                             // main window, kept
-    addText(kxGuid("{94CE8F7C-C5A4-4B8A-A539-0B6B31F88798}"), QString()); // main-window settings
-    addText(DocGuid::LinkDialogGeometry, QString());                      // editor server, kept
+    addText(DocGuid::LastProject, QString()); // main window, kept
+    addText(DocGuid::PanelState, QString());
+    addText(DocGuid::LinkDialogGeometry, QString()); // editor server, kept
     addText(kxGuid("{D464A18A-0A5D-4C31-9FD9-3465236AEA35}"), QString());
     addText(kxGuid("{CE4FDF53-3A0F-4CC6-B37C-7C9F1854E406}"), QString());
     addNumber(kxGuid("{A5946B23-317D-4A42-8DFC-1BFE68F89626}"), 0);       // main program, kept

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -159,4 +160,44 @@ TEST(MessageBoxes, DoubleLabelsSitSideBySideAboveTheButtons)
     EXPECT_EQ(first->y() + first->height() + 5, ok->mapTo(&box, QPoint(0, 0)).y());
     // Narrow labels keep the box's width and add only the first one's height.
     EXPECT_EQ(box.size(), QSize(plain.width(), plain.height() + first->height()));
+}
+
+TEST(MessageBoxes, TheCheckBoxBoxMakesRoomAboveItsButtons)
+{
+    const QString text = QStringLiteral("/projects/Hall A/Library/Speaker.cel already exists.\nOverwrite?");
+    MyMessageBox plainBox(nullptr, text, QMessageBox::Question, MyButton::Yes, MyButton::No, 0);
+    plainBox.show();
+    const QSize plain = plainBox.size();
+
+    MyMessageBoxWithChkBox box(nullptr, text, QStringLiteral("Apply to all files"), QMessageBox::Question,
+                               MyButton::Yes, MyButton::No, 0);
+    box.show();
+    QCheckBox* check = box.checkBox();
+    ASSERT_TRUE(check && check->isVisible());
+    EXPECT_EQ(check->text(), QStringLiteral("Apply to all files"));
+    const QSize hint = check->sizeHint();
+    // A box wider than the check box grows by its height only; the check box
+    // ends at the box's right edge, a quarter of its height above the buttons.
+    ASSERT_GT(plain.width(), hint.width());
+    EXPECT_EQ(box.size(), QSize(plain.width(), plain.height() + hint.height()));
+    EXPECT_EQ(check->geometry().right() + 1, box.width());
+    const QAbstractButton* yes = box.codedButton(MyButton::Yes);
+    ASSERT_TRUE(yes);
+    EXPECT_EQ(check->y(), yes->mapTo(&box, QPoint(0, 0)).y() - hint.height() - hint.height() / 4);
+
+    // A check box wider than the box sets the width to its own plus 40.
+    MyMessageBoxWithChkBox narrow(nullptr, QStringLiteral("?"), QString(80, QLatin1Char('x')), QMessageBox::NoIcon,
+                                  MyButton::Ok, 0, 0);
+    narrow.show();
+    EXPECT_EQ(narrow.width(), narrow.checkBox()->sizeHint().width() + 40);
+
+    // The answer is the pressed button; the check box is read after exec().
+    MyMessageBoxWithChkBox asked(nullptr, text, QStringLiteral("Apply to all files"), QMessageBox::Question,
+                                 MyButton::Yes, MyButton::No, 0);
+    answerNextModal([&](QWidget*) {
+        asked.checkBox()->setChecked(true);
+        asked.codedButton(MyButton::No)->click();
+    });
+    EXPECT_EQ(asked.exec(), MyButton::No);
+    EXPECT_TRUE(asked.checkBox()->isChecked());
 }

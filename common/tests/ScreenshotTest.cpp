@@ -109,6 +109,12 @@ const Shot kShots[] = {
              nullptr, QStringLiteral("The library file was copied."), QStringLiteral("Source: LIB01.CLL"),
              QStringLiteral("Target: Setup"), QMessageBox::Information, MyButton::Ok, 0, 0);
      }},
+    {"message_box_check_box.png",
+     [] {
+         return std::make_unique<MyMessageBoxWithChkBox>(
+             nullptr, QStringLiteral("/projects/Hall A/Library/Speaker.cel already exists.\nOverwrite?"),
+             QStringLiteral("Apply to all files"), QMessageBox::Question, MyButton::Yes, MyButton::No, 0);
+     }},
     {"text_box.png",
      [] {
          return std::make_unique<MyMessageTextBox>(

@@ -4,9 +4,11 @@
 #include "EmbeddedImages.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -184,6 +186,45 @@ void MyMessageBoxWithDblLabels::placeLabels()
     m_secondLabel->setGeometry(left + first.width() + 10, y - first.height() - 5, second.width(), second.height());
     m_firstLabel->show();
     m_secondLabel->show();
+}
+
+MyMessageBoxWithChkBox::MyMessageBoxWithChkBox(QWidget* parent, const QString& text, const QString& checkText, int icon,
+                                               int button0, int button1, int button2)
+    : MyMessageBox(parent, text, icon, button0, button1, button2), m_checkBox(new QCheckBox(checkText, this))
+{
+}
+
+MyMessageBoxWithChkBox::~MyMessageBoxWithChkBox() = default;
+
+void MyMessageBoxWithChkBox::setVisible(bool visible)
+{
+    MyMessageBox::setVisible(visible);
+    if (visible)
+        placeCheckBox();
+}
+
+void MyMessageBoxWithChkBox::placeCheckBox()
+{
+    const QSize hint =
+        m_checkBox->sizeHint().expandedTo(m_checkBox->minimumSize()).boundedTo(m_checkBox->maximumSize());
+    const int w = hint.width();
+    const int h = hint.height();
+    // The toolkit box fixes its size when shown; growing it goes through the
+    // same fixed size.
+    if (width() > w)
+        setFixedSize(width(), height() + h);
+    else
+        setFixedSize(w + 40, height() + h);
+    // The buttons move with the new size only once the layout has run.
+    if (layout())
+        layout()->activate();
+    // The check box is a button too: the first push button is the box's own.
+    const QPushButton* button = findChild<QPushButton*>();
+    if (!button)
+        return;
+    const int top = button->mapTo(this, QPoint(0, 0)).y();
+    m_checkBox->setGeometry(width() - w, top - h - h / 4, w, h);
+    m_checkBox->show();
 }
 
 MessageTextDialog::MessageTextDialog(QWidget* parent, const QString& text, int icon, const QStringList& buttonTexts,

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 class QButtonGroup;
+class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -71,6 +72,29 @@ private:
 
     QLabel* m_firstLabel;
     QLabel* m_secondLabel;
+};
+
+// A MyMessageBox with a check box just above its buttons, for a question
+// whose answer may apply to what follows ("Apply to all files"). Read the
+// check box after exec().
+class MyMessageBoxWithChkBox : public MyMessageBox {
+    Q_OBJECT
+    Q_DISABLE_COPY(MyMessageBoxWithChkBox)
+public:
+    MyMessageBoxWithChkBox(QWidget* parent, const QString& text, const QString& checkText, int icon, int button0,
+                           int button1, int button2);
+    ~MyMessageBoxWithChkBox() override;
+
+    // Showing makes room for the check box: the box grows by its height (and
+    // to its width plus 40 when narrower) and the check box sits above the
+    // first push button.
+    void setVisible(bool visible) override;
+    [[nodiscard]] QCheckBox* checkBox() const { return m_checkBox; }
+
+private:
+    void placeCheckBox();
+
+    QCheckBox* m_checkBox;
 };
 
 // The shared body of the two text boxes: icon, read-only text view and a row

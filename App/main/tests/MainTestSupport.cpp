@@ -6,8 +6,16 @@
 #include "NotifyEvent.h"
 #include "TestPaths.h"
 
+#include "MyInputDlg.h"
+#include "MyMessageBox.h"
+#include "SharedGuids.h"
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 
 #include <cstdlib>
 #include <cstring>
@@ -112,4 +120,127 @@ QProcessEnvironment MainFixture::programEnvironment() const
     environment.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     return environment;
+}
+
+ModalScript::ModalScript(QList<Step> steps) : m_steps(std::move(steps))
+{
+    connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
+    m_timer.start(0);
+}
+
+void ModalScript::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal == m_last)
+        return;
+    m_last = modal;
+    QString said;
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        said = QStringLiteral("%1:%2").arg(int(box->icon())).arg(box->text());
+    else
+        said = QStringLiteral("dialog:") + modal->windowTitle();
+    if (auto* input = qobject_cast<MyInputDlg*>(modal)) {
+        shownName = input->lineEdit()->text();
+        nameEditable = input->lineEdit()->isEnabled();
+    }
+    if (m_steps.isEmpty()) {
+        seen << QStringLiteral("unexpected ") + said;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        return;
+    }
+    seen << said;
+    m_steps.takeFirst()(modal);
+}
+
+ModalScript::Step ModalScript::press(int code)
+{
+    return [code](QWidget* w) {
+        auto* box = qobject_cast<MyMessageBox*>(w);
+        ASSERT_TRUE(box && box->codedButton(code));
+        box->codedButton(code)->click();
+    };
+}
+
+ModalScript::Step ModalScript::pressStandard(int button)
+{
+    return [button](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(box && box->button(QMessageBox::StandardButton(button)));
+        box->button(QMessageBox::StandardButton(button))->click();
+    };
+}
+
+ModalScript::Step ModalScript::name(const QString& text, bool check)
+{
+    return [text, check](QWidget* w) {
+        auto* dialog = qobject_cast<MyInputDlg*>(w);
+        ASSERT_TRUE(dialog);
+        if (dialog->lineEdit()->isEnabled())
+            dialog->lineEdit()->setText(text);
+        if (auto* withBox = qobject_cast<MyInputDlgWithChkBox*>(w))
+            withBox->checkBox()->setChecked(check);
+        dialog->okButton()->click();
+    };
+}
+
+ModalScript::Step ModalScript::folder(const QString& path)
+{
+    return [path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialog);
+        dialog->setDirectory(path);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+ModalScript::Step ModalScript::cancel()
+{
+    return [](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+    };
+}
+
+bool setPreference(IKXClientServices* services, const GUID& kind, DWORD value)
+{
+    KXPrefInfo preference;
+    preference.record()->kind = kind;
+    preference.record()->value.type = KXPrmType::UInt32;
+    preference.record()->value.value.u32 = value;
+    return SUCCEEDED(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()));
+}
+
+bool setPreferenceText(IKXClientServices* services, const GUID& kind, const QString& text)
+{
+    KXPrefInfo preference;
+    preference.record()->kind = kind;
+    preference.record()->value.type = KXPrmType::Text;
+    preference.record()->value.value.str = toWideString(text);
+    return SUCCEEDED(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()));
+}
+
+QString preferenceText(IKXClientServices* services, const GUID& kind)
+{
+    KXPrefInfo preference;
+    preference.record()->kind = kind;
+    if (FAILED(services->Get(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record())))
+        return QStringLiteral("<none>");
+    return wideToString(preference.record()->value.value.str);
+}
+
+void DocumentWindowFixture::SetUp()
+{
+    MainFixture::SetUp();
+    registerDocument();
+    window = std::make_unique<DocumentWindow>();
+    ASSERT_TRUE(window->startedUp());
+    window->show();
+}
+
+void DocumentWindowFixture::TearDown()
+{
+    window.reset();
+    MainFixture::TearDown();
 }

@@ -5,12 +5,18 @@
 
 #include "MainPanel.h"
 #include "NotifyData.h"
+#include "Velmora2MainWindow.h"
+
+#include <QPointer>
+#include <QTimer>
 
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // A panel whose handlers of other work only record that they ran, and which
 // exposes the state the status display keeps.
@@ -48,7 +54,11 @@ protected:
     void notifySLinkRecall(NotifyData* d) override { note("notifySLinkRecall", d, true); }
     void notifySoloSet(NotifyData* d) override { note("notifySoloSet", d, true); }
     void notifyOpenWnd(NotifyData* d) override { note("notifyOpenWnd", d, true); }
-    void applyAutoSaveSetting() override { note("applyAutoSaveSetting"); }
+    bool applyAutoSaveSetting() override
+    {
+        note("applyAutoSaveSetting");
+        return true;
+    }
     void notifyMessage(NotifyData* d) override { note("notifyMessage", d, true); }
     void notifySyncDir(NotifyData* d) override { note("notifySyncDir", d, true); }
     void notifyAskSyncDir(NotifyData* d) override { note("notifyAskSyncDir", d, true); }
@@ -82,4 +92,71 @@ protected:
 
     QTemporaryDir dir;
     QString registry;
+};
+
+// Answers the modal windows that open while it lives, in order, as a user
+// would: each step gets the next one. What each window said is kept as
+// "<kind>:<text>" (a message box's icon and text, a dialog's caption); a
+// window with no step left is rejected and noted with "unexpected ".
+class ModalScript : public QObject {
+public:
+    using Step = std::function<void(QWidget*)>;
+    explicit ModalScript(QList<Step> steps = {});
+
+    // A message box button by the program's code, or a toolkit box's own.
+    static Step press(int code);
+    static Step pressStandard(int button);
+    // The project name dialog: the name typed, the check box set, OK.
+    static Step name(const QString& text, bool check = false);
+    // The folder dialog: the folder picked.
+    static Step folder(const QString& path);
+    static Step cancel();
+
+    QStringList seen;
+    // The name dialog's input state when it showed (text, enabled).
+    QString shownName;
+    bool nameEditable = true;
+
+private:
+    void poll();
+
+    QList<Step> m_steps;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+// The program's main window with the state the tests look at in reach; the
+// library picking gives the files the test names.
+class DocumentWindow : public Velmora2MainWindow {
+public:
+    using MainPanel::autoSaveTimer;
+    using MainPanel::clientServices;
+    using MainPanel::dropEvent;
+    using MainPanel::eventList;
+    using MainPanel::onlineState;
+    using MainPanel::projectPath;
+    using MainPanel::syncDialogFlag;
+    DocumentWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
+
+    QStringList libraries;
+    QStringList treeToggles;
+
+protected:
+    QStringList selectLibraryFiles() override { return libraries; }
+    void actionTree_toggled(bool on) override { treeToggles << QStringLiteral("tree:%1").arg(on); }
+};
+
+// An application preference written through the document.
+bool setPreference(IKXClientServices* services, const GUID& kind, DWORD value);
+bool setPreferenceText(IKXClientServices* services, const GUID& kind, const QString& text);
+QString preferenceText(IKXClientServices* services, const GUID& kind);
+
+// MainFixture with the program's window started on the document, shown (a
+// box of a hidden window waits for it to show).
+class DocumentWindowFixture : public MainFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<DocumentWindow> window;
 };

@@ -20,13 +20,6 @@ using StartupTest = MainFixture;
 
 namespace {
 
-// The window with the document's event list in reach of the test.
-struct DocumentWindow : Velmora2MainWindow {
-    using MainPanel::onlineState;
-    DocumentWindow() : Velmora2MainWindow(nullptr, QString(), kMainWindowFlags, nullptr) {}
-    IKXEventList* list() const { return eventList.get(); }
-};
-
 // Runs `act` and the events it leads to; every message box that opens
 // meanwhile is answered at once and given back as "<icon>:<text>".
 QStringList boxesShownBy(const std::function<void()>& act)
@@ -81,7 +74,7 @@ TEST_F(StartupTest, AnUnreadableRoleGrantsNothingOnceAccessManagementIsUsed)
     user.record()->id = kxGuid("{0B7C4D2E-91A5-4F36-8E27-D41C5A6B3F08}");
     user.record()->name = toWideString(QStringLiteral("Operator"));
     KXStrInfo empty{QString()};
-    ASSERT_TRUE(insertDocRecord(window.list(), &DocGuid::User, empty.record(), user.record(), nullptr));
+    ASSERT_TRUE(insertDocRecord(window.eventList.get(), &DocGuid::User, empty.record(), user.record(), nullptr));
     ASSERT_TRUE(window.getRoleSecurity(stranger, GUID_NULL, rights));
     EXPECT_EQ(rights, 0u);
 }
@@ -117,7 +110,7 @@ TEST_F(StartupTest, AProjectThatCannotBeOpenedIsToldToTheUser)
 
     // Named on the command line: the start-up opens it before the window
     // shows, and it is told once the window shows.
-    EXPECT_EQ(boxesShownBy([&] { EXPECT_FALSE(window.openProject(folder)); }), QStringList());
+    EXPECT_EQ(boxesShownBy([&] { EXPECT_FALSE(window.openProject(folder, true)); }), QStringList());
     EXPECT_EQ(boxesShownBy([&] { window.reportStartupFailures(); }), failed);
     EXPECT_EQ(boxesShownBy([&] { window.reportStartupFailures(); }), QStringList());
     // Handed over by a second start to the shown window: the folder of the

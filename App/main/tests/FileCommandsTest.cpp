@@ -1,0 +1,305 @@
+// The File menu's commands, closing, auto-save and the recent projects, with
+// the real document in temporary folders and every box answered.
+#include "MainTestSupport.h"
+
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "MainEvents.h"
+#include "MyMessageBox.h"
+#include "NotifyEvent.h"
+#include "SharedGuids.h"
+#include "TestPaths.h"
+#include "UpdateGuard.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+const QString failedLoading = QStringLiteral("3:Failed loading project file.");
+
+} // namespace
+
+class FileCommandsTest : public DocumentWindowFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentWindowFixture::SetUp();
+        shows = dir.filePath(QStringLiteral("shows"));
+        ASSERT_TRUE(QDir().mkpath(shows));
+    }
+
+    // Saves the untitled project as shows/<name> through Save.
+    void saveAs(const QString& name)
+    {
+        ModalScript script({ModalScript::name(name), ModalScript::folder(shows)});
+        EXPECT_TRUE(window->actionSave_activated());
+        EXPECT_EQ(script.seen,
+                  QStringList({"dialog:Save Project As", "dialog:Choose a location to save project folder :"}));
+    }
+
+    // The logged-on user's access value, written back through the document.
+    void setAccessValue(DWORD value)
+    {
+        KXCurInfo current;
+        ASSERT_TRUE(window->readCurrentState(current.record(), 0x08));
+        KXUserInfo user;
+        ASSERT_TRUE(user.setRecord(current.record()->user));
+        user.record()->security = value;
+        KXStrInfo at(guidToString(user.record()->id));
+        ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::User, at.record(), user.record()));
+    }
+
+    [[nodiscard]] QStringList menuTexts() const
+    {
+        QStringList texts;
+        for (QAction* action : window->fileMenu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+
+    QString shows;
+};
+
+TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
+{
+    // Never saved: Save asks for a name and a location.
+    EXPECT_TRUE(window->projectPath.isEmpty());
+    saveAs(QStringLiteral("Hall A"));
+    const QString hallA = QDir(shows).filePath(QStringLiteral("Hall A"));
+    EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
+    EXPECT_FALSE(QDir(hallA).isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall A"));
+
+    // Saved before: the name shows but cannot be changed.
+    {
+        ModalScript script({ModalScript::name(QString())});
+        EXPECT_TRUE(window->actionSave_activated());
+        EXPECT_EQ(script.shownName, QStringLiteral("Hall A"));
+        EXPECT_FALSE(script.nameEditable);
+    }
+
+    // New: a fresh untitled project; nothing changed since the save, so
+    // nothing is asked.
+    {
+        ModalScript script;
+        window->actionNew_activated();
+        EXPECT_EQ(script.seen, QStringList());
+        EXPECT_TRUE(window->projectPath.isEmpty());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled"));
+    }
+
+    // Open: the chosen folder.
+    {
+        ModalScript script({ModalScript::folder(hallA)});
+        window->actionOpen_activated();
+        EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Choose a project folder to open :")});
+    }
+
+    // Online (state 3) New and Open do nothing.
+    window->onlineState = 3;
+    ModalScript none;
+    window->actionNew_activated();
+    window->actionOpen_activated();
+    EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
+    EXPECT_EQ(none.seen, QStringList());
+}
+
+TEST_F(FileCommandsTest, SaveAsIntoAFolderHoldingFilesAsksAndCancelKeepsIt)
+{
+    const QString full = QDir(shows).filePath(QStringLiteral("Full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    QFile keep(QDir(full).filePath(QStringLiteral("keep.txt")));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+
+    ModalScript script(
+        {ModalScript::name(QStringLiteral("Full")), ModalScript::folder(shows), ModalScript::press(MyButton::Cancel)});
+    EXPECT_FALSE(window->saveProjectAs());
+    EXPECT_EQ(script.seen.value(2),
+              QStringLiteral("4:An existing file is overwrited.\nAre you sure you want to save in the folder?"));
+    EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
+    EXPECT_TRUE(window->projectPath.isEmpty());
+}
+
+TEST_F(FileCommandsTest, ADeletedProjectFolderAndAFailingLoadAreTold)
+{
+    saveAs(QStringLiteral("Gone"));
+    ASSERT_TRUE(QDir(QDir(shows).filePath(QStringLiteral("Gone"))).removeRecursively());
+    {
+        ModalScript script;
+        EXPECT_FALSE(window->actionSave_activated());
+        EXPECT_EQ(script.seen,
+                  QStringList{QStringLiteral("unexpected 3:Failed saving project file :\ndirectory deleted.")});
+    }
+    // A load that fails leaves a new, empty project open.
+    ModalScript script;
+    EXPECT_FALSE(window->openProject(dir.filePath(QStringLiteral("missing")), true));
+    EXPECT_EQ(script.seen, QStringList{QStringLiteral("unexpected ") + failedLoading});
+    EXPECT_TRUE(window->projectPath.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled"));
+}
+
+TEST_F(FileCommandsTest, ClosingOnlineAsksAboutGoingOfflineThenAboutChanges)
+{
+    KXAreaInfo area;
+    area.record()->id = kxGuid("{1B2C3D4E-5F60-4718-92A3-B4C5D6E7F809}");
+    ASSERT_TRUE(area.setName(QStringLiteral("Hall")));
+    KXStrInfo root{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), area.record(), nullptr));
+    window->onlineState = 2;
+    {
+        ModalScript script({ModalScript::press(MyButton::No)});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("4:Are you sure you want to go offline and quit?")});
+    }
+    {
+        // Going offline agreed, the changes question declined: still open.
+        ModalScript script({ModalScript::press(MyButton::Yes), ModalScript::pressStandard(QMessageBox::Cancel)});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(script.seen, QStringList({"4:Are you sure you want to go offline and quit?",
+                                            "1:This project has been modified.\nDo you want to save it?"}));
+        EXPECT_TRUE(window->isVisible());
+    }
+    window->closeWithoutQuestions();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(FileCommandsTest, AutoSaveFollowsThePreferencesAndTheUsersAccess)
+{
+    IKXClientServices* services = window->clientServices.get();
+    ASSERT_TRUE(setPreference(services, DocGuid::AutoSaveMinutes, 5));
+    ASSERT_TRUE(setPreference(services, DocGuid::AutoSaveOn, 1));
+    QCoreApplication::sendPostedEvents(window.get(), 0);
+    EXPECT_TRUE(window->autoSaveTimer->isActive());
+    EXPECT_EQ(window->autoSaveTimer->interval(), 300000);
+    EXPECT_FALSE(window->autoSaveTimer->isSingleShot());
+
+    // Access value 3 is never auto-saved; 1 with an untitled project asks
+    // for a name.
+    setAccessValue(3);
+    {
+        ModalScript script;
+        window->slotAutoSaveTimeOut();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script.seen, QStringList());
+    }
+    setAccessValue(1);
+    {
+        ModalScript script({ModalScript::cancel()});
+        window->slotAutoSaveTimeOut();
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Save Project As")});
+        EXPECT_TRUE(window->autoSaveTimer->isActive());
+    }
+
+    // Switching the preference off stops the timer through event 1060.
+    ASSERT_TRUE(setPreference(services, DocGuid::AutoSaveOn, 0));
+    QCoreApplication::sendPostedEvents(window.get(), MainEvent::AutoSavePreference);
+    EXPECT_FALSE(window->autoSaveTimer->isActive());
+}
+
+TEST_F(FileCommandsTest, RecentEntriesAreTheNonEmptyPreferencesInOrder)
+{
+    IKXClientServices* services = window->clientServices.get();
+    const QString first = QDir(shows).filePath(QStringLiteral("First"));
+    const QString third = QDir(shows).filePath(QStringLiteral("Third"));
+    for (int slot = 0; slot < 8; ++slot)
+        ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[slot], QString()));
+    ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[0], first));
+    ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[2], third));
+
+    const QStringList expected{"&New", "&Open...",    "&Save",       "Save &As...", "-",    "&Preferences...",
+                               "-",    "&1 " + first, "&2 " + third, "-",           "E&xit"};
+    emit window->fileMenu->aboutToShow();
+    emit window->fileMenu->aboutToShow();
+    EXPECT_EQ(menuTexts(), expected);
+    EXPECT_TRUE(window->fileMenu->actions().at(7)->isEnabled());
+
+    window->onlineState = 2;
+    emit window->fileMenu->aboutToShow();
+    EXPECT_EQ(menuTexts(), expected);
+    EXPECT_FALSE(window->fileMenu->actions().at(7)->isEnabled());
+    EXPECT_FALSE(window->fileMenu->actions().at(8)->isEnabled());
+    EXPECT_FALSE(window->actionNew->isEnabled());
+    EXPECT_FALSE(window->actionOpen->isEnabled());
+}
+
+TEST_F(FileCommandsTest, AMissingRecentFolderClearsItsOwnPreference)
+{
+    IKXClientServices* services = window->clientServices.get();
+    saveAs(QStringLiteral("Kept"));
+    const QString kept = QDir(shows).filePath(QStringLiteral("Kept"));
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    for (int slot = 0; slot < 8; ++slot)
+        ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[slot], QString()));
+    ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[1], kept));
+    ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[2], missing));
+    emit window->fileMenu->aboutToShow();
+    ASSERT_EQ(window->recentFileList(), QStringList({kept, missing}));
+
+    // Menu item 2 is the third preference: that one is emptied, the second
+    // (which "item + 1" would name) is kept.
+    ModalScript script;
+    window->fileMenu->actions().at(8)->trigger();
+    EXPECT_EQ(script.seen, QStringList{QStringLiteral("unexpected ") + failedLoading});
+    EXPECT_EQ(preferenceText(services, DocGuid::RecentProjects[2]), QString());
+    EXPECT_EQ(preferenceText(services, DocGuid::RecentProjects[1]), kept);
+}
+
+TEST_F(FileCommandsTest, ADeviceMatchingPreferenceOf0ClearsTheMacAddressesOnOpen)
+{
+    IKXClientServices* services = window->clientServices.get();
+    KXDevInfo device;
+    device.record()->id = kxGuid("{5C1D2E3F-4A5B-4C6D-8E7F-901A2B3C4D5E}");
+    ASSERT_TRUE(device.setMac(QStringLiteral("00:A0:DE:01:02:03")));
+    KXStrInfo root{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Device, root.record(), device.record(), nullptr));
+    saveAs(QStringLiteral("Bound"));
+    const QString bound = QDir(shows).filePath(QStringLiteral("Bound"));
+
+    const auto macAfterOpen = [&](DWORD matching) {
+        EXPECT_TRUE(setPreference(services, DocGuid::KeepBindingOffline, matching));
+        EXPECT_TRUE(window->openProject(bound, true));
+        KXDevInfo read;
+        KXStrInfo at(guidToString(device.record()->id));
+        EXPECT_TRUE(getDocRecord(window->eventList.get(), &DocGuid::Device, at.record(), read.record()));
+        return wideToString(read.record()->mac);
+    };
+    EXPECT_EQ(macAfterOpen(1), QStringLiteral("00:A0:DE:01:02:03"));
+    EXPECT_EQ(macAfterOpen(0), QString());
+}
+
+TEST_F(FileCommandsTest, TheFileMenuListsTheProjectsOpenedLast)
+{
+    saveAs(QStringLiteral("Hall A"));
+    window->seqFileNew(true);
+    saveAs(QStringLiteral("Stage"));
+    ASSERT_TRUE(window->openProject(QDir(shows).filePath(QStringLiteral("Hall A")), true));
+    emit window->fileMenu->aboutToShow();
+    // The document keeps the newest first.
+    EXPECT_EQ(window->recentFileList(), QStringList({QDir(shows).filePath(QStringLiteral("Hall A")),
+                                                     QDir(shows).filePath(QStringLiteral("Stage"))}));
+
+    // Kept in the build tree for a person to look at.
+    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    window->fileMenu->popup(window->mapToGlobal(QPoint(0, window->height())));
+    const QImage menu = window->fileMenu->grab().toImage();
+    window->fileMenu->hide();
+    const QImage panel = window->grab().toImage();
+    ASSERT_FALSE(menu.isNull() || panel.isNull());
+    QImage both(qMax(menu.width(), panel.width()), panel.height() + menu.height(), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, panel);
+    painter.drawImage(0, panel.height(), menu);
+    painter.end();
+    EXPECT_TRUE(both.save(out.filePath(QStringLiteral("file_menu_recent.png"))));
+}

@@ -1,0 +1,136 @@
+// The panel state document: its exact order, what reading it changes, and
+// where windows may stand on the screen.
+#include "MainTestSupport.h"
+
+#include <QAction>
+#include <QDomDocument>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QStringList childNames(const QDomElement& root)
+{
+    QStringList names;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << e.tagName();
+    return names;
+}
+
+QDomDocument parsed(const QString& text)
+{
+    QDomDocument document;
+    document.setContent(text);
+    return document;
+}
+
+} // namespace
+
+using PanelStateTest = DocumentWindowFixture;
+
+TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
+{
+    const QString stored = QStringLiteral(
+        "<MainPanel><SpLibraryConvert Open=\"/lib/in\" Save=\"/lib/out\"/><LogSetup Path=\"/logs\"/>"
+        "<FirmUpdate Path=\"/firmware\"/><Synchronization CloseWindowFlag=\"7\">"
+        "<SynchroDlgSize posX=\"40\" posY=\"50\" width=\"300\" height=\"200\"/></Synchronization>"
+        "<SpLibraryManager Path=\"/add\"/><CCPanelOpen><CCPanel ID=\"{A}\"/><CCPanel ID=\"{A}\"/></CCPanelOpen>"
+        "</MainPanel>");
+    window->readPanelState(parsed(stored));
+    // A place the geometry reader keeps as it is.
+    window->move(50, 60);
+    EXPECT_EQ(window->synchronizationCloseFlag(), 7);
+    EXPECT_EQ(window->synchronizationRect(), QRect(40, 50, 300, 200));
+    EXPECT_EQ(window->ccPanelOpenList(), QStringList({"{A}", "{A}"}));
+    EXPECT_EQ(window->logFolder(), QStringLiteral("/logs"));
+
+    QDomDocument written;
+    window->writePanelState(written);
+    const QDomElement root = written.documentElement();
+    EXPECT_EQ(root.tagName(), QStringLiteral("MainPanel"));
+    EXPECT_EQ(childNames(root),
+              QStringList({"SceneManager", "SceneLink", "DeviceInformation", "TreeView", "EventLog", "NotifyMessage",
+                           "Alert", "NetworkSetup", "SpLibraryConvert", "LogSetup", "FirmUpdate", "Synchronization",
+                           "SpLibraryManager", "CCPanelOpen", "MainPanel"}));
+    for (const char* shown : {"SceneManager", "TreeView", "Alert"})
+        EXPECT_EQ(root.firstChildElement(shown).attribute("show"), QStringLiteral("0")) << shown;
+    EXPECT_FALSE(root.firstChildElement("NetworkSetup").hasAttribute("show"));
+    EXPECT_EQ(root.firstChildElement("SpLibraryConvert").attribute("Open"), QStringLiteral("/lib/in"));
+    EXPECT_EQ(root.firstChildElement("SpLibraryConvert").attribute("Save"), QStringLiteral("/lib/out"));
+    EXPECT_EQ(root.firstChildElement("FirmUpdate").attribute("Path"), QStringLiteral("/firmware"));
+    EXPECT_EQ(root.firstChildElement("SpLibraryManager").attribute("Path"), QStringLiteral("/add"));
+    const QDomElement sync = root.firstChildElement("Synchronization");
+    EXPECT_EQ(sync.attribute("CloseWindowFlag"), QStringLiteral("7"));
+    EXPECT_EQ(sync.firstChildElement("SynchroDlgSize").attribute("width"), QStringLiteral("300"));
+    const QDomElement main = root.firstChildElement("MainPanel");
+    EXPECT_EQ(main.attribute("width").toInt(), window->width());
+    EXPECT_EQ(main.attribute("posY").toInt(), window->geometry().y());
+
+    // What was written reads back to the same document.
+    window->readPanelState(written);
+    QDomDocument again;
+    window->writePanelState(again);
+    EXPECT_EQ(again.toString(), written.toString());
+}
+
+TEST_F(PanelStateTest, ReadingKeepsEightBitsAndIgnoresAnotherRoot)
+{
+    window->readPanelState(parsed("<MainPanel><Synchronization CloseWindowFlag=\"300\"/></MainPanel>"));
+    EXPECT_EQ(window->synchronizationCloseFlag(), 44);
+    window->readPanelState(parsed("<MainPanel><Synchronization CloseWindowFlag=\"many\"/></MainPanel>"));
+    EXPECT_EQ(window->synchronizationCloseFlag(), 0);
+
+    window->readPanelState(parsed("<MainPanel><Synchronization CloseWindowFlag=\"9\"/></MainPanel>"));
+    const QPoint place = window->pos();
+    window->readPanelState(parsed("<Other><Synchronization CloseWindowFlag=\"3\"/>"
+                                  "<MainPanel posX=\"200\" posY=\"200\" width=\"668\" height=\"65\"/></Other>"));
+    EXPECT_EQ(window->synchronizationCloseFlag(), 9);
+    EXPECT_EQ(window->pos(), place);
+}
+
+TEST_F(PanelStateTest, FitToScreenKeepsWhatIsWithinReach)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect monitor = screen->geometry();
+    const QRect work = screen->availableGeometry();
+    const QPoint moved(work.left(), work.top() + 30);
+    const int right = monitor.x() + monitor.width();
+    const int bottom = monitor.y() + monitor.height();
+    struct Case {
+        QPoint corner;
+        bool stays;
+    };
+    const Case cases[] = {
+        {{right - 100, 10}, true},  {{right - 99, 10}, false}, {{10, bottom - 30}, true},
+        {{10, bottom - 29}, false}, {{-100, 10}, true},        {{-101, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.corner.x()).arg(c.corner.y()).toStdString());
+        EXPECT_EQ(MainPanel::fitToScreen(QRect(c.corner, QSize(200, 100))), c.stays ? c.corner : moved);
+    }
+}
+
+TEST_F(PanelStateTest, AProjectsShowFlagOpensOrClosesTheTree)
+{
+    window->readPanelStateWithVisibility(parsed("<MainPanel><TreeView show=\"1\"/><Alert show=\"1\"/></MainPanel>"));
+    EXPECT_TRUE(window->actionTree->isChecked());
+    window->readPanelStateWithVisibility(parsed("<MainPanel><TreeView/></MainPanel>"));
+    EXPECT_FALSE(window->actionTree->isChecked());
+    // The action's change and the direct call both reach the toggle slot.
+    EXPECT_EQ(window->treeToggles, QStringList({"tree:1", "tree:1", "tree:0", "tree:0"}));
+    // Folders and the synchronisation option of a project are not applied.
+    window->readPanelStateWithVisibility(parsed("<MainPanel><Synchronization CloseWindowFlag=\"5\"/></MainPanel>"));
+    EXPECT_EQ(window->synchronizationCloseFlag(), 0);
+}
+
+TEST_F(PanelStateTest, TheStateTravelsAsAPreferenceAndAsTheProjectsPanelSection)
+{
+    window->readPanelState(parsed("<MainPanel><Synchronization CloseWindowFlag=\"12\"/></MainPanel>"));
+    window->saveAPPPrefInfo();
+    const QString text = preferenceText(window->clientServices.get(), DocGuid::PanelState);
+    EXPECT_TRUE(text.contains(QStringLiteral("CloseWindowFlag=\"12\""))) << text.toStdString();
+    window->readPanelState(parsed("<MainPanel><Synchronization CloseWindowFlag=\"1\"/></MainPanel>"));
+    window->loadAPPPrefInfo();
+    EXPECT_EQ(window->synchronizationCloseFlag(), 12);
+}
