@@ -1,10 +1,13 @@
 // The component-database enumeration against the databases of the test
 // registry: the card databases' key, a key of the test's own naming two of
-// them beside classes that cannot be created, and keys without databases.
+// them beside classes that cannot be created, two doubles that describe one
+// type, and keys without databases.
 #include "ComRuntime.h"
+#include "CptDouble.h"
 #include "KXCpt.h"
 #include "Registry.h"
 #include "TestDatabases.h"
+#include "TestPaths.h"
 #include "TreeCptEnum.h"
 
 #include <QTemporaryDir>
@@ -98,6 +101,20 @@ TEST_F(TreeCptEnumTest, UncreatableClassesAreSkippedAndLaterDescriptionsWin)
         SCOPED_TRACE(db->library);
         EXPECT_EQ(wideToString(cards.value(QLatin1String(db->type))->record()->name), lastDisplayName(db->clsid));
     }
+}
+
+TEST_F(TreeCptEnumTest, TheLaterDatabaseWinsATypeName)
+{
+    ASSERT_EQ(runRegsvr({QStringLiteral("/s"), QString::fromUtf8(TARNEL_TREE_CPT_DOUBLE1)}), 0);
+    ASSERT_EQ(runRegsvr({QStringLiteral("/s"), QString::fromUtf8(TARNEL_TREE_CPT_DOUBLE2)}), 0);
+    // Subkeys enumerate in name order: the second class comes later.
+    addSubkey(testKey, guidToString(CptDouble::secondClass));
+    addSubkey(testKey, guidToString(CptDouble::firstClass));
+
+    CTreeCptEnum cards;
+    EXPECT_TRUE(cards.load(testKey));
+    ASSERT_EQ(cards.keys(), QStringList{QLatin1String(CptDouble::sharedType)});
+    EXPECT_EQ(wideToString(cards.first()->record()->name), QLatin1String(CptDouble::secondName));
 }
 
 TEST_F(TreeCptEnumTest, KeysWithoutDatabasesLoadNothing)
