@@ -3,14 +3,18 @@
 // rename and channel-label writes, and the window and accelerator requests
 // it sends through the document.
 #include "AppGuids.h"
+#include "EmbeddedImages.h"
 #include "GuidPath.h"
+#include "TreeIconManager.h"
 #include "KXInfo.h"
 #include "TreeListViewItem.h"
 #include "TreeModelTestSupport.h"
 #include "TreeViewTestSupport.h"
 #include "UpdateGuard.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
@@ -362,6 +366,26 @@ TEST_F(TreeListViewTest, AmpModelListHoldsTheAmpsWithTheirAlertFlagSet)
     EXPECT_TRUE(view->ampModelList(model->findDevice(deviceId(1)), out));
     EXPECT_EQ(out,
               (QStringList{QStringLiteral("1/") + TreeModels::labelled, QStringLiteral("3/") + TreeModels::plain}));
+}
+
+TEST_F(TreeListViewTest, ItemPixmapIsTheAmpModelsImageForTheState)
+{
+    ASSERT_TRUE(QDir().mkpath(imageFolderPath()));
+    QImage on(4, 4, QImage::Format_RGB32);
+    on.fill(QColor(7, 0, 0));
+    // The labelled model's series.
+    ASSERT_TRUE(on.save(imageFolderPath() + QStringLiteral("/GRx_on.png"), "PNG"));
+    addDevice(deviceId(1), areaGuid(1));
+    addNumberedAmp(deviceId(1), ampId(1), 1, TreeModels::labelled);
+    ASSERT_TRUE(attachModel());
+    CTreeIconManager icons;
+    TestTreeView tree(&*model, &icons);
+    auto* item = new CTreeListViewItem(&tree, QStringLiteral("Amp"));
+
+    ASSERT_TRUE(tree.setItemPixmap(item, 1, appendPath(deviceId(1), ampId(1)), 0));
+    EXPECT_EQ(item->icon(0).pixmap(4, 4).toImage().pixelColor(0, 0), QColor(7, 0, 0));
+    EXPECT_EQ(tree.calls, QStringList{QStringLiteral("icons Amp 1")});
+    EXPECT_FALSE(tree.setItemPixmap(item, 1, appendPath(deviceId(1), ampId(9)), 0));
 }
 
 TEST_F(TreeListViewTest, NothingIsSentBeforeTheDocumentIsAttached)
