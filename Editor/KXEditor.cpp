@@ -1,7 +1,7 @@
 #include "KXEditor.h"
 
 #include "EditorGuids.h"
-#include "EditorRecords.h"
+#include "KXRecords.h"
 #include "KXEditorMngCore.h"
 #include "Trace.h"
 

@@ -2,7 +2,7 @@
 
 #include "ComConnection.h"
 #include "EditorGuids.h"
-#include "EditorRecords.h"
+#include "KXRecords.h"
 #include "GuidPath.h"
 #include "KXEditor.h"
 #include "KXEditorMngCore.h"

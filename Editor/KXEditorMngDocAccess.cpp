@@ -5,7 +5,7 @@
 #include "KXEditorMngCore.h"
 
 #include "EditorGuids.h"
-#include "EditorRecords.h"
+#include "KXRecords.h"
 #include "GuidLiteral.h"
 #include "KXEditorInit.h"
 #include "KXInfo.h"

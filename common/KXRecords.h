@@ -626,3 +626,20 @@ static_assert(kxRecordAreaSize >= kxdetail::largestRecord() && kxRecordAreaSize 
 struct alignas(8) KXRecordArea {
     BYTE bytes[kxRecordAreaSize];
 };
+
+// A request to open, raise or close the window of a document item, sent as the
+// document's window-request notification: the editor server opens its editor
+// windows on it, the main program's windows mark or follow the item.
+struct tagKXOPENWND {
+    GUID kind;
+    BYTE reserved16[8];
+    LONG word24;
+    // Bit 0 set: open the window or raise the open one; clear: close it.
+    DWORD flags;
+    // The item record of the kind, zero-filled to the end of the area.
+    KXRecordArea item;
+};
+static_assert(offsetof(tagKXOPENWND, flags) == 28 && offsetof(tagKXOPENWND, item) == 32,
+              "flag word at 28, item record at 32");
+
+constexpr ULONG kxOpenWndRecordSize = sizeof(tagKXOPENWND);

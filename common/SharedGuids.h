@@ -63,6 +63,14 @@ inline constexpr GUID SceneLinkChanged = kxGuid("{E84F7013-BBFF-4C55-9C26-38C633
 inline constexpr GUID SceneLinkRemoved = kxGuid("{54D702F0-A932-4095-89FC-E5EAA792B195}");
 // A window request between components: a raw block.
 inline constexpr GUID WindowRequest = kxGuid("{FD0BA8A6-B774-4CF3-BD9E-2263DC7D41E6}");
+// A key pressed in one window of the main program for the main window's
+// accelerators: a tagKXACCELKEY.
+inline constexpr GUID AccelKey = kxGuid("{0F9564A1-994C-42B7-BA6B-2D71110F5AAA}");
+// Window kinds of a window request besides the amplifier (detail window) and
+// component (editor window) record types.
+inline constexpr GUID SignalPathWindow = kxGuid("{5D364E32-2F90-451C-BEDC-EF531048EB70}");
+inline constexpr GUID PropertiesWindow = kxGuid("{E331009E-A282-43B3-8BF0-9569C6C9F58B}");
+inline constexpr GUID EventLogWindow = kxGuid("{65D9F09C-20CA-48ED-9399-3A6B1413F0A9}");
 inline constexpr GUID DeviceChanged = kxGuid("{6B5551F5-C6FF-4064-9F54-33F02C26B083}");
 inline constexpr GUID AmpChanged = kxGuid("{9D1BDAA5-83B8-4019-9891-2E7D89B59C4F}");
 // A device's 32-bit word; the Translator writes a bound device's record a

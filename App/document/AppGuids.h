@@ -16,5 +16,7 @@ inline constexpr GUID FirmwareVersion = DocGuid::FirmwareVersion;
 // Selection flags of the current-selection record.
 namespace CurrentPart {
 constexpr DWORD Area = 0x01;
+constexpr DWORD Device = 0x02;
+constexpr DWORD Amplifier = 0x04;
 constexpr DWORD User = 0x08;
 } // namespace CurrentPart

@@ -50,8 +50,7 @@ const IntakeRow intakeRows[] = {
     {DocGuid::AppPreference, int(kxPrefRecordSize), Intake::AutoSavePref, 0, MainEvent::AutoSavePreference},
     {kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}"), anySize, Intake::Quit, 0, 0},
     {DocGuid::WindowRequest, int(kxNotifyRawSize), Intake::WindowRequest, 57, MainEvent::OpenWindow},
-    {kxGuid("{0F9564A1-994C-42B7-BA6B-2D71110F5AAA}"), int(kxAccelKeyRecordSize), Intake::PostRecord, 59,
-     MainEvent::AccelKey},
+    {DocGuid::AccelKey, int(kxAccelKeyRecordSize), Intake::PostRecord, 59, MainEvent::AccelKey},
     {kxGuid("{B52EDC4E-01E8-4976-8F84-557804661E25}"), int(kxResultRecordSize), Intake::PostRecord, 37,
      MainEvent::ShowDevice},
 };

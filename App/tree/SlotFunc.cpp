@@ -5,7 +5,7 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 
-bool CSlotFunc::component(IKXEventList* list, const QString& base, const QString& slot, tagKXCPT& out) const
+bool CSlotFunc::getComponent(IKXEventList* list, const QString& base, const QString& slot, tagKXCPT& out) const
 {
     KXStrInfo path(appendPath(base, slot));
     KXCptInfo read;
@@ -16,15 +16,15 @@ bool CSlotFunc::component(IKXEventList* list, const QString& base, const QString
     return copyCptRecord(read.record(), &out);
 }
 
-bool CSlotFunc::matches(IKXEventList* list, IKXTrans* trans, const QString& base, const QString& slot) const
+bool CSlotFunc::componentMatches(IKXEventList* list, IKXTrans* trans, const QString& base, const QString& slot) const
 {
     KXCptInfo project;
-    const bool inProject = component(list, base, slot, *project.record());
-    return matches(trans, base, slot, *project.record(), inProject);
+    const bool inProject = getComponent(list, base, slot, *project.record());
+    return componentMatches(trans, base, slot, *project.record(), inProject);
 }
 
-bool CSlotFunc::matches(IKXTrans* trans, const QString& base, const QString& slot, const tagKXCPT& project,
-                        bool inProject) const
+bool CSlotFunc::componentMatches(IKXTrans* trans, const QString& base, const QString& slot, const tagKXCPT& project,
+                                 bool inProject) const
 {
     KXCptInfo reported;
     KXStrInfo path(appendPath(base, slot));

@@ -17,12 +17,13 @@ public:
     // <mem>/<uid>) deep-copied into out, which the caller passes zeroed and
     // frees. True only when the read succeeds and the component has a label and
     // a name; out is untouched otherwise.
-    bool component(IKXEventList* list, const QString& base, const QString& slot, tagKXCPT& out) const;
+    bool getComponent(IKXEventList* list, const QString& base, const QString& slot, tagKXCPT& out) const;
     // True when the project's card and the reported one agree: both absent, or
     // equal texts (the names when the reported card has no text).
-    [[nodiscard]] bool matches(IKXEventList* list, IKXTrans* trans, const QString& base, const QString& slot) const;
-    // The same comparison for a project card already read by component():
+    [[nodiscard]] bool componentMatches(IKXEventList* list, IKXTrans* trans, const QString& base,
+                                        const QString& slot) const;
+    // The same comparison for a project card already read by getComponent():
     // project is what it gave and inProject what it returned.
-    [[nodiscard]] bool matches(IKXTrans* trans, const QString& base, const QString& slot, const tagKXCPT& project,
-                               bool inProject) const;
+    [[nodiscard]] bool componentMatches(IKXTrans* trans, const QString& base, const QString& slot,
+                                        const tagKXCPT& project, bool inProject) const;
 };

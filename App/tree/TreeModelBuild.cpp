@@ -284,9 +284,9 @@ void CTreeModel::checkSlots(const tagKXDEV& device)
     bool ok = true;
     for (const QString& slot : slotsOfModel.value()) {
         KXCptInfo cpt;
-        const bool inProject = slotFunc.component(m_events.get(), base, slot, *cpt.record());
+        const bool inProject = slotFunc.getComponent(m_events.get(), base, slot, *cpt.record());
         entry->setAttribute(slot, wideToString(cpt.record()->dbType));
-        if (!slotFunc.matches(m_trans.get(), base, slot, *cpt.record(), inProject))
+        if (!slotFunc.componentMatches(m_trans.get(), base, slot, *cpt.record(), inProject))
             ok = false;
     }
     entry->setIconState(ok ? 1 : 0);

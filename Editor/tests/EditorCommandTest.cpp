@@ -5,7 +5,7 @@
 #include "EditorHostFixture.h"
 
 #include "EditorGuids.h"
-#include "EditorRecords.h"
+#include "KXRecords.h"
 
 using EditorCommands = EditorOnHost;
 

@@ -410,6 +410,12 @@ QImage render(const EmbeddedImageEntry& e)
 
 } // namespace
 
+// Pictures that windows load by path from the "image" folder only: the tree
+// views' area image, which the compiled-in collection has as "Area.PNG".
+const EmbeddedImageEntry kFolderImages[] = {
+    {"Area.png", "Area.png", 16, 16, 32, 0, true},
+};
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -418,12 +424,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    for (const EmbeddedImageEntry& e : kEmbeddedImages) {
+    auto write = [&out](const EmbeddedImageEntry& e) {
         const QString path = out.filePath(QString::fromUtf8(e.file));
-        if (!render(e).save(path, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        if (render(e).save(path, "PNG"))
+            return true;
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    };
+    for (const EmbeddedImageEntry& e : kEmbeddedImages)
+        if (!write(e))
             return 1;
-        }
-    }
+    for (const EmbeddedImageEntry& e : kFolderImages)
+        if (!write(e))
+            return 1;
     return 0;
 }

@@ -54,6 +54,10 @@ HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
     auto* current = static_cast<tagKXCUR*>(out);
     if (current->flags & CurrentPart::Area)
         current->area.id = currentArea;
+    if (current->flags & CurrentPart::Device)
+        current->dev.id = currentDevice;
+    if (current->flags & CurrentPart::Amplifier)
+        current->amp.id = currentAmp;
     if (current->flags & CurrentPart::User) {
         KXStrInfo userPath(guidToString(currentUser));
         KXUserInfo user;
@@ -74,13 +78,25 @@ HRESULT EventListOverlay::GetList(const GUID* type, tagKXSTR* path, void* out)
 
 HRESULT EventListOverlay::Set(const GUID* type, tagKXSTR* path, const void* in)
 {
+    if (type && *type == DocGuid::CurrentState && in) {
+        const auto* current = static_cast<const tagKXCUR*>(in);
+        currentWrites.append(current->flags);
+        if (current->flags & CurrentPart::Area)
+            currentArea = current->area.id;
+        if (current->flags & CurrentPart::Device)
+            currentDevice = current->dev.id;
+        if (current->flags & CurrentPart::Amplifier)
+            currentAmp = current->amp.id;
+        return S_OK;
+    }
     if (!type || *type != DocGuid::Parameter)
         return m_document->Set(type, path, in);
     const auto* prm = static_cast<const tagKXPRM*>(in);
     const KXPRM_VAL& value = prm->vals[kxPrmValueSlot];
     const QString key = keyText(prm->id);
-    const QString number =
-        value.type == KXPrmType::Int16 ? QString::number(value.value.i16) : QString::number(value.value.u16);
+    const QString number = value.type == KXPrmType::Text    ? wideToString(value.value.str)
+                           : value.type == KXPrmType::Int16 ? QString::number(value.value.i16)
+                                                            : QString::number(value.value.u16);
     parameterWrites << QStringLiteral("%1|%2|select %3|%4:%5")
                            .arg(wideToString(path ? path->str : nullptr), key)
                            .arg(prm->select)

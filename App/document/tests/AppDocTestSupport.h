@@ -8,6 +8,7 @@
 #include "DocTestSupport.h"
 #include "KXInterfaces.h"
 
+#include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
@@ -26,13 +27,15 @@ public:
     ULONG Release() override { return m_refs.decrement(); }
     HRESULT BeginUpdate(int mode) override { return m_document->BeginUpdate(mode); }
     HRESULT EndUpdate() override { return m_document->EndUpdate(); }
-    // The selection: the current area's GUID and the current user's record,
-    // read from the document at the user's GUID text.
+    // The selection: the current area's, device's and amplifier's GUIDs and
+    // the current user's record, read from the document at the user's GUID
+    // text.
     HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override;
     // The device list fails while deviceListFails is set.
     HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
     // Parameter reads answered with parameterTexts while that is not empty.
-    // Parameter writes are recorded as "path=value" and succeed.
+    // Parameter writes are recorded as "path=value" and succeed; so are
+    // selection writes.
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
     HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
     {
@@ -50,12 +53,18 @@ public:
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
     GUID currentArea = GUID_NULL;
+    GUID currentDevice = GUID_NULL;
+    GUID currentAmp = GUID_NULL;
     GUID currentUser = GUID_NULL;
+    // The flags word of every current-selection write, which sets the parts
+    // it names here (area, device and amplifier).
+    QList<DWORD> currentWrites;
     bool selectionFails = false;
     bool deviceListFails = false;
     // Paths whose single-record reads fail.
     QStringList failingReads;
-    // "path|selector|type:value" per parameter write, path as sent.
+    // "path|selector|type:value" per parameter write, path as sent; a text
+    // value as its text.
     QStringList parameterWrites;
     // Text values by "path|cpt/elm/x/y/prm/index|selector"; a key not listed fails.
     QMap<QString, QString> parameterTexts;

@@ -76,10 +76,10 @@ TEST_F(TreeSlots, CardComparison)
     const CSlotFunc slotFunc;
 
     tagKXCPT read{};
-    ASSERT_TRUE(slotFunc.component(list.get(), base, slot, read));
+    ASSERT_TRUE(slotFunc.getComponent(list.get(), base, slot, read));
     EXPECT_EQ(wideToString(read.name), vffCard.first);
     freeCptRecord(&read);
-    EXPECT_FALSE(slotFunc.component(list.get(), base, QStringLiteral("30/2"), read));
+    EXPECT_FALSE(slotFunc.getComponent(list.get(), base, QStringLiteral("30/2"), read));
     EXPECT_EQ(read.name, nullptr);
 
     struct Case {
@@ -102,12 +102,12 @@ TEST_F(TreeSlots, CardComparison)
         translator.cards.clear();
         if (c.reported)
             translator.cards.insert(appendPath(base, slot), {c.name, c.text});
-        EXPECT_EQ(slotFunc.matches(list.get(), &translator, base, slot), c.matches);
+        EXPECT_EQ(slotFunc.componentMatches(list.get(), &translator, base, slot), c.matches);
     }
     // An empty slot matches only a report without a card.
     translator.cards.clear();
-    EXPECT_TRUE(slotFunc.matches(list.get(), &translator, base, QStringLiteral("30/2")));
+    EXPECT_TRUE(slotFunc.componentMatches(list.get(), &translator, base, QStringLiteral("30/2")));
     translator.cards.insert(appendPath(base, QStringLiteral("30/2")), vffCard);
-    EXPECT_FALSE(slotFunc.matches(list.get(), &translator, base, QStringLiteral("30/2")));
-    EXPECT_TRUE(slotFunc.matches(list.get(), nullptr, base, QStringLiteral("30/2")));
+    EXPECT_FALSE(slotFunc.componentMatches(list.get(), &translator, base, QStringLiteral("30/2")));
+    EXPECT_TRUE(slotFunc.componentMatches(list.get(), nullptr, base, QStringLiteral("30/2")));
 }

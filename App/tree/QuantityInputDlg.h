@@ -1,0 +1,47 @@
+#pragma once
+// The Add Range dialog: a start ID and a number of devices, checked against
+// the IDs still free for one device model; on OK the block of IDs goes back in
+// ascending order. Its layout is the form QuantityInputDlg.ui. GUI thread.
+
+#include "ui_QuantityInputDlg.h"
+
+#include <QDialog>
+#include <QList>
+
+class HexSpinBox;
+
+class CQuantityInputDlg : public QDialog, public Ui::CQuantityInputDlg {
+    Q_OBJECT
+    Q_DISABLE_COPY(CQuantityInputDlg)
+public:
+    explicit CQuantityInputDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                               Qt::WindowFlags flags = Qt::WindowFlags());
+    ~CQuantityInputDlg() override;
+
+    // range "<first ID>/<last ID>" in decimal; freeIds the IDs of the model
+    // still free. hex: the start is entered in hexadecimal. Always true.
+    bool setRange(unsigned maxCount, const QString& range, const QList<ulong>& freeIds, int start, bool hex);
+    // The block of the last successful OK.
+    [[nodiscard]] QList<ulong> selectedIds() const { return m_result; }
+    // The hexadecimal start box; null unless setRange asked for hex.
+    [[nodiscard]] HexSpinBox* hexStartBox() const { return m_hexStartBox; }
+
+public slots:
+    // The number of devices may not run past the last ID.
+    void startValueChanged();
+    // Refuses, keeping the dialog open, a block with an ID that is not free.
+    void accept() override;
+
+protected slots:
+    virtual void languageChange();
+
+private:
+    [[nodiscard]] int startValue() const;
+
+    HexSpinBox* m_hexStartBox = nullptr;
+    unsigned m_maxCount = 0;
+    int m_lastId = 0;
+    int m_firstId = 0;
+    QList<ulong> m_result;
+    QList<ulong> m_allowedIds;
+};

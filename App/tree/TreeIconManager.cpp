@@ -1,0 +1,94 @@
+#include "TreeIconManager.h"
+
+#include "DevDesc.h"
+#include "EmbeddedImages.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+
+#include <QDir>
+
+namespace {
+
+const QString cardErrorKey = QStringLiteral("cardErr.");
+
+struct ModelImage {
+    const char* key;
+    const char* suffix;
+};
+
+const ModelImage modelImageFiles[] = {
+    {"0", "_dis.png"}, {"1", "_on.png"}, {"2", "_moni.png"}, {"3", "_syn.png"}, {"cardErr.", "_err.png"},
+};
+
+struct FixedImage {
+    int key;
+    const char* file;
+};
+
+const FixedImage fixedImageFiles[] = {
+    {CTreeIconManager::areaImage, "Area.png"},
+    {CTreeIconManager::unknownImage, "Unknown.png"},
+    {CTreeIconManager::identifyOffImage, "identify_off_off.png"},
+    {CTreeIconManager::identifyOffPressedImage, "identify_off_on.png"},
+    {CTreeIconManager::identifyOnImage, "identify_on_press_off.png"},
+    {CTreeIconManager::identifyOnPressedImage, "identify_on_press_on.png"},
+    {CTreeIconManager::alertImage, "alert_on.png"},
+};
+
+QPixmap imageFile(const QString& name)
+{
+    return QPixmap(imageFolderPath() + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+CTreeIconManager::CTreeIconManager()
+{
+    loadModelImages();
+    loadFixedImages();
+}
+
+CTreeIconManager::~CTreeIconManager() = default;
+
+void CTreeIconManager::loadModelImages()
+{
+    const QDir folder(devicesDirPath());
+    const QStringList files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files) {
+        DevDesc desc;
+        desc.load(folder.filePath(file));
+        QString key;
+        if (!desc.deviceKey(key))
+            continue;
+        const QString model = pathPart(key, 0);
+        const QString series = pathPart(key, 5);
+        for (const ModelImage& image : modelImageFiles)
+            modelImages.insert(appendPath(model, QLatin1String(image.key)),
+                               imageFile(series + QLatin1String(image.suffix)));
+    }
+}
+
+void CTreeIconManager::loadFixedImages()
+{
+    for (const FixedImage& image : fixedImageFiles)
+        fixedImages.insert(image.key, imageFile(QLatin1String(image.file)));
+}
+
+QPixmap CTreeIconManager::ampPixmap(const QString& model, int state, bool stateFlag) const
+{
+    const QString key =
+        state == 1 && !stateFlag ? appendPath(model, cardErrorKey) : appendPath(model, QString::number(state));
+    return modelImages.value(key);
+}
+
+QPixmap CTreeIconManager::fixedPixmap(int key) const
+{
+    return fixedImages.value(key);
+}
+
+QPixmap CTreeIconManager::identifyPixmap(bool identifying, bool pressed) const
+{
+    if (identifying)
+        return fixedPixmap(pressed ? identifyOnPressedImage : identifyOnImage);
+    return fixedPixmap(pressed ? identifyOffPressedImage : identifyOffImage);
+}

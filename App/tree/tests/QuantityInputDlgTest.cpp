@@ -1,0 +1,149 @@
+// The Add Range dialog: the quantity limit that follows the start, the block
+// check on OK, hexadecimal entry, and running it through runAddRangeDialog.
+#include "HexSpinBox.h"
+#include "QuantityInputDlg.h"
+#include "TreeQueries.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+TreeIdList idRange(ulong first, ulong last)
+{
+    TreeIdList ids;
+    for (ulong id = first; id <= last; ++id)
+        ids.append(id);
+    return ids;
+}
+
+// Runs act; every message box that opens meanwhile is closed, its text kept.
+QStringList closingBoxes(const std::function<void()>& act)
+{
+    QStringList texts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&texts] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->done(0);
+        }
+    });
+    poll.start(0);
+    act();
+    return texts;
+}
+
+// The start box the user types into: the hexadecimal one when it is there.
+QSpinBox* startBox(CQuantityInputDlg& dialog)
+{
+    return dialog.hexStartBox() ? static_cast<QSpinBox*>(dialog.hexStartBox()) : dialog.m_startIDSpinBox;
+}
+
+} // namespace
+
+TEST(QuantityInputDlg, FormAndTexts)
+{
+    CQuantityInputDlg dialog;
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("CQuantityInputDlg"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add Range"));
+    EXPECT_EQ(dialog.textLabel1->text(), QStringLiteral("ID Starting from"));
+    EXPECT_EQ(dialog.m_label->text(), QStringLiteral("Number of devices"));
+    EXPECT_EQ(dialog.buttonOk->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(dialog.buttonCancel->text(), QStringLiteral("&Cancel"));
+    EXPECT_GE(dialog.width(), 254);
+    EXPECT_GE(dialog.height(), 233);
+    EXPECT_EQ(dialog.hexStartBox(), nullptr);
+}
+
+TEST(QuantityInputDlg, QuantityFollowsTheStartInBothModes)
+{
+    for (bool hex : {false, true}) {
+        SCOPED_TRACE(hex ? "hex" : "decimal");
+        CQuantityInputDlg dialog;
+        EXPECT_TRUE(dialog.setRange(10, QStringLiteral("1/32"), idRange(1, 32), 30, hex));
+        EXPECT_EQ(dialog.m_startIDSpinBox->isHidden(), hex);
+        ASSERT_EQ(dialog.hexStartBox() != nullptr, hex);
+        QSpinBox* start = startBox(dialog);
+        EXPECT_EQ(start->minimum(), 1);
+        EXPECT_EQ(start->maximum(), 32);
+        EXPECT_EQ(dialog.m_quantSpnBox->maximum(), 3) << "30, 31 and 32";
+        EXPECT_EQ(dialog.m_quantSpnBox->value(), 1);
+
+        start->setValue(20);
+        EXPECT_EQ(dialog.m_quantSpnBox->maximum(), 10) << "the caller's maximum";
+        dialog.m_quantSpnBox->setValue(10);
+        start->setValue(25);
+        EXPECT_EQ(dialog.m_quantSpnBox->maximum(), 8);
+        EXPECT_EQ(dialog.m_quantSpnBox->value(), 8);
+    }
+}
+
+TEST(QuantityInputDlg, QuantityLimitHoldsWhenTheStartBoxAlreadyShowsTheStart)
+{
+    // The start box starts at 0: setting 0 is no change and reports none.
+    CQuantityInputDlg dialog;
+    dialog.setRange(10, QStringLiteral("0/5"), idRange(0, 5), 0, false);
+    EXPECT_EQ(dialog.m_quantSpnBox->maximum(), 6);
+}
+
+TEST(QuantityInputDlg, StartBelowTheRangeShowsTheFirstId)
+{
+    for (bool hex : {false, true}) {
+        SCOPED_TRACE(hex ? "hex" : "decimal");
+        CQuantityInputDlg dialog;
+        dialog.setRange(10, QStringLiteral("1/32"), idRange(1, 32), 0, hex);
+        EXPECT_EQ(startBox(dialog)->value(), 1);
+        EXPECT_EQ(dialog.m_quantSpnBox->maximum(), 10);
+    }
+}
+
+TEST(QuantityInputDlg, BlockWithOneUsedIdIsRefusedWhole)
+{
+    for (bool hex : {false, true}) {
+        SCOPED_TRACE(hex ? "hex" : "decimal");
+        TreeIdList free = idRange(1, 32);
+        free.removeAll(5ul);
+        CQuantityInputDlg dialog;
+        dialog.setRange(10, QStringLiteral("1/32"), free, 3, hex);
+        dialog.m_quantSpnBox->setValue(4);
+
+        const QStringList refused = closingBoxes([&dialog] { dialog.accept(); });
+        EXPECT_EQ(refused, QStringList{QStringLiteral("Same device ID already exists.")});
+        EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+        EXPECT_TRUE(dialog.selectedIds().isEmpty());
+
+        startBox(dialog)->setValue(6);
+        EXPECT_TRUE(closingBoxes([&dialog] { dialog.accept(); }).isEmpty());
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+        EXPECT_EQ(dialog.selectedIds(), (TreeIdList{6, 7, 8, 9}));
+    }
+}
+
+TEST(QuantityInputDlg, RunAddRangeDialogHandsBackTheBlockOnlyOnOk)
+{
+    const TreeIdList before{99};
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        TreeIdList chosen = before;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer, ok] {
+            auto* dialog = qobject_cast<CQuantityInputDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            dialog->m_quantSpnBox->setValue(2);
+            if (ok)
+                dialog->buttonOk->click();
+            else
+                dialog->buttonCancel->click();
+        });
+        answer.start(0);
+        EXPECT_EQ(runAddRangeDialog(nullptr, 10, QStringLiteral("0/255"), idRange(0, 255), chosen, 16, false), ok);
+        EXPECT_EQ(chosen, ok ? (TreeIdList{16, 17}) : before);
+    }
+}
