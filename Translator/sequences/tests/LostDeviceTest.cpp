@@ -51,6 +51,17 @@ const LostCase kLostCases[] = {
     {"Firmware", Family::Firmware, CommandGuid::UpdateFirmware, 0x02, 0x04, 0},
 };
 
+// The case by name in test names and messages, not by its bytes.
+void PrintTo(const LostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void PrintTo(Loss loss, std::ostream* os)
+{
+    *os << (loss == Loss::Closed ? "closed" : "stopped");
+}
+
 const char kLostPackage[] = R"(<FirmUpdateDescs>
   <FirmUpdateDesc dev="GX-8">
     <Prog><File src="Prog" name="main.bin" dst="g:\PROG\main.bin"/></Prog>
