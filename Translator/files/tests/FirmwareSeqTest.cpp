@@ -332,10 +332,9 @@ TEST_F(FirmwareSeqTest, ALostConnectionEndsTheUpdateWithOneResult)
             EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{1, 0, "Updating b.bin"}));
         }
         sim.closeConnection(0);
-        ASSERT_TRUE(pumpUntil([&] {
-            manager->housekeepingTick();
-            return manager->managerCount() == 0;
-        }));
+        ASSERT_TRUE(waitForRemoval());
+        manager->housekeepingTick();
+        EXPECT_EQ(manager->managerCount(), 0);
         QList<Report> finals;
         QStringList finalPaths;
         for (const FakeDocument::Note& n : doc.notesOf(TransGuid::Result)) {

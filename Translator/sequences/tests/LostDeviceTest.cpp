@@ -14,10 +14,7 @@
 #include <FirmRequests.h>
 #include <RecordRoutines.h>
 
-#include <QCoreApplication>
 #include <QDirIterator>
-#include <QEvent>
-#include <QObject>
 
 namespace lostdevice {
 
@@ -67,20 +64,6 @@ const char kLostPackage[] = R"(<FirmUpdateDescs>
     <Prog><File src="Prog" name="main.bin" dst="g:\PROG\main.bin"/></Prog>
   </FirmUpdateDesc>
 </FirmUpdateDescs>)";
-
-// Sees the device manager's removal arrive, before the housekeeping tick
-// carries it out.
-class RemovalWatch final : public QObject {
-public:
-    bool seen = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        seen = seen || event->type() == QEvent::Type(TranslatorManager::kRemovalEvent);
-        return false;
-    }
-};
 
 } // namespace lostdevice
 
@@ -232,20 +215,14 @@ TEST_P(LostDeviceTest, EndsTheRequestWithOneFailure)
         EXPECT_NE(workingFolder(), before);
     const QString managerPath = device->guidString();
 
-    RemovalWatch watch;
-    manager->installEventFilter(&watch);
     if (loss == Loss::Closed)
         sim.closeConnection(0);
     else
         sim.stop();
-    // Only the transport runs meanwhile: the sequence takes no further step
-    // before its device manager goes, on the one housekeeping tick after the
-    // removal arrived; no command's time-out has run down by then.
-    ASSERT_TRUE(waitFor([&] {
-        queue.drainReceiveQueue();
-        QCoreApplication::processEvents();
-        return watch.seen;
-    }));
+    // The sequence takes no further step before its device manager goes, on
+    // the one housekeeping tick after the removal arrived: no command's
+    // time-out has run down by then.
+    ASSERT_TRUE(waitForRemoval());
     manager->housekeepingTick();
     EXPECT_EQ(manager->managerCount(), 0);
 
