@@ -26,7 +26,6 @@ constexpr int kChangeCommand = 2;
 constexpr quint32 kTracked = 1;
 
 const char kOutsideText[] = "The firmware package names a file outside its folder.";
-const char kConnectionLostText[] = "The connection to the device ended before the firmware run finished.";
 
 constexpr quint8 kU8 = quint8(ParameterType::UInt8);
 constexpr quint8 kU32 = quint8(ParameterType::UInt32);
@@ -82,17 +81,7 @@ FirmSeqBase::FirmSeqBase(DeviceManager* owner, const GUID& requestGuid, const GU
 {
 }
 
-FirmSeqBase::~FirmSeqBase()
-{
-    if (!m_resultOwed)
-        return;
-    qCWarning(lcFiles) << "firmware run" << requestGuidString()
-                       << "ended without a result: its device manager went away";
-    // The device manager may be half torn down: only the saved path is used.
-    if (!m_resultPath.isEmpty() && getClientServices())
-        notifyResult(TransGuid::Result, m_resultPath, kFailed, QLatin1String(kConnectionLostText), m_command,
-                     quint32(m_lastProgress));
-}
+FirmSeqBase::~FirmSeqBase() = default;
 
 int FirmSeqBase::handle(int kind, int code, DevSeqData* data)
 {
@@ -130,14 +119,13 @@ void FirmSeqBase::abort()
 
 void FirmSeqBase::report(quint32 result, int progress, const QString& text)
 {
-    m_resultOwed = result == kInProgress;
-    m_lastProgress = progress;
+    if (result != kInProgress)
+        finalResultPosted();
     DeviceManager* manager = owner();
-    if (manager)
-        m_resultPath = appendPath(manager->guidString(), manager->keyOfIndex(0));
     if (!manager || !getClientServices())
         return;
-    notifyResult(TransGuid::Result, m_resultPath, result, text, m_command, quint32(progress));
+    notifyResult(TransGuid::Result, appendPath(manager->guidString(), manager->keyOfIndex(0)), result, text, m_command,
+                 quint32(progress));
 }
 
 QString FirmSeqBase::internalErrorText(int code) const

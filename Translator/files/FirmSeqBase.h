@@ -38,9 +38,9 @@ public:
     int handle(int kind, int code, DevSeqData* data) final;
 
     // Sends the result record to the document under the device's main unit.
-    // A run that reported progress and is destroyed before a final result
-    // (its device closed the connection, the manager ended) reports the
-    // failure then, so that the caller's last report is never "Updating".
+    // A run dropped before its final result (its device closed the
+    // connection, the manager ended) gets the failure of DevSeq::drop, so
+    // that the caller's last report is never "Updating".
     void report(quint32 result, int progress, const QString& text);
     // "Internal error. (translator 0x80SS00CC)" with the state and code.
     [[nodiscard]] QString internalErrorText(int code) const;
@@ -104,12 +104,6 @@ private:
     void abort();
 
     GUID m_command;
-    // What the destructor needs to report once the device manager is going:
-    // the result path and the last progress, and whether a final result is
-    // still owed.
-    QString m_resultPath;
-    int m_lastProgress = 0;
-    bool m_resultOwed = false;
     // Whether the last sendFile handed a record to the transport.
     bool m_fileRecordStarted = false;
     int m_requestCode;

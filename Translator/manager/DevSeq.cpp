@@ -37,7 +37,19 @@ QString DevSeq::requestGuidString() const
 
 void DevSeq::reportResult(int code, const QString& message)
 {
+    m_resultOwed = false;
     qCDebug(lcManager) << "sequence" << requestGuidString() << "failed at step" << code << message;
     if (m_owner)
         notifyResult(TransGuid::Result, m_owner->guidString(), 0x80000000, message, m_requestGuid);
+}
+
+void DevSeq::drop(bool deviceWentAway)
+{
+    if (deviceWentAway)
+        deviceLost();
+    // A null request GUID names no request (the Translator's own work, a
+    // device's message): nobody waits for its result.
+    if (m_resultOwed && m_requestGuid != GUID{})
+        reportResult(m_state, QLatin1String(kDeviceNotFoundText));
+    m_resultOwed = false;
 }

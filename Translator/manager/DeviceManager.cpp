@@ -178,8 +178,11 @@ bool DeviceManager::connectDevice(const QString& hardwareAddressText, const QStr
     const quint32 target = m_sourceAddress ? m_sourceAddress : address;
     // A device deleted from the project that answers again is connected
     // afresh: the old connection's and keep-alive threads post to the
-    // sequencer and read its connect state, so they end before it goes.
+    // sequencer and read its connect state, so they end before it goes, and
+    // what the old sequencer still held ends with a result.
     m_interface.reset();
+    if (m_sequencer)
+        m_sequencer->dropAll(true);
     m_sequencer.reset(new (std::nothrow) DeviceManagerSequence(this));
     m_interface.reset(new (std::nothrow) DeviceInterface(this, m_owner ? m_owner->keepAliveTicks() : nullptr));
     if (!m_sequencer || !m_interface) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -22,8 +23,14 @@ constexpr int kCalibrationEvent = MessageCode::eventOf(MessageCode::Calibration)
 constexpr int kParameterEvent = RequestCode::Parameter;
 constexpr int kNoConnection = 4;
 
-const char kNotFound[] = "The device was not found.";
 const char kInternalError[] = "Internal error.";
+
+// A parameter change that goes out at once rather than waiting for the tick.
+bool isImmediateChange(const DMSEventData& ev)
+{
+    const auto* prm = dynamic_cast<const DSDPrm*>(ev.data.get());
+    return prm && prm->isImmediate();
+}
 
 } // namespace
 
@@ -91,10 +98,29 @@ DeviceManagerSequence::~DeviceManagerSequence()
     m_current.reset();
 }
 
-void DeviceManagerSequence::deviceLost()
+void DeviceManagerSequence::dropAll(bool deviceWentAway)
 {
+    std::vector<std::unique_ptr<DevSeq>> dropped;
     if (m_current)
-        m_current->deviceLost();
+        dropped.push_back(std::move(m_current));
+    while (std::unique_ptr<ReqSeqData> request = takeRequest())
+        dropped.push_back(std::move(request->seq));
+    // A request posted before the removal but not yet taken in has no
+    // sequence yet: it gets one only to fail through the same path.
+    while (std::unique_ptr<DMSEventData> ev = takeEvent()) {
+        const int event = eventNumber(ev->kind, ev->code);
+        if (ev->kind != 0 || event < 1 || event > 55 || (event == kParameterEvent && !isImmediateChange(*ev)))
+            continue;
+        if (std::unique_ptr<DevSeq> seq = DevSeqFactory::make(event, m_owner, ev->requestGuid))
+            dropped.push_back(std::move(seq));
+    }
+    m_held.clear();
+    m_state = State::Idle;
+    for (std::unique_ptr<DevSeq>& seq : dropped) {
+        if (seq)
+            seq->drop(deviceWentAway);
+        seq.reset();
+    }
 }
 
 int DeviceManagerSequence::eventNumber(int kind, int code)
@@ -273,7 +299,7 @@ void DeviceManagerSequence::hold(std::unique_ptr<DMSEventData>& ev)
     const auto* prm = dynamic_cast<const DSDPrm*>(ev->data.get());
     if (!prm)
         return;
-    if (prm->isImmediate()) {
+    if (isImmediateChange(*ev)) {
         byRow(kParameterEvent, ev);
         return;
     }
@@ -399,7 +425,7 @@ void DeviceManagerSequence::openingFailed()
         const int reason = m_connect.failureReason();
         QString message = m_connect.failureMessage();
         if (message.isEmpty())
-            message = QLatin1String(reason == 1 || reason == 2 ? kNotFound : kInternalError);
+            message = QLatin1String(reason == 1 || reason == 2 ? kDeviceNotFoundText : kInternalError);
         request->seq->reportResult(reason, message);
     }
     startNextUnconnected();

@@ -46,7 +46,7 @@ public:
     enum class State { Idle = 0, Online = 1, Opening = 3, Running = 4, Closing = 5 };
 
     explicit DeviceManagerSequence(DeviceManager* owner);
-    // Queued and running sequences die without reporting a result.
+    // What dropAll did not take dies without a result.
     virtual ~DeviceManagerSequence();
     Q_DISABLE_COPY_MOVE(DeviceManagerSequence)
 
@@ -54,8 +54,14 @@ public:
     bool post(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID& requestGuid);
     // Handles every queued event, those posted meanwhile included.
     void run();
-    // Tells the running sequence that its device went away.
-    void deviceLost();
+    // Lets every sequence go, the running one first, then the queued ones
+    // and the requests still waiting as events: each cleans up (when its
+    // device went away) and posts the final result its request still owes
+    // (DevSeq::drop). Held parameter changes go without a result, as a
+    // newer change of the same parameter replaces them. The owner calls it
+    // before it ends, on the GUI thread; no lock is held while a sequence
+    // posts.
+    void dropAll(bool deviceWentAway);
 
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] const DevSeqConnect& connectSequence() const { return m_connect; }

@@ -32,12 +32,15 @@ public:
     quint64 serial;
 };
 
-// A device that went away leaves its running sequence to undo what it did,
-// unlike the end of the whole manager.
-void deleteLostManager(DeviceManager* manager)
+// Every request of the manager ends with a result before the manager goes,
+// while it is still whole and out of the maps, so that a sink the result
+// reaches cannot find it. Only a device that went away has its sequences
+// undo what they did: at the end of the whole manager the working folder may
+// already hold another project.
+void deleteManagerWithResults(DeviceManager* manager, bool deviceWentAway)
 {
     if (manager && manager->sequencer())
-        manager->sequencer()->deviceLost();
+        manager->sequencer()->dropAll(deviceWentAway);
     delete manager;
 }
 
@@ -150,7 +153,7 @@ void TranslatorManager::deleteManager(const QString& key)
         else
             ++it;
     }
-    deleteLostManager(m_managers.take(key));
+    deleteManagerWithResults(m_managers.take(key), true);
 }
 
 void TranslatorManager::rekeyManager(const QString& hardwareAddressText, const QString& newKey, DeviceManager* manager)
@@ -181,7 +184,8 @@ void TranslatorManager::deleteAllManagers()
     // Out of the maps first: each deletion announces the units' end.
     const QMap<QString, DeviceManager*> managers = std::exchange(m_managers, {});
     m_macs.clear();
-    qDeleteAll(managers);
+    for (DeviceManager* manager : managers)
+        deleteManagerWithResults(manager, false);
 }
 
 QList<QPointer<DeviceManager>> TranslatorManager::livingManagers() const

@@ -90,8 +90,9 @@ protected:
             data = std::make_unique<DSDFirmUpdate>(description);
         else
             data = std::make_unique<DSDRecoveryFirm>(description);
-        device->dispatch(0, code, std::move(data), request);
-        return code == RequestCode::FirmwareUpdate ? kFirmUpdateGuid : kRecoveryFirmGuid;
+        const GUID& command = code == RequestCode::FirmwareUpdate ? kFirmUpdateGuid : kRecoveryFirmGuid;
+        device->dispatch(0, code, std::move(data), command);
+        return command;
     }
 
     [[nodiscard]] QList<Report> reports(const GUID& command) const
@@ -126,7 +127,8 @@ protected:
         return !seq->isRunning() && seq->requestCount() == 0 && seq->eventCount() == 0;
     }
 
-    GUID request{0x12345678, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
+    // The Translator passes the command GUID as the request's.
+    GUID request = kFirmUpdateGuid;
 };
 
 // Only the changed files go, in name order, with progress 0, 33 and 66; the
@@ -288,22 +290,68 @@ TEST_F(FirmwareSeqTest, ARefusedUpdateModeIsLeft)
 }
 
 // A device that closes its connection while a file is being written ends
-// the update with a result, not with "Updating" as the last word.
-TEST_F(FirmwareSeqTest, ALostConnectionEndsTheUpdateWithAResult)
+// the update with one failure, not with "Updating" as the last word; one
+// that goes after the update was aborted, while the answer to leaving the
+// update mode is awaited, adds nothing to the abort's result.
+TEST_F(FirmwareSeqTest, ALostConnectionEndsTheUpdateWithOneResult)
 {
-    DeviceManager* device = startDevice();
-    ASSERT_NE(device, nullptr);
-    sim.setReplyMode(0, 0x02, 0x01, SimReplyMode::Hold);
-    device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)), request);
-    ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x02, 0x01) == 1; }));
-    EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{1, 0, "Updating b.bin"}));
-    sim.closeConnection(0);
-    ASSERT_TRUE(pumpUntil([&] {
+    const struct {
+        const char* name;
+        bool abortFirst;
+        Report last;
+        bool underUnit; // the firmware's own reports go under the main unit
+    } cases[] = {
+        {"mid-write", false, {0x80000000, 0, "The device was not found."}, false},
+        {"aborted", true, {0x80000001, 0, "Abort"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceManager* device = managerOf(0);
+        if (!device)
+            device = startDevice();
+        ASSERT_NE(device, nullptr);
+        const QString managerPath = device->guidString();
+        const QString unitPath = appendPath(managerPath, DeviceManager::kMainUnitKey);
+        doc.notes.clear();
+        const int digests = requestsOf(0, 0x02, 0x04);
+        const int writes = requestsOf(0, 0x02, 0x01);
+        if (c.abortFirst) {
+            sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Hold);
+            device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)),
+                             request);
+            ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x02, 0x04) > digests && sim.updateMode(0); }));
+            sim.setReplyMode(0, 0x00, 0x03, SimReplyMode::Hold);
+            device->dispatch(0, 0, std::make_unique<DSDAbort>(guidToString(request)), request);
+            ASSERT_TRUE(pumpUntil([&] { return finished(kFirmUpdateGuid); }));
+            EXPECT_TRUE(device->sequencer()->isRunning());
+        } else {
+            sim.setReplyMode(0, 0x02, 0x01, SimReplyMode::Hold);
+            device->dispatch(0, RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(writePackage(kPackage)),
+                             request);
+            ASSERT_TRUE(pumpUntil([&] { return requestsOf(0, 0x02, 0x01) > writes; }));
+            EXPECT_EQ(reports(kFirmUpdateGuid).last(), (Report{1, 0, "Updating b.bin"}));
+        }
+        sim.closeConnection(0);
+        ASSERT_TRUE(waitForRemoval());
         manager->housekeepingTick();
-        return manager->managerCount() == 0;
-    }));
-    EXPECT_EQ(reports(kFirmUpdateGuid).last(),
-              (Report{0x80000000, 0, "The connection to the device ended before the firmware run finished."}));
+        EXPECT_EQ(manager->managerCount(), 0);
+        QList<Report> finals;
+        QStringList finalPaths;
+        for (const FakeDocument::Note& n : doc.notesOf(TransGuid::Result)) {
+            if (n.guid == kFirmUpdateGuid && n.result != 1) {
+                finals.append({n.result, n.progress, n.message});
+                finalPaths.append(n.path);
+            }
+        }
+        EXPECT_EQ(finals, QList<Report>{c.last});
+        EXPECT_EQ(finalPaths, QStringList{c.underUnit ? unitPath : managerPath});
+        // The device answers discovery again with a new manager.
+        sim.setReplyMode(0, 0x02, 0x04, SimReplyMode::Normal);
+        sim.setReplyMode(0, 0x00, 0x03, SimReplyMode::Normal);
+        sim.setReplyMode(0, 0x02, 0x01, SimReplyMode::Normal);
+        sim.releaseHeldReplies(0);
+        discoverAll();
+    }
 }
 
 // Larger than a piece of a digest and than a frame; every byte value, SLIP's

@@ -76,6 +76,7 @@ void ManagerFixture::start()
     manager = std::make_unique<TranslatorManager>(kLocalMac, loopback(kLocalAddress), std::move(options));
     queue.setManager(manager.get());
     manager->setUdpServer(&queue);
+    manager->installEventFilter(&removals);
 }
 
 void ManagerFixture::discover()
@@ -94,6 +95,24 @@ bool ManagerFixture::pumpUntil(const std::function<bool()>& done, int timeoutMs)
                 manager->seqTimer();
             QCoreApplication::processEvents();
             return done();
+        },
+        timeoutMs);
+}
+
+bool RemovalWatch::eventFilter(QObject*, QEvent* event)
+{
+    seen = seen || event->type() == QEvent::Type(TranslatorManager::kRemovalEvent);
+    return false;
+}
+
+bool ManagerFixture::waitForRemoval(int timeoutMs)
+{
+    removals.seen = false;
+    return waitFor(
+        [&] {
+            queue.drainReceiveQueue();
+            QCoreApplication::processEvents();
+            return removals.seen;
         },
         timeoutMs);
 }

@@ -11,6 +11,8 @@
 #include <DeviceSimulator.h>
 #include <UdpReceiveQueue.h>
 
+#include <QEvent>
+#include <QObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,16 @@
 #include <memory>
 
 class ManualTickSource;
+
+// Sees a device manager's removal arrive at the manager, before the
+// housekeeping tick carries it out.
+class RemovalWatch final : public QObject {
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // Points the application, documents and registry folders at dir, with an
 // empty Devices folder; false when it cannot be made.
@@ -49,6 +61,12 @@ protected:
     // Drives the receive queue, the sequence pass and posted events until
     // done holds; false after timeoutMs.
     bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    // Drives the receive queue and posted events, but neither the sequence
+    // pass nor the ticks, until a device manager's removal arrives; false
+    // after timeoutMs. Nothing the device sent meanwhile reaches its
+    // sequence, and no time-out runs down. Call it right after the device
+    // was made to go: a removal that arrived before is not counted.
+    bool waitForRemoval(int timeoutMs = 5000);
     // The device manager of simulated device n, once it answered discovery.
     [[nodiscard]] DeviceManager* managerOf(int device) const;
     // Discovers every device and waits until each has its manager and its
@@ -72,5 +90,6 @@ protected:
     std::unique_ptr<ManualTickSource> ticks;
     // The manager's processor load, when a test scripts it.
     std::unique_ptr<ProcessorLoad> load;
+    RemovalWatch removals;
     std::unique_ptr<TranslatorManager> manager;
 };

@@ -331,20 +331,48 @@ TEST_F(SequencerTest, CalibrationNotificationsCarryTheLatchedValue)
     EXPECT_EQ(seq->calibrationLatch(), 5);
 }
 
-// The device goes while a sequence runs, another waits and a change is held:
-// all die without a result.
-TEST_F(SequencerTest, DeviceThatGoesTakesItsSequencesWithoutResults)
+// The device manager goes (its device lost, or the whole manager ending)
+// while a sequence runs, another is queued, a request still waits as an
+// event and a change is held: the three requests each end with one failure
+// under their request GUIDs, the held change and the Translator's own work
+// (null GUID) with none.
+class SequencerLossTest : public SequencerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SequencerLossTest, EndsEachRequestWithOneFailure)
 {
+    const bool whole = GetParam();
     scripts.insert(kGetClock, SeqScript::RefuseAbort);
     startDevice();
-    request(kGetClock);
-    ASSERT_TRUE(pumpUntil([&] { return seq->state() == DeviceManagerSequence::State::Running; }));
-    request(kGetBattery);
-    device->dispatch(0, kParameterRequest, parameterChange(device, 1, false), GUID{});
+    const GUID running = request(kGetClock);
     device->runSequencer();
-    manager->queueRemoval(device->guidString());
-    manager->housekeepingTick();
-    EXPECT_EQ(manager->managerCount(), 0);
-    EXPECT_TRUE(doc.notesOf(TransGuid::Result).isEmpty());
-    EXPECT_TRUE(sim.waitUntil([&] { return sim.openConnections(0) == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return seq->state() == DeviceManagerSequence::State::Running; }));
+    const GUID queued = request(kGetBattery);
+    device->dispatch(0, kGetBattery, nullptr, GUID{});
+    device->dispatch(0, kParameterRequest, parameterChange(device, 1, false), newGuid());
+    device->runSequencer();
+    const GUID waiting = request(kGetClock);
+    const QString path = device->guidString();
+    doc.notes.clear();
+    if (whole) {
+        stopManager();
+    } else {
+        manager->queueRemoval(device->guidString());
+        manager->housekeepingTick();
+        EXPECT_EQ(manager->managerCount(), 0);
+    }
+    QList<QPair<QString, QString>> failures;
+    for (const FakeDocument::Note& n : doc.notesOf(TransGuid::Result)) {
+        EXPECT_EQ(n.result, 0x80000000u);
+        EXPECT_EQ(n.path, path);
+        failures.append({guidToString(n.guid), n.message});
+    }
+    const QString notFound = QStringLiteral("The device was not found.");
+    EXPECT_EQ(failures, (QList<QPair<QString, QString>>{{guidToString(running), notFound},
+                                                        {guidToString(queued), notFound},
+                                                        {guidToString(waiting), notFound}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sequencer, SequencerLossTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WholeManagerEnds" : "DeviceLost");
+                         });

@@ -168,12 +168,12 @@ protected:
     // The request of another family of the synchronisation comes with its
     // own data and code.
     template <class Data = DSDOnlineDir>
-    GUID goOnline(const QString& request, int code = RequestCode::Online)
+    GUID goOnline(const QString& request, int code = RequestCode::Online, const GUID& guid = newGuid())
     {
         auto data = std::make_unique<Data>();
         KXStrInfo path(request);
         data->path = HeldRecord<KXStrInfo>(*path.record());
-        return SeqFixture::request(code, std::move(data));
+        return SeqFixture::request(code, std::move(data), guid);
     }
 
     // Runs a request to its end and gives its final result.

@@ -1,0 +1,243 @@
+// A device lost in the middle of a request, its connection closed or the
+// simulator stopped: whichever family the request belongs to, it ends with
+// one failure, posted as soon as the device manager goes and so well within
+// a command's time-out, and a synchronisation leaves the project's working
+// folder as it found it.
+
+#include "OnlineRlqFixture.h"
+
+#include <DevSeqFirmUpdate.h>
+#include <DevSeqLog.h>
+#include <DevSeqPrm.h>
+#include <DevSeqRole.h>
+#include <DevSeqScene.h>
+#include <FirmRequests.h>
+#include <RecordRoutines.h>
+
+#include <QDirIterator>
+
+namespace lostdevice {
+
+enum class Family { Parameter, SceneStore, EventLog, Role, ToDevices, FromDevices, Rlq, Firmware };
+enum class Loss { Closed, Stopped };
+
+struct LostCase {
+    const char* name;
+    Family family;
+    GUID command;
+    // The device holds back its answers to this command from the moment the
+    // request posts a progress of at least holdFrom (at once when 0): the
+    // request is under way, and waits, once the command went out after that.
+    quint16 heldClass;
+    quint16 heldSub;
+    quint32 holdFrom;
+};
+
+// A synchronisation is lost in its transfer: to the devices as it writes
+// the device's label, having changed the working folder; from them as it
+// puts the units back into their synchronisation mode; the RLQ series'
+// while it reads the device's current data.
+const LostCase kLostCases[] = {
+    {"Parameter", Family::Parameter, CommandGuid::SetParameter, 0x01, 0x00, 0},
+    {"SceneStore", Family::SceneStore, CommandGuid::StoreScene, 0x00, 0x06, 0},
+    {"EventLog", Family::EventLog, CommandGuid::GetLog, 0x02, 0x00, 0},
+    {"Role", Family::Role, CommandGuid::SetRole, 0x02, 0x01, 0},
+    {"OnlineToDevices", Family::ToDevices, CommandGuid::GoOnline, 0x01, 0x00, 51},
+    {"OnlineFromDevices", Family::FromDevices, CommandGuid::GoOnline, 0x00, 0x04, 52},
+    {"OnlineRlq", Family::Rlq, CommandGuid::GoOnline, 0x02, 0x04, 0},
+    {"Firmware", Family::Firmware, CommandGuid::UpdateFirmware, 0x02, 0x04, 0},
+};
+
+// The case by name in test names and messages, not by its bytes.
+void PrintTo(const LostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void PrintTo(Loss loss, std::ostream* os)
+{
+    *os << (loss == Loss::Closed ? "closed" : "stopped");
+}
+
+const char kLostPackage[] = R"(<FirmUpdateDescs>
+  <FirmUpdateDesc dev="GX-8">
+    <Prog><File src="Prog" name="main.bin" dst="g:\PROG\main.bin"/></Prog>
+  </FirmUpdateDesc>
+</FirmUpdateDescs>)";
+
+} // namespace lostdevice
+
+using namespace lostdevice;
+
+class LostDeviceTest : public OnlineRlqTest, public ::testing::WithParamInterface<std::tuple<LostCase, Loss>> {
+protected:
+    // Every file and folder under the working folder with its content.
+    [[nodiscard]] QMap<QString, QByteArray> workingFolder() const
+    {
+        QMap<QString, QByteArray> out;
+        QDirIterator it(online.dataFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            out.insert(path, it.fileInfo().isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "<folder>");
+        }
+        return out;
+    }
+
+    // Starts the device of the family and its request, under the command
+    // GUID as the Translator passes it.
+    void startRequest(const LostCase& c)
+    {
+        if (c.family == Family::Rlq) {
+            startRlqDevice({{QStringLiteral("CURRENT:\\0000\\CURRENT.PST"), "setup"}});
+        } else if (c.family == Family::FromDevices) {
+            startDevice({{QStringLiteral("CURRENT:\\0102\\GLOBAL_SAFE.PST"), "recall-safe"}});
+        } else {
+            startDevice();
+        }
+        if (HasFatalFailure())
+            return;
+        // Armed inside the progress post, before the step's command leaves.
+        const auto arm = [this, c] {
+            sim.setReplyMode(0, c.heldClass, c.heldSub, SimReplyMode::Hold);
+            sentBeforeHold = int(sent(c.heldClass, c.heldSub).size());
+            armed = true;
+        };
+        if (c.holdFrom == 0) {
+            arm();
+        } else {
+            doc.onNotify = [this, c, arm](const GUID& event, const QString&, int, void* data) {
+                const auto* result = static_cast<const KXRESULT*>(data);
+                if (!armed && event == TransGuid::Result && result && result->result == DevSeqBase::kInProgress
+                    && result->progress >= c.holdFrom)
+                    arm();
+            };
+        }
+        before = workingFolder();
+        switch (c.family) {
+        case Family::Parameter: {
+            use<DevSeqPrm>(RequestCode::Parameter);
+            tagKXPRM record{};
+            record.id = {1, 2, 3, 4, 5, 0, 6};
+            record.vals[kxPrmValueSlot].type = KXPrmType::UInt16;
+            record.vals[kxPrmValueSlot].value.u16 = 1;
+            record.select = 0x80000000u;
+            request(RequestCode::Parameter,
+                    std::make_unique<DSDPrm>(unitPath() + QStringLiteral("/0/1/2/3/4/5/6"), record), c.command);
+            break;
+        }
+        case Family::SceneStore: {
+            use<DevSeqStore>(RequestCode::StoreScene);
+            auto data = std::make_unique<DSDStore>();
+            data->path = device->guidString() + QLatin1Char('/') + kAmpKey
+                         + QStringLiteral("/1/{0C1D2E3F-4A5B-4C6D-8E7F-8091A2B3C4D5}");
+            tagKXSCN scene{};
+            scene.no = 3;
+            scene.label = toWideString(QStringLiteral("Late"));
+            data->scene = HeldRecord<KXScnInfo>(scene);
+            CoTaskMemFree(scene.label);
+            request(RequestCode::StoreScene, std::move(data), c.command);
+            break;
+        }
+        case Family::EventLog: {
+            use<DevSeqGetLog>(RequestCode::GetLog);
+            auto data = std::make_unique<DSDGetLog>();
+            data->amps = {0, kAmpIndex};
+            data->path = dir.filePath(QStringLiteral("alerts.csv"));
+            request(RequestCode::GetLog, std::move(data), c.command);
+            break;
+        }
+        case Family::Role: {
+            use<DevSeqSetRole>(RequestCode::SetRole);
+            doc.administratorPassword = QStringLiteral("admin");
+            auto data = std::make_unique<DSDSetRole>();
+            tagKXROLE role{1, toWideString(QStringLiteral("Operator")), 0x0F, toWideString(QStringLiteral("pw"))};
+            tagKXROLES list{1, &role};
+            EXPECT_TRUE(copyRoleRecords(&list, data->roles.list()));
+            CoTaskMemFree(role.label);
+            CoTaskMemFree(role.password);
+            request(RequestCode::SetRole, std::move(data), c.command);
+            break;
+        }
+        case Family::ToDevices:
+            goOnline(QStringLiteral("3/2"), RequestCode::Online, c.command);
+            break;
+        case Family::FromDevices:
+            goOnline(QStringLiteral("3/3"), RequestCode::Online, c.command);
+            break;
+        case Family::Rlq:
+            goRlq(QStringLiteral("3/3"), c.command);
+            break;
+        case Family::Firmware: {
+            use<DevSeqFirmUpdate>(RequestCode::FirmwareUpdate);
+            const QString folder = dir.filePath(QStringLiteral("package"));
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Prog")));
+            ASSERT_TRUE(writeFile(folder + QStringLiteral("/Prog/main.bin"), "M2"));
+            ASSERT_TRUE(writeFile(folder + QStringLiteral("/desc.xml"), kLostPackage));
+            request(RequestCode::FirmwareUpdate, std::make_unique<DSDFirmUpdate>(folder + QStringLiteral("/desc.xml")),
+                    c.command);
+            break;
+        }
+        }
+    }
+
+    [[nodiscard]] bool underWay(const LostCase& c) const
+    {
+        return armed && sent(c.heldClass, c.heldSub).size() > sentBeforeHold;
+    }
+
+    [[nodiscard]] QList<FakeDocument::Note> finals(const GUID& command) const
+    {
+        QList<FakeDocument::Note> out;
+        for (const FakeDocument::Note& n : results()) {
+            if (n.guid == command && n.result != DevSeqBase::kInProgress)
+                out.append(n);
+        }
+        return out;
+    }
+
+    QMap<QString, QByteArray> before;
+    bool armed = false;
+    int sentBeforeHold = 0;
+};
+
+TEST_P(LostDeviceTest, EndsTheRequestWithOneFailure)
+{
+    const LostCase& c = std::get<0>(GetParam());
+    const Loss loss = std::get<1>(GetParam());
+    startRequest(c);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(pumpUntil([&] { return underWay(c); }));
+    ASSERT_TRUE(finals(c.command).isEmpty());
+    if (c.family == Family::ToDevices)
+        EXPECT_NE(workingFolder(), before);
+    const QString managerPath = device->guidString();
+
+    if (loss == Loss::Closed)
+        sim.closeConnection(0);
+    else
+        sim.stop();
+    // The sequence takes no further step before its device manager goes, on
+    // the one housekeeping tick after the removal arrived: no command's
+    // time-out has run down by then.
+    ASSERT_TRUE(waitForRemoval());
+    manager->housekeepingTick();
+    EXPECT_EQ(manager->managerCount(), 0);
+
+    const QList<FakeDocument::Note> ends = finals(c.command);
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_EQ(ends.at(0).result, DevSeqBase::kFailed);
+    EXPECT_EQ(ends.at(0).message, QStringLiteral("The device was not found."));
+    EXPECT_EQ(ends.at(0).path, managerPath);
+    EXPECT_EQ(workingFolder(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(LostDevice, LostDeviceTest,
+                         ::testing::Combine(::testing::ValuesIn(kLostCases),
+                                            ::testing::Values(Loss::Closed, Loss::Stopped)),
+                         [](const ::testing::TestParamInfo<std::tuple<LostCase, Loss>>& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == Loss::Closed ? "Closed" : "Stopped");
+                         });
