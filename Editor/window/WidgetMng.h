@@ -11,12 +11,16 @@
 // project's working setup folder (the manager's data folder), also with
 // "UI/". A form path built from project data takes only plain names.
 //
-// Other components call some operations by other names: connectWidget is
-// connectWidgetSignals, setupPastedWidget is bindPastedWidget, kind is
-// editorKind, itemPath is itemPath, onParamsChanged is updateFromPrm,
-// onSoloState is updateSoloRecord, reload is reloadParameters, and
-// setTemplateTable / templateTableText are the address map read from and
-// written into a form's comment.
+// Other components call some operations by other names: their connectWidget
+// is connectWidgetSignals, setupPastedWidget is bindPastedWidget, kind is
+// editorKind, onParamsChanged is updateFromPrm, onSoloState is
+// updateSoloRecord, reload is reloadParameters, and setTemplateTable /
+// templateTableText are the address map read from and written into a form's
+// comment (readAddressComment).
+//
+// Roles: the controls take the document's role value (0, 1, 2, 4 or 8)
+// unchanged as their current role id; the window judges a parameter's access
+// mode by the same rule (prmAccessMode), where any other value is view only.
 //
 // A parameter that is read only or hidden for the logged-on role is never
 // written from here, whatever a control sends: the controls enforce the mode
