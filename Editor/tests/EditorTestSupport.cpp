@@ -102,9 +102,12 @@ HRESULT RecordingHost::Get(const GUID* type, tagKXSTR* path, void* out)
     return getResult;
 }
 
-HRESULT RecordingHost::GetList(const GUID* type, tagKXSTR* path, void*)
+HRESULT RecordingHost::GetList(const GUID* type, tagKXSTR* path, void* out)
 {
-    return record(QStringLiteral("GetList"), type, path);
+    record(QStringLiteral("GetList"), type, path);
+    if (onGetList && type)
+        return onGetList(*type, DocPath::text(path), out);
+    return S_OK;
 }
 
 HRESULT RecordingHost::Set(const GUID* type, tagKXSTR* path, const void* in)

@@ -102,6 +102,8 @@ public:
     // Answers the event list's Get in place of getResult when set; it may
     // fill the record area.
     std::function<HRESULT(const GUID& type, const QString& path, void* out)> onGet;
+    // The same for GetList.
+    std::function<HRESULT(const GUID& type, const QString& path, void* out)> onGetList;
     // The record area of each Set, and a copy of each SetParams batch's
     // items, in call order.
     QList<QByteArray> setRecords;

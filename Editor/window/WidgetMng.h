@@ -127,6 +127,10 @@ public:
     // mode for the role is full access.
     [[nodiscard]] bool mayWrite(const QString& path, const tagKXPRM& head) const;
 
+    // Hands the control every parameter of the element that the range
+    // address names, each under its own address; false when the component's
+    // element list cannot be read.
+    bool bindElementAddresses(const QString& address, QWidget* widget, const QString& path);
     void readWidgetParameters(QWidget* widget);
     void applyPrmRecord(QWidget* widget, const QString& path, const tagKXPRM& record, int index, int flag);
     void reloadParameters(const QString& device);

@@ -425,6 +425,37 @@ void CWidgetMng::applyPrmRecord(QWidget* widget, const QString& path, const tagK
     }
 }
 
+bool CWidgetMng::bindElementAddresses(const QString& address, QWidget* widget, const QString& path)
+{
+    KXElmExData list;
+    if (!m_core || !m_core->getElmExList(path, list.list()))
+        return false;
+    const int f = addressNumber(address, 1);
+    const int e = addressNumber(address, 2);
+    // An entry, cell or record the list does not hold binds nothing.
+    if (e < 0 || ULONG(e) >= list.count() || !list.items())
+        return true;
+    const tagKXELM_EX& entry = list.items()[e];
+    const int rows = entry.elm.rows;
+    const int columns = entry.elm.cols;
+    if (!entry.lists)
+        return true;
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const tagKXPRMS& cell = entry.lists[rows * j + i];
+            const int count = qMin(int(entry.elm.prmCount), int(cell.count));
+            for (int k = 0; cell.items && k < count; ++k) {
+                const tagKXPRM& record = cell.items[k];
+                const QString element =
+                    QStringLiteral("_%1").arg(f) + QStringLiteral("_%1_%2_%3_%4_").arg(e).arg(i).arg(j).arg(k);
+                updateWidget(widget, element, record.vals[kxPrmValueSlot], record.vals[5], 0, record.select,
+                             record.flags);
+            }
+        }
+    }
+    return true;
+}
+
 void CWidgetMng::readWidgetParameters(QWidget* widget)
 {
     const QString address = namedAddressOf(widget);
@@ -438,6 +469,12 @@ void CWidgetMng::readWidgetParameters(QWidget* widget)
             continue;
         const int index = hasTemplateNamedID(widget) ? i : (list.size() == 1 ? -1 : i);
         applyPrmRecord(widget, path, *record.record(), index, 0);
+    }
+    if (isRangeAddress(address)) {
+        tagKXPRM head{};
+        QString component = m_path;
+        if (addressToPrm(address, &head, &component) && bindElementAddresses(address, widget, component))
+            return;
     }
     QStringList expanded;
     if (expandAddressList(widget, &expanded)) {
@@ -461,6 +498,15 @@ void CWidgetMng::reloadParameters(const QString& device)
             const int key = addressNumber(address, 1);
             if (key == -1 || pathHead(3, m_addressMap.value(QString::number(key))) != device)
                 continue;
+        }
+        if (isRangeAddress(address)) {
+            tagKXPRM head{};
+            QString component = m_path;
+            if (addressToPrm(address, &head, &component)) {
+                for (QWidget* widget : widgetsAt(address))
+                    bindElementAddresses(address, widget, component);
+            }
+            continue;
         }
         if (isUnindexedAddress(address) || addressNumber(address, 5) == -1)
             continue;

@@ -488,6 +488,48 @@ TEST_F(WindowOnHost, ControlsAreConnectedByTheSignaturesTheyDeclare)
     EXPECT_EQ(widgetToWindowHookups().size() + windowToWidgetHookups().size(), 45);
 }
 
+TEST_F(WindowOnHost, TheElementsOfARangeReachTheControlUnderTheirOwnAddresses)
+{
+    startWithRole(0);
+    // Element entry 1 of two: two rows, one column, two parameters per cell
+    // (the second cell holds only one).
+    host.onGetList = [](const GUID& type, const QString&, void* out) -> HRESULT {
+        if (type != DocGuid::ElementExtension)
+            return E_FAIL;
+        auto* list = static_cast<tagKXELM_EXS*>(out);
+        list->count = 2;
+        list->items = static_cast<tagKXELM_EX*>(CoTaskMemAlloc(2 * sizeof(tagKXELM_EX)));
+        std::memset(list->items, 0, 2 * sizeof(tagKXELM_EX));
+        tagKXELM_EX& entry = list->items[1];
+        entry.elm.rows = 2;
+        entry.elm.cols = 1;
+        entry.elm.prmCount = 2;
+        entry.lists = static_cast<tagKXPRMS*>(CoTaskMemAlloc(2 * sizeof(tagKXPRMS)));
+        for (ULONG cell = 0; cell < 2; ++cell) {
+            const ULONG count = cell == 0 ? 2 : 1;
+            entry.lists[cell].count = count;
+            entry.lists[cell].items = static_cast<tagKXPRM*>(CoTaskMemAlloc(count * sizeof(tagKXPRM)));
+            std::memset(entry.lists[cell].items, 0, count * sizeof(tagKXPRM));
+            for (ULONG k = 0; k < count; ++k)
+                entry.lists[cell].items[k].vals[kxPrmValueSlot] = int16Value(SHORT(10 * cell + k));
+        }
+        return S_OK;
+    };
+    auto window = panel(componentMap);
+    auto range = bound(*window, "_3_1_1_0_-1_");
+    window->reloadParameters(QString());
+    QStringList seen;
+    for (const QStringList& v : range->valueStrings)
+        seen.append(v.value(0) + "=" + v.value(1));
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, (QStringList{"_3_1_0_0_0_=0", "_3_1_0_0_1_=1", "_3_1_1_0_0_=10"}));
+
+    // An entry the list does not hold binds nothing.
+    auto outside = bound(*window, "_3_5_1_0_-1_");
+    window->reloadParameters(QString());
+    EXPECT_TRUE(outside->valueStrings.isEmpty());
+}
+
 // A pasted control comes from clipboard text anyone may have written: only
 // controls this installation offers, bound to a visible parameter of one of
 // this window's components, are bound.
