@@ -240,6 +240,19 @@ signals:
     void setPeakHold(bool on);
 
 private:
+    // A named address read against the address map: its numbers 1 to 6, how
+    // many non-empty "_" parts it has, and its component path with the
+    // path's parts.
+    struct ResolvedAddress {
+        int number[7] = {};
+        int numberCount = 0;
+        QString path;
+        QStringList parts;
+    };
+    // False for fewer than five numbers, a missing index that is not a meter
+    // address, a key without a map entry or a component path of fewer than
+    // four parts.
+    bool resolveAddress(const QString& address, ResolvedAddress* resolved) const;
     void resetState();
     void changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
                       int mouseStatus);

@@ -53,11 +53,12 @@ QStringList descriptorList(const tagKXPRM& record, int index)
 
 // ---- addresses to records ---------------------------------------------------------------------------
 
-bool CWidgetMng::addressToPrm(const QString& address, tagKXPRM* record, QString* path) const
+bool CWidgetMng::resolveAddress(const QString& address, ResolvedAddress* resolved) const
 {
-    if (address.split(QLatin1Char('_'), Qt::SkipEmptyParts).size() < 5)
+    resolved->numberCount = int(address.split(QLatin1Char('_'), Qt::SkipEmptyParts).size());
+    if (resolved->numberCount < 5)
         return false;
-    int n[7];
+    int* n = resolved->number;
     for (int i = 1; i <= 6; ++i)
         n[i] = addressNumber(address, i);
     if ((n[1] == -1 || n[2] == -1 || (n[3] == -1 && n[4] == -1)) && !isUnindexedAddress(address))
@@ -65,43 +66,40 @@ bool CWidgetMng::addressToPrm(const QString& address, tagKXPRM* record, QString*
     const auto entry = m_addressMap.constFind(QString::number(n[1]));
     if (entry == m_addressMap.constEnd())
         return false;
-    const QStringList parts = entry.value().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.size() < 4)
+    resolved->path = entry.value();
+    resolved->parts = resolved->path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return resolved->parts.size() >= 4;
+}
+
+bool CWidgetMng::addressToPrm(const QString& address, tagKXPRM* record, QString* path) const
+{
+    ResolvedAddress a;
+    if (!resolveAddress(address, &a))
         return false;
     std::memset(record, 0, sizeof *record);
-    record->id.cpt = WORD(parts[3].toInt());
-    record->id.elm = WORD(n[2]);
-    record->id.x = WORD(n[3]);
-    record->id.y = WORD(n[4]);
-    record->id.prm = WORD(n[5]);
-    record->id.index = n[6] == -1 ? 0 : DWORD(n[6]);
-    *path = entry.value();
+    record->id.cpt = WORD(a.parts[3].toInt());
+    record->id.elm = WORD(a.number[2]);
+    record->id.x = WORD(a.number[3]);
+    record->id.y = WORD(a.number[4]);
+    record->id.prm = WORD(a.number[5]);
+    record->id.index = a.number[6] == -1 ? 0 : DWORD(a.number[6]);
+    *path = a.path;
     return true;
 }
 
 bool CWidgetMng::addressToBatchItem(const QString& address, tagKXSOLO_ITEM* item) const
 {
-    const QStringList numbers = address.split(QLatin1Char('_'), Qt::SkipEmptyParts);
-    if (numbers.size() < 5)
+    ResolvedAddress a;
+    if (!resolveAddress(address, &a) || !stringToGuid(a.parts[0], item->device) || !stringToGuid(a.parts[1], item->amp))
         return false;
-    int n[7];
-    for (int i = 1; i <= 6; ++i)
-        n[i] = addressNumber(address, i);
-    if ((n[1] == -1 || n[2] == -1 || (n[3] == -1 && n[4] == -1)) && !isUnindexedAddress(address))
-        return false;
-    const auto entry = m_addressMap.constFind(QString::number(n[1]));
-    if (entry == m_addressMap.constEnd())
-        return false;
-    const QStringList parts = entry.value().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.size() < 4 || !stringToGuid(parts[0], item->device) || !stringToGuid(parts[1], item->amp))
-        return false;
-    item->mem = DWORD(parts[2].toInt());
-    item->prm.cpt = WORD(parts[3].toInt());
-    item->prm.elm = WORD(n[2]);
-    item->prm.x = WORD(n[3]);
-    item->prm.y = WORD(n[4]);
-    item->prm.prm = WORD(n[5]);
-    item->prm.index = numbers.size() >= 6 ? DWORD(n[6]) : 0;
+    item->mem = DWORD(a.parts[2].toInt());
+    item->prm.cpt = WORD(a.parts[3].toInt());
+    item->prm.elm = WORD(a.number[2]);
+    item->prm.x = WORD(a.number[3]);
+    item->prm.y = WORD(a.number[4]);
+    item->prm.prm = WORD(a.number[5]);
+    // Here a literal -1 stays -1.
+    item->prm.index = a.numberCount >= 6 ? DWORD(a.number[6]) : 0;
     return true;
 }
 
