@@ -400,8 +400,7 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
     for (const auto& entry : m_cpts)
         room += entry.second->valueCount();
     load.values.reserve(load.values.size() + room);
-    QDataStream in(payload);
-    in.setByteOrder(QDataStream::LittleEndian);
+    MemReader in(payload);
     while (!in.atEnd()) {
         quint32 number = 0;
         quint32 count = 0;
@@ -410,7 +409,7 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
         if (!readMemText(in, name))
             return false;
         in >> count;
-        if (in.status() != QDataStream::Ok)
+        if (!in.ok())
             return false;
         // A value of a component the memory no longer has, or now holds under
         // another name, is read past, not applied.
@@ -433,7 +432,7 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
                 load.values.push_back({component, slot, checked, id});
         }
     }
-    return in.status() == QDataStream::Ok;
+    return in.ok();
 }
 
 QByteArray CMemEngine::saveCurrentValues() const

@@ -2,49 +2,20 @@
 
 #include <QtEndian>
 
-#include <array>
+#include <zlib.h>
 
 namespace {
 
 constexpr char kMagic[4] = {'T', 'M', 'E', 'M'};
 
-// Row 0 is the classic byte table; row k advances a byte k places further,
-// so that eight bytes are folded in per step ("slicing by eight").
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-CrcTables crcTables()
-{
-    CrcTables tables{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        tables[0][n] = c;
-    }
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        for (std::size_t k = 1; k < tables.size(); ++k)
-            tables[k][n] = tables[0][tables[k - 1][n] & 0xFF] ^ (tables[k - 1][n] >> 8);
-    }
-    return tables;
-}
-
 } // namespace
 
 std::uint32_t MemFile::crc32(const QByteArray& bytes)
 {
-    static const CrcTables t = crcTables();
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const uchar* const end = p + bytes.size();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (; end - p >= 8; p += 8) {
-        const std::uint32_t low = c ^ qFromLittleEndian<std::uint32_t>(p);
-        const std::uint32_t high = qFromLittleEndian<std::uint32_t>(p + 4);
-        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][high & 0xFF]
-            ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
-    }
-    for (; p < end; ++p)
-        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib's CRC-32 (the same polynomial and conditioning as the format's)
+    // runs at memory speed on current processors.
+    return std::uint32_t(
+        ::crc32_z(::crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())));
 }
 
 QByteArray MemFile::wrap(Kind kind, const QByteArray& payload)
