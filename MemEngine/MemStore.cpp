@@ -51,7 +51,7 @@ MemInstanceKey instanceOf(const KXPRM_ID& id)
     return {id.cpt, id.elm, id.x, id.y};
 }
 
-MemWriter::MemWriter(QByteArray& bytes) : QDataStream(&bytes, QIODevice::WriteOnly)
+MemWriter::MemWriter(QByteArray& bytes) : QDataStream(&bytes, QIODevice::WriteOnly | QIODevice::Append)
 {
     setByteOrder(LittleEndian);
 }
@@ -70,7 +70,7 @@ void writeMemValues(QDataStream& out, const MemComponent& component)
     // The same bytes as the stream's own operators give (little-endian, the
     // double as its 64 bits), gathered into one block: the stream's device
     // then sees one write per component instead of eight per value.
-    constexpr qsizetype kNumberRecord = 4 * 2 + 4 + 1 + 8;
+    constexpr qsizetype kNumberRecord = kMemNumberRecordSize;
     QByteArray block(qsizetype(4 + component.valueCount() * kNumberRecord), Qt::Uninitialized);
     auto* at = reinterpret_cast<uchar*>(block.data());
     qToLittleEndian(quint32(component.valueCount()), at);
@@ -255,8 +255,7 @@ QByteArray MemStore::recallSafeBuffer(const MemComponents& components) const
     MemWriter e(elements);
     for (const auto& [key, safe] : m_elementSafe)
         e << quint32(key.cpt) << quint16(key.elm) << quint16(key.x) << quint16(key.y) << quint16(0) << quint32(safe);
-    return MemFile::wrap(MemFile::Kind::RecallSafe,
-                         MemFile::packSections({{kSafeComponents, cpts}, {kSafeElements, elements}}));
+    return MemFile::wrapSections(MemFile::Kind::RecallSafe, {{kSafeComponents, cpts}, {kSafeElements, elements}});
 }
 
 HRESULT MemStore::loadRecallSafe(const QByteArray& buffer, const MemComponents& components)

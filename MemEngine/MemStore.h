@@ -93,7 +93,9 @@ public:
 void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemValue& value);
 [[nodiscard]] bool readMemValue(MemReader& in, MemValue& value, bool& isText);
 // Every value of a component: u32 count, then per value {u16 elm, x, y, prm;
-// u32 index; value} in address order.
+// u32 index; value} in address order. A number's record takes
+// kMemNumberRecordSize bytes.
+constexpr qsizetype kMemNumberRecordSize = 4 * 2 + 4 + 1 + 8;
 void writeMemValues(QDataStream& out, const MemComponent& component);
 // One record of such a list, its address under component `cpt`; false when
 // it overruns the data.
