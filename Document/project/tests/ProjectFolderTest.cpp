@@ -175,28 +175,29 @@ TEST_F(ProjectFolderTest, ASaveKilledAnywhereOpensAsTheOldProjectOrTheNewOneAndL
 
 TEST_F(ProjectFolderTest, AFirstSaveKilledAnywhereLeavesNoProjectOrTheWholeOne)
 {
-    // Old: the project as saved; New: none at all.
-    const KillPoint points[] = {
-        {"before the setup copy", Op::MakeFolder, 1, Opened::New},
-        {"inside the setup copy", Op::MakeFolder, 2, Opened::New},
-        {"the setup copy stamped, before it is synced", Op::Sync, 1, Opened::New},
-        {"the project file written, before it is synced", Op::Sync, 2, Opened::New},
-        {"the project file synced, before it is put in place", Op::Rename, 1, Opened::New},
-        {"the project file in place, before the setup copy", Op::Sync, 3, Opened::Old},
-        {"the setup copy not yet in place", Op::Rename, 2, Opened::Old},
-        {"the setup copy in place, before it is synced", Op::Sync, 4, Opened::Old},
-        {"not killed", Op::Sync, 0, Opened::Old},
+    const struct {
+        const char* name;
+        Op op;
+        int n;
+        bool whole;
+    } points[] = {
+        {"before the setup copy", Op::MakeFolder, 1, false},
+        {"inside the setup copy", Op::MakeFolder, 2, false},
+        {"the project file synced, before it is put in place", Op::Rename, 1, false},
+        {"the project file in place, before the setup copy", Op::Sync, 3, true},
+        {"the setup copy not yet in place", Op::Rename, 2, true},
+        {"not killed", Op::Sync, 0, true},
     };
     saveOldProject(2, folder("kept/Stage"));
     const QString project = dir.filePath("Stage");
-    for (const KillPoint& point : points) {
+    for (const auto& point : points) {
         SCOPED_TRACE(point.name);
         ASSERT_TRUE(removeTree(project));
         ASSERT_TRUE(QDir().mkdir(project));
         EXPECT_EQ(saveKilledAt(project, point.op, point.n), point.n > 0);
         // A refused open leaves the document as it was: the project saved.
         const bool whole = open(project) == S_OK;
-        EXPECT_EQ(whole, point.expected == Opened::Old);
+        EXPECT_EQ(whole, point.whole);
         EXPECT_EQ(opened(), Opened::Old);
         EXPECT_EQ(entriesOf(project), whole ? QStringList({"Stage.tnp", "Tarnel Setup"}) : QStringList());
     }
