@@ -282,14 +282,20 @@ TEST_F(ProjectFolderTest, DISABLED_ResavesOfFiftyDevicesKilledAtRandomInstants)
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (entriesOf(project) != QStringList{"Hall.tnp", "Tarnel Setup"})
+        if (entriesOf(project) != QStringList{"Hall.tnp", "Tarnel Setup"}) {
             ++leftBehind;
+            std::printf("run %d left %s\n", run, qPrintable(entriesOf(project).join(", ")));
+        }
         if (open(project) != S_OK) {
             ++refused;
+            std::printf("run %d: refused\n", run);
             break;
         }
         holding = opened();
         ++seen[holding];
+        // One line a run, so that runs in parallel can be added up.
+        std::printf("run %d: %s\n", run, holding == Opened::Old ? "old" : holding == Opened::New ? "new" : "a mix");
+        std::fflush(stdout);
         ASSERT_NE(holding, Opened::Neither);
         EXPECT_EQ(entriesOf(project), (QStringList{"Hall.tnp", "Tarnel Setup"}));
     }
