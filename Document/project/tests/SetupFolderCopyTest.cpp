@@ -344,14 +344,16 @@ TEST_F(SetupFolders, ASecondCopyWritesOnlyWhatChanged)
     ASSERT_EQ(SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, "-1"),
               SetupFolderCopy::Done);
     const ino_t same = inodeOf(copyPath + "/same.dat");
-    const ino_t locked = inodeOf(copyPath + "/locked.dat");
     const ino_t changed = inodeOf(copyPath + "/sub/changed.dat");
 
-    // Nothing changed: nothing is written, and no backup is made.
+    // Nothing changed: the writable files are the old copy's, linked, and no
+    // backup stays.
     ASSERT_EQ(SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, "-2"),
               SetupFolderCopy::Done);
     EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
     EXPECT_EQ(inodeOf(copyPath + "/sub/changed.dat"), changed);
+    // Taken while the file stands, so that its number cannot come back for the next copy.
+    const ino_t locked = inodeOf(copyPath + "/locked.dat");
 
     // One file changed: the equal writable file is the old copy's, linked; the
     // read-only one is copied, since removing the backup would unlock it.
