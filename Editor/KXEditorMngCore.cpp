@@ -3,11 +3,13 @@
 #include "DocPath.h"
 #include "EditorGuids.h"
 #include "EditorLog.h"
+#include "EditorWindow.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXEditorInit.h"
 #include "KXInfo.h"
 #include "PrmLinkMng.h"
+#include "SharedGuids.h"
 #include "PropertyMng.h"
 
 #include <QClipboard>
@@ -38,7 +40,10 @@ struct NotifyRule {
 // not list answers E_NOTIMPL.
 const std::vector<NotifyRule>& notifyRules()
 {
-    static const std::vector<NotifyRule> rules;
+    static const std::vector<NotifyRule> rules = {
+        // The size names one record; the data is the list that holds them.
+        {DocGuid::ParametersChanged, &CKXEditorMngCore::forwardParameters, int(kxPrmRecordSize)},
+    };
     return rules;
 }
 
@@ -61,8 +66,10 @@ CKXEditorMngCore::CKXEditorMngCore(KXEditorInit* server, const QString& serverFo
     readPreferences();
     KXCurInfo cur;
     cur.record()->flags = currentRolePart;
-    if (getCur(QString(), cur.record()))
+    if (getCur(QString(), cur.record())) {
         m_accessLevel = cur.record()->role.security;
+        m_roleId = cur.record()->role.id;
+    }
     bool on = false;
     if (loadPrefFlag1(on))
         m_meterFlag = on ? 1 : 0;
@@ -175,6 +182,34 @@ HRESULT CKXEditorMngCore::notify(const GUID* event, tagKXSTR* path, int size, co
             return E_INVALIDARG;
     }
     return (this->*rule->handler)(DocPath::text(path), size, data);
+}
+
+HRESULT CKXEditorMngCore::forwardParameters(const QString& path, int, const void* data)
+{
+    const auto* list = static_cast<const tagKXPRMS*>(data);
+    if (list->count > 0 && !list->items)
+        return E_POINTER;
+    // A window may close while it takes a record: walk a copy, and skip a
+    // window that has gone meanwhile.
+    const QList<EditorWindow*> windows = m_windows;
+    for (ULONG i = 0; i < list->count; ++i) {
+        for (EditorWindow* window : windows) {
+            if (m_windows.contains(window))
+                window->updateFromPrm(path, list->items[i]);
+        }
+    }
+    return S_OK;
+}
+
+void CKXEditorMngCore::addWindow(EditorWindow* window)
+{
+    if (window && !m_windows.contains(window))
+        m_windows.append(window);
+}
+
+void CKXEditorMngCore::removeWindow(EditorWindow* window)
+{
+    m_windows.removeAll(window);
 }
 
 HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG, void*)

@@ -17,6 +17,9 @@
 // Other components name two of the link-item types differently:
 // DocGuid::LinkData is their insertLinkMember and our insertLinkItem,
 // DocGuid::GroupLinkMember their insertLinkItem and our addGpLinkItem.
+// The editor windows know some members by other names: their startGroupOffset
+// is clearGpLink, setGroupOffset is setGpLinkOffset and setPrmBatch is
+// setSoloItems.
 //
 // GUI thread only; nothing is locked.
 
@@ -31,6 +34,7 @@
 
 #include <memory>
 
+class EditorWindow;
 class KXEditorInit;
 class CPrmLinkMng;
 class CPropertyMng;
@@ -47,6 +51,9 @@ public:
     // The dispatcher of the server's sink; E_NOTIMPL for a notification it
     // does not take.
     HRESULT notify(const GUID* event, tagKXSTR* path, int size, const void* data);
+    // The document's parameter change, handed to every window: a list of
+    // records under one memory path.
+    HRESULT forwardParameters(const QString& path, int size, const void* data);
     // Handlers of IKXEditor::Execute; the record is checked before they run.
     HRESULT listOpenPanels(tagKXSTR* path, LONG size, void* data);
     HRESULT loadLibraryPreset(tagKXSTR* path, LONG size, void* data);
@@ -71,6 +78,16 @@ public:
     [[nodiscard]] DWORD operationType1() const { return m_operationType1; }
     [[nodiscard]] DWORD operationType2() const { return m_operationType2; }
     [[nodiscard]] DWORD accessLevel() const { return m_accessLevel; }
+    // The logged-on user's role as the document numbers roles (0, 1, 2, 4 or
+    // 8): what the controls take as their current role id.
+    [[nodiscard]] DWORD currentRoleId() const { return m_roleId; }
+
+    // ---- editor windows -------------------------------------------------------------------------
+    // The open windows, in the order they were added; the manager does not
+    // own them. A window removes itself before it goes.
+    void addWindow(EditorWindow* window);
+    void removeWindow(EditorWindow* window);
+    [[nodiscard]] const QList<EditorWindow*>& windows() const { return m_windows; }
     [[nodiscard]] bool meterFlag() const { return m_meterFlag != 0; }
     [[nodiscard]] bool peakHold() const { return m_peakHold != 0; }
 
@@ -189,6 +206,8 @@ private:
     QString m_projectPath;
     QString m_documentsFolder;
     DWORD m_accessLevel = 0;
+    DWORD m_roleId = 0;
+    QList<EditorWindow*> m_windows;
     DWORD m_operationType1 = 0;
     DWORD m_operationType2 = 0;
     std::unique_ptr<CPropertyMng> m_propertyMng;

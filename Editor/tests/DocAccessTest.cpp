@@ -6,6 +6,7 @@
 
 #include "ComRuntime.h"
 #include "DocServerFixture.h"
+#include "EditorDocFixture.h"
 #include "DocServerPaths.h"
 #include "KXData.h"
 #include "KXInfo.h"
@@ -431,36 +432,17 @@ TEST_F(DocAccess, MeterPreferenceGoesToTheDocumentAndTheCopyFollowsTheList)
 
 // ---- against the document ------------------------------------------------------------------------
 
-// The shipped document, made by class id, with a server object of this
-// process initialised on it.
-class EditorOnDocument : public DocServerFixture {
+class EditorOnShippedDocument : public EditorOnDocument {
 protected:
     void SetUp() override
     {
-        DocServerFixture::SetUp();
+        EditorOnDocument::SetUp();
         registerServer(TARNEL_DOC_SERVER);
-        IKXInitialize* document = nullptr;
-        ASSERT_EQ(CoCreateInstance(CLSID_KXDoc, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
-                                   reinterpret_cast<void**>(&document)),
-                  S_OK);
-        openDocument(document);
-        editorObject = new KXEditorInit(nullptr);
-        editor = KXComPtr<IKXInitialize>::adopt(editorObject);
+        createDocumentAndEditor();
     }
-    void releaseDocument() override
-    {
-        if (editor)
-            editor->Uninitialize();
-        editor.reset();
-        DocServerFixture::releaseDocument();
-        EXPECT_EQ(KXEditorInit::serverCounts().objects(), 0);
-    }
-
-    KXEditorInit* editorObject = nullptr;
-    KXComPtr<IKXInitialize> editor;
 };
 
-TEST_F(EditorOnDocument, AdvisesOnTheDocumentAndLeavesNothingBehind)
+TEST_F(EditorOnShippedDocument, AdvisesOnTheDocumentAndLeavesNothingBehind)
 {
     ASSERT_EQ(editor->Initialize(init.get()), S_OK);
     const DWORD cookie = editorObject->cookie();
@@ -475,7 +457,7 @@ TEST_F(EditorOnDocument, AdvisesOnTheDocumentAndLeavesNothingBehind)
     EXPECT_EQ(point->Unadvise(cookie), CONNECT_E_NOCONNECTION);
 }
 
-TEST_F(EditorOnDocument, OnlyABracketedWriteEndsWithTheEndOfUpdate)
+TEST_F(EditorOnShippedDocument, OnlyABracketedWriteEndsWithTheEndOfUpdate)
 {
     ASSERT_EQ(editor->Initialize(init.get()), S_OK);
     CKXEditorMngCore* mng = editorObject->manager();
