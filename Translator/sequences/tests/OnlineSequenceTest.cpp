@@ -160,6 +160,8 @@ TEST_P(OnlineDirectionTest, LeadsTheRightWay)
                 progress.append(n.progress);
         }
         EXPECT_EQ(progress.value(11), quint32(49 + c.state));
+        EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
+        EXPECT_EQ(last.message, QString());
     } else {
         EXPECT_EQ(last.result, DevSeqBase::kFailed);
         EXPECT_EQ(last.message, QString::fromLatin1(c.message));
