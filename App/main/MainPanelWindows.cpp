@@ -236,11 +236,6 @@ void MainPanel::viewMenuAboutToShow()
     actionEventLog->setEnabled(eventList && hasAccessRight(eventList, rightEventLog));
 }
 
-void MainPanel::deviceSetupMenuAboutToShow()
-{
-    actionUtility->setEnabled(isOnlineState());
-}
-
 void MainPanel::createSubWindows()
 {
     for (SubWindowId id : projectWindows) {
