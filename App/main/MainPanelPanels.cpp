@@ -118,9 +118,9 @@ bool MainPanel::isPanelOpen(const tagKXCCPANEL& panel, bool& open)
 
 bool MainPanel::mayCreatePanels()
 {
-    // Nobody logged on grants it only while the project uses no access
-    // management (hasAccessRight).
-    return !eventList || hasAccessRight(eventList, rightCreatePanels);
+    // Nobody logged on, or no document to ask, grants it only while the
+    // project uses no access management (hasAccessRight).
+    return eventList && hasAccessRight(eventList, rightCreatePanels);
 }
 
 void MainPanel::rebuildPanelMenu()

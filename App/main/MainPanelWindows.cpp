@@ -257,6 +257,11 @@ void MainPanel::createSubWindows()
             connect(placeholder, &SubWindowPlaceholder::shownChanged, this,
                     [this, id](bool on) { toolWindowReported(id, on); });
     }
+    // The actions may have been set before their windows existed.
+    for (const ToolWindowRow& row : toolWindows) {
+        if ((this->*row.action)->isChecked())
+            toggleToolWindow(row.window, true);
+    }
     if (!m_autoIpAssignDlg)
         m_autoIpAssignDlg = new AutoIpAssignPlaceholder(this);
     loadAPPPrefInfo();

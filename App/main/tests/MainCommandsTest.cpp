@@ -4,6 +4,7 @@
 #include "MainTestSupport.h"
 
 #include "AppGuids.h"
+#include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "AppPreference.h"
 #include "KXInfo.h"
@@ -160,6 +161,7 @@ protected:
         window = std::make_unique<CommandWindow>();
         ASSERT_TRUE(window->startedUp());
         window->show();
+        SubWindowPlaceholder::journal.clear();
     }
     void TearDown() override
     {
@@ -179,8 +181,8 @@ protected:
 
     void addSceneLinks(std::initializer_list<DWORD> numbers)
     {
-        KXStrInfo path(currentArea());
         for (DWORD number : numbers) {
+            KXStrInfo path(appendPath(currentArea(), QString::number(number)));
             KXSLinkInfo link;
             link.record()->number = number;
             link.setName(QStringLiteral("L%1").arg(number));
@@ -223,12 +225,12 @@ TEST_F(MainCommandsTest, TheCurrentSceneLinkIsFoundByItsNumber)
 {
     addSceneLinks({2, 5, 9});
     ASSERT_TRUE(window->getSceneLinkList());
-    KXCurInfo current;
-    stringToGuid(currentArea(), current.record()->area.id);
-    current.record()->sLink.number = 5;
-    current.record()->flags = 0x20;
-    KXStrInfo root(QString{});
-    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    // The area's current scene link is the one last recalled.
+    KXSLinkInfo recall;
+    recall.record()->number = 5;
+    recall.setName(QStringLiteral("L5"));
+    KXStrInfo path(appendPath(currentArea(), QStringLiteral("5")));
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::SceneLinkRecall, path.record(), recall.record()));
     window->redrawMainPanel();
     EXPECT_EQ(window->currentSceneLinkIndex, 1);
     EXPECT_TRUE(window->lCDSlinkId->isVisibleTo(window.get()));
@@ -237,7 +239,7 @@ TEST_F(MainCommandsTest, TheCurrentSceneLinkIsFoundByItsNumber)
 
 TEST_F(MainCommandsTest, ClosingAToolWindowUnchecksItsActionAndButton)
 {
-    window->actionTree->setChecked(true);
+    // A new project shows the tree window.
     QWidget* tree = window->subWindow(SubWindowId::TreeView);
     ASSERT_TRUE(tree);
     EXPECT_TRUE(tree->isVisible());
@@ -277,14 +279,14 @@ TEST_F(MainCommandsTest, AFirmwareFolderWithoutItsPartsIsRefused)
     ASSERT_TRUE(QDir().mkpath(folder));
     window->firmwareFolder = folder;
     {
-        ModalScript script({ModalScript::press(0)});
+        ModalScript script({ModalScript::cancel()});
         window->actionFirmUpdate->trigger();
         ASSERT_EQ(script.seen.size(), 1);
         EXPECT_TRUE(script.seen.at(0).endsWith(QStringLiteral("It is not a firm update folder.")));
     }
     ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("FirmUpdate")));
     {
-        ModalScript script({ModalScript::press(0)});
+        ModalScript script({ModalScript::cancel()});
         window->actionRecoveryUpdate->trigger();
         ASSERT_EQ(script.seen.size(), 1);
         EXPECT_TRUE(script.seen.at(0).endsWith(QStringLiteral("It is not a program folder and component folder.")));
@@ -395,6 +397,31 @@ TEST_F(MainCommandsTest, TheLanguageDialogReadsAndWritesThePreference)
     out.mkpath(QStringLiteral("."));
     dialog.grab().save(out.filePath(QStringLiteral("LanguageDlg.png")));
     window->grab().save(out.filePath(QStringLiteral("MainPanelCommands.png")));
+}
+
+// The rights to create panels and to change the language: granted to nobody
+// while the project uses no access management, refused to a user whose role
+// cannot be read once it does.
+TEST_F(MainCommandsTest, RightsWithoutAUserHoldOnlyWithoutAccessManagement)
+{
+    window->viewMenuAboutToShow();
+    EXPECT_TRUE(window->actionCustomControlPanel->isEnabled());
+
+    KXUserInfo user;
+    user.record()->id = kxGuid("{0B7C4D2E-91A5-4F36-8E27-D41C5A6B3F08}");
+    user.record()->name = toWideString(QStringLiteral("Operator"));
+    KXStrInfo empty{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::User, empty.record(), user.record(), nullptr));
+    KXCurInfo current;
+    current.record()->user.id = user.record()->id;
+    current.record()->flags = CurrentPart::User;
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, empty.record(), current.record()));
+    window->viewMenuAboutToShow();
+    EXPECT_FALSE(window->actionCustomControlPanel->isEnabled());
+    EXPECT_FALSE(window->actionSystemViewCreator->isEnabled());
+    LanguageDlg dialog(window.get());
+    ASSERT_TRUE(dialog.setDocument(window->eventList.get()));
+    EXPECT_FALSE(dialog.pushButtonOK->isEnabled());
 }
 
 } // namespace
