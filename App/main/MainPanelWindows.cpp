@@ -244,6 +244,9 @@ void MainPanel::createSubWindows()
         // The tree window stands on its own, the others belong to the main
         // window.
         held = tableRow(id).create(id == SubWindowId::TreeView ? nullptr : this, tableRow(id).className);
+        // The program ends with the main window, whatever tool windows
+        // still show.
+        held->setAttribute(Qt::WA_QuitOnClose, false);
         auto* placeholder = qobject_cast<SubWindowPlaceholder*>(held.data());
         if (placeholder)
             placeholder->setDocument(eventList.get());

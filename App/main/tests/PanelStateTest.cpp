@@ -52,8 +52,10 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
               QStringList({"SceneManager", "SceneLink", "DeviceInformation", "TreeView", "EventLog", "NotifyMessage",
                            "Alert", "NetworkSetup", "SpLibraryConvert", "LogSetup", "FirmUpdate", "Synchronization",
                            "SpLibraryManager", "CCPanelOpen", "MainPanel"}));
-    for (const char* shown : {"SceneManager", "TreeView", "Alert"})
+    for (const char* shown : {"SceneManager", "Alert"})
         EXPECT_EQ(root.firstChildElement(shown).attribute("show"), QStringLiteral("0")) << shown;
+    // A new project shows the tree window.
+    EXPECT_EQ(root.firstChildElement("TreeView").attribute("show"), QStringLiteral("1"));
     EXPECT_FALSE(root.firstChildElement("NetworkSetup").hasAttribute("show"));
     EXPECT_EQ(root.firstChildElement("SpLibraryConvert").attribute("Open"), QStringLiteral("/lib/in"));
     EXPECT_EQ(root.firstChildElement("SpLibraryConvert").attribute("Save"), QStringLiteral("/lib/out"));
