@@ -235,6 +235,9 @@ TEST_F(MainCommandsTest, TheCurrentSceneLinkIsFoundByItsNumber)
     EXPECT_EQ(window->currentSceneLinkIndex, 1);
     EXPECT_TRUE(window->lCDSlinkId->isVisibleTo(window.get()));
     EXPECT_EQ(window->lCDSlinkId->intValue(), 5);
+    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
+    out.mkpath(QStringLiteral("."));
+    window->grab().save(out.filePath(QStringLiteral("MainPanelSceneLink.png")));
 }
 
 TEST_F(MainCommandsTest, ClosingAToolWindowUnchecksItsActionAndButton)
