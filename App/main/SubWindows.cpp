@@ -48,6 +48,7 @@ int SubWindowPlaceholder::sequence = 0;
 QHash<QString, bool> SubWindowPlaceholder::preparedAnswer;
 QHash<QString, int> SubWindowPlaceholder::runAnswer;
 QStringList SubWindowPlaceholder::journal;
+std::function<void(SubWindowPlaceholder*)> SubWindowPlaceholder::whileRunning;
 
 SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent, const char* className)
     : QDialog(parent, Qt::Window), m_className(QString::fromLatin1(className))
@@ -73,6 +74,8 @@ int SubWindowPlaceholder::exec()
 {
     ++m_runs;
     journal << m_className + QStringLiteral(":run");
+    if (whileRunning)
+        whileRunning(this);
     return runAnswer.value(m_className, QDialog::Rejected);
 }
 
@@ -81,6 +84,7 @@ void SubWindowPlaceholder::resetScript()
     preparedAnswer.clear();
     runAnswer.clear();
     journal.clear();
+    whileRunning = nullptr;
 }
 
 void SubWindowPlaceholder::closeEvent(QCloseEvent* event)

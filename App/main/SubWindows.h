@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <cstddef>
 
 enum class SubWindowId {
@@ -83,6 +85,8 @@ public:
     // "<class>:<argument>" of every setDocument and "<class>:run" of every
     // exec of any placeholder, in order.
     static QStringList journal;
+    // What happens while a placeholder runs, as if the user did it then.
+    static std::function<void(SubWindowPlaceholder*)> whileRunning;
     static void resetScript();
 
 signals:

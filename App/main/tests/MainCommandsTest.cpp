@@ -125,9 +125,16 @@ public:
     using MainPanel::checkNICinfo;
     using MainPanel::currentSceneLinkIndex;
     using MainPanel::getSceneLinkList;
+    using MainPanel::loadPanelList;
     using MainPanel::macText;
     using MainPanel::maskRoles;
+    using MainPanel::notifyArea;
     using MainPanel::notifyAskSyncDir;
+    using MainPanel::notifyOpenWnd;
+    using MainPanel::openPanel;
+    using MainPanel::panelActions;
+    using MainPanel::panels;
+    using MainPanel::readAreaSolo;
     using MainPanel::redrawMainPanel;
     using MainPanel::roleBit;
     using MainPanel::roleNumberOf;
@@ -139,6 +146,22 @@ public:
     RecordingTrans trans;
     QStringList directionDevices;
     QString firmwareFolder;
+    QStringList asked;
+    int soloAnswer = 4;
+    int modeChoice = -1;
+    int popups = 0;
+    // The window requests this window heard, byte for byte.
+    QList<QByteArray> windowRequests;
+    QStringList windowRequestPaths;
+
+    HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) override
+    {
+        if (event && *event == DocGuid::WindowRequest && data) {
+            windowRequests << QByteArray(static_cast<const char*>(data), size);
+            windowRequestPaths << (path ? wideToString(path->str) : QString());
+        }
+        return DocumentWindow::documentNotify(event, path, size, data);
+    }
 
 protected:
     IKXTrans* translatorInterface() const override { return const_cast<RecordingTrans*>(&trans); }
@@ -149,6 +172,16 @@ protected:
         return 1;
     }
     QString askFirmwareFolder(const QString&) override { return firmwareFolder; }
+    int askSolo(const QString& text) override
+    {
+        asked << text;
+        return soloAnswer;
+    }
+    int chooseSoloMode() override
+    {
+        ++popups;
+        return modeChoice;
+    }
 };
 
 class MainCommandsTest : public MainFixture {
@@ -189,6 +222,33 @@ protected:
             ASSERT_TRUE(
                 insertDocRecord(window->eventList.get(), &DocGuid::SceneLink, path.record(), link.record(), nullptr));
         }
+    }
+
+    // A device of the current area in the state the Translator reports.
+    void addOnlineDevice(DWORD state)
+    {
+        const QString id = QStringLiteral("{0D000000-0000-4000-8000-000000000001}");
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        stringToGuid(currentArea(), device.record()->area);
+        device.setLabel(QStringLiteral("Rack"));
+        device.record()->desc = toWideString(QStringLiteral("GR8x"));
+        device.record()->no = 1;
+        KXStrInfo path(id);
+        ASSERT_TRUE(
+            insertDocRecord(window->eventList.get(), &DocGuid::Device, path.record(), device.record(), nullptr));
+        KXStrInfo statusPath(appendPath(id, QLatin1String(kxNullGuidText)));
+        KXRecordArea status{};
+        std::memcpy(status.bytes, &state, sizeof state);
+        ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::DeviceStatus, statusPath.record(), status.bytes));
+    }
+
+    [[nodiscard]] tagKXSOLO solo()
+    {
+        QString area;
+        KXSoloInfo record;
+        EXPECT_TRUE(window->readAreaSolo(area, record));
+        return *record.record();
     }
 
     std::unique_ptr<CommandWindow> window;
@@ -409,6 +469,10 @@ TEST_F(MainCommandsTest, RightsWithoutAUserHoldOnlyWithoutAccessManagement)
 {
     window->viewMenuAboutToShow();
     EXPECT_TRUE(window->actionCustomControlPanel->isEnabled());
+    window->toolBtnEventLog->click();
+    EXPECT_TRUE(window->actionEventLog->isChecked());
+    window->toolBtnEventLog->click();
+    EXPECT_FALSE(window->actionEventLog->isChecked());
 
     KXUserInfo user;
     user.record()->id = kxGuid("{0B7C4D2E-91A5-4F36-8E27-D41C5A6B3F08}");
@@ -422,9 +486,149 @@ TEST_F(MainCommandsTest, RightsWithoutAUserHoldOnlyWithoutAccessManagement)
     window->viewMenuAboutToShow();
     EXPECT_FALSE(window->actionCustomControlPanel->isEnabled());
     EXPECT_FALSE(window->actionSystemViewCreator->isEnabled());
+    // Nor may the event log be shown, from the button or the View menu.
+    window->toolBtnEventLog->click();
+    EXPECT_FALSE(window->actionEventLog->isChecked());
+    EXPECT_FALSE(window->actionEventLog->isEnabled());
     LanguageDlg dialog(window.get());
     ASSERT_TRUE(dialog.setDocument(window->eventList.get()));
     EXPECT_FALSE(dialog.pushButtonOK->isEnabled());
+}
+
+TEST_F(MainCommandsTest, SoloCommandsNeedADeviceOnlineAndAConfirmation)
+{
+    window->pushBtnSolo->click();
+    window->pushBtnSoloMode->click();
+    EXPECT_TRUE(window->asked.isEmpty());
+    EXPECT_EQ(window->popups, 0);
+
+    addOnlineDevice(3);
+    window->actionSoloMasterEnable->setEnabled(true);
+    window->actionSoloMasterEnable->trigger();
+    ASSERT_EQ(window->asked.size(), 1);
+    EXPECT_TRUE(window->asked.at(0).startsWith(QStringLiteral("Are you sure you want to enable Solo Master?")));
+    EXPECT_FALSE(window->actionSoloMasterEnable->isChecked());
+    EXPECT_EQ(solo().state, 0u);
+    // No mode popup while solo is off.
+    window->pushBtnSoloMode->click();
+    EXPECT_EQ(window->popups, 0);
+
+    window->soloAnswer = 3;
+    window->pushBtnSolo->click();
+    EXPECT_EQ(solo().state, 1u);
+    // The mode that is set already writes nothing; the other one is written.
+    window->modeChoice = int(solo().mode);
+    window->pushBtnSoloMode->click();
+    EXPECT_EQ(window->popups, 1);
+    EXPECT_EQ(solo().mode, DWORD(window->modeChoice));
+    window->modeChoice = solo().mode == 0 ? 1 : 0;
+    window->pushBtnSoloMode->click();
+    EXPECT_EQ(solo().mode, DWORD(window->modeChoice));
+}
+
+TEST_F(MainCommandsTest, WhileOnlineTheCurrentAreaIsWrittenBack)
+{
+    window->notifyArea();
+    const QString first = currentArea();
+    KXAreaInfo area;
+    area.record()->id = kxGuid("{0A000000-0000-4000-8000-000000000002}");
+    area.record()->name = toWideString(QStringLiteral("Hall B"));
+    KXStrInfo path(guidToString(area.record()->id));
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, path.record(), area.record(), nullptr));
+    KXCurInfo current;
+    current.record()->area.id = area.record()->id;
+    current.record()->flags = CurrentPart::Area;
+    KXStrInfo root(QString{});
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    ASSERT_NE(currentArea(), first);
+    window->onlineState = 3;
+    window->notifyArea();
+    EXPECT_EQ(currentArea(), first);
+    // Offline a change stays.
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    window->onlineState = 0;
+    window->notifyArea();
+    EXPECT_EQ(currentArea(), guidToString(area.record()->id));
+}
+
+TEST_F(MainCommandsTest, PanelsListInNaturalOrderAndTheirRequestsAreExact)
+{
+    const char* const ids[] = {"{CC000000-0000-4000-8000-000000000001}", "{CC000000-0000-4000-8000-000000000002}",
+                               "{CC000000-0000-4000-8000-000000000003}"};
+    const char* const names[] = {"Stage", "amp 2", "Amp 10"};
+    for (int i = 0; i < 3; ++i) {
+        KXCCPanelInfo panel;
+        stringToGuid(QLatin1String(ids[i]), panel.record()->id);
+        panel.setName(QLatin1String(names[i]));
+        panel.record()->role = 0x5;
+        KXStrInfo path(appendPath(currentArea(), QString::fromLatin1(ids[i]).toLower()));
+        ASSERT_TRUE(
+            insertDocRecord(window->eventList.get(), &DocGuid::CCPanel, path.record(), panel.record(), nullptr));
+    }
+    window->viewMenuAboutToShow();
+    QStringList texts;
+    for (QAction* action : window->customControlPanelMenu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"amp 2", "Amp 10", "Stage", "-", window->actionCustomControlPanel->text(),
+                                  window->actionSystemViewCreator->text()}));
+    EXPECT_EQ(window->panelActions.value(0)->data().toInt(), 1);
+
+    window->windowRequests.clear();
+    window->openPanel(*window->panels.value(2)->record(), true);
+    ASSERT_EQ(window->windowRequests.size(), 1);
+    const QByteArray request = window->windowRequests.at(0);
+    // The shared request record, as the editor and the tree window build it.
+    ASSERT_EQ(request.size(), int(kxOpenWndRecordSize));
+    GUID kind;
+    std::memcpy(&kind, request.constData(), sizeof kind);
+    EXPECT_EQ(kind, DocGuid::CCPanel);
+    const auto word = [&request](int at) {
+        DWORD value;
+        std::memcpy(&value, request.constData() + at, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(word(16), 0u);
+    EXPECT_EQ(word(20), 0u);
+    EXPECT_EQ(word(24), DWORD(window->winId()));
+    EXPECT_EQ(word(28), 1u);
+    EXPECT_EQ(window->windowRequestPaths.at(0).toUpper(), appendPath(currentArea(), QLatin1String(ids[0])).toUpper());
+
+    // The parameter link window: its GUID and the handle, nothing else.
+    window->windowRequests.clear();
+    window->actionParameterLink->trigger();
+    ASSERT_EQ(window->windowRequests.size(), 1);
+    QByteArray expected(int(kxOpenWndRecordSize), '\0');
+    const GUID parameterLink = kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}");
+    std::memcpy(expected.data(), &parameterLink, sizeof parameterLink);
+    const LONG handle = LONG(window->winId());
+    std::memcpy(expected.data() + 24, &handle, sizeof handle);
+    EXPECT_EQ(window->windowRequests.at(0), expected);
+}
+
+// A second request for a tracked dialog while it runs is ignored, whether it
+// comes from the menu or from the document.
+TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
+{
+    int nested = 0;
+    SubWindowPlaceholder::whileRunning = [&](SubWindowPlaceholder* running) {
+        if (nested++ > 0)
+            return;
+        if (running->className() == QLatin1String("NewAlertSetup"))
+            window->actionAlertSetup->trigger();
+        KXRawBlock raw{};
+        NotifyData request(57, QString(), raw);
+        window->notifyOpenWnd(&request);
+    };
+    window->actionAlertSetup->trigger();
+    EXPECT_EQ(SubWindowPlaceholder::journal,
+              (QStringList{"NewAlertSetup:", "NewAlertSetup:run", "SynchronizationDlg:", "SynchronizationDlg:run"}));
+    nested = 0;
+    SubWindowPlaceholder::journal.clear();
+    KXRawBlock raw{};
+    NotifyData request(57, QString(), raw);
+    window->notifyOpenWnd(&request);
+    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"SynchronizationDlg:", "SynchronizationDlg:run"}));
+    EXPECT_FALSE(window->subWindow(SubWindowId::SynchronizationDlg));
 }
 
 } // namespace
