@@ -142,8 +142,10 @@ QTreeWidgetItem* KXEPrmAssignList::createComponentItem(QTreeWidgetItem* parent, 
         return nullptr;
     auto* item = new QTreeWidgetItem(parent, {label});
     item->setFlags(rowFlags(false));
-    auto* placeholder = new QTreeWidgetItem(item, {kPlaceholderText});
-    placeholder->setHidden(true);
+    // Qt's tree draws no expand mark for a row whose only child is hidden, so
+    // the placeholder is a mark on the row that still shows the expand mark.
+    item->setData(0, AssignItemRole::Placeholder, kPlaceholderText);
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;
 }
 
@@ -158,11 +160,9 @@ void KXEPrmAssignList::fillParameters(QTreeWidgetItem* item, const QStringList& 
 {
     if (!item)
         return;
-    if (QTreeWidgetItem* first = item->child(0)) {
-        if (first->text(0) != kPlaceholderText)
-            return;
-        delete first;
-    }
+    if (item->data(0, AssignItemRole::Placeholder).toString() != kPlaceholderText)
+        return;
+    item->setData(0, AssignItemRole::Placeholder, QVariant());
     QTreeWidgetItem* chosen = nullptr;
     for (const QString& address : addresses) {
         QStringList list;
@@ -204,6 +204,7 @@ void KXEPrmAssignList::fillParameters(QTreeWidgetItem* item, const QStringList& 
                 chosen = parameter;
         }
     }
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     item->sortChildren(0, Qt::AscendingOrder);
     if (chosen) {
         for (QTreeWidgetItem* p = chosen->parent(); p; p = p->parent())

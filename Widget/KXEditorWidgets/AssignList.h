@@ -13,8 +13,10 @@
 // "/"-separated numbers, element label, parameter label). Incomplete trailing
 // groups are ignored; labels beginning with "_" are internal and not shown.
 //
-// Parameters are fetched on the first expansion of a component (a hidden
-// "------" placeholder child gives it its expand mark). Qt's tree does not
+// Parameters are fetched on the first expansion of a component: until then
+// it carries the placeholder "------" (the item data AssignItemRole::Placeholder)
+// and shows an expand mark. Qt's tree would draw none for a row whose only
+// child is hidden, so the placeholder is a mark on the row, not a hidden row. Qt's tree does not
 // sort itself as the old list view did: each build sorts every level
 // ascending by text, element groups by their instance numbers.
 //
@@ -25,6 +27,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+
+// The item data role that holds "------" while a component is not loaded.
+namespace AssignItemRole {
+constexpr int Placeholder = Qt::UserRole + 1;
+}
 
 struct AssignItemInfo {
     enum Kind { Device = 0, Amp = 1, Component = 2, Group = 3, Parameter = 4 };

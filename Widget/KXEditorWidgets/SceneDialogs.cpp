@@ -162,7 +162,8 @@ KXESceneStoreDialog::KXESceneStoreDialog(QWidget* parent, const char* name, bool
     m_pComboBoxDevAmp = new KXESceneStoreComboBox(this, "m_pComboBoxDevAmp");
     m_pComboBoxDevAmp->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_pLayout3->addWidget(m_pLabelDevAmp);
-    m_pLayout3->addWidget(m_pComboBoxDevAmp);
+    // The box takes the width the label leaves.
+    m_pLayout3->addWidget(m_pComboBoxDevAmp, 1);
     m_pDlgLayout->addLayout(m_pLayout3, 0, 0, 1, 3);
 
     m_pListViewScene = new QTreeWidget(this);

@@ -83,9 +83,9 @@ TEST(AssignList, BuildsOneDeviceAndAmplifierAndSortsEveryLevel)
     QTreeWidgetItem* amp = childNamed(device, "Amp 1");
     EXPECT_EQ(childTexts(amp), (QStringList{"Input", "Output"})) << "no row for \"_Internal\"";
     QTreeWidgetItem* input = childNamed(amp, "Input");
-    ASSERT_EQ(input->childCount(), 1);
-    EXPECT_EQ(input->child(0)->text(0), "------");
-    EXPECT_TRUE(input->child(0)->isHidden());
+    EXPECT_EQ(input->childCount(), 0);
+    EXPECT_EQ(input->data(0, AssignItemRole::Placeholder).toString(), "------");
+    EXPECT_EQ(input->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     EXPECT_TRUE(host->parameterRequests.isEmpty()) << "parameters wait for an expansion";
     EXPECT_EQ(prm.itemInfo(amp)->addresses, QStringList{kCptB}) << "the first component that made the row";
 
