@@ -14,11 +14,12 @@
 // groups are ignored; labels beginning with "_" are internal and not shown.
 //
 // Parameters are fetched on the first expansion of a component: until then
-// it carries the placeholder "------" (the item data AssignItemRole::Placeholder)
+// it carries the placeholder "------" (item data AssignItemRole::Placeholder)
 // and shows an expand mark. Qt's tree would draw none for a row whose only
-// child is hidden, so the placeholder is a mark on the row, not a hidden row. Qt's tree does not
-// sort itself as the old list view did: each build sorts every level
-// ascending by text, element groups by their instance numbers.
+// child is hidden, so the placeholder is a mark on the row, not a hidden row.
+//
+// Qt's tree does not sort itself as the old list view did: each build sorts
+// every level ascending by text, element groups by their instance numbers.
 //
 // Qt's tree widget has a signal itemExpanded(QTreeWidgetItem*), so the slot
 // that loads an expanded component is expandComponent.
