@@ -129,12 +129,8 @@ void CKXEditorMngCore::exitApp()
 
 // ---- IKXEditor::Execute ------------------------------------------------------------------------------
 
-HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG size, void* data)
+HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG, void* data)
 {
-    if (!data)
-        return E_POINTER;
-    if (size != LONG(kxStrRecordSize))
-        return E_INVALIDARG;
     auto* out = static_cast<tagKXSTRS*>(data);
     QList<EditorWindow*> shown;
     for (EditorWindow* window : m_windows) {
@@ -154,12 +150,8 @@ HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG size, void* data)
     return S_OK;
 }
 
-HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG size, void* data)
+HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG, void* data)
 {
-    if (!data)
-        return E_POINTER;
-    if (size != LONG(kxCptPresetRecordSize))
-        return E_INVALIDARG;
     const auto* preset = static_cast<const tagKXCPT_PRESET*>(data);
     const QString text = DocPath::text(path);
     const QString cptPath = appendPath(firstParts(text, 2), QString::number(preset->number));
@@ -173,12 +165,8 @@ HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG size, void* dat
     return E_NOTIMPL;
 }
 
-HRESULT CKXEditorMngCore::queryCptForm(tagKXSTR*, LONG size, void* data)
+HRESULT CKXEditorMngCore::queryCptForm(tagKXSTR*, LONG, void* data)
 {
-    if (!data)
-        return E_POINTER;
-    if (size != LONG(kxOpenWndRecordSize))
-        return E_INVALIDARG;
     auto* request = static_cast<tagKXOPENWND*>(data);
     if (request->kind == DocGuid::Component) {
         tagKXCPT cpt{};
