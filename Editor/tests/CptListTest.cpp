@@ -243,6 +243,11 @@ protected:
         project.serve(host);
         ASSERT_EQ(start(), S_OK);
     }
+    void TearDown() override
+    {
+        EditorOnHost::TearDown();
+        unsetenv("TARNEL_APPDIR");
+    }
     static void writeFile(const QString& path, const QByteArray& bytes)
     {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
