@@ -200,6 +200,7 @@ TEST_F(ServerOnDocument, WindowRequestsReachEverySinkWithTheirItemRecords)
         {"PrmLinkList", amp, 0, true, linkList, QString(), QString()},
         {"AmpDetail", amp + "/1/1", 0, true, DocGuid::Amplifier, amp + "/1/1", QString()},
         {"AmpSgPr", amp + "/1/1", 0, true, signalPath, amp, QString()},
+        {"AmpProp", amp + "/1/1", 0, true, kxGuid("{E331009E-A282-43B3-8BF0-9569C6C9F58B}"), amp, QString()},
         {"CptEditor", amp + "/1/1", 0, true, DocGuid::Component, amp + "/1/1", form},
         {"CptEditor", amp + "/1/1/Second", 0, true, DocGuid::Component, amp + "/1/1/Second", "Second"},
         {"CptEditor", amp + "/1/1/..", 0, false, GUID{}, QString(), QString()},
@@ -212,7 +213,9 @@ TEST_F(ServerOnDocument, WindowRequestsReachEverySinkWithTheirItemRecords)
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.kind, c.path).toStdString());
         formNames.clear();
-        mng->openEditor(QString::fromLatin1(c.kind), c.path, c.onlyIfMarked, 0);
+        // Only "AmpProp" keeps its property page.
+        const int page = QLatin1String(c.kind) == QLatin1String("AmpProp") ? 3 : 7;
+        mng->openEditor(QString::fromLatin1(c.kind), c.path, c.onlyIfMarked, page);
         const QList<Note> requests = takeRequests();
         ASSERT_EQ(requests.size(), c.sent ? 1 : 0);
         if (!c.sent)
@@ -230,6 +233,7 @@ TEST_F(ServerOnDocument, WindowRequestsReachEverySinkWithTheirItemRecords)
             EXPECT_EQ(formNames, QStringList{c.formName});
     }
     EXPECT_EQ(currentDevice(), kFormDev1) << "an amplifier or component request made it current";
+    EXPECT_EQ(mng->requestedPropertyPage(), 3) << "kept from the \"AmpProp\" request";
 
     mng->exitApp();
     ASSERT_EQ(sink1.notes.size(), 1);
