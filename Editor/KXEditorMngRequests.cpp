@@ -20,19 +20,21 @@ namespace {
 enum class ItemKind { None, Amp, Cpt, Panel, Group };
 
 // One kind text of a window request: its kind identifier, the item record
-// read before sending, and whether the path sent is cut to device/amplifier.
+// read before sending, whether the path sent is cut to device/amplifier, and
+// whether the request's property page is kept for the window it opens.
 struct OpenKind {
     const char* text;
     GUID kind;
     ItemKind item;
     bool twoPartPath;
+    bool keepsPropertyPage = false;
 };
 
 const OpenKind openKinds[] = {
     {"PrmLinkList", kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}"), ItemKind::None, false},
     {"AmpSgPr", kxGuid("{5D364E32-2F90-451C-BEDC-EF531048EB70}"), ItemKind::Amp, true},
     {"AmpDetail", DocGuid::Amplifier, ItemKind::Amp, false},
-    {"AmpProp", kxGuid("{E331009E-A282-43B3-8BF0-9569C6C9F58B}"), ItemKind::Amp, true},
+    {"AmpProp", kxGuid("{E331009E-A282-43B3-8BF0-9569C6C9F58B}"), ItemKind::Amp, true, true},
     {"AmpCh", kxGuid("{A11D94DC-5769-4515-8F71-6FF286EF5DDD}"), ItemKind::Amp, true},
     {"CptEditor", DocGuid::Component, ItemKind::Cpt, false},
     {"CCPanel", DocGuid::CCPanel, ItemKind::Panel, false},
@@ -46,12 +48,6 @@ constexpr DWORD openOrRaise = 0x1;
 constexpr DWORD hasForm = 0x80000000;
 // The custom control panel's editor kind.
 constexpr int panelKind = 6;
-
-QString firstParts(const QString& path, int count)
-{
-    QStringList parts = path.split(QLatin1Char('/'));
-    return parts.mid(0, count).join(QLatin1Char('/'));
-}
 
 } // namespace
 
@@ -77,19 +73,19 @@ void CKXEditorMngCore::openEditor(const QString& kindText, const QString& path, 
         broadcastOpenWindow(kind->kind, QString(), nullptr, 0);
         return;
     case ItemKind::Amp: {
-        const QString ampPath = firstParts(path, 2);
+        const QString ampPath = pathHead(2, path);
         KXAmpInfo amp;
         if (!getAmp(ampPath, amp.record()))
             return;
         setCurAmp(ampPath);
-        if (kind->kind == openKinds[3].kind)
+        if (kind->keepsPropertyPage)
             m_propertyPage = propertyPage;
         broadcastOpenWindow(kind->kind, kind->twoPartPath ? ampPath : path, amp.record(), sizeof(tagKXAMP));
         return;
     }
     case ItemKind::Cpt: {
         KXCptInfo cpt;
-        if (!getCpt(firstParts(path, 4), cpt))
+        if (!getCpt(pathHead(4, path), cpt))
             return;
         // A further part asks for another form of the same component.
         if (pathPartCount(path) > 4) {
@@ -98,7 +94,7 @@ void CKXEditorMngCore::openEditor(const QString& kindText, const QString& path, 
         }
         if (!hasCptForm(*cpt.record()))
             return;
-        setCurAmp(firstParts(path, 2));
+        setCurAmp(pathHead(2, path));
         broadcastOpenWindow(kind->kind, path, cpt.record(), sizeof(tagKXCPT));
         return;
     }
@@ -154,7 +150,7 @@ HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG, void* data)
 {
     const auto* preset = static_cast<const tagKXCPT_PRESET*>(data);
     const QString text = DocPath::text(path);
-    const QString cptPath = appendPath(firstParts(text, 2), QString::number(preset->number));
+    const QString cptPath = appendPath(pathHead(2, text), QString::number(preset->number));
     KXStrInfo wide(cptPath);
     IUnknown* component = nullptr;
     if (!m_server->getValueOf(EditorGuid::ComponentInterface, wide.record(), int(kxStrRecordSize), &component)
