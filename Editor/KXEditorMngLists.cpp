@@ -3,6 +3,7 @@
 // cached: every call reads the document and the folders as they are.
 
 #include "DevDesc.h"
+#include "EditorLog.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
@@ -32,6 +33,18 @@ bool hidesItem(const QString& name)
     return name.startsWith(QLatin1Char('_'));
 }
 
+// Form folders and names come from the project and from requests: only a
+// plain name may become part of a path. An empty one just names no form.
+bool isFormName(const QString& name)
+{
+    if (isPlainFileName(name))
+        return true;
+    if (!name.isEmpty())
+        qCWarning(lcEditor).noquote()
+            << QStringLiteral("Refused a form name that is not a plain file name: %1").arg(name);
+    return false;
+}
+
 } // namespace
 
 QString CKXEditorMngCore::formsFolder()
@@ -41,14 +54,14 @@ QString CKXEditorMngCore::formsFolder()
 
 QString CKXEditorMngCore::namedFormFile(const QString& formFolder, const QString& formName) const
 {
-    if (!isPlainFileName(formFolder) || !isPlainFileName(formName))
+    if (!isFormName(formFolder) || !isFormName(formName))
         return QString();
     return formsFolder() + formFolder + QLatin1Char('/') + formName + QStringLiteral(".ui");
 }
 
 QString CKXEditorMngCore::findFormFile(const QString& cptName, const QString& formFolder) const
 {
-    if (!isPlainFileName(formFolder))
+    if (!isFormName(formFolder))
         return QString();
     const QDir dir(formsFolder() + formFolder);
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -63,6 +76,8 @@ QString CKXEditorMngCore::findFormFile(const QString& cptName, const QString& fo
 bool CKXEditorMngCore::hasCptForm(const tagKXCPT& cpt) const
 {
     const QString folder = wideToString(cpt.dbName);
+    if (!isFormName(folder))
+        return false;
     const QString named = namedFormFile(folder, wideToString(cpt.name));
     if (!named.isEmpty() && QFileInfo(named).isFile())
         return true;
