@@ -15,4 +15,10 @@ public:
     // A changed parameter: `path` is "<device>/<amplifier>/<memory>", the
     // record the document's 152-byte parameter record.
     virtual void updateFromPrm(const QString& path, const tagKXPRM& record) = 0;
+    // The editor kind (6 a custom control panel), whether its window exists
+    // and is not hidden, the document path it shows and its window caption.
+    [[nodiscard]] virtual int editorKind() const = 0;
+    [[nodiscard]] virtual bool isWindowVisible() const = 0;
+    [[nodiscard]] virtual const QString& itemPath() const = 0;
+    [[nodiscard]] virtual QString caption() const = 0;
 };

@@ -10,8 +10,10 @@
 #include "DocServerPaths.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 #include "TestPaths.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -428,6 +430,35 @@ TEST_F(DocAccess, MeterPreferenceGoesToTheDocumentAndTheCopyFollowsTheList)
     EXPECT_EQ(host.calls, QStringList{"SetValue {C5933050-B9B9-4229-BB13-B11986A9801B} "
                                       "{37F52B1C-C180-4578-8C9B-7DCCAE662D6F}"});
     EXPECT_FALSE(mng()->prefFlag1());
+}
+
+TEST_F(DocAccess, PeakHoldResetSendsTheDeviceListWheneverItIsRead)
+{
+    RecordingTranslator translator;
+    host.translator = &translator;
+    ULONG devices = 0;
+    bool readable = true;
+    host.onGetList = [&](const GUID& type, const QString&, void* out) {
+        if (type != DocGuid::Device || !readable)
+            return E_FAIL;
+        auto* list = static_cast<tagKXDEVS*>(out);
+        list->count = devices;
+        list->items = devices ? static_cast<tagKXDEV*>(CoTaskMemAlloc(devices * sizeof(tagKXDEV))) : nullptr;
+        if (list->items)
+            std::memset(static_cast<void*>(list->items), 0, devices * sizeof(tagKXDEV));
+        return S_OK;
+    };
+    ASSERT_EQ(start(), S_OK);
+    const QString request =
+        QStringLiteral("Request {C91528E4-ECA0-4387-B3C2-DEB7A0BDFE41}  %1 %2").arg(kxDevRecordSize);
+    devices = 2;
+    mng()->resetPeakHold();
+    devices = 0;
+    mng()->resetPeakHold();
+    readable = false;
+    mng()->resetPeakHold();
+    EXPECT_EQ(translator.calls, (QStringList{request.arg(2), request.arg(0)}));
+    EXPECT_EQ(translator.refs(), 1u) << "every reference taken came back";
 }
 
 // ---- against the document ------------------------------------------------------------------------

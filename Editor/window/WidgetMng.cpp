@@ -170,7 +170,7 @@ void CWidgetMng::resetState()
 
 QString CWidgetMng::shippedFormFolder()
 {
-    return applicationFolder() + QStringLiteral("/UI/");
+    return CKXEditorMngCore::formsFolder();
 }
 
 QString CWidgetMng::projectFormFolder() const

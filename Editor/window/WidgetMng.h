@@ -84,8 +84,9 @@ public:
     ~CWidgetMng() override;
 
     // ---- identity -------------------------------------------------------------------------------
-    [[nodiscard]] int editorKind() const { return m_editorType; }
-    [[nodiscard]] const QString& itemPath() const { return m_path; }
+    [[nodiscard]] int editorKind() const override { return m_editorType; }
+    [[nodiscard]] bool isWindowVisible() const override { return m_window && !m_window->isHidden(); }
+    [[nodiscard]] const QString& itemPath() const override { return m_path; }
     [[nodiscard]] const QString& deviceKey() const { return m_deviceKey; }
     [[nodiscard]] const QString& formFile() const { return m_formFile; }
     [[nodiscard]] QScrollArea* window() const { return m_window; }
@@ -142,7 +143,7 @@ public:
 
     // ---- window --------------------------------------------------------------------------------
     void updateCaption();
-    [[nodiscard]] QString caption() const;
+    [[nodiscard]] QString caption() const override;
     void windowGeometry(WindowGeometry* geometry) const;
     void applyGeometry(const WindowGeometry& geometry);
     void closeWindow();

@@ -140,4 +140,16 @@ TEST_F(WindowOnline, TheStepReachesTheDevicesAndADeviceChangeReachesTheText)
     })) << text->property("shownText").toString().toStdString();
 }
 
+TEST_F(WindowOnline, APeakHoldResetReachesEveryOnlineDevice)
+{
+    ASSERT_EQ(devices.size(), 2);
+    for (const QString& device : devices)
+        goOnline(device);
+    mng->resetPeakHold();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return sim.oneStep(0).peakHoldResets == 1 && sim.oneStep(1).peakHoldResets == 1;
+    }));
+}
+
 } // namespace
