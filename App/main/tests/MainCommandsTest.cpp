@@ -232,7 +232,10 @@ protected:
         stringToGuid(id, device.record()->id);
         stringToGuid(currentArea(), device.record()->area);
         device.setLabel(QStringLiteral("Rack"));
-        device.record()->desc = toWideString(QStringLiteral("GR8x"));
+        // A model without a description: the device needs only its state, and
+        // a shipped model's memories would need component databases this
+        // registry does not hold.
+        device.record()->desc = toWideString(QStringLiteral("NoSuchModel"));
         device.record()->no = 1;
         KXStrInfo path(id);
         ASSERT_TRUE(
