@@ -58,7 +58,9 @@ TEST_F(WindowOnDocument, ARelativeStepMovesBothLinkedGainsAndEveryWindowShowsThe
         SCOPED_TRACE(window == first ? "first" : "second");
         EXPECT_EQ(control<QWidget>(window, "gainText")->property("shownText").toString(), moved2);
     }
-    first->window()->grab().save(QDir::temp().filePath("tarnel-group-gain-panel.png"));
+    // Kept in the build tree for a person to look at.
+    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+    first->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/group-gain-panel.png");
 }
 
 // A control set up like any form control, on the plain road: its change is
