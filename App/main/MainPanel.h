@@ -319,6 +319,8 @@ signals:
     void newSceneLinkMainPanel();
 
 protected slots:
+    // A tool window's own report that the user showed or closed it.
+    void subWindowShownChanged(bool on);
     void languageChange();
     // A tool window reporting that it opened or closed: action and panel
     // button follow, an opened window becomes the active one.

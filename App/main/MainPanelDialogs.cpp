@@ -107,13 +107,15 @@ void MainPanel::openDialog(int kind, const QString& argument)
         prepared = language->setDocument(eventList.get());
         dialog = language;
     } else {
-        auto* placeholder =
-            row.tracked != untracked
-                ? static_cast<SubWindowPlaceholder*>(subWindowTable[row.tracked].create(this, row.className))
-                : new SubWindowPlaceholder(this, row.className);
-        placeholder->setWindowFlags(frameOf(row.flags));
-        prepared = placeholder->setDocument(eventList.get(), argument);
-        dialog = placeholder;
+        const bool tracked = row.tracked != untracked;
+        const DialogClassRow& classRow = dialogClassRow(row.className);
+        QWidget* window =
+            tracked ? subWindowTable[row.tracked].create(this, row.className) : classRow.create(this, row.className);
+        // Every class the table opens is a dialog.
+        dialog = static_cast<QDialog*>(window);
+        dialog->setWindowFlags(frameOf(row.flags));
+        prepared = tracked ? subWindowTable[row.tracked].prepare(dialog, eventList.get(), argument)
+                           : classRow.prepare(dialog, eventList.get(), argument);
     }
     if (row.tracked != untracked)
         m_subWindows[std::size_t(row.tracked)] = dialog;
@@ -294,12 +296,12 @@ void MainPanel::openSynchronizationDialog()
     QPointer<QWidget>& held = m_subWindows[std::size_t(SubWindowId::SynchronizationDlg)];
     if (held)
         return;
-    auto* dialog = static_cast<SubWindowPlaceholder*>(
-        subWindowTable[std::size_t(SubWindowId::SynchronizationDlg)].create(this, "SynchronizationDlg"));
+    const SubWindowRow& row = subWindowTable[std::size_t(SubWindowId::SynchronizationDlg)];
+    auto* dialog = static_cast<QDialog*>(row.create(this, row.className));
     dialog->setWindowFlags(frameOf(0x1B0));
     held = dialog;
     synchronizationDlg = dialog;
-    if (dialog->setDocument(eventList.get())) {
+    if (row.prepare(dialog, eventList.get(), QString())) {
         dialog->setProperty("syncDialogFlag", syncDialogFlag);
         if (autoSaveTimer)
             autoSaveTimer->stop();

@@ -115,6 +115,14 @@ void MainPanel::toolWindowReported(SubWindowId id, bool on)
     }
 }
 
+void MainPanel::subWindowShownChanged(bool on)
+{
+    for (SubWindowId id : projectWindows) {
+        if (subWindow(id) == sender())
+            toolWindowReported(id, on);
+    }
+}
+
 void MainPanel::toolButtonReleased(SubWindowId id)
 {
     const ToolWindowRow& row = toolRow(id);
@@ -247,18 +255,15 @@ void MainPanel::createSubWindows()
         // The program ends with the main window, whatever tool windows
         // still show.
         held->setAttribute(Qt::WA_QuitOnClose, false);
-        auto* placeholder = qobject_cast<SubWindowPlaceholder*>(held.data());
-        if (placeholder)
-            placeholder->setDocument(eventList.get());
+        tableRow(id).prepare(held, eventList.get(), QString());
         for (const SignalRow& row : signalRows) {
             const QByteArray signal = QMetaObject::normalizedSignature(row.signal);
             if (row.sender == id && held->metaObject()->indexOfSignal(signal.constData()) >= 0)
                 connect(held, QByteArray("2" + signal).constData(), this,
                         QByteArray("1" + QMetaObject::normalizedSignature(row.slot)).constData());
         }
-        if (placeholder && id != SubWindowId::NotifyMessageDlg)
-            connect(placeholder, &SubWindowPlaceholder::shownChanged, this,
-                    [this, id](bool on) { toolWindowReported(id, on); });
+        if (id != SubWindowId::NotifyMessageDlg && held->metaObject()->indexOfSignal("shownChanged(bool)") >= 0)
+            connect(held, SIGNAL(shownChanged(bool)), this, SLOT(subWindowShownChanged(bool)));
     }
     // The actions may have been set before their windows existed.
     for (const ToolWindowRow& row : toolWindows) {
@@ -299,9 +304,9 @@ void MainPanel::notifyMessage(NotifyData* data)
         return;
     QPointer<QWidget>& held = m_subWindows[std::size_t(SubWindowId::NotifyMessageDlg)];
     if (!held) {
-        held = tableRow(SubWindowId::NotifyMessageDlg).create(this, "NotifyMessageDlg");
-        if (auto* placeholder = qobject_cast<SubWindowPlaceholder*>(held.data()))
-            placeholder->setDocument(eventList.get());
+        const SubWindowRow& row = tableRow(SubWindowId::NotifyMessageDlg);
+        held = row.create(this, row.className);
+        row.prepare(held, eventList.get(), QString());
     }
     QMetaObject::invokeMethod(held, "showNotification", Q_ARG(NotifyData*, data));
     QMetaObject::invokeMethod(held, "showWhenIdle");

@@ -17,10 +17,36 @@ void tellWindow(QWidget* window, const GUID* event, tagKXSTR* path, int size, co
 }
 
 template <class W>
+bool prepareWindow(QWidget* window, IUnknown* document, const QString& argument)
+{
+    return static_cast<W*>(window)->setDocument(document, argument);
+}
+
+template <class W>
 constexpr SubWindowRow row(SubWindowId id, const char* className)
 {
-    return {id, className, &makeWindow<W>, &tellWindow<W>};
+    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>};
 }
+
+template <class W>
+constexpr DialogClassRow dialogRow(const char* className)
+{
+    return {className, &makeWindow<W>, &prepareWindow<W>};
+}
+
+const DialogClassRow dialogClassTable[] = {
+    dialogRow<SubWindowPlaceholder>("PreferencesDlg"),
+    dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
+    dialogRow<SubWindowPlaceholder>("NetworkSetupDlg"),
+    dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
+    dialogRow<SubWindowPlaceholder>("GpiDlg"),
+    dialogRow<SubWindowPlaceholder>("UserDefinedManagerDlg"),
+    dialogRow<SubWindowPlaceholder>("CustomControlManagerDlg"),
+    dialogRow<SubWindowPlaceholder>("KXPanelCreatorDlg"),
+    dialogRow<SubWindowPlaceholder>("AboutDlg"),
+};
+
+const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");
 
 } // namespace
 
@@ -43,6 +69,15 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
+
+const DialogClassRow& dialogClassRow(const char* className)
+{
+    for (const DialogClassRow& row : dialogClassTable) {
+        if (qstrcmp(row.className, className) == 0)
+            return row;
+    }
+    return placeholderRow;
+}
 
 int SubWindowPlaceholder::sequence = 0;
 QHash<QString, bool> SubWindowPlaceholder::preparedAnswer;

@@ -1,9 +1,14 @@
 #pragma once
 // The windows of the main program that see every document notification while
-// the main window holds them, in the order they are told. Until a window's own
-// work exists its row makes a SubWindowPlaceholder; a real window replaces the
-// placeholder in its one row of subWindowTable (SubWindows.cpp) and needs a
-// documentNotify of the same form.
+// the main window holds them, in the order they are told, and the dialogs it
+// opens without tracking them. Until a window's own work exists its row makes
+// a SubWindowPlaceholder; a real window replaces the placeholder in its one
+// row (SubWindows.cpp) and needs what the row calls: a constructor taking the
+// main window and the class name, `bool setDocument(IUnknown*, const QString&)`
+// (the preparation; the argument is what the opener hands over, a device key
+// or a role number, empty for nothing; false when there is nothing to show)
+// and, for a tracked window, a documentNotify of the same form. A window the
+// user can close on its own reports it with a signal `shownChanged(bool)`.
 
 #include "KXInterfaces.h"
 #include "NicList.h"
@@ -43,10 +48,22 @@ struct SubWindowRow {
     const char* className;
     QWidget* (*create)(QWidget* mainWindow, const char* className);
     void (*notify)(QWidget* window, const GUID* event, tagKXSTR* path, int size, const void* data);
+    bool (*prepare)(QWidget* window, IUnknown* document, const QString& argument);
 };
 
 // In the order the windows are told; one row per SubWindowId.
 extern const SubWindowRow subWindowTable[subWindowCount];
+
+// A dialog the main window opens, runs and deletes without telling it the
+// document's notifications.
+struct DialogClassRow {
+    const char* className;
+    QWidget* (*create)(QWidget* mainWindow, const char* className);
+    bool (*prepare)(QWidget* window, IUnknown* document, const QString& argument);
+};
+
+// The row of an untracked dialog class; one that has none makes a placeholder.
+const DialogClassRow& dialogClassRow(const char* className);
 
 // A window or dialog whose own work is not built yet: hidden, it counts what
 // reaches it, records what it was handed and answers its preparation and its
