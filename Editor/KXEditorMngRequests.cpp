@@ -157,7 +157,15 @@ HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG, void* data)
         || !component)
         return S_FALSE;
     component->Release();
-    qCWarning(lcEditor).noquote() << QStringLiteral("No component library can be read yet for %1").arg(cptPath);
+    // "<device>/<amp>/<form name>/<form folder>/<library file...>": the file
+    // keeps its own separators.
+    const QStringList parts = text.split(QLatin1Char('/'));
+    QString libraryFile = text;
+    for (int i = 0; i < 4; ++i)
+        libraryFile = removeFirstPathPart(libraryFile);
+    qCWarning(lcEditor).noquote() << QStringLiteral(
+                                         "No component library can be read yet for %1 (form %2 in %3, file \"%4\")")
+                                         .arg(cptPath, parts.value(2), parts.value(3), libraryFile);
     return E_NOTIMPL;
 }
 

@@ -184,6 +184,11 @@ TEST_F(ServerOnDocument, WindowRequestsReachEverySinkWithTheirItemRecords)
     const HRESULT inserted = insertInWrite(DocGuid::CCPanel, panel, &panelRecord, sizeof panelRecord);
     CoTaskMemFree(panelRecord.label);
     ASSERT_EQ(inserted, S_OK);
+    const QString group = kDocArea + "/{6B000000-0000-4000-8000-000000000001}";
+    KXGpInfo groupRecord;
+    ASSERT_TRUE(stringToGuid(group.section('/', 1), groupRecord.record()->id));
+    groupRecord.setName(QStringLiteral("Left"));
+    ASSERT_EQ(insertInWrite(DocGuid::Group, group, groupRecord.record(), sizeof(tagKXGP)), S_OK);
     takeRequests();
 
     const GUID linkList = kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}");
@@ -207,6 +212,9 @@ TEST_F(ServerOnDocument, WindowRequestsReachEverySinkWithTheirItemRecords)
         {"CptEditor", amp + "/1/9", 0, false, GUID{}, QString(), QString()},
         {"CCPanel", panel, 1, false, GUID{}, QString(), QString()},
         {"CCPanel", panel, 0, true, DocGuid::CCPanel, panel, QString()},
+        {"GpDetail", group, 0, true, DocGuid::Group, group, QString()},
+        {"GpCh", group, 0, true, kxGuid("{1EA88C9E-8402-4334-89DF-E07D3CC3730D}"), group, QString()},
+        {"GpDetail", kDocArea + "/{6B000000-0000-4000-8000-000000000009}", 0, false, GUID{}, QString(), QString()},
         {"ampdetail", amp, 0, false, GUID{}, QString(), QString()},
         {"AmpDetail", kFormDev2 + "/" + kxNullGuidText, 0, false, GUID{}, QString(), QString()},
     };
@@ -231,6 +239,11 @@ TEST_F(ServerOnDocument, WindowRequestsReachEverySinkWithTheirItemRecords)
                       QByteArray(int(sizeof request.item.bytes), 0));
         if (!c.formName.isEmpty())
             EXPECT_EQ(formNames, QStringList{c.formName});
+        if (c.pathSent == group) {
+            tagKXGP sentGroup{};
+            std::memcpy(&sentGroup, request.item.bytes, sizeof sentGroup);
+            EXPECT_EQ(guidToString(sentGroup.id), group.section('/', 1)) << "the group's own record goes with it";
+        }
     }
     EXPECT_EQ(currentDevice(), kFormDev1) << "an amplifier or component request made it current";
     EXPECT_EQ(mng->requestedPropertyPage(), 3) << "kept from the \"AmpProp\" request";
@@ -366,4 +379,85 @@ TEST_F(ServerOnDocument, ExecuteAnswersByCommand)
     for (ULONG i = 0; i < panels.count; ++i)
         CoTaskMemFree(panels.items[i].str);
     CoTaskMemFree(panels.items);
+}
+
+TEST_F(ServerOnDocument, ComponentAndParameterListsComeFromTheDocumentsMemories)
+{
+    // A model of the RLQ series whose memory 2 keeps no scenes, and a signal
+    // path memory; both built on the real databases.
+    QFile rlq(dir.filePath("app/Devices/RLQ-Test"));
+    ASSERT_TRUE(rlq.open(QIODevice::WriteOnly));
+    rlq.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<DeviceDescription>
+ <Dev model="RLQ-Test" version="V1.0" type="Slave" ch="4" ui_type="2" series="RLQ"/>
+ <Mems>
+  <Mem id="2" storage="dev" role="0" alert="0" linkmax="16" label="Outputs" safe="0">
+   <Cpt type="built_in" db="RLQ" cpt="UVO  4 Channel" label="Out" library="0" link="1" uid="1"/>
+  </Mem>
+  <Mem id="3" storage="dev" role="0" alert="0" linkmax="16" label="Signal Path" safe="0">
+   <Cpt type="built_in" db="RLQ" cpt="UVO  4 Channel" label="Spk" library="0" link="1" uid="1"/>
+   <Cpt type="built_in" db="SetupRLQ" cpt="Setup Information for UVO" label="Setup" library="0" link="0" uid="2"/>
+  </Mem>
+ </Mems>
+</DeviceDescription>
+)");
+    rlq.close();
+    addArea(kDocArea);
+    const QString dev3 = QStringLiteral("{D0000000-0000-4000-8000-000000000003}");
+    for (const auto& [id, model] : {std::pair{kFormDev2, "RLQ-Test"}, std::pair{dev3, "TestAmp"}}) {
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        stringToGuid(kDocArea, device.record()->area);
+        device.setLabel(QStringLiteral("Rack %1").arg(model));
+        device.record()->desc = toWideString(QString::fromLatin1(model));
+        ASSERT_EQ(insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV)), S_OK);
+    }
+    // The signal path's speaker component is found by a form file whose name
+    // holds its label, in the folder of its database.
+    KXCptInfo spk;
+    ASSERT_TRUE(mng->getCpt(ampOf(kFormDev2) + "/3/1", spk));
+    writeForm(CKXEditorMngCore::formsFolder() + wideToString(spk.record()->dbName) + "/My Spk Page.ui");
+
+    const QString rlqRack = QStringLiteral("Rack RLQ-Test");
+    const QString ampRack = QStringLiteral("Rack TestAmp");
+    const auto row = [](const QString& amp, const char* cpt, const QString& rack, const char* label) {
+        return QStringList{amp + "/" + cpt, rack, rack, QString::fromLatin1(label)};
+    };
+    const QString rlqAmp = ampOf(kFormDev2);
+    const QString testAmp = ampOf(dev3);
+    const struct {
+        int kind;
+        QStringList expected;
+    } cases[] = {
+        // Scene memories, and memory 2 of the RLQ series though it keeps none.
+        {0, row(rlqAmp, "2/1", rlqRack, "Out") + row(testAmp, "1/1", ampRack, "Amp")
+                + row(testAmp, "2/1", ampRack, "Out")},
+        {1, row(rlqAmp, "3/1", rlqRack, "Spk")},
+        // Every component of every memory; the card slot holds none yet.
+        {2, row(rlqAmp, "2/1", rlqRack, "Out") + row(rlqAmp, "3/1", rlqRack, "Spk")
+                + row(rlqAmp, "3/2", rlqRack, "Setup") + row(testAmp, "1/1", ampRack, "Amp")
+                + row(testAmp, "17/1", ampRack, "Setup") + row(testAmp, "17/2", ampRack, "Slot 2")
+                + row(testAmp, "17/3", ampRack, "Slot 3") + row(testAmp, "2/1", ampRack, "Out")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QStringList list;
+        mng->getCptList(kDocArea, c.kind, list);
+        EXPECT_EQ(list, c.expected);
+    }
+
+    // Each parameter offered as its seven-part address, the element's name and
+    // its own; an element of eight rows offers each row.
+    QStringList parameters;
+    mng->getParameterList(rlqAmp + "/2/1", parameters);
+    ASSERT_EQ(parameters.size() % 3, 0);
+    EXPECT_EQ(parameters.mid(0, 6),
+              (QStringList{"4/0/0/2/0/8/1", "DantePatch", "OutChNo", "4/1/0/2/0/8/1", "DantePatch", "OutChNo"}));
+    EXPECT_EQ(parameters.mid(24, 6), (QStringList{"5/0/0/1/0/4/1", "SignalProcessing", "ATT", "5/0/0/2/0/4/1",
+                                                  "SignalProcessing", "DigitalATT"}));
+    for (int i = 0; i < parameters.size(); i += 3)
+        EXPECT_EQ(parameters[i].split('/').size(), 7) << parameters[i].toStdString();
+    QStringList same;
+    mng->getParameterList(testAmp + "/1/1", same);
+    EXPECT_EQ(same, parameters) << "one component type offers the same list in every model";
 }
