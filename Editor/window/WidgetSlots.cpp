@@ -61,9 +61,17 @@ void CWidgetMng::checkSceneStore(const SCENE_STORE_INFO&, bool&) {}
 
 void CWidgetMng::checkSceneRecall(const SCENE_RECALL_INFO&, bool&) {}
 
-void CWidgetMng::getCptList(int, QStringList&) {}
+void CWidgetMng::getCptList(int type, QStringList& list)
+{
+    if (m_core)
+        m_core->getCptList(m_deviceKey, type, list);
+}
 
-void CWidgetMng::getParameterList(QString, QStringList&) {}
+void CWidgetMng::getParameterList(QString id, QStringList& list)
+{
+    if (m_core)
+        m_core->getParameterList(id, list);
+}
 
 void CWidgetMng::assignParameter(QString cptAddress, QString prmKey)
 {
