@@ -63,6 +63,7 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXC
 {
     resetState();
     m_deviceKey = firstPathPart(path);
+    m_areaKey = m_deviceKey;
     const QString panelId = guidToString(panel.id);
     QString file;
     if (isPlainFileName(panelId))
@@ -115,6 +116,7 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXA
             m_deviceNumber = device.record()->no;
             m_deviceLabel = wideToString(device.record()->label);
             m_deviceKey = guidToString(device.record()->id);
+            m_areaKey = guidToString(device.record()->area);
         }
     }
     QString form = model;

@@ -88,6 +88,9 @@ public:
     [[nodiscard]] bool isWindowVisible() const override { return m_window && !m_window->isHidden(); }
     [[nodiscard]] const QString& itemPath() const override { return m_path; }
     [[nodiscard]] const QString& deviceKey() const { return m_deviceKey; }
+    // The item's area identifier: the manager's component-list, scene and
+    // link services match areas, the document keeps those items per area.
+    [[nodiscard]] const QString& areaKey() const { return m_areaKey; }
     [[nodiscard]] const QString& formFile() const { return m_formFile; }
     [[nodiscard]] QScrollArea* window() const { return m_window; }
     [[nodiscard]] bool isEditorFor(const QString& path, int kind) const;
@@ -272,6 +275,7 @@ private:
     QString m_name;
     QString m_formFile;
     QString m_deviceKey;
+    QString m_areaKey;
     QString m_groupId;
     int m_channel = 0;
     QString m_subPath;

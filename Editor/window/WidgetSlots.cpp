@@ -64,7 +64,7 @@ void CWidgetMng::checkSceneRecall(const SCENE_RECALL_INFO&, bool&) {}
 void CWidgetMng::getCptList(int type, QStringList& list)
 {
     if (m_core)
-        m_core->getCptList(m_deviceKey, type, list);
+        m_core->getCptList(m_areaKey, type, list);
 }
 
 void CWidgetMng::getParameterList(QString id, QStringList& list)

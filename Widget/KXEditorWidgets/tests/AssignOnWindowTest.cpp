@@ -106,4 +106,14 @@ TEST_F(AssignOnWindow, TheTreesShowTheDocumentsDevicesComponentsAndParameters)
     ASSERT_NE(parameter, nullptr);
     EXPECT_EQ(parameter->kind, AssignItemInfo::Parameter);
     EXPECT_EQ(parameter->addresses, QStringList{ampOf(dev3) + "/1/1"});
+
+    // An amplifier's own window lists what its device's area holds.
+    tagKXAMP ampRecord{};
+    CWidgetMng ampView(mng, ampOf(dev3), ampRecord, EDITOR_AMP_DETAIL);
+    QStringList fromPanel;
+    QStringList fromAmp;
+    window->getCptList(2, fromPanel);
+    ampView.getCptList(2, fromAmp);
+    EXPECT_FALSE(fromAmp.isEmpty());
+    EXPECT_EQ(fromAmp, fromPanel);
 }
