@@ -1,6 +1,7 @@
 #include "WidgetMng.h"
 
 #include "CustomRangeControl.h"
+#include "DevDesc.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
@@ -57,6 +58,19 @@ QString channelLabelOf(const QString& model, int channel)
 }
 
 } // namespace
+
+int CWidgetMng::readUiType(const QString& model)
+{
+    const QString path = deviceFilePath(model);
+    if (path.isEmpty())
+        return -1;
+    DevDesc desc;
+    desc.load(path);
+    QString text;
+    bool ok = false;
+    const int uiType = desc.devAttribute(QStringLiteral("ui_type"), text) ? text.toInt(&ok) : 0;
+    return ok ? uiType : -1;
+}
 
 CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXCCPANEL& panel, EDITOR_TYPE kind)
     : m_core(core), m_editorType(kind), m_path(path)

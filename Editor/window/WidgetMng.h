@@ -116,6 +116,9 @@ public:
     [[nodiscard]] QList<QWidget*> widgetsAt(const QString& address, bool create = false);
     [[nodiscard]] QStringList registeredAddresses() const { return m_addressRegistry.keys(); }
     [[nodiscard]] static bool hasTemplateNamedID(const QWidget* widget);
+    // The "ui_type" of the model's description, -1 when it has none (or the
+    // model is no plain name).
+    [[nodiscard]] static int readUiType(const QString& model);
     [[nodiscard]] static int findAddressIndex(const QString& path, const QMap<QString, QString>& map);
     void refreshAllWidgets();
     void refreshScenes();

@@ -294,10 +294,43 @@ void CWidgetMng::valueChanged(QString cptPath, QString tail, QString value)
     }
 }
 
-void CWidgetMng::valueChanged(QString, QString)
+void CWidgetMng::valueChanged(QString names, QString value)
 {
-    // Changes by parameter name need the manager's parameter-name table,
-    // which does not exist yet: nothing is written.
+    if (!m_core)
+        return;
+    const CWaitCursor wait;
+    // The RLQ series switches power with the opposite sense; only a change
+    // of that one parameter is turned round.
+    const bool powerSwitchOnly = names == QLatin1String("Power/0/0/PowerSwitch/0");
+    const QStringList nameList = names.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList done;
+    for (const QString& cptPath : std::as_const(m_addressMap)) {
+        const QString amp = pathHead(2, cptPath);
+        if (amp.isEmpty() || done.contains(amp))
+            continue;
+        done << amp;
+        KXAmpInfo ampRecord;
+        if (!m_core->getAmp(amp, ampRecord.record()))
+            continue;
+        const QString model = wideToString(ampRecord.record()->desc);
+        const int uiType = readUiType(model);
+        if (uiType < 0)
+            continue;
+        QString text = value;
+        if (powerSwitchOnly && model.startsWith(QLatin1String("RLQ")))
+            text = value == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+        for (const QString& name : nameList) {
+            QString address;
+            QString channel;
+            if (!m_core->lookupPrmType(uiType, name, address, channel))
+                continue;
+            QString component;
+            QString tail;
+            if (!splitPath(2, address, component, tail))
+                continue;
+            valueChanged(appendPath(amp, component), tail, text);
+        }
+    }
 }
 
 void CWidgetMng::valueToStr(QString address, KXPRM_VAL value, QString& text)

@@ -11,6 +11,8 @@
 #include "WidgetHookup.h"
 #include "WidgetMng.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMetaMethod>
 
@@ -227,6 +229,74 @@ TEST_F(WindowOnHost, ASingleChangeWritesTheValueWithItsFlagsOnTheMemoryPath)
     control->setNamedAddress("_3_0_1_");
     control->change(int16Value(1));
     EXPECT_TRUE(writes().isEmpty());
+}
+
+// A change by parameter names finds the parameter in the table of the
+// amplifier's ui type; the RLQ series switches power with the opposite sense.
+TEST_F(WindowOnHost, AChangeByNamesFollowsTheUiTypeTableAndTurnsOnlyTheRlqPowerSwitch)
+{
+    const QString app = folder.filePath("app");
+    ASSERT_TRUE(QDir().mkpath(app + "/Devices"));
+    setenv("TARNEL_APPDIR", app.toLocal8Bit().constData(), 1);
+    const auto write = [&app](const QString& name, const QByteArray& bytes) {
+        QFile file(app + "/Devices/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    for (const char* model : {"RLQ-Test", "GRx-Test"})
+        write(model, QByteArray("<DeviceDescription><Dev model=\"") + model + "\" ui_type=\"5\"/></DeviceDescription>");
+    write("NoType", "<DeviceDescription><Dev model=\"NoType\"/></DeviceDescription>");
+    write("uitype5", R"(<UIType><UIDesc><PrmTypes>
+        <PrmType id="Power/0/0/PowerSwitch/0" address="2/5/0/1/4/0"/>
+        <PrmType id="Other/0" address="2/5/0/1/4/0" ch="1"/>
+        </PrmTypes></UIDesc></UIType>)");
+    QString model;
+    const auto answer = host.onGet;
+    host.onGet = [&model, answer](const GUID& type, const QString& path, void* out) -> HRESULT {
+        if (type != DocGuid::Amplifier)
+            return answer(type, path, out);
+        static_cast<tagKXAMP*>(out)->desc = toWideString(model);
+        return S_OK;
+    };
+    startWithRole(0);
+    auto window = panel(componentMap);
+    auto control = bound(*window, "_3_0_1_4_0_");
+
+    struct Case {
+        const char* model;
+        const char* names;
+        const char* value;
+        int written; // -1: nothing written
+    };
+    const Case cases[] = {
+        {"RLQ-Test", "Power/0/0/PowerSwitch/0", "0", 1},
+        {"RLQ-Test", "Power/0/0/PowerSwitch/0", "1", 0},
+        {"RLQ-Test", "Power/0/0/PowerSwitch/0", "7", 0},
+        {"GRx-Test", "Power/0/0/PowerSwitch/0", "0", 0},
+        {"GRx-Test", "Power/0/0/PowerSwitch/0", "1", 1},
+        // Among other names it is not turned round.
+        {"RLQ-Test", "Power/0/0/PowerSwitch/0,Unknown/0", "0", 0},
+        {"RLQ-Test", ",Other/0,,", "0", 0},
+        {"RLQ-Test", "Unknown/0", "0", -1},
+        {"NoType", "Power/0/0/PowerSwitch/0", "0", -1},
+        {"../Devices/RLQ-Test", "Power/0/0/PowerSwitch/0", "0", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.names << " " << c.value);
+        model = QString::fromLatin1(c.model);
+        host.calls.clear();
+        QMetaObject::invokeMethod(window.get(), "valueChanged", Qt::DirectConnection,
+                                  Q_ARG(QString, QString::fromLatin1(c.names)),
+                                  Q_ARG(QString, QString::fromLatin1(c.value)));
+        if (c.written < 0) {
+            EXPECT_TRUE(writes().isEmpty());
+            continue;
+        }
+        // The change by text writes on the whole component path.
+        ASSERT_EQ(writes(), QStringList{parameterSet + "/5"});
+        EXPECT_EQ(lastParameterRecord().vals[kxPrmValueSlot].value.i16, c.written);
+    }
+    unsetenv("TARNEL_APPDIR");
 }
 
 // The controls hide or lock a parameter only on their own face; the window
