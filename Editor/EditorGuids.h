@@ -35,7 +35,12 @@ inline constexpr GUID ExitApp = kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}")
 // The document's interface of one component, by component path.
 inline constexpr GUID ComponentInterface = DocGuid::DeviceDescription;
 
+// The main program's window request that asks it to go online or offline.
+inline constexpr GUID OnlineRequest = kxGuid("{472AA9A8-9378-45EF-8A16-F136447D3164}");
+
 // Translator commands.
+inline constexpr GUID StartMeters = kxGuid("{4D1A56AD-4BAB-4212-9F14-E5D85F9C744E}");
+inline constexpr GUID StopMeters = kxGuid("{135BE21A-FD32-42F4-ABE6-BBFF46D322AE}");
 inline constexpr GUID ResetPeakHold = kxGuid("{C91528E4-ECA0-4387-B3C2-DEB7A0BDFE41}");
 inline constexpr GUID StartCalibration = DocGuid::StartCalibration;
 inline constexpr GUID StopCalibration = DocGuid::StopCalibration;

@@ -21,4 +21,10 @@ public:
     [[nodiscard]] virtual bool isWindowVisible() const = 0;
     [[nodiscard]] virtual const QString& itemPath() const = 0;
     [[nodiscard]] virtual QString caption() const = 0;
+    // Hides the window and closes it; the window goes with it.
+    virtual void closeWindow() = 0;
+    [[nodiscard]] virtual bool isFullScreen() const = 0;
+    // Marks the controls of the parameters the items name; an empty list
+    // clears every mark.
+    virtual void showLinkFrames(const tagKXLINK_ITEMS& items) = 0;
 };

@@ -26,6 +26,7 @@
 #include "EditorSection.h"
 #include "KXData.h"
 #include "KXRecords.h"
+#include "KXSignalTypes.h"
 #include "UiTypeTables.h"
 
 #include <QList>
@@ -40,6 +41,7 @@ class EditorWindow;
 class KXEditorInit;
 class CPrmLinkMng;
 class CPropertyMng;
+class QKeyEvent;
 
 class CKXEditorMngCore : public QObject {
 public:
@@ -133,6 +135,73 @@ public:
     void exitApp();
     [[nodiscard]] int requestedPropertyPage() const { return m_propertyPage; }
 
+    // ---- scenes for scene widgets (key: the window's area identifier) ---------------------------
+    // The area's scene links, then every scene of its amplifiers; false when
+    // the device list cannot be read.
+    bool getSceneRecallList(const QString& key, SCENE_RECALL_LIST& list);
+    // Recalls only with the user's right to recall scenes.
+    void setCurrentScene(const QString& key, const SCENE_RECALL_INFO& entry);
+    // One entry per amplifier of the area's devices whose description and
+    // scene list can be read.
+    bool getSceneStoreList(const QString& key, SCENE_STORE_LIST& list);
+    // Stores only where checkSceneStore allows it: "Scene %03d" for a new
+    // number, the scene as it is for an existing one.
+    void setSceneStore(const QString& key, const SCENE_STORE_INFO& entry);
+    // `allowed` is left alone when the device list cannot be read.
+    void checkSceneStore(const QString& key, const SCENE_STORE_INFO& entry, bool& allowed);
+    void checkSceneRecall(const QString& key, const SCENE_RECALL_INFO& entry, bool& allowed);
+
+    // ---- parameter links ------------------------------------------------------------------------
+    // The first link (memory links, then the key's, then the grouped ones)
+    // holding the parameter of `path`.
+    bool findParameterLink(const QString& key, const QString& path, const KXPRM_ID& prm, tagKXLINK* link);
+    // Every walk to its end: the last memory link and the last key or grouped
+    // link holding the parameter.
+    bool findParameterLinks(const QString& key, const QString& path, const KXPRM_ID& prm, tagKXLINK* memLink,
+                            tagKXLINK* keyLink);
+    // One flag bit of a link in the mask-and-value form: bit 15, 0 and 4.
+    bool writeLink(const QString& linkPath, int value, int firstKind, const tagKXLINK_ITEM* item);
+    bool writeLinkBit0(const QString& linkPath, int value, int firstKind);
+    bool writeLinkBit4(const QString& linkPath, int value, int firstKind, const tagKXLINK_ITEM* item);
+    bool readLinkBit0(const QString& linkPath);
+    static QString linkItemToPath(const tagKXLINK_ITEM& item);
+    static bool samePrmId(const KXPRM_ID& prm, const tagKXLINK_ITEM& item);
+    // Whether a memory link (first: its group word, else second: its number)
+    // or a key or grouped link (second: the key link's number, first: the
+    // group's number) holds a parameter of the component.
+    bool findCptMemLink(const QString& cptPath, int* first, int* second);
+    bool findCptKeyLink(const QString& keyedCptPath, int* first, int* second);
+    // Shows the members of a link in every window, after the caller's own
+    // handling (event 1012).
+    void selectLinkGroup(int category, const QString& linkPath);
+    void showLinkGroup(int category, const QString& linkPath);
+    void refreshLinkDialog();
+
+    // ---- shared meters and group links ----------------------------------------------------------
+    // The Translator polls a meter while at least one window shows it.
+    void meterSubscribe(const QString& cptPath, int meter, bool on);
+    [[nodiscard]] int meterCount(const QString& cptPath, int meter) const;
+    // One document link per group and widget index, whatever the number of
+    // controls that drive it; the last release removes it (event 1077).
+    bool acquireGpLink(const QString& path, int n, const tagKXLINK* link, int* index, bool* existed);
+    void releaseGpLink(const QString& path, int n);
+    // "<device>/<amplifier>/<channel>" of every member, nested groups too.
+    bool collectGpMembers(const QString& groupPath, QStringList& list);
+
+    // ---- services for the windows ---------------------------------------------------------------
+    void closeEditors();
+    void closeShownNonPanelEditors();
+    // Room for more window objects, `extra` of them beyond the margin.
+    bool handleQuotaOk(DWORD extra);
+    bool hasOnlineAmp(const QString& key);
+    [[nodiscard]] QStringList onlineList(const QString& key);
+    DWORD ampState(const QString& device, const QString& amp);
+    // Asks the main program to go online (or offline); the path is not used.
+    void requestOnline(const QString& path, bool online);
+    bool forwardAccelKey(const QKeyEvent& event);
+    [[nodiscard]] bool hasFullScreenEditor() const;
+    static bool copyFile(const QString& source, const QString& target);
+
     // ---- editor windows -------------------------------------------------------------------------
     // The open windows, in the order they were added; the manager does not
     // own them. A window removes itself before it goes.
@@ -213,9 +282,9 @@ public:
     bool insertPathLinkItem(const QString& path, const tagKXLINK_ITEM* item);
     bool removePathLinkItem(const QString& path);
     bool getPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list);
-    bool insertCLink(const QString& path, const tagKXLINK* link, int* index);
+    bool insertCLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex = nullptr);
     bool removeCLink(const QString& path, const tagKXLINK* link);
-    bool insertCptLink(const QString& path, const tagKXLINK* link, int* index);
+    bool insertCptLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex = nullptr);
     bool removeCptLink(const QString& path, const tagKXLINK* link);
     bool setCptLink(const QString& path, const tagKXLINK* link);
     bool getCptLinkList(const QString& path, tagKXLINKS* list);
@@ -225,6 +294,16 @@ public:
     bool getCptPathLinkList(const QString& path, tagKXLINKS* list);
     bool getCptPathLinkItemList(const QString& path, tagKXLINK_ITEMS* list);
     bool getDevState(const QString& path, DWORD* state);
+    bool insertGpLink(const QString& path, const tagKXLINK* link, int* index);
+    // Inside the caller's read transaction.
+    bool getGpItemList(const QString& path, KXGpItemData& list);
+    bool getSubGroupList(const QString& path, KXGpData& list);
+    // Without a transaction: the document's own change report follows them,
+    // not the end-of-update broadcast.
+    bool recallScene(const QString& path, const tagKXSCN* scn);
+    bool storeScene(const QString& path, const tagKXSCN* scn);
+    bool recallSceneLink(const QString& path, const tagKXSLINK* link);
+    bool setPathLink(const QString& path, const tagKXLINK* link);
 
     // Makes the amplifier the document's current item; nothing is written
     // unless both its device and its own record can be read.
@@ -252,11 +331,17 @@ public:
     // The members of the document access, in the order of its table.
     enum class DocMember : int;
 
+protected:
+    // Events 1012 (a link's members to show) and 1077 (a group link to remove).
+    void customEvent(QEvent* event) override;
+
 private:
     // One member's call: the record is copied into a whole record area both
     // ways, as the document reads and writes whole areas.
+    // An insert's index is two words; the second carries the number of a
+    // component link (`secondIndex`).
     bool access(DocMember member, const QString& path, void* record, std::size_t size, int* index = nullptr,
-                bool ownTransaction = true);
+                bool ownTransaction = true, int* secondIndex = nullptr);
     void readPreferences();
     // The role part of the current state, into a zeroed record.
     bool readRolePart(tagKXCUR* cur);
@@ -289,6 +374,10 @@ private:
     std::unique_ptr<CPropertyMng> m_propertyMng;
     std::unique_ptr<CPrmLinkMng> m_linkMng;
     QMap<QString, DWORD> m_prefValues;
+    // "<component path>/<meter>" -> the windows that show it.
+    QMap<QString, int> m_meterCounts;
+    // "<path>/<n>" -> "<document index>/<users>".
+    QMap<QString, QString> m_gpLinkUses;
     int m_meterFlag = 0;
     int m_peakHold = 0;
     // The installation's root, added to the toolkit's library paths so that

@@ -80,6 +80,13 @@ enum class CKXEditorMngCore::DocMember : int {
     getCptPathLinkList,
     getCptPathLinkItemList,
     getDevState,
+    insertGpLink,
+    getGpItemList,
+    getSubGroupList,
+    recallScene,
+    storeScene,
+    recallSceneLink,
+    setPathLink,
 };
 
 namespace {
@@ -188,6 +195,13 @@ constexpr DocAccessRow docAccessTable[] = {
     {M::getCptPathLinkList, cptPathLinkType, Op::GetList, Tx::Read, Rec::Record, Extra::None},
     {M::getCptPathLinkItemList, DocGuid::SameSubLinkMembers, Op::GetList, Tx::Read, Rec::Record, Extra::None},
     {M::getDevState, DocGuid::DeviceStatus, Op::Get, Tx::Read, Rec::Record, Extra::None},
+    {M::insertGpLink, DocGuid::GroupLink, Op::Insert, Tx::Write, Rec::Record, Extra::IndexOut},
+    {M::getGpItemList, DocGuid::GroupMember, Op::GetList, Tx::Optional, Rec::List, Extra::None},
+    {M::getSubGroupList, DocGuid::Group, Op::GetList, Tx::Optional, Rec::List, Extra::None},
+    {M::recallScene, DocGuid::SceneRecall, Op::Set, Tx::Optional, Rec::Record, Extra::None},
+    {M::storeScene, DocGuid::SceneStore, Op::Set, Tx::Optional, Rec::Record, Extra::None},
+    {M::recallSceneLink, DocGuid::SceneLinkRecall, Op::Set, Tx::Optional, Rec::Record, Extra::None},
+    {M::setPathLink, pathLinkType, Op::Set, Tx::Write, Rec::Record, Extra::None},
 };
 
 constexpr bool tableFollowsMembers()
@@ -204,7 +218,7 @@ constexpr bool tableFollowsMembers()
 static_assert(tableFollowsMembers(), "the document access table lists the members in their order");
 
 bool CKXEditorMngCore::access(DocMember member, const QString& path, void* record, std::size_t size, int* index,
-                              bool ownTransaction)
+                              bool ownTransaction, int* secondIndex)
 {
     const DocAccessRow& row = docAccessTable[int(member)];
     const bool bracket = row.tx != Tx::Optional || ownTransaction;
@@ -220,7 +234,7 @@ bool CKXEditorMngCore::access(DocMember member, const QString& path, void* recor
         std::memcpy(area.bytes, record, size);
     // The document fills two 32-bit words of an index.
     int indexWords[2] = {0, 0};
-    int* indexOut = row.extra == Extra::IndexOut && index ? indexWords : nullptr;
+    int* indexOut = row.extra == Extra::IndexOut && (index || secondIndex) ? indexWords : nullptr;
     bool ok = false;
     switch (row.op) {
     case Op::Get:
@@ -250,8 +264,10 @@ bool CKXEditorMngCore::access(DocMember member, const QString& path, void* recor
     // A read leaves the record as the document left it, also when it failed.
     if (record && (row.op == Op::Get || row.op == Op::GetList))
         std::memcpy(record, area.bytes, size);
-    if (ok && indexOut)
+    if (ok && indexOut && index)
         *index = indexWords[0];
+    if (ok && indexOut && secondIndex)
+        *secondIndex = indexWords[1];
     return ok;
 }
 
@@ -506,9 +522,9 @@ bool CKXEditorMngCore::getPathLinkItemList(const QString& path, tagKXLINK_ITEMS*
     return access(M::getPathLinkItemList, path, list, sizeof *list);
 }
 
-bool CKXEditorMngCore::insertCLink(const QString& path, const tagKXLINK* link, int* index)
+bool CKXEditorMngCore::insertCLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex)
 {
-    return access(M::insertCLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
+    return access(M::insertCLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index, true, secondIndex);
 }
 
 bool CKXEditorMngCore::removeCLink(const QString& path, const tagKXLINK* link)
@@ -516,9 +532,9 @@ bool CKXEditorMngCore::removeCLink(const QString& path, const tagKXLINK* link)
     return access(M::removeCLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
-bool CKXEditorMngCore::insertCptLink(const QString& path, const tagKXLINK* link, int* index)
+bool CKXEditorMngCore::insertCptLink(const QString& path, const tagKXLINK* link, int* index, int* secondIndex)
 {
-    return access(M::insertCptLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
+    return access(M::insertCptLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index, true, secondIndex);
 }
 
 bool CKXEditorMngCore::removeCptLink(const QString& path, const tagKXLINK* link)
@@ -564,6 +580,41 @@ bool CKXEditorMngCore::getCptPathLinkItemList(const QString& path, tagKXLINK_ITE
 bool CKXEditorMngCore::getDevState(const QString& path, DWORD* state)
 {
     return access(M::getDevState, path, state, sizeof *state);
+}
+
+bool CKXEditorMngCore::insertGpLink(const QString& path, const tagKXLINK* link, int* index)
+{
+    return access(M::insertGpLink, path, const_cast<tagKXLINK*>(link), sizeof *link, index);
+}
+
+bool CKXEditorMngCore::getGpItemList(const QString& path, KXGpItemData& list)
+{
+    return access(M::getGpItemList, path, list.list(), sizeof *list.list(), nullptr, false);
+}
+
+bool CKXEditorMngCore::getSubGroupList(const QString& path, KXGpData& list)
+{
+    return access(M::getSubGroupList, path, list.list(), sizeof *list.list(), nullptr, false);
+}
+
+bool CKXEditorMngCore::recallScene(const QString& path, const tagKXSCN* scn)
+{
+    return access(M::recallScene, path, const_cast<tagKXSCN*>(scn), sizeof *scn, nullptr, false);
+}
+
+bool CKXEditorMngCore::storeScene(const QString& path, const tagKXSCN* scn)
+{
+    return access(M::storeScene, path, const_cast<tagKXSCN*>(scn), sizeof *scn, nullptr, false);
+}
+
+bool CKXEditorMngCore::recallSceneLink(const QString& path, const tagKXSLINK* link)
+{
+    return access(M::recallSceneLink, path, const_cast<tagKXSLINK*>(link), sizeof *link, nullptr, false);
+}
+
+bool CKXEditorMngCore::setPathLink(const QString& path, const tagKXLINK* link)
+{
+    return access(M::setPathLink, path, const_cast<tagKXLINK*>(link), sizeof *link);
 }
 
 // ---- other host calls -----------------------------------------------------------------------------

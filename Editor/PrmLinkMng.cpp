@@ -5,3 +5,4 @@ CPrmLinkMng::CPrmLinkMng(CKXEditorMngCore* mng) : m_mng(mng) {}
 void CPrmLinkMng::showLinkDialog(bool) {}
 
 void CPrmLinkMng::storeDialogGeometry() {}
+void CPrmLinkMng::refreshDialog() {}

@@ -16,6 +16,8 @@ public:
     // Stores the link dialog's geometry as a document preference when the
     // dialog exists.
     void storeDialogGeometry();
+    // Shows the page of the selected link kind again when the dialog exists.
+    void refreshDialog();
 
 private:
     [[maybe_unused]] CKXEditorMngCore* m_mng;

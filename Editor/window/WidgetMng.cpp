@@ -15,6 +15,8 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -72,6 +74,24 @@ int CWidgetMng::readUiType(const QString& model)
     return ok ? uiType : -1;
 }
 
+int CWidgetMng::componentLinkFlags(const QString& cptPath) const
+{
+    KXAmpInfo amp;
+    if (!m_core || !m_core->getAmp(pathHead(2, cptPath), amp.record()))
+        return 0;
+    const QString path = deviceFilePath(wideToString(amp.record()->desc));
+    if (path.isEmpty())
+        return 0;
+    DevDesc desc;
+    desc.load(path);
+    QMap<QString, MyCptToAttrs*> mems;
+    desc.getMemCptAttrs(mems, false);
+    const MyCptToAttrs* cpts = mems.value(pathPart(cptPath, 2));
+    const int flags = cpts ? pathPart(cpts->value(pathPart(cptPath, 3)), 5).toInt() : 0;
+    qDeleteAll(mems);
+    return flags;
+}
+
 CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXCCPANEL& panel, EDITOR_TYPE kind)
     : m_core(core), m_editorType(kind), m_path(path)
 {
@@ -97,6 +117,18 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXC
     if (m_core)
         m_core->addWindow(this);
     loadForm(file);
+    // The panel the logged-on user has as his own opens full screen.
+    if (m_core && m_window) {
+        tagKXCUR cur{};
+        cur.flags = 8;
+        const bool haveUser = m_core->getCur(QString(), &cur);
+        const QString user = guidToString(cur.user.id);
+        freeCurRecord(&cur);
+        KXCCPanelInfo own;
+        if (haveUser && m_core->getUserCCPanel(appendPath(user, m_deviceKey), own.record())
+            && own.record()->id != GUID_NULL && own.record()->id == panel.id)
+            setFullScreen(true);
+    }
 }
 
 CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXAMP& amp, EDITOR_TYPE kind)
@@ -172,6 +204,11 @@ CWidgetMng::~CWidgetMng()
     m_closing = true;
     if (m_core)
         m_core->removeWindow(this);
+    if (m_fullScreenFrame && m_window) {
+        m_window->setParent(nullptr);
+        m_window->move(m_normalPos);
+    }
+    delete m_fullScreenFrame.data();
     delete m_window.data();
 }
 
@@ -468,6 +505,96 @@ void CWidgetMng::applyGeometry(const WindowGeometry& geometry)
     m_window->setGeometry(r);
     m_window->horizontalScrollBar()->setValue(geometry.scrollX);
     m_window->verticalScrollBar()->setValue(geometry.scrollY);
+}
+
+void CWidgetMng::setFullScreen(bool on)
+{
+    if (!m_window || on == isFullScreen())
+        return;
+    if (on) {
+        if (m_core && m_core->editMode()) {
+            m_core->setEditMode(false);
+            refreshAllWidgets();
+        }
+        m_normalPos = m_window->pos();
+        auto* frame = new QWidget;
+        auto* layout = new QHBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_window);
+        m_fullScreenFrame = frame;
+        frame->installEventFilter(this);
+        frame->setWindowTitle(m_window->windowTitle());
+        frame->showFullScreen();
+        return;
+    }
+    QWidget* frame = m_fullScreenFrame;
+    frame->showNormal();
+    m_window->setParent(nullptr);
+    m_window->move(m_normalPos);
+    m_window->show();
+    m_fullScreenFrame = nullptr;
+    delete frame;
+}
+
+bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape leaves full screen before any control sees it.
+    if (event->type() == QEvent::KeyPress && isFullScreen()
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        setFullScreen(false);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CWidgetMng::showLinkFrames(const tagKXLINK_ITEMS& items)
+{
+    if (m_editorType != EDITOR_CPT && m_editorType != EDITOR_CCPANEL)
+        return;
+    if (items.count == 0) {
+        clearLinkFrames();
+        return;
+    }
+    for (ULONG i = 0; i < items.count; ++i)
+        markLinkMember(items.items[i]);
+}
+
+void CWidgetMng::markLinkMember(const tagKXLINK_ITEM& item)
+{
+    const QStringList parts = CKXEditorMngCore::linkItemToPath(item).split(QLatin1Char('/'));
+    const QString component = parts.mid(0, 4).join(QLatin1Char('/')).toLower();
+    int key = -1;
+    for (auto it = m_addressMap.constBegin(); it != m_addressMap.constEnd(); ++it) {
+        if (it.value().toLower() == component)
+            key = it.key().toInt();
+    }
+    if (key < 0)
+        return;
+    const QString address = QStringLiteral("_%1_%2_").arg(key).arg(parts.mid(4, 4).join(QLatin1Char('_')));
+    QList<QWidget*> widgets = widgetsAt(address + parts.value(8) + QLatin1Char('_'));
+    if (widgets.isEmpty())
+        widgets = widgetsAt(address);
+    for (QWidget* widget : std::as_const(widgets))
+        setLinkFrame(widget, true);
+}
+
+void CWidgetMng::clearLinkFrames()
+{
+    for (const QList<QPointer<QWidget>>& widgets : std::as_const(m_addressRegistry)) {
+        for (const QPointer<QWidget>& widget : widgets) {
+            if (widget)
+                setLinkFrame(widget, false);
+        }
+    }
+}
+
+void CWidgetMng::setLinkFrame(QWidget* widget, bool on)
+{
+    // A graph shows its links its own way.
+    if (!widget || QLatin1String(widget->metaObject()->className()).contains(QLatin1String("Graph")))
+        return;
+    if (widget->property("drawPrmLinkFrame").isValid())
+        widget->setProperty("drawPrmLinkFrame", on);
 }
 
 void CWidgetMng::closeWindow()

@@ -119,6 +119,10 @@ public:
     // The "ui_type" of the model's description, -1 when it has none (or the
     // model is no plain name).
     [[nodiscard]] static int readUiType(const QString& model);
+    // The link restriction bits of a component ("<device>/<amp>/<memory>/
+    // <component>"): the "link" attribute of its entry in the description of
+    // the amplifier's model; 0 when there is none.
+    [[nodiscard]] int componentLinkFlags(const QString& cptPath) const;
     [[nodiscard]] static int findAddressIndex(const QString& path, const QMap<QString, QString>& map);
     void refreshAllWidgets();
     void refreshScenes();
@@ -152,7 +156,19 @@ public:
     [[nodiscard]] QString caption() const override;
     void windowGeometry(WindowGeometry* geometry) const;
     void applyGeometry(const WindowGeometry& geometry);
-    void closeWindow();
+    void closeWindow() override;
+    // Full screen puts the window into a frame of its own; Escape leaves it.
+    void setFullScreen(bool on);
+    [[nodiscard]] bool isFullScreen() const override { return m_fullScreenFrame != nullptr; }
+    [[nodiscard]] QWidget* fullScreenFrame() const { return m_fullScreenFrame; }
+
+    // ---- link frames ---------------------------------------------------------------------------
+    // Component editors and panels mark the controls of a selected link's
+    // members; other kinds ignore it.
+    void showLinkFrames(const tagKXLINK_ITEMS& items) override;
+    void markLinkMember(const tagKXLINK_ITEM& item);
+    void clearLinkFrames();
+    static void setLinkFrame(QWidget* widget, bool on);
 
     // ---- FormHost ------------------------------------------------------------------------------
     [[nodiscard]] QWidget* formWidget() const override { return m_formWidget; }
@@ -219,6 +235,9 @@ public slots:
     void setLibName(QString component, QString& name);
     void online(bool on);
     void saveLayoutData();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void showSizeHandle(bool on);
@@ -295,6 +314,8 @@ private:
     QMap<QString, QString> m_addressMap;
     QList<QPointer<QWidget>> m_parameterTypeWidgets;
     QPointer<QScrollArea> m_window;
+    QPointer<QWidget> m_fullScreenFrame;
+    QPoint m_normalPos;
     tagKXSOLO m_soloInfo{};
     QList<QPointer<QWidget>> m_selection;
     QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
