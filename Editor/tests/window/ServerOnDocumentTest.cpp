@@ -10,6 +10,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -460,4 +461,147 @@ TEST_F(ServerOnDocument, ComponentAndParameterListsComeFromTheDocumentsMemories)
     QStringList same;
     mng->getParameterList(testAmp + "/1/1", same);
     EXPECT_EQ(same, parameters) << "one component type offers the same list in every model";
+}
+
+TEST_F(ServerOnDocument, SceneWidgetsListStoreAndRecallTheAreasScenes)
+{
+    addArea(kDocArea);
+    const QString empty = QStringLiteral("{AE000000-0000-4000-8000-0000000000EE}");
+    addArea(empty);
+    KXDevInfo device;
+    stringToGuid(kFormDev2, device.record()->id);
+    stringToGuid(kDocArea, device.record()->area);
+    device.setLabel(QStringLiteral("Stage"));
+    device.record()->desc = toWideString(QStringLiteral("TestAmp"));
+    ASSERT_EQ(insertInWrite(DocGuid::Device, kFormDev2, device.record(), sizeof(tagKXDEV)), S_OK);
+    for (const QString& area : {kDocArea, empty}) {
+        KXSLinkInfo link;
+        link.record()->number = 1;
+        link.setName(QStringLiteral("Opening"));
+        ASSERT_EQ(insertInWrite(DocGuid::SceneLink, area, link.record(), sizeof(tagKXSLINK)), S_OK);
+    }
+    const QString amp = ampOf(kFormDev2);
+    const auto storeEntry = [&](DWORD number) {
+        SCENE_STORE_LIST list;
+        EXPECT_TRUE(mng->getSceneStoreList(kDocArea, list));
+        SCENE_STORE_INFO entry = list.value(0);
+        entry.sceneNo = number;
+        return entry;
+    };
+    const auto storedScenes = [&] {
+        SCENE_STORE_LIST list;
+        EXPECT_TRUE(mng->getSceneStoreList(kDocArea, list));
+        return list.isEmpty() ? QStringList{"<no entry>"} : list[0].scenes;
+    };
+
+    // An area without devices offers only its scene links.
+    SCENE_RECALL_LIST recall;
+    ASSERT_TRUE(mng->getSceneRecallList(empty, recall));
+    ASSERT_EQ(recall.size(), 1);
+    EXPECT_EQ(recall[0].kind, 0);
+    EXPECT_EQ(recall[0].number, 1);
+    EXPECT_EQ(recall[0].name, "Opening");
+    SCENE_STORE_LIST none;
+    EXPECT_TRUE(mng->getSceneStoreList(empty, none));
+    EXPECT_TRUE(none.isEmpty());
+
+    // One entry per amplifier: the description's scene count, no slaves.
+    SCENE_STORE_LIST store;
+    ASSERT_TRUE(mng->getSceneStoreList(kDocArea, store));
+    ASSERT_EQ(store.size(), 1);
+    EXPECT_EQ(guidToString(store[0].device), kFormDev2);
+    EXPECT_EQ(store[0].deviceLabel, "Stage");
+    EXPECT_EQ(store[0].count, 0);
+    EXPECT_EQ(store[0].sceneNo, 0u);
+    EXPECT_EQ(store[0].sceneCount, 2);
+    EXPECT_TRUE(store[0].scenes.isEmpty());
+
+    // A new number makes "Scene 00n"; an existing one keeps its scene.
+    bool allowed = false;
+    mng->checkSceneStore(kDocArea, storeEntry(7), allowed);
+    EXPECT_TRUE(allowed) << "a number without a scene may be stored";
+    mng->setSceneStore(kDocArea, storeEntry(7));
+    mng->setSceneStore(kDocArea, storeEntry(1));
+    EXPECT_EQ(storedScenes(), (QStringList{"1/0/Scene 001", "7/0/Scene 007"}));
+    recall.clear();
+    ASSERT_TRUE(mng->getSceneRecallList(kDocArea, recall));
+    ASSERT_EQ(recall.size(), 3);
+    EXPECT_EQ(recall[0].name, "Opening");
+    EXPECT_EQ(recall[1].kind, 1);
+    EXPECT_EQ(recall[1].deviceLabel, "Stage");
+    EXPECT_EQ(recall[1].name, "Scene 001");
+    const GUID firstScene = recall[1].scene;
+    mng->setSceneStore(kDocArea, storeEntry(1));
+    recall.clear();
+    mng->getSceneRecallList(kDocArea, recall);
+    EXPECT_EQ(recall.value(1).scene, firstScene) << "storing over a scene keeps its identifier";
+
+    // A protected scene may not be overwritten, whatever the rights; a scene
+    // without a name lists without a trailing "/".
+    for (DWORD flags : {0x1u, 0x10000u}) {
+        SCOPED_TRACE(flags);
+        KXScnInfo scene;
+        const QString path = amp + "/" + guidToString(firstScene);
+        ASSERT_TRUE(mng->getScn(path, scene));
+        scene.record()->flags = flags;
+        scene.setName(QString());
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Scene, KXStrInfo(path).record(), scene.record()));
+        allowed = true;
+        mng->checkSceneStore(kDocArea, storeEntry(1), allowed);
+        EXPECT_FALSE(allowed);
+        EXPECT_EQ(storedScenes().value(0), QStringLiteral("1/%1").arg(flags));
+    }
+
+    // Without the rights, nothing is stored or recalled, also by a widget
+    // that skips the check; without access management an unreadable role
+    // grants both.
+    const struct {
+        const char* what;
+        int role;
+        DWORD rights;
+        bool managed;
+        bool storeAllowed;
+        bool recallAllowed;
+    } rights[] = {
+        {"no scene rights", 1, 0, false, false, false},
+        {"no role, access management", -1, 0, true, false, false},
+        {"no role, no access management", -1, 0, false, true, true},
+    };
+    int n = 0;
+    for (const auto& c : rights) {
+        SCOPED_TRACE(c.what);
+        if (c.role >= 0) {
+            giveAdminRole(kDocArea, DWORD(c.role));
+            setRoleRights(DWORD(c.role), c.rights);
+        }
+        setAdminPassword(c.managed ? QStringLiteral("secret") : QString());
+        selectArea(kDocArea, c.role >= 0 ? kAdmin : QStringLiteral("{05E40000-0000-4000-8000-000000000099}"));
+        const DWORD number = 20 + DWORD(++n);
+        allowed = !c.storeAllowed;
+        mng->checkSceneStore(kDocArea, storeEntry(number), allowed);
+        EXPECT_EQ(allowed, c.storeAllowed);
+        mng->setSceneStore(kDocArea, storeEntry(number));
+        EXPECT_EQ(storedScenes().join(",").contains(QStringLiteral("Scene %1").arg(number, 3, 10, QLatin1Char('0'))),
+                  c.storeAllowed);
+        allowed = !c.recallAllowed;
+        mng->checkSceneRecall(kDocArea, SCENE_RECALL_INFO{}, allowed);
+        EXPECT_EQ(allowed, c.recallAllowed);
+        // A widget that recalls without asking first recalls nothing either.
+        SCENE_RECALL_LIST offers;
+        mng->getSceneRecallList(kDocArea, offers);
+        const auto seven = std::find_if(offers.begin(), offers.end(), [](const auto& e) { return e.number == 7; });
+        ASSERT_NE(seven, offers.end());
+        tagKXCUR cur{};
+        cur.flags = 16;
+        mng->getCur(amp, &cur);
+        const DWORD before = cur.scn.no;
+        freeCurRecord(&cur);
+        mng->setCurrentScene(kDocArea, *seven);
+        cur = tagKXCUR{};
+        cur.flags = 16;
+        mng->getCur(amp, &cur);
+        EXPECT_EQ(cur.scn.no, c.recallAllowed ? 7u : before);
+        freeCurRecord(&cur);
+    }
+    setAdminPassword(QString());
 }
