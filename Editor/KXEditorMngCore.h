@@ -154,11 +154,11 @@ public:
     // ---- parameter links ------------------------------------------------------------------------
     // The first link (memory links, then the key's, then the grouped ones)
     // holding the parameter of `path`.
-    bool findParameterLink(const QString& key, const QString& path, const KXPRM_ID& prm, tagKXLINK* link);
+    bool findParameterLink(const QString& key, const QString& path, const KXPRM_ID& prm, KXLinkInfo& link);
     // Every walk to its end: the last memory link and the last key or grouped
     // link holding the parameter.
-    bool findParameterLinks(const QString& key, const QString& path, const KXPRM_ID& prm, tagKXLINK* memLink,
-                            tagKXLINK* keyLink);
+    bool findParameterLinks(const QString& key, const QString& path, const KXPRM_ID& prm, KXLinkInfo& memLink,
+                            KXLinkInfo& keyLink);
     // One flag bit of a link in the mask-and-value form: bit 15, 0 and 4.
     bool writeLink(const QString& linkPath, int value, int firstKind, const tagKXLINK_ITEM* item);
     bool writeLinkBit0(const QString& linkPath, int value, int firstKind);

@@ -120,7 +120,7 @@ bool CKXEditorMngCore::samePrmId(const KXPRM_ID& prm, const tagKXLINK_ITEM& item
            && prm.prm == item.prm.prm && prm.index == item.prm.index;
 }
 
-bool CKXEditorMngCore::findParameterLink(const QString& key, const QString& path, const KXPRM_ID& prm, tagKXLINK* link)
+bool CKXEditorMngCore::findParameterLink(const QString& key, const QString& path, const KXPRM_ID& prm, KXLinkInfo& link)
 {
     const QString memPath = preparedPath(path);
     const QString memKey = memPath.toLower();
@@ -128,7 +128,7 @@ bool CKXEditorMngCore::findParameterLink(const QString& key, const QString& path
                                 [&](Collection collection, const tagKXLINK& candidate, const KXLinkItemData& items) {
                                     for (ULONG i = 0; i < items.count(); ++i) {
                                         if (holds(collection, items.items()[i], memKey, prm)) {
-                                            *link = candidate;
+                                            link.assign(candidate);
                                             return true;
                                         }
                                     }
@@ -138,7 +138,7 @@ bool CKXEditorMngCore::findParameterLink(const QString& key, const QString& path
 }
 
 bool CKXEditorMngCore::findParameterLinks(const QString& key, const QString& path, const KXPRM_ID& prm,
-                                          tagKXLINK* memLink, tagKXLINK* keyLink)
+                                          KXLinkInfo& memLink, KXLinkInfo& keyLink)
 {
     const QString memPath = preparedPath(path);
     const QString memKey = memPath.toLower();
@@ -147,7 +147,7 @@ bool CKXEditorMngCore::findParameterLinks(const QString& key, const QString& pat
                                 [&](Collection collection, const tagKXLINK& candidate, const KXLinkItemData& items) {
                                     for (ULONG i = 0; i < items.count(); ++i) {
                                         if (holds(collection, items.items()[i], memKey, prm)) {
-                                            *(collection == Collection::Memory ? memLink : keyLink) = candidate;
+                                            (collection == Collection::Memory ? memLink : keyLink).assign(candidate);
                                             found = true;
                                             break;
                                         }
@@ -195,8 +195,10 @@ bool CKXEditorMngCore::writeLinkBit4(const QString& linkPath, int value, int fir
 
 bool CKXEditorMngCore::readLinkBit0(const QString& linkPath)
 {
-    tagKXLINK link = flagRecord(linkPath, 0, 1, bit0Mask, bit0, nullptr);
-    return getLink(linkPath, &link) && (link.flags & bit0) != 0;
+    // The holder frees what the document leaves in the record.
+    KXLinkInfo link;
+    *link.record() = flagRecord(linkPath, 0, 1, bit0Mask, bit0, nullptr);
+    return getLink(linkPath, link.record()) && (link.record()->flags & bit0) != 0;
 }
 
 bool CKXEditorMngCore::findCptMemLink(const QString& cptPath, int* first, int* second)

@@ -196,17 +196,22 @@ HRESULT MemLinks::removeLink(DWORD number)
 }
 
 // A component link numbered by the record's first field takes the component
-// that its componentItem names: the first component of a kind makes one link
-// per listed parameter value (address order, smallest free numbers), every
-// later one joins each of those links with its own parameter at the same
-// element, x, y, parameter and index.
+// that its componentItem names, by the component number alone or by any of
+// its parameters: the first component of a kind makes one link per listed
+// parameter value (address order, smallest free numbers), every later one
+// joins each of those links with its own parameter at the same element, x,
+// y, parameter and index.
 HRESULT MemLinks::insertCptLink(const tagKXLINK& record)
 {
     const DWORD number = record.id;
     const tagKXLINK_ITEM& named = record.componentItem;
-    if (number < 1 || number > kLastLinkNumber || named.prm.elm == 0 || !hasAddress(named.prm))
+    const bool namesParameter = named.prm.elm != 0;
+    if (number < 1 || number > kLastLinkNumber || (namesParameter && !hasAddress(named.prm)))
         return E_INVALIDARG;
-    MemComponent& component = *m_components.at(named.prm.cpt);
+    MemComponent* found = memComponentAt(m_components, named.prm.cpt);
+    if (!found)
+        return E_INVALIDARG;
+    MemComponent& component = *found;
     const auto itemAt = [&named](const KXPRM_ID& address) {
         tagKXLINK_ITEM item = named;
         item.prm = address;

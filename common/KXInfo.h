@@ -42,6 +42,14 @@ public:
 
     T* record() { return static_cast<T*>(KXInfo::record()); }
     const T* record() const { return static_cast<const T*>(KXInfo::record()); }
+    // Replaces the held record by a deep copy of `source` (zero when the copy
+    // fails).
+    void assign(const T& source)
+    {
+        KXRecordOps<T>::free(record());
+        m_area = KXRecordArea{};
+        KXRecordOps<T>::copy(&source, record());
+    }
 
 protected:
     // Frees the wide string at `member` and stores a new copy of text; true even

@@ -388,7 +388,13 @@ TEST_F(MemLinks, AComponentLinkGangsComponentsOfOneKindParameterByParameter)
         EXPECT_EQ(items(listed[i].id).size(), 1u);
     }
 
-    cptLink.componentItem = item(withCpt(m_p.id, 2));
+    // The editor's component link menu names a component by its number alone.
+    KXPRM_ID componentOnly{};
+    componentOnly.cpt = 9;
+    cptLink.componentItem = item(componentOnly);
+    EXPECT_EQ(m_engine->insert(&KXMEM_COMPONENT_LINK, &cptLink, nullptr), E_INVALIDARG) << "no component 9";
+    componentOnly.cpt = 2;
+    cptLink.componentItem = item(componentOnly);
     ASSERT_EQ(m_engine->insert(&KXMEM_COMPONENT_LINK, &cptLink, nullptr), S_OK);
     EXPECT_EQ(m_engine->insert(&KXMEM_COMPONENT_LINK, &cptLink, nullptr), E_INVALIDARG) << "already in";
     tagKXLINK other = linkRecord(7, 0);

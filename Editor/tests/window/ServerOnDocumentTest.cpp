@@ -605,3 +605,79 @@ TEST_F(ServerOnDocument, SceneWidgetsListStoreAndRecallTheAreasScenes)
     }
     setAdminPassword(QString());
 }
+
+TEST_F(ServerOnDocument, ParameterLinksAreFoundInTheirCollectionsAndFlagged)
+{
+    addArea(kDocArea);
+    KXDevInfo device;
+    stringToGuid(kFormDev2, device.record()->id);
+    stringToGuid(kDocArea, device.record()->area);
+    device.setLabel(QStringLiteral("Stage"));
+    device.record()->desc = toWideString(QStringLiteral("TestAmp"));
+    ASSERT_EQ(insertInWrite(DocGuid::Device, kFormDev2, device.record(), sizeof(tagKXDEV)), S_OK);
+    const QString mem = ampOf(kFormDev2) + "/1";
+    tagKXLINK_ITEM gain{};
+    stringToGuid(kFormDev2, gain.device);
+    gain.mem = 1;
+    gain.prm = kGain;
+    const auto memoryLink = [&] {
+        tagKXLINK link{};
+        link.type = 1;
+        int number = 0;
+        EXPECT_TRUE(mng->insertLink(mem, &link, &number));
+        EXPECT_TRUE(mng->insertLinkItem(mem + "/" + QString::number(number), &gain));
+        return DWORD(number);
+    };
+    const auto keyLink = [&] {
+        tagKXLINK link{};
+        int number = 0;
+        EXPECT_TRUE(mng->insertPathLink(kDocArea, &link, &number));
+        EXPECT_TRUE(mng->insertPathLinkItem(kDocArea + "/" + QString::number(number), &gain));
+        return DWORD(number);
+    };
+    KXLinkInfo found;
+    EXPECT_FALSE(mng->findParameterLink(kDocArea, mem + "/1", kGain, found)) << "no link yet";
+
+    const DWORD inMemory = memoryLink();
+    const DWORD firstKey = keyLink();
+    const DWORD laterKey = keyLink();
+    ASSERT_NE(firstKey, laterKey);
+    ASSERT_TRUE(mng->findParameterLink(kDocArea, mem + "/1", kGain, found));
+    EXPECT_EQ(found.record()->id, inMemory) << "the memory's own link comes first";
+    KXLinkInfo memLink;
+    KXLinkInfo lastKeyLink;
+    ASSERT_TRUE(mng->findParameterLinks(kDocArea, mem + "/1", kGain, memLink, lastKeyLink));
+    EXPECT_EQ(memLink.record()->id, inMemory);
+    EXPECT_EQ(lastKeyLink.record()->id, laterKey) << "the later of two key links";
+
+    // The key's links match device, amplifier and memory in any letter case,
+    // the address exactly; a five-part path keeps four parts and never
+    // matches them.
+    tagKXLINK_ITEM otherAddress = gain;
+    otherAddress.prm.prm = 2;
+    const struct {
+        const char* what;
+        QString path;
+        KXPRM_ID prm;
+        bool keyLinkFound;
+    } cases[] = {
+        {"lower-case path", (mem + "/1").toLower(), kGain, true},
+        {"another address", mem + "/1", otherAddress.prm, false},
+        {"five parts", mem + "/1/x", kGain, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KXLinkInfo unusedMem;
+        KXLinkInfo key;
+        mng->findParameterLinks(kDocArea, c.path, c.prm, unusedMem, key);
+        EXPECT_EQ(key.record()->id == laterKey, c.keyLinkFound);
+    }
+
+    // Bit 0 of a memory link: mask 0x10000, value bit 0.
+    const QString linkPath = mem + "/" + QString::number(inMemory);
+    ASSERT_TRUE(mng->writeLinkBit0(linkPath, 1, 1));
+    EXPECT_TRUE(mng->readLinkBit0(linkPath));
+    ASSERT_TRUE(mng->writeLinkBit0(linkPath, 0, 1));
+    EXPECT_FALSE(mng->readLinkBit0(linkPath));
+    EXPECT_FALSE(mng->readLinkBit0(mem + "/99")) << "no such link";
+}
