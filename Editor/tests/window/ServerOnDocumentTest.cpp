@@ -5,10 +5,13 @@
 
 #include "WindowDocFixture.h"
 
+#include "CptLinkMng.h"
+
 #include "EditorGuids.h"
 #include "UpdateGuard.h"
 
 #include <QDir>
+#include <QMenu>
 
 #include <algorithm>
 #include <cstring>
@@ -680,4 +683,71 @@ TEST_F(ServerOnDocument, ParameterLinksAreFoundInTheirCollectionsAndFlagged)
     ASSERT_TRUE(mng->writeLinkBit0(linkPath, 0, 1));
     EXPECT_FALSE(mng->readLinkBit0(linkPath));
     EXPECT_FALSE(mng->readLinkBit0(mem + "/99")) << "no such link";
+}
+
+TEST_F(ServerOnDocument, TheComponentLinkMenuOffersTheLinksAComponentMayJoin)
+{
+    addArea(kDocArea);
+    const QString dev3 = QStringLiteral("{D0000000-0000-4000-8000-000000000003}");
+    for (const QString& id : {kFormDev2, dev3}) {
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        stringToGuid(kDocArea, device.record()->area);
+        device.setLabel(QStringLiteral("Stage"));
+        device.record()->desc = toWideString(QStringLiteral("TestAmp"));
+        ASSERT_EQ(insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV)), S_OK);
+    }
+    CWidgetMng* window = openPanel("GroupGainPanel.ui");
+    // "<part>: <entry> <menu number> on|off [checked] | ..." of the submenu.
+    const auto menuOf = [&](const QString& path, bool enabled, int restrictions = 0) {
+        CCptLinkMng links(window, mng, kDocArea, path, enabled);
+        QList<QMenu*> menus;
+        QList<int> local;
+        QList<int> global;
+        QMenu* top = links.buildMenu(menus, local, global, restrictions);
+        QStringList texts;
+        for (QAction* part : top ? top->actions() : QList<QAction*>{}) {
+            texts << part->text() + ":";
+            for (QAction* a : part->menu()->actions()) {
+                if (!a->isSeparator())
+                    texts << QStringLiteral("%1 %2 %3%4")
+                                 .arg(a->text())
+                                 .arg(a->data().toInt(), 0, 16)
+                                 .arg(a->isEnabled() ? "on" : "off", a->isChecked() ? " checked" : "");
+            }
+        }
+        qDeleteAll(menus);
+        return texts.join(" | ");
+    };
+    const QString slot2 = ampOf(kFormDev2) + "/17/2";
+    const QString slot3 = ampOf(kFormDev2) + "/17/3";
+    const QString amp2 = ampOf(kFormDev2) + "/1/1";
+    const QString amp3 = ampOf(dev3) + "/1/1";
+
+    EXPECT_EQ(menuOf(slot2, true), "Global Link: | Add Group 8000 on | Local Link: | Add Group 4000 on");
+    EXPECT_EQ(menuOf(slot2, true, 0x2 | 0x8), "Global Link: | Add Group 8000 off | Local Link: | Add Group 4000 off");
+    CCptLinkMng(window, mng, kDocArea, slot2, true).addToLink(0, true);
+    int first = 0;
+    int second = 0;
+    ASSERT_TRUE(mng->findCptMemLink(slot2, &first, &second));
+    EXPECT_EQ(first, 1) << "the link's group word";
+    EXPECT_EQ(second, 0);
+    // Linked: its own link checked, nothing more to join locally.
+    EXPECT_EQ(menuOf(slot2, true), "Global Link: | Add Group 8000 on | Local Link: | Link1 4001 off checked | "
+                                   "Add Group 4000 off");
+    // A card of the same kind may join it.
+    EXPECT_EQ(menuOf(slot3, true),
+              "Global Link: | Add Group 8000 on | Local Link: | Link1 4001 on | Add Group 4000 on");
+
+    CCptLinkMng(window, mng, kDocArea, amp2, true).addToLink(0, false);
+    first = second = 0;
+    ASSERT_TRUE(mng->findCptKeyLink(kDocArea + "/" + amp2, &first, &second));
+    EXPECT_EQ(first, 1) << "the group's number";
+    EXPECT_EQ(menuOf(amp3, true), "Global Link: | Link1 8001 on | Add Group 8000 on | Local Link: | Add Group 4000 on");
+    EXPECT_EQ(menuOf(amp3, false),
+              "Global Link: | Link1 8001 off | Add Group 8000 off | Local Link: | Add Group 4000 off")
+        << "without the right to design";
+    CCptLinkMng(window, mng, kDocArea, amp3, true).addToLink(1, false);
+    EXPECT_EQ(menuOf(amp3, true),
+              "Global Link: | Link1 8001 off checked | Add Group 8000 off | Local Link: | Add Group 4000 on");
 }
