@@ -110,10 +110,13 @@ void CNZCardSelectDlg::applyCard()
     // database is not registered could not be built again.
     if (!m_installed.isEmpty() && chosen == m_installed)
         return;
+    // The document files a slot's card under its memory, the record's number
+    // naming the slot; it is read back under the whole slot key.
     KXStrInfo path(appendPath(m_devicePath, slotKey));
+    KXStrInfo memoryPath(appendPath(m_devicePath, firstPathPart(slotKey)));
     KXCptInfo old;
     if (getDocRecord(m_eventList.get(), &DocGuid::Component, path.record(), old.record())
-        && !removeDocRecord(m_eventList.get(), &DocGuid::Component, path.record(), old.record()))
+        && !removeDocRecord(m_eventList.get(), &DocGuid::Component, memoryPath.record(), old.record()))
         return;
     if (chosen == tr("none"))
         return;
@@ -126,5 +129,5 @@ void CNZCardSelectDlg::applyCard()
     const ULONGLONG outMask = ULONGLONG(db->outMaskLow) | ULONGLONG(db->outMaskHigh) << 32;
     KXCptInfo card(DWORD(lastPathPart(slotKey).toULong()), typeName, wideToString(db->name), wideToString(db->data),
                    typeName, db->version, db->inputs, db->outputs, inMask, outMask);
-    (void)insertDocRecord(m_eventList.get(), &DocGuid::Component, path.record(), card.record(), nullptr);
+    (void)insertDocRecord(m_eventList.get(), &DocGuid::Component, memoryPath.record(), card.record(), nullptr);
 }

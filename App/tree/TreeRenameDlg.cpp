@@ -88,7 +88,8 @@ void CTreeRenameDlg::setInfo(const QString& model, const QString& fieldLabel, co
 void CTreeRenameDlg::setMultiInfo(const QString& model, const QString& fieldLabel, const QString& label,
                                   const QString& rowLabels, const QStringList& channelLabels)
 {
-    disconnect(m_NameEdit, &QLineEdit::textChanged, this, &CTreeRenameDlg::slotTextChanged);
+    // The form connects by signature text, which only the same text undoes.
+    disconnect(m_NameEdit, SIGNAL(textChanged(QString)), this, SLOT(slotTextChanged(QString)));
     modelName = model;
     QGridLayout* grid = placeLabelRow(fieldLabel, label, "GridLayout");
     const QStringList rowTexts = rowLabels.split(QLatin1Char('/'));
