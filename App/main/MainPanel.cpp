@@ -190,6 +190,7 @@ void MainPanel::teardownMainPanel()
     for (QPointer<QWidget>& window : m_subWindows)
         delete window.data();
     m_subWindows.fill(nullptr);
+    delete m_autoIpAssignDlg.data();
     delete autoSaveTimer;
     autoSaveTimer = nullptr;
     qDeleteAll(sceneLinks);
@@ -199,19 +200,6 @@ void MainPanel::teardownMainPanel()
     qDeleteAll(panelActions);
     panelActions.clear();
     destroyMenus();
-}
-
-void MainPanel::createSubWindows()
-{
-    for (const SubWindowRow& row : subWindowTable) {
-        QPointer<QWidget>& held = m_subWindows[std::size_t(row.id)];
-        if (!held)
-            held = row.create(this);
-    }
-    if (!subWindowsCreated && m_splash)
-        m_splash->hide();
-    subWindowsCreated = true;
-    loadAPPPrefInfo();
 }
 
 void MainPanel::setSplashScreen(QSplashScreen* splash)

@@ -1,11 +1,13 @@
 #include "SubWindows.h"
 
+#include <QCloseEvent>
+
 namespace {
 
 template <class W>
-QWidget* makeWindow(QWidget* mainWindow)
+QWidget* makeWindow(QWidget* mainWindow, const char* className)
 {
-    return new W(mainWindow);
+    return new W(mainWindow, className);
 }
 
 template <class W>
@@ -43,8 +45,13 @@ const SubWindowRow subWindowTable[subWindowCount] = {
 };
 
 int SubWindowPlaceholder::sequence = 0;
+QHash<QString, bool> SubWindowPlaceholder::preparedAnswer;
+QHash<QString, int> SubWindowPlaceholder::runAnswer;
+QStringList SubWindowPlaceholder::journal;
+std::function<void(SubWindowPlaceholder*)> SubWindowPlaceholder::whileRunning;
 
-SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent) : QWidget(parent, Qt::Window)
+SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent, const char* className)
+    : QDialog(parent, Qt::Window), m_className(QString::fromLatin1(className))
 {
     hide();
 }
@@ -54,4 +61,34 @@ void SubWindowPlaceholder::documentNotify(const GUID* event, tagKXSTR*, int, con
     ++m_notifications;
     m_lastSequence = ++sequence;
     m_lastEvent = event ? *event : GUID{};
+}
+
+bool SubWindowPlaceholder::setDocument(IUnknown*, const QString& argument)
+{
+    m_preparations << argument;
+    journal << m_className + QLatin1Char(':') + argument;
+    return preparedAnswer.value(m_className, true);
+}
+
+int SubWindowPlaceholder::exec()
+{
+    ++m_runs;
+    journal << m_className + QStringLiteral(":run");
+    if (whileRunning)
+        whileRunning(this);
+    return runAnswer.value(m_className, QDialog::Rejected);
+}
+
+void SubWindowPlaceholder::resetScript()
+{
+    preparedAnswer.clear();
+    runAnswer.clear();
+    journal.clear();
+    whileRunning = nullptr;
+}
+
+void SubWindowPlaceholder::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    emit shownChanged(false);
 }

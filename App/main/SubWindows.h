@@ -6,9 +6,14 @@
 // documentNotify of the same form.
 
 #include "KXInterfaces.h"
+#include "NicList.h"
 
+#include <QDialog>
+#include <QHash>
 #include <QString>
-#include <QWidget>
+#include <QStringList>
+
+#include <functional>
 
 #include <cstddef>
 
@@ -36,36 +41,115 @@ inline constexpr std::size_t subWindowCount = 17;
 struct SubWindowRow {
     SubWindowId id;
     const char* className;
-    QWidget* (*create)(QWidget* mainWindow);
+    QWidget* (*create)(QWidget* mainWindow, const char* className);
     void (*notify)(QWidget* window, const GUID* event, tagKXSTR* path, int size, const void* data);
 };
 
 // In the order the windows are told; one row per SubWindowId.
 extern const SubWindowRow subWindowTable[subWindowCount];
 
-// A window whose own work is not built yet: hidden, it counts what reaches it.
-class SubWindowPlaceholder : public QWidget {
+// A window or dialog whose own work is not built yet: hidden, it counts what
+// reaches it, records what it was handed and answers its preparation and its
+// run as scripted for its class (true and Rejected unless scripted).
+class SubWindowPlaceholder : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY(SubWindowPlaceholder)
 public:
-    explicit SubWindowPlaceholder(QWidget* parent);
+    SubWindowPlaceholder(QWidget* parent, const char* className);
 
     void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
     // The tree window's request to show a device.
     void selectDevice(const QString& key) { m_selectedDevice = key; }
+    // The preparation every dialog of the main program gets first; argument
+    // is what the opener hands over with the document (a device key, a role
+    // number), empty for nothing.
+    bool setDocument(IUnknown* document, const QString& argument = QString());
+    // Runs without a loop of its own: the scripted answer at once.
+    int exec() override;
 
+    [[nodiscard]] QString className() const { return m_className; }
     [[nodiscard]] int notificationCount() const { return m_notifications; }
     [[nodiscard]] GUID lastEvent() const { return m_lastEvent; }
     [[nodiscard]] QString selectedDevice() const { return m_selectedDevice; }
+    [[nodiscard]] QStringList preparations() const { return m_preparations; }
+    [[nodiscard]] int runs() const { return m_runs; }
 
     // Global order of the notifications the placeholders took, so that the
     // order of telling can be seen; every call counts one.
     static int sequence;
     [[nodiscard]] int lastSequence() const { return m_lastSequence; }
 
+    // What setDocument and exec of a class answer; cleared by resetScript.
+    static QHash<QString, bool> preparedAnswer;
+    static QHash<QString, int> runAnswer;
+    // "<class>:<argument>" of every setDocument and "<class>:run" of every
+    // exec of any placeholder, in order.
+    static QStringList journal;
+    // What happens while a placeholder runs, as if the user did it then.
+    static std::function<void(SubWindowPlaceholder*)> whileRunning;
+    static void resetScript();
+
+signals:
+    // The user closed the window with its own close button.
+    void shownChanged(bool on);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    QString m_className;
     int m_notifications = 0;
     int m_lastSequence = 0;
+    int m_runs = 0;
     GUID m_lastEvent{};
     QString m_selectedDevice;
+    QStringList m_preparations;
+};
+
+// The automatic address assignment dialog until its own work exists: the
+// operations the main window uses, over scripted state.
+class AutoIpAssignPlaceholder : public SubWindowPlaceholder {
+    Q_OBJECT
+    Q_DISABLE_COPY(AutoIpAssignPlaceholder)
+public:
+    explicit AutoIpAssignPlaceholder(QWidget* parent) : SubWindowPlaceholder(parent, "AutoIpAssignDlg") {}
+
+    // -1 when nothing is remembered, else the adapter number and its address.
+    int savedAdapter(DWORD& address) const
+    {
+        address = rememberedAddress;
+        return rememberedAdapter;
+    }
+    void setAdapterList(const CNicList& list) { adapters = list; }
+    // Selects entry n of its copy; the selected adapter is that entry's number.
+    void fillAdapterCombo(int entry)
+    {
+        selectedEntry = entry;
+        ++fills;
+    }
+    [[nodiscard]] int selectedAdapter() const
+    {
+        return selectedEntry >= 0 && selectedEntry < adapters.count() ? adapters.value3(selectedEntry) : 0;
+    }
+    void selectAdapter(int number)
+    {
+        for (int i = 0; i < adapters.count(); ++i) {
+            if (adapters.value3(i) == number)
+                selectedEntry = i;
+        }
+    }
+    void setAdapterValid(bool valid) { adapterValid = valid; }
+    void setSavedAddress(DWORD address) { rememberedAddress = address; }
+    void setOnlineState(int state) { onlineState = state; }
+
+    CNicList adapters;
+    int rememberedAdapter = -1;
+    DWORD rememberedAddress = 0;
+    int selectedEntry = -1;
+    int fills = 0;
+    bool adapterValid = true;
+    bool dhcpServerEnable = false;
+    int firstHost = 2;
+    int lastHost = 254;
+    int onlineState = 0;
 };

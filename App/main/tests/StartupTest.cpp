@@ -49,7 +49,8 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
     EXPECT_EQ(window->windowTitle(), "Tarnel - Untitled");
     EXPECT_FALSE(window->hasAddressServer());
     EXPECT_FALSE(window->hasTranslator());
-    EXPECT_TRUE(window->subWindow(SubWindowId::ClockSetupDlg));
+    EXPECT_TRUE(window->subWindow(SubWindowId::TreeView));
+    EXPECT_FALSE(window->subWindow(SubWindowId::ClockSetupDlg));
     EXPECT_TRUE(window->actionSave->isEnabled());
 
     // A new project uses no access management: the logged-on nobody has
