@@ -111,12 +111,12 @@ void CNZCardSelectDlg::applyCard()
     if (!m_installed.isEmpty() && chosen == m_installed)
         return;
     // The document files a slot's card under its memory, the record's number
-    // naming the slot; it is read back under the whole slot key.
+    // naming the slot; it is read back and removed under the whole slot key.
     KXStrInfo path(appendPath(m_devicePath, slotKey));
     KXStrInfo memoryPath(appendPath(m_devicePath, firstPathPart(slotKey)));
     KXCptInfo old;
     if (getDocRecord(m_eventList.get(), &DocGuid::Component, path.record(), old.record())
-        && !removeDocRecord(m_eventList.get(), &DocGuid::Component, memoryPath.record(), old.record()))
+        && !removeDocRecord(m_eventList.get(), &DocGuid::Component, path.record(), old.record()))
         return;
     if (chosen == tr("none"))
         return;

@@ -262,10 +262,13 @@ protected:
         addDevice(deviceId(1), areaGuid(1), QStringLiteral("Rack"), TreeModels::carded);
     }
 
-    // A card of type name typeName in the first removable slot (30/1).
-    void installCard(const QString& typeName)
+    // A card of a registered database in the first removable slot (30/1):
+    // the document takes it only by the database's registered name (its
+    // library's) and a component name the database knows.
+    void installCard(const char* database, const char* typeName, const char* componentName)
     {
-        KXCptInfo card(1, typeName, QStringLiteral("Installed"), QStringLiteral("data"), typeName, 7, 0, 0, 0, 0);
+        const QString type = QLatin1String(typeName);
+        KXCptInfo card(1, type, QLatin1String(componentName), QLatin1String(database), type, 0, 0, 0, 0, 0);
         KXStrInfo path(slotPath(deviceId(1), QStringLiteral("30")));
         ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Component, path.record(), card.record(), nullptr));
     }
@@ -315,7 +318,7 @@ TEST_F(CardDialogTest, WithoutACardNoneComesFirstAndWritesNothing)
 
 TEST_F(CardDialogTest, InstalledCardIsListedOnceAndReplacedOrRemoved)
 {
-    installCard(QStringLiteral("NZ40-VFF"));
+    installCard("NZ40_VFF", "NZ40-VFF", "VORNU Card  NZ40-VFF");
     attach();
     {
         CNZCardSelectDlg dialog;
@@ -330,8 +333,8 @@ TEST_F(CardDialogTest, InstalledCardIsListedOnceAndReplacedOrRemoved)
     EXPECT_EQ(card->number, 1u) << "the slot key's last part";
     EXPECT_EQ(card->label, QStringLiteral("NZ40-RU"));
     EXPECT_EQ(card->dbType, QStringLiteral("NZ40-RU"));
-    EXPECT_FALSE(card->name.isEmpty());
-    EXPECT_NE(card->name, QStringLiteral("Installed"));
+    EXPECT_EQ(card->name, QStringLiteral("VORNU Card  NZ40-RU"));
+    EXPECT_EQ(card->version, 0x1E000000u) << "the database's packed 30.00.00";
 
     catchUp();
     CNZCardSelectDlg none;
@@ -344,16 +347,18 @@ TEST_F(CardDialogTest, InstalledCardIsListedOnceAndReplacedOrRemoved)
 
 TEST_F(CardDialogTest, UnregisteredInstalledCardConfirmedKeepsItsRecord)
 {
-    installCard(QStringLiteral("NZ-Retired"));
+    installCard("NZ40_RU", "NZ40-RU", "VORNU Card  NZ40-RU");
+    ASSERT_EQ(runRegsvr({QStringLiteral("/u"), QStringLiteral("/s"), testLibraryPath("NZ40_RU")}), 0);
     attach();
     CNZCardSelectDlg dialog;
     ASSERT_TRUE(dialog.setDevice(doc(), &*model, devicePath()));
-    EXPECT_EQ(dialog.comboNzCard->currentText(), QStringLiteral("NZ-Retired"));
+    EXPECT_EQ(cardsOf(dialog),
+              (QStringList{QStringLiteral("NZ40-RU"), QStringLiteral("none"), QStringLiteral("NZ40-VFF")}));
     dialog.pushBtnOK->click();
     const std::optional<SlotCard> card = slotCard();
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->name, QStringLiteral("Installed"));
-    EXPECT_EQ(card->version, 7u);
+    EXPECT_EQ(card->name, QStringLiteral("VORNU Card  NZ40-RU"));
+    EXPECT_EQ(card->dbType, QStringLiteral("NZ40-RU"));
 }
 
 // ---- pictures -----------------------------------------------------------------------------------
