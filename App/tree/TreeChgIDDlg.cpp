@@ -144,8 +144,8 @@ bool CTreeChgIDDlg::ampIds(QStringList& freeIds, QString& current)
     if (!idRange(wideToString(amp.record()->desc), first, last))
         return false;
     // Amp IDs are zero-based, one below the stored number. A range from 0
-    // (the default one) would offer -1, which no amp can be given: the list
-    // starts at 0 whatever the range's first number.
+    // (the default one) would offer -1, which OK cannot read as an unsigned
+    // ID: such a range's IDs start at 0, any other's one below its first.
     freeIds.clear();
     for (long number = std::max(first, 1L); number <= last; ++number)
         freeIds.append(QString::number(number - 1));

@@ -31,7 +31,8 @@ public:
     // (a failed read, no free ID), when the dialog cannot be used.
     bool setTarget(IUnknown* document, const QString& path, const GUID& type, CTreeModel* model);
 
-    // The free IDs, ascending, and the current ID, as decimal texts.
+    // The free IDs, ascending, and the current ID, as decimal texts. Amp IDs
+    // start at max(first, 1) - 1 of the model's range, never at -1.
     virtual bool deviceIds(QStringList& freeIds, QString& current);
     virtual bool ampIds(QStringList& freeIds, QString& current);
 

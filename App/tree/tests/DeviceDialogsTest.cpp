@@ -183,6 +183,10 @@ TEST_F(DeviceDialogsTest, AmpIdsAreOneBelowTheStoredNumbers)
         const QString amp = appendPath(device, ampId(10 + n));
         ++n;
         addDevice(device, areaGuid(1), QStringLiteral("Rack"), c.model);
+        // The device's own amp holds the number 0 and would hide a -1.
+        KXStrInfo ownAmp(appendPath(device, QLatin1String(kxNullGuidText)));
+        KXAmpInfo removed;
+        ASSERT_TRUE(removeDocRecord(list.get(), &DocGuid::Amplifier, ownAmp.record(), removed.record()));
         addAmp(device, ampId(20 + n), c.model, 5);
         addAmp(device, lastPathPart(amp), c.model, 1);
         attach();
