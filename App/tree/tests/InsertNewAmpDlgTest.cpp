@@ -8,6 +8,7 @@
 #include "TreeViewTestSupport.h"
 
 #include <QComboBox>
+#include <QTest>
 
 namespace {
 
@@ -173,4 +174,115 @@ TEST_F(InsertNewAmpDlgTest, AreaModeWritesDevicesOfTheArea)
     EXPECT_EQ(devices.items()[0].no, 1);
     EXPECT_EQ(wideToString(devices.items()[0].label), DialogModels::rlq);
     EXPECT_EQ(wideToString(devices.items()[0].desc), DialogModels::rlq);
+}
+
+TEST_F(InsertNewAmpDlgTest, InsertAndDeleteKeysActOnlyWhereTheirButtonsWould)
+{
+    AppDocFixture::addDevice(deviceId(1), areaGuid(1), QStringLiteral("Master"), DialogModels::wop3, 4);
+    attach();
+    CInsertNewAmpDlg dialog;
+    ASSERT_TRUE(dialog.init(doc(), &*model, DocGuid::Device, deviceId(1)));
+    choose(dialog, DialogModels::grouped);
+    QTest::keyClick(dialog.m_ampListView, Qt::Key_Insert);
+    QTest::keyClick(dialog.m_ampListView, Qt::Key_Insert);
+    EXPECT_EQ(rows(dialog), (QStringList{QStringLiteral("TreeGrouped=0"), QStringLiteral("TreeGrouped #1=1")}));
+    // On a series row Add is disabled, and so is the key.
+    dialog.m_ampListView->setCurrentItem(rowOf(dialog.m_ampListView, QStringLiteral("Hy Series")));
+    ASSERT_FALSE(dialog.pushBtnAdd->isEnabled());
+    QTest::keyClick(dialog.m_ampListView, Qt::Key_Insert);
+    EXPECT_EQ(rows(dialog).size(), 2);
+
+    // Nothing selected: Delete is disabled, and so is the key.
+    QTest::keyClick(dialog.selectedList, Qt::Key_Delete);
+    EXPECT_EQ(rows(dialog).size(), 2);
+    dialog.selectedList->topLevelItem(0)->child(0)->setSelected(true);
+    ASSERT_TRUE(dialog.pushBtnDel->isEnabled());
+    QTest::keyClick(dialog.selectedList, Qt::Key_Delete);
+    EXPECT_EQ(rows(dialog), QStringList{QStringLiteral("TreeGrouped #1=1")});
+    EXPECT_FALSE(dialog.pushBtnDel->isEnabled());
+}
+
+TEST_F(InsertNewAmpDlgTest, HexIdsOnRowsAndInTheEditorAreStoredPlain)
+{
+    setHexIds(1);
+    AppDocFixture::addDevice(deviceId(1), areaGuid(1), QStringLiteral("Master"), DialogModels::wop3, 4);
+    attach();
+    CInsertNewAmpDlg dialog;
+    ASSERT_TRUE(dialog.init(doc(), &*model, DocGuid::Device, deviceId(1)));
+    choose(dialog, DialogModels::grouped);
+    dialog.pushBtnAdd->click();
+    QTreeWidgetItem* row = dialog.selectedList->topLevelItem(0)->child(0);
+    EXPECT_EQ(row->text(CInsertNewAmpDlg::idTextColumn), QStringLiteral("00h"));
+    EXPECT_EQ(row->text(CInsertNewAmpDlg::idColumn), QStringLiteral("0"));
+
+    dialog.show();
+    dialog.selectedList->setCurrentItem(row);
+    dialog.selectedList_mouseButtonPressed(1, row, QPoint(), CInsertNewAmpDlg::idTextColumn);
+    ASSERT_TRUE(dialog.idEditor()->isVisible());
+    EXPECT_EQ(dialog.idEditor()->itemText(0), QStringLiteral("00h"));
+    EXPECT_EQ(dialog.idEditor()->itemText(1), QStringLiteral("01h"));
+    dialog.cmbID_actived(QStringLiteral("0Ah"));
+    EXPECT_EQ(row->text(0), QStringLiteral("TreeGrouped"));
+    EXPECT_EQ(row->text(CInsertNewAmpDlg::idTextColumn), QStringLiteral("0Ah"));
+    EXPECT_EQ(row->text(CInsertNewAmpDlg::idColumn), QStringLiteral("10"));
+    EXPECT_TRUE(dialog.freeIds().value(DialogModels::grouped).contains(0ul));
+    EXPECT_FALSE(dialog.freeIds().value(DialogModels::grouped).contains(10ul));
+
+    EXPECT_TRUE(closingBoxes([&dialog] { dialog.pushBtnOK->click(); }).isEmpty());
+    KXStrInfo path(deviceId(1));
+    KXAmpData amps;
+    ASSERT_TRUE(getDocRecords(list.get(), &DocGuid::Amplifier, path.record(), amps.list()));
+    QStringList stored;
+    for (ULONG i = 0; i < amps.count(); ++i)
+        stored << wideToString(amps.items()[i].label) + QLatin1Char('=') + QString::number(amps.items()[i].no);
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("Master=0"), QStringLiteral("TreeGrouped=11")}));
+}
+
+TEST_F(InsertNewAmpDlgTest, AddRangeStartsAtTheFreeRunBelowTheRangesEnd)
+{
+    // The grouped model's amp IDs 0 to 31; the run counts down from 31 while
+    // the IDs are free at the device and on no row.
+    struct Case {
+        const char* what;
+        WORD takenNumber; // an amp's stored number, ID + 1; 0 for none
+        int rowId;        // a row moved to this ID; -1 for none
+        int start;
+        int most;
+    };
+    const Case cases[] = {
+        {"ID 29 taken", 30, -1, 30, 2},
+        {"the last ID taken", 32, -1, 0, 31},
+        {"ID 30 on a row", 0, 30, 31, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString device = deviceId(1 + n++);
+        AppDocFixture::addDevice(device, areaGuid(1), QStringLiteral("Master"), DialogModels::wop3, WORD(n));
+        if (c.takenNumber)
+            addAmp(device, ampId(10 + n), DialogModels::grouped, c.takenNumber);
+        attach();
+        CInsertNewAmpDlg dialog;
+        ASSERT_TRUE(dialog.init(doc(), &*model, DocGuid::Device, device));
+        choose(dialog, DialogModels::grouped);
+        if (c.rowId >= 0) {
+            dialog.pushBtnAdd->click();
+            dialog.selectedList->setCurrentItem(dialog.selectedList->topLevelItem(0)->child(0));
+            dialog.cmbID_actived(QString::number(c.rowId));
+        }
+        const int rowsBefore = int(rows(dialog).size());
+        int start = -1;
+        int most = -1;
+        answering<CQuantityInputDlg>(
+            [&](CQuantityInputDlg& range) {
+                start = range.m_startIDSpinBox->value();
+                most = range.m_quantSpnBox->maximum();
+                range.buttonCancel->click();
+            },
+            [&dialog] { dialog.pushButtonAddMulti->click(); });
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(most, c.most);
+        EXPECT_EQ(rows(dialog).size(), rowsBefore) << "cancelled";
+    }
 }
