@@ -81,6 +81,12 @@ CInsertNewAmpDlg::CInsertNewAmpDlg(QWidget* parent, const char* name, bool modal
     m_ampListView->hideColumn(kindColumn);
     for (int column : {rowKindColumn, idColumn, keyColumn})
         selectedList->hideColumn(column);
+    // Labels run to the model key and a number: the label column widens to
+    // them, as list columns did on their own, and the ID column takes the rest.
+    // The hidden columns come last, so the ID column is stretched by name.
+    selectedList->header()->setStretchLastSection(false);
+    selectedList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    selectedList->header()->setSectionResizeMode(idTextColumn, QHeaderView::Stretch);
     m_ampListView->sortByColumn(0, Qt::AscendingOrder);
     selectedList->sortByColumn(idColumn, Qt::AscendingOrder);
 
