@@ -10,6 +10,7 @@
 #include "MyProgressDialog.h"
 #include "SharedGuids.h"
 #include "SortedListViewItem.h"
+#include "TreeDialogForm.h"
 #include "TreeModel.h"
 #include "UpdateGuard.h"
 
@@ -64,12 +65,7 @@ ulong labelNumber(const QString& label)
 CInsertNewAmpDlg::CInsertNewAmpDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    if (name)
-        setObjectName(QLatin1String(name));
-    setModal(modal);
-    setupUi(this);
-    languageChange();
-    resize(formSize.expandedTo(minimumSizeHint()));
+    buildTreeDialog(*this, name, modal, formSize);
 
     for (QTreeWidget* list : {m_ampListView, selectedList}) {
         paintGrey(list);

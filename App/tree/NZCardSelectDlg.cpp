@@ -5,6 +5,7 @@
 #include "KXInfo.h"
 #include "SharedGuids.h"
 #include "TreeCptEnum.h"
+#include "TreeDialogForm.h"
 #include "TreeModel.h"
 #include "UpdateGuard.h"
 
@@ -23,12 +24,7 @@ QString cardsKeyPath()
 CNZCardSelectDlg::CNZCardSelectDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    if (name)
-        setObjectName(QLatin1String(name));
-    setModal(modal);
-    setupUi(this);
-    languageChange();
-    resize(formSize.expandedTo(minimumSizeHint()));
+    buildTreeDialog(*this, name, modal, formSize);
 }
 
 CNZCardSelectDlg::~CNZCardSelectDlg()

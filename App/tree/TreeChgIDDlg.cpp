@@ -7,6 +7,7 @@
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "SharedGuids.h"
+#include "TreeDialogForm.h"
 #include "TreeModel.h"
 #include "TreeQueries.h"
 #include "UpdateGuard.h"
@@ -32,12 +33,7 @@ QString idInUse()
 CTreeChgIDDlg::CTreeChgIDDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    if (name)
-        setObjectName(QLatin1String(name));
-    setModal(modal);
-    setupUi(this);
-    languageChange();
-    resize(formSize.expandedTo(minimumSizeHint()));
+    buildTreeDialog(*this, name, modal, formSize);
 }
 
 CTreeChgIDDlg::~CTreeChgIDDlg()

@@ -1,6 +1,7 @@
 #include "TreeRenameDlg.h"
 
 #include "MyMessageBox.h"
+#include "TreeDialogForm.h"
 #include "Windows1252.h"
 
 #include <QGridLayout>
@@ -21,12 +22,7 @@ const QSize formSize(400, 90);
 CTreeRenameDlg::CTreeRenameDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    if (name)
-        setObjectName(QLatin1String(name));
-    setModal(modal);
-    setupUi(this);
-    languageChange();
-    resize(formSize.expandedTo(minimumSizeHint()));
+    buildTreeDialog(*this, name, modal, formSize);
 }
 
 CTreeRenameDlg::~CTreeRenameDlg() = default;
