@@ -7,6 +7,7 @@
 
 #include "AppGuids.h"
 #include "GuidPath.h"
+#include "KXData.h"
 #include "KXInfo.h"
 #include "TreeModelTestSupport.h"
 #include "UpdateGuard.h"
@@ -70,15 +71,6 @@ protected:
 
     IUnknown* doc() { return static_cast<IKXClientServices*>(&*document); }
 
-    void setHexIds(DWORD on)
-    {
-        KXPrefInfo preference;
-        preference.record()->kind = DocGuid::HexIdPreference;
-        preference.record()->value.type = KXPrmType::UInt32;
-        preference.record()->value.value.u32 = on;
-        ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
-    }
-
     void setState(const QString& path, DWORD state)
     {
         KXStrInfo where(path);
@@ -103,6 +95,19 @@ protected:
         KXAmpInfo amp;
         EXPECT_TRUE(getDocRecord(list.get(), &DocGuid::Amplifier, where.record(), amp.record()));
         return amp.record()->no;
+    }
+
+    // The device's amps in the document as "label=stored number", sorted.
+    QStringList storedAmps(const QString& device)
+    {
+        KXStrInfo path(device);
+        KXAmpData amps;
+        EXPECT_TRUE(getDocRecords(list.get(), &DocGuid::Amplifier, path.record(), amps.list()));
+        QStringList stored;
+        for (ULONG i = 0; i < amps.count(); ++i)
+            stored << wideToString(amps.items()[i].label) + QLatin1Char('=') + QString::number(amps.items()[i].no);
+        stored.sort();
+        return stored;
     }
 
     static QString areaKey() { return guidToString(areaGuid(1)); }

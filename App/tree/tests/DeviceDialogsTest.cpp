@@ -266,17 +266,6 @@ protected:
         addDevice(deviceId(1), areaGuid(1), QStringLiteral("Rack"), TreeModels::carded);
     }
 
-    // A card of a registered database in the first removable slot (30/1):
-    // the document takes it only by the database's registered name (its
-    // library's) and a component name the database knows.
-    void installCard(const char* database, const char* typeName, const char* componentName)
-    {
-        const QString type = QLatin1String(typeName);
-        KXCptInfo card(1, type, QLatin1String(componentName), QLatin1String(database), type, 0, 0, 0, 0, 0);
-        KXStrInfo path(slotPath(deviceId(1), QStringLiteral("30")));
-        ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Component, path.record(), card.record(), nullptr));
-    }
-
     struct SlotCard {
         DWORD number;
         QString label;
@@ -322,7 +311,7 @@ TEST_F(CardDialogTest, WithoutACardNoneComesFirstAndWritesNothing)
 
 TEST_F(CardDialogTest, InstalledCardIsListedOnceAndReplacedOrRemoved)
 {
-    installCard("NZ40_VFF", "NZ40-VFF", "VORNU Card  NZ40-VFF");
+    insertCard(deviceId(1), QStringLiteral("30"), 1);
     attach();
     {
         CNZCardSelectDlg dialog;
@@ -351,7 +340,7 @@ TEST_F(CardDialogTest, InstalledCardIsListedOnceAndReplacedOrRemoved)
 
 TEST_F(CardDialogTest, UnregisteredInstalledCardConfirmedKeepsItsRecord)
 {
-    installCard("NZ40_RU", "NZ40-RU", "VORNU Card  NZ40-RU");
+    insertCard(deviceId(1), QStringLiteral("30"), 1, "NZ40_RU", "VORNU Card  NZ40-RU");
     ASSERT_EQ(runRegsvr({QStringLiteral("/u"), QStringLiteral("/s"), testLibraryPath("NZ40_RU")}), 0);
     attach();
     CNZCardSelectDlg dialog;

@@ -146,16 +146,10 @@ TEST_F(InsertNewAmpDlgTest, OkCreatesTheRowsAndListsThoseTakenMeanwhile)
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Insert Failed \n TreeGrouped #1\n")});
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
 
-    KXStrInfo path(deviceId(1));
-    KXAmpData amps;
-    ASSERT_TRUE(getDocRecords(list.get(), &DocGuid::Amplifier, path.record(), amps.list()));
-    QStringList stored;
-    for (ULONG i = 0; i < amps.count(); ++i)
-        stored << wideToString(amps.items()[i].label) + QLatin1Char('=') + QString::number(amps.items()[i].no);
-    stored.sort();
     // ID 0 is stored as number 1.
-    EXPECT_EQ(stored, (QStringList{QStringLiteral("Late=2"), QStringLiteral("Master=0"),
-                                   QStringLiteral("TreeGrouped #2=3"), QStringLiteral("TreeGrouped=1")}));
+    EXPECT_EQ(storedAmps(deviceId(1)),
+              (QStringList{QStringLiteral("Late=2"), QStringLiteral("Master=0"), QStringLiteral("TreeGrouped #2=3"),
+                           QStringLiteral("TreeGrouped=1")}));
 }
 
 TEST_F(InsertNewAmpDlgTest, AreaModeWritesDevicesOfTheArea)
@@ -229,14 +223,7 @@ TEST_F(InsertNewAmpDlgTest, HexIdsOnRowsAndInTheEditorAreStoredPlain)
     EXPECT_FALSE(dialog.freeIds().value(DialogModels::grouped).contains(10ul));
 
     EXPECT_TRUE(closingBoxes([&dialog] { dialog.pushBtnOK->click(); }).isEmpty());
-    KXStrInfo path(deviceId(1));
-    KXAmpData amps;
-    ASSERT_TRUE(getDocRecords(list.get(), &DocGuid::Amplifier, path.record(), amps.list()));
-    QStringList stored;
-    for (ULONG i = 0; i < amps.count(); ++i)
-        stored << wideToString(amps.items()[i].label) + QLatin1Char('=') + QString::number(amps.items()[i].no);
-    stored.sort();
-    EXPECT_EQ(stored, (QStringList{QStringLiteral("Master=0"), QStringLiteral("TreeGrouped=11")}));
+    EXPECT_EQ(storedAmps(deviceId(1)), (QStringList{QStringLiteral("Master=0"), QStringLiteral("TreeGrouped=11")}));
 }
 
 TEST_F(InsertNewAmpDlgTest, AddRangeStartsAtTheFreeRunBelowTheRangesEnd)
