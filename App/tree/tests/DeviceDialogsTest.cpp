@@ -240,14 +240,23 @@ TEST_F(DeviceDialogsTest, TreeChangeIdOpensTheDialogBesideTheRow)
     attach();
     RenamingView view(&*model, nullptr);
     view.setColumnCount(2);
-    new QTreeWidgetItem(&view, {QStringLiteral("A"), deviceId(1)});
+    auto* row = new QTreeWidgetItem(&view, {QStringLiteral("A"), deviceId(1)});
     ASSERT_TRUE(view.attachDocument(KXComPtr<IUnknown>(doc())));
+    // Shown, so that its frame does not change when the dialog opens.
+    view.show();
+    QPoint at;
+    QPoint beside;
     answering<CTreeChgIDDlg>(
-        [](CTreeChgIDDlg& dialog) {
+        [&](CTreeChgIDDlg& dialog) {
+            at = dialog.pos();
+            EXPECT_TRUE(
+                view.placeDialog(row, &view, dialog.frameGeometry().width(), dialog.frameGeometry().height(), beside));
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change Device ID"));
             dialog.m_newIDEdit->setCurrentText(QStringLiteral("7"));
             dialog.buttonOk->click();
         },
         [&view] { EXPECT_TRUE(view.changeId({deviceId(1)})); });
+    EXPECT_EQ(at, beside);
     EXPECT_EQ(readDevice(deviceId(1)).first, 7);
 }
 
