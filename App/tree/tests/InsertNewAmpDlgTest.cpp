@@ -179,7 +179,7 @@ TEST_F(InsertNewAmpDlgTest, InsertAndDeleteKeysActOnlyWhereTheirButtonsWould)
     choose(dialog, DialogModels::grouped);
     QTest::keyClick(dialog.m_ampListView, Qt::Key_Insert);
     QTest::keyClick(dialog.m_ampListView, Qt::Key_Insert);
-    EXPECT_EQ(rows(dialog), (QStringList{QStringLiteral("TreeGrouped=0"), QStringLiteral("TreeGrouped #1=1")}));
+    ASSERT_EQ(rows(dialog), (QStringList{QStringLiteral("TreeGrouped=0"), QStringLiteral("TreeGrouped #1=1")}));
     // On a series row Add is disabled, and so is the key.
     dialog.m_ampListView->setCurrentItem(rowOf(dialog.m_ampListView, QStringLiteral("Hy Series")));
     ASSERT_FALSE(dialog.pushBtnAdd->isEnabled());
@@ -205,6 +205,7 @@ TEST_F(InsertNewAmpDlgTest, HexIdsOnRowsAndInTheEditorAreStoredPlain)
     ASSERT_TRUE(dialog.init(doc(), &*model, DocGuid::Device, deviceId(1)));
     choose(dialog, DialogModels::grouped);
     dialog.pushBtnAdd->click();
+    ASSERT_EQ(rows(dialog).size(), 1);
     QTreeWidgetItem* row = dialog.selectedList->topLevelItem(0)->child(0);
     EXPECT_EQ(row->text(CInsertNewAmpDlg::idTextColumn), QStringLiteral("00h"));
     EXPECT_EQ(row->text(CInsertNewAmpDlg::idColumn), QStringLiteral("0"));
@@ -255,6 +256,7 @@ TEST_F(InsertNewAmpDlgTest, AddRangeStartsAtTheFreeRunBelowTheRangesEnd)
         choose(dialog, DialogModels::grouped);
         if (c.rowId >= 0) {
             dialog.pushBtnAdd->click();
+            ASSERT_EQ(rows(dialog).size(), 1);
             dialog.selectedList->setCurrentItem(dialog.selectedList->topLevelItem(0)->child(0));
             dialog.cmbID_actived(QString::number(c.rowId));
         }
