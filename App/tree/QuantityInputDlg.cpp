@@ -2,6 +2,7 @@
 
 #include "HexSpinBox.h"
 #include "MyMessageBox.h"
+#include "TreeDialogForm.h"
 
 #include <algorithm>
 
@@ -17,12 +18,7 @@ const QSize hexFormSize(254, 224);
 CQuantityInputDlg::CQuantityInputDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    if (name)
-        setObjectName(QLatin1String(name));
-    setModal(modal);
-    setupUi(this);
-    languageChange();
-    resize(formSize.expandedTo(minimumSizeHint()));
+    buildTreeDialog(*this, name, modal, formSize);
     m_hexStartBox = nullptr;
 }
 

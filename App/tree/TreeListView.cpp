@@ -1,14 +1,17 @@
 #include "TreeListView.h"
 
 #include "AppGuids.h"
+#include "DialogFlags.h"
 #include "DocQueries.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "SlotFunc.h"
+#include "TreeChgIDDlg.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
 #include "TreeModel.h"
+#include "TreeRenameDlg.h"
 #include "UpdateGuard.h"
 
 #include <QDragEnterEvent>
@@ -20,6 +23,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -259,6 +263,55 @@ QString CTreeListView::prefixedLabel(ulong number, const QString& label, bool le
         text = toHexText(unsigned(number));
     text += QLatin1Char(':') + label;
     return leadingSpace ? QLatin1Char(' ') + text : text;
+}
+
+bool CTreeListView::rename(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    const QString path = paths.first();
+    QString caption = tr("Rename Label");
+    QString fieldName;
+    QString label;
+    if (!getRenameInfo(path, caption, fieldName, label))
+        return false;
+    QTreeWidgetItem* item = findItemByPath(path);
+    if (!item)
+        return false;
+    auto dialog = std::make_unique<CTreeRenameDlg>(this, nullptr, false, kDialogFrameFlags);
+    if (!caption.isEmpty())
+        dialog->setWindowTitle(caption);
+    dialog->setInfo(QString(), fieldName, label);
+    QPoint place;
+    placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place);
+    dialog->move(place);
+    if (dialog->exec() == QDialog::Accepted)
+        setLabel(path, dialog->name());
+    return true;
+}
+
+bool CTreeListView::changeId(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return false;
+    const QString path = paths.first();
+    QString docPath;
+    QString caption;
+    GUID type{};
+    if (!getChangeIdInfo(path, docPath, caption, type))
+        return false;
+    QTreeWidgetItem* item = findItemByPath(path);
+    if (!item)
+        return false;
+    auto dialog = std::make_unique<CTreeChgIDDlg>(this, nullptr, false, kDialogFrameFlags);
+    if (!dialog->setTarget(m_document.get(), docPath, type, m_model))
+        return false;
+    dialog->setWindowTitle(caption);
+    QPoint place;
+    placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place);
+    dialog->move(place);
+    dialog->exec();
+    return true;
 }
 
 bool CTreeListView::areaName(const QString& areaKey, QString& name) const

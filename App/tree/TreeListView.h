@@ -89,6 +89,12 @@ public:
     // checked.
     bool placeDialog(QTreeWidgetItem* item, QWidget* widget, int width, int height, QPoint& out) const;
 
+    // Open the rename dialog (the label goes to setLabel on OK) or the
+    // change-ID dialog (which writes the ID itself) beside the first path's
+    // row; false when the view refuses the row or the dialog cannot be used.
+    bool rename(const QStringList& paths);
+    bool changeId(const QStringList& paths);
+
     bool areaName(const QString& areaKey, QString& name) const;
     bool renameArea(const QString& areaKey, const QString& name);
     bool renameDevice(const QString& deviceKey, const QString& name);

@@ -166,6 +166,8 @@ public:
     bool lookupText(const QString& model, QString& range) const;
     // The model's series.
     bool lookupString(const QString& model, QString& series) const;
+    // The names of the description files that could be read, ascending.
+    [[nodiscard]] const QStringList& descriptionTable() const { return m_descriptionNames; }
     // Whether the model has an "Amp Control" / a "Signal Path" memory.
     [[nodiscard]] bool inFirstSet(const QString& model) const;
     [[nodiscard]] bool inSecondSet(const QString& model) const;
@@ -194,6 +196,7 @@ private:
     QMap<QString, QString> m_series;               // model -> "series"
     QStringList m_ampControlModels;                // models with an "Amp Control" memory
     QStringList m_signalPathModels;                // models with a "Signal Path" memory
+    QStringList m_descriptionNames;                // readable description files, ascending
     KXComPtr<IKXEventList> m_events;
     KXComPtr<IKXClientServices> m_services;
     KXComPtr<IKXTrans> m_trans;

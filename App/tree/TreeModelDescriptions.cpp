@@ -72,6 +72,7 @@ void CTreeModel::loadDescriptions()
         }
         if (root.tagName() != deviceDescriptionRoot)
             continue;
+        m_descriptionNames.append(name);
         readLabelParameter(desc, name);
         readSetupLabelFlag(desc, name);
         readChannelCount(desc, name);

@@ -241,3 +241,12 @@ void AppDocFixture::setStatus(const QString& id, DWORD status)
     std::memcpy(record.bytes, &status, sizeof status);
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::DeviceStatus, path.record(), record.bytes));
 }
+
+void AppDocFixture::setHexIds(bool on)
+{
+    KXPrefInfo preference;
+    preference.record()->kind = DocGuid::HexIdPreference;
+    preference.record()->value.type = KXPrmType::UInt32;
+    preference.record()->value.value.u32 = on ? 1 : 0;
+    ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
+}

@@ -140,6 +140,8 @@ protected:
                 WORD number = 0, const QString& label = QStringLiteral("Amp"));
     // The device's status through the access functions.
     void setStatus(const QString& id, DWORD status);
+    // The project's preference to show device and amp IDs in hexadecimal.
+    void setHexIds(bool on);
     // An area's GUID by number.
     static GUID areaGuid(int n);
 

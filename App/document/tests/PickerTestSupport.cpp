@@ -1,6 +1,5 @@
 #include "PickerTestSupport.h"
 
-#include "DocPath.h"
 #include "PickerCombo.h"
 #include "SharedGuids.h"
 
@@ -60,15 +59,6 @@ void PickerFixture::writeDescription(const QString& model, const QByteArray& ele
     QFile file(appDir + QStringLiteral("/Devices/") + model);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pickerDescription(model, elements));
-}
-
-void PickerFixture::setHexIds(bool on)
-{
-    tagKXPREFERENCE preference{};
-    preference.kind = DocGuid::HexIdPreference;
-    preference.value.type = KXPrmType::UInt32;
-    preference.value.value.u32 = on ? 1 : 0;
-    ASSERT_EQ(services->Set(&DocGuid::AppPreference, DocPath("p").record(), int(kxPrefRecordSize), &preference), S_OK);
 }
 
 bool PickerFixture::inPopup(PickerCombo& combo, const std::function<void()>& action)

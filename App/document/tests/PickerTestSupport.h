@@ -39,8 +39,6 @@ protected:
 
     // Writes a description of the model with the given elements after "Dev".
     void writeDescription(const QString& model, const QByteArray& elements);
-    // The hexadecimal-ID preference through the document.
-    void setHexIds(bool on);
     // Opens the combo's popup and runs action while it is open; the popup is
     // closed afterwards should the action not have closed it. Returns whether
     // the action found it open.

@@ -3,14 +3,13 @@
 #include "HexSpinBox.h"
 #include "QuantityInputDlg.h"
 #include "TreeQueries.h"
+#include "TreeViewTestSupport.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -20,22 +19,6 @@ TreeIdList idRange(ulong first, ulong last)
     for (ulong id = first; id <= last; ++id)
         ids.append(id);
     return ids;
-}
-
-// Runs act; every message box that opens meanwhile is closed, its text kept.
-QStringList closingBoxes(const std::function<void()>& act)
-{
-    QStringList texts;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&texts] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            box->done(0);
-        }
-    });
-    poll.start(0);
-    act();
-    return texts;
 }
 
 // The start box the user types into: the hexadecimal one when it is there.

@@ -63,15 +63,6 @@ protected:
         return found;
     }
 
-    void setHexIds(DWORD on)
-    {
-        KXPrefInfo preference;
-        preference.record()->kind = DocGuid::HexIdPreference;
-        preference.record()->value.type = KXPrmType::UInt32;
-        preference.record()->value.value.u32 = on;
-        ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
-    }
-
     std::optional<TestTreeView> view;
     QList<Note> notes;
 };

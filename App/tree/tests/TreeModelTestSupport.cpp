@@ -146,10 +146,11 @@ void TreeModelFixture::addNumberedAmp(const QString& device, const QString& amp,
     addAmp(device, amp, model, number, QStringLiteral("Amp %1").arg(number));
 }
 
-void TreeModelFixture::insertCard(const QString& device, const QString& mem, DWORD uid)
+void TreeModelFixture::insertCard(const QString& device, const QString& mem, DWORD uid, const char* database,
+                                  const char* component)
 {
-    KXCptInfo card(uid, QStringLiteral("Card"), QStringLiteral("VORNU Card  NZ40-VFF"), QStringLiteral("NZ40_VFF"),
-                   QString(), 0, 0, 0, 0, 0);
+    KXCptInfo card(uid, QStringLiteral("Card"), QLatin1String(component), QLatin1String(database), QString(), 0, 0, 0,
+                   0, 0);
     KXStrInfo path(appendPath(appendPath(device, QLatin1String(kxNullGuidText)), mem));
     ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Component, path.record(), card.record(), nullptr));
 }

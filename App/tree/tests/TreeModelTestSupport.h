@@ -50,8 +50,11 @@ protected:
     // An amp with a number, inserted through the access functions.
     void addNumberedAmp(const QString& device, const QString& amp, WORD number,
                         const QString& model = TreeModels::plain);
-    // A card of the registered card database into <device>/<null>/<mem>, numbered uid.
-    void insertCard(const QString& device, const QString& mem, DWORD uid);
+    // A card of a registered card database into <device>/<null>/<mem>,
+    // numbered uid: the document takes it by the database's registered name
+    // (its library's) and a component name the database knows.
+    void insertCard(const QString& device, const QString& mem, DWORD uid, const char* database = "NZ40_VFF",
+                    const char* component = "VORNU Card  NZ40-VFF");
     // A notification as the Translator reports it to the document.
     void notify(const GUID& event, const QString& path, int size, const void* data);
 

@@ -4,7 +4,29 @@
 
 #include "TreeListView.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+// Runs act; every message box that opens meanwhile is closed as a user
+// would close it, its text kept.
+inline QStringList closingBoxes(const std::function<void()>& act)
+{
+    QStringList texts;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&texts] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->done(0);
+        }
+    });
+    poll.start(0);
+    act();
+    return texts;
+}
 
 class TestTreeView : public CTreeListView {
 public:
