@@ -12,6 +12,8 @@ AboutDlg::AboutDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
         setObjectName(QString::fromLatin1(name));
     setModal(modal);
     languageChange();
+    // Fixed at its size: the box offers no resizing.
+    setFixedSize(QSize(391, 119).expandedTo(sizeHint()));
     connect(pushButtonOK, &QPushButton::clicked, this, &AboutDlg::accept);
     txtLblIconPix->setPixmap(QPixmap::fromImage(embeddedImage(QStringLiteral("ZI2.duv"))));
 }
@@ -33,7 +35,6 @@ void AboutDlg::setVersion()
                           : QString();
     if (!version.isEmpty() && !version.at(0).isDigit())
         version.remove(0, 1);
-    // The form's layout fixes the size, so the frame offers no resizing.
     textLabelVer->setText(version);
 }
 

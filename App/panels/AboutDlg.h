@@ -1,6 +1,6 @@
 #pragma once
 // The about box: the program's icon, its name and version and our notice of
-// rights. It cannot be resized. Its layout is the form AboutDlg.ui. GUI thread.
+// rights, at a fixed size. Its layout is the form AboutDlg.ui. GUI thread.
 
 #include "KXInterfaces.h"
 #include "ui_AboutDlg.h"

@@ -332,7 +332,8 @@ void PreferencesDlg::setComboFromValue(QComboBox* combo, const KXPRM_VAL& value)
         index = qMax(0, combo->findText(wideToString(value.value.str), Qt::MatchExactly | Qt::MatchCaseSensitive));
     else
         index = int(numberOf(value));
-    combo->setCurrentIndex(index);
+    // An index past the items would leave the box empty and write -1 back.
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
 }
 
 void PreferencesDlg::checkBoxEnableAutoSave_toggled(bool on)

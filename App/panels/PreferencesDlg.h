@@ -36,7 +36,8 @@ public:
 
     // Value conversions of the stored preferences (any value type) onto a
     // control: a number of the value's width, a float or double compared with
-    // 0; a text picks the combo item of the same text (item 0 when none has it).
+    // 0; a text picks the combo item of the same text. A text or number that
+    // names no item selects item 0.
     static void setButtonFromValue(QAbstractButton* button, const KXPRM_VAL& value);
     static void setComboFromValue(QComboBox* combo, const KXPRM_VAL& value);
 

@@ -297,11 +297,13 @@ void UserDefinedManagerDlg::writeGroups()
     };
     IKXEventList* list = m_eventList.get();
     for (ULONG index : std::as_const(m_shown)) {
-        tagKXGP& loaded = m_loaded.items()[index];
+        const tagKXGP& loaded = m_loaded.items()[index];
         if (heldInSlot(loaded))
             continue;
         KXStrInfo path(groupPath(loaded.id));
-        if (!removeDocRecord(list, &DocGuid::Group, path.record(), &loaded))
+        // The document reads a whole record area.
+        const KXGpInfo record(loaded);
+        if (!removeDocRecord(list, &DocGuid::Group, path.record(), record.record()))
             break;
     }
     for (const auto& group : m_slots) {

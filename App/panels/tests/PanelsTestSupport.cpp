@@ -6,6 +6,8 @@
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
+#include <cstring>
+
 // ---- RecordingEventList ------------------------------------------------------------------
 
 HRESULT RecordingEventList::QueryInterface(REFIID riid, void** ppv)
@@ -139,4 +141,15 @@ void PanelFixture::denyRights()
     CoTaskMemFree(admin.record()->password);
     admin.record()->password = toWideString(QStringLiteral("admin"));
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::User, path.record(), admin.record()));
+    // The administrator's role in the area, role 1, holds no right.
+    const DWORD role = 1;
+    KXStrInfo rolePath(QString::number(role));
+    KXRoleInfo record;
+    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, rolePath.record(), record.record()));
+    record.record()->security = 0;
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, rolePath.record(), record.record()));
+    KXStrInfo userArea(appendPath(QString::fromLatin1(kxNullGuidText), guidToString(areaGuid(1))));
+    KXRecordArea value{};
+    std::memcpy(value.bytes, &role, sizeof role);
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, userArea.record(), value.bytes));
 }

@@ -75,8 +75,9 @@ protected:
     void storeText(const GUID& group, const GUID& key, const QString& text);
     // The stored value as "<type>:<number or text>"; "missing" without it.
     QString stored(const GUID& group, const GUID& key);
-    // Access management on (the built-in administrator gets a password) with
-    // nobody logged on: no right is granted.
+    // Access management on (the built-in administrator gets a password) and
+    // nobody logged on, the administrator's role in the area holding no
+    // right: no right is granted.
     void denyRights();
 
     std::optional<RecordingEventList> recordingList;

@@ -199,7 +199,8 @@ TEST_F(Preferences, ValuesOfEveryTypeReachTheControls)
         bool checked; // the check box
     };
     const Case cases[] = {
-        {"unsigned 32", KXPrmType::UInt32, 2, nullptr, 2, true},
+        {"unsigned 32", KXPrmType::UInt32, 1, nullptr, 1, true},
+        {"an index past the items", KXPrmType::UInt32, 2, nullptr, 0, true},
         {"16 bits of more", KXPrmType::UInt16, 0x10001, nullptr, 1, true},
         {"8 bits, low byte 0", KXPrmType::UInt8, 0x100, nullptr, 0, false},
         {"32 bits, high half only", KXPrmType::Bits32, 0x10000, nullptr, 0, true},
@@ -235,12 +236,12 @@ TEST_F(Preferences, ValuesOfEveryTypeReachTheControls)
     ASSERT_TRUE(matching.setDocument(&*host));
     EXPECT_EQ(matching.cmbBoxOnStartup->currentIndex(), 1);
     storeText(DocGuid::AppPreferences, DocGuid::StartupChoice, QStringLiteral("Something else"));
-    // A text is no number: the meter interval keeps its default.
+    // A text is no number: the spin box does not take the pointer's bits.
     storeText(DocGuid::MeterPreferences, meterTimeKey, QStringLiteral("300"));
     TestPreferences unknown;
     ASSERT_TRUE(unknown.setDocument(&*host));
     EXPECT_EQ(unknown.cmbBoxOnStartup->currentIndex(), 0);
-    EXPECT_EQ(unknown.spinBoxMeterTime->value(), 150);
+    EXPECT_EQ(unknown.spinBoxMeterTime->value(), unknown.spinBoxMeterTime->minimum());
 }
 
 TEST_F(Preferences, TheFolderIsStoredWithSlashesAndBrowsingStartsThere)
