@@ -30,9 +30,8 @@ void AboutDlg::languageChange()
 
 void AboutDlg::setVersion()
 {
-    QString version = QCoreApplication::instance()
-                          ? QCoreApplication::instance()->property("version").toString()
-                          : QString();
+    QString version =
+        QCoreApplication::instance() ? QCoreApplication::instance()->property("version").toString() : QString();
     if (!version.isEmpty() && !version.at(0).isDigit())
         version.remove(0, 1);
     textLabelVer->setText(version);

@@ -195,9 +195,8 @@ void PreferencesDlg::setupControls()
     cmbBoxFont->addItems(QFontDatabase::families());
     for (QGroupBox* group : {groupBoxGrx, groupBoxHyLm7z, groupBoxDwFjQn, groupBoxRlq})
         group->setTitle(QString());
-    for (QWidget* hidden :
-         std::initializer_list<QWidget*>{chkBoxSaveAfterSync, textLabelEditBoxZoom, cmbBoxZoom, textLabelEditBoxFont,
-                                         cmbBoxFont})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{chkBoxSaveAfterSync, textLabelEditBoxZoom, cmbBoxZoom,
+                                                           textLabelEditBoxFont, cmbBoxFont})
         hidden->hide();
     spinBoxMeterTime->setSuffix(QStringLiteral(" msec"));
     spinBoxMeterTime->setRange(50, 1000);
@@ -296,9 +295,9 @@ bool PreferencesDlg::loadGroup(Group group)
                 m_deviceMatching->button(isSet(record.value) ? 1 : 0)->setChecked(true);
                 break;
             case Control::Folder:
-                lineEditUserLibrary->setText(
-                    record.value.type == KXPrmType::Text ? QDir::toNativeSeparators(wideToString(record.value.value.str))
-                                                         : QString());
+                lineEditUserLibrary->setText(record.value.type == KXPrmType::Text
+                                                 ? QDir::toNativeSeparators(wideToString(record.value.value.str))
+                                                 : QString());
                 break;
             case Control::IdDisplay:
                 if (isSet(record.value))

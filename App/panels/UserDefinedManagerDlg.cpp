@@ -44,6 +44,8 @@ UserDefinedManagerDlg::UserDefinedManagerDlg(QWidget* parent, const char* name, 
     for (int row = 0; row < slotCount; ++row)
         tableUserDefine->setItem(row, 0, new QTableWidgetItem(emptySlotText));
     tableUserDefine->setColumnWidth(0, columnWidth);
+    // Rows of one line, so that more of the 32 slots are in sight.
+    tableUserDefine->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tableUserDefine->setCurrentCell(0, 0);
     tableUserDefine->installEventFilter(this);
     connect(tableUserDefine, &QTableWidget::cellPressed, this, &UserDefinedManagerDlg::tableUserDefine_pressed);
@@ -99,8 +101,8 @@ bool UserDefinedManagerDlg::setup(IUnknown* host)
 void UserDefinedManagerDlg::disableDialog()
 {
     m_editable = false;
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{tableUserDefine, pushButtonAdd, pushButtonDelete, pushButtonRename, pushButtonOK})
+    for (QWidget* control : std::initializer_list<QWidget*>{tableUserDefine, pushButtonAdd, pushButtonDelete,
+                                                            pushButtonRename, pushButtonOK})
         control->setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 // Pictures of the three dialogs as a user sees them, beside the build's other
-// screenshots, for a look at their layout.
+// screenshots, for a look at their layout; the preferences with the series
+// of the shipped device descriptions.
 #include "AboutDlg.h"
 #include "PanelsTestSupport.h"
 #include "PreferencesDlg.h"
@@ -9,15 +10,23 @@
 #include <QApplication>
 #include <QDir>
 
-class PanelsScreenshot : public PanelFixture {
-};
+#include <cstdlib>
+
+class PanelsScreenshot : public PanelFixture {};
 
 TEST_F(PanelsScreenshot, EveryDialogIsGrabbed)
 {
     const QDir out(QString::fromUtf8(TARNEL_PANELS_SCREENSHOT_DIR));
     ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
     {
+        // The shipped descriptions give the meter groups their titles.
+        setenv("TARNEL_APPDIR", TARNEL_PANELS_SHIPPED_APPDIR, 1);
         PreferencesDlg dialog;
+        setenv("TARNEL_APPDIR", appDir.toLocal8Bit().constData(), 1);
+        EXPECT_EQ(dialog.groupBoxGrx->title(), QStringLiteral("GRx"));
+        EXPECT_EQ(dialog.groupBoxHyLm7z->title(), QStringLiteral("Hy/LM-Z"));
+        EXPECT_EQ(dialog.groupBoxDwFjQn->title(), QStringLiteral("QN"));
+        EXPECT_EQ(dialog.groupBoxRlq->title(), QStringLiteral("RLQ"));
         ASSERT_TRUE(dialog.setDocument(&*host));
         dialog.show();
         for (int tab = 0; tab < dialog.tabPreferences->count(); ++tab) {

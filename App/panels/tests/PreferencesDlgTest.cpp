@@ -107,9 +107,9 @@ TEST_F(Preferences, FormHasThePartsTextsTabsAndHiddenControls)
     EXPECT_EQ(dialog.tabPreferences->tabText(0), QStringLiteral("General"));
     EXPECT_EQ(dialog.tabPreferences->tabText(1), QStringLiteral("Component Editor"));
     EXPECT_EQ(dialog.tabPreferences->tabText(2), QStringLiteral("Meter Unit"));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{dialog.chkBoxSaveAfterSync, dialog.textLabelEditBoxZoom,
-                                                           dialog.cmbBoxZoom, dialog.textLabelEditBoxFont,
-                                                           dialog.cmbBoxFont})
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{dialog.chkBoxSaveAfterSync, dialog.textLabelEditBoxZoom, dialog.cmbBoxZoom,
+                                         dialog.textLabelEditBoxFont, dialog.cmbBoxFont})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_GT(dialog.cmbBoxFont->count(), 0) << "the installed font families";
     EXPECT_EQ(dialog.spinBoxMeterTime->suffix(), QStringLiteral(" msec"));
@@ -121,15 +121,35 @@ TEST_F(Preferences, FormHasThePartsTextsTabsAndHiddenControls)
     EXPECT_TRUE(dialog.buttonOk->isDefault());
 
     // The tab order as the form gives it, also for the hidden and removed controls.
-    const QStringList order = {
-        "tabPreferences",        "cmbBoxOnStartup",       "lineEditUserLibrary",  "pushButtonBrowse",
-        "checkBoxEnableAutoSave", "spinBoxAutoSaveInterval", "radioButtonStrictMatching", "radioButtonLooseMatching",
-        "chkBoxCnfSceneStore",   "chkBoxCloseRecall",     "chkBoxCloseEdit",      "radioButtonDec",
-        "radioButtonHex",        "cmbBoxKnobMode",        "cmbBoxSliderMode",     "cmbBoxZoom",
-        "cmbBoxFont",            "comboBoxAnalogIn_GR",   "comboBoxSpeakerOut_GR", "comboBoxAnalogIn_Hy",
-        "comboBoxSpeakerOut_Hy", "comboBoxSpeakerOut_DwFjQn", "comboBoxSpeakerOut_RLQ", "checkBoxPankHold",
-        "checkBoxMeterEnable",   "buttonOk",              "buttonCancel",         "chkBoxSaveAfterSync",
-        "spinBoxMeterTime"};
+    const QStringList order = {"tabPreferences",
+                               "cmbBoxOnStartup",
+                               "lineEditUserLibrary",
+                               "pushButtonBrowse",
+                               "checkBoxEnableAutoSave",
+                               "spinBoxAutoSaveInterval",
+                               "radioButtonStrictMatching",
+                               "radioButtonLooseMatching",
+                               "chkBoxCnfSceneStore",
+                               "chkBoxCloseRecall",
+                               "chkBoxCloseEdit",
+                               "radioButtonDec",
+                               "radioButtonHex",
+                               "cmbBoxKnobMode",
+                               "cmbBoxSliderMode",
+                               "cmbBoxZoom",
+                               "cmbBoxFont",
+                               "comboBoxAnalogIn_GR",
+                               "comboBoxSpeakerOut_GR",
+                               "comboBoxAnalogIn_Hy",
+                               "comboBoxSpeakerOut_Hy",
+                               "comboBoxSpeakerOut_DwFjQn",
+                               "comboBoxSpeakerOut_RLQ",
+                               "checkBoxPankHold",
+                               "checkBoxMeterEnable",
+                               "buttonOk",
+                               "buttonCancel",
+                               "chkBoxSaveAfterSync",
+                               "spinBoxMeterTime"};
     QStringList chain;
     QWidget* w = dialog.tabPreferences;
     do {

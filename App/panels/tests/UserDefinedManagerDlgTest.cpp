@@ -81,8 +81,8 @@ protected:
     static QString areaText() { return guidToString(areaGuid(1)); }
     static QString write(const char* op, const QString& group)
     {
-        return QStringLiteral("%1 %2 %3").arg(QLatin1String(op), guidToString(DocGuid::Group),
-                                              appendPath(areaText(), group));
+        return QStringLiteral("%1 %2 %3")
+            .arg(QLatin1String(op), guidToString(DocGuid::Group), appendPath(areaText(), group));
     }
     static QString rowText(const TestGroups& dialog, int row) { return dialog.tableUserDefine->item(row, 0)->text(); }
     static bool editable(const TestGroups& dialog)
@@ -236,7 +236,7 @@ TEST_F(Groups, DeletingAndAddingInOneSlotWritesARemovalAndAnInsertion)
     ASSERT_EQ(recordingList->writes.size(), 3);
     EXPECT_EQ(recordingList->writes.at(0), write("Remove", groupId(1)));
     EXPECT_TRUE(recordingList->writes.at(1).startsWith(write("Insert", QString())));
-    EXPECT_NE(recordingList->writes.at(1), write("Insert", groupId(1)) ) << "a new group of its own";
+    EXPECT_NE(recordingList->writes.at(1), write("Insert", groupId(1))) << "a new group of its own";
     EXPECT_EQ(recordingList->writes.at(2), write("Set", groupId(2)));
     EXPECT_EQ(groups(), (QStringList{"4:User Defined 3:-1", "5:Renamed:5"}));
 }
@@ -288,9 +288,9 @@ TEST_F(Groups, WithoutACurrentAreaOnlyCancelWorks)
     overlay->currentArea = GUID_NULL;
     TestGroups dialog;
     EXPECT_FALSE(dialog.setup(&*host));
-    for (QWidget* w : std::initializer_list<QWidget*>{dialog.tableUserDefine, dialog.pushButtonAdd,
-                                                      dialog.pushButtonDelete, dialog.pushButtonRename,
-                                                      dialog.pushButtonOK})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dialog.tableUserDefine, dialog.pushButtonAdd, dialog.pushButtonDelete,
+                                         dialog.pushButtonRename, dialog.pushButtonOK})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(dialog.pushButtonCancel->isEnabled());
     TestGroups noHost;
