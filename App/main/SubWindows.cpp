@@ -1,5 +1,9 @@
 #include "SubWindows.h"
 
+#include "AboutDlg.h"
+#include "PreferencesDlg.h"
+#include "UserDefinedManagerDlg.h"
+
 #include <QCloseEvent>
 
 namespace {
@@ -35,15 +39,15 @@ constexpr DialogClassRow dialogRow(const char* className)
 }
 
 const DialogClassRow dialogClassTable[] = {
-    dialogRow<SubWindowPlaceholder>("PreferencesDlg"),
+    dialogRow<PreferencesDlg>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
     dialogRow<SubWindowPlaceholder>("NetworkSetupDlg"),
     dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
     dialogRow<SubWindowPlaceholder>("GpiDlg"),
-    dialogRow<SubWindowPlaceholder>("UserDefinedManagerDlg"),
+    dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlManagerDlg"),
     dialogRow<SubWindowPlaceholder>("KXPanelCreatorDlg"),
-    dialogRow<SubWindowPlaceholder>("AboutDlg"),
+    dialogRow<AboutDlg>("AboutDlg"),
 };
 
 const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");

@@ -1,0 +1,58 @@
+// The three forms as stock tools read them: each loads through QUiLoader and
+// holds every named widget the dialog built from it has.
+#include "AboutDlg.h"
+#include "PreferencesDlg.h"
+#include "TestPaths.h"
+#include "UserDefinedManagerDlg.h"
+
+#include <QFile>
+#include <QUiLoader>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList namedWidgets(const QWidget& root)
+{
+    QStringList names;
+    for (const QWidget* w : root.findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            names << w->objectName();
+    }
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+} // namespace
+
+TEST(PanelForms, EachFormLoadsWithTheDialogsWidgets)
+{
+    PreferencesDlg preferences;
+    UserDefinedManagerDlg groups;
+    AboutDlg about;
+    const struct {
+        const char* file;
+        const QWidget* dialog;
+    } forms[] = {
+        {"PreferencesDlg.ui", &preferences},
+        {"UserDefinedManagerDlg.ui", &groups},
+        {"AboutDlg.ui", &about},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.file);
+        QFile file(QString::fromUtf8(TARNEL_PANELS_FORMS) + QLatin1Char('/') + QLatin1String(form.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QUiLoader loader;
+        std::unique_ptr<QWidget> loaded(loader.load(&file));
+        ASSERT_TRUE(loaded) << loader.errorString().toStdString();
+        EXPECT_EQ(loaded->objectName(), form.dialog->objectName());
+        EXPECT_EQ(loaded->windowTitle(), form.dialog->windowTitle());
+        const QStringList built = namedWidgets(*form.dialog);
+        const QStringList read = namedWidgets(*loaded);
+        for (const QString& name : built)
+            EXPECT_TRUE(read.contains(name)) << name.toStdString();
+    }
+}
