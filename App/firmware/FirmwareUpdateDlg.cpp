@@ -258,8 +258,8 @@ bool FirmwareUpdateDlg::deviceAddress(const GUID& device, QString& address)
     if (FAILED(m_trans->Configure(&AppGuid::DeviceAddress, key.record(), int(kxDwordRecordSize), &answer)))
         return false;
     const DWORD ip = answer.value;
-    address = QString::asprintf("%03d.%03d.%03d.%03d", int(ip >> 24 & 0xFF), int(ip >> 16 & 0xFF),
-                                int(ip >> 8 & 0xFF), int(ip & 0xFF));
+    address = QString::asprintf("%03d.%03d.%03d.%03d", int(ip >> 24 & 0xFF), int(ip >> 16 & 0xFF), int(ip >> 8 & 0xFF),
+                                int(ip & 0xFF));
     return true;
 }
 
@@ -376,8 +376,8 @@ void FirmwareUpdateDlg::pushButtonUpdate_clicked()
     }
     KXStrInfo key(m_firmwarePath);
     const GUID& command = m_mode == 1 ? AppGuid::RecoverFirmware : AppGuid::UpdateFirmware;
-    const HRESULT hr = m_trans ? m_trans->Request(&command, key.record(), int(kxDevRecordSize), request.list())
-                               : E_POINTER;
+    const HRESULT hr =
+        m_trans ? m_trans->Request(&command, key.record(), int(kxDevRecordSize), request.list()) : E_POINTER;
     m_updating = true;
     if (FAILED(hr)) {
         // A refused request is every ticked device failing, so that the user
@@ -503,7 +503,9 @@ QString FirmwareUpdateDlg::failureMessage() const
 void FirmwareUpdateDlg::setStatus(CCheckListItem* row, const QString& text, int colour)
 {
     row->setText(statusColumn, text);
-    row->setColor(statusColumn, colour == Blue ? QColor(Qt::blue) : colour == Red ? QColor(Qt::red) : QColor(Qt::black));
+    row->setColor(statusColumn, colour == Blue  ? QColor(Qt::blue)
+                                : colour == Red ? QColor(Qt::red)
+                                                : QColor(Qt::black));
 }
 
 void FirmwareUpdateDlg::notify(const GUID& event, const QString& path, int size, const void* data)

@@ -204,8 +204,8 @@ void FirmwareDlgFixture::setState(int device, DWORD state)
 QTreeWidgetItem* FirmwareDlgFixture::rowOf(int device) const
 {
     const quint32 ip = loopback(10 + device);
-    const QString address = QString::asprintf("%03u.%03u.%03u.%03u", ip >> 24, ip >> 16 & 0xFF, ip >> 8 & 0xFF,
-                                              ip & 0xFF);
+    const QString address =
+        QString::asprintf("%03u.%03u.%03u.%03u", ip >> 24, ip >> 16 & 0xFF, ip >> 8 & 0xFF, ip & 0xFF);
     const QList<QTreeWidgetItem*> found = dialog->listViewDevice->findItems(address, Qt::MatchExactly, 2);
     return found.isEmpty() ? nullptr : found.first();
 }

@@ -198,8 +198,9 @@ TEST_F(FirmwareUpdateDlgTest, APackageNamingAFileOutsideItsFolderSendsNothing)
     QSet<QString> shown;
     runUpdate(shown);
     EXPECT_EQ(rowOf(0)->text(3), QStringLiteral("The firmware package names a file outside its folder."));
-    EXPECT_EQ(boxes.seen, QStringList{QStringLiteral("2:Failed updating firmware :\n\n %1  127.000.000.010\n")
-                                          .arg(rowOf(0)->text(0))});
+    EXPECT_EQ(
+        boxes.seen,
+        QStringList{QStringLiteral("2:Failed updating firmware :\n\n %1  127.000.000.010\n").arg(rowOf(0)->text(0))});
     for (const SimRequest& request : sim.requests(0)) {
         EXPECT_NE(request.record.commandClass, 0x02);
         EXPECT_FALSE(request.record.commandClass == 0x00 && request.record.subClass == 0x03);
@@ -256,8 +257,9 @@ TEST_F(FirmwareUpdateDlgTest, ARefusedRequestEndsWithTheFailureSummary)
     dialog->checkDevices({deviceKey(0)});
     BoxAnswers boxes;
     dialog->pushButtonUpdate->click();
-    EXPECT_EQ(boxes.seen, QStringList{QStringLiteral("2:Failed updating firmware :\n\n %1  127.000.000.010\n")
-                                          .arg(rowOf(0)->text(0))});
+    EXPECT_EQ(
+        boxes.seen,
+        QStringList{QStringLiteral("2:Failed updating firmware :\n\n %1  127.000.000.010\n").arg(rowOf(0)->text(0))});
     EXPECT_FALSE(dialog->isUpdating());
     EXPECT_EQ(dialog->entryStatus(rowOf(0)), FirmUpdateEntry::Idle);
     EXPECT_FALSE(static_cast<CCheckListItem*>(rowOf(0))->isOn());
