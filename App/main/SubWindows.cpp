@@ -1,5 +1,7 @@
 #include "SubWindows.h"
 
+#include "FirmwareUpdateDlg.h"
+
 #include <QCloseEvent>
 
 namespace {
@@ -57,7 +59,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),
     row<SubWindowPlaceholder>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
+    row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
