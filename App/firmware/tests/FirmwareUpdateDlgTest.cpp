@@ -78,6 +78,7 @@ TEST_F(FirmwareUpdateDlgTest, ListsOnlyPresentOfflineDevices)
     EXPECT_EQ(rowOf(0)->text(1), wideToString(answer.record()->str));
     EXPECT_FALSE(dialog->pushButtonUpdate->isEnabled());
     EXPECT_TRUE(dialog->listViewDevice->isEnabled());
+    saveScreenshot(dialog.get(), QStringLiteral("firmware-update-list.png"));
     dialog.reset();
 
     setState(0, 3);
