@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "PreferencesDlg.h"
 #include "UserDefinedManagerDlg.h"
+#include "FirmwareUpdateDlg.h"
 
 #include <QCloseEvent>
 
@@ -61,7 +62,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),
     row<SubWindowPlaceholder>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
+    row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),

@@ -19,15 +19,10 @@ MyProgressDialog::MyProgressDialog(const QString& labelText, const QString& canc
 
 MyProgressDialog::~MyProgressDialog() = default;
 
-void MyProgressDialog::enableCloseButton(bool enable)
-{
-    m_closeAllowed = enable;
-}
-
 void MyProgressDialog::closeEvent(QCloseEvent* e)
 {
     // A disabled Close refuses the window's own close request as well.
-    if (!m_closeAllowed) {
+    if (!isCloseButtonEnabled()) {
         e->ignore();
         return;
     }
@@ -36,6 +31,6 @@ void MyProgressDialog::closeEvent(QCloseEvent* e)
 
 void MyProgressDialog::reject()
 {
-    if (m_closeAllowed)
+    if (isCloseButtonEnabled())
         QProgressDialog::reject();
 }

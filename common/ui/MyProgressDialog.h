@@ -4,9 +4,11 @@
 // Close button ends the dialog. Closing through the window ends it with the
 // accepted result. GUI thread.
 
+#include "CloseAllowedFlag.h"
+
 #include <QProgressDialog>
 
-class MyProgressDialog : public QProgressDialog {
+class MyProgressDialog : public QProgressDialog, public CloseAllowedFlag {
     Q_OBJECT
     Q_DISABLE_COPY(MyProgressDialog)
 public:
@@ -17,16 +19,9 @@ public:
                      Qt::WindowFlags flags = Qt::WindowFlags());
     ~MyProgressDialog() override;
 
-    // The "close allowed" state of the window (on at construction).
-    void enableCloseButton(bool enable);
-    [[nodiscard]] bool isCloseButtonEnabled() const { return m_closeAllowed; }
-
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 protected slots:
     void reject() override;
-
-private:
-    bool m_closeAllowed = true;
 };

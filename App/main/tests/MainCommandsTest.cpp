@@ -1,6 +1,7 @@
 // The main window's commands over a real document: scene links, tool windows,
 // the dialog table, panel roles, adapters and the address server, window
 // requests and the language dialog.
+#include "FirmwareUpdateDlg.h"
 #include "MainTestSupport.h"
 
 #include "AppGuids.h"
@@ -357,14 +358,44 @@ TEST_F(MainCommandsTest, AFirmwareFolderWithoutItsPartsIsRefused)
         ASSERT_EQ(script.seen.size(), 1);
         EXPECT_TRUE(script.seen.at(0).endsWith(QStringLiteral("It is not a program folder and component folder.")));
     }
-    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Cpt")));
-    window->actionFirmUpdate->trigger();
-    EXPECT_TRUE(SubWindowPlaceholder::journal.contains(
-        QStringLiteral("FirmwareUpdateDlg:0|%1|").arg(QDir::toNativeSeparators(folder).replace('/', '\\'))));
     window->firmwareFolder.clear();
     SubWindowPlaceholder::journal.clear();
     window->actionFirmUpdate->trigger();
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
+}
+
+// The firmware actions open the real dialog on the chosen folder in their
+// mode, held as the main window's firmware dialog while it runs; it needs the
+// Translator the document makes.
+TEST_F(MainCommandsTest, TheFirmwareActionsOpenTheFirmwareDialog)
+{
+    window.reset();
+    registerDocument(true);
+    window = std::make_unique<CommandWindow>();
+    ASSERT_TRUE(window->startedUp());
+    window->show();
+    const QString folder = dir.filePath(QStringLiteral("fw"));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("FirmUpdate")));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Prog")));
+    window->firmwareFolder = folder;
+    for (QAction* action : {window->actionFirmUpdate, window->actionRecoveryUpdate}) {
+        const bool firmware = action == window->actionFirmUpdate;
+        SCOPED_TRACE(firmware);
+        QStringList opened;
+        ModalScript script({[&](QWidget* w) {
+            auto* dialog = qobject_cast<FirmwareUpdateDlg*>(w);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(window->subWindow(SubWindowId::FirmwareUpdateDlg), dialog);
+            opened << dialog->firmwarePath() << QString::number(dialog->mode());
+            dialog->reject();
+        }});
+        action->trigger();
+        EXPECT_EQ(script.seen, QStringList{firmware ? QStringLiteral("dialog:Firmware Update")
+                                                    : QStringLiteral("dialog:Recovery Update")});
+        EXPECT_EQ(opened, (QStringList{folder + QStringLiteral("/FirmUpdate"),
+                                       firmware ? QStringLiteral("0") : QStringLiteral("1")}));
+        EXPECT_FALSE(window->subWindow(SubWindowId::FirmwareUpdateDlg));
+    }
 }
 
 TEST(MainCommandRoles, APanelMaskAllowsTheRolesWhoseBitItHolds)
