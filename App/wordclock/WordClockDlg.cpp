@@ -398,15 +398,15 @@ bool WordClockDlg::readAutoScanMode(const GUID& device, const QString& model, in
     m_autoScanPath.clear();
     DevDesc description;
     description.load(deviceFilePath(model));
-    bool amp = false;
     unsigned int memory = 0;
-    tagKXPRMS records{0, nullptr};
-    const bool found = description.getPrmRecords(autoScanPrmId, amp, memory, records) && records.count > 0;
-    if (found)
-        m_autoScanPrm = std::make_unique<KXPrmInfo>(records.items[0]);
-    freePrmRecords(&records);
-    if (!found)
+    QString address;
+    KXPRM_ID id{};
+    // The description names one parameter: its address is the whole record
+    // the document needs, which fills in the value's type.
+    if (!description.getPrmAddress(autoScanPrmId, memory, address) || !stringToPrmId(&id, address))
         return false;
+    m_autoScanPrm = std::make_unique<KXPrmInfo>();
+    m_autoScanPrm->record()->id = id;
     tagKXPRM* record = m_autoScanPrm->record();
     record->select = selectValue;
     m_autoScanPath =
