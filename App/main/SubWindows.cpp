@@ -1,5 +1,7 @@
 #include "SubWindows.h"
 
+#include "WordClockDlg.h"
+
 #include <QCloseEvent>
 
 namespace {
@@ -63,7 +65,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
-    row<SubWindowPlaceholder>(SubWindowId::WordClockDlg, "WordClockDlg"),
+    row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NotifyMessageDlg, "NotifyMessageDlg"),
     row<SubWindowPlaceholder>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
