@@ -306,7 +306,8 @@ bool WordClockDlg::isDeviceConnected()
 
 void WordClockDlg::showCardSource()
 {
-    if (isDeviceConnected()) {
+    const bool connected = isDeviceConnected();
+    if (connected) {
         pushButtonKHzTooltip->setEnabled(false);
         requestLockStates();
     } else {
@@ -315,20 +316,29 @@ void WordClockDlg::showCardSource()
     int index = 0;
     if (!readSource(m_device.record()->id, wideToString(m_device.record()->desc), index))
         return;
-    if (index >= 0 && index < internalCount) {
-        QPushButton* button = m_sourceButtons[std::size_t(index)];
+    // A value beyond the twelve sources shows nothing.
+    if (index < 0 || index >= sourceCount)
+        return;
+    const auto isTableRate = [](DWORD rate) {
+        return std::find(std::begin(rateTable), std::end(rateTable), rate) != std::end(rateTable);
+    };
+    QPushButton* button = m_sourceButtons[std::size_t(index)];
+    if (index < internalCount) {
         button->setChecked(true);
         exclusiveSelect(button);
-        showRate(rateTable[index]);
+        // The document announces the dialog's own source write, which brings
+        // the dialog here at once; a connected device switches its clock only
+        // then, so the LCD shows the rate the device last reported and follows
+        // when it reports the new one.
+        DWORD rate = rateTable[index];
+        if (connected && (!readRate(rate) || !isTableRate(rate)))
+            return;
+        showRate(rate);
         return;
     }
-    // A value beyond the twelve sources shows nothing.
-    if (index < firstChannelSource || index >= sourceCount)
-        return;
     DWORD rate = 0;
-    if (!readRate(rate) || std::find(std::begin(rateTable), std::end(rateTable), rate) == std::end(rateTable))
+    if (!readRate(rate) || !isTableRate(rate))
         return;
-    QPushButton* button = m_sourceButtons[std::size_t(index)];
     if (button->isEnabled()) {
         button->setChecked(true);
         exclusiveSelect(button);
