@@ -1,9 +1,10 @@
 #include "SubWindows.h"
 
 #include "AboutDlg.h"
+#include "FirmwareUpdateDlg.h"
 #include "PreferencesDlg.h"
 #include "UserDefinedManagerDlg.h"
-#include "FirmwareUpdateDlg.h"
+#include "WordClockDlg.h"
 
 #include <QCloseEvent>
 
@@ -68,7 +69,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
-    row<SubWindowPlaceholder>(SubWindowId::WordClockDlg, "WordClockDlg"),
+    row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NotifyMessageDlg, "NotifyMessageDlg"),
     row<SubWindowPlaceholder>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),

@@ -264,21 +264,37 @@ void terminalImage(QPainter& p, const QString& kind)
     p.drawPolyline(line);
 }
 
+// The word clock dialog's lock lamps, 15 x 14 with a dark rim: a filled lamp
+// for a clock that locked (blue) or did not (red), a ring for one locked but
+// not synchronised (orange) or unknown (yellow); and the kHz button's small
+// black triangle pointing down.
 void wordClockImage(QPainter& p, const QString& kind)
 {
-    QColor colour = kGrey;
+    const QPointF centre(7.5, 7);
+    if (kind == QLatin1String("TooltipBtn")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPolygon(QPolygonF({QPointF(3.5, 5), QPointF(11.5, 5), QPointF(7.5, 10)}));
+        return;
+    }
+    const bool filled = kind == QLatin1String("Lock") || kind == QLatin1String("Unlock");
+    QColor colour(0xf2, 0xd0, 0x24); // unknown
     if (kind == QLatin1String("Lock"))
-        colour = kGreen;
+        colour = kBlue;
     else if (kind == QLatin1String("Unlock"))
         colour = kRed;
     else if (kind == QLatin1String("NotSync"))
         colour = kAmber;
-    else if (kind == QLatin1String("TooltipBtn"))
-        colour = kBlue;
-    lamp(p, QPointF(7.5, 7), 6, colour);
-    p.setPen(QPen(kWhite, 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(7.5, 7), QPointF(7.5, 3.5));
-    p.drawLine(QPointF(7.5, 7), QPointF(10, 8.5));
+    if (filled) {
+        lamp(p, centre, 6, colour);
+        return;
+    }
+    p.setPen(QPen(kSlate, 1));
+    p.setBrush(colour);
+    QPainterPath ring;
+    ring.addEllipse(centre, 6, 6);
+    ring.addEllipse(centre, 3, 3);
+    p.drawPath(ring);
 }
 
 void toolImage(QPainter& p, const QRectF& r, const QString& kind, bool enabled)

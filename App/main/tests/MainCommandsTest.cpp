@@ -13,9 +13,13 @@
 #include "SharedGuids.h"
 #include "TestPaths.h"
 #include "UpdateGuard.h"
+#include "WordClockDlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstring>
 
@@ -338,6 +342,29 @@ TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
               (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
                            "NewAlertSetup:", "NewAlertSetup:run", "UtilityDlg:{D1}", "UtilityDlg:run"}));
     EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
+}
+
+// The menu runs the word clock dialog itself, modally, holds it while it
+// runs so that it hears the document, and lets it go when it closes.
+TEST_F(MainCommandsTest, TheWordClockMenuRunsTheWordClockDialog)
+{
+    QPointer<WordClockDlg> running;
+    bool real = false;
+    bool modal = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        QWidget* held = window->subWindow(SubWindowId::WordClockDlg);
+        running = qobject_cast<WordClockDlg*>(held);
+        real = running;
+        modal = held && QApplication::activeModalWidget() == held;
+        if (held)
+            static_cast<QDialog*>(held)->reject();
+    });
+    window->actionWordClock->trigger();
+    EXPECT_TRUE(real);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(running.isNull()) << "the dialog is deleted when it closes";
+    EXPECT_FALSE(window->subWindow(SubWindowId::WordClockDlg));
+    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("WordClockDlg:run")));
 }
 
 TEST_F(MainCommandsTest, AFirmwareFolderWithoutItsPartsIsRefused)
