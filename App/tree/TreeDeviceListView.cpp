@@ -47,6 +47,8 @@ CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* ic
     setHeaderLabels(titles);
     for (int column = 0; column < int(std::size(columnLooks)); ++column)
         setColumnWidth(column, columnLooks[column].width);
+    // The model pictures are 68 x 16; smaller ones keep their size.
+    setIconSize(QSize(68, 16));
     hideColumn(DecimalIdColumn);
     hideColumn(PathColumn);
     header()->setStretchLastSection(false);

@@ -136,7 +136,6 @@ void CTreeView::init()
     for (const auto& look : itemButtons) {
         setButtonPicture(look.button, look.picture);
         look.button->setToolTip(QLatin1String(look.tip));
-        look.button->setUpdatesEnabled(false);
         look.button->repaint();
     }
     pushButton1->setToolTip(QStringLiteral("Expand All "));
@@ -326,8 +325,9 @@ void CTreeView::deviceTreeViewSelectChange(bool newDevice, bool deviceDetail, bo
                  {pushButton3_3, signalPath, "signal_path_enable.png", "signal_path_disable.png"},
                  {pushButton3_4, deviceProperty, "properties_enable.png", "properties_disable.png"}};
     for (const auto& look : looks) {
+        // A button whose screen updates were off would not be drawn at all;
+        // its picture alone shows that it does not apply.
         setButtonPicture(look.button, look.on ? look.enabled : look.disabled);
-        look.button->setUpdatesEnabled(look.on);
         if (look.on)
             look.button->setEnabled(true);
         look.button->repaint();
