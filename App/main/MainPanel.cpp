@@ -214,6 +214,11 @@ void MainPanel::createSubWindows()
     loadAPPPrefInfo();
 }
 
+KXComPtr<IUnknown> MainPanel::documentInterface() const
+{
+    return eventList ? eventList.query<IUnknown>() : KXComPtr<IUnknown>();
+}
+
 void MainPanel::setSplashScreen(QSplashScreen* splash)
 {
     if (splash)

@@ -53,6 +53,10 @@ public:
     // state preference says.
     void createSubWindows();
 
+    // The document the sub-windows attach to, with a reference of its own;
+    // null before the document is connected.
+    [[nodiscard]] KXComPtr<IUnknown> documentInterface() const;
+
     void setSplashScreen(QSplashScreen* splash);
     [[nodiscard]] QSplashScreen* splashScreen() const { return m_splash; }
 
@@ -274,6 +278,9 @@ public slots:
 protected slots:
     void languageChange();
     void openRecentFile(int id);
+    // The tree window connects to these by name.
+    virtual void openTreeView(bool) {}
+    virtual void openDeviceInformation(bool) {}
 
 protected:
     // Handlers of the events whose work belongs to the areas, scene links,
@@ -324,11 +331,9 @@ protected:
     // Shows the scene link's number and name on the panel.
     virtual void displayOutSceneLink(DWORD number, const QString& name);
     // Tool-window slots of the panel buttons; the windows do not exist yet.
-    virtual void openTreeView(bool) {}
     virtual void openSceneManager(bool) {}
     virtual void openSceneLinkManager(bool) {}
     virtual void openEventLog(bool) {}
-    virtual void openDeviceInformation(bool) {}
 
     void notifyState(NotifyData* data);
     void notifyCurrent(NotifyData* data);

@@ -1,5 +1,10 @@
 #include "SubWindows.h"
 
+#include "MainPanel.h"
+#include "TreeView.h"
+
+#include <QMetaMethod>
+
 namespace {
 
 template <class W>
@@ -20,10 +25,44 @@ constexpr SubWindowRow row(SubWindowId id, const char* className)
     return {id, className, &makeWindow<W>, &tellWindow<W>};
 }
 
+// The tree window is a top-level window of its own; its signals reach the
+// main window's slots of these names where the main window has them.
+QWidget* makeTreeView(QWidget* mainWindow)
+{
+    auto* tree = new CTreeView(nullptr, nullptr, false, CTreeView::mainWindowFlags);
+    static const char* const wiring[][2] = {
+        {"showWindow(bool)", "openTreeView( bool )"},
+        {"callDevInfo(bool)", "openDeviceInformation( bool )"},
+        {"callAutoIPUpdate()", "AutoIPUpdate()"},
+        {"callAlert(QString)", "openAlertSetupDialog( QString )"},
+        {"callSceneDlg(QString)", "openSceneManager( QString )"},
+        {"callUtility(QString)", "openUtilityDialog( QString )"},
+    };
+    for (const auto& [signal, slot] : wiring) {
+        const QByteArray slotSignature = QMetaObject::normalizedSignature(slot);
+        const int slotIndex = mainWindow->metaObject()->indexOfSlot(slotSignature.constData());
+        if (slotIndex < 0)
+            continue;
+        const int signalIndex = tree->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+        QObject::connect(tree, tree->metaObject()->method(signalIndex), mainWindow,
+                         mainWindow->metaObject()->method(slotIndex));
+    }
+    if (auto* panel = qobject_cast<MainPanel*>(mainWindow)) {
+        if (KXComPtr<IUnknown> document = panel->documentInterface())
+            tree->attachDocument(std::move(document));
+    }
+    return tree;
+}
+
+void tellTreeView(QWidget* window, const GUID* event, tagKXSTR* path, int size, const void* data)
+{
+    static_cast<CTreeView*>(window)->notify(event, path, size, data);
+}
+
 } // namespace
 
 const SubWindowRow subWindowTable[subWindowCount] = {
-    row<SubWindowPlaceholder>(SubWindowId::TreeView, "CTreeView"),
+    {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView},
     row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),

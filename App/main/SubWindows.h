@@ -51,12 +51,8 @@ public:
     explicit SubWindowPlaceholder(QWidget* parent);
 
     void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
-    // The tree window's request to show a device.
-    void selectDevice(const QString& key) { m_selectedDevice = key; }
-
     [[nodiscard]] int notificationCount() const { return m_notifications; }
     [[nodiscard]] GUID lastEvent() const { return m_lastEvent; }
-    [[nodiscard]] QString selectedDevice() const { return m_selectedDevice; }
 
     // Global order of the notifications the placeholders took, so that the
     // order of telling can be seen; every call counts one.
@@ -67,5 +63,4 @@ private:
     int m_notifications = 0;
     int m_lastSequence = 0;
     GUID m_lastEvent{};
-    QString m_selectedDevice;
 };

@@ -48,7 +48,7 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
     ASSERT_TRUE(window->startedUp());
     EXPECT_EQ(window->windowTitle(), "Tarnel - Untitled");
     EXPECT_FALSE(window->hasAddressServer());
-    EXPECT_FALSE(window->hasTranslator());
+    EXPECT_FALSE(window->hasEditor());
     EXPECT_TRUE(window->subWindow(SubWindowId::ClockSetupDlg));
     EXPECT_TRUE(window->actionSave->isEnabled());
 
