@@ -368,6 +368,12 @@ TEST_F(DeviceTreeTest, IdentifyCellSendsOneRequestPerGesture)
     gesture(device(1));
     EXPECT_EQ(translator.requests.size(), 1);
     EXPECT_FALSE(tree()->isIdentifyPending());
+    // The lamp the device reports is drawn from both flags.
+    const CTreeIconManager icons;
+    DWORD lit = 1;
+    ASSERT_EQ(services->Notify(&DocGuid::Identify, path.record(), 4, &lit), S_OK);
+    pump();
+    EXPECT_EQ(imageOf(device(1)->icon(3)), imageOf(QIcon(icons.identifyPixmap(true, true))));
     gesture(device(1));
     EXPECT_EQ(translator.requests.last(), request.arg(QStringLiteral("00000000")));
 

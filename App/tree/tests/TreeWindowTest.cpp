@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,12 @@ TEST_F(TreeWindowTest, ItemButtonsStayClickableAndTheirSlotsCheckTheFlags)
     QSignalSpy update(window.get(), &CTreeView::callAutoIPUpdate);
     window->pushButton7->click();
     EXPECT_EQ(update.count(), 1);
+
+    // A key pressed in the window goes to the main window's accelerators.
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    ASSERT_FALSE(sink1.notes.isEmpty());
+    EXPECT_EQ(sink1.notes.last().event, guidToString(DocGuid::AccelKey));
+    EXPECT_EQ(sink1.notes.last().size, int(kxAccelKeyRecordSize));
 }
 
 TEST_F(TreeWindowTest, SettingsWithoutTreeKeepTheGeometry)
