@@ -20,13 +20,23 @@ inline constexpr GUID OperationType1 = DocGuid::KnobMouseMode;
 inline constexpr GUID OperationType2 = DocGuid::SliderMouseMode;
 inline constexpr GUID MeterFlag = DocGuid::MeterSwitch;
 inline constexpr GUID PeakHold = DocGuid::PeakHold;
+// The folder last used for component library files (the start-up's library
+// folder is another preference).
+inline constexpr GUID LastLibraryFolder = kxGuid("{F02A7431-5962-453A-B69B-C503AD34843C}");
 
 // Commands of IKXEditor::Execute.
 inline constexpr GUID ListOpenPanels = DocGuid::CCPanel;
 inline constexpr GUID LoadLibraryPreset = kxGuid("{0FDBB15D-F606-403B-A778-E76C7364047C}");
 inline constexpr GUID QueryCptForm = kxGuid("{A3A2D463-A5E6-4A5F-92F4-FDDA5A0A95D7}");
 
+// Broadcasts through the document's notify operation.
+inline constexpr GUID OpenWindow = DocGuid::WindowRequest;
+inline constexpr GUID ExitApp = kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}");
+// The document's interface of one component, by component path.
+inline constexpr GUID ComponentInterface = DocGuid::DeviceDescription;
+
 // Translator commands.
+inline constexpr GUID ResetPeakHold = kxGuid("{C91528E4-ECA0-4387-B3C2-DEB7A0BDFE41}");
 inline constexpr GUID StartCalibration = DocGuid::StartCalibration;
 inline constexpr GUID StopCalibration = DocGuid::StopCalibration;
 

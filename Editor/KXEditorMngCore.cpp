@@ -3,12 +3,15 @@
 #include "DocPath.h"
 #include "EditorGuids.h"
 #include "EditorLog.h"
+#include "EditorWindow.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXEditorInit.h"
 #include "KXInfo.h"
 #include "PrmLinkMng.h"
+#include "SharedGuids.h"
 #include "PropertyMng.h"
+#include "PrmValText.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -23,9 +26,6 @@
 
 namespace {
 
-// The part selector of the current state's role part.
-constexpr DWORD currentRolePart = 0x40;
-
 // A notification the dispatcher takes: its handler and the record size it
 // requires (negative: neither size nor record is looked at).
 struct NotifyRule {
@@ -38,7 +38,10 @@ struct NotifyRule {
 // not list answers E_NOTIMPL.
 const std::vector<NotifyRule>& notifyRules()
 {
-    static const std::vector<NotifyRule> rules;
+    static const std::vector<NotifyRule> rules = {
+        // The size names one record; the data is the list that holds them.
+        {DocGuid::ParametersChanged, &CKXEditorMngCore::forwardParameters, int(kxPrmRecordSize)},
+    };
     return rules;
 }
 
@@ -59,16 +62,18 @@ CKXEditorMngCore::CKXEditorMngCore(KXEditorInit* server, const QString& serverFo
         QCoreApplication::addLibraryPath(m_pluginRoot);
     }
     readPreferences();
+    // The level is the role value of the role part (offset 168), not the
+    // role's rights word beside it.
     KXCurInfo cur;
-    cur.record()->flags = currentRolePart;
-    if (getCur(QString(), cur.record()))
-        m_accessLevel = cur.record()->role.security;
+    if (readRolePart(cur.record())) {
+        m_accessLevel = LONG(cur.record()->role.id);
+        m_roleId = cur.record()->role.id;
+    }
     bool on = false;
     if (loadPrefFlag1(on))
         m_meterFlag = on ? 1 : 0;
-    DWORD peakHold = 0;
-    if (preferenceValue(EditorGuid::PeakHold, peakHold))
-        m_peakHold = peakHold != 0 ? 1 : 0;
+    loadPrefFlag2(m_peakHold);
+    m_uiTypes.scanUiTypeFiles(devicesDirPath());
 }
 
 CKXEditorMngCore::~CKXEditorMngCore()
@@ -128,25 +133,73 @@ bool CKXEditorMngCore::setPrefFlag1(bool on)
     return m_server->setValue(EditorGuid::EditorPreferenceSet, int(kxPrefRecordSize), &pref);
 }
 
-QString CKXEditorMngCore::linkDialogGeometry() const
+bool CKXEditorMngCore::loadPrefFlag2(int& on) const
+{
+    DWORD value = 0;
+    if (!preferenceValue(EditorGuid::PeakHold, value))
+        return false;
+    on = value != 0 ? 1 : 0;
+    return true;
+}
+
+bool CKXEditorMngCore::setPrefFlag2(bool on)
 {
     tagKXPREFERENCE pref{};
-    pref.kind = EditorGuid::LinkDialogGeometry;
-    QString text;
-    if (m_server->getValueRecord(EditorGuid::Preference, int(kxPrefRecordSize), &pref)
-        && pref.value.type == KXPrmType::Text)
-        text = wideToString(pref.value.value.str);
+    pref.kind = EditorGuid::PeakHold;
+    pref.value.type = KXPrmType::UInt32;
+    pref.value.value.u32 = on ? 1 : 0;
+    return m_server->setValue(EditorGuid::EditorPreferenceSet, int(kxPrefRecordSize), &pref);
+}
+
+bool CKXEditorMngCore::textPreference(const GUID& kind, QString& text) const
+{
+    tagKXPREFERENCE pref{};
+    pref.kind = kind;
+    const bool ok = m_server->getValueRecord(EditorGuid::Preference, int(kxPrefRecordSize), &pref);
+    if (ok)
+        text = prmValToString(pref.value);
     freePrefRecord(&pref);
+    return ok;
+}
+
+bool CKXEditorMngCore::storeTextPreference(const GUID& kind, const QString& text)
+{
+    KXPrefInfo pref;
+    pref.record()->kind = kind;
+    pref.record()->value.type = KXPrmType::Text;
+    stringToPrmVal(text, &pref.record()->value);
+    return m_server->setValue(EditorGuid::Preference, int(kxPrefRecordSize), pref.record());
+}
+
+QString CKXEditorMngCore::linkDialogGeometry() const
+{
+    QString text;
+    textPreference(EditorGuid::LinkDialogGeometry, text);
     return text;
 }
 
 bool CKXEditorMngCore::storeLinkDialogGeometry(const QString& geometry)
 {
-    KXPrefInfo pref;
-    pref.record()->kind = EditorGuid::LinkDialogGeometry;
-    pref.record()->value.type = KXPrmType::Text;
-    pref.record()->value.value.str = toWideString(geometry);
-    return m_server->setValue(EditorGuid::Preference, int(kxPrefRecordSize), pref.record());
+    return storeTextPreference(EditorGuid::LinkDialogGeometry, geometry);
+}
+
+void CKXEditorMngCore::libFolderPref(QString& folder) const
+{
+    textPreference(EditorGuid::LastLibraryFolder, folder);
+}
+
+void CKXEditorMngCore::setLibFolderPref(const QString& folder)
+{
+    storeTextPreference(EditorGuid::LastLibraryFolder, folder);
+}
+
+void CKXEditorMngCore::resetPeakHold()
+{
+    KXDevData devices;
+    if (!getDevList(devices))
+        return;
+    KXStrInfo noDevice{QString()};
+    m_server->transRequest(EditorGuid::ResetPeakHold, noDevice.record(), int(kxDevRecordSize), devices.list());
 }
 
 void CKXEditorMngCore::setEditMode(bool on)
@@ -177,19 +230,32 @@ HRESULT CKXEditorMngCore::notify(const GUID* event, tagKXSTR* path, int size, co
     return (this->*rule->handler)(DocPath::text(path), size, data);
 }
 
-HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG, void*)
+HRESULT CKXEditorMngCore::forwardParameters(const QString& path, int, const void* data)
 {
-    return E_NOTIMPL;
+    const auto* list = static_cast<const tagKXPRMS*>(data);
+    if (list->count > 0 && !list->items)
+        return E_POINTER;
+    // A window may close while it takes a record: walk a copy, and skip a
+    // window that has gone meanwhile.
+    const QList<EditorWindow*> windows = m_windows;
+    for (ULONG i = 0; i < list->count; ++i) {
+        for (EditorWindow* window : windows) {
+            if (m_windows.contains(window))
+                window->updateFromPrm(path, list->items[i]);
+        }
+    }
+    return S_OK;
 }
 
-HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR*, LONG, void*)
+void CKXEditorMngCore::addWindow(EditorWindow* window)
 {
-    return E_NOTIMPL;
+    if (window && !m_windows.contains(window))
+        m_windows.append(window);
 }
 
-HRESULT CKXEditorMngCore::queryCptForm(tagKXSTR*, LONG, void*)
+void CKXEditorMngCore::removeWindow(EditorWindow* window)
 {
-    return E_NOTIMPL;
+    m_windows.removeAll(window);
 }
 
 // ---- folders ------------------------------------------------------------------------------------

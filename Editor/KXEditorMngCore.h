@@ -17,20 +17,26 @@
 // Other components name two of the link-item types differently:
 // DocGuid::LinkData is their insertLinkMember and our insertLinkItem,
 // DocGuid::GroupLinkMember their insertLinkItem and our addGpLinkItem.
+// The editor windows know some members by other names: their startGroupOffset
+// is clearGpLink, setGroupOffset is setGpLinkOffset and setPrmBatch is
+// setSoloItems.
 //
 // GUI thread only; nothing is locked.
 
 #include "EditorSection.h"
 #include "KXData.h"
 #include "KXRecords.h"
+#include "UiTypeTables.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
+class EditorWindow;
 class KXEditorInit;
 class CPrmLinkMng;
 class CPropertyMng;
@@ -47,6 +53,9 @@ public:
     // The dispatcher of the server's sink; E_NOTIMPL for a notification it
     // does not take.
     HRESULT notify(const GUID* event, tagKXSTR* path, int size, const void* data);
+    // The document's parameter change, handed to every window: a list of
+    // records under one memory path.
+    HRESULT forwardParameters(const QString& path, int size, const void* data);
     // Handlers of IKXEditor::Execute; the record is checked before they run.
     HRESULT listOpenPanels(tagKXSTR* path, LONG size, void* data);
     HRESULT loadLibraryPreset(tagKXSTR* path, LONG size, void* data);
@@ -70,9 +79,69 @@ public:
     bool preferenceValue(const GUID& kind, DWORD& value) const;
     [[nodiscard]] DWORD operationType1() const { return m_operationType1; }
     [[nodiscard]] DWORD operationType2() const { return m_operationType2; }
-    [[nodiscard]] DWORD accessLevel() const { return m_accessLevel; }
+    // The logged-on user's role as the document numbers roles (0, 1, 2, 4 or
+    // 8), as read at construction: what the controls take as their current
+    // role id.
+    [[nodiscard]] DWORD currentRoleId() const { return m_roleId; }
+
+    // ---- rights of the current user (read anew at every check) ----------------------------------
+    // The role value of the current user's role part (the access level); the
+    // last one read when the document cannot answer. The rights word is the
+    // role's, never the level.
+    LONG accessLevel();
+    // Load (non-zero) or store component libraries; refused without a record.
+    bool canUseLibrary(DWORD load);
+    // Scene rights. Without a readable record, recall is allowed and store is
+    // left to the scene's own protection only while the project uses no
+    // access management; otherwise both are refused.
+    bool mayRecallScenes();
+    bool mayStoreScenes();
+    // The 2-bit field of the access word for the current level (two bits per
+    // role number) and the general field (bits 12 and 13).
+    void accessBits(DWORD accessWord, DWORD& levelField, DWORD& generalField);
+    // Either field's high bit hides the parameter from the current user.
+    bool isPrmHidden(DWORD accessWord);
+
+    // ---- component and parameter lists ----------------------------------------------------------
+    // Four texts per component of the area `key`: path, device label,
+    // amplifier label, component name. Kind 0 components of scene memories
+    // that offer parameters, kind 1 of "Signal Path" memories with a form,
+    // other kinds every component.
+    void getCptList(const QString& key, int kind, QStringList& list);
+    // Three texts per offered parameter: address, element label, name.
+    void getParameterList(const QString& cptPath, QStringList& list);
+    // The first file of the form folder whose name holds the component name;
+    // empty when none, or when the folder is no plain name.
+    [[nodiscard]] QString findFormFile(const QString& cptName, const QString& formFolder) const;
+    // The component's form under the forms folder, else findFormFile.
+    [[nodiscard]] bool hasCptForm(const tagKXCPT& cpt) const;
+    bool getPathLabel(const QString& path, QString& label);
+    // Where the shipped forms live: the application folder's "UI".
+    [[nodiscard]] static QString formsFolder();
+
+    // ---- parameter type tables ------------------------------------------------------------------
+    bool lookupPrmType(int uiType, const QString& prmType, QString& address, QString& channel) const
+    {
+        return m_uiTypes.lookupPrmType(uiType, prmType, address, channel);
+    }
+
+    // ---- window requests ------------------------------------------------------------------------
+    // Broadcasts the open-window request of a kind text ("PrmLinkList",
+    // "AmpSgPr", "AmpDetail", "AmpProp", "AmpCh", "CptEditor", "CCPanel",
+    // "GpDetail", "GpCh"); nothing for another text or an unreadable item.
+    void openEditor(const QString& kind, const QString& path, int onlyIfMarked, int propertyPage);
+    void exitApp();
+    [[nodiscard]] int requestedPropertyPage() const { return m_propertyPage; }
+
+    // ---- editor windows -------------------------------------------------------------------------
+    // The open windows, in the order they were added; the manager does not
+    // own them. A window removes itself before it goes.
+    void addWindow(EditorWindow* window);
+    void removeWindow(EditorWindow* window);
+    [[nodiscard]] const QList<EditorWindow*>& windows() const { return m_windows; }
     [[nodiscard]] bool meterFlag() const { return m_meterFlag != 0; }
     [[nodiscard]] bool peakHold() const { return m_peakHold != 0; }
+    [[nodiscard]] bool prefFlag2() const { return peakHold(); }
 
     [[nodiscard]] KXEditorInit* server() const { return m_server; }
     [[nodiscard]] CPrmLinkMng* linkManager() const { return m_linkMng.get(); }
@@ -165,6 +234,18 @@ public:
     bool setPrefFlag1(bool on);
     [[nodiscard]] bool prefFlag1() const { return meterFlag(); }
     bool loadPrefFlag1(bool& on) const;
+    // The peak hold preference: loadPrefFlag2 reads the preference values
+    // taken at construction; setPrefFlag2 writes the document, whose
+    // announcement then changes prefFlag2.
+    bool loadPrefFlag2(int& on) const;
+    bool setPrefFlag2(bool on);
+    // Asks the Translator to reset the peak hold of every device listed (the
+    // online ones act on it).
+    void resetPeakHold();
+    // The folder last used for component library files; the text is left as
+    // it was when the document does not answer.
+    void libFolderPref(QString& folder) const;
+    void setLibFolderPref(const QString& folder);
     // Starts or stops a calibration of the device through the Translator.
     bool startCalibration(const QString& path, bool option, bool start);
 
@@ -177,6 +258,16 @@ private:
     bool access(DocMember member, const QString& path, void* record, std::size_t size, int* index = nullptr,
                 bool ownTransaction = true);
     void readPreferences();
+    // The role part of the current state, into a zeroed record.
+    bool readRolePart(tagKXCUR* cur);
+    // The string value of a preference kind, as text; false when the document
+    // does not answer.
+    bool textPreference(const GUID& kind, QString& text) const;
+    bool storeTextPreference(const GUID& kind, const QString& text);
+    // The forms folder's "<form folder>/<form name>.ui"; empty unless both
+    // are plain names, so that no project text leads out of the folder.
+    [[nodiscard]] QString namedFormFile(const QString& formFolder, const QString& formName) const;
+    void broadcastOpenWindow(const GUID& kind, const QString& path, const void* item, std::size_t size);
 
     int m_modified = 0;
     QString m_sectionVersion;
@@ -188,7 +279,11 @@ private:
     QString m_libraryFolder;
     QString m_projectPath;
     QString m_documentsFolder;
-    DWORD m_accessLevel = 0;
+    LONG m_accessLevel = 0;
+    int m_propertyPage = 0;
+    UiTypeTables m_uiTypes;
+    DWORD m_roleId = 0;
+    QList<EditorWindow*> m_windows;
     DWORD m_operationType1 = 0;
     DWORD m_operationType2 = 0;
     std::unique_ptr<CPropertyMng> m_propertyMng;

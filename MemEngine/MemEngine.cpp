@@ -166,8 +166,9 @@ HRESULT CMemEngine::set(const GUID* type, void* record)
         const auto* preset = static_cast<const tagKXPRESET*>(record);
         if (!preset->data && preset->size)
             return E_POINTER;
-        return loadCurrentValues(QByteArray(reinterpret_cast<const char*>(preset->data), int(preset->size)),
-                                 preset->flag != 0);
+        // Read during the call only: what the memory keeps is copied out of it.
+        return loadCurrentValues(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(preset->data), int(preset->size)), preset->flag != 0);
     }
     if (MemLinks::handles(*type))
         return counted(m_links.set(*type, record));
@@ -380,16 +381,23 @@ void CMemEngine::reportChanges(const std::vector<KXPRM_ID>& changed, DWORD flags
     freePrmRecords(&list);
 }
 
-QByteArray CMemEngine::valuesSection() const
+qsizetype CMemEngine::valuesSectionSize() const
 {
-    QByteArray payload;
-    MemWriter out(payload);
+    // The numbers' share; texts grow the buffer as they come.
+    qsizetype size = 0;
+    for (const auto& [number, component] : m_cpts)
+        size += 4 + 2 + component->name().size() * 3 + 4 + qsizetype(component->valueCount()) * kMemNumberRecordSize;
+    return size;
+}
+
+void CMemEngine::appendValuesSection(QByteArray& out) const
+{
+    MemWriter stream(out);
     for (const auto& [number, component] : m_cpts) {
-        out << quint32(number);
-        writeMemText(out, component->name());
-        writeMemValues(out, *component);
+        stream << quint32(number);
+        writeMemText(stream, component->name());
+        writeMemValues(stream, *component);
     }
-    return payload;
 }
 
 bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) const
@@ -400,8 +408,7 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
     for (const auto& entry : m_cpts)
         room += entry.second->valueCount();
     load.values.reserve(load.values.size() + room);
-    QDataStream in(payload);
-    in.setByteOrder(QDataStream::LittleEndian);
+    MemReader in(payload);
     while (!in.atEnd()) {
         quint32 number = 0;
         quint32 count = 0;
@@ -410,7 +417,7 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
         if (!readMemText(in, name))
             return false;
         in >> count;
-        if (in.status() != QDataStream::Ok)
+        if (!in.ok())
             return false;
         // A value of a component the memory no longer has, or now holds under
         // another name, is read past, not applied.
@@ -433,17 +440,20 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
                 load.values.push_back({component, slot, checked, id});
         }
     }
-    return in.status() == QDataStream::Ok;
+    return in.ok();
 }
 
 QByteArray CMemEngine::saveCurrentValues() const
 {
-    QList<MemFile::Part> parts;
-    parts.append({quint16(MemFile::Section::Values), valuesSection()});
-    parts.append({quint16(MemFile::Section::Links), m_links.section()});
-    parts.append({quint16(MemFile::Section::Presets), m_store.presetsSection(m_cpts)});
-    parts.append({quint16(MemFile::Section::Blocks), m_store.blocksSection()});
-    return MemFile::wrap(MemFile::Kind::CurrentValues, MemFile::packSections(parts));
+    // The values, by far the largest section, are written straight into the
+    // file's buffer: every fresh copy of them costs as much as the writing.
+    QList<MemFile::Part> rest;
+    rest.append({quint16(MemFile::Section::Links), m_links.section()});
+    rest.append({quint16(MemFile::Section::Presets), m_store.presetsSection(m_cpts)});
+    rest.append({quint16(MemFile::Section::Blocks), m_store.blocksSection()});
+    return MemFile::wrapSections(
+        MemFile::Kind::CurrentValues, quint16(MemFile::Section::Values), valuesSectionSize(),
+        [this](QByteArray& out) { appendValuesSection(out); }, rest);
 }
 
 HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)

@@ -71,7 +71,9 @@ private:
         bool recall = false;
     };
 
-    [[nodiscard]] QByteArray valuesSection() const;
+    // The values section, appended to out; about valuesSectionSize bytes.
+    [[nodiscard]] qsizetype valuesSectionSize() const;
+    void appendValuesSection(QByteArray& out) const;
     [[nodiscard]] bool checkValuesSection(const QByteArray& section, MemLoad& load) const;
 
     // Tells the host about parameters that changed other than by its own

@@ -2,61 +2,94 @@
 
 #include <QtEndian>
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr char kMagic[4] = {'T', 'M', 'E', 'M'};
 
-// Row 0 is the classic byte table; row k advances a byte k places further,
-// so that eight bytes are folded in per step ("slicing by eight").
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-CrcTables crcTables()
-{
-    CrcTables tables{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        tables[0][n] = c;
-    }
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        for (std::size_t k = 1; k < tables.size(); ++k)
-            tables[k][n] = tables[0][tables[k - 1][n] & 0xFF] ^ (tables[k - 1][n] >> 8);
-    }
-    return tables;
-}
-
 } // namespace
 
 std::uint32_t MemFile::crc32(const QByteArray& bytes)
 {
-    static const CrcTables t = crcTables();
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const uchar* const end = p + bytes.size();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (; end - p >= 8; p += 8) {
-        const std::uint32_t low = c ^ qFromLittleEndian<std::uint32_t>(p);
-        const std::uint32_t high = qFromLittleEndian<std::uint32_t>(p + 4);
-        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][high & 0xFF]
-            ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
-    }
-    for (; p < end; ++p)
-        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib's CRC-32 (the same polynomial and conditioning as the format's)
+    // runs at memory speed on current processors.
+    return std::uint32_t(
+        ::crc32_z(::crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())));
 }
+
+namespace {
+
+constexpr int kSectionHeaderSize = 6;
+
+// The header before a payload that is already in place behind it.
+void writeHeader(QByteArray& file, MemFile::Kind kind)
+{
+    uchar* h = reinterpret_cast<uchar*>(file.data());
+    const qsizetype length = file.size() - MemFile::headerSize;
+    std::copy(std::begin(kMagic), std::end(kMagic), file.data());
+    qToLittleEndian<std::uint16_t>(MemFile::version, h + 4);
+    qToLittleEndian<std::uint16_t>(std::uint16_t(kind), h + 6);
+    qToLittleEndian<std::uint32_t>(std::uint32_t(length), h + 8);
+    qToLittleEndian<std::uint32_t>(
+        MemFile::crc32(QByteArray::fromRawData(file.constData() + MemFile::headerSize, length)), h + 12);
+}
+
+void appendSections(QByteArray& out, const QList<MemFile::Part>& parts)
+{
+    for (const MemFile::Part& part : parts) {
+        uchar head[kSectionHeaderSize];
+        qToLittleEndian<std::uint16_t>(part.tag, head);
+        qToLittleEndian<std::uint32_t>(std::uint32_t(part.bytes.size()), head + 2);
+        out.append(reinterpret_cast<const char*>(head), sizeof head);
+        out.append(part.bytes);
+    }
+}
+
+} // namespace
 
 QByteArray MemFile::wrap(Kind kind, const QByteArray& payload)
 {
-    QByteArray out(headerSize, '\0');
-    uchar* h = reinterpret_cast<uchar*>(out.data());
-    std::copy(std::begin(kMagic), std::end(kMagic), out.data());
-    qToLittleEndian<std::uint16_t>(version, h + 4);
-    qToLittleEndian<std::uint16_t>(std::uint16_t(kind), h + 6);
-    qToLittleEndian<std::uint32_t>(std::uint32_t(payload.size()), h + 8);
-    qToLittleEndian<std::uint32_t>(crc32(payload), h + 12);
-    return out + payload;
+    QByteArray out;
+    out.reserve(headerSize + payload.size());
+    out.resize(headerSize);
+    out.append(payload);
+    writeHeader(out, kind);
+    return out;
+}
+
+QByteArray MemFile::wrapSections(Kind kind, const QList<Part>& parts)
+{
+    qsizetype size = headerSize;
+    for (const Part& part : parts)
+        size += kSectionHeaderSize + part.bytes.size();
+    QByteArray out;
+    out.reserve(size);
+    out.resize(headerSize);
+    appendSections(out, parts);
+    writeHeader(out, kind);
+    return out;
+}
+
+QByteArray MemFile::wrapSections(Kind kind, std::uint16_t firstTag, qsizetype firstSize,
+                                 const std::function<void(QByteArray&)>& writeFirst, const QList<Part>& rest)
+{
+    qsizetype size = headerSize + kSectionHeaderSize + firstSize;
+    for (const Part& part : rest)
+        size += kSectionHeaderSize + part.bytes.size();
+    QByteArray out;
+    out.reserve(size);
+    out.resize(headerSize + kSectionHeaderSize);
+    writeFirst(out);
+    auto* head = reinterpret_cast<uchar*>(out.data()) + headerSize;
+    qToLittleEndian<std::uint16_t>(firstTag, head);
+    qToLittleEndian<std::uint32_t>(std::uint32_t(out.size() - headerSize - kSectionHeaderSize), head + 2);
+    appendSections(out, rest);
+    writeHeader(out, kind);
+    return out;
 }
 
 bool MemFile::unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error)
@@ -88,25 +121,19 @@ bool MemFile::unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, Q
                     .arg(length);
         return false;
     }
-    QByteArray body = buffer.mid(headerSize);
-    if (crc32(body) != qFromLittleEndian<std::uint32_t>(h + 12)) {
+    if (crc32(QByteArray::fromRawData(buffer.constData() + headerSize, buffer.size() - headerSize))
+        != qFromLittleEndian<std::uint32_t>(h + 12)) {
         error = QStringLiteral("the memory data is damaged (checksum mismatch)");
         return false;
     }
-    payload = body;
+    payload = buffer.mid(headerSize);
     return true;
 }
 
 QByteArray MemFile::packSections(const QList<Part>& parts)
 {
     QByteArray out;
-    for (const Part& part : parts) {
-        uchar head[6];
-        qToLittleEndian<std::uint16_t>(part.tag, head);
-        qToLittleEndian<std::uint32_t>(std::uint32_t(part.bytes.size()), head + 2);
-        out.append(reinterpret_cast<const char*>(head), sizeof head);
-        out.append(part.bytes);
-    }
+    appendSections(out, parts);
     return out;
 }
 
@@ -117,13 +144,13 @@ bool MemFile::unpackSections(const QByteArray& payload, QList<Part>& parts, QStr
     const qsizetype size = payload.size();
     qsizetype at = 0;
     while (at < size) {
-        if (size - at < 6) {
+        if (size - at < kSectionHeaderSize) {
             error = QStringLiteral("a section header at byte %1 is cut short").arg(at);
             return false;
         }
         const std::uint16_t tag = qFromLittleEndian<std::uint16_t>(p + at);
         const std::uint32_t length = qFromLittleEndian<std::uint32_t>(p + at + 2);
-        at += 6;
+        at += kSectionHeaderSize;
         if (length > std::uint64_t(size - at)) {
             error = QStringLiteral("section %1 claims %2 bytes, %3 remain").arg(tag).arg(length).arg(size - at);
             return false;

@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <functional>
 
 class MemFile {
 public:
@@ -39,6 +40,14 @@ public:
         QByteArray bytes;
     };
     [[nodiscard]] static QByteArray packSections(const QList<Part>& parts);
+    // wrap(kind, packSections(parts)) in one buffer, without the copies.
+    [[nodiscard]] static QByteArray wrapSections(Kind kind, const QList<Part>& parts);
+    // The same with a first section that `writeFirst` appends in place to the
+    // buffer it is handed, about `firstSize` bytes: a large section then
+    // never exists in a buffer of its own.
+    [[nodiscard]] static QByteArray wrapSections(Kind kind, std::uint16_t firstTag, qsizetype firstSize,
+                                                 const std::function<void(QByteArray&)>& writeFirst,
+                                                 const QList<Part>& rest);
     // False with `error` when a section overruns the payload.
     [[nodiscard]] static bool unpackSections(const QByteArray& payload, QList<Part>& parts, QString& error);
 };

@@ -18,12 +18,6 @@ constexpr WORD kAllInstances = 0xFFFF;
 // The smallest value record in a buffer, to bound what a count may reserve.
 constexpr qsizetype kSmallestValue = 13;
 
-class PresetReader : public QDataStream {
-public:
-    explicit PresetReader(const QByteArray& bytes) : QDataStream(bytes) { setByteOrder(LittleEndian); }
-    [[nodiscard]] bool ok() const { return status() == Ok; }
-};
-
 // A value read from a preset buffer, checked against the component, not yet stored.
 struct Pending {
     KXPRM_ID id;
@@ -95,7 +89,7 @@ bool readComponentBuffer(const QByteArray& buffer, DWORD number, const MemCompon
     QByteArray payload;
     if (!MemFile::unwrap(buffer, MemFile::Kind::ComponentPreset, payload, error))
         return false;
-    PresetReader in(payload);
+    MemReader in(payload);
     QString name;
     quint32 count = 0;
     if (!readMemText(in, name) || !readMemText(in, preset.presetName)) {
@@ -192,7 +186,7 @@ bool readElementBuffer(const QByteArray& buffer, const MemComponent& component, 
     QByteArray payload;
     if (!MemFile::unwrap(buffer, MemFile::Kind::ElementPreset, payload, error))
         return false;
-    PresetReader in(payload);
+    MemReader in(payload);
     QString name;
     quint8 all = 0;
     quint32 count = 0;

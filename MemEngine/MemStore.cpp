@@ -51,7 +51,7 @@ MemInstanceKey instanceOf(const KXPRM_ID& id)
     return {id.cpt, id.elm, id.x, id.y};
 }
 
-MemWriter::MemWriter(QByteArray& bytes) : QDataStream(&bytes, QIODevice::WriteOnly)
+MemWriter::MemWriter(QByteArray& bytes) : QDataStream(&bytes, QIODevice::WriteOnly | QIODevice::Append)
 {
     setByteOrder(LittleEndian);
 }
@@ -70,7 +70,7 @@ void writeMemValues(QDataStream& out, const MemComponent& component)
     // The same bytes as the stream's own operators give (little-endian, the
     // double as its 64 bits), gathered into one block: the stream's device
     // then sees one write per component instead of eight per value.
-    constexpr qsizetype kNumberRecord = 4 * 2 + 4 + 1 + 8;
+    constexpr qsizetype kNumberRecord = kMemNumberRecordSize;
     QByteArray block(qsizetype(4 + component.valueCount() * kNumberRecord), Qt::Uninitialized);
     auto* at = reinterpret_cast<uchar*>(block.data());
     qToLittleEndian(quint32(component.valueCount()), at);
@@ -103,39 +103,32 @@ void writeMemValues(QDataStream& out, const MemComponent& component)
     out.writeRawData(block.constData(), int(block.size()));
 }
 
-namespace {
-
-// Raw reads of the fixed-width parts: each of the stream's operators is a
-// call into its device, and a memory holds tens of thousands of values.
-template <std::size_t N>
-bool readBytes(QDataStream& in, uchar (&bytes)[N])
+MemReader& MemReader::operator>>(double& value)
 {
-    if (in.readRawData(reinterpret_cast<char*>(bytes), int(N)) == int(N))
-        return true;
-    in.setStatus(QDataStream::ReadPastEnd);
-    return false;
+    quint64 bits = 0;
+    *this >> bits;
+    std::memcpy(&value, &bits, sizeof value);
+    return *this;
 }
 
-bool readMemValueOfCode(QDataStream& in, quint8 code, MemValue& value, bool& isText)
+namespace {
+
+bool readMemValueOfCode(MemReader& in, quint8 code, MemValue& value, bool& isText)
 {
     isText = code == KXPrmType::Text;
     if (isText)
         return readMemText(in, value.text);
-    uchar bytes[8];
-    if (!readBytes(in, bytes))
-        return false;
-    const quint64 bits = qFromLittleEndian<quint64>(bytes);
-    std::memcpy(&value.number, &bits, sizeof bits);
-    return in.status() == QDataStream::Ok;
+    in >> value.number;
+    return in.ok();
 }
 
 } // namespace
 
-bool readMemValueRecord(QDataStream& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText)
+bool readMemValueRecord(MemReader& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText)
 {
     // elm, x, y, prm (u16), index (u32), then the value's type code.
-    uchar head[13];
-    if (!readBytes(in, head))
+    const uchar* head = in.take(13);
+    if (!head)
         return false;
     id = KXPRM_ID{WORD(cpt),
                   qFromLittleEndian<quint16>(head),
@@ -147,7 +140,7 @@ bool readMemValueRecord(QDataStream& in, DWORD cpt, KXPRM_ID& id, MemValue& valu
     return readMemValueOfCode(in, head[12], value, isText);
 }
 
-bool readMemValue(QDataStream& in, MemValue& value, bool& isText)
+bool readMemValue(MemReader& in, MemValue& value, bool& isText)
 {
     quint8 code = 0;
     in >> code;
@@ -180,16 +173,14 @@ void writeMemText(QDataStream& out, const QString& text)
     out.writeRawData(utf8.constData(), int(utf8.size()));
 }
 
-bool readMemText(QDataStream& in, QString& text)
+bool readMemText(MemReader& in, QString& text)
 {
     quint16 length = 0;
     in >> length;
-    if (in.status() != QDataStream::Ok)
+    const uchar* utf8 = in.take(length);
+    if (!utf8)
         return false;
-    QByteArray utf8(length, '\0');
-    if (in.readRawData(utf8.data(), length) != length)
-        return false;
-    text = QString::fromUtf8(utf8);
+    text = QString::fromUtf8(reinterpret_cast<const char*>(utf8), length);
     return true;
 }
 
@@ -264,8 +255,7 @@ QByteArray MemStore::recallSafeBuffer(const MemComponents& components) const
     MemWriter e(elements);
     for (const auto& [key, safe] : m_elementSafe)
         e << quint32(key.cpt) << quint16(key.elm) << quint16(key.x) << quint16(key.y) << quint16(0) << quint32(safe);
-    return MemFile::wrap(MemFile::Kind::RecallSafe,
-                         MemFile::packSections({{kSafeComponents, cpts}, {kSafeElements, elements}}));
+    return MemFile::wrapSections(MemFile::Kind::RecallSafe, {{kSafeComponents, cpts}, {kSafeElements, elements}});
 }
 
 HRESULT MemStore::loadRecallSafe(const QByteArray& buffer, const MemComponents& components)
@@ -385,8 +375,7 @@ QByteArray MemStore::presetsSection(const MemComponents& components) const
 bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponents& components, bool recall,
                                    Load& load) const
 {
-    QDataStream in(section);
-    in.setByteOrder(QDataStream::LittleEndian);
+    MemReader in(section);
     while (!in.atEnd()) {
         quint32 number = 0;
         QString name;
@@ -396,7 +385,7 @@ bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponent
         if (!readMemText(in, name) || !readMemText(in, preset.presetName))
             return false;
         in >> preset.mask >> count;
-        if (in.status() != QDataStream::Ok)
+        if (!in.ok())
             return false;
         const auto found = components.find(number);
         // Another component under this number now: read past its block.
@@ -408,7 +397,7 @@ bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponent
             quint16 elm = 0, x = 0, y = 0, prm = 0;
             quint32 index = 0, value = 0;
             in >> elm >> x >> y >> prm >> index >> value;
-            if (in.status() != QDataStream::Ok)
+            if (!in.ok())
                 return false;
             const KXPRM_ID id{WORD(number), elm, x, y, prm, 0, index};
             const long long slot = component ? component->slotIndex(id) : -1;
@@ -427,7 +416,7 @@ bool MemStore::checkPresetsSection(const QByteArray& section, const MemComponent
         preset.cpt = number;
         load.presets.push_back(std::move(preset));
     }
-    return in.status() == QDataStream::Ok;
+    return in.ok();
 }
 
 QByteArray MemStore::blocksSection() const

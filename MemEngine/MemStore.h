@@ -13,10 +13,12 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QString>
+#include <QtEndian>
 
 #include <map>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 // One element instance of a memory.
@@ -34,11 +36,51 @@ struct MemInstanceKey {
 // The component and its element instance of a parameter address.
 MemInstanceKey instanceOf(const KXPRM_ID& id);
 
+// Reads a buffer's little-endian fields straight from its bytes: a stream's
+// operators call into its device once per field, and a memory holds tens of
+// thousands of values. Like a stream, a read past the end fails, reads zero,
+// and leaves every later read failing too. The bytes must outlive it.
+class MemReader {
+public:
+    explicit MemReader(const QByteArray& bytes)
+        : m_at(reinterpret_cast<const uchar*>(bytes.constData())), m_end(m_at + bytes.size())
+    {
+    }
+
+    template <typename T>
+    MemReader& operator>>(T& value)
+    {
+        static_assert(std::is_integral_v<T>, "integer fields only");
+        const uchar* bytes = take(sizeof(T));
+        value = bytes ? qFromLittleEndian<T>(bytes) : T(0);
+        return *this;
+    }
+    MemReader& operator>>(double& value);
+    // n bytes in place, or null (and failing) when fewer remain.
+    [[nodiscard]] const uchar* take(qsizetype n)
+    {
+        if (!m_ok || m_end - m_at < n) {
+            m_ok = false;
+            return nullptr;
+        }
+        const uchar* at = m_at;
+        m_at += n;
+        return at;
+    }
+    [[nodiscard]] bool ok() const { return m_ok; }
+    [[nodiscard]] bool atEnd() const { return m_at == m_end; }
+
+private:
+    const uchar* m_at;
+    const uchar* m_end;
+    bool m_ok = true;
+};
+
 // Texts in buffers are UTF-8 behind a 16-bit length; reading one is false when
 // it overruns the data.
 constexpr int kMemTextLimit = 0xFFFF;
 void writeMemText(QDataStream& out, const QString& text);
-[[nodiscard]] bool readMemText(QDataStream& in, QString& text);
+[[nodiscard]] bool readMemText(MemReader& in, QString& text);
 
 // A little-endian stream that appends to `bytes`, as every buffer is written.
 class MemWriter : public QDataStream {
@@ -49,13 +91,15 @@ public:
 // A value in a buffer: u8 type code, then the text or a double. Reading is
 // false when it overruns the data; `isText` tells which half was read.
 void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemValue& value);
-[[nodiscard]] bool readMemValue(QDataStream& in, MemValue& value, bool& isText);
+[[nodiscard]] bool readMemValue(MemReader& in, MemValue& value, bool& isText);
 // Every value of a component: u32 count, then per value {u16 elm, x, y, prm;
-// u32 index; value} in address order.
+// u32 index; value} in address order. A number's record takes
+// kMemNumberRecordSize bytes.
+constexpr qsizetype kMemNumberRecordSize = 4 * 2 + 4 + 1 + 8;
 void writeMemValues(QDataStream& out, const MemComponent& component);
 // One record of such a list, its address under component `cpt`; false when
 // it overruns the data.
-[[nodiscard]] bool readMemValueRecord(QDataStream& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText);
+[[nodiscard]] bool readMemValueRecord(MemReader& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText);
 
 // The bytes a tagKXPRESET carries; E_POINTER for a size without data.
 HRESULT presetBytes(const tagKXPRESET& preset, QByteArray& bytes);

@@ -278,16 +278,40 @@ bool DevDesc::getMemCptAttrs(QMap<QString, MyCptToAttrs*>& mems, bool byOrdinal)
     return true;
 }
 
-bool DevDesc::getElmStores(QMap<QString, MyElmToStore*>& mems) const
+template <class Map, class F>
+void DevDesc::memChildMaps(QMap<QString, Map*>& mems, const QString& childTag, F entry) const
 {
     for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
-        auto* stores = new MyElmToStore;
-        for (const QDomElement& store : childElements(mem, QStringLiteral("ElmStore"))) {
-            stores->insert(textOf(store, QStringLiteral("elm")),
-                           packFields(textOf(store, QStringLiteral("store")), textOf(store, QStringLiteral("sync"))));
-        }
-        storeOwned(mems, textOf(mem, QStringLiteral("id")), stores);
+        auto* map = new Map;
+        for (const QDomElement& child : childElements(mem, childTag))
+            entry(*map, child);
+        storeOwned(mems, textOf(mem, QStringLiteral("id")), map);
     }
+}
+
+bool DevDesc::getElmStores(QMap<QString, MyElmToStore*>& mems) const
+{
+    memChildMaps(mems, QStringLiteral("ElmStore"), [](MyElmToStore& stores, const QDomElement& store) {
+        stores.insert(textOf(store, QStringLiteral("elm")),
+                      packFields(textOf(store, QStringLiteral("store")), textOf(store, QStringLiteral("sync"))));
+    });
+    return true;
+}
+
+bool DevDesc::libModifyValues(QMap<QString, MyLibModifyToVal*>& mems) const
+{
+    memChildMaps(mems, QStringLiteral("LibModifyValue"), [](MyLibModifyToVal& values, const QDomElement& value) {
+        values.insert(textOf(value, QStringLiteral("id")),
+                      appendPath(textOf(value, QStringLiteral("modifyType")), textOf(value, QStringLiteral("val"))));
+    });
+    return true;
+}
+
+bool DevDesc::prmLinkAttrs(MyMemToPrmLinks& links) const
+{
+    memChildMaps(links, QStringLiteral("PrmLink"), [](MyPrmLinkToAttrs& memLinks, const QDomElement& link) {
+        memLinks.insert(textOf(link, QStringLiteral("prm")), textOf(link, QStringLiteral("link")));
+    });
     return true;
 }
 

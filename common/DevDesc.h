@@ -88,6 +88,13 @@ public:
     // As getMemCptAttrs with one MyElmToStore per "Mem" and one entry per
     // "ElmStore" child keyed by "elm". Always true.
     bool getElmStores(QMap<QString, MyElmToStore*>& mems) const;
+    // As getElmStores with one MyLibModifyToVal per "Mem" and one entry per
+    // "LibModifyValue" child: "id" -> "modifyType" and "val" joined by
+    // appendPath. Always true.
+    bool libModifyValues(QMap<QString, MyLibModifyToVal*>& mems) const;
+    // The same with MyPrmLinkToAttrs and one entry per "PrmLink" child:
+    // "prm" -> "link". Always true.
+    bool prmLinkAttrs(MyMemToPrmLinks& links) const;
     // The first "Cpt" whose "db" is "SetupAmp": its memory's "id" and its "uid".
     bool findSetupAmpCpt(QString& memId, QString& uid) const;
     // The "Prm" with id "ampSetupChLabel": its "mem", "address" and "label".
@@ -108,6 +115,10 @@ public:
 
 private:
     [[nodiscard]] QDomElement firstElement(const QString& tag) const;
+    // One new `Map` per "Mem" under its "id", filled with `entry(map, child)`
+    // for each direct child named `childTag`.
+    template <class Map, class F>
+    void memChildMaps(QMap<QString, Map*>& mems, const QString& childTag, F entry) const;
     [[nodiscard]] QDomElement findPrm(const QString& id) const;
     [[nodiscard]] bool hasElement(const QString& tag) const;
 

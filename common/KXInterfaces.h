@@ -92,11 +92,39 @@ public:
 };
 KX_DECLARE_INTERFACE_ID(IKXEditor, 0x21F6A04A, 0xB8D1, 0x4CF7, 0xBD, 0xD7, 0xF2, 0x38, 0x54, 0x0F, 0x56, 0x00);
 
+// The automatic address assignment server: the computer's network adapters
+// and a DHCP service of its own on the selected one. Addresses are IPv4 values
+// with the first octet most significant, except the netmask of
+// GetAdapterInfo, which keeps the system's order (first octet least
+// significant). GUI thread of the main program.
+class IIPAdrsAssign : public IUnknown {
+public:
+    // The range start a.b.c.F to a.b.c.lastHost.
+    virtual HRESULT SetParams(DWORD start, DWORD lastHost) = 0;
+    // S_OK when the service runs on the selected adapter, else E_FAIL.
+    virtual HRESULT Start() = 0;
+    // Stops the service's timer; closes its socket when closeSocket is set.
+    virtual HRESULT Stop(LONG closeSocket) = 0;
+    // Ignored when n is not an adapter of its list.
+    virtual HRESULT SelectAdapter(LONG n) = 0;
+    virtual HRESULT GetAdapterCount(LONG* count) = 0;
+    // The selected adapter. name: room for ipAdapterNameBytes bytes. mac:
+    // writes ipAdapterMacSlot bytes, the 6-byte MAC and two more.
+    virtual HRESULT GetAdapterInfo(LONG* selected, char16_t* name, DWORD* ip, BYTE* mac, DWORD* netmask) = 0;
+    // The service's counter, set back to 0 when reset is set.
+    virtual HRESULT GetCounter(LONG* count, LONG reset) = 0;
+};
+KX_DECLARE_INTERFACE_ID(IIPAdrsAssign, 0xA8A82CD5, 0x2BB9, 0x45DA, 0xAB, 0xEC, 0x99, 0xA3, 0xC3, 0xA2, 0xDB, 0x92);
+inline constexpr int ipAdapterNameBytes = 512;
+inline constexpr int ipAdapterMacSlot = 8;
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
 
-// The creatable classes: the document, the Translator and the editor server.
+// The creatable classes: the document, the Translator and the editor server,
+// and the address server.
 KX_DEFINE_GUID(CLSID_KXDoc, 0xD7550975, 0xE0B4, 0x4C11, 0xB2, 0x59, 0x2D, 0x53, 0x6B, 0x6F, 0x97, 0xC0);
 KX_DEFINE_GUID(CLSID_TranslatorInit, 0x9290DC66, 0xAAFA, 0x4B3D, 0x9C, 0x47, 0x91, 0x3B, 0x32, 0x23, 0xB9, 0x79);
 KX_DEFINE_GUID(CLSID_KXEditorInit, 0xD7F7A03A, 0xEE94, 0x4DEB, 0xBC, 0xD5, 0x47, 0xE5, 0x73, 0x7D, 0x6E, 0x6D);
+KX_DEFINE_GUID(CLSID_CAutoAssigner, 0x162EFE29, 0x74D7, 0x412C, 0x88, 0xC1, 0xD2, 0x88, 0x50, 0xF1, 0x56, 0x91);

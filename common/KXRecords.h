@@ -185,6 +185,8 @@ constexpr int kxPrmMinSlot = 0;
 constexpr int kxPrmMaxSlot = 1;
 constexpr int kxPrmStepSlot = 3;
 constexpr int kxPrmValueSlot = 4;
+// The parameter's name, a text value.
+constexpr int kxPrmNameSlot = 6;
 
 using tagKXPRMS = KXRecordList<tagKXPRM>;
 

@@ -7,6 +7,8 @@ MyAttrs::~MyAttrs()
 
 MyCptToAttrs::~MyCptToAttrs() = default;
 MyElmToStore::~MyElmToStore() = default;
+MyLibModifyToVal::~MyLibModifyToVal() = default;
+MyPrmLinkToAttrs::~MyPrmLinkToAttrs() = default;
 MyMemToAttrs::~MyMemToAttrs() = default;
 MySlotToAttrs::~MySlotToAttrs() = default;
 MyScnToAttrs::~MyScnToAttrs() = default;

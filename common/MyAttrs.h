@@ -44,6 +44,20 @@ public:
     ~MyCopyToAttrs() override;
 };
 
+// Library modification values of one memory: id -> modifyType and val joined
+// by appendPath.
+class MyLibModifyToVal : public MyAttrs {
+public:
+    ~MyLibModifyToVal() override;
+};
+// Parameter links of one memory: prm -> link.
+class MyPrmLinkToAttrs : public MyAttrs {
+public:
+    ~MyPrmLinkToAttrs() override;
+};
+// The parameter links of every memory, by memory id; the map owns its objects.
+using MyMemToPrmLinks = QMap<QString, MyPrmLinkToAttrs*>;
+
 // The first text, then each further text that is not null, joined with "/".
 // Readers pass a null QString for the places they do not use and an empty one
 // for a missing attribute, which so keeps its place.

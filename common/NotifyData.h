@@ -12,8 +12,9 @@
 
 #include <QString>
 
-// The raw block of kind 57, copied as it is.
-constexpr std::size_t kxNotifyRawSize = 248;
+// The raw block of kind 57, copied as it is: the window request record, whose
+// size every sender and checker takes from the record itself.
+constexpr std::size_t kxNotifyRawSize = kxOpenWndRecordSize;
 struct KXRawBlock {
     BYTE bytes[kxNotifyRawSize];
 };

@@ -229,20 +229,6 @@ bool readCurrentMode(KXComPtr<IKXEventList> list)
     return current.record()->user.security == 1;
 }
 
-bool usesAccessManagement(IKXEventList* list)
-{
-    KXUserData users;
-    KXStrInfo empty{QString()};
-    if (!getDocRecords(list, &DocGuid::User, empty.record(), users.list()))
-        return true;
-    for (ULONG i = 0; i < users.count(); ++i) {
-        const tagKXUESR& user = users.items()[i];
-        if (user.id != GUID_NULL || !wideToString(user.password).isEmpty())
-            return true;
-    }
-    return false;
-}
-
 bool hasAccessRight(KXComPtr<IKXEventList> list, AccessRights rights)
 {
     if (!list)

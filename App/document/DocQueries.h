@@ -9,6 +9,7 @@
 // those that take a KXComPtr open their own through the access functions.
 // Every record read is released before the function returns. GUI thread.
 
+#include "AccessRules.h" // usesAccessManagement
 #include "KXInterfaces.h"
 
 #include <QString>
@@ -59,7 +60,3 @@ bool readCurrentMode(KXComPtr<IKXEventList> list);
 bool hasAccessRight(KXComPtr<IKXEventList> list, AccessRights rights);
 // The rights field of the user's role in the area.
 bool getUserRights(KXComPtr<IKXEventList> list, const GUID& user, const GUID& area, AccessRights& rights);
-// Whether the project uses access management: a user besides the built-in
-// administrator, or a password for it. A user list that cannot be read counts
-// as access management.
-bool usesAccessManagement(IKXEventList* list);

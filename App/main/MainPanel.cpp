@@ -188,8 +188,9 @@ void MainPanel::connectMenus()
 void MainPanel::teardownMainPanel()
 {
     for (QPointer<QWidget>& window : m_subWindows)
-        delete window.data();
+        deleteSubWindow(window);
     m_subWindows.fill(nullptr);
+    delete m_autoIpAssignDlg.data();
     delete autoSaveTimer;
     autoSaveTimer = nullptr;
     qDeleteAll(sceneLinks);
@@ -199,24 +200,6 @@ void MainPanel::teardownMainPanel()
     qDeleteAll(panelActions);
     panelActions.clear();
     destroyMenus();
-}
-
-void MainPanel::createSubWindows()
-{
-    for (const SubWindowRow& row : subWindowTable) {
-        QPointer<QWidget>& held = m_subWindows[std::size_t(row.id)];
-        if (!held)
-            held = row.create(this);
-    }
-    if (!subWindowsCreated && m_splash)
-        m_splash->hide();
-    subWindowsCreated = true;
-    loadAPPPrefInfo();
-}
-
-KXComPtr<IUnknown> MainPanel::documentInterface() const
-{
-    return eventList ? eventList.query<IUnknown>() : KXComPtr<IUnknown>();
 }
 
 void MainPanel::setSplashScreen(QSplashScreen* splash)

@@ -16,6 +16,7 @@
 
 #include <QDomDocument>
 #include <QMap>
+#include <QMutex>
 #include <QPointer>
 #include <QSplashScreen>
 #include <QStringList>
@@ -24,6 +25,9 @@
 
 class KXCCPanelInfo;
 class KXSLinkInfo;
+class KXSoloInfo;
+class KXUserInfo;
+class KXIpInfo;
 class NotifyData;
 class QAction;
 class QCloseEvent;
@@ -52,10 +56,6 @@ public:
     // splash screen the first time, and places the windows as the panel
     // state preference says.
     void createSubWindows();
-
-    // The document the sub-windows attach to, with a reference of its own;
-    // null before the document is connected.
-    [[nodiscard]] KXComPtr<IUnknown> documentInterface() const;
 
     void setSplashScreen(QSplashScreen* splash);
     [[nodiscard]] QSplashScreen* splashScreen() const { return m_splash; }
@@ -215,7 +215,7 @@ public slots:
     void seqFileNew(const bool noQuestion);
     void seqFileOpen();
     void actionLogOff_activated();
-    void viewMenuAboutToShow() {}
+    void viewMenuAboutToShow();
     void deviceSetupMenuAboutToShow();
     void toolsMenuAboutToShow() {}
     void aboutMenuAboutToShow() {}
@@ -227,77 +227,127 @@ public slots:
     virtual void actionOpen_activated();
     virtual bool actionSave_activated();
     virtual void actionSaveAs_activated();
-    virtual void actionPreference_activated() {}
+    virtual void actionPreference_activated();
     void actionExit_activated();
-    virtual void actionTree_toggled(bool) {}
-    virtual void actionCustomControlPanel_activated() {}
-    virtual void actionEventLog_toggled(bool) {}
-    virtual void actionDeviceInformation_toggled(bool) {}
-    virtual void actionSceneManager_toggled(bool) {}
-    virtual void actionAlertSetup_activated() {}
-    virtual void actionWordClock_activated() {}
-    virtual void actionSpeakerLibraryManager_activated() {}
-    virtual void actionClock_activated() {}
-    virtual void actionLanguage_activated() {}
-    virtual void actionGPI_activated() {}
-    virtual void actionUtility_activated() {}
-    virtual void actionIPAddress_activated() {}
-    virtual void actionExternalDevicePort_activated() {}
-    virtual void actionFirmUpdate_activated() {}
-    virtual void actionRecoveryUpdate_activated() {}
-    virtual void actionSceneLinkManager_toggled(bool) {}
-    virtual void actionParameterLink_activated() {}
-    virtual void actionNetworkSetup_activated() {}
-    virtual void actionSynchronization_activated() {}
-    virtual void actionSoloMasterEnable_activated() {}
-    virtual void actionSoloMasterDisable_activated() {}
-    virtual void actionSoloMix_activated() {}
-    virtual void actionSoloLast_activated() {}
-    virtual void actionCustomControlPanelManager_activated() {}
-    virtual void actionSystemViewCreator_activated() {}
-    virtual void actionSPLibraryConverter_activated() {}
-    virtual void actionAbout_activated() {}
+    virtual void actionTree_toggled(bool);
+    virtual void actionCustomControlPanel_activated();
+    virtual void actionEventLog_toggled(bool);
+    virtual void actionDeviceInformation_toggled(bool);
+    virtual void actionSceneManager_toggled(bool);
+    virtual void actionAlertSetup_activated();
+    virtual void actionWordClock_activated();
+    virtual void actionSpeakerLibraryManager_activated();
+    virtual void actionClock_activated();
+    virtual void actionLanguage_activated();
+    virtual void actionGPI_activated();
+    virtual void actionUtility_activated();
+    virtual void actionIPAddress_activated();
+    virtual void actionExternalDevicePort_activated();
+    virtual void actionFirmUpdate_activated();
+    virtual void actionRecoveryUpdate_activated();
+    virtual void actionSceneLinkManager_toggled(bool);
+    virtual void actionParameterLink_activated();
+    virtual void actionNetworkSetup_activated();
+    virtual void actionSynchronization_activated();
+    virtual void actionSoloMasterEnable_activated();
+    virtual void actionSoloMasterDisable_activated();
+    virtual void actionSoloMix_activated();
+    virtual void actionSoloLast_activated();
+    virtual void actionCustomControlPanelManager_activated();
+    virtual void actionSystemViewCreator_activated();
+    virtual void actionSPLibraryConverter_activated();
+    virtual void actionAbout_activated();
 
-    virtual void pushBtnSoloMode_clicked() {}
-    virtual void pushBtnSceneLinkList_clicked() {}
-    virtual void pushBtnSolo_clicked() {}
-    virtual void pushBtnSceneLinkDlg_clicked() {}
-    virtual void pushBtnSceneLinkDlg_released() {}
-    virtual void pushBtnSync_clicked() {}
-    virtual void toolBtnCustomControlPanel_clicked() {}
-    virtual void toolBtnEventLog_clicked() {}
-    virtual void toolBtnEventLog_released() {}
-    virtual void toolBtnSceneManager_clicked() {}
-    virtual void toolBtnSceneDlg_released() {}
-    virtual void toolBtnTreeView_clicked() {}
-    virtual void toolBtnTreeView_released() {}
-    virtual void toolBtnDeviceInformation_clicked() {}
-    virtual void toolBtnDeviceInformation_released() {}
+    virtual void pushBtnSoloMode_clicked();
+    virtual void pushBtnSceneLinkList_clicked();
+    virtual void pushBtnSolo_clicked();
+    virtual void pushBtnSceneLinkDlg_clicked();
+    virtual void pushBtnSceneLinkDlg_released();
+    virtual void pushBtnSync_clicked();
+    virtual void toolBtnCustomControlPanel_clicked();
+    virtual void toolBtnEventLog_clicked();
+    virtual void toolBtnEventLog_released();
+    virtual void toolBtnSceneManager_clicked();
+    virtual void toolBtnSceneDlg_released();
+    virtual void toolBtnTreeView_clicked();
+    virtual void toolBtnTreeView_released();
+    virtual void toolBtnDeviceInformation_clicked();
+    virtual void toolBtnDeviceInformation_released();
     virtual void slotAutoSaveTimeOut();
 
+    // Opening slots of the dialogs (MainPanelDialogs.cpp).
+    void openAlertSetupDialog(QString deviceKey);
+    void openPreferenceDialog();
+    void openCustomControlNewDialog(const DWORD& roleNumber);
+    void openUtilityDialog(QString deviceKey);
+    void openIPAddressDialog();
+    void openExternalDevicePortDialog();
+    void openClockDialog();
+    void openLanguageDialog();
+    void openEventSchedulerDialog();
+    void openGPIDialog();
+    void openFirmwareUpdateDialog(const DWORD& mode, const QString& folder, const QStringList& devices);
+    void openSynchronizationDialog();
+    void openUserDefinedManagerDialog();
+    void openCustomControlManagerDialog();
+    void openDeviceSimpleViewWizard();
+    void openAccessManagementDialog();
+    void openPowerSequenceSetupDialog();
+    void openNetworkSetupDialog();
+    void openSPLibraryManagerDialog();
+    void openReconstructDeviceDialog();
+    void openWordClockDialog();
+    void openAboutDialog();
+    void openParameterLinkDialog();
+    void seqFirmUpdate(int mode, QStringList devices);
+    void actionParameterList_activated() {}
+    void debugNewSyncDialog_activated() {}
+    void actionPowerSequence_activated() {}
+    void openParameterListDialog() {}
+    void openNewSyncDialog() {}
+
+    // Custom control panels (MainPanelPanels.cpp).
+    void openCCPanel(int id);
+    void openCCPanelFromOpenList();
+
+    // Adapters and the device search (MainPanelNetwork.cpp).
+    void checkNICinfo();
+    void sendPCIPadrs(int no);
+    void AutoIPUpdate() { searchDevices(); }
+
+signals:
+    void newSceneLinkMainPanel();
+
 protected slots:
+    // A tool window's own report that the user showed or closed it.
+    void subWindowShownChanged(bool on);
     void languageChange();
+    // A tool window reporting that it opened or closed: action and panel
+    // button follow, an opened window becomes the active one.
+    virtual void openTreeView(bool on);
+    virtual void openSceneManager(bool on);
+    void openSceneManager(const QString& deviceKey);
+    virtual void openSceneLinkManager(bool on);
+    virtual void openEventLog(bool on);
+    virtual void openDeviceInformation(bool on);
     void openRecentFile(int id);
-    // The tree window connects to these by name.
-    virtual void openTreeView(bool) {}
-    virtual void openDeviceInformation(bool) {}
 
 protected:
     // Handlers of the events whose work belongs to the areas, scene links,
     // solo, windows, auto-save, address server and project-opening code.
     // They re-read the document, so running one twice is harmless.
-    virtual void notifyArea() {}
-    virtual void refreshSceneLinks() {}
-    virtual void notifySLinkRecall(NotifyData*) {}
-    virtual void notifySoloSet(NotifyData*) {}
-    virtual void notifyOpenWnd(NotifyData*) {}
+    virtual void notifyArea();
+    virtual void refreshSceneLinks();
+    virtual void notifySLinkRecall(NotifyData* data);
+    virtual void notifySoloSet(NotifyData* data);
+    virtual void notifyOpenWnd(NotifyData* data);
     // Starts the auto-save timer from the preferences, or stops it; false
     // when they cannot be read (the timer then stays as it was).
     virtual bool applyAutoSaveSetting();
-    virtual void notifyMessage(NotifyData*) {}
-    virtual void notifySyncDir(NotifyData*) {}
-    virtual void notifyAskSyncDir(NotifyData*) {}
-    virtual void restartAddressServer() {}
+    virtual void notifyMessage(NotifyData* data);
+    virtual void notifySyncDir(NotifyData* data);
+    virtual void notifyAskSyncDir(NotifyData* data);
+    virtual void restartAddressServer();
     virtual void notifyAccelKey(NotifyData* data);
     // A project file dropped or handed over by a second start: refused with
     // a warning while online, otherwise, once the user may leave the open
@@ -310,7 +360,7 @@ protected:
     virtual QStringList selectLibraryFiles();
     // Whether the editor shows the custom control panel; false when it
     // cannot tell, which leaves the panel out of the panel state.
-    virtual bool isPanelOpen(const QString&, bool&) { return false; }
+    virtual bool isPanelOpen(const tagKXCCPANEL& panel, bool& open);
     // Makes the folder of a new project; when it already holds files, true
     // only once the user agreed to overwrite them.
     bool prepareProjectFolder(const QString& folder);
@@ -324,16 +374,102 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    virtual void refreshSoloState() {}
-    virtual void searchDevices() {}
-    virtual void loadPanelList() {}
-    virtual void rebuildPanelMenu() {}
+    virtual void refreshSoloState();
+    // The Translator's answer to the device search request; E_POINTER
+    // without a Translator.
+    virtual HRESULT searchDevices();
+    virtual bool loadPanelList();
+    virtual void rebuildPanelMenu();
     // Shows the scene link's number and name on the panel.
     virtual void displayOutSceneLink(DWORD number, const QString& name);
-    // Tool-window slots of the panel buttons; the windows do not exist yet.
-    virtual void openSceneManager(bool) {}
-    virtual void openSceneLinkManager(bool) {}
-    virtual void openEventLog(bool) {}
+
+    // Tool windows: show or hide by the action, follow the window's report,
+    // set the button as the action is.
+    void toggleToolWindow(SubWindowId id, bool on);
+    // Deletes a held window unheard: the tree window reports hiding as it
+    // goes, which must not turn off the action of the window that follows it.
+    void deleteSubWindow(QPointer<QWidget>& held);
+    void toolWindowReported(SubWindowId id, bool on);
+    void toolButtonReleased(SubWindowId id);
+
+    // The servers the derived window connected; null when absent.
+    [[nodiscard]] virtual IKXTrans* translatorInterface() const { return nullptr; }
+    [[nodiscard]] virtual IKXEditor* editorInterface() const { return nullptr; }
+    [[nodiscard]] virtual IIPAdrsAssign* addressServerInterface() const { return nullptr; }
+
+    // The positions of texts in natural order (NaturalOrder.h), ties kept.
+    [[nodiscard]] static QList<int> naturalOrder(const QStringList& texts);
+
+    // Areas and solo (the current area is written back while online).
+    bool loadAreaList();
+    bool syncCurrentArea();
+    void displayOutSoloState(const bool& on);
+    void showSoloModeMix();
+    void showSoloModeLast();
+    bool getSoloModeStatus(const QString& areaId, KXSoloInfo& solo);
+    void setSoloModeStatus(const QString areaId, KXSoloInfo& solo);
+    void clearSoloInAllAreas();
+    // The current area's GUID text and solo record; false when either read
+    // fails, which ends every solo command.
+    bool readAreaSolo(QString& areaId, KXSoloInfo& solo);
+    // Whether the solo commands may run: the event list, the solo right and
+    // a device online.
+    [[nodiscard]] bool soloCommandAllowed();
+    // The mode popup's choice (0 Mix, 1 Last), -1 for none; a seam for tests.
+    virtual int chooseSoloMode();
+    // A question of the solo commands; the box's answer (Yes 3).
+    virtual int askSolo(const QString& text);
+
+    // Scene links.
+    bool getSceneLinkList();
+    void redrawMainPanel();
+    // The popup's items: text and id in order, and the id that is checked.
+    void sceneLinkMenuItems(QList<QPair<QString, int>>& items, int& checked) const;
+    int popupSceneLinkMenu();
+    // The popup's choice as a user makes it; -1 for none. A seam for tests.
+    virtual int runSceneLinkMenu(QMenu& menu);
+    void recallSceneLink();
+    void showSceneLinkManager();
+
+    // The dialogs of the menus (one table, MainPanelDialogs.cpp).
+    void openDialog(int row, const QString& argument = QString());
+    bool chooseFirmwareFolder(QString& folder);
+    // The folder chooser of chooseFirmwareFolder; a seam for tests.
+    virtual QString askFirmwareFolder(const QString& start);
+    int logOn(int mode, const QString& userName, KXUserInfo& user);
+
+    // Custom control panels.
+    bool panelRoleAllowed(const tagKXCCPANEL& panel, bool& allowed);
+    bool sendPanelRequest(const tagKXCCPANEL& panel, bool open, DWORD from);
+    void openPanel(const tagKXCCPANEL& panel, bool open);
+    // The user's role id in the area (1, 2, 4 or 8; 0 the role with every
+    // right).
+    bool readUserRole(const GUID& user, const GUID& area, DWORD& roleId);
+    [[nodiscard]] static DWORD roleBit(DWORD roleNumber);
+    [[nodiscard]] static DWORD maskRoles(DWORD mask, DWORD bit) { return mask & bit; }
+    [[nodiscard]] static DWORD roleNumberOf(DWORD roleId);
+    // Whether the logged-on user may create panels (see DECISIONS on access).
+    [[nodiscard]] bool mayCreatePanels();
+
+    // Network adapters and the address server.
+    void loadAdapterList();
+    void startAddressServer(int entry);
+    void stopAddressServer();
+    [[nodiscard]] int entryOfAdapter(int number) const;
+    void takeAdapter();
+    [[nodiscard]] static QString macText(const BYTE* mac);
+    // The network interface record of a list entry; false outside the list.
+    bool buildIpRecord(int entry, KXIpInfo& record) const;
+    LONG pollAddressServerCounter();
+    HRESULT sendIpMode(DWORD flag);
+    [[nodiscard]] AutoIpAssignPlaceholder* autoIpAssignDlg() const;
+
+    // Window requests.
+    static int splitCount(const QString& text, QChar separator);
+    static QString splitPart(const QString& text, int n, QChar separator);
+    // The direction question's answer: 1 devices to project, 0 project to
+    // devices, -1 skipped. A seam for tests.
+    virtual int askSyncDirection(const QStringList& devices);
 
     void notifyState(NotifyData* data);
     void notifyCurrent(NotifyData* data);
@@ -371,12 +507,28 @@ protected:
     int currentSceneLinkIndex = -1;
     int syncDialogFlag = 0;
     bool subWindowsCreated = false;
-    DWORD addressServerAdapter = 0xC0A80002;
+    CNicList adapters;
+    // Room for what the address server writes per adapter, which is more
+    // than a MAC address (see IIPAdrsAssign::GetAdapterInfo).
+    QByteArray adapterMacs;
+    int selectedAdapter = 0;
+    DWORD selectedAdapterIp = 0;
+    DWORD assignStartAddress = 0xC0A80002;
+    LONG addressServerCounter = 0;
+    QStringList areaNames;
+    QMap<int, QString> areaIds;
+    GUID currentAreaId{};
+    QString currentAreaName;
+    bool soloAvailable = false;
+    QMutex subWindowMutex;
+    QPointer<QWidget> synchronizationDlg;
+    QPointer<QWidget> syncDirectDlg;
     QRect syncDialogRect;
-    // Scene links by number and custom control panels by id; owned.
+    // Scene links and custom control panels by position in display order;
+    // owned.
     QMap<int, KXSLinkInfo*> sceneLinks;
-    QMap<QString, KXCCPanelInfo*> panels;
-    QMap<QString, QAction*> panelActions;
+    QMap<int, KXCCPanelInfo*> panels;
+    QMap<int, QAction*> panelActions;
 
 private:
     void initMainPanel();
@@ -388,6 +540,7 @@ private:
     void fitToolWindow(const QString& element);
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
+    QPointer<AutoIpAssignPlaceholder> m_autoIpAssignDlg;
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;
     bool m_busyLampOn = false;

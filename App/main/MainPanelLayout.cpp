@@ -4,6 +4,7 @@
 // preference and as the "Panel" section of every project.
 #include "MainPanel.h"
 
+#include "GuidPath.h"
 #include "KXInfo.h"
 #include "MainLog.h"
 #include "SafeXml.h"
@@ -134,10 +135,10 @@ void MainPanel::saveAPPCCPanelOpen(QDomElement& element)
 {
     for (auto it = panels.cbegin(); it != panels.cend(); ++it) {
         bool open = false;
-        if (!isPanelOpen(it.key(), open) || !open)
+        if (!isPanelOpen(*it.value()->record(), open) || !open)
             continue;
         QDomElement panel = element.ownerDocument().createElement(QStringLiteral("CCPanel"));
-        panel.setAttribute(QStringLiteral("ID"), it.key());
+        panel.setAttribute(QStringLiteral("ID"), guidToString(it.value()->record()->id));
         element.appendChild(panel);
     }
 }

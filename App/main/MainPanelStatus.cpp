@@ -232,9 +232,3 @@ void MainPanel::setSLinkStore(DWORD number, QString name)
     }
     displayOutSceneLink(number, name);
 }
-
-void MainPanel::displayOutSceneLink(DWORD number, const QString& name)
-{
-    labeLEdit->setText(QStringLiteral(" %1").arg(number));
-    textLabelSceneName->setText(name);
-}

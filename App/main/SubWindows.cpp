@@ -1,16 +1,15 @@
 #include "SubWindows.h"
 
-#include "MainPanel.h"
 #include "TreeView.h"
 
-#include <QMetaMethod>
+#include <QCloseEvent>
 
 namespace {
 
 template <class W>
-QWidget* makeWindow(QWidget* mainWindow)
+QWidget* makeWindow(QWidget* mainWindow, const char* className)
 {
-    return new W(mainWindow);
+    return new W(mainWindow, className);
 }
 
 template <class W>
@@ -20,38 +19,29 @@ void tellWindow(QWidget* window, const GUID* event, tagKXSTR* path, int size, co
 }
 
 template <class W>
-constexpr SubWindowRow row(SubWindowId id, const char* className)
+bool prepareWindow(QWidget* window, IUnknown* document, const QString& argument)
 {
-    return {id, className, &makeWindow<W>, &tellWindow<W>};
+    return static_cast<W*>(window)->setDocument(document, argument);
 }
 
-// The tree window is a top-level window of its own; its signals reach the
-// main window's slots of these names where the main window has them.
-QWidget* makeTreeView(QWidget* mainWindow)
+template <class W>
+constexpr SubWindowRow row(SubWindowId id, const char* className)
 {
-    auto* tree = new CTreeView(nullptr, nullptr, false, CTreeView::mainWindowFlags);
-    static const char* const wiring[][2] = {
-        {"showWindow(bool)", "openTreeView( bool )"},
-        {"callDevInfo(bool)", "openDeviceInformation( bool )"},
-        {"callAutoIPUpdate()", "AutoIPUpdate()"},
-        {"callAlert(QString)", "openAlertSetupDialog( QString )"},
-        {"callSceneDlg(QString)", "openSceneManager( QString )"},
-        {"callUtility(QString)", "openUtilityDialog( QString )"},
-    };
-    for (const auto& [signal, slot] : wiring) {
-        const QByteArray slotSignature = QMetaObject::normalizedSignature(slot);
-        const int slotIndex = mainWindow->metaObject()->indexOfSlot(slotSignature.constData());
-        if (slotIndex < 0)
-            continue;
-        const int signalIndex = tree->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
-        QObject::connect(tree, tree->metaObject()->method(signalIndex), mainWindow,
-                         mainWindow->metaObject()->method(slotIndex));
-    }
-    if (auto* panel = qobject_cast<MainPanel*>(mainWindow)) {
-        if (KXComPtr<IUnknown> document = panel->documentInterface())
-            tree->attachDocument(std::move(document));
-    }
-    return tree;
+    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>};
+}
+
+template <class W>
+constexpr DialogClassRow dialogRow(const char* className)
+{
+    return {className, &makeWindow<W>, &prepareWindow<W>};
+}
+
+// The tree window keeps the names of its own design: it stands alone with the
+// frame the main window gives it, is handed the document through
+// attachDocument and hears the notifications through notify.
+QWidget* makeTreeView(QWidget* mainWindow, const char* className)
+{
+    return new CTreeView(mainWindow, className, false, CTreeView::mainWindowFlags);
 }
 
 void tellTreeView(QWidget* window, const GUID* event, tagKXSTR* path, int size, const void* data)
@@ -59,10 +49,31 @@ void tellTreeView(QWidget* window, const GUID* event, tagKXSTR* path, int size, 
     static_cast<CTreeView*>(window)->notify(event, path, size, data);
 }
 
+// The window keeps a reference of its own to the document object itself,
+// whichever of its interfaces the main window holds.
+bool prepareTreeView(QWidget* window, IUnknown* document, const QString&)
+{
+    return static_cast<CTreeView*>(window)->attachDocument(KXComPtr<IUnknown>(document).query<IUnknown>());
+}
+
+const DialogClassRow dialogClassTable[] = {
+    dialogRow<SubWindowPlaceholder>("PreferencesDlg"),
+    dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
+    dialogRow<SubWindowPlaceholder>("NetworkSetupDlg"),
+    dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
+    dialogRow<SubWindowPlaceholder>("GpiDlg"),
+    dialogRow<SubWindowPlaceholder>("UserDefinedManagerDlg"),
+    dialogRow<SubWindowPlaceholder>("CustomControlManagerDlg"),
+    dialogRow<SubWindowPlaceholder>("KXPanelCreatorDlg"),
+    dialogRow<SubWindowPlaceholder>("AboutDlg"),
+};
+
+const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");
+
 } // namespace
 
 const SubWindowRow subWindowTable[subWindowCount] = {
-    {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView},
+    {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView},
     row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),
@@ -81,9 +92,23 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
 
-int SubWindowPlaceholder::sequence = 0;
+const DialogClassRow& dialogClassRow(const char* className)
+{
+    for (const DialogClassRow& row : dialogClassTable) {
+        if (qstrcmp(row.className, className) == 0)
+            return row;
+    }
+    return placeholderRow;
+}
 
-SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent) : QWidget(parent, Qt::Window)
+int SubWindowPlaceholder::sequence = 0;
+QHash<QString, bool> SubWindowPlaceholder::preparedAnswer;
+QHash<QString, int> SubWindowPlaceholder::runAnswer;
+QStringList SubWindowPlaceholder::journal;
+std::function<void(SubWindowPlaceholder*)> SubWindowPlaceholder::whileRunning;
+
+SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent, const char* className)
+    : QDialog(parent, Qt::Window), m_className(QString::fromLatin1(className))
 {
     hide();
 }
@@ -93,4 +118,34 @@ void SubWindowPlaceholder::documentNotify(const GUID* event, tagKXSTR*, int, con
     ++m_notifications;
     m_lastSequence = ++sequence;
     m_lastEvent = event ? *event : GUID{};
+}
+
+bool SubWindowPlaceholder::setDocument(IUnknown*, const QString& argument)
+{
+    m_preparations << argument;
+    journal << m_className + QLatin1Char(':') + argument;
+    return preparedAnswer.value(m_className, true);
+}
+
+int SubWindowPlaceholder::exec()
+{
+    ++m_runs;
+    journal << m_className + QStringLiteral(":run");
+    if (whileRunning)
+        whileRunning(this);
+    return runAnswer.value(m_className, QDialog::Rejected);
+}
+
+void SubWindowPlaceholder::resetScript()
+{
+    preparedAnswer.clear();
+    runAnswer.clear();
+    journal.clear();
+    whileRunning = nullptr;
+}
+
+void SubWindowPlaceholder::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    emit shownChanged(false);
 }

@@ -1,14 +1,26 @@
 #pragma once
 // The windows of the main program that see every document notification while
-// the main window holds them, in the order they are told. Until a window's own
-// work exists its row makes a SubWindowPlaceholder; a real window replaces the
-// placeholder in its one row of subWindowTable (SubWindows.cpp) and needs a
-// documentNotify of the same form.
+// the main window holds them, in the order they are told, and the dialogs it
+// opens without tracking them. Until a window's own work exists its row makes
+// a SubWindowPlaceholder; a real window replaces the placeholder in its one
+// row (SubWindows.cpp) and needs what the row calls: a constructor taking the
+// main window and the class name, `bool setDocument(IUnknown*, const QString&)`
+// (the preparation; the argument is what the opener hands over, a device key
+// or a role number, empty for nothing; false when there is nothing to show)
+// and, for a tracked window, a documentNotify of the same form; a window whose
+// own design names these otherwise (the tree window) gets row functions that
+// call its operations. A window the user can close on its own reports it with
+// a signal `shownChanged(bool)`.
 
 #include "KXInterfaces.h"
+#include "NicList.h"
 
+#include <QDialog>
+#include <QHash>
 #include <QString>
-#include <QWidget>
+#include <QStringList>
+
+#include <functional>
 
 #include <cstddef>
 
@@ -36,31 +48,123 @@ inline constexpr std::size_t subWindowCount = 17;
 struct SubWindowRow {
     SubWindowId id;
     const char* className;
-    QWidget* (*create)(QWidget* mainWindow);
+    QWidget* (*create)(QWidget* mainWindow, const char* className);
     void (*notify)(QWidget* window, const GUID* event, tagKXSTR* path, int size, const void* data);
+    bool (*prepare)(QWidget* window, IUnknown* document, const QString& argument);
 };
 
 // In the order the windows are told; one row per SubWindowId.
 extern const SubWindowRow subWindowTable[subWindowCount];
 
-// A window whose own work is not built yet: hidden, it counts what reaches it.
-class SubWindowPlaceholder : public QWidget {
+// A dialog the main window opens, runs and deletes without telling it the
+// document's notifications.
+struct DialogClassRow {
+    const char* className;
+    QWidget* (*create)(QWidget* mainWindow, const char* className);
+    bool (*prepare)(QWidget* window, IUnknown* document, const QString& argument);
+};
+
+// The row of an untracked dialog class; one that has none makes a placeholder.
+const DialogClassRow& dialogClassRow(const char* className);
+
+// A window or dialog whose own work is not built yet: hidden, it counts what
+// reaches it, records what it was handed and answers its preparation and its
+// run as scripted for its class (true and Rejected unless scripted).
+class SubWindowPlaceholder : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY(SubWindowPlaceholder)
 public:
-    explicit SubWindowPlaceholder(QWidget* parent);
+    SubWindowPlaceholder(QWidget* parent, const char* className);
 
     void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
+    // The preparation every dialog of the main program gets first; argument
+    // is what the opener hands over with the document (a device key, a role
+    // number), empty for nothing.
+    bool setDocument(IUnknown* document, const QString& argument = QString());
+    // Runs without a loop of its own: the scripted answer at once.
+    int exec() override;
+
+    [[nodiscard]] QString className() const { return m_className; }
     [[nodiscard]] int notificationCount() const { return m_notifications; }
     [[nodiscard]] GUID lastEvent() const { return m_lastEvent; }
+    [[nodiscard]] QStringList preparations() const { return m_preparations; }
+    [[nodiscard]] int runs() const { return m_runs; }
 
     // Global order of the notifications the placeholders took, so that the
     // order of telling can be seen; every call counts one.
     static int sequence;
     [[nodiscard]] int lastSequence() const { return m_lastSequence; }
 
+    // What setDocument and exec of a class answer; cleared by resetScript.
+    static QHash<QString, bool> preparedAnswer;
+    static QHash<QString, int> runAnswer;
+    // "<class>:<argument>" of every setDocument and "<class>:run" of every
+    // exec of any placeholder, in order.
+    static QStringList journal;
+    // What happens while a placeholder runs, as if the user did it then.
+    static std::function<void(SubWindowPlaceholder*)> whileRunning;
+    static void resetScript();
+
+signals:
+    // The user closed the window with its own close button.
+    void shownChanged(bool on);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    QString m_className;
     int m_notifications = 0;
     int m_lastSequence = 0;
+    int m_runs = 0;
     GUID m_lastEvent{};
+    QStringList m_preparations;
+};
+
+// The automatic address assignment dialog until its own work exists: the
+// operations the main window uses, over scripted state.
+class AutoIpAssignPlaceholder : public SubWindowPlaceholder {
+    Q_OBJECT
+    Q_DISABLE_COPY(AutoIpAssignPlaceholder)
+public:
+    explicit AutoIpAssignPlaceholder(QWidget* parent) : SubWindowPlaceholder(parent, "AutoIpAssignDlg") {}
+
+    // -1 when nothing is remembered, else the adapter number and its address.
+    int savedAdapter(DWORD& address) const
+    {
+        address = rememberedAddress;
+        return rememberedAdapter;
+    }
+    void setAdapterList(const CNicList& list) { adapters = list; }
+    // Selects entry n of its copy; the selected adapter is that entry's number.
+    void fillAdapterCombo(int entry)
+    {
+        selectedEntry = entry;
+        ++fills;
+    }
+    [[nodiscard]] int selectedAdapter() const
+    {
+        return selectedEntry >= 0 && selectedEntry < adapters.count() ? adapters.value3(selectedEntry) : 0;
+    }
+    void selectAdapter(int number)
+    {
+        for (int i = 0; i < adapters.count(); ++i) {
+            if (adapters.value3(i) == number)
+                selectedEntry = i;
+        }
+    }
+    void setAdapterValid(bool valid) { adapterValid = valid; }
+    void setSavedAddress(DWORD address) { rememberedAddress = address; }
+    void setOnlineState(int state) { onlineState = state; }
+
+    CNicList adapters;
+    int rememberedAdapter = -1;
+    DWORD rememberedAddress = 0;
+    int selectedEntry = -1;
+    int fills = 0;
+    bool adapterValid = true;
+    bool dhcpServerEnable = false;
+    int firstHost = 2;
+    int lastHost = 254;
+    int onlineState = 0;
 };

@@ -17,11 +17,6 @@
 
 namespace {
 
-// The automatic address assignment server and the interface the main window
-// takes from it.
-constexpr GUID addressServerClass = kxGuid("{162EFE29-74D7-412C-88C1-D28850F15691}");
-constexpr GUID addressServerInterface = kxGuid("{A8A82CD5-2BB9-45DA-ABEC-99A3C3A2DB92}");
-
 // The server a keyed get of the document hands out, with a reference for the caller.
 KXComPtr<IUnknown> documentServer(IKXClientServices* services, const GUID& key)
 {
@@ -85,8 +80,8 @@ Velmora2MainWindow::~Velmora2MainWindow()
 
 HRESULT Velmora2MainWindow::createAddressServer()
 {
-    addressServer =
-        KXComPtr<IUnknown>::adopt(static_cast<IUnknown*>(createObject(addressServerInterface, addressServerClass)));
+    addressServer = KXComPtr<IIPAdrsAssign>::adopt(
+        static_cast<IIPAdrsAssign*>(createObject(IID_IIPAdrsAssign, CLSID_CAutoAssigner)));
     if (!addressServer)
         qCInfo(lcMain) << "no address server is registered: automatic address assignment is off";
     return S_OK;

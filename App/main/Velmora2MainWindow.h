@@ -50,6 +50,9 @@ private:
     bool startNewProject();
     // A failure before the window shows is told by reportStartupFailures.
     void reportLoadFailure() override;
+    [[nodiscard]] IKXTrans* translatorInterface() const override { return translator.get(); }
+    [[nodiscard]] IKXEditor* editorInterface() const override { return editor.get(); }
+    [[nodiscard]] IIPAdrsAssign* addressServerInterface() const override { return addressServer.get(); }
 
     // KXPanelReceiver: the "Panel" section of the project.
     void rebuildPanels() override {}
@@ -62,7 +65,7 @@ private:
     KXComPtr<IKXEditor> editor;
     KXComPtr<IKXTrans> translator;
     KXComPtr<IKXInitialize> documentInit;
-    KXComPtr<IUnknown> addressServer;
+    KXComPtr<IIPAdrsAssign> addressServer;
 
     KXNotificationSink* m_sink = nullptr;
     KXPersistStream* m_persist = nullptr;

@@ -6,6 +6,7 @@
 #include "GuidPath.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -35,9 +36,15 @@ const FixedImage fixedImageFiles[] = {
     {CTreeIconManager::alertImage, "alert_on.png"},
 };
 
+// The pictures of the series are shipped under lower-case names ("grx_on.png")
+// while descriptions name the series in mixed case ("GRx"): a name that is
+// not there as written is looked for in lower case.
 QPixmap imageFile(const QString& name)
 {
-    return QPixmap(imageFolderPath() + QLatin1Char('/') + name);
+    const QString path = imageFolderPath() + QLatin1Char('/') + name;
+    if (QFileInfo::exists(path))
+        return QPixmap(path);
+    return QPixmap(imageFolderPath() + QLatin1Char('/') + name.toLower());
 }
 
 } // namespace
@@ -55,6 +62,8 @@ void CTreeIconManager::loadModelImages()
     const QDir folder(devicesDirPath());
     const QStringList files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files) {
+        if (!isModelDescriptionName(file))
+            continue;
         DevDesc desc;
         desc.load(folder.filePath(file));
         QString key;

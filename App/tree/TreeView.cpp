@@ -407,13 +407,16 @@ void CTreeView::broadcastToTree(const QString& path)
         m_tabWidget->broadcastToTree(path);
 }
 
-// Only a window that was shown reports hiding, so that the main window's
-// toggle that hid it is not told again.
+// Only a real change is reported, so that the main window's toggle that
+// caused it is not told again.
 void CTreeView::setVisible(bool visible)
 {
-    if (!visible && isVisible())
+    const bool change = visible != isVisible();
+    if (!visible && change)
         emit showWindow(false);
     QDialog::setVisible(visible);
+    if (change)
+        emit shownChanged(visible);
 }
 
 void CTreeView::keyPressEvent(QKeyEvent* event)

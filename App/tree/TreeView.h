@@ -83,6 +83,9 @@ signals:
     void callDevInfo(bool show);
     // False when the window hides.
     void showWindow(bool shown);
+    // Whenever the window is shown or hidden, however that came about, so
+    // that the main window's tree action and button follow it.
+    void shownChanged(bool shown);
     void callAutoIPUpdate();
     void callUtility(QString path);
     void callSceneDlg(QString path);

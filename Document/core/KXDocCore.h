@@ -220,6 +220,11 @@ private:
     // document, and likewise to every parameter ganged with it.
     HRESULT setParameter(Request& request);
     HRESULT setReceivedParameter(Request& request);
+    // Announces the parameter as the memory at the parameter path's first
+    // three parts now holds it ({DE225195}, a list of one record), as the
+    // memory engines announce the changes they make on their own. Nothing
+    // when it cannot be read.
+    void announceParameter(const QString& path, const KXPRM_ID& id);
     // Batch steps: through the gate, then into the device collection without
     // a change notification; written only when the stored value differs.
     void writeBatchParameter(const QString& path, tagKXPRM& record);

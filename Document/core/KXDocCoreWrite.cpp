@@ -119,7 +119,31 @@ HRESULT KXDocCore::requestToTranslator(const GUID& command, const QString& path,
 HRESULT KXDocCore::setReceivedParameter(Request& r)
 {
     DocItem* item = findFunc(&DocGuid::Parameter);
-    return item ? item->Set(&DocGuid::Parameter, preparePath(r.path), r.record, r.change) : E_FAIL;
+    if (!item || !r.record)
+        return E_FAIL;
+    const QString path = preparePath(r.path);
+    const HRESULT hr = item->Set(&DocGuid::Parameter, path, r.record, r.change);
+    if (SUCCEEDED(hr))
+        announceParameter(path, static_cast<const tagKXPRM*>(r.record)->id);
+    return hr;
+}
+
+void KXDocCore::announceParameter(const QString& path, const KXPRM_ID& id)
+{
+    DocItem* devs = collection(DocCollection::Devs);
+    if (!m_doc || !devs)
+        return;
+    const QString memory = pathHead(3, path);
+    KXPrmInfo stored;
+    stored.record()->id = id;
+    // The value with its display text and the attribute word: what an
+    // editor shows.
+    stored.record()->select = readStoredValue | 0x20 | 0x100;
+    if (memory.isEmpty() || FAILED(devs->Get(&DocGuid::Parameter, memory, stored.record())))
+        return;
+    tagKXPRMS list{1, stored.record()};
+    KXStrInfo wide(memory);
+    m_doc->broadcast(DocGuid::ParametersChanged, wide.record(), int(kxPrmRecordSize), &list);
 }
 
 HRESULT KXDocCore::setParameter(Request& r)
@@ -165,7 +189,10 @@ HRESULT KXDocCore::setParameter(Request& r)
     if (ganged.isEmpty()) {
         // The document keeps the value whatever the device answered.
         sendToDevice(DocGuid::Parameter, completed, parameter);
-        return route(r);
+        const HRESULT hr = route(r);
+        if (SUCCEEDED(hr))
+            announceParameter(completed, parameter->id);
+        return hr;
     }
     // Each ganged parameter is written on its own: one that fails does not
     // stop the others, and the request succeeds.
@@ -174,7 +201,8 @@ HRESULT KXDocCore::setParameter(Request& r)
         if (!stringToPrmId(&copy.record()->id, pathTail(6, path)))
             continue;
         sendToDevice(DocGuid::Parameter, path, copy.record());
-        item->Set(r.type, pathHead(3, path), copy.record(), r.change);
+        if (SUCCEEDED(item->Set(r.type, pathHead(3, path), copy.record(), r.change)))
+            announceParameter(path, copy.record()->id);
     }
     return S_OK;
 }

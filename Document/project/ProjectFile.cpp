@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 
 #include <algorithm>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <limits>
+
+#include <unistd.h>
 
 namespace ProjectFile {
 
@@ -209,24 +212,30 @@ QByteArray sectionBytes(const QDomElement& section)
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString& error)
 {
-    QSaveFile file(path);
-    // Where the folder forbids a temporary file beside the project file, the
-    // save fails rather than write in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QString temporary = path + QLatin1String(temporarySuffix);
+    // Whatever stands at the temporary name (a killed save's file, a link)
+    // goes first; the new file is created there, never opened through a link.
+    QFile::remove(temporary);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (written && ::fsync(file.handle()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        written = false;
+    } else if (!written) {
         error = file.errorString();
-        file.cancelWriting();
-        return false;
     }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
+    file.close();
+    if (written && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        written = false;
     }
-    return true;
+    if (!written)
+        QFile::remove(temporary);
+    return written;
 }
 
 } // namespace ProjectFile

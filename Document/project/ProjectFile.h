@@ -82,9 +82,11 @@ bool streamBytes(IStream* stream, QByteArray& bytes);
 // again by the DOM writer, in UTF-8 and followed by one zero byte.
 QByteArray sectionBytes(const QDomElement& section);
 
-// Writes the file through a temporary file in the same folder, renamed over
-// the old one only once every byte is written: a failed or interrupted write
-// leaves the previous file as it was.
+// Writes the file through the temporary file path + temporarySuffix, renamed
+// over the old one only once every byte is on disk: a failed or interrupted
+// write leaves the previous file as it was. The temporary name is fixed so
+// that one a killed save left is known (ProjectFolder removes it).
+inline constexpr char temporarySuffix[] = ".saving";
 bool writeFile(const QString& path, const QByteArray& bytes, QString& error);
 
 } // namespace ProjectFile

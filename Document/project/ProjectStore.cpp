@@ -15,13 +15,13 @@
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
 #include "ProjectFile.h"
+#include "ProjectFolder.h"
 #include "RecordRoutines.h"
 #include "Registry.h"
 #include "SafeXml.h"
 #include "ScopedBuffer.h"
 #include "SetupFolderCopy.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,7 +107,7 @@ HRESULT ProjectStore::requestOpen(const tagKXSTR* input)
 HRESULT ProjectStore::saveProject(const QString& folder)
 {
     const ProjectOperation operation;
-    const QString suffix = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + newGuidText();
+    const QString suffix = ProjectFolder::backupSuffix();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return E_FAIL;
     if (PreferenceData* preferences = m_doc.preferenceData())
@@ -122,21 +122,37 @@ HRESULT ProjectStore::saveProject(const QString& folder)
     if (!ProjectFile::streamBytes(stream.get(), text))
         return E_FAIL;
     ScopedBuffer scrambled;
-    BYTE* bytes = nullptr;
+    BYTE* scrambledBytes = nullptr;
     DWORD length = 0;
-    if (!scrambled.scramble(text.constData(), DWORD(text.size()), &bytes, &length))
+    if (!scrambled.scramble(text.constData(), DWORD(text.size()), &scrambledBytes, &length))
         return E_FAIL;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(scrambledBytes), qsizetype(length));
+
+    // The project file and its setup copy cannot be replaced in one step, and
+    // a save may be killed at any instant. So the complete new setup copy is
+    // written beside the old one first, stamped last with the new project
+    // file's digest and synced; then the project file is replaced (one
+    // rename: the commit); only then does the new copy take the old one's
+    // place. Up to the commit the old file and the old copy still belong
+    // together; after it the stamped new copy is found by the file's digest
+    // wherever the switch stopped, and an open finishes the switch
+    // (ProjectFolder::settle). The old copy goes once the switch is done, and
+    // with it whatever an earlier killed save left.
+    const QString setupCopy = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
+    SetupFolderCopy copy(&m_doc, m_doc.core(), workingSetup(), setupCopy);
+    if (!copy.prepare(suffix, ProjectFolder::digestOf(bytes))) {
+        qCWarning(lcDoc).noquote() << "the setup copy of" << folder << "cannot be written";
+        return E_FAIL;
+    }
     QString error;
     const QString file = ProjectFile::filePath(folder);
-    if (!ProjectFile::writeFile(file, QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(length)),
-                                error)) {
+    if (!ProjectFile::writeFile(file, bytes, error)) {
         qCWarning(lcDoc).noquote() << "the project file" << file << "cannot be written:" << error;
         return E_FAIL;
     }
-
-    SetupFolderCopy copy(&m_doc, m_doc.core(), workingSetup(),
-                         appendPath(folder, QLatin1String(ProjectFile::setupFolderName)));
-    switch (copy.copyWithBackup(false, suffix)) {
+    if (!syncFolderEntries(folder))
+        qCWarning(lcDoc).noquote() << "the project folder" << folder << "cannot be synced";
+    switch (copy.switchOver(false)) {
     case SetupFolderCopy::Done:
         break;
     case SetupFolderCopy::NotMovedAside:
@@ -144,6 +160,7 @@ HRESULT ProjectStore::saveProject(const QString& folder)
     default:
         return E_FAIL;
     }
+    ProjectFolder::removeLeftovers(folder);
     m_doc.setProjectPath(folder);
     rememberProject(folder);
     m_doc.setModified(false);
@@ -201,8 +218,12 @@ HRESULT ProjectStore::openProject(const QString& folder)
     if (!QFileInfo(folder).isDir())
         return E_FAIL;
     QString base = ProjectFile::newestBaseName(folder);
-    if (base.isNull())
+    if (base.isNull()) {
+        // A first save killed before its project file was written leaves only
+        // its unfinished setup copy.
+        ProjectFolder::removeLeftovers(folder, ProjectFolder::Leftovers::NewCopies);
         return E_FAIL;
+    }
     if (base.isEmpty())
         base = QStringLiteral("tnp");
     const QString path = folder + QLatin1Char('/') + base + QStringLiteral(".tnp");
@@ -229,9 +250,11 @@ HRESULT ProjectStore::openProject(const QString& folder)
         qCWarning(lcDoc).noquote() << "the project file" << path << "is refused:" << error;
         return E_FAIL;
     }
-    const QString setupCopy = appendPath(folder, QLatin1String(ProjectFile::setupFolderName));
-    if (!QFileInfo(setupCopy).isDir()) {
-        qCWarning(lcDoc).noquote() << "the project" << folder << "has no setup folder";
+    // A setup copy saved with another project file would open with every
+    // value it lacks at its default.
+    const QString setupCopy = ProjectFolder::settle(folder, ProjectFolder::digestOf(bytes), error);
+    if (setupCopy.isNull()) {
+        qCWarning(lcDoc).noquote() << "the project" << folder << "is refused:" << error;
         return E_FAIL;
     }
     // Only folders and regular files are copied: a link would take in a file

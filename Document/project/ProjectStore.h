@@ -32,7 +32,8 @@ public:
     HRESULT requestOpen(const tagKXSTR* input);
 
     // S_OK, E_FAIL, or E_UNEXPECTED when the previous setup copy cannot be
-    // moved aside (the project file is then already written).
+    // moved aside. A failure once the project file is written leaves the new
+    // setup copy beside the old one for the next open to put in place.
     HRESULT saveProject(const QString& folder);
     // S_OK, E_FAIL or E_OUTOFMEMORY.
     HRESULT openProject(const QString& folder);

@@ -3,6 +3,7 @@
 #include "DocLog.h"
 #include "FileStamp.h"
 #include "GuidPath.h"
+#include "ProjectFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,17 +122,6 @@ bool copyFile(const QString& source, const QString& target)
     if (!done)
         out.remove();
     return done;
-}
-
-// One sync of the file system that holds `path` in place of one per file.
-bool syncToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::syncfs(fd) == 0;
-    ::close(fd);
-    return synced;
 }
 
 // Removes one entry of a listing, a folder with everything below it.
@@ -317,6 +307,47 @@ bool removeFolder(const QString& folder)
     return clearFolder(folder) && QDir().rmdir(folder);
 }
 
+bool removeTree(const QString& path)
+{
+    const QFileInfo root(path);
+    if (!root.exists() && !root.isSymLink())
+        return true;
+    if (!isFolder(root)) {
+        try {
+            DirFileNode(root.path(), root.fileName()).remove();
+            return true;
+        } catch (Dir::Except) {
+            return false;
+        }
+    }
+    bool removed = true;
+    for (const QFileInfo& entry : QDir(path).entryInfoList(allEntries, QDir::Unsorted))
+        removed = removeTree(entry.filePath()) && removed;
+    return removed && QDir().rmdir(path);
+}
+
+// One sync of the whole file system in place of one per file: a save's copy
+// is thousands of small files.
+bool syncFileSystem(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool syncFolderEntries(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 bool copyFolder(const QString& destination, const QString& source, const QString& older)
 {
     try {
@@ -390,44 +421,61 @@ SetupFolderCopy::SetupFolderCopy(KXDoc* doc, KXDocCore* core, QString source, QS
 
 SetupFolderCopy::~SetupFolderCopy()
 {
-    if (m_backupPath.isEmpty())
+    if (m_preparedPath.isEmpty() || (m_switchStarted && m_stamped))
         return;
-    // A partial copy in the destination would block the rename back.
-    if (QFileInfo(m_destination).isDir() && !removeFolder(m_destination))
-        qCWarning(lcDoc).noquote() << "the partial setup copy" << m_destination << "cannot be removed";
-    if (!QDir().rename(m_backupPath, m_destination))
-        qCWarning(lcDoc).noquote() << "the previous setup copy stays in" << m_backupPath;
+    if (!removeTree(m_preparedPath))
+        qCWarning(lcDoc).noquote() << "the unused setup copy" << m_preparedPath << "cannot be removed";
+}
+
+bool SetupFolderCopy::prepare(const QString& suffix, const QByteArray& digest)
+{
+    m_suffix = suffix;
+    m_stamped = !digest.isEmpty();
+    const QString prepared = m_destination + suffix + QLatin1String(ProjectFolder::newTreeMark);
+    if (!createFolder(prepared))
+        return false;
+    // The stamp goes in last: a tree without one was never finished.
+    if (copyFolder(prepared, m_source, m_destination) && (!m_stamped || ProjectFolder::writeStamp(prepared, digest))
+        && syncFileSystem(prepared)) {
+        m_preparedPath = prepared;
+        return true;
+    }
+    if (!removeTree(prepared))
+        qCWarning(lcDoc).noquote() << "the partial setup copy" << prepared << "cannot be removed";
+    return false;
+}
+
+int SetupFolderCopy::switchOver(bool keepBackup)
+{
+    if (m_preparedPath.isEmpty())
+        return CopyFailed;
+    m_switchStarted = true;
+    const QString backup = m_destination + m_suffix;
+    const QFileInfo old(m_destination);
+    const bool moving = old.exists() || old.isSymLink();
+    if (moving) {
+        if (!QDir().rename(m_destination, backup))
+            return NotMovedAside;
+        m_backupPath = backup;
+    }
+    if (!QDir().rename(m_preparedPath, m_destination)) {
+        if (moving && QDir().rename(backup, m_destination))
+            m_backupPath.clear();
+        return CopyFailed;
+    }
+    m_preparedPath.clear();
+    m_backupPath.clear();
+    syncFolderEntries(old.absolutePath());
+    if (moving && !keepBackup && !removeTree(backup))
+        qCWarning(lcDoc).noquote() << "the previous setup copy stays in" << backup;
+    return Done;
 }
 
 int SetupFolderCopy::copyWithBackup(bool keepBackup, const QString& suffix)
 {
-    // Saving an unchanged project again writes nothing: the copy it has is the
-    // one a fresh copy would make.
-    if (!keepBackup && QFileInfo(m_destination).isDir() && sameTree(m_destination, m_source))
-        return Done;
-    const QString backup = m_destination + suffix;
-    bool moved = false;
-    if (QFileInfo(m_destination).isDir()) {
-        if (!QDir().rename(m_destination, backup)) {
-            if (!createFolder(backup) || !copyFolder(backup, m_destination) || !syncToDisk(backup)
-                || !removeFolder(m_destination))
-                return NotMovedAside;
-        }
-        m_backupPath = backup;
-        moved = true;
-    }
-    // The old copy's equal files are linked, not copied: the partial copy that
-    // a failure removes then takes nothing from the backup. The new copy is on
-    // disk before the old one goes.
-    if (!createFolder(m_destination) || !copyFolder(m_destination, m_source, m_backupPath)
-        || !syncToDisk(m_destination))
+    if (!prepare(suffix, QByteArray()))
         return CopyFailed;
-    m_backupPath.clear();
-    // The new copy is complete: a backup that cannot be removed is left beside
-    // it and does not fail the save.
-    if (moved && !keepBackup && !removeFolder(backup))
-        qCWarning(lcDoc).noquote() << "the previous setup copy stays in" << backup;
-    return Done;
+    return switchOver(keepBackup);
 }
 
 bool SetupFolderCopy::copyReplacing()

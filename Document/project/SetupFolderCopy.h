@@ -1,8 +1,8 @@
 #pragma once
 // The setup data of a project as plain files: a small folder-tree family that
 // lists a folder recursively and copies or removes it, the free functions on
-// top of it, and the copier that moves a project's previous setup copy aside
-// while a save writes the new one.
+// top of it, and the copier that writes a project's new setup copy beside the
+// old one and then puts it in place.
 //
 // Listings take folders and files, not hidden entries. Symbolic links are
 // taken as files: removing one removes the link, never what it points to, and
@@ -86,6 +86,13 @@ bool createFolder(const QString& path);
 bool clearFolder(const QString& folder, const QString& keep = QString());
 // clearFolder, then the folder itself.
 bool removeFolder(const QString& folder);
+// The folder and everything below it, hidden entries too; a link is removed,
+// never followed. True when nothing of it is left.
+bool removeTree(const QString& path);
+// Everything written to the file system that holds `path` is on disk.
+bool syncFileSystem(const QString& path);
+// The entries of the folder (renames, new and removed names) are on disk.
+bool syncFolderEntries(const QString& folder);
 // The tree below `source` into `destination` (made as needed, files of the
 // same name overwritten, other files kept). Files equal to those at the same
 // place below `older` are hard-linked from there where the file system allows.
@@ -107,34 +114,52 @@ bool syncFolder(const QString& destination, const QString& source);
 // be read again while both stay unchanged.
 [[nodiscard]] qsizetype rememberedEqualPairs();
 
-// One save's or open's copy of the setup folder. A save's old copy is moved
-// to the backup name while the new one is written; when the copy fails, the
-// destructor removes the partial copy and moves the old one back.
+// One save's or open's copy of the setup folder. A save writes the whole new
+// copy beside the old one (`prepare`) and switches the two only once the
+// project file that belongs to the new one is on disk (`switchOver`; the
+// reason is in ProjectStore::saveProject).
 class SetupFolderCopy {
 public:
     enum Result { Done = 0, CopyFailed = 1, NotMovedAside = 2 };
 
     SetupFolderCopy(KXDoc* doc, KXDocCore* core, QString source, QString destination);
+    // Removes a prepared copy that was never switched in, or one without a
+    // stamp whose switch failed: no project file can name it.
     ~SetupFolderCopy();
     SetupFolderCopy(const SetupFolderCopy&) = delete;
     SetupFolderCopy& operator=(const SetupFolderCopy&) = delete;
 
-    // Replaces the destination with a copy of the source; the old one is kept
-    // as destination + suffix while the copy runs, and afterwards too when
-    // `keepBackup` is set or it cannot be removed. A destination that already
-    // equals the source is left alone (without `keepBackup`); files of the old
-    // copy that equal the source's are linked into the new one, not copied.
+    // Writes the complete copy of the source as destination + suffix +
+    // ProjectFolder::newTreeMark, files of the old copy that equal the
+    // source's linked rather than copied, then the stamp naming `digest` (none
+    // when it is empty), and syncs it all to disk. False when any of it
+    // fails; the partial copy is then removed and the destination untouched.
+    bool prepare(const QString& suffix, const QByteArray& digest);
+    // Puts the prepared copy in place: the old one is renamed to destination
+    // + suffix and removed afterwards unless `keepBackup` is set (a backup
+    // that cannot be removed stays and does not fail the switch). A failed
+    // rename leaves the old copy where it was; the prepared copy then stays
+    // when stamped, for the next open to put in place.
+    int switchOver(bool keepBackup);
+    // prepare without a stamp, then switchOver.
     int copyWithBackup(bool keepBackup, const QString& suffix);
     // Makes the destination hold what the source holds and nothing else; an
     // empty source empties it.
     bool copyReplacing();
-    // The backup that the destructor would put back; empty when none.
+    // The old copy while it stands under the backup name during a switch;
+    // empty otherwise.
     [[nodiscard]] const QString& backupPath() const { return m_backupPath; }
+    // The prepared copy while it stands beside the destination; empty otherwise.
+    [[nodiscard]] const QString& preparedPath() const { return m_preparedPath; }
 
 private:
     [[maybe_unused]] KXDoc* m_doc;
     [[maybe_unused]] KXDocCore* m_core;
     QString m_source;
     QString m_destination;
+    QString m_suffix;
+    QString m_preparedPath;
     QString m_backupPath;
+    bool m_stamped = false;
+    bool m_switchStarted = false;
 };

@@ -6,11 +6,14 @@
 
 #include "ComRuntime.h"
 #include "DocServerFixture.h"
+#include "EditorDocFixture.h"
 #include "DocServerPaths.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "SharedGuids.h"
 #include "TestPaths.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -429,38 +432,48 @@ TEST_F(DocAccess, MeterPreferenceGoesToTheDocumentAndTheCopyFollowsTheList)
     EXPECT_FALSE(mng()->prefFlag1());
 }
 
+TEST_F(DocAccess, PeakHoldResetSendsTheDeviceListWheneverItIsRead)
+{
+    RecordingTranslator translator;
+    host.translator = &translator;
+    ULONG devices = 0;
+    bool readable = true;
+    host.onGetList = [&](const GUID& type, const QString&, void* out) {
+        if (type != DocGuid::Device || !readable)
+            return E_FAIL;
+        auto* list = static_cast<tagKXDEVS*>(out);
+        list->count = devices;
+        list->items = devices ? static_cast<tagKXDEV*>(CoTaskMemAlloc(devices * sizeof(tagKXDEV))) : nullptr;
+        if (list->items)
+            std::memset(static_cast<void*>(list->items), 0, devices * sizeof(tagKXDEV));
+        return S_OK;
+    };
+    ASSERT_EQ(start(), S_OK);
+    const QString request =
+        QStringLiteral("Request {C91528E4-ECA0-4387-B3C2-DEB7A0BDFE41}  %1 %2").arg(kxDevRecordSize);
+    devices = 2;
+    mng()->resetPeakHold();
+    devices = 0;
+    mng()->resetPeakHold();
+    readable = false;
+    mng()->resetPeakHold();
+    EXPECT_EQ(translator.calls, (QStringList{request.arg(2), request.arg(0)}));
+    EXPECT_EQ(translator.refs(), 1u) << "every reference taken came back";
+}
+
 // ---- against the document ------------------------------------------------------------------------
 
-// The shipped document, made by class id, with a server object of this
-// process initialised on it.
-class EditorOnDocument : public DocServerFixture {
+class EditorOnShippedDocument : public EditorOnDocument {
 protected:
     void SetUp() override
     {
-        DocServerFixture::SetUp();
+        EditorOnDocument::SetUp();
         registerServer(TARNEL_DOC_SERVER);
-        IKXInitialize* document = nullptr;
-        ASSERT_EQ(CoCreateInstance(CLSID_KXDoc, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
-                                   reinterpret_cast<void**>(&document)),
-                  S_OK);
-        openDocument(document);
-        editorObject = new KXEditorInit(nullptr);
-        editor = KXComPtr<IKXInitialize>::adopt(editorObject);
+        createDocumentAndEditor();
     }
-    void releaseDocument() override
-    {
-        if (editor)
-            editor->Uninitialize();
-        editor.reset();
-        DocServerFixture::releaseDocument();
-        EXPECT_EQ(KXEditorInit::serverCounts().objects(), 0);
-    }
-
-    KXEditorInit* editorObject = nullptr;
-    KXComPtr<IKXInitialize> editor;
 };
 
-TEST_F(EditorOnDocument, AdvisesOnTheDocumentAndLeavesNothingBehind)
+TEST_F(EditorOnShippedDocument, AdvisesOnTheDocumentAndLeavesNothingBehind)
 {
     ASSERT_EQ(editor->Initialize(init.get()), S_OK);
     const DWORD cookie = editorObject->cookie();
@@ -475,7 +488,7 @@ TEST_F(EditorOnDocument, AdvisesOnTheDocumentAndLeavesNothingBehind)
     EXPECT_EQ(point->Unadvise(cookie), CONNECT_E_NOCONNECTION);
 }
 
-TEST_F(EditorOnDocument, OnlyABracketedWriteEndsWithTheEndOfUpdate)
+TEST_F(EditorOnShippedDocument, OnlyABracketedWriteEndsWithTheEndOfUpdate)
 {
     ASSERT_EQ(editor->Initialize(init.get()), S_OK);
     CKXEditorMngCore* mng = editorObject->manager();

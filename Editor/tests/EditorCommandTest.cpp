@@ -19,17 +19,19 @@ TEST_F(EditorCommands, EachCommandChecksItsRecordBeforeItsHandler)
         const char* name;
         GUID command;
         ULONG size;
+        HRESULT handled;
     } commands[] = {
-        {"listOpenPanels", EditorGuid::ListOpenPanels, kxStrRecordSize},
-        {"loadLibraryPreset", EditorGuid::LoadLibraryPreset, kxCptPresetRecordSize},
-        {"queryCptForm", EditorGuid::QueryCptForm, kxOpenWndRecordSize},
+        // No panel window; a host that has no interface for the component;
+        // a record of no kind.
+        {"listOpenPanels", EditorGuid::ListOpenPanels, kxStrRecordSize, S_OK},
+        {"loadLibraryPreset", EditorGuid::LoadLibraryPreset, kxCptPresetRecordSize, S_FALSE},
+        {"queryCptForm", EditorGuid::QueryCptForm, kxOpenWndRecordSize, S_OK},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(editor->Execute(&c.command, nullptr, LONG(c.size), nullptr), E_POINTER);
         EXPECT_EQ(editor->Execute(&c.command, nullptr, LONG(c.size) + 1, record), E_INVALIDARG);
-        // The handlers come with the manager's queries.
-        EXPECT_EQ(editor->Execute(&c.command, nullptr, LONG(c.size), record), E_NOTIMPL);
+        EXPECT_EQ(editor->Execute(&c.command, nullptr, LONG(c.size), record), c.handled);
     }
     const GUID other = kxGuid("{11111111-2222-3333-4444-555555555555}");
     EXPECT_EQ(editor->Execute(&other, nullptr, 4, record), E_FAIL);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using EditorStartUp = EditorOnHost;
@@ -17,7 +18,7 @@ TEST_F(EditorStartUp, AHostThatAnswersNothingGivesEmptyTextsAndStillTheDocuments
     EXPECT_TRUE(mng()->dataFolder().isEmpty());
     EXPECT_TRUE(mng()->projectPath().isEmpty());
     EXPECT_TRUE(mng()->libraryFolder().isEmpty());
-    EXPECT_EQ(mng()->accessLevel(), 0u);
+    EXPECT_EQ(mng()->accessLevel(), 0);
     EXPECT_FALSE(mng()->meterFlag());
     const QString expected = QDir::cleanPath(documents + "/SORVEK/Tarnel/Editor");
     EXPECT_EQ(mng()->documentsFolder(), expected);
@@ -45,6 +46,25 @@ TEST_F(EditorStartUp, TakesTheFoldersAndPreferencesTheHostAnswers)
     EXPECT_FALSE(mng()->peakHold());
     DWORD value = 0;
     EXPECT_FALSE(mng()->preferenceValue(kxGuid("{E8BE62B5-2178-4735-8DDA-7A7A0073F393}"), value));
+}
+
+TEST_F(EditorStartUp, ReadsTheParameterTypeTablesOfTheDevicesFolder)
+{
+    const QString app = folder.filePath("app");
+    ASSERT_TRUE(QDir().mkpath(app + "/Devices"));
+    QFile file(app + "/Devices/UIType2");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<D><UIDesc><PrmTypes><PrmType id="gain" address="1/5/0/0/1/0" ch="3"/></PrmTypes></UIDesc></D>)");
+    file.close();
+    setenv("TARNEL_APPDIR", app.toLocal8Bit().constData(), 1);
+    ASSERT_EQ(start(), S_OK);
+    unsetenv("TARNEL_APPDIR");
+    QString address;
+    QString channel;
+    EXPECT_TRUE(mng()->lookupPrmType(2, "gain", address, channel));
+    EXPECT_EQ(address, "1/5/0/0/1/0");
+    EXPECT_EQ(channel, "3");
+    EXPECT_FALSE(mng()->lookupPrmType(3, "gain", address, channel));
 }
 
 TEST_F(EditorStartUp, ALibraryFolderThatIsNoTextIsNoFolder)

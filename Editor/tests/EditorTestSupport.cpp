@@ -94,24 +94,35 @@ HRESULT RecordingHost::EndUpdate()
     return S_OK;
 }
 
-HRESULT RecordingHost::Get(const GUID* type, tagKXSTR* path, void*)
+HRESULT RecordingHost::Get(const GUID* type, tagKXSTR* path, void* out)
 {
     record(QStringLiteral("Get"), type, path);
+    if (onGet && type)
+        return onGet(*type, DocPath::text(path), out);
     return getResult;
 }
 
-HRESULT RecordingHost::GetList(const GUID* type, tagKXSTR* path, void*)
+HRESULT RecordingHost::GetList(const GUID* type, tagKXSTR* path, void* out)
 {
-    return record(QStringLiteral("GetList"), type, path);
+    record(QStringLiteral("GetList"), type, path);
+    if (onGetList && type)
+        return onGetList(*type, DocPath::text(path), out);
+    return S_OK;
 }
 
-HRESULT RecordingHost::Set(const GUID* type, tagKXSTR* path, const void*)
+HRESULT RecordingHost::Set(const GUID* type, tagKXSTR* path, const void* in)
 {
+    if (in)
+        setRecords.append(QByteArray(static_cast<const char*>(in), int(sizeof(KXRecordArea))));
     return record(QStringLiteral("Set"), type, path);
 }
 
-HRESULT RecordingHost::SetParams(const GUID* type, tagKXSTR* path, void*)
+HRESULT RecordingHost::SetParams(const GUID* type, tagKXSTR* path, void* data)
 {
+    const auto* list = static_cast<const tagKXSOLO_ITEMS*>(data);
+    if (list && list->items)
+        batches.append(
+            QByteArray(reinterpret_cast<const char*>(list->items), int(list->count * sizeof(tagKXSOLO_ITEM))));
     return record(QStringLiteral("SetParams"), type, path);
 }
 

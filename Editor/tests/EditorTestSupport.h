@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The registry text of a GUID.
 QString guidText(const GUID& guid);
 
@@ -97,6 +99,15 @@ public:
     QMap<QString, DWORD> numberPreferences;
     // Handed out under the Translator key when set.
     RecordingTranslator* translator = nullptr;
+    // Answers the event list's Get in place of getResult when set; it may
+    // fill the record area.
+    std::function<HRESULT(const GUID& type, const QString& path, void* out)> onGet;
+    // The same for GetList.
+    std::function<HRESULT(const GUID& type, const QString& path, void* out)> onGetList;
+    // The record area of each Set, and a copy of each SetParams batch's
+    // items, in call order.
+    QList<QByteArray> setRecords;
+    QList<QByteArray> batches;
 
     QStringList calls;
 

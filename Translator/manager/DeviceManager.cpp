@@ -83,7 +83,11 @@ void DeviceManager::notifyDevStatus(const QString& unitKey, quint32 status)
 
 bool DeviceManager::dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID& requestGuid)
 {
-    return m_sequencer && m_sequencer->post(kind, code, std::move(data), requestGuid);
+    if (!m_sequencer || !m_sequencer->post(kind, code, std::move(data), requestGuid))
+        return false;
+    if (m_owner)
+        m_owner->wakeSequencer();
+    return true;
 }
 
 void DeviceManager::runSequencer()

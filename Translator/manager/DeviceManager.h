@@ -98,8 +98,9 @@ public:
     // per cancelling report; only the calibration notification touches it.
     [[nodiscard]] QList<quint8>& calibrationCancels() { return m_calibrationCancels; }
 
-    // Hands the event to the sequencer; takes data in every case. False
-    // without a sequencer. Any thread.
+    // Hands the event to the sequencer and wakes the Translator manager's
+    // sequence pass; takes data in every case. False without a sequencer.
+    // Any thread.
     bool dispatch(int kind, int code, std::unique_ptr<DevSeqData> data, const GUID& requestGuid) override;
     void runSequencer();
     [[nodiscard]] bool isConnected() const override;

@@ -66,7 +66,6 @@ TranslatorManager::TranslatorManager(const QString& localHardwareAddressText, qu
         m_seqTimer = new QTimer(this);
         m_seqTimer->setSingleShot(true);
         connect(m_seqTimer, &QTimer::timeout, this, &TranslatorManager::seqTimer);
-        m_seqTimer->start(kSequenceMs);
     }
     m_autoSend.setSendTime([this] { autoSendTime(); });
 }
@@ -376,14 +375,53 @@ void TranslatorManager::drainClockQueue()
 
 void TranslatorManager::seqTimer()
 {
+    // A nested event loop inside a sequence must not start a second pass:
+    // the one under way looks again when it ends.
+    if (m_inPass)
+        return;
+    m_inPass = true;
     // A sequence may move its manager to a new key, or delete a manager
     // through a nested event loop, while the pass runs.
     for (const QPointer<DeviceManager>& manager : livingManagers()) {
         if (manager)
             manager->runSequencer();
     }
-    if (m_seqTimer)
+    m_inPass = false;
+    // Measured from the end of the pass, as long as work stays queued (an
+    // event posted to a device the pass had already visited); an idle
+    // Translator arms nothing and wakes on the next post.
+    if (m_seqTimer && sequencersHoldEvents())
         m_seqTimer->start(kSequenceMs);
+}
+
+bool TranslatorManager::sequencersHoldEvents() const
+{
+    for (DeviceManager* manager : m_managers) {
+        const DeviceManagerSequence* sequencer = manager->sequencer();
+        if (sequencer && sequencer->eventCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+void TranslatorManager::wakeSequencer()
+{
+    // The timer belongs to the GUI thread and is never touched from here:
+    // the wake is a queued call, one for any number of posts before it runs.
+    if (!m_timers || m_wakePosted.exchange(true, std::memory_order_acq_rel))
+        return;
+    QMetaObject::invokeMethod(this, &TranslatorManager::sequencerWoken, Qt::QueuedConnection);
+}
+
+void TranslatorManager::sequencerWoken()
+{
+    // Cleared before the pass, so that a post during it wakes again.
+    m_wakePosted.store(false, std::memory_order_release);
+    // Gone with the destructor's first steps; a pass under way or an armed
+    // repeat takes the new event with it.
+    if (!m_seqTimer || m_inPass || m_seqTimer->isActive())
+        return;
+    seqTimer();
 }
 
 // ---- services ----------------------------------------------------------------------------

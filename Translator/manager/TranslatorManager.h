@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -30,7 +31,7 @@ class UdpReceiveQueue;
 // other threads ask for.
 //
 // Threads: the GUI thread, except keepAliveReceived (the UDP socket thread),
-// postRemoval and queueClock (any thread). None of these three waits for the
+// postRemoval, queueClock and wakeSequencer (any thread). None of these three waits for the
 // GUI thread or takes a lock that it holds across other work: a keep-alive
 // answer and a removal are posted to the GUI thread, a clock request is queued
 // under the clock mutex. The maps and the device managers are the GUI
@@ -97,8 +98,15 @@ public:
     // The 200 ms housekeeping: the sequencers' tick, removals, clock sends
     // and the receive queue's time-outs.
     void housekeepingTick();
-    // One pass of every sequencer; re-arms the 1 ms timer when it runs.
+    // One pass of every sequencer. With the timers on, the pass repeats 1 ms
+    // after its end while a sequencer still holds queued events; with none
+    // queued it waits for wakeSequencer.
     void seqTimer();
+    // Any thread, after an event was posted to a sequencer: the pass runs as
+    // soon as the GUI thread's event loop comes round, unless one is already
+    // due (a pass under way, or its 1 ms repeat armed). Nothing with the
+    // timers off.
+    void wakeSequencer();
     void autoSendTime();
 
     // The channel-label notification: an amplifier record for one device.
@@ -182,6 +190,9 @@ private:
     void drainClockQueue();
     void dispatchClock(DeviceManager* manager);
     void finishLog();
+    // The queued call that wakeSequencer posts.
+    void sequencerWoken();
+    [[nodiscard]] bool sequencersHoldEvents() const;
 
     QMap<QString, QString> m_macs;
     QMap<QString, DeviceManager*> m_managers;
@@ -196,6 +207,9 @@ private:
     QMutex m_clockMutex;
     QStringList m_clockQueue;
     QTimer* m_seqTimer = nullptr;
+    // A woken call is posted and has not run yet: later posts need none.
+    std::atomic<bool> m_wakePosted{false};
+    bool m_inPass = false;
     QList<quint32> m_ignored;
     UdpReceiveQueue* m_udp = nullptr;
     quint16 m_devicePort = kDevicePort;

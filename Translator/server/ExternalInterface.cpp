@@ -35,7 +35,7 @@ struct EmptyPath {
 
 ExternalInterface::ExternalInterface(Ports ports) : m_ports(ports)
 {
-    m_timer = startTimer(kPumpMs);
+    m_queue.setWakeup([this] { wakePump(); });
 }
 
 ExternalInterface::~ExternalInterface()
@@ -248,13 +248,42 @@ bool ExternalInterface::broadcastDiscovery()
 
 void ExternalInterface::timerEvent(QTimerEvent*)
 {
-    // Measured from the end of one pass to the start of the next: passes
-    // never overlap, however long a handler takes.
+    pump();
+}
+
+void ExternalInterface::pump()
+{
+    // A handler's nested event loop must not start a second pass: the one
+    // under way looks at the queue again when it ends.
+    if (m_pumping)
+        return;
     if (m_timer)
         killTimer(m_timer);
     m_timer = 0;
+    m_pumping = true;
     drainReceiveQueue();
-    m_timer = startTimer(kPumpMs);
+    m_pumping = false;
+    // Measured from the end of one pass to the start of the next, and only
+    // while datagrams stay queued: an empty queue wakes the pump itself.
+    if (m_queue.queuedCount() > 0)
+        m_timer = startTimer(kPumpMs);
+}
+
+void ExternalInterface::wakePump()
+{
+    // Timers belong to the GUI thread: the socket thread posts a call, one
+    // for any number of datagrams before it runs.
+    if (m_wakePosted.exchange(true, std::memory_order_acq_rel))
+        return;
+    QMetaObject::invokeMethod(this, &ExternalInterface::pumpWoken, Qt::QueuedConnection);
+}
+
+void ExternalInterface::pumpWoken()
+{
+    m_wakePosted.store(false, std::memory_order_release);
+    if (m_pumping || m_timer)
+        return;
+    pump();
 }
 
 void ExternalInterface::drainReceiveQueue()

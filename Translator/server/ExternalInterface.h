@@ -2,7 +2,9 @@
 // Every call from outside reaches the Translator here: the three command
 // slots of IKXTrans and the document's notifications. While a network
 // interface is set it owns the Translator manager and the shared UDP server
-// with its receive queue, which a 1 ms pump drains into the manager.
+// with its receive queue, which a pump drains into the manager: woken by the
+// first datagram that lands in the empty queue, and repeated 1 ms after the
+// end of a pass as long as datagrams stay queued.
 //
 // GUI thread, except what the UDP server's socket thread does inside the
 // receive queue.
@@ -13,6 +15,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class TickSource;
@@ -62,6 +65,9 @@ public:
 
     // One pass of the pump: the datagrams queued since the last one.
     void drainReceiveQueue();
+    // Any thread: the pump runs as soon as the event loop comes round,
+    // unless a pass is under way or its 1 ms repeat is armed.
+    void wakePump();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -78,6 +84,9 @@ private:
     bool startServer();
     void stopServer();
     bool broadcastDiscovery();
+    // The pump's pass; arms the 1 ms repeat while datagrams stay queued.
+    void pump();
+    void pumpWoken();
 
     Ports m_ports;
     std::unique_ptr<TranslatorManager> m_manager;
@@ -87,5 +96,7 @@ private:
     quint32 m_address = 0; // host order
     quint32 m_mask = 0;
     int m_timer = 0;
+    std::atomic<bool> m_wakePosted{false};
+    bool m_pumping = false;
     bool m_replacePending = false;
 };

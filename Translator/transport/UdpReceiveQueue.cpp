@@ -120,6 +120,12 @@ bool UdpReceiveQueue::sendTo(quint32 address, quint16 port, const quint8* bytes,
     return m_server && m_server->sendTo(address, port, bytes, length);
 }
 
+void UdpReceiveQueue::setWakeup(std::function<void()> wakeup)
+{
+    QMutexLocker lock(&m_receiveMutex);
+    m_wakeup = std::move(wakeup);
+}
+
 void UdpReceiveQueue::setManager(UdpTrafficHandler* manager)
 {
     // Under the receive mutex: the socket thread hands keep-alive answers
@@ -153,22 +159,31 @@ bool UdpReceiveQueue::acceptsFrom(const QString& key, quint32 address) const
 
 void UdpReceiveQueue::onDatagram(quint32 address, const QByteArray& bytes)
 {
-    QMutexLocker lock(&m_receiveMutex);
-    if (m_queue.size() >= size_t(kMaxQueued)) {
-        qCDebug(lcTransport).noquote() << "receive queue full: dropped a datagram from" << ipv4AddressText(address);
-        return;
-    }
-    m_queue.emplace_back(address, bytes);
-    if (!m_packetBuilderB || !m_prmBuilderB)
-        return;
-    CommandDatas commands;
-    decode(*m_packetBuilderB, *m_prmBuilderB, address, bytes, commands);
-    for (const auto& command : commands) {
-        if (command->commandClass == kKeepAliveClass && command->subClass == kKeepAliveSubClass && m_manager
-            && acceptsFrom(command->key, address)) {
-            m_manager->keepAliveReceived(command->key);
+    std::function<void()> wakeup;
+    {
+        QMutexLocker lock(&m_receiveMutex);
+        if (m_queue.size() >= size_t(kMaxQueued)) {
+            qCDebug(lcTransport).noquote() << "receive queue full: dropped a datagram from" << ipv4AddressText(address);
+            return;
+        }
+        // Only the first datagram since the last drain wakes it: the drain
+        // takes the whole queue.
+        if (m_queue.empty())
+            wakeup = m_wakeup;
+        m_queue.emplace_back(address, bytes);
+        if (m_packetBuilderB && m_prmBuilderB) {
+            CommandDatas commands;
+            decode(*m_packetBuilderB, *m_prmBuilderB, address, bytes, commands);
+            for (const auto& command : commands) {
+                if (command->commandClass == kKeepAliveClass && command->subClass == kKeepAliveSubClass && m_manager
+                    && acceptsFrom(command->key, address)) {
+                    m_manager->keepAliveReceived(command->key);
+                }
+            }
         }
     }
+    if (wakeup)
+        wakeup();
 }
 
 void UdpReceiveQueue::drainReceiveQueue()
@@ -179,7 +194,7 @@ void UdpReceiveQueue::drainReceiveQueue()
         return;
     m_draining = true;
     const auto drained = qScopeGuard([this] { m_draining = false; });
-    // The pump drains every millisecond, mostly an empty queue: that costs
+    // A wake that a drain already served finds the queue empty: that costs
     // no batch.
     if (queuedCount() == 0)
         return;

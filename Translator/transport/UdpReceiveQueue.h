@@ -8,6 +8,7 @@
 #include <QReadWriteLock>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -63,6 +64,11 @@ public:
     // Any thread: one datagram from the server's socket; false without one.
     bool sendTo(quint32 address, quint16 port, const quint8* bytes, int length);
 
+    // GUI thread, before the server starts: called on the socket thread
+    // whenever a datagram lands in an empty queue, so that the drain runs
+    // only when there is something to drain. It must not block.
+    void setWakeup(std::function<void()> wakeup);
+
     // GUI thread: the Translator manager to hand traffic to, or none.
     void setManager(UdpTrafficHandler* manager);
 
@@ -101,6 +107,7 @@ private:
     // is used by the drain without it: only the drain's thread replaces it.
     mutable QMutex m_receiveMutex;
     UdpTrafficHandler* m_manager = nullptr;
+    std::function<void()> m_wakeup;
     quint64 m_ticks = 0;     // GUI thread
     bool m_draining = false; // GUI thread
     std::map<QString, quint32> m_deviceAddresses;

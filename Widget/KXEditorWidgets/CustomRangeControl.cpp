@@ -548,9 +548,9 @@ bool CustomRangeControl::isAtBottom() const
     return comparePrmVal(current, end) == 0;
 }
 
-int CustomRangeControl::modeBits(DWORD role) const
+int prmAccessMode(DWORD exFlags, DWORD role)
 {
-    int shift = -1;
+    int shift = 0;
     switch (role) {
     case 0:
         shift = 0;
@@ -568,9 +568,14 @@ int CustomRangeControl::modeBits(DWORD role) const
         shift = 8;
         break;
     default:
-        return 0;
+        return 1;
     }
-    return static_cast<int>((m_prmExFlags >> shift) & 3u);
+    return static_cast<int>((exFlags >> shift) & 3u);
+}
+
+int CustomRangeControl::modeBits(DWORD role) const
+{
+    return prmAccessMode(m_prmExFlags, role);
 }
 
 bool CustomRangeControl::followsValue() const

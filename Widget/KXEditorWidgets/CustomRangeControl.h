@@ -50,6 +50,11 @@ constexpr DWORD Disabled2 = 0x2000;
 constexpr DWORD NoFollow = 0x8000;
 } // namespace KXPrmExFlag
 
+// The access mode that a parameter's extra flags give a role (0, 1, 2, 4 or
+// 8, the document's role values): 0 full, 1 read only, 2 hidden. A role
+// outside those five is not one the flags speak for: view only.
+[[nodiscard]] int prmAccessMode(DWORD exFlags, DWORD role);
+
 template <class T>
 struct KXTypedRange {
     T value;
@@ -181,8 +186,8 @@ public:
     // grid conversion fails, *value holds only the type code.
     void stepUpPrmValue(KXPRM_VAL* value) const;
     void stepDownPrmValue(KXPRM_VAL* value) const;
-    // The access mode of a role (0, 1, 2, 4 or 8): 0 full, 1 read only, 2
-    // hidden; 0 for any other role.
+    // The access mode of a role (prmAccessMode of the description's extra
+    // flags).
     [[nodiscard]] int modeBits(DWORD role) const;
     [[nodiscard]] bool followsValue() const;
     // A typed frequency ("2.5k", "20Hz"): the leading number, "k" for

@@ -94,6 +94,8 @@ class KXEValueText : public KXERelativeControlWidget {
     Q_PROPERTY(bool fillBackground READ fillBackground WRITE setFillBackground)
     Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor)
     Q_PROPERTY(int alignment READ alignment WRITE setAlignment)
+    // What the control shows; read only, never saved with a form.
+    Q_PROPERTY(QString shownText READ shownText STORED false DESIGNABLE false)
     Q_DISABLE_COPY(KXEValueText)
 
 public:

@@ -207,6 +207,26 @@ TEST(DevDesc, RepeatedMemoryIdReplacesWithoutLeaking)
     qDeleteAll(stores);
 }
 
+TEST(DevDesc, LibraryModifyValuesAndParameterLinksPerMemory)
+{
+    Inline d(R"(<D><Mem id="1"><LibModifyValue id="a" modifyType="" val="5"/>
+                   <LibModifyValue id="b" modifyType="2" val="5"/><X><LibModifyValue id="deep" val="1"/></X>
+                   <PrmLink prm="p" link="first"/><PrmLink prm="p" link="second"/><PrmLink link="bare"/></Mem>
+                   <Mem id="2"/></D>)");
+    QMap<QString, MyLibModifyToVal*> values;
+    EXPECT_TRUE(d.desc.libModifyValues(values));
+    ASSERT_EQ(values.keys(), QStringList({"1", "2"}));
+    EXPECT_EQ(*values.value("1"), (QMap<QString, QString>{{"a", "5"}, {"b", "2/5"}}));
+    EXPECT_TRUE(values.value("2")->isEmpty()) << "a memory without values still has its map";
+    qDeleteAll(values);
+
+    MyMemToPrmLinks links;
+    EXPECT_TRUE(d.desc.prmLinkAttrs(links));
+    ASSERT_EQ(links.keys(), QStringList({"1", "2"}));
+    EXPECT_EQ(*links.value("1"), (QMap<QString, QString>{{"p", "second"}, {"", "bare"}}));
+    qDeleteAll(links);
+}
+
 TEST(DevDesc, ChannelLabelAndParameterAddress)
 {
     Fixture grx("GRx4");

@@ -104,40 +104,23 @@ private:
 
 // The document as the main program holds it (its IUnknown), with the event
 // list overlay and the Translator fake in place of the document's own.
-class DocumentOverlay final : public IKXClientServices {
+class DocumentOverlay final : public ForwardingServices {
 public:
     DocumentOverlay(IKXInitialize* document, IKXClientServices* services, EventListOverlay* list,
                     TranslatorFake* translator)
-        : m_document(document), m_services(services), m_list(list), m_translator(translator)
+        : ForwardingServices(services), m_document(document), m_list(list), m_translator(translator)
     {
     }
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
     HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
-    HRESULT Set(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        return m_services->Set(key, path, size, data);
-    }
-    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        return m_services->Notify(key, path, size, data);
-    }
-    HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) override
-    {
-        return m_services->PostReceived(type, path, size, data);
-    }
 
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
     bool withoutTranslator = false;
 
 private:
     IKXInitialize* m_document;
-    IKXClientServices* m_services;
     EventListOverlay* m_list;
     TranslatorFake* m_translator;
-    KXRefCount m_refs;
 };
 
 // Ids the tests give their devices and amplifiers (braced, upper case).

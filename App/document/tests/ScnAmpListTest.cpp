@@ -251,14 +251,14 @@ TEST_F(ScnAmpList, NotificationsChangeOnlyTheirRowsAndKeepTheShownEntry)
     ASSERT_TRUE(combo->updateDevice(*renamedRack->record(), scnAmpKey(3, 2)));
     EXPECT_TRUE(row("3:Rack Z"));
     EXPECT_EQ(row("1:Amp B")->text(2), "3:Rack Z/1:Amp B");
-    // An amplifier added later to the renamed device, which itself is no
-    // entry, carries the new name too.
-    ASSERT_TRUE(combo->addAmp(scnAmpKey(3, 4), *ampD->record(), scnAmpKey(3, 2)));
-    EXPECT_TRUE(entryTexts(*combo).contains("3:Rack Z/3:Amp D")) << entryTexts(*combo).join(", ").toStdString();
     // A device moved to another area leaves the list.
     ASSERT_TRUE(combo->updateDevice(
         *deviceRecord(1, area2(), QStringLiteral("Stage"), 10, PickerModels::scene)->record(), scnAmpKey(3, 2)));
     EXPECT_EQ(entryTexts(*combo), QStringList{"3:Rack Z/1:Amp B"});
+    // An amplifier added later to the renamed device, which itself is no
+    // entry, carries the new name too.
+    ASSERT_TRUE(combo->addAmp(scnAmpKey(3, 4), *ampD->record(), scnAmpKey(3, 2)));
+    EXPECT_TRUE(entryTexts(*combo).contains("3:Rack Z/3:Amp D")) << entryTexts(*combo).join(", ").toStdString();
 }
 
 TEST_F(ScnAmpList, ChoosingOffersOnlyEntriesAndSelectingFollowsKeys)

@@ -52,8 +52,10 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
               QStringList({"SceneManager", "SceneLink", "DeviceInformation", "TreeView", "EventLog", "NotifyMessage",
                            "Alert", "NetworkSetup", "SpLibraryConvert", "LogSetup", "FirmUpdate", "Synchronization",
                            "SpLibraryManager", "CCPanelOpen", "MainPanel"}));
-    for (const char* shown : {"SceneManager", "TreeView", "Alert"})
+    for (const char* shown : {"SceneManager", "Alert"})
         EXPECT_EQ(root.firstChildElement(shown).attribute("show"), QStringLiteral("0")) << shown;
+    // A new project shows the tree window.
+    EXPECT_EQ(root.firstChildElement("TreeView").attribute("show"), QStringLiteral("1"));
     EXPECT_FALSE(root.firstChildElement("NetworkSetup").hasAttribute("show"));
     EXPECT_EQ(root.firstChildElement("SpLibraryConvert").attribute("Open"), QStringLiteral("/lib/in"));
     EXPECT_EQ(root.firstChildElement("SpLibraryConvert").attribute("Save"), QStringLiteral("/lib/out"));
@@ -117,8 +119,9 @@ TEST_F(PanelStateTest, AProjectsShowFlagOpensOrClosesTheTree)
     EXPECT_TRUE(window->actionTree->isChecked());
     window->readPanelStateWithVisibility(parsed("<MainPanel><TreeView/></MainPanel>"));
     EXPECT_FALSE(window->actionTree->isChecked());
-    // The action's change and the direct call both reach the toggle slot.
-    EXPECT_EQ(window->treeToggles, QStringList({"tree:1", "tree:1", "tree:0", "tree:0"}));
+    // A new project already shows the tree: showing it again is the direct
+    // call alone; hiding it is the action's change and the direct call.
+    EXPECT_EQ(window->treeToggles, QStringList({"tree:1", "tree:0", "tree:0"}));
     // Folders and the synchronisation option of a project are not applied.
     window->readPanelStateWithVisibility(parsed("<MainPanel><Synchronization CloseWindowFlag=\"5\"/></MainPanel>"));
     EXPECT_EQ(window->synchronizationCloseFlag(), 0);

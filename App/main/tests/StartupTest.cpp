@@ -8,6 +8,7 @@
 #include "MainEvents.h"
 #include "NotifyEvent.h"
 #include "SubWindows.h"
+#include "TreeView.h"
 #include "Velmora2MainWindow.h"
 
 #include <QApplication>
@@ -49,7 +50,8 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
     EXPECT_EQ(window->windowTitle(), "Tarnel - Untitled");
     EXPECT_FALSE(window->hasAddressServer());
     EXPECT_FALSE(window->hasEditor());
-    EXPECT_TRUE(window->subWindow(SubWindowId::ClockSetupDlg));
+    EXPECT_TRUE(qobject_cast<CTreeView*>(window->subWindow(SubWindowId::TreeView)));
+    EXPECT_FALSE(window->subWindow(SubWindowId::ClockSetupDlg));
     EXPECT_TRUE(window->actionSave->isEnabled());
 
     // A new project uses no access management: the logged-on nobody has

@@ -149,7 +149,9 @@ TEST(Status, ChoosingASceneLinkShowsItWhetherOrNotItIsKnown)
     RecordingPanel panel;
     panel.setSLinkStore(4, "Evening");
     EXPECT_EQ(panel.currentSceneLinkIndex, -1);
-    EXPECT_EQ(panel.labeLEdit->text(), " 4");
+    EXPECT_EQ(panel.lCDSlinkId->intValue(), 4);
+    EXPECT_FALSE(panel.lCDSlinkId->isHidden());
+    EXPECT_TRUE(panel.labeLEdit->isHidden());
     EXPECT_EQ(panel.textLabelSceneName->text(), "Evening");
 }
 

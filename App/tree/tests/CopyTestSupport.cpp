@@ -140,11 +140,11 @@ HRESULT RecordingServices::Get(const GUID* key, tagKXSTR* path, int size, void* 
         return S_OK;
     }
     if (!key || *key != DocGuid::DeviceDescription)
-        return m_document->Get(key, path, size, data);
+        return m_services->Get(key, path, size, data);
     const QString name = wideToString(path ? path->str : nullptr);
     m_log << QStringLiteral("object %1").arg(name);
     IKXMemEngine* engine = nullptr;
-    const HRESULT hr = m_document->Get(key, path, size, &engine);
+    const HRESULT hr = m_services->Get(key, path, size, &engine);
     if (FAILED(hr) || !engine)
         return hr;
     IKXMemEngine* wrapped = new RecordingEngine(engine, name, m_log);

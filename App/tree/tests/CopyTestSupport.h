@@ -54,35 +54,18 @@ private:
 // Passes everything to the document; a memory model object it hands out is
 // wrapped so that its calls are noted as "<model>/<memory> <call> <type>".
 // When workingFolder is set it answers the working data folder itself.
-class RecordingServices final : public IKXClientServices {
+class RecordingServices final : public ForwardingServices {
 public:
-    RecordingServices(IKXClientServices* document, QStringList& log) : m_document(document), m_log(log) {}
+    RecordingServices(IKXClientServices* document, QStringList& log) : ForwardingServices(document), m_log(log) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
     HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
-    HRESULT Set(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        return m_document->Set(key, path, size, data);
-    }
-    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        return m_document->Notify(key, path, size, data);
-    }
-    HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) override
-    {
-        return m_document->PostReceived(type, path, size, data);
-    }
 
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
     QString workingFolder;
     bool folderFails = false;
 
 private:
-    IKXClientServices* m_document;
     QStringList& m_log;
-    KXRefCount m_refs;
 };
 
 class CopyFixture : public DeviceFixture {

@@ -66,6 +66,11 @@ TEST_F(TreeIconManagerTest, ModelImagesComeFromTheSeriesOfTheirDescription)
     description(QStringLiteral("dup1"), QStringLiteral("Dup"), QStringLiteral("sa"));
     description(QStringLiteral("Dup2"), QStringLiteral("Dup"), QStringLiteral("sb"));
     writeFile(QStringLiteral("Devices/broken"), "<DeviceDescription><Dev");
+    // A series named in mixed case whose pictures lie in lower case, as shipped.
+    description(QStringLiteral("ModelC"), QStringLiteral("ModelC"), QStringLiteral("Sc"));
+    image(QStringLiteral("sc_on.png"), 31);
+    // The alert lists beside the descriptions are no model.
+    writeFile(QStringLiteral("Devices/alert1.LST"), QByteArray(40, '\0'));
     const char* const suffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.png", "_err.png"};
     for (int i = 0; i < 5; ++i) {
         image(QStringLiteral("sa") + QLatin1String(suffixes[i]), 10 + i);
@@ -83,7 +88,7 @@ TEST_F(TreeIconManagerTest, ModelImagesComeFromTheSeriesOfTheirDescription)
         {"ModelA", 0, true, 10},  {"ModelA", 0, false, 10}, {"ModelA", 1, true, 11}, {"ModelA", 1, false, 14},
         {"ModelA", 2, false, 12}, {"ModelA", 3, false, 13}, {"ModelB", 1, true, 11}, {"ModelB", 1, false, 14},
         {"Dup", 1, true, 21},     {"Dup", 3, true, 23},     {"ModelA", 4, true, -1}, {"ModelA", -1, true, -1},
-        {"Unknown", 1, true, -1}, {"broken", 1, true, -1},
+        {"Unknown", 1, true, -1}, {"broken", 1, true, -1},  {"ModelC", 1, true, 31}, {"alert1.LST", 1, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(

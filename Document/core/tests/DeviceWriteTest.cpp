@@ -172,8 +172,10 @@ TEST_F(DeviceWrite, AParameterIsSentWhenOnlineAndStoredWhateverTheGateAnswers)
         EXPECT_EQ(sentValues(), QStringList{completed + "=-12"});
         EXPECT_EQ(translator.sent.first().size, 152);
     }
-    // The store's change is announced; a device that cannot be read stores nothing.
-    EXPECT_EQ(sink1.events().first(), text(storedChange));
+    // The store's change is announced, and so is the parameter, as the
+    // memory now holds it; a device that cannot be read stores nothing.
+    EXPECT_TRUE(sink1.events().contains(text(storedChange)));
+    EXPECT_TRUE(sink1.events().contains(text(DocGuid::ParametersChanged)));
     script->script("Devs", "Get", DocGuid::Device, {E_FAIL});
     write.record()->select = 0x10;
     script->calls.clear();
@@ -191,6 +193,13 @@ TEST_F(DeviceWrite, AReceivedParameterIsStoredUnderTheDocumentTypeAndNeverSent)
     ASSERT_EQ(list->Set(&DocGuid::ReceivedParameter, path.record(), received.record()), S_OK);
     EXPECT_EQ(storedPaths(), QStringList{"dev/amp/1/1/2/0/0/0/6"});
     EXPECT_TRUE(translator.sent.isEmpty());
+    // The device's change reaches the editors under the memory's path.
+    QStringList announced;
+    for (const Note& note : sink1.notes) {
+        if (note.event == text(DocGuid::ParametersChanged))
+            announced.append(QString("%1 %2").arg(note.path).arg(note.size));
+    }
+    EXPECT_EQ(announced, QStringList{"dev/amp/1 152"});
 }
 
 // The area holds solo items for A, B and C; their stored values come from `current`.

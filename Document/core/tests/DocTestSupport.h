@@ -31,6 +31,41 @@ HRESULT answerAs(Interface* self, REFIID riid, void** ppv)
     return E_NOINTERFACE;
 }
 
+// A client services double that hands every call to the services it wraps;
+// a double overrides what it answers itself. Its reference count is its own.
+class ForwardingServices : public IKXClientServices {
+public:
+    explicit ForwardingServices(IKXClientServices* services) : m_services(services) {}
+    virtual ~ForwardingServices() = default;
+
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override
+    {
+        return m_services->Get(key, path, size, data);
+    }
+    HRESULT Set(const GUID* key, tagKXSTR* path, int size, void* data) override
+    {
+        return m_services->Set(key, path, size, data);
+    }
+    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
+    {
+        return m_services->Notify(key, path, size, data);
+    }
+    HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) override
+    {
+        return m_services->PostReceived(type, path, size, data);
+    }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+
+protected:
+    IKXClientServices* m_services;
+
+private:
+    KXRefCount m_refs;
+};
+
 // ---- scripted answers and recorded calls ------------------------------------------------
 
 struct Answer {

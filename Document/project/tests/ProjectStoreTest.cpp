@@ -3,6 +3,7 @@
 
 #include "ProjectTestSupport.h"
 
+#include "FileOpKill.h"
 #include "LinkGuids.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
@@ -101,16 +100,6 @@ protected:
 
     [[nodiscard]] QString workingSetup() const { return docObject->workingSetupFolder(); }
 
-    int deviceCount()
-    {
-        tagKXDEVS devices{};
-        DocPath all(QString{});
-        EXPECT_EQ(list->GetList(&DocGuid::Device, all.record(), &devices), S_OK);
-        const int count = int(devices.count);
-        freeDevRecords(&devices);
-        return count;
-    }
-
     QString preferenceText(const GUID& key)
     {
         KXPrefInfo preference;
@@ -129,7 +118,7 @@ TEST_F(ProjectStoreTest, SaveNewOpenRestoresTheWholeProject)
     const QString saved = projectText(a);
     // The setup files are written scrambled again, with other key rows: their
     // names are compared, their content through the document.
-    const QStringList setup = tree(a + "/Tarnel Setup").keys();
+    const QStringList setup = setupCopyFiles(a).keys();
     EXPECT_FALSE(setup.isEmpty());
     EXPECT_EQ(tree(workingSetup()).keys(), setup);
 
@@ -151,7 +140,7 @@ TEST_F(ProjectStoreTest, SaveNewOpenRestoresTheWholeProject)
     const QString b = folder("Copy");
     ASSERT_EQ(save(b), S_OK);
     EXPECT_EQ(projectText(b), saved);
-    EXPECT_EQ(tree(b + "/Tarnel Setup").keys(), setup);
+    EXPECT_EQ(setupCopyFiles(b).keys(), setup);
 }
 
 TEST_F(ProjectStoreTest, TheSavedFileHoldsTheFrameInOrder)
@@ -325,8 +314,8 @@ TEST_F(ProjectStoreTest, ASecondSaveReplacesTheSetupCopyAndLeavesNoBackup)
     ASSERT_EQ(save(a), S_OK);
     EXPECT_EQ(QDir(a).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"Tarnel Setup", "Twice.tnp"}));
-    EXPECT_EQ(tree(a + "/Tarnel Setup"), tree(workingSetup()));
-    EXPECT_TRUE(tree(a + "/Tarnel Setup").contains("fresh.dat"));
+    EXPECT_EQ(setupCopyFiles(a), tree(workingSetup()));
+    EXPECT_TRUE(setupCopyFiles(a).contains("fresh.dat"));
 }
 
 TEST_F(ProjectStoreTest, OnlyASuccessfulSaveRaisesTheSaveMessage)
@@ -425,7 +414,7 @@ TEST_F(ProjectStoreTest, SavingAnUnchangedProjectAgainWritesNoSetupFile)
     const QString a = folder("Again");
     ASSERT_EQ(save(a), S_OK);
     const QString copy = a + "/Tarnel Setup";
-    const QMap<QString, QByteArray> before = tree(copy);
+    const QMap<QString, QByteArray> before = setupCopyFiles(a);
     ASSERT_FALSE(before.isEmpty());
     QMap<QString, ino_t> inodes;
     for (const QString& file : before.keys())
@@ -434,15 +423,15 @@ TEST_F(ProjectStoreTest, SavingAnUnchangedProjectAgainWritesNoSetupFile)
     ASSERT_EQ(save(a), S_OK);
     EXPECT_EQ(QDir(a).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"Again.tnp", "Tarnel Setup"}));
-    EXPECT_EQ(tree(copy), before);
+    EXPECT_EQ(setupCopyFiles(a), before);
     for (const QString& file : before.keys())
         EXPECT_EQ(inodeOf(copy + "/" + file), inodes.value(file)) << qPrintable(file);
 
     // A changed memory reaches the copy, and the project opens with it.
     ASSERT_EQ(writeAttenuation(ampPath(), 1, -20), S_OK);
     ASSERT_EQ(save(a), S_OK);
-    EXPECT_NE(tree(copy), before);
-    EXPECT_EQ(tree(copy).keys(), tree(workingSetup()).keys());
+    EXPECT_NE(setupCopyFiles(a), before);
+    EXPECT_EQ(setupCopyFiles(a).keys(), tree(workingSetup()).keys());
     ASSERT_EQ(open(QString()), S_OK);
     ASSERT_EQ(open(a), S_OK);
     EXPECT_EQ(readAttenuation(ampPath(), 1), -20);
@@ -453,7 +442,7 @@ TEST_F(ProjectStoreTest, OpeningLeavesTheWorkingFolderHoldingOnlyTheProjectsSetu
     buildProject();
     const QString a = folder("Level");
     ASSERT_EQ(save(a), S_OK);
-    const QMap<QString, QByteArray> saved = tree(a + "/Tarnel Setup");
+    const QMap<QString, QByteArray> saved = setupCopyFiles(a);
     // What the open project left: a stray file inside the setup folder and
     // beside it, and a setup file that differs from the saved one.
     ASSERT_TRUE(writeBytes(workingSetup() + "stray.dat", "stray"));
@@ -468,53 +457,6 @@ TEST_F(ProjectStoreTest, OpeningLeavesTheWorkingFolderHoldingOnlyTheProjectsSetu
 
 // ---- a save killed half-way ---------------------------------------------------------------------
 
-// Set in the child that is to die: the rename that would put the finished
-// temporary file in place of the project file kills the process instead.
-bool killAtProjectRename = false;
-
-bool dieBeforeProjectRename(const char* from, const char* to)
-{
-    if (!killAtProjectRename || !QByteArray(to).endsWith(".tnp"))
-        return false;
-    struct stat written {};
-    const long size = ::stat(from, &written) == 0 ? long(written.st_size) : -1;
-    std::fprintf(stderr, "killed with a temporary file of %ld bytes\n", size);
-    std::fflush(stderr);
-    std::raise(SIGKILL);
-    return true;
-}
-
-} // namespace
-
-// The C library's renames, seen first by the toolkit in this program.
-extern "C" __attribute__((visibility("default"))) int rename(const char* from, const char* to) noexcept
-{
-    dieBeforeProjectRename(from, to);
-    using Rename = int (*)(const char*, const char*);
-    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
-    return next(from, to);
-}
-
-extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, const char* from, int toDir,
-                                                               const char* to) noexcept
-{
-    dieBeforeProjectRename(from, to);
-    using Rename = int (*)(int, const char*, int, const char*);
-    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "renameat"));
-    return next(fromDir, from, toDir, to);
-}
-
-extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, const char* from, int toDir,
-                                                                const char* to, unsigned int flags) noexcept
-{
-    dieBeforeProjectRename(from, to);
-    using Rename = int (*)(int, const char*, int, const char*, unsigned int);
-    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "renameat2"));
-    return next(fromDir, from, toDir, to, flags);
-}
-
-namespace {
-
 TEST_F(ProjectStoreTest, ASaveKilledAfterItsTemporaryFileLeavesTheOldProjectFile)
 {
     buildProject();
@@ -526,7 +468,7 @@ TEST_F(ProjectStoreTest, ASaveKilledAfterItsTemporaryFileLeavesTheOldProjectFile
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            killAtProjectRename = true;
+            FileOpKill::killAtRenameTo(".tnp");
             save(a);
             std::_Exit(0);
         },

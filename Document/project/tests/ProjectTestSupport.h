@@ -5,14 +5,16 @@
 
 #include "CoreGuids.h"
 #include "DeviceTestSupport.h"
+#include "DocPath.h"
 #include "GuidPath.h"
 #include "KXDoc.h"
 #include "KXDocCore.h"
 #include "ProjectFile.h"
+#include "ProjectFolder.h"
 #include "ProjectStore.h"
+#include "RecordRoutines.h"
 #include "ScopedBuffer.h"
 #include "ScrambledFile.h"
-#include "KXDocCore.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,15 @@ protected:
         CoTaskMemFree(out.str);
         return path;
     }
+    int deviceCount()
+    {
+        tagKXDEVS devices{};
+        DocPath all(QString{});
+        EXPECT_EQ(list->GetList(&DocGuid::Device, all.record(), &devices), S_OK);
+        const int count = int(devices.count);
+        freeDevRecords(&devices);
+        return count;
+    }
     static QByteArray fileBytes(const QString& path)
     {
         QFile file(path);
@@ -98,6 +109,14 @@ protected:
             }
         };
         walk(root);
+        return files;
+    }
+    // The files of a project's setup copy, without the stamp that pairs it
+    // with the project file.
+    static QMap<QString, QByteArray> setupCopyFiles(const QString& projectFolder)
+    {
+        QMap<QString, QByteArray> files = tree(projectFolder + "/Tarnel Setup");
+        files.remove(QLatin1String(ProjectFolder::stampName));
         return files;
     }
 

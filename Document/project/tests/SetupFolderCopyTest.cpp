@@ -142,7 +142,7 @@ TEST_F(SetupFolders, ACopyWithBackupReplacesTheOldCopy)
     EXPECT_EQ(entries("project"), (QStringList{"Tarnel Setup", "Tarnel Setup-3"}));
 }
 
-TEST_F(SetupFolders, AFailedCopyPutsTheOldCopyBack)
+TEST_F(SetupFolders, AFailedCopyLeavesTheOldCopyWhereItWas)
 {
     // A source that cannot be listed, and one whose copy stops part-way at a
     // link to nothing after the fresh copy has begun.
@@ -150,26 +150,57 @@ TEST_F(SetupFolders, AFailedCopyPutsTheOldCopyBack)
     put("partial/sub/b.dat");
     // A link to a folder is taken as a file, which cannot be copied.
     ASSERT_TRUE(QFile::link(path("partial/sub"), path("partial/zz-folder-link")));
+    put("project/Tarnel Setup/old.dat", "old");
+    const ino_t old = inodeOf(path("project/Tarnel Setup"));
     for (const char* source : {"absent", "partial"}) {
         SCOPED_TRACE(source);
-        put("project/Tarnel Setup/old.dat", "old");
         {
             SetupFolderCopy copy(nullptr, nullptr, path(source), path("project/Tarnel Setup"));
             EXPECT_EQ(copy.copyWithBackup(false, "-1"), SetupFolderCopy::CopyFailed);
-            EXPECT_EQ(copy.backupPath(), path("project/Tarnel Setup-1"));
+            EXPECT_TRUE(copy.backupPath().isEmpty());
+            EXPECT_TRUE(copy.preparedPath().isEmpty());
         }
         EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
         EXPECT_EQ(filesBelow("project/Tarnel Setup"), QStringList{"old.dat"});
+        EXPECT_EQ(inodeOf(path("project/Tarnel Setup")), old);
     }
 }
 
-TEST_F(SetupFolders, ABackupThatCannotBeRemovedStaysBesideTheCompleteCopy)
+TEST_F(SetupFolders, APreparedCopyIsRemovedUnlessItsSwitchStartedWithAStamp)
+{
+    put("work/fresh.dat", "fresh");
+    put("project/Tarnel Setup/old.dat", "old");
+    const QString prepared = path("project/Tarnel Setup-1.new");
+    {
+        SetupFolderCopy copy(nullptr, nullptr, path("work"), path("project/Tarnel Setup"));
+        ASSERT_TRUE(copy.prepare("-1", "digest"));
+        EXPECT_EQ(copy.preparedPath(), prepared);
+        EXPECT_EQ(filesBelow("project/Tarnel Setup-1.new"), (QStringList{".project-digest", "fresh.dat"}));
+        EXPECT_EQ(contentOf("project/Tarnel Setup-1.new/.project-digest"), "digest\n");
+    }
+    // Never switched in: no project file can name it.
+    EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
+
+    // A switch that cannot move the old copy aside leaves the stamped new one
+    // for the open to put in place.
+    put("project/Tarnel Setup-2/taken.dat");
+    {
+        SetupFolderCopy copy(nullptr, nullptr, path("work"), path("project/Tarnel Setup"));
+        ASSERT_TRUE(copy.prepare("-2", "digest"));
+        EXPECT_EQ(copy.switchOver(false), SetupFolderCopy::NotMovedAside);
+    }
+    EXPECT_EQ(entries("project"), (QStringList{"Tarnel Setup", "Tarnel Setup-2", "Tarnel Setup-2.new"}));
+    EXPECT_EQ(filesBelow("project/Tarnel Setup"), QStringList{"old.dat"});
+}
+
+TEST_F(SetupFolders, TheBackupGoesWithItsHiddenEntries)
 {
     put("work/fresh.dat");
     put("project/Tarnel Setup/sub/.pinned");
+    put("project/Tarnel Setup/.project-digest");
     SetupFolderCopy copy(nullptr, nullptr, path("work"), path("project/Tarnel Setup"));
     EXPECT_EQ(copy.copyWithBackup(false, "-1"), SetupFolderCopy::Done);
-    EXPECT_EQ(entries("project"), (QStringList{"Tarnel Setup", "Tarnel Setup-1"}));
+    EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
     EXPECT_EQ(filesBelow("project/Tarnel Setup"), QStringList{"fresh.dat"});
 }
 
@@ -313,14 +344,16 @@ TEST_F(SetupFolders, ASecondCopyWritesOnlyWhatChanged)
     ASSERT_EQ(SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, "-1"),
               SetupFolderCopy::Done);
     const ino_t same = inodeOf(copyPath + "/same.dat");
-    const ino_t locked = inodeOf(copyPath + "/locked.dat");
     const ino_t changed = inodeOf(copyPath + "/sub/changed.dat");
 
-    // Nothing changed: nothing is written, and no backup is made.
+    // Nothing changed: the writable files are the old copy's, linked, and no
+    // backup stays.
     ASSERT_EQ(SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, "-2"),
               SetupFolderCopy::Done);
     EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
     EXPECT_EQ(inodeOf(copyPath + "/sub/changed.dat"), changed);
+    // Taken while the file stands, so that its number cannot come back for the next copy.
+    const ino_t locked = inodeOf(copyPath + "/locked.dat");
 
     // One file changed: the equal writable file is the old copy's, linked; the
     // read-only one is copied, since removing the backup would unlock it.

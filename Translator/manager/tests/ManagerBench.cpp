@@ -1,6 +1,8 @@
 // A parameter change with its answer, from the manager to a simulated device
 // on loopback and back, against a plain loopback TCP round trip of the same
-// bytes in the same run. Run by hand; ctest does not. Once all cases have run it
+// bytes in the same run. The manager runs as in the program: its own timers
+// and sequence pass, driven by the event loop, which sleeps until something
+// arrives. Run by hand; ctest does not. Once all cases have run it
 // prints the raw loopback round trip, the raw client's round trip to the
 // simulator, the suite's to the simulator, and the suite's share (the last
 // less the one before) against the raw loopback round trip.
@@ -16,6 +18,8 @@
 #include <TxPacketData.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -63,6 +67,7 @@ public:
 
     bool open()
     {
+        managerTimers = true;
         SetUp();
         device = startWithOneDevice();
         if (!device)
@@ -80,15 +85,15 @@ public:
     {
         device->dispatch(0, kParameterRequest, parameterChange(device, value, true), GUID{});
         DeviceManagerSequence* seq = device->sequencer();
-        for (int spins = 0; spins < 10000000; ++spins) {
-            queue.drainReceiveQueue();
-            manager->seqTimer();
-            if (seq->eventCount() == 0 && seq->requestCount() == 0 && !seq->isRunning())
-                return true;
-            // Leaves the processor to the socket threads between looks.
-            std::this_thread::yield();
+        QElapsedTimer wall;
+        wall.start();
+        while (seq->eventCount() != 0 || seq->requestCount() != 0 || seq->isRunning()) {
+            if (wall.elapsed() > 5000)
+                return false;
+            // Blocks until an event comes: the manager's wake, a timer.
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        return false;
+        return true;
     }
 
     // The frame that carries a change, as the device receives it.

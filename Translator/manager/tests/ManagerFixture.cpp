@@ -69,7 +69,7 @@ void ManagerFixture::start()
     ASSERT_TRUE(sim.start());
     ASSERT_TRUE(queue.startServer(loopback(kLocalAddress), 0));
     TranslatorManager::Options options;
-    options.timers = false;
+    options.timers = managerTimers;
     options.devicePort = sim.port();
     options.keepAliveTicks = ticks.get();
     options.load = std::move(load);

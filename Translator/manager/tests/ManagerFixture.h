@@ -2,7 +2,7 @@
 // The Translator manager against simulated devices on loopback, with a
 // document that keeps its records in memory and test sequences in the
 // factory. Each test has its own folders, ports and simulator; the manager's
-// timers are off and the test drives them.
+// timers are off and the test drives them, unless it asks for them.
 
 #include "FakeDocument.h"
 #include "TestSequences.h"
@@ -92,4 +92,7 @@ protected:
     std::unique_ptr<ProcessorLoad> load;
     RemovalWatch removals;
     std::unique_ptr<TranslatorManager> manager;
+    // On: the manager runs its own timers and sequence pass, as in the
+    // program, for a test that lets the event loop drive it.
+    bool managerTimers = false;
 };

@@ -203,7 +203,9 @@ TEST_F(SequencerTest, HeldParameterChangesGoOutOncePerPathOnTheTick)
     device->dispatch(0, kParameterRequest, parameterChange(device, 9, true, 7), GUID{});
     device->runSequencer();
     EXPECT_EQ(seq->heldCount(), 0);
-    EXPECT_EQ(seq->requestCount(), 1);
+    // The simulator may answer while the pass still runs, which ends the
+    // request within it: queued or done, never held for the tick.
+    EXPECT_LE(seq->requestCount(), 1);
     ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
     EXPECT_EQ(journal.count(kParameterRequest, 1), 1);
 }

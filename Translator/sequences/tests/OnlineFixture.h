@@ -138,6 +138,9 @@ protected:
                               QByteArray::fromHex(QByteArray::number(doc.devices.at(0).no, 16).rightJustified(8, '0')));
         sim.setParameterValue(0, simAddress(0x0102, "2/0/0/0/1/0"), 0x0301, textBytes(QStringLiteral("Amp 2")));
         ASSERT_TRUE(QDir().mkpath(online.dataFolder + QStringLiteral("Devs/") + device->guidString()));
+        // Both models keep their scenes in memories 1 and 3. A transfer from
+        // the devices writes into these folders and makes none of its own.
+        makeMemoryFolders({QStringLiteral("1"), QStringLiteral("3")});
         use<DevSeqOnline>(RequestCode::Online);
         doc.notes.clear();
     }
@@ -153,6 +156,16 @@ protected:
         device->registerUnit(kAmpIndex, kAmpKey, amp);
         setStatuses(1);
         ASSERT_EQ(doc.devices.size(), 1);
+    }
+
+    // The folders of these memories of both units, as a saved project holds
+    // one for every memory of a unit's model.
+    void makeMemoryFolders(const QStringList& memories)
+    {
+        for (const QString& key : {kMainKey, kAmpKey}) {
+            for (const QString& memory : memories)
+                ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + memory)));
+        }
     }
 
     void setStatuses(quint32 status)

@@ -142,10 +142,7 @@ protected:
             return;
         doc.devices[0].no = 7;
         sim.setParameterValue(0, simAddress(0x0000, kRlqLabelId), 0x0301, textBytes(doc.devices.at(0).label));
-        for (const QString& key : {kMainKey, kAmpKey}) {
-            for (const char* memory : {"0", "2"})
-                ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(memory))));
-        }
+        makeMemoryFolders({QStringLiteral("0"), QStringLiteral("2")});
         seedElementPresets();
         use<DevSeqOnlineRLQ>(RequestCode::OnlineRlq);
         doc.notes.clear();

@@ -92,15 +92,6 @@ protected:
 
     [[nodiscard]] QString unitPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
 
-    // The project's unit folders with their memory folders, as a project keeps them.
-    void makeUnitFolders()
-    {
-        for (const QString& key : {kMainKey, kAmpKey}) {
-            for (const char* memory : {"1", "3"})
-                ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(memory))));
-        }
-    }
-
     // The scenario's project and device; the device lacks the files of leaveOut.
     void prepare(Scenario scenario, const QStringList& leaveOut = {})
     {
@@ -126,7 +117,6 @@ protected:
         for (const QString& name : leaveOut)
             files.remove(name);
         startDevice(files);
-        makeUnitFolders();
         if (scenario == Scenario::ToDevices) {
             addScene(unitPath(kMainKey), 0,
                      {{1, QStringLiteral("P1"), "p1-project"},

@@ -74,7 +74,6 @@ TEST_F(OnlineScenesTest, SceneStoredOnTheDeviceReachesTheProject)
 {
     online.keepsScenes = true;
     startDevice({{QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), "ctrl-state"}});
-    makeUnitFolders();
     SimSceneState stored;
     stored.scenes.insert({0, 2}, {"Evening", false});
     sim.setScenes(0, stored);
@@ -128,7 +127,6 @@ TEST_P(OnlineHostileSceneTest, TouchesNothingOutsideTheMemoryFolders)
     table.replace(standIn, hostile);
     startDevice(
         {{QStringLiteral("g:\\AMP00\\SCENE\\SCN_LST.DAT"), table}, {presetName({1, kSceneGuid, {}}), "ctrl-device"}});
-    makeUnitFolders();
     run(QString::fromLatin1(c.request));
 
     const QStringList touched = fileNames(sent(0x02, 0x00)) + fileNames(sent(0x02, 0x01)) + fileNames(sent(0x02, 0x02));

@@ -160,6 +160,8 @@ TEST_P(OnlineDirectionTest, LeadsTheRightWay)
                 progress.append(n.progress);
         }
         EXPECT_EQ(progress.value(11), quint32(49 + c.state));
+        EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
+        EXPECT_EQ(last.message, QString());
     } else {
         EXPECT_EQ(last.result, DevSeqBase::kFailed);
         EXPECT_EQ(last.message, QString::fromLatin1(c.message));
@@ -171,6 +173,96 @@ TEST_P(OnlineDirectionTest, LeadsTheRightWay)
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineDirectionTest, ::testing::ValuesIn(kDirectionCases),
                          [](const ::testing::TestParamInfo<DirectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace onlineseq {
+
+// What reaches the sequence between the read of "Read table files." and
+// the device's answer to it.
+enum class Between { Nothing, GeneralText, ReadWordsUnasked, Ticks };
+
+struct ReplyOrderCase {
+    const char* name;
+    Between between;
+};
+
+const ReplyOrderCase kReplyOrderCases[] = {
+    {"ReplyAtOnce", Between::Nothing},
+    // An unasked text in the class of the flag replies: a notification,
+    // queued for after the synchronisation.
+    {"GeneralTextFirst", Between::GeneralText},
+    // An unasked message with the read's own words and another content for
+    // the same file: no reply, so the transport drops it.
+    {"ReadWordsUnaskedFirst", Between::ReadWordsUnasked},
+    // The answer comes on the last tick before the file read's time-out.
+    {"ReplyJustInTime", Between::Ticks},
+};
+
+// The case by name in test names and messages, not by its bytes.
+void PrintTo(const ReplyOrderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+} // namespace onlineseq
+
+class OnlineReplyOrderTest : public OnlineSequenceTest, public ::testing::WithParamInterface<ReplyOrderCase> {};
+
+// A file only the device holds, taken in by a forced transfer from the
+// devices whatever comes between its read and the answer.
+TEST_P(OnlineReplyOrderTest, StoresTheDevicesFileFromItsAnswer)
+{
+    const ReplyOrderCase& c = GetParam();
+    const QString name = QStringLiteral("CURRENT:\\0102\\GLOBAL_SAFE.PST");
+    startDevice({{name, "recall-safe"}});
+    // Armed inside the step's progress post, before its read leaves.
+    const auto holding = std::make_shared<bool>(false);
+    const quint32 readStep = DevSeqOnline::progressPercent(DevSeqOnline::kFromDeviceState, 10);
+    doc.onNotify = [this, holding, readStep](const GUID& event, const QString&, int, void* data) {
+        const auto* result = static_cast<const KXRESULT*>(data);
+        if (!*holding && event == TransGuid::Result && result && result->result == DevSeqBase::kInProgress
+            && result->progress >= readStep) {
+            sim.setReplyMode(0, 0x02, 0x00, SimReplyMode::Hold);
+            *holding = true;
+        }
+    };
+    goOnline(QStringLiteral("3/3"));
+    ASSERT_TRUE(pumpUntil([&] {
+        const QList<SimRequest> reads = sent(0x02, 0x00);
+        return *holding && !reads.isEmpty() && reads.last().record.blocks.at(0).at(0).toText() == name;
+    }));
+    sim.setReplyMode(0, 0x02, 0x00, SimReplyMode::Normal);
+    switch (c.between) {
+    case Between::Nothing:
+        break;
+    case Between::GeneralText:
+        sim.sendMessage(0, 0x0000, 0xF1, 0x05, {{SimParam::blob("WC_LOCK=1")}});
+        break;
+    case Between::ReadWordsUnasked:
+        sim.sendMessage(0, 0x0000, 0x02, 0x00,
+                        {{SimParam::u32(0), SimParam::blob(name.toLatin1()), SimParam::blob("stale")}});
+        break;
+    case Between::Ticks:
+        tick(DeviceInterface::kFileTimeoutTicks - 1);
+        break;
+    }
+    // Sent after whatever came between, on the same connection.
+    sim.releaseHeldReplies(0);
+    ASSERT_TRUE(settle());
+
+    const FakeDocument::Note last = results().last();
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded);
+    EXPECT_EQ(last.message, QString());
+    QFile safe(localPath(kAmpKey + QStringLiteral("/1/recallsafe")));
+    ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
+    EXPECT_EQ(safe.readAll(), "recall-safe");
+    EXPECT_EQ(sim.syncMode(0, kAmpIndex), 0);
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineReplyOrderTest, ::testing::ValuesIn(kReplyOrderCases),
+                         [](const ::testing::TestParamInfo<ReplyOrderCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -73,16 +73,6 @@ protected:
 
     [[nodiscard]] QString unitPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
 
-    // The folders of both units' setup memories, as a project that has
-    // synchronised before holds them.
-    void makeSetupFolders()
-    {
-        for (const QString& key : {kMainKey, kAmpKey}) {
-            for (const char* folder : {"1", "2", "4", "5"})
-                ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(folder))));
-        }
-    }
-
     // The file reads of the setup files, among those of other steps.
     [[nodiscard]] QStringList setupReads() const
     {
@@ -149,7 +139,8 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
                  {QStringLiteral("CURRENT:\\0400\\CURRENT.PST"), ampStatus},
                  {QStringLiteral("g:\\AMP00\\MEMAPI\\EXT_AMPSTS.PST"), extStatus},
                  {QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL/ROLE_PRM.PST"), ampRole}});
-    makeSetupFolders();
+    // The setup memories' folders, as a project that has synchronised before holds them.
+    makeMemoryFolders({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5")});
     seedPresets();
     // The project holds the amplifier's setup and the main unit's
     // extended status as the device does, an older main setup, an

@@ -49,10 +49,7 @@ protected:
     {
         startDevice(deviceFiles);
         use<DevSeqSyncCur>(RequestCode::SyncCurrent);
-        for (const QString& key : {kMainKey, kAmpKey}) {
-            for (const char* memory : {"1", "3", "17"})
-                ASSERT_TRUE(QDir().mkpath(localPath(key + QLatin1Char('/') + QLatin1String(memory))));
-        }
+        makeMemoryFolders({QStringLiteral("17")});
         device->deviceOfKey(kMainKey)->cardName = kSyncCurCardName;
         online.cardTypes = {kSyncCurCardName};
         // The command also serves units that are online or monitored.

@@ -96,6 +96,11 @@ void ServerFixture::create()
     ports.device = sim.port();
     ports.local = 0;
     ports.keepAliveTicks = ticks.get();
+    create(ports);
+}
+
+void ServerFixture::create(const ExternalInterfacePorts& ports)
+{
     auto* factory = new TranslatorInitFactory(ports);
     IKXInitialize* made = nullptr;
     const HRESULT created = factory->CreateInstance(nullptr, IID_IKXInitialize, reinterpret_cast<void**>(&made));

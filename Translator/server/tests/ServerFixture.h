@@ -7,6 +7,7 @@
 // those (ExternalInterface::registerSequences).
 
 #include "FakeDocument.h"
+#include "ExternalInterface.h"
 #include "TranslatorInit.h"
 
 #include <DeviceSimulator.h>
@@ -41,8 +42,10 @@ protected:
     void TearDown() override;
 
     // Creates the object through its factory and initialises it with the
-    // fake document; trans is its IKXTrans.
+    // fake document; trans is its IKXTrans. Without ports: the in-process
+    // simulator's, a free local port and the manual keep-alive ticks.
     void create();
+    void create(const ExternalInterfacePorts& ports);
     // The network-interface command for 127.0.0.2/8 with the given
     // hardware address text.
     HRESULT setNetworkInterface(const QString& addressText = QStringLiteral("2/17/34/51/68/85"),

@@ -385,9 +385,10 @@ TEST(CustomRangeControl, EndsFlagsAndAccess)
     EXPECT_FALSE(reversed.isAtTop());
     EXPECT_TRUE(reversed.isAtBottom());
 
-    // Roles 0, 1, 2, 4 and 8 read two bits each: full 0, read only 1, hidden 2.
+    // Roles 0, 1, 2, 4 and 8 read two bits each: full 0, read only 1, hidden
+    // 2. Any other role id is view only, never the full access of role 0.
     const CustomRangeControl access = controlWith(prmInfoList(3, "0", "10", "0", "1", "0", 0, 0x8000 | 0x2E4));
-    const int expected[][2] = {{0, 0}, {1, 1}, {2, 2}, {4, 3}, {8, 2}, {3, 0}, {16, 0}};
+    const int expected[][2] = {{0, 0}, {1, 1}, {2, 2}, {4, 3}, {8, 2}, {3, 1}, {16, 1}, {-1, 1}};
     for (const auto& e : expected)
         EXPECT_EQ(access.modeBits(static_cast<DWORD>(e[0])), e[1]) << "role " << e[0];
     EXPECT_FALSE(access.followsValue());

@@ -1,0 +1,412 @@
+// The menu commands that open dialogs: one table says for each dialog which
+// class with which window flags, whether it is open at most once (and then
+// hears the document's notifications), when it is shown and what follows an
+// accepted run.
+#include "MainPanel.h"
+
+#include "AppGuids.h"
+#include "GuidLiteral.h"
+#include "KXInfo.h"
+#include "LanguageDlg.h"
+#include "MyMessageBox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMutexLocker>
+
+#include <cstring>
+
+namespace {
+
+enum class Shown { Always, WhenPrepared };
+enum class After { Nothing, ReloadPanels };
+
+constexpr int untracked = -1;
+
+struct DialogRow {
+    const char* className;
+    int tracked; // a SubWindowId, or untracked
+    DWORD flags; // the frame the Parts give, as the toolkit's old widget flags
+    Shown shown;
+    After after;
+};
+
+enum DialogKind {
+    AlertSetup,
+    Preference,
+    CustomControlNew,
+    Utility,
+    IPAddress,
+    ExternalDevicePort,
+    Clock,
+    Language,
+    EventScheduler,
+    Gpi,
+    FirmwareUpdate,
+    UserDefinedManager,
+    CustomControlManager,
+    PanelCreator,
+    AccessManagement,
+    PowerSequenceSetup,
+    SPLibraryManager,
+    ReconstructDevice,
+    WordClock,
+    About,
+};
+
+const DialogRow dialogRows[] = {
+    {"NewAlertSetup", int(SubWindowId::NewAlertSetup), 0x40001B2, Shown::Always, After::Nothing},
+    {"PreferencesDlg", untracked, 0x1B0, Shown::WhenPrepared, After::Nothing},
+    {"CustomControlNewDlg", untracked, 0x1B0, Shown::WhenPrepared, After::ReloadPanels},
+    {"UtilityDlg", int(SubWindowId::UtilityDlg), 0x1D0, Shown::WhenPrepared, After::Nothing},
+    {"NetworkSetupDlg", untracked, 0x1B1, Shown::WhenPrepared, After::Nothing},
+    {"ExternalDevicePortDlg", int(SubWindowId::ExternalDevicePortDlg), 0x40001B2, Shown::WhenPrepared, After::Nothing},
+    {"ClockSetupDlg", int(SubWindowId::ClockSetupDlg), 0x1B0, Shown::WhenPrepared, After::Nothing},
+    {"LanguageDlg", untracked, 0x40001B2, Shown::WhenPrepared, After::Nothing},
+    {"EventSchedulerDlg", untracked, 0x40001B2, Shown::Always, After::Nothing},
+    {"GpiDlg", untracked, 0x1B0, Shown::WhenPrepared, After::Nothing},
+    {"FirmwareUpdateDlg", int(SubWindowId::FirmwareUpdateDlg), 0x1B0, Shown::WhenPrepared, After::Nothing},
+    {"UserDefinedManagerDlg", untracked, 0x1B0, Shown::Always, After::Nothing},
+    {"CustomControlManagerDlg", untracked, 0x1B0, Shown::WhenPrepared, After::ReloadPanels},
+    {"KXPanelCreatorDlg", untracked, 0x1B0, Shown::WhenPrepared, After::Nothing},
+    {"AccessManagementDlg", int(SubWindowId::AccessManagementDlg), 0x40001B2, Shown::Always, After::ReloadPanels},
+    {"PowerSequenceSetupDlg", int(SubWindowId::PowerSequenceSetupDlg), 0x1B0, Shown::WhenPrepared, After::Nothing},
+    {"SPLibraryManagerDlg", int(SubWindowId::SPLibraryManagerDlg), 0x1B0, Shown::WhenPrepared, After::Nothing},
+    {"ReconstructFromDeviceDlg", int(SubWindowId::ReconstructFromDeviceDlg), 0x1B0, Shown::WhenPrepared,
+     After::Nothing},
+    {"WordClockDlg", int(SubWindowId::WordClockDlg), 0x40001B2, Shown::Always, After::Nothing},
+    {"AboutDlg", untracked, 0x1B0, Shown::Always, After::Nothing},
+};
+
+// The old toolkit's frame flags as Qt's: every dialog here has a title bar
+// and a system menu but no minimise or maximise box; bit 1 makes it a
+// dialog, bit 26 modal.
+Qt::WindowFlags frameOf(DWORD flags)
+{
+    Qt::WindowFlags result =
+        Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    result |= (flags & 0x2) || (flags & 0x40) ? Qt::Dialog : Qt::Window;
+    return result;
+}
+
+constexpr GUID parameterLinkWindow = kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}");
+constexpr int accepted = QDialog::Accepted;
+
+} // namespace
+
+void MainPanel::openDialog(int kind, const QString& argument)
+{
+    const DialogRow& row = dialogRows[kind];
+    if (row.tracked != untracked && subWindow(SubWindowId(row.tracked)))
+        return;
+    QDialog* dialog = nullptr;
+    bool prepared = false;
+    if (kind == Language) {
+        auto* language = new LanguageDlg(this, QString(), false, frameOf(row.flags));
+        prepared = language->setDocument(eventList.get());
+        dialog = language;
+    } else {
+        const bool tracked = row.tracked != untracked;
+        const DialogClassRow& classRow = dialogClassRow(row.className);
+        QWidget* window =
+            tracked ? subWindowTable[row.tracked].create(this, row.className) : classRow.create(this, row.className);
+        // Every class the table opens is a dialog.
+        dialog = static_cast<QDialog*>(window);
+        dialog->setWindowFlags(frameOf(row.flags));
+        prepared = tracked ? subWindowTable[row.tracked].prepare(dialog, eventList.get(), argument)
+                           : classRow.prepare(dialog, eventList.get(), argument);
+    }
+    if (row.tracked != untracked)
+        m_subWindows[std::size_t(row.tracked)] = dialog;
+    if (row.flags & 0x4000000)
+        dialog->setModal(true);
+    int result = QDialog::Rejected;
+    if (prepared || row.shown == Shown::Always)
+        result = dialog->exec();
+    if (result == accepted && row.after == After::ReloadPanels) {
+        loadPanelList();
+        rebuildPanelMenu();
+    }
+    delete dialog;
+    if (row.tracked != untracked)
+        m_subWindows[std::size_t(row.tracked)] = nullptr;
+}
+
+void MainPanel::actionPreference_activated()
+{
+    openPreferenceDialog();
+}
+void MainPanel::actionAlertSetup_activated()
+{
+    openAlertSetupDialog(QString());
+}
+void MainPanel::actionWordClock_activated()
+{
+    openWordClockDialog();
+}
+void MainPanel::actionSpeakerLibraryManager_activated()
+{
+    openSPLibraryManagerDialog();
+}
+void MainPanel::actionClock_activated()
+{
+    openClockDialog();
+}
+void MainPanel::actionLanguage_activated()
+{
+    openLanguageDialog();
+}
+void MainPanel::actionUtility_activated()
+{
+    openUtilityDialog(QString());
+}
+void MainPanel::actionIPAddress_activated()
+{
+    openIPAddressDialog();
+}
+void MainPanel::actionExternalDevicePort_activated()
+{
+    openExternalDevicePortDialog();
+}
+void MainPanel::actionGPI_activated()
+{
+    openGPIDialog();
+}
+void MainPanel::actionParameterLink_activated()
+{
+    openParameterLinkDialog();
+}
+void MainPanel::actionNetworkSetup_activated()
+{
+    openNetworkSetupDialog();
+}
+void MainPanel::actionSynchronization_activated()
+{
+    openSynchronizationDialog();
+}
+void MainPanel::actionCustomControlPanelManager_activated()
+{
+    openCustomControlManagerDialog();
+}
+void MainPanel::actionSystemViewCreator_activated()
+{
+    openDeviceSimpleViewWizard();
+}
+void MainPanel::actionAbout_activated()
+{
+    openAboutDialog();
+}
+void MainPanel::actionFirmUpdate_activated()
+{
+    seqFirmUpdate(0, {});
+}
+void MainPanel::actionRecoveryUpdate_activated()
+{
+    seqFirmUpdate(1, {});
+}
+void MainPanel::actionSPLibraryConverter_activated() {}
+
+void MainPanel::openAlertSetupDialog(QString deviceKey)
+{
+    openDialog(AlertSetup, deviceKey);
+}
+void MainPanel::openPreferenceDialog()
+{
+    openDialog(Preference);
+}
+void MainPanel::openCustomControlNewDialog(const DWORD& roleNumber)
+{
+    QStringList names;
+    for (const KXCCPanelInfo* panel : std::as_const(panels))
+        names << wideToString(panel->record()->label);
+    openDialog(CustomControlNew, QString::number(roleNumber) + QLatin1Char('|') + names.join(QLatin1Char('|')));
+}
+void MainPanel::openUtilityDialog(QString deviceKey)
+{
+    openDialog(Utility, deviceKey);
+}
+void MainPanel::openIPAddressDialog()
+{
+    openDialog(IPAddress);
+}
+void MainPanel::openExternalDevicePortDialog()
+{
+    openDialog(ExternalDevicePort);
+}
+void MainPanel::openClockDialog()
+{
+    openDialog(Clock);
+}
+void MainPanel::openLanguageDialog()
+{
+    openDialog(Language);
+}
+void MainPanel::openEventSchedulerDialog()
+{
+    openDialog(EventScheduler);
+}
+void MainPanel::openGPIDialog()
+{
+    openDialog(Gpi);
+}
+void MainPanel::openFirmwareUpdateDialog(const DWORD& mode, const QString& folder, const QStringList& devices)
+{
+    openDialog(FirmwareUpdate, QStringLiteral("%1|%2|%3").arg(mode).arg(folder, devices.join(QLatin1Char('/'))));
+}
+void MainPanel::openUserDefinedManagerDialog()
+{
+    openDialog(UserDefinedManager);
+}
+void MainPanel::openCustomControlManagerDialog()
+{
+    openDialog(CustomControlManager);
+}
+void MainPanel::openDeviceSimpleViewWizard()
+{
+    openDialog(PanelCreator);
+}
+void MainPanel::openAccessManagementDialog()
+{
+    openDialog(AccessManagement);
+}
+void MainPanel::openPowerSequenceSetupDialog()
+{
+    openDialog(PowerSequenceSetup);
+}
+void MainPanel::openSPLibraryManagerDialog()
+{
+    openDialog(SPLibraryManager);
+}
+void MainPanel::openReconstructDeviceDialog()
+{
+    openDialog(ReconstructDevice);
+}
+void MainPanel::openWordClockDialog()
+{
+    openDialog(WordClock);
+}
+void MainPanel::openAboutDialog()
+{
+    openDialog(About);
+}
+
+void MainPanel::openSynchronizationDialog()
+{
+    QPointer<QWidget>& held = m_subWindows[std::size_t(SubWindowId::SynchronizationDlg)];
+    if (held)
+        return;
+    const SubWindowRow& row = subWindowTable[std::size_t(SubWindowId::SynchronizationDlg)];
+    auto* dialog = static_cast<QDialog*>(row.create(this, row.className));
+    dialog->setWindowFlags(frameOf(0x1B0));
+    held = dialog;
+    synchronizationDlg = dialog;
+    if (row.prepare(dialog, eventList.get(), QString())) {
+        dialog->setProperty("syncDialogFlag", syncDialogFlag);
+        if (autoSaveTimer)
+            autoSaveTimer->stop();
+        if (!syncDialogRect.isEmpty())
+            dialog->setGeometry(syncDialogRect);
+        dialog->exec();
+        syncDialogRect = dialog->geometry();
+        applyAutoSaveSetting();
+        syncDialogFlag = dialog->property("syncDialogFlag").toInt();
+    }
+    const QMutexLocker lock(&subWindowMutex);
+    delete dialog;
+    held = nullptr;
+    synchronizationDlg = nullptr;
+}
+
+void MainPanel::openNetworkSetupDialog()
+{
+    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    if (!dialog)
+        return;
+    dialog->setOnlineState(onlineState);
+    if (dialog->exec() == accepted)
+        selectedAdapter = dialog->selectedAdapter();
+}
+
+void MainPanel::actionCustomControlPanel_activated()
+{
+    KXCurInfo current;
+    if (!readCurrentState(current.record(), CurrentPart::Area | CurrentPart::User)
+        || current.record()->area.id == GUID_NULL)
+        return;
+    DWORD roleId = 0;
+    if (!readUserRole(current.record()->user.id, current.record()->area.id, roleId))
+        return;
+    openCustomControlNewDialog(roleNumberOf(roleId));
+}
+
+QString MainPanel::askFirmwareFolder(const QString& start)
+{
+    return QFileDialog::getExistingDirectory(this, tr("Please select the folder containing the Firmware Update file."),
+                                             start, QFileDialog::ShowDirsOnly);
+}
+
+bool MainPanel::chooseFirmwareFolder(QString& folder)
+{
+    const QString start =
+        folder.isEmpty() ? QStringLiteral(" ") : QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString chosen = QString(askFirmwareFolder(start)).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (chosen.isEmpty())
+        return false;
+    folder = chosen;
+    return true;
+}
+
+void MainPanel::seqFirmUpdate(int mode, QStringList devices)
+{
+    if (!chooseFirmwareFolder(firmUpdatePath) || firmUpdatePath.isEmpty())
+        return;
+    const QDir folder(QString(firmUpdatePath).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (!folder.exists(QStringLiteral("FirmUpdate"))) {
+        warningBoxWithTexts(this, tr("It is not a firm update folder."));
+        return;
+    }
+    if (!folder.exists(QStringLiteral("Prog")) && !folder.exists(QStringLiteral("Cpt"))) {
+        warningBoxWithTexts(this, tr("It is not a program folder and component folder."));
+        return;
+    }
+    openFirmwareUpdateDialog(DWORD(mode), firmUpdatePath, devices);
+}
+
+void MainPanel::openParameterLinkDialog()
+{
+    if (!clientServices)
+        return;
+    tagKXOPENWND request{};
+    request.kind = parameterLinkWindow;
+    // The receiver keeps the handle in 32 bits.
+    request.word24 = LONG(winId());
+    KXStrInfo path(QString{});
+    clientServices->Notify(&DocGuid::WindowRequest, path.record(), int(kxOpenWndRecordSize), &request);
+}
+
+int MainPanel::logOn(int mode, const QString& userName, KXUserInfo& user)
+{
+    SubWindowPlaceholder dialog(this, "LoginDlg");
+    dialog.setWindowFlags(frameOf(0x1B0));
+    if (mode < 0 || mode > 2)
+        return 3;
+    const bool withDocument = mode == 2 && userName.isEmpty();
+    // The placeholder answers 1 (show) when prepared, 0 when not.
+    const int preparation =
+        dialog.setDocument(withDocument ? eventList.get() : nullptr, QStringLiteral("%1|%2").arg(mode).arg(userName))
+            ? 1
+            : 0;
+    if (preparation == 0) {
+        criticalBoxWithTexts(this, tr("It failed in the user data acquisition."));
+        return 3;
+    }
+    if (dialog.exec() != accepted)
+        return mode == 0 ? 2 : 1;
+    // The chosen user's record stays inside this function: it carries a
+    // password and is neither logged nor shown.
+    (void)user;
+    displayOutUserName(userName);
+    toolBtnEventLog->setOn(false);
+    return 0;
+}

@@ -1,0 +1,233 @@
+// The network adapters read from the address server, the one chosen for the
+// devices' traffic and told to the Translator, the address server's range,
+// and the device search.
+#include "MainPanel.h"
+
+#include "GuidLiteral.h"
+#include "KXInfo.h"
+#include "MainLog.h"
+
+#include <QApplication>
+
+#include <cstring>
+
+namespace {
+
+constexpr GUID networkInterfaceQuery = kxGuid("{E8E32B90-B5C6-4AD9-89FF-91C921C48D26}");
+constexpr GUID deviceSearchRequest = kxGuid("{233C27ED-F21E-47B7-A0E2-C6AB0001A662}");
+constexpr GUID ipModeRequest = kxGuid("{92974A59-FC0D-4AFA-8DCB-4E37DD3AFFA6}");
+constexpr DWORD loopback = 0x7F000001;
+
+DWORD swapBytes(DWORD value)
+{
+    return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
+}
+
+} // namespace
+
+AutoIpAssignPlaceholder* MainPanel::autoIpAssignDlg() const
+{
+    return m_autoIpAssignDlg;
+}
+
+void MainPanel::loadAdapterList()
+{
+    IIPAdrsAssign* server = addressServerInterface();
+    if (!server) {
+        qCInfo(lcMain) << "no address server: no network adapters";
+        return;
+    }
+    LONG count = 0;
+    if (FAILED(server->GetAdapterCount(&count)) || count <= 0)
+        return;
+    // Each slot holds what the server writes for an adapter, not only the
+    // six bytes of the MAC, so that the last adapter's write stays inside.
+    adapterMacs = QByteArray(int(count) * ipAdapterMacSlot, '\0');
+    adapters.setCapacity(int(count));
+    int filled = 0;
+    for (LONG i = 0; i < count && filled < CNicList::maxAdapters; ++i) {
+        server->SelectAdapter(i);
+        LONG selected = 0;
+        char16_t name[ipAdapterNameBytes / 2] = {};
+        DWORD ip = 0;
+        DWORD mask = 0;
+        BYTE* mac = reinterpret_cast<BYTE*>(adapterMacs.data()) + i * ipAdapterMacSlot;
+        if (FAILED(server->GetAdapterInfo(&selected, name, &ip, mac, &mask)))
+            continue;
+        if (ip == 0 || ip == loopback)
+            continue;
+        name[ipAdapterNameBytes / 2 - 1] = 0;
+        adapters.setAdapter(filled++, QString::fromUtf16(name), ip, mac, mask, int(i));
+    }
+    adapters.setCount(filled);
+}
+
+int MainPanel::entryOfAdapter(int number) const
+{
+    for (int i = 0; i < adapters.count(); ++i) {
+        if (adapters.value3(i) == number)
+            return i;
+    }
+    return -1;
+}
+
+void MainPanel::takeAdapter()
+{
+    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    const int entry = entryOfAdapter(selectedAdapter);
+    if (!dialog || entry < 0)
+        return;
+    dialog->selectAdapter(selectedAdapter);
+    if (dialog->dhcpServerEnable) {
+        startAddressServer(entry);
+        dialog->setAdapterValid(true);
+    } else {
+        sendPCIPadrs(entry);
+    }
+}
+
+void MainPanel::checkNICinfo()
+{
+    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    if (!dialog)
+        return;
+    DWORD remembered = 0;
+    const int rememberedAdapter = dialog->savedAdapter(remembered);
+    loadAdapterList();
+    dialog->setAdapterList(adapters);
+    const auto runDialog = [&] {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        return dialog->exec() == QDialog::Accepted;
+    };
+    if (rememberedAdapter < 0) {
+        dialog->fillAdapterCombo(0);
+        selectedAdapter = dialog->selectedAdapter();
+        if (adapters.count() == 0) {
+            dialog->setAdapterValid(false);
+            return;
+        }
+        takeAdapter();
+        if (runDialog())
+            selectedAdapter = dialog->selectedAdapter();
+        else
+            dialog->setAdapterValid(false);
+        return;
+    }
+    if (remembered != 0 && remembered != loopback) {
+        for (int i = 0; i < adapters.count(); ++i) {
+            if (adapters.ipAddress(i) == remembered) {
+                selectedAdapter = adapters.value3(i);
+                takeAdapter();
+                return;
+            }
+        }
+    }
+    dialog->fillAdapterCombo(0);
+    selectedAdapter = dialog->selectedAdapter();
+    if (adapters.count() > 0 && runDialog()) {
+        selectedAdapter = dialog->selectedAdapter();
+        takeAdapter();
+        return;
+    }
+    if (adapters.count() > 0)
+        selectedAdapter = rememberedAdapter;
+    dialog->setSavedAddress(remembered);
+    dialog->setAdapterValid(false);
+}
+
+void MainPanel::startAddressServer(int entry)
+{
+    IIPAdrsAssign* server = addressServerInterface();
+    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    if (!server || !dialog || entry < 0 || entry >= adapters.count())
+        return;
+    if (dialog->dhcpServerEnable)
+        server->Stop(1);
+    selectedAdapterIp = adapters.ipAddress(entry);
+    assignStartAddress = (selectedAdapterIp & 0xFFFFFF00) | DWORD(dialog->firstHost & 0xFF);
+    server->SelectAdapter(adapters.value3(entry));
+    server->SetParams(assignStartAddress, DWORD(dialog->lastHost));
+    if (FAILED(server->Start()))
+        dialog->dhcpServerEnable = false;
+    sendPCIPadrs(entry);
+}
+
+void MainPanel::stopAddressServer()
+{
+    if (IIPAdrsAssign* server = addressServerInterface())
+        server->Stop(1);
+}
+
+void MainPanel::restartAddressServer()
+{
+    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    if (!dialog)
+        return;
+    stopAddressServer();
+    selectedAdapter = dialog->selectedAdapter();
+    startAddressServer(entryOfAdapter(selectedAdapter));
+}
+
+QString MainPanel::macText(const BYTE* mac)
+{
+    if (!mac)
+        return QStringLiteral("0/0/0/0/0/0");
+    return QStringLiteral("%1/%2/%3").arg(mac[0]).arg(mac[1]).arg(mac[2]) + QLatin1Char('/')
+           + QStringLiteral("%1/%2/%3").arg(mac[3]).arg(mac[4]).arg(mac[5]);
+}
+
+bool MainPanel::buildIpRecord(int entry, KXIpInfo& record) const
+{
+    if (entry < 0 || entry >= adapters.count())
+        return false;
+    record.record()->ip = adapters.ipAddress(entry);
+    // The address server keeps the netmask with its first octet lowest; the
+    // Translator ORs it with the address, so both go in the address's order.
+    record.record()->netmask = swapBytes(adapters.netmask(entry));
+    record.record()->reserved = 0;
+    record.record()->mac = toWideString(macText(adapters.macAddress(entry)));
+    return true;
+}
+
+void MainPanel::sendPCIPadrs(int no)
+{
+    IKXTrans* trans = translatorInterface();
+    KXIpInfo record;
+    if (!trans || !buildIpRecord(no, record))
+        return;
+    KXStrInfo key(QString{});
+    trans->Query(&networkInterfaceQuery, key.record(), int(kxIpRecordSize), record.record());
+}
+
+HRESULT MainPanel::searchDevices()
+{
+    IKXTrans* trans = translatorInterface();
+    if (!trans)
+        return E_POINTER;
+    KXStrInfo key(QString{});
+    return trans->Request(&deviceSearchRequest, key.record(), 0, nullptr);
+}
+
+LONG MainPanel::pollAddressServerCounter()
+{
+    IIPAdrsAssign* server = addressServerInterface();
+    if (addressServerCounter >= 1) {
+        searchDevices();
+        addressServerCounter = 0;
+        return 0;
+    }
+    LONG count = 0;
+    if (server && SUCCEEDED(server->GetCounter(&count, 1)) && count > 0)
+        addressServerCounter = count;
+    return addressServerCounter;
+}
+
+HRESULT MainPanel::sendIpMode(DWORD flag)
+{
+    IKXTrans* trans = translatorInterface();
+    if (!trans)
+        return E_POINTER;
+    KXStrInfo key(QString{});
+    return trans->Request(&ipModeRequest, key.record(), int(sizeof flag), &flag);
+}

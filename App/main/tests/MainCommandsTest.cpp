@@ -1,0 +1,637 @@
+// The main window's commands over a real document: scene links, tool windows,
+// the dialog table, panel roles, adapters and the address server, window
+// requests and the language dialog.
+#include "MainTestSupport.h"
+
+#include "AppGuids.h"
+#include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "AppPreference.h"
+#include "KXInfo.h"
+#include "LanguageDlg.h"
+#include "SharedGuids.h"
+#include "TestPaths.h"
+#include "UpdateGuard.h"
+
+#include <QAction>
+#include <QDir>
+
+#include <cstring>
+
+namespace {
+
+// The address server's adapters as a test sets them; every MAC write is the
+// full 8 bytes the real server writes.
+class RecordingAddressServer final : public IIPAdrsAssign {
+public:
+    struct Adapter {
+        DWORD ip;
+        std::array<BYTE, 6> mac;
+        DWORD systemMask;
+    };
+    QList<Adapter> adapters;
+    LONG selected = 0;
+    QStringList calls;
+
+    HRESULT QueryInterface(const GUID&, void** out) override
+    {
+        *out = this;
+        return S_OK;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT SetParams(DWORD start, DWORD last) override
+    {
+        calls << QStringLiteral("range:%1:%2").arg(start, 8, 16, QLatin1Char('0')).arg(last);
+        return S_OK;
+    }
+    HRESULT Start() override
+    {
+        calls << QStringLiteral("start");
+        return S_OK;
+    }
+    HRESULT Stop(LONG) override { return S_OK; }
+    HRESULT SelectAdapter(LONG n) override
+    {
+        if (n >= 0 && n < adapters.size())
+            selected = n;
+        return S_OK;
+    }
+    HRESULT GetAdapterCount(LONG* count) override
+    {
+        *count = LONG(adapters.size());
+        return S_OK;
+    }
+    HRESULT GetAdapterInfo(LONG* index, char16_t* name, DWORD* ip, BYTE* mac, DWORD* mask) override
+    {
+        const Adapter& a = adapters.at(selected);
+        *index = selected;
+        name[0] = u'n';
+        name[1] = 0;
+        *ip = a.ip;
+        std::memcpy(mac, a.mac.data(), 6);
+        mac[6] = 0xEE;
+        mac[7] = 0xEE;
+        *mask = a.systemMask;
+        return S_OK;
+    }
+    HRESULT GetCounter(LONG* count, LONG) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+};
+
+// The Translator's commands as "<kind>:<GUID>" with the record's bytes.
+class RecordingTrans final : public IKXTrans {
+public:
+    QStringList calls;
+    QByteArray lastRecord;
+    tagKXIP lastIp{};
+    QString lastMac;
+
+    HRESULT QueryInterface(const GUID&, void** out) override
+    {
+        *out = this;
+        return S_OK;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT Configure(const GUID*, tagKXSTR*, int, void*) override { return S_OK; }
+    HRESULT Query(const GUID* command, tagKXSTR*, int size, void* data) override
+    {
+        calls << QStringLiteral("query:") + guidToString(*command);
+        if (size == int(kxIpRecordSize) && data) {
+            std::memcpy(&lastIp, data, sizeof lastIp);
+            lastMac = wideToString(lastIp.mac);
+        }
+        return S_OK;
+    }
+    HRESULT Request(const GUID* command, tagKXSTR*, int size, void* data) override
+    {
+        calls << QStringLiteral("request:") + guidToString(*command);
+        lastRecord = data ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
+        return S_OK;
+    }
+};
+
+class CommandWindow : public DocumentWindow {
+public:
+    using MainPanel::adapterMacs;
+    using MainPanel::adapters;
+    using MainPanel::askSyncDirection;
+    using MainPanel::autoIpAssignDlg;
+    using MainPanel::buildIpRecord;
+    using MainPanel::checkNICinfo;
+    using MainPanel::currentSceneLinkIndex;
+    using MainPanel::getSceneLinkList;
+    using MainPanel::loadPanelList;
+    using MainPanel::macText;
+    using MainPanel::maskRoles;
+    using MainPanel::notifyArea;
+    using MainPanel::notifyAskSyncDir;
+    using MainPanel::notifyOpenWnd;
+    using MainPanel::openPanel;
+    using MainPanel::panelActions;
+    using MainPanel::panels;
+    using MainPanel::readAreaSolo;
+    using MainPanel::redrawMainPanel;
+    using MainPanel::roleBit;
+    using MainPanel::roleNumberOf;
+    using MainPanel::sceneLinkMenuItems;
+    using MainPanel::sceneLinks;
+    using MainPanel::selectedAdapter;
+
+    RecordingAddressServer server;
+    RecordingTrans trans;
+    QStringList directionDevices;
+    QString firmwareFolder;
+    QStringList asked;
+    int soloAnswer = 4;
+    int modeChoice = -1;
+    int popups = 0;
+    // The window requests this window heard, byte for byte.
+    QList<QByteArray> windowRequests;
+    QStringList windowRequestPaths;
+
+    HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) override
+    {
+        if (event && *event == DocGuid::WindowRequest && data) {
+            windowRequests << QByteArray(static_cast<const char*>(data), size);
+            windowRequestPaths << (path ? wideToString(path->str) : QString());
+        }
+        return DocumentWindow::documentNotify(event, path, size, data);
+    }
+
+protected:
+    IKXTrans* translatorInterface() const override { return const_cast<RecordingTrans*>(&trans); }
+    IIPAdrsAssign* addressServerInterface() const override { return const_cast<RecordingAddressServer*>(&server); }
+    int askSyncDirection(const QStringList& devices) override
+    {
+        directionDevices = devices;
+        return 1;
+    }
+    QString askFirmwareFolder(const QString&) override { return firmwareFolder; }
+    int askSolo(const QString& text) override
+    {
+        asked << text;
+        return soloAnswer;
+    }
+    int chooseSoloMode() override
+    {
+        ++popups;
+        return modeChoice;
+    }
+};
+
+class MainCommandsTest : public MainFixture {
+protected:
+    void SetUp() override
+    {
+        MainFixture::SetUp();
+        registerDocument();
+        SubWindowPlaceholder::resetScript();
+        window = std::make_unique<CommandWindow>();
+        ASSERT_TRUE(window->startedUp());
+        window->show();
+        SubWindowPlaceholder::journal.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SubWindowPlaceholder::resetScript();
+        MainFixture::TearDown();
+    }
+
+    [[nodiscard]] QString currentArea() const
+    {
+        KXCurInfo current;
+        current.record()->flags = CurrentPart::Area;
+        KXStrInfo root(QString{});
+        EXPECT_TRUE(getDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+        return guidToString(current.record()->area.id);
+    }
+
+    void addSceneLinks(std::initializer_list<DWORD> numbers)
+    {
+        for (DWORD number : numbers) {
+            KXStrInfo path(appendPath(currentArea(), QString::number(number)));
+            KXSLinkInfo link;
+            link.record()->number = number;
+            link.setName(QStringLiteral("L%1").arg(number));
+            ASSERT_TRUE(
+                insertDocRecord(window->eventList.get(), &DocGuid::SceneLink, path.record(), link.record(), nullptr));
+        }
+    }
+
+    // A device of the current area in the state the Translator reports.
+    void addOnlineDevice(DWORD state)
+    {
+        const QString id = QStringLiteral("{0D000000-0000-4000-8000-000000000001}");
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        stringToGuid(currentArea(), device.record()->area);
+        device.setLabel(QStringLiteral("Rack"));
+        // A model without a description: the device needs only its state, and
+        // a shipped model's memories would need component databases this
+        // registry does not hold.
+        device.record()->desc = toWideString(QStringLiteral("NoSuchModel"));
+        device.record()->no = 1;
+        KXStrInfo path(id);
+        ASSERT_TRUE(
+            insertDocRecord(window->eventList.get(), &DocGuid::Device, path.record(), device.record(), nullptr));
+        KXStrInfo statusPath(appendPath(id, QLatin1String(kxNullGuidText)));
+        KXRecordArea status{};
+        std::memcpy(status.bytes, &state, sizeof state);
+        ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::DeviceStatus, statusPath.record(), status.bytes));
+    }
+
+    [[nodiscard]] tagKXSOLO solo()
+    {
+        QString area;
+        KXSoloInfo record;
+        EXPECT_TRUE(window->readAreaSolo(area, record));
+        return *record.record();
+    }
+
+    std::unique_ptr<CommandWindow> window;
+};
+
+TEST_F(MainCommandsTest, SceneLinksSortByNumberAndTheMenuCountsTheSeparator)
+{
+    addSceneLinks({10, 2, 1});
+    ASSERT_TRUE(window->getSceneLinkList());
+    QList<DWORD> numbers;
+    for (const KXSLinkInfo* link : std::as_const(window->sceneLinks))
+        numbers << link->record()->number;
+    EXPECT_EQ(numbers, (QList<DWORD>{1, 2, 10}));
+    QList<QPair<QString, int>> items;
+    int checked = 0;
+    window->sceneLinkMenuItems(items, checked);
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items.at(0).first, QStringLiteral("01 : L1"));
+    EXPECT_EQ(items.at(3).second, -1);
+    EXPECT_EQ(items.at(4), qMakePair(QStringLiteral("New..."), 4));
+}
+
+TEST_F(MainCommandsTest, AnAreaWithoutSceneLinksOffersOnlyNewWithIdZero)
+{
+    EXPECT_FALSE(window->getSceneLinkList());
+    QList<QPair<QString, int>> items;
+    int checked = 0;
+    window->sceneLinkMenuItems(items, checked);
+    EXPECT_EQ(items, (QList<QPair<QString, int>>{{QStringLiteral("New..."), 0}}));
+}
+
+// Numbers 2, 5 and 9 with 5 current: position 1, not number - 1 = 4.
+TEST_F(MainCommandsTest, TheCurrentSceneLinkIsFoundByItsNumber)
+{
+    addSceneLinks({2, 5, 9});
+    ASSERT_TRUE(window->getSceneLinkList());
+    // The area's current scene link is the one last recalled.
+    KXSLinkInfo recall;
+    recall.record()->number = 5;
+    recall.setName(QStringLiteral("L5"));
+    KXStrInfo path(appendPath(currentArea(), QStringLiteral("5")));
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::SceneLinkRecall, path.record(), recall.record()));
+    window->redrawMainPanel();
+    EXPECT_EQ(window->currentSceneLinkIndex, 1);
+    EXPECT_TRUE(window->lCDSlinkId->isVisibleTo(window.get()));
+    EXPECT_EQ(window->lCDSlinkId->intValue(), 5);
+    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
+    out.mkpath(QStringLiteral("."));
+    window->grab().save(out.filePath(QStringLiteral("MainPanelSceneLink.png")));
+}
+
+TEST_F(MainCommandsTest, ClosingAToolWindowUnchecksItsActionAndButton)
+{
+    // A new project shows the tree window.
+    QWidget* tree = window->subWindow(SubWindowId::TreeView);
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_TRUE(window->toolBtnTreeView->isChecked());
+    tree->close();
+    EXPECT_FALSE(window->actionTree->isChecked());
+    EXPECT_FALSE(window->toolBtnTreeView->isChecked());
+    EXPECT_FALSE(tree->isVisible());
+}
+
+TEST_F(MainCommandsTest, UtilityIsDisabledOffline)
+{
+    window->onlineState = 0;
+    emit window->deviceSetupMenu->aboutToShow();
+    EXPECT_FALSE(window->actionUtility->isEnabled());
+    window->onlineState = 2;
+    emit window->deviceSetupMenu->aboutToShow();
+    EXPECT_TRUE(window->actionUtility->isEnabled());
+}
+
+TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
+{
+    SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("GpiDlg"), false);
+    window->actionGPI->trigger();
+    window->openEventSchedulerDialog();
+    window->actionAlertSetup->trigger();
+    window->openUtilityDialog(QStringLiteral("{D1}"));
+    EXPECT_EQ(SubWindowPlaceholder::journal,
+              (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
+                           "NewAlertSetup:", "NewAlertSetup:run", "UtilityDlg:{D1}", "UtilityDlg:run"}));
+    EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
+}
+
+TEST_F(MainCommandsTest, AFirmwareFolderWithoutItsPartsIsRefused)
+{
+    const QString folder = dir.filePath(QStringLiteral("fw"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    window->firmwareFolder = folder;
+    {
+        ModalScript script({ModalScript::cancel()});
+        window->actionFirmUpdate->trigger();
+        ASSERT_EQ(script.seen.size(), 1);
+        EXPECT_TRUE(script.seen.at(0).endsWith(QStringLiteral("It is not a firm update folder.")));
+    }
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("FirmUpdate")));
+    {
+        ModalScript script({ModalScript::cancel()});
+        window->actionRecoveryUpdate->trigger();
+        ASSERT_EQ(script.seen.size(), 1);
+        EXPECT_TRUE(script.seen.at(0).endsWith(QStringLiteral("It is not a program folder and component folder.")));
+    }
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Cpt")));
+    window->actionFirmUpdate->trigger();
+    EXPECT_TRUE(SubWindowPlaceholder::journal.contains(
+        QStringLiteral("FirmwareUpdateDlg:0|%1|").arg(QDir::toNativeSeparators(folder).replace('/', '\\'))));
+    window->firmwareFolder.clear();
+    SubWindowPlaceholder::journal.clear();
+    window->actionFirmUpdate->trigger();
+    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
+}
+
+TEST(MainCommandRoles, APanelMaskAllowsTheRolesWhoseBitItHolds)
+{
+    struct Case {
+        DWORD roleId;
+        bool allowed;
+    };
+    const Case cases[] = {{1, true}, {4, true}, {2, false}, {8, false}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roleId);
+        const DWORD bit = CommandWindow::roleBit(CommandWindow::roleNumberOf(c.roleId));
+        EXPECT_EQ(CommandWindow::maskRoles(0x5, bit) == bit, c.allowed);
+    }
+}
+
+TEST_F(MainCommandsTest, AdaptersSkipLoopbackAndARememberedOneIsTakenWithoutTheDialog)
+{
+    window->server.adapters = {{0x7F000001, {1, 2, 3, 4, 5, 6}, 0x00FFFFFF},
+                               {0xC0A8000A, {0x00, 0xA0, 0xDE, 0x01, 0x02, 0xFF}, 0x00FFFFFF},
+                               {0x0A000005, {9, 9, 9, 9, 9, 9}, 0x000000FF}};
+    AutoIpAssignPlaceholder* dialog = window->autoIpAssignDlg();
+    ASSERT_TRUE(dialog);
+    dialog->rememberedAdapter = 2;
+    dialog->rememberedAddress = 0x0A000005;
+    window->trans.calls.clear();
+    window->checkNICinfo();
+    ASSERT_EQ(window->adapters.count(), 2);
+    EXPECT_EQ(window->adapters.value3(0), 1);
+    EXPECT_EQ(window->adapters.value3(1), 2);
+    EXPECT_EQ(window->selectedAdapter, 2);
+    EXPECT_EQ(dialog->runs(), 0);
+    // Each adapter has room for the 8 bytes the server writes.
+    EXPECT_EQ(window->adapterMacs.size(), 3 * 8);
+    EXPECT_EQ(window->trans.lastIp.ip, 0x0A000005u);
+    EXPECT_EQ(window->trans.lastIp.netmask, 0xFF000000u);
+
+    KXIpInfo record;
+    ASSERT_TRUE(window->buildIpRecord(0, record));
+    EXPECT_EQ(wideToString(record.record()->mac), QStringLiteral("0/160/222/1/2/255"));
+    EXPECT_EQ(CommandWindow::macText(nullptr), QStringLiteral("0/0/0/0/0/0"));
+}
+
+TEST_F(MainCommandsTest, TheInterfaceRecordCarriesAddressAndNetmaskInOneOrder)
+{
+    window->server.adapters = {{0xC0A80114, {1, 2, 3, 4, 5, 6}, 0x00FFFFFF}};
+    window->autoIpAssignDlg()->rememberedAdapter = 0;
+    window->autoIpAssignDlg()->rememberedAddress = 0xC0A80114;
+    window->checkNICinfo();
+    EXPECT_EQ(window->trans.lastIp.ip, 0xC0A80114u);
+    EXPECT_EQ(window->trans.lastIp.netmask, 0xFFFFFF00u);
+    EXPECT_EQ(window->trans.lastMac, QStringLiteral("1/2/3/4/5/6"));
+}
+
+TEST_F(MainCommandsTest, ASecondProjectRecreatesTheProjectWindowsOnly)
+{
+    QPointer<QWidget> tree = window->subWindow(SubWindowId::TreeView);
+    QPointer<QWidget> log = window->subWindow(SubWindowId::EventLogDlg);
+    AutoIpAssignPlaceholder* address = window->autoIpAssignDlg();
+    window->createSubWindows();
+    EXPECT_FALSE(tree);
+    EXPECT_FALSE(log);
+    EXPECT_TRUE(window->subWindow(SubWindowId::TreeView));
+    EXPECT_EQ(window->autoIpAssignDlg(), address);
+}
+
+TEST_F(MainCommandsTest, TheDirectionQuestionListsTheDevicesOfThePath)
+{
+    window->notifyAskSyncDir(nullptr);
+    EXPECT_TRUE(window->directionDevices.isEmpty());
+    KXRecordArea none{};
+    NotifyData data(0, QStringLiteral("A/B//C"), none);
+    window->trans.calls.clear();
+    window->notifyAskSyncDir(&data);
+    EXPECT_EQ(window->directionDevices, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(window->trans.calls, QStringList{"request:{4895E7F7-F9C8-4D2E-A96C-944DD8EF62DE}"});
+    EXPECT_EQ(window->trans.lastRecord, QByteArray("\x01\x00\x00\x00", 4));
+}
+
+TEST_F(MainCommandsTest, TheLanguageDialogReadsAndWritesThePreference)
+{
+    ASSERT_TRUE(setPreference(window->clientServices.get(), DocGuid::LanguagePreference, 1));
+    LanguageDlg dialog(window.get());
+    EXPECT_FALSE(dialog.setDocument(nullptr));
+    ASSERT_TRUE(dialog.setDocument(window->eventList.get()));
+    EXPECT_EQ(dialog.comboBoxLanguage->currentText(), QStringLiteral("Japanese"));
+    EXPECT_TRUE(dialog.pushButtonOK->isEnabled());
+    EXPECT_EQ(dialog.size(), QSize(288, 73));
+    ASSERT_TRUE(setPreference(window->clientServices.get(), DocGuid::LanguagePreference, 0));
+    dialog.pushButtonOK->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    KXPrefInfo stored;
+    ASSERT_TRUE(readAppPreference(window->clientServices.get(), DocGuid::LanguagePreference, stored));
+    EXPECT_EQ(stored.record()->value.value.u32, 1u);
+    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
+    out.mkpath(QStringLiteral("."));
+    dialog.grab().save(out.filePath(QStringLiteral("LanguageDlg.png")));
+    window->grab().save(out.filePath(QStringLiteral("MainPanelCommands.png")));
+}
+
+// The rights to create panels and to change the language: granted to nobody
+// while the project uses no access management, refused to a user whose role
+// cannot be read once it does.
+TEST_F(MainCommandsTest, RightsWithoutAUserHoldOnlyWithoutAccessManagement)
+{
+    window->viewMenuAboutToShow();
+    EXPECT_TRUE(window->actionCustomControlPanel->isEnabled());
+    window->toolBtnEventLog->click();
+    EXPECT_TRUE(window->actionEventLog->isChecked());
+    window->toolBtnEventLog->click();
+    EXPECT_FALSE(window->actionEventLog->isChecked());
+
+    KXUserInfo user;
+    user.record()->id = kxGuid("{0B7C4D2E-91A5-4F36-8E27-D41C5A6B3F08}");
+    user.record()->name = toWideString(QStringLiteral("Operator"));
+    KXStrInfo empty{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::User, empty.record(), user.record(), nullptr));
+    KXCurInfo current;
+    current.record()->user.id = user.record()->id;
+    current.record()->flags = CurrentPart::User;
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, empty.record(), current.record()));
+    window->viewMenuAboutToShow();
+    EXPECT_FALSE(window->actionCustomControlPanel->isEnabled());
+    EXPECT_FALSE(window->actionSystemViewCreator->isEnabled());
+    // Nor may the event log be shown, from the button or the View menu.
+    window->toolBtnEventLog->click();
+    EXPECT_FALSE(window->actionEventLog->isChecked());
+    EXPECT_FALSE(window->actionEventLog->isEnabled());
+    LanguageDlg dialog(window.get());
+    ASSERT_TRUE(dialog.setDocument(window->eventList.get()));
+    EXPECT_FALSE(dialog.pushButtonOK->isEnabled());
+}
+
+TEST_F(MainCommandsTest, SoloCommandsNeedADeviceOnlineAndAConfirmation)
+{
+    window->pushBtnSolo->click();
+    window->pushBtnSoloMode->click();
+    EXPECT_TRUE(window->asked.isEmpty());
+    EXPECT_EQ(window->popups, 0);
+
+    addOnlineDevice(3);
+    window->actionSoloMasterEnable->setEnabled(true);
+    window->actionSoloMasterEnable->trigger();
+    ASSERT_EQ(window->asked.size(), 1);
+    EXPECT_TRUE(window->asked.at(0).startsWith(QStringLiteral("Are you sure you want to enable Solo Master?")));
+    EXPECT_FALSE(window->actionSoloMasterEnable->isChecked());
+    EXPECT_EQ(solo().state, 0u);
+    // No mode popup while solo is off.
+    window->pushBtnSoloMode->click();
+    EXPECT_EQ(window->popups, 0);
+
+    window->soloAnswer = 3;
+    window->pushBtnSolo->click();
+    EXPECT_EQ(solo().state, 1u);
+    // The mode that is set already writes nothing; the other one is written.
+    window->modeChoice = int(solo().mode);
+    window->pushBtnSoloMode->click();
+    EXPECT_EQ(window->popups, 1);
+    EXPECT_EQ(solo().mode, DWORD(window->modeChoice));
+    window->modeChoice = solo().mode == 0 ? 1 : 0;
+    window->pushBtnSoloMode->click();
+    EXPECT_EQ(solo().mode, DWORD(window->modeChoice));
+}
+
+TEST_F(MainCommandsTest, WhileOnlineTheCurrentAreaIsWrittenBack)
+{
+    window->notifyArea();
+    const QString first = currentArea();
+    KXAreaInfo area;
+    area.record()->id = kxGuid("{0A000000-0000-4000-8000-000000000002}");
+    area.record()->name = toWideString(QStringLiteral("Hall B"));
+    KXStrInfo path(guidToString(area.record()->id));
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, path.record(), area.record(), nullptr));
+    KXCurInfo current;
+    current.record()->area.id = area.record()->id;
+    current.record()->flags = CurrentPart::Area;
+    KXStrInfo root(QString{});
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    ASSERT_NE(currentArea(), first);
+    window->onlineState = 3;
+    window->notifyArea();
+    EXPECT_EQ(currentArea(), first);
+    // Offline a change stays.
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    window->onlineState = 0;
+    window->notifyArea();
+    EXPECT_EQ(currentArea(), guidToString(area.record()->id));
+}
+
+TEST_F(MainCommandsTest, PanelsListInNaturalOrderAndTheirRequestsAreExact)
+{
+    const char* const ids[] = {"{CC000000-0000-4000-8000-000000000001}", "{CC000000-0000-4000-8000-000000000002}",
+                               "{CC000000-0000-4000-8000-000000000003}"};
+    const char* const names[] = {"Stage", "amp 2", "Amp 10"};
+    for (int i = 0; i < 3; ++i) {
+        KXCCPanelInfo panel;
+        stringToGuid(QLatin1String(ids[i]), panel.record()->id);
+        panel.setName(QLatin1String(names[i]));
+        panel.record()->role = 0x5;
+        KXStrInfo path(appendPath(currentArea(), QString::fromLatin1(ids[i]).toLower()));
+        ASSERT_TRUE(
+            insertDocRecord(window->eventList.get(), &DocGuid::CCPanel, path.record(), panel.record(), nullptr));
+    }
+    window->viewMenuAboutToShow();
+    QStringList texts;
+    for (QAction* action : window->customControlPanelMenu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"amp 2", "Amp 10", "Stage", "-", window->actionCustomControlPanel->text(),
+                                  window->actionSystemViewCreator->text()}));
+    EXPECT_EQ(window->panelActions.value(0)->data().toInt(), 1);
+
+    window->windowRequests.clear();
+    window->openPanel(*window->panels.value(2)->record(), true);
+    ASSERT_EQ(window->windowRequests.size(), 1);
+    const QByteArray request = window->windowRequests.at(0);
+    // The shared request record, as the editor and the tree window build it.
+    ASSERT_EQ(request.size(), int(kxOpenWndRecordSize));
+    GUID kind;
+    std::memcpy(&kind, request.constData(), sizeof kind);
+    EXPECT_EQ(kind, DocGuid::CCPanel);
+    const auto word = [&request](int at) {
+        DWORD value;
+        std::memcpy(&value, request.constData() + at, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(word(16), 0u);
+    EXPECT_EQ(word(20), 0u);
+    EXPECT_EQ(word(24), DWORD(window->winId()));
+    EXPECT_EQ(word(28), 1u);
+    EXPECT_EQ(window->windowRequestPaths.at(0).toUpper(), appendPath(currentArea(), QLatin1String(ids[0])).toUpper());
+
+    // The parameter link window: its GUID and the handle, nothing else.
+    window->windowRequests.clear();
+    window->actionParameterLink->trigger();
+    ASSERT_EQ(window->windowRequests.size(), 1);
+    QByteArray expected(int(kxOpenWndRecordSize), '\0');
+    const GUID parameterLink = kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}");
+    std::memcpy(expected.data(), &parameterLink, sizeof parameterLink);
+    const LONG handle = LONG(window->winId());
+    std::memcpy(expected.data() + 24, &handle, sizeof handle);
+    EXPECT_EQ(window->windowRequests.at(0), expected);
+}
+
+// A second request for a tracked dialog while it runs is ignored, whether it
+// comes from the menu or from the document.
+TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
+{
+    int nested = 0;
+    SubWindowPlaceholder::whileRunning = [&](SubWindowPlaceholder* running) {
+        if (nested++ > 0)
+            return;
+        if (running->className() == QLatin1String("NewAlertSetup"))
+            window->actionAlertSetup->trigger();
+        KXRawBlock raw{};
+        NotifyData request(57, QString(), raw);
+        window->notifyOpenWnd(&request);
+    };
+    window->actionAlertSetup->trigger();
+    EXPECT_EQ(SubWindowPlaceholder::journal,
+              (QStringList{"NewAlertSetup:", "NewAlertSetup:run", "SynchronizationDlg:", "SynchronizationDlg:run"}));
+    nested = 0;
+    SubWindowPlaceholder::journal.clear();
+    KXRawBlock raw{};
+    NotifyData request(57, QString(), raw);
+    window->notifyOpenWnd(&request);
+    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"SynchronizationDlg:", "SynchronizationDlg:run"}));
+    EXPECT_FALSE(window->subWindow(SubWindowId::SynchronizationDlg));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "FileOpKill.h"
+
+#include <QByteArray>
+
+#include <csignal>
+#include <cstdio>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Armed {
+    QByteArray folder;
+    FileOpKill::Op op = FileOpKill::Op::Sync;
+    int countdown = 0;
+};
+Armed armed;
+const char* killRenameSuffix = nullptr;
+
+void count(FileOpKill::Op op, const QByteArray& path)
+{
+    const bool below = path == armed.folder || path.startsWith(armed.folder + '/');
+    if (armed.countdown > 0 && op == armed.op && below && --armed.countdown == 0)
+        std::raise(SIGKILL);
+}
+
+void count(FileOpKill::Op op, const char* path)
+{
+    if (armed.countdown > 0)
+        count(op, QByteArray(path));
+}
+
+// The path of what the descriptor stands for.
+void countSync(int fd)
+{
+    if (armed.countdown <= 0)
+        return;
+    char path[4096] = {};
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(link.constData(), path, sizeof path - 1);
+    count(FileOpKill::Op::Sync, QByteArray(path, length > 0 ? int(length) : 0));
+}
+
+void beforeRename(const char* from, const char* to)
+{
+    if (killRenameSuffix && QByteArray(to).endsWith(killRenameSuffix)) {
+        struct stat written {};
+        const long size = ::stat(from, &written) == 0 ? long(written.st_size) : -1;
+        std::fprintf(stderr, "killed with a temporary file of %ld bytes\n", size);
+        std::fflush(stderr);
+        std::raise(SIGKILL);
+    }
+    count(FileOpKill::Op::Rename, to);
+}
+
+template <class Function>
+Function next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+namespace FileOpKill {
+
+void killAt(const char* folder, Op op, int n)
+{
+    armed = Armed{QByteArray(folder), op, n};
+}
+
+void killAtRenameTo(const char* suffix)
+{
+    killRenameSuffix = suffix;
+}
+
+} // namespace FileOpKill
+
+// The C library's functions, seen first by the toolkit in this program.
+#define FILE_OP_KILL_EXPORT extern "C" __attribute__((visibility("default")))
+
+FILE_OP_KILL_EXPORT int rename(const char* from, const char* to) noexcept
+{
+    beforeRename(from, to);
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
+}
+
+FILE_OP_KILL_EXPORT int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept
+{
+    beforeRename(from, to);
+    static const auto real = next<int (*)(int, const char*, int, const char*)>("renameat");
+    return real(fromDir, from, toDir, to);
+}
+
+FILE_OP_KILL_EXPORT int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept
+{
+    beforeRename(from, to);
+    static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return real(fromDir, from, toDir, to, flags);
+}
+
+FILE_OP_KILL_EXPORT int mkdir(const char* path, mode_t mode) noexcept
+{
+    count(FileOpKill::Op::MakeFolder, path);
+    static const auto real = next<int (*)(const char*, mode_t)>("mkdir");
+    return real(path, mode);
+}
+
+FILE_OP_KILL_EXPORT int rmdir(const char* path) noexcept
+{
+    count(FileOpKill::Op::RemoveFolder, path);
+    static const auto real = next<int (*)(const char*)>("rmdir");
+    return real(path);
+}
+
+FILE_OP_KILL_EXPORT int unlink(const char* path) noexcept
+{
+    count(FileOpKill::Op::Unlink, path);
+    static const auto real = next<int (*)(const char*)>("unlink");
+    return real(path);
+}
+
+FILE_OP_KILL_EXPORT int unlinkat(int dir, const char* path, int flags) noexcept
+{
+    count((flags & AT_REMOVEDIR) ? FileOpKill::Op::RemoveFolder : FileOpKill::Op::Unlink, path);
+    static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
+    return real(dir, path, flags);
+}
+
+FILE_OP_KILL_EXPORT int link(const char* from, const char* to) noexcept
+{
+    count(FileOpKill::Op::Link, to);
+    static const auto real = next<int (*)(const char*, const char*)>("link");
+    return real(from, to);
+}
+
+FILE_OP_KILL_EXPORT int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept
+{
+    count(FileOpKill::Op::Link, to);
+    static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return real(fromDir, from, toDir, to, flags);
+}
+
+FILE_OP_KILL_EXPORT int fsync(int fd)
+{
+    countSync(fd);
+    static const auto real = next<int (*)(int)>("fsync");
+    return real(fd);
+}
+
+FILE_OP_KILL_EXPORT int fdatasync(int fd)
+{
+    countSync(fd);
+    static const auto real = next<int (*)(int)>("fdatasync");
+    return real(fd);
+}
+
+FILE_OP_KILL_EXPORT int syncfs(int fd) noexcept
+{
+    countSync(fd);
+    static const auto real = next<int (*)(int)>("syncfs");
+    return real(fd);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Kills this process with SIGKILL just before one of its file operations, for
+// tests that let a child process die in the middle of a save. The operations
+// that can be chosen are those that change what a folder holds or what is on
+// disk: renames, folders made and removed, names linked and unlinked, syncs.
+// This program's own definitions of those C library functions stand in for
+// the library's, for the toolkit's calls too; disarmed they only pass on.
+//
+// Meant for a child process that is about to die: not thread-safe.
+
+namespace FileOpKill {
+
+enum class Op { MakeFolder, RemoveFolder, Link, Unlink, Rename, Sync };
+
+// The n-th operation of the kind (n >= 1) on `folder` or below it (for a
+// sync, the file or folder synced) kills the process.
+void killAt(const char* folder, Op op, int n);
+// The first rename onto a name that ends in `suffix` kills the process,
+// after telling its temporary file's size on standard error.
+void killAtRenameTo(const char* suffix);
+
+} // namespace FileOpKill

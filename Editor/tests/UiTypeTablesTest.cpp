@@ -1,0 +1,69 @@
+// The parameter type tables read from "uitype<N>" files of a folder.
+
+#include "UiTypeTables.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeUiTypeFile(const QString& path, const QByteArray& types)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<Desc><UIDesc>" + types + "</UIDesc></Desc>\n");
+}
+
+} // namespace
+
+TEST(UiTypeTables, FileNamesGiveTheNumberAndTheLaterNameWins)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // "012" reads as 12 too and sorts first.
+    writeUiTypeFile(dir.filePath("uitype012"),
+                    R"(<PrmTypes><PrmType id="gain" address="1/5/0/0/1/0" ch="2"/>
+                       <PrmType id="old" address="1/1/0/0/1/0" ch="1"/></PrmTypes>)");
+    // Later in case-insensitive order, and lower-cased before it is read:
+    // replaces the whole table of 12.
+    writeUiTypeFile(dir.filePath("UIType12"), R"(<PrmTypes><PrmType id="gain" address="1/6/0/0/1/0"/>
+        <PrmType id="" address="1/7/0/0/1/0"/><PrmType id="noaddress"/></PrmTypes>
+        <PrmType id="loose" address="1/8/0/0/1/0"/>)");
+    writeUiTypeFile(dir.filePath("uitype12.xml"),
+                    R"(<PrmTypes><PrmType id="x" address="2/1/0/0/1/0" ch="3"/></PrmTypes>)");
+    writeUiTypeFile(dir.filePath("uitype_uitype3"), R"(<PrmTypes><PrmType id="y" address="3/1"/></PrmTypes>)");
+    QFile broken(dir.filePath("uitype4"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<Desc><UIDesc>");
+    broken.close();
+
+    UiTypeTables tables;
+    tables.scanUiTypeFiles(dir.path());
+    const struct {
+        const char* what;
+        int uiType;
+        const char* id;
+        bool found;
+        const char* address;
+        const char* channel;
+    } cases[] = {
+        {"the later file's entry, channel 0 when missing", 12, "gain", true, "1/6/0/0/1/0", "0"},
+        {"the earlier file's other entry is gone", 12, "old", false, "", ""},
+        {"an entry without id", 12, "", false, "", ""},
+        {"an entry without address", 12, "noaddress", false, "", ""},
+        {"a PrmType outside PrmTypes", 12, "loose", false, "", ""},
+        {"a name with an extension reads as 0", 0, "x", true, "2/1/0/0/1/0", "3"},
+        {"two occurrences of uitype", 3, "y", false, "", ""},
+        {"malformed XML makes no table", 4, "x", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString address = "unchanged";
+        QString channel = "unchanged";
+        EXPECT_EQ(tables.lookupPrmType(c.uiType, QString::fromLatin1(c.id), address, channel), c.found);
+        EXPECT_EQ(address, c.found ? QString::fromLatin1(c.address) : QStringLiteral("unchanged"));
+        EXPECT_EQ(channel, c.found ? QString::fromLatin1(c.channel) : QStringLiteral("unchanged"));
+    }
+}

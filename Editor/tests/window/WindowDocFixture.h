@@ -1,0 +1,166 @@
+#pragma once
+// Editor windows on the shipped document, made by class id, with the real
+// databases, the fixture device descriptions and the editor server of this
+// process on it. A deriving fixture decides where the devices come from.
+
+#include "EditorDocFixture.h"
+#include "GuidPath.h"
+#include "KXEditorInit.h"
+#include "KXEditorMngCore.h"
+#include "KXInfo.h"
+#include "SharedGuids.h"
+#include "TestDatabases.h"
+#include "TestPaths.h"
+#include "WidgetMng.h"
+
+#include "CustomRangeControl.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// The devices of the fixture form "GroupGainPanel.ui".
+inline const QString kFormDev1 = QStringLiteral("{D0000000-0000-4000-8000-000000000001}");
+inline const QString kFormDev2 = QStringLiteral("{D0000000-0000-4000-8000-000000000002}");
+inline const QString kDocPanel = QStringLiteral("{9A000000-0000-4000-8000-000000000001}");
+inline const QString kDocArea = QStringLiteral("{AE000000-0000-4000-8000-000000000001}");
+// The gain of the fixture model: memory 1, component 1, element 5, parameter 1.
+inline constexpr KXPRM_ID kGain{1, 5, 0, 0, 1, 0, 0};
+
+inline QString ampOf(const QString& device)
+{
+    return device + "/" + kxNullGuidText;
+}
+
+class WindowDocFixture : public EditorOnDocument {
+protected:
+    // The application folder with the fixture descriptions, the databases
+    // and the document server, registered; then `servers` as well.
+    void prepare(const QStringList& servers = {})
+    {
+        const QString appDir = dir.filePath("app");
+        const QDir fixtures(QString::fromUtf8(TARNEL_DEVICE_FIXTURES) + "/Devices");
+        ASSERT_TRUE(QDir().mkpath(appDir + "/Devices"));
+        for (const QString& name : fixtures.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + "/Devices/" + name));
+        qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
+        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
+        registerServer(TARNEL_DOC_SERVER);
+        for (const QString& server : servers)
+            registerServer(server);
+    }
+    // The document by class id, with the editor server on it.
+    void startDocument()
+    {
+        createDocumentAndEditor();
+        ASSERT_EQ(editor->Initialize(init.get()), S_OK);
+        mng = editorObject->manager();
+        ASSERT_NE(mng, nullptr);
+    }
+    void releaseDocument() override
+    {
+        windows.clear();
+        EditorOnDocument::releaseDocument();
+    }
+
+    HRESULT insertDevice(const QString& id)
+    {
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        device.setLabel(QStringLiteral("Rack"));
+        device.record()->desc = toWideString(QStringLiteral("TestAmp"));
+        KXRecordArea area{};
+        std::memcpy(area.bytes, device.record(), sizeof(tagKXDEV));
+        DocPath path(id);
+        EXPECT_EQ(list->BeginUpdate(1), S_OK);
+        const HRESULT hr = list->Insert(&DocGuid::Device, path.record(), area.bytes, nullptr);
+        EXPECT_EQ(list->EndUpdate(), S_OK);
+        return hr;
+    }
+    HRESULT insertInWrite(const GUID& type, const QString& path, const void* record, size_t size, int* index = nullptr)
+    {
+        KXRecordArea area{};
+        if (record)
+            std::memcpy(area.bytes, record, size);
+        DocPath p(path);
+        EXPECT_EQ(list->BeginUpdate(1), S_OK);
+        const HRESULT hr = list->Insert(&type, p.record(), area.bytes, index);
+        EXPECT_EQ(list->EndUpdate(), S_OK);
+        return hr;
+    }
+
+    // The gain's value as the document keeps it, as text.
+    QString gainOf(const QString& device)
+    {
+        KXPrmInfo record;
+        record.record()->id = kGain;
+        record.record()->select = ParameterFlag::ReadAll;
+        if (!mng->getPrm(ampOf(device) + "/1", record.record()))
+            return QStringLiteral("<unread>");
+        return CustomRangeControl::prmValToStr(record.record()->vals[kxPrmValueSlot]);
+    }
+    void setGain(const QString& device, const QString& value, DWORD select = 0x10, DWORD exFlags = 0)
+    {
+        KXPrmInfo record;
+        record.record()->id = kGain;
+        record.record()->select = ParameterFlag::ReadAll;
+        ASSERT_TRUE(mng->getPrm(ampOf(device) + "/1", record.record()));
+        ASSERT_TRUE(CustomRangeControl::strToPrmVal(value, &record.record()->vals[kxPrmValueSlot]));
+        record.record()->select = select;
+        record.record()->flags = exFlags;
+        mng->setPrm(ampOf(device) + "/1", record.record(), true);
+    }
+
+    // The group link "G/1" over both gains, switched on.
+    void linkBothGains(const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2)
+    {
+        ASSERT_EQ(insertInWrite(DocGuid::GroupLinkSet, "G", nullptr, 0), S_OK);
+        tagKXLINK link{};
+        int index[2] = {0, 0};
+        ASSERT_EQ(insertInWrite(DocGuid::GroupLink, "G", &link, sizeof link, index), S_OK);
+        ASSERT_EQ(index[0], 1);
+        for (const QString& device : {dev1, dev2}) {
+            tagKXLINK_ITEM item{};
+            stringToGuid(device, item.device);
+            item.mem = 1;
+            item.prm = kGain;
+            const QString member = QStringLiteral("G/1/%1/1/%2").arg(ampOf(device), prmIdToString(kGain));
+            ASSERT_EQ(insertInWrite(DocGuid::GroupLinkMember, member, &item, sizeof item), S_OK);
+        }
+        ASSERT_TRUE(mng->clearGpLink("G/1"));
+    }
+
+    // A panel window on the project's own form of the panel.
+    // A panel window on the project's own form of the panel: the fixture
+    // form with its two devices replaced by `dev1` and `dev2`.
+    CWidgetMng* openPanel(const QString& form, const QString& dev1 = kFormDev1, const QString& dev2 = kFormDev2)
+    {
+        const QString folder = mng->dataFolder() + "/UI/CCPanel";
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile source(QString::fromUtf8(EDITOR_FORM_FIXTURES) + "/" + form);
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(source.readAll());
+        text.replace(kFormDev1, dev1).replace(kFormDev2, dev2);
+        QFile target(folder + "/" + kDocPanel + ".ui");
+        EXPECT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        target.write(text.toUtf8());
+        target.close();
+        tagKXCCPANEL panel{};
+        stringToGuid(kDocPanel, panel.id);
+        panel.label = toWideString(QStringLiteral("Gains"));
+        windows.push_back(std::make_unique<CWidgetMng>(mng, kDocArea + "/" + kDocPanel, panel, EDITOR_CCPANEL));
+        CoTaskMemFree(panel.label);
+        return windows.back().get();
+    }
+    template <class T>
+    static T* control(CWidgetMng* window, const char* name)
+    {
+        return window->formWidget() ? window->formWidget()->findChild<T*>(name) : nullptr;
+    }
+
+    CKXEditorMngCore* mng = nullptr;
+    std::vector<std::unique_ptr<CWidgetMng>> windows;
+};

@@ -1,0 +1,103 @@
+// Editor windows on the shipped document with two fixture amplifiers that
+// the test inserts: a panel's relative controls move a group link over both
+// gains, and a plain control writes one parameter; the document's
+// notifications bring the values back to every window.
+
+#include "ProbeControl.h"
+#include "WindowDocFixture.h"
+
+#include <QTest>
+
+namespace {
+
+class WindowOnDocument : public WindowDocFixture {
+protected:
+    void SetUp() override
+    {
+        DocServerFixture::SetUp();
+        prepare();
+        startDocument();
+        for (const QString& device : {kFormDev1, kFormDev2})
+            ASSERT_EQ(insertDevice(device), S_OK);
+    }
+};
+
+TEST_F(WindowOnDocument, ARelativeStepMovesBothLinkedGainsAndEveryWindowShowsTheLowerOne)
+{
+    setGain(kFormDev1, "-20");
+    setGain(kFormDev2, "-30");
+    ASSERT_EQ(gainOf(kFormDev1), "-20");
+    ASSERT_EQ(gainOf(kFormDev2), "-30");
+    linkBothGains();
+
+    CWidgetMng* first = openPanel("GroupGainPanel.ui");
+    CWidgetMng* second = openPanel("GroupGainPanel.ui");
+    for (CWidgetMng* window : {first, second}) {
+        ASSERT_NE(window->formWidget(), nullptr) << "the loader builds both controls from the plug-in";
+        ASSERT_NE(window->window(), nullptr);
+        EXPECT_EQ(window->window()->windowTitle(), "Custom Control Panel - Gains");
+    }
+    QWidget* text = control<QWidget>(first, "gainText");
+    QWidget* button = control<QWidget>(first, "gainUp");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_STREQ(text->metaObject()->className(), "KXEValueText");
+    EXPECT_STREQ(button->metaObject()->className(), "KXERelativeStepButton");
+    EXPECT_EQ(text->property("namedAddress").toString(), "_0_5_0_0_1_/_1_5_0_0_1_");
+    EXPECT_EQ(first->widgetsAt("_1_5_0_0_1_"), (QList<QWidget*>{text, button}));
+    // The refresh shows the lower gain.
+    EXPECT_EQ(text->property("shownText").toString(), "-30");
+
+    first->window()->show();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    const QString moved1 = gainOf(kFormDev1);
+    const QString moved2 = gainOf(kFormDev2);
+    EXPECT_NE(moved1, "-20") << "the document moved the first gain";
+    EXPECT_EQ(moved2.toInt() - moved1.toInt(), -10) << "and kept their distance";
+    for (CWidgetMng* window : {first, second}) {
+        SCOPED_TRACE(window == first ? "first" : "second");
+        EXPECT_EQ(control<QWidget>(window, "gainText")->property("shownText").toString(), moved2);
+    }
+    // Kept in the build tree for a person to look at.
+    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+    first->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/group-gain-panel.png");
+}
+
+// A control set up like any form control, on the plain road: its change is
+// stored and every control of the address gets the stored value back.
+TEST_F(WindowOnDocument, APlainChangeIsStoredAndComesBackToTheControls)
+{
+    setGain(kFormDev1, "-20");
+    CWidgetMng* window = openPanel("GroupGainPanel.ui");
+    window->setTemplateTable("3=" + ampOf(kFormDev1) + "/1/1");
+    ProbeControl probe;
+    ProbeControl watcher;
+    for (ProbeControl* c : {&probe, &watcher}) {
+        c->setNamedAddress("_3_5_0_0_1_");
+        window->setupWidget(c);
+        QMap<QString, QString> scratch;
+        window->prepareWidget(c, scratch);
+    }
+    KXPRM_VAL value{};
+    value.type = KXPrmType::Int16;
+    value.value.i16 = -25;
+    probe.change(value);
+    EXPECT_EQ(gainOf(kFormDev1), "-25");
+    ASSERT_FALSE(watcher.valueStrings.isEmpty());
+    EXPECT_EQ(watcher.valueStrings.last().mid(0, 2), (QStringList{"_3_5_0_0_1_", "-25"}));
+
+    // A transaction the document refuses to open writes nothing.
+    ASSERT_EQ(list->BeginUpdate(1), S_OK);
+    value.value.i16 = -40;
+    probe.change(value);
+    ASSERT_EQ(list->EndUpdate(), S_OK);
+    EXPECT_EQ(gainOf(kFormDev1), "-25");
+
+    // Read only for role 0 (the first two bits): the window writes nothing,
+    // whatever the control sends.
+    setGain(kFormDev1, "-25", 0x100, 0x1);
+    probe.change(value);
+    EXPECT_EQ(gainOf(kFormDev1), "-25");
+}
+
+} // namespace

@@ -1,0 +1,607 @@
+#include "WidgetMng.h"
+
+#include "CustomRangeControl.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+#include "KXEditorMngCore.h"
+#include "KXInfo.h"
+#include "RecordRoutines.h"
+#include "MetaDataBase.h"
+#include "NamedAddress.h"
+#include "WidgetFactory.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+const char* const kDeadPrefix = "qt_dead_widget_";
+
+const char* captionPrefix(int kind)
+{
+    switch (kind) {
+    case EDITOR_AMP_DETAIL:
+    case EDITOR_AMP_CH:
+        return "Device Detail - ";
+    case EDITOR_GP_DETAIL:
+    case EDITOR_GP_CH:
+        return "Group Detail - ";
+    case EDITOR_AMP_SGPR:
+        return "Signal Path - ";
+    case EDITOR_CCPANEL:
+        return "Custom Control Panel - ";
+    default:
+        return "";
+    }
+}
+
+// The channel's name from the model's "ampSetupChLabel" parameter: its
+// "label" lists the channel names separated by "/".
+QString channelLabelOf(const QString& model, int channel)
+{
+    QFile file(deviceFilePath(model));
+    QDomDocument document;
+    if (channel < 1 || !file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return QString();
+    const QDomNodeList prms = document.elementsByTagName(QStringLiteral("Prm"));
+    for (int i = 0; i < prms.size(); ++i) {
+        const QDomElement prm = prms.at(i).toElement();
+        if (prm.attribute(QStringLiteral("id")) == QLatin1String("ampSetupChLabel"))
+            return prm.attribute(QStringLiteral("label")).section(QLatin1Char('/'), channel - 1, channel - 1);
+    }
+    return QString();
+}
+
+} // namespace
+
+CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXCCPANEL& panel, EDITOR_TYPE kind)
+    : m_core(core), m_editorType(kind), m_path(path)
+{
+    resetState();
+    m_deviceKey = firstPathPart(path);
+    const QString panelId = guidToString(panel.id);
+    QString file;
+    if (isPlainFileName(panelId))
+        file = projectFormFolder() + QStringLiteral("CCPanel/%1.ui").arg(panelId);
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        QString name = QStringLiteral("CCPanel");
+        if (pathPartCount(path) > 3) {
+            const int groups = pathPart(path, 2).toInt();
+            name = (groups & 3) ? QStringLiteral("CCPanelSimpleAll1") : QStringLiteral("CCPanelSimple");
+        }
+        file = shippedFormFolder() + QStringLiteral("CCPanel/%1.ui").arg(name);
+    }
+    m_path = pathHead(2, path);
+    if (m_path.isEmpty())
+        m_path = path;
+    m_name = wideToString(panel.label);
+    if (m_core)
+        m_core->addWindow(this);
+    loadForm(file);
+}
+
+CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXAMP& amp, EDITOR_TYPE kind)
+    : m_core(core), m_editorType(kind), m_path(path)
+{
+    resetState();
+    const QString model = wideToString(amp.desc);
+    if (kind == EDITOR_AMP_CH) {
+        m_channel = lastPathPart(path).toInt();
+        m_path = removeLastPathPart(path);
+        m_channelLabel = channelLabelOf(model, m_channel);
+    } else {
+        QString head;
+        QString tail;
+        if (splitPath(2, path, head, tail)) {
+            m_path = head;
+            m_subPath = pathHead(2, tail);
+        }
+    }
+    m_ampNumber = amp.no;
+    m_ampLabel = wideToString(amp.label);
+    m_name = m_ampLabel;
+    if (m_core) {
+        tagKXCUR cur{};
+        cur.flags = 16;
+        if (m_core->getCur(m_path, &cur))
+            m_currentScene = wideToString(cur.scn.label);
+        freeCurRecord(&cur);
+        KXDevInfo device;
+        if (m_core->getDev(firstPathPart(m_path), device.record())) {
+            m_deviceNumber = device.record()->no;
+            m_deviceLabel = wideToString(device.record()->label);
+            m_deviceKey = guidToString(device.record()->id);
+        }
+    }
+    QString form = model;
+    QString folder;
+    switch (kind) {
+    case EDITOR_AMP_DETAIL:
+        if (!m_subPath.isEmpty() && m_core) {
+            KXCptInfo component;
+            if (m_core->getCpt(m_path + QLatin1Char('/') + m_subPath, component)) {
+                form = wideToString(component.record()->name);
+                m_componentForm = true;
+                m_componentLabel = wideToString(component.record()->label);
+            }
+        }
+        folder = QStringLiteral("Amp");
+        break;
+    case EDITOR_AMP_CH:
+        form += QStringLiteral("_%1").arg(m_channel);
+        folder = QStringLiteral("AmpCh");
+        break;
+    case EDITOR_AMP_SGPR:
+        folder = QStringLiteral("SignalPath");
+        break;
+    default:
+        folder = QStringLiteral("AmpSimple/") + pathPart(path, 2);
+        break;
+    }
+    if (m_core)
+        m_core->addWindow(this);
+    // The model, the component's form and the simple view's folder come from
+    // the project: each must be one plain name, or there is no form.
+    const QString last = folder.section(QLatin1Char('/'), -1);
+    if (isPlainFileName(form) && isPlainFileName(last))
+        loadForm(shippedFormFolder() + folder + QLatin1Char('/') + form + QStringLiteral(".ui"));
+}
+
+CWidgetMng::~CWidgetMng()
+{
+    m_closing = true;
+    if (m_core)
+        m_core->removeWindow(this);
+    delete m_window.data();
+}
+
+void CWidgetMng::resetState()
+{
+    m_closing = false;
+    m_loading = 1;
+    m_backgroundMode = 0;
+    m_backgroundColor = QColor(Qt::darkGray);
+    m_backgroundImage.clear();
+}
+
+QString CWidgetMng::shippedFormFolder()
+{
+    return CKXEditorMngCore::formsFolder();
+}
+
+QString CWidgetMng::projectFormFolder() const
+{
+    const QString folder = m_core ? m_core->dataFolder() : QString();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/UI/");
+}
+
+bool CWidgetMng::isEditorFor(const QString& path, int kind) const
+{
+    if (kind != m_editorType)
+        return false;
+    switch (kind) {
+    case EDITOR_GP_DETAIL:
+    case EDITOR_GP_CH:
+    case EDITOR_AMP_SGPR:
+    case EDITOR_CCPANEL:
+        return path == m_path;
+    case EDITOR_CPT:
+        return pathPartCount(path) == 4 ? path == pathHead(4, m_path) : path == m_path;
+    case EDITOR_AMP_SIMPLE:
+        return false;
+    case EDITOR_AMP_CH:
+        return path == m_path + QStringLiteral("/%1").arg(m_channel);
+    default:
+        return path == (m_componentForm ? m_path + QLatin1Char('/') + m_subPath : m_path);
+    }
+}
+
+// ---- form -----------------------------------------------------------------------------------------
+
+bool CWidgetMng::loadForm(const QString& file)
+{
+    m_formFile = file;
+    QWidget* form = CWidgetFactory::loadFile(this, file, this, nullptr, nullptr);
+    if (!form)
+        return false;
+    m_formWidget = form;
+    setupWidget(form);
+    if (m_core)
+        m_core->getSolo(m_deviceKey, &m_soloInfo);
+    QMap<QString, QString> scratch;
+    QMap<QString, QString>& map = m_editorType == EDITOR_CCPANEL ? m_addressMap : scratch;
+    const QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        setupWidget(widget);
+        prepareWidget(widget, map);
+    }
+    if (m_editorType == EDITOR_GP_DETAIL || m_editorType == EDITOR_GP_CH)
+        m_addressMap = scratch;
+
+    form->setAutoFillBackground(false);
+    form->setMaximumSize(form->size());
+    form->installEventFilter(this);
+    form->setAcceptDrops(m_editorType == EDITOR_CCPANEL);
+
+    m_window = new QScrollArea;
+    m_window->setFrameStyle(0);
+    m_window->setWidget(form);
+    m_window->setWidgetResizable(true);
+    m_window->setMinimumSize(200, 50);
+    m_window->setMaximumSize(form->size());
+    m_window->resize(form->size());
+
+    WindowGeometry stored;
+    const QRect current = m_window->geometry();
+    stored.left = current.left();
+    stored.top = current.top();
+    stored.right = current.right();
+    stored.bottom = current.bottom();
+    applyGeometry(stored);
+    updateCaption();
+    m_window->installEventFilter(this);
+    emit setImageDir(QString());
+    emit setWidgetSettingDir(shippedFormFolder());
+    refreshAllWidgets();
+    m_loading = 0;
+    return true;
+}
+
+void CWidgetMng::setupWidget(QWidget* widget)
+{
+    MetaDataBase::addEntry(widget);
+    connectWidgetSignals(widget);
+}
+
+bool CWidgetMng::prepareWidget(QWidget* widget, QMap<QString, QString>&)
+{
+    setupWidgetProperties(widget);
+    const QString address = namedAddressOf(widget);
+    return address.isEmpty() ? true : connectValueSignals(address, widget);
+}
+
+void CWidgetMng::setupWidgetProperties(QWidget* widget)
+{
+    if (m_editorType != EDITOR_CCPANEL) {
+        if (widget->property("groupID").isValid()) {
+            widget->setProperty("groupID", removeFirstPathPart(m_path));
+            MetaDataBase::setPropertyChanged(widget, QStringLiteral("groupID"));
+        }
+    } else if (widget->inherits("KXEBaseEditBox")) {
+        makeNameUnique(widget);
+    }
+    if (qstrcmp(widget->metaObject()->className(), "KXELibraryArea") != 0)
+        widget->installEventFilter(this);
+    if (qstrcmp(widget->metaObject()->className(), "KXEAlertMeter") == 0)
+        widget->setProperty("prmInfoList", QStringList());
+}
+
+void CWidgetMng::makeNameUnique(QWidget* widget)
+{
+    if (!m_formWidget)
+        return;
+    const QString original = widget->objectName();
+    QString candidate = original;
+    int n = 2;
+    const QList<QWidget*> all = m_formWidget->findChildren<QWidget*>();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all[i] != widget && all[i]->objectName() == candidate) {
+            candidate = QStringLiteral("%1_%2").arg(original).arg(n++);
+            i = -1;
+        }
+    }
+    if (candidate != original) {
+        widget->setObjectName(candidate);
+        MetaDataBase::setPropertyChanged(widget, QStringLiteral("name"));
+    }
+}
+
+// ---- address registry -------------------------------------------------------------------------------
+
+void CWidgetMng::registerNamedAddress(const QString& address, QWidget* widget)
+{
+    auto add = [this, widget](const QString& a) {
+        QList<QPointer<QWidget>>& list = m_addressRegistry[a];
+        if (!list.contains(widget))
+            list.append(widget);
+    };
+    if (isRangeAddress(address)) {
+        const int c = addressNumber(address, 3);
+        const int d = addressNumber(address, 4);
+        for (int i = 0; i <= c; ++i) {
+            for (int j = 0; j <= d; ++j)
+                add(QStringLiteral("_%1_%2_%3_%4_%5_")
+                        .arg(addressSection(address, 1))
+                        .arg(addressNumber(address, 2))
+                        .arg(i)
+                        .arg(j)
+                        .arg(-1));
+        }
+        return;
+    }
+    add(address);
+    QList<int> sub;
+    if (scanAddress(widget->property("subNamedAddress").toString(), 4, &sub))
+        add(QStringLiteral("_%1_%2_%3_%4_%5_")
+                .arg(addressNumber(address, 1))
+                .arg(sub[0])
+                .arg(sub[1])
+                .arg(sub[2])
+                .arg(sub[3]));
+}
+
+QList<QWidget*> CWidgetMng::widgetsAt(const QString& address, bool create)
+{
+    auto it = m_addressRegistry.find(address);
+    if (it == m_addressRegistry.end()) {
+        if (create)
+            m_addressRegistry.insert(address, {});
+        return {};
+    }
+    QList<QWidget*> result;
+    for (const QPointer<QWidget>& widget : *it) {
+        if (widget)
+            result.append(widget);
+    }
+    return result;
+}
+
+bool CWidgetMng::hasTemplateNamedID(const QWidget* widget)
+{
+    return widget && !widget->property("templateNamedID").toString().isEmpty();
+}
+
+int CWidgetMng::findAddressIndex(const QString& path, const QMap<QString, QString>& map)
+{
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it.value() == path)
+            return it.key().toInt();
+    }
+    return -1;
+}
+
+bool CWidgetMng::isDead(const QWidget* widget) const
+{
+    return widget->objectName().startsWith(QLatin1String(kDeadPrefix));
+}
+
+bool CWidgetMng::isAddressUnshown(const QString& address) const
+{
+    const auto it = m_addressRegistry.constFind(address);
+    if (it == m_addressRegistry.constEnd())
+        return true;
+    for (const QPointer<QWidget>& widget : *it) {
+        if (widget && !isDead(widget))
+            return false;
+    }
+    return true;
+}
+
+void CWidgetMng::refreshScenes()
+{
+    emit updateSceneStore();
+    emit updateSceneRecall();
+}
+
+// ---- window -----------------------------------------------------------------------------------------
+
+QString CWidgetMng::caption() const
+{
+    QString prefix = QString::fromLatin1(captionPrefix(m_editorType));
+    const QString hex = QStringLiteral("%1").arg(m_deviceNumber, 2, 16, QLatin1Char('0')).toUpper();
+    switch (m_editorType) {
+    case EDITOR_AMP_DETAIL:
+    case EDITOR_AMP_CH:
+    case EDITOR_AMP_SGPR: {
+        QString text;
+        if (m_ampNumber != 0) {
+            text = QStringLiteral("%1(%2h):%3 - %4(%5h):%6")
+                       .arg(m_deviceNumber)
+                       .arg(hex, m_deviceLabel)
+                       .arg(m_ampNumber - 1)
+                       .arg(QStringLiteral("%1").arg(m_ampNumber - 1, 2, 16, QLatin1Char('0')).toUpper(), m_ampLabel);
+        } else {
+            text = QStringLiteral("%1(%2h):%3").arg(m_deviceNumber).arg(hex, m_deviceLabel);
+        }
+        if (m_editorType == EDITOR_AMP_CH && !m_channelLabel.isEmpty())
+            text += QStringLiteral("- %1").arg(m_channelLabel);
+        if (m_componentForm)
+            prefix = QStringLiteral("%1 - ").arg(m_componentLabel);
+        return prefix + text;
+    }
+    case EDITOR_CPT:
+        return QStringLiteral("%1 - %2(%3h):%4").arg(m_name).arg(m_deviceNumber).arg(hex, m_deviceLabel);
+    default:
+        return prefix + m_name;
+    }
+}
+
+void CWidgetMng::updateCaption()
+{
+    if (m_window)
+        m_window->setWindowTitle(caption());
+    if (m_editorType == EDITOR_GP_DETAIL || m_editorType == EDITOR_GP_CH)
+        emit setGroupName(QStringList());
+}
+
+void CWidgetMng::windowGeometry(WindowGeometry* geometry) const
+{
+    if (!m_window) {
+        *geometry = WindowGeometry();
+        return;
+    }
+    const QRect r = m_window->geometry();
+    geometry->left = r.left();
+    geometry->top = r.top();
+    geometry->right = r.right();
+    geometry->bottom = r.bottom();
+    geometry->scrollX = m_window->horizontalScrollBar()->value();
+    geometry->scrollY = m_window->verticalScrollBar()->value();
+}
+
+void CWidgetMng::applyGeometry(const WindowGeometry& geometry)
+{
+    if (!m_window || (geometry.right == geometry.left - 1 && geometry.bottom == geometry.top - 1))
+        return;
+    QRect r(QPoint(geometry.left, geometry.top), QPoint(geometry.right, geometry.bottom));
+    r.moveTopLeft(clampToMonitor(r.topLeft()));
+    m_window->setGeometry(r);
+    m_window->horizontalScrollBar()->setValue(geometry.scrollX);
+    m_window->verticalScrollBar()->setValue(geometry.scrollY);
+}
+
+void CWidgetMng::closeWindow()
+{
+    if (!m_window)
+        return;
+    m_closing = true;
+    m_window->hide();
+    emit closed(this);
+}
+
+// ---- FormHost -----------------------------------------------------------------------------------------
+
+void CWidgetMng::setTemplateTable(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        QString value = line;
+        value.remove(key + QLatin1Char('='));
+        switch (m_editorType) {
+        case EDITOR_AMP_DETAIL:
+        case EDITOR_AMP_CH:
+        case EDITOR_AMP_SIMPLE:
+            value = m_path + QLatin1Char('/') + value;
+            break;
+        case EDITOR_AMP_SGPR:
+            value = appendPath(m_path, removeFirstPathPart(removeFirstPathPart(value)));
+            break;
+        default:
+            break;
+        }
+        m_addressMap[key] = value;
+    }
+}
+
+QString CWidgetMng::templateTableText() const
+{
+    QStringList entries;
+    for (auto it = m_addressMap.begin(); it != m_addressMap.end(); ++it)
+        entries.append(it.key() + QLatin1Char('=') + it.value());
+    return entries.join(QStringLiteral("\r\n"));
+}
+
+QString CWidgetMng::templateTableList() const
+{
+    QMap<int, QString> byNumber;
+    for (auto it = m_addressMap.begin(); it != m_addressMap.end(); ++it)
+        byNumber.insert(it.key().toInt(), it.value());
+    return QStringList(byNumber.values()).join(QStringLiteral(",{},"));
+}
+
+void CWidgetMng::readBackground(const QDomElement& background)
+{
+    for (QDomElement child = background.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString text = child.text();
+        if (child.tagName() == QLatin1String("type")) {
+            m_backgroundMode = text.toInt();
+        } else if (child.tagName() == QLatin1String("color")) {
+            m_backgroundColor = QColor(text);
+            if (m_formWidget && m_backgroundMode == 1) {
+                QPalette palette = m_formWidget->palette();
+                palette.setColor(QPalette::Window, m_backgroundColor);
+                m_formWidget->setPalette(palette);
+            }
+        } else if (child.tagName() == QLatin1String("filename")) {
+            m_backgroundImage = text;
+        }
+    }
+}
+
+QList<QWidget*> CWidgetMng::selectedWidgets() const
+{
+    QList<QWidget*> result;
+    for (const QPointer<QWidget>& widget : m_selection) {
+        if (widget)
+            result.append(widget);
+    }
+    return result;
+}
+
+void CWidgetMng::clearSelection()
+{
+    m_selection.clear();
+}
+
+bool CWidgetMng::selectWidget(QWidget* widget, bool select)
+{
+    const bool selected = m_selection.contains(widget);
+    if (select == selected)
+        return false;
+    if (select)
+        m_selection.append(widget);
+    else
+        m_selection.removeAll(widget);
+    return true;
+}
+
+bool CWidgetMng::canBindWidget(QWidget* widget, const QString& namedAddress)
+{
+    // A pasted widget comes from a clipboard text that anyone may have
+    // written: bind it only when it is a control this installation offers
+    // and each of its addresses names a component of this window whose
+    // parameter the logged-on role may see.
+    if (!widget)
+        return false;
+    CWidgetFactory factory(this);
+    if (!factory.offersClass(QString::fromLatin1(widget->metaObject()->className())))
+        return false;
+    const QStringList addresses = namedAddress.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& address : addresses) {
+        if (!m_addressMap.contains(addressSection(address, 1)))
+            return false;
+        KXPrmInfo record;
+        QString path;
+        if (!readParameter(address, record.record(), &path)
+            || prmAccessMode(record.record()->flags, m_core ? m_core->currentRoleId() : 0) == 2)
+            return false;
+    }
+    return true;
+}
+
+bool CWidgetMng::bindPastedWidget(const QStringList&, QWidget* widget)
+{
+    setupWidget(widget);
+    QMap<QString, QString>& map = m_addressMap;
+    return prepareWidget(widget, map);
+}
+
+void CWidgetMng::refreshForm()
+{
+    if (m_formWidget)
+        m_formWidget->update();
+}
+
+void CWidgetMng::resizeScrollView(const QSize& size)
+{
+    if (m_formWidget)
+        m_formWidget->resize(size);
+}
+
+QStringList CWidgetMng::imageFolders() const
+{
+    return {};
+}
+
+QString CWidgetMng::importPicture(const QString&)
+{
+    return QString();
+}

@@ -1,0 +1,297 @@
+#pragma once
+// One editor window: the form it loaded, the top-level scroll view that shows
+// it, and the binding of the form's controls to device parameters. Controls
+// and window talk only through connected signals, slots and properties: a
+// control's change reaches the document through the slots below (by its
+// named address and the address map), and the document's changes come back
+// through the manager's notification (updateFromPrm).
+//
+// Folders: D, the folder of the shipped forms, is the application folder
+// (forms under "UI/"); P, where a project keeps its own panel forms, is the
+// project's working setup folder (the manager's data folder), also with
+// "UI/". A form path built from project data takes only plain names.
+//
+// Other components call some operations by other names: their connectWidget
+// is connectWidgetSignals, setupPastedWidget is bindPastedWidget, kind is
+// editorKind, onParamsChanged is updateFromPrm, onSoloState is
+// updateSoloRecord, reload is reloadParameters, and setTemplateTable /
+// templateTableText are the address map read from and written into a form's
+// comment (readAddressComment).
+//
+// Roles: the controls take the document's role value (0, 1, 2, 4 or 8)
+// unchanged as their current role id; the window judges a parameter's access
+// mode by the same rule (prmAccessMode), where any other value is view only.
+//
+// A parameter that is read only or hidden for the logged-on role is never
+// written from here, whatever a control sends: the controls enforce the mode
+// only on their own face.
+//
+// GUI thread only. The manager owns the window; the window owns its form and
+// scroll view.
+
+#include "EditorWindow.h"
+#include "FormHost.h"
+#include "KXSignalTypes.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class CKXEditorMngCore;
+#include <QScrollArea>
+struct tagKXSOLO_ITEM;
+
+// The 24-byte window layout: the inclusive window rectangle, then the scroll
+// position. (0, 0, -1, -1, 0, 0) is empty.
+struct WindowGeometry {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    int scrollX = 0;
+    int scrollY = 0;
+};
+
+// Flag words of the parameter records the window writes or reads.
+namespace ParameterFlag {
+constexpr DWORD Base = 0x00000010;
+constexpr DWORD WantText = 0x00000020;
+constexpr DWORD ReadAll = 0x000001FF;
+constexpr DWORD FromDevice = 0x01000000;
+constexpr DWORD Description = 0x00800000;
+constexpr DWORD StatusRoute = 0x04000000;
+constexpr DWORD NoMouse = 0x80000000;
+} // namespace ParameterFlag
+
+class CWidgetMng : public QObject, public FormHost, public EditorWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY(CWidgetMng)
+
+public:
+    // A custom control panel (kind 6) on "<first part>/<panel>[/...]": its
+    // form is the project's form of the panel, else the shipped template.
+    CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXCCPANEL& panel, EDITOR_TYPE kind);
+    // An amplifier view (kinds 0, 1, 5 and 7) on "<device>/<amplifier>" with
+    // a component ("/<memory>/<component>", kind 0) or a channel number
+    // (kind 1) behind it.
+    CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXAMP& amp, EDITOR_TYPE kind);
+    ~CWidgetMng() override;
+
+    // ---- identity -------------------------------------------------------------------------------
+    [[nodiscard]] int editorKind() const override { return m_editorType; }
+    [[nodiscard]] bool isWindowVisible() const override { return m_window && !m_window->isHidden(); }
+    [[nodiscard]] const QString& itemPath() const override { return m_path; }
+    [[nodiscard]] const QString& deviceKey() const { return m_deviceKey; }
+    [[nodiscard]] const QString& formFile() const { return m_formFile; }
+    [[nodiscard]] QScrollArea* window() const { return m_window; }
+    [[nodiscard]] bool isEditorFor(const QString& path, int kind) const;
+    [[nodiscard]] const QMap<QString, QString>& addressMap() const { return m_addressMap; }
+
+    // The shipped forms (D) and the project's own (P); see the header.
+    [[nodiscard]] static QString shippedFormFolder();
+    [[nodiscard]] QString projectFormFolder() const;
+
+    // ---- form ----------------------------------------------------------------------------------
+    // Builds the form and its window, sets every control up and fills it;
+    // false (and no form) when the file gives none.
+    bool loadForm(const QString& file);
+    void setupWidget(QWidget* widget);
+    bool prepareWidget(QWidget* widget, QMap<QString, QString>& addressMap);
+    void connectWidgetSignals(QWidget* widget);
+    void setupWidgetProperties(QWidget* widget);
+    void makeNameUnique(QWidget* widget);
+    bool connectValueSignals(const QString& address, QWidget* widget);
+
+    // ---- address registry ----------------------------------------------------------------------
+    void registerNamedAddress(const QString& address, QWidget* widget);
+    [[nodiscard]] QList<QWidget*> widgetsAt(const QString& address, bool create = false);
+    [[nodiscard]] QStringList registeredAddresses() const { return m_addressRegistry.keys(); }
+    [[nodiscard]] static bool hasTemplateNamedID(const QWidget* widget);
+    [[nodiscard]] static int findAddressIndex(const QString& path, const QMap<QString, QString>& map);
+    void refreshAllWidgets();
+    void refreshScenes();
+
+    // ---- parameter records ---------------------------------------------------------------------
+    // Fills the record head (bytes 0-15 of a zeroed record) of the address
+    // and sets *path to its component path; false for an unusable address, a
+    // key without a map entry or a component path of fewer than four parts.
+    bool addressToPrm(const QString& address, tagKXPRM* record, QString* path) const;
+    bool addressToBatchItem(const QString& address, tagKXSOLO_ITEM* item) const;
+    [[nodiscard]] bool isAddressUnshown(const QString& address) const;
+    // The logged-on role may change the parameter: it can be read and its
+    // mode for the role is full access.
+    [[nodiscard]] bool mayWrite(const QString& path, const tagKXPRM& head) const;
+
+    // Hands the control every parameter of the element that the range
+    // address names, each under its own address; false when the component's
+    // element list cannot be read.
+    bool bindElementAddresses(const QString& address, QWidget* widget, const QString& path);
+    void readWidgetParameters(QWidget* widget);
+    void applyPrmRecord(QWidget* widget, const QString& path, const tagKXPRM& record, int index, int flag);
+    void reloadParameters(const QString& device);
+    void updateFromPrm(const QString& path, const tagKXPRM& record) override;
+    void updateWidget(QWidget* widget, const QString& address, const KXPRM_VAL& value, const KXPRM_VAL& text,
+                      int fromDevice, DWORD flags, DWORD exFlags);
+    void updateSoloRecord(const QString& path, const tagKXSOLO& record);
+    void applySoloState();
+
+    // ---- window --------------------------------------------------------------------------------
+    void updateCaption();
+    [[nodiscard]] QString caption() const override;
+    void windowGeometry(WindowGeometry* geometry) const;
+    void applyGeometry(const WindowGeometry& geometry);
+    void closeWindow();
+
+    // ---- FormHost ------------------------------------------------------------------------------
+    [[nodiscard]] QWidget* formWidget() const override { return m_formWidget; }
+    void setTemplateTable(const QString& text) override;
+    [[nodiscard]] QString templateTableText() const override;
+    [[nodiscard]] QString templateTableList() const override;
+    void readBackground(const QDomElement& background) override;
+    [[nodiscard]] int backgroundKind() const override { return m_backgroundMode; }
+    [[nodiscard]] QColor backgroundColor() const override { return m_backgroundColor; }
+    [[nodiscard]] QString backgroundFileName() const override { return m_backgroundImage; }
+    [[nodiscard]] QList<QWidget*> selectedWidgets() const override;
+    void clearSelection() override;
+    bool selectWidget(QWidget* widget, bool select) override;
+    [[nodiscard]] bool canBindWidget(QWidget* widget, const QString& namedAddress) override;
+    bool bindPastedWidget(const QStringList& clipboardList, QWidget* widget) override;
+    [[nodiscard]] QPoint pasteOffset() const override { return QPoint(1, 1); }
+    void refreshForm() override;
+    [[nodiscard]] bool isUndoRecording() const override { return false; }
+    void resizeScrollView(const QSize& size) override;
+    [[nodiscard]] QStringList imageFolders() const override;
+    QString importPicture(const QString& path) override;
+
+public slots:
+    void valueChanged(QString address, KXPRM_VAL value, int valueStatus);
+    void valueChanged(QString address, KXPRM_VAL value, int valueStatus, int mouseStatus);
+    void valueChanged(QString address, QStringList ids, KXPRM_VAL value, int valueStatus);
+    void valueChanged(QString address, QStringList ids, KXPRM_VAL value, int valueStatus, int mouseStatus);
+    void valueChanged(QString names, QString value);
+    void valueChanged(QString cptPath, QString tail, QString value);
+    void valueChanged(int index, KXPRM_VAL offset, int valueStatus);
+    void valueChanged(int index, KXPRM_VAL offset, int valueStatus, int mouseStatus);
+    void valueChanged(QStringList ids, KXPRM_VAL value);
+    void valueToStr(QString address, KXPRM_VAL value, QString& text);
+    void propertiesChanged(QStringList names);
+    void prepareProperty();
+    void isEditMode(bool& on);
+    void getEditorType(int& type);
+    void grid(QPoint& step);
+    void checkResizeCommand(QRect before, QRect after);
+    void getLinkEditorList(LINK_EDITOR_LIST& list);
+    void openLinkEditor(EDITOR_TYPE type, GUID id1, GUID id2, DWORD number);
+    void operationType(GUID key, int& value);
+    void enableAdjustSize(int& on);
+    void insertCommand(QWidgetList& widgets) override;
+    void checkMoveCommand();
+    void exitApp();
+    void changeSoloStatus(bool solo, KXSOLO_TYPE type);
+    void getSceneRecallList(SCENE_RECALL_LIST& list);
+    void setCurrentScene(const SCENE_RECALL_INFO& scene);
+    void getSceneStoreList(SCENE_STORE_LIST& list);
+    void setSceneStore(const SCENE_STORE_INFO& scene);
+    void checkSceneStore(const SCENE_STORE_INFO& scene, bool& allowed);
+    void checkSceneRecall(const SCENE_RECALL_INFO& scene, bool& allowed);
+    void getCptList(int type, QStringList& list);
+    void getParameterList(QString id, QStringList& list);
+    void assignParameter(QString cptAddress, QString prmKey);
+    void getID(QString address, QString& out);
+    void openLinkEditor(QString kind, QString path);
+    void openPanel(QString path, int a, int b, int c);
+    void updateUndoRedo(bool undo, bool redo, const QString& undoText, const QString& redoText);
+    void getImageDir(QString& folder);
+    void loadLibrary(QPoint at);
+    void storeLibrary(QPoint at);
+    void setLibName(QString component, QString& name);
+    void online(bool on);
+    void saveLayoutData();
+
+signals:
+    void showSizeHandle(bool on);
+    void closed(CWidgetMng* window);
+    void setOperationType(GUID key, int value);
+    void setImageDir(const QString& folder);
+    void setDefaultFont(const QString& font);
+    void setWidgetSettingDir(const QString& folder);
+    void setSoloStatus(bool solo, KXSOLO_TYPE type);
+    void setUnitType(int type);
+    void changeCurrentScene(const SCENE_RECALL_INFO& scene);
+    void widgetCategory(const QWidget* widget, int category, bool* result);
+    void setSrcWidget(const QWidget* widget);
+    void updateSceneStore();
+    void updateSceneRecall();
+    void updateGraph();
+    void setAmpName(const QString& name);
+    void setSceneName(const QString& name);
+    void setGroupName(const QStringList& names);
+    void setOnline(int state);
+    void setOnlineList(QStringList states);
+    void setCurrentRoleID(DWORD role);
+    void updateParam(int status);
+    void setMeterEnabled(bool on);
+    void setDrawSelectFrame(bool on);
+    void setPeakHold(bool on);
+
+private:
+    // A named address read against the address map: its numbers 1 to 6, how
+    // many non-empty "_" parts it has, and its component path with the
+    // path's parts.
+    struct ResolvedAddress {
+        int number[7] = {};
+        int numberCount = 0;
+        QString path;
+        QStringList parts;
+    };
+    // False for fewer than five numbers, a missing index that is not a meter
+    // address, a key without a map entry or a component path of fewer than
+    // four parts.
+    bool resolveAddress(const QString& address, ResolvedAddress* resolved) const;
+    void resetState();
+    void changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
+                      int mouseStatus);
+    void changeBatch(const QString& addresses, const KXPRM_VAL& value);
+    void changeGroupOffset(QObject* sender, int index, const KXPRM_VAL& offset, int mouseStatus);
+    void passFocus(QObject* sender, const QString& address);
+    // Reads the parameter of the address (all parts) into *record; false when
+    // the address does not resolve or the document has no such parameter.
+    bool readParameter(const QString& address, tagKXPRM* record, QString* path) const;
+    [[nodiscard]] bool isDead(const QWidget* widget) const;
+
+    CKXEditorMngCore* m_core;
+    QPointer<QWidget> m_formWidget;
+    int m_editorType;
+    QString m_path;
+    QString m_name;
+    QString m_formFile;
+    QString m_deviceKey;
+    QString m_groupId;
+    int m_channel = 0;
+    QString m_subPath;
+    bool m_componentForm = false;
+    QString m_deviceLabel;
+    QString m_ampLabel;
+    QString m_componentLabel;
+    QString m_channelLabel;
+    QString m_currentScene;
+    int m_deviceNumber = 0;
+    int m_ampNumber = 0;
+    int m_loading = 1;
+    bool m_closing = false;
+    QMap<QString, QString> m_addressMap;
+    QList<QPointer<QWidget>> m_parameterTypeWidgets;
+    QPointer<QScrollArea> m_window;
+    tagKXSOLO m_soloInfo{};
+    QList<QPointer<QWidget>> m_selection;
+    QMap<QString, QList<QPointer<QWidget>>> m_addressRegistry;
+    int m_backgroundMode = 0;
+    QColor m_backgroundColor;
+    QString m_backgroundImage;
+};

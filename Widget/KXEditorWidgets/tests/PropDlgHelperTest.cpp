@@ -1,0 +1,102 @@
+#include "PropDlgHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Answers the next modal colour or font dialog as soon as it runs.
+template <class Dialog, class Answer>
+void answerNextDialog(Answer answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+    });
+}
+
+} // namespace
+
+TEST(PropDlgHelper, MakeFontBoldMarksNormalAndLighterFontsOnly)
+{
+    struct Case {
+        QFont::Weight weight;
+        QFont::Weight result;
+    };
+    for (const Case& c : {Case{QFont::Normal, QFont::Bold}, Case{QFont::Light, QFont::Bold},
+                          Case{QFont::DemiBold, QFont::DemiBold}, Case{QFont::Black, QFont::Black}}) {
+        SCOPED_TRACE(int(c.weight));
+        QLabel label;
+        QFont font = label.font();
+        font.setWeight(c.weight);
+        label.setFont(font);
+        makeFontBold(&label);
+        EXPECT_EQ(label.font().weight(), c.result);
+    }
+    makeFontBold(nullptr);
+    setColorButtonIcon(nullptr, Qt::red);
+}
+
+TEST(PropDlgHelper, ColourButtonShowsASwatch)
+{
+    QPushButton button;
+    setColorButtonIcon(&button, QColor(10, 20, 30));
+    const QImage swatch = button.icon().pixmap(16, 16).toImage();
+    ASSERT_EQ(swatch.size(), QSize(16, 16));
+    EXPECT_EQ(swatch.pixelColor(8, 8), QColor(10, 20, 30));
+}
+
+TEST(PropDlgHelper, ACancelledOrUnchangedColourTouchesNothing)
+{
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        PropertyValue entry{QColor(Qt::blue), false};
+        QPushButton button;
+        answerNextDialog<QColorDialog>([cancel](QColorDialog* d) { cancel ? d->reject() : d->accept(); });
+        chooseColorProperty(nullptr, entry, &button, &button);
+        EXPECT_FALSE(entry.changed);
+        EXPECT_EQ(entry.value.value<QColor>(), QColor(Qt::blue));
+        EXPECT_TRUE(button.icon().isNull());
+        EXPECT_EQ(button.font().weight(), QFont::Normal);
+    }
+}
+
+TEST(PropDlgHelper, ANewColourOrFontIsStoredFlaggedAndMarked)
+{
+    PropertyMap map;
+    map["fillColor"] = PropertyValue{QColor(Qt::blue), false};
+    QPushButton button;
+    answerNextDialog<QColorDialog>([](QColorDialog* d) {
+        d->setCurrentColor(QColor(1, 2, 3));
+        d->accept();
+    });
+    chooseColorProperty(nullptr, map["fillColor"], &button, &button);
+    EXPECT_TRUE(map["fillColor"].changed);
+    EXPECT_EQ(map["fillColor"].value.value<QColor>(), QColor(1, 2, 3));
+    EXPECT_FALSE(button.icon().isNull());
+    EXPECT_EQ(button.font().weight(), QFont::Bold);
+
+    QFont start = QApplication::font();
+    map["font"] = PropertyValue{start, false};
+    QLabel label;
+    answerNextDialog<QFontDialog>([](QFontDialog* d) { d->reject(); });
+    chooseFontProperty(nullptr, map["font"], &label);
+    EXPECT_FALSE(map["font"].changed);
+    answerNextDialog<QFontDialog>([](QFontDialog* d) {
+        QFont f = d->currentFont();
+        f.setPointSize(f.pointSize() + 3);
+        d->setCurrentFont(f);
+        d->accept();
+    });
+    chooseFontProperty(nullptr, map["font"], &label);
+    EXPECT_TRUE(map["font"].changed);
+    EXPECT_NE(map["font"].value.value<QFont>(), start);
+    EXPECT_EQ(label.font().weight(), QFont::Bold);
+}
