@@ -538,6 +538,8 @@ private:
     void connectMenus();
     // Moves the held tool window of a panel state element into reach.
     void fitToolWindow(const QString& element);
+    // The tool window of the element reads its own layout from it.
+    void readToolWindowState(const QDomElement& element);
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
     QPointer<AutoIpAssignPlaceholder> m_autoIpAssignDlg;

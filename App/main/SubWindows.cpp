@@ -27,7 +27,7 @@ bool prepareWindow(QWidget* window, IUnknown* document, const QString& argument)
 template <class W>
 constexpr SubWindowRow row(SubWindowId id, const char* className)
 {
-    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>};
+    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>, nullptr, nullptr};
 }
 
 template <class W>
@@ -56,6 +56,16 @@ bool prepareTreeView(QWidget* window, IUnknown* document, const QString&)
     return static_cast<CTreeView*>(window)->attachDocument(KXComPtr<IUnknown>(document).query<IUnknown>());
 }
 
+void saveTreeView(QWidget* window, QDomElement element)
+{
+    static_cast<CTreeView*>(window)->saveSettings(element);
+}
+
+void loadTreeView(QWidget* window, QDomElement element)
+{
+    static_cast<CTreeView*>(window)->loadSettings(element);
+}
+
 const DialogClassRow dialogClassTable[] = {
     dialogRow<SubWindowPlaceholder>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
@@ -73,7 +83,7 @@ const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");
 } // namespace
 
 const SubWindowRow subWindowTable[subWindowCount] = {
-    {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView},
+    {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView, &saveTreeView, &loadTreeView},
     row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),

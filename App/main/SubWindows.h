@@ -16,6 +16,7 @@
 #include "NicList.h"
 
 #include <QDialog>
+#include <QDomElement>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,10 @@ struct SubWindowRow {
     QWidget* (*create)(QWidget* mainWindow, const char* className);
     void (*notify)(QWidget* window, const GUID* event, tagKXSTR* path, int size, const void* data);
     bool (*prepare)(QWidget* window, IUnknown* document, const QString& argument);
+    // The window's own layout in its element of the panel state; null for a
+    // window that keeps none there.
+    void (*saveState)(QWidget* window, QDomElement element);
+    void (*loadState)(QWidget* window, QDomElement element);
 };
 
 // In the order the windows are told; one row per SubWindowId.

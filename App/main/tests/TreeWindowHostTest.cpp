@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDomDocument>
 
 #include <cstring>
 
@@ -138,6 +139,26 @@ TEST_F(TreeWindowHostTest, AMessageToShowADeviceSelectsItInTheShownTree)
     EXPECT_TRUE(rack->isSelected());
     // The window reported showing itself: the action follows.
     EXPECT_TRUE(window->actionTree->isChecked());
+}
+
+TEST_F(TreeWindowHostTest, ThePanelStateKeepsTheTreeWindowsLayout)
+{
+    CTreeView* tree = treeWindow();
+    ASSERT_TRUE(tree);
+    // Wider than the window's least width, which would take over.
+    tree->setGeometry(QRect(20, 40, 720, 500));
+    QDomDocument state;
+    window->writePanelState(state);
+    const QDomElement element = state.documentElement().firstChildElement(QStringLiteral("TreeView"));
+    ASSERT_FALSE(element.isNull());
+    EXPECT_FALSE(element.firstChildElement(QStringLiteral("Tree")).isNull());
+
+    tree->setGeometry(QRect(10, 30, 760, 560));
+    window->readPanelState(state);
+    EXPECT_EQ(tree->geometry().size(), QSize(720, 500));
+    tree->setGeometry(QRect(10, 30, 760, 560));
+    window->readPanelStateWithVisibility(state);
+    EXPECT_EQ(tree->geometry().size(), QSize(720, 500));
 }
 
 TEST_F(TreeWindowHostTest, ASecondProjectKeepsTheShownTreeShown)
