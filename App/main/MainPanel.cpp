@@ -188,7 +188,7 @@ void MainPanel::connectMenus()
 void MainPanel::teardownMainPanel()
 {
     for (QPointer<QWidget>& window : m_subWindows)
-        delete window.data();
+        deleteSubWindow(window);
     m_subWindows.fill(nullptr);
     delete m_autoIpAssignDlg.data();
     delete autoSaveTimer;

@@ -386,6 +386,9 @@ protected:
     // Tool windows: show or hide by the action, follow the window's report,
     // set the button as the action is.
     void toggleToolWindow(SubWindowId id, bool on);
+    // Deletes a held window unheard: the tree window reports hiding as it
+    // goes, which must not turn off the action of the window that follows it.
+    void deleteSubWindow(QPointer<QWidget>& held);
     void toolWindowReported(SubWindowId id, bool on);
     void toolButtonReleased(SubWindowId id);
 
@@ -535,6 +538,8 @@ private:
     void connectMenus();
     // Moves the held tool window of a panel state element into reach.
     void fitToolWindow(const QString& element);
+    // The tool window of the element reads its own layout from it.
+    void readToolWindowState(const QDomElement& element);
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
     QPointer<AutoIpAssignPlaceholder> m_autoIpAssignDlg;

@@ -188,7 +188,9 @@ void MainPanel::writePanelState(QDomDocument& document)
     };
     for (const ToolWindowRow& row : toolWindowRows) {
         QDomElement element = append(row.element);
-        const QWidget* window = row.window >= 0 ? subWindow(SubWindowId(row.window)) : nullptr;
+        QWidget* window = row.window >= 0 ? subWindow(SubWindowId(row.window)) : nullptr;
+        if (window && subWindowTable[std::size_t(row.window)].saveState)
+            subWindowTable[std::size_t(row.window)].saveState(window, element);
         saveDlgState(element, window && window->isVisible());
     }
     append(networkSetupElement);
@@ -240,6 +242,7 @@ void MainPanel::readPanelState(const QDomDocument& document)
         } else if (name == QLatin1String("CCPanelOpen")) {
             setCCPanelOpenList(element);
         } else {
+            readToolWindowState(element);
             fitToolWindow(name);
         }
     }
@@ -254,6 +257,7 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
             setCCPanelOpenList(element);
             continue;
         }
+        readToolWindowState(element);
         for (const ToolWindowRow& row : toolWindowRows) {
             if (name != QLatin1String(row.element) || !row.action)
                 continue;
@@ -262,6 +266,18 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
             (this->*row.toggled)(show);
         }
         fitToolWindow(name);
+    }
+}
+
+void MainPanel::readToolWindowState(const QDomElement& element)
+{
+    for (const ToolWindowRow& row : toolWindowRows) {
+        if (element.tagName() != QLatin1String(row.element) || row.window < 0)
+            continue;
+        const SubWindowRow& table = subWindowTable[std::size_t(row.window)];
+        QWidget* window = subWindow(SubWindowId(row.window));
+        if (window && table.loadState)
+            table.loadState(window, element);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "MainEvents.h"
 #include "NotifyEvent.h"
 #include "SharedGuids.h"
+#include "TreeView.h"
 
 #include <cstddef>
 #include <cstring>
@@ -214,8 +215,8 @@ void MainPanel::showDeviceInTree(NotifyData* data)
     KXResultInfo result;
     data->copyRecord(data->record(), result.record());
     const QString device = wideToString(result.record()->message);
-    if (auto* tree = qobject_cast<SubWindowPlaceholder*>(subWindow(SubWindowId::TreeView)))
-        tree->selectDevice(device);
+    if (auto* tree = qobject_cast<CTreeView*>(subWindow(SubWindowId::TreeView)))
+        tree->broadcastToTree(device);
 }
 
 void MainPanel::notifyAccelKey(NotifyData* data)

@@ -104,6 +104,13 @@ void MainPanel::toggleToolWindow(SubWindowId id, bool on)
         window->show();
 }
 
+void MainPanel::deleteSubWindow(QPointer<QWidget>& held)
+{
+    if (held)
+        held->disconnect(this);
+    delete held.data();
+}
+
 void MainPanel::toolWindowReported(SubWindowId id, bool on)
 {
     const ToolWindowRow& row = toolRow(id);
@@ -248,7 +255,7 @@ void MainPanel::createSubWindows()
 {
     for (SubWindowId id : projectWindows) {
         QPointer<QWidget>& held = m_subWindows[std::size_t(id)];
-        delete held.data();
+        deleteSubWindow(held);
         // The tree window stands on its own, the others belong to the main
         // window.
         held = tableRow(id).create(id == SubWindowId::TreeView ? nullptr : this, tableRow(id).className);

@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "PreferencesDlg.h"
+#include "TreeView.h"
 #include "UserDefinedManagerDlg.h"
 #include "WordClockDlg.h"
 
@@ -31,13 +32,43 @@ bool prepareWindow(QWidget* window, IUnknown* document, const QString& argument)
 template <class W>
 constexpr SubWindowRow row(SubWindowId id, const char* className)
 {
-    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>};
+    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>, nullptr, nullptr};
 }
 
 template <class W>
 constexpr DialogClassRow dialogRow(const char* className)
 {
     return {className, &makeWindow<W>, &prepareWindow<W>};
+}
+
+// The tree window keeps the names of its own design: it stands alone with the
+// frame the main window gives it, is handed the document through
+// attachDocument and hears the notifications through notify.
+QWidget* makeTreeView(QWidget* mainWindow, const char* className)
+{
+    return new CTreeView(mainWindow, className, false, CTreeView::mainWindowFlags);
+}
+
+void tellTreeView(QWidget* window, const GUID* event, tagKXSTR* path, int size, const void* data)
+{
+    static_cast<CTreeView*>(window)->notify(event, path, size, data);
+}
+
+// The window keeps a reference of its own to the document object itself,
+// whichever of its interfaces the main window holds.
+bool prepareTreeView(QWidget* window, IUnknown* document, const QString&)
+{
+    return static_cast<CTreeView*>(window)->attachDocument(KXComPtr<IUnknown>(document).query<IUnknown>());
+}
+
+void saveTreeView(QWidget* window, QDomElement element)
+{
+    static_cast<CTreeView*>(window)->saveSettings(element);
+}
+
+void loadTreeView(QWidget* window, QDomElement element)
+{
+    static_cast<CTreeView*>(window)->loadSettings(element);
 }
 
 const DialogClassRow dialogClassTable[] = {
@@ -57,7 +88,7 @@ const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");
 } // namespace
 
 const SubWindowRow subWindowTable[subWindowCount] = {
-    row<SubWindowPlaceholder>(SubWindowId::TreeView, "CTreeView"),
+    {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView, &saveTreeView, &loadTreeView},
     row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),

@@ -7,13 +7,16 @@
 // main window and the class name, `bool setDocument(IUnknown*, const QString&)`
 // (the preparation; the argument is what the opener hands over, a device key
 // or a role number, empty for nothing; false when there is nothing to show)
-// and, for a tracked window, a documentNotify of the same form. A window the
-// user can close on its own reports it with a signal `shownChanged(bool)`.
+// and, for a tracked window, a documentNotify of the same form; a window whose
+// own design names these otherwise (the tree window) gets row functions that
+// call its operations. A window the user can close on its own reports it with
+// a signal `shownChanged(bool)`.
 
 #include "KXInterfaces.h"
 #include "NicList.h"
 
 #include <QDialog>
+#include <QDomElement>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -49,6 +52,10 @@ struct SubWindowRow {
     QWidget* (*create)(QWidget* mainWindow, const char* className);
     void (*notify)(QWidget* window, const GUID* event, tagKXSTR* path, int size, const void* data);
     bool (*prepare)(QWidget* window, IUnknown* document, const QString& argument);
+    // The window's own layout in its element of the panel state; null for a
+    // window that keeps none there.
+    void (*saveState)(QWidget* window, QDomElement element);
+    void (*loadState)(QWidget* window, QDomElement element);
 };
 
 // In the order the windows are told; one row per SubWindowId.
@@ -75,8 +82,6 @@ public:
     SubWindowPlaceholder(QWidget* parent, const char* className);
 
     void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
-    // The tree window's request to show a device.
-    void selectDevice(const QString& key) { m_selectedDevice = key; }
     // The preparation every dialog of the main program gets first; argument
     // is what the opener hands over with the document (a device key, a role
     // number), empty for nothing.
@@ -87,7 +92,6 @@ public:
     [[nodiscard]] QString className() const { return m_className; }
     [[nodiscard]] int notificationCount() const { return m_notifications; }
     [[nodiscard]] GUID lastEvent() const { return m_lastEvent; }
-    [[nodiscard]] QString selectedDevice() const { return m_selectedDevice; }
     [[nodiscard]] QStringList preparations() const { return m_preparations; }
     [[nodiscard]] int runs() const { return m_runs; }
 
@@ -119,7 +123,6 @@ private:
     int m_lastSequence = 0;
     int m_runs = 0;
     GUID m_lastEvent{};
-    QString m_selectedDevice;
     QStringList m_preparations;
 };
 

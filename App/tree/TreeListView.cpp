@@ -151,14 +151,19 @@ void CTreeListView::keyPressEvent(QKeyEvent* event)
 
 bool CTreeListView::sendAccelKey(QKeyEvent* event)
 {
-    if (!m_clientServices || !event)
+    return notifyAccelKey(m_clientServices.get(), event);
+}
+
+bool CTreeListView::notifyAccelKey(IKXClientServices* services, QKeyEvent* event)
+{
+    if (!services || !event)
         return false;
     KXAccelKey record;
     record.record()->key = event->key();
     record.record()->ascii = event->text().isEmpty() ? 0 : LONG(event->text().at(0).unicode() & 0xFF);
     record.record()->state = LONG(event->modifiers().toInt());
     record.record()->text = toWideString(event->text());
-    m_clientServices->Notify(&DocGuid::AccelKey, nullptr, int(kxAccelKeyRecordSize), record.record());
+    services->Notify(&DocGuid::AccelKey, nullptr, int(kxAccelKeyRecordSize), record.record());
     return true;
 }
 
@@ -253,14 +258,8 @@ bool CTreeListView::placeDialog(QTreeWidgetItem* item, QWidget* widget, int widt
 
 QString CTreeListView::prefixedLabel(ulong number, const QString& label, bool leadingSpace) const
 {
-    QString text = QString::number(number);
-    KXPrefInfo preference;
-    preference.record()->kind = DocGuid::HexIdPreference;
-    if (m_clientServices
-        && SUCCEEDED(
-            m_clientServices->Get(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()))
-        && preference.record()->value.type == KXPrmType::UInt32 && preference.record()->value.value.u32 != 0)
-        text = toHexText(unsigned(number));
+    bool hex = false;
+    QString text = readHexIdPreference(hex) && hex ? toHexText(unsigned(number)) : QString::number(number);
     text += QLatin1Char(':') + label;
     return leadingSpace ? QLatin1Char(' ') + text : text;
 }
@@ -311,6 +310,18 @@ bool CTreeListView::changeId(const QStringList& paths)
     placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place);
     dialog->move(place);
     dialog->exec();
+    return true;
+}
+
+bool CTreeListView::readHexIdPreference(bool& hex) const
+{
+    KXPrefInfo preference;
+    preference.record()->kind = DocGuid::HexIdPreference;
+    if (!m_clientServices
+        || FAILED(m_clientServices->Get(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()))
+        || preference.record()->value.type != KXPrmType::UInt32)
+        return false;
+    hex = preference.record()->value.value.u32 != 0;
     return true;
 }
 

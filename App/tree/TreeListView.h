@@ -69,6 +69,9 @@ public:
     // "<number>:<label>", the number as "%02Xh" while the project shows IDs in
     // hexadecimal; a blank in front with leadingSpace.
     [[nodiscard]] QString prefixedLabel(ulong number, const QString& label, bool leadingSpace) const;
+    // The project's hex-ID display preference; false, hex untouched, when it
+    // cannot be read or is no unsigned value.
+    bool readHexIdPreference(bool& hex) const;
     // The texts in column of the selected siblings of the anchor row, in tree
     // order: a selection is taken within one level. Nothing without an anchor.
     void selectedPaths(QStringList& out, int column) const;
@@ -129,12 +132,17 @@ public:
 
     // Forwards the key to the main window's accelerators as a notification.
     bool sendAccelKey(QKeyEvent* event);
+    // The accelerator-key notification of event through services; false
+    // without either.
+    static bool notifyAccelKey(IKXClientServices* services, QKeyEvent* event);
 
     [[nodiscard]] CTreeModel* treeModel() const { return m_model; }
     [[nodiscard]] CTreeIconManager* iconManager() const { return m_icons; }
     [[nodiscard]] IKXEventList* eventList() const { return m_eventList.get(); }
     [[nodiscard]] IKXClientServices* clientServices() const { return m_clientServices.get(); }
     [[nodiscard]] IKXTrans* translator() const { return m_translator.get(); }
+    // The tab widget given at construction, whichever widget holds the view now.
+    [[nodiscard]] QWidget* owner() const { return m_owner; }
 
 public slots:
     virtual void slotCurrentChanged(QTreeWidgetItem* item) = 0;

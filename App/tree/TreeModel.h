@@ -46,9 +46,13 @@ constexpr int ComponentSet = 1031;
 constexpr int ComponentCleared = 1032;
 constexpr int ParameterList = 1034;
 constexpr int LogRecord = 1040;
+constexpr int CurrentState = 1044;
 constexpr int DeviceStatus = 1045;
 constexpr int RequestResult = 1047;
+constexpr int OpenWindow = 1051;
 constexpr int IdentifyState = 1052;
+// Without data: the preferences changed.
+constexpr int Preferences = 1060;
 } // namespace TreeEvent
 
 class CTreeModel {

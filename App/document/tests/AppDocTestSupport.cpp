@@ -112,6 +112,15 @@ HRESULT TranslatorFake::QueryInterface(REFIID riid, void** ppv)
     return answerAs<IKXTrans>(this, riid, ppv);
 }
 
+HRESULT TranslatorFake::Request(const GUID* command, tagKXSTR* path, int size, void* data)
+{
+    const QByteArray bytes = data && size > 0 ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
+    requests << QStringLiteral("%1|%2|%3")
+                    .arg(command ? guidToString(*command) : QString(), wideToString(path ? path->str : nullptr),
+                         QString::fromLatin1(bytes.toHex()));
+    return requestsFail ? E_FAIL : S_OK;
+}
+
 HRESULT TranslatorFake::Configure(const GUID* command, tagKXSTR* path, int size, void* data)
 {
     if (command && *command == DocGuid::Component) {

@@ -84,7 +84,8 @@ public:
     ULONG Release() override { return m_refs.decrement(); }
     HRESULT Configure(const GUID* command, tagKXSTR* path, int size, void* data) override;
     HRESULT Query(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT Request(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
+    // Recorded in requests and accepted, unless requestsFail is set.
+    HRESULT Request(const GUID* command, tagKXSTR* path, int size, void* data) override;
 
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
@@ -93,6 +94,9 @@ public:
     QMap<QString, QPair<QString, QString>> cards;
     // Device GUID texts asked for, in order.
     QStringList asked;
+    // "<command GUID>|<path>|<data bytes in hex>" per request, in order.
+    QStringList requests;
+    bool requestsFail = false;
 
 private:
     KXRefCount m_refs;

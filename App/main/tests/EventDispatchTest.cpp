@@ -4,6 +4,7 @@
 #include "KXInfo.h"
 #include "NotifyEvent.h"
 #include "SubWindows.h"
+#include "TreeView.h"
 
 #include <QCoreApplication>
 
@@ -69,19 +70,20 @@ TEST(EventDispatch, TwoIdenticalEventsRunTheHandlerTwice)
     EXPECT_EQ(panel.calls, QStringList({"notifyArea", "notifyArea"}));
 }
 
-TEST(EventDispatch, ShowDeviceSelectsTheDeviceInTheTree)
+TEST(EventDispatch, ShowDeviceBringsUpTheTreeWindow)
 {
     RecordingPanel panel;
     panel.createSubWindows();
+    auto* tree = qobject_cast<CTreeView*>(panel.subWindow(SubWindowId::TreeView));
+    ASSERT_TRUE(tree);
+    ASSERT_FALSE(tree->isVisible());
     KXResultInfo result;
     result.record()->message = toWideString(QStringLiteral("{DEVICE-KEY}"));
     KXRecordArea area{};
     std::memcpy(area.bytes, result.record(), sizeof(KXRESULT));
     postNotifyData(&panel, 1066, new NotifyData(37, QString(), area));
     panel.deliver();
-    auto* tree = qobject_cast<SubWindowPlaceholder*>(panel.subWindow(SubWindowId::TreeView));
-    ASSERT_TRUE(tree);
-    EXPECT_EQ(tree->selectedDevice(), "{DEVICE-KEY}");
+    EXPECT_TRUE(tree->isVisible());
 }
 
 TEST(EventDispatch, AForwardedAcceleratorRunsTheMatchingAction)

@@ -100,8 +100,11 @@ void MainFixture::registerDocument(bool withDoubles)
         }
         return path;
     };
+    // The tree window's model takes the document's Translator: without one
+    // the window would stop the start with its "Internal error." box.
     static const QString document =
-        registerSet(once.filePath("document.json"), {QString::fromUtf8(TARNEL_MAIN_DOC_SERVER)});
+        registerSet(once.filePath("document.json"),
+                    {QString::fromUtf8(TARNEL_MAIN_DOC_SERVER), QString::fromUtf8(TARNEL_MAIN_TRANSLATOR_DOUBLE)});
     static const QString doubles =
         registerSet(once.filePath("doubles.json"),
                     {QString::fromUtf8(TARNEL_MAIN_DOC_SERVER), QString::fromUtf8(TARNEL_MAIN_TRANSLATOR_DOUBLE),

@@ -3,6 +3,7 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "SubWindows.h"
+#include "TreeView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -142,6 +143,11 @@ TEST(NotificationIntake, EverySubWindowHearsEveryNotificationInTableOrderFirst)
     EXPECT_EQ(panel.documentNotify(&badState, nullptr, 8, &word), 1);
     int previous = 0;
     for (const SubWindowRow& row : subWindowTable) {
+        if (row.id == SubWindowId::TreeView) {
+            // The tree window copies what it needs; without a document, nothing.
+            EXPECT_TRUE(qobject_cast<CTreeView*>(panel.subWindow(row.id)));
+            continue;
+        }
         auto* window = qobject_cast<SubWindowPlaceholder*>(panel.subWindow(row.id));
         // Dialogs are held only while they are open.
         if (!window)

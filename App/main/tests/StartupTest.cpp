@@ -8,6 +8,7 @@
 #include "MainEvents.h"
 #include "NotifyEvent.h"
 #include "SubWindows.h"
+#include "TreeView.h"
 #include "Velmora2MainWindow.h"
 
 #include <QApplication>
@@ -48,8 +49,8 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
     ASSERT_TRUE(window->startedUp());
     EXPECT_EQ(window->windowTitle(), "Tarnel - Untitled");
     EXPECT_FALSE(window->hasAddressServer());
-    EXPECT_FALSE(window->hasTranslator());
-    EXPECT_TRUE(window->subWindow(SubWindowId::TreeView));
+    EXPECT_FALSE(window->hasEditor());
+    EXPECT_TRUE(qobject_cast<CTreeView*>(window->subWindow(SubWindowId::TreeView)));
     EXPECT_FALSE(window->subWindow(SubWindowId::ClockSetupDlg));
     EXPECT_TRUE(window->actionSave->isEnabled());
 

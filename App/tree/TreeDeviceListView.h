@@ -1,0 +1,200 @@
+#pragma once
+// The device tree: the one page of the tree window's tab widget. It lists the
+// project's areas with their devices, the amplifiers behind each control
+// device, the cards in each amplifier's slots and a top-level "Unmatched
+// Device" folder for the devices of no area.
+//
+// The tree is built from the document once (buildTree) and afterwards changes
+// only through the notification events the tab widget hands to notify (and
+// deviceChanged); every change the user makes goes to the document first.
+//
+// Every row is a CTreeListViewItem whose hidden column 6 holds its path, a
+// kind and a key: 0/<area GUID>, 1/<device GUID>, 2/<amp GUID>, 3/<card key>,
+// 4/<null GUID> the folder; column 5 holds a device's ID in decimal. An item
+// that a notification removes is deleted, and every member that pointed into
+// it (areaItem, unmatchedItem, the anchor, boldPath) is cleared with it.
+//
+// GUI thread only; no operation shows a message except where it says so.
+
+#include "TreeListView.h"
+
+#include <QMap>
+#include <QPixmap>
+#include <QStringList>
+
+class CTreeContext;
+class CTreeDevice;
+class QContextMenuEvent;
+class QDialog;
+struct TreeDragInfo;
+
+class CTreeDeviceListView : public CTreeListView {
+    Q_OBJECT
+    Q_DISABLE_COPY(CTreeDeviceListView)
+public:
+    // Columns of every row; 5 and 6 are never shown.
+    enum Column { LabelColumn, IdColumn, ModelColumn, IdentifyColumn, AlertColumn, DecimalIdColumn, PathColumn };
+    // Path kinds.
+    enum Kind { AreaKind, DeviceKind, AmpKind, CardKind, UnmatchedKind };
+
+    // model, icons and dragInfo stay the tab widget's.
+    CTreeDeviceListView(CTreeModel* model, CTreeIconManager* icons, TreeDragInfo* dragInfo, QWidget* parent = nullptr,
+                        const char* name = nullptr);
+    ~CTreeDeviceListView() override;
+
+    // Rebuilds every row from the document; an unreadable area list leaves
+    // the tree empty.
+    void buildTree();
+
+    // ---- item builders ----------------------------------------------------------------------
+
+    QTreeWidgetItem* addAreaItem(const tagKXAREA& area);
+    void addAreaDevices(QTreeWidgetItem* parent, const QString& areaKey);
+    // Null when the model does not hold the device.
+    QTreeWidgetItem* addDeviceItem(QTreeWidgetItem* parent, const tagKXDEV& device, bool open);
+    bool addAmpItems(QTreeWidgetItem* deviceItem, const CTreeDevice* entry);
+    QTreeWidgetItem* addAmpItem(QTreeWidgetItem* deviceItem, const tagKXAMP& amp);
+    bool addCardItems(QTreeWidgetItem* deviceItem, const CTreeDevice* entry);
+    // Null for a slot without a card text.
+    QTreeWidgetItem* addCardItem(QTreeWidgetItem* deviceItem, const QString& devicePath, const QString& cardKey);
+    QTreeWidgetItem* newTopItem(const QPixmap& image, const QString& label, const QString& id, const QString& modelName,
+                                const QString& path);
+    QTreeWidgetItem* newChildItem(QTreeWidgetItem* parent, const QPixmap& image, const QString& label,
+                                  const QString& id, const QString& modelName, const QString& path, bool open);
+
+    // ---- the base's operations --------------------------------------------------------------
+
+    bool notify(int event, NotifyData* data) override;
+    void execMenuCommand(int command, QStringList paths) override;
+    bool getRenameInfo(QString path, QString& caption, QString& fieldName, QString& label) override;
+    bool getChangeIdInfo(QString path, QString& docPath, QString& caption, GUID& type) override;
+    bool setLabel(QString path, QString label) override;
+    bool updateItemIcons(QTreeWidgetItem* item, int state) override;
+    void keyCommand(int key) override;
+    QTreeWidgetItem* findItemByPath(QString path) override;
+
+    // The menu for the selection's paths and the change of a device record
+    // (event 1008), which moves its row between the area and the folder.
+    bool prepareMenu(QStringList paths, CTreeContext* menu);
+    bool deviceChanged(NotifyData* data, QString& oldArea, QString& newArea);
+
+    // Whether the amp row's device and amp entries exist.
+    bool checkAmpItem(const QString& path);
+    void openAreaChildren();
+    void closeAreaChildren();
+    void openUnmatchedChildren();
+    void closeUnmatchedChildren();
+
+    // ---- notification handlers --------------------------------------------------------------
+
+    void onAreaRemoved(const tagKXAREA& area);
+    void onAreaChanged(const tagKXAREA& area);
+    void onDeviceInserted(const tagKXDEV& device);
+    void onDeviceRemoved(const tagKXDEV& device);
+    void onAmpInserted(const QString& path, const tagKXAMP& amp);
+    bool onAmpRemoved(const tagKXAMP& amp);
+    bool onAmpChanged(const tagKXAMP& amp);
+    void onCardInserted(const QString& path);
+    void onCardRemoved(const QString& path);
+    bool onAlert(const QString& path);
+    // State 0 on a device row raises the device-lost message.
+    void onDeviceState(const QString& path, int state);
+    void onResult(const QString& path, const KXRESULT& result);
+    void onOpenWindow(const QString& path, const GUID& kind);
+    // Selects only the row of the document path and brings it into view.
+    void revealItem(const QString& path);
+    void onIdentifyState(const QString& path, bool on);
+    void onPreferencesChanged();
+    void applyIdDisplay(QTreeWidgetItem* topItem, bool hex);
+    void refreshAmpLabels(QTreeWidgetItem* deviceItem);
+
+    // ---- selection and item actions ---------------------------------------------------------
+
+    // The tab widget's toolbar commands.
+    void openAllTree();
+    void closeAllTree();
+    void openDeviceDetail();
+    void openSignalPath();
+    void openDeviceProperty();
+    // Shows "Internal error." when inserting fails.
+    void newDevice();
+
+    void deselectGrandchildren(QTreeWidgetItem* parent);
+    // decimalId as the project shows IDs ("%02Xh" with the hex preference on).
+    [[nodiscard]] QString deviceIdText(const QString& decimalId) const;
+    void identifyClicked(const QString& deviceGuid, bool pressed, QTreeWidgetItem* item);
+    // Asks the Translator to switch the identify lamp; true when it accepted.
+    bool sendIdentify(const QString& deviceGuid, const QString& model, bool on, bool fromMenu);
+    void openItem(QTreeWidgetItem* item);
+    void openDetail(const QStringList& paths);
+    void showSignalPath(const QStringList& paths);
+    void openProperties(const QStringList& paths);
+    bool updateAmpColors(const QString& deviceGuid);
+    bool clearAlert(const QString& path);
+    // <device>/<null GUID> for a device row, <device>/<amp> for an amp row.
+    bool documentPathOf(const QString& path, QString& documentPath);
+    [[nodiscard]] bool allOutsideUnmatched(const QStringList& paths);
+    [[nodiscard]] bool isOutsideUnmatched(const QTreeWidgetItem* item) const;
+
+    // The commands of the context menu that the selection actions reach.
+    bool insertNewDevices(const QStringList& paths);
+    void deleteSelected(const QStringList& paths);
+    // Whether the editor server has a form for the card <mem>/<uid> of the
+    // amp at basePath.
+    bool componentHasEditorForm(const QString& basePath, const QString& cardKey);
+
+    // What the tests and the tab widget look at.
+    [[nodiscard]] QTreeWidgetItem* areaRow() const { return areaItem; }
+    [[nodiscard]] QTreeWidgetItem* unmatchedRow() const { return unmatchedItem; }
+    [[nodiscard]] QString boldRowPath() const { return boldPath; }
+    [[nodiscard]] bool isIdentifyPending() const { return identifyPending; }
+
+public slots:
+    void slotCurrentChanged(QTreeWidgetItem* item) override;
+    void slotMouseButtonPressed(int button, QTreeWidgetItem* item, const QPoint& pos, int column) override;
+    void slotMouseButtonClicked(int button, QTreeWidgetItem* item, const QPoint& pos, int column);
+    void slotDoubleClicked(QTreeWidgetItem* item) override;
+    void slotExpanded(QTreeWidgetItem* item);
+    void slotCollapsed(QTreeWidgetItem* item);
+    void broadcastToTree(const QString& path);
+    void closeDeviceLostAlert();
+    void chkSelectedItem(QTreeWidgetItem* item);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    virtual void contentsContextMenuEvent(QContextMenuEvent* event);
+
+private:
+    // The row of kind and key; null when there is none.
+    [[nodiscard]] QTreeWidgetItem* itemOf(int kind, const QString& key);
+    // The device row of a document path (its first part).
+    [[nodiscard]] QTreeWidgetItem* deviceItemOf(const QString& path);
+    // The device row for <device>/<null GUID>, else the amp row of the last part.
+    [[nodiscard]] QTreeWidgetItem* deviceOrAmpItemOf(const QString& path);
+    // Deletes the row with its subtree after clearing every member that
+    // points into it.
+    void removeItem(QTreeWidgetItem* item);
+    void openChildren(QTreeWidgetItem* top, bool open);
+    void raiseDeviceLost(const QString& deviceGuid, const QString& label);
+    // Step 4 of a card event: the device row's image for its current state.
+    void refreshDeviceImage(QTreeWidgetItem* deviceItem, const QString& path);
+    void setWeightOf(const QString& path, int weight);
+    void reselectAfterRemoval(QTreeWidgetItem* fallback);
+    [[nodiscard]] QPixmap fixedImage(int key) const;
+
+    TreeDragInfo* dragInfo;
+    QTreeWidgetItem* unmatchedItem = nullptr;
+    QTreeWidgetItem* areaItem = nullptr;
+    bool identifyPending = false;
+    QString boldPath;
+    int clickedColumn = 0;
+    // The paste dialog while it is open.
+    QDialog* pasteDialog = nullptr;
+    bool moving = false;
+    QMap<QString, QStringList> seriesModels;
+    // The button of the last press: a click arrives after the release.
+    int pressedButton = 0;
+    // The sort column and order before a header click on an unsortable column.
+    int sortColumn = IdColumn;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+};

@@ -1,0 +1,452 @@
+#include "TreeView.h"
+
+#include "EmbeddedImages.h"
+#include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "MyMessageBox.h"
+#include "NotifyData.h"
+#include "NotifyEvent.h"
+#include "SharedGuids.h"
+#include "TreeListView.h"
+#include "TreeModel.h"
+#include "TreeTabWidget.h"
+#include "WindowStateXml.h"
+
+#include <QDomElement>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <cstring>
+
+namespace {
+
+// The tree window's own window kind: a request of it brings the window up.
+constexpr GUID treeWindowKind = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
+
+// The channel-label role the tree follows in parameter changes.
+const QString labelRoleText = QString::number(CTreeModel::labelRole);
+
+constexpr QSize windowSize(690, 679);
+constexpr int stackPictureSize = 21;
+
+// Three stacked, offset boxes; the front one carries a white plus or minus.
+QPixmap stackPicture(bool plus)
+{
+    QPixmap picture(stackPictureSize, stackPictureSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QColor grey(0x8C, 0x8E, 0x8C);
+    for (int box = 2; box >= 0; --box) {
+        const QRect rect(2 + 3 * box, 2 + 3 * (2 - box) - 0, 11, 11);
+        painter.fillRect(rect, box == 0 ? Qt::black : grey);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    const QRect front(2, 8, 11, 11);
+    painter.setPen(Qt::white);
+    const int midY = front.top() + front.height() / 2;
+    const int midX = front.left() + front.width() / 2;
+    painter.drawLine(front.left() + 2, midY, front.right() - 2, midY);
+    if (plus)
+        painter.drawLine(midX, front.top() + 2, midX, front.bottom() - 2);
+    return picture;
+}
+
+void setButtonPicture(QPushButton* button, const char* name)
+{
+    const QPixmap picture = QPixmap::fromImage(embeddedImage(QLatin1String(name)));
+    button->setIcon(QIcon(picture));
+    button->setIconSize(button->maximumSize());
+}
+
+} // namespace
+
+// One notification the tree takes: its record size, how it is copied, the
+// payload kind and the event it is posted as.
+struct CTreeView::NotifyRow {
+    GUID event;
+    int size;
+    NotifyData* (CTreeView::*make)(const QString& path, int size, const void* record, int kind);
+    int kind;
+    int code;
+};
+
+const CTreeView::NotifyRow CTreeView::notifyTable[] = {
+    {DocGuid::AreaInserted, int(kxAreaRecordSize), &CTreeView::makeRecordData, 3, TreeEvent::AreaInserted},
+    {DocGuid::AreaRemoved, int(kxAreaRecordSize), &CTreeView::makeRecordData, 3, TreeEvent::AreaRemoved},
+    {DocGuid::AreaRenamed, int(kxAreaRecordSize), &CTreeView::makeRecordData, 3, TreeEvent::AreaChanged},
+    {kxGuid("{3876B4CC-CF07-42D6-B038-D1E1D7871DA8}"), int(kxDevRecordSize), &CTreeView::makeRecordData, 17,
+     TreeEvent::DeviceInserted},
+    {kxGuid("{3F774413-EAE2-494C-8101-D59566245022}"), int(kxDevRecordSize), &CTreeView::makeRecordData, 17,
+     TreeEvent::DeviceRemoved},
+    {DocGuid::DeviceChanged, int(kxDevRecordSize), &CTreeView::makeRecordData, 17, TreeEvent::DeviceChanged},
+    {kxGuid("{42DC447C-D164-4AE0-895D-BC23300114E0}"), int(kxAmpRecordSize), &CTreeView::makeRecordData, 1,
+     TreeEvent::AmpInserted},
+    {kxGuid("{CE27BAF2-5EE4-4042-896A-F00BCC897EF4}"), int(kxAmpRecordSize), &CTreeView::makeRecordData, 1,
+     TreeEvent::AmpRemoved},
+    {DocGuid::AmpChanged, int(kxAmpRecordSize), &CTreeView::makeRecordData, 1, TreeEvent::AmpChanged},
+    {kxGuid("{78D2050C-550F-407D-B055-490E396CDCFD}"), int(kxCptRecordSize), &CTreeView::makeComponentData, 10,
+     TreeEvent::ComponentSet},
+    {kxGuid("{C8CEE6C2-8923-4442-8C08-EA651B9C6A85}"), int(kxCptRecordSize), &CTreeView::makeComponentData, 10,
+     TreeEvent::ComponentCleared},
+    {DocGuid::ParametersChanged, int(kxPrmRecordSize), &CTreeView::makeParameterData, 36, TreeEvent::ParameterList},
+    {DocGuid::AlertRecord, int(kxLogRecordSize), &CTreeView::makeLogData, 30, TreeEvent::LogRecord},
+    {DocGuid::CurrentState, int(kxCurRecordSize), &CTreeView::makeRecordData, 14, TreeEvent::CurrentState},
+    {DocGuid::DeviceStatus, int(sizeof(DWORD)), &CTreeView::makeValueData, 51, TreeEvent::DeviceStatus},
+    {DocGuid::RequestResult, int(kxResultRecordSize), &CTreeView::makeRecordData, 37, TreeEvent::RequestResult},
+    {DocGuid::WindowRequest, int(kxNotifyRawSize), &CTreeView::makeOpenWindowData, 57, TreeEvent::OpenWindow},
+    {DocGuid::Identify, int(sizeof(DWORD)), &CTreeView::makeValueData, 58, TreeEvent::IdentifyState},
+};
+
+CTreeView::CTreeView(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+{
+    setObjectName(name ? QLatin1String(name) : QStringLiteral("CTreeView"));
+    setModal(modal);
+    expandAllPicture = stackPicture(true);
+    collapseAllPicture = stackPicture(false);
+    setupUi(this);
+    pushButton1->setIcon(QIcon(expandAllPicture));
+    pushButton1_2->setIcon(QIcon(collapseAllPicture));
+    languageChange();
+    resize(windowSize.expandedTo(minimumSizeHint()));
+    init();
+}
+
+CTreeView::~CTreeView()
+{
+    destroy();
+}
+
+void CTreeView::init()
+{
+    eventList.reset();
+    clientServices.reset();
+    model = std::make_unique<CTreeModel>();
+    setWindowIcon(QPixmap::fromImage(embeddedImage(QStringLiteral("ZI2.duv"))));
+    setButtonPicture(pushButton3, "device_new_enable.png");
+    pushButton3->setToolTip(QStringLiteral("New Device"));
+    const struct {
+        QPushButton* button;
+        const char* picture;
+        const char* tip;
+    } itemButtons[] = {{pushButton3_2, "device_detail_disable.png", "Device Detail View"},
+                       {pushButton3_3, "signal_path_disable.png", "Signal Path View"},
+                       {pushButton3_4, "properties_disable.png", "Device Properties"}};
+    for (const auto& look : itemButtons) {
+        setButtonPicture(look.button, look.picture);
+        look.button->setToolTip(QLatin1String(look.tip));
+        look.button->repaint();
+    }
+    pushButton1->setToolTip(QStringLiteral("Expand All "));
+    pushButton1_2->setToolTip(QStringLiteral("Collapse All"));
+    newDeviceEnabled = true;
+    detailEnabled = false;
+    signalPathEnabled = false;
+    propertyEnabled = false;
+    m_tabWidget->setTreeView(this);
+}
+
+// The tab widget and its device tree go before the model they read.
+void CTreeView::destroy()
+{
+    delete m_tabWidget;
+    m_tabWidget = nullptr;
+    model.reset();
+    emit showWindow(false);
+    eventList.reset();
+    clientServices.reset();
+}
+
+void CTreeView::languageChange()
+{
+    retranslateUi(this);
+    for (QPushButton* button : {pushButton3_4, pushButton3_2, pushButton3_3, pushButton1, pushButton1_2, pushButton3})
+        button->setText(QString());
+}
+
+bool CTreeView::attachDocument(KXComPtr<IUnknown> document)
+{
+    if (!document)
+        return false;
+    eventList = document.query<IKXEventList>();
+    if (!eventList)
+        return false;
+    clientServices = document.query<IKXClientServices>();
+    if (!clientServices)
+        return false;
+    bool ok = false;
+    if (model) {
+        document->AddRef();
+        ok = model->attach(document.get());
+    }
+    if (ok && m_tabWidget) {
+        ok = m_tabWidget->attachDocument(document, model.get());
+        if (ok) {
+            connect(m_tabWidget, &CTreeTabWidget::signalCallDevInfo, this, &CTreeView::slotCallDeviceInformation);
+            connect(m_tabWidget, &CTreeTabWidget::signalCallUpdate, this, &CTreeView::slotCallUpdate);
+            connect(m_tabWidget, &CTreeTabWidget::signalCallAlert, this, &CTreeView::slotCallAlert);
+            connect(m_tabWidget, &CTreeTabWidget::signalCallSceneDlg, this, &CTreeView::slotCallSceneDlg);
+            connect(m_tabWidget, &CTreeTabWidget::signalCallUtility, this, &CTreeView::slotCallUtility);
+        }
+    }
+    if (!ok)
+        criticalBoxWithTexts(this, QStringLiteral("Internal error."));
+    return ok;
+}
+
+// ---- notifications --------------------------------------------------------------------------
+
+void CTreeView::notify(const GUID* event, tagKXSTR* path, int size, const void* record)
+{
+    if (!model || !eventList || !clientServices || !event)
+        return;
+    if (*event == DocGuid::AppPreference || *event == DocGuid::AppPreferences) {
+        postNotifyData(this, TreeEvent::Preferences, nullptr);
+        return;
+    }
+    for (const NotifyRow& row : notifyTable) {
+        if (row.event != *event)
+            continue;
+        if (size != row.size || !record)
+            return;
+        const QString where = path ? wideToString(path->str) : QString();
+        postCustomEvent((this->*row.make)(where, size, record, row.kind), row.code);
+        return;
+    }
+}
+
+NotifyData* CTreeView::makeRecordData(const QString& path, int size, const void* record, int kind)
+{
+    KXRecordArea copy{};
+    if (std::size_t(size) > sizeof copy.bytes)
+        return nullptr;
+    std::memcpy(copy.bytes, record, std::size_t(size));
+    return new NotifyData(kind, path, copy);
+}
+
+NotifyData* CTreeView::makeValueData(const QString& path, int, const void* record, int kind)
+{
+    KXRecordArea copy{};
+    std::memcpy(copy.bytes, record, sizeof(DWORD));
+    return new NotifyData(kind, path, copy);
+}
+
+NotifyData* CTreeView::makeLogData(const QString& path, int size, const void* record, int kind)
+{
+    if (static_cast<const tagKXLOG*>(record)->alertType & 1)
+        return nullptr;
+    return makeRecordData(path, size, record, kind);
+}
+
+NotifyData* CTreeView::makeOpenWindowData(const QString& path, int, const void* record, int kind)
+{
+    KXRawBlock raw{};
+    std::memcpy(raw.bytes, record, sizeof(GUID));
+    return new NotifyData(kind, path, raw);
+}
+
+NotifyData* CTreeView::makeParameterData(const QString& path, int, const void* record, int kind)
+{
+    const CTreeDevice* device = model->findDevice(firstPathPart(path));
+    const CTreeAmp* amp = device ? device->findAmp(firstPathPart(removeFirstPathPart(path))) : nullptr;
+    if (!amp || !amp->info())
+        return nullptr;
+    const QString ampModel = wideToString(amp->info()->record()->desc);
+    const QString memory = lastPathPart(path);
+    const auto& list = *static_cast<const tagKXPRMS*>(record);
+    for (ULONG i = 0; i < list.count && list.items; ++i) {
+        const KXPRM_ID& id = list.items[i].id;
+        const QString address = QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
+                                    .arg(memory)
+                                    .arg(id.cpt)
+                                    .arg(id.elm)
+                                    .arg(id.x)
+                                    .arg(id.y)
+                                    .arg(id.prm)
+                                    .arg(id.index);
+        if (model->isLabelParameter(appendPath(ampModel, address), labelRoleText))
+            return new NotifyData(kind, path, list);
+    }
+    return nullptr;
+}
+
+NotifyData* CTreeView::makeComponentData(const QString& path, int size, const void* record, int kind)
+{
+    const CTreeDevice* device = model->findDevice(firstPathPart(path));
+    if (!device || !device->info())
+        return nullptr;
+    const QStringList cardSlots = model->stringList(wideToString(device->info()->record()->desc));
+    const QString memory = cardSlots.isEmpty() ? QString() : firstPathPart(cardSlots.first());
+    if (memory != pathPart(path, 2))
+        return nullptr;
+    return makeRecordData(path, size, record, kind);
+}
+
+void CTreeView::postCustomEvent(NotifyData* data, const int event)
+{
+    if (data)
+        postNotifyData(this, event, data);
+}
+
+void CTreeView::customEvent(QEvent* event)
+{
+    auto* posted = dynamic_cast<NotifyEvent*>(event);
+    if (!posted) {
+        QDialog::customEvent(event);
+        return;
+    }
+    NotifyData* data = posted->data();
+    if (data && posted->code() == TreeEvent::OpenWindow
+        && std::memcmp(data->raw().bytes, &treeWindowKind, sizeof treeWindowKind) == 0)
+        raise();
+    bool go = true;
+    if (model)
+        go = model->dispatch(posted->code(), data);
+    if (go && m_tabWidget)
+        m_tabWidget->notify(posted->code(), data);
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+void CTreeView::deviceTreeViewSelectChange(bool newDevice, bool deviceDetail, bool signalPath, bool deviceProperty)
+{
+    newDeviceEnabled = newDevice;
+    detailEnabled = deviceDetail;
+    signalPathEnabled = signalPath;
+    propertyEnabled = deviceProperty;
+    const struct {
+        QPushButton* button;
+        bool on;
+        const char* enabled;
+        const char* disabled;
+    } looks[] = {{pushButton3, newDevice, "device_new_enable.png", "device_new_disable.png"},
+                 {pushButton3_2, deviceDetail, "device_detail_enable.png", "device_detail_disable.png"},
+                 {pushButton3_3, signalPath, "signal_path_enable.png", "signal_path_disable.png"},
+                 {pushButton3_4, deviceProperty, "properties_enable.png", "properties_disable.png"}};
+    for (const auto& look : looks) {
+        // A button whose screen updates were off would not be drawn at all;
+        // its picture alone shows that it does not apply.
+        setButtonPicture(look.button, look.on ? look.enabled : look.disabled);
+        if (look.on)
+            look.button->setEnabled(true);
+        look.button->repaint();
+    }
+}
+
+void CTreeView::slotRefresh()
+{
+    if (m_tabWidget)
+        m_tabWidget->requestUpdate();
+}
+
+void CTreeView::slotOpenAllListView()
+{
+    m_tabWidget->openAllTree();
+}
+
+void CTreeView::slotCloseAllListView()
+{
+    m_tabWidget->closeAllTree();
+}
+
+void CTreeView::slotNewDevice()
+{
+    if (newDeviceEnabled)
+        m_tabWidget->newDevice();
+}
+
+void CTreeView::slotOpenDeviceDetailView()
+{
+    if (detailEnabled)
+        m_tabWidget->openDeviceDetail();
+}
+
+void CTreeView::slotOpenSignalPath()
+{
+    if (signalPathEnabled)
+        m_tabWidget->openSignalPath();
+}
+
+void CTreeView::slotOpenDeviceproperty()
+{
+    if (propertyEnabled)
+        m_tabWidget->openDeviceProperty();
+}
+
+// ---- toward the main window -----------------------------------------------------------------
+
+void CTreeView::slotCallDeviceInformation()
+{
+    emit callDevInfo(true);
+}
+
+void CTreeView::slotCallUpdate()
+{
+    emit callAutoIPUpdate();
+}
+
+void CTreeView::slotCallUtility(QString path)
+{
+    emit callUtility(path);
+}
+
+void CTreeView::slotCallSceneDlg(QString path)
+{
+    emit callSceneDlg(path);
+}
+
+void CTreeView::slotCallAlert(QString path)
+{
+    emit callAlert(path);
+}
+
+void CTreeView::broadcastToTree(const QString& path)
+{
+    if (m_tabWidget)
+        m_tabWidget->broadcastToTree(path);
+}
+
+// Only a real change is reported, so that the main window's toggle that
+// caused it is not told again.
+void CTreeView::setVisible(bool visible)
+{
+    const bool change = visible != isVisible();
+    if (!visible && change)
+        emit showWindow(false);
+    QDialog::setVisible(visible);
+    if (change)
+        emit shownChanged(visible);
+}
+
+void CTreeView::keyPressEvent(QKeyEvent* event)
+{
+    sendAccelKey(event);
+    QDialog::keyPressEvent(event);
+}
+
+bool CTreeView::sendAccelKey(QKeyEvent* event)
+{
+    return CTreeListView::notifyAccelKey(clientServices.get(), event);
+}
+
+// ---- settings -------------------------------------------------------------------------------
+
+void CTreeView::saveSettings(QDomElement parent)
+{
+    QDomElement element = parent;
+    WindowStateXml::writeGeometryElement(element, QStringLiteral("Tree"), geometry());
+    if (m_tabWidget)
+        m_tabWidget->saveSettings(parent);
+}
+
+void CTreeView::loadSettings(QDomElement parent)
+{
+    // A missing "Tree" element leaves the window where and as large as it is.
+    QRect rect = geometry();
+    QDomElement element = parent;
+    WindowStateXml::readGeometryElement(element, QStringLiteral("Tree"), rect);
+    setGeometry(rect);
+    if (m_tabWidget)
+        m_tabWidget->loadSettings(parent);
+}

@@ -1,0 +1,433 @@
+// The device tree against the document: building, following the document's
+// notifications, the selection's button states and the item actions.
+#include "TreeWindowTestSupport.h"
+
+#include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "SharedGuids.h"
+#include "TestPaths.h"
+#include "TreeIconManager.h"
+#include "TreeListViewItem.h"
+#include "TreeTabWidget.h"
+#include "UpdateGuard.h"
+
+#include <QDir>
+#include <QHeaderView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = CTreeDeviceListView::Kind;
+const QString nullText = QLatin1String(kxNullGuidText);
+
+QImage imageOf(const QIcon& icon)
+{
+    return icon.pixmap(QSize(68, 16)).toImage();
+}
+
+} // namespace
+
+class DeviceTreeTest : public TreeWindowFixture {
+protected:
+    // Hall holds a WOP3 (ID 10) with amps 1 "A" and 2 "B" and an amplifier
+    // (ID 11) with a card in slot 30/1; a second amplifier with a card is in
+    // no area. Both amplifiers are found (state 1) and their cards are not
+    // the ones the Translator reports.
+    void buildProject()
+    {
+        addArea(areaGuid(1), QStringLiteral("Hall"));
+        addDevice(deviceId(1), areaGuid(1), QStringLiteral("Front"), TreeWindowModels::wop);
+        setNumber(deviceId(1), 10);
+        addAmp(deviceId(1), ampId(1), TreeWindowModels::amp, 1, QStringLiteral("A"));
+        addAmp(deviceId(1), ampId(2), TreeWindowModels::amp, 2, QStringLiteral("B"));
+        addDevice(deviceId(2), areaGuid(1), QStringLiteral("Stage"), TreeWindowModels::amp);
+        insertCard(deviceId(2), QStringLiteral("30"), 1);
+        addDevice(deviceId(3), GUID_NULL, QStringLiteral("Spare"), TreeWindowModels::amp);
+        insertCard(deviceId(3), QStringLiteral("30"), 1);
+        setStatus(deviceId(2), 1);
+        setStatus(deviceId(3), 1);
+    }
+
+    void setNumber(const QString& device, WORD number)
+    {
+        KXStrInfo path(device);
+        KXDevInfo record;
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Device, path.record(), record.record()));
+        record.record()->no = number;
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Device, path.record(), record.record()));
+    }
+
+    template <class Holder>
+    void removeRecord(const GUID& type, const QString& path)
+    {
+        KXStrInfo where(path);
+        Holder record;
+        ASSERT_TRUE(getDocRecord(list.get(), &type, where.record(), record.record()));
+        ASSERT_TRUE(removeDocRecord(list.get(), &type, where.record(), record.record()));
+    }
+
+    void setHexIds(bool on)
+    {
+        KXPrefInfo preference;
+        preference.record()->kind = DocGuid::HexIdPreference;
+        preference.record()->value.type = KXPrmType::UInt32;
+        preference.record()->value.value.u32 = on ? 1 : 0;
+        ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
+    }
+
+    void openWindowOnAmp(const QString& ampPath, const GUID& kind)
+    {
+        tagKXOPENWND request{};
+        request.kind = kind;
+        request.flags = 1;
+        KXStrInfo where(ampPath);
+        ASSERT_EQ(services->Notify(&DocGuid::WindowRequest, where.record(), int(kxNotifyRawSize), &request), S_OK);
+    }
+
+    // The four button states after the tree looked at item.
+    QList<bool> buttonsFor(QTreeWidgetItem* item)
+    {
+        tree()->chkSelectedItem(item);
+        return {window->isNewDeviceEnabled(), window->isDetailEnabled(), window->isSignalPathEnabled(),
+                window->isPropertyEnabled()};
+    }
+
+    QTreeWidgetItem* device(int n) const { return row(Kind::DeviceKind, deviceId(n)); }
+    QTreeWidgetItem* amp(int n) const { return row(Kind::AmpKind, ampId(n)); }
+};
+
+TEST_F(DeviceTreeTest, BuildShowsAreasDevicesAmpsAndCards)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+
+    QTreeWidgetItem* hall = row(Kind::AreaKind, guidToString(areaGuid(1)));
+    QTreeWidgetItem* folder = row(Kind::UnmatchedKind, nullText);
+    ASSERT_NE(hall, nullptr);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(hall->text(0), QStringLiteral(" Hall"));
+    EXPECT_EQ(folder->text(0), QStringLiteral("Unmatched Device"));
+    EXPECT_TRUE(hall->isExpanded());
+    EXPECT_TRUE(folder->isExpanded());
+
+    ASSERT_NE(device(1), nullptr);
+    EXPECT_EQ(device(1)->parent(), hall);
+    EXPECT_EQ(device(1)->text(1), QStringLiteral("10"));
+    EXPECT_EQ(device(1)->text(5), QStringLiteral("10"));
+    EXPECT_EQ(device(1)->text(2), TreeWindowModels::wop);
+    ASSERT_NE(amp(1), nullptr);
+    EXPECT_EQ(amp(1)->parent(), device(1));
+    EXPECT_EQ(amp(1)->text(0), QStringLiteral("0:A"));
+    EXPECT_EQ(amp(2)->text(0), QStringLiteral("1:B"));
+
+    // Amplifier models show their non-empty card slots, not amps.
+    ASSERT_NE(device(2), nullptr);
+    ASSERT_EQ(device(2)->childCount(), 1);
+    EXPECT_EQ(device(2)->child(0)->text(6), QStringLiteral("3/30/1"));
+    EXPECT_FALSE(device(2)->child(0)->text(0).isEmpty());
+    ASSERT_NE(device(3), nullptr);
+    EXPECT_EQ(device(3)->parent(), folder);
+    EXPECT_TRUE(device(3)->isExpanded());
+
+    // Found with other cards than the Translator reports: the error image in
+    // the area, the found image in the folder, whose devices always count as
+    // matching.
+    const CTreeIconManager icons;
+    EXPECT_EQ(imageOf(device(2)->icon(0)), imageOf(QIcon(icons.ampPixmap(TreeWindowModels::amp, 1, false))));
+    EXPECT_EQ(imageOf(device(3)->icon(0)), imageOf(QIcon(icons.ampPixmap(TreeWindowModels::amp, 1, true))));
+    EXPECT_NE(imageOf(device(2)->icon(0)), imageOf(device(3)->icon(0)));
+}
+
+TEST_F(DeviceTreeTest, NotificationsChangeTheRows)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+
+    // An area and its rename.
+    addArea(areaGuid(2), QStringLiteral("Foyer"));
+    pump();
+    QTreeWidgetItem* foyer = row(Kind::AreaKind, guidToString(areaGuid(2)));
+    ASSERT_NE(foyer, nullptr);
+    EXPECT_EQ(foyer->text(0), QStringLiteral(" Foyer"));
+    EXPECT_EQ(tree()->areaRow(), foyer);
+    {
+        KXStrInfo path(guidToString(areaGuid(2)));
+        KXAreaInfo area;
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Area, path.record(), area.record()));
+        area.setName(QStringLiteral("Lobby"));
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Area, path.record(), area.record()));
+    }
+    pump();
+    EXPECT_EQ(foyer->text(0), QStringLiteral(" Lobby"));
+
+    // A device in the new area comes with its cards; amps come with their own events.
+    addDevice(deviceId(4), areaGuid(2), QStringLiteral("Side"), TreeWindowModels::wop);
+    addAmp(deviceId(4), ampId(4), TreeWindowModels::amp, 3, QStringLiteral("C"));
+    pump();
+    ASSERT_NE(device(4), nullptr);
+    EXPECT_EQ(device(4)->parent(), foyer);
+    ASSERT_NE(amp(4), nullptr);
+    EXPECT_EQ(amp(4)->text(0), QStringLiteral("2:C"));
+
+    // Two amps of one number are drawn red.
+    {
+        KXStrInfo path(appendPath(deviceId(1), ampId(2)));
+        KXAmpInfo record;
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Amplifier, path.record(), record.record()));
+        record.record()->no = 1;
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Amplifier, path.record(), record.record()));
+    }
+    pump();
+    EXPECT_EQ(amp(2)->text(0), QStringLiteral("0:B"));
+    EXPECT_EQ(static_cast<CTreeListViewItem*>(amp(2))->color(), QColor(Qt::red));
+    EXPECT_EQ(static_cast<CTreeListViewItem*>(amp(1))->color(), QColor(Qt::red));
+
+    // A card taken out and put back.
+    removeRecord<KXCptInfo>(DocGuid::Component, slotPath(deviceId(2), QStringLiteral("30/1")));
+    pump();
+    EXPECT_EQ(device(2)->childCount(), 0);
+    // The card the Translator reports in slot 30/2.
+    insertCard(deviceId(2), QStringLiteral("30"), 2);
+    KXCptInfo card(2, QStringLiteral("Card"), QStringLiteral("VORNU Card  NZ40-VFF"), QStringLiteral("NZ40_VFF"),
+                   QString(), 0, 0, 0, 0, 0);
+    notify(TreeWindowEvents::componentAdded, slotPath(deviceId(2), QStringLiteral("30/2")), int(kxCptRecordSize),
+           card.record());
+    pump();
+    ASSERT_EQ(device(2)->childCount(), 1);
+    EXPECT_EQ(device(2)->child(0)->text(6), QStringLiteral("3/30/2"));
+
+    // Alert marks and clearing them from the Alert cell.
+    tagKXLOG log{};
+    KXStrInfo ampPath(appendPath(deviceId(1), ampId(1)));
+    ASSERT_EQ(services->Notify(&DocGuid::AlertRecord, ampPath.record(), int(kxLogRecordSize), &log), S_OK);
+    pump();
+    EXPECT_FALSE(amp(1)->icon(4).isNull());
+    tree()->slotMouseButtonPressed(Qt::LeftButton, amp(1), QPoint(), 4);
+    EXPECT_TRUE(amp(1)->icon(4).isNull());
+
+    // A device, and then an amp, that become lost: one message for the device only.
+    setStatus(deviceId(2), 3);
+    pump();
+    EXPECT_TRUE(lostMessages.isEmpty());
+    setStatus(deviceId(2), 0);
+    KXStrInfo ownAmp(appendPath(deviceId(1), ampId(1)));
+    DWORD lost = 0;
+    ASSERT_EQ(services->Notify(&DocGuid::DeviceStatus, ownAmp.record(), 4, &lost), S_OK);
+    pump();
+    EXPECT_EQ(lostMessages, QStringList{appendPath(appendPath(deviceId(2), nullText), QStringLiteral("Stage"))});
+
+    // The open window's item is bold, the one before goes back to normal;
+    // an event log window changes nothing.
+    openWindowOnAmp(appendPath(deviceId(1), ampId(1)), DocGuid::Amplifier);
+    pump();
+    EXPECT_EQ(static_cast<CTreeListViewItem*>(amp(1))->fontWeight(), CTreeListViewItem::boldWeight);
+    openWindowOnAmp(appendPath(deviceId(2), nullText), DocGuid::SignalPathWindow);
+    openWindowOnAmp(appendPath(deviceId(1), ampId(2)), DocGuid::EventLogWindow);
+    pump();
+    EXPECT_EQ(static_cast<CTreeListViewItem*>(amp(1))->fontWeight(), CTreeListViewItem::normalWeight);
+    EXPECT_EQ(static_cast<CTreeListViewItem*>(device(2))->fontWeight(), CTreeListViewItem::boldWeight);
+    EXPECT_EQ(tree()->boldRowPath(), QStringLiteral("1/") + deviceId(2));
+
+    // Hex IDs: 10 shows as 0Ah while column 5 keeps 10, and amp numbers follow.
+    setHexIds(true);
+    pump();
+    EXPECT_EQ(device(4)->text(1), QStringLiteral("07h"));
+    EXPECT_EQ(amp(4)->text(0), QStringLiteral("02h:C"));
+    setHexIds(false);
+    pump();
+    EXPECT_EQ(amp(4)->text(0), QStringLiteral("2:C"));
+}
+
+TEST_F(DeviceTreeTest, HexIdsShowInTheIdColumn)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    // The Hall is the last area added, the one the preference walks.
+    setHexIds(true);
+    pump();
+    EXPECT_EQ(device(1)->text(1), QStringLiteral("0Ah"));
+    EXPECT_EQ(device(1)->text(5), QStringLiteral("10"));
+    EXPECT_EQ(amp(1)->text(0), QStringLiteral("00h:A"));
+}
+
+// The document only takes rows out; a tree that kept them, or kept pointing
+// at them, would leak them or touch them after they are gone.
+TEST_F(DeviceTreeTest, RemovedRowsAreDeletedAndForgotten)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    openWindowOnAmp(appendPath(deviceId(1), ampId(1)), DocGuid::Amplifier);
+    pump();
+    tree()->selectAnchor(device(1));
+    ASSERT_EQ(tree()->boldRowPath(), QStringLiteral("2/") + ampId(1));
+    ASSERT_EQ(tree()->anchorItem(), device(1));
+
+    removeRecord<KXAmpInfo>(DocGuid::Amplifier, appendPath(deviceId(1), ampId(1)));
+    pump();
+    EXPECT_EQ(amp(1), nullptr);
+    EXPECT_TRUE(tree()->boldRowPath().isEmpty());
+    removeRecord<KXDevInfo>(DocGuid::Device, deviceId(1));
+    pump();
+    EXPECT_EQ(device(1), nullptr);
+    // The view may have moved the anchor on to a row that is still there.
+    if (QTreeWidgetItem* anchor = tree()->anchorItem())
+        EXPECT_EQ(tree()->findItemByPath(anchor->text(6)), anchor);
+    removeRecord<KXAreaInfo>(DocGuid::Area, guidToString(areaGuid(1)));
+    pump();
+    EXPECT_EQ(row(Kind::AreaKind, guidToString(areaGuid(1))), nullptr);
+    EXPECT_EQ(tree()->areaRow(), nullptr);
+
+    // Later events still find their way.
+    setHexIds(true);
+    openWindowOnAmp(appendPath(deviceId(3), nullText), DocGuid::Amplifier);
+    addDevice(deviceId(5), areaGuid(1), QStringLiteral("Late"), TreeWindowModels::wop);
+    setStatus(deviceId(3), 0);
+    pump();
+    ASSERT_NE(device(5), nullptr);
+    EXPECT_EQ(device(5)->parent(), tree()->unmatchedRow());
+    tree()->openAllTree();
+    tree()->closeAllTree();
+}
+
+TEST_F(DeviceTreeTest, ButtonStatesFollowTheSelection)
+{
+    addArea(areaGuid(1), QStringLiteral("Hall"));
+    AppDocFixture::addDevice(deviceId(1), areaGuid(1), QStringLiteral("Amp"), TreeWindowModels::amp, 1);
+    insertCard(deviceId(1), QStringLiteral("30"), 1);
+    AppDocFixture::addDevice(deviceId(2), areaGuid(1), QStringLiteral("Wop"), TreeWindowModels::wop, 2);
+    addAmp(deviceId(2), ampId(2), TreeWindowModels::wop, 1, QStringLiteral("A"));
+    for (int n = 3; n <= 252; ++n)
+        AppDocFixture::addDevice(deviceId(n), areaGuid(1), QStringLiteral("D%1").arg(n), TreeModels::plain, WORD(n));
+    ASSERT_TRUE(openWindow());
+    pump();
+    QTreeWidgetItem* hall = row(Kind::AreaKind, guidToString(areaGuid(1)));
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->childCount(), 252);
+
+    struct Case {
+        const char* what;
+        QList<QTreeWidgetItem*> selected;
+        QList<bool> expected;
+    };
+    const Case cases[] = {
+        {"area of 252 devices", {hall}, {true, false, false, false}},
+        {"amplifier with signal path", {device(1)}, {false, true, true, true}},
+        {"control device", {device(2)}, {true, false, false, false}},
+        {"card", {device(1)->child(0)}, {false, false, false, false}},
+        {"two devices", {device(1), device(2)}, {false, false, false, false}},
+        {"folder", {row(Kind::UnmatchedKind, nullText)}, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree()->selectAnchor(c.selected.first());
+        for (QTreeWidgetItem* item : c.selected)
+            item->setSelected(true);
+        EXPECT_EQ(buttonsFor(c.selected.first()), c.expected);
+    }
+
+    AppDocFixture::addDevice(deviceId(253), areaGuid(1), QStringLiteral("Full"), TreeModels::plain, 253);
+    pump();
+    tree()->selectAnchor(hall);
+    EXPECT_EQ(buttonsFor(hall), (QList<bool>{false, false, false, false}));
+}
+
+TEST_F(DeviceTreeTest, IdentifyCellSendsOneRequestPerGesture)
+{
+    buildProject();
+    ASSERT_TRUE(openWindow());
+    pump();
+    const auto gesture = [this](QTreeWidgetItem* item) {
+        tree()->slotMouseButtonPressed(Qt::LeftButton, item, QPoint(), 3);
+        tree()->slotMouseButtonClicked(Qt::LeftButton, item, QPoint(), 3);
+    };
+
+    // Lost: nothing.
+    gesture(device(1));
+    EXPECT_TRUE(translator.requests.isEmpty());
+
+    setStatus(deviceId(1), 3);
+    pump();
+    const QString request = QStringLiteral("{4A091BF7-3BEA-4DD6-8380-1363D4DB6B03}|%1|%2").arg(deviceId(1));
+    gesture(device(1));
+    EXPECT_EQ(translator.requests, QStringList{request.arg(QStringLiteral("01000000"))});
+    EXPECT_TRUE(tree()->isIdentifyPending());
+
+    // The device answers; the lamp is lit. The next gesture only clears the
+    // mark, the one after switches the lamp off.
+    KXRESULT answer{};
+    answer.guid = DocGuid::Identify;
+    KXStrInfo path(deviceId(1));
+    ASSERT_EQ(services->Notify(&DocGuid::RequestResult, path.record(), int(kxResultRecordSize), &answer), S_OK);
+    pump();
+    gesture(device(1));
+    EXPECT_EQ(translator.requests.size(), 1);
+    EXPECT_FALSE(tree()->isIdentifyPending());
+    // The lamp the device reports is drawn from both flags.
+    const CTreeIconManager icons;
+    DWORD lit = 1;
+    ASSERT_EQ(services->Notify(&DocGuid::Identify, path.record(), 4, &lit), S_OK);
+    pump();
+    EXPECT_EQ(imageOf(device(1)->icon(3)), imageOf(QIcon(icons.identifyPixmap(true, true))));
+    gesture(device(1));
+    EXPECT_EQ(translator.requests.last(), request.arg(QStringLiteral("00000000")));
+
+    // A refused request leaves no mark.
+    setStatus(deviceId(2), 3);
+    pump();
+    translator.requests.clear();
+    translator.requestsFail = true;
+    tree()->identifyClicked(deviceId(2), true, device(2));
+    EXPECT_EQ(translator.requests.size(), 1);
+    EXPECT_FALSE(tree()->isIdentifyPending());
+}
+
+TEST_F(DeviceTreeTest, CollapsingActsOnTheSelectionButSparesAreaAndFolder)
+{
+    buildProject();
+    addDevice(deviceId(4), areaGuid(1), QStringLiteral("Side"), TreeWindowModels::wop);
+    addAmp(deviceId(4), ampId(4), TreeWindowModels::amp, 3, QStringLiteral("C"));
+    ASSERT_TRUE(openWindow());
+    pump();
+    device(4)->setExpanded(true);
+    ASSERT_TRUE(device(1)->isExpanded());
+
+    tree()->selectAnchor(device(1));
+    device(4)->setSelected(true);
+    device(1)->setExpanded(false);
+    EXPECT_FALSE(device(4)->isExpanded());
+    device(1)->setExpanded(true);
+    EXPECT_TRUE(device(4)->isExpanded());
+
+    QTreeWidgetItem* hall = row(Kind::AreaKind, guidToString(areaGuid(1)));
+    QTreeWidgetItem* folder = row(Kind::UnmatchedKind, nullText);
+    tree()->selectAnchor(hall);
+    folder->setSelected(true);
+    tree()->slotCollapsed(hall);
+    EXPECT_TRUE(hall->isExpanded());
+    EXPECT_TRUE(folder->isExpanded());
+}
+
+TEST_F(DeviceTreeTest, Screenshot)
+{
+    buildProject();
+    addArea(areaGuid(2), QStringLiteral("Foyer"));
+    AppDocFixture::addDevice(deviceId(4), areaGuid(2), QStringLiteral("Side"), TreeWindowModels::wop, 12);
+    addAmp(deviceId(4), ampId(4), TreeWindowModels::amp, 3, QStringLiteral("C"));
+    setStatus(deviceId(1), 3);
+    ASSERT_TRUE(openWindow());
+    pump();
+    openWindowOnAmp(appendPath(deviceId(1), ampId(1)), DocGuid::Amplifier);
+    pump();
+    window->show();
+    tree()->grab();
+    const QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(QDir().mkpath(QLatin1String(TARNEL_TREE_SCREENSHOT_DIR)));
+    EXPECT_TRUE(shot.save(QLatin1String(TARNEL_TREE_SCREENSHOT_DIR) + QStringLiteral("/tree-window.png")));
+}
