@@ -1,5 +1,7 @@
 #include "SubWindows.h"
 
+#include "SynchronizationDlg.h"
+
 #include <QCloseEvent>
 
 namespace {
@@ -58,7 +60,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<SubWindowPlaceholder>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
+    row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
