@@ -191,8 +191,11 @@ TEST_F(SyncDialog, TheControllerRuleWorksBothWays)
     state.bytes[0] = 1;
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::DeviceStatus, ampPath.record(), state.bytes));
     ASSERT_TRUE(openDialog());
-    for (const QString& key : dialog->ampEntries().keys())
-        EXPECT_FALSE(key.startsWith(deviceId(1)) && key.endsWith(QLatin1String(kxNullGuidText))) << qPrintable(key);
+    // Every device has a place under the null GUID; the controller's is no
+    // amplifier, another model keeps it.
+    EXPECT_EQ(dialog->ampEntries().keys(),
+              (QStringList{appendPath(deviceId(1), ampId(1)), appendPath(deviceId(2), QLatin1String(kxNullGuidText)),
+                           appendPath(deviceId(2), ampId(2))}));
     EXPECT_EQ(dialog->onlineCandidates(), 1);
     goOnline({ModalAnswers::press(MyButton::Ok)});
     ASSERT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 1);

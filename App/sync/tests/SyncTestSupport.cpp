@@ -89,7 +89,8 @@ ModalAnswers::~ModalAnswers() = default;
 void ModalAnswers::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == m_last)
+    // The synchronisation dialog under test is modal itself.
+    if (!modal || !modal->isVisible() || modal == m_last || qobject_cast<SynchronizationDlg*>(modal))
         return;
     m_last = modal;
     const auto* box = qobject_cast<QMessageBox*>(modal);
