@@ -95,6 +95,8 @@ bool MainPanel::buildMenus()
             connect(action, &QAction::toggled, this, [this, slot = row.toggled](bool on) { (this->*slot)(on); });
         this->*row.member = action;
     }
+    // The synchronisation dialog switches the solo master off by this name.
+    actionSoloMasterEnable->setObjectName(QStringLiteral("actionSoloMasterEnable"));
     // Save answers whether it saved; the action does not need the answer.
     connect(actionSave, &QAction::triggered, this, [this] { actionSave_activated(); });
 

@@ -8,6 +8,7 @@
 #include "KXInfo.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
+#include "SyncDirect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -339,12 +340,12 @@ QString MainPanel::splitPart(const QString& text, int n, QChar separator)
 
 int MainPanel::askSyncDirection(const QStringList& devices)
 {
-    auto* dialog = new SubWindowPlaceholder(this, "SyncDirect");
-    dialog->setObjectName(QStringLiteral("Synchro Direction"));
-    dialog->setModal(true);
+    auto* dialog = new SyncDirect(this, QStringLiteral("Synchro Direction"), true);
     syncDirectDlg = dialog;
-    dialog->setDocument(nullptr, devices.join(QLatin1Char('/')));
-    const int answer = dialog->exec() == QDialog::Accepted ? dialog->property("direction").toInt() : -1;
+    dialog->list << devices;
+    dialog->fillList();
+    // 0 sends the project to the devices, as the online request's direction.
+    const int answer = dialog->exec() == QDialog::Accepted ? (dialog->toDevice ? 0 : 1) : -1;
     delete dialog;
     syncDirectDlg = nullptr;
     return answer;

@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "PreferencesDlg.h"
+#include "SynchronizationDlg.h"
 #include "TreeView.h"
 #include "UserDefinedManagerDlg.h"
 #include "WordClockDlg.h"
@@ -95,7 +96,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
+    row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),

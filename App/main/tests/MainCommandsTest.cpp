@@ -10,6 +10,8 @@
 #include "AppPreference.h"
 #include "KXInfo.h"
 #include "LanguageDlg.h"
+#include "NotifyEvent.h"
+#include "SyncDirect.h"
 #include "SharedGuids.h"
 #include "TestPaths.h"
 #include "UpdateGuard.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <cstring>
@@ -155,6 +158,8 @@ public:
     int soloAnswer = 4;
     int modeChoice = -1;
     int popups = 0;
+    // The direction question is the real dialog.
+    bool realDirectionDialog = false;
     // The window requests this window heard, byte for byte.
     QList<QByteArray> windowRequests;
     QStringList windowRequestPaths;
@@ -174,7 +179,7 @@ protected:
     int askSyncDirection(const QStringList& devices) override
     {
         directionDevices = devices;
-        return 1;
+        return realDirectionDialog ? MainPanel::askSyncDirection(devices) : 1;
     }
     QString askFirmwareFolder(const QString&) override { return firmwareFolder; }
     int askSolo(const QString& text) override
@@ -502,6 +507,56 @@ TEST_F(MainCommandsTest, TheDirectionQuestionListsTheDevicesOfThePath)
     EXPECT_EQ(window->trans.lastRecord, QByteArray("\x01\x00\x00\x00", 4));
 }
 
+// The ask-direction event runs the real question: OK answers the direction
+// (0 towards the devices), everything else aborts the running sequences.
+TEST_F(MainCommandsTest, TheDirectionQuestionAnswersTheTranslator)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SyncDirect*)> answer;
+        const char* command;
+        QByteArray record;
+    };
+    QByteArray abort(int(kxResultRecordSize), '\0');
+    const GUID synchronization = kxGuid("{2CE569FF-E0B4-45F4-98C3-D16E19343575}");
+    std::memcpy(abort.data() + 12, &synchronization, sizeof synchronization);
+    const Case cases[] = {
+        {"untouched OK", [](SyncDirect* d) { d->buttonOk->click(); }, "{4895E7F7-F9C8-4D2E-A96C-944DD8EF62DE}",
+         QByteArray("\x00\x00\x00\x00", 4)},
+        {"the other direction",
+         [](SyncDirect* d) {
+             d->radioButtonDevicetoDU2->click();
+             d->buttonOk->click();
+         },
+         "{4895E7F7-F9C8-4D2E-A96C-944DD8EF62DE}", QByteArray("\x01\x00\x00\x00", 4)},
+        {"Skip", [](SyncDirect* d) { d->buttonSkip->click(); }, "{24DBE5C8-8318-4B1C-9CBE-CB209DDC57EC}", abort},
+        {"Escape", [](SyncDirect* d) { QTest::keyClick(d, Qt::Key_Escape); }, "{24DBE5C8-8318-4B1C-9CBE-CB209DDC57EC}",
+         abort},
+        {"close button", [](SyncDirect* d) { d->close(); }, "{24DBE5C8-8318-4B1C-9CBE-CB209DDC57EC}", abort},
+    };
+    window->realDirectionDialog = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->trans.calls.clear();
+        QStringList rows;
+        QString name;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* dialog = qobject_cast<SyncDirect*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            name = dialog->objectName();
+            for (int i = 0; i < dialog->listViewDiff->topLevelItemCount(); ++i)
+                rows << dialog->listViewDiff->topLevelItem(i)->text(0);
+            c.answer(dialog);
+        });
+        postNotifyData(window.get(), 1075, new NotifyData(0, QStringLiteral("A/B")));
+        QCoreApplication::sendPostedEvents(window.get(), 1075);
+        EXPECT_EQ(name, "Synchro Direction");
+        EXPECT_EQ(rows, (QStringList{"A", "B"}));
+        EXPECT_EQ(window->trans.calls, QStringList{QStringLiteral("request:") + c.command});
+        EXPECT_EQ(window->trans.lastRecord, c.record);
+    }
+}
+
 TEST_F(MainCommandsTest, TheLanguageDialogReadsAndWritesThePreference)
 {
     ASSERT_TRUE(setPreference(window->clientServices.get(), DocGuid::LanguagePreference, 1));
@@ -667,9 +722,30 @@ TEST_F(MainCommandsTest, PanelsListInNaturalOrderAndTheirRequestsAreExact)
 }
 
 // A second request for a tracked dialog while it runs is ignored, whether it
-// comes from the menu or from the document.
+// comes from the menu or from the document. The synchronisation dialog is
+// the real one, which needs the document's Translator and runs a loop of its
+// own: a zero-time shot inside that loop asks for a second one and closes it.
 TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
 {
+    window.reset();
+    registerDocument(true);
+    window = std::make_unique<CommandWindow>();
+    ASSERT_TRUE(window->startedUp());
+    window->show();
+    SubWindowPlaceholder::journal.clear();
+    QStringList shown;
+    const auto whileSynchronizing = [&] {
+        QTimer::singleShot(0, window.get(), [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            shown << QString::fromLatin1(modal ? modal->metaObject()->className() : "none");
+            KXRawBlock raw{};
+            NotifyData again(57, QString(), raw);
+            window->notifyOpenWnd(&again);
+            window->actionSynchronization->trigger();
+            if (modal)
+                modal->close();
+        });
+    };
     int nested = 0;
     SubWindowPlaceholder::whileRunning = [&](SubWindowPlaceholder* running) {
         if (nested++ > 0)
@@ -678,17 +754,18 @@ TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
             window->actionAlertSetup->trigger();
         KXRawBlock raw{};
         NotifyData request(57, QString(), raw);
+        whileSynchronizing();
         window->notifyOpenWnd(&request);
     };
     window->actionAlertSetup->trigger();
-    EXPECT_EQ(SubWindowPlaceholder::journal,
-              (QStringList{"NewAlertSetup:", "NewAlertSetup:run", "SynchronizationDlg:", "SynchronizationDlg:run"}));
-    nested = 0;
+    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"NewAlertSetup:", "NewAlertSetup:run"}));
+    EXPECT_EQ(shown, QStringList{"SynchronizationDlg"});
     SubWindowPlaceholder::journal.clear();
-    KXRawBlock raw{};
-    NotifyData request(57, QString(), raw);
-    window->notifyOpenWnd(&request);
-    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"SynchronizationDlg:", "SynchronizationDlg:run"}));
+    shown.clear();
+    whileSynchronizing();
+    window->actionSynchronization->trigger();
+    EXPECT_EQ(shown, QStringList{"SynchronizationDlg"});
+    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
     EXPECT_FALSE(window->subWindow(SubWindowId::SynchronizationDlg));
 }
 

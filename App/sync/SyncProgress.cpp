@@ -1,0 +1,305 @@
+// Following an operation once it is sent: the notifications the main window
+// forwards become the dialog's own events, applied from the event loop to
+// the device entries and rows; the status tick blinks the devices still
+// being synchronised, and the end of an operation restores the buttons and
+// lists the devices that failed.
+#include "SynchronizationDlg.h"
+
+#include "DialogFlags.h"
+#include "KXData.h"
+#include "KXInfo.h"
+#include "NotifyEvent.h"
+#include "SyncDialogGuids.h"
+#include "SyncWarnDialog.h"
+#include "UpdateGuard.h"
+
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+constexpr int statusColumn = 3;
+// The kinds of NotifyData that carry the copies.
+constexpr int kindDevice = 17;
+constexpr int kindResult = 37;
+constexpr int kindState = 51;
+
+struct AcceptedNotification {
+    GUID event;
+    ULONG size;
+    int code;
+    int kind;
+};
+
+const AcceptedNotification acceptedNotifications[] = {
+    {DocGuid::RequestResult, kxResultRecordSize, SyncEvent::RequestResult, kindResult},
+    {DocGuid::DeviceStatus, 4, SyncEvent::DeviceState, kindState},
+    {SyncGuid::DeviceInserted, kxDevRecordSize, SyncEvent::DeviceInserted, kindDevice},
+    {DocGuid::DeviceChanged, kxDevRecordSize, SyncEvent::DeviceChanged, kindDevice},
+};
+
+QString blanks()
+{
+    return QString(16, QLatin1Char(' '));
+}
+
+} // namespace
+
+int SynchronizationDlg::notify(const GUID* event, tagKXSTR* path, int size, const void* record)
+{
+    if (!event)
+        return 0;
+    for (const AcceptedNotification& accepted : acceptedNotifications) {
+        if (*event != accepted.event)
+            continue;
+        if (size != int(accepted.size) || !record)
+            return 1;
+        KXRecordArea area{};
+        std::memcpy(area.bytes, record, accepted.size);
+        postNotifyData(this, accepted.code,
+                       new NotifyData(accepted.kind, wideToString(path ? path->str : nullptr), area));
+        return 0;
+    }
+    return 0;
+}
+
+void SynchronizationDlg::customEvent(QEvent* event)
+{
+    auto* notification = dynamic_cast<NotifyEvent*>(event);
+    if (!notification || !notification->data()) {
+        QDialog::customEvent(event);
+        return;
+    }
+    // The event owns the payload and frees it when it is deleted after this
+    // handler returns.
+    const NotifyData& data = *notification->data();
+    switch (notification->code()) {
+    case SyncEvent::RequestResult:
+        applyResult(data.path(), *static_cast<const KXRESULT*>(data.record()));
+        break;
+    case SyncEvent::DeviceState:
+        applyState(data.path(), firstWordOf(data));
+        break;
+    case SyncEvent::DeviceInserted:
+        applyInserted(*static_cast<const tagKXDEV*>(data.record()), false);
+        break;
+    case SyncEvent::DeviceChanged:
+        applyInserted(*static_cast<const tagKXDEV*>(data.record()), true);
+        break;
+    default:
+        QDialog::customEvent(event);
+    }
+}
+
+void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result)
+{
+    SyncDeviceEntry* entry = m_devices.value(path);
+    if (!entry)
+        return;
+    const int percent = int(result.progress);
+    const QString message = wideToString(result.message);
+    if (m_onlineSession) {
+        if (entry->row)
+            entry->row->setText(statusColumn, appendPath(message, QStringLiteral("(%1%)").arg(percent)));
+        switch (result.result) {
+        case SyncResult::Aborted:
+            entry->progress = percent;
+            entry->syncStatus = 1;
+            entry->warning = true;
+            entry->state = 1;
+            break;
+        case SyncResult::Error:
+            entry->progress = percent;
+            entry->warning = true;
+            entry->syncStatus = 1;
+            if (entry->row)
+                entry->row->setText(statusColumn, tr("Synchronization Error"));
+            break;
+        case SyncResult::Completed:
+            entry->progress = percent;
+            entry->syncStatus = 1;
+            entry->state = 3;
+            break;
+        case SyncResult::Progress:
+            entry->progress = percent;
+            break;
+        default:
+            break;
+        }
+        updateProgress();
+        finishSync(true);
+        return;
+    }
+    if (result.result == SyncResult::Completed) {
+        entry->progress = percent;
+        entry->syncStatus = 1;
+        entry->state = 1;
+    } else if (result.result == SyncResult::Error || result.result == SyncResult::Aborted) {
+        // A failed offline operation ends for this device too, so that the
+        // operation can finish and name it.
+        entry->progress = percent;
+        entry->syncStatus = 1;
+        entry->warning = true;
+    }
+    if (entry->row)
+        entry->row->setText(statusColumn, entry->warning ? tr("Synchronization Error") : message);
+    finishSync(false);
+    updateProgress();
+}
+
+void SynchronizationDlg::applyState(const QString& path, DWORD state)
+{
+    GUID id{};
+    if (!stringToGuid(path, id))
+        return;
+    SyncDeviceEntry* entry = entryByGuid(id);
+    if (!entry)
+        return;
+    if (state == 0) {
+        entry->syncStatus = 2;
+        entry->state = 0;
+        if (entry->row)
+            entry->row->setText(statusColumn, tr("Lost"));
+        if (!m_preparing)
+            updateButtons();
+    } else if (state == 3 || state == 2) {
+        entry->syncStatus = 1;
+    }
+}
+
+void SynchronizationDlg::applyInserted(const tagKXDEV& device, bool changed)
+{
+    SyncDeviceEntry* entry = entryByGuid(device.id);
+    if (entry && changed) {
+        entry->state = 1;
+        if (entry->row)
+            entry->row->setText(statusColumn, tr("Offline"));
+        pushBtnOnline->setEnabled(true);
+        return;
+    }
+    if (entry)
+        return;
+    addDevice(device);
+    pushBtnOnline->setEnabled(true);
+}
+
+void SynchronizationDlg::addDevice(const tagKXDEV& device)
+{
+    KXDevData devices;
+    KXStrInfo root(QString{});
+    if (!m_eventList || !getDocRecords(m_eventList.get(), &DocGuid::Device, root.record(), devices.list()))
+        return;
+    for (ULONG i = 0; i < devices.count(); ++i) {
+        const tagKXDEV& candidate = devices.items()[i];
+        if (candidate.id == device.id && !wideToString(candidate.mac).isEmpty())
+            listDevice(candidate, false);
+    }
+}
+
+void SynchronizationDlg::timeout()
+{
+    m_blink = !m_blink;
+    refreshStatusTexts();
+    if (m_statusTimer)
+        m_statusTimer->start(500);
+}
+
+void SynchronizationDlg::refreshStatusTexts()
+{
+    for (SyncDeviceEntry* entry : std::as_const(m_devices)) {
+        if (!entry->row)
+            continue;
+        entry->row->setHidden(false);
+        switch (entry->state) {
+        case 3:
+            entry->row->setText(statusColumn, tr("Online"));
+            break;
+        case 2:
+            entry->row->setText(statusColumn, tr("Monitor"));
+            break;
+        case 0:
+            entry->row->setText(statusColumn, tr("Lost"));
+            break;
+        case 1:
+            if (entry->syncStatus == 0) {
+                entry->row->setText(statusColumn, m_blink ? tr("Synchronizing") : blanks());
+            } else {
+                entry->row->setText(statusColumn, tr("Offline"));
+                if (canClose())
+                    updateButtons();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SynchronizationDlg::updateProgress()
+{
+    int value = 100;
+    if (m_requestCount >= 1) {
+        int sum = 0;
+        for (const SyncDeviceEntry* entry : std::as_const(m_devices))
+            sum += entry->progress;
+        value = sum / m_requestCount;
+    }
+    progressBar->setValue(qBound(progressBar->minimum(), value, progressBar->maximum()));
+}
+
+void SynchronizationDlg::finishSync(bool online)
+{
+    bool anyWarning = false;
+    bool anyOnline = false;
+    for (SyncDeviceEntry* entry : std::as_const(m_devices)) {
+        if (entry->syncStatus == 0)
+            return;
+        if (online) {
+            anyWarning = anyWarning || entry->warning;
+            anyOnline = anyOnline || entry->state == 3;
+            if (entry->state == 3 && entry->row && entry->syncStatus == 1)
+                entry->row->setText(statusColumn, tr("Completed"));
+            continue;
+        }
+        if (entry->state == 3)
+            return;
+        anyWarning = anyWarning || entry->warning;
+        if (!entry->row || entry->warning)
+            continue;
+        if (entry->state == 1)
+            entry->row->setText(statusColumn, tr("Offline"));
+        else if (entry->state == 0)
+            entry->row->setText(statusColumn, tr("Lost"));
+    }
+    if (online) {
+        m_statusTimer->stop();
+        pushBtnClose->setEnabled(true);
+        progressBar->setMaximum(100);
+        progressBar->setValue(100);
+        pushBtnEditable->setEnabled(false);
+        pushBtnOffline->setEnabled(anyOnline);
+        pushBtnOnline->setEnabled(!anyOnline);
+    } else {
+        pushBtnEditable->setEnabled(false);
+        pushBtnOffline->setEnabled(false);
+        pushBtnOnline->setEnabled(true);
+    }
+    if (anyWarning)
+        showSyncWarnings();
+    if (checkBoxCloseAfterSync->isChecked())
+        close();
+}
+
+void SynchronizationDlg::showSyncWarnings()
+{
+    SyncWarnDialog warnings(this, QString::fromLatin1(kAppCaption), true, kDialogFrameFlags);
+    for (const SyncDeviceEntry* entry : std::as_const(m_devices)) {
+        if (!entry->warning)
+            continue;
+        warnings.deviceLabels << deviceText(entry->device);
+        warnings.ipAddresses << entry->ipText;
+    }
+    warnings.fillList();
+    warnings.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The list of devices whose synchronisation failed, each with its IP address,
+// under the critical-message icon. It only shows what its caller appends to
+// deviceLabels and ipAddresses before fillList. GUI thread.
+
+#include "ui_SyncWarnDialog.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class SyncWarnDialog : public QDialog, public Ui_SyncWarnDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY(SyncWarnDialog)
+public:
+    SyncWarnDialog(QWidget* parent = nullptr, const QString& name = QString(), bool modal = false,
+                   Qt::WindowFlags flags = {});
+    ~SyncWarnDialog() override;
+
+    // One row per pair; the longer list's surplus is not shown.
+    virtual void fillList();
+
+    QStringList deviceLabels;
+    QStringList ipAddresses;
+
+protected:
+    virtual void init();
+    virtual void destroy() {}
+
+protected slots:
+    virtual void languageChange();
+};

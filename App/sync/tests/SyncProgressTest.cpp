@@ -1,0 +1,222 @@
+// Following an operation: the notifications the dialog accepts, the results
+// and states applied to the rows, the end of an operation and its warnings.
+#include "SyncTestSupport.h"
+
+#include "KXInfo.h"
+#include "MyMessageBox.h"
+#include "SharedGuids.h"
+#include "SyncDialogGuids.h"
+#include "SyncWarnDialog.h"
+#include "TestPaths.h"
+#include "UpdateGuard.h"
+
+#include <QDir>
+
+namespace {
+
+class SyncProgress : public SyncDlgFixture {
+protected:
+    // Three offline devices taken online.
+    void startOnline()
+    {
+        for (int n = 1; n <= 3; ++n)
+            addSyncDevice(n, 1);
+        ASSERT_TRUE(openDialog());
+        dialog->pushBtnOnline->click();
+        ASSERT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 1);
+    }
+    // The warning dialog that opens next: its rows, then OK.
+    ModalAnswers::Step readWarnings()
+    {
+        return [this](QWidget* w) {
+            auto* warnings = qobject_cast<SyncWarnDialog*>(w);
+            ASSERT_TRUE(warnings);
+            for (int i = 0; i < warnings->listView->topLevelItemCount(); ++i)
+                warned << warnings->listView->topLevelItem(i)->text(0) + "|"
+                              + warnings->listView->topLevelItem(i)->text(1);
+            QDir().mkpath(QString::fromUtf8(TARNEL_SYNC_SCREENSHOT_DIR));
+            warnings->grab().save(QString::fromUtf8(TARNEL_SYNC_SCREENSHOT_DIR) + "/SyncWarnDialog.png");
+            warnings->accept();
+        };
+    }
+    QStringList warned;
+};
+
+TEST_F(SyncProgress, ResultsShowProgressCompletionAndErrors)
+{
+    startOnline();
+    EXPECT_EQ(tellResult(deviceId(1), 1, 40, QStringLiteral("Reading")), 0);
+    EXPECT_EQ(statusOf(1), "Reading/(40%)");
+    EXPECT_EQ(dialog->progressBar->value(), 13);
+    tellResult(deviceId(2), 1, 10, QString());
+    EXPECT_EQ(statusOf(2), "(10%)");
+    // The tick blinks the pending devices.
+    dialog->timeout();
+    EXPECT_EQ(statusOf(1), "Synchronizing");
+    dialog->timeout();
+    EXPECT_EQ(statusOf(1), QString(16, QLatin1Char(' ')));
+
+    // The end walk names the finished devices before the first pending one.
+    tellResult(deviceId(1), 0, 100, QStringLiteral("Done"));
+    EXPECT_EQ(statusOf(1), "Completed");
+    tellResult(deviceId(3), 0, 100, QString());
+    EXPECT_EQ(statusOf(3), "(100%)");
+    EXPECT_TRUE(dialog->isTimerActive());
+    {
+        ModalAnswers answers({readWarnings()});
+        tellResult(deviceId(2), SyncResult::Error, 50, QStringLiteral("Failed"));
+        EXPECT_EQ(answers.seen, QStringList{"Tarnel"});
+    }
+    EXPECT_EQ(warned, QStringList{"Dev2|10.0.0.2"});
+    EXPECT_EQ(statusOf(1), "Completed");
+    EXPECT_EQ(statusOf(2), "Synchronization Error");
+    EXPECT_EQ(statusOf(3), "Completed");
+    EXPECT_FALSE(dialog->isTimerActive());
+    EXPECT_EQ(dialog->progressBar->value(), 100);
+    EXPECT_TRUE(dialog->pushBtnOffline->isEnabled());
+    EXPECT_FALSE(dialog->pushBtnOnline->isEnabled());
+    EXPECT_TRUE(dialog->pushBtnClose->isEnabled());
+}
+
+// Wrong sizes, null records, unknown paths and other notifications change
+// nothing; only a known notification of the wrong size answers 1.
+TEST_F(SyncProgress, NotificationsItDoesNotTakeChangeNothing)
+{
+    startOnline();
+    KXResultInfo result;
+    result.record()->result = 0;
+    result.record()->progress = 100;
+    DWORD lost = 0;
+    struct Case {
+        const char* what;
+        GUID event;
+        QString path;
+        int size;
+        const void* record;
+        int answer;
+    };
+    const Case cases[] = {
+        {"result of the wrong size", DocGuid::RequestResult, deviceId(1), int(kxResultRecordSize) - 1, result.record(),
+         1},
+        {"result without record", DocGuid::RequestResult, deviceId(1), int(kxResultRecordSize), nullptr, 1},
+        {"result for an unknown device", DocGuid::RequestResult, deviceId(9), int(kxResultRecordSize), result.record(),
+         0},
+        {"state of the wrong size", DocGuid::DeviceStatus, deviceId(1), 8, &lost, 1},
+        {"state at a path that is no GUID", DocGuid::DeviceStatus, deviceId(1) + "/x", 4, &lost, 0},
+        {"another notification", DocGuid::AreaRenamed, deviceId(1), 4, &lost, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tell(c.event, c.path, c.size, c.record), c.answer);
+        const SyncDeviceEntry* entry = dialog->deviceEntries().value(deviceId(1));
+        EXPECT_EQ(entry->syncStatus, 0);
+        EXPECT_EQ(entry->state, 1);
+        EXPECT_EQ(dialog->deviceEntries().size(), 3);
+    }
+}
+
+TEST_F(SyncProgress, ALostDeviceShowsLostAndLeavesTheOperation)
+{
+    startOnline();
+    tellState(deviceId(2), 0);
+    EXPECT_EQ(statusOf(2), "Lost");
+    EXPECT_EQ(dialog->deviceEntries().value(deviceId(2))->syncStatus, 2);
+    tellState(deviceId(1), 3);
+    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->syncStatus, 1);
+}
+
+TEST_F(SyncProgress, AnInsertedDeviceGetsARowAndEnablesGoOnline)
+{
+    addSyncDevice(1, 3);
+    ASSERT_TRUE(openDialog());
+    EXPECT_FALSE(dialog->pushBtnOnline->isEnabled());
+    addSyncDevice(2, 1);
+    KXDevInfo device;
+    KXStrInfo path(deviceId(2));
+    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Device, path.record(), device.record()));
+    EXPECT_EQ(tell(SyncGuid::DeviceInserted, deviceId(2), int(kxDevRecordSize), device.record()), 0);
+    EXPECT_EQ(dialog->listView->topLevelItemCount(), 2);
+    EXPECT_EQ(statusOf(2), "Offline");
+    EXPECT_TRUE(dialog->pushBtnOnline->isEnabled());
+    // Told again, it is not listed twice; a changed one shows Offline.
+    tell(SyncGuid::DeviceInserted, deviceId(2), int(kxDevRecordSize), device.record());
+    EXPECT_EQ(dialog->listView->topLevelItemCount(), 2);
+    tell(DocGuid::DeviceChanged, deviceId(2), int(kxDevRecordSize), device.record());
+    EXPECT_EQ(statusOf(2), "Offline");
+}
+
+// Offline results: completion shows the message and ends the operation; an
+// error or an abort ends the device's part too, so the dialog stays
+// closable and the failed device is listed.
+TEST_F(SyncProgress, OfflineFailuresFinishTheOperationAndAreListed)
+{
+    const DWORD codes[] = {SyncResult::Error, SyncResult::Aborted};
+    for (DWORD code : codes) {
+        SCOPED_TRACE(code);
+        dialog.reset();
+        trans.requests.clear();
+        warned.clear();
+        for (int n = 1; n <= 2; ++n)
+            addSyncDevice(n, 3);
+        ASSERT_TRUE(openDialog());
+        {
+            ModalAnswers answers({ModalAnswers::press(MyButton::Ok)});
+            dialog->pushBtnOffline->click();
+        }
+        ASSERT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 1);
+        EXPECT_FALSE(dialog->canClose());
+        tellResult(deviceId(2), 1, 50, QStringLiteral("Closing"));
+        EXPECT_EQ(statusOf(2), "Closing");
+        tellResult(deviceId(1), 0, 100, QStringLiteral("Offline done"));
+        EXPECT_FALSE(dialog->canClose());
+        {
+            ModalAnswers answers({readWarnings()});
+            tellResult(deviceId(2), code, 0, QStringLiteral("Failed"));
+        }
+        EXPECT_EQ(warned, QStringList{"Dev2|10.0.0.2"});
+        EXPECT_TRUE(dialog->canClose());
+        EXPECT_EQ(statusOf(1), "Offline");
+        EXPECT_TRUE(dialog->pushBtnOnline->isEnabled());
+        EXPECT_TRUE(dialog->close());
+        for (int n = 1; n <= 2; ++n) {
+            KXStrInfo path(deviceId(n));
+            KXDevInfo device;
+            ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Device, path.record(), device.record()));
+            ASSERT_TRUE(removeDocRecord(list.get(), &DocGuid::Device, path.record(), device.record()));
+        }
+    }
+}
+
+TEST_F(SyncProgress, CloseAfterSynchronizationClosesOnceNothingIsPending)
+{
+    for (int n = 1; n <= 2; ++n)
+        addSyncDevice(n, 1);
+    ASSERT_TRUE(openDialog());
+    dialog->setCloseAfterSync(true);
+    EXPECT_EQ(dialog->property("syncDialogFlag").toInt(), 1);
+    dialog->show();
+    dialog->pushBtnOnline->click();
+    tellResult(deviceId(1), 0, 100, QString());
+    EXPECT_TRUE(dialog->isVisible());
+    tellResult(deviceId(2), 0, 100, QString());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST(SyncWarnDialogTest, ShowsOneRowPerPairAndSelectsNothing)
+{
+    SyncWarnDialog warnings(nullptr, QStringLiteral("Tarnel"), true);
+    warnings.deviceLabels << "A"
+                          << "B"
+                          << "C";
+    warnings.ipAddresses << "10.0.0.1"
+                         << "10.0.0.2";
+    warnings.fillList();
+    ASSERT_EQ(warnings.listView->topLevelItemCount(), 2);
+    EXPECT_EQ(warnings.listView->topLevelItem(1)->text(0), "B");
+    EXPECT_EQ(warnings.listView->selectionMode(), QAbstractItemView::NoSelection);
+    EXPECT_EQ(warnings.windowTitle(), "Tarnel");
+    EXPECT_EQ(warnings.textLabel1->text(), "Synchronization failed.");
+}
+
+} // namespace
