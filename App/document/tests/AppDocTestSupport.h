@@ -99,11 +99,11 @@ private:
 };
 
 // The document as the main program holds it (its IUnknown), with the event
-// list overlay and the Translator fake in place of the document's own.
+// list overlay and a Translator double (the fake, or a test's own) in place
+// of the document's own.
 class DocumentOverlay final : public ForwardingServices {
 public:
-    DocumentOverlay(IKXInitialize* document, IKXClientServices* services, EventListOverlay* list,
-                    TranslatorFake* translator)
+    DocumentOverlay(IKXInitialize* document, IKXClientServices* services, EventListOverlay* list, IKXTrans* translator)
         : ForwardingServices(services), m_document(document), m_list(list), m_translator(translator)
     {
     }
@@ -116,7 +116,7 @@ public:
 private:
     IKXInitialize* m_document;
     EventListOverlay* m_list;
-    TranslatorFake* m_translator;
+    IKXTrans* m_translator;
 };
 
 // Ids the tests give their devices and amplifiers (braced, upper case).
