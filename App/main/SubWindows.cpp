@@ -1,5 +1,8 @@
 #include "SubWindows.h"
 
+#include "ClockSetupDlg.h"
+#include "NetworkSetupDlg.h"
+
 #include <QCloseEvent>
 
 namespace {
@@ -37,7 +40,7 @@ constexpr DialogClassRow dialogRow(const char* className)
 const DialogClassRow dialogClassTable[] = {
     dialogRow<SubWindowPlaceholder>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
-    dialogRow<SubWindowPlaceholder>("NetworkSetupDlg"),
+    dialogRow<NetworkSetupDlg>("NetworkSetupDlg"),
     dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
     dialogRow<SubWindowPlaceholder>("GpiDlg"),
     dialogRow<SubWindowPlaceholder>("UserDefinedManagerDlg"),
@@ -67,7 +70,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NotifyMessageDlg, "NotifyMessageDlg"),
     row<SubWindowPlaceholder>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
+    row<ClockSetupDlg>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
 
 const DialogClassRow& dialogClassRow(const char* className)
