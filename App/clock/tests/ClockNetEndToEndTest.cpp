@@ -1,7 +1,8 @@
-// The clock dialog against the document made through the registry, which
-// makes the Translator, and two simulated devices on loopback: OK writes the
-// record, the Translator sends the clock and the daylight-saving rule to both
-// devices, and their results close the dialog.
+// The clock and network setup dialogs against the document made through the
+// registry, which makes the Translator, and simulated devices on loopback:
+// the clock dialog's OK sends the clock and the daylight-saving rule to both
+// devices, whose results close it; the network dialog moves a device to a new
+// address.
 #include "ClockNetTestSupport.h"
 
 #include "ClockSetupDlg.h"
@@ -9,6 +10,7 @@
 #include "DocTestSupport.h"
 #include "DocumentLists.h"
 #include "MyMessageBox.h"
+#include "NetworkSetupDlg.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
 
@@ -18,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpSocket>
 
 namespace {
 
@@ -34,7 +38,7 @@ QByteArray weekPoint(quint16 month, quint16 week, quint16 weekday, quint16 hour)
     return point;
 }
 
-class ClockEndToEnd : public DocFixture {
+class ClockNetEndToEnd : public DocFixture {
 protected:
     void SetUp() override
     {
@@ -56,11 +60,12 @@ protected:
         EXPECT_EQ(sim.deviations(), QStringList());
     }
 
-    // Two simulated "TestAmp" devices, discovered into the document and present.
-    bool startAndDiscover()
+    // Simulated "TestAmp" devices, discovered into the document and present;
+    // the suite's adapter is at 127.0.0.1.
+    bool startAndDiscover(QList<SimDeviceProfile> profiles)
     {
-        for (int n = 0; n < 2; ++n) {
-            SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
+        const int count = int(profiles.size());
+        for (SimDeviceProfile& profile : profiles) {
             profile.identity[0].second = QStringLiteral("TestAmp");
             sim.addDevice(profile);
         }
@@ -74,7 +79,7 @@ protected:
             || !trans)
             return false;
         KXIpInfo adapter;
-        adapter.record()->ip = loopback(2);
+        adapter.record()->ip = loopback(1);
         adapter.record()->netmask = 0xFF000000u;
         adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
         if (FAILED(trans->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()))
@@ -83,17 +88,39 @@ protected:
         return waitFor([&] {
             QCoreApplication::processEvents();
             const auto devices = documentDevices(list.get());
-            return devices.size() == 2 && mainUnitStatus(list.get(), devices.at(0).id) == 1
-                   && mainUnitStatus(list.get(), devices.at(1).id) == 1;
+            if (devices.size() != count)
+                return false;
+            for (const DocumentDevice& device : devices) {
+                if (mainUnitStatus(list.get(), device.id) != 1)
+                    return false;
+            }
+            return true;
         });
+    }
+
+    // The model's description names where its fixed address and its DHCP
+    // switch lie: memory 1, component 10, element 3, parameters 2 and 1.
+    void describeNetworkParameters()
+    {
+        QFile file(dir.filePath("app/Devices/TestAmp"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        text.replace("</DeviceDescription>",
+                     "<Desc><Prm id=\"devSetupNetworkDhcpOn\" mem=\"1\" address=\"10/3/0/0/1/0\"/>"
+                     "<Prm id=\"devSetupNetworkIpAddress\" mem=\"1\" address=\"10/3/0/0/2/0\"/></Desc>\n"
+                     "</DeviceDescription>");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
     }
 
     DeviceSimulator sim;
 };
 
-TEST_F(ClockEndToEnd, OkSendsTheClockAndTheRuleToBothDevicesAndClosesOnTheirAnswers)
+TEST_F(ClockNetEndToEnd, OkSendsTheClockAndTheRuleToBothDevicesAndClosesOnTheirAnswers)
 {
-    ASSERT_TRUE(startAndDiscover());
+    ASSERT_TRUE(
+        startAndDiscover({SimDeviceProfile::numbered(0, loopback(10)), SimDeviceProfile::numbered(1, loopback(11))}));
     ClockSetupDlg dialog(nullptr, "ClockSetupDlg");
     // The main window's sink hands every notification on in the broadcast.
     sink1.onNotify = [&](const Note& note) {
@@ -138,6 +165,47 @@ TEST_F(ClockEndToEnd, OkSendsTheClockAndTheRuleToBothDevicesAndClosesOnTheirAnsw
         EXPECT_EQ(state.dstEnd.toHex(), weekPoint(10, 255, 0, 3).toHex());
         EXPECT_EQ(state.dstOffset, 60);
     }
+}
+
+TEST_F(ClockNetEndToEnd, ADeviceTakesTheNewAddressAndAnswersThere)
+{
+    describeNetworkParameters();
+    SimDeviceProfile profile = SimDeviceProfile::numbered(0, loopback(2));
+    // Unit address 0100 (memory 1), then the identifiers 10, 3, 0, 0 and 2.
+    profile.addressParameter = QByteArray::fromHex("0100"
+                                                   "0000000a"
+                                                   "0003"
+                                                   "0000"
+                                                   "0000"
+                                                   "0002");
+    // The fixture model has no version description: only an "R" version
+    // passes the screening of the device list.
+    for (auto& item : profile.identity) {
+        if (item.first == QLatin1String("PVER"))
+            item.second = QStringLiteral("R1.20");
+    }
+    ASSERT_TRUE(startAndDiscover({profile}));
+    NetworkSetupDlg dialog(nullptr, "NetworkSetupDlg");
+    {
+        ModalAnswers unexpected;
+        ASSERT_TRUE(dialog.initialize(init.get()));
+        EXPECT_EQ(unexpected.seen, QStringList());
+    }
+    dialog.show();
+    ASSERT_EQ(dialog.currentAddress(), loopback(2));
+    EXPECT_TRUE(dialog.lineEdit4->isEnabled());
+    dialog.lineEdit4->setText("3");
+    ModalAnswers answers({ModalAnswers::press(MyButton::Yes)});
+    dialog.pushButtonOK->click();
+    EXPECT_EQ(answers.seen.size(), 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return sim.profile(0).address == loopback(3);
+    }));
+    QTcpSocket there;
+    there.connectToHost(QHostAddress(loopback(3)), sim.port());
+    EXPECT_TRUE(there.waitForConnected(kWaitMs));
 }
 
 } // namespace
