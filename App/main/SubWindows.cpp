@@ -1,7 +1,9 @@
 #include "SubWindows.h"
 
 #include "AboutDlg.h"
+#include "ClockSetupDlg.h"
 #include "FirmwareUpdateDlg.h"
+#include "NetworkSetupDlg.h"
 #include "PreferencesDlg.h"
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
@@ -75,7 +77,7 @@ void loadTreeView(QWidget* window, QDomElement element)
 const DialogClassRow dialogClassTable[] = {
     dialogRow<PreferencesDlg>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
-    dialogRow<SubWindowPlaceholder>("NetworkSetupDlg"),
+    dialogRow<NetworkSetupDlg>("NetworkSetupDlg"),
     dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
     dialogRow<SubWindowPlaceholder>("GpiDlg"),
     dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
@@ -105,7 +107,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NotifyMessageDlg, "NotifyMessageDlg"),
     row<SubWindowPlaceholder>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
+    row<ClockSetupDlg>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
 
 const DialogClassRow& dialogClassRow(const char* className)

@@ -1,76 +1,13 @@
 #include "ClockSetup.h"
 
+#include "ZoneDstRule.h"
+
 #include <QDateTime>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 
 namespace {
-
-// A transition as the zone's rule states it: in the local wall-clock time
-// that was in force just before it.
-struct RuleDate {
-    QDate date;
-    QTime time;
-};
-
-// A rule in force shifts into and out of daylight saving once a year each; a
-// zone that does not within this span has no daylight saving in force.
-constexpr qint64 searchSpanDays = 400;
-// "Last" and "Fourth" are told apart over this many years: in a month of 30 or
-// 31 days the last of a weekday falls after the 28th at least once in seven.
-constexpr int yearsToTellLast = 7;
-
-enum class Kind { IntoDaylight, OutOfDaylight };
-
-bool isKind(const QTimeZone::OffsetData& t, Kind kind)
-{
-    return (t.daylightTimeOffset != 0) == (kind == Kind::IntoDaylight);
-}
-
-std::optional<QTimeZone::OffsetData> nextOfKind(const QTimeZone& zone, const QDateTime& after, Kind kind)
-{
-    const QDateTime limit = after.addDays(searchSpanDays);
-    QDateTime from = after;
-    for (;;) {
-        const QTimeZone::OffsetData t = zone.nextTransition(from);
-        if (!t.atUtc.isValid() || t.atUtc > limit || t.atUtc <= from)
-            return std::nullopt;
-        if (isKind(t, kind))
-            return t;
-        from = t.atUtc;
-    }
-}
-
-RuleDate wallClockBefore(const QTimeZone& zone, const QDateTime& atUtc)
-{
-    const int offsetBefore = zone.offsetFromUtc(atUtc.addSecs(-1));
-    const QDateTime local = atUtc.addSecs(offsetBefore);
-    return {local.date(), local.time()};
-}
-
-// The week list of the clock dialog: 0 to 3 the first to the fourth, 5 the last.
-BYTE weekIndex(const QTimeZone& zone, const QTimeZone::OffsetData& first, Kind kind)
-{
-    const int firstWeek = (wallClockBefore(zone, first.atUtc).date.day() - 1) / 7;
-    QTimeZone::OffsetData t = first;
-    for (int year = 0; year < yearsToTellLast; ++year) {
-        if ((wallClockBefore(zone, t.atUtc).date.day() - 1) / 7 == 4)
-            return 5;
-        const std::optional<QTimeZone::OffsetData> next = nextOfKind(zone, t.atUtc, kind);
-        if (!next)
-            break;
-        t = *next;
-    }
-    return BYTE(firstWeek);
-}
-
-BYTE weekDayIndex(const QDate& date)
-{
-    return BYTE(date.dayOfWeek() % 7); // 0 is Sunday
-}
 
 // The byte fields of the record and the attributes that carry them.
 struct ByteField {
@@ -135,36 +72,27 @@ HRESULT CClockSetup::resetToDefaults()
     tagKXCLOCK& r = *m_info.record();
     r = tagKXCLOCK{};
     r.dstByDay = 1;
-    if (!m_zone.isValid() || !m_zone.hasDaylightTime())
+    const std::optional<ZoneDstRule> rule = zoneDstRule(m_zone);
+    if (!rule)
         return S_OK;
 
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const std::optional<QTimeZone::OffsetData> start = nextOfKind(m_zone, now, Kind::IntoDaylight);
-    const std::optional<QTimeZone::OffsetData> end = nextOfKind(m_zone, now, Kind::OutOfDaylight);
-    if (!start || !end)
-        return S_OK;
-
-    const int offsetMinutes = std::abs(start->daylightTimeOffset) / 60;
-    r.dstEnable = offsetMinutes != 0 ? 1 : 0;
-    r.dstOffsetHour = BYTE(offsetMinutes / 60);
-    r.dstOffsetMinute = BYTE(offsetMinutes % 60);
-
-    const RuleDate from = wallClockBefore(m_zone, start->atUtc);
-    const RuleDate to = wallClockBefore(m_zone, end->atUtc);
-    r.dstStartHour = BYTE(from.time.hour());
-    r.dstStartMinute = BYTE(from.time.minute());
-    r.dstEndHour = BYTE(to.time.hour());
-    r.dstEndMinute = BYTE(to.time.minute());
+    r.dstEnable = rule->offsetMinutes != 0 ? 1 : 0;
+    r.dstOffsetHour = BYTE(rule->offsetMinutes / 60);
+    r.dstOffsetMinute = BYTE(rule->offsetMinutes % 60);
+    r.dstStartHour = BYTE(rule->startTime.hour());
+    r.dstStartMinute = BYTE(rule->startTime.minute());
+    r.dstEndHour = BYTE(rule->endTime.hour());
+    r.dstEndMinute = BYTE(rule->endTime.minute());
 
     // Week mode: the rules zones state are "the n-th (or last) weekday of a
     // month", which a day of the month cannot express from one year to the next.
     r.dstByDay = 0;
-    r.dstDates[0] = BYTE(from.date.month() - 1);
-    r.dstDates[1] = weekIndex(m_zone, *start, Kind::IntoDaylight);
-    r.dstDates[2] = weekDayIndex(from.date);
-    r.dstDates[3] = BYTE(to.date.month() - 1);
-    r.dstDates[4] = weekIndex(m_zone, *end, Kind::OutOfDaylight);
-    r.dstDates[5] = weekDayIndex(to.date);
+    r.dstDates[0] = BYTE(rule->startDate.month() - 1);
+    r.dstDates[1] = BYTE(rule->startWeek);
+    r.dstDates[2] = BYTE(weekDayIndex(rule->startDate));
+    r.dstDates[3] = BYTE(rule->endDate.month() - 1);
+    r.dstDates[4] = BYTE(rule->endWeek);
+    r.dstDates[5] = BYTE(weekDayIndex(rule->endDate));
     return S_OK;
 }
 

@@ -302,10 +302,45 @@ void DeviceSimulator::pollOnce()
         else if (connection->fd >= 0 && !connection->out.isEmpty())
             writeConnection(*connection);
     }
+    moveToConfiguredAddresses();
     m_connections.erase(
         std::remove_if(m_connections.begin(), m_connections.end(), [](const auto& c) { return c->fd < 0; }),
         m_connections.end());
     changed();
+}
+
+void DeviceSimulator::moveToConfiguredAddresses()
+{
+    for (size_t d = 0; d < m_devices.size(); ++d) {
+        Device& device = *m_devices[d];
+        const quint32 address = device.logic.configuredAddress();
+        if (address == 0 || address == device.logic.profile().address)
+            continue;
+        const bool answering = std::any_of(m_connections.begin(), m_connections.end(), [&](const auto& c) {
+            return c->fd >= 0 && c->device == int(d) && !c->out.isEmpty();
+        });
+        if (answering)
+            continue;
+        const int on = 1;
+        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const sockaddr_in own = endpoint(address, m_port);
+        if (listener < 0 || ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
+            || ::bind(listener, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0
+            || ::listen(listener, 8) != 0) {
+            int failed = listener;
+            closeFd(failed);
+            deviation(QStringLiteral("device %1 cannot listen at %2").arg(d).arg(simDottedAddress(address)));
+            device.logic.setAddress(address);
+            continue;
+        }
+        closeFd(device.listener);
+        device.listener = listener;
+        for (auto& connection : m_connections) {
+            if (connection->device == int(d) && connection->fd >= 0)
+                dropConnection(*connection);
+        }
+        device.logic.setAddress(address);
+    }
 }
 
 void DeviceSimulator::handleWake()

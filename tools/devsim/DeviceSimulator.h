@@ -123,6 +123,10 @@ private:
     void sendDatagram(int device, const SimRecord& record, const QByteArray& destinationMac, quint32 to,
                       quint16 toPort);
     void sendDueMeters(qint64 nowMs);
+    // A device whose address parameter names a new address moves there once
+    // its answers are out: it listens at the new address and drops its
+    // connections, as a device restarting its network would.
+    void moveToConfiguredAddresses();
     void dropConnection(Connection& connection);
     void deviation(const QString& text);
     [[nodiscard]] Connection* connectionOf(int device);

@@ -27,6 +27,11 @@ struct SimDeviceProfile {
     QList<QPair<QString, QString>> identity;
     // Files the device holds, by device path ("g:\AMP01\...").
     QMap<QString, QByteArray> files;
+    // The fixed-address parameter as sent without its index word: the unit
+    // address and the first five identifier words. Empty: the device keeps
+    // its address. Otherwise, once indices 0 to 3 hold the four octets of
+    // another address, the device moves there.
+    QByteArray addressParameter;
 
     // Device number n (from 0) at address, with a plausible identity.
     [[nodiscard]] static SimDeviceProfile numbered(int n, quint32 address);
@@ -58,6 +63,10 @@ public:
     explicit SimDevice(const SimDeviceProfile& profile);
 
     [[nodiscard]] const SimDeviceProfile& profile() const { return m_profile; }
+    // The address the fixed-address parameter names; 0 while any of its four
+    // octets is unset or the profile names no such parameter.
+    [[nodiscard]] quint32 configuredAddress() const;
+    void setAddress(quint32 address) { m_profile.address = address; }
     [[nodiscard]] const QByteArray& wireMac() const { return m_wireMac; }
 
     // A new TCP connection starts with the control connection closed.

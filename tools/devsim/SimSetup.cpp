@@ -83,3 +83,21 @@ QList<SimBlock> SimDevice::identifyCommand(const SimRecord& request, SimTranspor
         return {{SimParam::u32(kSimRefused), SimParam::u16(0)}};
     return {{SimParam::u32(kSimOk), SimParam::u16(m_setup.identify)}};
 }
+
+quint32 SimDevice::configuredAddress() const
+{
+    if (m_profile.addressParameter.isEmpty())
+        return 0;
+    quint32 address = 0;
+    for (quint32 octet = 0; octet < 4; ++octet) {
+        QByteArray key = m_profile.addressParameter;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            key.append(char((octet >> shift) & 0xFF));
+        const auto it = m_parameters.constFind(key);
+        // An octet goes as a 16-bit value, high byte 0.
+        if (it == m_parameters.cend() || it->second.size() != 2)
+            return 0;
+        address = (address << 8) | quint8(it->second.at(1));
+    }
+    return address;
+}

@@ -372,6 +372,42 @@ TEST_F(MainCommandsTest, TheWordClockMenuRunsTheWordClockDialog)
     EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("WordClockDlg:run")));
 }
 
+// The clock and network setup commands open the real dialogs; the clock
+// dialog is held, and hears the document, only while it runs.
+TEST_F(MainCommandsTest, ClockAndNetworkSetupOpenTheirRealDialogs)
+{
+    QStringList opened;
+    bool heldWhileRunning = false;
+    const auto closeNext = [&] {
+        QTimer::singleShot(0, window.get(), [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            opened << (modal ? QString::fromLatin1(modal->metaObject()->className()) : QString());
+            heldWhileRunning = window->subWindow(SubWindowId::ClockSetupDlg) == modal;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        });
+    };
+    closeNext();
+    window->actionClock->trigger();
+    EXPECT_TRUE(heldWhileRunning);
+    EXPECT_FALSE(window->subWindow(SubWindowId::ClockSetupDlg));
+    // Without a Translator there is no address to show: the network dialog
+    // is not shown. The Translator double gives it one.
+    window->actionIPAddress->trigger();
+    EXPECT_EQ(opened, QStringList{"ClockSetupDlg"});
+    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
+    window.reset();
+    registerDocument(true);
+    window = std::make_unique<CommandWindow>();
+    ASSERT_TRUE(window->startedUp());
+    window->show();
+    SubWindowPlaceholder::journal.clear();
+    closeNext();
+    window->actionIPAddress->trigger();
+    EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg"}));
+    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
+}
+
 TEST_F(MainCommandsTest, AFirmwareFolderWithoutItsPartsIsRefused)
 {
     const QString folder = dir.filePath(QStringLiteral("fw"));
