@@ -104,6 +104,10 @@ bool CDeviceMatchingDialog::loadSource(const QString& deviceGuid)
 
 bool CDeviceMatchingDialog::areaPermitted(const GUID& area)
 {
+    // The null GUID is nobody logged on as well as the built-in
+    // administrator: every area is open only without access management.
+    if (user.record()->id == GUID_NULL)
+        return !usesAccessManagement(eventList.get());
     DWORD rights = 0;
     return getUserRights(eventList, user.record()->id, area, rights) && (rights & matchRight) != 0;
 }
@@ -204,7 +208,9 @@ bool CDeviceMatchingDialog::fillCandidates()
                 continue;
             auto* row = new SortedListViewItem(devListView, wideToString(area.name));
             row->setExpanded(true);
-            row->setDisabled(true);
+            // Not selectable rather than disabled: a disabled row would
+            // disable its device rows with it.
+            row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
             areaRows.insert(guidToString(area.id), row);
         }
     }

@@ -6,6 +6,7 @@
 #include "KXData.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
+#include "PasteDlg.h"
 #include "SharedGuids.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
@@ -49,6 +50,7 @@ CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* ic
         setColumnWidth(column, columnLooks[column].width);
     // The model pictures are 68 x 16; smaller ones keep their size.
     setIconSize(QSize(68, 16));
+    buildCompatibilityTable();
     hideColumn(DecimalIdColumn);
     hideColumn(PathColumn);
     header()->setStretchLastSection(false);
@@ -76,8 +78,7 @@ CTreeDeviceListView::~CTreeDeviceListView()
 {
     delete unmatchedItem;
     unmatchedItem = nullptr;
-    delete pasteDialog;
-    pasteDialog = nullptr;
+    delete pasteDialog.data();
 }
 
 // ---- building -------------------------------------------------------------------------------

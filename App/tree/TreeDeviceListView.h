@@ -20,12 +20,13 @@
 
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 
 class CTreeContext;
 class CTreeDevice;
 class QContextMenuEvent;
-class QDialog;
+class PasteDlg;
 struct TreeDragInfo;
 
 class CTreeDeviceListView : public CTreeListView {
@@ -136,6 +137,21 @@ public:
     [[nodiscard]] bool allOutsideUnmatched(const QStringList& paths);
     [[nodiscard]] bool isOutsideUnmatched(const QTreeWidgetItem* item) const;
 
+    // The device dialogs of the context menu, each run modally next to the
+    // clicked row (item, may be null). matchDevice refreshes the row of the
+    // matched device; copyItem copies everything without showing the dialog
+    // when all is set; pasteItems pastes the copy buffer into the target
+    // paths ("<device>/<amp or null GUID>"), shown as a preview or at once as
+    // the buffer asks. A paste whose online targets have not all answered
+    // when it returns keeps its dialog until they have or time out.
+    void matchDevice(const QString& deviceGuid, QTreeWidgetItem* item);
+    bool copyItem(const QString& path, bool all, QTreeWidgetItem* item);
+    void pasteItems(const QStringList& paths, QTreeWidgetItem* item);
+    // The open paste dialog, null when none.
+    [[nodiscard]] PasteDlg* openPasteDialog() const;
+    // Series -> model names of the master and slave descriptions.
+    [[nodiscard]] const QMap<QString, QStringList>& compatibilityTable() const { return seriesModels; }
+
     // The commands of the context menu that the selection actions reach.
     bool insertNewDevices(const QStringList& paths);
     void deleteSelected(const QStringList& paths);
@@ -188,8 +204,11 @@ private:
     bool identifyPending = false;
     QString boldPath;
     int clickedColumn = 0;
-    // The paste dialog while it is open.
-    QDialog* pasteDialog = nullptr;
+    void buildCompatibilityTable();
+    void placeNextTo(QTreeWidgetItem* item, QWidget* dialog);
+
+    // The paste dialog while it is open or its results are awaited.
+    QPointer<PasteDlg> pasteDialog;
     bool moving = false;
     QMap<QString, QStringList> seriesModels;
     // The button of the last press: a click arrives after the release.

@@ -2,12 +2,15 @@
 // widget hands over, one table row per event.
 #include "TreeDeviceListView.h"
 
+#include "PasteDlg.h"
+
 #include "GuidLiteral.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
+#include "PasteDlg.h"
 #include "SharedGuids.h"
 #include "TreeIconManager.h"
 #include "TreeListViewItem.h"
@@ -335,6 +338,8 @@ void CTreeDeviceListView::raiseDeviceLost(const QString& deviceGuid, const QStri
 
 void CTreeDeviceListView::onResult(const QString& path, const KXRESULT& result)
 {
+    if (pasteDialog)
+        pasteDialog->onSyncResult(path, result);
     if (result.guid == DocGuid::Identify && result.result == 0) {
         const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(firstPathPart(path)) : nullptr;
         if (!entry || !iconManager())

@@ -141,6 +141,7 @@ public:
     [[nodiscard]] IKXEventList* eventList() const { return m_eventList.get(); }
     [[nodiscard]] IKXClientServices* clientServices() const { return m_clientServices.get(); }
     [[nodiscard]] IKXTrans* translator() const { return m_translator.get(); }
+    [[nodiscard]] IUnknown* document() const { return m_document.get(); }
     // The tab widget given at construction, whichever widget holds the view now.
     [[nodiscard]] QWidget* owner() const { return m_owner; }
 
