@@ -4,6 +4,7 @@
 #include "CopyDlg.h"
 #include "CustomCheckListItem.h"
 #include "PasteTestSupport.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,10 @@ TEST_F(CopyDialog, TreeComesFromTheCopyComponents)
     // empty one first.
     EXPECT_EQ(treeLines(*dialog.listViewParameter).join(QLatin1Char('\n')).toStdString(),
               "Current parameter[]\n Processors[]\n  Amp[1/1]\n  Outs[2/1]\n Amp Control[1]\n Out[2]");
+
+    dialog.show();
+    QDir().mkpath(QString::fromUtf8(TARNEL_PASTE_SCREENSHOT_DIR));
+    EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(TARNEL_PASTE_SCREENSHOT_DIR) + QStringLiteral("/CopyDlg.png")));
 
     CopyDlg none;
     ASSERT_TRUE(none.setup(host(), deviceId(2)));

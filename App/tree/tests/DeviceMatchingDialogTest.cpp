@@ -5,6 +5,9 @@
 #include "DeviceMatchingDialog.h"
 #include "MessageBoxScript.h"
 #include "SharedGuids.h"
+#include "TestPaths.h"
+
+#include <QDir>
 
 #include <tuple>
 
@@ -186,6 +189,11 @@ TEST_F(DeviceMatching, CandidatesAreTheFreeDevicesOfTheModelInPermittedAreas)
     EXPECT_TRUE(dialog.txtDevAreaName->isHidden());
     EXPECT_FALSE(dialog.devListView->topLevelItem(0)->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(dialog.pushButtonOnOK->isEnabled());
+
+    dialog.show();
+    QDir().mkpath(QString::fromUtf8(TARNEL_TREE_SCREENSHOT_DIR));
+    EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(TARNEL_TREE_SCREENSHOT_DIR) +
+                                   QStringLiteral("/DeviceMatchingDialog.png")));
 }
 
 TEST_F(DeviceMatching, SourceWithoutAreaIsRefusedWhileTheProjectUsesAccessManagement)
