@@ -192,8 +192,8 @@ TEST_F(DeviceMatching, CandidatesAreTheFreeDevicesOfTheModelInPermittedAreas)
 
     dialog.show();
     QDir().mkpath(QString::fromUtf8(TARNEL_TREE_SCREENSHOT_DIR));
-    EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(TARNEL_TREE_SCREENSHOT_DIR) +
-                                   QStringLiteral("/DeviceMatchingDialog.png")));
+    EXPECT_TRUE(dialog.grab().save(QString::fromUtf8(TARNEL_TREE_SCREENSHOT_DIR)
+                                   + QStringLiteral("/DeviceMatchingDialog.png")));
 }
 
 TEST_F(DeviceMatching, SourceWithoutAreaIsRefusedWhileTheProjectUsesAccessManagement)
