@@ -751,3 +751,39 @@ TEST_F(ServerOnDocument, TheComponentLinkMenuOffersTheLinksAComponentMayJoin)
     EXPECT_EQ(menuOf(amp3, true),
               "Global Link: | Link1 8001 off checked | Add Group 8000 off | Local Link: | Add Group 4000 on");
 }
+
+TEST_F(ServerOnDocument, ASelectedLinksMembersAreMarkedInTheWindows)
+{
+    ASSERT_EQ(insertDevice(kFormDev2), S_OK);
+    CWidgetMng* window = openPanel("GroupGainPanel.ui");
+    ASSERT_NE(window->formWidget(), nullptr);
+    const QString mem = ampOf(kFormDev1) + "/1";
+    tagKXLINK link{};
+    link.type = 1;
+    int number = 0;
+    ASSERT_TRUE(mng->insertLink(mem, &link, &number));
+    tagKXLINK_ITEM gain{};
+    stringToGuid(kFormDev1, gain.device);
+    gain.mem = 1;
+    gain.prm = kGain;
+    ASSERT_TRUE(mng->insertLinkItem(mem + "/" + QString::number(number), &gain));
+    const auto marked = [&] {
+        QStringList names;
+        for (QWidget* widget : window->formWidget()->findChildren<QWidget*>()) {
+            if (widget->property("drawPrmLinkFrame").toBool())
+                names << widget->objectName();
+        }
+        return names;
+    };
+    const QString linkPath = mem + "/" + QString::number(number);
+    mng->selectLinkGroup(1, linkPath);
+    EXPECT_TRUE(marked().isEmpty()) << "shown from the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(marked(), (QStringList{"gainText", "gainUp"})) << "the controls bound to the member";
+    // Category 4 only clears; an unknown one clears and shows nothing.
+    for (int category : {4, 1, 9}) {
+        mng->selectLinkGroup(category, linkPath);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marked().isEmpty(), category != 1) << category;
+    }
+}
