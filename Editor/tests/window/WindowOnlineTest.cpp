@@ -152,4 +152,23 @@ TEST_F(WindowOnline, APeakHoldResetReachesEveryOnlineDevice)
     }));
 }
 
+TEST_F(WindowOnline, AMeterIsPolledWhileAnyWindowShowsIt)
+{
+    ASSERT_EQ(devices.size(), 2);
+    goOnline(devices[0]);
+    const QString cpt = ampOf(devices[0]) + "/1/1";
+    mng->meterSubscribe(cpt, 3, true);
+    mng->meterSubscribe(cpt, 3, true);
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return sim.meterBlocks(0).contains(3);
+    })) << "the device streams the meter";
+    mng->meterSubscribe(cpt, 3, false);
+    mng->meterSubscribe(cpt, 3, false);
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !sim.meterBlocks(0).contains(3);
+    })) << "the last window's release stops it";
+}
+
 } // namespace
