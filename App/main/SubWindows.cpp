@@ -1,5 +1,7 @@
 #include "SubWindows.h"
 
+#include "DeviceInformationDlg.h"
+
 #include <QCloseEvent>
 
 namespace {
@@ -55,7 +57,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
+    row<DeviceInformationDlg>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<SubWindowPlaceholder>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
