@@ -5,6 +5,7 @@
 #include "MainTestSupport.h"
 
 #include "AppGuids.h"
+#include "DeviceInformationDlg.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "AppPreference.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QPointer>
 #include <QTest>
@@ -803,6 +805,38 @@ TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
     EXPECT_EQ(shown, QStringList{"SynchronizationDlg"});
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
     EXPECT_FALSE(window->subWindow(SubWindowId::SynchronizationDlg));
+}
+
+// The device information window is the real one; the action shows it and
+// its Close turns the action off again.
+TEST_F(MainCommandsTest, TheDeviceInformationActionShowsTheAreasDevices)
+{
+    auto* info = qobject_cast<DeviceInformationDlg*>(window->subWindow(SubWindowId::DeviceInformationDlg));
+    ASSERT_TRUE(info);
+    addOnlineDevice(3);
+    // This document holds no Translator, so the window's set-up stopped
+    // before its first fill; an area notification fills it.
+    window->documentNotify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+    window->actionDeviceInformation->setChecked(true);
+    EXPECT_TRUE(info->isVisible());
+    QCoreApplication::sendPostedEvents(info);
+    ASSERT_EQ(info->listViewDevice->topLevelItemCount(), 1);
+    EXPECT_EQ(info->listViewDevice->topLevelItem(0)->text(DeviceInformationDlg::Device), "Rack");
+    EXPECT_EQ(info->listViewDevice->topLevelItem(0)->text(DeviceInformationDlg::StateText), "On-line");
+    info->pushButtonClose->click();
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_FALSE(window->actionDeviceInformation->isChecked());
+    EXPECT_FALSE(window->toolBtnDeviceInformation->isChecked());
+}
+
+TEST_F(MainCommandsTest, AShortcutPressedInTheDeviceInformationWindowReachesTheMainWindow)
+{
+    auto* info = qobject_cast<DeviceInformationDlg*>(window->subWindow(SubWindowId::DeviceInformationDlg));
+    ASSERT_TRUE(info);
+    ASSERT_FALSE(window->actionSceneManager->isChecked());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, QStringLiteral("1"));
+    QCoreApplication::sendEvent(info, &press);
+    EXPECT_TRUE(window->actionSceneManager->isChecked());
 }
 
 } // namespace
