@@ -86,6 +86,8 @@ inline constexpr GUID Meters = kxGuid("{5E35CC79-EC27-4AA8-A4AB-D8EBECBD5EDA}");
 // Translator commands whose request results the document and its clients name.
 inline constexpr GUID Identify = kxGuid("{4A091BF7-3BEA-4DD6-8380-1363D4DB6B03}");
 inline constexpr GUID FirmwareVersion = kxGuid("{253C4BB3-2399-4051-9DDD-433A16214149}");
+// The IPv4 address the Translator knows for a device (slot 3, 4 bytes).
+inline constexpr GUID DeviceAddress = kxGuid("{58AE26F9-F1D5-4C84-BBCE-02DEFBAA15B7}");
 inline constexpr GUID GetBattery = kxGuid("{869A733A-F1C6-4B94-A166-599EC2F561BE}");
 inline constexpr GUID GetCalibration = kxGuid("{1F4DED7D-1010-44F4-82A8-A0B44FA5B6C5}");
 inline constexpr GUID GetWordClock = kxGuid("{E9982F98-44E6-4322-80AC-0821913B9742}");
