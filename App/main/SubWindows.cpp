@@ -1,5 +1,7 @@
 #include "SubWindows.h"
 
+#include "PowerSequenceSetupDlg.h"
+
 #include <QCloseEvent>
 
 namespace {
@@ -66,7 +68,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NotifyMessageDlg, "NotifyMessageDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
+    row<PowerSequenceSetupDlg>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
 

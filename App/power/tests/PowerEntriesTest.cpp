@@ -309,7 +309,7 @@ TEST_F(PowerEntries, EveryWayOfClosingAsksWhileAnEditIsMarked)
 {
     auto dialog = openDialog();
     dialog->show();
-    ASSERT_TRUE(dialog->addToCurrentLine({devicePath(2)}));
+    dialog->setEditMark(devicePath(2), true);
     ASSERT_FALSE(dialog->hasNoEditMarks());
     const QString question = QStringLiteral("Power Sequence setup has been modified.\nAre you sure you want to close "
                                             "this window?\nChanges you have made will be lost.");
