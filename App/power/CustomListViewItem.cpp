@@ -54,9 +54,9 @@ QVariant CCustomListViewItem::data(int column, int role) const
     switch (role) {
     case Qt::FontRole:
         if (m_fontWeights.contains(column) && m_fontWeights.value(column) != normalWeight) {
-            QFont font = QTreeWidgetItem::data(column, role).value<QFont>();
-            if (const QTreeWidget* list = treeWidget(); list && QTreeWidgetItem::data(column, role).isNull())
-                font = list->font();
+            // A copy of the font the cell would have, with the weight changed.
+            const QVariant own = QTreeWidgetItem::data(column, role);
+            QFont font = own.isNull() && treeWidget() ? treeWidget()->font() : own.value<QFont>();
             font.setWeight(toQtWeight(m_fontWeights.value(column)));
             return font;
         }

@@ -251,25 +251,17 @@ namespace {
 const QString powerSwitchName = QStringLiteral("Power/0/0/PowerSwitch/0");
 const QString executionName = QStringLiteral("PowerSequencer/0/0/Execution/0");
 
-void setEntryFlags(QTreeWidgetItem* item)
-{
-    item->setFlags(item->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-}
-
 } // namespace
 
-QTreeWidgetItem* PowerSequenceSetupDlg::addDeviceItem(const tagKXDEV& device, int state)
+void PowerSequenceSetupDlg::fillEntry(CCustomListViewItem* item, const QString& path, const QString& description,
+                                      const QString& name, int state)
 {
-    auto* item = new CCustomListViewItem(listViewDevice);
-    const QString path = appendPath(guidToString(device.id), QLatin1String(kxNullGuidText));
-    const QString description = wideToString(device.desc);
     cachePrmId(path, description, powerSwitchName);
     cachePrmId(path, description, executionName);
     KXPrmInfo power;
     const bool switchRead = readPrm(path, description, powerSwitchName, power);
     item->setIcon(DevName, deviceIcon(description, state));
-    item->setText(DevName, wideToString(device.label));
-    item->setText(DevId, QString::number(device.no));
+    item->setText(DevName, name);
     item->setText(DevLine, switchRead ? QStringLiteral("---") : QString());
     item->setColumnFontWeight(75, DevEdit);
     item->setText(DevPath, path);
@@ -277,9 +269,18 @@ QTreeWidgetItem* PowerSequenceSetupDlg::addDeviceItem(const tagKXDEV& device, in
     item->setText(DevConnection, QString::number(state));
     if (switchRead)
         item->setText(DevPower, QString::number(power.record()->vals[kxPrmValueSlot].value.u16 != 0 ? 2 : 0));
-    item->setExpanded(true);
-    setEntryFlags(item);
+    item->setFlags(item->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+    // Without its power switch an entry takes no part in switching or lines.
     item->setDisabled(!switchRead);
+}
+
+QTreeWidgetItem* PowerSequenceSetupDlg::addDeviceItem(const tagKXDEV& device, int state)
+{
+    auto* item = new CCustomListViewItem(listViewDevice);
+    item->setText(DevId, QString::number(device.no));
+    fillEntry(item, appendPath(guidToString(device.id), QLatin1String(kxNullGuidText)), wideToString(device.desc),
+              wideToString(device.label), state);
+    item->setExpanded(true);
     return item;
 }
 
@@ -289,23 +290,8 @@ QTreeWidgetItem* PowerSequenceSetupDlg::addAmpItem(QTreeWidgetItem* deviceItem, 
         return nullptr;
     auto* item = new CCustomListViewItem(
         deviceItem, deviceItem->childCount() > 0 ? deviceItem->child(deviceItem->childCount() - 1) : nullptr);
-    const QString path = appendPath(firstPathPart(deviceItem->text(DevPath)), guidToString(amp.id));
-    const QString description = wideToString(amp.desc);
-    cachePrmId(path, description, powerSwitchName);
-    cachePrmId(path, description, executionName);
-    KXPrmInfo power;
-    const bool switchRead = readPrm(path, description, powerSwitchName, power);
-    item->setIcon(DevName, deviceIcon(description, state));
-    item->setText(DevName, QStringLiteral("%1:").arg(int(amp.no) - 1) + wideToString(amp.label));
-    item->setText(DevLine, switchRead ? QStringLiteral("---") : QString());
-    item->setColumnFontWeight(75, DevEdit);
-    item->setText(DevPath, path);
-    item->setText(DevDescription, description);
-    item->setText(DevConnection, QString::number(state));
-    if (switchRead)
-        item->setText(DevPower, QString::number(power.record()->vals[kxPrmValueSlot].value.u16 != 0 ? 2 : 0));
-    setEntryFlags(item);
-    item->setDisabled(!switchRead);
+    fillEntry(item, appendPath(firstPathPart(deviceItem->text(DevPath)), guidToString(amp.id)), wideToString(amp.desc),
+              QStringLiteral("%1:").arg(int(amp.no) - 1) + wideToString(amp.label), state);
     return item;
 }
 
@@ -478,30 +464,35 @@ bool PowerSequenceSetupDlg::deviceItemLook(const QString& path, QString& name, Q
     return true;
 }
 
-bool PowerSequenceSetupDlg::descriptionOf(const QString& path, QString& description) const
+bool PowerSequenceSetupDlg::deviceColumn(const QString& path, int column, QString& text) const
 {
     const QTreeWidgetItem* item = findItem(listViewDevice, path);
     if (!item)
         return false;
-    description = item->text(DevDescription);
+    text = item->text(column);
     return true;
+}
+
+bool PowerSequenceSetupDlg::descriptionOf(const QString& path, QString& description) const
+{
+    return deviceColumn(path, DevDescription, description);
 }
 
 bool PowerSequenceSetupDlg::connectionState(const QString& path, int& state) const
 {
-    const QTreeWidgetItem* item = findItem(listViewDevice, path);
-    if (!item)
+    QString text;
+    if (!deviceColumn(path, DevConnection, text))
         return false;
-    state = item->text(DevConnection).toInt();
+    state = text.toInt();
     return true;
 }
 
 bool PowerSequenceSetupDlg::powerState(const QString& path, int& state) const
 {
-    const QTreeWidgetItem* item = findItem(listViewDevice, path);
-    if (!item || item->text(DevPower).isEmpty())
+    QString text;
+    if (!deviceColumn(path, DevPower, text) || text.isEmpty())
         return false;
-    state = item->text(DevPower).toInt();
+    state = text.toInt();
     return true;
 }
 

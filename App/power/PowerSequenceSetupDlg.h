@@ -194,6 +194,14 @@ protected:
 private:
     // The id of a parameter name: prmIdCache, else the description's UI
     // description (its first entry of the name, or its last one for a write).
+    // The columns of a new device-list entry but the ID, from its power switch
+    // as the document holds it.
+    void fillEntry(CCustomListViewItem* item, const QString& path, const QString& description, const QString& name,
+                   int state);
+    // The text of a column of the path's device-list item.
+    bool deviceColumn(const QString& path, int column, QString& text) const;
+    // The line each of the paths that are in a line belongs to.
+    [[nodiscard]] QMap<QString, unsigned> linesOf(const QStringList& paths) const;
     bool lookupPrmId(const QString& description, const QString& name, bool forWrite, QString& id);
     // The record's document path and address from the id; false when the
     // id's six numbers do not parse.

@@ -187,6 +187,17 @@ bool PowerSequenceSetupDlg::lineOfDevice(const QString& path, unsigned& line) co
     return false;
 }
 
+QMap<QString, unsigned> PowerSequenceSetupDlg::linesOf(const QStringList& paths) const
+{
+    QMap<QString, unsigned> lines;
+    for (const QString& path : paths) {
+        unsigned line = 0;
+        if (lineOfDevice(path, line))
+            lines.insert(path, line);
+    }
+    return lines;
+}
+
 bool PowerSequenceSetupDlg::isInAnyLine(const QString& path) const
 {
     unsigned line = 0;
@@ -371,12 +382,7 @@ bool PowerSequenceSetupDlg::addToCurrentLine(const QStringList& paths)
     unsigned delay = 0;
     if (anchor && !entries->delay(anchor->text(SeqPath), delay))
         delay = 0;
-    QMap<QString, unsigned> moves;
-    for (const QString& path : paths) {
-        unsigned from = 0;
-        if (lineOfDevice(path, from))
-            moves.insert(path, from);
-    }
+    const QMap<QString, unsigned> moves = linesOf(paths);
     const bool moveAnswer = moves.isEmpty() || confirmMove(moves, line, text);
     for (const QString& path : paths) {
         // Paths the list does not show (a foreign drop) and entries already
@@ -438,12 +444,7 @@ void PowerSequenceSetupDlg::popupMenuMove_activated(int targetId)
     PowerLine* entries = powerLine(line);
     if (!targetLine || !entries)
         return;
-    QMap<QString, unsigned> moves;
-    for (const QString& path : paths) {
-        unsigned from = 0;
-        if (lineOfDevice(path, from))
-            moves.insert(path, from);
-    }
+    const QMap<QString, unsigned> moves = linesOf(paths);
     int targetIndex = 0;
     if (!moves.isEmpty()) {
         if (!comboIndexOf(target, targetIndex) || !confirmMove(moves, target, comboBoxLine->itemText(targetIndex)))

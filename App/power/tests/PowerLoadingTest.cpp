@@ -77,10 +77,10 @@ TEST_F(PowerLoading, AnEmptyAreaStillOpensAndMissingPartsRefuse)
     Dlg bare(nullptr);
     EXPECT_FALSE(bare.initialize(nullptr, {}));
     overlay->deviceListFails = true;
-    EXPECT_FALSE(bare.initialize(&*powerDocument, {}));
+    EXPECT_FALSE(bare.initialize(&*document, {}));
     overlay->deviceListFails = false;
     overlay->selectionFails = true;
-    EXPECT_FALSE(bare.initialize(&*powerDocument, {}));
+    EXPECT_FALSE(bare.initialize(&*document, {}));
 }
 
 TEST_F(PowerLoading, ParameterIdsComeFromTheFirstEntryAndAreCachedOnlyWhenFound)
@@ -98,7 +98,7 @@ TEST_F(PowerLoading, ParameterIdsComeFromTheFirstEntryAndAreCachedOnlyWhenFound)
                " <PrmType id=\"Bad/0/0/Short/0\" address=\"17/6/0\"/>\n"
                "</UIType>\n");
     desc.close();
-    switches->switchValues.insert(devicePath(1) + QStringLiteral("/17|3/0/0/1/0/0"), 1);
+    overlay->parameterWords.insert(devicePath(1) + QStringLiteral("/17|3/0/0/1/0/0"), 1);
     auto dialog = openDialog();
 
     KXPrmInfo read;
@@ -112,8 +112,8 @@ TEST_F(PowerLoading, ParameterIdsComeFromTheFirstEntryAndAreCachedOnlyWhenFound)
     // Once cached, a write uses the read's id.
     ASSERT_TRUE(
         dialog->writePrm(devicePath(1), PowerModels::switched, QStringLiteral("Power/0/0/PowerSwitch/0"), value));
-    EXPECT_EQ(switches->writes,
-              (QStringList{devicePath(1) + "/17|6/0/0/2/0/0|16|4", devicePath(1) + "/17|3/0/0/1/0/0|16|4"}));
+    EXPECT_EQ(overlay->parameterWrites, (QStringList{devicePath(1) + "/17|6/0/0/2/0/0|select 16|0:4",
+                                                     devicePath(1) + "/17|3/0/0/1/0/0|select 16|0:4"}));
 
     // Fewer than six numbers after the first part, an unknown name, an
     // unknown model: nothing read or written.
@@ -151,7 +151,7 @@ TEST_F(PowerLoading, TheMainWindowsPreparationCarriesTheLineNumbers)
 {
     addSwitchedDevice(1, 1, QStringLiteral("Rack"), 2);
     Dlg dialog(nullptr, "PowerSequenceSetupDlg");
-    ASSERT_TRUE(dialog.setDocument(&*powerDocument, QStringLiteral("7/3/0/12")));
+    ASSERT_TRUE(dialog.setDocument(&*document, QStringLiteral("7/3/0/12")));
     QStringList lines;
     EXPECT_EQ(dialog.lineNumbers(lines), 3);
     EXPECT_EQ(lines, (QStringList{"3", "7", "12"}));

@@ -94,8 +94,8 @@ TEST_F(PowerParts, ReportsListTheEntriesWithTheirAddresses)
     addSwitchedDevice(1, 1, QStringLiteral("Rack"), 2);
     addSwitchedAmp(1, 1, 2, QStringLiteral("Right"), 2);
     addSwitchedDevice(2, 2, QStringLiteral("Desk"), 3);
-    addresses.addresses.insert(devicePath(1), 0xC0A8000A);
-    addresses.addresses.insert(deviceId(1), 0x7F00000B);
+    translator.addresses.insert(devicePath(1), 0xC0A8000A);
+    translator.addresses.insert(deviceId(1), 0x7F00000B);
     auto dialog = openDialog();
     struct Case {
         void (Dlg::*report)(const QStringList&);

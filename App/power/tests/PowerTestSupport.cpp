@@ -19,13 +19,6 @@
 
 namespace {
 
-QString addressText(const KXPRM_ID& id)
-{
-    return QStringList{QString::number(id.cpt), QString::number(id.elm), QString::number(id.x),
-                       QString::number(id.y),   QString::number(id.prm), QString::number(id.index)}
-        .join(QLatin1Char('/'));
-}
-
 QByteArray powerDescription(const QString& model, int uiType)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"" + model.toUtf8()
@@ -43,81 +36,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace
-
-// ---- SwitchEventList ----------------------------------------------------------------------
-
-HRESULT SwitchEventList::QueryInterface(REFIID riid, void** ppv)
-{
-    return answerAs<IKXEventList>(this, riid, ppv);
-}
-
-HRESULT SwitchEventList::Get(const GUID* type, tagKXSTR* path, void* out)
-{
-    if (!type || *type != DocGuid::Parameter || !out)
-        return m_next->Get(type, path, out);
-    auto* prm = static_cast<tagKXPRM*>(out);
-    const auto it =
-        switchValues.constFind(wideToString(path ? path->str : nullptr) + QLatin1Char('|') + addressText(prm->id));
-    if (it == switchValues.cend())
-        return E_FAIL;
-    prm->vals[kxPrmValueSlot].type = KXPrmType::UInt16;
-    prm->vals[kxPrmValueSlot].value.u16 = it.value();
-    return S_OK;
-}
-
-HRESULT SwitchEventList::Set(const GUID* type, tagKXSTR* path, const void* in)
-{
-    if (!type || *type != DocGuid::Parameter || !in)
-        return m_next->Set(type, path, in);
-    const auto* prm = static_cast<const tagKXPRM*>(in);
-    writes << QStringLiteral("%1|%2|%3|%4")
-                  .arg(wideToString(path ? path->str : nullptr), addressText(prm->id))
-                  .arg(prm->select)
-                  .arg(prm->vals[kxPrmValueSlot].value.u16);
-    return S_OK;
-}
-
-// ---- AddressTranslator --------------------------------------------------------------------
-
-HRESULT AddressTranslator::QueryInterface(REFIID riid, void** ppv)
-{
-    return answerAs<IKXTrans>(this, riid, ppv);
-}
-
-HRESULT AddressTranslator::Configure(const GUID* command, tagKXSTR* path, int size, void* data)
-{
-    if (!command || *command != DocGuid::DeviceAddress || size != 4 || !data)
-        return E_FAIL;
-    const auto it = addresses.constFind(wideToString(path ? path->str : nullptr));
-    if (it == addresses.cend())
-        return E_FAIL;
-    std::memcpy(data, &it.value(), sizeof(DWORD));
-    return S_OK;
-}
-
-// ---- PowerDocument ------------------------------------------------------------------------
-
-HRESULT PowerDocument::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IKXEventList)
-        return m_list->QueryInterface(riid, ppv);
-    if (riid == IID_IUnknown || riid == IID_IKXClientServices)
-        return answerAs<IKXClientServices>(this, riid, ppv);
-    return m_document->QueryInterface(riid, ppv);
-}
-
-HRESULT PowerDocument::Get(const GUID* key, tagKXSTR* path, int size, void* data)
-{
-    if (!key || *key != DocGuid::TranslatorInterface)
-        return m_services->Get(key, path, size, data);
-    if (!data || size != int(kxStrRecordSize))
-        return E_FAIL;
-    m_translator->AddRef();
-    *static_cast<IKXTrans**>(data) = m_translator;
-    return S_OK;
-}
 
 // ---- ModalAnswers -------------------------------------------------------------------------
 
@@ -207,18 +125,6 @@ void PowerFixture::SetUp()
          images.entryList({QStringLiteral("grx_*.png"), QStringLiteral("Button_PowerSwitch_*")}, QDir::Files))
         QFile::copy(images.filePath(name), appDir + QStringLiteral("/image/") + name);
     overlay->currentArea = areaGuid(1);
-    switches.emplace(&*overlay);
-    powerDocument.emplace(&*document, services.get(), &*switches, &addresses);
-}
-
-void PowerFixture::TearDown()
-{
-    EXPECT_EQ(switches ? switches->refs() : 1u, 1u);
-    EXPECT_EQ(powerDocument ? powerDocument->refs() : 1u, 1u);
-    EXPECT_EQ(addresses.refs(), 1u);
-    powerDocument.reset();
-    switches.reset();
-    AppDocFixture::TearDown();
 }
 
 QString PowerFixture::devicePath(int n)
@@ -243,7 +149,7 @@ void PowerFixture::addSwitchedDevice(int n, WORD number, const QString& label, D
 {
     addDevice(deviceId(n), areaGuid(1), label, PowerModels::switched, number);
     setEntryState(devicePath(n), state);
-    switches->switchValues.insert(
+    overlay->parameterWords.insert(
         devicePath(n) + QStringLiteral("/17|") + PowerModels::switchAddress + QStringLiteral("/0"), power);
 }
 
@@ -251,14 +157,14 @@ void PowerFixture::addSwitchedAmp(int device, int amp, WORD number, const QStrin
 {
     addAmp(deviceId(device), ampId(amp), PowerModels::switched, number, label);
     setEntryState(ampPath(device, amp), state);
-    switches->switchValues.insert(
+    overlay->parameterWords.insert(
         ampPath(device, amp) + QStringLiteral("/17|") + PowerModels::switchAddress + QStringLiteral("/0"), power);
 }
 
 std::unique_ptr<PowerSequenceSetupDlg> PowerFixture::openDialog(const QStringList& lines)
 {
     auto dialog = std::make_unique<PowerSequenceSetupDlg>(nullptr, nullptr, false, Qt::WindowFlags());
-    EXPECT_TRUE(dialog->initialize(&*powerDocument, lines));
+    EXPECT_TRUE(dialog->initialize(&*document, lines));
     return dialog;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The power-on sequence dialog against the whole document in this process:
 // authored device models with and without the power switch in their UI
-// descriptions, the power switch values the document would hold, the
-// addresses the Translator would know, and answers to the boxes the dialog
-// asks, given as a user would give them.
+// descriptions, the power switch values the document would hold (the event
+// list overlay's parameter words), the addresses the Translator would know
+// (the Translator fake's), and answers to the boxes the dialog asks, given
+// as a user would give them.
 
 #include "AppDocTestSupport.h"
 
@@ -14,85 +15,10 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 class PowerSequenceSetupDlg;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// The document's event list with the power switch parameter answered here:
-// reads from switchValues by "<document path>|<cpt/elm/x/y/prm/index>", a
-// missing key failing as the document fails for a record it does not hold;
-// writes recorded. Everything else goes to the next list. Owned by the test.
-class SwitchEventList final : public IKXEventList {
-public:
-    explicit SwitchEventList(IKXEventList* next) : m_next(next) {}
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_next->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_next->EndUpdate(); }
-    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override;
-    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override { return m_next->GetList(type, path, out); }
-    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_next->SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
-    {
-        return m_next->Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override { return m_next->Remove(type, path, in); }
-
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
-
-    QMap<QString, WORD> switchValues;
-    // "<document path>|<address>|<select>|<value>" per parameter write.
-    QStringList writes;
-
-private:
-    IKXEventList* m_next;
-    KXRefCount m_refs;
-};
-
-// The Translator as far as the dialog asks it directly: the IPv4 address of
-// a device key from addresses; any other key or command fails.
-class AddressTranslator final : public IKXTrans {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT Configure(const GUID* command, tagKXSTR* path, int size, void* data) override;
-    HRESULT Query(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-    HRESULT Request(const GUID*, tagKXSTR*, int, void*) override { return E_NOTIMPL; }
-
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
-
-    QMap<QString, DWORD> addresses;
-
-private:
-    KXRefCount m_refs;
-};
-
-// The document as the main window hands it over, with the two above in place
-// of the event list and the Translator.
-class PowerDocument final : public ForwardingServices {
-public:
-    PowerDocument(IUnknown* document, IKXClientServices* services, SwitchEventList* list, AddressTranslator* translator)
-        : ForwardingServices(services), m_document(document), m_list(list), m_translator(translator)
-    {
-    }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
-
-private:
-    IUnknown* m_document;
-    SwitchEventList* m_list;
-    AddressTranslator* m_translator;
-};
 
 // Answers the modal windows that open while it lives, one step each, in
 // order, from inside their own loops; `passOver` is left alone, and a window
@@ -139,7 +65,6 @@ public:
 
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A device of the switched model in the current area with its own entry
     // in `state`, its power switch read as `power`.
@@ -156,8 +81,4 @@ protected:
     static QStringList columnTexts(const QTreeWidget* list, int column);
     // Selects exactly the rows of the paths in the list, the buttons following.
     static void selectPaths(PowerSequenceSetupDlg& dialog, QTreeWidget* list, const QStringList& paths);
-
-    std::optional<SwitchEventList> switches;
-    AddressTranslator addresses;
-    std::optional<PowerDocument> powerDocument;
 };
