@@ -543,6 +543,9 @@ private:
     void readToolWindowState(const QDomElement& element);
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
+    // The power lines of the power-on sequence dialog (decimal texts), kept
+    // from one opening to the next; the project does not hold them.
+    QStringList m_powerLineNumbers;
     QPointer<AutoIpAssignPlaceholder> m_autoIpAssignDlg;
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;

@@ -12,6 +12,7 @@
 #include "KXInfo.h"
 #include "LanguageDlg.h"
 #include "NotifyEvent.h"
+#include "PowerSequenceSetupDlg.h"
 #include "SyncDirect.h"
 #include "SharedGuids.h"
 #include "TestPaths.h"
@@ -201,7 +202,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        registerDocument();
+        registerDocument(withDoubles);
         SubWindowPlaceholder::resetScript();
         window = std::make_unique<CommandWindow>();
         ASSERT_TRUE(window->startedUp());
@@ -267,6 +268,8 @@ protected:
     }
 
     std::unique_ptr<CommandWindow> window;
+    // Register the Translator and editor doubles beside the document.
+    bool withDoubles = false;
 };
 
 TEST_F(MainCommandsTest, SceneLinksSortByNumberAndTheMenuCountsTheSeparator)
@@ -837,6 +840,44 @@ TEST_F(MainCommandsTest, AShortcutPressedInTheDeviceInformationWindowReachesTheM
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, QStringLiteral("1"));
     QCoreApplication::sendEvent(info, &press);
     EXPECT_TRUE(window->actionSceneManager->isChecked());
+}
+
+// The power-on sequence dialog is the real one, held while it runs, and the
+// lines it ends with are the ones it starts with the next time.
+// With the Translator (a double) that the dialog needs.
+class PowerSequenceCommand : public MainCommandsTest {
+protected:
+    PowerSequenceCommand() { withDoubles = true; }
+};
+
+TEST_F(PowerSequenceCommand, TheDialogRunsAndItsLinesComeBack)
+{
+    QList<QStringList> shownLines;
+    QList<bool> tracked;
+    QPointer<PowerSequenceSetupDlg> last;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<PowerSequenceSetupDlg*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == last)
+            return;
+        last = dialog;
+        tracked << (window->subWindow(SubWindowId::PowerSequenceSetupDlg) == dialog);
+        QStringList lines;
+        dialog->lineNumbers(lines);
+        shownLines << lines;
+        // Asked again while it runs: nothing more opens.
+        window->openPowerSequenceSetupDialog();
+        dialog->pushButtonAddLine->click();
+        dialog->pushButtonAddLine->click();
+        dialog->pushButtonClose->click();
+    });
+    driver.start(0);
+    window->openPowerSequenceSetupDialog();
+    EXPECT_FALSE(window->subWindow(SubWindowId::PowerSequenceSetupDlg));
+    window->openPowerSequenceSetupDialog();
+    EXPECT_EQ(shownLines, (QList<QStringList>{{"1"}, {"1", "2", "3"}}));
+    EXPECT_EQ(tracked, (QList<bool>{true, true}));
+    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("PowerSequenceSetupDlg:run")));
 }
 
 } // namespace
