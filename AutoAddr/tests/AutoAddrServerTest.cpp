@@ -44,6 +44,11 @@ QString classesValue(const QString& path, const char* name = nullptr)
     return status == ERROR_SUCCESS ? QString::fromLocal8Bit(text) : QString();
 }
 
+const QString clsidText = QStringLiteral("{162EFE29-74D7-412C-88C1-D28850F15691}");
+const QString progId = QStringLiteral("Auto IP Address Assigner");
+
+} // namespace
+
 class AutoAddrServer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,11 +75,6 @@ protected:
     QTemporaryDir dir;
     QString registry;
 };
-
-const QString clsidText = QStringLiteral("{162EFE29-74D7-412C-88C1-D28850F15691}");
-const QString progId = QStringLiteral("Auto IP Address Assigner");
-
-} // namespace
 
 TEST_F(AutoAddrServer, RegistersItselfAndIsCreatedThroughTheRegistry)
 {

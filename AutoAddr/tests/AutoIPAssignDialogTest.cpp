@@ -14,9 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-class DialogTest : public ::testing::Test {
+class AutoIPAssignDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,9 +44,7 @@ protected:
     CAutoIPAssignDialog* dialog = nullptr;
 };
 
-} // namespace
-
-TEST_F(DialogTest, TheTemplatesControlsAnswerToTheirIds)
+TEST_F(AutoIPAssignDialogTest, TheTemplatesControlsAnswerToTheirIds)
 {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Auto IP Address Assigner"));
     EXPECT_EQ(dialog->size(), QSize(431, 317));
@@ -93,7 +89,7 @@ TEST_F(DialogTest, TheTemplatesControlsAnswerToTheirIds)
     EXPECT_TRUE(dialog->grab().save(shots + QStringLiteral("/AutoIPAssignDialog.png")));
 }
 
-TEST_F(DialogTest, TypingAndLeavingFieldsRunsTheirRules)
+TEST_F(AutoIPAssignDialogTest, TypingAndLeavingFieldsRunsTheirRules)
 {
     server->SelectAdapter(1);
     showActive();
@@ -116,7 +112,7 @@ TEST_F(DialogTest, TypingAndLeavingFieldsRunsTheirRules)
     EXPECT_EQ(end->text(), QStringLiteral("1"));
 }
 
-TEST_F(DialogTest, TheButtonsReportTheirCodes)
+TEST_F(AutoIPAssignDialogTest, TheButtonsReportTheirCodes)
 {
     showActive();
     control<QPushButton>(1015)->click();
@@ -137,7 +133,7 @@ TEST_F(DialogTest, TheButtonsReportTheirCodes)
     EXPECT_EQ(server->ShowDialog(1), S_OK);
 }
 
-TEST_F(DialogTest, ACallbackMayLetTheServerGoWhileItIsTold)
+TEST_F(AutoIPAssignDialogTest, ACallbackMayLetTheServerGoWhileItIsTold)
 {
     callback.onButton = [this](LONG) { server.reset(); };
     QPointer<CAutoIPAssignDialog> held(dialog);
