@@ -110,6 +110,15 @@ TEST_F(AutoIPAssignDialogTest, TypingAndLeavingFieldsRunsTheirRules)
     // Leaving the empty end copies the fourth octet.
     control(1004)->setFocus();
     EXPECT_EQ(end->text(), QStringLiteral("1"));
+
+    // What is typed into the NIC list's edit field adds no adapter.
+    auto* nics = control<QComboBox>(1000);
+    nics->setFocus();
+    QTest::keyClicks(nics->lineEdit(), "eth9");
+    QTest::keyClick(nics->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(nics->count(), 3);
+    EXPECT_EQ(nics->currentIndex(), 1);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(AutoIPAssignDialogTest, TheButtonsReportTheirCodes)
