@@ -509,8 +509,8 @@ protected:
     int syncDialogFlag = 0;
     bool subWindowsCreated = false;
     CNicList adapters;
-    // Room for what the address server writes per adapter, which is more
-    // than a MAC address (see IIPAdrsAssign::GetAdapterInfo).
+    // The hardware address of each adapter, in slots of ipAdapterMacSlot
+    // bytes (see IIPAdrsAssign::GetAdapterInfo).
     QByteArray adapterMacs;
     int selectedAdapter = 0;
     DWORD selectedAdapterIp = 0;

@@ -51,8 +51,9 @@ public:
     }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
-    HRESULT SetParams(DWORD start, DWORD last) override
+    HRESULT SetParams(BYTE a, BYTE b, BYTE c, BYTE d, BYTE last) override
     {
+        const DWORD start = DWORD(a) << 24 | DWORD(b) << 16 | DWORD(c) << 8 | d;
         calls << QStringLiteral("range:%1:%2").arg(start, 8, 16, QLatin1Char('0')).arg(last);
         return S_OK;
     }
@@ -61,7 +62,10 @@ public:
         calls << QStringLiteral("start");
         return S_OK;
     }
-    HRESULT Stop(LONG) override { return S_OK; }
+    HRESULT Stop(BYTE) override { return S_OK; }
+    HRESULT GetRange(DWORD*, DWORD*, BYTE*) override { return S_OK; }
+    HRESULT ShowDialog(BYTE) override { return S_OK; }
+    HRESULT SetCallback(IUnknown*) override { return S_OK; }
     HRESULT SelectAdapter(LONG n) override
     {
         if (n >= 0 && n < adapters.size())
@@ -86,7 +90,7 @@ public:
         *mask = a.systemMask;
         return S_OK;
     }
-    HRESULT GetCounter(LONG* count, LONG) override
+    HRESULT GetCounter(LONG* count, BYTE) override
     {
         *count = 0;
         return S_OK;
