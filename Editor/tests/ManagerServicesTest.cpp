@@ -300,4 +300,48 @@ TEST_F(ManagerServices, TheMainProgramIsAskedToGoOnlineOrOffline)
     }
 }
 
+TEST_F(ManagerServices, AnUnreadableSceneLinkListOrDescriptionLeavesTheRestListed)
+{
+    const QString app = folder.filePath("app");
+    setenv("TARNEL_APPDIR", app.toLocal8Bit().constData(), 1);
+    host.onGetList = [](const GUID& type, const QString& path, void* out) -> HRESULT {
+        if (type == DocGuid::Device) {
+            auto* list = static_cast<tagKXDEVS*>(out);
+            list->count = 1;
+            list->items = taskArray<tagKXDEV>(1);
+            stringToGuid(kDev1, list->items[0].id);
+            stringToGuid(kArea, list->items[0].area);
+            list->items[0].desc = toWideString(QStringLiteral("NoSuchModel"));
+            return S_OK;
+        }
+        if (type == DocGuid::Amplifier) {
+            auto* list = static_cast<tagKXAMPS*>(out);
+            list->count = 1;
+            list->items = taskArray<tagKXAMP>(1);
+            stringToGuid(kAmp1, list->items[0].id);
+            return S_OK;
+        }
+        if (type == DocGuid::Scene && same(path, kDev1 + "/" + kAmp1)) {
+            auto* list = static_cast<tagKXSCNS*>(out);
+            list->count = 1;
+            list->items = taskArray<tagKXSCN>(1);
+            list->items[0].no = 4;
+            list->items[0].label = toWideString(QStringLiteral("Evening"));
+            return S_OK;
+        }
+        return E_FAIL; // the scene links among them
+    };
+    ASSERT_EQ(start(), S_OK);
+    SCENE_RECALL_LIST recall;
+    ASSERT_TRUE(mng()->getSceneRecallList(kArea, recall));
+    ASSERT_EQ(recall.size(), 1);
+    EXPECT_EQ(recall[0].kind, 1);
+    EXPECT_EQ(recall[0].number, 4);
+    EXPECT_EQ(recall[0].name, "Evening");
+    SCENE_STORE_LIST store;
+    EXPECT_TRUE(mng()->getSceneStoreList(kArea, store));
+    EXPECT_TRUE(store.isEmpty()) << "a device without its description offers no store";
+    unsetenv("TARNEL_APPDIR");
+}
+
 } // namespace services

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMetaMethod>
 
 #include <cstring>
@@ -352,6 +353,47 @@ TEST_F(WindowOnHost, ANewLocalComponentLinkTakesTheFlagsItsRestrictionsChoose)
         EXPECT_EQ(written.type, 1);
     }
     unsetenv("TARNEL_APPDIR");
+}
+
+// Every memory link of a group takes one entry, tested by its first link;
+// an entry whose items cannot be read stays disabled.
+TEST_F(WindowOnHost, AComponentLinkEntryWhoseItemsCannotBeReadStaysDisabled)
+{
+    const QString memory = kHostDev + "/" + kHostAmp + "/2";
+    host.onGetList = [memory](const GUID& type, const QString& path, void* out) -> HRESULT {
+        if (type == DocGuid::Link && path.compare(memory, Qt::CaseInsensitive) == 0) {
+            auto* list = static_cast<tagKXLINKS*>(out);
+            list->count = 4;
+            list->items = static_cast<tagKXLINK*>(CoTaskMemAlloc(4 * sizeof(tagKXLINK)));
+            std::memset(static_cast<void*>(list->items), 0, 4 * sizeof(tagKXLINK));
+            const DWORD numbers[4][3] = {{1, 5, 1}, {2, 5, 1}, {3, 6, 0}, {4, 0, 1}}; // id, group, marker
+            for (int i = 0; i < 4; ++i) {
+                list->items[i].id = numbers[i][0];
+                list->items[i].cLinkId = numbers[i][1];
+                list->items[i].type = LONG(numbers[i][2]);
+            }
+            return S_OK;
+        }
+        if (type == DocGuid::SameCptLink) {
+            static_cast<tagKXLINKS*>(out)->count = 0;
+            return S_OK;
+        }
+        return E_FAIL; // the links' items among them
+    };
+    startWithRole(0);
+    auto window = panel(componentMap);
+    CCptLinkMng links(window.get(), mng(), kHostArea, memory + "/5", true);
+    QList<QMenu*> menus;
+    QList<int> local;
+    QList<int> global;
+    QMenu* top = links.buildMenu(menus, local, global, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(local, QList<int>{5}) << "one entry for the two links of group 5; marker 0 and group 0 give none";
+    QMenu* localPart = top->actions().value(1)->menu();
+    ASSERT_NE(localPart, nullptr);
+    EXPECT_EQ(localPart->actions().value(0)->text(), "Link5");
+    EXPECT_FALSE(localPart->actions().value(0)->isEnabled());
+    qDeleteAll(menus);
 }
 
 // The controls hide or lock a parameter only on their own face; the window
