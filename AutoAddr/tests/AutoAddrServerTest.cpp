@@ -148,7 +148,11 @@ TEST_F(AutoAddrServer, InANamespaceItListsEachAddressOfAnInterfaceWithItsFirstAd
 // As ./run starts it: the build's servers registered, the program started.
 TEST_F(AutoAddrServer, TheMainProgramCreatesTheServerAndListsItsAdapters)
 {
-    ASSERT_EQ(runRegsvr({"/s", QString::fromUtf8(AUTOADDR_DOC_SERVER), QString::fromUtf8(AUTOADDR_SERVER)}), 0);
+    // The servers ./run registers: a main window without its Translator
+    // stops at the tree window's error box.
+    ASSERT_EQ(runRegsvr({"/s", QString::fromUtf8(AUTOADDR_DOC_SERVER), QString::fromUtf8(AUTOADDR_TRANSLATOR),
+                         QString::fromUtf8(AUTOADDR_SERVER)}),
+              0);
     QDir(dir.path()).mkpath(QStringLiteral("documents"));
     QDir(dir.path()).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
