@@ -1,5 +1,7 @@
 #include "WidgetCatalogue.h"
 
+#include "ColorEllipse.h"
+#include "ColorFrame.h"
 #include "RelativeControlWidget.h"
 
 #include <QPixmap>
@@ -46,9 +48,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEPullDownMenu", nullptr, 0, 0},
     {"KXEChannelSelectMenu", nullptr, 0, 0},
     {"KXEColorLine", nullptr, 0, 0},
-    {"KXEColorFrame", nullptr, 0, 0},
+    {"KXEColorFrame", &make<KXEColorFrame>, 100, 60},
     {"KXEColorBox", nullptr, 0, 0},
-    {"KXEColorEllipse", nullptr, 0, 0},
+    {"KXEColorEllipse", &make<KXEColorEllipse>, 60, 60},
     {"KXEWideLevelMeter", nullptr, 0, 0},
     {"KXEGainReductionMeter", nullptr, 0, 0},
     {"KXELibraryArea", nullptr, 0, 0},

@@ -38,7 +38,8 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     QStringList names;
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
-    EXPECT_EQ(names.join(' ').toStdString(), "KXEValueText KXEValueGraph KXERelativeStepButton");
+    EXPECT_EQ(names.join(' ').toStdString(),
+              "KXEColorFrame KXEColorEllipse KXEValueText KXEValueGraph KXERelativeStepButton");
     QWidget parent;
     for (QDesignerCustomWidgetInterface* w : widgets) {
         SCOPED_TRACE(w->name().toStdString());
@@ -99,4 +100,36 @@ TEST(WidgetPlugin, StockLoaderBuildsAFormWithStoredProperties)
     EXPECT_EQ(button->property("widgetIndex").toInt(), 4);
     EXPECT_EQ(button->property("offButtonColor").value<QColor>(), QColor(0x80, 0x00, 0x00));
     EXPECT_EQ(button->property("parameterType").toInt(), 2);
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheShapesWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Shapes.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* frame = top->findChild<QWidget*>("panelFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->metaObject()->className(), "KXEColorFrame");
+    EXPECT_STREQ(frame->metaObject()->superClass()->className(), "CustomColorFrame");
+    EXPECT_EQ(frame->geometry(), QRect(5, 6, 90, 70));
+    EXPECT_EQ(frame->property("frameColor").value<QColor>(), QColor(0, 128, 255));
+    EXPECT_EQ(frame->property("topLineWidth").toUInt(), 2u);
+    EXPECT_EQ(frame->property("rightLineWidth").toUInt(), 4u);
+    EXPECT_EQ(frame->property("bottomLineWidth").toUInt(), 1u);
+    EXPECT_EQ(frame->property("rightLineColor").toString(), "255,0,0");
+    EXPECT_TRUE(frame->property("insideDense").toBool());
+    EXPECT_EQ(frame->property("insideColor").value<QColor>(), QColor(16, 32, 48));
+
+    auto* ellipse = top->findChild<QWidget*>("lampRing");
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_STREQ(ellipse->metaObject()->className(), "KXEColorEllipse");
+    EXPECT_EQ(ellipse->geometry(), QRect(100, 10, 60, 40));
+    EXPECT_EQ(ellipse->property("topLineWidth").toUInt(), 5u);
+    EXPECT_EQ(ellipse->property("lineType").toInt(), 3);
+    // The gradient settings are stored by older forms and do nothing.
+    EXPECT_EQ(ellipse->property("gradMode").toInt(), 0);
+    EXPECT_FALSE(ellipse->property("drawSelectFrame").toBool());
 }
