@@ -139,9 +139,10 @@ void KXEBaseSlider::widgetCategory(const QWidget* widget, int, bool* same)
 
 void KXEBaseSlider::setPrmInfo(const QStringList& info)
 {
-    if (info.size() > 8 && info[1] == QLatin1String("-805") && info[2] == QLatin1String("0")
-        && info[8] == QLatin1String("Attenuation"))
-        m_attenuation = true;
+    // Follows every descriptor: a fader bound to another parameter must not
+    // keep printing the attenuation labels.
+    m_attenuation = info.size() > 8 && info[1] == QLatin1String("-805") && info[2] == QLatin1String("0")
+                    && info[8] == QLatin1String("Attenuation");
     KXERangeControlWidget::setPrmInfo(info);
     postLayoutRequest();
 }

@@ -15,10 +15,11 @@ const QString kUnitAddress = QStringLiteral("_0_7_0_0_4_");
 
 // A delay fader over 0 to 1 s in microseconds whose scale is in `unit`.
 struct DelayRig : FaderRig<KXEDelayFader> {
-    explicit DelayRig(int unit, int notchNumber = 0) : FaderRig<KXEDelayFader>(0, notchNumber)
+    explicit DelayRig(int unit, int notchNumber = 0, const char* maximum = "1000000")
+        : FaderRig<KXEDelayFader>(0, notchNumber)
     {
         fader->setNamedAddress(kDelayAddress);
-        fader->setPrmInfo(prmInfoList(6, "0", "1000000", "0", "1", "0"));
+        fader->setPrmInfo(prmInfoList(6, "0", maximum, "0", "1", "0"));
         fader->setNamedAddressListStr(QStringLiteral("_7_0_0_2_,_7_0_0_3_,_7_0_0_4_"));
         // Wider than the six units, to reach one that does not exist.
         fader->setPrmInfoList(QStringList{"2"} + prmInfoList(3, "0", "9", "0", "1", QString::number(unit)));
@@ -33,6 +34,7 @@ TEST(DelayFader, ItsScaleIsInTheDelayUnit)
         int unit;
         int notchNumber;
         QStringList labels;
+        const char* maximum = "1000000";
     };
     const Case cases[] = {
         // Samples count at 48000 per second until the host gives the rate.
@@ -40,10 +42,12 @@ TEST(DelayFader, ItsScaleIsInTheDelayUnit)
         {"milliseconds", 0, 1, {"1000", "500", "0"}},
         {"metres", 2, 0, {"343.6", "0"}},
         {"no unit", 6, 0, {"", ""}},
+        // Past 32 bits in the middle: 4000 s times the notch count.
+        {"long", 0, 3, {"4e+06", "3e+06", "2e+06", "1e+06", "0"}, "4000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DelayRig rig(c.unit, c.notchNumber);
+        DelayRig rig(c.unit, c.notchNumber, c.maximum);
         EXPECT_EQ(rig.labels(), c.labels);
     }
 }

@@ -117,7 +117,7 @@ TEST(FaderLaws, AOneStepFrequencyRangeLaysOut)
     EXPECT_EQ(p, 7);
 }
 
-TEST(FaderLaws, TheAttenuationScaleHasItsNineLabelsOnlyWithSevenNotches)
+TEST(FaderLaws, TheAttenuationScaleHasItsNineLabelsOnlyWithSevenNotchesAndItsOwnParameter)
 {
     const QStringList attenuation = [] {
         QStringList info = prmInfoList(3, "-805", "0", "0", "1", "0");
@@ -127,6 +127,16 @@ TEST(FaderLaws, TheAttenuationScaleHasItsNineLabelsOnlyWithSevenNotches)
     FaderRig<> fixed(0, 7);
     fixed.describe(attenuation);
     EXPECT_EQ(fixed.labels(), (QStringList{"0", "-10", "-20", "-30", "-40", "-50", "-60", "-70", "-INFINITY"}));
+
+    // Bound to another parameter of the same range, the fader labels it by
+    // the host's texts.
+    QStringList level = attenuation;
+    level[8] = QStringLiteral("Level");
+    fixed.host.formatValue = [](const KXPRM_VAL& v) { return QStringLiteral("t%1").arg(v.value.i32); };
+    fixed.describe(level);
+    EXPECT_FALSE(fixed.fader->isAttenuationScale());
+    EXPECT_EQ(fixed.labels().size(), 9);
+    EXPECT_EQ(fixed.labels().first(), "t0");
 
     FaderRig<> hosted(0, 3);
     hosted.host.formatValue = [](const KXPRM_VAL& v) { return QStringLiteral("t%1").arg(v.value.i32); };
