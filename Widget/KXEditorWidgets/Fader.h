@@ -54,7 +54,7 @@ class KXEBaseSlider : public KXERangeControlWidget {
     Q_PROPERTY(QColor thumbColor READ knobColor WRITE setKnobColor)
     Q_PROPERTY(bool showScale READ isShownScale WRITE setShownScale)
     Q_PROPERTY(bool fillBackground READ isFillBackground WRITE setFillBackground)
-    Q_PROPERTY(QStringList convertWidgetList READ convertWidgetList)
+    Q_PROPERTY(QStringList convertWidgetList READ convertWidgetList DESIGNABLE false)
     Q_DISABLE_COPY(KXEBaseSlider)
 
 public:
