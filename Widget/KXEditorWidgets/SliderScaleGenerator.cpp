@@ -91,13 +91,13 @@ QString KXESliderScaleGenerator::shortenMidLabel(const QString& first, const QSt
     return text;
 }
 
-KXESliderScaleGenerator::Pieces KXESliderScaleGenerator::measure() const
+KXESliderScaleGenerator::RenderedLabels KXESliderScaleGenerator::measure() const
 {
     QString first = m_leftText;
     QString last = m_rightText;
     shortenRangeLabels(first, last);
     const bool vertical = m_direction == 0;
-    Pieces out;
+    RenderedLabels out;
     int w = vertical ? 0 : m_size.width();
     int h = vertical ? m_size.height() : 0;
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it) {
@@ -109,18 +109,18 @@ KXESliderScaleGenerator::Pieces KXESliderScaleGenerator::measure() const
             text = last;
         else
             text = shortenMidLabel(first, last, it.value());
-        QPixmap piece;
-        drawBitmapText(text, piece);
+        QPixmap rendered;
+        drawBitmapText(text, rendered);
         int offset = 0;
         if (vertical) {
-            w = std::max(w, piece.width() + 2);
-            offset = it.key() - piece.height() / 2 - 2;
+            w = std::max(w, rendered.width() + 2);
+            offset = it.key() - rendered.height() / 2 - 2;
         } else {
-            h = std::max(h, piece.height() + 2);
-            offset = it.key() - piece.width() / 2 - 1;
+            h = std::max(h, rendered.height() + 2);
+            offset = it.key() - rendered.width() / 2 - 1;
         }
-        if (piece.width() > 0)
-            out.pieces.insert(offset, piece);
+        if (rendered.width() > 0)
+            out.rendered.insert(offset, rendered);
     }
     out.size = QSize(w, h);
     return out;
@@ -128,13 +128,13 @@ KXESliderScaleGenerator::Pieces KXESliderScaleGenerator::measure() const
 
 bool KXESliderScaleGenerator::buildPixmap(QPixmap& pixmap)
 {
-    const Pieces m = measure();
+    const RenderedLabels m = measure();
     if (m.size.isEmpty())
         return false;
     pixmap = transparentPixmap(m.size);
     {
         QPainter painter(&pixmap);
-        for (auto it = m.pieces.cbegin(); it != m.pieces.cend(); ++it) {
+        for (auto it = m.rendered.cbegin(); it != m.rendered.cend(); ++it) {
             if (m_direction == 0)
                 painter.drawPixmap(m.size.width() - it.value().width() - 1, it.key(), it.value());
             else
@@ -164,16 +164,16 @@ QString KXEMeterScaleGenerator::cacheKey() const
     return parts.join(QLatin1Char('@'));
 }
 
-KXESliderScaleGenerator::Pieces KXEMeterScaleGenerator::measure() const
+KXESliderScaleGenerator::RenderedLabels KXEMeterScaleGenerator::measure() const
 {
-    Pieces out;
+    RenderedLabels out;
     int w = 0;
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it) {
-        QPixmap piece;
-        drawBitmapText(it.value(), piece);
-        if (piece.width() > 0) {
-            w = std::max(w, piece.width());
-            out.pieces.insert(it.key(), piece);
+        QPixmap rendered;
+        drawBitmapText(it.value(), rendered);
+        if (rendered.width() > 0) {
+            w = std::max(w, rendered.width());
+            out.rendered.insert(it.key(), rendered);
         }
     }
     out.size = QSize(w, m_size.height());
@@ -182,12 +182,12 @@ KXESliderScaleGenerator::Pieces KXEMeterScaleGenerator::measure() const
 
 bool KXEMeterScaleGenerator::buildPixmap(QPixmap& pixmap)
 {
-    const Pieces m = measure();
+    const RenderedLabels m = measure();
     if (m.size.isEmpty())
         return false;
     pixmap = transparentPixmap(m.size);
     QPainter painter(&pixmap);
-    for (auto it = m.pieces.cbegin(); it != m.pieces.cend(); ++it) {
+    for (auto it = m.rendered.cbegin(); it != m.rendered.cend(); ++it) {
         const int x = m_scalePosition != 0 ? 0 : m.size.width() - it.value().width();
         painter.drawPixmap(x, it.key(), it.value());
     }

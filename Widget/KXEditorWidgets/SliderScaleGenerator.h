@@ -31,11 +31,11 @@ public:
 protected:
     // The rendered labels by their offset along the scale, and the scale's
     // size.
-    struct Pieces {
-        QMap<int, QPixmap> pieces;
+    struct RenderedLabels {
+        QMap<int, QPixmap> rendered;
         QSize size;
     };
-    [[nodiscard]] virtual Pieces measure() const;
+    [[nodiscard]] virtual RenderedLabels measure() const;
     // Every label and its position, "@"-joined, for the keys.
     [[nodiscard]] QString labelKey() const;
 
@@ -55,7 +55,7 @@ public:
     bool buildPixmap(QPixmap& pixmap) override;
 
 protected:
-    [[nodiscard]] Pieces measure() const override;
+    [[nodiscard]] RenderedLabels measure() const override;
 
 private:
     int m_scalePosition;

@@ -28,10 +28,10 @@ QImage glyphs(const QString& text)
 QStringList renderedAs(const OpenGenerator& g, const QStringList& candidates)
 {
     QStringList out;
-    for (const QPixmap& piece : g.measure().pieces) {
+    for (const QPixmap& rendered : g.measure().rendered) {
         QString match = QStringLiteral("?");
         for (const QString& c : candidates)
-            if (piece.toImage().convertToFormat(QImage::Format_ARGB32) == glyphs(c))
+            if (rendered.toImage().convertToFormat(QImage::Format_ARGB32) == glyphs(c))
                 match = c;
         out << match;
     }
