@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QMap>
 #include <QWidget>
 
 #include <memory>
@@ -32,14 +33,32 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEColorEllipseProperty", &makeDialog<KXEColorEllipseProperty>},
 };
 
+QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()
+{
+    static QMap<QString, PropertyDialogRegistry::DialogCreator> added;
+    return added;
+}
+
 } // namespace
+
+void PropertyDialogRegistry::setDialogCreator(const QString& className, DialogCreator creator)
+{
+    if (creator)
+        addedDialogs().insert(className, std::move(creator));
+    else
+        addedDialogs().remove(className);
+}
 
 QDialog* PropertyDialogRegistry::create(const QString& className, QWidget* owner)
 {
     const QByteArray name = owner ? owner->objectName().toLatin1() : QByteArray();
+    const char* const ownerName = name.isEmpty() ? nullptr : name.constData();
     for (const DialogEntry& entry : kDialogs)
         if (className == QLatin1String(entry.className))
-            return entry.create(owner, name.isEmpty() ? nullptr : name.constData());
+            return entry.create(owner, ownerName);
+    const auto added = addedDialogs().constFind(className);
+    if (added != addedDialogs().cend())
+        return (*added)(owner, ownerName);
     qCInfo(lcWidgets).noquote() << QStringLiteral("no property dialog %1").arg(className);
     return nullptr;
 }

@@ -12,9 +12,17 @@ class QWidget;
 
 namespace PropertyDialogRegistry {
 
+// Builds a dialog for owner, named name (null when owner has no name).
+using DialogCreator = std::function<QDialog*(QWidget* owner, const char* name)>;
+
 // A new dialog of the class, child of owner and named after it, modal, with
 // the property dialog flags; null for a name without a dialog.
 [[nodiscard]] QDialog* create(const QString& className, QWidget* owner);
+
+// Adds a dialog under a class name that the plug-in's own table lacks, or
+// replaces what an earlier call added; an empty creator removes it again.
+// The table's own dialogs always win. GUI thread only.
+void setDialogCreator(const QString& className, DialogCreator creator);
 
 // The property-map form of an opening: builds the dialog, hands it the map,
 // calls prepare (where the owner emits prepareProperty()), runs it through

@@ -2,6 +2,7 @@
 
 #include "ColorEllipse.h"
 #include "ColorFrame.h"
+#include "Fader.h"
 #include "RelativeControlWidget.h"
 
 #include <QPixmap>
@@ -35,9 +36,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEVariableText", nullptr, 0, 0},
     {"KXEFsText", nullptr, 0, 0},
     {"KXESignDial", nullptr, 0, 0},
-    {"KXEFader", nullptr, 0, 0},
-    {"KXEFsFader", nullptr, 0, 0},
-    {"KXEDelayFader", nullptr, 0, 0},
+    {"KXEFader", &make<KXEFader>, 40, 160},
+    {"KXEFsFader", &make<KXEFsFader>, 40, 160},
+    {"KXEDelayFader", &make<KXEDelayFader>, 40, 160},
     {"KXEViewDelayButton", nullptr, 0, 0},
     {"KXEViewPEQButton", nullptr, 0, 0},
     {"KXEMessageToggleButton", nullptr, 0, 0},

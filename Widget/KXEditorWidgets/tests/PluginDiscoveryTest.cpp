@@ -39,7 +39,8 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEColorFrame KXEColorEllipse KXEValueText KXEValueGraph KXERelativeStepButton");
+              "KXEFader KXEFsFader KXEDelayFader KXEColorFrame KXEColorEllipse KXEValueText KXEValueGraph "
+              "KXERelativeStepButton");
     QWidget parent;
     for (QDesignerCustomWidgetInterface* w : widgets) {
         SCOPED_TRACE(w->name().toStdString());
@@ -132,4 +133,37 @@ TEST(WidgetPlugin, StockLoaderBuildsTheShapesWithTheirStoredProperties)
     // The gradient settings are stored by older forms and do nothing.
     EXPECT_EQ(ellipse->property("gradMode").toInt(), 0);
     EXPECT_FALSE(ellipse->property("drawSelectFrame").toBool());
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheFadersWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Faders.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* gain = top->findChild<QWidget*>("gainFader");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_STREQ(gain->metaObject()->className(), "KXEFader");
+    EXPECT_STREQ(gain->metaObject()->superClass()->className(), "KXEBaseSlider");
+    EXPECT_EQ(gain->geometry(), QRect(10, 10, 50, 170));
+    EXPECT_EQ(gain->property("namedAddress").toString(), "_0_5_0_0_1_");
+    EXPECT_EQ(gain->property("notchNumber").toInt(), 3);
+    EXPECT_EQ(gain->property("thumbColor").value<QColor>(), QColor(255, 160, 60));
+    EXPECT_EQ(gain->property("convertWidgetList").toStringList(), QStringList{"KXESignDial,Knob"});
+
+    auto* frequency = top->findChild<QWidget*>("frequencyFader");
+    ASSERT_NE(frequency, nullptr);
+    EXPECT_STREQ(frequency->metaObject()->className(), "KXEFsFader");
+    EXPECT_EQ(frequency->property("direction").toInt(), 1);
+    EXPECT_EQ(frequency->property("thumbSize").toSize(), QSize(41, 23));
+    EXPECT_EQ(frequency->property("signIndexOffset").toInt(), 2);
+
+    auto* delay = top->findChild<QWidget*>("delayFader");
+    ASSERT_NE(delay, nullptr);
+    EXPECT_STREQ(delay->metaObject()->className(), "KXEDelayFader");
+    EXPECT_FALSE(delay->property("fillBackground").toBool());
+    EXPECT_FALSE(delay->property("showScale").toBool());
+    EXPECT_EQ(delay->property("baseColor").value<QColor>(), QColor(10, 20, 30));
 }
