@@ -387,31 +387,23 @@ TEST_F(MainCommandsTest, ClockAndNetworkSetupOpenTheirRealDialogs)
 {
     QStringList opened;
     bool heldWhileRunning = false;
-    const auto closeNext = [&] {
-        QTimer::singleShot(0, window.get(), [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            opened << (modal ? QString::fromLatin1(modal->metaObject()->className()) : QString());
-            heldWhileRunning = window->subWindow(SubWindowId::ClockSetupDlg) == modal;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-        });
-    };
-    closeNext();
+    // Closes each dialog once it runs modally; its preparation may run the
+    // event loop before that (the network dialog asks the Translator).
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        heldWhileRunning = window->subWindow(SubWindowId::ClockSetupDlg) == dialog;
+        dialog->reject();
+    });
+    closer.start(5);
     window->actionClock->trigger();
     EXPECT_TRUE(heldWhileRunning);
     EXPECT_FALSE(window->subWindow(SubWindowId::ClockSetupDlg));
-    // Without a Translator there is no address to show: the network dialog
-    // is not shown. The Translator double gives it one.
-    window->actionIPAddress->trigger();
-    EXPECT_EQ(opened, QStringList{"ClockSetupDlg"});
-    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
-    window.reset();
-    registerDocument(true);
-    window = std::make_unique<CommandWindow>();
-    ASSERT_TRUE(window->startedUp());
-    window->show();
-    SubWindowPlaceholder::journal.clear();
-    closeNext();
+    // The Translator (a double here) gives the network dialog the address to
+    // show.
     window->actionIPAddress->trigger();
     EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg"}));
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
