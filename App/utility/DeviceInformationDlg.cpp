@@ -31,14 +31,14 @@ constexpr AccessRights rightViewLog = 0x08;
 constexpr int rebootColumnWidth = 52;
 const char* const geometryTag = "DeviceInformationDlg";
 
-struct ColumnSpec {
+struct ColumnLayout {
     const char* label;
     int width;
 };
 
 // The labels are plain texts: the CSV header repeats them whatever the
 // language.
-constexpr ColumnSpec columnSpecs[DeviceInformationDlg::visibleColumns] = {
+constexpr ColumnLayout columnLayouts[DeviceInformationDlg::visibleColumns] = {
     {"Reboot", 50},         {"Device", 100},         {"Model", 50},       {"ID", 50},
     {"Serial No.", 90},     {"Network Status", 120}, {"IP Address", 100}, {"MAC Address", 100},
     {"Firmware Ver.", 100}, {"NZ Card Type", 90},    {"Message", 150},
@@ -140,14 +140,14 @@ void DeviceInformationDlg::initData()
 void DeviceInformationDlg::initListView()
 {
     QStringList labels;
-    for (const ColumnSpec& spec : columnSpecs)
-        labels << QString::fromLatin1(spec.label);
+    for (const ColumnLayout& entry : columnLayouts)
+        labels << QString::fromLatin1(entry.label);
     listViewDevice->setColumnCount(visibleColumns);
     listViewDevice->setHeaderLabels(labels);
     QHeaderView* header = listViewDevice->header();
     for (int column = 0; column < visibleColumns; ++column) {
         header->setSectionResizeMode(column, QHeaderView::Interactive);
-        listViewDevice->setColumnWidth(column, columnSpecs[column].width);
+        listViewDevice->setColumnWidth(column, columnLayouts[column].width);
     }
     header->setStretchLastSection(true);
     header->setSectionsMovable(true);
