@@ -35,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class EditorWindow;
@@ -330,6 +331,13 @@ public:
 
     // The members of the document access, in the order of its table.
     enum class DocMember : int;
+
+    // Every amplifier of the devices whose area is `key`, in list order, with
+    // its device and its path; a device whose amplifiers cannot be read is
+    // passed over. `visit` returns true to end the walk. False when the
+    // device list cannot be read.
+    using AmpVisitor = std::function<bool(const tagKXDEV& device, const tagKXAMP& amp, const QString& ampPath)>;
+    bool forEachAmpOfArea(const QString& key, const AmpVisitor& visit);
 
 protected:
     // Events 1012 (a link's members to show) and 1077 (a group link to remove).

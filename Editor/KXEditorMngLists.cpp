@@ -96,59 +96,46 @@ bool CKXEditorMngCore::getPathLabel(const QString& path, QString& label)
 
 void CKXEditorMngCore::getCptList(const QString& key, int kind, QStringList& list)
 {
-    KXDevData devices;
-    if (!getDevList(devices))
-        return;
-    for (ULONG d = 0; d < devices.count(); ++d) {
-        const tagKXDEV& device = devices.items()[d];
-        if (guidToString(device.area) != key)
-            continue;
-        const QString deviceId = guidToString(device.id);
-        KXAmpData amps;
-        if (!getAmpList(deviceId, amps))
-            continue;
-        for (ULONG a = 0; a < amps.count(); ++a) {
-            const tagKXAMP& amp = amps.items()[a];
-            const QString ampPath = appendPath(deviceId, guidToString(amp.id));
-            const QString model = wideToString(amp.desc);
-            const bool rlq = model.startsWith(QLatin1String("RLQ"));
-            // deviceFilePath refuses a model key that is no plain name.
-            const QString descPath = deviceFilePath(model);
-            DevDesc desc;
-            if (descPath.isEmpty() || !desc.load(descPath) || desc.documentElement().isNull())
+    forEachAmpOfArea(key, [&](const tagKXDEV& device, const tagKXAMP& amp, const QString& ampPath) {
+        const QString model = wideToString(amp.desc);
+        const bool rlq = model.startsWith(QLatin1String("RLQ"));
+        // deviceFilePath refuses a model key that is no plain name.
+        const QString descPath = deviceFilePath(model);
+        DevDesc desc;
+        if (descPath.isEmpty() || !desc.load(descPath) || desc.documentElement().isNull())
+            return false;
+        MyMemToAttrs memAttrs;
+        desc.getMemAttrs(memAttrs);
+        MemList mems;
+        if (!getMemList(ampPath, &mems.list))
+            return false;
+        for (ULONG m = 0; m < mems.list.count; ++m) {
+            const DWORD number = mems.list.items[m].number;
+            const QString memPath = appendPath(ampPath, QString::number(number));
+            const QString attrs = memAttrs.value(QString::number(number));
+            if (kind == 0 && pathPart(attrs, storagePart) != QLatin1String("scn") && !(rlq && number == 2))
                 continue;
-            MyMemToAttrs memAttrs;
-            desc.getMemAttrs(memAttrs);
-            MemList mems;
-            if (!getMemList(ampPath, &mems.list))
+            if (kind == 1 && pathPart(attrs, labelPart) != QLatin1String("Signal Path"))
                 continue;
-            for (ULONG m = 0; m < mems.list.count; ++m) {
-                const DWORD number = mems.list.items[m].number;
-                const QString memPath = appendPath(ampPath, QString::number(number));
-                const QString attrs = memAttrs.value(QString::number(number));
-                if (kind == 0 && pathPart(attrs, storagePart) != QLatin1String("scn") && !(rlq && number == 2))
+            KXCptData cpts;
+            if (!getCpts(memPath, cpts))
+                continue;
+            for (ULONG c = 0; c < cpts.count(); ++c) {
+                const tagKXCPT& cpt = cpts.items()[c];
+                const QString cptPath = appendPath(memPath, QString::number(cpt.number));
+                if (kind == 1 && !hasCptForm(cpt))
                     continue;
-                if (kind == 1 && pathPart(attrs, labelPart) != QLatin1String("Signal Path"))
-                    continue;
-                KXCptData cpts;
-                if (!getCpts(memPath, cpts))
-                    continue;
-                for (ULONG c = 0; c < cpts.count(); ++c) {
-                    const tagKXCPT& cpt = cpts.items()[c];
-                    const QString cptPath = appendPath(memPath, QString::number(cpt.number));
-                    if (kind == 1 && !hasCptForm(cpt))
+                if (kind == 0) {
+                    QStringList offered;
+                    getParameterList(cptPath, offered);
+                    if (offered.isEmpty())
                         continue;
-                    if (kind == 0) {
-                        QStringList offered;
-                        getParameterList(cptPath, offered);
-                        if (offered.isEmpty())
-                            continue;
-                    }
-                    list << cptPath << wideToString(device.label) << wideToString(amp.label) << wideToString(cpt.label);
                 }
+                list << cptPath << wideToString(device.label) << wideToString(amp.label) << wideToString(cpt.label);
             }
         }
-    }
+        return false;
+    });
 }
 
 void CKXEditorMngCore::getParameterList(const QString& cptPath, QStringList& list)

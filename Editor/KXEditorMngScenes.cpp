@@ -41,37 +41,25 @@ bool CKXEditorMngCore::getSceneRecallList(const QString& key, SCENE_RECALL_LIST&
             list.append(entry);
         }
     }
-    KXDevData devices;
-    if (!getDevList(devices))
-        return false;
-    for (ULONG d = 0; d < devices.count(); ++d) {
-        const tagKXDEV& device = devices.items()[d];
-        if (!belongsTo(device, key))
-            continue;
-        KXAmpData amps;
-        if (!getAmpList(guidToString(device.id), amps))
-            continue;
-        for (ULONG a = 0; a < amps.count(); ++a) {
-            const tagKXAMP& amp = amps.items()[a];
-            KXScnData scenes;
-            if (!getScnList(appendPath(guidToString(device.id), guidToString(amp.id)), scenes))
-                continue;
-            for (ULONG s = 0; s < scenes.count(); ++s) {
-                const tagKXSCN& scene = scenes.items()[s];
-                SCENE_RECALL_INFO entry;
-                entry.kind = 1;
-                entry.device = device.id;
-                entry.amp = amp.id;
-                entry.deviceLabel = wideToString(device.label);
-                entry.ampLabel = wideToString(amp.label);
-                entry.scene = scene.id;
-                entry.number = int(scene.no);
-                entry.name = wideToString(scene.label);
-                list.append(entry);
-            }
+    return forEachAmpOfArea(key, [&](const tagKXDEV& device, const tagKXAMP& amp, const QString& ampPath) {
+        KXScnData scenes;
+        if (!getScnList(ampPath, scenes))
+            return false;
+        for (ULONG s = 0; s < scenes.count(); ++s) {
+            const tagKXSCN& scene = scenes.items()[s];
+            SCENE_RECALL_INFO entry;
+            entry.kind = 1;
+            entry.device = device.id;
+            entry.amp = amp.id;
+            entry.deviceLabel = wideToString(device.label);
+            entry.ampLabel = wideToString(amp.label);
+            entry.scene = scene.id;
+            entry.number = int(scene.no);
+            entry.name = wideToString(scene.label);
+            list.append(entry);
         }
-    }
-    return true;
+        return false;
+    });
 }
 
 void CKXEditorMngCore::setCurrentScene(const QString& key, const SCENE_RECALL_INFO& entry)

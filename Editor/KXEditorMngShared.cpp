@@ -200,7 +200,7 @@ bool CKXEditorMngCore::handleQuotaOk(DWORD extra)
     return userObjects + extra + 1000 < userQuota && gdiObjects + 1000 < gdiQuota;
 }
 
-bool CKXEditorMngCore::hasOnlineAmp(const QString& key)
+bool CKXEditorMngCore::forEachAmpOfArea(const QString& key, const AmpVisitor& visit)
 {
     KXDevData devices;
     if (!getDevList(devices))
@@ -214,35 +214,33 @@ bool CKXEditorMngCore::hasOnlineAmp(const QString& key)
         if (!getAmpList(deviceId, amps))
             continue;
         for (ULONG a = 0; a < amps.count(); ++a) {
-            DWORD state = 0;
-            if (getDevState(appendPath(deviceId, guidToString(amps.items()[a].id)), &state) && isActive(state))
+            if (visit(device, amps.items()[a], appendPath(deviceId, guidToString(amps.items()[a].id))))
                 return true;
         }
     }
-    return false;
+    return true;
+}
+
+bool CKXEditorMngCore::hasOnlineAmp(const QString& key)
+{
+    bool online = false;
+    forEachAmpOfArea(key, [&](const tagKXDEV&, const tagKXAMP&, const QString& ampPath) {
+        DWORD state = 0;
+        online = getDevState(ampPath, &state) && isActive(state);
+        return online;
+    });
+    return online;
 }
 
 QStringList CKXEditorMngCore::onlineList(const QString& key)
 {
     QStringList list;
-    KXDevData devices;
-    if (!getDevList(devices))
-        return list;
-    for (ULONG d = 0; d < devices.count(); ++d) {
-        const tagKXDEV& device = devices.items()[d];
-        if (guidToString(device.area) != key)
-            continue;
-        const QString deviceId = guidToString(device.id);
-        KXAmpData amps;
-        if (!getAmpList(deviceId, amps))
-            continue;
-        for (ULONG a = 0; a < amps.count(); ++a) {
-            const QString ampPath = appendPath(deviceId, guidToString(amps.items()[a].id));
-            DWORD state = 0;
-            if (getDevState(ampPath, &state))
-                list << appendPath(ampPath, QString::number(state));
-        }
-    }
+    forEachAmpOfArea(key, [&](const tagKXDEV&, const tagKXAMP&, const QString& ampPath) {
+        DWORD state = 0;
+        if (getDevState(ampPath, &state))
+            list << appendPath(ampPath, QString::number(state));
+        return false;
+    });
     return list;
 }
 

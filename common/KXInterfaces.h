@@ -93,30 +93,55 @@ public:
 KX_DECLARE_INTERFACE_ID(IKXEditor, 0x21F6A04A, 0xB8D1, 0x4CF7, 0xBD, 0xD7, 0xF2, 0x38, 0x54, 0x0F, 0x56, 0x00);
 
 // The automatic address assignment server: the computer's network adapters
-// and a DHCP service of its own on the selected one. Addresses are IPv4 values
-// with the first octet most significant, except the netmask of
-// GetAdapterInfo, which keeps the system's order (first octet least
-// significant). GUI thread of the main program.
+// and a DHCP service of its own on the selected one. Every operation returns
+// S_OK unless it says otherwise; optional outputs may be null. GUI thread of
+// the program that created it.
 class IIPAdrsAssign : public IUnknown {
 public:
-    // The range start a.b.c.F to a.b.c.lastHost.
-    virtual HRESULT SetParams(DWORD start, DWORD lastHost) = 0;
+    // The range a.b.c.d to a.b.c.endLast, taken as it comes; neither the
+    // service's search position nor the server's dialog changes.
+    virtual HRESULT SetParams(BYTE a, BYTE b, BYTE c, BYTE d, BYTE endLast) = 0;
     // S_OK when the service runs on the selected adapter, else E_FAIL.
     virtual HRESULT Start() = 0;
-    // Stops the service's timer; closes its socket when closeSocket is set.
-    virtual HRESULT Stop(LONG closeSocket) = 0;
-    // Ignored when n is not an adapter of its list.
+    // Stops the service's timer; also closes its socket when close is set.
+    virtual HRESULT Stop(BYTE close) = 0;
+    // ownAddress: the selected adapter's address, first octet in the lowest
+    // byte. span: (last octet of the end - last octet of the start) << 24.
+    // hardware: 6 bytes.
+    virtual HRESULT GetRange(DWORD* ownAddress, DWORD* span, BYTE* hardware) = 0;
+    // Shows or hides the server's dialog; S_FALSE when it has none.
+    virtual HRESULT ShowDialog(BYTE show) = 0;
+    // Keeps the object's IIPAdrsAssignCallback (or none), to which the
+    // server's dialog reports its buttons.
+    virtual HRESULT SetCallback(IUnknown* object) = 0;
+    // Ignored when n is not a position of the adapter list.
     virtual HRESULT SelectAdapter(LONG n) = 0;
     virtual HRESULT GetAdapterCount(LONG* count) = 0;
-    // The selected adapter. name: room for ipAdapterNameBytes bytes. mac:
-    // writes ipAdapterMacSlot bytes, the 6-byte MAC and two more.
+    // The selected adapter, written in argument order up to the first null
+    // output, and only when name is given: its position (-1: none), its name
+    // (name: room for ipAdapterNameBytes bytes, terminated), its address with
+    // the first octet most significant, 6 bytes of hardware address and its
+    // netmask with the first octet in the lowest byte.
     virtual HRESULT GetAdapterInfo(LONG* selected, char16_t* name, DWORD* ip, BYTE* mac, DWORD* netmask) = 0;
-    // The service's counter, set back to 0 when reset is set.
-    virtual HRESULT GetCounter(LONG* count, LONG reset) = 0;
+    // The number of acknowledged addresses; set back to 0 when reset is set.
+    virtual HRESULT GetCounter(LONG* count, BYTE reset) = 0;
 };
 KX_DECLARE_INTERFACE_ID(IIPAdrsAssign, 0xA8A82CD5, 0x2BB9, 0x45DA, 0xAB, 0xEC, 0x99, 0xA3, 0xC3, 0xA2, 0xDB, 0x92);
 inline constexpr int ipAdapterNameBytes = 512;
+inline constexpr int ipAdapterMacBytes = 6;
+// What a caller sets aside per adapter for the hardware address.
 inline constexpr int ipAdapterMacSlot = 8;
+
+// What a client of the address server may offer through SetCallback: the
+// buttons of the server's dialog (0 "Fixed", 1 "Reset", 2 "Start", 3 "Quit").
+class IIPAdrsAssignCallback : public IUnknown {
+public:
+    // Never called by the server.
+    virtual HRESULT Reserved() = 0;
+    virtual HRESULT OnButton(LONG code) = 0;
+};
+KX_DECLARE_INTERFACE_ID(IIPAdrsAssignCallback, 0x903BCF87, 0x4628, 0x434D, 0x90, 0xCE, 0x1A, 0x76, 0x00, 0x01, 0x8A,
+                        0xC7);
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop

@@ -10,6 +10,7 @@
 // QVariant need the names registered: call registerKXSignalTypes() once
 // before connecting (it may be called any number of times).
 
+#include "GuidLiteral.h"
 #include "KXRecords.h"
 #include "WinTypes.h"
 
@@ -17,6 +18,12 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+
+// What a control passes to operationType(GUID,int&) to learn how the host
+// wants it to act: the knob operation of the dials (0 rotary, 1 linear) and
+// the fader operation (0 step towards the pointer, 2 jump to it).
+inline constexpr GUID kKnobOperationType = kxGuid("{078A455F-7E68-4385-8A14-99F2D5AA8E61}");
+inline constexpr GUID kFaderOperationType = kxGuid("{1DDB9125-D399-4C86-B803-DE951AC0EDC4}");
 
 // The kind of an editor window.
 enum EDITOR_TYPE {

@@ -128,8 +128,9 @@ public:
     [[nodiscard]] static QString makeUniqueFileName(const QString& path);
 
     // Replays a key pressed in another window on this one; true when an
-    // action took it.
-    bool forwardAccelKey(const tagKXACCELKEY* key);
+    // action took it. Invokable by name for the windows of the libraries
+    // below this one.
+    Q_INVOKABLE bool forwardAccelKey(const tagKXACCELKEY* key);
     // Reads the parts of the current-state record the selector names.
     bool readCurrentState(tagKXCUR* info, DWORD selector);
     // The rights of the user's role in the area (see DECISIONS on access).
@@ -508,8 +509,8 @@ protected:
     int syncDialogFlag = 0;
     bool subWindowsCreated = false;
     CNicList adapters;
-    // Room for what the address server writes per adapter, which is more
-    // than a MAC address (see IIPAdrsAssign::GetAdapterInfo).
+    // The hardware address of each adapter, in slots of ipAdapterMacSlot
+    // bytes (see IIPAdrsAssign::GetAdapterInfo).
     QByteArray adapterMacs;
     int selectedAdapter = 0;
     DWORD selectedAdapterIp = 0;
@@ -542,6 +543,9 @@ private:
     void readToolWindowState(const QDomElement& element);
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
+    // The power lines of the power-on sequence dialog (decimal texts), kept
+    // from one opening to the next; the project does not hold them.
+    QStringList m_powerLineNumbers;
     QPointer<AutoIpAssignPlaceholder> m_autoIpAssignDlg;
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;

@@ -9,6 +9,7 @@
 #include "KXInfo.h"
 #include "LanguageDlg.h"
 #include "MyMessageBox.h"
+#include "PowerSequenceSetupDlg.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,7 +21,7 @@
 namespace {
 
 enum class Shown { Always, WhenPrepared };
-enum class After { Nothing, ReloadPanels };
+enum class After { Nothing, ReloadPanels, TakeLineNumbers };
 
 constexpr int untracked = -1;
 
@@ -71,7 +72,8 @@ const DialogRow dialogRows[] = {
     {"CustomControlManagerDlg", untracked, 0x1B0, Shown::WhenPrepared, After::ReloadPanels},
     {"KXPanelCreatorDlg", untracked, 0x1B0, Shown::WhenPrepared, After::Nothing},
     {"AccessManagementDlg", int(SubWindowId::AccessManagementDlg), 0x40001B2, Shown::Always, After::ReloadPanels},
-    {"PowerSequenceSetupDlg", int(SubWindowId::PowerSequenceSetupDlg), 0x1B0, Shown::WhenPrepared, After::Nothing},
+    {"PowerSequenceSetupDlg", int(SubWindowId::PowerSequenceSetupDlg), 0x1B0, Shown::WhenPrepared,
+     After::TakeLineNumbers},
     {"SPLibraryManagerDlg", int(SubWindowId::SPLibraryManagerDlg), 0x1B0, Shown::WhenPrepared, After::Nothing},
     {"ReconstructFromDeviceDlg", int(SubWindowId::ReconstructFromDeviceDlg), 0x1B0, Shown::WhenPrepared,
      After::Nothing},
@@ -122,8 +124,13 @@ void MainPanel::openDialog(int kind, const QString& argument)
     if (row.flags & 0x4000000)
         dialog->setModal(true);
     int result = QDialog::Rejected;
-    if (prepared || row.shown == Shown::Always)
+    const bool ran = prepared || row.shown == Shown::Always;
+    if (ran)
         result = dialog->exec();
+    // Only a dialog that ran has lines to hand back: one that failed to
+    // prepare must not empty the remembered list.
+    if (ran && row.after == After::TakeLineNumbers)
+        static_cast<PowerSequenceSetupDlg*>(dialog)->lineNumbers(m_powerLineNumbers);
     if (result == accepted && row.after == After::ReloadPanels) {
         loadPanelList();
         rebuildPanelMenu();
@@ -272,7 +279,7 @@ void MainPanel::openAccessManagementDialog()
 }
 void MainPanel::openPowerSequenceSetupDialog()
 {
-    openDialog(PowerSequenceSetup);
+    openDialog(PowerSequenceSetup, m_powerLineNumbers.join(QLatin1Char('/')));
 }
 void MainPanel::openSPLibraryManagerDialog()
 {

@@ -38,8 +38,11 @@ void MainPanel::loadAdapterList()
         return;
     }
     LONG count = 0;
-    if (FAILED(server->GetAdapterCount(&count)) || count <= 0)
+    if (FAILED(server->GetAdapterCount(&count)) || count <= 0) {
+        qCInfo(lcMain) << "the address server lists no network adapters";
         return;
+    }
+    qCInfo(lcMain) << "the address server lists" << count << "network adapters";
     // Each slot holds what the server writes for an adapter, not only the
     // six bytes of the MAC, so that the last adapter's write stays inside.
     adapterMacs = QByteArray(int(count) * ipAdapterMacSlot, '\0');
@@ -58,6 +61,7 @@ void MainPanel::loadAdapterList()
             continue;
         name[ipAdapterNameBytes / 2 - 1] = 0;
         adapters.setAdapter(filled++, QString::fromUtf16(name), ip, mac, mask, int(i));
+        qCInfo(lcMain).noquote() << "network adapter" << i << QString::fromUtf16(name);
     }
     adapters.setCount(filled);
 }
@@ -147,7 +151,8 @@ void MainPanel::startAddressServer(int entry)
     selectedAdapterIp = adapters.ipAddress(entry);
     assignStartAddress = (selectedAdapterIp & 0xFFFFFF00) | DWORD(dialog->firstHost & 0xFF);
     server->SelectAdapter(adapters.value3(entry));
-    server->SetParams(assignStartAddress, DWORD(dialog->lastHost));
+    server->SetParams(BYTE(assignStartAddress >> 24), BYTE(assignStartAddress >> 16), BYTE(assignStartAddress >> 8),
+                      BYTE(assignStartAddress), BYTE(dialog->lastHost));
     if (FAILED(server->Start()))
         dialog->dhcpServerEnable = false;
     sendPCIPadrs(entry);

@@ -2,8 +2,10 @@
 
 #include "AboutDlg.h"
 #include "ClockSetupDlg.h"
+#include "DeviceInformationDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "NetworkSetupDlg.h"
+#include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
@@ -39,6 +41,25 @@ constexpr SubWindowRow row(SubWindowId id, const char* className)
 }
 
 template <class W>
+void saveWindow(QWidget* window, QDomElement element)
+{
+    static_cast<W*>(window)->saveSettings(element);
+}
+
+template <class W>
+void loadWindow(QWidget* window, QDomElement element)
+{
+    static_cast<W*>(window)->loadSettings(element);
+}
+
+// A window that keeps its own layout in the main window's panel state.
+template <class W>
+constexpr SubWindowRow rowWithState(SubWindowId id, const char* className)
+{
+    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>, &saveWindow<W>, &loadWindow<W>};
+}
+
+template <class W>
 constexpr DialogClassRow dialogRow(const char* className)
 {
     return {className, &makeWindow<W>, &prepareWindow<W>};
@@ -64,16 +85,6 @@ bool prepareTreeView(QWidget* window, IUnknown* document, const QString&)
     return static_cast<CTreeView*>(window)->attachDocument(KXComPtr<IUnknown>(document).query<IUnknown>());
 }
 
-void saveTreeView(QWidget* window, QDomElement element)
-{
-    static_cast<CTreeView*>(window)->saveSettings(element);
-}
-
-void loadTreeView(QWidget* window, QDomElement element)
-{
-    static_cast<CTreeView*>(window)->loadSettings(element);
-}
-
 const DialogClassRow dialogClassTable[] = {
     dialogRow<PreferencesDlg>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
@@ -91,11 +102,12 @@ const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");
 } // namespace
 
 const SubWindowRow subWindowTable[subWindowCount] = {
-    {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView, &saveTreeView, &loadTreeView},
+    {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView, &saveWindow<CTreeView>,
+     &loadWindow<CTreeView>},
     row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
+    rowWithState<DeviceInformationDlg>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
     row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
@@ -106,7 +118,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NotifyMessageDlg, "NotifyMessageDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
+    row<PowerSequenceSetupDlg>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
     row<ClockSetupDlg>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
 

@@ -37,6 +37,11 @@ QVariant referenceFont(QObject* object)
 void applyFormProperty(QObject* object, const QString& name, const QDomElement& value, QWidget* topWidget)
 {
     const QString property = formPropertyName(name);
+    // Writing propertyStatus true opens the control's property dialog: a
+    // form that holds it must not open dialogs while it loads, and a later
+    // save must not write it back.
+    if (property == QLatin1String("propertyStatus"))
+        return;
     const QMetaObject* meta = object->metaObject();
     const int index = meta->indexOfProperty(property.toLatin1().constData());
     // Marked even when nothing is set below: a later save then writes the

@@ -199,8 +199,12 @@ HRESULT RecordingHost::Set(const GUID* key, tagKXSTR*, int size, void* data)
     return S_OK;
 }
 
-HRESULT RecordingHost::Notify(const GUID*, tagKXSTR*, int, void*)
+HRESULT RecordingHost::Notify(const GUID* key, tagKXSTR* path, int size, void* data)
 {
+    notifications << QStringLiteral("%1 %2 %3")
+                         .arg(key ? guidText(*key) : QStringLiteral("<null>"), DocPath::text(path))
+                         .arg(size);
+    notifyRecords << (data && size > 0 ? QByteArray(static_cast<const char*>(data), size) : QByteArray());
     return S_OK;
 }
 

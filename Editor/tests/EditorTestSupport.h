@@ -108,6 +108,9 @@ public:
     // items, in call order.
     QList<QByteArray> setRecords;
     QList<QByteArray> batches;
+    // "{key} path size" of each broadcast through Notify, and its record.
+    QStringList notifications;
+    QList<QByteArray> notifyRecords;
 
     QStringList calls;
 

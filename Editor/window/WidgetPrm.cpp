@@ -354,11 +354,9 @@ void CWidgetMng::operationType(GUID key, int& value)
 {
     if (!m_core)
         return;
-    static const GUID first = kxGuid("{078A455F-7E68-4385-8A14-99F2D5AA8E61}");
-    static const GUID second = kxGuid("{1DDB9125-D399-4C86-B803-DE951AC0EDC4}");
-    if (key == first)
+    if (key == kKnobOperationType)
         value = int(m_core->operationType1());
-    else if (key == second)
+    else if (key == kFaderOperationType)
         value = int(m_core->operationType2());
 }
 

@@ -8,7 +8,7 @@
 namespace CommandGuid {
 
 // Slot 3 and 4.
-KX_DEFINE_GUID(DeviceAddress, 0x58AE26F9, 0xF1D5, 0x4C84, 0xBB, 0xCE, 0x02, 0xDE, 0xFB, 0xAA, 0x15, 0xB7);
+inline constexpr GUID DeviceAddress = DocGuid::DeviceAddress;
 inline constexpr GUID ComponentRecord = DocGuid::Component;
 KX_DEFINE_GUID(SerialNumber, 0x1F2F69A5, 0x36D0, 0x4804, 0xBF, 0xEF, 0x6D, 0xDE, 0x46, 0xB5, 0x02, 0xFA);
 inline constexpr GUID ProgramVersion = DocGuid::FirmwareVersion;

@@ -1,14 +1,51 @@
 #include "PropDlgHelper.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QFontDialog>
 #include <QPixmap>
 #include <QPushButton>
 
+namespace {
+std::function<int(QDialog*)> g_runner;
+std::function<QColor(const QColor&, QWidget*)> g_colorChooser;
+std::function<QFont(bool*, const QFont&, QWidget*)> g_fontChooser;
+} // namespace
+
+int runPropertyDialog(QDialog* dialog)
+{
+    return g_runner ? g_runner(dialog) : dialog->exec();
+}
+
+void setPropertyDialogRunner(std::function<int(QDialog*)> runner)
+{
+    g_runner = std::move(runner);
+}
+
+QColor chooseColor(const QColor& initial, QWidget* parent)
+{
+    return g_colorChooser ? g_colorChooser(initial, parent) : QColorDialog::getColor(initial, parent);
+}
+
+QFont chooseFont(bool* ok, const QFont& initial, QWidget* parent)
+{
+    return g_fontChooser ? g_fontChooser(ok, initial, parent) : QFontDialog::getFont(ok, initial, parent);
+}
+
+void setColorChooser(std::function<QColor(const QColor&, QWidget*)> chooser)
+{
+    g_colorChooser = std::move(chooser);
+}
+
+void setFontChooser(std::function<QFont(bool*, const QFont&, QWidget*)> chooser)
+{
+    g_fontChooser = std::move(chooser);
+}
+
 void chooseColorProperty(QWidget* parent, PropertyValue& entry, QPushButton* button, QWidget* mark)
 {
     const QColor old = entry.value.value<QColor>();
-    const QColor chosen = QColorDialog::getColor(old, parent);
+    const QColor chosen = chooseColor(old, parent);
     if (!chosen.isValid() || chosen == old)
         return;
     setColorButtonIcon(button, chosen);
@@ -21,7 +58,7 @@ void chooseFontProperty(QWidget* parent, PropertyValue& entry, QWidget* mark)
 {
     const QFont old = entry.value.value<QFont>();
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, old, parent);
+    const QFont chosen = chooseFont(&ok, old, parent);
     if (!ok || chosen == old)
         return;
     entry.changed = true;

@@ -7,11 +7,15 @@
 // Qt 3 font weights map onto Qt 6's: normal (50) is QFont::Normal, light
 // (25) QFont::Light, demi-bold (63) QFont::DemiBold, bold (75) QFont::Bold.
 
+#include <QFont>
 #include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class QColor;
+class QDialog;
 class QPushButton;
 class QWidget;
 
@@ -24,6 +28,26 @@ struct PropertyValue {
 
 // Keyed by the dialog's own name for the setting.
 using PropertyMap = QMap<QString, PropertyValue>;
+
+// Every property dialog is a dialog window with a title bar and the system
+// menu, without minimise, maximise or help buttons.
+inline constexpr Qt::WindowFlags kPropertyDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+// Runs a property dialog modally and gives its result (QDialog::Accepted or
+// Rejected). Every opener goes through this, so that a runner set with
+// setPropertyDialogRunner can answer instead of exec(); an empty runner
+// restores exec(). GUI thread only.
+int runPropertyDialog(QDialog* dialog);
+void setPropertyDialogRunner(std::function<int(QDialog*)> runner);
+
+// The standard colour and font choices that every property dialog makes; an
+// empty chooser restores the toolkit's dialog. The colour chooser gives an
+// invalid colour when cancelled; the font chooser sets *ok.
+QColor chooseColor(const QColor& initial, QWidget* parent);
+QFont chooseFont(bool* ok, const QFont& initial, QWidget* parent);
+void setColorChooser(std::function<QColor(const QColor&, QWidget*)> chooser);
+void setFontChooser(std::function<QFont(bool*, const QFont&, QWidget*)> chooser);
 
 // Runs the modal colour dialog from the entry's colour; a new colour goes
 // into the entry, onto the button's swatch and marks the widget.

@@ -1,5 +1,8 @@
 #include "WidgetCatalogue.h"
 
+#include "ColorEllipse.h"
+#include "ColorFrame.h"
+#include "Fader.h"
 #include "RelativeControlWidget.h"
 
 #include <QPixmap>
@@ -33,9 +36,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEVariableText", nullptr, 0, 0},
     {"KXEFsText", nullptr, 0, 0},
     {"KXESignDial", nullptr, 0, 0},
-    {"KXEFader", nullptr, 0, 0},
-    {"KXEFsFader", nullptr, 0, 0},
-    {"KXEDelayFader", nullptr, 0, 0},
+    {"KXEFader", &make<KXEFader>, 40, 160},
+    {"KXEFsFader", &make<KXEFsFader>, 40, 160},
+    {"KXEDelayFader", &make<KXEDelayFader>, 40, 160},
     {"KXEViewDelayButton", nullptr, 0, 0},
     {"KXEViewPEQButton", nullptr, 0, 0},
     {"KXEMessageToggleButton", nullptr, 0, 0},
@@ -46,9 +49,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEPullDownMenu", nullptr, 0, 0},
     {"KXEChannelSelectMenu", nullptr, 0, 0},
     {"KXEColorLine", nullptr, 0, 0},
-    {"KXEColorFrame", nullptr, 0, 0},
+    {"KXEColorFrame", &make<KXEColorFrame>, 100, 60},
     {"KXEColorBox", nullptr, 0, 0},
-    {"KXEColorEllipse", nullptr, 0, 0},
+    {"KXEColorEllipse", &make<KXEColorEllipse>, 60, 60},
     {"KXEWideLevelMeter", nullptr, 0, 0},
     {"KXEGainReductionMeter", nullptr, 0, 0},
     {"KXELibraryArea", nullptr, 0, 0},

@@ -143,11 +143,23 @@ bool applyFaderToDial(const QWidget* fader, QWidget* dial)
 
 QImage colorKeyMaskImage(const QImage& image, const QColor& key)
 {
-    QImage out = image;
-    if (out.depth() == 16 || out.depth() == 32)
-        out = out.convertToFormat(QImage::Format_Indexed8);
-    QList<QRgb> table = out.colorTable();
     const QRgb keyRgb = key.rgb();
+    if (image.depth() == 16 || image.depth() == 32) {
+        // Compared pixel by pixel: the toolkit's own indexed conversion
+        // rounds colours to its colour cube, and the key with them.
+        const QImage source = image.convertToFormat(QImage::Format_RGB32);
+        QImage out(source.size(), QImage::Format_Indexed8);
+        out.setColorTable({QColor(Qt::color0).rgb(), QColor(Qt::color1).rgb()});
+        for (int y = 0; y < source.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            uchar* line = out.scanLine(y);
+            for (int x = 0; x < source.width(); ++x)
+                line[x] = (in[x] & 0xFFFFFFu) == (keyRgb & 0xFFFFFFu) ? 0 : 1;
+        }
+        return out;
+    }
+    QImage out = image;
+    QList<QRgb> table = out.colorTable();
     for (QRgb& entry : table) {
         const bool isKey =
             qRed(entry) == qRed(keyRgb) && qGreen(entry) == qGreen(keyRgb) && qBlue(entry) == qBlue(keyRgb);
@@ -165,11 +177,23 @@ QImage colorKeyMaskPixmap(const QPixmap& pixmap, const QColor& key)
 void recolorPixmap(QPixmap& pixmap, QRgb key, const QColor& colour)
 {
     QImage image = pixmap.toImage();
-    if (image.depth() > 8)
-        image = image.convertToFormat(QImage::Format_Indexed8);
+    auto isKey = [key](QRgb c) { return qRed(c) == qRed(key) && qGreen(c) == qGreen(key) && qBlue(c) == qBlue(key); };
+    if (image.depth() > 8) {
+        // A deep image turned into an indexed one would lose its exact
+        // colours (and with them the key) to the toolkit's colour cube.
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (isKey(line[x]))
+                    line[x] = qRgba(colour.red(), colour.green(), colour.blue(), qAlpha(line[x]));
+        }
+        pixmap = QPixmap::fromImage(image);
+        return;
+    }
     QList<QRgb> table = image.colorTable();
     for (QRgb& entry : table) {
-        if (qRed(entry) == qRed(key) && qGreen(entry) == qGreen(key) && qBlue(entry) == qBlue(key))
+        if (isKey(entry))
             entry = colour.rgba();
     }
     image.setColorTable(table);

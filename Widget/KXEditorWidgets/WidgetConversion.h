@@ -30,8 +30,9 @@ bool applyFaderToDial(const QWidget* fader, QWidget* dial);
 // in a mask), colour 1 elsewhere.
 [[nodiscard]] QImage colorKeyMaskImage(const QImage& image, const QColor& key);
 [[nodiscard]] QImage colorKeyMaskPixmap(const QPixmap& pixmap, const QColor& key);
-// Replaces the colour-table entries equal to key by colour; pixels keep
-// their indices.
+// Every pixel of the key colour takes colour: an indexed pixmap through its
+// colour table (pixels keep their indices), a deep one pixel by pixel,
+// keeping each pixel's alpha.
 void recolorPixmap(QPixmap& pixmap, QRgb key, const QColor& colour);
 // Tints: pixels at the reference take the target colour, darker ones scale
 // toward black, lighter ones toward white. A reference channel of 0 on an

@@ -541,6 +541,50 @@ QImage renderGlyphSheet(const GlyphSheet& sheet)
                     image.setPixel(x + i, y, qRgba(0xC6, 0xC6, 0xC6, 0xFF));
     return image;
 }
+// The fader knobs "VKnob.PNG" (cells of 23 x 41) and "HKnob.PNG" (41 x 23):
+// the active knob in the left cell, a disabled fader's in the right. The cap
+// is near white, so that a fader's knob colour (white as the reference) tints
+// it and keeps its shading; the grip line across it marks the value.
+QImage renderKnobSheet(bool vertical)
+{
+    const QSize cell = vertical ? QSize(23, 41) : QSize(41, 23);
+    QImage image(cell.width() * 2, cell.height(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int c = 0; c < 2; ++c) {
+        const bool active = c == 0;
+        const QRectF r(c * cell.width() + 0.5, 0.5, cell.width() - 1, cell.height() - 1);
+        QLinearGradient shade(r.topLeft(), vertical ? r.bottomLeft() : r.topRight());
+        const int light = active ? 255 : 176;
+        const int dark = active ? 196 : 132;
+        shade.setColorAt(0, QColor(light, light, light));
+        shade.setColorAt(0.45, QColor(dark, dark, dark));
+        shade.setColorAt(0.55, QColor(dark, dark, dark));
+        shade.setColorAt(1, QColor(light, light, light));
+        p.setPen(QPen(QColor(34, 34, 34), 1));
+        p.setBrush(shade);
+        p.drawRoundedRect(r, 3, 3);
+        const QPointF centre = r.center();
+        const qreal reach = (vertical ? r.width() : r.height()) / 2 - 2;
+        for (int offset : {-6, 6}) {
+            p.setPen(QPen(QColor(120, 120, 120), 1));
+            if (vertical)
+                p.drawLine(QPointF(centre.x() - reach, centre.y() + offset),
+                           QPointF(centre.x() + reach, centre.y() + offset));
+            else
+                p.drawLine(QPointF(centre.x() + offset, centre.y() - reach),
+                           QPointF(centre.x() + offset, centre.y() + reach));
+        }
+        p.setPen(QPen(active ? QColor(20, 20, 20) : QColor(70, 70, 70), 2));
+        if (vertical)
+            p.drawLine(QPointF(centre.x() - reach, centre.y()), QPointF(centre.x() + reach, centre.y()));
+        else
+            p.drawLine(QPointF(centre.x(), centre.y() - reach), QPointF(centre.x(), centre.y() + reach));
+    }
+    return image;
+}
+
 } // namespace
 
 // Pictures that windows load by path from the "image" folder only: the tree
@@ -573,6 +617,13 @@ int main(int argc, char** argv)
     for (const GlyphSheet& sheet : glyphSheets()) {
         const QString path = out.filePath(QString::fromUtf8(sheet.file));
         if (!renderGlyphSheet(sheet).save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    for (const bool vertical : {true, false}) {
+        const QString path = out.filePath(vertical ? QStringLiteral("VKnob.PNG") : QStringLiteral("HKnob.PNG"));
+        if (!renderKnobSheet(vertical).save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

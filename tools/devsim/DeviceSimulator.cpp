@@ -842,6 +842,12 @@ bool DeviceSimulator::updateMode(int device) const
     return m_devices.at(size_t(device))->logic.updateMode();
 }
 
+QList<quint32> DeviceSimulator::meterBlocks(int device) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.meterBlocks();
+}
+
 SimOneStepState DeviceSimulator::oneStep(int device) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

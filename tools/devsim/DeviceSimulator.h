@@ -74,6 +74,8 @@ public:
     [[nodiscard]] int reboots(int device) const;
     [[nodiscard]] bool updateMode(int device) const;
     [[nodiscard]] SimOneStepState oneStep(int device) const;
+    // See SimDevice::meterBlocks.
+    [[nodiscard]] QList<quint32> meterBlocks(int device) const;
     [[nodiscard]] SimSceneState scenes(int device) const;
     // Before the suite asks for them.
     void setScenes(int device, const SimSceneState& state);

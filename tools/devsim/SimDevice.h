@@ -115,6 +115,15 @@ public:
         m_parameters.insert(address, {typeWord, value});
     }
     [[nodiscard]] const SimSync& sync() const { return m_sync; }
+    // The meter blocks the device streams, each until its duration runs out
+    // or a request with duration 0 stops it.
+    [[nodiscard]] QList<quint32> meterBlocks() const
+    {
+        QList<quint32> blocks;
+        for (const MeterStream& meter : m_meters)
+            blocks << meter.block;
+        return blocks;
+    }
     [[nodiscard]] SimElementStore& elements() { return m_elements; }
 
 private:

@@ -34,6 +34,15 @@ QString keyText(const KXPRM_ID& id)
 
 HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
 {
+    if (type && *type == DocGuid::Parameter && !parameterWords.isEmpty() && out) {
+        auto* prm = static_cast<tagKXPRM*>(out);
+        const auto it = parameterWords.constFind(wideToString(path ? path->str : nullptr) + "|" + keyText(prm->id));
+        if (it == parameterWords.cend())
+            return E_FAIL;
+        prm->vals[kxPrmValueSlot].type = KXPrmType::UInt16;
+        prm->vals[kxPrmValueSlot].value.u16 = it.value();
+        return S_OK;
+    }
     if (type && *type == DocGuid::Parameter && !parameterTexts.isEmpty() && out) {
         auto* prm = static_cast<tagKXPRM*>(out);
         const QString key =
@@ -131,6 +140,13 @@ HRESULT TranslatorFake::Configure(const GUID* command, tagKXSTR* path, int size,
         cpt->label = toWideString(QStringLiteral("Reported"));
         cpt->name = toWideString(card->first);
         cpt->dbType = toWideString(card->second);
+        return S_OK;
+    }
+    if (command && *command == DocGuid::DeviceAddress) {
+        const auto address = addresses.constFind(wideToString(path ? path->str : nullptr));
+        if (size != int(sizeof(DWORD)) || !data || address == addresses.cend())
+            return E_FAIL;
+        std::memcpy(data, &address.value(), sizeof(DWORD));
         return S_OK;
     }
     if (!command || *command != AppGuid::FirmwareVersion || size != int(kxStrRecordSize) || !data)

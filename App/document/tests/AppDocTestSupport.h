@@ -68,6 +68,10 @@ public:
     QStringList parameterWrites;
     // Text values by "path|cpt/elm/x/y/prm/index|selector"; a key not listed fails.
     QMap<QString, QString> parameterTexts;
+    // While not empty, parameter reads are answered with these 16-bit values
+    // by "path|cpt/elm/x/y/prm/index" instead; a key not listed fails, as the
+    // document fails for a record it does not hold.
+    QMap<QString, WORD> parameterWords;
 
 private:
     IKXEventList* m_document;
@@ -76,7 +80,8 @@ private:
 
 // The Translator's firmware-version command: answers the version set for a
 // device GUID text, fails for any other device. Its component command answers
-// the card set for a slot path <device>/<amp>/<mem>/<uid>, fails for others.
+// the card set for a slot path <device>/<amp>/<mem>/<uid>, fails for others;
+// its device-address command the address set for a device key.
 class TranslatorFake final : public IKXTrans {
 public:
     HRESULT QueryInterface(REFIID riid, void** ppv) override;
@@ -92,6 +97,8 @@ public:
     QMap<QString, QString> versions;
     // Slot path -> the card's component name and component text.
     QMap<QString, QPair<QString, QString>> cards;
+    // Device key -> IPv4 address, first octet in the most significant byte.
+    QMap<QString, DWORD> addresses;
     // Device GUID texts asked for, in order.
     QStringList asked;
     // "<command GUID>|<path>|<data bytes in hex>" per request, in order.

@@ -5,12 +5,14 @@
 #include "MainTestSupport.h"
 
 #include "AppGuids.h"
+#include "DeviceInformationDlg.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "AppPreference.h"
 #include "KXInfo.h"
 #include "LanguageDlg.h"
 #include "NotifyEvent.h"
+#include "PowerSequenceSetupDlg.h"
 #include "SyncDirect.h"
 #include "SharedGuids.h"
 #include "TestPaths.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QPointer>
 #include <QTest>
@@ -48,8 +51,9 @@ public:
     }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
-    HRESULT SetParams(DWORD start, DWORD last) override
+    HRESULT SetParams(BYTE a, BYTE b, BYTE c, BYTE d, BYTE last) override
     {
+        const DWORD start = DWORD(a) << 24 | DWORD(b) << 16 | DWORD(c) << 8 | d;
         calls << QStringLiteral("range:%1:%2").arg(start, 8, 16, QLatin1Char('0')).arg(last);
         return S_OK;
     }
@@ -58,7 +62,10 @@ public:
         calls << QStringLiteral("start");
         return S_OK;
     }
-    HRESULT Stop(LONG) override { return S_OK; }
+    HRESULT Stop(BYTE) override { return S_OK; }
+    HRESULT GetRange(DWORD*, DWORD*, BYTE*) override { return S_OK; }
+    HRESULT ShowDialog(BYTE) override { return S_OK; }
+    HRESULT SetCallback(IUnknown*) override { return S_OK; }
     HRESULT SelectAdapter(LONG n) override
     {
         if (n >= 0 && n < adapters.size())
@@ -83,7 +90,7 @@ public:
         *mask = a.systemMask;
         return S_OK;
     }
-    HRESULT GetCounter(LONG* count, LONG) override
+    HRESULT GetCounter(LONG* count, BYTE) override
     {
         *count = 0;
         return S_OK;
@@ -199,7 +206,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        registerDocument();
+        registerDocument(withDoubles);
         SubWindowPlaceholder::resetScript();
         window = std::make_unique<CommandWindow>();
         ASSERT_TRUE(window->startedUp());
@@ -265,6 +272,8 @@ protected:
     }
 
     std::unique_ptr<CommandWindow> window;
+    // Register the Translator and editor doubles beside the document.
+    bool withDoubles = false;
 };
 
 TEST_F(MainCommandsTest, SceneLinksSortByNumberAndTheMenuCountsTheSeparator)
@@ -378,31 +387,23 @@ TEST_F(MainCommandsTest, ClockAndNetworkSetupOpenTheirRealDialogs)
 {
     QStringList opened;
     bool heldWhileRunning = false;
-    const auto closeNext = [&] {
-        QTimer::singleShot(0, window.get(), [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            opened << (modal ? QString::fromLatin1(modal->metaObject()->className()) : QString());
-            heldWhileRunning = window->subWindow(SubWindowId::ClockSetupDlg) == modal;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-        });
-    };
-    closeNext();
+    // Closes each dialog once it runs modally; its preparation may run the
+    // event loop before that (the network dialog asks the Translator).
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        heldWhileRunning = window->subWindow(SubWindowId::ClockSetupDlg) == dialog;
+        dialog->reject();
+    });
+    closer.start(5);
     window->actionClock->trigger();
     EXPECT_TRUE(heldWhileRunning);
     EXPECT_FALSE(window->subWindow(SubWindowId::ClockSetupDlg));
-    // Without a Translator there is no address to show: the network dialog
-    // is not shown. The Translator double gives it one.
-    window->actionIPAddress->trigger();
-    EXPECT_EQ(opened, QStringList{"ClockSetupDlg"});
-    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
-    window.reset();
-    registerDocument(true);
-    window = std::make_unique<CommandWindow>();
-    ASSERT_TRUE(window->startedUp());
-    window->show();
-    SubWindowPlaceholder::journal.clear();
-    closeNext();
+    // The Translator (a double here) gives the network dialog the address to
+    // show.
     window->actionIPAddress->trigger();
     EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg"}));
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
@@ -803,6 +804,76 @@ TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
     EXPECT_EQ(shown, QStringList{"SynchronizationDlg"});
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
     EXPECT_FALSE(window->subWindow(SubWindowId::SynchronizationDlg));
+}
+
+// The device information window is the real one; the action shows it and
+// its Close turns the action off again.
+TEST_F(MainCommandsTest, TheDeviceInformationActionShowsTheAreasDevices)
+{
+    auto* info = qobject_cast<DeviceInformationDlg*>(window->subWindow(SubWindowId::DeviceInformationDlg));
+    ASSERT_TRUE(info);
+    addOnlineDevice(3);
+    // This document holds no Translator, so the window's set-up stopped
+    // before its first fill; an area notification fills it.
+    window->documentNotify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+    window->actionDeviceInformation->setChecked(true);
+    EXPECT_TRUE(info->isVisible());
+    QCoreApplication::sendPostedEvents(info);
+    ASSERT_EQ(info->listViewDevice->topLevelItemCount(), 1);
+    EXPECT_EQ(info->listViewDevice->topLevelItem(0)->text(DeviceInformationDlg::Device), "Rack");
+    EXPECT_EQ(info->listViewDevice->topLevelItem(0)->text(DeviceInformationDlg::StateText), "On-line");
+    info->pushButtonClose->click();
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_FALSE(window->actionDeviceInformation->isChecked());
+    EXPECT_FALSE(window->toolBtnDeviceInformation->isChecked());
+}
+
+TEST_F(MainCommandsTest, AShortcutPressedInTheDeviceInformationWindowReachesTheMainWindow)
+{
+    auto* info = qobject_cast<DeviceInformationDlg*>(window->subWindow(SubWindowId::DeviceInformationDlg));
+    ASSERT_TRUE(info);
+    ASSERT_FALSE(window->actionSceneManager->isChecked());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, QStringLiteral("1"));
+    QCoreApplication::sendEvent(info, &press);
+    EXPECT_TRUE(window->actionSceneManager->isChecked());
+}
+
+// The power-on sequence dialog is the real one, held while it runs, and the
+// lines it ends with are the ones it starts with the next time.
+// With the Translator (a double) that the dialog needs.
+class PowerSequenceCommand : public MainCommandsTest {
+protected:
+    PowerSequenceCommand() { withDoubles = true; }
+};
+
+TEST_F(PowerSequenceCommand, TheDialogRunsAndItsLinesComeBack)
+{
+    QList<QStringList> shownLines;
+    QList<bool> tracked;
+    QPointer<PowerSequenceSetupDlg> last;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<PowerSequenceSetupDlg*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == last)
+            return;
+        last = dialog;
+        tracked << (window->subWindow(SubWindowId::PowerSequenceSetupDlg) == dialog);
+        QStringList lines;
+        dialog->lineNumbers(lines);
+        shownLines << lines;
+        // Asked again while it runs: nothing more opens.
+        window->openPowerSequenceSetupDialog();
+        dialog->pushButtonAddLine->click();
+        dialog->pushButtonAddLine->click();
+        dialog->pushButtonClose->click();
+    });
+    driver.start(0);
+    window->openPowerSequenceSetupDialog();
+    EXPECT_FALSE(window->subWindow(SubWindowId::PowerSequenceSetupDlg));
+    window->openPowerSequenceSetupDialog();
+    EXPECT_EQ(shownLines, (QList<QStringList>{{"1"}, {"1", "2", "3"}}));
+    EXPECT_EQ(tracked, (QList<bool>{true, true}));
+    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("PowerSequenceSetupDlg:run")));
 }
 
 } // namespace

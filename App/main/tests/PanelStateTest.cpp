@@ -39,6 +39,11 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
     window->readPanelState(parsed(stored));
     // A place the geometry reader keeps as it is.
     window->move(50, 60);
+    // The device information window keeps its own layout too: put it where
+    // fitting it to the screen leaves it.
+    QWidget* information = window->subWindow(SubWindowId::DeviceInformationDlg);
+    ASSERT_NE(information, nullptr);
+    information->move(2, 71);
     EXPECT_EQ(window->synchronizationCloseFlag(), 7);
     EXPECT_EQ(window->synchronizationRect(), QRect(40, 50, 300, 200));
     EXPECT_EQ(window->ccPanelOpenList(), QStringList({"{A}", "{A}"}));
@@ -61,6 +66,9 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
     EXPECT_EQ(root.firstChildElement("SpLibraryConvert").attribute("Save"), QStringLiteral("/lib/out"));
     EXPECT_EQ(root.firstChildElement("FirmUpdate").attribute("Path"), QStringLiteral("/firmware"));
     EXPECT_EQ(root.firstChildElement("SpLibraryManager").attribute("Path"), QStringLiteral("/add"));
+    EXPECT_EQ(root.firstChildElement("DeviceInformation").firstChildElement("DeviceInformationDlg").attribute("posY"),
+              QStringLiteral("71"))
+        << "the device information window's own layout";
     const QDomElement sync = root.firstChildElement("Synchronization");
     EXPECT_EQ(sync.attribute("CloseWindowFlag"), QStringLiteral("7"));
     EXPECT_EQ(sync.firstChildElement("SynchroDlgSize").attribute("width"), QStringLiteral("300"));

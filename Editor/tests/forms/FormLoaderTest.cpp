@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 #include <QUiLoader>
 
 #include <functional>
@@ -114,6 +116,31 @@ TEST(FormLoader, AppliesTheLoaderRules)
         ASSERT_NE(top, nullptr);
         c.check(top.get(), host);
     }
+}
+
+// propertyStatus opens a control's property dialog when written true; a
+// form that stores it loads without a dialog and is not saved with it.
+TEST(FormLoader, LoadingAFormOpensNoPropertyDialog)
+{
+    bool dialogRan = false;
+    QObject context;
+    // A dialog that does run is closed again, so that the load returns.
+    QTimer::singleShot(0, &context, [&dialogRan] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogRan = true;
+            dialog->reject();
+        }
+    });
+    FormTestHost host;
+    auto top = loadText(host, "<ui version=\"4.0\"><widget class='QWidget'><widget class='KXEColorFrame' name='f'>"
+                              "<property name='propertyStatus'><bool>true</bool></property>"
+                              "<property name='topLineWidth'><number>5</number></property></widget></widget></ui>");
+    ASSERT_NE(top, nullptr);
+    QWidget* frame = top->findChild<QWidget*>("f");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(dialogRan);
+    EXPECT_EQ(frame->property("topLineWidth").toUInt(), 5u);
+    EXPECT_FALSE(MetaDataBase::changedProperties(frame).contains("propertyStatus"));
 }
 
 TEST(FormLoader, YieldsNoFormForBadDocuments)

@@ -494,7 +494,18 @@ TEST_F(ServerOnDocument, SceneWidgetsListStoreAndRecallTheAreasScenes)
     const auto storedScenes = [&] {
         SCENE_STORE_LIST list;
         EXPECT_TRUE(mng->getSceneStoreList(kDocArea, list));
-        return list.isEmpty() ? QStringList{"<no entry>"} : list[0].scenes;
+        // The document keeps an amplifier's scenes by their identifiers, so
+        // the list's order says nothing.
+        QStringList scenes = list.isEmpty() ? QStringList{"<no entry>"} : list[0].scenes;
+        scenes.sort();
+        return scenes;
+    };
+    const auto sceneNumbered = [&](int number) {
+        SCENE_RECALL_LIST offers;
+        EXPECT_TRUE(mng->getSceneRecallList(kDocArea, offers));
+        const auto found = std::find_if(offers.begin(), offers.end(),
+                                        [number](const auto& e) { return e.kind == 1 && e.number == number; });
+        return found == offers.end() ? SCENE_RECALL_INFO{} : *found;
     };
 
     // An area without devices offers only its scene links.
@@ -529,15 +540,13 @@ TEST_F(ServerOnDocument, SceneWidgetsListStoreAndRecallTheAreasScenes)
     recall.clear();
     ASSERT_TRUE(mng->getSceneRecallList(kDocArea, recall));
     ASSERT_EQ(recall.size(), 3);
-    EXPECT_EQ(recall[0].name, "Opening");
-    EXPECT_EQ(recall[1].kind, 1);
-    EXPECT_EQ(recall[1].deviceLabel, "Stage");
-    EXPECT_EQ(recall[1].name, "Scene 001");
-    const GUID firstScene = recall[1].scene;
+    EXPECT_EQ(recall[0].name, "Opening") << "the scene links come first";
+    const SCENE_RECALL_INFO first = sceneNumbered(1);
+    EXPECT_EQ(first.deviceLabel, "Stage");
+    EXPECT_EQ(first.name, "Scene 001");
+    const GUID firstScene = first.scene;
     mng->setSceneStore(kDocArea, storeEntry(1));
-    recall.clear();
-    mng->getSceneRecallList(kDocArea, recall);
-    EXPECT_EQ(recall.value(1).scene, firstScene) << "storing over a scene keeps its identifier";
+    EXPECT_EQ(sceneNumbered(1).scene, firstScene) << "storing over a scene keeps its identifier";
 
     // A protected scene may not be overwritten, whatever the rights; a scene
     // without a name lists without a trailing "/".
@@ -552,7 +561,7 @@ TEST_F(ServerOnDocument, SceneWidgetsListStoreAndRecallTheAreasScenes)
         allowed = true;
         mng->checkSceneStore(kDocArea, storeEntry(1), allowed);
         EXPECT_FALSE(allowed);
-        EXPECT_EQ(storedScenes().value(0), QStringLiteral("1/%1").arg(flags));
+        EXPECT_TRUE(storedScenes().contains(QStringLiteral("1/%1").arg(flags)));
     }
 
     // Without the rights, nothing is stored or recalled, also by a widget
@@ -750,4 +759,40 @@ TEST_F(ServerOnDocument, TheComponentLinkMenuOffersTheLinksAComponentMayJoin)
     CCptLinkMng(window, mng, kDocArea, amp3, true).addToLink(1, false);
     EXPECT_EQ(menuOf(amp3, true),
               "Global Link: | Link1 8001 off checked | Add Group 8000 off | Local Link: | Add Group 4000 on");
+}
+
+TEST_F(ServerOnDocument, ASelectedLinksMembersAreMarkedInTheWindows)
+{
+    ASSERT_EQ(insertDevice(kFormDev2), S_OK);
+    CWidgetMng* window = openPanel("GroupGainPanel.ui");
+    ASSERT_NE(window->formWidget(), nullptr);
+    const QString mem = ampOf(kFormDev1) + "/1";
+    tagKXLINK link{};
+    link.type = 1;
+    int number = 0;
+    ASSERT_TRUE(mng->insertLink(mem, &link, &number));
+    tagKXLINK_ITEM gain{};
+    stringToGuid(kFormDev1, gain.device);
+    gain.mem = 1;
+    gain.prm = kGain;
+    ASSERT_TRUE(mng->insertLinkItem(mem + "/" + QString::number(number), &gain));
+    const auto marked = [&] {
+        QStringList names;
+        for (QWidget* widget : window->formWidget()->findChildren<QWidget*>()) {
+            if (widget->property("drawPrmLinkFrame").toBool())
+                names << widget->objectName();
+        }
+        return names;
+    };
+    const QString linkPath = mem + "/" + QString::number(number);
+    mng->selectLinkGroup(1, linkPath);
+    EXPECT_TRUE(marked().isEmpty()) << "shown from the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(marked(), (QStringList{"gainText", "gainUp"})) << "the controls bound to the member";
+    // Category 4 only clears; an unknown one clears and shows nothing.
+    for (int category : {4, 1, 9}) {
+        mng->selectLinkGroup(category, linkPath);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marked().isEmpty(), category != 1) << category;
+    }
 }

@@ -1,6 +1,7 @@
 // The first road with both amplifiers online in the device simulator: the
-// relative step's new gains reach the simulated devices, and a gain changed
-// at a device comes back to the window's value text.
+// relative step's new gains and a fader's dragged gain reach the simulated
+// devices, the fader's knob follows the gain the document sends back, and a
+// gain changed at a device comes back to the window's value text.
 
 #include "ProbeControl.h"
 #include "WindowDocFixture.h"
@@ -10,6 +11,7 @@
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QTest>
 
 #include <algorithm>
@@ -140,6 +142,63 @@ TEST_F(WindowOnline, TheStepReachesTheDevicesAndADeviceChangeReachesTheText)
     })) << text->property("shownText").toString().toStdString();
 }
 
+// The row of the knob's top at a column inside it: the knob is the only
+// light part of the fader.
+int knobTopAt(QWidget* fader, int column)
+{
+    const QImage image = fader->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        if (qGray(image.pixel(column, y)) > 150)
+            return y - 1;
+    }
+    return -1;
+}
+
+TEST_F(WindowOnline, AFaderDragChangesTheDeviceAndTheKnobFollowsTheEcho)
+{
+    ASSERT_EQ(devices.size(), 2);
+    goOnline(devices[0]);
+    setGain(devices[0], "-20");
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return simGain(0) == -20;
+    }));
+    CWidgetMng* window = openPanel("FaderPanel.ui", devices[0], devices[1]);
+    QWidget* fader = control<QWidget>(window, "gainFader");
+    ASSERT_NE(fader, nullptr);
+    window->window()->show();
+    QCoreApplication::processEvents();
+    const QStringList info = fader->property("prmInfo").toStringList();
+    ASSERT_GE(info.size(), 11);
+    const int minimum = std::min(info[1].toInt(), info[2].toInt());
+    const int maximum = std::max(info[1].toInt(), info[2].toInt());
+    ASSERT_GT(maximum, minimum);
+    ASSERT_EQ(info[9].toUInt() & 0x700000u, 0u) << "an ordinary linear range";
+
+    // The test fader: 177 pixels long, a knob of 41 (travel 136), no scale:
+    // the knob stands in the middle of the 50 pixels, from x = 14.
+    constexpr int travel = 136;
+    const int column = 18;
+    auto topOf = [&](int value) { return travel - travel * (value - minimum) / (maximum - minimum); };
+    const int before = knobTopAt(fader, column);
+    EXPECT_EQ(before, topOf(-20));
+
+    const QPoint grip(25, before + 20);
+    const int pixels = 40;
+    QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(fader, grip - QPoint(0, pixels));
+    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(0, pixels));
+    const int moved = gainOf(devices[0]).toInt();
+    EXPECT_GT(moved, -20);
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return simGain(0) == moved;
+    })) << "the device stores the dragged gain "
+        << moved;
+    EXPECT_EQ(fader->property("valueString").toStringList().value(1), QString::number(moved));
+    EXPECT_EQ(knobTopAt(fader, column), topOf(moved));
+}
+
 TEST_F(WindowOnline, APeakHoldResetReachesEveryOnlineDevice)
 {
     ASSERT_EQ(devices.size(), 2);
@@ -150,6 +209,25 @@ TEST_F(WindowOnline, APeakHoldResetReachesEveryOnlineDevice)
         QCoreApplication::processEvents();
         return sim.oneStep(0).peakHoldResets == 1 && sim.oneStep(1).peakHoldResets == 1;
     }));
+}
+
+TEST_F(WindowOnline, AMeterIsPolledWhileAnyWindowShowsIt)
+{
+    ASSERT_EQ(devices.size(), 2);
+    goOnline(devices[0]);
+    const QString cpt = ampOf(devices[0]) + "/1/1";
+    mng->meterSubscribe(cpt, 3, true);
+    mng->meterSubscribe(cpt, 3, true);
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return sim.meterBlocks(0).contains(3);
+    })) << "the device streams the meter";
+    mng->meterSubscribe(cpt, 3, false);
+    mng->meterSubscribe(cpt, 3, false);
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !sim.meterBlocks(0).contains(3);
+    })) << "the last window's release stops it";
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "SharedGuids.h"
 #include "WidgetHookup.h"
 #include "WidgetMng.h"
+#include "CptLinkMng.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMetaMethod>
 
 #include <cstring>
@@ -297,6 +299,101 @@ TEST_F(WindowOnHost, AChangeByNamesFollowsTheUiTypeTableAndTurnsOnlyTheRlqPowerS
         EXPECT_EQ(lastParameterRecord().vals[kxPrmValueSlot].value.i16, c.written);
     }
     unsetenv("TARNEL_APPDIR");
+}
+
+// A new local component link is switched on, and the component's
+// restriction bits add bit 0 or bit 4 (each with its mask bit).
+TEST_F(WindowOnHost, ANewLocalComponentLinkTakesTheFlagsItsRestrictionsChoose)
+{
+    const QString app = folder.filePath("app");
+    ASSERT_TRUE(QDir().mkpath(app + "/Devices"));
+    setenv("TARNEL_APPDIR", app.toLocal8Bit().constData(), 1);
+    QFile model(app + "/Devices/LinkModel");
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write(R"(<DeviceDescription><Dev model="LinkModel" ui_type="2"/><Mems><Mem id="17" storage="dev">
+        <Cpt type="built_in" db="A" cpt="X" label="a" library="0" link="0" uid="1"/>
+        <Cpt type="built_in" db="A" cpt="X" label="b" library="0" link="256" uid="2"/>
+        <Cpt type="built_in" db="A" cpt="X" label="c" library="0" link="768" uid="3"/>
+        <Cpt type="built_in" db="A" cpt="X" label="d" library="0" link="1792" uid="4"/>
+        </Mem></Mems></DeviceDescription>)");
+    model.close();
+    const auto answer = host.onGet;
+    host.onGet = [answer](const GUID& type, const QString& path, void* out) -> HRESULT {
+        if (type != DocGuid::Amplifier)
+            return answer(type, path, out);
+        static_cast<tagKXAMP*>(out)->desc = toWideString(QStringLiteral("LinkModel"));
+        return S_OK;
+    };
+    startWithRole(0);
+    auto window = panel(componentMap);
+    const QString memory = kHostDev + "/" + kHostAmp + "/17";
+    const struct {
+        int component;
+        int restrictions;
+        DWORD flags;
+    } cases[] = {
+        {1, 0, 0x80008000},
+        {2, 0x100, 0x80018001},
+        {3, 0x100 | 0x200, 0x80108010},
+        {4, 0x100 | 0x200 | 0x400, 0x80008000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        const QString cpt = memory + "/" + QString::number(c.component);
+        EXPECT_EQ(window->componentLinkFlags(cpt), c.restrictions);
+        host.calls.clear();
+        host.setRecords.clear();
+        CCptLinkMng(window.get(), mng(), kHostArea, cpt, true).addToLink(0, true);
+        // The host numbers the new link 42 in the second index word.
+        const QString setLink = "Set " + guidText(DocGuid::Link) + " " + memory + "/42";
+        ASSERT_EQ(writes(), QStringList{setLink});
+        tagKXLINK written{};
+        std::memcpy(&written, host.setRecords.last().constData(), sizeof written);
+        EXPECT_EQ(written.flags, c.flags);
+        EXPECT_EQ(written.type, 1);
+    }
+    unsetenv("TARNEL_APPDIR");
+}
+
+// Every memory link of a group takes one entry, tested by its first link;
+// an entry whose items cannot be read stays disabled.
+TEST_F(WindowOnHost, AComponentLinkEntryWhoseItemsCannotBeReadStaysDisabled)
+{
+    const QString memory = kHostDev + "/" + kHostAmp + "/2";
+    host.onGetList = [memory](const GUID& type, const QString& path, void* out) -> HRESULT {
+        if (type == DocGuid::Link && path.compare(memory, Qt::CaseInsensitive) == 0) {
+            auto* list = static_cast<tagKXLINKS*>(out);
+            list->count = 4;
+            list->items = static_cast<tagKXLINK*>(CoTaskMemAlloc(4 * sizeof(tagKXLINK)));
+            std::memset(static_cast<void*>(list->items), 0, 4 * sizeof(tagKXLINK));
+            const DWORD numbers[4][3] = {{1, 5, 1}, {2, 5, 1}, {3, 6, 0}, {4, 0, 1}}; // id, group, marker
+            for (int i = 0; i < 4; ++i) {
+                list->items[i].id = numbers[i][0];
+                list->items[i].cLinkId = numbers[i][1];
+                list->items[i].type = LONG(numbers[i][2]);
+            }
+            return S_OK;
+        }
+        if (type == DocGuid::SameCptLink) {
+            static_cast<tagKXLINKS*>(out)->count = 0;
+            return S_OK;
+        }
+        return E_FAIL; // the links' items among them
+    };
+    startWithRole(0);
+    auto window = panel(componentMap);
+    CCptLinkMng links(window.get(), mng(), kHostArea, memory + "/5", true);
+    QList<QMenu*> menus;
+    QList<int> local;
+    QList<int> global;
+    QMenu* top = links.buildMenu(menus, local, global, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(local, QList<int>{5}) << "one entry for the two links of group 5; marker 0 and group 0 give none";
+    QMenu* localPart = top->actions().value(1)->menu();
+    ASSERT_NE(localPart, nullptr);
+    EXPECT_EQ(localPart->actions().value(0)->text(), "Link5");
+    EXPECT_FALSE(localPart->actions().value(0)->isEnabled());
+    qDeleteAll(menus);
 }
 
 // The controls hide or lock a parameter only on their own face; the window

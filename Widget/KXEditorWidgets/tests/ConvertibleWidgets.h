@@ -1,8 +1,9 @@
 #pragma once
-// Stand-ins for the dials and faders of the value controls: the class names,
-// bases and properties that the conversion copy reads and writes.
+// Stand-ins for the dials and the relative fader of the value controls: the
+// class names, bases and properties that the conversion copy reads and
+// writes. The faders are the plug-in's own.
 
-#include "RangeControlWidget.h"
+#include "Fader.h"
 
 #include <QColor>
 #include <QWidget>
@@ -35,32 +36,9 @@ public:
     using KXEDial::KXEDial;
 };
 
-class KXEFader : public KXERangeControlWidget {
-    Q_OBJECT
-    Q_PROPERTY(int lowerSignIndex MEMBER lowerSignIndex)
-    Q_PROPERTY(QColor thumbColor MEMBER thumbColor)
-    Q_PROPERTY(QColor baseColor MEMBER baseColor)
-    Q_PROPERTY(QColor notchColor MEMBER notchColor)
-    Q_PROPERTY(QColor scaleStringColor MEMBER scaleStringColor)
-    Q_PROPERTY(bool fillBackground MEMBER fillBackground)
-    Q_PROPERTY(bool showScale MEMBER showScale)
-    Q_PROPERTY(int direction MEMBER direction)
-
-public:
-    explicit KXEFader(QWidget* parent = nullptr) : KXERangeControlWidget(parent, "fader") {}
-    int lowerSignIndex = -1;
-    QColor thumbColor;
-    QColor baseColor;
-    QColor notchColor;
-    QColor scaleStringColor;
-    bool fillBackground = false;
-    bool showScale = false;
-    int direction = 0;
-};
-
 class KXERelativeFader : public KXEFader {
     Q_OBJECT
 
 public:
-    using KXEFader::KXEFader;
+    explicit KXERelativeFader(QWidget* parent = nullptr) : KXEFader(parent, "fader") {}
 };

@@ -38,7 +38,9 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     QStringList names;
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
-    EXPECT_EQ(names.join(' ').toStdString(), "KXEValueText KXEValueGraph KXERelativeStepButton");
+    EXPECT_EQ(names.join(' ').toStdString(),
+              "KXEFader KXEFsFader KXEDelayFader KXEColorFrame KXEColorEllipse KXEValueText KXEValueGraph "
+              "KXERelativeStepButton");
     QWidget parent;
     for (QDesignerCustomWidgetInterface* w : widgets) {
         SCOPED_TRACE(w->name().toStdString());
@@ -99,4 +101,69 @@ TEST(WidgetPlugin, StockLoaderBuildsAFormWithStoredProperties)
     EXPECT_EQ(button->property("widgetIndex").toInt(), 4);
     EXPECT_EQ(button->property("offButtonColor").value<QColor>(), QColor(0x80, 0x00, 0x00));
     EXPECT_EQ(button->property("parameterType").toInt(), 2);
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheShapesWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Shapes.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* frame = top->findChild<QWidget*>("panelFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->metaObject()->className(), "KXEColorFrame");
+    EXPECT_STREQ(frame->metaObject()->superClass()->className(), "CustomColorFrame");
+    EXPECT_EQ(frame->geometry(), QRect(5, 6, 90, 70));
+    EXPECT_EQ(frame->property("frameColor").value<QColor>(), QColor(0, 128, 255));
+    EXPECT_EQ(frame->property("topLineWidth").toUInt(), 2u);
+    EXPECT_EQ(frame->property("rightLineWidth").toUInt(), 4u);
+    EXPECT_EQ(frame->property("bottomLineWidth").toUInt(), 1u);
+    EXPECT_EQ(frame->property("rightLineColor").toString(), "255,0,0");
+    EXPECT_TRUE(frame->property("insideDense").toBool());
+    EXPECT_EQ(frame->property("insideColor").value<QColor>(), QColor(16, 32, 48));
+
+    auto* ellipse = top->findChild<QWidget*>("lampRing");
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_STREQ(ellipse->metaObject()->className(), "KXEColorEllipse");
+    EXPECT_EQ(ellipse->geometry(), QRect(100, 10, 60, 40));
+    EXPECT_EQ(ellipse->property("topLineWidth").toUInt(), 5u);
+    EXPECT_EQ(ellipse->property("lineType").toInt(), 3);
+    // The gradient settings are stored by older forms and do nothing.
+    EXPECT_EQ(ellipse->property("gradMode").toInt(), 0);
+    EXPECT_FALSE(ellipse->property("drawSelectFrame").toBool());
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheFadersWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Faders.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* gain = top->findChild<QWidget*>("gainFader");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_STREQ(gain->metaObject()->className(), "KXEFader");
+    EXPECT_STREQ(gain->metaObject()->superClass()->className(), "KXEBaseSlider");
+    EXPECT_EQ(gain->geometry(), QRect(10, 10, 50, 170));
+    EXPECT_EQ(gain->property("namedAddress").toString(), "_0_5_0_0_1_");
+    EXPECT_EQ(gain->property("notchNumber").toInt(), 3);
+    EXPECT_EQ(gain->property("thumbColor").value<QColor>(), QColor(255, 160, 60));
+    EXPECT_EQ(gain->property("convertWidgetList").toStringList(), QStringList{"KXESignDial,Knob"});
+
+    auto* frequency = top->findChild<QWidget*>("frequencyFader");
+    ASSERT_NE(frequency, nullptr);
+    EXPECT_STREQ(frequency->metaObject()->className(), "KXEFsFader");
+    EXPECT_EQ(frequency->property("direction").toInt(), 1);
+    EXPECT_EQ(frequency->property("thumbSize").toSize(), QSize(41, 23));
+    EXPECT_EQ(frequency->property("signIndexOffset").toInt(), 2);
+
+    auto* delay = top->findChild<QWidget*>("delayFader");
+    ASSERT_NE(delay, nullptr);
+    EXPECT_STREQ(delay->metaObject()->className(), "KXEDelayFader");
+    EXPECT_FALSE(delay->property("fillBackground").toBool());
+    EXPECT_FALSE(delay->property("showScale").toBool());
+    EXPECT_EQ(delay->property("baseColor").value<QColor>(), QColor(10, 20, 30));
 }

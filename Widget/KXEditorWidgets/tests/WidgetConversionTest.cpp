@@ -40,15 +40,15 @@ TEST(WidgetConversion, SignDialToFaderCopiesValidPropertiesColoursAndTriplesTheH
         dial.fillBackground = true;
         dial.showScale = true;
         KXEFader fader(&top);
-        fader.scaleStringColor = Qt::green;
+        fader.setScaleStringColor(Qt::green);
         copyConvertedWidget(&dial, &fader);
         EXPECT_EQ(fader.namedAddress(), "_1_1_5_0_0_1_");
-        EXPECT_EQ(fader.lowerSignIndex, 0);
-        EXPECT_EQ(fader.thumbColor, QColor(Qt::red));
-        EXPECT_EQ(fader.baseColor, QColor(Qt::blue));
-        EXPECT_EQ(fader.notchColor, QColor(Qt::green));
-        EXPECT_TRUE(fader.fillBackground);
-        EXPECT_TRUE(fader.showScale);
+        EXPECT_EQ(fader.lowerSignIndex(), 0);
+        EXPECT_EQ(fader.knobColor(), QColor(Qt::red));
+        EXPECT_EQ(fader.baseColor(), QColor(Qt::blue));
+        EXPECT_EQ(fader.notchColor(), QColor(Qt::green));
+        EXPECT_TRUE(fader.isFillBackground());
+        EXPECT_TRUE(fader.isShownScale());
         EXPECT_EQ(fader.geometry(), QRect(10, 20, 33, c.faderHeight));
     }
 }
@@ -77,10 +77,10 @@ TEST(WidgetConversion, FaderToDialTakesAThirdWithAFloorAndADefaultSignIndex)
         QWidget top;
         KXEFader* fader = c.relative ? new KXERelativeFader(&top) : new KXEFader(&top);
         fader->setPrmInfo(c.range);
-        fader->direction = c.direction;
-        fader->lowerSignIndex = c.setIndex;
-        fader->thumbColor = Qt::yellow;
-        fader->baseColor = Qt::cyan;
+        fader->setDirection(c.direction);
+        fader->setLowerSignIndex(c.setIndex);
+        fader->setKnobColor(Qt::yellow);
+        fader->setBaseColor(Qt::cyan);
         fader->setGeometry(QRect(QPoint(5, 6), c.size));
         KXESignDial dial(&top);
         copyConvertedWidget(fader, &dial);

@@ -1,5 +1,7 @@
 #include "WidgetHost.h"
 
+#include "CustomRangeControl.h"
+
 #include <QMetaMethod>
 
 bool WidgetHost::attach(QWidget* control)
@@ -14,6 +16,10 @@ bool WidgetHost::attach(QWidget* control)
         {SIGNAL(valueChanged(QString, QStringList, KXPRM_VAL, int, int)),
          SLOT(takeValue(QString, QStringList, KXPRM_VAL, int, int))},
         {SIGNAL(valueChanged(int, KXPRM_VAL, int, int)), SLOT(takeOffset(int, KXPRM_VAL, int, int))},
+        {SIGNAL(operationType(GUID, int&)), SLOT(answerOperationType(GUID, int&))},
+        {SIGNAL(propertiesChanged(QStringList)), SLOT(takeProperties(QStringList))},
+        {SIGNAL(prepareProperty()), SLOT(takePrepare())},
+        {SIGNAL(assignParameter(QString, QString)), SLOT(takeAssignment(QString, QString))},
     };
     bool ok = true;
     for (const auto& w : wiring) {
@@ -49,14 +55,40 @@ void WidgetHost::answerEditMode(bool& mode)
     mode = editMode;
 }
 
-void WidgetHost::answerValueText(QString, KXPRM_VAL, QString& text)
+void WidgetHost::answerValueText(QString, KXPRM_VAL val, QString& text)
 {
-    text = displayText;
+    text = formatValue ? formatValue(val) : displayText;
 }
 
 void WidgetHost::takeValue(QString namedAddress, QStringList idList, KXPRM_VAL val, int prmStatus, int fixedStatus)
 {
     reports.append({namedAddress, idList, val, prmStatus, fixedStatus});
+    if (!echo || !sender())
+        return;
+    const QString text = CustomRangeControl::prmValToStr(val);
+    const QStringList values = {namedAddress, text, text, QString::number(echoFlags), QString::number(echoExFlags)};
+    QMetaObject::invokeMethod(sender(), "setValueStr", Qt::DirectConnection, Q_ARG(QStringList, values));
+}
+
+void WidgetHost::answerOperationType(GUID key, int& type)
+{
+    if (key == kFaderOperationType && operationAnswer != -1)
+        type = operationAnswer;
+}
+
+void WidgetHost::takeProperties(QStringList names)
+{
+    propertyReports.append(names);
+}
+
+void WidgetHost::takePrepare()
+{
+    ++prepareCount;
+}
+
+void WidgetHost::takeAssignment(QString component, QString parameter)
+{
+    assignments.append({component, parameter});
 }
 
 void WidgetHost::takeOffset(int linkID, KXPRM_VAL val, int parameterType, int eventStatus)

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class WidgetHost : public QObject {
     Q_OBJECT
 
@@ -34,6 +36,19 @@ public:
     QList<Report> reports;
     QList<RelativeReport> relativeReports;
     int editorTypeQueries = 0;
+    // The answer to operationType; -1 leaves the query unanswered.
+    int operationAnswer = -1;
+    // Formats values for valueToStr when set; else displayText answers.
+    std::function<QString(const KXPRM_VAL&)> formatValue;
+    // When set, every value report is sent back to its control as its new
+    // value, with these flag words, as the editor does once the document
+    // took the change.
+    bool echo = false;
+    unsigned echoFlags = 0;
+    unsigned echoExFlags = 0;
+    QList<QStringList> propertyReports;
+    int prepareCount = 0;
+    QList<QStringList> assignments;
 
     // Connects every signal the control has of the host contract; false when
     // one the control declares could not be connected.
@@ -50,6 +65,10 @@ public slots:
     void answerValueText(QString namedAddress, KXPRM_VAL val, QString& text);
     void takeValue(QString namedAddress, QStringList idList, KXPRM_VAL val, int prmStatus, int fixedStatus);
     void takeOffset(int linkID, KXPRM_VAL val, int parameterType, int eventStatus);
+    void answerOperationType(GUID key, int& type);
+    void takeProperties(QStringList names);
+    void takePrepare();
+    void takeAssignment(QString component, QString parameter);
 };
 
 // Stands for the relative number box of the value controls: what a relative

@@ -1,0 +1,198 @@
+#include "PowerTestSupport.h"
+
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "MyMessageBox.h"
+#include "PowerSequenceSetupDlg.h"
+#include "TestPaths.h"
+#include "SharedGuids.h"
+#include "SpinBoxDlg.h"
+#include "UpdateGuard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTreeWidgetItemIterator>
+
+#include <cstring>
+
+namespace {
+
+QByteArray powerDescription(const QString& model, int uiType)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"" + model.toUtf8()
+           + "\" version=\"V1.0\" type=\"Slave\" ch=\"2\" ui_type=\"" + QByteArray::number(uiType)
+           + "\" series=\"GRx\"/>\n"
+             " <Mems>\n  <Mem id=\"17\" storage=\"dev\" role=\"0\" alert=\"0\" linkmax=\"16\" label=\"Setup\" "
+             "safe=\"0\"/>\n </Mems>\n</DeviceDescription>\n";
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// ---- ModalAnswers -------------------------------------------------------------------------
+
+ModalAnswers::ModalAnswers(QList<Step> steps, QWidget* passOver) : m_steps(std::move(steps)), m_passOver(passOver)
+{
+    // Zero-time polls run inside whatever modal loop is running.
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
+    m_timer.start(0);
+}
+
+void ModalAnswers::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == m_passOver || modal == m_last)
+        return;
+    m_last = modal;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QStringList texts{box->text()};
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            if (!label->text().isEmpty() && label->text() != box->text())
+                texts << label->text();
+        seen << texts.join(QLatin1Char('|'));
+    } else {
+        seen << modal->windowTitle();
+    }
+    // A window nobody expected is turned away, so that the test fails on
+    // what it saw instead of hanging.
+    if (m_steps.isEmpty()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(0);
+        return;
+    }
+    m_steps.takeFirst()(modal);
+}
+
+ModalAnswers::Step ModalAnswers::press(int code)
+{
+    return [code](QWidget* modal) {
+        auto* box = qobject_cast<MyMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        QAbstractButton* button = box->codedButton(code);
+        ASSERT_TRUE(button);
+        button->click();
+    };
+}
+
+ModalAnswers::Step ModalAnswers::enterValue(int value, int* shownValue)
+{
+    return [value, shownValue](QWidget* modal) {
+        auto* dialog = qobject_cast<SpinBoxDlg*>(modal);
+        ASSERT_TRUE(dialog);
+        if (shownValue)
+            *shownValue = dialog->spinBoxVal->value();
+        if (value < 0) {
+            dialog->pushButtonCalcel->click();
+            return;
+        }
+        dialog->spinBoxVal->setValue(value);
+        dialog->pushButtonOK->click();
+    };
+}
+
+// ---- PowerFixture -------------------------------------------------------------------------
+
+void PowerFixture::SetUp()
+{
+    AppDocFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    const QString devices = appDir + QStringLiteral("/Devices/");
+    writeFile(devices + PowerModels::switched, powerDescription(PowerModels::switched, 41));
+    writeFile(devices + PowerModels::unswitched, powerDescription(PowerModels::unswitched, 42));
+    writeFile(devices + QStringLiteral("UIType41"),
+              "<?xml version=\"1.0\"?>\n<UIType>\n"
+              " <PrmType id=\"Power/0/0/PowerSwitch/0\" address=\"17/"
+                  + PowerModels::switchAddress.toUtf8()
+                  + "/0\"/>\n"
+                    " <PrmType id=\"PowerSequencer/0/0/Execution/0\" address=\"17/5/0/0/2/0/0\"/>\n"
+                    "</UIType>\n");
+    writeFile(devices + QStringLiteral("UIType42"),
+              "<?xml version=\"1.0\"?>\n<UIType>\n"
+              " <PrmType id=\"Output/0/0/Mute/0\" address=\"17/3/0/0/2/0/0\"/>\n</UIType>\n");
+    // The pictures the program ships beside it.
+    const QDir images(QString::fromUtf8(TARNEL_POWER_IMAGES));
+    ASSERT_TRUE(QDir().mkpath(appDir + QStringLiteral("/image")));
+    for (const QString& name :
+         images.entryList({QStringLiteral("grx_*.png"), QStringLiteral("Button_PowerSwitch_*")}, QDir::Files))
+        QFile::copy(images.filePath(name), appDir + QStringLiteral("/image/") + name);
+    overlay->currentArea = areaGuid(1);
+}
+
+QString PowerFixture::devicePath(int n)
+{
+    return appendPath(deviceId(n), QLatin1String(kxNullGuidText));
+}
+
+QString PowerFixture::ampPath(int device, int amp)
+{
+    return appendPath(deviceId(device), ampId(amp));
+}
+
+void PowerFixture::setEntryState(const QString& path, DWORD state)
+{
+    KXStrInfo at(path);
+    KXRecordArea record{};
+    std::memcpy(record.bytes, &state, sizeof state);
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::DeviceStatus, at.record(), record.bytes));
+}
+
+void PowerFixture::addSwitchedDevice(int n, WORD number, const QString& label, DWORD state, WORD power)
+{
+    addDevice(deviceId(n), areaGuid(1), label, PowerModels::switched, number);
+    setEntryState(devicePath(n), state);
+    overlay->parameterWords.insert(
+        devicePath(n) + QStringLiteral("/17|") + PowerModels::switchAddress + QStringLiteral("/0"), power);
+}
+
+void PowerFixture::addSwitchedAmp(int device, int amp, WORD number, const QString& label, DWORD state, WORD power)
+{
+    addAmp(deviceId(device), ampId(amp), PowerModels::switched, number, label);
+    setEntryState(ampPath(device, amp), state);
+    overlay->parameterWords.insert(
+        ampPath(device, amp) + QStringLiteral("/17|") + PowerModels::switchAddress + QStringLiteral("/0"), power);
+}
+
+std::unique_ptr<PowerSequenceSetupDlg> PowerFixture::openDialog(const QStringList& lines)
+{
+    auto dialog = std::make_unique<PowerSequenceSetupDlg>(nullptr, nullptr, false, Qt::WindowFlags());
+    EXPECT_TRUE(dialog->initialize(&*document, lines));
+    return dialog;
+}
+
+QStringList PowerFixture::columnTexts(const QTreeWidget* list, int column)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(list)); *it; ++it)
+        texts << (*it)->text(column);
+    return texts;
+}
+
+void PowerFixture::selectPaths(PowerSequenceSetupDlg& dialog, QTreeWidget* list, const QStringList& paths)
+{
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    for (const QString& path : paths) {
+        QTreeWidgetItem* item = dialog.findItem(list, path);
+        ASSERT_TRUE(item) << path.toStdString();
+        item->setSelected(true);
+    }
+    // As a press on the list would.
+    dialog.updateButtons();
+}
+
+void PowerFixture::grab(QWidget* widget, const QString& name)
+{
+    const QByteArray folder = qgetenv("TARNEL_POWER_GRABS");
+    if (folder.isEmpty())
+        return;
+    widget->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The power-on sequence dialog against the whole document in this process:
+// authored device models with and without the power switch in their UI
+// descriptions, the power switch values the document would hold (the event
+// list overlay's parameter words), the addresses the Translator would know
+// (the Translator fake's), and answers to the boxes the dialog asks, given
+// as a user would give them.
+
+#include "AppDocTestSupport.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class PowerSequenceSetupDlg;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Answers the modal windows that open while it lives, one step each, in
+// order, from inside their own loops; `passOver` is left alone, and a window
+// beyond the steps is closed at once. Each box's texts (the message and every
+// label, joined by "|") or other window's title are kept in `seen`.
+class ModalAnswers : public QObject {
+public:
+    using Step = std::function<void(QWidget*)>;
+    explicit ModalAnswers(QList<Step> steps, QWidget* passOver = nullptr);
+
+    // A message box button by the program's button code.
+    static Step press(int code);
+    // The numeric entry dialog: its shown value kept in shownValue, then the
+    // value set and OK, or Cancel when value is negative.
+    static Step enterValue(int value, int* shownValue = nullptr);
+
+    [[nodiscard]] bool done() const { return m_steps.isEmpty(); }
+    QStringList seen;
+
+private:
+    void poll();
+
+    QList<Step> m_steps;
+    QPointer<QWidget> m_passOver;
+    QPointer<QWidget> m_last;
+    QTimer m_timer;
+};
+
+// Device models of these tests.
+namespace PowerModels {
+// A power switch in its UI description ("UIType41").
+inline const QString switched = QStringLiteral("PwrSwitched");
+// A UI description ("UIType42") without the power switch.
+inline const QString unswitched = QStringLiteral("PwrPlain");
+// The address of the power switch in "UIType41": memory 17, then the address.
+inline const QString switchAddress = QStringLiteral("3/0/0/1/0");
+} // namespace PowerModels
+
+class PowerFixture : public AppDocFixture {
+public:
+    // Grabs a widget to a picture under TARNEL_POWER_GRABS when it names a
+    // folder, for a look by eye.
+    static void grab(QWidget* widget, const QString& name);
+
+protected:
+    void SetUp() override;
+
+    // A device of the switched model in the current area with its own entry
+    // in `state`, its power switch read as `power`.
+    void addSwitchedDevice(int n, WORD number, const QString& label, DWORD state, WORD power = 0);
+    // An amplifier of device n, with its state and power switch value.
+    void addSwitchedAmp(int device, int amp, WORD number, const QString& label, DWORD state, WORD power = 0);
+    void setEntryState(const QString& path, DWORD state);
+    // A dialog initialised with the line numbers; the test owns it.
+    std::unique_ptr<PowerSequenceSetupDlg> openDialog(const QStringList& lines = {});
+
+    static QString devicePath(int n);
+    static QString ampPath(int device, int amp);
+    // The texts of a list's column, depth first.
+    static QStringList columnTexts(const QTreeWidget* list, int column);
+    // Selects exactly the rows of the paths in the list, the buttons following.
+    static void selectPaths(PowerSequenceSetupDlg& dialog, QTreeWidget* list, const QStringList& paths);
+};

@@ -1,0 +1,552 @@
+#include "DeviceInformationDlg.h"
+
+#include "AppDocAccess.h"
+#include "AppGuids.h"
+#include "AppPreference.h"
+#include "DevDesc.h"
+#include "DocQueries.h"
+#include "EmbeddedImages.h"
+#include "FolderFunctions.h"
+#include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "SharedGuids.h"
+#include "SortedCheckListItem.h"
+#include "UpdateGuard.h"
+#include "WindowStateXml.h"
+
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPixmap>
+
+namespace {
+
+constexpr GUID serialNumberCommand = kxGuid("{1F2F69A5-36D0-4804-BFEF-6DDE46B502FA}");
+constexpr GUID ipAddressCommand = kxGuid("{58AE26F9-F1D5-4C84-BBCE-02DEFBAA15B7}");
+
+constexpr AccessRights rightOperate = 0x01;
+constexpr AccessRights rightViewLog = 0x08;
+
+constexpr int rebootColumnWidth = 52;
+const char* const geometryTag = "DeviceInformationDlg";
+
+struct ColumnLayout {
+    const char* label;
+    int width;
+};
+
+// The labels are plain texts: the CSV header repeats them whatever the
+// language.
+constexpr ColumnLayout columnLayouts[DeviceInformationDlg::visibleColumns] = {
+    {"Reboot", 50},         {"Device", 100},         {"Model", 50},       {"ID", 50},
+    {"Serial No.", 90},     {"Network Status", 120}, {"IP Address", 100}, {"MAC Address", 100},
+    {"Firmware Ver.", 100}, {"NZ Card Type", 90},    {"Message", 150},
+};
+
+struct StateLook {
+    const char* text;
+    const char* picture; // null: no picture
+};
+
+// By connection state 1 to 3.
+constexpr StateLook stateLooks[] = {
+    {"Off-line", "Button_Offline.png"},
+    {"Monitor", nullptr},
+    {"On-line", "Button_Online.png"},
+};
+
+QString ownPath(const GUID& device)
+{
+    return concatPath(guidToString(device), QString::fromLatin1(kxNullGuidText));
+}
+
+// The pictures ship inside the program; the image folder of the
+// application folder stands in when one is missing there.
+QIcon statePicture(const char* name)
+{
+    if (!name)
+        return {};
+    QImage image = embeddedImage(QString::fromLatin1(name));
+    if (image.isNull())
+        image = lookupImage(imageFolderPath() + QLatin1Char('/') + QString::fromLatin1(name));
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+DeviceInformationDlg::DeviceInformationDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setupUi(this);
+    setObjectName(name && *name ? QString::fromLatin1(name) : QStringLiteral("DeviceInformationDlg"));
+    setModal(modal);
+    languageChange();
+    resize(QSize(1022, 293).expandedTo(minimumSizeHint()));
+    connect(pushButtonReboot, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonReboot_clicked);
+    connect(pushButtonFirmUpdate, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonFirmUpdate_clicked);
+    connect(pushButtonUtility, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonUtility_clicked);
+    connect(pushButtonEventLog, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonEventLog_clicked);
+    connect(pushButtonSave, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonSave_clicked);
+    connect(pushButtonClose, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonClose_clicked);
+    init();
+}
+
+DeviceInformationDlg::~DeviceInformationDlg()
+{
+    destroy();
+    m_trans.reset();
+    m_clientServices.reset();
+    m_eventList.reset();
+    m_document.reset();
+}
+
+void DeviceInformationDlg::languageChange()
+{
+    setWindowTitle(tr("Device Information"));
+    pushButtonReboot->setText(tr("&Reboot"));
+    pushButtonReboot->setShortcut(QKeySequence(tr("Alt+R")));
+    pushButtonFirmUpdate->setText(tr("&Firmware Update..."));
+    pushButtonFirmUpdate->setShortcut(QKeySequence(tr("Alt+F")));
+    pushButtonUtility->setText(tr("&Utility..."));
+    pushButtonUtility->setShortcut(QKeySequence(tr("Alt+U")));
+    pushButtonEventLog->setText(tr("&Event Log"));
+    pushButtonEventLog->setShortcut(QKeySequence(tr("Alt+E")));
+    pushButtonSave->setText(tr("&Save..."));
+    pushButtonSave->setShortcut(QKeySequence(tr("Alt+S")));
+    pushButtonClose->setText(tr("&Close"));
+    pushButtonClose->setShortcut(QKeySequence(tr("Alt+C")));
+}
+
+// ---- start -------------------------------------------------------------------------------------
+
+void DeviceInformationDlg::init()
+{
+    initData();
+    initListView();
+    initConnections();
+    // Nothing is listed before setup: nothing to save yet.
+    updateButtons();
+}
+
+void DeviceInformationDlg::initData()
+{
+    m_currentArea = GUID_NULL;
+    m_savePath.clear();
+    m_operate = false;
+    m_log = false;
+}
+
+void DeviceInformationDlg::initListView()
+{
+    QStringList labels;
+    for (const ColumnLayout& entry : columnLayouts)
+        labels << QString::fromLatin1(entry.label);
+    listViewDevice->setColumnCount(visibleColumns);
+    listViewDevice->setHeaderLabels(labels);
+    QHeaderView* header = listViewDevice->header();
+    for (int column = 0; column < visibleColumns; ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        listViewDevice->setColumnWidth(column, columnLayouts[column].width);
+    }
+    header->setStretchLastSection(true);
+    header->setSectionsMovable(true);
+    listViewDevice->setRootIsDecorated(false);
+    listViewDevice->setAllColumnsShowFocus(true);
+    // The state pictures are 77 x 19 buttons; smaller icons would squash them.
+    listViewDevice->setIconSize(QSize(77, 19));
+    listViewDevice->headerMenuEnabled = true;
+    listViewDevice->setColumnFixed(Device, true);
+    listViewDevice->setSortingEnabled(true);
+    listViewDevice->sortItems(Id, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    pushButtonUtility->setEnabled(false);
+}
+
+void DeviceInformationDlg::initConnections()
+{
+    connect(listViewDevice, &QTreeWidget::itemSelectionChanged, this,
+            [this] { listViewDevice_selectionChanged(listViewDevice->selectedItems().value(0)); });
+}
+
+void DeviceInformationDlg::destroy()
+{
+    clearItems();
+}
+
+void DeviceInformationDlg::clearItems()
+{
+    const QList<SortedCheckListItem*> items = m_items.keys();
+    m_items.clear();
+    qDeleteAll(items);
+}
+
+bool DeviceInformationDlg::setup(IUnknown* document)
+{
+    if (!document)
+        return false;
+    m_trans.reset();
+    m_clientServices.reset();
+    m_eventList.reset();
+    KXComPtr<IUnknown> held(document);
+    m_eventList = held.query<IKXEventList>();
+    m_clientServices = held.query<IKXClientServices>();
+    if (!m_eventList || !m_clientServices)
+        return false;
+    if (FAILED(documentTranslator(m_clientServices.get(), m_trans)) || !m_trans)
+        return false;
+    bool hex = false;
+    if (!readHexIdPreference(hex))
+        return false;
+    m_hexIds = hex;
+    m_document = held;
+    return refresh();
+}
+
+bool DeviceInformationDlg::readHexIdPreference(bool& hex)
+{
+    KXPrefInfo preference;
+    if (!readAppPreference(m_clientServices.get(), DocGuid::HexIdPreference, preference))
+        return false;
+    hex = preference.record()->value.type == KXPrmType::UInt32 && preference.record()->value.value.u32 != 0;
+    return true;
+}
+
+// ---- refill ------------------------------------------------------------------------------------
+
+bool DeviceInformationDlg::refresh()
+{
+    updateRights();
+    if (!loadCurrentArea() || !loadDevices() || !fillList())
+        return false;
+    updateButtons();
+    return true;
+}
+
+bool DeviceInformationDlg::loadCurrentArea()
+{
+    KXCurInfo current;
+    if (!m_eventList || !readCurrent(m_eventList.get(), CurrentPart::Area, *current.record())) {
+        m_currentArea = GUID_NULL;
+        return false;
+    }
+    m_currentArea = current.record()->area.id;
+    return true;
+}
+
+bool DeviceInformationDlg::loadDevices()
+{
+    KXRecordOps<tagKXDEV>::freeList(m_devices.list());
+    *m_devices.list() = {0, nullptr};
+    KXStrInfo none{QString()};
+    return m_eventList && getDocRecords(m_eventList.get(), &DocGuid::Device, none.record(), m_devices.list());
+}
+
+bool DeviceInformationDlg::loadAmps(const GUID& device, KXAmpData& amps)
+{
+    KXStrInfo path(guidToString(device));
+    return m_eventList && getDocRecords(m_eventList.get(), &DocGuid::Amplifier, path.record(), amps.list());
+}
+
+bool DeviceInformationDlg::fillList()
+{
+    clearItems();
+    listViewDevice->clear();
+    for (ULONG i = 0; i < m_devices.count(); ++i) {
+        if (m_devices.items()[i].area != GUID_NULL)
+            addDeviceItem(m_devices.items()[i]);
+    }
+    listViewDevice->setColumnWidth(Reboot, rebootColumnWidth);
+    return true;
+}
+
+bool DeviceInformationDlg::addDeviceItem(const tagKXDEV& record)
+{
+    if (!hasDeviceState(record.id) || record.area != m_currentArea || m_currentArea == GUID_NULL)
+        return false;
+    auto* item = new SortedCheckListItem(listViewDevice);
+    m_items.insert(item, guidToString(record.id));
+    if (!fillItem(item, record, lastPathPart(wideToString(record.label)))) {
+        m_items.remove(item);
+        delete item;
+        return false;
+    }
+    return true;
+}
+
+bool DeviceInformationDlg::updateDeviceItem(const tagKXDEV& record)
+{
+    const QString device = guidToString(record.id);
+    const QString label = wideToString(record.label);
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (it.value() == device)
+            fillItem(it.key(), record, label);
+    }
+    return true;
+}
+
+bool DeviceInformationDlg::removeDeviceItem(const tagKXDEV& record)
+{
+    const QString device = guidToString(record.id);
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+        if (it.value() == device) {
+            SortedCheckListItem* item = it.key();
+            m_items.erase(it);
+            delete item;
+            break;
+        }
+    }
+    return true;
+}
+
+bool DeviceInformationDlg::hasDeviceItem(const GUID& device)
+{
+    const QString key = guidToString(device);
+    for (const QString& value : std::as_const(m_items)) {
+        if (value == key)
+            return true;
+    }
+    return false;
+}
+
+bool DeviceInformationDlg::fillItem(SortedCheckListItem* item, const tagKXDEV& record, const QString& name)
+{
+    QString serial;
+    getSerialNo(record.id, serial);
+    DWORD state = 0;
+    if (!getDeviceState(record.id, state) || state < 1 || state > 3)
+        return false;
+    const StateLook& look = stateLooks[state - 1];
+    QString address;
+    QString firmware;
+    QString card;
+    getIpAddress(record.id, address);
+    getFirmwareVersion(record.id, firmware);
+    getCardType(record.id, wideToString(record.desc), card);
+
+    item->setText(Device, name);
+    item->setText(Model, wideToString(record.desc));
+    item->setText(Id, m_hexIds ? toHexText(record.no) : QString::number(record.no));
+    item->setText(SerialNo, serial);
+    item->setIcon(NetworkStatus, statePicture(look.picture));
+    item->setText(StateText, QString::fromLatin1(look.text));
+    item->setText(IpAddress, address);
+    item->setText(MacAddress, wideToString(record.mac));
+    item->setText(FirmwareVer, firmware);
+    item->setText(CardType, card);
+    return true;
+}
+
+bool DeviceInformationDlg::getSerialNo(const GUID& device, QString& text)
+{
+    KXStrInfo key(guidToString(device));
+    KXStrInfo answer;
+    if (!m_trans
+        || FAILED(m_trans->Configure(&serialNumberCommand, key.record(), int(kxStrRecordSize), answer.record())))
+        return false;
+    text = wideToString(answer.record()->str);
+    if (text.isEmpty())
+        text = QStringLiteral("---");
+    return true;
+}
+
+bool DeviceInformationDlg::getIpAddress(const GUID& device, QString& text)
+{
+    KXStrInfo key(guidToString(device));
+    DWORD address = 0;
+    if (!m_trans || FAILED(m_trans->Configure(&ipAddressCommand, key.record(), int(sizeof address), &address)))
+        return false;
+    text = QString::asprintf("%03d.%03d.%03d.%03d", int((address >> 24) & 0xFF), int((address >> 16) & 0xFF),
+                             int((address >> 8) & 0xFF), int(address & 0xFF));
+    return true;
+}
+
+bool DeviceInformationDlg::getFirmwareVersion(const GUID& device, QString& text)
+{
+    KXStrInfo key(guidToString(device));
+    KXStrInfo answer;
+    if (!m_trans
+        || FAILED(m_trans->Configure(&DocGuid::FirmwareVersion, key.record(), int(kxStrRecordSize), answer.record())))
+        return false;
+    text = wideToString(answer.record()->str);
+    return true;
+}
+
+bool DeviceInformationDlg::getCardType(const GUID& device, const QString& model, QString& type)
+{
+    // The model name comes from the project file: only a plain name may
+    // become a path.
+    if (!isPlainFileName(model) || !m_trans)
+        return false;
+    DevDesc description;
+    description.load(deviceFilePath(model));
+    MySlotToAttrs slotTable;
+    if (!description.getSlotAttrs(slotTable))
+        return false;
+    for (auto it = slotTable.cbegin(); it != slotTable.cend(); ++it) {
+        if (pathPart(it.value(), 0) != QLatin1String("removal"))
+            continue;
+        KXStrInfo key(QStringLiteral("%1/%2/%3/%4")
+                          .arg(guidToString(device), QString::fromLatin1(kxNullGuidText), pathPart(it.value(), 1),
+                               pathPart(it.value(), 2)));
+        KXCptInfo card;
+        if (FAILED(m_trans->Configure(&DocGuid::Component, key.record(), int(kxCptRecordSize), card.record())))
+            return false;
+        type = wideToString(card.record()->dbType);
+    }
+    return true;
+}
+
+bool DeviceInformationDlg::getDeviceState(const GUID& device, DWORD& state)
+{
+    KXStrInfo path(ownPath(device));
+    KXDwordInfo value;
+    if (!m_eventList || !getDocRecord(m_eventList.get(), &DocGuid::DeviceStatus, path.record(), value.record()))
+        return false;
+    state = value.record()->value;
+    return true;
+}
+
+bool DeviceInformationDlg::hasDeviceState(const GUID& device)
+{
+    DWORD state = 0;
+    return getDeviceState(device, state) && state >= 1 && state <= 3;
+}
+
+bool DeviceInformationDlg::isDeviceConnected(const GUID& device)
+{
+    DWORD state = 0;
+    return getDeviceState(device, state) && (state == 2 || state == 3);
+}
+
+const tagKXDEV* DeviceInformationDlg::deviceRecord(const GUID& device) const
+{
+    const tagKXDEV* found = nullptr;
+    for (ULONG i = 0; i < m_devices.count(); ++i) {
+        if (m_devices.items()[i].id == device)
+            found = &m_devices.items()[i];
+    }
+    return found;
+}
+
+QString DeviceInformationDlg::deviceOfItem(QTreeWidgetItem* item) const
+{
+    return m_items.value(static_cast<SortedCheckListItem*>(item));
+}
+
+// ---- rights and buttons ------------------------------------------------------------------------
+
+void DeviceInformationDlg::updateRights()
+{
+    m_operate = hasAccessRight(m_eventList, rightOperate);
+    pushButtonReboot->setEnabled(m_operate);
+    pushButtonFirmUpdate->setEnabled(m_operate);
+    m_log = hasAccessRight(m_eventList, rightViewLog);
+    pushButtonEventLog->setEnabled(m_log);
+}
+
+bool DeviceInformationDlg::mayOperate()
+{
+    return hasAccessRight(m_eventList, rightOperate);
+}
+
+void DeviceInformationDlg::updateButtons()
+{
+    bool checked = false;
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        checked = checked || it.key()->isOn();
+    QTreeWidgetItem* selected = listViewDevice->selectedItems().value(0);
+    const bool selectedOnline = selected && m_items.contains(static_cast<SortedCheckListItem*>(selected))
+                                && selected->text(StateText) == QLatin1String(stateLooks[2].text);
+    pushButtonReboot->setEnabled(m_operate && checked);
+    pushButtonFirmUpdate->setEnabled(m_operate);
+    pushButtonSave->setEnabled(!m_items.isEmpty());
+    pushButtonUtility->setEnabled(selectedOnline);
+}
+
+void DeviceInformationDlg::listViewDevice_selectionChanged(QTreeWidgetItem* /*item*/)
+{
+    updateButtons();
+}
+
+void DeviceInformationDlg::selectDevice(const GUID& device)
+{
+    const QString key = guidToString(device);
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (it.value() != key)
+            continue;
+        listViewDevice->scrollToItem(it.key());
+        it.key()->setSelected(true);
+    }
+}
+
+// ---- window --------------------------------------------------------------------------------------
+
+void DeviceInformationDlg::setVisible(bool visible)
+{
+    const bool wasVisible = isVisible();
+    QDialog::setVisible(visible);
+    if (wasVisible && !visible)
+        emit shownChanged(false);
+}
+
+void DeviceInformationDlg::keyPressEvent(QKeyEvent* event)
+{
+    forwardAccelKey(event);
+    QDialog::keyPressEvent(event);
+}
+
+bool DeviceInformationDlg::forwardAccelKey(QKeyEvent* event)
+{
+    if (!m_clientServices || !event || !parent())
+        return false;
+    KXAccelKey key;
+    key.record()->key = event->key();
+    key.record()->ascii = event->text().isEmpty() ? 0 : LONG(event->text().at(0).unicode() & 0xFF);
+    key.record()->state = LONG(event->modifiers().toInt());
+    key.record()->text = toWideString(event->text());
+    bool taken = false;
+    const tagKXACCELKEY* record = key.record();
+    QMetaObject::invokeMethod(parent(), "forwardAccelKey", Qt::DirectConnection, Q_RETURN_ARG(bool, taken),
+                              Q_ARG(const tagKXACCELKEY*, record));
+    return taken;
+}
+
+// ---- settings ------------------------------------------------------------------------------------
+
+void DeviceInformationDlg::saveSettings(QDomElement& element)
+{
+    QDomElement geometryElement = element;
+    WindowStateXml::writeGeometryElement(geometryElement, QString::fromLatin1(geometryTag), geometry());
+    QList<int> widths;
+    for (int column = 0; column < visibleColumns; ++column)
+        widths << listViewDevice->columnWidth(column);
+    QDomElement mapElement = element;
+    WindowStateXml::writeColumnWidthMap(mapElement, {{0, widths}}, 0);
+    QDomElement extension = element.ownerDocument().createElement(QStringLiteral("extension"));
+    extension.setAttribute(QStringLiteral("SavePath"), m_savePath);
+    element.appendChild(extension);
+}
+
+void DeviceInformationDlg::loadSettings(QDomElement& element)
+{
+    QRect rect = geometry();
+    QDomElement geometryElement = element;
+    if (!element.firstChildElement(QString::fromLatin1(geometryTag)).isNull()
+        && WindowStateXml::readGeometryElement(geometryElement, QString::fromLatin1(geometryTag), rect)) {
+        setGeometry(rect);
+        WindowStateXml::ColumnWidthMap map;
+        WindowStateXml::readColumnWidthMap(element, map);
+        if (map.contains(0)) {
+            const QList<int> widths = map.value(0);
+            for (int column = 0; column < int(widths.size()) && column < visibleColumns; ++column) {
+                if (widths.at(column) == 0)
+                    listViewDevice->hideColumnKeepingWidth(column);
+                listViewDevice->setColumnWidth(column, widths.at(column));
+            }
+        }
+    }
+    const QDomElement extension = element.firstChildElement(QStringLiteral("extension"));
+    if (!extension.isNull())
+        m_savePath = extension.attribute(QStringLiteral("SavePath"));
+}

@@ -1,0 +1,219 @@
+// The list of the device information window: what each row shows and how
+// the document's notifications keep it current.
+
+#include "DevInfoTestSupport.h"
+
+#include "GuidLiteral.h"
+#include "KXInfo.h"
+#include "SharedGuids.h"
+#include "SortedCheckListItem.h"
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+using Dlg = DeviceInformationDlg;
+
+class DeviceInformationList : public DevInfoFixture {};
+
+TEST_F(DeviceInformationList, RowsShowWhatTheDocumentAndTheDevicesReport)
+{
+    ASSERT_TRUE(startDevices(3));
+    setState(1, 2);
+    setState(2, 3);
+    deliver();
+    ASSERT_EQ(dialog->listViewDevice->topLevelItemCount(), 3);
+    QTreeWidgetItem* row = rowOf(0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(Dlg::Device), "Rack 1");
+    EXPECT_EQ(row->text(Dlg::Model), "TestAmp");
+    EXPECT_EQ(row->text(Dlg::Id), "1");
+    EXPECT_EQ(row->text(Dlg::SerialNo), "SIM00001");
+    EXPECT_EQ(row->text(Dlg::IpAddress), "127.000.000.010");
+    EXPECT_EQ(row->text(Dlg::MacAddress), sim.profile(0).mac);
+    EXPECT_EQ(row->text(Dlg::FirmwareVer), "1.20");
+    // The type name the Translator gives for the card in the removable slot.
+    KXStrInfo slot(key(0) + "/" + kxNullGuidText + "/3/1");
+    KXCptInfo card;
+    ASSERT_EQ(trans->Configure(&DocGuid::Component, slot.record(), int(kxCptRecordSize), card.record()), S_OK);
+    EXPECT_FALSE(wideToString(card.record()->dbType).isEmpty());
+    EXPECT_EQ(row->text(Dlg::CardType), wideToString(card.record()->dbType));
+    EXPECT_TRUE(row->text(Dlg::Message).isEmpty());
+
+    struct StateCase {
+        int device;
+        const char* text;
+        bool picture;
+    };
+    const StateCase states[] = {{0, "Off-line", true}, {1, "Monitor", false}, {2, "On-line", true}};
+    for (const StateCase& c : states) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(rowOf(c.device)->text(Dlg::StateText), c.text);
+        EXPECT_EQ(!rowOf(c.device)->icon(Dlg::NetworkStatus).isNull(), c.picture);
+        EXPECT_TRUE(rowOf(c.device)->text(Dlg::NetworkStatus).isEmpty());
+    }
+    // Sorted by ID, as the window opens.
+    EXPECT_EQ(column(Dlg::Id), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::Reboot), 52);
+
+    const QDir shots(QString::fromUtf8(TARNEL_UTILITY_SCREENSHOT_DIR));
+    ASSERT_TRUE(shots.mkpath("."));
+    rowOf(2)->setSelected(true);
+    static_cast<SortedCheckListItem*>(rowOf(1))->setOn(true);
+    dialog->show();
+    EXPECT_TRUE(dialog->grab().save(shots.filePath("DeviceInformationDlg.png")));
+}
+
+TEST_F(DeviceInformationList, NoAreaOrNoDevicesListsNothingAndDisablesRebootAndSave)
+{
+    ASSERT_TRUE(startDevices(1));
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 1);
+    EXPECT_TRUE(dialog->pushButtonSave->isEnabled());
+
+    KXCurInfo current;
+    current.record()->flags = 1;
+    ASSERT_EQ(setInWrite(DocGuid::CurrentState, QString(), current.record()), S_OK);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog->pushButtonSave->isEnabled());
+    EXPECT_FALSE(dialog->pushButtonReboot->isEnabled());
+
+    // An area of its own, without devices.
+    KXAreaInfo empty;
+    ASSERT_EQ(CoCreateGuid(&empty.record()->id), S_OK);
+    empty.setName(QStringLiteral("Empty"));
+    DocPath none(QString{});
+    ASSERT_EQ(list->BeginUpdate(1), S_OK);
+    ASSERT_EQ(list->Insert(&DocGuid::Area, none.record(), empty.record(), nullptr), S_OK);
+    ASSERT_EQ(list->EndUpdate(), S_OK);
+    current.record()->area.id = empty.record()->id;
+    ASSERT_EQ(setInWrite(DocGuid::CurrentState, QString(), current.record()), S_OK);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog->pushButtonSave->isEnabled());
+    EXPECT_FALSE(dialog->pushButtonReboot->isEnabled());
+
+    current.record()->area.id = area;
+    ASSERT_EQ(setInWrite(DocGuid::CurrentState, QString(), current.record()), S_OK);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 1);
+}
+
+TEST_F(DeviceInformationList, DevicesOutsideTheCurrentAreaGetNoRow)
+{
+    ASSERT_TRUE(startDevices(3));
+    KXAreaInfo other;
+    ASSERT_EQ(CoCreateGuid(&other.record()->id), S_OK);
+    other.setName(QStringLiteral("Other"));
+    DocPath none(QString{});
+    ASSERT_EQ(list->BeginUpdate(1), S_OK);
+    ASSERT_EQ(list->Insert(&DocGuid::Area, none.record(), other.record(), nullptr), S_OK);
+    ASSERT_EQ(list->EndUpdate(), S_OK);
+    // A changed device keeps its row until the next refill.
+    changeDevice(1, [&](tagKXDEV& d) { d.area = other.record()->id; });
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 3);
+    dialog->notify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 2);
+    EXPECT_EQ(rowOf(1), nullptr);
+    // Clearing a listed device's area takes its row away.
+    changeDevice(2, [](tagKXDEV& d) { d.area = GUID_NULL; });
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 1);
+    EXPECT_EQ(rowOf(2), nullptr);
+    ASSERT_NE(rowOf(0), nullptr);
+}
+
+TEST_F(DeviceInformationList, ALabelShowsItsLastPartAfterARefillAndWholeAfterAnUpdate)
+{
+    ASSERT_TRUE(startDevices(1));
+    changeDevice(0, [](tagKXDEV& d) {
+        CoTaskMemFree(d.label);
+        d.label = toWideString(QStringLiteral("A/B"));
+    });
+    deliver();
+    EXPECT_EQ(rowOf(0)->text(Dlg::Device), "A/B");
+    dialog->notify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+    deliver();
+    EXPECT_EQ(rowOf(0)->text(Dlg::Device), "B");
+    setState(0, 3);
+    deliver();
+    EXPECT_EQ(rowOf(0)->text(Dlg::Device), "A/B");
+}
+
+TEST_F(DeviceInformationList, TheIdPreferenceRewritesEveryRowWithoutARefill)
+{
+    ASSERT_TRUE(startDevices(2));
+    changeDevice(0, [](tagKXDEV& d) { d.no = 5; });
+    changeDevice(1, [](tagKXDEV& d) { d.no = 10; });
+    deliver();
+    EXPECT_EQ(column(Dlg::Id), QStringList({"5", "10"}));
+    QTreeWidgetItem* first = rowOf(0);
+    first->setText(Dlg::Message, QStringLiteral("kept"));
+
+    setHexIds(true);
+    deliver();
+    EXPECT_EQ(column(Dlg::Id), QStringList({"05h", "0Ah"}));
+    // The same row, so no refill happened.
+    EXPECT_EQ(rowOf(0), first);
+    EXPECT_EQ(first->text(Dlg::Message), "kept");
+    EXPECT_TRUE(dialog->hexIds());
+
+    setHexIds(false);
+    deliver();
+    EXPECT_EQ(column(Dlg::Id), QStringList({"5", "10"}));
+    EXPECT_EQ(rowOf(0), first);
+}
+
+TEST_F(DeviceInformationList, StateChangesMoveRowsAndOnlyOnlineEnablesUtility)
+{
+    ASSERT_TRUE(startDevices(2));
+    setState(0, 2);
+    deliver();
+    rowOf(0)->setSelected(true);
+    EXPECT_FALSE(dialog->pushButtonUtility->isEnabled());
+    setState(0, 3);
+    deliver();
+    EXPECT_TRUE(dialog->pushButtonUtility->isEnabled());
+    EXPECT_EQ(rowOf(0)->text(Dlg::StateText), "On-line");
+
+    setState(1, 0);
+    deliver();
+    EXPECT_EQ(rowOf(1), nullptr);
+    // A refill does not bring a device of state 0 back.
+    dialog->notify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+    deliver();
+    EXPECT_EQ(rowOf(1), nullptr);
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 1);
+}
+
+TEST_F(DeviceInformationList, AnAlertShowsItsMessageInTheDevicesRow)
+{
+    ASSERT_TRUE(startDevices(2));
+    KXLogInfo alert;
+    alert.record()->text = toWideString(QStringLiteral("Overheat"));
+    KXStrInfo path(key(1) + "/" + kxNullGuidText);
+    ASSERT_EQ(services->Notify(&DocGuid::AlertRecord, path.record(), int(kxLogRecordSize), alert.record()), S_OK);
+    deliver();
+    EXPECT_EQ(rowOf(1)->text(Dlg::Message), "Overheat");
+    EXPECT_TRUE(rowOf(0)->text(Dlg::Message).isEmpty());
+}
+
+TEST_F(DeviceInformationList, NotificationsOfTheWrongSizeAreIgnored)
+{
+    ASSERT_TRUE(startDevices(1));
+    DWORD state = 0;
+    KXStrInfo path(key(0) + "/" + kxNullGuidText);
+    dialog->notify(&DocGuid::DeviceStatus, path.record(), 2, &state);
+    dialog->notify(&DocGuid::DeviceChanged, path.record(), 4, &state);
+    dialog->notify(&DocGuid::DeviceStatus, path.record(), 4, nullptr);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "AutoAddrLog.h"
+
+Q_LOGGING_CATEGORY(lcAutoAddr, "tarnel.autoaddr", QtWarningMsg)

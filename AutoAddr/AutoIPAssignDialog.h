@@ -1,0 +1,83 @@
+#pragma once
+// The address server's dialog: made hidden with the server object's first
+// query and shown only on request. Hidden or not it holds the service's
+// state: the adapter list and the selected adapter's address, mask, hardware
+// address and router, the range and the counter. Its NIC list picks the
+// adapter; its address fields correct themselves (AddressFieldEditor) but
+// play no part in the range the service hands out. GUI thread.
+
+#include "AddressFieldEditor.h"
+#include "AssignState.h"
+#include "ComBase.h"
+#include "KXInterfaces.h"
+#include "NetworkTables.h"
+
+#include <QBasicTimer>
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class CAutoIPAssignDialog;
+}
+class QLineEdit;
+
+class CAutoIPAssignDialog final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY(CAutoIPAssignDialog)
+public:
+    // The button codes reported to the callback.
+    enum ButtonCode : LONG { Fixed = 0, Reset = 1, Start = 2, Quit = 3 };
+
+    // Reads the tables once to build the adapter list and loads adapter 0;
+    // `counts` keeps the server library loaded while the dialog lives.
+    explicit CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSource tables = readNetworkTables);
+    ~CAutoIPAssignDialog() override;
+
+    [[nodiscard]] AssignState& state() { return m_state; }
+    [[nodiscard]] const QList<MibIfRow>& adapters() const { return m_adapters; }
+    // The selected NIC-list position, -1 for none, and its text.
+    [[nodiscard]] int selectedAdapter() const;
+    [[nodiscard]] QString selectedAdapterText() const;
+    // Selects and loads the adapter at a NIC-list position; other positions
+    // are ignored.
+    void selectAdapter(int index);
+    [[nodiscard]] const AddressFieldEditor& fields() const { return m_fields; }
+
+    // The DHCP service. Start: S_OK when it runs, else E_FAIL.
+    HRESULT startService();
+    void stopService(bool close);
+
+    // Where the buttons report; null for nowhere. Holds its own reference.
+    void setCallback(IIPAdrsAssignCallback* callback);
+
+    // Deletes the dialog, at once or, while a button's report runs, once it
+    // returned.
+    void dispose();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadAdapter(int index);
+    void fieldEdited(int field, const QString& text);
+    // Puts the fields' texts, the focus and the selection into the widgets.
+    void showFields(int editedField);
+    [[nodiscard]] QLineEdit* edit(int field) const;
+    [[nodiscard]] int fieldOf(const QObject* widget) const;
+    void startClicked();
+    void report(LONG code);
+
+    std::unique_ptr<Ui::CAutoIPAssignDialog> m_ui;
+    KXServerCounts& m_counts;
+    NetworkTableSource m_tables;
+    QList<MibIfRow> m_adapters;
+    AssignState m_state;
+    AddressFieldEditor m_fields;
+    KXComPtr<IIPAdrsAssignCallback> m_callback;
+    QBasicTimer m_serviceTimer;
+    // Focus changes the dialog makes itself are not the user's.
+    bool m_placingFocus = false;
+    bool m_reporting = false;
+    bool m_disposed = false;
+};

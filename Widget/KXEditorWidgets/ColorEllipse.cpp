@@ -1,0 +1,134 @@
+#include "ColorEllipse.h"
+
+#include "ColorEllipseProperty.h"
+#include "PropertyDialogRegistry.h"
+
+#include <QBitmap>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QSpinBox>
+
+#include <memory>
+
+KXEColorEllipse::KXEColorEllipse(QWidget* parent, const char* name) : CustomColorFrame(parent, name) {}
+
+void KXEColorEllipse::setPropertyStatus(const bool status)
+{
+    if (status)
+        openProperty();
+}
+
+void KXEColorEllipse::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (selectedInEditMode())
+        openProperty();
+}
+
+QRect KXEColorEllipse::ellipseRect() const
+{
+    const int inset = int(topLineWidth()) / 2;
+    // Qt 6 draws an ellipse one pixel wider and taller than its rectangle.
+    return rect().adjusted(inset, inset, -inset - 1, -inset - 1);
+}
+
+void KXEColorEllipse::drawShape(QPainter* p, const QColor& fill, const QColor& outline, const QColor& selection)
+{
+    const QRect r = ellipseRect();
+    if (insideDense()) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(fill);
+        p->drawEllipse(r);
+    }
+    if (topLineWidth() != 0) {
+        QPen pen(outline, int(topLineWidth()), Qt::PenStyle(int(lineType()) + 1));
+        pen.setCapStyle(Qt::FlatCap);
+        p->setPen(pen);
+        p->drawEllipse(r);
+    }
+    drawFrame(p, selection);
+}
+
+void KXEColorEllipse::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    p.setClipRect(e->rect());
+    drawShape(&p, insideColor(), frameColor(), QColor::fromRgb(kSelectionRgb));
+}
+
+void KXEColorEllipse::updateMask()
+{
+    QBitmap bitmap(size());
+    bitmap.fill(Qt::color0);
+    QPainter p(&bitmap);
+    drawShape(&p, Qt::color1, Qt::color1, Qt::color1);
+    p.end();
+    setWindowRegion(bitmap);
+}
+
+void KXEColorEllipse::openProperty()
+{
+    std::unique_ptr<QDialog> owned(PropertyDialogRegistry::create(QStringLiteral("KXEColorEllipseProperty"), this));
+    auto* dialog = qobject_cast<KXEColorEllipseProperty*>(owned.get());
+    if (!dialog)
+        return;
+    ColorEllipsePropertyData data;
+    data.width = width();
+    data.height = height();
+    data.lineType = int(lineType());
+    data.lineWidth = int(topLineWidth());
+    data.frameColor = frameColor();
+    data.insideDense = insideDense();
+    data.insideColor = insideColor();
+    dialog->setPropertyData(&data);
+    connect(dialog->widthVal, &QSpinBox::valueChanged, dialog, &KXEColorEllipseProperty::checkValue);
+    connect(dialog->heightVal, &QSpinBox::valueChanged, dialog, &KXEColorEllipseProperty::checkValue);
+    connect(dialog->lineType, &QComboBox::activated, dialog, &KXEColorEllipseProperty::checkValue);
+    connect(dialog->lineWidth, &QSpinBox::valueChanged, dialog, &KXEColorEllipseProperty::checkValue);
+    connect(dialog->fillingColorOn, &QGroupBox::toggled, dialog, &KXEColorEllipseProperty::checkValue);
+    emit prepareProperty();
+    if (runPropertyDialog(dialog) != QDialog::Accepted)
+        return;
+    data = dialog->propertyData();
+
+    QStringList changed;
+    bool maskNeeded = false;
+    setUpdatesEnabled(false);
+    const QSize newSize(data.widthChanged ? data.width : width(), data.heightChanged ? data.height : height());
+    if (newSize != size()) {
+        setGeometry(QRect(pos(), newSize));
+        changed << QStringLiteral("size");
+        maskNeeded = true;
+    }
+    if (data.lineTypeChanged) {
+        setLineType(LineType(data.lineType));
+        changed << QStringLiteral("lineType");
+        maskNeeded = true;
+    }
+    if (data.lineWidthChanged) {
+        setTopLineWidth(uint(data.lineWidth));
+        changed << QStringLiteral("topLineWidth");
+        maskNeeded = true;
+    }
+    if (data.frameColorChanged) {
+        setFrameColor(data.frameColor);
+        changed << QStringLiteral("frameColor");
+    }
+    if (data.insideDenseChanged) {
+        setInsideDense(data.insideDense);
+        changed << QStringLiteral("insideDense");
+        maskNeeded = true;
+    }
+    if (data.insideColorChanged) {
+        setInsideColor(data.insideColor);
+        changed << QStringLiteral("insideColor");
+    }
+    setUpdatesEnabled(true);
+    if (maskNeeded)
+        updateMask();
+    if (!changed.isEmpty()) {
+        emit propertiesChanged(changed);
+        update();
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The base of the drawn shape controls: the settings every shape shares, the
+// rectangular frame drawn from them, and the window shape that lets the
+// controls behind a shape show through and take their own clicks. It also
+// carries the edit-mode plumbing: the host's questions (answered through the
+// reference argument before the emission returns, Part of the editor's
+// contract), the one-pixel selection frame and the attachment to the resize
+// overlay of the top-level window.
+//
+// Pixel rules are those of the old toolkit: Qt 6 draws a rectangle outline
+// one pixel wider and taller, so outlines here are drawn one pixel smaller.
+
+#include <QColor>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+class QBitmap;
+class QPainter;
+
+class CustomColorFrame : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor)
+    Q_PROPERTY(uint topLineWidth READ topLineWidth WRITE setTopLineWidth)
+    Q_PROPERTY(uint bottomLineWidth READ bottomLineWidth WRITE setBottomLineWidth)
+    Q_PROPERTY(uint leftLineWidth READ leftLineWidth WRITE setLeftLineWidth)
+    Q_PROPERTY(uint rightLineWidth READ rightLineWidth WRITE setRightLineWidth)
+    Q_PROPERTY(QString rightLineColor READ rightLineColor WRITE setRightLineColorStr)
+    Q_PROPERTY(bool drawSelectFrame READ drawSelectFrame WRITE setDrawSelectFrame DESIGNABLE false)
+    Q_PROPERTY(bool insideDense READ insideDense WRITE setInsideDense)
+    Q_PROPERTY(QColor insideColor READ insideColor WRITE setInsideColor)
+    Q_PROPERTY(LineType lineType READ lineType WRITE setLineType)
+    Q_DISABLE_COPY(CustomColorFrame)
+
+public:
+    // A subclass that draws with it uses the pen style one above the value.
+    enum LineType { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
+    Q_ENUM(LineType)
+
+    explicit CustomColorFrame(QWidget* parent = nullptr, const char* name = nullptr);
+
+    [[nodiscard]] const QColor& frameColor() const { return m_frameColor; }
+    [[nodiscard]] uint topLineWidth() const { return m_topLineWidth; }
+    [[nodiscard]] uint bottomLineWidth() const { return m_bottomLineWidth; }
+    [[nodiscard]] uint leftLineWidth() const { return m_leftLineWidth; }
+    [[nodiscard]] uint rightLineWidth() const { return m_rightLineWidth; }
+    [[nodiscard]] const QString& rightLineColor() const { return m_rightLineColor; }
+    [[nodiscard]] bool drawSelectFrame() const { return m_drawSelectFrame; }
+    [[nodiscard]] bool insideDense() const { return m_insideDense; }
+    [[nodiscard]] const QColor& insideColor() const { return m_insideColor; }
+    [[nodiscard]] LineType lineType() const { return m_lineType; }
+
+public slots:
+    virtual void setFrameColor(const QColor& color);
+    virtual void setTopLineWidth(const uint width);
+    virtual void setBottomLineWidth(const uint width);
+    virtual void setLeftLineWidth(const uint width);
+    virtual void setRightLineWidth(const uint width);
+    virtual void setRightLineColorStr(const QString& color);
+    virtual void setDrawSelectFrame(const bool draw);
+    virtual void setInsideDense(const bool dense);
+    virtual void setInsideColor(const QColor& color);
+    virtual void setLineType(const LineType type);
+    // Whether w is a control of the same class; nothing for a null result.
+    virtual void widgetCategory(const QWidget* w, int type, bool* result);
+
+signals:
+    void grid(QPoint& point);
+    void getEditorType(int& type);
+    void resizeEnd(QRect oldRect, QRect newRect);
+    void isEditMode(bool& editMode);
+
+protected:
+    // 0 when no host answers (with a debug text), else the host's answer.
+    int getEditorType();
+    // False when no host answers.
+    bool askEditMode();
+    // A double click opens the property dialog only on a selected control
+    // while the host reports edit mode.
+    [[nodiscard]] bool selectedInEditMode() { return m_drawSelectFrame && askEditMode(); }
+    // The selection frame, in edit mode on a selected control: last in
+    // painting with the selection colour, last in a mask with color1.
+    void drawFrame(QPainter* painter, const QColor& color);
+    // The colour of the right line: rightLineColor when it holds exactly
+    // three decimal numbers, frameColor otherwise.
+    [[nodiscard]] QColor rightLinePaintColor() const;
+
+    // Every window shape of a shape control goes through these (QWidget's
+    // setMask is not virtual). An empty region hides the whole control and
+    // lets every click through: Qt would read it as "no mask".
+    void setWindowRegion(const QRegion& region);
+    void setWindowRegion(const QBitmap& bitmap);
+
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    virtual void updateMask();
+
+private:
+    QColor m_frameColor{255, 255, 255};
+    uint m_topLineWidth = 3;
+    uint m_bottomLineWidth = 1;
+    uint m_leftLineWidth = 1;
+    uint m_rightLineWidth = 1;
+    QString m_rightLineColor;
+    bool m_drawSelectFrame = false;
+    bool m_insideDense = false;
+    QColor m_insideColor{0, 0, 0};
+    LineType m_lineType = Solid;
+};
+
+// The selection colour of every shape control.
+inline constexpr QRgb kSelectionRgb = 0xFFFF0080;

@@ -1,0 +1,280 @@
+// The faders that forms place: KXEFader with its property exchange,
+// KXEFsFader and KXEDelayFader.
+
+#include "Fader.h"
+
+#include "DelayUnits.h"
+#include "PropertyDialogRegistry.h"
+#include "WidgetsLog.h"
+
+namespace {
+
+// The property dialog of every fader, by its class name.
+constexpr char kFaderDialog[] = "KXEFaderPropertyDlg";
+// A chosen parameter comes back as the component path of four parts and the
+// parameter path of five.
+constexpr int kComponentParts = 4;
+constexpr int kParameterParts = 5;
+// formatDelayValue's text.
+constexpr int kDelayTextSize = 100;
+
+bool hasOrdinaryScale(const CustomRangeControl& range)
+{
+    return !(range.prmFlags() & (KXPrmFlag::GainTable | KXPrmFlag::LogFrequency));
+}
+
+} // namespace
+
+KXEFader::KXEFader(QWidget* parent, const char* name) : KXEBaseSlider(parent, name) {}
+
+KXEFader::~KXEFader() = default;
+
+void KXEFader::setLowerSignIndex(int index)
+{
+    m_lowerSignIndex = index;
+}
+
+void KXEFader::setKnobType(int type)
+{
+    m_knobType = type;
+}
+
+void KXEFader::setChangeNamedAddress(bool changed)
+{
+    m_changeNamedAddress = changed;
+}
+
+void KXEFader::openProperty()
+{
+    const bool ordinary = hasOrdinaryScale(*this);
+    // Only a plain fader may be bound to another parameter; names that
+    // begin with "_" are the host's own.
+    const bool rebindable = metaObject() == &KXEFader::staticMetaObject && !infoText8().startsWith(QLatin1Char('_'));
+    PropertyMap map;
+    map.insert(QStringLiteral("width"), {width(), false});
+    map.insert(QStringLiteral("height"), {height(), false});
+    map.insert(QStringLiteral("direction"), {direction(), false});
+    map.insert(QStringLiteral("fillBackground"), {isFillBackground(), false});
+    map.insert(QStringLiteral("baseColor"), {baseColor(), false});
+    if (ordinary)
+        map.insert(QStringLiteral("notchNumber"), {notchNumber(), false});
+    map.insert(QStringLiteral("notchColor"), {notchColor(), false});
+    map.insert(QStringLiteral("thumbSize"), {knobSize(), false});
+    map.insert(QStringLiteral("thumbColor"), {knobColor(), false});
+    map.insert(QStringLiteral("showScale"), {isShownScale(), false});
+    map.insert(QStringLiteral("scaleStringColor"), {scaleStringColor(), false});
+    if (rebindable) {
+        map.insert(QStringLiteral("namedAddress"), {namedAddress(), false});
+        map.insert(QStringLiteral("prmName"), {infoText8(), false});
+    }
+    if (!PropertyDialogRegistry::execMapDialog(kFaderDialog, this, &map, [this] { emit prepareProperty(); }))
+        return;
+
+    QStringList changed;
+    setUpdatesEnabled(false);
+    auto take = [&](const char* key) -> const PropertyValue* {
+        const auto it = map.constFind(QLatin1String(key));
+        if (it == map.cend() || !it->changed)
+            return nullptr;
+        changed << QLatin1String(key);
+        return &*it;
+    };
+    if (const PropertyValue* e = take("direction"))
+        setDirection(e->value.toInt());
+    const PropertyValue& w = map[QStringLiteral("width")];
+    const PropertyValue& h = map[QStringLiteral("height")];
+    const QSize newSize(w.changed ? w.value.toInt() : width(), h.changed ? h.value.toInt() : height());
+    if (newSize != size()) {
+        setGeometry(QRect(pos(), newSize));
+        changed << QStringLiteral("size");
+    }
+    if (const PropertyValue* e = take("fillBackground"))
+        setFillBackground(e->value.toBool());
+    if (const PropertyValue* e = take("baseColor"))
+        setBaseColor(e->value.value<QColor>());
+    if (ordinary) {
+        if (const PropertyValue* e = take("notchNumber"))
+            setNotchNumber(e->value.toInt());
+    }
+    if (const PropertyValue* e = take("notchColor"))
+        setNotchColor(e->value.value<QColor>());
+    if (const PropertyValue* e = take("thumbSize"))
+        setKnobSize(e->value.toSize());
+    if (const PropertyValue* e = take("thumbColor"))
+        setKnobColor(e->value.value<QColor>());
+    if (const PropertyValue* e = take("showScale"))
+        setShownScale(e->value.toBool());
+    if (const PropertyValue* e = take("scaleStringColor"))
+        setScaleStringColor(e->value.value<QColor>());
+    if (rebindable) {
+        if (const PropertyValue* e = take("namedAddress")) {
+            const QStringList parts = e->value.toString().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
+            QStringList component;
+            QStringList parameter;
+            for (int i = 0; i < kComponentParts; ++i)
+                component << part(i);
+            for (int i = 0; i < kParameterParts; ++i)
+                parameter << part(kComponentParts + i);
+            emit assignParameter(component.join(QLatin1Char('/')), parameter.join(QLatin1Char('/')));
+            setChangeNamedAddress(true);
+            changed << QStringLiteral("changeNamedAddress");
+        }
+    }
+    setUpdatesEnabled(true);
+    if (!changed.isEmpty()) {
+        emitPropertiesChanged(changed);
+        clearScaleCacheKey();
+        postLayoutRequest();
+    }
+}
+
+// ---- sampling-rate fader -------------------------------------------------------------------------------
+
+KXEFsFader::KXEFsFader(QWidget* parent, const char* name) : KXEFader(parent, name) {}
+
+KXEFsFader::~KXEFsFader() = default;
+
+void KXEFsFader::setFs(int fs)
+{
+    if (fs == m_fs)
+        return;
+    m_fs = fs;
+    clearScaleCacheKey();
+    postLayoutRequest();
+}
+
+void KXEFsFader::setSignIndexOffset(int offset)
+{
+    m_signIndexOffset = offset;
+}
+
+int KXEFsFader::scaleMinWidth() const
+{
+    return kMinScaleWidth;
+}
+
+// ---- delay fader ---------------------------------------------------------------------------------------
+
+KXEDelayFader::KXEDelayFader(QWidget* parent, const char* name) : KXEFsFader(parent, name) {}
+
+KXEDelayFader::~KXEDelayFader() = default;
+
+int KXEDelayFader::scaleMinWidth() const
+{
+    return kMinScaleWidth;
+}
+
+void KXEDelayFader::setDelayType(int type)
+{
+    m_delayType = type;
+}
+
+const CustomRangeControl* KXEDelayFader::subRange(int index) const
+{
+    if (!m_subRanges || index < 0 || index >= kSubParameterCount)
+        return nullptr;
+    return &(*m_subRanges)[size_t(index)];
+}
+
+void KXEDelayFader::setNamedAddressListStr(const QString& list)
+{
+    if (list.isEmpty() || list == m_namedAddressList)
+        return;
+    m_namedAddressList = list;
+    m_subAddresses = list.split(QLatin1Char(','));
+    if (m_subAddresses.size() != kSubParameterCount)
+        qCWarning(lcWidgets).noquote() << QStringLiteral(
+            "ASSERT: \"m_namedAddressList.count() == nsDelayInfo::INDEX_MAX_SIZE\" in KXEDelayFader");
+    m_subRanges = std::make_unique<std::array<CustomRangeControl, kSubParameterCount>>();
+}
+
+void KXEDelayFader::setPrmInfoList(const QStringList& list)
+{
+    if (!m_subRanges || list.isEmpty())
+        return;
+    bool ok = false;
+    const int index = list[0].toInt(&ok);
+    if (!ok || index < 0 || index >= kSubParameterCount)
+        return;
+    const QString field = namedAddress().split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0);
+    CustomRangeControl& sub = (*m_subRanges)[size_t(index)];
+    sub.setNamedAddress(QLatin1Char('_') + field + m_subAddresses.value(index));
+    sub.setPrmInfo(list.mid(1, CustomRangeControl::kPrmInfoSize));
+    clearScaleCacheKey();
+    postLayoutRequest();
+}
+
+void KXEDelayFader::setValueStr(const QStringList& info)
+{
+    if (info.isEmpty())
+        return;
+    if (info[0] == namedAddress()) {
+        KXEFsFader::setValueStr(info);
+        return;
+    }
+    if (!m_subRanges || info.size() < 2)
+        return;
+    // Sub-addresses are written without the component's field.
+    const int cut = info[0].indexOf(QLatin1Char('_'), 1);
+    const QString suffix = cut < 0 ? QString() : info[0].mid(cut);
+    for (int i = 0; i < kSubParameterCount && i < m_subAddresses.size(); ++i) {
+        CustomRangeControl& sub = (*m_subRanges)[size_t(i)];
+        KXPRM_VAL current{};
+        if (m_subAddresses[i] != suffix || !sub.prmValue(&current))
+            continue;
+        if (prmValToStr(current) != info[1]) {
+            sub.setValueStr(info);
+            clearScaleCacheKey();
+            postLayoutRequest();
+        }
+        return;
+    }
+}
+
+QString KXEDelayFader::checkFloatString(const QString& text)
+{
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    return ok ? QString::number(number, 'g', 6) : text;
+}
+
+tagNotchInfo KXEDelayFader::delayNotch(DWORD delay, int unit, float factor) const
+{
+    tagNotchInfo notch;
+    int steps = 0;
+    char text[kDelayTextSize] = {};
+    if (KXWidgets::realToStepValue(unit, delay, factor, &steps) != S_OK
+        || KXWidgets::formatDelayValue(unit, DWORD(steps), text, kDelayTextSize) != S_OK)
+        return notch;
+    notch.text = checkFloatString(QString::fromLatin1(text));
+    notch.value.type = KXPrmType::UInt32;
+    notch.value.value.u32 = DWORD(steps);
+    return notch;
+}
+
+void KXEDelayFader::makeNotchMap(NotchMap& map)
+{
+    if (!m_subRanges)
+        return;
+    map.clear();
+    const Travel t = travel();
+    const int unit = (*m_subRanges)[kUnitIndex].value();
+    float factor = 0;
+    KXWidgets::delayUnitFactor(unit, &factor);
+    // Until the host gives the rate, samples count at the framework's rate
+    // rather than collapsing every label to 0.
+    if (unit == 1 && fs() > 0)
+        factor = float(fs());
+    const bool vertical = isVertical();
+    const DWORD minimum = uintMinimum();
+    const DWORD maximum = uintMaximum();
+    map.insert(vertical ? t.length - t.half : t.half, delayNotch(minimum, unit, factor));
+    for (int k = 1; k <= notchNumber(); ++k) {
+        const int offset = int(qint64(t.span) * k / (notchNumber() + 1));
+        // 64 bits: a long delay range times the notch count passes 32.
+        const DWORD delay = DWORD(minimum + quint64(maximum - minimum) * quint64(k) / quint64(notchNumber() + 1));
+        map.insert(vertical ? t.length - t.half - offset : t.half + offset, delayNotch(delay, unit, factor));
+    }
+    map.insert(vertical ? t.half : t.length - t.half, delayNotch(maximum, unit, factor));
+}

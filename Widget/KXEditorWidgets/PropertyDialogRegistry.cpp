@@ -1,0 +1,77 @@
+#include "PropertyDialogRegistry.h"
+
+#include "ColorEllipseProperty.h"
+#include "ColorFrameProperty.h"
+#include "PropertyMapDialog.h"
+#include "WidgetsLog.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QMap>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+using DialogCreator = QDialog* (*)(QWidget* parent, const char* name);
+
+template <class D>
+QDialog* makeDialog(QWidget* parent, const char* name)
+{
+    return new D(parent, name, true, kPropertyDialogFlags);
+}
+
+struct DialogEntry {
+    const char* className;
+    DialogCreator create;
+};
+
+// Each property dialog joins here under its class name.
+constexpr DialogEntry kDialogs[] = {
+    {"KXEColorFrameProperty", &makeDialog<KXEColorFrameProperty>},
+    {"KXEColorEllipseProperty", &makeDialog<KXEColorEllipseProperty>},
+};
+
+QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()
+{
+    static QMap<QString, PropertyDialogRegistry::DialogCreator> added;
+    return added;
+}
+
+} // namespace
+
+void PropertyDialogRegistry::setDialogCreator(const QString& className, DialogCreator creator)
+{
+    if (creator)
+        addedDialogs().insert(className, std::move(creator));
+    else
+        addedDialogs().remove(className);
+}
+
+QDialog* PropertyDialogRegistry::create(const QString& className, QWidget* owner)
+{
+    const QByteArray name = owner ? owner->objectName().toLatin1() : QByteArray();
+    const char* const ownerName = name.isEmpty() ? nullptr : name.constData();
+    for (const DialogEntry& entry : kDialogs)
+        if (className == QLatin1String(entry.className))
+            return entry.create(owner, ownerName);
+    const auto added = addedDialogs().constFind(className);
+    if (added != addedDialogs().cend())
+        return (*added)(owner, ownerName);
+    qCInfo(lcWidgets).noquote() << QStringLiteral("no property dialog %1").arg(className);
+    return nullptr;
+}
+
+bool PropertyDialogRegistry::execMapDialog(const char* className, QWidget* owner, PropertyMap* map,
+                                           const std::function<void()>& prepare)
+{
+    std::unique_ptr<QDialog> dialog(create(QLatin1String(className), owner));
+    auto* mapDialog = qobject_cast<PropertyMapDialog*>(dialog.get());
+    if (!mapDialog)
+        return false;
+    mapDialog->setProperty(map);
+    if (prepare)
+        prepare();
+    return runPropertyDialog(mapDialog) == QDialog::Accepted;
+}

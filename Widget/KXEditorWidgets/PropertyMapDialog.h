@@ -1,0 +1,55 @@
+#pragma once
+// The dialog side of the property exchange, shared by every property
+// dialog: construction with the widget's name and the property dialog
+// flags, the finished layout (designed size or the minimum size hint, OK the
+// only default button), and for the property-map form the map, its filling
+// and the change slots' bookkeeping.
+
+#include "PropDlgHelper.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+// Names the dialog (defaultName when name is null), sets its modality.
+void initPropertyDialog(QDialog* dialog, const char* name, const char* defaultName, bool modal);
+// Last step of a dialog's construction: OK is the default button, no button
+// is auto-default, and the dialog takes the larger of its designed size and
+// its minimum size hint.
+void finishPropertyDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel, const QSize& designed);
+// A label or spin box of a dialog form, named as the form names it; spin
+// boxes are at least 150 pixels wide.
+QLabel* makeDialogLabel(QWidget* parent, const char* name);
+QSpinBox* makeDialogSpinBox(QWidget* parent, const char* name, int minimum, int maximum);
+// Gives a widget inside a group box back the weight it had before the group
+// box's title was made bold.
+void restoreFontWeight(QWidget* widget, QFont::Weight weight);
+
+class PropertyMapDialog : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY(PropertyMapDialog)
+
+public:
+    PropertyMapDialog(QWidget* parent, Qt::WindowFlags flags);
+
+    // The widget's setProperty(const char*, QVariant) stays reachable.
+    using QObject::setProperty;
+    // Fills the controls from the entries the map holds, then keeps the map
+    // (owned by the caller, which keeps it while the dialog runs). Filling
+    // runs while no map is held, so the change slots it triggers do nothing.
+    virtual void setProperty(PropertyMap* map);
+
+protected:
+    virtual void fillControls(const PropertyMap& map) = 0;
+    void init() { pMap = nullptr; }
+    // A change slot's work: flags the entry, stores the value and marks the
+    // label; nothing without a map or without the key. Never compares: a
+    // change back to the first value is a change too.
+    void recordChange(const QString& key, const QVariant& value, QWidget* label);
+    // A colour chooser slot's work on the entry of key.
+    void chooseColorEntry(const QString& key, QPushButton* button);
+
+    PropertyMap* pMap = nullptr;
+};

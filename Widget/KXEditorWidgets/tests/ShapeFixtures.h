@@ -1,0 +1,62 @@
+#pragma once
+// Shape controls as the editor gets them: from a .ui form, built by the
+// plug-in's catalogue, with a small host that answers their questions and
+// records what they report. Property dialogs run through a runner that the
+// test sets, never through exec().
+
+#include "PropDlgHelper.h"
+
+#include <QDialog>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+// A top-level form of 400 x 300 whose children are body's widget elements.
+std::unique_ptr<QWidget> loadShapeForm(const QByteArray& body);
+
+// One widget element: class, name, geometry and property elements.
+QByteArray shapeElement(const char* className, const char* name, const QRect& geometry,
+                        const QByteArray& properties = QByteArray());
+
+class ShapeHost : public QObject {
+    Q_OBJECT
+
+public:
+    bool editMode = true;
+    int editorType = 6;
+    QPoint gridStep{1, 1};
+    QList<std::pair<QRect, QRect>> resizes;
+    QList<QStringList> changes;
+    int prepares = 0;
+
+    // Connects the shape's signals by signature text, as the editor does.
+    void attach(QWidget* shape);
+
+public slots:
+    void answerEditMode(bool& mode) { mode = editMode; }
+    void answerEditorType(int& type) { type = editorType; }
+    void answerGrid(QPoint& point) { point = gridStep; }
+    void takeResize(QRect oldRect, QRect newRect) { resizes.append({oldRect, newRect}); }
+    void takeChanges(QStringList list) { changes.append(list); }
+    void takePrepare() { ++prepares; }
+};
+
+// Answers every property dialog with what answer does to it; the dialog
+// choosers answer with the colour given. Restores exec() and the standard
+// choosers when it goes.
+class DialogScript {
+public:
+    explicit DialogScript(std::function<int(QDialog*)> answer);
+    ~DialogScript();
+    Q_DISABLE_COPY(DialogScript)
+
+    int runs = 0;
+    QColor nextColour;
+};
