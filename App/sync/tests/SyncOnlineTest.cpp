@@ -8,7 +8,7 @@
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "DocPath.h"
-#include "DocumentLists.h"
+#include "DocumentDiscovery.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "SyncDialogGuids.h"
@@ -27,8 +27,6 @@
 
 namespace {
 
-const GUID kNetworkInterface = kxGuid("{E8E32B90-B5C6-4AD9-89FF-91C921C48D26}");
-const GUID kDiscovery = kxGuid("{233C27ED-F21E-47B7-A0E2-C6AB0001A662}");
 // A shipped model with a removable card slot and preset scenes.
 const QString kSyncModel = QStringLiteral("GR8x");
 
@@ -64,22 +62,7 @@ protected:
         DocPath none(QString{});
         ASSERT_EQ(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), real.putVoid()),
                   S_OK);
-        KXIpInfo adapter;
-        adapter.record()->ip = loopback(2);
-        adapter.record()->netmask = 0xFF000000u;
-        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-        ASSERT_EQ(real->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()), S_OK);
-        ASSERT_EQ(real->Request(&kDiscovery, none.record(), 0, nullptr), S_OK);
-        ASSERT_TRUE(pump([&] {
-            const auto devices = documentDevices(list.get());
-            if (devices.size() != 3)
-                return false;
-            for (const DocumentDevice& device : devices) {
-                if (mainUnitStatus(list.get(), device.id) != 1)
-                    return false;
-            }
-            return true;
-        }));
+        ASSERT_TRUE(discoverIntoDocument(real.get(), list.get(), 3, loopback(2), 10000));
         recording.emplace(real.get());
         overlay.emplace(list.get());
         overlay->currentArea = documentAreas(list.get()).value(0);
