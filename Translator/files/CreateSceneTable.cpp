@@ -315,8 +315,9 @@ bool CCreateSceneTable::dropScene(const tagKXSCN& pc)
             return true;
     }
     KXStrInfo path(scenePath(pc.id));
-    tagKXSCN empty{};
-    return eventListRemove(kSceneType, path.record(), &empty);
+    // The document copies a whole record area from what it is handed.
+    KXScnInfo empty;
+    return eventListRemove(kSceneType, path.record(), empty.record());
 }
 
 bool CCreateSceneTable::takeScene(const tagKXSCN& dev, const QStringList& keys)
@@ -332,7 +333,8 @@ bool CCreateSceneTable::takeScene(const tagKXSCN& dev, const QStringList& keys)
     }
     KXStrInfo path(scenePath(dev.id));
     int index = 0;
-    if (!eventListInsert(kSceneType, path.record(), &dev, &index))
+    const KXScnInfo added(dev);
+    if (!eventListInsert(kSceneType, path.record(), added.record(), &index))
         return false;
     for (const QString& key : m_devSceneFiles.value(dev.no)) {
         const QString kind = key.section(QLatin1Char('/'), 0, 0);
@@ -363,18 +365,19 @@ bool CCreateSceneTable::restoreScenes()
         if (holds(m_pcScenes, now.items()[i].id))
             continue;
         KXStrInfo path(scenePath(now.items()[i].id));
-        tagKXSCN empty{};
-        ok = eventListRemove(kSceneType, path.record(), &empty) && ok;
+        KXScnInfo empty;
+        ok = eventListRemove(kSceneType, path.record(), empty.record()) && ok;
     }
     for (ULONG s = 0; s < m_pcScenes.count(); ++s) {
         const tagKXSCN& pc = m_pcScenes.items()[s];
         KXStrInfo path(scenePath(pc.id));
+        const KXScnInfo kept(pc);
         if (holds(now, pc.id)) {
-            ok = eventListSet(kSceneType, path.record(), &pc) && ok;
+            ok = eventListSet(kSceneType, path.record(), kept.record()) && ok;
             continue;
         }
         int index = 0;
-        if (!eventListInsert(kSceneType, path.record(), &pc, &index)) {
+        if (!eventListInsert(kSceneType, path.record(), kept.record(), &index)) {
             ok = false;
             continue;
         }

@@ -161,14 +161,17 @@ bool DeviceRegistration::syncSlotComponent() const
         eventListRemove(TransGuid::Component, path.record(), zero.bytes);
         return true;
     }
+    // The document makes a slot's component only when a card is put in, so
+    // an empty slot has none to read: the device's card then goes straight
+    // in. Were that taken as a failure, no device with a card in a removable
+    // slot could join a project that holds no card for it, a new one above all.
     KXCptInfo existing;
-    if (!eventListGet(TransGuid::Component, path.record(), existing.record()))
-        return false;
+    const bool occupied = eventListGet(TransGuid::Component, path.record(), existing.record());
     const QString name = wideToString(fresh.record()->name);
-    if (wideToString(existing.record()->name) == name)
+    if (occupied && wideToString(existing.record()->name) == name)
         return true;
     KXRecordArea zero{};
-    if (!eventListRemove(TransGuid::Component, path.record(), zero.bytes))
+    if (occupied && !eventListRemove(TransGuid::Component, path.record(), zero.bytes))
         return false;
     if (name.isEmpty())
         return true;

@@ -44,7 +44,9 @@ void releaseDocument();
 [[nodiscard]] IKXEventList* getEventList();
 
 // The record calls of UpdateGuard.h on the document held: false when none is
-// held, the transaction is refused or the operation fails.
+// held, the transaction is refused or the operation fails. The document
+// copies a whole record area (KXRecordArea) from every record it is handed,
+// so a record given is a holder's or an area, never a bare record.
 bool eventListGet(const GUID& type, tagKXSTR* path, void* out);
 // As eventListGet, with the document's own answer (E_FAIL without a
 // document or transaction), for callers that tell a type the document does

@@ -94,7 +94,9 @@ void DevSeqNotifySenseExist::announce(DevExistInfo& info)
         return;
     if (found) {
         KXStrInfo oldPath(managerPath(guidToString(found->id)));
-        if (eventListRemove(TransGuid::Amplifier, oldPath.record(), found))
+        // The document reads a whole record area from what it is handed.
+        const KXAmpInfo removed(*found);
+        if (eventListRemove(TransGuid::Amplifier, oldPath.record(), removed.record()))
             postModelChange(*found, info);
     }
     addAmplifier(number, info);

@@ -8,7 +8,7 @@
 #include "ClockSetupDlg.h"
 #include "DocPath.h"
 #include "DocTestSupport.h"
-#include "DocumentLists.h"
+#include "DocumentDiscovery.h"
 #include "MyMessageBox.h"
 #include "NetworkSetupDlg.h"
 #include "TestDatabases.h"
@@ -24,9 +24,6 @@
 #include <QTcpSocket>
 
 namespace {
-
-const GUID kNetworkInterface = {0xE8E32B90, 0xB5C6, 0x4AD9, {0x89, 0xFF, 0x91, 0xC9, 0x21, 0xC4, 0x8D, 0x26}};
-const GUID kDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC6, 0xAB, 0x00, 0x01, 0xA6, 0x62}};
 
 // The rule point the device keeps: month, day (unused), week, weekday, hour
 // and minute as 16-bit words.
@@ -75,27 +72,9 @@ protected:
         createDocument(Core::Ordinary);
         DocPath none(QString{});
         KXComPtr<IKXTrans> trans;
-        if (FAILED(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()))
-            || !trans)
+        if (FAILED(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid())))
             return false;
-        KXIpInfo adapter;
-        adapter.record()->ip = loopback(1);
-        adapter.record()->netmask = 0xFF000000u;
-        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-        if (FAILED(trans->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()))
-            || FAILED(trans->Request(&kDiscovery, none.record(), 0, nullptr)))
-            return false;
-        return waitFor([&] {
-            QCoreApplication::processEvents();
-            const auto devices = documentDevices(list.get());
-            if (devices.size() != count)
-                return false;
-            for (const DocumentDevice& device : devices) {
-                if (mainUnitStatus(list.get(), device.id) != 1)
-                    return false;
-            }
-            return true;
-        });
+        return discoverIntoDocument(trans.get(), list.get(), count, loopback(1));
     }
 
     // The model's description names where its fixed address and its DHCP

@@ -4,76 +4,65 @@
 // results the document's sink hands it.
 #include "SyncTestSupport.h"
 
-#include "DeviceTestPaths.h"
+#include "DevDesc.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
 #include "DocPath.h"
-#include "DocumentLists.h"
+#include "DocumentDiscovery.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "SyncDialogGuids.h"
-#include "SyncWarnDialog.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
 
 #include <DeviceSimulator.h>
+#include <SimModel.h>
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
-const GUID kNetworkInterface = kxGuid("{E8E32B90-B5C6-4AD9-89FF-91C921C48D26}");
-const GUID kDiscovery = kxGuid("{233C27ED-F21E-47B7-A0E2-C6AB0001A662}");
+// A shipped model with a removable card slot and preset scenes.
+const QString kSyncModel = QStringLiteral("GR8x");
 
 class SyncOnline : public DocFixture {
 protected:
     void SetUp() override
     {
         DocFixture::SetUp();
-        const QString appDir = dir.filePath("app");
-        const QDir fixtures(QString::fromUtf8(TARNEL_DEVICE_FIXTURES) + "/Devices");
-        ASSERT_TRUE(QDir().mkpath(appDir + "/Devices"));
-        for (const QString& name : fixtures.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + "/Devices/" + name));
-        qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
+        // The program's release, whose firmware the shipped version
+        // descriptions accept.
+        savedVersion = qApp->property("version");
+        qApp->setProperty("version", QStringLiteral("V1.0.3"));
+        // The shipped models with their preset scenes, which the document
+        // recalls the startup scene from and the Translator compares with.
+        qputenv("TARNEL_APPDIR", TARNEL_SYNC_SHIPPED_APPDIR);
         ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
         registerServer(QString::fromUtf8(TARNEL_TRANSLATOR_TEST_SERVER));
-        for (int n = 0; n < 3; ++n) {
-            SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
-            profile.identity[0].second = QStringLiteral("TestAmp");
-            // A recovery version, which every release accepts.
-            for (auto& [name, value] : profile.identity) {
-                if (name == QLatin1String("PVER"))
-                    value = QStringLiteral("R1.20");
-            }
-            sim.addDevice(profile);
-        }
+        SimModel model;
+        QString error;
+        ASSERT_TRUE(SimModel::load(kSyncModel, model, error)) << qPrintable(error);
+        for (int n = 0; n < 3; ++n)
+            sim.addDevice(model.profile(n, loopback(10 + n)));
         ASSERT_TRUE(sim.start());
+        // Each device holds the model's preset scenes, the startup scene
+        // current, as the project that gets the device does.
+        const SimSceneState presets = presetScenes();
+        for (int n = 0; n < 3; ++n) {
+            sim.setScenes(n, presets);
+            sim.setTextFlag(n, "CURSCNNO[0]", QByteArray(1, char(startupScene)));
+        }
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
         createDocument(Core::Ordinary);
         DocPath none(QString{});
         ASSERT_EQ(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), real.putVoid()),
                   S_OK);
-        KXIpInfo adapter;
-        adapter.record()->ip = loopback(2);
-        adapter.record()->netmask = 0xFF000000u;
-        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-        ASSERT_EQ(real->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()), S_OK);
-        ASSERT_EQ(real->Request(&kDiscovery, none.record(), 0, nullptr), S_OK);
-        ASSERT_TRUE(pump([&] {
-            const auto devices = documentDevices(list.get());
-            if (devices.size() != 3)
-                return false;
-            for (const DocumentDevice& device : devices) {
-                if (mainUnitStatus(list.get(), device.id) != 1)
-                    return false;
-            }
-            return true;
-        }));
+        ASSERT_TRUE(discoverIntoDocument(real.get(), list.get(), 3, loopback(2), 10000));
         recording.emplace(real.get());
         overlay.emplace(list.get());
         overlay->currentArea = documentAreas(list.get()).value(0);
@@ -99,6 +88,26 @@ protected:
         DocFixture::TearDown();
         sim.stop();
         EXPECT_EQ(sim.deviations(), QStringList());
+        qApp->setProperty("version", savedVersion);
+    }
+
+    // The model's preset scenes as the device's scene memory keeps them.
+    SimSceneState presetScenes()
+    {
+        DevDesc description;
+        EXPECT_TRUE(description.load(deviceFilePath(kSyncModel)));
+        unsigned int count = 0;
+        QString startup;
+        MyScnToAttrs scenes;
+        EXPECT_TRUE(description.getScnAttrs(count, startup, scenes));
+        SimSceneState state;
+        for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
+            const quint16 number = quint16(pathPart(it.value(), 2).toUInt());
+            state.scenes.insert({0, number}, {pathPart(it.value(), 1).toLatin1(), false});
+            if (it.key() == startup)
+                startupScene = number;
+        }
+        return state;
     }
 
     static bool pump(const std::function<bool()>& condition, int timeoutMs = 10000)
@@ -125,15 +134,13 @@ protected:
     std::optional<EventListOverlay> overlay;
     std::optional<DocumentOverlay> document;
     std::unique_ptr<SynchronizationDlg> dialog;
+    QVariant savedVersion;
+    quint16 startupScene = 0;
 };
 
-// The fixture model lacks the setup parameters that the Translator's online
-// sequence reads from a device, so each device's synchronisation ends in the
-// Translator's own error: the dialog lists all three and may close again.
-// Disabled: which of the devices fail first depends on timing (one sometimes
-// still shows "Offline"); it comes back once the fixture takes the devices
-// online to the end.
-TEST_F(SyncOnline, DISABLED_ThreeSimulatedDevicesAreTakenOnlineThroughTheRealTranslator)
+// The three devices go online and end "Completed"; the dialog may not be
+// closed while they are synchronised. Then they go offline again.
+TEST_F(SyncOnline, ThreeSimulatedDevicesGoOnlineThroughTheRealTranslatorAndOfflineAgain)
 {
     dialog = std::make_unique<SynchronizationDlg>(nullptr, "SynchronizationDlg");
     {
@@ -149,9 +156,9 @@ TEST_F(SyncOnline, DISABLED_ThreeSimulatedDevicesAreTakenOnlineThroughTheRealTra
     EXPECT_EQ(statuses(), (QStringList{"Offline", "Offline", "Offline"}));
     dialog->show();
     {
-        // The amplifiers' mode reminder, when the model has amplifiers.
-        ModalAnswers answers({ModalAnswers::press(MyButton::Ok)});
+        ModalAnswers unexpected({});
         dialog->pushBtnOnline->click();
+        EXPECT_EQ(unexpected.seen, QStringList());
     }
     const QList<RecordedRequest> online = recording->requestsOf(SyncGuid::GoOnline);
     ASSERT_EQ(online.size(), 1);
@@ -162,30 +169,47 @@ TEST_F(SyncOnline, DISABLED_ThreeSimulatedDevicesAreTakenOnlineThroughTheRealTra
     EXPECT_FALSE(dialog->close());
     EXPECT_TRUE(dialog->isVisible());
 
-    QStringList warned;
+    const QStringList completed{"Completed", "Completed", "Completed"};
     QStringList progress;
     {
-        ModalAnswers warnings({[&](QWidget* w) {
-            auto* list = qobject_cast<SyncWarnDialog*>(w);
-            ASSERT_TRUE(list);
-            for (int i = 0; i < list->listView->topLevelItemCount(); ++i)
-                warned << list->listView->topLevelItem(i)->text(1);
-            list->accept();
-        }});
+        ModalAnswers unexpected({});
         EXPECT_TRUE(pump([&] {
             for (const QString& text : statuses()) {
                 if (text.contains(QLatin1String("%)")) && !progress.contains(text))
                     progress << text;
             }
-            return dialog->canClose() && !warned.isEmpty();
+            return dialog->canClose() && statuses() == completed;
         })) << qPrintable(statuses().join(','));
-        EXPECT_EQ(warnings.seen, QStringList{"Tarnel"});
+        EXPECT_EQ(unexpected.seen, QStringList());
     }
     EXPECT_FALSE(progress.isEmpty());
-    warned.sort();
-    EXPECT_EQ(warned, addresses);
-    EXPECT_EQ(statuses(), (QStringList{"Synchronization Error", "Synchronization Error", "Synchronization Error"}));
+    for (const DocumentDevice& device : documentDevices(list.get()))
+        EXPECT_EQ(mainUnitStatus(list.get(), device.id), 3u);
+    EXPECT_FALSE(dialog->pushBtnOnline->isEnabled());
+    EXPECT_TRUE(dialog->pushBtnOffline->isEnabled());
+
+    {
+        ModalAnswers answers({ModalAnswers::press(MyButton::Ok)});
+        dialog->pushBtnOffline->click();
+        EXPECT_EQ(answers.seen, QStringList{"Going Offline.\nAre you sure?"});
+    }
+    const QList<RecordedRequest> offline = recording->requestsOf(SyncGuid::GoOnline);
+    ASSERT_EQ(offline.size(), 2);
+    EXPECT_EQ(offline.at(1).key.section('/', 0, 0), "1");
+    EXPECT_EQ(offline.at(1).count, 3u);
+    {
+        ModalAnswers unexpected({});
+        EXPECT_TRUE(pump([&] {
+            const auto devices = documentDevices(list.get());
+            return dialog->canClose() && std::all_of(devices.cbegin(), devices.cend(), [&](const DocumentDevice& d) {
+                       return mainUnitStatus(list.get(), d.id) == 1;
+                   });
+        })) << qPrintable(statuses().join(','));
+        EXPECT_EQ(unexpected.seen, QStringList());
+    }
+    EXPECT_EQ(statuses(), (QStringList{"Offline", "Offline", "Offline"}));
     EXPECT_TRUE(dialog->pushBtnOnline->isEnabled());
+    EXPECT_FALSE(dialog->pushBtnOffline->isEnabled());
     EXPECT_TRUE(dialog->close());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }

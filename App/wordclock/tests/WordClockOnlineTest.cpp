@@ -7,17 +7,13 @@
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
-#include <DocumentLists.h>
+#include <DocumentDiscovery.h>
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
 #include <QLCDNumber>
 
 namespace {
-
-// The Translator's network-interface and discovery commands.
-const GUID kWordClockNetworkInterface = {0xE8E32B90, 0xB5C6, 0x4AD9, {0x89, 0xFF, 0x91, 0xC9, 0x21, 0xC4, 0x8D, 0x26}};
-const GUID kWordClockDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC6, 0xAB, 0x00, 0x01, 0xA6, 0x62}};
 
 class WordClockOnline : public WordClockFixture {
 protected:
@@ -36,18 +32,7 @@ protected:
         ASSERT_EQ(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()),
                   S_OK);
         ASSERT_TRUE(trans);
-        KXIpInfo adapter;
-        adapter.record()->ip = loopback(2);
-        adapter.record()->netmask = 0xFF000000u;
-        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-        ASSERT_EQ(trans->Query(&kWordClockNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()),
-                  S_OK);
-        ASSERT_EQ(trans->Request(&kWordClockDiscovery, none.record(), 0, nullptr), S_OK);
-        ASSERT_TRUE(waitFor([&] {
-            QCoreApplication::processEvents();
-            const auto found = documentDevices(list.get());
-            return found.size() == 1 && mainUnitStatus(list.get(), found.at(0).id) == 1;
-        }));
+        ASSERT_TRUE(discoverIntoDocument(trans.get(), list.get(), 1, loopback(2)));
         device = guidToString(documentDevices(list.get()).at(0).id);
     }
     void TearDown() override

@@ -217,8 +217,17 @@ HRESULT FakeDocument::GetList(const GUID* type, tagKXSTR* path, void* out)
     return E_NOTIMPL;
 }
 
+void FakeDocument::readRecordArea(const void* in)
+{
+    if (!in)
+        return;
+    KXRecordArea work;
+    std::memcpy(work.bytes, in, sizeof work.bytes);
+}
+
 HRESULT FakeDocument::Set(const GUID* type, tagKXSTR* path, const void* in)
 {
+    readRecordArea(in);
     const QString p = textOf(path);
     if (*type == TransGuid::DeviceStatus) {
         statuses.insert(p, *static_cast<const quint32*>(in));
@@ -257,6 +266,7 @@ HRESULT FakeDocument::SetParams(const GUID*, tagKXSTR*, void*)
 
 HRESULT FakeDocument::Insert(const GUID* type, tagKXSTR* path, const void* in, int*)
 {
+    readRecordArea(in);
     const QString p = textOf(path);
     if (*type == TransGuid::Amplifier) {
         const auto* r = static_cast<const tagKXAMP*>(in);
@@ -295,8 +305,9 @@ HRESULT FakeDocument::Insert(const GUID* type, tagKXSTR* path, const void* in, i
     return E_NOTIMPL;
 }
 
-HRESULT FakeDocument::Remove(const GUID* type, tagKXSTR* path, const void*)
+HRESULT FakeDocument::Remove(const GUID* type, tagKXSTR* path, const void* in)
 {
+    readRecordArea(in);
     if (*type == TransGuid::Amplifier) {
         const qsizetype before = amplifiers.size();
         amplifiers.removeIf(

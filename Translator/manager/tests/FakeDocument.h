@@ -68,6 +68,10 @@ public:
     HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) override;
 
     [[nodiscard]] QList<Note> notesOf(const GUID& event) const;
+    // Reads a whole record area from the record, as the document's event
+    // list does with every record it is handed, so that the sanitizers catch
+    // a caller that hands a bare record here as they would against it.
+    static void readRecordArea(const void* in);
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
     // The current state (type {9FAECFC0-...}) the connection reads: the

@@ -17,6 +17,7 @@
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <thread>
 
@@ -93,6 +94,29 @@ public:
         record.record()->no = 1;
         record.setMac(mac);
         return list->Set(&DocGuid::Device, path.record(), record.record());
+    }
+
+    // A copy of the "TestAmp" description under the name model, its card
+    // slot removable.
+    [[nodiscard]] bool addRemovableSlotModel(const QString& model) const
+    {
+        QFile fixture(appDir + QStringLiteral("/Devices/TestAmp"));
+        if (!fixture.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray text = fixture.readAll();
+        text.replace("<Slot label=\"A\" type=\"card\"", "<Slot label=\"A\" type=\"removal\"");
+        QFile copy(appDir + QStringLiteral("/Devices/") + model);
+        return copy.open(QIODevice::WriteOnly) && copy.write(text) == text.size();
+    }
+    // The display name of the component at "<device>/<null GUID>/<key>";
+    // empty when the document has none there.
+    [[nodiscard]] QString componentName(const GUID& device, const QString& key) const
+    {
+        KXCptInfo component;
+        DocPath path(guidToString(device) + QLatin1Char('/') + QLatin1String(kxNullGuidText) + QLatin1Char('/') + key);
+        if (FAILED(list->Get(&DocGuid::Component, path.record(), component.record())))
+            return {};
+        return wideToString(component.record()->name);
     }
 
     [[nodiscard]] QList<DocumentDevice> devices() const { return documentDevices(list.get()); }
@@ -247,6 +271,25 @@ TEST_F(TranslatorManagerTest, ProjectDeviceWaitingForItsUnitIsBound)
 // The reported device ID belongs to a project device of another model, or
 // of the same model that was already found elsewhere: the new device is
 // added outside every area.
+// The document makes the component of a removable slot only when a card is
+// put in: a new device with a card there finds the slot empty and joins the
+// project with its card.
+TEST_F(ManagerOnDocument, ANewDeviceWithACardInARemovableSlotJoinsWithItsCard)
+{
+    ASSERT_TRUE(document.addRemovableSlotModel(QStringLiteral("TestSlotAmp")));
+    sim.addDevice(withModel(0, QStringLiteral("TestSlotAmp")));
+    start();
+    discoverAll();
+
+    DeviceManager* device = managerOf(0);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->mainStatus(), 1u);
+    const QList<DocumentDevice> stored = document.devices();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(mainUnitStatus(document.eventList(), stored.at(0).id), 1u);
+    EXPECT_FALSE(document.componentName(stored.at(0).id, QStringLiteral("3/1")).isEmpty());
+}
+
 TEST_F(ManagerOnDocument, DeviceIdTakenByAnotherDeviceGivesNoArea)
 {
     sim.addDevice(withModel(0, QStringLiteral("TestRLQ")));

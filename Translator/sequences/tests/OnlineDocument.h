@@ -121,6 +121,7 @@ public:
 
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override
     {
+        FakeDocument::readRecordArea(in);
         if (const std::optional<HRESULT> own =
                 setOverride ? setOverride(*type, wideToString(path ? path->str : nullptr), in) : std::nullopt)
             return *own;
@@ -244,6 +245,7 @@ public:
     bool keepsScenes = false;
     HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override
     {
+        FakeDocument::readRecordArea(in);
         if (!keepsScenes || *type != TransGuid::Scene)
             return m_inner.Remove(type, path, in);
         const QString p = wideToString(path ? path->str : nullptr);

@@ -7,7 +7,7 @@
 #include "DeviceTestPaths.h"
 #include "DocPath.h"
 #include "DocTestSupport.h"
-#include "DocumentLists.h"
+#include "DocumentDiscovery.h"
 #include "KXInfo.h"
 #include "TestPaths.h"
 #include "TestDatabases.h"
@@ -23,8 +23,6 @@
 
 namespace {
 
-const GUID kNetworkInterface = {0xE8E32B90, 0xB5C6, 0x4AD9, {0x89, 0xFF, 0x91, 0xC9, 0x21, 0xC4, 0x8D, 0x26}};
-const GUID kDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC6, 0xAB, 0x00, 0x01, 0xA6, 0x62}};
 const GUID kDeviceAddress = {0x58AE26F9, 0xF1D5, 0x4C84, {0xBB, 0xCE, 0x02, 0xDE, 0xFB, 0xAA, 0x15, 0xB7}};
 
 class DocumentEndToEnd : public DocFixture {
@@ -65,27 +63,9 @@ protected:
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
         createDocument(Core::Ordinary);
         DocPath none(QString{});
-        if (FAILED(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()))
-            || !trans)
+        if (FAILED(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid())))
             return {};
-        KXIpInfo adapter;
-        adapter.record()->ip = loopback(2);
-        adapter.record()->netmask = 0xFF000000u;
-        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-        if (FAILED(trans->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()))
-            || FAILED(trans->Request(&kDiscovery, none.record(), 0, nullptr)))
-            return {};
-        const bool found = waitFor([&] {
-            QCoreApplication::processEvents();
-            const auto devices = documentDevices(list.get());
-            if (devices.size() != count)
-                return false;
-            for (const DocumentDevice& device : devices) {
-                if (mainUnitStatus(list.get(), device.id) != 1)
-                    return false;
-            }
-            return true;
-        });
+        const bool found = discoverIntoDocument(trans.get(), list.get(), count, loopback(2));
         return found ? documentAreas(list.get()) : QList<GUID>{};
     }
 
