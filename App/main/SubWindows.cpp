@@ -4,6 +4,7 @@
 #include "ClockSetupDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "NetworkSetupDlg.h"
+#include "NotifyMessageDlg.h"
 #include "PreferencesDlg.h"
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
@@ -74,6 +75,18 @@ void loadTreeView(QWidget* window, QDomElement element)
     static_cast<CTreeView*>(window)->loadSettings(element);
 }
 
+// The notification window keeps its geometry in its element of the panel
+// state.
+void saveNotifyMessage(QWidget* window, QDomElement element)
+{
+    static_cast<NotifyMessageDlg*>(window)->saveGeometry(element);
+}
+
+void loadNotifyMessage(QWidget* window, QDomElement element)
+{
+    static_cast<NotifyMessageDlg*>(window)->loadGeometry(element);
+}
+
 const DialogClassRow dialogClassTable[] = {
     dialogRow<PreferencesDlg>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
@@ -105,7 +118,8 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
     row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::NotifyMessageDlg, "NotifyMessageDlg"),
+    {SubWindowId::NotifyMessageDlg, "NotifyMessageDlg", &makeWindow<NotifyMessageDlg>, &tellWindow<NotifyMessageDlg>,
+     &prepareWindow<NotifyMessageDlg>, &saveNotifyMessage, &loadNotifyMessage},
     row<SubWindowPlaceholder>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
     row<ClockSetupDlg>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
