@@ -7,26 +7,19 @@
 
 #include "ClockSetupDlg.h"
 #include "DocPath.h"
-#include "DocTestSupport.h"
-#include "DocumentLists.h"
 #include "MyMessageBox.h"
 #include "NetworkSetupDlg.h"
-#include "TestDatabases.h"
-#include "TestPaths.h"
+#include "OnlineDocFixture.h"
 
 #include <DeviceSimulator.h>
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
 
 namespace {
-
-const GUID kNetworkInterface = {0xE8E32B90, 0xB5C6, 0x4AD9, {0x89, 0xFF, 0x91, 0xC9, 0x21, 0xC4, 0x8D, 0x26}};
-const GUID kDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC6, 0xAB, 0x00, 0x01, 0xA6, 0x62}};
 
 // The rule point the device keeps: month, day (unused), week, weekday, hour
 // and minute as 16-bit words.
@@ -38,64 +31,12 @@ QByteArray weekPoint(quint16 month, quint16 week, quint16 weekday, quint16 hour)
     return point;
 }
 
-class ClockNetEndToEnd : public DocFixture {
+class ClockNetEndToEnd : public OnlineDocFixture {
 protected:
-    void SetUp() override
+    // Simulated "TestAmp" devices, discovered into the document and present.
+    bool startAndDiscover(const QList<SimDeviceProfile>& profiles)
     {
-        DocFixture::SetUp();
-        const QString appDir = dir.filePath("app");
-        const QDir fixtures(QString::fromUtf8(TARNEL_CLOCK_DEVICE_MODELS));
-        ASSERT_TRUE(QDir().mkpath(appDir + "/Devices"));
-        for (const QString& name : fixtures.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + "/Devices/" + name));
-        qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
-        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
-        registerServer(QString::fromUtf8(TARNEL_CLOCK_TRANSLATOR_SERVER));
-    }
-    void TearDown() override
-    {
-        sink1.onNotify = nullptr;
-        DocFixture::TearDown();
-        sim.stop();
-        EXPECT_EQ(sim.deviations(), QStringList());
-    }
-
-    // Simulated "TestAmp" devices, discovered into the document and present;
-    // the suite's adapter is at 127.0.0.1.
-    bool startAndDiscover(QList<SimDeviceProfile> profiles)
-    {
-        const int count = int(profiles.size());
-        for (SimDeviceProfile& profile : profiles) {
-            profile.identity[0].second = QStringLiteral("TestAmp");
-            sim.addDevice(profile);
-        }
-        if (!sim.start())
-            return false;
-        qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
-        createDocument(Core::Ordinary);
-        DocPath none(QString{});
-        KXComPtr<IKXTrans> trans;
-        if (FAILED(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()))
-            || !trans)
-            return false;
-        KXIpInfo adapter;
-        adapter.record()->ip = loopback(1);
-        adapter.record()->netmask = 0xFF000000u;
-        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-        if (FAILED(trans->Query(&kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()))
-            || FAILED(trans->Request(&kDiscovery, none.record(), 0, nullptr)))
-            return false;
-        return waitFor([&] {
-            QCoreApplication::processEvents();
-            const auto devices = documentDevices(list.get());
-            if (devices.size() != count)
-                return false;
-            for (const DocumentDevice& device : devices) {
-                if (mainUnitStatus(list.get(), device.id) != 1)
-                    return false;
-            }
-            return true;
-        });
+        return OnlineDocFixture::startAndDiscover(profiles) && waitForPresentDevices(int(profiles.size()));
     }
 
     // The model's description names where its fixed address and its DHCP
@@ -113,8 +54,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
-
-    DeviceSimulator sim;
 };
 
 TEST_F(ClockNetEndToEnd, OkSendsTheClockAndTheRuleToBothDevicesAndClosesOnTheirAnswers)
