@@ -1,5 +1,7 @@
 #include "MainPanel.h"
 
+#include "AlertDlg.h"
+#include "DialogFlags.h"
 #include "EmbeddedImages.h"
 #include "KXInfo.h"
 #include "MainLog.h"
@@ -131,6 +133,7 @@ void MainPanel::initMainPanel()
     if (!buildMenus())
         qCWarning(lcMain) << "the menus could not be built";
     autoSaveTimer = new QTimer(this);
+    alertDlg = new AlertDlg(this, nullptr, false, kDialogFrameFlags);
     setUpAppearance();
     connectMenus();
 }
@@ -191,6 +194,8 @@ void MainPanel::teardownMainPanel()
         deleteSubWindow(window);
     m_subWindows.fill(nullptr);
     delete m_autoIpAssignDlg.data();
+    delete alertDlg;
+    alertDlg = nullptr;
     delete autoSaveTimer;
     autoSaveTimer = nullptr;
     qDeleteAll(sceneLinks);

@@ -23,6 +23,7 @@
 
 #include <array>
 
+class AlertDlg;
 class KXCCPanelInfo;
 class KXSLinkInfo;
 class KXSoloInfo;
@@ -525,6 +526,8 @@ protected:
     QPointer<QWidget> synchronizationDlg;
     QPointer<QWidget> syncDirectDlg;
     QRect syncDialogRect;
+    // Built once at start, kept for the event log window; owned.
+    AlertDlg* alertDlg = nullptr;
     // Scene links and custom control panels by position in display order;
     // owned.
     QMap<int, KXSLinkInfo*> sceneLinks;

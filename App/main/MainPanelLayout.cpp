@@ -4,6 +4,7 @@
 // preference and as the "Panel" section of every project.
 #include "MainPanel.h"
 
+#include "AlertDlg.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MainLog.h"
@@ -191,6 +192,8 @@ void MainPanel::writePanelState(QDomDocument& document)
         QWidget* window = row.window >= 0 ? subWindow(SubWindowId(row.window)) : nullptr;
         if (window && subWindowTable[std::size_t(row.window)].saveState)
             subWindowTable[std::size_t(row.window)].saveState(window, element);
+        if (row.window < 0 && alertDlg)
+            alertDlg->saveGeometry(element);
         saveDlgState(element, window && window->isVisible());
     }
     append(networkSetupElement);
@@ -271,6 +274,10 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
 
 void MainPanel::readToolWindowState(const QDomElement& element)
 {
+    if (element.tagName() == QLatin1String("Alert") && alertDlg) {
+        QDomElement alert = element;
+        alertDlg->loadGeometry(alert);
+    }
     for (const ToolWindowRow& row : toolWindowRows) {
         if (element.tagName() != QLatin1String(row.element) || row.window < 0)
             continue;

@@ -5,6 +5,7 @@
 #include "DeviceInformationDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "NetworkSetupDlg.h"
+#include "NotifyMessageDlg.h"
 #include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
 #include "SynchronizationDlg.h"
@@ -85,6 +86,18 @@ bool prepareTreeView(QWidget* window, IUnknown* document, const QString&)
     return static_cast<CTreeView*>(window)->attachDocument(KXComPtr<IUnknown>(document).query<IUnknown>());
 }
 
+// The notification window keeps its geometry in its element of the panel
+// state.
+void saveNotifyMessage(QWidget* window, QDomElement element)
+{
+    static_cast<NotifyMessageDlg*>(window)->saveGeometry(element);
+}
+
+void loadNotifyMessage(QWidget* window, QDomElement element)
+{
+    static_cast<NotifyMessageDlg*>(window)->loadGeometry(element);
+}
+
 const DialogClassRow dialogClassTable[] = {
     dialogRow<PreferencesDlg>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
@@ -117,7 +130,8 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
     row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::NotifyMessageDlg, "NotifyMessageDlg"),
+    {SubWindowId::NotifyMessageDlg, "NotifyMessageDlg", &makeWindow<NotifyMessageDlg>, &tellWindow<NotifyMessageDlg>,
+     &prepareWindow<NotifyMessageDlg>, &saveNotifyMessage, &loadNotifyMessage},
     row<PowerSequenceSetupDlg>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
     row<ClockSetupDlg>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };

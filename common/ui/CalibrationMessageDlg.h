@@ -28,6 +28,8 @@ public:
     // A running report adds the key (keeping the first type seen), a finished
     // report removes it; a finished key that never ran changes nothing.
     void setResult(const QString& key, bool finished, int type);
+    // The calibrations listed as running.
+    [[nodiscard]] int runningCount() const { return int(m_running.size()); }
 
     [[nodiscard]] QTextEdit* messageView() const { return m_messageView; }
     [[nodiscard]] ProgressBar* busyBar() const { return m_busyBar; }

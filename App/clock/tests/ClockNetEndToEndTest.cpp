@@ -7,18 +7,14 @@
 
 #include "ClockSetupDlg.h"
 #include "DocPath.h"
-#include "DocTestSupport.h"
-#include "DocumentDiscovery.h"
 #include "MyMessageBox.h"
 #include "NetworkSetupDlg.h"
-#include "TestDatabases.h"
-#include "TestPaths.h"
+#include "OnlineDocFixture.h"
 
 #include <DeviceSimulator.h>
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -35,46 +31,12 @@ QByteArray weekPoint(quint16 month, quint16 week, quint16 weekday, quint16 hour)
     return point;
 }
 
-class ClockNetEndToEnd : public DocFixture {
+class ClockNetEndToEnd : public OnlineDocFixture {
 protected:
-    void SetUp() override
+    // Simulated "TestAmp" devices, discovered into the document and present.
+    bool startAndDiscover(const QList<SimDeviceProfile>& profiles)
     {
-        DocFixture::SetUp();
-        const QString appDir = dir.filePath("app");
-        const QDir fixtures(QString::fromUtf8(TARNEL_CLOCK_DEVICE_MODELS));
-        ASSERT_TRUE(QDir().mkpath(appDir + "/Devices"));
-        for (const QString& name : fixtures.entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + "/Devices/" + name));
-        qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
-        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
-        registerServer(QString::fromUtf8(TARNEL_CLOCK_TRANSLATOR_SERVER));
-    }
-    void TearDown() override
-    {
-        sink1.onNotify = nullptr;
-        DocFixture::TearDown();
-        sim.stop();
-        EXPECT_EQ(sim.deviations(), QStringList());
-    }
-
-    // Simulated "TestAmp" devices, discovered into the document and present;
-    // the suite's adapter is at 127.0.0.1.
-    bool startAndDiscover(QList<SimDeviceProfile> profiles)
-    {
-        const int count = int(profiles.size());
-        for (SimDeviceProfile& profile : profiles) {
-            profile.identity[0].second = QStringLiteral("TestAmp");
-            sim.addDevice(profile);
-        }
-        if (!sim.start())
-            return false;
-        qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
-        createDocument(Core::Ordinary);
-        DocPath none(QString{});
-        KXComPtr<IKXTrans> trans;
-        if (FAILED(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid())))
-            return false;
-        return discoverIntoDocument(trans.get(), list.get(), count, loopback(1));
+        return OnlineDocFixture::startAndDiscover(profiles) && waitForPresentDevices(int(profiles.size()));
     }
 
     // The model's description names where its fixed address and its DHCP
@@ -92,8 +54,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
-
-    DeviceSimulator sim;
 };
 
 TEST_F(ClockNetEndToEnd, OkSendsTheClockAndTheRuleToBothDevicesAndClosesOnTheirAnswers)

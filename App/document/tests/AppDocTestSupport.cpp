@@ -82,6 +82,8 @@ HRESULT EventListOverlay::GetList(const GUID* type, tagKXSTR* path, void* out)
 {
     if (deviceListFails && type && *type == DocGuid::Device)
         return E_FAIL;
+    if (path && failingListReads.contains(wideToString(path->str)))
+        return E_FAIL;
     return m_document->GetList(type, path, out);
 }
 
@@ -269,9 +271,14 @@ void AppDocFixture::setStatus(const QString& id, DWORD status)
 
 void AppDocFixture::setHexIds(bool on)
 {
+    setPreference(DocGuid::HexIdPreference, on ? 1 : 0);
+}
+
+void AppDocFixture::setPreference(const GUID& kind, DWORD value)
+{
     KXPrefInfo preference;
-    preference.record()->kind = DocGuid::HexIdPreference;
+    preference.record()->kind = kind;
     preference.record()->value.type = KXPrmType::UInt32;
-    preference.record()->value.value.u32 = on ? 1 : 0;
+    preference.record()->value.value.u32 = value;
     ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
 }

@@ -63,6 +63,8 @@ public:
     bool deviceListFails = false;
     // Paths whose single-record reads fail.
     QStringList failingReads;
+    // Paths whose list reads fail.
+    QStringList failingListReads;
     // "path|selector|type:value" per parameter write, path as sent; a text
     // value as its text.
     QStringList parameterWrites;
@@ -153,6 +155,8 @@ protected:
     void setStatus(const QString& id, DWORD status);
     // The project's preference to show device and amp IDs in hexadecimal.
     void setHexIds(bool on);
+    // A numeric application preference of that kind.
+    void setPreference(const GUID& kind, DWORD value);
     // An area's GUID by number.
     static GUID areaGuid(int n);
 

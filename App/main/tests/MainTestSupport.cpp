@@ -4,6 +4,7 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "NotifyEvent.h"
+#include "NotifyMessageDlg.h"
 #include "TestPaths.h"
 
 #include "MyInputDlg.h"
@@ -136,6 +137,12 @@ void ModalScript::poll()
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible() || modal == m_last)
         return;
+    // The notification window shows itself modal while the document reports
+    // what it does; the user puts it away and goes on with the window below.
+    if (auto* messages = qobject_cast<NotifyMessageDlg*>(modal)) {
+        messages->hide();
+        return;
+    }
     m_last = modal;
     QString said;
     if (auto* box = qobject_cast<QMessageBox*>(modal))

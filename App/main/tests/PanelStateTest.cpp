@@ -2,6 +2,8 @@
 // where windows may stand on the screen.
 #include "MainTestSupport.h"
 
+#include "AlertDlg.h"
+
 #include <QAction>
 #include <QDomDocument>
 #include <QGuiApplication>
@@ -44,6 +46,12 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
     QWidget* information = window->subWindow(SubWindowId::DeviceInformationDlg);
     ASSERT_NE(information, nullptr);
     information->move(2, 71);
+    // The popups' too: the reader moves a window at the screen's edge.
+    for (QWidget* popup :
+         {window->subWindow(SubWindowId::NotifyMessageDlg), static_cast<QWidget*>(window->findChild<AlertDlg*>())}) {
+        if (popup)
+            popup->move(60, 70);
+    }
     EXPECT_EQ(window->synchronizationCloseFlag(), 7);
     EXPECT_EQ(window->synchronizationRect(), QRect(40, 50, 300, 200));
     EXPECT_EQ(window->ccPanelOpenList(), QStringList({"{A}", "{A}"}));

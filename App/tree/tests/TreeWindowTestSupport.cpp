@@ -7,7 +7,7 @@
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
-#include "TestPaths.h"
+#include "TreeWindowPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -20,21 +20,27 @@ inline constexpr GUID kDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC
 } // namespace docdiscovery
 
 // Gives the Translator the adapter at adapterAddress (netmask 255.0.0.0) and
-// discovers; true once count devices are in the document, each with its main
-// unit present (status 1). The GUI thread's events are processed meanwhile,
-// since the document hears of the devices through them.
-inline bool discoverIntoDocument(IKXTrans* trans, IKXEventList* list, int count, quint32 adapterAddress,
-                                 int timeoutMs = kWaitMs)
+// asks it to discover; false when either command is refused.
+inline bool requestDiscovery(IKXTrans* trans, quint32 adapterAddress)
 {
-    if (!trans || !list)
+    if (!trans)
         return false;
     DocPath none(QString{});
     KXIpInfo adapter;
     adapter.record()->ip = adapterAddress;
     adapter.record()->netmask = 0xFF000000u;
     adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-    if (FAILED(trans->Query(&docdiscovery::kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()))
-        || FAILED(trans->Request(&docdiscovery::kDiscovery, none.record(), 0, nullptr)))
+    return SUCCEEDED(
+               trans->Query(&docdiscovery::kNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()))
+           && SUCCEEDED(trans->Request(&docdiscovery::kDiscovery, none.record(), 0, nullptr));
+}
+
+// True once count devices are in the document, each with its main unit
+// present (status 1). The GUI thread's events are processed meanwhile, since
+// the document hears of the devices through them.
+inline bool waitForPresentDocumentDevices(IKXEventList* list, int count, int timeoutMs = kWaitMs)
+{
+    if (!list)
         return false;
     return waitFor(
         [&] {
@@ -49,4 +55,11 @@ inline bool discoverIntoDocument(IKXTrans* trans, IKXEventList* list, int count,
             return true;
         },
         timeoutMs);
+}
+
+// Discovery, then the wait for count present devices.
+inline bool discoverIntoDocument(IKXTrans* trans, IKXEventList* list, int count, quint32 adapterAddress,
+                                 int timeoutMs = kWaitMs)
+{
+    return requestDiscovery(trans, adapterAddress) && waitForPresentDocumentDevices(list, count, timeoutMs);
 }
