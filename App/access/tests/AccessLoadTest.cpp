@@ -3,12 +3,14 @@
 #include "AccessTestSupport.h"
 
 #include "AccessGuids.h"
+#include "EmbeddedImages.h"
 #include "GuidPath.h"
 #include "PrmValue.h"
 #include "SharedGuids.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -137,6 +139,22 @@ TEST_F(AccessLoad, AnotherUserSeesOnlyWhatItsRightsAllow)
     }
 }
 
+// The null GUID is the Administrator only while the document grants it the
+// Edit right: once access management is in use and its role cannot be read,
+// it edits nothing.
+TEST_F(AccessLoad, TheNullUserWithoutRightsIsNoAdministrator)
+{
+    setAreaRole(GUID_NULL, currentArea(), 16);
+    AccessDialog& dlg = openDialog();
+    EXPECT_FALSE(dlg.tabWidget->isTabEnabled(1));
+    EXPECT_FALSE(dlg.tabWidget->isTabEnabled(2));
+    EXPECT_FALSE(dlg.pushButtonAdd->isEnabled());
+    EXPECT_FALSE(dlg.pushButtonOK->isEnabled());
+    dlg.show();
+    dlg.listViewUser_pressed(dlg.listViewUser->topLevelItem(1), 1);
+    EXPECT_FALSE(dlg.saveCombo()->isVisible());
+}
+
 TEST_F(AccessLoad, TheAutoLogOnUserIsTakenOnlyWithItsFlag)
 {
     const struct {
@@ -222,4 +240,51 @@ TEST(AccessRules, RoleWordsAndMemoryMarks)
     b = a;
     b.y = 9;
     EXPECT_EQ(comparePrmId(a, b), 1);
+}
+
+// The right buttons' pictures: 61 x 16, a white outer and a black inner frame,
+// the fill, and the word in black left of centre; three colours in all.
+TEST(AccessPictures, EachRightButtonShowsItsFramedWord)
+{
+    AccessManagementDlg dlg;
+    const struct {
+        QPushButton* button;
+        const char* picture;
+        QRgb fill;
+    } cases[] = {
+        {dlg.pushButtonDpEditRole1, "accessEdit.png", qRgb(0x9e, 0xb8, 0xfc)},
+        {dlg.pushButtonDpViewRole3, "accessView.png", qRgb(0xff, 0xff, 0x00)},
+        {dlg.pushButtonDpDisableRole4, "accessHide.png", qRgb(0xc0, 0xc0, 0xc0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EXPECT_FALSE(c.button->icon().isNull());
+        EXPECT_TRUE(c.button->text().isEmpty());
+        EXPECT_EQ(c.button->minimumSize(), QSize(65, 20));
+        EXPECT_EQ(c.button->maximumSize(), QSize(65, 20));
+        const QImage image = embeddedImage(QString::fromLatin1(c.picture)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(61, 16));
+        QSet<QRgb> colours;
+        long wordX = 0;
+        long wordPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+                colours.insert(pixel);
+                const bool outer = x == 0 || y == 0 || x == 60 || y == 15;
+                const bool inner = !outer && (x == 1 || y == 1 || x == 59 || y == 14);
+                if (outer)
+                    EXPECT_EQ(pixel, qRgb(255, 255, 255)) << x << "," << y;
+                else if (inner)
+                    EXPECT_EQ(pixel, qRgb(0, 0, 0)) << x << "," << y;
+                else if (pixel == qRgb(0, 0, 0)) {
+                    wordX += x;
+                    ++wordPixels;
+                }
+            }
+        }
+        EXPECT_EQ(colours, (QSet<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0), c.fill}));
+        ASSERT_GT(wordPixels, 0);
+        EXPECT_LT(double(wordX) / double(wordPixels), 30.0) << "the word lies left of centre";
+    }
 }
