@@ -10,22 +10,6 @@
 
 #include <memory>
 
-namespace {
-
-QStringList namedWidgets(const QWidget& root)
-{
-    QStringList names;
-    for (const QWidget* w : root.findChildren<QWidget*>()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            names << w->objectName();
-    }
-    names.sort();
-    names.removeDuplicates();
-    return names;
-}
-
-} // namespace
-
 TEST(AccessForm, TheFormLoadsWithTheDialogsWidgetsPagesAndTabOrder)
 {
     AccessManagementDlg dialog;
@@ -37,9 +21,12 @@ TEST(AccessForm, TheFormLoadsWithTheDialogsWidgetsPagesAndTabOrder)
     EXPECT_EQ(loaded->objectName(), dialog.objectName());
     EXPECT_EQ(loaded->windowTitle(), "Access Management");
     EXPECT_EQ(loaded->size(), QSize(590, 661));
-    const QStringList read = namedWidgets(*loaded);
-    for (const QString& name : namedWidgets(dialog))
-        EXPECT_TRUE(read.contains(name)) << name.toStdString();
+    // Every widget of the dialog that has a name has its twin in the form.
+    for (const QWidget* built : dialog.findChildren<QWidget*>()) {
+        const QString name = built->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            EXPECT_TRUE(loaded->findChild<QWidget*>(name)) << name.toStdString();
+    }
     auto* tabs = loaded->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
     ASSERT_TRUE(tabs);
     ASSERT_EQ(tabs->count(), 3);

@@ -377,12 +377,6 @@ TEST_F(MainCommandsTest, TheWordClockMenuRunsTheWordClockDialog)
 // document, holds it while it runs and lets it go when it closes.
 TEST_F(MainCommandsTest, TheAccessManagementCommandRunsTheAccessDialog)
 {
-    // The dialog needs the Translator the document makes.
-    window.reset();
-    registerDocument(true);
-    window = std::make_unique<CommandWindow>();
-    ASSERT_TRUE(window->startedUp());
-    window->show();
     SubWindowPlaceholder::journal.clear();
     bool held = false;
     bool okEnabled = false;
