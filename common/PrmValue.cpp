@@ -140,3 +140,10 @@ bool stringToPrmId(KXPRM_ID* id, const QString& text)
     id->index = parts.at(5).toUInt();
     return true;
 }
+
+int comparePrmId(const KXPRM_ID& a, const KXPRM_ID& b)
+{
+    const bool same =
+        a.cpt == b.cpt && a.elm == b.elm && a.x == b.x && a.y == b.y && a.prm == b.prm && a.index == b.index;
+    return same ? 0 : 1;
+}

@@ -24,3 +24,6 @@ void setPrmValue(KXPRM_VAL* value, LONG number, const QString& text);
 // Parses "cpt/elm/x/y/prm/index" (empty parts ignored): false, address
 // untouched, unless there are exactly six parts.
 bool stringToPrmId(KXPRM_ID* id, const QString& text);
+// 0 when the two addresses name the same parameter, 1 otherwise; the two
+// bytes the address leaves unused are not compared.
+[[nodiscard]] int comparePrmId(const KXPRM_ID& a, const KXPRM_ID& b);

@@ -1,6 +1,7 @@
 #include "SubWindows.h"
 
 #include "AboutDlg.h"
+#include "AccessManagementDlg.h"
 #include "ClockSetupDlg.h"
 #include "DeviceInformationDlg.h"
 #include "FirmwareUpdateDlg.h"
@@ -124,7 +125,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
+    row<AccessManagementDlg>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
     row<SubWindowPlaceholder>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NewAlertSetup, "NewAlertSetup"),

@@ -92,7 +92,10 @@ inline constexpr EmbeddedImageEntry kEmbeddedImages[] = {
     {"device_busy_on.png", "device_busy_on.png", 87, 13, 32, 0, false},
     {"device_busy_off.png", "device_busy_off.png", 87, 13, 32, 0, false},
     {"ampSplash.png", "ampSplash.png", 460, 288, 32, 0, false},
+    {"accessEdit.png", "accessEdit.png", 61, 16, 32, 0, false},
+    {"accessView.png", "accessView.png", 61, 16, 32, 0, false},
+    {"accessHide.png", "accessHide.png", 61, 16, 32, 0, false},
 };
 
 inline constexpr int kEmbeddedImageCount = int(sizeof(kEmbeddedImages) / sizeof(kEmbeddedImages[0]));
-static_assert(kEmbeddedImageCount == 114, "the collection holds 114 images");
+static_assert(kEmbeddedImageCount == 117, "the collection holds 117 images");

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -356,12 +357,55 @@ void splash(QPainter& p, const QRectF& r)
     p.drawText(QRectF(0, 130, 460, 30), Qt::AlignCenter, QStringLiteral("Networked amplifier control"));
 }
 
+// The access rights buttons' pictures, pixel for pixel: a white outer frame, a
+// black frame inside it, a fill and a black word left of centre whose strokes
+// are two pixels wide (every glyph column below is drawn twice).
+void accessRightImage(QPainter& p, const QString& kind)
+{
+    static const std::vector<std::pair<char, std::array<const char*, 8>>> glyphs = {
+        {'E', {"####", "#...", "#...", "###.", "#...", "#...", "#...", "####"}},
+        {'d', {"...#", "...#", ".###", "#..#", "#..#", "#..#", "#..#", ".###"}},
+        {'i', {"#", ".", "#", "#", "#", "#", "#", "#"}},
+        {'t', {".#.", ".#.", "###", ".#.", ".#.", ".#.", ".#.", "..#"}},
+        {'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#..", "..#.."}},
+        {'e', {"....", "....", ".##.", "#..#", "####", "#...", "#..#", ".##."}},
+        {'w', {".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
+        {'H', {"#..#", "#..#", "#..#", "####", "#..#", "#..#", "#..#", "#..#"}},
+    };
+    QColor fill(0x9e, 0xb8, 0xfc);
+    QString word = QStringLiteral("Edit");
+    if (kind == QLatin1String("View")) {
+        fill = QColor(0xff, 0xff, 0x00);
+        word = QStringLiteral("View");
+    } else if (kind == QLatin1String("Hide")) {
+        fill = QColor(0xc0, 0xc0, 0xc0);
+        word = QStringLiteral("Hide");
+    }
+    p.fillRect(QRect(0, 0, 61, 16), Qt::white);
+    p.fillRect(QRect(1, 1, 59, 14), Qt::black);
+    p.fillRect(QRect(2, 2, 57, 12), fill);
+    int x = 8;
+    for (const QChar letter : word) {
+        for (const auto& [key, rows] : glyphs) {
+            if (key != letter.toLatin1())
+                continue;
+            for (int y = 0; y < 8; ++y)
+                for (int i = 0; rows[y][i]; ++i)
+                    if (rows[y][i] == '#')
+                        p.fillRect(QRect(x + 2 * i, 4 + y, 2, 1), Qt::black);
+            x += 2 * int(std::strlen(rows[0])) + 2;
+        }
+    }
+}
+
 void draw(QPainter& p, const EmbeddedImageEntry& e)
 {
     const QString name = QString::fromUtf8(e.name);
     const QString stem = name.section(QLatin1Char('.'), 0, 0);
     const QRectF r(0, 0, e.width, e.height);
-    if (stem.startsWith(QLatin1String("Button_PowerSwitch_")))
+    if (stem.startsWith(QLatin1String("access")))
+        accessRightImage(p, stem.mid(6));
+    else if (stem.startsWith(QLatin1String("Button_PowerSwitch_")))
         powerSwitch(p, r, stem.mid(19));
     else if (stem == QLatin1String("Button_Offline"))
         pill(p, r, QStringLiteral("OFFLINE"), kPanel, kSlate);

@@ -1,6 +1,7 @@
 // The main window's commands over a real document: scene links, tool windows,
 // the dialog table, panel roles, adapters and the address server, window
 // requests and the language dialog.
+#include "AccessManagementDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "MainTestSupport.h"
 
@@ -379,6 +380,32 @@ TEST_F(MainCommandsTest, TheWordClockMenuRunsTheWordClockDialog)
     EXPECT_TRUE(running.isNull()) << "the dialog is deleted when it closes";
     EXPECT_FALSE(window->subWindow(SubWindowId::WordClockDlg));
     EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("WordClockDlg:run")));
+}
+
+// The access management command runs the real dialog modally on the
+// document, holds it while it runs and lets it go when it closes.
+TEST_F(MainCommandsTest, TheAccessManagementCommandRunsTheAccessDialog)
+{
+    SubWindowPlaceholder::journal.clear();
+    bool held = false;
+    bool okEnabled = false;
+    QString firstUser;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* running = qobject_cast<AccessManagementDlg*>(QApplication::activeModalWidget());
+        held = running && window->subWindow(SubWindowId::AccessManagementDlg) == running;
+        if (!running)
+            return;
+        okEnabled = running->pushButtonOK->isEnabled();
+        if (QTreeWidgetItem* row = running->listViewUser->topLevelItem(0))
+            firstUser = row->text(0);
+        running->pushButtonOK->click();
+    });
+    window->openAccessManagementDialog();
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(firstUser, QStringLiteral("Administrator"));
+    EXPECT_FALSE(window->subWindow(SubWindowId::AccessManagementDlg));
+    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
 // The clock and network setup commands open the real dialogs; the clock

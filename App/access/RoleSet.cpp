@@ -1,0 +1,42 @@
+#include "RoleSet.h"
+
+#include "GuidPath.h"
+
+CRoleSet::CRoleSet(const tagKXROLE& record) : info(record) {}
+
+CRoleSet::~CRoleSet() = default;
+
+QString CRoleSet::label() const
+{
+    return wideToString(info.record()->label);
+}
+
+bool CRoleSet::hasRight(DWORD mask) const
+{
+    return (info.record()->security & mask) == mask;
+}
+
+void CRoleSet::setName(const QString& text)
+{
+    info.setName(text);
+}
+
+DWORD CRoleSet::updateFunctionBit(DWORD bit, bool set) const
+{
+    const DWORD bits = info.record()->security;
+    return set ? bits | bit : bits & ~bit;
+}
+
+bool CRoleSet::hasDeviceSecurity(const GUID& target) const
+{
+    for (const auto& record : prmSecurity) {
+        if (record->target == target)
+            return true;
+    }
+    return false;
+}
+
+bool isRoleMemory(const QString& attributes)
+{
+    return pathPart(attributes, 1) == QLatin1String("1");
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The access management dialog's tests: the document made by class id from
+// the test's registry, with the component databases, the Translator's
+// stand-in and the device model of the fixtures folder; a project built
+// through the document's own requests (the Administrator and two users, two
+// areas, the five roles, a device with a role memory); a dialog whose data
+// the tests may edit as the later pages will; and a gate in front of the
+// document's event list that refuses the reads a test names.
+
+#include "AccessManagementDlg.h"
+#include "DocServerFixture.h"
+#include "GuidLiteral.h"
+#include "KXInfo.h"
+
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+// The dialog with its data in reach, as the user pages change it.
+class AccessDialog : public AccessManagementDlg {
+public:
+    using AccessManagementDlg::AccessManagementDlg;
+    using AccessManagementDlg::areaData;
+    using AccessManagementDlg::autoLogOnUser;
+    using AccessManagementDlg::m_roleSets;
+    using AccessManagementDlg::m_users;
+};
+
+// Passes every call to the document's event list, except the list reads of
+// the types in refusedLists; any other interface is the document's own.
+class EventListGate final : public IKXEventList {
+public:
+    explicit EventListGate(IKXInitialize* document);
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT BeginUpdate(int mode) override { return m_list->BeginUpdate(mode); }
+    HRESULT EndUpdate() override { return m_list->EndUpdate(); }
+    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override { return m_list->Get(type, path, out); }
+    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
+    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override { return m_list->Set(type, path, in); }
+    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
+    {
+        return m_list->SetParams(type, path, data);
+    }
+    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
+    {
+        return m_list->Insert(type, path, in, index);
+    }
+    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override { return m_list->Remove(type, path, in); }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+    QList<GUID> refusedLists;
+
+private:
+    KXComPtr<IKXInitialize> m_document;
+    KXComPtr<IKXEventList> m_list;
+    KXRefCount m_refs;
+};
+
+class AccessFixture : public DocServerFixture {
+protected:
+    void SetUp() override;
+    void releaseDocument() override;
+
+    // The users, areas, roles and device every test starts from.
+    void buildProject();
+    void addArea(const GUID& id, const QString& name);
+    void addUser(const GUID& id, const QString& name, DWORD security);
+    void setAreaRole(const GUID& user, const GUID& area, DWORD role);
+    void setRole(DWORD id, const QString& label, DWORD security);
+    void logOn(const GUID& user);
+    // The parameter's role word, read or written through the document.
+    [[nodiscard]] DWORD roleWord(const KXPRM_ID& id);
+    void setRoleWord(const KXPRM_ID& id, DWORD word);
+
+    // What the document holds now.
+    [[nodiscard]] QStringList userNames();
+    [[nodiscard]] DWORD areaRole(const GUID& user, const GUID& area);
+    [[nodiscard]] KXRoleInfo* readRole(DWORD id, KXRoleInfo& role);
+    [[nodiscard]] QString autoLogOnText();
+    [[nodiscard]] GUID currentArea();
+
+    // A dialog on the document (or on what is handed in place of it).
+    AccessDialog& openDialog(IUnknown* host = nullptr);
+    // Runs `answer` on the next modal window once the event loop turns.
+    static void answerNextModal(std::function<void(QWidget*)> answer);
+    // Saves a picture of the widget for a look by eye.
+    static void grab(QWidget* widget, const QString& name);
+
+    // The notes of the events the test's sink took, by GUID text.
+    [[nodiscard]] int notesOf(const GUID& event) const;
+
+    QString appDir;
+    GUID secondArea{};
+    std::unique_ptr<AccessDialog> dialog;
+};
+
+// The project's people and places.
+namespace AccessIds {
+inline constexpr GUID alice = kxGuid("{A11CE000-0000-4000-8000-000000000001}");
+inline constexpr GUID bob = kxGuid("{B0B00000-0000-4000-8000-000000000002}");
+inline constexpr GUID stage = kxGuid("{57A6E000-0000-4000-8000-000000000003}");
+inline const QString device = QStringLiteral("{DE71CE00-0000-4000-8000-000000000004}");
+} // namespace AccessIds
