@@ -2,8 +2,6 @@
 // widget hands over, one table row per event.
 #include "TreeDeviceListView.h"
 
-#include "PasteDlg.h"
-
 #include "GuidLiteral.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"

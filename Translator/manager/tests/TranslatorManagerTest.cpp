@@ -268,9 +268,6 @@ TEST_F(TranslatorManagerTest, ProjectDeviceWaitingForItsUnitIsBound)
     EXPECT_EQ(doc.reboundWrites, 1);
 }
 
-// The reported device ID belongs to a project device of another model, or
-// of the same model that was already found elsewhere: the new device is
-// added outside every area.
 // The document makes the component of a removable slot only when a card is
 // put in: a new device with a card there finds the slot empty and joins the
 // project with its card.
@@ -290,6 +287,9 @@ TEST_F(ManagerOnDocument, ANewDeviceWithACardInARemovableSlotJoinsWithItsCard)
     EXPECT_FALSE(document.componentName(stored.at(0).id, QStringLiteral("3/1")).isEmpty());
 }
 
+// The reported device ID belongs to a project device of another model, or
+// of the same model that was already found elsewhere: the new device is
+// added outside every area.
 TEST_F(ManagerOnDocument, DeviceIdTakenByAnotherDeviceGivesNoArea)
 {
     sim.addDevice(withModel(0, QStringLiteral("TestRLQ")));
