@@ -199,13 +199,8 @@ void KXEIndicatorWidget::exchangeProperties(const char* dialogClass, const QList
 
     QStringList changed;
     setUpdatesEnabled(false);
-    const PropertyValue& w = map[QStringLiteral("width")];
-    const PropertyValue& h = map[QStringLiteral("height")];
-    const QSize newSize(w.changed ? w.value.toInt() : width(), h.changed ? h.value.toInt() : height());
-    if (newSize != size()) {
-        setGeometry(QRect(pos(), newSize));
+    if (applySizeEntries(this, map))
         changed << QStringLiteral("size");
-    }
     for (const PropertyKey& k : keys) {
         const PropertyValue& entry = map[QLatin1String(k.key)];
         if (!entry.changed)

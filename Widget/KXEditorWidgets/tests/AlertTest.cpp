@@ -186,7 +186,7 @@ TEST(AlertMeter, MeterTextsSetOneAddressEach)
         int valueOfB;
     } steps[] = {
         {"B/1", 2, 1}, {"B/0", 1, 0}, {"D/1", 1, 0}, {"B/5", 2, 1},  {"B", 2, 1},   {"", 2, 1},
-        {"/1", 2, 1},  {"B/x", 1, 0}, {"C/1", 2, 0}, {"C/-3", 1, 0}, {"A/1", 2, 0},
+        {"/1", 2, 1},  {"B/x", 1, 0}, {"C/1", 2, 0}, {"C/-3", 1, 0}, {"A/1", 2, 0}, {"B/256", 2, 1},
     };
     CustomRangeControl* b = alert->multiControl()->rangeControlAt(1);
     ASSERT_NE(b, nullptr);
