@@ -1,8 +1,10 @@
 #include "WidgetCatalogue.h"
 
+#include "Alert.h"
 #include "ColorEllipse.h"
 #include "ColorFrame.h"
 #include "Fader.h"
+#include "Lamp.h"
 #include "RelativeControlWidget.h"
 
 #include <QPixmap>
@@ -60,10 +62,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXESnapArea", nullptr, 0, 0},
     {"KXEDragColorBox", nullptr, 0, 0},
     {"KXEDragColorLine", nullptr, 0, 0},
-    {"KXELamp", nullptr, 0, 0},
-    {"KXEGroupLamp", nullptr, 0, 0},
-    {"KXEAlert", nullptr, 0, 0},
-    {"KXEGroupAlert", nullptr, 0, 0},
+    {"KXELamp", &make<KXELamp>, 40, 14},
+    {"KXEGroupLamp", &make<KXEGroupLamp>, 40, 14},
+    {"KXEAlert", &make<KXEAlert>, 21, 11},
+    {"KXEGroupAlert", &make<KXEGroupAlert>, 21, 11},
     {"KXEButton", nullptr, 0, 0},
     {"KXEGroupToggleButton", nullptr, 0, 0},
     {"KXESignalPathButton", nullptr, 0, 0},
@@ -110,10 +112,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEMeterValueText", nullptr, 0, 0},
     {"KXETotalButton", nullptr, 0, 0},
     {"KXEBlinkButton", nullptr, 0, 0},
-    {"KXELampMeter", nullptr, 0, 0},
+    {"KXELampMeter", &make<KXELampMeter>, 40, 14},
     {"KXEOutputLevelMeter2", nullptr, 0, 0},
-    {"KXEAlertMeter", nullptr, 0, 0},
-    {"KXERedundantLamp", nullptr, 0, 0},
+    {"KXEAlertMeter", &make<KXEAlertMeter>, 21, 11},
+    {"KXERedundantLamp", &make<KXERedundantLamp>, 40, 14},
 };
 static_assert(std::size(kCatalogue) == 83, "the catalogue holds 83 keys");
 
