@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QTest>
 
 namespace {
 
@@ -169,6 +170,14 @@ TEST_F(LogWindowsHostTest, TheEventLogWindowTakesTheDocumentsLogsAndTheMainWindo
     const QString key = appendPath(logsHostDevice, QLatin1String(kxNullGuidText));
     ASSERT_NE(eventLog->entry(key), nullptr);
 
+    // Hall becomes the current area through the document.
+    KXCurInfo current;
+    current.record()->area.id = logsHostArea;
+    current.record()->flags = 0x1;
+    KXStrInfo root(QString{});
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    EXPECT_EQ(eventLog->currentArea(), logsHostArea);
+
     KXLogInfo log;
     log.record()->alertType = 0x4;
     log.record()->alertNo = 9;
@@ -179,9 +188,15 @@ TEST_F(LogWindowsHostTest, TheEventLogWindowTakesTheDocumentsLogsAndTheMainWindo
     EXPECT_TRUE(window->alertDlg->isVisible());
     EXPECT_EQ(window->alertDlg->textLabelMsg->text(), QStringLiteral("Mains low"));
     EXPECT_EQ(window->alertDlg->key(), key);
+    ASSERT_NE(eventLog->rowOf(appendPath(key, QStringLiteral("9"))), nullptr);
+    EXPECT_EQ(eventLog->rowOf(appendPath(key, QStringLiteral("9")))->text(EventLogDlg::Device), QStringLiteral("Rack"));
 
     window->actionEventLog->setChecked(true);
     EXPECT_TRUE(eventLog->isVisible());
+    // The main window's keys work while the event log window has the focus.
+    const bool sceneManager = window->actionSceneManager->isChecked();
+    QTest::keyClick(eventLog, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_NE(window->actionSceneManager->isChecked(), sceneManager);
     eventLog->hide();
     EXPECT_FALSE(window->actionEventLog->isChecked());
 
