@@ -21,7 +21,6 @@ protected:
         EventLogFixture::SetUp();
         if (HasFatalFailure())
             return;
-        buildProject();
         KXDevInfo device;
         KXStrInfo path(deviceId(1));
         ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Device, path.record(), device.record()));

@@ -21,14 +21,6 @@ namespace {
 
 class EventLogDlgTest : public EventLogFixture {
 protected:
-    void SetUp() override
-    {
-        EventLogFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        buildProject();
-    }
-
     [[nodiscard]] QTreeWidgetItem* logRow(const QString& key) const { return eventLog->rowOf(key); }
     [[nodiscard]] bool rowIcon(const QString& key, int picture) const
     {

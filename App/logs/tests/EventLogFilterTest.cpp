@@ -17,14 +17,6 @@ namespace {
 
 class EventLogFilterTest : public EventLogFixture {
 protected:
-    void SetUp() override
-    {
-        EventLogFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        buildProject();
-    }
-
     // A log setup with settings of its own beside the filter.
     void storeLogSetup(DWORD filter)
     {

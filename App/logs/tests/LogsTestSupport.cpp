@@ -21,6 +21,18 @@ namespace {
 constexpr GUID logsMessageEvent = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
 const QString showDeviceEvent = QStringLiteral("{B52EDC4E-01E8-4976-8F84-557804661E25}");
 
+// Hands the note to a log window as the main window does, when there is one.
+template <class Window>
+void tellWindow(Window* window, const Note& note)
+{
+    if (!window)
+        return;
+    GUID event{};
+    stringToGuid(note.event, event);
+    KXStrInfo path(note.path);
+    window->documentNotify(&event, note.pathIsNull ? nullptr : path.record(), note.size, note.dataPointer);
+}
+
 } // namespace
 
 void LogWindowsFixture::SetUp()
@@ -41,12 +53,7 @@ void LogWindowsFixture::SetUp()
                 },
                 Qt::QueuedConnection);
         }
-        if (!notifyWindow)
-            return;
-        GUID event{};
-        stringToGuid(note.event, event);
-        KXStrInfo path(note.path);
-        notifyWindow->documentNotify(&event, note.pathIsNull ? nullptr : path.record(), note.size, note.dataPointer);
+        tellWindow(notifyWindow.get(), note);
     };
 }
 
@@ -169,13 +176,9 @@ void EventLogFixture::SetUp()
     const std::function<void(const Note&)> others = sink1.onNotify;
     sink1.onNotify = [this, others](const Note& note) {
         others(note);
-        if (!eventLog)
-            return;
-        GUID event{};
-        stringToGuid(note.event, event);
-        KXStrInfo path(note.path);
-        eventLog->documentNotify(&event, note.pathIsNull ? nullptr : path.record(), note.size, note.dataPointer);
+        tellWindow(eventLog.get(), note);
     };
+    buildProject();
 }
 
 void EventLogFixture::TearDown()

@@ -94,7 +94,7 @@ protected:
 
     // Area 1 "Hall" (the current one) with device 1 "Front" (ID 10) and its
     // amplifier 1 "Ch" (number 1), and device 2 "Back" (ID 300); area 2
-    // "Side" with device 3 "Far" (ID 5).
+    // "Side" with device 3 "Far" (ID 5). Every test starts with it.
     void buildProject();
     // A window bound to the document through the gate; the binding's result.
     bool openEventLog();
