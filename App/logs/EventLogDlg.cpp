@@ -409,10 +409,13 @@ void EventLogDlg::displayoutDetailView(const QString& devAmp, const DWORD& logID
     CFromDeviceInfo* owner = entry(devAmp);
     if (!owner)
         return;
-    EventLogDetail detail(this);
-    if (detail.setupDetail(m_document.get(), devAmp, logID, owner, m_areaNames, m_pictures,
-                           m_pictures[resolvedPicture]))
-        runDetail(detail);
+    // The modal dialog's loop may delete this window, and with it the dialog
+    // as its child: both are held by guards, not owned on the stack.
+    QPointer<EventLogDetail> detail = new EventLogDetail(this);
+    if (detail->setupDetail(m_document.get(), devAmp, logID, owner, m_areaNames, m_pictures,
+                            m_pictures[resolvedPicture]))
+        runDetail(*detail);
+    delete detail.data();
 }
 
 int EventLogDlg::runDetail(EventLogDetail& detail)

@@ -66,6 +66,8 @@ TEST_F(EventLogDetailTest, OneLogIdAndAllLogs)
     append(12, 120, 1);
     // A group without severity is never listed.
     append(20, 200, 1, 0);
+    translator.addresses.insert(deviceId(1), 0xC0A80001);
+    setStatus(deviceId(1), 1);
 
     EventLogDetail detail;
     ASSERT_TRUE(setUpDetail(detail, 7));

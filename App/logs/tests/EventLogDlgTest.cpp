@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUiLoader>
@@ -286,6 +287,22 @@ TEST_F(EventLogDlgTest, TheIndividualEventLogOpensFromARowOrTheTree)
     ASSERT_TRUE(tree()->postOpenEventLog(deviceKey(9)));
     deliver();
     EXPECT_EQ(eventLog->shown.size(), 2);
+}
+
+// The window may go while its individual event log runs, as when the main
+// window makes its windows anew for another project.
+TEST_F(EventLogDlgTest, TheWindowMayGoWhileItsIndividualEventLogRuns)
+{
+    ASSERT_TRUE(openEventLog());
+    log(deviceKey(2), 3, 0x2);
+    QPointer<EventLogDetail> detail;
+    eventLog->whileShown = [&](EventLogDetail& shown) {
+        detail = &shown;
+        eventLog.reset();
+    };
+    eventLog->displayoutDetailView(deviceKey(2), 3);
+    EXPECT_FALSE(eventLog);
+    EXPECT_FALSE(detail);
 }
 
 // "&Locate This Device" shows the tree and has it select the device; Escape

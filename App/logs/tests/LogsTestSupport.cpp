@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTextEdit>
 
 #include <cstring>
@@ -123,8 +124,13 @@ QStringList RecordingEventLog::rowsOf(const EventLogDetail& detail)
 
 int RecordingEventLog::runDetail(EventLogDetail& detail)
 {
-    if (whileShown)
-        whileShown(detail);
+    // What runs meanwhile may delete this window and the dialog with it.
+    const QPointer<EventLogDetail> alive(&detail);
+    if (const std::function<void(EventLogDetail&)> hook = whileShown) {
+        hook(detail);
+        if (!alive)
+            return QDialog::Rejected;
+    }
     shown.append({detail.textLabelDeviceLabel->text(), detail.txtDevIPAddr->text(), detail.statusPicture(),
                   rowsOf(detail), detail.pushButton2->isChecked(), detail.pushButton2->isEnabled()});
     return QDialog::Rejected;
