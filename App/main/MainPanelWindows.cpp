@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMutexLocker>
 
-#include <cstring>
 
 namespace {
 
@@ -376,8 +375,10 @@ void MainPanel::notifyAskSyncDir(NotifyData* data)
         DWORD direction = DWORD(answer);
         trans->Request(&syncDirectionRequest, key.record(), int(sizeof direction), &direction);
     } else {
-        KXRecordArea result{};
-        std::memcpy(result.bytes + 12, &synchronizationCommand, sizeof synchronizationCommand);
-        trans->Request(&abortRequest, key.record(), int(kxResultRecordSize), result.bytes);
+        // The abort names the command in the result record's GUID, where the
+        // Translator reads it.
+        KXRESULT result{};
+        result.guid = synchronizationCommand;
+        trans->Request(&abortRequest, key.record(), int(kxResultRecordSize), &result);
     }
 }

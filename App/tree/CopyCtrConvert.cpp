@@ -11,6 +11,7 @@
 #include "KXData.h"
 #include "KXInfo.h"
 #include "KXMemEngine.h"
+#include "MemoryFileNames.h"
 #include "ReleaseInterface.h"
 #include "SharedGuids.h"
 
@@ -20,7 +21,7 @@ using namespace copybuffer;
 
 namespace {
 
-constexpr char currentFileName[] = "current";
+constexpr const char* currentFileName = kxMemCurrentFileName;
 // A component preset asked of a memory model object: name, mask and values.
 constexpr DWORD wholePreset = 7;
 // Every instance of an element.

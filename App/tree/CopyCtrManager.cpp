@@ -7,6 +7,7 @@
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "MemoryFileNames.h"
 #include "ReleaseInterface.h"
 #include "SharedGuids.h"
 #include "TreeLog.h"
@@ -24,8 +25,8 @@ namespace {
 
 constexpr char copyTypeFileName[] = "CopyType.xml";
 constexpr char copyFormatVersion[] = "V1.0.0.0";
-constexpr char currentFileName[] = "current";
-constexpr char recallSafeFileName[] = "recallsafe";
+constexpr const char* currentFileName = kxMemCurrentFileName;
+constexpr const char* recallSafeFileName = kxMemRecallSafeFileName;
 // The request word of the save- and load-data requests.
 constexpr DWORD currentSettings = 1;
 constexpr DWORD currentAndRecallSafe = 3;

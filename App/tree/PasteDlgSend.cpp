@@ -222,8 +222,10 @@ bool PasteDlg::sendPaste(const QString& model, const QStringList& memories, cons
     }
     tracker.setName(guidToString(syncCurrentCommand));
     KXStrInfo key(QStringLiteral("0"));
+    // The size of a path list is that of one of its elements, which the
+    // Translator checks: any other size is refused.
     if (!translator
-        || FAILED(translator->Request(&syncCurrentCommand, key.record(), int(kxDwordRecordSize), syncList.list()))) {
+        || FAILED(translator->Request(&syncCurrentCommand, key.record(), int(kxStrRecordSize), syncList.list()))) {
         delete timer;
         timer = nullptr;
         tracker.clear();

@@ -12,6 +12,8 @@
 #include "GuidPath.h"
 #include "ScopedBuffer.h"
 
+#include <MemoryFileNames.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -20,9 +22,9 @@
 
 namespace {
 
-constexpr char currentFileName[] = "current";
-constexpr char exBitFileName[] = "ExBit";
-constexpr char recallSafeFileName[] = "recallsafe";
+constexpr const char* currentFileName = kxMemCurrentFileName;
+constexpr const char* exBitFileName = kxMemExBitFileName;
+constexpr const char* recallSafeFileName = kxMemRecallSafeFileName;
 constexpr char modelSafeFileName[] = "safe";
 
 // No memory writes anything near this; a larger file is damaged or not ours,

@@ -16,6 +16,8 @@
 #include "DevSeqOnlineWire.h"
 #include "SharedGuids.h"
 
+#include <MemoryFileNames.h>
+
 #include <DSDReceiveMsg.h>
 #include <DeviceInterface.h>
 #include <DeviceManager.h>
@@ -48,7 +50,7 @@ constexpr quint32 kWriteWhenProjectWins = 2;
 constexpr quint32 kReadWhenDevicesWin = 4;
 constexpr quint32 kWriteWhenDevicesWin = 8;
 
-const QString kSetupExtraFile = QStringLiteral("ExBit");
+const QString kSetupExtraFile = QString::fromLatin1(kxMemExBitFileName);
 const QString kSetupRoleFile = QStringLiteral("ROLE_PRM.PST");
 // The current data of every "Amp Status" memory goes to this project folder.
 const QString kAmpStatusFolder = QStringLiteral("2");
@@ -93,7 +95,7 @@ void clearElementAttrMap(QMap<QString, MyElmToStore*>& elements)
 
 // ---- amplifier setup files ------------------------------------------------------------------
 
-const QString DevSeqOnline::kSetupCurrentFileName = QStringLiteral("CURRENT");
+const QString DevSeqOnline::kSetupCurrentFileName = QString::fromLatin1(kxMemCurrentFileName);
 
 QString DevSeqOnline::currentSetupFileName(const QString& key, const QString& memory) const
 {

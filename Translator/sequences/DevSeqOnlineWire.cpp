@@ -6,6 +6,7 @@
 #include <ScopedBuffer.h>
 
 #include <GuidPath.h>
+#include <MemoryFileNames.h>
 #include <PrmValue.h>
 #include <Windows1252.h>
 
@@ -23,21 +24,25 @@ struct FileRow {
     // The memory whose unit address goes into the name; 0 for the device
     // index, -1 for no number.
     int memory;
+    // The local file: the folder below the unit's data folder (empty for
+    // the folder itself) and the file's name there.
+    const char* localFolder;
     const char* localName;
 };
 
+// The memories' files carry the names the document gives them.
 constexpr FileRow kFiles[kLastKind + 1] = {
-    {"g:\\AMP%1\\SCENE\\SCN_LST.DAT", 0, ""},
-    {"CURRENT:\\%1\\CURRENT.PST", 3, "3/CURRENT"},
-    {"CURRENT:\\%1\\CURRENT.PST", 1, "1/CURRENT"},
-    {"CURRENT:\\%1\\CURRENT.PST", 17, "17/CURRENT"},
-    {"g:\\AMP%1\\SCENE\\AMPSGPR\\GLOBAL_SAFE.PST", 0, "3/recallsafe"},
-    {"g:\\AMP%1\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST", 0, "1/recallsafe"},
-    {"CURRENT:\\%1\\GLOBAL_SAFE.PST", 3, "3/recallsafe"},
-    {"CURRENT:\\%1\\GLOBAL_SAFE.PST", 1, "1/recallsafe"},
-    {"g:\\GPI-IN.PLT", -1, "GPI-IN.PLT"},
-    {"g:\\GPI-OUT.PLT", -1, "GPI-OUT.PLT"},
-    {"g:\\AMP%1\\SCHEDULER\\SCD_SETUP.DAT", 0, "SCHEDULER/SCD_SETUP.DAT"},
+    {"g:\\AMP%1\\SCENE\\SCN_LST.DAT", 0, "", ""},
+    {"CURRENT:\\%1\\CURRENT.PST", 3, "3", kxMemCurrentFileName},
+    {"CURRENT:\\%1\\CURRENT.PST", 1, "1", kxMemCurrentFileName},
+    {"CURRENT:\\%1\\CURRENT.PST", 17, "17", kxMemCurrentFileName},
+    {"g:\\AMP%1\\SCENE\\AMPSGPR\\GLOBAL_SAFE.PST", 0, "3", kxMemRecallSafeFileName},
+    {"g:\\AMP%1\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST", 0, "1", kxMemRecallSafeFileName},
+    {"CURRENT:\\%1\\GLOBAL_SAFE.PST", 3, "3", kxMemRecallSafeFileName},
+    {"CURRENT:\\%1\\GLOBAL_SAFE.PST", 1, "1", kxMemRecallSafeFileName},
+    {"g:\\GPI-IN.PLT", -1, "", "GPI-IN.PLT"},
+    {"g:\\GPI-OUT.PLT", -1, "", "GPI-OUT.PLT"},
+    {"g:\\AMP%1\\SCHEDULER\\SCD_SETUP.DAT", 0, "SCHEDULER", "SCD_SETUP.DAT"},
 };
 
 bool knownKind(int kind)
@@ -75,7 +80,11 @@ QString deviceFileName(int kind, quint8 deviceIndex)
 
 QString localFileName(int kind)
 {
-    return knownKind(kind) ? QString::fromLatin1(kFiles[kind].localName) : QString();
+    if (!knownKind(kind))
+        return {};
+    const FileRow& row = kFiles[kind];
+    const QString name = QString::fromLatin1(row.localName);
+    return *row.localFolder ? QString::fromLatin1(row.localFolder) + QLatin1Char('/') + name : name;
 }
 
 bool isManagerKind(int kind)

@@ -581,9 +581,9 @@ TEST_F(MainCommandsTest, TheDirectionQuestionAnswersTheTranslator)
         const char* command;
         QByteArray record;
     };
-    QByteArray abort(int(kxResultRecordSize), '\0');
-    const GUID synchronization = kxGuid("{2CE569FF-E0B4-45F4-98C3-D16E19343575}");
-    std::memcpy(abort.data() + 12, &synchronization, sizeof synchronization);
+    KXRESULT aborted{};
+    aborted.guid = kxGuid("{2CE569FF-E0B4-45F4-98C3-D16E19343575}");
+    const QByteArray abort(reinterpret_cast<const char*>(&aborted), int(kxResultRecordSize));
     const Case cases[] = {
         {"untouched OK", [](SyncDirect* d) { d->buttonOk->click(); }, "{4895E7F7-F9C8-4D2E-A96C-944DD8EF62DE}",
          QByteArray("\x00\x00\x00\x00", 4)},

@@ -49,8 +49,12 @@ HRESULT PasteTranslator::Configure(const GUID*, tagKXSTR* path, int size, void* 
     return S_OK;
 }
 
-HRESULT PasteTranslator::Request(const GUID* command, tagKXSTR* path, int, void* data)
+HRESULT PasteTranslator::Request(const GUID* command, tagKXSTR* path, int size, void* data)
 {
+    // A path list travels with the size of one of its elements, as the
+    // Translator checks it.
+    if (size != int(kxStrRecordSize))
+        return E_INVALIDARG;
     QStringList paths;
     const auto* list = static_cast<const tagKXSTRS*>(data);
     for (ULONG i = 0; list && i < list->count; ++i)

@@ -286,8 +286,8 @@ TEST_P(OnlineRlqTransferTest, ReadsTheDifferingSetupFilesAndPostsTheirRecallFlag
                     {QStringLiteral("CURRENT:\\0202\\CURRENT.PST"), ampControl}});
     // The project holds an older main setup, the main amp control as the
     // device does, and no amp control of the amplifier.
-    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/0/CURRENT")), "old"));
-    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/2/CURRENT")), mainControl));
+    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/0/current")), "old"));
+    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/2/current")), mainControl));
 
     FakeDocument::Note last = runRlq(QString::fromLatin1(c.request));
     ASSERT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
@@ -307,11 +307,11 @@ TEST_P(OnlineRlqTransferTest, ReadsTheDifferingSetupFilesAndPostsTheirRecallFlag
     EXPECT_EQ(reads, QStringList({"CURRENT:\\0000\\CURRENT.PST", "CURRENT:\\0202\\CURRENT.PST"}));
 
     QByteArray plain;
-    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(localPath(kMainKey + QStringLiteral("/0/CURRENT")), plain));
+    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(localPath(kMainKey + QStringLiteral("/0/current")), plain));
     EXPECT_EQ(plain, mainSetup);
-    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/2/CURRENT")), plain));
+    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/2/current")), plain));
     EXPECT_EQ(plain, ampControl);
-    EXPECT_FALSE(QFile::exists(localPath(kAmpKey + QStringLiteral("/0/CURRENT"))));
+    EXPECT_FALSE(QFile::exists(localPath(kAmpKey + QStringLiteral("/0/current"))));
     const QMap<QString, quint32> flags{{unitPath(kMainKey), 1}, {unitPath(kAmpKey), 1}};
     EXPECT_EQ(online.recallMasks, flags);
 

@@ -125,7 +125,7 @@ protected:
                      localPath(kMainKey));
         }
         if (scenario == Scenario::ToDevices || scenario == Scenario::FilesToDevices) {
-            ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/3/CURRENT")),
+            ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/3/current")),
                                                             "amp-current-project"));
         }
         if (scenario == Scenario::FromDevices) {

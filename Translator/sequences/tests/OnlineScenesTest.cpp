@@ -50,7 +50,7 @@ TEST_F(OnlineScenesTest, FromDevicesStoresPresetsTablesAndTheCurrentScene)
     // folders, the recall-safe file as it came; the project-only copy is gone.
     EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/") + kSceneGuid)), "ctrl-device");
     EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/3/A"))), "sgpr-device");
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/CURRENT"))), "current-device");
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))), "current-device");
     QFile safe(localPath(kAmpKey + QStringLiteral("/1/recallsafe")));
     ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
     EXPECT_EQ(safe.readAll(), "amp-safe-device");
@@ -302,7 +302,7 @@ TEST_P(OnlineChangedFileTest, EndsTheRunNamingTheFile)
     EXPECT_EQ(last.message,
               QStringLiteral("The file \"%1\" on the device does not match the digest it reported.").arg(file));
     EXPECT_EQ(statusOf(kMainKey), 1u);
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/CURRENT"))), "(none)");
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))), "(none)");
 }
 
 INSTANTIATE_TEST_SUITE_P(OnlineScenes, OnlineChangedFileTest, ::testing::ValuesIn(kChangedFiles),

@@ -145,10 +145,10 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
     // The project holds the amplifier's setup and the main unit's
     // extended status as the device does, an older main setup, an
     // amplifier status file the device does not have and an empty role file.
-    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/5/CURRENT")), ampSetup));
+    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/5/current")), ampSetup));
     ASSERT_TRUE(writeFile(localPath(kMainKey + QStringLiteral("/4/ExBit")), extStatus));
-    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/5/CURRENT")), "old"));
-    ASSERT_TRUE(writeFile(localPath(kAmpKey + QStringLiteral("/2/CURRENT")), "kept"));
+    ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/5/current")), "old"));
+    ASSERT_TRUE(writeFile(localPath(kAmpKey + QStringLiteral("/2/current")), "kept"));
     // An empty copy, as a device that once sent an empty file leaves it.
     ASSERT_TRUE(writeFile(localPath(kAmpKey + QStringLiteral("/1/ExBit")), QByteArray()));
 
@@ -173,13 +173,13 @@ TEST_P(OnlineSetupFileTest, ReadsTheDifferingSetupFilesAndMarksTheirUnits)
 
     // Current data is kept scrambled, the other files as they came.
     QByteArray plain;
-    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(localPath(kMainKey + QStringLiteral("/5/CURRENT")), plain));
+    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(localPath(kMainKey + QStringLiteral("/5/current")), plain));
     EXPECT_EQ(plain, mainSetup);
-    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(localPath(kMainKey + QStringLiteral("/2/CURRENT")), plain));
+    ASSERT_TRUE(OnlineWire::readScrambledLocalFile(localPath(kMainKey + QStringLiteral("/2/current")), plain));
     EXPECT_EQ(plain, ampStatus);
     ASSERT_TRUE(OnlineWire::readLocalFile(localPath(kAmpKey + QStringLiteral("/1/ExBit")), plain));
     EXPECT_EQ(plain, ampRole);
-    ASSERT_TRUE(OnlineWire::readLocalFile(localPath(kAmpKey + QStringLiteral("/2/CURRENT")), plain));
+    ASSERT_TRUE(OnlineWire::readLocalFile(localPath(kAmpKey + QStringLiteral("/2/current")), plain));
     EXPECT_EQ(plain, QByteArray("kept"));
 
     // The masks reach the document through the recall step: current data
@@ -204,7 +204,7 @@ TEST_F(OnlineStoreTest, AFileTheProjectCannotTakeEndsTheReadsWithTheProjectUntou
     EXPECT_EQ(last.result, DevSeqBase::kFailed);
     EXPECT_EQ(last.message, error(3, 12, 2));
     EXPECT_EQ(setupReads(), QStringList({"CURRENT:\\0500\\CURRENT.PST", "CURRENT:\\0502\\CURRENT.PST"}));
-    EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/5/CURRENT"))));
+    EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/5/current"))));
     EXPECT_TRUE(online.recallMasks.isEmpty());
 }
 

@@ -122,7 +122,7 @@ TEST_F(OnlineTraceTest, DevicesToProjectTakesTheDevicesInAndEndsOnline)
     EXPECT_EQ(statusOf(kMainKey), 3u);
     EXPECT_EQ(statusOf(kAmpKey), 3u);
     EXPECT_EQ(doc.devices.at(0).label, QStringLiteral("Stage"));
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/CURRENT"))), "current-device");
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))), "current-device");
     // The current file of the device unit and the amplifier's recall-safe
     // file came in: both recall masks go to the document.
     EXPECT_EQ(online.recallMasks.value(unitPath(kMainKey)) & 1u, 1u);

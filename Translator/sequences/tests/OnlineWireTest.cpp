@@ -29,9 +29,9 @@ TEST(OnlineWireTest, NamesEachKindOfFileOnTheDeviceAndInTheProject)
         const char* local;
     } const cases[] = {
         {0, "g:\\AMP05\\SCENE\\SCN_LST.DAT", ""},
-        {1, "CURRENT:\\0305\\CURRENT.PST", "3/CURRENT"},
-        {2, "CURRENT:\\0105\\CURRENT.PST", "1/CURRENT"},
-        {3, "CURRENT:\\1105\\CURRENT.PST", "17/CURRENT"},
+        {1, "CURRENT:\\0305\\CURRENT.PST", "3/current"},
+        {2, "CURRENT:\\0105\\CURRENT.PST", "1/current"},
+        {3, "CURRENT:\\1105\\CURRENT.PST", "17/current"},
         {4, "g:\\AMP05\\SCENE\\AMPSGPR\\GLOBAL_SAFE.PST", "3/recallsafe"},
         {5, "g:\\AMP05\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST", "1/recallsafe"},
         {6, "CURRENT:\\0305\\GLOBAL_SAFE.PST", "3/recallsafe"},

@@ -75,20 +75,20 @@ protected:
                          {QStringLiteral("g:\\AMP02\\SCENE\\AMPCTRL\\GLOBAL_SAFE.PST"), "amp-safe-1"},
                          {QStringLiteral("CURRENT:\\0302\\GLOBAL_SAFE.PST"), "amp-safe-3-device"}});
         ASSERT_TRUE(
-            OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/1/CURRENT")), "main-1-project"));
+            OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/1/current")), "main-1-project"));
         ASSERT_TRUE(writeFile(localPath(kMainKey + QStringLiteral("/1/recallsafe")), "main-safe-1-project"));
         ASSERT_TRUE(
-            OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/1/CURRENT")), "amp-1-project"));
+            OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/1/current")), "amp-1-project"));
         ASSERT_TRUE(writeFile(localPath(kAmpKey + QStringLiteral("/1/recallsafe")), "amp-safe-1"));
         ASSERT_TRUE(
-            OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/3/CURRENT")), "amp-3-project"));
+            OnlineWire::writeScrambledLocalFile(localPath(kAmpKey + QStringLiteral("/3/current")), "amp-3-project"));
     }
 
     // Both sides hold the same current file of the main unit and nothing else.
     void startAlike()
     {
         startSyncDevice({{QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), "main-1"}});
-        ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/1/CURRENT")), "main-1"));
+        ASSERT_TRUE(OnlineWire::writeScrambledLocalFile(localPath(kMainKey + QStringLiteral("/1/current")), "main-1"));
     }
 
     GUID syncCurrent(const QString& text, const QStringList& units, bool withText = true)
@@ -248,7 +248,7 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
         EXPECT_EQ(synced.at(0).record.blocks.at(0).at(0).toU32(), 0u);
         EXPECT_EQ(synced.at(1).record.blocks.at(0).at(0).toU32(), kAmpIndex);
         EXPECT_TRUE(online.recallMasks.isEmpty());
-        EXPECT_EQ(scrambledFile(localPath(kAmpKey + QStringLiteral("/3/CURRENT"))), "amp-3-project");
+        EXPECT_EQ(scrambledFile(localPath(kAmpKey + QStringLiteral("/3/current"))), "amp-3-project");
     } else {
         // The units' files come in, scrambled for the current-state ones;
         // what only the project holds goes.
@@ -259,15 +259,15 @@ TEST_P(SyncCurDirectionTest, MovesTheFilesThatDiffer)
         EXPECT_TRUE(sent(0x02, 0x01).isEmpty());
         EXPECT_TRUE(sent(0x02, 0x02).isEmpty());
         EXPECT_TRUE(sent(0x00, 0x05).isEmpty());
-        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/3/CURRENT"))), "main-3-device");
-        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/CURRENT"))), "main-1-device");
-        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/17/CURRENT"))), "card-device");
-        EXPECT_EQ(scrambledFile(localPath(kAmpKey + QStringLiteral("/1/CURRENT"))), "amp-1-device");
+        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/3/current"))), "main-3-device");
+        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))), "main-1-device");
+        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/17/current"))), "card-device");
+        EXPECT_EQ(scrambledFile(localPath(kAmpKey + QStringLiteral("/1/current"))), "amp-1-device");
         QFile safe(localPath(kAmpKey + QStringLiteral("/3/recallsafe")));
         ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
         EXPECT_EQ(safe.readAll(), "amp-safe-3-device");
         EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/1/recallsafe"))));
-        EXPECT_FALSE(QFile::exists(localPath(kAmpKey + QStringLiteral("/3/CURRENT"))));
+        EXPECT_FALSE(QFile::exists(localPath(kAmpKey + QStringLiteral("/3/current"))));
         EXPECT_EQ(online.recallMasks, (QMap<QString, quint32>{{unitPath(kMainKey), 1u}, {unitPath(kAmpKey), 3u}}));
     }
 
@@ -336,7 +336,7 @@ TEST_P(SyncCurSubModeTest, MovesNothing)
     }
     EXPECT_EQ(fileCommands(), 0);
     EXPECT_TRUE(online.recallMasks.isEmpty());
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/CURRENT"))),
+    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))),
               c.differing ? "main-1-project" : "main-1");
 }
 
