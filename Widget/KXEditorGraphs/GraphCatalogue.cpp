@@ -1,103 +1,46 @@
 #include "GraphCatalogue.h"
 
+#include "CatalogueTable.h"
 #include "DynamicsGraph.h"
 #include "PEQGraph.h"
 #include "PEQPhaseGraph.h"
 
-#include <QPixmap>
-
-#include <iterator>
-
 namespace {
 
-using Creator = QWidget* (*)(QWidget* parent, const char* name);
+using CatalogueTable::make;
 
-template <class W>
-QWidget* make(QWidget* parent, const char* name)
-{
-    return new W(parent, name);
-}
-
-struct CatalogueEntry {
-    const char* key;
-    Creator create;
+// In catalogue order; a graph's size is its background picture's.
+constexpr CatalogueTable::Entry kCatalogue[] = {
+    {"KXEDynamicsGraph", &make<KXEDynamicsGraph>, 131, 122},
+    {"KXEPEQGraph", &make<KXEPEQGraph>, 664, 102},
+    {"KXELevelGraph", nullptr, 0, 0},
+    {"KXEPhaseGraph", nullptr, 0, 0},
+    {"KXEPEQPhaseGraph", &make<KXEPEQPhaseGraph>, 670, 102},
 };
-
-constexpr CatalogueEntry kCatalogue[] = {
-    {"KXEDynamicsGraph", &make<KXEDynamicsGraph>},
-    {"KXEPEQGraph", &make<KXEPEQGraph>},
-    {"KXELevelGraph", nullptr},
-    {"KXEPhaseGraph", nullptr},
-    {"KXEPEQPhaseGraph", &make<KXEPEQPhaseGraph>},
-};
-
-// 22 x 22, 8 colours; the two unused symbols are black as well.
-const char* const kIcon[] = {"22 22 8 1",
-                             "  c Gray100",
-                             ". c Gray97",
-                             "X c #4f504f",
-                             "o c #00007f",
-                             "O c Gray0",
-                             "+ c None",
-                             "@ c Gray0",
-                             "# c Gray0",
-                             "++++++++++++++++++++++",
-                             "++++++++++++++++++++++",
-                             "++++++++++++++++++++++",
-                             "++++++++++++++++++++++",
-                             "+OOOOOOOOOOOOOOOOOOOO+",
-                             "OOXXXXXXXXXXXXXXXXXXOO",
-                             "OX                   O",
-                             "OX                   O",
-                             "OX                   O",
-                             "OX                   O",
-                             "OX                   O",
-                             "OX                   O",
-                             "OX                   O",
-                             "OX                   O",
-                             "OX                   O",
-                             "OX                   O",
-                             "OO..................OO",
-                             "+OOOOOOOOOOOOOOOOOOOO+",
-                             "++++++++++++++++++++++",
-                             "++++++++++++++++++++++",
-                             "++++++++++++++++++++++",
-                             "++++++++++++++++++++++"};
 
 } // namespace
 
-namespace GraphCatalogue {
-
-QStringList keys()
+QStringList GraphCatalogue::keys()
 {
-    QStringList list;
-    for (const CatalogueEntry& e : kCatalogue)
-        list.append(QLatin1String(e.key));
-    return list;
+    return CatalogueTable::keys(kCatalogue);
 }
 
-QStringList builtKeys()
+QStringList GraphCatalogue::builtKeys()
 {
-    QStringList list;
-    for (const CatalogueEntry& e : kCatalogue) {
-        if (e.create)
-            list.append(QLatin1String(e.key));
-    }
-    return list;
+    return CatalogueTable::builtKeys(kCatalogue);
 }
 
-QWidget* create(const QString& key, QWidget* parent, const char* name)
+QSize GraphCatalogue::defaultSize(const QString& key)
 {
-    for (const CatalogueEntry& e : kCatalogue) {
-        if (key == QLatin1String(e.key))
-            return e.create ? e.create(parent, name) : nullptr;
-    }
-    return nullptr;
+    return CatalogueTable::defaultSize(kCatalogue, key);
 }
 
-QIcon icon()
+QWidget* GraphCatalogue::create(const QString& key, QWidget* parent, const char* name)
 {
-    return QIcon(QPixmap(kIcon));
+    return CatalogueTable::create(kCatalogue, key, parent, name);
 }
 
-} // namespace GraphCatalogue
+QIcon GraphCatalogue::icon()
+{
+    return CatalogueTable::icon();
+}

@@ -1,8 +1,7 @@
 #pragma once
-// The catalogue of the graph plug-in: its five widget keys in their fixed
-// order and what each builds. A key is the class name of its widget,
-// compared exactly (case matters). The level and phase graphs are listed but
-// not built yet: their keys build nothing (null).
+// The catalogue of the graph plug-in: its five keys in their fixed order
+// (CatalogueTable.h). The level and phase graphs are listed but not built
+// yet: their keys build nothing.
 
 #include <QIcon>
 #include <QSize>
@@ -17,12 +16,12 @@ namespace GraphCatalogue {
 inline constexpr char kGroup[] = "KXEditorWidgets";
 
 [[nodiscard]] QStringList keys();
-// The keys that build a widget, in catalogue order.
 [[nodiscard]] QStringList builtKeys();
+// The size of a key's graph; invalid for a key that builds nothing.
+[[nodiscard]] QSize defaultSize(const QString& key);
 // A new graph of the key's class, child of parent and named name (null keeps
 // the object name empty); null for any other key.
 [[nodiscard]] QWidget* create(const QString& key, QWidget* parent, const char* name);
-// The 22 x 22 icon offered for every key: a black-framed white rectangle.
 [[nodiscard]] QIcon icon();
 
 } // namespace GraphCatalogue

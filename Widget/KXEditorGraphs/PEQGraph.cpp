@@ -144,22 +144,26 @@ void KXEPEQGraph::collectValue()
     }
 }
 
+FilterResponse::Request KXEPEQGraph::bandRequest(float q, long frequency, long gain, long type, unsigned char band)
+{
+    m_handleIndex[band] = handleIndexOf(frequency);
+    FilterResponse::Request request;
+    request.kind = responseKind(int(type));
+    // The centre snaps to the grid.
+    request.fc = float(m_frequencyPoints[m_handleIndex[band]]);
+    request.gain = float(gain) / 10;
+    request.q = q;
+    return request;
+}
+
 void KXEPEQGraph::lcd_eq_tbl2(float q, long frequency, long gain, long type, unsigned char band)
 {
     if (band >= kMaxBands)
         return;
-    m_handleIndex[band] = handleIndexOf(frequency);
-    FilterResponse::Request request;
-    request.kind = responseKind(int(type));
-    request.fc = float(m_frequencyPoints[m_handleIndex[band]]);
-    request.gain = float(gain) / 10;
-    request.q = q;
-    for (int p = 0; p < kPoints; ++p) {
-        request.f = float(m_frequencyPoints[p]);
-        FilterResponse::evaluate(&request);
-        const float level = std::isnan(request.level) ? 0.0f : std::clamp(request.level, -64.0f, 63.0f);
+    evaluateBand(q, frequency, gain, type, band, [this, band](int p, const FilterResponse::Request& r) {
+        const float level = std::isnan(r.level) ? 0.0f : std::clamp(r.level, -64.0f, 63.0f);
         m_bandCurve[band][p] = qint16(level * kBandScale);
-    }
+    });
 }
 
 void KXEPEQGraph::lcd_eq_curve(long)

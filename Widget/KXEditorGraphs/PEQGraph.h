@@ -83,6 +83,22 @@ protected:
     // The frequency point at or above a frequency in 0.1 Hz, limited to the
     // 20 Hz to 20 kHz of the points.
     [[nodiscard]] int handleIndexOf(long frequency) const;
+    // Steps shared by every band's curve: the band's handle index from its
+    // frequency, and the request of its kind centred on that point.
+    [[nodiscard]] FilterResponse::Request bandRequest(float q, long frequency, long gain, long type,
+                                                      unsigned char band);
+    // Evaluates a band at every frequency point: store(p, request) takes each
+    // point's result.
+    template <class Store>
+    void evaluateBand(float q, long frequency, long gain, long type, unsigned char band, Store store)
+    {
+        FilterResponse::Request request = bandRequest(q, frequency, gain, type, band);
+        for (int p = 0; p < kPoints; ++p) {
+            request.f = float(m_frequencyPoints[p]);
+            FilterResponse::evaluate(&request);
+            store(p, request);
+        }
+    }
     // x of frequency point i in the graph rect.
     [[nodiscard]] int pointX(int i) const;
 

@@ -39,17 +39,9 @@ void KXEPEQPhaseGraph::lcd_eq_tbl2(float q, long frequency, long gain, long type
 {
     if (band >= kMaxBands)
         return;
-    m_handleIndex[band] = handleIndexOf(frequency);
-    FilterResponse::Request request;
-    request.kind = responseKind(int(type));
-    request.fc = float(m_frequencyPoints[m_handleIndex[band]]);
-    request.gain = float(gain) / 10;
-    request.q = q;
-    for (int p = 0; p < kPoints; ++p) {
-        request.f = float(m_frequencyPoints[p]);
-        FilterResponse::evaluate(&request);
-        m_bandPhase[band][p] = std::isnan(request.phase) ? 0.0f : wrapPhase(request.phase * 10);
-    }
+    evaluateBand(q, frequency, gain, type, band, [this, band](int p, const FilterResponse::Request& r) {
+        m_bandPhase[band][p] = std::isnan(r.phase) ? 0.0f : wrapPhase(r.phase * 10);
+    });
 }
 
 void KXEPEQPhaseGraph::lcd_eq_curve(long)

@@ -120,23 +120,14 @@ void levelGrid(QPainter& p, const QRect& area, const QStringList& texts)
     }
 }
 
-QImage peqBase()
+// The equaliser graphs: the frequency axis across the area, a level or
+// phase scale up the left.
+QImage equaliserBase(int width, const QRect& area, const QStringList& scale)
 {
-    const QRect area(QPoint(19, 3), QPoint(646, 91));
-    QImage image = canvas(664, 102, area);
+    QImage image = canvas(width, 102, area);
     QPainter p(&image);
     frequencyGrid(p, area);
-    levelGrid(p, area, {"20", "10", "0", "-10", "-20"});
-    return image;
-}
-
-QImage phaseBase()
-{
-    const QRect area(QPoint(21, 3), QPoint(648, 91));
-    QImage image = canvas(670, 102, area);
-    QPainter p(&image);
-    frequencyGrid(p, area);
-    levelGrid(p, area, {"+180", "+90", "0", "-90", "-180"});
+    levelGrid(p, area, scale);
     return image;
 }
 
@@ -154,8 +145,10 @@ int main(int argc, char** argv)
         const char* file;
         QImage image;
     } pictures[] = {{"DynamicsGraphBase.png", dynamicsBase()},
-                    {"PEQGraphBase.png", peqBase()},
-                    {"PhaseGraphBase.png", phaseBase()}};
+                    {"PEQGraphBase.png",
+                     equaliserBase(664, QRect(QPoint(19, 3), QPoint(646, 91)), {"20", "10", "0", "-10", "-20"})},
+                    {"PhaseGraphBase.png",
+                     equaliserBase(670, QRect(QPoint(21, 3), QPoint(648, 91)), {"+180", "+90", "0", "-90", "-180"})}};
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.file));
         if (!picture.image.save(path, "PNG")) {
