@@ -64,7 +64,7 @@ quint8 KXEPEQGraph::responseKind(int bandType)
         FilterResponse::Peaking,    FilterResponse::LowShelf1,  FilterResponse::LowShelf2, FilterResponse::HighShelf1,
         FilterResponse::HighShelf2, FilterResponse::HighPass2,  FilterResponse::LowPass2,  FilterResponse::AllPass1,
         FilterResponse::AllPass2,   FilterResponse::HighShelf1B};
-    return bandType >= 0 && bandType < int(std::size(kinds)) ? kinds[bandType] : FilterResponse::Peaking;
+    return bandType >= 0 && bandType < int(std::size(kinds)) ? kinds[bandType] : quint8(FilterResponse::Peaking);
 }
 
 int KXEPEQGraph::pointLength(QPoint a, QPoint b)

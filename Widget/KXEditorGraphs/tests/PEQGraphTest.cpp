@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 // The graph rect: left 19, top 3, right 646, bottom 91; H 88, middle 47.
@@ -122,6 +124,19 @@ TEST_F(PEQGraphTest, BandRulesAndFlatCurves)
     graph->grab();
     EXPECT_EQ(graph->bandCount(), 0);
     EXPECT_EQ(graph->totalCurve()[k1kHzPoint], 0);
+}
+
+// A device whose Q range passes the table's 113 entries reads the table's
+// last Q, never memory past its end.
+TEST_F(PEQGraphTest, AQIndexPastTheTableReadsItsLastEntry)
+{
+    KXEPEQGraph* graph = equaliser({PeqBand{112, 1000, 600, 0, 0}, kOff});
+    ASSERT_NE(graph, nullptr);
+    const std::vector<qint16> sharpest(graph->bandCurve(0), graph->bandCurve(0) + KXEPEQGraph::kPoints);
+    graph->setPrmInfo(describe(KXPrmType::UInt16, "0", "255", "200"));
+    ASSERT_EQ(graph->rangeControl(0)->value(), 200);
+    graph->grab();
+    EXPECT_EQ(std::vector<qint16>(graph->bandCurve(0), graph->bandCurve(0) + KXEPEQGraph::kPoints), sharpest);
 }
 
 TEST_F(PEQGraphTest, MovesReportWhileDraggingAndTheReleaseFixes)
