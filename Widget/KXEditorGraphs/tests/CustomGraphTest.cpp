@@ -270,6 +270,17 @@ TEST_F(GraphBase, FramesLieOnTheWidgetsOwnEdge)
     EXPECT_EQ(QColor(link.pixel(0, 0)), QColor(0, 255, 128));
 }
 
+TEST_F(GraphBase, ThePlainBaseDrawsItsFourPointLine)
+{
+    CustomGraph graph;
+    graph.setBaseImageName("DynamicsGraphBase.png");
+    EXPECT_EQ(graph.size(), QSize(131, 122));
+    EXPECT_EQ(graph.graphRect(), QRect(0, 0, 131, 122)) << "a picture sets the rect to the whole widget";
+    graph.setGraphRect(QRect(10, 2, 120, 60));
+    graph.grab();
+    EXPECT_EQ(graph.linePoints(), QPolygon({QPoint(10, 62), QPoint(50, 22), QPoint(90, 42), QPoint(130, 2)}));
+}
+
 TEST_F(GraphBase, AnUnknownPictureKeepsTheSizeAndDrawsNothing)
 {
     CustomGraph graph;
