@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -46,15 +48,26 @@ protected:
     // 10.9.8.20; its output lines, or a skip.
     QStringList runServer(const QStringList& steps)
     {
+        return runInNamespace(QStringList{QString::fromUtf8(AUTOADDR_NETNS), "server", "10.9.8.1", "1", "20"} + steps);
+    }
+
+    // A program in the server's namespace; its output lines, or a skip.
+    QStringList runInNamespace(const QStringList& command)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TARNEL_REGISTRY"), registry);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("NETNS_PEER_PROGRAM"), QString::fromUtf8(AUTOADDR_NETNS));
+        QDir(dir.path()).mkpath(QStringLiteral("documents"));
+        QDir(dir.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("TARNEL_DOCUMENTS"), dir.filePath(QStringLiteral("documents")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
         QProcess run;
         run.setProcessEnvironment(env);
         run.start(QStringLiteral("unshare"),
-                  QStringList{"--user", "--map-root-user", "--net", "sh", "-c", networkScript, "sh",
-                              QString::fromUtf8(AUTOADDR_NETNS), "server", "10.9.8.1", "1", "20"}
-                      + steps);
+                  QStringList{"--user", "--map-root-user", "--net", "sh", "-c", networkScript, "sh"} + command);
         if (!run.waitForStarted()) {
             skipped = "unshare cannot be started here";
             return {};
@@ -96,4 +109,18 @@ TEST_F(AutoAddrNetns, AnotherServerAnsweringTheProbeFailsTheStart)
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
     EXPECT_EQ(lines, (QStringList{"listening", "start failed"})) << lines.join('|').toStdString() << log.toStdString();
+}
+
+// End to end: the main window starts with nothing stored and shows the
+// Network Setup dialog; the user picks the adapter 10.9.8.1 with "Enable"
+// checked; a client then gets its address and the window's counter reading
+// sees it.
+TEST_F(AutoAddrNetns, EnablingTheServiceInNetworkSetupServesAClient)
+{
+    ASSERT_EQ(runRegsvr({"/s", QString::fromUtf8(AUTOADDR_DOC_SERVER), QString::fromUtf8(AUTOADDR_TRANSLATOR)}), 0);
+    const QStringList lines = runInNamespace({QString::fromUtf8(AUTOADDR_NETNS_WINDOW)});
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+    EXPECT_EQ(lines, (QStringList{"running", "offer 10.9.8.3", "ack 10.9.8.3", "counter 1"}))
+        << lines.join('|').toStdString() << log.toStdString();
 }
