@@ -5,6 +5,7 @@
 #include "MainPanel.h"
 
 #include "AppGuids.h"
+#include "AutoIpAssignDlg.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "LanguageDlg.h"
@@ -327,12 +328,12 @@ void MainPanel::openSynchronizationDialog()
 
 void MainPanel::openNetworkSetupDialog()
 {
-    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    AutoIpAssignDlg* dialog = autoIpAssignDlg();
     if (!dialog)
         return;
-    dialog->setOnlineState(onlineState);
+    dialog->setDeviceStatus(onlineState);
     if (dialog->exec() == accepted)
-        selectedAdapter = dialog->selectedAdapter();
+        selectedAdapter = dialog->selectedNic;
 }
 
 void MainPanel::actionCustomControlPanel_activated()

@@ -3,6 +3,8 @@
 // requests.
 #include "MainPanel.h"
 
+#include "AutoIpAssignDlg.h"
+#include "DialogFlags.h"
 #include "DocQueries.h"
 #include "EventLogDlg.h"
 #include "GuidLiteral.h"
@@ -285,7 +287,7 @@ void MainPanel::createSubWindows()
             toggleToolWindow(row.window, true);
     }
     if (!m_autoIpAssignDlg)
-        m_autoIpAssignDlg = new AutoIpAssignPlaceholder(this);
+        m_autoIpAssignDlg = new AutoIpAssignDlg(this, nullptr, false, kDialogFrameFlags);
     loadAPPPrefInfo();
     redrawMainPanel();
     if (!subWindowsCreated && m_splash)
