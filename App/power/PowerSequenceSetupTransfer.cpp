@@ -23,16 +23,24 @@ const QString delayName = QStringLiteral("PowerSequencer/0/0/PowerOnDelay/0");
 const QString receivingText = QStringLiteral("Receiving Now...");
 const QString sendingText = QStringLiteral("Sending Now...");
 
-// The dialog's own events, one per kind of notification it takes.
-constexpr int paramsChangedEvent = 1034;
-constexpr int prmReceivedEvent = 1071;
-constexpr int prmSentEvent = 1072;
-constexpr int requestResultEvent = 1047;
+// The notifications the dialog takes, in the order it compares them: the
+// payload's kind (even kinds carry an array of the records), the record size
+// it must come with, the dialog's own event that carries it out of the
+// broadcast and the handler of that event.
+struct NotifyRow {
+    GUID event;
+    int kind;
+    ULONG size;
+    int code;
+    void (PowerSequenceSetupDlg::*handler)(const NotifyData&);
+};
 
-// NotifyData's kinds: one parameter record, a parameter array, a result.
-constexpr int prmKind = 35;
-constexpr int prmArrayKind = 36;
-constexpr int resultKind = 37;
+const NotifyRow notifyRows[] = {
+    {DocGuid::ParametersChanged, 36, kxPrmRecordSize, 1034, &PowerSequenceSetupDlg::onParamsChanged},
+    {DocGuid::GetParameter, 35, kxPrmRecordSize, 1071, &PowerSequenceSetupDlg::onPrmReceived},
+    {DocGuid::SendParameter, 35, kxPrmRecordSize, 1072, &PowerSequenceSetupDlg::onPrmSent},
+    {DocGuid::RequestResult, 37, kxResultRecordSize, 1047, &PowerSequenceSetupDlg::onRequestResult},
+};
 
 constexpr DWORD resultError = 0x80000000;
 
@@ -66,54 +74,38 @@ int PowerSequenceSetupDlg::notify(const GUID* event, tagKXSTR* path, int size, c
 {
     if (!event)
         return 0;
-    const QString at = DocPath::text(path);
-    // A record of an unexpected size is not copied: its handler finds no
-    // pending entry and no parameter name in the empty one.
-    if (*event == DocGuid::ParametersChanged) {
-        KXRawList none{0, nullptr};
-        const KXRawList& list = size == int(kxPrmRecordSize) && data ? *static_cast<const KXRawList*>(data) : none;
-        postNotifyData(this, paramsChangedEvent, new NotifyData(prmArrayKind, at, list));
-        return 0;
-    }
-    const bool read = *event == DocGuid::GetParameter;
-    if (read || *event == DocGuid::SendParameter) {
-        KXRecordArea record{};
-        if (size == int(kxPrmRecordSize) && data)
-            std::memcpy(record.bytes, data, kxPrmRecordSize);
-        postNotifyData(this, read ? prmReceivedEvent : prmSentEvent, new NotifyData(prmKind, at, record));
-        return 0;
-    }
-    if (*event == DocGuid::RequestResult) {
-        KXRecordArea record{};
-        if (size == int(kxResultRecordSize) && data)
-            std::memcpy(record.bytes, data, kxResultRecordSize);
-        postNotifyData(this, requestResultEvent, new NotifyData(resultKind, at, record));
+    for (const NotifyRow& row : notifyRows) {
+        if (*event != row.event)
+            continue;
+        // A record of an unexpected size is not copied: its handler finds no
+        // pending entry and no parameter name in the empty one.
+        const bool fits = size == int(row.size) && data;
+        const QString at = DocPath::text(path);
+        NotifyData* payload = nullptr;
+        if (row.kind % 2 == 0) {
+            const KXRawList none{0, nullptr};
+            payload = new NotifyData(row.kind, at, fits ? *static_cast<const KXRawList*>(data) : none);
+        } else {
+            KXRecordArea record{};
+            if (fits)
+                std::memcpy(record.bytes, data, row.size);
+            payload = new NotifyData(row.kind, at, record);
+        }
+        postNotifyData(this, row.code, payload);
+        break;
     }
     return 0;
 }
 
 void PowerSequenceSetupDlg::customEvent(QEvent* event)
 {
-    const int code = int(event->type());
-    if (code != paramsChangedEvent && code != prmReceivedEvent && code != prmSentEvent && code != requestResultEvent)
+    for (const NotifyRow& row : notifyRows) {
+        if (int(event->type()) != row.code)
+            continue;
+        // The event owns its payload and frees it whatever the handler does.
+        if (const NotifyData* data = static_cast<NotifyEvent*>(event)->data())
+            (this->*row.handler)(*data);
         return;
-    // The event owns its payload and frees it whatever the handler does.
-    const NotifyData* data = static_cast<NotifyEvent*>(event)->data();
-    if (!data)
-        return;
-    switch (code) {
-    case paramsChangedEvent:
-        onParamsChanged(*data);
-        break;
-    case prmReceivedEvent:
-        onPrmReceived(*data);
-        break;
-    case prmSentEvent:
-        onPrmSent(*data);
-        break;
-    default:
-        onRequestResult(*data);
-        break;
     }
 }
 
