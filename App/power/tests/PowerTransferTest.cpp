@@ -6,11 +6,14 @@
 #include "PowerSequenceSetupDlg.h"
 #include "PowerTestSupport.h"
 
+#include "DocPath.h"
 #include "MyMessageBox.h"
 #include "MyProgressDialog.h"
+#include "SharedGuids.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -202,6 +205,44 @@ TEST_F(PowerTransfer, ADeviceWhoseRequestsCannotGoOutIsReportedAndATransferSendi
     ASSERT_TRUE(atOnce.done());
     EXPECT_EQ(atOnce.seen, QStringList{reportOf(sendFailed, {"1:Rack", "1:Rack - 0:Left", "2:Desk"})});
     EXPECT_FALSE(dialog->transferRunning());
+}
+
+TEST_F(PowerTransfer, AnswersThatArriveWhileTheProgressAdvancesEndTheReadOnce)
+{
+    auto dialog = openTransferDialog();
+    dialog->pushButtonDevToApp->click();
+    ASSERT_EQ(requests->sent.size(), 6);
+    // As after the toolkit's four seconds: from now on a step of the modal
+    // progress may run the event loop.
+    dialog->transferProgress()->setMinimumDuration(0);
+    // A record of another size is not the answer it claims to be.
+    {
+        KXPrmInfo record(*nth(devicePath(2), 0).record->record());
+        DocPath at(nth(devicePath(2), 0).key);
+        dialog->notify(&DocGuid::GetParameter, at.record(), int(kxPrmRecordSize) - 8, record.record());
+        QCoreApplication::sendPostedEvents(dialog.get());
+    }
+    answer(*dialog, nth(devicePath(1), 0), 0);
+    answer(*dialog, nth(devicePath(1), 1), 0);
+    result(*dialog, nth(ampPath(1, 1), 0), 0x80000000);
+    EXPECT_EQ(dialog->transferProgress()->value(), 1);
+
+    // The last two answers wait together; whichever handler ends the read,
+    // it ends once, with one report.
+    const auto post = [&](const RequestTranslator::Sent& request) {
+        DocPath at(request.key);
+        dialog->notify(&request.command, at.record(), int(kxPrmRecordSize), request.record->record());
+    };
+    const RequestTranslator::Sent line = nth(devicePath(2), 0);
+    const RequestTranslator::Sent delay = nth(devicePath(2), 1);
+    post(line);
+    post(delay);
+    ModalAnswers answers({ModalAnswers::press(MyButton::Ok)});
+    // As the event loop delivers them.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.seen, QStringList{reportOf(receiveFailed, {"1:Rack - 0:Left"})});
+    EXPECT_FALSE(dialog->transferRunning());
+    EXPECT_EQ(column(*dialog, devicePath(2), Dlg::DevLine), QStringLiteral("---"));
 }
 
 TEST_F(PowerTransfer, AWriteSendsEveryDeviceItsLineAndDelayAndLine0ToADeviceInNoLine)
