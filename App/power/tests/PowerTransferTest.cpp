@@ -148,9 +148,13 @@ TEST_F(PowerTransfer, OnlyAnErrorResultFailsADeviceAndSilenceEndsWithEveryDevice
     ManualTimer* timer = sendTimer(*dialog);
     ASSERT_TRUE(timer);
 
-    // Done and aborted change nothing: the answer brings the value.
+    // Done and aborted change nothing: the answer brings the value. An error
+    // of a write is no error of this read.
     result(*dialog, nth(devicePath(1), 0), 0);
     result(*dialog, nth(devicePath(1), 0), 0x80000001);
+    RequestTranslator::Sent write = nth(devicePath(1), 0);
+    write.command = DocGuid::SendParameter;
+    result(*dialog, write, 0x80000000);
     EXPECT_EQ(dialog->transferProgress()->value(), 0);
     ASSERT_TRUE(dialog->transferRunning());
 
