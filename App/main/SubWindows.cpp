@@ -12,6 +12,7 @@
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
 #include "UserDefinedManagerDlg.h"
+#include "UtilityDlg.h"
 #include "WordClockDlg.h"
 
 #include <QCloseEvent>
@@ -122,7 +123,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),
     rowWithState<DeviceInformationDlg>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
+    row<UtilityDlg>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<AccessManagementDlg>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),

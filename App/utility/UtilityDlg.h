@@ -10,16 +10,20 @@
 // This file holds the form (UtilityDlg.cpp); the slot code behind it is in
 // the UtilityDlg*.cpp files named after what they show.
 
+#include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "ui_UtilityDlg.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
+class PrmTargets;
 class QButtonGroup;
 class QTimer;
+class QTreeWidgetItem;
 
 class UtilityDlg : public QDialog, public Ui_UtilityDlg {
     Q_OBJECT
@@ -36,6 +40,43 @@ public:
 
     // The button group of a setting, whose ids are the values written.
     [[nodiscard]] QList<QButtonGroup*> buttonGroups() const;
+
+    // The columns of listViewDevice's items: three shown, the rest carry
+    // what the slot code looks up.
+    enum Column {
+        DeviceColumn,
+        IdColumn,
+        ModelColumn,
+        StatusColumn,
+        DeviceGuidColumn,
+        CardGuidColumn,
+        MacColumn,
+        UiTypeColumn,
+        SlotCardColumn,
+        SceneCountColumn,
+        FlagsColumn,
+        columnCount
+    };
+
+    // Binds the dialog to the document (a counted reference is kept) and its
+    // Translator and fills the list, preselecting the item at devicePath
+    // ("<device GUID>/<card GUID>", the null GUID for the device itself).
+    // False when an interface, the current state or the device list cannot
+    // be had; the dialog is then not to be shown.
+    virtual bool initialize(IUnknown* document, const QString& devicePath);
+    // Every document notification while the dialog is open, on the GUI
+    // thread inside the document's broadcast; the labels follow at once.
+    virtual HRESULT notify(const GUID* event, LPCWSTR path, int size, const void* data);
+
+    // The main window's table reaches preparation and notifications under
+    // the names every sub-window shares.
+    bool setDocument(IUnknown* document, const QString& argument) { return initialize(document, argument); }
+    void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
+
+    // "-" per unset and "*" per set panel-lock digit of the single item
+    // shown; empty when the digits could not be read. Never the digits.
+    [[nodiscard]] const QString& lockPasswordMask() const { return passwordMask; }
+    [[nodiscard]] QTreeWidgetItem* itemOfPath(const QString& path) const { return itemByPath.value(path); }
 
 public slots:
     virtual void listViewDevice_selectionChanged();
@@ -57,13 +98,78 @@ public slots:
     virtual void pushButtonGPIMin_clicked();
     virtual void pushButtonGPIMax_clicked();
     virtual void pushButtonChgLockPass_clicked();
+    // One tick of the device clock shown (clockTimer, 1 s) and one poll of
+    // the GPI levels (gpiTimer, 250 ms); tests call them in place of the
+    // timers.
+    virtual void clockTimeout();
+    virtual void gpiTimeout();
+    virtual void receiveBattery(const QString& path, const QString& text);
+    virtual void receiveClockInfo(const QString& path, const tagKXCLOCK* clock);
+    virtual void receiveGpiCalibration(const QString& path, const tagKXDWORDS* levels);
+    // kind 1 the lower, 2 the upper limit of the port the record names.
+    virtual void receiveGPIItems(const int kind, const tagKXPRM& record);
 
 protected slots:
     virtual void languageChange();
+    virtual void receiveGroupBtnItems(QButtonGroup* group, const tagKXPRM& record);
+    virtual void receiveVASceneNo(const tagKXPRM& record);
+    virtual void receiveLcdConstract(const tagKXPRM& record);
+    virtual void receiveDimmerPriority(const tagKXPRM& record);
+    virtual void receivePowerOnDelay(const tagKXPRM& record);
+    virtual void receiveUserPass(const QString& itemPath, const tagKXPRM& record);
 
 protected:
     virtual void init();
     virtual void destroy();
+
+    virtual bool setup(const QString& devicePath);
+    virtual bool fillDeviceList(const tagKXCUR& current);
+    virtual DWORD deviceStatus(const GUID& device, const GUID& card);
+    virtual void readDevDesc(const QString& model);
+    virtual QString readUIDesc(const QString& model);
+    virtual QString statusIconPath(const QString& model, DWORD status);
+    virtual QString slotCardName(const QString& model, const QString& device, const QString& card);
+    virtual QString sceneCount(const QString& model, const QString& deviceModel);
+    virtual void selectedItems(QList<QTreeWidgetItem*>& items);
+    virtual void getSelectedItem(QList<QTreeWidgetItem*>& items, QTreeWidgetItem* parent);
+    virtual bool editAllowed(const QList<QTreeWidgetItem*>& items);
+    virtual void setTabShow(DWORD index, bool show);
+    virtual void signalBlockControl(const bool& block);
+    virtual void setControlsEnabled(bool enable);
+    virtual void clearView();
+    virtual void clearTypeList();
+    virtual void viewSingleSelection(QTreeWidgetItem* item, const bool& editable);
+    virtual void viewMultiSelection(QList<QTreeWidgetItem*>& items, const bool& editable);
+    virtual bool viewInfoTab(QTreeWidgetItem* item);
+    virtual bool viewNetwork(QTreeWidgetItem* item);
+
+    // The Setup pages, for one item and merged over several.
+    virtual bool viewMultiMisc(QList<QTreeWidgetItem*>& items, const bool& editable);
+    virtual bool viewMisc(QTreeWidgetItem* item, const bool& editable);
+    virtual bool viewMultiScene(QList<QTreeWidgetItem*>& items, const bool& editable);
+    virtual bool viewScene(QTreeWidgetItem* item, const bool& editable);
+    virtual bool viewMultiPanelLock(QList<QTreeWidgetItem*>& items, const bool& editable);
+    virtual bool viewPanelLock(QTreeWidgetItem* item, const bool& editable);
+    virtual bool viewMultiLcd(QList<QTreeWidgetItem*>& items, const bool& editable);
+    virtual bool viewLcd(QTreeWidgetItem* item, const bool& editable);
+    virtual bool fillMultiEmgScenes(const QList<QTreeWidgetItem*>& items);
+    virtual bool fillEmgScenes(int count, const QString& first);
+    virtual bool readPanelPasswords(QTreeWidgetItem* item, short digits[4], bool remember);
+    // The item's parameter of that id read into record; with remember its
+    // path becomes a write target of the id.
+    virtual bool readItemParam(QTreeWidgetItem* item, KXPrmInfo& record, const QString& id, bool remember);
+    virtual QString uiAddress(const QString& uiType, const QString& id);
+    virtual void rememberTarget(const QString& target, const QString& id);
+    // The value written to every target of the id; false when the id has
+    // none, a write fails or the user may not change settings.
+    virtual bool writeParamU16(const QString& id, WORD value);
+    virtual bool writeParamS16(const QString& id, SHORT value);
+    virtual HRESULT notifyParams(const QString& path, int size, const void* data);
+
+    virtual bool viewGpi(QTreeWidgetItem* item, const bool& editable);
+    virtual bool viewClock(QTreeWidgetItem* item);
+    // The GPI tab as a selection change leaves it.
+    void clearGpiView();
 
     // The pages of tabWidget and their labels in the form's order
     // (Information, Setup, Date/Time, GPI), so that a removed page goes
@@ -73,7 +179,34 @@ protected:
     QTimer* clockTimer = nullptr;
     QTimer* gpiTimer = nullptr;
 
+    // Per model: the UI type key, the image base path, the removable slot
+    // ("<mem>/<uid>"), whether it keeps scenes ("0"/"1") and its scene count.
+    QMap<QString, QStringList> devDescCache;
+    // Per UI type key: parameter id -> address.
+    QMap<QString, QMap<QString, QString>> uiDescCache;
+    QMap<QString, QTreeWidgetItem*> itemByPath;
+    QMap<QString, PrmTargets*> targetsById;
+    QMap<QString, QString> idByTarget;
+    QString passwordMask;
+    // The rights word of the current role (bit 0: settings may change).
+    DWORD roleRights = 0;
+
+    KXComPtr<IUnknown> m_document;
+    KXComPtr<IKXEventList> m_eventList;
+    KXComPtr<IKXClientServices> m_clientServices;
+    KXComPtr<IKXTrans> m_trans;
+
 private:
+    // One setting of a button group: read, merged and shown.
+    void viewGroupSetting(QTreeWidgetItem* item, const bool& editable, const QString& id, QLabel* caption,
+                          QGroupBox* control, QButtonGroup* group);
+    void viewMultiGroupSetting(QList<QTreeWidgetItem*>& items, const bool& editable, const QString& id, QLabel* caption,
+                               QGroupBox* control, QButtonGroup* group);
+    // The write of a slot with the warning the Parts give for a failure.
+    void writeU16OrWarn(const QString& id, WORD value);
+    void showLockMask();
+    [[nodiscard]] bool isSelectedItemPath(const QString& itemPath) const;
+
     // Qt gives buttons added to a group negative ids; the form carries each
     // radio button's id as its "buttonId" property.
     void takeButtonIds();

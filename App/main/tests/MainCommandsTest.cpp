@@ -352,10 +352,8 @@ TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
     window->actionGPI->trigger();
     window->openEventSchedulerDialog();
     window->actionAlertSetup->trigger();
-    window->openUtilityDialog(QStringLiteral("{D1}"));
-    EXPECT_EQ(SubWindowPlaceholder::journal,
-              (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
-                           "NewAlertSetup:", "NewAlertSetup:run", "UtilityDlg:{D1}", "UtilityDlg:run"}));
+    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
+                                                          "NewAlertSetup:", "NewAlertSetup:run"}));
     EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
 }
 
@@ -433,6 +431,29 @@ TEST_F(MainCommandsTest, ClockAndNetworkSetupOpenTheirRealDialogs)
     // show.
     window->actionIPAddress->trigger();
     EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg"}));
+    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
+}
+
+// The utility command opens the real dialog with the item to preselect; it
+// is held, and hears the document, only while it runs.
+TEST_F(MainCommandsTest, TheUtilityCommandOpensTheRealDialog)
+{
+    QStringList opened;
+    bool heldWhileRunning = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        heldWhileRunning = window->subWindow(SubWindowId::UtilityDlg) == dialog;
+        dialog->reject();
+    });
+    closer.start(5);
+    window->openUtilityDialog(QStringLiteral("{D1}"));
+    EXPECT_EQ(opened, QStringList{"UtilityDlg"});
+    EXPECT_TRUE(heldWhileRunning);
+    EXPECT_FALSE(window->subWindow(SubWindowId::UtilityDlg));
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
