@@ -14,6 +14,7 @@
 #include "KXInterfaces.h"
 #include "ui_UtilityDlg.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QImage>
 #include <QList>
@@ -167,10 +168,25 @@ protected:
     virtual HRESULT notifyParams(const QString& path, int size, const void* data);
 
     virtual bool viewGpi(QTreeWidgetItem* item, const bool& editable);
+    // Reads the port's (0 to 3) calibration limits as write targets; whether
+    // they can be written.
+    virtual bool viewGpiPort(QTreeWidgetItem* item, const bool& editable, int port);
+    virtual void viewGPIMaxArrow(const int port, const DWORD value);
+    virtual void viewGPIMinArrow(const int port, const DWORD value);
+    // kind 0 Reset, 1 Min, 2 Max for every ticked port.
+    virtual void pushButtonGPI_clicked(const int kind);
     virtual bool viewClock(QTreeWidgetItem* item);
     // The GPI tab as a selection change leaves it.
     void clearGpiView();
 
+public:
+    // The text of a daylight-saving rule: by day of month from date (month,
+    // day less one), else by week from week (month, week, weekday).
+    [[nodiscard]] static QString dstRuleText(bool byDayOfMonth, const BYTE* week, const BYTE* date);
+    // The level last received for the port (0 to 3), on the scale 0 to 1023.
+    [[nodiscard]] int gpiLevel(int port) const { return port >= 0 && port < 4 ? gpiValue[port] : 0; }
+
+protected:
     // The pages of tabWidget and their labels in the form's order
     // (Information, Setup, Date/Time, GPI), so that a removed page goes
     // back to its place.
@@ -188,6 +204,9 @@ protected:
     QMap<QString, PrmTargets*> targetsById;
     QMap<QString, QString> idByTarget;
     QString passwordMask;
+    int gpiValue[4] = {0, 0, 0, 0};
+    // The device clock shown, run on by clockTimeout.
+    QDateTime deviceClock;
     // The rights word of the current role (bit 0: settings may change).
     DWORD roleRights = 0;
 
@@ -206,6 +225,13 @@ private:
     void writeU16OrWarn(const QString& id, WORD value);
     void showLockMask();
     [[nodiscard]] bool isSelectedItemPath(const QString& itemPath) const;
+    // The item of the device that a notification path names, when it is
+    // the device itself and selected.
+    [[nodiscard]] bool isSelectedDevicePath(const QString& path) const;
+    [[nodiscard]] QLabel* portLabel(int port) const;
+    [[nodiscard]] QCheckBox* portCheckBox(int port) const;
+    [[nodiscard]] QProgressBar* portBar(int port) const;
+    [[nodiscard]] QLabel* portArrow(int port, bool upper) const;
 
     // Qt gives buttons added to a group negative ids; the form carries each
     // radio button's id as its "buttonId" property.

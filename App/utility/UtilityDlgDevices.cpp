@@ -21,6 +21,7 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <cstring>
@@ -121,7 +122,12 @@ bool UtilityDlg::setup(const QString& devicePath)
     roleRights = current.record()->role.security;
     if (!fillDeviceList(*current.record()))
         return false;
-    if (QTreeWidgetItem* item = itemByPath.value(devicePath)) {
+    // A disabled item (a device not connected) cannot be picked, neither by
+    // the user nor by the opener.
+    QTreeWidgetItem* item = itemByPath.value(devicePath);
+    if (item && !item->isDisabled()) {
+        // The views are filled once, below.
+        const QSignalBlocker blocker(listViewDevice);
         item->setSelected(true);
         listViewDevice->setCurrentItem(item);
     }

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString form = QStringLiteral("UIType91");
 const QString lockType = QStringLiteral("Lock/0/0/PanelLockType/0");
 const QString vaScene = QStringLiteral("VA/0/0/SceneRecallEnable/0");
 const QString contrast = QStringLiteral("BackLight/0/0/Contrast/0");
@@ -85,15 +84,15 @@ QStringList comboTexts(const QComboBox* combo)
 TEST_F(UtilitySettings, OneDeviceShowsEachSettingOnItsControl)
 {
     twoDevices();
-    setParam(first, form, lockType, KXPrmType::UInt16, 3);
-    setParam(first, form, QStringLiteral("Lock/0/0/MuteType/0"), KXPrmType::UInt16, 1);
-    setParam(first, form, QStringLiteral("Panel/0/0/HomeDispType/0"), KXPrmType::UInt16, 1);
-    setParam(first, form, QStringLiteral("PowerSequencer/0/0/PowerOnDelay/0"), KXPrmType::UInt16, 12);
-    setParam(first, form, contrast, KXPrmType::UInt16, 35);
-    setParam(first, form, QStringLiteral("BackLight/0/0/BackLightOn/0"), KXPrmType::UInt16, 1);
-    setParam(first, form, preference, KXPrmType::UInt16, 0);
+    setParam(first, fullForm, lockType, KXPrmType::UInt16, 3);
+    setParam(first, fullForm, QStringLiteral("Lock/0/0/MuteType/0"), KXPrmType::UInt16, 1);
+    setParam(first, fullForm, QStringLiteral("Panel/0/0/HomeDispType/0"), KXPrmType::UInt16, 1);
+    setParam(first, fullForm, QStringLiteral("PowerSequencer/0/0/PowerOnDelay/0"), KXPrmType::UInt16, 12);
+    setParam(first, fullForm, contrast, KXPrmType::UInt16, 35);
+    setParam(first, fullForm, QStringLiteral("BackLight/0/0/BackLightOn/0"), KXPrmType::UInt16, 1);
+    setParam(first, fullForm, preference, KXPrmType::UInt16, 0);
     // A value of another type is not shown but still enables its setting.
-    setParam(first, form, QStringLiteral("Memory/0/0/LastMemResumeOn/0"), KXPrmType::Int16, 1);
+    setParam(first, fullForm, QStringLiteral("Memory/0/0/LastMemResumeOn/0"), KXPrmType::Int16, 1);
     ASSERT_TRUE(openDialog(first));
     EXPECT_TRUE(dialog->radioButtonUserLockPartial->isChecked());
     EXPECT_TRUE(dialog->radioButtonMuteLockOn->isChecked());
@@ -141,16 +140,16 @@ TEST_F(UtilitySettings, EmergencySceneListFollowsTheSceneCount)
 
     const QString device = addUtilDevice(2, QStringLiteral("UtilGR"), 3, 2);
     setAllParams(device);
-    setParam(device, form, vaScene, KXPrmType::Int16, -1);
+    setParam(device, fullForm, vaScene, KXPrmType::Int16, -1);
     ASSERT_TRUE(openDialog(device));
     EXPECT_EQ(comboTexts(dialog->comboBoxEmgSnc), (QStringList{"OFF", "00", "01", "02", "03", "04", "05", "06", "07"}));
     EXPECT_EQ(dialog->comboBoxEmgSnc->currentText(), "OFF");
-    setParam(device, form, vaScene, KXPrmType::Int16, 0);
+    setParam(device, fullForm, vaScene, KXPrmType::Int16, 0);
     select({device});
     EXPECT_EQ(dialog->comboBoxEmgSnc->currentText(), "00");
     dialog->comboBoxEmgSnc->setCurrentIndex(0);
     emit dialog->comboBoxEmgSnc->activated(0);
-    EXPECT_EQ(param(device, form, vaScene), -1);
+    EXPECT_EQ(param(device, fullForm, vaScene), -1);
 }
 
 TEST_F(UtilitySettings, TwoDevicesMergeTheirValuesAndOneClickWritesBoth)
@@ -158,16 +157,16 @@ TEST_F(UtilitySettings, TwoDevicesMergeTheirValuesAndOneClickWritesBoth)
     twoDevices();
     addUtilDevice(3, QStringLiteral("UtilPlain"), 3, 3);
     setAllParams(devicePath(3), QStringLiteral("UIType93"));
-    setParam(first, form, lockType, KXPrmType::UInt16, 2);
-    setParam(second, form, lockType, KXPrmType::UInt16, 2);
+    setParam(first, fullForm, lockType, KXPrmType::UInt16, 2);
+    setParam(second, fullForm, lockType, KXPrmType::UInt16, 2);
     ASSERT_TRUE(openDialog());
     select({first, second});
     EXPECT_TRUE(dialog->radioButtonUserLockPanel->isChecked());
     dialog->radioButtonUserLockEdit->click();
-    EXPECT_EQ(param(first, form, lockType), 1);
-    EXPECT_EQ(param(second, form, lockType), 1);
+    EXPECT_EQ(param(first, fullForm, lockType), 1);
+    EXPECT_EQ(param(second, fullForm, lockType), 1);
 
-    setParam(second, form, lockType, KXPrmType::UInt16, 0);
+    setParam(second, fullForm, lockType, KXPrmType::UInt16, 0);
     select({first, second});
     for (QAbstractButton* button : dialog->buttonGroupUserLockIds->buttons())
         EXPECT_FALSE(button->isChecked());
@@ -188,13 +187,13 @@ TEST_F(UtilitySettings, ContrastFollowsTheDocumentForOneTargetAndMovesItselfForT
     twoDevices();
     ASSERT_TRUE(openDialog(first));
     dialog->sliderLCD->setValue(55);
-    EXPECT_EQ(param(first, form, contrast), 55);
+    EXPECT_EQ(param(first, fullForm, contrast), 55);
     // The document's notification moved the spin box.
     EXPECT_EQ(dialog->spinBoxLCDContrast->value(), 55);
     select({first, second});
     dialog->spinBoxLCDContrast->setValue(70);
-    EXPECT_EQ(param(first, form, contrast), 70);
-    EXPECT_EQ(param(second, form, contrast), 70);
+    EXPECT_EQ(param(first, fullForm, contrast), 70);
+    EXPECT_EQ(param(second, fullForm, contrast), 70);
     EXPECT_EQ(dialog->sliderLCD->value(), 70);
 }
 
@@ -202,54 +201,54 @@ TEST_F(UtilitySettings, NotificationsMoveControlsOfTheOneItemShown)
 {
     twoDevices();
     ASSERT_TRUE(openDialog(first));
-    announce(first, form, lockType, KXPrmType::UInt16, 3);
+    announce(first, fullForm, lockType, KXPrmType::UInt16, 3);
     EXPECT_TRUE(dialog->radioButtonUserLockPartial->isChecked());
-    announce(first, form, preference, KXPrmType::UInt16, 1);
+    announce(first, fullForm, preference, KXPrmType::UInt16, 1);
     EXPECT_TRUE(dialog->checkBoxDimmerPriority->isChecked());
     EXPECT_TRUE(dialog->radioButtonDimmerOn->isEnabled());
-    announce(first, form, vaScene, KXPrmType::Int16, 2);
+    announce(first, fullForm, vaScene, KXPrmType::Int16, 2);
     EXPECT_EQ(dialog->comboBoxEmgSnc->currentText(), "02");
     // Another device's change, and a value of another type, change nothing.
-    announce(second, form, lockType, KXPrmType::UInt16, 0);
-    announce(first, form, lockType, KXPrmType::Int16, 1);
+    announce(second, fullForm, lockType, KXPrmType::UInt16, 0);
+    announce(first, fullForm, lockType, KXPrmType::Int16, 1);
     EXPECT_TRUE(dialog->radioButtonUserLockPartial->isChecked());
     EXPECT_TRUE(events->writes.isEmpty());
 
     // With two items selected an id has two targets: no control follows.
     select({first, second});
     dialog->radioButtonUserLockOff->click();
-    announce(first, form, lockType, KXPrmType::UInt16, 2);
+    announce(first, fullForm, lockType, KXPrmType::UInt16, 2);
     EXPECT_TRUE(dialog->radioButtonUserLockOff->isChecked());
 }
 
 TEST_F(UtilitySettings, ARefusedWriteWarnsAndTheDocumentKeepsItsValue)
 {
     twoDevices();
-    setParam(first, form, lockType, KXPrmType::UInt16, 2);
-    events->refused << paramKey(first, form, lockType);
+    setParam(first, fullForm, lockType, KXPrmType::UInt16, 2);
+    events->refused << paramKey(first, fullForm, lockType);
     ASSERT_TRUE(openDialog(first));
     ModalCloser closer;
     dialog->radioButtonUserLockOff->click();
     EXPECT_EQ(closer.texts, QStringList{"Internal Error ( 0008 )"});
-    EXPECT_EQ(param(first, form, lockType), 2);
+    EXPECT_EQ(param(first, fullForm, lockType), 2);
 
     // Turning "Priority to Soft" off disables the dimmer buttons only once
     // the write went through.
-    setParam(first, form, preference, KXPrmType::UInt16, 1);
+    setParam(first, fullForm, preference, KXPrmType::UInt16, 1);
     select({first});
     ASSERT_TRUE(dialog->radioButtonDimmerOn->isEnabled());
-    events->refused << paramKey(first, form, preference);
+    events->refused << paramKey(first, fullForm, preference);
     dialog->checkBoxDimmerPriority->click();
     EXPECT_EQ(closer.texts.size(), 2);
     EXPECT_TRUE(dialog->radioButtonDimmerOn->isEnabled());
-    EXPECT_EQ(param(first, form, preference), 1);
+    EXPECT_EQ(param(first, fullForm, preference), 1);
     events->refused.clear();
     dialog->checkBoxDimmerPriority->click();
     dialog->checkBoxDimmerPriority->click();
     EXPECT_EQ(closer.texts.size(), 2);
     EXPECT_FALSE(dialog->radioButtonDimmerOn->isEnabled());
     EXPECT_FALSE(dialog->radioButtonDimmerOff->isEnabled());
-    EXPECT_EQ(param(first, form, preference), 0);
+    EXPECT_EQ(param(first, fullForm, preference), 0);
 }
 
 TEST_F(UtilitySettings, WritesAskForTheEditRightWhenTheyAreMade)
@@ -257,14 +256,14 @@ TEST_F(UtilitySettings, WritesAskForTheEditRightWhenTheyAreMade)
     twoDevices();
     logOnWithRights(0x1);
     events->roleRights = 0x1;
-    setParam(first, form, lockType, KXPrmType::UInt16, 2);
+    setParam(first, fullForm, lockType, KXPrmType::UInt16, 2);
     ASSERT_TRUE(openDialog(first));
     ASSERT_TRUE(dialog->buttonGroupUserLock->isEnabled());
     setRoleRights(0);
     ModalCloser closer;
     dialog->radioButtonUserLockOff->click();
     EXPECT_EQ(closer.texts, QStringList{"Internal Error ( 0008 )"});
-    EXPECT_EQ(param(first, form, lockType), 2);
+    EXPECT_EQ(param(first, fullForm, lockType), 2);
     EXPECT_TRUE(events->writes.isEmpty());
 }
 
@@ -275,10 +274,10 @@ TEST_F(UtilitySettings, PasswordDigitsShowOnlyAsAMask)
     ASSERT_TRUE(openDialog(first));
     EXPECT_EQ(dialog->lockPasswordMask(), "----");
     EXPECT_EQ(dialog->textLabelLockPass->text(), "");
-    announce(first, form, digit1, KXPrmType::Int16, 7);
+    announce(first, fullForm, digit1, KXPrmType::Int16, 7);
     EXPECT_EQ(dialog->lockPasswordMask(), "-*--");
     EXPECT_EQ(dialog->textLabelLockPass->text(), "****");
-    announce(first, form, digit1, KXPrmType::Int16, -1);
+    announce(first, fullForm, digit1, KXPrmType::Int16, -1);
     EXPECT_EQ(dialog->textLabelLockPass->text(), "");
 
     // A new password typed into the panel password dialog reaches the four
@@ -299,11 +298,11 @@ TEST_F(UtilitySettings, PasswordDigitsShowOnlyAsAMask)
     };
     dialog->pushButtonChgLockPass->click();
     qInstallMessageHandler(previous);
-    EXPECT_EQ(param(first, form, QStringLiteral("Lock/0/0/Password/0")), 8);
-    EXPECT_EQ(param(first, form, digit1), 0);
-    EXPECT_EQ(param(first, form, QStringLiteral("Lock/0/0/Password/2")), -1);
-    EXPECT_EQ(param(first, form, QStringLiteral("Lock/0/0/Password/3")), 5);
-    EXPECT_EQ(param(second, form, digit1), -1);
+    EXPECT_EQ(param(first, fullForm, QStringLiteral("Lock/0/0/Password/0")), 8);
+    EXPECT_EQ(param(first, fullForm, digit1), 0);
+    EXPECT_EQ(param(first, fullForm, QStringLiteral("Lock/0/0/Password/2")), -1);
+    EXPECT_EQ(param(first, fullForm, QStringLiteral("Lock/0/0/Password/3")), 5);
+    EXPECT_EQ(param(second, fullForm, digit1), -1);
     EXPECT_EQ(dialog->lockPasswordMask(), "**-*");
     for (const QString& message : std::as_const(messages))
         EXPECT_FALSE(message.contains(QLatin1String("805")) || message.contains(QLatin1String("8, 0")))

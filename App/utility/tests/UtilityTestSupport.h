@@ -26,6 +26,9 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+// The form of the test model that has every setting.
+inline const QString fullForm = QStringLiteral("UIType91");
+
 // The event list the dialog sees: parameters answered here, the current
 // state's role part filled with roleRights, everything else passed on.
 class UtilityEventList final : public IKXEventList {
