@@ -4,6 +4,8 @@
 
 #include "GuidLiteral.h"
 #include "GuidPath.h"
+#include "KXInfo.h"
+#include "UpdateGuard.h"
 #include "SharedGuids.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +193,16 @@ TEST_F(UtilityDevices, AnRlqModelShowsItsFixedPortAndUnitIdMode)
     EXPECT_EQ(dialog->textLabelIpMode->text(), "UNIT ID");
     // No removable slot: no card.
     EXPECT_FALSE(dialog->textLabelSlotTxt->isEnabled());
+    // Bit 5 of the flags word (which the Translator writes): the address
+    // comes from the computer.
+    dialog.reset();
+    KXDevInfo record;
+    KXStrInfo at(deviceId(1));
+    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Device, at.record(), record.record()));
+    record.record()->word = 0x20;
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::DeviceWord, at.record(), record.record()));
+    ASSERT_TRUE(openDialog(device));
+    EXPECT_EQ(dialog->textLabelIpMode->text(), "PC (DHCP)");
     // A model without the setting leaves its caption off.
     dialog.reset();
     events->parameters.clear();
