@@ -872,12 +872,6 @@ void DeviceSimulator::setBattery(int device, const QString& state)
     m_devices.at(size_t(device))->logic.setBattery(state);
 }
 
-void DeviceSimulator::setGpiVoltage(int device, int input, double volts)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices.at(size_t(device))->logic.setGpiVoltage(input, volts);
-}
-
 QStringList DeviceSimulator::deviations() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

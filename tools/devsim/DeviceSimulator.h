@@ -58,8 +58,6 @@ public:
                      const QList<SimBlock>& blocks);
     // The word the device's battery answer gives after "BATTERY=".
     void setBattery(int device, const QString& state);
-    // The voltage the device's GPI input reads from now on.
-    void setGpiVoltage(int device, int input, double volts);
     void setMeterValues(int device, const QList<QPair<quint16, quint16>>& values);
     // The device drops its TCP connections.
     void closeConnection(int device);

@@ -104,7 +104,6 @@ public:
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
     [[nodiscard]] const SimOneStepState& oneStep() const { return m_oneStep; }
     void setBattery(const QString& state) { m_oneStep.battery = state; }
-    void setGpiVoltage(int input, double volts) { m_oneStep.gpiVolts.insert(input, volts); }
     [[nodiscard]] SimTextFlags& textFlags() { return m_textFlags; }
     // The scene memory read from the device's files, and what it logged.
     [[nodiscard]] SimSceneState scenes() const;

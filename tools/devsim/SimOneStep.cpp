@@ -1,6 +1,5 @@
 // The commands a device answers with one reply and no further exchange: the
-// battery read, the GPI input voltage read and the peak-hold reset (texts of
-// (0xF1, 0x00)), the calibration
+// battery read and peak-hold reset (texts of (0xF1, 0x00)), the calibration
 // start and stop (0x00, 0x07), the fault output (0xE0, 0x20) and a component
 // preset (0x01, 0x20).
 
@@ -13,18 +12,6 @@ constexpr quint16 kStop = 0x8002;
 
 const QByteArray kBattery = QByteArrayLiteral("BATTERY");
 const QByteArray kPeakReset = QByteArrayLiteral("PEAK_ALL_RST");
-// "GPIIN_VOLTAGE[<input>]", answered "GPIIN_VOLTAGE[<input>]=<volts>".
-const QByteArray kGpiVoltage = QByteArrayLiteral("GPIIN_VOLTAGE[");
-
-// The input a voltage read names; -1 for any other text.
-int gpiInputOf(const QByteArray& text)
-{
-    if (!text.startsWith(kGpiVoltage) || !text.endsWith(']'))
-        return -1;
-    bool ok = false;
-    const int input = text.mid(kGpiVoltage.size(), text.size() - kGpiVoltage.size() - 1).toInt(&ok);
-    return ok && input >= 0 ? input : -1;
-}
 
 } // namespace
 
@@ -40,7 +27,7 @@ bool SimDevice::isOneStepCommand(const SimRecord& request)
         if (request.blocks.size() != 1 || request.blocks.at(0).size() != 1)
             return false;
         const QByteArray& text = request.blocks.at(0).at(0).value;
-        return text == kBattery || text == kPeakReset || gpiInputOf(text) >= 0;
+        return text == kBattery || text == kPeakReset;
     }
     default:
         return false;
@@ -58,16 +45,11 @@ QList<SimBlock> SimDevice::oneStepCommand(const SimRecord& request, SimTransport
 
     if (request.commandClass == 0xF1) {
         const QByteArray text = p.at(0).value;
-        const int input = gpiInputOf(text);
-        const bool read = text == kBattery || input >= 0;
+        const bool battery = text == kBattery;
         const SimParam refused = SimParam::blob({});
-        if (!expect(request, transport, read ? kSimRead : kSimChange, QByteArray(1, char(kSimBlob)), deviations))
+        if (!expect(request, transport, battery ? kSimRead : kSimChange, QByteArray(1, char(kSimBlob)), deviations))
             return {{SimParam::u32(kSimRefused), refused}};
-        if (input >= 0)
-            return {{SimParam::u32(kSimOk), SimParam::text(QStringLiteral("%1=%2")
-                                                               .arg(QString::fromLatin1(text))
-                                                               .arg(s.gpiVolts.value(input, 0.0), 0, 'f', 3))}};
-        if (text == kBattery)
+        if (battery)
             return {{SimParam::u32(kSimOk), SimParam::text(QStringLiteral("BATTERY=") + s.battery)}};
         ++s.peakHoldResets;
         return {{SimParam::u32(kSimOk), SimParam::blob(text)}};

@@ -6,9 +6,8 @@
 #include <QString>
 
 // What a simulated device keeps of its clock and of the commands that take
-// one request and one answer: the battery, the peak-hold reset, the GPI
-// input voltages, the calibration, the fault output and the component
-// presets.
+// one request and one answer: the battery, the peak-hold reset, the
+// calibration, the fault output and the component presets.
 struct SimOneStepState {
     // The clock as last set (date and time on the device's own scale, no
     // zone) and the simulator's time then; it runs on from there. Until set
@@ -28,8 +27,6 @@ struct SimOneStepState {
     // The word after "BATTERY=" in the battery answer.
     QString battery = QStringLiteral("FULL");
     int peakHoldResets = 0;
-    // GPI input -> the voltage its read answers; an input not listed reads 0.
-    QMap<int, double> gpiVolts;
     // Device index -> the calibration value of a calibration under way.
     QMap<quint8, quint8> calibrating;
     int faultOutputs = 0;

@@ -37,8 +37,10 @@ protected:
     {
         ASSERT_TRUE(startAndDiscover({SimDeviceProfile::numbered(0, loopback(10))}, [this, battery] {
             sim.setBattery(0, battery);
-            sim.setGpiVoltage(0, 0, 2.451);
-            sim.setGpiVoltage(0, 1, 4.9);
+            // The voltages the device's GPI inputs answer.
+            const char* const volts[] = {"2.451", "4.9", "0", "0"};
+            for (int input = 0; input < 4; ++input)
+                sim.setTextFlag(0, QStringLiteral("GPIIN_VOLTAGE[%1]").arg(input).toLatin1(), volts[input]);
             return describeUtilitySettings();
         }));
         ASSERT_TRUE(waitForPresentDevices(1));

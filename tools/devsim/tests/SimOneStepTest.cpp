@@ -90,7 +90,6 @@ TEST(SimOneStep, RefusesWhatADeviceWouldNot)
          command(0x8000, 0xF0, 0x04,
                  {SimParam::u8(1), SimParam::blob(kDatePoint), SimParam::blob(kLastSunday), SimParam::u16(60)})},
         {"battery read as a change", command(0x8000, 0xF1, 0x00, {SimParam::blob("BATTERY")})},
-        {"GPI voltage read as a change", command(0x8000, 0xF1, 0x00, {SimParam::blob("GPIIN_VOLTAGE[0]")})},
         {"peak-hold reset as a read", command(0x8010, 0xF1, 0x00, {SimParam::blob("PEAK_ALL_RST")})},
         {"calibration as a read", command(0x8010, 0x00, 0x07, {SimParam::u8(1), SimParam::u8(2)})},
         {"calibration with 16-bit unit", command(0x8000, 0x00, 0x07, {SimParam::u16(1), SimParam::u8(2)})},
@@ -143,11 +142,6 @@ TEST(SimOneStep, AnswersAndKeepsTheCommands)
     EXPECT_EQ(types(battery), "0480");
     EXPECT_EQ(battery.at(1).value, QByteArray("BATTERY=LOW"));
     EXPECT_EQ(types(d.answer(command(0x8000, 0xF1, 0x00, {SimParam::blob("PEAK_ALL_RST")}))), "0480");
-    d.device.setGpiVoltage(2, 3.3);
-    EXPECT_EQ(d.answer(command(0x8010, 0xF1, 0x00, {SimParam::blob("GPIIN_VOLTAGE[2]")})).at(1).value,
-              QByteArray("GPIIN_VOLTAGE[2]=3.300"));
-    EXPECT_EQ(d.answer(command(0x8010, 0xF1, 0x00, {SimParam::blob("GPIIN_VOLTAGE[1]")})).at(1).value,
-              QByteArray("GPIIN_VOLTAGE[1]=0.000"));
 
     const SimBlock calibration = d.answer(command(0x8000, 0x00, 0x07, {SimParam::u8(3), SimParam::u8(7)}));
     EXPECT_EQ(types(calibration), "040101");
