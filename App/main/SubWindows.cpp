@@ -13,6 +13,7 @@
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
 #include "UserDefinedManagerDlg.h"
+#include "UtilityDlg.h"
 #include "WordClockDlg.h"
 
 #include <QCloseEvent>
@@ -133,7 +134,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     {SubWindowId::EventLogDlg, "EventLogDlg", &makeWindow<EventLogDlg>, &tellWindow<EventLogDlg>,
      &prepareWindow<EventLogDlg>, &saveEventLog, &loadWindow<EventLogDlg>},
     rowWithState<DeviceInformationDlg>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
+    row<UtilityDlg>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<AccessManagementDlg>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),

@@ -116,7 +116,7 @@ private:
 // of the document's own.
 class DocumentOverlay final : public ForwardingServices {
 public:
-    DocumentOverlay(IKXInitialize* document, IKXClientServices* services, EventListOverlay* list, IKXTrans* translator)
+    DocumentOverlay(IKXInitialize* document, IKXClientServices* services, IKXEventList* list, IKXTrans* translator)
         : ForwardingServices(services), m_document(document), m_list(list), m_translator(translator)
     {
     }
@@ -128,7 +128,7 @@ public:
 
 private:
     IKXInitialize* m_document;
-    EventListOverlay* m_list;
+    IKXEventList* m_list;
     IKXTrans* m_translator;
 };
 

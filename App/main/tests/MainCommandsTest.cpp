@@ -255,10 +255,8 @@ TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
     window->actionGPI->trigger();
     window->openEventSchedulerDialog();
     window->actionAlertSetup->trigger();
-    window->openUtilityDialog(QStringLiteral("{D1}"));
-    EXPECT_EQ(SubWindowPlaceholder::journal,
-              (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
-                           "NewAlertSetup:", "NewAlertSetup:run", "UtilityDlg:{D1}", "UtilityDlg:run"}));
+    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
+                                                          "NewAlertSetup:", "NewAlertSetup:run"}));
     EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
 }
 
@@ -311,12 +309,13 @@ TEST_F(MainCommandsTest, TheAccessManagementCommandRunsTheAccessDialog)
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
-// The clock and network setup commands open the real dialogs; the clock
-// dialog is held, and hears the document, only while it runs.
-TEST_F(MainCommandsTest, ClockAndNetworkSetupOpenTheirRealDialogs)
+// The clock, network setup and utility commands open the real dialogs; the
+// clock and utility dialogs are held, and hear the document, only while they
+// run.
+TEST_F(MainCommandsTest, ClockNetworkSetupAndUtilityOpenTheirRealDialogs)
 {
     QStringList opened;
-    bool heldWhileRunning = false;
+    QList<bool> held;
     // Closes each dialog once it runs modally; its preparation may run the
     // event loop before that (the network dialog asks the Translator).
     QTimer closer;
@@ -325,17 +324,21 @@ TEST_F(MainCommandsTest, ClockAndNetworkSetupOpenTheirRealDialogs)
         if (!dialog)
             return;
         opened << QString::fromLatin1(dialog->metaObject()->className());
-        heldWhileRunning = window->subWindow(SubWindowId::ClockSetupDlg) == dialog;
+        held << (window->subWindow(SubWindowId::ClockSetupDlg) == dialog
+                 || window->subWindow(SubWindowId::UtilityDlg) == dialog);
         dialog->reject();
     });
     closer.start(5);
     window->actionClock->trigger();
-    EXPECT_TRUE(heldWhileRunning);
     EXPECT_FALSE(window->subWindow(SubWindowId::ClockSetupDlg));
     // The Translator (a double here) gives the network dialog the address to
     // show.
     window->actionIPAddress->trigger();
-    EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg"}));
+    // The utility dialog with the item to preselect.
+    window->openUtilityDialog(QStringLiteral("{D1}"));
+    EXPECT_FALSE(window->subWindow(SubWindowId::UtilityDlg));
+    EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg", "UtilityDlg"}));
+    EXPECT_EQ(held, (QList<bool>{true, false, true}));
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
