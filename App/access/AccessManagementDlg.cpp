@@ -58,6 +58,11 @@ AccessManagementDlg::AccessManagementDlg(QWidget* parent, const char* name, bool
     listViewDeviceFunc->setColumnWidth(0, 120);
     for (int role = 1; role <= 4; ++role)
         listViewDeviceFunc->setColumnWidth(role, 56);
+    // The parameter tree's names sit four levels deep: room for them, the
+    // role columns as wide as their icons and titles need.
+    listViewDevicePrm->setColumnWidth(0, 230);
+    for (int role = 1; role <= 4; ++role)
+        listViewDevicePrm->setColumnWidth(role, 66);
     const QIcon edit(QPixmap::fromImage(embeddedImage(QStringLiteral("accessEdit.png"))));
     const QIcon view(QPixmap::fromImage(embeddedImage(QStringLiteral("accessView.png"))));
     const QIcon hide(QPixmap::fromImage(embeddedImage(QStringLiteral("accessHide.png"))));
@@ -78,6 +83,30 @@ AccessManagementDlg::AccessManagementDlg(QWidget* parent, const char* name, bool
     connect(listViewUser, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { listViewUser_selectionChanged(current); });
     connect(listViewDeviceFunc, &QTreeWidget::itemPressed, this, &AccessManagementDlg::listViewDeviceFunc_pressed);
+    connect(listViewDevicePrm, &QTreeWidget::itemPressed, this, &AccessManagementDlg::listViewDevicePrm_pressed);
+    connect(listViewDevicePrm, &QTreeWidget::itemDoubleClicked, this,
+            &AccessManagementDlg::listViewDevicePrm_doubleClicked);
+    // The double click's slot opens and closes a row itself.
+    listViewDevicePrm->setExpandsOnDoubleClick(false);
+    const struct {
+        QPushButton* button;
+        void (AccessManagementDlg::*slot)();
+    } rightButtons[] = {
+        {pushButtonDpEditRole1, &AccessManagementDlg::pushButtonDpEditRole1_clicked},
+        {pushButtonDpEditRole2, &AccessManagementDlg::pushButtonDpEditRole2_clicked},
+        {pushButtonDpEditRole3, &AccessManagementDlg::pushButtonDpEditRole3_clicked},
+        {pushButtonDpEditRole4, &AccessManagementDlg::pushButtonDpEditRole4_clicked},
+        {pushButtonDpViewRole1, &AccessManagementDlg::pushButtonDpViewRole1_clicked},
+        {pushButtonDpViewRole2, &AccessManagementDlg::pushButtonDpViewRole2_clicked},
+        {pushButtonDpViewRole3, &AccessManagementDlg::pushButtonDpViewRole3_clicked},
+        {pushButtonDpViewRole4, &AccessManagementDlg::pushButtonDpViewRole4_clicked},
+        {pushButtonDpDisableRole1, &AccessManagementDlg::pushButtonDpDisableRole1_clicked},
+        {pushButtonDpDisableRole2, &AccessManagementDlg::pushButtonDpDisableRole2_clicked},
+        {pushButtonDpDisableRole3, &AccessManagementDlg::pushButtonDpDisableRole3_clicked},
+        {pushButtonDpDisableRole4, &AccessManagementDlg::pushButtonDpDisableRole4_clicked},
+    };
+    for (const auto& right : rightButtons)
+        connect(right.button, &QPushButton::clicked, this, right.slot);
     connect(pushButtonOK, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonCancel_clicked);
     connect(lineEditRole1, &QLineEdit::textChanged, this, &AccessManagementDlg::lineEditRole1_textChanged);
@@ -184,7 +213,8 @@ void AccessManagementDlg::createCellCombos()
         connect(list->horizontalScrollBar(), &QScrollBar::sliderPressed, this, &AccessManagementDlg::hideCellCombos);
         connect(list->verticalScrollBar(), &QScrollBar::sliderPressed, this, &AccessManagementDlg::hideCellCombos);
     }
-    connect(comboBoxAmp, qOverload<int>(&QComboBox::activated), this, &AccessManagementDlg::comboBoxAmp_activated);
+    connect(comboBoxAmp, qOverload<int>(&QComboBox::activated), this,
+            qOverload<int>(&AccessManagementDlg::comboBoxAmp_activated));
 }
 
 void AccessManagementDlg::setupEventFilter()
@@ -210,7 +240,7 @@ void AccessManagementDlg::buildFunctionList()
 void AccessManagementDlg::destroy()
 {
     clearUserItems();
-    listViewDevicePrm->clear();
+    discardPrmTree();
     m_users.clear();
     m_roleSets.clear();
     functionItems.clear();
@@ -629,39 +659,6 @@ void AccessManagementDlg::tabWidget_selected(const QString& title)
         comboBoxAmp->setCurrentIndex(0);
         comboBoxAmp_activated(0);
         prmTreePending = false;
-    }
-}
-
-// The rights records of the chosen device or amplifier, made on its first
-// choice; the rows that show them belong to the parameter tree.
-void AccessManagementDlg::comboBoxAmp_activated(int index)
-{
-    GUID target{};
-    if (!stringToGuid(comboBoxAmp->keyAt(index), target) || m_roleSets.size() < std::size_t(roleCount))
-        return;
-    KXDevData devices;
-    KXStrInfo root{QString()};
-    if (!getDocRecords(eventList.get(), &DocGuid::Device, root.record(), devices.list()))
-        return;
-    for (ULONG d = 0; d < devices.count(); ++d) {
-        const tagKXDEV& device = devices.items()[d];
-        if (device.id == target) {
-            if (!m_roleSets[1]->hasDeviceSecurity(target))
-                buildPrmRights(device.id, GUID_NULL, wideToString(device.desc));
-            return;
-        }
-        KXAmpData amps;
-        KXStrInfo devicePath(guidToString(device.id));
-        if (!getDocRecords(eventList.get(), &DocGuid::Amplifier, devicePath.record(), amps.list()))
-            continue;
-        // The list's first amplifier stands for the device itself.
-        for (ULONG a = 1; a < amps.count(); ++a) {
-            if (amps.items()[a].id == target) {
-                if (!m_roleSets[1]->hasDeviceSecurity(target))
-                    buildPrmRights(device.id, target, wideToString(amps.items()[a].desc));
-                return;
-            }
-        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "KXData.h"
 #include "KXInfo.h"
 #include "KXInterfaces.h"
+#include "DevDesc.h"
 #include "ListViewItemColor.h"
 #include "RoleSet.h"
 #include "UserInfo.h"
@@ -63,6 +64,19 @@ public:
     // amplifier; null for none); true when at least one parameter made records.
     virtual bool buildPrmRights(const GUID& device, const GUID& amplifier, const QString& model);
 
+    // The summed state of a row from its children's counts of Edit, View and
+    // Disable: View over a tie with Edit, Edit over a tie with Disable,
+    // Disable over a tie with View, Edit when all are 0.
+    [[nodiscard]] virtual int dominantState(unsigned edit, unsigned view, unsigned disable) const;
+    // Whether all of a row's total children share one state.
+    [[nodiscard]] virtual bool isUniformState(int total, int edit, int view, int disable) const;
+    // The icon of a state: a parameter row's, or a summed row's for children
+    // alike or mixed; an empty picture for a state outside 0 to 2.
+    [[nodiscard]] virtual QPixmap securityIcon(bool parameterRow, bool mixed, int state) const;
+    // False for a name that starts with "_": such elements and parameters
+    // get no rows (and parameters no records).
+    [[nodiscard]] virtual bool isVisibleName(const QString& name) const;
+
     // What the dialog holds, for the tests and the later pages.
     [[nodiscard]] const std::vector<std::unique_ptr<CUserInfo>>& users() const { return m_users; }
     [[nodiscard]] const std::vector<std::unique_ptr<CRoleSet>>& roleSets() const { return m_roleSets; }
@@ -83,7 +97,25 @@ public slots:
     virtual void lineEditRole2_textChanged(const QString& text);
     virtual void lineEditRole3_textChanged(const QString& text);
     virtual void lineEditRole4_textChanged(const QString& text);
+    // Rebuilds the parameter tree for entry index of the device combo.
     virtual void comboBoxAmp_activated(int index);
+    // The same build keyed by the entry's GUID text, without the wait cursor
+    // and without selecting the entry in the drop-down.
+    virtual void comboBoxAmp_activated(const QString& guidText);
+    virtual void listViewDevicePrm_pressed(QTreeWidgetItem* row, int column);
+    virtual void listViewDevicePrm_doubleClicked(QTreeWidgetItem* row, int column);
+    virtual void pushButtonDpEditRole1_clicked();
+    virtual void pushButtonDpEditRole2_clicked();
+    virtual void pushButtonDpEditRole3_clicked();
+    virtual void pushButtonDpEditRole4_clicked();
+    virtual void pushButtonDpViewRole1_clicked();
+    virtual void pushButtonDpViewRole2_clicked();
+    virtual void pushButtonDpViewRole3_clicked();
+    virtual void pushButtonDpViewRole4_clicked();
+    virtual void pushButtonDpDisableRole1_clicked();
+    virtual void pushButtonDpDisableRole2_clicked();
+    virtual void pushButtonDpDisableRole3_clicked();
+    virtual void pushButtonDpDisableRole4_clicked();
     virtual void tabWidget_selected(const QString& title);
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCancel_clicked();
@@ -115,6 +147,33 @@ protected:
     // The device or amplifier is in one of the online states 1 to 3.
     virtual bool isDeviceOnline(const GUID& device, const GUID& amplifier);
 
+    // The parameter tree (one role r = 1 to 4 at a time; a map is the
+    // dialog's own map of that role).
+    using RowStateMap = QHash<QTreeWidgetItem*, int>;
+    using PrmRowMap = QHash<QTreeWidgetItem*, CDevPrmSecurity*>;
+    // Sets a row's state for a role and carries it down to every parameter
+    // below it.
+    virtual void setPrmRight(QTreeWidgetItem* row, int role, int state);
+    virtual void cycleDeviceRight(int role);
+    virtual void cycleComponentRight(QTreeWidgetItem* row, int role, RowStateMap& components);
+    virtual void cycleElementRight(QTreeWidgetItem* row, int role, RowStateMap& elements);
+    virtual void cyclePrmRight(QTreeWidgetItem* row, int role, PrmRowMap& parameters);
+    virtual void setComponentRight(QTreeWidgetItem* row, int role, int state, RowStateMap& components);
+    virtual void setElementRight(QTreeWidgetItem* row, int role, int state, RowStateMap& elements);
+    virtual void setPrmRightsOfElement(QTreeWidgetItem* element, int role, int state, PrmRowMap& parameters);
+    virtual void clearPrmItems();
+    virtual void clearElementItems();
+    virtual void clearComponentItems();
+    // The device or amplifier of the GUID text: isDevice, its parent device's
+    // GUID text for an amplifier, and the model.
+    virtual bool findDeviceModel(bool& isDevice, const QString& idText, QString& parentIdText, QString& model);
+    virtual bool addComponentItems(QTreeWidgetItem* root, const QString& memoryPath, const GUID& target, int memId);
+    virtual bool addElementItems(QTreeWidgetItem* componentRow, const QString& componentPath, const GUID& target,
+                                 int memId);
+    virtual bool getElementLabel(const QString& elementPath, QString& label);
+    // Sums one role's states from the parameter rows up to the root.
+    virtual void updateRoleColumn(int role, RowStateMap& components, RowStateMap& elements, PrmRowMap& parameters);
+
     // The six steps of the write-back, in order; false at a refused write.
     virtual bool removeDeletedUsers();
     virtual bool insertNewUsers();
@@ -142,6 +201,19 @@ private:
     [[nodiscard]] const tagKXROLE* roleRecordOf(DWORD id) const;
     void addPrmRecords(const QString& memoryPath, int memId, const GUID& target, const GUID& device,
                        const tagKXELM_EX& element, bool& made);
+    // The model's description and its memories; false for a model name that
+    // is no plain file name, a description that cannot be read, or memories
+    // that cannot be.
+    [[nodiscard]] bool loadMemories(const QString& model, MyMemToAttrs& memories) const;
+    // Builds the tree for the target; wait: the GUI shows the wait cursor
+    // meanwhile.
+    void buildPrmTree(const QString& guidText);
+    void discardPrmTree();
+    void showStateIcon(QTreeWidgetItem* row, int role, bool parameterRow, int state);
+    // The twelve buttons' common steps.
+    void prmRightButton(int role, int state);
+    void updateAllRoleColumns();
+    [[nodiscard]] static bool isRole(int role) { return role >= 1 && role <= 4; }
 
 protected:
     // The dialog's data, which the pages edit in memory until OK.
@@ -171,6 +243,15 @@ protected:
     QPixmap iconView1, iconView2, iconViewChild;
     QPixmap iconDisable1, iconDisable2, iconDisableChild;
     QColor greyDark, greyMid, greyLight;
+
+    // The parameter tree: its root row, and per role (index role - 1) the
+    // component and element rows with their summed states and the parameter
+    // rows with the role's records (none for a parameter without one). The
+    // maps own nothing: rows belong to the list, records to the role sets.
+    QTreeWidgetItem* prmTopItem = nullptr;
+    RowStateMap componentRights[4];
+    RowStateMap elementRights[4];
+    PrmRowMap prmRights[4];
 
     QTimer* sendTimer = nullptr;
     bool anyDeviceOnline = false;

@@ -1,6 +1,7 @@
 #include "RoleSet.h"
 
 #include "GuidPath.h"
+#include "PrmValue.h"
 
 CRoleSet::CRoleSet(const tagKXROLE& record) : info(record) {}
 
@@ -34,6 +35,15 @@ bool CRoleSet::hasDeviceSecurity(const GUID& target) const
             return true;
     }
     return false;
+}
+
+CDevPrmSecurity* CRoleSet::findPrmSecurity(const GUID& target, int memId, const KXPRM_ID& prmId) const
+{
+    for (const auto& record : prmSecurity) {
+        if (record->target == target && record->memId == memId && comparePrmId(record->prmId, prmId) == 0)
+            return record.get();
+    }
+    return defaultSecurity.get();
 }
 
 bool isRoleMemory(const QString& attributes)

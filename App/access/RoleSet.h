@@ -38,6 +38,9 @@ public:
     [[nodiscard]] DWORD updateFunctionBit(DWORD bit, bool set) const;
     // Whether a parameter right of this target exists.
     [[nodiscard]] bool hasDeviceSecurity(const GUID& target) const;
+    // The first record of this target, memory and parameter address;
+    // defaultSecurity (none) when no record matches.
+    [[nodiscard]] CDevPrmSecurity* findPrmSecurity(const GUID& target, int memId, const KXPRM_ID& prmId) const;
 
     KXRoleInfo info;
     // Never set here: what a lookup of a parameter without a record gives.

@@ -47,6 +47,11 @@ void AccessFixture::SetUp()
     ASSERT_TRUE(QDir().mkpath(appDir + "/Devices"));
     for (const QString& name : fixtures.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + "/Devices/" + name));
+    // The tree's state icons lie in the program's "image" folder.
+    const QDir images(QString::fromUtf8(TARNEL_ACCESS_IMAGES));
+    ASSERT_TRUE(QDir().mkpath(appDir + "/image"));
+    for (const QString& name : images.entryList({QStringLiteral("Button_*_prm*.png")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(images.filePath(name), appDir + "/image/" + name));
     qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
     ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
     registerServer(QString::fromUtf8(TARNEL_ACCESS_DOC_SERVER));
@@ -119,6 +124,30 @@ void AccessFixture::logOn(const GUID& user)
     current.record()->flags = CurrentPart::User;
     KXStrInfo root(QString{});
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::CurrentState, root.record(), current.record()));
+}
+
+void AccessFixture::addDevice(const QString& id, const QString& label, const QString& model, WORD number)
+{
+    KXDevInfo device;
+    ASSERT_TRUE(stringToGuid(id, device.record()->id));
+    device.record()->area = currentArea();
+    device.setLabel(label);
+    device.record()->desc = toWideString(model);
+    device.record()->no = number;
+    KXStrInfo path(id);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Device, path.record(), device.record(), nullptr));
+}
+
+void AccessFixture::addAmp(const QString& device, const QString& amp, const QString& label, const QString& model,
+                           WORD number)
+{
+    KXAmpInfo record;
+    ASSERT_TRUE(stringToGuid(amp, record.record()->id));
+    record.setName(label);
+    record.record()->desc = toWideString(model);
+    record.record()->no = number;
+    KXStrInfo path(device);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Amplifier, path.record(), record.record(), nullptr));
 }
 
 void AccessFixture::buildProject()

@@ -23,8 +23,23 @@ public:
     using AccessManagementDlg::AccessManagementDlg;
     using AccessManagementDlg::areaData;
     using AccessManagementDlg::autoLogOnUser;
+    using AccessManagementDlg::componentRights;
+    using AccessManagementDlg::elementRights;
+    using AccessManagementDlg::iconDisable1;
+    using AccessManagementDlg::iconDisable2;
+    using AccessManagementDlg::iconDisableChild;
+    using AccessManagementDlg::iconEdit1;
+    using AccessManagementDlg::iconEdit2;
+    using AccessManagementDlg::iconEditChild;
+    using AccessManagementDlg::iconView1;
+    using AccessManagementDlg::iconView2;
+    using AccessManagementDlg::iconViewChild;
     using AccessManagementDlg::m_roleSets;
     using AccessManagementDlg::m_users;
+    using AccessManagementDlg::prmRights;
+    using AccessManagementDlg::prmTopItem;
+    using AccessManagementDlg::setPrmRight;
+    using AccessManagementDlg::updateRoleColumn;
 };
 
 // Passes every call to the document's event list, except the list reads of
@@ -72,6 +87,9 @@ protected:
     void setAreaRole(const GUID& user, const GUID& area, DWORD role);
     void setRole(DWORD id, const QString& label, DWORD security);
     void logOn(const GUID& user);
+    // A device of the current area, and an amplifier of a device.
+    void addDevice(const QString& id, const QString& label, const QString& model, WORD number);
+    void addAmp(const QString& device, const QString& amp, const QString& label, const QString& model, WORD number);
     // The parameter's role word, read or written through the document.
     [[nodiscard]] DWORD roleWord(const KXPRM_ID& id);
     void setRoleWord(const KXPRM_ID& id, DWORD word);
