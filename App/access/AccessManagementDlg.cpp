@@ -107,6 +107,12 @@ AccessManagementDlg::AccessManagementDlg(QWidget* parent, const char* name, bool
     };
     for (const auto& right : rightButtons)
         connect(right.button, &QPushButton::clicked, this, right.slot);
+    connect(pushButtonAdd, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonAdd_clicked);
+    connect(pushButtonDelete, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonDelete_clicked);
+    connect(pushButtonChangePass, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonChangePass_clicked);
+    connect(pushButtonAutoLogin, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonAutoLogin_clicked);
+    connect(pushButtonChangeRolePass, &QPushButton::clicked, this,
+            &AccessManagementDlg::pushButtonChangeRolePass_clicked);
     connect(pushButtonOK, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonCancel_clicked);
     connect(lineEditRole1, &QLineEdit::textChanged, this, &AccessManagementDlg::lineEditRole1_textChanged);
@@ -203,8 +209,11 @@ void AccessManagementDlg::createCellCombos()
     cmbSave = new QComboBox(listViewUser);
     cmbSave->hide();
     cmbSave->addItems({tr("ON"), tr("OFF")});
+    connect(cmbSave, qOverload<int>(&QComboBox::activated), this, &AccessManagementDlg::cmbSave_activated);
     cmbAssignRoles = new QComboBox(listViewUser);
     cmbAssignRoles->hide();
+    connect(cmbAssignRoles, qOverload<int>(&QComboBox::activated), this,
+            &AccessManagementDlg::cmbAssignRoles_activated);
     cmbDfOperation = new QComboBox(listViewDeviceFunc);
     cmbDfOperation->hide();
     connect(cmbDfOperation, qOverload<int>(&QComboBox::activated), this,

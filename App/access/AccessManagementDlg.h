@@ -117,6 +117,13 @@ public slots:
     virtual void pushButtonDpDisableRole3_clicked();
     virtual void pushButtonDpDisableRole4_clicked();
     virtual void tabWidget_selected(const QString& title);
+    virtual void cmbSave_activated(int index);
+    virtual void cmbAssignRoles_activated(int index);
+    virtual void pushButtonAdd_clicked();
+    virtual void pushButtonDelete_clicked();
+    virtual void pushButtonChangePass_clicked();
+    virtual void pushButtonAutoLogin_clicked();
+    virtual void pushButtonChangeRolePass_clicked();
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCancel_clicked();
     // Closes the open cell editors without applying them.
@@ -144,6 +151,10 @@ protected:
     virtual bool prepareFuncCombo(QTreeWidgetItem* row, int column);
     virtual void showFuncCombo(QTreeWidgetItem* row, int column);
     virtual void changeRoleName(QLineEdit* edit, int role, const QString& text);
+    // The row's own user gets the "Save" flag of the combo index (0 on).
+    virtual void setUserSave(QTreeWidgetItem* row, int index);
+    // The row's own user gets role index + 1 in the area of userColumn.
+    virtual void setUserAreaRole(QTreeWidgetItem* row, int index);
     // The device or amplifier is in one of the online states 1 to 3.
     virtual bool isDeviceOnline(const GUID& device, const GUID& amplifier);
 
@@ -197,6 +208,11 @@ private:
     void showCellCombo(QComboBox* combo, QTreeWidget* list, QTreeWidgetItem* row, int column);
     [[nodiscard]] CUserInfo* userOf(QTreeWidgetItem* row) const;
     [[nodiscard]] QString roleText(int number) const;
+    // The texts of roles 1 to 4 as the role combos show them.
+    [[nodiscard]] QStringList roleTexts() const;
+    // The logged-on Administrator, or the user itself with its "Save" flag
+    // and the Edit right.
+    [[nodiscard]] bool mayChangePasswordOf(const CUserInfo& user) const;
     // The record of the first five roles with this id; null for none.
     [[nodiscard]] const tagKXROLE* roleRecordOf(DWORD id) const;
     void addPrmRecords(const QString& memoryPath, int memId, const GUID& target, const GUID& device,

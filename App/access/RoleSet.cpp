@@ -22,6 +22,16 @@ void CRoleSet::setName(const QString& text)
     info.setName(text);
 }
 
+QString CRoleSet::password() const
+{
+    return wideToString(info.record()->password);
+}
+
+void CRoleSet::setPassword(const QString& text)
+{
+    info.setPassword(text);
+}
+
 DWORD CRoleSet::updateFunctionBit(DWORD bit, bool set) const
 {
     const DWORD bits = info.record()->security;

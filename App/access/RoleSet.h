@@ -34,6 +34,8 @@ public:
     // Whether every bit of mask is set in the function bits.
     [[nodiscard]] bool hasRight(DWORD mask) const;
     void setName(const QString& text);
+    [[nodiscard]] QString password() const;
+    void setPassword(const QString& text);
     // The function bits with bit set or removed; the caller stores them.
     [[nodiscard]] DWORD updateFunctionBit(DWORD bit, bool set) const;
     // Whether a parameter right of this target exists.

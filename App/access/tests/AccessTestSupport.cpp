@@ -8,7 +8,11 @@
 #include "TestPaths.h"
 #include "UpdateGuard.h"
 
+#include "MyMessageBox.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -37,6 +41,50 @@ HRESULT EventListGate::GetList(const GUID* type, tagKXSTR* path, void* out)
     if (type && refusedLists.contains(*type))
         return E_FAIL;
     return m_list->GetList(type, path, out);
+}
+
+ModalAnswers::ModalAnswers()
+{
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
+}
+
+void ModalAnswers::add(Answer answer)
+{
+    m_answers.append(std::move(answer));
+    m_timer.start();
+}
+
+void ModalAnswers::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || m_answers.isEmpty())
+        return;
+    for (const QPointer<QWidget>& seen : std::as_const(m_seen)) {
+        if (seen == modal)
+            return;
+    }
+    m_seen.append(modal);
+    const Answer answer = m_answers.takeFirst();
+    if (m_answers.isEmpty())
+        m_timer.stop();
+    answer(modal);
+}
+
+ModalAnswers::Answer ModalAnswers::box(QStringList* texts, int code)
+{
+    return [texts, code](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box) << "the next window is no message box";
+        if (texts)
+            texts->append(box->text());
+        auto* coded = qobject_cast<MyMessageBox*>(box);
+        if (code && coded && coded->codedButton(code)) {
+            coded->codedButton(code)->click();
+            return;
+        }
+        box->buttons().value(0)->click();
+    };
 }
 
 void AccessFixture::SetUp()

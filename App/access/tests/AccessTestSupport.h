@@ -12,7 +12,11 @@
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -73,6 +77,29 @@ private:
     KXComPtr<IKXInitialize> m_document;
     KXComPtr<IKXEventList> m_list;
     KXRefCount m_refs;
+};
+
+// Answers the modal windows that open while a test runs, one answer per
+// window in the order they open (a box inside a dialog is answered while
+// the dialog waits on it). Polls from the event loop; no wall-clock waits.
+class ModalAnswers : public QObject {
+public:
+    using Answer = std::function<void(QWidget*)>;
+    ModalAnswers();
+    void add(Answer answer);
+    [[nodiscard]] int pending() const { return int(m_answers.size()); }
+
+    // Closes a message box with the button of a program code (MyButton),
+    // or its first button for a box with free texts; the text goes to
+    // texts when given.
+    static Answer box(QStringList* texts = nullptr, int code = 0);
+
+private:
+    void poll();
+
+    QList<Answer> m_answers;
+    QList<QPointer<QWidget>> m_seen;
+    QTimer m_timer;
 };
 
 class AccessFixture : public DocServerFixture {
