@@ -8,6 +8,7 @@
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
 #include "GuidPath.h"
+#include "NotifyData.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
@@ -113,6 +114,7 @@ AccessManagementDlg::AccessManagementDlg(QWidget* parent, const char* name, bool
     connect(pushButtonAutoLogin, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonAutoLogin_clicked);
     connect(pushButtonChangeRolePass, &QPushButton::clicked, this,
             &AccessManagementDlg::pushButtonChangeRolePass_clicked);
+    connect(pushButtonSend, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonSend_clicked);
     connect(pushButtonOK, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonCancel_clicked);
     connect(lineEditRole1, &QLineEdit::textChanged, this, &AccessManagementDlg::lineEditRole1_textChanged);
@@ -174,6 +176,11 @@ void AccessManagementDlg::initMembers()
     deviceListValid = true;
     anyDeviceOnline = false;
     sendTimer = new QTimer(this);
+    sendTimer->setObjectName(QStringLiteral("sendTimer"));
+    expectedResults = 0;
+    receivedResults = 0;
+    sendFailed = false;
+    sendErrorText = QStringLiteral("Could not send data to the device.\n");
     static const IconFile icons[] = {
         {&AccessManagementDlg::iconEdit1, "Button_Edit_prm1.png"},
         {&AccessManagementDlg::iconEdit2, "Button_Edit_prm2.png"},
@@ -224,6 +231,7 @@ void AccessManagementDlg::createCellCombos()
     }
     connect(comboBoxAmp, qOverload<int>(&QComboBox::activated), this,
             qOverload<int>(&AccessManagementDlg::comboBoxAmp_activated));
+    connect(sendTimer, &QTimer::timeout, this, &AccessManagementDlg::slotTimeOut);
 }
 
 void AccessManagementDlg::setupEventFilter()
@@ -256,6 +264,7 @@ void AccessManagementDlg::destroy()
     currentUser.reset();
     if (sendTimer)
         sendTimer->stop();
+    m_pendingResults.clear();
 }
 
 void AccessManagementDlg::clearUserItems()
@@ -295,8 +304,6 @@ bool AccessManagementDlg::initialize(IUnknown* hostObject)
     pushButtonOK->setEnabled(false);
     return false;
 }
-
-void AccessManagementDlg::documentNotify(const GUID*, tagKXSTR*, int, const void*) {}
 
 bool AccessManagementDlg::loadData()
 {
@@ -395,17 +402,6 @@ bool AccessManagementDlg::loadUsersAndRoles()
     }
     pushButtonSend->setEnabled(anyDeviceOnline);
     return true;
-}
-
-bool AccessManagementDlg::isDeviceOnline(const GUID& device, const GUID& amplifier)
-{
-    KXRecordArea state{};
-    KXStrInfo path(appendPath(guidToString(device), guidToString(amplifier)));
-    if (!getDocRecord(eventList.get(), &DocGuid::DeviceStatus, path.record(), state.bytes))
-        return false;
-    DWORD value = 0;
-    std::memcpy(&value, state.bytes, sizeof value);
-    return value >= 1 && value <= 3;
 }
 
 bool AccessManagementDlg::fillRoleNames()
@@ -676,7 +672,15 @@ void AccessManagementDlg::tabWidget_selected(const QString& title)
 void AccessManagementDlg::pushButtonOK_clicked()
 {
     accept();
-    if (!m_writeFailed)
+    // A write-back that stopped part way sends nothing: the devices would
+    // take what the project does not hold.
+    if (m_writeFailed)
+        return;
+    // Role data wait to be sent: the send closes the dialog once the user
+    // confirms how it ended.
+    if (pushButtonSend->isEnabled())
+        startSend(true);
+    else
         QDialog::accept();
 }
 

@@ -27,11 +27,17 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
+#include <QSet>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
+class NotifyData;
 class QComboBox;
+class QProgressDialog;
+class QPushButton;
 class QTimer;
 
 class AccessManagementDlg : public QDialog, public Ui_AccessManagementDlg {
@@ -47,9 +53,12 @@ public:
     virtual bool initialize(IUnknown* host);
     // The main window's preparation: initialize; the argument is unused.
     bool setDocument(IUnknown* document, const QString& argument = QString());
-    // Every document notification while the dialog is open. Nothing the
-    // dialog shows depends on one yet.
+    // Every document notification while the dialog is open (the main
+    // window's entry): notify.
     void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
+    // Takes a SetRole result while a send shows its progress: copies it and
+    // posts it to the dialog (event 1056), nothing more; always 0.
+    virtual int notify(const GUID* event, tagKXSTR* path, int size, const void* record);
 
     // The write-back of OK; it does not close the dialog. writeBackFailed()
     // tells whether it stopped at a refused write.
@@ -124,6 +133,7 @@ public slots:
     virtual void pushButtonChangePass_clicked();
     virtual void pushButtonAutoLogin_clicked();
     virtual void pushButtonChangeRolePass_clicked();
+    virtual void pushButtonSend_clicked();
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCancel_clicked();
     // Closes the open cell editors without applying them.
@@ -131,6 +141,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The send's results, one at a time.
+    void customEvent(QEvent* event) override;
 
     virtual void init();
     virtual void destroy();
@@ -185,6 +197,14 @@ protected:
     // Sums one role's states from the parameter rows up to the root.
     virtual void updateRoleColumn(int role, RowStateMap& components, RowStateMap& elements, PrmRowMap& parameters);
 
+    // Sending the role data: one device's result, an aborted one, the start
+    // with its progress dialog and the requests themselves (false only when
+    // the device list cannot be read).
+    virtual void handleSendResult(NotifyData* data);
+    virtual void abortSend(NotifyData* data);
+    virtual void startSend(bool show);
+    virtual bool sendRoleData();
+
     // The six steps of the write-back, in order; false at a refused write.
     virtual bool removeDeletedUsers();
     virtual bool insertNewUsers();
@@ -195,6 +215,9 @@ protected:
 
 protected slots:
     virtual void languageChange();
+    virtual void slotTimeOut();
+    virtual void slotProgressCancel();
+    virtual void slotProgressOK();
 
 private:
     // The Administrator's role and roles 1 to 4.
@@ -229,6 +252,15 @@ private:
     // The twelve buttons' common steps.
     void prmRightButton(int role, int state);
     void updateAllRoleColumns();
+    // The send's results in the order they came, handled one at a time.
+    void processResults();
+    // Back to idle: the counters, the failure flag and text, the awaited
+    // devices.
+    void resetSend();
+    // Removes the progress dialog and its button once their signals are done.
+    void dropProgress();
+    // The end of a send, all awaited results in.
+    void endSend();
     [[nodiscard]] static bool isRole(int role) { return role >= 1 && role <= 4; }
 
 protected:
@@ -269,7 +301,20 @@ protected:
     RowStateMap elementRights[4];
     PrmRowMap prmRights[4];
 
+    // The send of the role data (one at a time): the progress dialog and its
+    // button, what is awaited and what came; the SetRole requests count, each
+    // device's first result once (other results are ignored).
     QTimer* sendTimer = nullptr;
+    QPointer<QProgressDialog> progressDialog;
+    QPointer<QPushButton> progressButton;
+    int expectedResults = 0;
+    int receivedResults = 0;
+    bool sendFailed = false;
+    QString sendErrorText;
+    QSet<QString> m_awaitedDevices;
+    QSet<QString> m_answeredDevices;
+    std::deque<std::unique_ptr<NotifyData>> m_pendingResults;
+    bool m_handlingResult = false;
     bool anyDeviceOnline = false;
     bool prmTreePending = true;
     bool deviceListValid = true;

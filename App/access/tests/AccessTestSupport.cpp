@@ -43,6 +43,40 @@ HRESULT EventListGate::GetList(const GUID* type, tagKXSTR* path, void* out)
     return m_list->GetList(type, path, out);
 }
 
+HRESULT EventListGate::Set(const GUID* type, tagKXSTR* path, const void* in)
+{
+    if (type && recordedSets.contains(*type))
+        sets << guidToString(*type) + QLatin1Char('|') + wideToString(path ? path->str : nullptr);
+    return m_list->Set(type, path, in);
+}
+
+HRESULT RecordingTrans::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid != IID_IUnknown && riid != IID_IKXTrans)
+        return E_NOINTERFACE;
+    *ppv = static_cast<IKXTrans*>(this);
+    AddRef();
+    return S_OK;
+}
+
+HRESULT RecordingTrans::Request(const GUID* command, tagKXSTR* path, int size, void* data)
+{
+    const QString commandText = command ? guidToString(*command) : QString();
+    requests << QStringLiteral("%1|%2|%3").arg(commandText, wideToString(path ? path->str : nullptr)).arg(size);
+    if (command && *command == DocGuid::SetRole && data) {
+        const auto* list = static_cast<const tagKXROLES*>(data);
+        QStringList texts;
+        for (ULONG i = 0; i < list->count; ++i)
+            texts << QStringLiteral("%1:%2").arg(list->items[i].id).arg(wideToString(list->items[i].password));
+        roles << texts.join(QLatin1Char(','));
+    } else if (data && size > 0) {
+        abortRecord = QByteArray(static_cast<const char*>(data), size);
+    }
+    return requestAnswer;
+}
+
 ModalAnswers::ModalAnswers()
 {
     m_timer.setInterval(0);

@@ -25,6 +25,7 @@
 class AccessDialog : public AccessManagementDlg {
 public:
     using AccessManagementDlg::AccessManagementDlg;
+    using AccessManagementDlg::anyDeviceOnline;
     using AccessManagementDlg::areaData;
     using AccessManagementDlg::autoLogOnUser;
     using AccessManagementDlg::componentRights;
@@ -42,7 +43,11 @@ public:
     using AccessManagementDlg::m_users;
     using AccessManagementDlg::prmRights;
     using AccessManagementDlg::prmTopItem;
+    using AccessManagementDlg::progressButton;
+    using AccessManagementDlg::progressDialog;
+    using AccessManagementDlg::sendTimer;
     using AccessManagementDlg::setPrmRight;
+    using AccessManagementDlg::translator;
     using AccessManagementDlg::updateRoleColumn;
 };
 
@@ -59,7 +64,7 @@ public:
     HRESULT EndUpdate() override { return m_list->EndUpdate(); }
     HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override { return m_list->Get(type, path, out); }
     HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
-    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override { return m_list->Set(type, path, in); }
+    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
     HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
     {
         return m_list->SetParams(type, path, data);
@@ -72,10 +77,34 @@ public:
 
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
     QList<GUID> refusedLists;
+    // "<type>|<path>" of every set of the types in recordedSets.
+    QList<GUID> recordedSets;
+    QStringList sets;
 
 private:
     KXComPtr<IKXInitialize> m_document;
     KXComPtr<IKXEventList> m_list;
+    KXRefCount m_refs;
+};
+
+// A Translator that records every request: "<command>|<key>|<size>" and,
+// for SetRole, the role ids with their passwords; for an abort, the record's
+// bytes in hex. Answers requestAnswer.
+class RecordingTrans final : public IKXTrans {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Configure(const GUID*, tagKXSTR*, int, void*) override { return E_FAIL; }
+    HRESULT Query(const GUID*, tagKXSTR*, int, void*) override { return E_FAIL; }
+    HRESULT Request(const GUID* command, tagKXSTR* path, int size, void* data) override;
+
+    QStringList requests;
+    QStringList roles;
+    QByteArray abortRecord;
+    HRESULT requestAnswer = S_OK;
+
+private:
     KXRefCount m_refs;
 };
 
