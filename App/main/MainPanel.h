@@ -441,7 +441,16 @@ protected:
     bool chooseFirmwareFolder(QString& folder);
     // The folder chooser of chooseFirmwareFolder; a seam for tests.
     virtual QString askFirmwareFolder(const QString& start);
+    // Logs a user on: modes 0 and 1 with the users of the project file in
+    // the folder userName, mode 2 without one with the open project's
+    // Administrator. 0 logged on (user holds the record), 1 or 2 refused by
+    // the user, 3 failed.
     int logOn(int mode, const QString& userName, KXUserInfo& user);
+    // Asks the Administrator's password and writes it into the project;
+    // false when the read or the write is refused.
+    bool changeUserPassword();
+    // The "Use Device Matching" choice of the last log-on.
+    bool deviceMatching = false;
 
     // Custom control panels.
     bool panelRoleAllowed(const tagKXCCPANEL& panel, bool& allowed);
