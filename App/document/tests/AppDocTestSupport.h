@@ -125,6 +125,9 @@ public:
     HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
 
     bool withoutTranslator = false;
+    // The editor server handed out in place of the document's, when set; the
+    // test keeps it alive.
+    IUnknown* editor = nullptr;
 
 private:
     IKXInitialize* m_document;
