@@ -136,7 +136,7 @@ bool CTreeDeviceListView::deleteDevices(const QStringList& paths)
                               QStringLiteral("Are you sure you want to delete these devices?"))))
         return true;
     QStringList keys = paths;
-    const int count = int(keys.size());
+    const int count = deviceRowCount(keys);
     filterMovable(keys, {1, 3, 2});
     if (keys.size() != count)
         criticalBoxWithTexts(this, QStringLiteral("Can not delete device: only virtual devices can be deleted."));
@@ -257,7 +257,7 @@ bool CTreeDeviceListView::removeDevices(const QStringList& paths)
                               QStringLiteral("Are you sure you want to remove these devices?"))))
         return true;
     QStringList keys = paths;
-    const int count = int(keys.size());
+    const int count = deviceRowCount(keys);
     filterMovable(keys, {3, 2});
     if (keys.size() != count)
         criticalBoxWithTexts(this, QStringLiteral("Cannot move device: only offline devices can be moved."));
@@ -337,7 +337,7 @@ bool CTreeDeviceListView::resetFaultOut(const QStringList& paths)
     if (paths.isEmpty())
         return true;
     QStringList keys = paths;
-    const int count = int(keys.size());
+    const int count = deviceRowCount(keys);
     filterMovable(keys, {0, 2});
     if (keys.size() != count)
         criticalBoxWithTexts(this, QStringLiteral("Cannot reset faultout: only network devices can be reset faultout"));

@@ -37,8 +37,12 @@ void CTreeDeviceListView::buildCompatibilityTable()
         if (!desc.load(folder.filePath(name)) || !desc.deviceKey(key))
             continue;
         const QString type = pathPart(key, typePart);
-        if (type == QLatin1String("Master") || type == QLatin1String("Slave"))
-            seriesModels[pathPart(key, seriesPart)].append(pathPart(key, 0));
+        const QString model = pathPart(key, 0);
+        const QString series = pathPart(key, seriesPart);
+        // A description without its model or series belongs to no series.
+        if ((type == QLatin1String("Master") || type == QLatin1String("Slave")) && !model.isEmpty()
+            && !series.isEmpty())
+            seriesModels[series].append(model);
     }
 }
 

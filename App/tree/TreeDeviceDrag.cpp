@@ -46,6 +46,13 @@ QTreeWidgetItem* CTreeDeviceListView::topLevelItemOf(QTreeWidgetItem* item)
     return item;
 }
 
+int CTreeDeviceListView::deviceRowCount(const QStringList& keys)
+{
+    // Amplifier and card rows are no devices: leaving them out is no refusal.
+    return int(std::count_if(keys.cbegin(), keys.cend(),
+                             [](const QString& key) { return firstPathPart(key) == QLatin1String("1"); }));
+}
+
 void CTreeDeviceListView::filterMovable(QStringList& keys, const QList<int>& refusedStates)
 {
     QStringList kept;
@@ -70,7 +77,7 @@ QMimeData* CTreeDeviceListView::dragObject()
     selectedPaths(keys, PathColumn);
     if (keys.isEmpty())
         return nullptr;
-    const int count = int(keys.size());
+    const int count = deviceRowCount(keys);
     filterMovable(keys, {3, 2});
     if (keys.size() != count) {
         criticalBoxWithTexts(this, QStringLiteral("Cannot move device: only offline devices can be moved."));

@@ -99,6 +99,9 @@ public:
     // Drops every path that is no device row or whose device is in one of the
     // refused states.
     void filterMovable(QStringList& keys, const QList<int>& refusedStates);
+    // The device rows among the paths: what filterMovable's refusals are
+    // counted against.
+    [[nodiscard]] static int deviceRowCount(const QStringList& keys);
     // 0 to 255 without the IDs the area's devices hold, ascending.
     void freeDeviceIds(QTreeWidgetItem* area, QList<ushort>& ids);
     // Writes the device into the area, keeping its ID when free there, else

@@ -25,9 +25,6 @@ const QByteArray bareDescription =
     menuDescription("<Dev model=\"TreeBare\" version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"GRx\"/>\n"
                     "<Prm id=\"ampSetupLabel\" mem=\"17\" address=\"100/1/0/0/0/0\"/>\n");
 
-const QByteArray bareWopDescription =
-    menuDescription("<Dev model=\"TreeBareWop\" version=\"V1.0\" type=\"Master\" ch=\"0\" series=\"GRx\"/>\n");
-
 QString plainText(QString text)
 {
     text.remove(QLatin1Char('&'));
@@ -58,8 +55,7 @@ void TreeMenuFixture::SetUp()
     if (HasFatalFailure())
         return;
     const std::pair<QString, QByteArray> files[] = {{TreeMenuModels::rlq, rlqDescription},
-                                                    {TreeMenuModels::bare, bareDescription},
-                                                    {TreeMenuModels::bareWop, bareWopDescription}};
+                                                    {TreeMenuModels::bare, bareDescription}};
     for (const auto& [name, content] : files) {
         QFile file(appDir + QStringLiteral("/Devices/") + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -18,8 +18,6 @@ namespace TreeMenuModels {
 inline const QString rlq = QStringLiteral("RLQ8x");
 // An amplifier without memories, cheap to insert by the hundred.
 inline const QString bare = QStringLiteral("TreeBare");
-// A control device without memories.
-inline const QString bareWop = QStringLiteral("TreeBareWop");
 } // namespace TreeMenuModels
 
 // The editor server's form question: a component has a form while hasForm is set.
