@@ -54,11 +54,16 @@ protected:
         pump();
     }
 
+    // Whether the document holds the device or amplifier record at path.
     [[nodiscard]] bool inDocument(const GUID& type, const QString& path)
     {
-        KXRecordArea record{};
         KXStrInfo where(path);
-        return getDocRecord(list.get(), &type, where.record(), record.bytes);
+        if (type == DocGuid::Device) {
+            KXDevInfo device;
+            return getDocRecord(list.get(), &type, where.record(), device.record());
+        }
+        KXAmpInfo amp;
+        return getDocRecord(list.get(), &type, where.record(), amp.record());
     }
 
     [[nodiscard]] std::unique_ptr<KXDevInfo> deviceRecord(int n)
