@@ -1,7 +1,9 @@
 #include "WidgetCatalogue.h"
 
+#include "ColorBox.h"
 #include "ColorEllipse.h"
 #include "ColorFrame.h"
+#include "ColorLine.h"
 #include "Fader.h"
 #include "RelativeControlWidget.h"
 
@@ -48,9 +50,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEDelayNumberBox", nullptr, 0, 0},
     {"KXEPullDownMenu", nullptr, 0, 0},
     {"KXEChannelSelectMenu", nullptr, 0, 0},
-    {"KXEColorLine", nullptr, 0, 0},
+    {"KXEColorLine", &make<KXEColorLine>, 9, 100},
     {"KXEColorFrame", &make<KXEColorFrame>, 100, 60},
-    {"KXEColorBox", nullptr, 0, 0},
+    {"KXEColorBox", &make<KXEColorBox>, 100, 60},
     {"KXEColorEllipse", &make<KXEColorEllipse>, 60, 60},
     {"KXEWideLevelMeter", nullptr, 0, 0},
     {"KXEGainReductionMeter", nullptr, 0, 0},

@@ -39,7 +39,8 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEFader KXEFsFader KXEDelayFader KXEColorFrame KXEColorEllipse KXEValueText KXEValueGraph "
+              "KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse KXEValueText "
+              "KXEValueGraph "
               "KXERelativeStepButton");
     QWidget parent;
     for (QDesignerCustomWidgetInterface* w : widgets) {
