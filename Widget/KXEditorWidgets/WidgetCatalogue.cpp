@@ -6,6 +6,7 @@
 #include "ColorLine.h"
 #include "Fader.h"
 #include "RelativeControlWidget.h"
+#include "Router.h"
 
 #include <QPixmap>
 
@@ -58,7 +59,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEGainReductionMeter", nullptr, 0, 0},
     {"KXELibraryArea", nullptr, 0, 0},
     {"KXEUserPicture", nullptr, 0, 0},
-    {"KXERouter", nullptr, 0, 0},
+    {"KXERouter", &make<KXERouter>, 76, 76},
     {"KXESnapArea", nullptr, 0, 0},
     {"KXEDragColorBox", nullptr, 0, 0},
     {"KXEDragColorLine", nullptr, 0, 0},

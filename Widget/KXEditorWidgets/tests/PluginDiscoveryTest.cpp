@@ -39,9 +39,8 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse KXEValueText "
-              "KXEValueGraph "
-              "KXERelativeStepButton");
+              "KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse KXERouter "
+              "KXEValueText KXEValueGraph KXERelativeStepButton");
     QWidget parent;
     for (QDesignerCustomWidgetInterface* w : widgets) {
         SCOPED_TRACE(w->name().toStdString());

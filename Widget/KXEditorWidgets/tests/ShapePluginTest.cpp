@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QUiLoader>
 #include <QWidget>
 
@@ -45,4 +46,29 @@ TEST(WidgetPlugin, StockLoaderBuildsBoxesAndLinesWithTheirMarks)
     EXPECT_EQ(marks.at(1)->geometry(), QRect(294, 120, 9, 9));
     top->show();
     EXPECT_TRUE(marks.at(1)->isVisible());
+}
+
+// The stock loader builds the router with its matrix from the form.
+TEST(WidgetPlugin, StockLoaderBuildsTheRouterWithItsMatrix)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/BoxesAndLines.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+    auto* router = top->findChild<QWidget*>("inputRouter");
+    ASSERT_NE(router, nullptr);
+    EXPECT_STREQ(router->metaObject()->className(), "KXERouter");
+    EXPECT_STREQ(router->metaObject()->superClass()->className(), "QWidget");
+    EXPECT_EQ(router->property("cellNum").toPoint(), QPoint(5, 2));
+    EXPECT_EQ(router->property("namedAddress").toString(), "_0_18_0_4_-1_");
+    // The base size of 5 x 2 points is the least it takes: 90 x 46.
+    EXPECT_EQ(router->minimumSize(), QSize(90, 46));
+    EXPECT_EQ(router->geometry(), QRect(180, 10, 100, 60));
+    EXPECT_TRUE(router->property("valueString").toStringList().isEmpty());
+    // Its pictures come with the plug-in.
+    top->show();
+    const QImage image = router->grab().toImage();
+    EXPECT_EQ(image.pixelColor(5, 30), QColor(41, 41, 41));
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(100, 100, 100));
 }
