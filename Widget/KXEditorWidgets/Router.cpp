@@ -1,6 +1,7 @@
 #include "Router.h"
 
 #include "BitmapText.h"
+#include "CustomRangeControl.h"
 #include "PropertyDialogRegistry.h"
 #include "ResizeMarker.h"
 #include "RouterCell.h"
@@ -146,28 +147,17 @@ int KXERouter::role(int column) const
 {
     if (column < 0 || column >= m_roleList.size())
         return 2;
-    const int bits = m_roleList.at(column);
-    switch (m_role) {
-    case 0:
-        return bits & 3;
-    case 1:
-        return (bits >> 2) & 3;
-    case 2:
-        return (bits >> 4) & 3;
-    case 4:
-        return (bits >> 6) & 3;
-    case 8:
-        return (bits >> 8) & 3;
-    default:
-        // A role the matrix does not know may only look.
-        return 1;
-    }
+    // The bound controls' reading of the access bits: a role it does not
+    // know may only look.
+    return prmAccessMode(DWORD(m_roleList.at(column)), m_role);
 }
 
 QString KXERouter::columnAddress(int column) const
 {
+    // The column's value is the first parameter of its cell, and named
+    // addresses count a cell's parameters from 1.
     const QStringList sections = m_namedAddress.split(QLatin1Char('_'));
-    return QStringLiteral("%1_%2_0_").arg(sections.mid(0, 4).join(QLatin1Char('_'))).arg(column);
+    return QStringLiteral("%1_%2_1_").arg(sections.mid(0, 4).join(QLatin1Char('_'))).arg(column);
 }
 
 void KXERouter::setData(int column, int value)

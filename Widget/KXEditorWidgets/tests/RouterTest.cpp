@@ -84,7 +84,7 @@ struct ShownRouter {
     void value(int column, int value, int access = 0) const
     {
         router->setProperty("valueString",
-                            QStringList{QStringLiteral("_0_18_5_%1_0_").arg(column), QString::number(value), QString(),
+                            QStringList{QStringLiteral("_0_18_5_%1_1_").arg(column), QString::number(value), QString(),
                                         "0", QString::number(access)});
     }
     [[nodiscard]] QImage image() const { return router->grab().toImage(); }
@@ -175,7 +175,7 @@ TEST(Router, PressesBeyondTheMatrixChangeNothing)
     }
     click(r.router, pointCentre(4, 2));
     ASSERT_EQ(r.echo.reports.size(), 2);
-    EXPECT_EQ(r.echo.reports.at(0).address, "_0_18_5_4_0_");
+    EXPECT_EQ(r.echo.reports.at(0).address, "_0_18_5_4_1_");
     EXPECT_EQ(r.echo.reports.at(0).value, 3);
 }
 
@@ -199,11 +199,11 @@ TEST(Router, AClickOnAConnectedPointDisconnectsAndTheDragErases)
     sendRouterMouse(r.router, QEvent::MouseMove, pointCentre(2, 0));
     sendRouterMouse(r.router, QEvent::MouseButtonRelease, pointCentre(2, 0));
     ASSERT_EQ(r.echo.reports.size(), 4);
-    EXPECT_EQ(r.echo.reports.at(0).address, "_0_18_5_0_0_");
+    EXPECT_EQ(r.echo.reports.at(0).address, "_0_18_5_0_1_");
     EXPECT_EQ(r.echo.reports.at(0).value, 0);
     // Erasing disconnects column 1 wherever it was connected; column 2 holds
     // nothing to erase.
-    EXPECT_EQ(r.echo.reports.at(1).address, "_0_18_5_1_0_");
+    EXPECT_EQ(r.echo.reports.at(1).address, "_0_18_5_1_1_");
     EXPECT_EQ(r.echo.reports.at(1).value, 0);
     EXPECT_EQ(r.echo.reports.at(2).fixedStatus, 0);
     EXPECT_EQ(r.echo.reports.at(3).fixedStatus, 0);
@@ -223,8 +223,8 @@ TEST(Router, ADragRequestsEachMoveAndConfirmsEachColumnAtRelease)
     sendRouterMouse(r.router, QEvent::MouseMove, pointCentre(2, 2));
     EXPECT_EQ(r.router->data(1), 0);
     sendRouterMouse(r.router, QEvent::MouseButtonRelease, pointCentre(2, 2));
-    const QStringList expected = {"_0_18_5_0_0_ 1 1", "_0_18_5_1_0_ 1 1", "_0_18_5_1_0_ 1 1", "_0_18_5_2_0_ 3 1",
-                                  "_0_18_5_0_0_ 0 0", "_0_18_5_1_0_ 0 0", "_0_18_5_2_0_ 0 0"};
+    const QStringList expected = {"_0_18_5_0_1_ 1 1", "_0_18_5_1_1_ 1 1", "_0_18_5_1_1_ 1 1", "_0_18_5_2_1_ 3 1",
+                                  "_0_18_5_0_1_ 0 0", "_0_18_5_1_1_ 0 0", "_0_18_5_2_1_ 0 0"};
     QStringList seen;
     for (const RouterReport& report : std::as_const(r.echo.reports))
         seen << QStringLiteral("%1 %2 %3").arg(report.address).arg(report.value).arg(report.fixedStatus);
@@ -437,7 +437,7 @@ TEST(Router, ValueStringsForColumnsItLacksAreIgnored)
     ASSERT_NE(r.router, nullptr);
     r.value(2, 3, 1);
     for (const QStringList& list :
-         {QStringList{"_0_18_5_5_0_", "1", "", "0", "0"}, QStringList{"_0_18_5_-1_0_", "1", "", "0", "0"},
+         {QStringList{"_0_18_5_5_1_", "1", "", "0", "0"}, QStringList{"_0_18_5_-1_0_", "1", "", "0", "0"},
           QStringList{"_0_18_5_70000_0_", "1", "", "0", "0"}, QStringList{"_0_18_5_x_0_", "1", "", "0", "0"},
           QStringList{"_0_18_5__0_", "1", "", "0", "0"}, QStringList{"", "1"}, QStringList{}}) {
         SCOPED_TRACE(list.join(' ').toStdString());
@@ -447,7 +447,7 @@ TEST(Router, ValueStringsForColumnsItLacksAreIgnored)
     }
     EXPECT_EQ(r.router->role(2), 1);
     // A short list still names its column: the missing parts read 0.
-    r.router->setProperty("valueString", QStringList{"_0_18_5_2_0_"});
+    r.router->setProperty("valueString", QStringList{"_0_18_5_2_1_"});
     EXPECT_EQ(r.router->data(2), 0);
     EXPECT_EQ(r.router->role(2), 0);
     EXPECT_TRUE(r.router->property("valueString").toStringList().isEmpty());
