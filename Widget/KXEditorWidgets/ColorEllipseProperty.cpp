@@ -1,5 +1,7 @@
 #include "ColorEllipseProperty.h"
 
+#include "RecordChange.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -183,37 +185,20 @@ ColorEllipsePropertyData KXEColorEllipseProperty::propertyData() const
     return m_data;
 }
 
-namespace {
-
-// One step of checkValue: a control that differs from the record moves the
-// record along, flags the pair and marks the widget.
-template <class T>
-bool takeChange(bool& changed, T& recorded, const T& current, QWidget* mark)
-{
-    if (current == recorded)
-        return false;
-    changed = true;
-    recorded = current;
-    makeFontBold(mark);
-    return true;
-}
-
-} // namespace
-
 void KXEColorEllipseProperty::checkValue()
 {
-    takeChange(m_data.widthChanged, m_data.width, widthVal->value(), labelWidth);
-    takeChange(m_data.heightChanged, m_data.height, heightVal->value(), labelHeight);
-    takeChange(m_data.lineTypeChanged, m_data.lineType, lineType->currentIndex(), labelLineType);
-    takeChange(m_data.lineWidthChanged, m_data.lineWidth, lineWidth->value(), labelLineSize);
-    takeChange(m_data.frameColorChanged, m_data.frameColor, m_frameColor, button_SelectColor);
+    takeRecordChange(m_data.widthChanged, m_data.width, widthVal->value(), labelWidth);
+    takeRecordChange(m_data.heightChanged, m_data.height, heightVal->value(), labelHeight);
+    takeRecordChange(m_data.lineTypeChanged, m_data.lineType, lineType->currentIndex(), labelLineType);
+    takeRecordChange(m_data.lineWidthChanged, m_data.lineWidth, lineWidth->value(), labelLineSize);
+    takeRecordChange(m_data.frameColorChanged, m_data.frameColor, m_frameColor, button_SelectColor);
     const bool fillingMarkedBefore = fillingColorOn->font().weight() > QFont::Normal;
-    if (takeChange(m_data.insideDenseChanged, m_data.insideDense, fillingColorOn->isChecked(), fillingColorOn)
+    if (takeRecordChange(m_data.insideDenseChanged, m_data.insideDense, fillingColorOn->isChecked(), fillingColorOn)
         && !fillingMarkedBefore && !m_data.insideColorChanged)
         // The colour button inside the group takes the group's font; it
         // shows bold only when its own colour changed.
         restoreFontWeight(button_fillingColor, QFont::Normal);
-    takeChange(m_data.insideColorChanged, m_data.insideColor, m_insideColor, button_fillingColor);
+    takeRecordChange(m_data.insideColorChanged, m_data.insideColor, m_insideColor, button_fillingColor);
 }
 
 void KXEColorEllipseProperty::openFrameColorDlg()

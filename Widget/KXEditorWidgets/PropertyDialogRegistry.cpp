@@ -1,7 +1,9 @@
 #include "PropertyDialogRegistry.h"
 
+#include "BoxPropertyDlg.h"
 #include "ColorEllipseProperty.h"
 #include "ColorFrameProperty.h"
+#include "LinePropertyDlg.h"
 #include "PropertyMapDialog.h"
 #include "WidgetsLog.h"
 
@@ -31,6 +33,8 @@ struct DialogEntry {
 constexpr DialogEntry kDialogs[] = {
     {"KXEColorFrameProperty", &makeDialog<KXEColorFrameProperty>},
     {"KXEColorEllipseProperty", &makeDialog<KXEColorEllipseProperty>},
+    {"KXEBoxPropertyDlg", &makeDialog<KXEBoxPropertyDlg>},
+    {"KXELinePropertyDlg", &makeDialog<KXELinePropertyDlg>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

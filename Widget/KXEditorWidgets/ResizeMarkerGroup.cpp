@@ -54,6 +54,104 @@ HandleRects handleRectsFor(const QRect& g)
     return rects;
 }
 
+namespace {
+
+// The edge rules of a drag; p is in the coordinates of the target's parent.
+// A left or top edge keeps the minimum size, a right or bottom one only the
+// smallest drag size; a grid step of 0 leaves the edge where it is.
+void snapLeft(const QPoint& p, QRect& g, const QPoint& grid, const QSize& minimum)
+{
+    if (grid.x() == 0)
+        return;
+    const int n = snap(p.x(), grid.x());
+    const int w = g.width() - (n - g.x());
+    if (w >= kMinimumDragSize && w >= minimum.width()) {
+        g.moveLeft(n);
+        g.setWidth(w);
+    }
+}
+
+void snapRight(const QPoint& p, QRect& g, const QPoint& grid)
+{
+    if (grid.x() == 0)
+        return;
+    const int w = snap(p.x(), grid.x()) - g.x();
+    if (w >= kMinimumDragSize)
+        g.setWidth(w);
+}
+
+void snapTop(const QPoint& p, QRect& g, const QPoint& grid, const QSize& minimum)
+{
+    if (grid.y() == 0)
+        return;
+    const int n = snap(p.y(), grid.y());
+    const int h = g.height() - (n - g.y());
+    if (h >= kMinimumDragSize && h >= minimum.height()) {
+        g.moveTop(n);
+        g.setHeight(h);
+    }
+}
+
+void snapBottom(const QPoint& p, QRect& g, const QPoint& grid)
+{
+    if (grid.y() == 0)
+        return;
+    const int h = snap(p.y(), grid.y()) - g.y();
+    if (h >= kMinimumDragSize)
+        g.setHeight(h);
+}
+
+// The height follows the width in the proportion of the start geometry.
+void keepStartAspect(QRect& g, const QRect& start, bool keepBottom)
+{
+    if (start.width() <= 0)
+        return;
+    const int h = int(double(start.height()) * (double(g.width()) / double(start.width())));
+    const int y = keepBottom ? g.y() + g.height() - h : g.y();
+    g = QRect(g.x(), y, g.width(), h);
+}
+
+} // namespace
+
+QRect dragHandleGeometry(int handle, const QPoint& p, const QRect& current, const QRect& start, const QPoint& grid,
+                         const QSize& minimum, bool keepAspect)
+{
+    QRect g = current;
+    switch (handle) {
+    case 0:
+        snapLeft(p, g, grid, minimum);
+        keepAspect ? keepStartAspect(g, start, true) : snapTop(p, g, grid, minimum);
+        break;
+    case 1:
+        snapTop(p, g, grid, minimum);
+        break;
+    case 2:
+        snapRight(p, g, grid);
+        keepAspect ? keepStartAspect(g, start, true) : snapTop(p, g, grid, minimum);
+        break;
+    case 3:
+        snapLeft(p, g, grid, minimum);
+        break;
+    case 4:
+        snapRight(p, g, grid);
+        break;
+    case 5:
+        snapLeft(p, g, grid, minimum);
+        keepAspect ? keepStartAspect(g, start, false) : snapBottom(p, g, grid);
+        break;
+    case 6:
+        snapBottom(p, g, grid);
+        break;
+    case 7:
+        snapRight(p, g, grid);
+        keepAspect ? keepStartAspect(g, start, false) : snapBottom(p, g, grid);
+        break;
+    default:
+        break;
+    }
+    return g;
+}
+
 void setShapeMask(QWidget* widget, const QRegion& region)
 {
     // One pixel outside the widget: a mask that holds none of its pixels.
@@ -250,13 +348,18 @@ void KXEResizeMarkerGroup::trackHandle(const QPoint& pos)
     }
 }
 
-void KXEResizeMarkerGroup::setHandleCursor(int handle)
+Qt::CursorShape handleCursor(int handle)
 {
     static const Qt::CursorShape shapes[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,  Qt::SizeBDiagCursor,
                                               Qt::SizeHorCursor,   Qt::SizeHorCursor,  Qt::SizeBDiagCursor,
                                               Qt::SizeVerCursor,   Qt::SizeFDiagCursor};
+    return handle >= 0 && handle < 8 ? shapes[handle] : Qt::ArrowCursor;
+}
+
+void KXEResizeMarkerGroup::setHandleCursor(int handle)
+{
     if (handle >= 0 && handle < 8)
-        setCursor(shapes[handle]);
+        setCursor(handleCursor(handle));
 }
 
 void KXEResizeMarkerGroup::enterEvent(QEnterEvent* e)
@@ -300,57 +403,6 @@ void KXEResizeMarkerGroup::mouseReleaseEvent(QMouseEvent*)
     disconnect(this, nullptr, m_target, nullptr);
 }
 
-void KXEResizeMarkerGroup::snapLeft(const QPoint& p, QRect& g) const
-{
-    if (m_grid.x() == 0)
-        return;
-    const int n = snap(p.x(), m_grid.x());
-    const int w = g.width() - (n - g.x());
-    if (w >= kMinimumDragSize && w >= m_target->minimumWidth()) {
-        g.moveLeft(n);
-        g.setWidth(w);
-    }
-}
-
-void KXEResizeMarkerGroup::snapRight(const QPoint& p, QRect& g) const
-{
-    if (m_grid.x() == 0)
-        return;
-    const int w = snap(p.x(), m_grid.x()) - g.x();
-    if (w >= kMinimumDragSize)
-        g.setWidth(w);
-}
-
-void KXEResizeMarkerGroup::snapTop(const QPoint& p, QRect& g) const
-{
-    if (m_grid.y() == 0)
-        return;
-    const int n = snap(p.y(), m_grid.y());
-    const int h = g.height() - (n - g.y());
-    if (h >= kMinimumDragSize && h >= m_target->minimumHeight()) {
-        g.moveTop(n);
-        g.setHeight(h);
-    }
-}
-
-void KXEResizeMarkerGroup::snapBottom(const QPoint& p, QRect& g) const
-{
-    if (m_grid.y() == 0)
-        return;
-    const int h = snap(p.y(), m_grid.y()) - g.y();
-    if (h >= kMinimumDragSize)
-        g.setHeight(h);
-}
-
-void KXEResizeMarkerGroup::keepAspect(QRect& g, bool keepBottom) const
-{
-    if (m_startGeometry.width() <= 0)
-        return;
-    const int h = int(double(m_startGeometry.height()) * (double(g.width()) / double(m_startGeometry.width())));
-    const int y = keepBottom ? g.y() + g.height() - h : g.y();
-    g = QRect(g.x(), y, g.width(), h);
-}
-
 void KXEResizeMarkerGroup::mouseMoveEvent(QMouseEvent* e)
 {
     if (!m_target)
@@ -364,39 +416,10 @@ void KXEResizeMarkerGroup::mouseMoveEvent(QMouseEvent* e)
     QWidget* targetParent = m_target->parentWidget();
     if (targetParent && parentWidget() && targetParent != parentWidget())
         p = targetParent->mapFrom(parentWidget(), p);
-    QRect g = m_target->geometry();
-    switch (m_handle) {
-    case 0:
-        snapLeft(p, g);
-        shift ? keepAspect(g, true) : snapTop(p, g);
-        break;
-    case 1:
-        snapTop(p, g);
-        break;
-    case 2:
-        snapRight(p, g);
-        shift ? keepAspect(g, true) : snapTop(p, g);
-        break;
-    case 3:
-        snapLeft(p, g);
-        break;
-    case 4:
-        snapRight(p, g);
-        break;
-    case 5:
-        snapLeft(p, g);
-        shift ? keepAspect(g, false) : snapBottom(p, g);
-        break;
-    case 6:
-        snapBottom(p, g);
-        break;
-    case 7:
-        snapRight(p, g);
-        shift ? keepAspect(g, false) : snapBottom(p, g);
-        break;
-    default:
+    if (m_handle < 0 || m_handle > 7)
         return;
-    }
+    const QRect g =
+        dragHandleGeometry(m_handle, p, m_target->geometry(), m_startGeometry, m_grid, m_target->minimumSize(), shift);
     m_target->setGeometry(g);
     const int i = indexOf(m_target);
     if (i >= 0) {

@@ -33,6 +33,18 @@ using HandleRects = std::array<QRect, 8>;
 
 [[nodiscard]] HandleRects handleRectsFor(const QRect& geometry);
 
+// The cursor over handle 0 to 7: diagonal at the corners, vertical at the top
+// and bottom centres, horizontal at the sides.
+[[nodiscard]] Qt::CursorShape handleCursor(int handle);
+
+// The geometry a drag of handle 0 to 7 to p (in the coordinates of the
+// target's parent) gives a target now at current: each edge the handle moves
+// snaps to the grid, a left or top edge keeps the minimum size, and with
+// keepAspect a corner handle makes the height follow the width in the
+// proportion of start. Any other handle leaves current.
+[[nodiscard]] QRect dragHandleGeometry(int handle, const QPoint& p, const QRect& current, const QRect& start,
+                                       const QPoint& grid, const QSize& minimum, bool keepAspect);
+
 class KXEResizeMarkerGroup : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(KXEResizeMarkerGroup)
@@ -85,13 +97,6 @@ private:
     void recomputeHandles();
     [[nodiscard]] int indexOf(const QObject* control) const;
     void endDrag();
-
-    // Edge rules of a drag; p is in the coordinates of the target's parent.
-    void snapLeft(const QPoint& p, QRect& g) const;
-    void snapRight(const QPoint& p, QRect& g) const;
-    void snapTop(const QPoint& p, QRect& g) const;
-    void snapBottom(const QPoint& p, QRect& g) const;
-    void keepAspect(QRect& g, bool keepBottom) const;
 
     QList<Marker> m_markers;
     int m_timer = -1;

@@ -2,11 +2,14 @@
 
 #include "Alert.h"
 #include "CatalogueTable.h"
+#include "ColorBox.h"
 #include "ColorEllipse.h"
 #include "ColorFrame.h"
+#include "ColorLine.h"
 #include "Fader.h"
 #include "Lamp.h"
 #include "RelativeControlWidget.h"
+#include "Router.h"
 
 #include <iterator>
 
@@ -37,15 +40,15 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEDelayNumberBox", nullptr, 0, 0},
     {"KXEPullDownMenu", nullptr, 0, 0},
     {"KXEChannelSelectMenu", nullptr, 0, 0},
-    {"KXEColorLine", nullptr, 0, 0},
+    {"KXEColorLine", &make<KXEColorLine>, 9, 100},
     {"KXEColorFrame", &make<KXEColorFrame>, 100, 60},
-    {"KXEColorBox", nullptr, 0, 0},
+    {"KXEColorBox", &make<KXEColorBox>, 100, 60},
     {"KXEColorEllipse", &make<KXEColorEllipse>, 60, 60},
     {"KXEWideLevelMeter", nullptr, 0, 0},
     {"KXEGainReductionMeter", nullptr, 0, 0},
     {"KXELibraryArea", nullptr, 0, 0},
     {"KXEUserPicture", nullptr, 0, 0},
-    {"KXERouter", nullptr, 0, 0},
+    {"KXERouter", &make<KXERouter>, 76, 76},
     {"KXESnapArea", nullptr, 0, 0},
     {"KXEDragColorBox", nullptr, 0, 0},
     {"KXEDragColorLine", nullptr, 0, 0},

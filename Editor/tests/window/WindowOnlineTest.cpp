@@ -3,105 +3,12 @@
 // devices, the fader's knob follows the gain the document sends back, and a
 // gain changed at a device comes back to the window's value text.
 
-#include "ProbeControl.h"
-#include "WindowDocFixture.h"
+#include "WindowOnlineFixture.h"
 
-#include <DeviceSimulator.h>
-#include <DocumentLists.h>
-#include <TransportTestSupport.h>
-
-#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
-
-// The Translator's network-interface and discovery commands.
-const GUID kOnlineNetworkInterface = {0xE8E32B90, 0xB5C6, 0x4AD9, {0x89, 0xFF, 0x91, 0xC9, 0x21, 0xC4, 0x8D, 0x26}};
-const GUID kOnlineDiscovery = {0x233C27ED, 0xF21E, 0x47B7, {0xA0, 0xE2, 0xC6, 0xAB, 0x00, 0x01, 0xA6, 0x62}};
-
-class WindowOnline : public WindowDocFixture {
-protected:
-    void SetUp() override
-    {
-        DocServerFixture::SetUp();
-        prepare({QString::fromUtf8(TARNEL_TRANSLATOR_TEST_SERVER)});
-        for (int n = 0; n < 2; ++n) {
-            SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(10 + n));
-            profile.identity[0].second = QStringLiteral("TestAmp");
-            sim.addDevice(profile);
-        }
-        ASSERT_TRUE(sim.start());
-        qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
-        startDocument();
-        DocPath none(QString{});
-        ASSERT_EQ(services->Get(&DocGuid::TranslatorInterface, none.record(), int(kxStrRecordSize), trans.putVoid()),
-                  S_OK);
-        ASSERT_TRUE(trans);
-        KXIpInfo adapter;
-        adapter.record()->ip = loopback(2);
-        adapter.record()->netmask = 0xFF000000u;
-        adapter.record()->mac = toWideString(QStringLiteral("2/17/34/51/68/85"));
-        ASSERT_EQ(trans->Query(&kOnlineNetworkInterface, none.record(), int(kxIpRecordSize), adapter.record()), S_OK);
-        ASSERT_EQ(trans->Request(&kOnlineDiscovery, none.record(), 0, nullptr), S_OK);
-        ASSERT_TRUE(waitFor([&] {
-            QCoreApplication::processEvents();
-            const auto found = documentDevices(list.get());
-            if (found.size() != 2)
-                return false;
-            for (const DocumentDevice& device : found) {
-                if (mainUnitStatus(list.get(), device.id) != 1)
-                    return false;
-            }
-            return true;
-        }));
-        // In the simulator's order: device n answers at loopback 10 + n.
-        for (const DocumentDevice& device : documentDevices(list.get()))
-            devices.append(guidToString(device.id));
-        std::sort(devices.begin(), devices.end(),
-                  [&](const QString& a, const QString& b) { return macOf(a) < macOf(b); });
-    }
-    void TearDown() override
-    {
-        trans.reset();
-        WindowDocFixture::TearDown();
-        sim.stop();
-        EXPECT_EQ(sim.deviations(), QStringList());
-    }
-    QString macOf(const QString& device)
-    {
-        for (const DocumentDevice& d : documentDevices(list.get())) {
-            if (guidToString(d.id) == device)
-                return d.mac;
-        }
-        return QString();
-    }
-    void goOnline(const QString& device)
-    {
-        DocPath unit(ampOf(device));
-        DWORD online = 3;
-        ASSERT_EQ(services->Notify(&DocGuid::DeviceStatus, unit.record(), int(sizeof online), &online), S_OK);
-    }
-    // The gain as the simulated device n keeps it: a 16-bit value.
-    qint16 simGain(int n) const
-    {
-        const QByteArray address = QByteArray::fromHex("0100"
-                                                       "00000001"
-                                                       "0005"
-                                                       "0000"
-                                                       "0000"
-                                                       "0001"
-                                                       "00000000");
-        const QByteArray value = sim.parameterValue(n, address).second;
-        return value.size() == 2 ? qint16((quint8(value[0]) << 8) | quint8(value[1])) : qint16(0x7FFF);
-    }
-
-    DeviceSimulator sim;
-    KXComPtr<IKXTrans> trans;
-    QStringList devices;
-};
 
 TEST_F(WindowOnline, TheStepReachesTheDevicesAndADeviceChangeReachesTheText)
 {

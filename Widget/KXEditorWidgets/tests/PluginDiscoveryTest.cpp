@@ -39,9 +39,9 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEFader KXEFsFader KXEDelayFader KXEColorFrame KXEColorEllipse KXELamp KXEGroupLamp KXEAlert "
-              "KXEGroupAlert KXEValueText KXEValueGraph KXERelativeStepButton KXELampMeter KXEAlertMeter "
-              "KXERedundantLamp");
+              "KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse "
+              "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEValueGraph "
+              "KXERelativeStepButton KXELampMeter KXEAlertMeter KXERedundantLamp");
     QWidget parent;
     for (QDesignerCustomWidgetInterface* w : widgets) {
         SCOPED_TRACE(w->name().toStdString());

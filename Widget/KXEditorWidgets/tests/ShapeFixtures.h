@@ -18,6 +18,12 @@
 #include <memory>
 #include <utility>
 
+// A dialog's changed mark: a font heavier than normal.
+inline bool isBold(const QWidget* w)
+{
+    return w->font().weight() > QFont::Normal;
+}
+
 // A top-level form of 400 x 300 whose children are body's widget elements.
 std::unique_ptr<QWidget> loadShapeForm(const QByteArray& body);
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool isBold(const QWidget* w)
-{
-    return w->font().weight() > QFont::Normal;
-}
-
 // A shape of 100 x 50 loaded from a form, selected in edit mode.
 struct PropertyForm {
     std::unique_ptr<QWidget> form;

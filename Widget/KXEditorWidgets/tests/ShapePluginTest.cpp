@@ -1,0 +1,74 @@
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QUiLoader>
+#include <QWidget>
+
+// The stock loader finds the box and the line in the plug-in, sets their
+// stored properties, and the line rebuilds its end marks beside itself.
+TEST(WidgetPlugin, StockLoaderBuildsBoxesAndLinesWithTheirMarks)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/BoxesAndLines.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* box = top->findChild<QWidget*>("raisedPanel");
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->metaObject()->className(), "KXEColorBox");
+    EXPECT_STREQ(box->metaObject()->superClass()->className(), "KXEColorFrame");
+    EXPECT_EQ(box->geometry(), QRect(10, 10, 120, 80));
+    EXPECT_EQ(box->property("boxStyle").toInt(), 1);
+    EXPECT_TRUE(box->property("roundCorner").toBool());
+    EXPECT_EQ(box->property("cornerCurve").toInt(), 2);
+    EXPECT_EQ(box->property("insideColor").value<QColor>(), QColor(32, 64, 96));
+
+    auto* line = top->findChild<QWidget*>("signalLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line->metaObject()->className(), "KXEColorLine");
+    EXPECT_STREQ(line->metaObject()->superClass()->className(), "KXEColorBox");
+    EXPECT_EQ(line->property("direction").toInt(), 1);
+    EXPECT_EQ(line->property("lineType").toInt(), 1);
+    EXPECT_EQ(line->property("markTypeList").toString(), "1,2,0,0,0,0,0,0");
+
+    QList<QWidget*> marks;
+    for (QWidget* child : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qstrcmp(child->metaObject()->className(), "KXETerminalMark") == 0)
+            marks << child;
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks.at(0)->objectName(), "signalLine");
+    EXPECT_EQ(marks.at(0)->geometry(), QRect(97, 120, 9, 9));
+    EXPECT_EQ(marks.at(1)->geometry(), QRect(294, 120, 9, 9));
+    top->show();
+    EXPECT_TRUE(marks.at(1)->isVisible());
+}
+
+// The stock loader builds the router with its matrix from the form.
+TEST(WidgetPlugin, StockLoaderBuildsTheRouterWithItsMatrix)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/BoxesAndLines.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+    auto* router = top->findChild<QWidget*>("inputRouter");
+    ASSERT_NE(router, nullptr);
+    EXPECT_STREQ(router->metaObject()->className(), "KXERouter");
+    EXPECT_STREQ(router->metaObject()->superClass()->className(), "QWidget");
+    EXPECT_EQ(router->property("cellNum").toPoint(), QPoint(5, 2));
+    EXPECT_EQ(router->property("namedAddress").toString(), "_0_18_0_4_-1_");
+    // The base size of 5 x 2 points is the least it takes: 90 x 46.
+    EXPECT_EQ(router->minimumSize(), QSize(90, 46));
+    EXPECT_EQ(router->geometry(), QRect(180, 10, 100, 60));
+    EXPECT_TRUE(router->property("valueString").toStringList().isEmpty());
+    // Its pictures come with the plug-in.
+    top->show();
+    const QImage image = router->grab().toImage();
+    EXPECT_EQ(image.pixelColor(5, 30), QColor(41, 41, 41));
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(100, 100, 100));
+}
