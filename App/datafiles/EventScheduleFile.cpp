@@ -91,6 +91,15 @@ void putDayOfMonth(const tagKXEVT_ITEM& event, char* pattern)
     }
 }
 
+// Hour (but for hourly events), minute and second of a repeating event.
+void putRuleClock(const tagKXEVT_ITEM& event, char* pattern)
+{
+    if (event.cycle != Hourly)
+        putByte(pattern, Hour, event.cycleHour);
+    putByte(pattern, Minute, event.cycleMinute);
+    putByte(pattern, Second, event.cycleSecond);
+}
+
 void putDate(const tagKXEX_EVT& exception, char* pattern)
 {
     putBigEndian16(pattern, exception.year);
@@ -318,10 +327,7 @@ bool EventScheduleFile::encodeTime(const tagKXEVT_ITEM& event, char* pattern)
     default:
         return false;
     }
-    if (event.cycle != Hourly)
-        putByte(pattern, Hour, event.cycleHour);
-    putByte(pattern, Minute, event.cycleMinute);
-    putByte(pattern, Second, event.cycleSecond);
+    putRuleClock(event, pattern);
     return true;
 }
 
@@ -345,25 +351,14 @@ bool EventScheduleFile::encodeException(const tagKXEVT_ITEM& event, const tagKXE
         putDayOfMonth(event, pattern);
         break;
     case Weekly:
-        if (exception.week != kAny)
-            putByte(pattern, Week, weekByte(exception.week));
-        else
-            monthOrDate();
-        break;
     case Daily:
-        if (exception.week != kAny)
-            putByte(pattern, Week, weekByte(exception.week));
-        else if (exception.weekday != kAny)
-            putByte(pattern, Weekday, exception.weekday);
-        else
-            monthOrDate();
-        break;
     case Hourly:
+        // The first kind the cycle offers that the exception has.
         if (exception.week != kAny)
             putByte(pattern, Week, weekByte(exception.week));
-        else if (exception.weekday != kAny)
+        else if (event.cycle != Weekly && exception.weekday != kAny)
             putByte(pattern, Weekday, exception.weekday);
-        else if (exception.hour != kAny)
+        else if (event.cycle == Hourly && exception.hour != kAny)
             putByte(pattern, Hour, exception.hour);
         else
             monthOrDate();
@@ -371,10 +366,7 @@ bool EventScheduleFile::encodeException(const tagKXEVT_ITEM& event, const tagKXE
     default:
         return false;
     }
-    if (event.cycle != Hourly)
-        putByte(pattern, Hour, event.cycleHour);
-    putByte(pattern, Minute, event.cycleMinute);
-    putByte(pattern, Second, event.cycleSecond);
+    putRuleClock(event, pattern);
     return true;
 }
 

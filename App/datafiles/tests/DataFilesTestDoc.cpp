@@ -22,6 +22,19 @@ HRESULT handOut(const QList<T>& records, void* out)
     return S_OK;
 }
 
+// Zeroed records of which only the number field is set.
+template <class T>
+HRESULT handOutNumbers(const QList<DWORD>& numbers, DWORD T::*field, void* out)
+{
+    QList<T> records;
+    for (DWORD number : numbers) {
+        T record{};
+        record.*field = number;
+        records << record;
+    }
+    return handOut(records, out);
+}
+
 } // namespace
 
 HRESULT DataFilesTestDoc::QueryInterface(REFIID riid, void** ppv)
@@ -122,23 +135,9 @@ HRESULT DataFilesTestDoc::GetList(const GUID* type, tagKXSTR* path, void* out)
     const Amp* amp = ampAt(where);
     if (!amp)
         return E_FAIL;
-    if (*type == DocGuid::Scene && where.count(QLatin1Char('/')) == 1) {
-        QList<tagKXSCN> records;
-        for (DWORD no : amp->scenes) {
-            tagKXSCN record{};
-            record.no = no;
-            records << record;
-        }
-        return handOut(records, out);
-    }
-    if (*type == DocGuid::Component && where.endsWith(QLatin1String("/1")) && where.count(QLatin1Char('/')) == 2) {
-        QList<tagKXCPT> records;
-        for (DWORD number : amp->components) {
-            tagKXCPT record{};
-            record.number = number;
-            records << record;
-        }
-        return handOut(records, out);
-    }
+    if (*type == DocGuid::Scene && where.count(QLatin1Char('/')) == 1)
+        return handOutNumbers(amp->scenes, &tagKXSCN::no, out);
+    if (*type == DocGuid::Component && where.endsWith(QLatin1String("/1")) && where.count(QLatin1Char('/')) == 2)
+        return handOutNumbers(amp->components, &tagKXCPT::number, out);
     return E_FAIL;
 }
