@@ -254,6 +254,25 @@ TEST_F(EventScheduleFileTest, RecordsThatCannotBeDecodedAreSkipped)
     EXPECT_EQ(read.items[0].exceptionCount, 0u);
     EXPECT_EQ(read.items[1].year, 2012);
     EXPECT_EQ(read.items[1].operation, 0);
+
+    // The exceptions of an event whose pattern names no time do not land on
+    // the event before it, and an exception under a one-shot event's index is
+    // no exception of it.
+    EventSpec weekly = repeating(2, 1, 0, 0, 3, 10, 20, 30);
+    weekly.exceptions = {exceptionOf(kNoYear, 6, kNone, kNone, kNone, kNone)};
+    QByteArray skipped = built({daily, weekly, oneShot(1, 2010, 5, 7, 8, 30, 15)});
+    ASSERT_EQ(skipped.size(), 40 + 5 * 96);
+    std::memset(skipped.data() + 40 + 96 * 2 + 2, 0xFF, 7);
+    QByteArray underOneShot = recordOf(skipped, 3);
+    putBigEndian16(underOneShot.data() + 50, 2);
+    skipped += underOneShot;
+    putBigEndian32(skipped.data() + 32, 6);
+    EventScheduleFile again;
+    ASSERT_TRUE(again.readImage(skipped, read));
+    ASSERT_EQ(read.count, 2u);
+    EXPECT_EQ(read.items[0].exceptionCount, 1u);
+    EXPECT_EQ(read.items[1].repeat, 0);
+    EXPECT_EQ(read.items[1].exceptionCount, 0u);
 }
 
 TEST_F(EventScheduleFileTest, AFloatSwitchsPowerOnReadsBack)
