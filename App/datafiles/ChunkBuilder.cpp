@@ -75,3 +75,18 @@ QString fromFileText(const char* field, int width)
         return QString();
     return readFixedText(field, width - 1);
 }
+
+void putBigEndianFloat(char* at, float number)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    putBigEndian32(at, bits);
+}
+
+float readBigEndianFloat(const char* at)
+{
+    const quint32 bits = readBigEndian32(at);
+    float number = 0;
+    std::memcpy(&number, &bits, sizeof number);
+    return number;
+}

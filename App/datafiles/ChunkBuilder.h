@@ -56,6 +56,10 @@ void toFileText(const QString& text, int width, char* field);
 // that starts with a zero byte gives a null text, not an empty one.
 [[nodiscard]] QString fromFileText(const char* field, int width);
 
+// A 4-byte IEEE float in big-endian order.
+void putBigEndianFloat(char* at, float number);
+[[nodiscard]] float readBigEndianFloat(const char* at);
+
 // The biggest device data file any reader takes in: the schedule and GPI
 // files hold a few hundred records of about a hundred bytes.
 constexpr qint64 kMaxDeviceDataFileSize = qint64(16) * 1024 * 1024;

@@ -11,7 +11,6 @@
 
 #include <QMap>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -246,7 +245,6 @@ bool EventScheduleFile::resolvePowerSwitch(const QString& model, KXPRM_ID& id, D
 bool EventScheduleFile::encodeCommand(WORD unitWord, const KXPRM_ID& id, DWORD type, LONG operation, char* record)
 {
     quint8 valueClass = 0;
-    quint32 value = quint32(operation);
     switch (type) {
     case KXPrmType::Int8:
     case KXPrmType::Int16:
@@ -258,12 +256,9 @@ bool EventScheduleFile::encodeCommand(WORD unitWord, const KXPRM_ID& id, DWORD t
     case KXPrmType::UInt32:
         valueClass = kUnsignedClass;
         break;
-    case KXPrmType::Float: {
+    case KXPrmType::Float:
         valueClass = kFloatClass;
-        const float number = operation != 0 ? 1.0f : 0.0f;
-        std::memcpy(&value, &number, sizeof value);
         break;
-    }
     default:
         return false;
     }
@@ -276,22 +271,24 @@ bool EventScheduleFile::encodeCommand(WORD unitWord, const KXPRM_ID& id, DWORD t
     putBigEndian16(record + 80, quint16(id.index));
     putByte(record, kClassAt, valueClass);
     putByte(record, kClassAt + 1, 4);
-    putBigEndian32(record + kValueAt, value);
+    if (valueClass == kFloatClass)
+        putBigEndianFloat(record + kValueAt, operation != 0 ? 1.0f : 0.0f);
+    else
+        putBigEndian32(record + kValueAt, quint32(operation));
     return true;
 }
 
 bool EventScheduleFile::decodeCommand(const char* record, LONG& operation)
 {
-    const quint32 bits = readBigEndian32(record + kValueAt);
     // A float switch's Power On is the float 1.0, whose bits are no 1.
     if (byteAt(record, kClassAt) == kFloatClass) {
-        float number = 0;
-        std::memcpy(&number, &bits, sizeof number);
+        const float number = readBigEndianFloat(record + kValueAt);
         if (number != 0.0f && number != 1.0f)
             return false;
         operation = number == 1.0f ? 1 : 0;
         return true;
     }
+    const quint32 bits = readBigEndian32(record + kValueAt);
     if (bits > 1)
         return false;
     operation = LONG(bits);

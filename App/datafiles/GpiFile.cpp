@@ -10,7 +10,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -22,7 +21,6 @@ constexpr WORD kAllAmps = 0xFFFF;
 // Parameter reads: the value's type alone, then the step and display values.
 constexpr DWORD kTypeRequest = 16;
 constexpr DWORD kDisplayRequest = 136;
-constexpr int kStepSlot = 3;
 constexpr int kLastSlot = 7;
 const QString kFirstMemory = QStringLiteral("1");
 
@@ -43,21 +41,6 @@ enum Out : DWORD {
     OutDirect = 5,
     OutAlert = 6
 };
-
-float readFloat(const char* at)
-{
-    const quint32 bits = readBigEndian32(at);
-    float number = 0;
-    std::memcpy(&number, &bits, sizeof number);
-    return number;
-}
-
-void putFloat(char* at, float number)
-{
-    quint32 bits = 0;
-    std::memcpy(&bits, &number, sizeof bits);
-    putBigEndian32(at, bits);
-}
 
 WORD unitWordOf(WORD ampNumber)
 {
@@ -80,14 +63,14 @@ QByteArray encodeGpiItem(const GpiItem& item)
     putBigEndian16(r + 64, item.address.y);
     putBigEndian16(r + 66, item.address.prm);
     putBigEndian32(r + 68, item.address.index);
-    putFloat(r + 72, item.valueA);
-    putFloat(r + 76, item.valueB);
+    putBigEndianFloat(r + 72, item.valueA);
+    putBigEndianFloat(r + 76, item.valueB);
     putBigEndian16(r + 80, item.mode1);
     putBigEndian16(r + 82, item.mode2);
     putBigEndian16(r + 96, item.target);
     putBigEndian16(r + 98, item.scene);
-    putFloat(r + 100, item.inputValueC);
-    putFloat(r + 104, item.outputValueC);
+    putBigEndianFloat(r + 100, item.inputValueC);
+    putBigEndianFloat(r + 104, item.outputValueC);
     return record;
 }
 
@@ -105,14 +88,14 @@ GpiItem decodeGpiItem(const char* r)
     item.address.y = readBigEndian16(r + 64);
     item.address.prm = readBigEndian16(r + 66);
     item.address.index = readBigEndian32(r + 68);
-    item.valueA = readFloat(r + 72);
-    item.valueB = readFloat(r + 76);
+    item.valueA = readBigEndianFloat(r + 72);
+    item.valueB = readBigEndianFloat(r + 76);
     item.mode1 = readBigEndian16(r + 80);
     item.mode2 = readBigEndian16(r + 82);
     item.target = readBigEndian16(r + 96);
     item.scene = readBigEndian16(r + 98);
-    item.inputValueC = readFloat(r + 100);
-    item.outputValueC = readFloat(r + 104);
+    item.inputValueC = readBigEndianFloat(r + 100);
+    item.outputValueC = readBigEndianFloat(r + 104);
     return item;
 }
 
@@ -306,7 +289,7 @@ bool GpiFile::takeParameter(const GpiItem& item, GUID& ampId, WORD& ampNumber, t
         return false;
     prm.id = item.address;
     prm.select = shown.record()->select;
-    return copyPrmVal(&shown.record()->vals[kStepSlot], &prm.vals[kStepSlot])
+    return copyPrmVal(&shown.record()->vals[kxPrmStepSlot], &prm.vals[kxPrmStepSlot])
            && copyPrmVal(&shown.record()->vals[kLastSlot], &prm.vals[kLastSlot])
            && floatToValue(item.valueA, type, prm.vals[kxPrmMinSlot])
            && floatToValue(item.valueB, type, prm.vals[kxPrmMaxSlot]);
