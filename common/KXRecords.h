@@ -255,31 +255,60 @@ struct tagKXCCPANEL {
     DWORD role;
 };
 
-// One entry of an event item's table: laid out end to end in 10 bytes.
-#pragma pack(push, 1)
-struct tagKXEVT_ENTRY {
-    DWORD first;
-    DWORD second;
-    BYTE third;
-    BYTE fourth;
+// One exception of a repeating event, copied and stored whole (10 bytes).
+// Every field not in use holds 0xFF (the year 0xFFFF), and an exception has
+// exactly one kind: a year, a month, a date, an hour, a weekday or a week.
+struct tagKXEX_EVT {
+    WORD year;
+    // A month exception's month counts from 0; inside a date it counts from 1.
+    BYTE month;
+    BYTE day; // 1 to 31, only in a date
+    BYTE hour;
+    BYTE reserved5[3];
+    BYTE weekday; // 0 is Sunday
+    BYTE week;    // 0 to 4 the first to the fifth, 5 the last
 };
-#pragma pack(pop)
-static_assert(sizeof(tagKXEVT_ENTRY) == 10, "event entries are 10 bytes");
+static_assert(sizeof(tagKXEX_EVT) == 10, "event exceptions are 10 bytes");
 
+// A scheduled power command of one amplifier (or of a device without
+// amplifiers): when it runs, a single date and time or a repeat rule.
 struct tagKXEVT_ITEM {
-    LPWSTR text;
-    DWORD word4;
-    // The entry table belongs to the record only while this is non-zero;
-    // otherwise `entries` points at someone else's table.
-    DWORD ownsEntries;
-    DWORD word12;
-    DWORD word16;
-    DWORD word20;
-    DWORD word24;
-    DWORD entryCount;
-    tagKXEVT_ENTRY* entries;
-    DWORD word36;
+    LPWSTR name;
+    LONG operation; // 0 Standby, 1 Power On
+    // Non-zero for a repeating event, which alone owns its exception table;
+    // otherwise `exceptions` points at someone else's table.
+    LONG repeat;
+    union {
+        // A one-shot event's date; the month and day count from 1.
+        struct {
+            WORD year;
+            BYTE month;
+            BYTE day;
+            BYTE hour;
+            BYTE minute;
+            BYTE second;
+            BYTE reserved23;
+        };
+        struct {
+            LONG cycle;     // 0 yearly, 1 monthly, 2 weekly, 3 daily, 4 hourly
+            LONG byWeekday; // 0 a day of the month, 1 a weekday of a week of the month
+        };
+    };
+    // The repeat rule's fields; a cycle ignores those it does not use.
+    BYTE cycleMonth; // 0 is January
+    BYTE cycleWeek;  // 0 to 4 the first to the fifth, 5 the last
+    BYTE cycleDay;   // the day of the month from 0, or with byWeekday the weekday (0 Sunday)
+    BYTE cycleHour;
+    BYTE cycleMinute;
+    BYTE cycleSecond;
+    BYTE reserved30[2];
+    DWORD exceptionCount;
+    tagKXEX_EVT* exceptions;
+    LONG enabled;
 };
+static_assert(offsetof(tagKXEVT_ITEM, cycleMonth) == 24 && offsetof(tagKXEVT_ITEM, exceptionCount) == 32
+                  && offsetof(tagKXEVT_ITEM, enabled) == 48,
+              "tagKXEVT_ITEM keeps its field offsets");
 
 struct tagKXPREFERENCE {
     GUID kind;
@@ -439,7 +468,8 @@ struct tagKXGPI_OUT {
     DWORD reserved36;
     tagKXPRM prm;
     KXPRM_VAL threshold;
-    BYTE reserved208[8];
+    LONG outputType;
+    LONG polarity; // 0 normal, 1 reverse
 };
 static_assert(sizeof(tagKXGPI_OUT) == 216 && offsetof(tagKXGPI_OUT, threshold) == 192, "tagKXGPI_OUT is 216 bytes");
 

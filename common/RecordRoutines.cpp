@@ -186,7 +186,7 @@ constexpr bool gpiOutOwnsPrm(const tagKXGPI_OUT& r)
 }
 constexpr bool evtOwnsEntries(const tagKXEVT_ITEM& r)
 {
-    return r.ownsEntries != 0 && r.entryCount != 0 && r.entries != nullptr;
+    return r.repeat != 0 && r.exceptionCount != 0 && r.exceptions != nullptr;
 }
 
 // Owned members of each record type, in offset order; a record that is not
@@ -219,9 +219,9 @@ KX_RECORD_LAYOUT(tagKXSCN_ITEM, str(&tagKXSCN_ITEM::data));
 KX_RECORD_LAYOUT(tagKXSLINK, str(&tagKXSLINK::label));
 KX_RECORD_LAYOUT(tagKXROLE, str(&tagKXROLE::label), str(&tagKXROLE::password));
 KX_RECORD_LAYOUT(tagKXCCPANEL, str(&tagKXCCPANEL::label));
-KX_RECORD_LAYOUT(tagKXEVT_ITEM, str(&tagKXEVT_ITEM::text),
-                 ownedWhen(&evtOwnsEntries, EntryArray<tagKXEVT_ITEM, tagKXEVT_ENTRY>{&tagKXEVT_ITEM::entries,
-                                                                                      &tagKXEVT_ITEM::entryCount}));
+KX_RECORD_LAYOUT(tagKXEVT_ITEM, str(&tagKXEVT_ITEM::name),
+                 ownedWhen(&evtOwnsEntries, EntryArray<tagKXEVT_ITEM, tagKXEX_EVT>{&tagKXEVT_ITEM::exceptions,
+                                                                                   &tagKXEVT_ITEM::exceptionCount}));
 KX_RECORD_LAYOUT(tagKXPREFERENCE, value(&tagKXPREFERENCE::value));
 KX_RECORD_LAYOUT(tagKXUESR, str(&tagKXUESR::name), str(&tagKXUESR::password));
 KX_RECORD_LAYOUT(tagKXCUR, nested(&tagKXCUR::area), nested(&tagKXCUR::dev), nested(&tagKXCUR::amp),

@@ -122,8 +122,9 @@ bool copyCCPanelRecord(const tagKXCCPANEL* source, tagKXCCPANEL* target);
 void freeCCPanelRecords(tagKXCCPANELS* list);
 bool copyCCPanelRecords(const tagKXCCPANELS* source, tagKXCCPANELS* target);
 
-// The entry table is owned (copied, freed) only while ownsEntries, entryCount
-// and entries are all non-zero; otherwise its pointer is copied as it is.
+// The exception table is owned (copied, freed) only while repeat,
+// exceptionCount and exceptions are all non-zero; otherwise its pointer is
+// copied as it is.
 void freeEvtItemRecord(tagKXEVT_ITEM* record);
 bool copyEvtItemRecord(const tagKXEVT_ITEM* source, tagKXEVT_ITEM* target);
 void freeEvtItemRecords(tagKXEVT_ITEMS* list);

@@ -221,19 +221,19 @@ struct CurCase {
 
 struct EvtItemCase {
     using Record = tagKXEVT_ITEM;
-    static constexpr DWORD entryCount = 3;
+    static constexpr DWORD exceptionCount = 3;
     static void fill(tagKXEVT_ITEM& r, BYTE seed = 1)
     {
         pattern(&r, sizeof r, seed);
-        r.text = text(QStringLiteral("event"));
-        r.ownsEntries = 1;
-        r.entryCount = entryCount;
-        r.entries = static_cast<tagKXEVT_ENTRY*>(CoTaskMemAlloc(entryCount * sizeof(tagKXEVT_ENTRY)));
-        pattern(r.entries, entryCount * sizeof(tagKXEVT_ENTRY), seed);
+        r.name = text(QStringLiteral("event"));
+        r.repeat = 1;
+        r.exceptionCount = exceptionCount;
+        r.exceptions = static_cast<tagKXEX_EVT*>(CoTaskMemAlloc(exceptionCount * sizeof(tagKXEX_EVT)));
+        pattern(r.exceptions, exceptionCount * sizeof(tagKXEX_EVT), seed);
     }
     static std::vector<Owned> owned(tagKXEVT_ITEM& r)
     {
-        return {wide(r.text), block(r.entries, r.entryCount * sizeof(tagKXEVT_ENTRY))};
+        return {wide(r.name), block(r.exceptions, r.exceptionCount * sizeof(tagKXEX_EVT))};
     }
 };
 

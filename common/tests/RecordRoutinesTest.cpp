@@ -291,20 +291,20 @@ TEST_P(ListCopy, FailedArrayLeavesTargetEmpty)
 
 // ---- records with blocks and conditional members ---------------------------------------
 
-TEST(EvtItemRecords, FailedEntryTableFreesTheRecordsCopiedBefore)
+TEST(EvtItemRecords, FailedExceptionTableFreesTheRecordsCopiedBefore)
 {
     tagKXEVT_ITEMS source{5, static_cast<tagKXEVT_ITEM*>(CoTaskMemAlloc(5 * sizeof(tagKXEVT_ITEM)))};
     for (BYTE i = 0; i < 5; ++i)
         EvtItemCase::fill(source.items[i], i);
-    // Record 2's table is the only one of 7 entries.
-    CoTaskMemFree(source.items[2].entries);
-    source.items[2].entryCount = 7;
-    source.items[2].entries = static_cast<tagKXEVT_ENTRY*>(CoTaskMemAlloc(7 * sizeof(tagKXEVT_ENTRY)));
-    std::memset(source.items[2].entries, 0, 7 * sizeof(tagKXEVT_ENTRY));
+    // Record 2's table is the only one of 7 exceptions.
+    CoTaskMemFree(source.items[2].exceptions);
+    source.items[2].exceptionCount = 7;
+    source.items[2].exceptions = static_cast<tagKXEX_EVT*>(CoTaskMemAlloc(7 * sizeof(tagKXEX_EVT)));
+    std::memset(source.items[2].exceptions, 0, 7 * sizeof(tagKXEX_EVT));
 
     tagKXEVT_ITEMS target{0, nullptr};
     {
-        FailAllocations refuse([](SIZE_T n) { return n == 7 * sizeof(tagKXEVT_ENTRY); });
+        FailAllocations refuse([](SIZE_T n) { return n == 7 * sizeof(tagKXEX_EVT); });
         EXPECT_FALSE(copyEvtItemRecords(&source, &target));
     }
     EXPECT_EQ(target.count, 0u);
@@ -312,22 +312,22 @@ TEST(EvtItemRecords, FailedEntryTableFreesTheRecordsCopiedBefore)
     freeEvtItemRecords(&source);
 }
 
-TEST(EvtItemRecords, ForeignEntryTableIsSharedAndNeverFreed)
+TEST(EvtItemRecords, ForeignExceptionTableIsSharedAndNeverFreed)
 {
-    tagKXEVT_ENTRY table[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    tagKXEX_EVT table[2] = {{1, 2, 3, 4, {}, 5, 6}, {7, 8, 9, 10, {}, 11, 12}};
     tagKXEVT_ITEM source{};
-    source.text = text(QStringLiteral("event"));
-    source.ownsEntries = 0;
-    source.entryCount = 2;
-    source.entries = table;
+    source.name = text(QStringLiteral("event"));
+    source.repeat = 0;
+    source.exceptionCount = 2;
+    source.exceptions = table;
     tagKXEVT_ITEM target{};
     ASSERT_TRUE(copyEvtItemRecord(&source, &target));
-    EXPECT_EQ(target.entries, table);
-    EXPECT_EQ(target.entryCount, 2u);
+    EXPECT_EQ(target.exceptions, table);
+    EXPECT_EQ(target.exceptionCount, 2u);
     freeEvtItemRecord(&source);
     freeEvtItemRecord(&target);
-    const DWORD untouched = table[1].first;
-    EXPECT_EQ(untouched, 5u);
+    const WORD untouched = table[1].year;
+    EXPECT_EQ(untouched, 7u);
 }
 
 TEST(PresetRecords, FailedBlockFailsTheCopy)
