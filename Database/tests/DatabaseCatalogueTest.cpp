@@ -63,7 +63,8 @@ const DatabaseRow kDatabases[] = {
     {"SrcSel", "SrcSel", 0x1E000000, 8, 1, true, false},
     {"GRxIn", "GRxIn", 0x1E000000, 2, 1, true, false},
     {"ChLabel", "ChLabel", 0x0A000000, 6, 1, false, false},
-    {"SetupDevGRx", "SetupDevGRx", 0x0A000000, 1, 11, false, false},
+    // The eleven documented elements and the unit's power sequence and GPI calibration.
+    {"SetupDevGRx", "SetupDevGRx", 0x0A000000, 1, 13, false, false},
 };
 static_assert(std::size(kDatabases) == std::size(kTestDatabases));
 
@@ -117,7 +118,8 @@ QMap<QString, QList<ComponentRow>> expectedComponents()
     one("DigIO", "DigIO_1x1", "Dig-IO", 1, 0, 2, 2, 3, 3, 4);
     one("GRxIn", "GRxIn_16x1", "GRx Digital Input 16 Channel", 16, 1, 0, 16, 0, 0xFFFF, 2);
     one("GRxIn", "GRxIn_6x2", "GRx DSP Input 6 Channel", 6, 2, 0, 6, 0, 0x3F, 2);
-    one("SetupDevGRx", "SetupDevGRx_1x1", "Setup Information for GRx", 1, 0, 0, 0, 0, 0, 108);
+    // 108 documented bytes, then the power sequence (4) and the GPI calibration (16).
+    one("SetupDevGRx", "SetupDevGRx_1x1", "Setup Information for GRx", 1, 0, 0, 0, 0, 0, 128);
 
     for (int n = 1; n <= 6; ++n)
         m["SpkProc"].append({QStringLiteral("SpkProc_%1x1").arg(n), QStringLiteral("Speaker Processor  %1 Way").arg(n),

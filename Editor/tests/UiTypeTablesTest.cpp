@@ -2,6 +2,10 @@
 
 #include "UiTypeTables.h"
 
+#include "TestPaths.h"
+#include "UIDesc.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -65,5 +69,36 @@ TEST(UiTypeTables, FileNamesGiveTheNumberAndTheLaterNameWins)
         EXPECT_EQ(tables.lookupPrmType(c.uiType, QString::fromLatin1(c.id), address, channel), c.found);
         EXPECT_EQ(address, c.found ? QString::fromLatin1(c.address) : QStringLiteral("unchanged"));
         EXPECT_EQ(channel, c.found ? QString::fromLatin1(c.channel) : QStringLiteral("unchanged"));
+    }
+}
+
+// The UI descriptions the suite ships: the editor finds every name the main
+// program's reader finds, with the same memory and address, on channel 0.
+TEST(UiTypeTables, TheShippedDescriptionsGiveTheEditorEveryName)
+{
+    const QDir devices(QString::fromUtf8(TARNEL_EDITOR_SHIPPED_APPDIR) + QStringLiteral("/Devices"));
+    UiTypeTables tables;
+    tables.scanUiTypeFiles(devices.path());
+    QString address;
+    QString channel;
+    ASSERT_TRUE(tables.lookupPrmType(1, QStringLiteral("Power/0/0/PowerSwitch/0"), address, channel));
+    EXPECT_EQ(address, QStringLiteral("1/1/10/0/0/1/0"));
+    EXPECT_EQ(channel, QStringLiteral("0"));
+
+    const QStringList files = devices.entryList({QStringLiteral("UIType*")}, QDir::Files);
+    EXPECT_EQ(files.size(), 6);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QMap<QString, QString> entries;
+        UIDesc reader;
+        ASSERT_TRUE(reader.load(devices.filePath(file), entries));
+        EXPECT_FALSE(entries.isEmpty());
+        const int uiType = file.mid(6).toInt();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            ASSERT_TRUE(tables.lookupPrmType(uiType, it.key(), address, channel));
+            EXPECT_EQ(address, it.value());
+            EXPECT_EQ(channel, QStringLiteral("0"));
+        }
     }
 }

@@ -310,6 +310,7 @@ def generate(source, catalogue_folder, out):
     scrambled = []
     names = set()
     model_groups = []
+    ui_models = {}  # ui_type -> [(model name, its memories)]
     for model in models:
         if model.name in names or not PLAIN_NAME.fullmatch(model.name):
             raise SourceError(f'{model.where}: model name "{model.name}" twice or not a plain name')
@@ -333,6 +334,7 @@ def generate(source, catalogue_folder, out):
             raise SourceError(f'{model.where}: scenes without Scns')
         write(os.path.join(out, model.name), description_xml(root))
         model_groups.append((model, dict(root['Dev'].attrs).get('alert', '')))
+        ui_models.setdefault(dict(root['Dev'].attrs).get('ui_type', ''), []).append((model.name, mems))
         outputs = dict(root['GPI'].attrs).get('outputs', '0') if 'GPI' in root else '0'
         if not outputs.isdigit():
             raise SourceError(f'{root["GPI"].where}: GPI outputs is a number')
@@ -360,7 +362,7 @@ def generate(source, catalogue_folder, out):
     for name, attrs, body in files:
         if not PLAIN_NAME.fullmatch(name) or name in names:
             raise SourceError(f'file "{name}" is a model or not a plain name')
-        write(os.path.join(out, name), auxiliary_xml(name, attrs, body, names, catalogue))
+        write(os.path.join(out, name), auxiliary_xml(name, attrs, body, names, catalogue, templates, ui_models))
     return scrambled
 
 
@@ -401,12 +403,34 @@ def alert_list(body, catalogue):
     return chunk('_ALRT_DS_', 1, len(inner), inner)
 
 
-def auxiliary_xml(name, attrs, body, models, catalogue):
+def ui_address(at, catalogue, where):
+    """at=<database>:<mem>:<uid>:<element>.<param>[:<index>] of a UI description's
+    "PrmType": the memory, then the six numbers of the parameter address, the
+    array index last."""
+    parts = at.split(':')
+    if len(parts) not in (4, 5) or '.' not in parts[3] or not parts[1].isdigit() or not parts[2].isdigit():
+        raise SourceError(f'{where}: at= takes <database>:<mem>:<uid>:<element>.<param>[:<index>]')
+    db, mem, uid, target = parts[:4]
+    index = parts[4] if len(parts) == 5 else '0'
+    element, param = target.split('.', 1)
+    e, p = catalogue.address(db, element, param, where)
+    values = max(catalogue.database(db, where).elements[e - 1].params[p - 1].array, 1)
+    if not index.isdigit() or int(index) >= values:
+        raise SourceError(f'{where}: "{element}.{param}" of "{db}" has no index {index}')
+    return db, mem, uid, f'{mem}/{uid}/{e}/0/0/{p}/{index}'
+
+
+UI_NAME = re.compile(r'UIType(\d+)')
+
+
+def auxiliary_xml(name, attrs, body, models, catalogue, templates, ui_models):
     """Version descriptions, UI descriptions and component-lock files. An
-    element nests in the last element of the kind its parent names; at=
-    <database>:<uid>:<element>.<param> becomes the address, which a lock
-    file's "Prm" leads with a part of its own."""
-    parents = {'app': 'VersionFile', 'firm': 'app', 'firmBase': 'app', 'PrmType': 'UIType',
+    element nests in the last element of the kind its parent names. A UI
+    description's "PrmType" addresses (at=, see ui_address) must lead to the
+    component of every model of its ui type; a lock file's at=
+    <database>:<uid>:<element>.<param> becomes the address, which its "Prm"
+    leads with a part of its own."""
+    parents = {'app': 'VersionFile', 'firm': 'app', 'firmBase': 'app', 'PrmTypes': 'UIDesc', 'PrmType': 'PrmTypes',
                'Block': 'Cpt', 'Prm': 'Block', 'Cpt': 'CptLock'}
     root_tag = dict(attrs).get('root')
     if root_tag is None:
@@ -414,11 +438,20 @@ def auxiliary_xml(name, attrs, body, models, catalogue):
     root = Statement(root_tag, [(k, v) for k, v in attrs if k != 'root'], name)
     if root_tag == 'VersionFile' and dict(root.attrs).get('type') not in models:
         raise SourceError(f'file {name}: a version description for no model')
+    ui_type = UI_NAME.fullmatch(name)
+    if root_tag == 'UIType' and (ui_type is None or ui_type.group(1) not in ui_models):
+        raise SourceError(f'file {name}: a UI description for no model\'s ui_type')
     last = {root_tag: root}
-    for keyword, words, where in body:
+    for keyword, words, where in expand(body, templates, {}):
         stmt = Statement(keyword, split_attrs(words, where), where)
         at = dict(stmt.attrs).get('at')
-        if at is not None:
+        if at is not None and keyword == 'PrmType':
+            db, mem, uid, address = ui_address(at, catalogue, where)
+            for model, mems in ui_models.get(ui_type.group(1) if ui_type else '', []):
+                if mems.get(mem, {}).get(uid) != db:
+                    raise SourceError(f'{where}: memory {mem} of {model} has no "{db}" component {uid}')
+            stmt.attrs = [(k, v) for k, v in stmt.attrs if k != 'at'] + [('address', address)]
+        elif at is not None:
             parts = at.split(':')
             if len(parts) != 3 or '.' not in parts[2]:
                 raise SourceError(f'{where}: at= takes <database>:<uid>:<element>.<param>')

@@ -23,7 +23,7 @@ HRESULT UtilityEventList::QueryInterface(REFIID riid, void** ppv)
 
 HRESULT UtilityEventList::Get(const GUID* type, tagKXSTR* path, void* out)
 {
-    if (type && *type == DocGuid::Parameter && out) {
+    if (type && *type == DocGuid::Parameter && out && !documentParameters) {
         auto* prm = static_cast<tagKXPRM*>(out);
         const auto it = parameters.constFind(wideToString(path ? path->str : nullptr) + "|" + prmIdToString(prm->id));
         if (it == parameters.cend())

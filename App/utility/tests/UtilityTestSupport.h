@@ -69,6 +69,9 @@ public:
     QStringList writes;
     DWORD roleRights = 0x0F;
     QStringList nullCards;
+    // While set, parameters are read from the document, as the memories of a
+    // shipped model hold them, instead of from `parameters`.
+    bool documentParameters = false;
     // Told of every accepted write, as the document broadcasts it.
     std::function<void(const QString& memoryPath, const tagKXPRM& record)> announce;
 

@@ -13,6 +13,7 @@
 #include "GuidPath.h"
 #include "KXCpt.h"
 #include "MyAttrs.h"
+#include "PrmValue.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
 #include "UIDesc.h"
@@ -142,9 +143,12 @@ TEST(ShippedFolder, HoldsEverySeriesAndOnlyFilesTheSuiteReads)
             QMap<QString, QString> entries;
             EXPECT_TRUE(UIDesc().load(path, entries));
             EXPECT_FALSE(entries.isEmpty());
+            // The memory, then the parameter address.
             for (const QString& address : std::as_const(entries)) {
+                QString mem;
+                QString prm;
                 KXPRM_ID id{};
-                EXPECT_TRUE(stringToPrmId(&id, address)) << address.toStdString();
+                EXPECT_TRUE(splitPath(1, address, mem, prm) && stringToPrmId(&id, prm)) << address.toStdString();
             }
             break;
         }
@@ -369,6 +373,47 @@ TEST_F(ShippedDevices, ADeviceOfEveryModelIsInsertedWithItsMemoriesScenesAndStar
         // An amplifier of the model joins the device beside the common one.
         EXPECT_EQ(insertAmp(device, ampId(n), model), S_OK);
         EXPECT_EQ(ampIds(device).size(), 2);
+    }
+}
+
+// The main program's dialogs take the memory and the parameter address of a
+// name from the model's UI description, the editor the same entries below
+// UIDesc/PrmTypes: each must be a parameter that a device of the model holds.
+TEST_F(ShippedDevices, EveryNameOfAUiDescriptionIsAParameterOfEveryModelOfItsType)
+{
+    int n = 0;
+    for (const QString& model : shippedModels()) {
+        SCOPED_TRACE(model.toStdString());
+        const QString device = deviceId(++n);
+        ASSERT_EQ(insertDevice(device, model), S_OK);
+        const QString file = uiDescPath(model);
+        QMap<QString, QString> entries;
+        UIDesc reader;
+        ASSERT_TRUE(reader.load(file, entries));
+        EXPECT_FALSE(entries.isEmpty());
+
+        QFile raw(file);
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        QDomDocument xml;
+        ASSERT_TRUE(xml.setContent(&raw));
+        const QDomElement types = xml.documentElement().firstChildElement("UIDesc").firstChildElement("PrmTypes");
+        int editorEntries = 0;
+        for (QDomElement e = types.firstChildElement("PrmType"); !e.isNull(); e = e.nextSiblingElement("PrmType"))
+            ++editorEntries;
+        EXPECT_EQ(editorEntries, entries.size());
+
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            QString mem;
+            QString address;
+            ASSERT_TRUE(splitPath(1, it.value(), mem, address));
+            KXPrmInfo prm;
+            ASSERT_TRUE(stringToPrmId(&prm.record()->id, address));
+            prm.record()->select = 0x10;
+            EXPECT_EQ(devs().Get(&DocGuid::Parameter, QString(device + "/" + kxNullGuidText + "/" + mem).toLower(),
+                                 prm.record()),
+                      S_OK);
+        }
     }
 }
 

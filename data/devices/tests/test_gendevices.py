@@ -35,7 +35,12 @@ model M1 ch=4 chosen
   MasterSelects at=2:1:Power.Standby
   MasterSelect val=0 type=Internal label=Internal fs=48000
 file UIType1 root=UIType
-  PrmType id=Mute at=RLQ:1:SignalProcessing.Mute
+  UIDesc
+    PrmTypes
+      use mute-id
+      PrmType id=Ch at=ChLabel:16:1:ChName.Name
+template mute-id
+  PrmType id=Mute at=RLQ:2:1:SignalProcessing.Mute
 file CptLock1 root=CptLock
   Cpt address=2/1
     Block id=1 label=Level
@@ -66,8 +71,10 @@ class Generator(unittest.TestCase):
         # Power is element 7 of the RLQ database, Standby its parameter 1.
         self.assertEqual(root.find('MasterSelects').get('id'), '2/1/7/0/0/1/0')
         self.assertEqual(root.find('Scns').get('num'), '2')
-        self.assertEqual(ET.parse(os.path.join(out, 'UIType1')).getroot().find('PrmType').get('address'),
-                         '1/5/0/0/3/0')
+        # The memory, then the address; the editor reads the entries below UIDesc/PrmTypes.
+        self.assertEqual([(t.get('id'), t.get('address'))
+                          for t in ET.parse(os.path.join(out, 'UIType1')).getroot().findall('UIDesc/PrmTypes/PrmType')],
+                         [('Mute', '2/1/5/0/0/3/0'), ('Ch', '16/1/1/0/0/1/0')])
         self.assertEqual(ET.parse(os.path.join(out, 'CptLock1')).getroot().find('Cpt/Block/Prm').get('address'),
                          '0/1/5/0/0/1/0')
         presets = os.path.join(out, 'Presets', 'M1', '2')
@@ -128,6 +135,11 @@ class Generator(unittest.TestCase):
             ('a file name that is a path', dev + 'file ../UIType1 root=UIType\n', 'not a plain name'),
             ('a file in place of a model', dev + 'file M1 root=UIType\n', 'is a model'),
             ('version description of no model', dev + 'file X_VerDesc root=VersionFile type=Other\n', 'no model'),
+            ('UI description of no ui type', GOOD + 'file UIType7 root=UIType\n', 'for no model'),
+            ('UI address in a memory of another component', GOOD.replace('RLQ:2:1:', 'RLQ:16:1:'),
+             'memory 16 of M1 has no "RLQ" component 1'),
+            ('UI address without its memory', GOOD.replace('RLQ:2:1:', 'RLQ:1:'), 'at= takes'),
+            ('UI address past the array', GOOD.replace('ChName.Name', 'ChName.Name:1'), 'no index 1'),
         ]
         for name, source, message in cases:
             with self.subTest(name):
