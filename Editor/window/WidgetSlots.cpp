@@ -49,18 +49,6 @@ void CWidgetMng::changeSoloStatus(bool solo, KXSOLO_TYPE type)
     m_core->setSolo(m_deviceKey, &record);
 }
 
-void CWidgetMng::getSceneRecallList(SCENE_RECALL_LIST&) {}
-
-void CWidgetMng::setCurrentScene(const SCENE_RECALL_INFO&) {}
-
-void CWidgetMng::getSceneStoreList(SCENE_STORE_LIST&) {}
-
-void CWidgetMng::setSceneStore(const SCENE_STORE_INFO&) {}
-
-void CWidgetMng::checkSceneStore(const SCENE_STORE_INFO&, bool&) {}
-
-void CWidgetMng::checkSceneRecall(const SCENE_RECALL_INFO&, bool&) {}
-
 void CWidgetMng::getCptList(int type, QStringList& list)
 {
     if (m_core)
@@ -116,7 +104,5 @@ void CWidgetMng::loadLibrary(QPoint) {}
 void CWidgetMng::storeLibrary(QPoint) {}
 
 void CWidgetMng::setLibName(QString, QString&) {}
-
-void CWidgetMng::online(bool) {}
 
 void CWidgetMng::saveLayoutData() {}
