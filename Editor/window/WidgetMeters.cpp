@@ -11,11 +11,20 @@
 #include "NamedAddress.h"
 
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QTimerEvent>
 
 namespace {
 
 constexpr int kMeterTickMs = 50;
+
+// A meter address: its first five numbers read as "_n_-1_-1_-1_m_", whatever
+// follows them (a sixth number may).
+bool isMeterAddress(const QString& address)
+{
+    static const QRegularExpression pattern(QStringLiteral("^_(-?\\d+)_-1_-1_-1_(-?\\d+)_"));
+    return pattern.match(address).hasMatch();
+}
 
 int meterOf(int value)
 {
@@ -40,7 +49,7 @@ void CWidgetMng::setMeterRequest(bool on)
     {
         QMutexLocker lock(&m_meterLock);
         for (const QString& address : addresses) {
-            if (!isUnindexedAddress(address))
+            if (!isMeterAddress(address))
                 continue;
             const int key = addressNumber(address, 1);
             if (!blocks.contains(key))

@@ -117,6 +117,9 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXC
     if (m_core)
         m_core->addWindow(this);
     loadForm(file);
+    // A template made for an item that offers no mute or standby of all
+    // channels loses those controls.
+    removeGroupControls(pathPartCount(path) > 3 ? pathPart(path, 2).toInt() : -1);
     // The panel the logged-on user has as his own opens full screen.
     if (m_core && m_window) {
         tagKXCUR cur{};

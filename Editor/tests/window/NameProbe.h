@@ -34,3 +34,49 @@ class KXESceneName : public NameProbe {
 public:
     using NameProbe::NameProbe;
 };
+
+// A meter control as the window sees one: it keeps every value it is given.
+class MeterProbe : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString namedAddress MEMBER namedAddress)
+    Q_PROPERTY(int meterValue READ meterValue WRITE setMeterValue)
+    Q_PROPERTY(int peakValue READ peakValue WRITE setPeakValue)
+public:
+    using QWidget::QWidget;
+    int meterValue() const { return meters.isEmpty() ? 0 : meters.last(); }
+    void setMeterValue(int v) { meters.append(v); }
+    int peakValue() const { return peaks.isEmpty() ? 0 : peaks.last(); }
+    void setPeakValue(int v) { peaks.append(v); }
+    QString namedAddress;
+    QList<int> meters;
+    QList<int> peaks;
+};
+
+// Classes the tab order mode and the template panels look up by name.
+class KXEBaseEditBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit KXEBaseEditBox(QWidget* parent = nullptr) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+class KXETotalButton : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+class KXELibraryFileName : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString namedAddress MEMBER namedAddress)
+    Q_PROPERTY(bool useText MEMBER useText)
+    Q_PROPERTY(QString text MEMBER text)
+public:
+    using QWidget::QWidget;
+    QString namedAddress;
+    bool useText = false;
+    QString text;
+};
