@@ -62,6 +62,9 @@ public:
     // next report, and the display follows the meter preference.
     virtual void resetMeters() {}
     virtual void applyMeterPreference() {}
+    // A project preference changed: controls that take their unit from one
+    // read it again.
+    virtual void refreshUnitTypes() {}
     // Appends the window's layout record to the "Cpt" element.
     virtual void saveLayout(QDomDocument& /*document*/, QDomElement& /*element*/) const {}
 };

@@ -283,11 +283,12 @@ HRESULT CKXEditorMngCore::takeMeterPreference(const QString&, int, const void* d
 {
     const auto* pref = static_cast<const tagKXPREFERENCE*>(data);
     const bool display = pref->kind == EditorGuid::MeterFlag;
-    if (!display && pref->kind != EditorGuid::PeakHold)
-        return S_OK;
     const DWORD value = pref->value.value.u32;
     m_prefValues.insert(guidToString(pref->kind), value);
-    (display ? m_meterFlag : m_peakHold) = value != 0 ? 1 : 0;
+    if (display)
+        m_meterFlag = value != 0 ? 1 : 0;
+    else if (pref->kind == EditorGuid::PeakHold)
+        m_peakHold = value != 0 ? 1 : 0;
     const QList<EditorWindow*> windows = m_windows;
     for (EditorWindow* window : windows) {
         if (!m_windows.contains(window))
@@ -295,6 +296,7 @@ HRESULT CKXEditorMngCore::takeMeterPreference(const QString&, int, const void* d
         window->resetMeters();
         if (display)
             window->applyMeterPreference();
+        window->refreshUnitTypes();
     }
     return S_OK;
 }

@@ -64,9 +64,9 @@ public:
     // amplifier's new state, handed to every window.
     HRESULT forwardMeters(const QString& path, int size, const void* data);
     HRESULT forwardDeviceState(const QString& path, int size, const void* data);
-    // A changed meter preference: the manager's flags follow it, and every
-    // window resets its meters (and, for the display switch, shows or hides
-    // them).
+    // A changed meter preference: the manager's flags and preference values
+    // follow it, and every window resets its meters (and, for the display
+    // switch, shows or hides them) and reads its controls' units again.
     HRESULT takeMeterPreference(const QString& path, int size, const void* data);
     // Handlers of IKXEditor::Execute; the record is checked before they run.
     HRESULT listOpenPanels(tagKXSTR* path, LONG size, void* data);

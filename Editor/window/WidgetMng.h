@@ -249,7 +249,7 @@ public:
     void removeGroupControls(int flags);
 
     // ---- control services ---------------------------------------------------------------------
-    void refreshUnitTypes();
+    void refreshUnitTypes() override;
     void componentPresetChanged(const QString& path, const tagKXCPT_PRESET& preset);
     void updateLibraryNames(const QString& path, const QString& name, bool given);
     void showAreaControls();

@@ -80,3 +80,13 @@ public:
     bool useText = false;
     QString text;
 };
+
+class KXEUnitText : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString meterType MEMBER meterType)
+    Q_PROPERTY(int unitType MEMBER unitType)
+public:
+    using QWidget::QWidget;
+    QString meterType;
+    int unitType = 0;
+};

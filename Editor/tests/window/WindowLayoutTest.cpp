@@ -264,6 +264,26 @@ TEST_F(WindowLayout, LibraryNamesAndTheExtentOfTheForm)
     EXPECT_EQ(extent, QPoint(109, 37)) << "the step button's right and the form's lowest bottom edge";
 }
 
+TEST_F(WindowLayout, UnitTextsTakeTheUnitOfTheirPreference)
+{
+    CWidgetMng* window = openPanel("GroupGainPanel.ui");
+    ASSERT_NE(window->formWidget(), nullptr);
+    // The analog-input meter point of the first series group.
+    const QString key = QStringLiteral("{CE1817F5-C1D5-4D05-97B5-09100332CB42}");
+    auto* unit = new KXEUnitText(window->formWidget());
+    unit->meterType = key;
+    auto* plain = new KXEUnitText(window->formWidget());
+    plain->unitType = 5;
+    tagKXPREFERENCE pref{};
+    stringToGuid(key, pref.kind);
+    pref.value.type = KXPrmType::UInt32;
+    pref.value.value.u32 = 2;
+    DocPath none(QString{});
+    ASSERT_EQ(services->Set(&DocGuid::MeterPreference, none.record(), int(kxPrefRecordSize), &pref), S_OK);
+    EXPECT_EQ(unit->unitType, 2) << "the preference's change reaches the unit text";
+    EXPECT_EQ(plain->unitType, 5) << "an empty meter type keeps its unit";
+}
+
 TEST_F(WindowLayout, TheWidgetCountEstimateReadsTheFormOrFallsBack)
 {
     const QString folder = mng->dataFolder() + "/UI/CCPanel";

@@ -60,8 +60,18 @@ protected:
         writeFile(app + "/Devices/UIType2", R"(<?xml version="1.0"?>
 <Desc><UIDesc><PrmTypes><PrmType id="gain" address="1/1/5/0/0/1" ch="0"/></PrmTypes></UIDesc></Desc>
 )");
-        writeFile(app + "/UI/Gp/2.ui", kGroupForm);
-        writeFile(app + "/UI/Gp/2_1.ui", kGroupForm);
+        for (const char* form : {"2", "2_1", "3", "4"})
+            writeFile(app + "/UI/Gp/" + form + ".ui", kGroupForm);
+        // The fixture model again with other ui types.
+        QFile model(app + "/Devices/TestAmp");
+        ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+        const QByteArray text = model.readAll();
+        for (const char* uiType : {"3", "4"}) {
+            QByteArray other = text;
+            other.replace("model=\"TestAmp\"", "model=\"TestAmp" + QByteArray(uiType) + "\"")
+                .replace("ui_type=\"2\"", "ui_type=\"" + QByteArray(uiType) + "\"");
+            writeFile(app + "/Devices/TestAmp" + uiType, other);
+        }
         startDocument();
         KXAreaInfo area;
         stringToGuid(kDocArea, area.record()->id);
@@ -77,24 +87,25 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
-    HRESULT insertAreaDevice(const QString& id)
+    HRESULT insertAreaDevice(const QString& id, const QString& model = QStringLiteral("TestAmp"))
     {
         KXDevInfo device;
         stringToGuid(id, device.record()->id);
         stringToGuid(kDocArea, device.record()->area);
         device.record()->no = 10;
         device.setLabel(QStringLiteral("Rack"));
-        device.record()->desc = toWideString(QStringLiteral("TestAmp"));
+        device.record()->desc = toWideString(model);
         return insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV));
     }
-    // The group "Gains" of the area with channel 0 of both amplifiers.
-    void insertGroup()
+    // The group "Gains" of the area with channel 0 of both amplifiers (or
+    // of the devices given).
+    void insertGroup(const QStringList& members = {kFormDev1, kFormDev2})
     {
         KXGpInfo group;
         stringToGuid(kGroup, group.record()->id);
         group.setName(QStringLiteral("Gains"));
         ASSERT_EQ(insertInWrite(DocGuid::Group, kDocArea + "/" + kGroup, group.record(), sizeof(tagKXGP)), S_OK);
-        for (const QString& device : {kFormDev1, kFormDev2}) {
+        for (const QString& device : members) {
             tagKXGP_ITEM item{};
             stringToGuid(device, item.dev);
             ASSERT_EQ(insertInWrite(DocGuid::GroupMember, kDocArea + "/" + kGroup + "/" + ampOf(device) + "/0", &item,
@@ -180,6 +191,31 @@ TEST_F(WindowViews, AGroupViewBindsItsTemplateControlsToEveryMemberThroughOneGro
     ASSERT_NE(third->formWidget(), nullptr);
     EXPECT_EQ(control<QWidget>(third, "gainUp")->property("linkID").toInt(), link)
         << "the last release removed the link, so its number is taken anew";
+}
+
+TEST_F(WindowViews, AGroupOfMixedUiTypesTakesTheFormOfType4ElseTheLowest)
+{
+    const QString dev3 = QStringLiteral("{D0000000-0000-4000-8000-000000000003}");
+    const QString dev4 = QStringLiteral("{D0000000-0000-4000-8000-000000000004}");
+    ASSERT_EQ(insertAreaDevice(dev3, "TestAmp3"), S_OK);
+    ASSERT_EQ(insertAreaDevice(dev4, "TestAmp4"), S_OK);
+    struct Case {
+        QStringList members;
+        const char* form;
+    };
+    const Case cases[] = {{{kFormDev1, dev4}, "/UI/Gp/4.ui"}, {{dev3, kFormDev1}, "/UI/Gp/2.ui"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        insertGroup(c.members);
+        CWidgetMng* view = openGroup();
+        ASSERT_NE(view->formWidget(), nullptr);
+        EXPECT_TRUE(view->formFile().endsWith(c.form)) << qPrintable(view->formFile());
+        windows.clear();
+        DocPath group(kDocArea + "/" + kGroup);
+        ASSERT_EQ(list->BeginUpdate(1), S_OK);
+        ASSERT_EQ(list->Remove(&DocGuid::Group, group.record(), nullptr), S_OK);
+        ASSERT_EQ(list->EndUpdate(), S_OK);
+    }
 }
 
 TEST_F(WindowViews, AGroupWithoutMembersOrWithAnUnknownUiTypeGivesNoForm)
