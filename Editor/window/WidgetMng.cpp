@@ -160,13 +160,7 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXA
         if (m_core->getCur(m_path, &cur))
             m_currentScene = wideToString(cur.scn.label);
         freeCurRecord(&cur);
-        KXDevInfo device;
-        if (m_core->getDev(firstPathPart(m_path), device.record())) {
-            m_deviceNumber = device.record()->no;
-            m_deviceLabel = wideToString(device.record()->label);
-            m_deviceKey = guidToString(device.record()->id);
-            m_areaKey = guidToString(device.record()->area);
-        }
+        readDevice(firstPathPart(m_path));
     }
     QString form = model;
     QString folder;

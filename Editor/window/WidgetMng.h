@@ -175,8 +175,12 @@ public:
     void setupTemplateWidget(QWidget* widget, QMap<QString, QString>& map);
     // Gives back the group links the template controls hold.
     void releaseLinkedWidgets();
-    // The members of the group "<deviceKey>/<sub>" by ui type.
-    void rebuildUiTypeMembers(const QString& sub);
+    // The members of the group "<deviceKey>/<sub>" by ui type; false (with
+    // the members read so far) when the group or a member's ui type cannot
+    // be read.
+    bool rebuildUiTypeMembers(const QString& sub);
+    // The first address-map key from the map's size on that is not in use.
+    [[nodiscard]] static int nextFreeKey(const QMap<QString, QString>& map);
 
     // ---- parameter records ---------------------------------------------------------------------
     // Fills the record head (bytes 0-15 of a zeroed record) of the address
@@ -392,6 +396,8 @@ private:
     // The key of the window's stored geometry: by kind, from the form file,
     // the labels and the path.
     void computeWindowKey();
+    // The number, label, key and area of the device record.
+    void readDevice(const QString& device);
     void closeSequence();
     // The window's own show, hide, move, resize and close; true when the
     // event is taken.

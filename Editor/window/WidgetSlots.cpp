@@ -65,10 +65,7 @@ void CWidgetMng::assignParameter(QString cptAddress, QString prmKey)
 {
     int key = findAddressIndex(cptAddress, m_addressMap);
     if (key < 0) {
-        // The next free number: a key already in use keeps its binding.
-        key = int(m_addressMap.size());
-        while (m_addressMap.contains(QString::number(key)))
-            ++key;
+        key = nextFreeKey(m_addressMap);
         m_addressMap.insert(QString::number(key), cptAddress);
     }
     const QString address = QStringLiteral("_%1_%2_").arg(key).arg(prmKey).replace(QLatin1Char('/'), QLatin1Char('_'));

@@ -17,8 +17,6 @@
 #include <QFileInfo>
 #include <QScrollBar>
 
-#include <algorithm>
-
 namespace {
 
 // The link record a template control's group link starts from: kind 1, and
@@ -61,25 +59,12 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXG
     resetState();
     if (!m_core)
         return;
-    QStringList members;
-    if (!m_core->collectGpMembers(path, members) || members.isEmpty())
-        return;
     m_deviceKey = firstPathPart(path);
     m_areaKey = m_deviceKey;
-    QStringList uiTypes;
-    for (const QString& member : std::as_const(members)) {
-        KXAmpInfo amp;
-        if (!m_core->getAmp(removeLastPathPart(member), amp.record()))
-            return;
-        const int uiType = readUiType(wideToString(amp.record()->desc));
-        if (uiType < 0)
-            return;
-        const QString key = QString::number(uiType);
-        m_uiTypeMembers[key].append(member);
-        if (!uiTypes.contains(key))
-            uiTypes.append(key);
-    }
-    std::sort(uiTypes.begin(), uiTypes.end());
+    if (!rebuildUiTypeMembers(removeFirstPathPart(path)) || m_uiTypeMembers.isEmpty())
+        return;
+    // The map's keys are the ui types in text order.
+    const QStringList uiTypes = m_uiTypeMembers.keys();
     const QString chosen = uiTypes.last().toInt() == 4 ? uiTypes.last() : uiTypes.first();
     const QString form = kind == EDITOR_GP_CH ? chosen + QStringLiteral("_1.ui") : chosen + QStringLiteral(".ui");
     m_groupId = lastPathPart(path);
@@ -106,13 +91,7 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXC
     resetState();
     if (!m_core)
         return;
-    KXDevInfo device;
-    if (m_core->getDev(firstPathPart(path), device.record())) {
-        m_deviceNumber = device.record()->no;
-        m_deviceLabel = wideToString(device.record()->label);
-        m_deviceKey = guidToString(device.record()->id);
-        m_areaKey = guidToString(device.record()->area);
-    }
+    readDevice(firstPathPart(path));
     m_componentLabel = wideToString(component.label);
     m_name = m_componentLabel;
     QString form = wideToString(component.name);
@@ -195,9 +174,7 @@ void CWidgetMng::setupTemplateWidget(QWidget* widget, QMap<QString, QString>& ma
                 const QString cptPath = appendPath(amp, component);
                 int x = findAddressIndex(cptPath, map);
                 if (x < 0) {
-                    x = int(map.size());
-                    while (map.contains(QString::number(x)))
-                        ++x;
+                    x = nextFreeKey(map);
                     map.insert(QString::number(x), cptPath);
                 }
                 const QString memberAddress = QStringLiteral("_%1_%2_").arg(x).arg(tail);
@@ -253,21 +230,42 @@ void CWidgetMng::releaseLinkedWidgets()
     }
 }
 
-void CWidgetMng::rebuildUiTypeMembers(const QString& sub)
+bool CWidgetMng::rebuildUiTypeMembers(const QString& sub)
 {
     m_uiTypeMembers.clear();
     QStringList members;
     if (!m_core || !m_core->collectGpMembers(appendPath(m_deviceKey, sub), members))
-        return;
+        return false;
     for (const QString& member : std::as_const(members)) {
         KXAmpInfo amp;
         if (!m_core->getAmp(removeLastPathPart(member), amp.record()))
-            return;
+            return false;
         const int uiType = readUiType(wideToString(amp.record()->desc));
         if (uiType < 0)
-            return;
+            return false;
         m_uiTypeMembers[QString::number(uiType)].append(member);
     }
+    return true;
+}
+
+int CWidgetMng::nextFreeKey(const QMap<QString, QString>& map)
+{
+    // A key already in use keeps its binding.
+    int key = int(map.size());
+    while (map.contains(QString::number(key)))
+        ++key;
+    return key;
+}
+
+void CWidgetMng::readDevice(const QString& device)
+{
+    KXDevInfo record;
+    if (!m_core || !m_core->getDev(device, record.record()))
+        return;
+    m_deviceNumber = record.record()->no;
+    m_deviceLabel = wideToString(record.record()->label);
+    m_deviceKey = guidToString(record.record()->id);
+    m_areaKey = guidToString(record.record()->area);
 }
 
 // ---- geometry ---------------------------------------------------------------------------------------

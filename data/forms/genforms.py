@@ -23,6 +23,8 @@ from xml.sax.saxutils import escape, quoteattr
 # The build runs this from the source tree, which it must not write into.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'Database'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'devices'))
+import gendevices  # noqa: E402  (the catalogue as the descriptions use it)
 import gentables  # noqa: E402  (the catalogue's one parser)
 
 TEXT_TYPE = 0x301
@@ -102,34 +104,35 @@ def shown_elements(db, component_index):
         per_channel, channels = gentables.parse_instances(element.instances_text, count, element.where)[component_index]
         for p_number, p in enumerate(element.params, 1):
             if not p.name.startswith('_') and p.type != TEXT_TYPE and not p.array:
-                result.append((e_number, p_number, p.name, element.name, min(per_channel * channels, MAX_INSTANCES)))
+                # An instance is (channel, index within the channel): the
+                # address's third and fourth numbers.
+                instances = [(x, y) for x in range(channels) for y in range(per_channel)][:MAX_INSTANCES]
+                result.append((e_number, p_number, p.name, element.name, instances))
                 break
     return result
 
 
 def add_faders(form, key, elements, only=None):
+    """One fader per instance; with `only`, of elements that have more than
+    one channel only the instances of that channel."""
     for e_number, p_number, p_name, e_name, instances in elements:
-        for x in range(instances):
-            if only is not None and instances > 1 and x != only:
+        channels = len({x for x, _ in instances})
+        for x, y in instances:
+            if only is not None and channels > 1 and x != only:
                 continue
-            form.add('KXEFader', f'c{key}_e{e_number}_x{x}', FADER_W, FADER_H,
-                     [('showScale', 'bool', 'false'), ('namedAddress', 'string', f'_{key}_{e_number}_{x}_0_{p_number}_'),
-                      ('toolTip', 'string', f'{e_name} {p_name} {x + 1}')])
+            form.add('KXEFader', f'c{key}_e{e_number}_x{x}_y{y}', FADER_W, FADER_H,
+                     [('showScale', 'bool', 'false'),
+                      ('namedAddress', 'string', f'_{key}_{e_number}_{x}_{y}_{p_number}_'),
+                      ('toolTip', 'string', f'{e_name} {p_name} {x + 1}.{y + 1}')])
 
 
-class Catalogue:
-    def __init__(self, folder):
-        self.folder = folder
-        self.databases = {}
-
-    def component(self, db_name, cpt_name):
-        if db_name not in self.databases:
-            self.databases[db_name] = gentables.parse(os.path.join(self.folder, db_name + '.txt'))
-        db = self.databases[db_name]
-        for index, c in enumerate(db.components):
-            if c.display == cpt_name:
-                return db, index
-        raise SystemExit(f'genforms: "{db_name}" has no component "{cpt_name}"')
+def component(catalogue, db_name, cpt_name):
+    """The database and the index of the component in its table order."""
+    db = catalogue.database(db_name, 'genforms')
+    for index, c in enumerate(db.components):
+        if c.display == cpt_name:
+            return db, index
+    raise SystemExit(f'genforms: "{db_name}" has no component "{cpt_name}"')
 
 
 def models(devices):
@@ -174,7 +177,7 @@ def group_form(name, names):
 
 
 def generate(devices, catalogue_folder, templates, out):
-    catalogue = Catalogue(catalogue_folder)
+    catalogue = gendevices.Catalogue(catalogue_folder)
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
@@ -193,7 +196,7 @@ def generate(devices, catalogue_folder, templates, out):
         for mem in root.iter('Mem'):
             for cpt in mem.iter('Cpt'):
                 db_name, cpt_name = cpt.get('db'), cpt.get('cpt')
-                db, index = catalogue.component(db_name, cpt_name)
+                db, index = component(catalogue, db_name, cpt_name)
                 elements = shown_elements(db, index)
                 relative = f'{mem.get("id")}/{cpt.get("uid")}'
                 # The component's own form, in the folder of its database.
@@ -237,7 +240,10 @@ def generate(devices, catalogue_folder, templates, out):
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
-    generate(*sys.argv[1:])
+    try:
+        generate(*sys.argv[1:])
+    except (gendevices.SourceError, gentables.CatalogueError, ET.ParseError) as e:
+        sys.exit(f'genforms: {e}')
 
 
 if __name__ == '__main__':

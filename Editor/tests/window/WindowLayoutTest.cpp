@@ -20,17 +20,9 @@ protected:
     void SetUp() override
     {
         DocServerFixture::SetUp();
-        prepare();
-        startDocument();
-        for (const QString& device : {kFormDev1, kFormDev2})
-            ASSERT_EQ(insertDevice(device), S_OK);
-    }
-    static void writeFile(const QString& path, const QByteArray& text)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
+        startWithFormDevices();
+        if (HasFatalFailure())
+            return;
     }
     static QByteArray form(int width, int height, const QByteArray& extra = {})
     {

@@ -15,10 +15,9 @@ protected:
     void SetUp() override
     {
         DocServerFixture::SetUp();
-        prepare();
-        startDocument();
-        for (const QString& device : {kFormDev1, kFormDev2})
-            ASSERT_EQ(insertDevice(device), S_OK);
+        startWithFormDevices();
+        if (HasFatalFailure())
+            return;
         panel = openPanel("GroupGainPanel.ui");
         ASSERT_NE(panel->window(), nullptr);
         // Key 2 names block 7 of the first amplifier's memory 1.
@@ -114,13 +113,7 @@ TEST_F(WindowMeters, PreferencesAndAnOfflineDeviceShowNoValue)
     panel->meterTick();
     EXPECT_EQ(meters[0]->meters.last(), -18);
     // The device goes offline: no value at once, without a step.
-    DWORD state = 1;
-    DocPath path(ampOf(kFormDev1));
-    KXRecordArea area{};
-    std::memcpy(area.bytes, &state, sizeof state);
-    ASSERT_EQ(list->BeginUpdate(1), S_OK);
-    ASSERT_EQ(list->Set(&DocGuid::DeviceStatus, path.record(), area.bytes), S_OK);
-    ASSERT_EQ(list->EndUpdate(), S_OK);
+    setAmpState(kFormDev1, 1);
     EXPECT_EQ(meters[0]->meters.last(), kNoMeterValue);
     EXPECT_EQ(meters[1]->meters.last(), kNoMeterValue);
     EXPECT_EQ(panel->meterTable().value("_2_-1_-1_-1_5_").fresh, 1);

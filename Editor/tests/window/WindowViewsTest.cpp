@@ -80,13 +80,6 @@ protected:
         for (const QString& device : {kFormDev1, kFormDev2})
             ASSERT_EQ(insertAreaDevice(device), S_OK);
     }
-    static void writeFile(const QString& path, const QByteArray& text)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
     HRESULT insertAreaDevice(const QString& id, const QString& model = QStringLiteral("TestAmp"))
     {
         KXDevInfo device;
@@ -336,13 +329,7 @@ TEST_F(WindowViews, TheOnlineStateFollowsTheAmplifiersOfTheWindow)
     EXPECT_EQ(states.last().at(0).toStringList(), (QStringList{"0/0", "1/0"})) << "both amplifiers, offline";
 
     // A state the document reports reaches the window through the manager.
-    DWORD state = 3;
-    DocPath path(ampOf(kFormDev2));
-    KXRecordArea area{};
-    std::memcpy(area.bytes, &state, sizeof state);
-    ASSERT_EQ(list->BeginUpdate(1), S_OK);
-    ASSERT_EQ(list->Set(&DocGuid::DeviceStatus, path.record(), area.bytes), S_OK);
-    ASSERT_EQ(list->EndUpdate(), S_OK);
+    setAmpState(kFormDev2, 3);
     ASSERT_GE(online.size(), 2);
     DWORD read = 0;
     EXPECT_TRUE(mng->getDevState(ampOf(kFormDev2), &read));
