@@ -62,7 +62,7 @@ HRESULT EditorPersistStream::Save(IStream* pStm, BOOL)
     if (wasEditing)
         mng->setEditMode(false);
     mng->linkManager()->storeDialogGeometry();
-    const QByteArray section = buildEditorSection(mng->linkDialogGeometry());
+    const QByteArray section = buildEditorSection(mng->linkDialogGeometry(), mng->windows());
     ULONG written = 0;
     HRESULT hr = pStm->Write(section.constData(), ULONG(section.size()), &written);
     if (SUCCEEDED(hr) && written != ULONG(section.size()))

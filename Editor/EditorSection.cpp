@@ -1,5 +1,6 @@
 #include "EditorSection.h"
 
+#include "EditorWindow.h"
 #include "SafeXml.h"
 
 #include <QDomDocument>
@@ -36,12 +37,19 @@ tagOPEN_EDITOR_INFO readEditor(const QDomElement& cpt)
 
 } // namespace
 
-QByteArray buildEditorSection(const QString& linkDialogGeometry)
+QByteArray buildEditorSection(const QString& linkDialogGeometry, const QList<EditorWindow*>& windows)
 {
     QDomDocument doc(QDomImplementation().createDocumentType(QStringLiteral("KXEditor"), QString(), QString()));
     QDomElement root = doc.createElement(QStringLiteral("EditorData"));
     doc.appendChild(root);
     appendTextElement(doc, root, QStringLiteral("Version"), QLatin1String(sectionVersion));
+    for (const EditorWindow* window : windows) {
+        if (!window || !window->isWindowVisible())
+            continue;
+        QDomElement cpt = doc.createElement(QStringLiteral("Cpt"));
+        root.appendChild(cpt);
+        window->saveLayout(doc, cpt);
+    }
     appendTextElement(doc, root, QStringLiteral("PrmLinkDlg"), linkDialogGeometry);
     // The document type exists only while the section is built: readers of
     // the project file expect the section to start with its root.

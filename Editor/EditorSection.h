@@ -29,9 +29,12 @@ struct EditorSectionData {
     QString linkDialog;
 };
 
-// The section text of a save: the version, then the link dialog's geometry
-// (empty when there is none).
-QByteArray buildEditorSection(const QString& linkDialogGeometry);
+class EditorWindow;
+
+// The section text of a save: the version, one "Cpt" layout record per
+// visible window of `windows` in their order, then the link dialog's
+// geometry (empty when there is none).
+QByteArray buildEditorSection(const QString& linkDialogGeometry, const QList<EditorWindow*>& windows = {});
 // Reads exactly `bytes`; text that is no XML, or elements it does not know,
 // give nothing.
 EditorSectionData parseEditorSection(const QByteArray& bytes);

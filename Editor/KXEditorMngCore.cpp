@@ -22,6 +22,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,6 +42,9 @@ const std::vector<NotifyRule>& notifyRules()
     static const std::vector<NotifyRule> rules = {
         // The size names one record; the data is the list that holds them.
         {DocGuid::ParametersChanged, &CKXEditorMngCore::forwardParameters, int(kxPrmRecordSize)},
+        {DocGuid::Meters, &CKXEditorMngCore::forwardMeters, int(sizeof(MeterItem))},
+        {DocGuid::DeviceStatus, &CKXEditorMngCore::forwardDeviceState, int(kxDwordRecordSize)},
+        {DocGuid::MeterPreference, &CKXEditorMngCore::takeMeterPreference, int(kxPrefRecordSize)},
     };
     return rules;
 }
@@ -245,6 +249,70 @@ HRESULT CKXEditorMngCore::forwardParameters(const QString& path, int, const void
         }
     }
     return S_OK;
+}
+
+HRESULT CKXEditorMngCore::forwardMeters(const QString& path, int, const void* data)
+{
+    const auto* list = static_cast<const KXRecordList<MeterItem>*>(data);
+    if (list->count > 0 && !list->items)
+        return E_POINTER;
+    const QList<EditorWindow*> windows = m_windows;
+    for (EditorWindow* window : windows) {
+        if (m_windows.contains(window))
+            window->receiveMeterData(path, list->items, list->count);
+    }
+    return S_OK;
+}
+
+HRESULT CKXEditorMngCore::forwardDeviceState(const QString& path, int, const void* data)
+{
+    DWORD state = 0;
+    std::memcpy(&state, data, sizeof state);
+    // Only an amplifier's state concerns the windows.
+    if (pathPartCount(path) < 2)
+        return S_OK;
+    const QList<EditorWindow*> windows = m_windows;
+    for (EditorWindow* window : windows) {
+        if (m_windows.contains(window))
+            window->deviceStateChanged(pathHead(2, path), state);
+    }
+    return S_OK;
+}
+
+HRESULT CKXEditorMngCore::takeMeterPreference(const QString&, int, const void* data)
+{
+    const auto* pref = static_cast<const tagKXPREFERENCE*>(data);
+    const bool display = pref->kind == EditorGuid::MeterFlag;
+    const DWORD value = pref->value.value.u32;
+    m_prefValues.insert(guidToString(pref->kind), value);
+    if (display)
+        m_meterFlag = value != 0 ? 1 : 0;
+    else if (pref->kind == EditorGuid::PeakHold)
+        m_peakHold = value != 0 ? 1 : 0;
+    const QList<EditorWindow*> windows = m_windows;
+    for (EditorWindow* window : windows) {
+        if (!m_windows.contains(window))
+            continue;
+        window->resetMeters();
+        if (display)
+            window->applyMeterPreference();
+        window->refreshUnitTypes();
+    }
+    return S_OK;
+}
+
+bool CKXEditorMngCore::storedGeometry(const QString& key, WindowGeometry& geometry) const
+{
+    const auto it = m_geometries.constFind(key);
+    if (it == m_geometries.constEnd())
+        return false;
+    geometry = it.value();
+    return true;
+}
+
+void CKXEditorMngCore::storeGeometry(const QString& key, const WindowGeometry& geometry)
+{
+    m_geometries.insert(key, geometry);
 }
 
 void CKXEditorMngCore::addWindow(EditorWindow* window)

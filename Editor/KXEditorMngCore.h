@@ -24,6 +24,7 @@
 // GUI thread only; nothing is locked.
 
 #include "EditorSection.h"
+#include "EditorWindow.h"
 #include "KXData.h"
 #include "KXRecords.h"
 #include "KXSignalTypes.h"
@@ -59,6 +60,14 @@ public:
     // The document's parameter change, handed to every window: a list of
     // records under one memory path.
     HRESULT forwardParameters(const QString& path, int size, const void* data);
+    // A meter report (a list of 6-byte items under the block's path) and an
+    // amplifier's new state, handed to every window.
+    HRESULT forwardMeters(const QString& path, int size, const void* data);
+    HRESULT forwardDeviceState(const QString& path, int size, const void* data);
+    // A changed meter preference: the manager's flags and preference values
+    // follow it, and every window resets its meters (and, for the display
+    // switch, shows or hides them) and reads its controls' units again.
+    HRESULT takeMeterPreference(const QString& path, int size, const void* data);
     // Handlers of IKXEditor::Execute; the record is checked before they run.
     HRESULT listOpenPanels(tagKXSTR* path, LONG size, void* data);
     HRESULT loadLibraryPreset(tagKXSTR* path, LONG size, void* data);
@@ -202,6 +211,12 @@ public:
     bool forwardAccelKey(const QKeyEvent& event);
     [[nodiscard]] bool hasFullScreenEditor() const;
     static bool copyFile(const QString& source, const QString& target);
+
+    // ---- window layouts -------------------------------------------------------------------------
+    // The geometry last stored under a window key; false, with the record
+    // left as it was, when there is none.
+    bool storedGeometry(const QString& key, WindowGeometry& geometry) const;
+    void storeGeometry(const QString& key, const WindowGeometry& geometry);
 
     // ---- editor windows -------------------------------------------------------------------------
     // The open windows, in the order they were added; the manager does not
@@ -386,6 +401,7 @@ private:
     QMap<QString, int> m_meterCounts;
     // "<path>/<n>" -> "<document index>/<users>".
     QMap<QString, QString> m_gpLinkUses;
+    QMap<QString, WindowGeometry> m_geometries;
     int m_meterFlag = 0;
     int m_peakHold = 0;
     // The installation's root, added to the toolkit's library paths so that

@@ -117,6 +117,9 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXC
     if (m_core)
         m_core->addWindow(this);
     loadForm(file);
+    // A template made for an item that offers no mute or standby of all
+    // channels loses those controls.
+    removeGroupControls(pathPartCount(path) > 3 ? pathPart(path, 2).toInt() : -1);
     // The panel the logged-on user has as his own opens full screen.
     if (m_core && m_window) {
         tagKXCUR cur{};
@@ -157,13 +160,7 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXA
         if (m_core->getCur(m_path, &cur))
             m_currentScene = wideToString(cur.scn.label);
         freeCurRecord(&cur);
-        KXDevInfo device;
-        if (m_core->getDev(firstPathPart(m_path), device.record())) {
-            m_deviceNumber = device.record()->no;
-            m_deviceLabel = wideToString(device.record()->label);
-            m_deviceKey = guidToString(device.record()->id);
-            m_areaKey = guidToString(device.record()->area);
-        }
+        readDevice(firstPathPart(m_path));
     }
     QString form = model;
     QString folder;
@@ -201,7 +198,16 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXA
 
 CWidgetMng::~CWidgetMng()
 {
+    // The form's controls report their own destruction through the filter.
+    m_destroying = true;
+    if (!m_closing) {
+        releaseLinkedWidgets();
+        setMeterRequest(false);
+    }
     m_closing = true;
+    clearOrderIndicators();
+    if (m_meterTimer != -1)
+        killTimer(m_meterTimer);
     if (m_core)
         m_core->removeWindow(this);
     if (m_fullScreenFrame && m_window) {
@@ -259,8 +265,13 @@ bool CWidgetMng::loadForm(const QString& file)
 {
     m_formFile = file;
     QWidget* form = CWidgetFactory::loadFile(this, file, this, nullptr, nullptr);
-    if (!form)
+    if (!form) {
+        // As a failed open leaves the user with the windows he had, no
+        // half-shown set of windows is left either.
+        if (m_core)
+            m_core->closeEditors();
         return false;
+    }
     m_formWidget = form;
     setupWidget(form);
     if (m_core)
@@ -288,12 +299,17 @@ bool CWidgetMng::loadForm(const QString& file)
     m_window->setMaximumSize(form->size());
     m_window->resize(form->size());
 
+    computeWindowKey();
     WindowGeometry stored;
-    const QRect current = m_window->geometry();
-    stored.left = current.left();
-    stored.top = current.top();
-    stored.right = current.right();
-    stored.bottom = current.bottom();
+    if (!m_core || !m_core->storedGeometry(m_windowKey, stored)) {
+        const QRect current = m_window->geometry();
+        stored.left = current.left();
+        stored.top = current.top();
+        stored.right = current.right();
+        stored.bottom = current.bottom();
+        stored.scrollX = 0;
+        stored.scrollY = 0;
+    }
     applyGeometry(stored);
     updateCaption();
     m_window->installEventFilter(this);
@@ -310,8 +326,10 @@ void CWidgetMng::setupWidget(QWidget* widget)
     connectWidgetSignals(widget);
 }
 
-bool CWidgetMng::prepareWidget(QWidget* widget, QMap<QString, QString>&)
+bool CWidgetMng::prepareWidget(QWidget* widget, QMap<QString, QString>& map)
 {
+    if (m_editorType == EDITOR_GP_DETAIL || m_editorType == EDITOR_GP_CH || m_editorType == EDITOR_CCPANEL)
+        setupTemplateWidget(widget, map);
     setupWidgetProperties(widget);
     const QString address = namedAddressOf(widget);
     return address.isEmpty() ? true : connectValueSignals(address, widget);
@@ -478,7 +496,7 @@ void CWidgetMng::updateCaption()
     if (m_window)
         m_window->setWindowTitle(caption());
     if (m_editorType == EDITOR_GP_DETAIL || m_editorType == EDITOR_GP_CH)
-        emit setGroupName(QStringList());
+        emit setGroupName(m_groupNames);
 }
 
 void CWidgetMng::windowGeometry(WindowGeometry* geometry) const
@@ -538,6 +556,10 @@ void CWidgetMng::setFullScreen(bool on)
 
 bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_destroying)
+        return false;
+    if (m_window && watched == m_window.data() && windowEvent(event))
+        return true;
     // Escape leaves full screen before any control sees it.
     if (event->type() == QEvent::KeyPress && isFullScreen()
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -601,9 +623,7 @@ void CWidgetMng::closeWindow()
 {
     if (!m_window)
         return;
-    m_closing = true;
-    m_window->hide();
-    emit closed(this);
+    closeSequence();
 }
 
 // ---- FormHost -----------------------------------------------------------------------------------------

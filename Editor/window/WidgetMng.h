@@ -18,6 +18,20 @@
 // templateTableText are the address map read from and written into a form's
 // comment (readAddressComment).
 //
+// Post-processing of a load: restoreFormSize and applyTabStops are the form
+// host's applyFormSize and applyFormTabStops (FormHost's defaults serve).
+//
+// Keys: the manager's scene, component-list and link services get the item's
+// area identifier (areaKey); batches, solo and the online state use
+// deviceKey. A channel view's layout record carries its channel number after
+// the path ("CptInfo"), as the view was opened.
+//
+// Meters: the manager hands every window each meter report; the window keeps
+// the values of its own meter addresses and a 50 ms tick (meterTick) pushes
+// the changed ones to the controls. The meter lock guards only the table:
+// control properties are set after it is released, since a setter that runs
+// the event loop could take it again.
+//
 // Roles: the controls take the document's role value (0, 1, 2, 4 or 8)
 // unchanged as their current role id; the window judges a parameter's access
 // mode by the same rule (prmAccessMode), where any other value is view only.
@@ -36,6 +50,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -43,20 +58,30 @@
 #include <QStringList>
 #include <QWidget>
 
-class CKXEditorMngCore;
 #include <QScrollArea>
+
+class CKXEditorMngCore;
+class OrderIndicator;
 struct tagKXSOLO_ITEM;
 
-// The 24-byte window layout: the inclusive window rectangle, then the scroll
-// position. (0, 0, -1, -1, 0, 0) is empty.
-struct WindowGeometry {
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-    int scrollX = 0;
-    int scrollY = 0;
+// Custom events of an editor window.
+namespace WindowEvent {
+constexpr QEvent::Type Reload = QEvent::Type(1009);
+constexpr QEvent::Type ContentsPos = QEvent::Type(1016);
+constexpr QEvent::Type RequestMeter = QEvent::Type(1075);
+constexpr QEvent::Type HideAndClose = QEvent::Type(1076);
+} // namespace WindowEvent
+
+// One meter address's state: fresh until its first report, changed until the
+// next tick; the value holds the meter in bits 0-15, the peak in 16-31.
+struct MeterState {
+    int fresh = 1;
+    int changed = 0;
+    int value = 0;
 };
+
+// What a meter control shows for no value.
+constexpr int kNoMeterValue = int(0x80000000);
 
 // Flag words of the parameter records the window writes or reads.
 namespace ParameterFlag {
@@ -81,6 +106,13 @@ public:
     // a component ("/<memory>/<component>", kind 0) or a channel number
     // (kind 1) behind it.
     CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXAMP& amp, EDITOR_TYPE kind);
+    // A group view (kinds 2 and 3) on "<area>/<group>[/<group>...]": the form
+    // of its members' ui type; no form when the group has no members or a
+    // member's ui type cannot be read.
+    CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXGP& group, EDITOR_TYPE kind);
+    // A component editor (kind 4) on "<device>/<amplifier>/<memory>/
+    // <component>", optionally with an element name as fifth part.
+    CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXCPT& component, EDITOR_TYPE kind);
     ~CWidgetMng() override;
 
     // ---- identity -------------------------------------------------------------------------------
@@ -95,6 +127,14 @@ public:
     [[nodiscard]] QScrollArea* window() const { return m_window; }
     [[nodiscard]] bool isEditorFor(const QString& path, int kind) const;
     [[nodiscard]] const QMap<QString, QString>& addressMap() const { return m_addressMap; }
+    [[nodiscard]] const QString& name() const { return m_name; }
+    [[nodiscard]] const QString& subPath() const { return m_subPath; }
+    [[nodiscard]] const QString& currentScene() const { return m_currentScene; }
+    [[nodiscard]] const QString& windowKey() const { return m_windowKey; }
+    [[nodiscard]] const QStringList& groupNames() const { return m_groupNames; }
+    // Group views: the member paths of each ui type (decimal text).
+    [[nodiscard]] const QMap<QString, QStringList>& uiTypeMembers() const { return m_uiTypeMembers; }
+    [[nodiscard]] int linkedWidgetCount() const { return int(m_linkedWidgets.size()); }
 
     // The shipped forms (D) and the project's own (P); see the header.
     [[nodiscard]] static QString shippedFormFolder();
@@ -123,9 +163,24 @@ public:
     // <component>"): the "link" attribute of its entry in the description of
     // the amplifier's model; 0 when there is none.
     [[nodiscard]] int componentLinkFlags(const QString& cptPath) const;
+    // An element name without its trailing section after the last two
+    // consecutive blanks ("Gate  A" gives "Gate").
+    [[nodiscard]] static QString elementFormName(const QString& element);
     [[nodiscard]] static int findAddressIndex(const QString& path, const QMap<QString, QString>& map);
     void refreshAllWidgets();
     void refreshScenes();
+    // Binds a template control of a group view or panel to the same
+    // parameter of every member amplifier, through the group link of its
+    // widget index when it drives one; new component keys go into `map`.
+    void setupTemplateWidget(QWidget* widget, QMap<QString, QString>& map);
+    // Gives back the group links the template controls hold.
+    void releaseLinkedWidgets();
+    // The members of the group "<deviceKey>/<sub>" by ui type; false (with
+    // the members read so far) when the group or a member's ui type cannot
+    // be read.
+    bool rebuildUiTypeMembers(const QString& sub);
+    // The first address-map key from the map's size on that is not in use.
+    [[nodiscard]] static int nextFreeKey(const QMap<QString, QString>& map);
 
     // ---- parameter records ---------------------------------------------------------------------
     // Fills the record head (bytes 0-15 of a zeroed record) of the address
@@ -151,12 +206,68 @@ public:
     void updateSoloRecord(const QString& path, const tagKXSOLO& record);
     void applySoloState();
 
+    // ---- names, scenes and online state ---------------------------------------------------------
+    // Pass 0 the scene-name controls, pass 1 the amplifier-name controls;
+    // the refresh that ends a load runs both.
+    void fillNameWidgets(int pass);
+    void refreshSceneWidgets();
+    // `states` holds "<device>/<amplifier>/<state>" texts; with `fetch` the
+    // window asks the manager for those of its own item.
+    void updateOnlineState(QStringList states, bool fetch);
+    void deviceStateChanged(const QString& path, DWORD state) override;
+    void emitAmpName(const QString& ampPath, const tagKXAMP& amp);
+    void refreshDeviceLabel(const QString& devicePath, const tagKXDEV& device);
+    void refreshAmpLabel(const QString& ampPath, const tagKXAMP& amp);
+    void refreshGroupLabel(const QString& groupPath, const tagKXGP& group);
+
+    // ---- scene reports --------------------------------------------------------------------------
+    void sceneRecalled(const QString& path, const tagKXSCN& scene);
+    void sceneRecalledAndRefresh(const QString& path, const tagKXSCN& scene);
+    void sceneLinkRecalled(const QString& path);
+    void currentSceneNumber(const QString& path, int number);
+
+    // ---- meters ---------------------------------------------------------------------------------
+    void setMeterRequest(bool on);
+    void requestMeterBlock(int key, bool on);
+    void receiveMeterData(const QString& path, const MeterItem* items, ULONG count) override;
+    // The 50 ms step: pushes the changed values to their controls.
+    void meterTick();
+    void resetMeters() override;
+    void applyMeterPreference() override;
+    [[nodiscard]] bool isMeterTimerRunning() const { return m_meterTimer != -1; }
+    [[nodiscard]] QMap<QString, MeterState> meterTable() const;
+
+    // ---- form post-processing, tab order and layout ------------------------------------------
+    void setTabOrderMode(int on);
+    [[nodiscard]] int tabOrderMode() const { return m_tabOrderMode; }
+    void showOrderIndicators();
+    void clearOrderIndicators();
+    void renumberOrderIndicators();
+    // A left click on a control while the tab order mode is on.
+    void tabOrderClick(QWidget* widget);
+    [[nodiscard]] QList<OrderIndicator*> orderIndicators() const;
+    [[nodiscard]] QList<QWidget*> tabOrder() const;
+    void saveLayout(QDomDocument& document, QDomElement& element) const override;
+    [[nodiscard]] QString layoutRectText() const;
+    void childrenExtent(QPoint* extent) const;
+    void removeGroupControls(int flags);
+
+    // ---- control services ---------------------------------------------------------------------
+    void refreshUnitTypes() override;
+    void componentPresetChanged(const QString& path, const tagKXCPT_PRESET& preset);
+    void updateLibraryNames(const QString& path, const QString& name, bool given);
+    void showAreaControls();
+
     // ---- window --------------------------------------------------------------------------------
     void updateCaption();
     [[nodiscard]] QString caption() const override;
     void windowGeometry(WindowGeometry* geometry) const;
     void applyGeometry(const WindowGeometry& geometry);
     void closeWindow() override;
+    // Shows the window at its stored geometry when it was hidden.
+    void showWindow(bool activate);
+    void hideWindow();
+    void saveGeometry();
     // Full screen puts the window into a frame of its own; Escape leaves it.
     void setFullScreen(bool on);
     [[nodiscard]] bool isFullScreen() const override { return m_fullScreenFrame != nullptr; }
@@ -238,6 +349,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 signals:
     void showSizeHandle(bool on);
@@ -280,6 +393,17 @@ private:
     // four parts.
     bool resolveAddress(const QString& address, ResolvedAddress* resolved) const;
     void resetState();
+    // The key of the window's stored geometry: by kind, from the form file,
+    // the labels and the path.
+    void computeWindowKey();
+    // The number, label, key and area of the device record.
+    void readDevice(const QString& device);
+    void closeSequence();
+    // The window's own show, hide, move, resize and close; true when the
+    // event is taken.
+    bool windowEvent(QEvent* event);
+    void postContentsPos(int x, int y);
+    [[nodiscard]] bool isItemOnline(const QStringList& states) const;
     void changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
                       int mouseStatus);
     void changeBatch(const QString& addresses, const KXPRM_VAL& value);
@@ -299,6 +423,18 @@ private:
     QString m_deviceKey;
     QString m_areaKey;
     QString m_groupId;
+    QString m_windowKey;
+    QStringList m_groupNames;
+    QMap<QString, QStringList> m_uiTypeMembers;
+    QList<QPointer<QWidget>> m_linkedWidgets;
+    QMap<QString, MeterState> m_meterMap;
+    int m_meterTimer = -1;
+    int m_meterRequested = 0;
+    mutable QMutex m_meterLock;
+    int m_tabOrderMode = 0;
+    QList<QPointer<OrderIndicator>> m_orderIndicators;
+    QList<QPointer<QWidget>> m_tabOrderClicks;
+    QList<QPointer<QWidget>> m_tabOrder;
     int m_channel = 0;
     QString m_subPath;
     bool m_componentForm = false;
@@ -311,6 +447,7 @@ private:
     int m_ampNumber = 0;
     int m_loading = 1;
     bool m_closing = false;
+    bool m_destroying = false;
     QMap<QString, QString> m_addressMap;
     QList<QPointer<QWidget>> m_parameterTypeWidgets;
     QPointer<QScrollArea> m_window;

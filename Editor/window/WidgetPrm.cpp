@@ -562,7 +562,8 @@ void CWidgetMng::reloadParameters(const QString& device)
         }
     }
     emit updateParam(1);
-    refreshScenes();
+    updateLibraryNames(QString(), QString(), false);
+    refreshSceneWidgets();
     if (m_editorType == EDITOR_CCPANEL && !(m_core && m_core->editMode()))
         emit updateGraph();
 }
@@ -570,6 +571,8 @@ void CWidgetMng::reloadParameters(const QString& device)
 void CWidgetMng::refreshAllWidgets()
 {
     clearSelection();
+    if (m_tabOrderMode)
+        setTabOrderMode(0);
     const bool editMode = m_core && m_core->editMode();
     if (m_editorType == EDITOR_CCPANEL && m_formWidget && m_window) {
         const QSize limit = editMode ? QSize(2500, 2500) : m_formWidget->size();
@@ -615,9 +618,22 @@ void CWidgetMng::refreshAllWidgets()
     }
     emit updateParam(1);
     refreshForm();
+    resetMeters();
     refreshScenes();
+    if (!editMode) {
+        refreshUnitTypes();
+        updateLibraryNames(QString(), QString(), false);
+        updateOnlineState({}, true);
+    }
     emit setSoloStatus(m_soloInfo.state != 0, KXSOLO_TYPE(m_soloInfo.mode));
+    if (m_editorType == EDITOR_CCPANEL)
+        refreshSceneWidgets();
     if (m_editorType == EDITOR_CCPANEL && !editMode)
         emit updateGraph();
     emit setMeterEnabled(m_core && m_core->meterFlag());
+    showAreaControls();
+    if (m_loading) {
+        fillNameWidgets(0);
+        fillNameWidgets(1);
+    }
 }

@@ -49,18 +49,6 @@ void CWidgetMng::changeSoloStatus(bool solo, KXSOLO_TYPE type)
     m_core->setSolo(m_deviceKey, &record);
 }
 
-void CWidgetMng::getSceneRecallList(SCENE_RECALL_LIST&) {}
-
-void CWidgetMng::setCurrentScene(const SCENE_RECALL_INFO&) {}
-
-void CWidgetMng::getSceneStoreList(SCENE_STORE_LIST&) {}
-
-void CWidgetMng::setSceneStore(const SCENE_STORE_INFO&) {}
-
-void CWidgetMng::checkSceneStore(const SCENE_STORE_INFO&, bool&) {}
-
-void CWidgetMng::checkSceneRecall(const SCENE_RECALL_INFO&, bool&) {}
-
 void CWidgetMng::getCptList(int type, QStringList& list)
 {
     if (m_core)
@@ -77,10 +65,7 @@ void CWidgetMng::assignParameter(QString cptAddress, QString prmKey)
 {
     int key = findAddressIndex(cptAddress, m_addressMap);
     if (key < 0) {
-        // The next free number: a key already in use keeps its binding.
-        key = int(m_addressMap.size());
-        while (m_addressMap.contains(QString::number(key)))
-            ++key;
+        key = nextFreeKey(m_addressMap);
         m_addressMap.insert(QString::number(key), cptAddress);
     }
     const QString address = QStringLiteral("_%1_%2_").arg(key).arg(prmKey).replace(QLatin1Char('/'), QLatin1Char('_'));
@@ -116,7 +101,5 @@ void CWidgetMng::loadLibrary(QPoint) {}
 void CWidgetMng::storeLibrary(QPoint) {}
 
 void CWidgetMng::setLibName(QString, QString&) {}
-
-void CWidgetMng::online(bool) {}
 
 void CWidgetMng::saveLayoutData() {}

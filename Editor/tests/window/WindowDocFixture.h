@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <memory>
@@ -59,6 +60,31 @@ protected:
         ASSERT_EQ(editor->Initialize(init.get()), S_OK);
         mng = editorObject->manager();
         ASSERT_NE(mng, nullptr);
+    }
+    // prepare and startDocument, with the two devices of the fixture forms.
+    void startWithFormDevices()
+    {
+        prepare();
+        startDocument();
+        for (const QString& device : {kFormDev1, kFormDev2})
+            ASSERT_EQ(insertDevice(device), S_OK);
+    }
+    static void writeFile(const QString& path, const QByteArray& text)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    // The amplifier's state as the Translator reports it (1 offline, 3 online).
+    void setAmpState(const QString& device, DWORD state)
+    {
+        DocPath path(ampOf(device));
+        KXRecordArea area{};
+        std::memcpy(area.bytes, &state, sizeof state);
+        ASSERT_EQ(list->BeginUpdate(1), S_OK);
+        ASSERT_EQ(list->Set(&DocGuid::DeviceStatus, path.record(), area.bytes), S_OK);
+        ASSERT_EQ(list->EndUpdate(), S_OK);
     }
     void releaseDocument() override
     {

@@ -3,6 +3,7 @@
 // devices, the fader's knob follows the gain the document sends back, and a
 // gain changed at a device comes back to the window's value text.
 
+#include "NameProbe.h"
 #include "WindowOnlineFixture.h"
 
 #include <QImage>
@@ -135,6 +136,33 @@ TEST_F(WindowOnline, AMeterIsPolledWhileAnyWindowShowsIt)
         QCoreApplication::processEvents();
         return !sim.meterBlocks(0).contains(3);
     })) << "the last window's release stops it";
+}
+
+TEST_F(WindowOnline, ASimulatedDevicesMetersReachTheWindowsMeterControls)
+{
+    ASSERT_EQ(devices.size(), 2);
+    goOnline(devices[0]);
+    sim.setMeterValues(0, {{quint16(-24), quint16(-6)}, {7, 7}});
+    CWidgetMng* panel = openPanel("GroupGainPanel.ui", devices[0], devices[1]);
+    ASSERT_NE(panel->window(), nullptr);
+    // Block 3 of the first amplifier's memory 1.
+    panel->setTemplateTable("2=" + ampOf(devices[0]) + "/1/3");
+    auto* meter = new MeterProbe(panel->formWidget());
+    meter->namedAddress = QStringLiteral("_2_-1_-1_-1_0_");
+    panel->setupWidget(meter);
+    QMap<QString, QString> scratch;
+    panel->prepareWidget(meter, scratch);
+    panel->window()->show();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        panel->meterTick();
+        return !meter->meters.isEmpty() && meter->meters.last() == -24;
+    })) << "the device's meter value reaches the control";
+    panel->window()->hide();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !sim.meterBlocks(0).contains(3);
+    })) << "hiding the window stops the stream";
 }
 
 } // namespace

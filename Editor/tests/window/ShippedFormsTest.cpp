@@ -1,0 +1,113 @@
+// The installation's editor forms: every one builds through the editor's
+// loader and through stock QUiLoader with the widget plug-in, and an
+// amplifier view opens for every shipped model on the document.
+
+#include "FormWidgetCount.h"
+#include "WidgetFactory.h"
+#include "WindowDocFixture.h"
+
+#include <QDirIterator>
+#include <QUiLoader>
+
+namespace {
+
+QString shippedFolder()
+{
+    return QString::fromUtf8(TARNEL_SHIPPED_APPDIR);
+}
+
+QStringList shippedForms()
+{
+    QStringList forms;
+    QDirIterator it(shippedFolder() + "/UI", {"*.ui"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        forms << it.next();
+    forms.sort();
+    return forms;
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
+    }
+}
+
+class ShippedForms : public WindowDocFixture {
+protected:
+    void SetUp() override
+    {
+        DocServerFixture::SetUp();
+        const QString app = dir.filePath("app");
+        copyTree(shippedFolder() + "/Devices", app + "/Devices");
+        copyTree(shippedFolder() + "/UI", app + "/UI");
+        qputenv("TARNEL_APPDIR", app.toLocal8Bit());
+        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
+        registerServer(TARNEL_DOC_SERVER);
+        startDocument();
+    }
+};
+
+TEST_F(ShippedForms, EveryFormBuildsThroughTheLoaderAndStockQUiLoader)
+{
+    const QStringList forms = shippedForms();
+    ASSERT_GT(forms.size(), 20) << "the build writes the forms beside the programs";
+    for (const QString& form : {QStringLiteral("CCPanel/CCPanel.ui"), QStringLiteral("CCPanel/CCPanelSimple.ui"),
+                                QStringLiteral("CCPanel/CCPanelSimpleAll1.ui")})
+        EXPECT_TRUE(forms.contains(shippedFolder() + "/UI/" + form)) << qPrintable(form);
+    QUiLoader stock;
+    stock.clearPluginPaths();
+    stock.addPluginPath(CWidgetFactory::pluginFolder());
+    for (const QString& path : forms) {
+        SCOPED_TRACE(path.toStdString());
+        std::unique_ptr<QWidget> ours(CWidgetFactory::loadFile(nullptr, path, nullptr, nullptr, nullptr));
+        EXPECT_NE(ours, nullptr);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        std::unique_ptr<QWidget> theirs(stock.load(&file));
+        EXPECT_NE(theirs, nullptr) << qPrintable(stock.errorString());
+    }
+}
+
+TEST_F(ShippedForms, AnAmplifierViewOpensForEveryShippedModel)
+{
+    QStringList models;
+    for (const QString& name : QDir(shippedFolder() + "/Devices").entryList(QDir::Files)) {
+        QFile file(shippedFolder() + "/Devices/" + name);
+        if (file.open(QIODevice::ReadOnly) && file.read(200).contains("<DeviceDescription>"))
+            models << name;
+    }
+    ASSERT_GT(models.size(), 5);
+    int n = 0;
+    for (const QString& model : std::as_const(models)) {
+        SCOPED_TRACE(model.toStdString());
+        const QString id = QStringLiteral("{D1000000-0000-4000-8000-%1}").arg(++n, 12, 10, QLatin1Char('0'));
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        device.setLabel(model);
+        device.record()->desc = toWideString(model);
+        ASSERT_EQ(insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV)), S_OK);
+        KXAmpData amps;
+        ASSERT_TRUE(mng->getAmpList(id, amps));
+        ASSERT_GT(amps.count(), 0u);
+        const QString amp = appendPath(id, guidToString(amps.items()[0].id));
+        KXAmpInfo record;
+        ASSERT_TRUE(mng->getAmp(amp, record.record()));
+        windows.push_back(std::make_unique<CWidgetMng>(mng, amp, *record.record(), EDITOR_AMP_DETAIL));
+        CWidgetMng* view = windows.back().get();
+        ASSERT_NE(view->formWidget(), nullptr);
+        EXPECT_TRUE(view->formFile().endsWith("/UI/Amp/" + model + ".ui"));
+        EXPECT_GE(readWidgetNum(view->formFile()), 0) << "every shipped form counts its controls";
+        if (model == QLatin1String("GR8x")) {
+            QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+            view->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/amp-view-GR8x.png");
+        }
+        windows.clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+// Group views, component editors, the names, scenes and online state of a
+// window, and its stored geometry, on the shipped document with fixture
+// amplifiers and forms in the application folder.
+
+#include "NameProbe.h"
+#include "ProbeControl.h"
+#include "WindowDocFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kGroup = QStringLiteral("{6B000000-0000-4000-8000-000000000001}");
+
+// A form with one template text and one step button over "gain".
+const char* const kGroupForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>GroupView</class>
+ <widget class="QWidget" name="GroupView">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>160</width><height>60</height></rect></property>
+  <widget class="KXEValueText" name="gainText">
+   <property name="geometry"><rect><x>10</x><y>20</y><width>70</width><height>16</height></rect></property>
+   <property name="templateNamedID"><string>gain</string></property>
+   <property name="parameterType"><number>2</number></property>
+  </widget>
+  <widget class="KXERelativeStepButton" name="gainUp">
+   <property name="geometry"><rect><x>90</x><y>18</y><width>20</width><height>20</height></rect></property>
+   <property name="stepValue"><number>2</number></property>
+   <property name="templateNamedID"><string>gain</string></property>
+   <property name="parameterType"><number>2</number></property>
+  </widget>
+ </widget>
+</ui>
+)";
+
+// A component form with one plain text on the component's gain.
+const char* const kComponentForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Cpt</class>
+ <widget class="QWidget" name="Cpt">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>120</width><height>40</height></rect></property>
+  <widget class="KXEValueText" name="gainText">
+   <property name="geometry"><rect><x>10</x><y>10</y><width>70</width><height>16</height></rect></property>
+   <property name="namedAddress"><string>_0_5_0_0_1_</string></property>
+  </widget>
+ </widget>
+</ui>
+)";
+
+class WindowViews : public WindowDocFixture {
+protected:
+    void SetUp() override
+    {
+        DocServerFixture::SetUp();
+        prepare();
+        const QString app = dir.filePath("app");
+        // The parameter type table of ui type 2 (the fixture model's):
+        // "gain" is memory 1, component 1, element 5, parameter 1.
+        writeFile(app + "/Devices/UIType2", R"(<?xml version="1.0"?>
+<Desc><UIDesc><PrmTypes><PrmType id="gain" address="1/1/5/0/0/1" ch="0"/></PrmTypes></UIDesc></Desc>
+)");
+        for (const char* form : {"2", "2_1", "3", "4"})
+            writeFile(app + "/UI/Gp/" + form + ".ui", kGroupForm);
+        // The fixture model again with other ui types.
+        QFile model(app + "/Devices/TestAmp");
+        ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+        const QByteArray text = model.readAll();
+        for (const char* uiType : {"3", "4"}) {
+            QByteArray other = text;
+            other.replace("model=\"TestAmp\"", "model=\"TestAmp" + QByteArray(uiType) + "\"")
+                .replace("ui_type=\"2\"", "ui_type=\"" + QByteArray(uiType) + "\"");
+            writeFile(app + "/Devices/TestAmp" + uiType, other);
+        }
+        startDocument();
+        KXAreaInfo area;
+        stringToGuid(kDocArea, area.record()->id);
+        area.setName(QStringLiteral("Hall"));
+        ASSERT_EQ(insertInWrite(DocGuid::Area, kDocArea, area.record(), sizeof(tagKXAREA)), S_OK);
+        for (const QString& device : {kFormDev1, kFormDev2})
+            ASSERT_EQ(insertAreaDevice(device), S_OK);
+    }
+    HRESULT insertAreaDevice(const QString& id, const QString& model = QStringLiteral("TestAmp"))
+    {
+        KXDevInfo device;
+        stringToGuid(id, device.record()->id);
+        stringToGuid(kDocArea, device.record()->area);
+        device.record()->no = 10;
+        device.setLabel(QStringLiteral("Rack"));
+        device.record()->desc = toWideString(model);
+        return insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV));
+    }
+    // The group "Gains" of the area with channel 0 of both amplifiers (or
+    // of the devices given).
+    void insertGroup(const QStringList& members = {kFormDev1, kFormDev2})
+    {
+        KXGpInfo group;
+        stringToGuid(kGroup, group.record()->id);
+        group.setName(QStringLiteral("Gains"));
+        ASSERT_EQ(insertInWrite(DocGuid::Group, kDocArea + "/" + kGroup, group.record(), sizeof(tagKXGP)), S_OK);
+        for (const QString& device : members) {
+            tagKXGP_ITEM item{};
+            stringToGuid(device, item.dev);
+            ASSERT_EQ(insertInWrite(DocGuid::GroupMember, kDocArea + "/" + kGroup + "/" + ampOf(device) + "/0", &item,
+                                    sizeof item),
+                      S_OK);
+        }
+    }
+    CWidgetMng* openGroup(EDITOR_TYPE kind = EDITOR_GP_DETAIL)
+    {
+        KXGpInfo group;
+        EXPECT_TRUE(mng->getGp(kDocArea + "/" + kGroup, group.record()));
+        windows.push_back(std::make_unique<CWidgetMng>(mng, kDocArea + "/" + kGroup, *group.record(), kind));
+        return windows.back().get();
+    }
+    CWidgetMng* openComponent(const QString& path)
+    {
+        KXCptInfo component;
+        EXPECT_TRUE(mng->getCpt(pathHead(4, path), component));
+        windows.push_back(std::make_unique<CWidgetMng>(mng, path, *component.record(), EDITOR_CPT));
+        return windows.back().get();
+    }
+    CWidgetMng* openAmp(const QString& device, EDITOR_TYPE kind = EDITOR_AMP_DETAIL)
+    {
+        KXAmpInfo amp;
+        EXPECT_TRUE(mng->getAmp(ampOf(device), amp.record()));
+        windows.push_back(std::make_unique<CWidgetMng>(mng, ampOf(device), *amp.record(), kind));
+        return windows.back().get();
+    }
+};
+
+TEST_F(WindowViews, AGroupViewBindsItsTemplateControlsToEveryMemberThroughOneGroupLink)
+{
+    setGain(kFormDev1, "-20");
+    setGain(kFormDev2, "-30");
+    insertGroup();
+    CWidgetMng* view = openGroup();
+    ASSERT_NE(view->formWidget(), nullptr) << "the form of the members' ui type, Gp/2.ui";
+    EXPECT_TRUE(view->formFile().endsWith("/UI/Gp/2.ui"));
+    EXPECT_EQ(view->window()->windowTitle(), "Group Detail - Gains");
+    EXPECT_EQ(view->uiTypeMembers().value("2"), (QStringList{ampOf(kFormDev1) + "/0", ampOf(kFormDev2) + "/0"}));
+    EXPECT_EQ(view->groupNames(), QStringList{"Gains"});
+    EXPECT_EQ(view->windowKey(), kDocArea + "/" + kGroup);
+    EXPECT_TRUE(view->isEditorFor(kDocArea + "/" + kGroup, EDITOR_GP_DETAIL));
+
+    QWidget* text = control<QWidget>(view, "gainText");
+    QWidget* button = control<QWidget>(view, "gainUp");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(text->property("templateNamedAddressList").toStringList(), (QStringList{"_0_5_0_0_1_", "_1_5_0_0_1_"}));
+    EXPECT_EQ(view->addressMap().value("0"), ampOf(kFormDev1) + "/1/1");
+    EXPECT_EQ(view->addressMap().value("1"), ampOf(kFormDev2) + "/1/1");
+    const int link = button->property("linkID").toInt();
+    EXPECT_EQ(text->property("linkID").toInt(), link) << "both controls of widget index 0 share one link";
+    EXPECT_EQ(view->linkedWidgetCount(), 2);
+    EXPECT_EQ(text->property("shownText").toString(), "-30") << "the lower gain";
+
+    view->window()->show();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    const QString moved1 = gainOf(kFormDev1);
+    const QString moved2 = gainOf(kFormDev2);
+    EXPECT_NE(moved1, "-20") << "the link the view made moved the first gain";
+    EXPECT_EQ(moved2.toInt() - moved1.toInt(), -10) << "and kept the distance";
+    EXPECT_EQ(text->property("shownText").toString(), moved2);
+
+    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+    view->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/group-view.png");
+
+    // A second view of the group takes the same link and keeps it working
+    // when the first closes; once the last closes the number is free again.
+    CWidgetMng* second = openGroup(EDITOR_GP_CH);
+    ASSERT_NE(second->formWidget(), nullptr);
+    EXPECT_EQ(control<QWidget>(second, "gainUp")->property("linkID").toInt(), link);
+    view->closeWindow();
+    QCoreApplication::processEvents();
+    second->window()->show();
+    QWidget* secondButton = control<QWidget>(second, "gainUp");
+    QTest::mouseClick(secondButton, Qt::LeftButton, Qt::NoModifier, secondButton->rect().center());
+    EXPECT_NE(gainOf(kFormDev1), moved1) << "the link outlives the first view";
+    EXPECT_EQ(gainOf(kFormDev2).toInt() - gainOf(kFormDev1).toInt(), -10);
+    second->closeWindow();
+    QCoreApplication::processEvents();
+    CWidgetMng* third = openGroup();
+    ASSERT_NE(third->formWidget(), nullptr);
+    EXPECT_EQ(control<QWidget>(third, "gainUp")->property("linkID").toInt(), link)
+        << "the last release removed the link, so its number is taken anew";
+}
+
+TEST_F(WindowViews, AGroupOfMixedUiTypesTakesTheFormOfType4ElseTheLowest)
+{
+    const QString dev3 = QStringLiteral("{D0000000-0000-4000-8000-000000000003}");
+    const QString dev4 = QStringLiteral("{D0000000-0000-4000-8000-000000000004}");
+    ASSERT_EQ(insertAreaDevice(dev3, "TestAmp3"), S_OK);
+    ASSERT_EQ(insertAreaDevice(dev4, "TestAmp4"), S_OK);
+    struct Case {
+        QStringList members;
+        const char* form;
+    };
+    const Case cases[] = {{{kFormDev1, dev4}, "/UI/Gp/4.ui"}, {{dev3, kFormDev1}, "/UI/Gp/2.ui"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        insertGroup(c.members);
+        CWidgetMng* view = openGroup();
+        ASSERT_NE(view->formWidget(), nullptr);
+        EXPECT_TRUE(view->formFile().endsWith(c.form)) << qPrintable(view->formFile());
+        windows.clear();
+        DocPath group(kDocArea + "/" + kGroup);
+        ASSERT_EQ(list->BeginUpdate(1), S_OK);
+        ASSERT_EQ(list->Remove(&DocGuid::Group, group.record(), nullptr), S_OK);
+        ASSERT_EQ(list->EndUpdate(), S_OK);
+    }
+}
+
+TEST_F(WindowViews, AGroupWithoutMembersOrWithAnUnknownUiTypeGivesNoForm)
+{
+    KXGpInfo group;
+    stringToGuid(kGroup, group.record()->id);
+    ASSERT_EQ(insertInWrite(DocGuid::Group, kDocArea + "/" + kGroup, group.record(), sizeof(tagKXGP)), S_OK);
+    EXPECT_EQ(openGroup()->formWidget(), nullptr) << "no members";
+
+    // A member whose amplifier the document does not know.
+    const QString strayDevice = "{D0000000-0000-4000-8000-0000000000FF}";
+    tagKXGP_ITEM item{};
+    stringToGuid(strayDevice, item.dev);
+    const QString stray = strayDevice + "/" + QString(kxNullGuidText) + "/0";
+    ASSERT_EQ(insertInWrite(DocGuid::GroupMember, kDocArea + "/" + kGroup + "/" + stray, &item, sizeof item), S_OK);
+    EXPECT_EQ(openGroup()->formWidget(), nullptr) << "a member that cannot be read";
+}
+
+TEST_F(WindowViews, AComponentEditorOpensItsFormByFolderAndNameAndMatchesItsComponent)
+{
+    KXCptInfo component;
+    const QString cpt = ampOf(kFormDev1) + "/1/1";
+    ASSERT_TRUE(mng->getCpt(cpt, component));
+    const QString folder = wideToString(component.record()->dbName);
+    const QString form = wideToString(component.record()->name);
+    writeFile(dir.filePath("app") + "/UI/" + folder + "/" + form + ".ui", kComponentForm);
+    writeFile(dir.filePath("app") + "/UI/" + folder + "/Gate  A.ui", kComponentForm);
+    setGain(kFormDev1, "-12");
+
+    CWidgetMng* editor = openComponent(cpt);
+    ASSERT_NE(editor->formWidget(), nullptr);
+    const QString label = wideToString(component.record()->label);
+    EXPECT_EQ(editor->window()->windowTitle(), label + " - 10(0Ah):Rack");
+    EXPECT_EQ(editor->addressMap().value("0"), cpt);
+    QWidget* text = control<QWidget>(editor, "gainText");
+    EXPECT_EQ(editor->widgetsAt("_0_5_0_0_1_"), QList<QWidget*>{text});
+    EXPECT_EQ(editor->windowKey(), form + "/" + label);
+
+    // An element of the component: its name without the part after the two
+    // blanks, and the same component for a four-part request.
+    CWidgetMng* element = openComponent(cpt + "/Gate  A");
+    ASSERT_NE(element->formWidget(), nullptr);
+    EXPECT_EQ(element->name(), label + "-(Gate)");
+    EXPECT_EQ(element->addressMap().value("0"), cpt);
+    EXPECT_TRUE(element->isEditorFor(cpt, EDITOR_CPT));
+    EXPECT_TRUE(element->isEditorFor(cpt + "/Gate  A", EDITOR_CPT));
+    EXPECT_FALSE(element->isEditorFor(cpt + "/Gate  B", EDITOR_CPT));
+
+    // A form name that is no plain name opens nothing.
+    EXPECT_EQ(openComponent(cpt + "/..")->formWidget(), nullptr);
+}
+
+TEST_F(WindowViews, NameControlsShowTheAmplifierAndTheCurrentScene)
+{
+    CWidgetMng* panel = openPanel("GroupGainPanel.ui");
+    ASSERT_NE(panel->formWidget(), nullptr);
+    auto* amp = new KXEAmpName(panel->formWidget());
+    auto* scene = new KXESceneName(panel->formWidget());
+    for (NameProbe* probe : {static_cast<NameProbe*>(amp), static_cast<NameProbe*>(scene)}) {
+        probe->devId = kFormDev1;
+        probe->ampId = kxNullGuidText;
+        panel->setupWidget(probe);
+    }
+    panel->fillNameWidgets(1);
+    ASSERT_FALSE(amp->names.isEmpty());
+    EXPECT_EQ(amp->names.last(), ampOf(kFormDev1) + "/Rack") << "an amplifier numbered 0 shows its device's label";
+
+    // Without a current scene of the amplifier the scene name is left alone.
+    panel->fillNameWidgets(0);
+    EXPECT_TRUE(scene->scenes.isEmpty());
+    EXPECT_TRUE(amp->scenes.isEmpty()) << "pass 1 fills no scene names";
+}
+
+TEST_F(WindowViews, SceneReportsBecomeSceneEntriesAndTheViewsCaption)
+{
+    CWidgetMng* view = openAmp(kFormDev1);
+    ASSERT_NE(view, nullptr);
+    QSignalSpy spy(view, &CWidgetMng::changeCurrentScene);
+    tagKXSCN scene{};
+    scene.no = 3;
+    scene.label = toWideString(QStringLiteral("Intro"));
+    view->sceneRecalled(ampOf(kFormDev1) + "/1", scene);
+    EXPECT_EQ(view->currentScene(), "3/Intro");
+    ASSERT_EQ(spy.size(), 1);
+
+    // Another amplifier's report: an entry of kind 1, the view unchanged.
+    view->sceneRecalled(ampOf(kFormDev2), scene);
+    EXPECT_EQ(view->currentScene(), "3/Intro");
+    ASSERT_EQ(spy.size(), 2);
+    const auto entry = spy.at(1).at(0).value<SCENE_RECALL_INFO>();
+    EXPECT_EQ(entry.kind, 1);
+    EXPECT_EQ(entry.number, 3);
+    EXPECT_EQ(entry.name, "Intro");
+    CoTaskMemFree(scene.label);
+
+    // A scene link of another area emits nothing; one of the view's area
+    // gives kind 0 with the link's number.
+    view->sceneLinkRecalled("{AE000000-0000-4000-8000-0000000000FF}/4");
+    EXPECT_EQ(spy.size(), 2);
+    view->sceneLinkRecalled(kDocArea + "/4");
+    ASSERT_EQ(spy.size(), 3);
+    EXPECT_EQ(spy.at(2).at(0).value<SCENE_RECALL_INFO>().kind, 0);
+    EXPECT_EQ(spy.at(2).at(0).value<SCENE_RECALL_INFO>().number, 4);
+    view->currentSceneNumber(ampOf(kFormDev1), 2);
+    ASSERT_EQ(spy.size(), 4);
+    EXPECT_EQ(spy.at(3).at(0).value<SCENE_RECALL_INFO>().kind, 2);
+}
+
+TEST_F(WindowViews, TheOnlineStateFollowsTheAmplifiersOfTheWindow)
+{
+    CWidgetMng* panel = openPanel("GroupGainPanel.ui");
+    ASSERT_NE(panel->formWidget(), nullptr);
+    QSignalSpy online(panel, &CWidgetMng::setOnline);
+    QSignalSpy states(panel, &CWidgetMng::setOnlineList);
+    panel->updateOnlineState({}, true);
+    ASSERT_EQ(online.size(), 1);
+    EXPECT_EQ(online.last().at(0).toInt(), 0);
+    EXPECT_EQ(states.last().at(0).toStringList(), (QStringList{"0/0", "1/0"})) << "both amplifiers, offline";
+
+    // A state the document reports reaches the window through the manager.
+    setAmpState(kFormDev2, 3);
+    ASSERT_GE(online.size(), 2);
+    DWORD read = 0;
+    EXPECT_TRUE(mng->getDevState(ampOf(kFormDev2), &read));
+    EXPECT_EQ(read, 3u);
+    EXPECT_EQ(online.last().at(0).toInt(), 3) << "an amplifier of the panel's area is online";
+    EXPECT_EQ(states.last().at(0).toStringList(), QStringList{"1/3"});
+}
+
+TEST_F(WindowViews, AWindowReopensAtTheGeometryItsKeyStored)
+{
+    CWidgetMng* first = openAmp(kFormDev1, EDITOR_AMP_SGPR);
+    // The fixture model has no signal path form: write one.
+    if (!first->window()) {
+        QByteArray form(kComponentForm);
+        form.replace("<width>120</width><height>40</height>", "<width>300</width><height>200</height>");
+        writeFile(dir.filePath("app") + "/UI/SignalPath/TestAmp.ui", form);
+        windows.clear();
+        first = openAmp(kFormDev1, EDITOR_AMP_SGPR);
+    }
+    ASSERT_NE(first->window(), nullptr);
+    EXPECT_EQ(first->windowKey(), "TestAmp/5");
+    first->showWindow(true);
+    first->window()->setGeometry(140, 90, 220, 135);
+    first->hideWindow();
+    WindowGeometry stored;
+    ASSERT_TRUE(mng->storedGeometry("TestAmp/5", stored));
+    EXPECT_EQ(QRect(QPoint(stored.left, stored.top), QPoint(stored.right, stored.bottom)), QRect(140, 90, 220, 135));
+
+    CWidgetMng* second = openAmp(kFormDev2, EDITOR_AMP_SGPR);
+    ASSERT_NE(second->window(), nullptr);
+    EXPECT_EQ(second->window()->geometry(), QRect(140, 90, 220, 135)) << "the same key, the stored place";
+    first->window()->move(0, 0);
+    first->showWindow(false);
+    EXPECT_EQ(first->window()->geometry().topLeft(), QPoint(140, 90)) << "a hidden window reappears where it was";
+}
+
+} // namespace

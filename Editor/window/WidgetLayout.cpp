@@ -1,0 +1,272 @@
+// The form as a whole: the tab order mode with its numbered badges, the
+// window's layout record in the project file, a template panel's group
+// controls, and the services that keep unit texts, library names and the
+// library and snapshot areas in step with the project.
+
+#include "WidgetMng.h"
+
+#include "GuidPath.h"
+#include "KXEditorMngCore.h"
+#include "KXInfo.h"
+#include "MetaDataBase.h"
+#include "NamedAddress.h"
+#include "OrderIndicator.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QScrollBar>
+
+namespace {
+
+const char* const kindNames[] = {"AmpDetail", "AmpCh", "GpDetail", "GpCh", "CptEditor", "AmpSgPr", "CCPanel"};
+
+void appendText(QDomDocument& document, QDomElement& parent, const QString& name, const QString& text)
+{
+    QDomElement element = document.createElement(name);
+    element.appendChild(document.createTextNode(text));
+    parent.appendChild(element);
+}
+
+bool takesTabOrderBadge(const QWidget* widget)
+{
+    return !widget->isHidden() && widget->focusPolicy() != Qt::NoFocus && widget->inherits("KXEBaseEditBox");
+}
+
+} // namespace
+
+// ---- tab order mode ---------------------------------------------------------------------------------
+
+void CWidgetMng::setTabOrderMode(int on)
+{
+    m_tabOrderMode = on ? 1 : 0;
+    if (on) {
+        clearSelection();
+        showOrderIndicators();
+    } else {
+        m_tabOrderClicks.clear();
+        clearOrderIndicators();
+    }
+}
+
+QList<QWidget*> CWidgetMng::tabOrder() const
+{
+    QList<QWidget*> result;
+    for (const QPointer<QWidget>& widget : m_tabOrder) {
+        if (widget)
+            result.append(widget);
+    }
+    return result;
+}
+
+QList<OrderIndicator*> CWidgetMng::orderIndicators() const
+{
+    QList<OrderIndicator*> result;
+    for (const QPointer<OrderIndicator>& badge : m_orderIndicators) {
+        if (badge)
+            result.append(badge);
+    }
+    return result;
+}
+
+void CWidgetMng::showOrderIndicators()
+{
+    clearOrderIndicators();
+    if (!m_formWidget)
+        return;
+    const QList<QWidget*> all = m_formWidget->findChildren<QWidget*>();
+    m_tabOrder.clear();
+    for (QWidget* widget : MetaDataBase::displayOrder(m_formWidget))
+        m_tabOrder.append(widget);
+    int n = 1;
+    bool added = false;
+    const bool stored = !m_tabOrder.isEmpty();
+    if (stored) {
+        for (QWidget* widget : tabOrder())
+            m_orderIndicators.append(new OrderIndicator(m_formWidget, n++, widget));
+    }
+    for (QWidget* widget : all) {
+        if (!takesTabOrderBadge(widget) || (stored && m_tabOrder.contains(widget)))
+            continue;
+        m_orderIndicators.append(new OrderIndicator(m_formWidget, n++, widget));
+        if (!m_tabOrder.contains(widget)) {
+            m_tabOrder.append(widget);
+            added = true;
+        }
+    }
+    if (added)
+        MetaDataBase::setDisplayOrder(m_formWidget, tabOrder());
+}
+
+void CWidgetMng::clearOrderIndicators()
+{
+    const QList<QPointer<OrderIndicator>> badges = m_orderIndicators;
+    m_orderIndicators.clear();
+    for (const QPointer<OrderIndicator>& badge : badges)
+        delete badge.data();
+}
+
+void CWidgetMng::renumberOrderIndicators()
+{
+    int n = 1;
+    for (QWidget* widget : tabOrder()) {
+        if (widget->isHidden()) {
+            for (OrderIndicator* badge : orderIndicators())
+                badge->setOrder(n, widget);
+            continue;
+        }
+        for (OrderIndicator* badge : orderIndicators())
+            badge->setOrder(n, widget);
+        ++n;
+    }
+}
+
+void CWidgetMng::tabOrderClick(QWidget* widget)
+{
+    if (!widget || widget->isHidden() || widget->focusPolicy() == Qt::NoFocus) {
+        setTabOrderMode(0);
+        return;
+    }
+    m_tabOrderClicks.removeAll(widget);
+    m_tabOrderClicks.append(widget);
+    for (int i = int(m_tabOrderClicks.size()) - 1; i >= 0; --i) {
+        QWidget* clicked = m_tabOrderClicks[i];
+        if (!clicked || !m_tabOrder.contains(clicked))
+            continue;
+        m_tabOrder.removeAll(clicked);
+        m_tabOrder.prepend(clicked);
+    }
+    if (m_formWidget)
+        MetaDataBase::setDisplayOrder(m_formWidget, tabOrder());
+    renumberOrderIndicators();
+}
+
+// ---- layout record ----------------------------------------------------------------------------------
+
+QString CWidgetMng::layoutRectText() const
+{
+    WindowGeometry g;
+    windowGeometry(&g);
+    return QStringLiteral("%1,%2,%3,%4,").arg(g.left).arg(g.top).arg(g.right - g.left + 1).arg(g.bottom - g.top + 1)
+           + QStringLiteral("%1,%2").arg(g.scrollX).arg(g.scrollY);
+}
+
+void CWidgetMng::saveLayout(QDomDocument& document, QDomElement& element) const
+{
+    const bool named = m_editorType >= 0 && m_editorType < int(std::size(kindNames));
+    QString info;
+    switch (m_editorType) {
+    case EDITOR_AMP_DETAIL:
+    case EDITOR_AMP_SGPR:
+        info = m_subPath.isEmpty() ? m_path : m_path + QLatin1Char('/') + m_subPath;
+        break;
+    case EDITOR_AMP_CH:
+        info = m_path + QStringLiteral("/%1").arg(m_channel);
+        break;
+    case EDITOR_AMP_SIMPLE:
+        break;
+    default:
+        info = m_path;
+        break;
+    }
+    appendText(document, element, QStringLiteral("CptType"),
+               named ? QLatin1String(kindNames[m_editorType]) : QString());
+    appendText(document, element, QStringLiteral("CptInfo"), info);
+    appendText(document, element, QStringLiteral("FrameID"), m_windowKey);
+    appendText(document, element, QStringLiteral("CptRect"), layoutRectText());
+}
+
+void CWidgetMng::childrenExtent(QPoint* extent) const
+{
+    *extent = QPoint(0, 0);
+    if (!m_formWidget)
+        return;
+    for (const QWidget* widget : m_formWidget->findChildren<QWidget*>()) {
+        const QRect r = widget->geometry();
+        extent->setX(qMax(extent->x(), r.right()));
+        extent->setY(qMax(extent->y(), r.bottom()));
+    }
+}
+
+void CWidgetMng::removeGroupControls(int flags)
+{
+    if (flags == -1 || !m_window)
+        return;
+    QList<QWidget*> dead;
+    for (const char* className : {"KXETotalButton", "KXEColorBox", "KXEParameterText"}) {
+        for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+            if (qstrcmp(widget->metaObject()->className(), className) != 0)
+                continue;
+            const QString name = widget->objectName();
+            if ((!(flags & 1) && name.startsWith(QLatin1String("all_mute")))
+                || (!(flags & 2) && name.startsWith(QLatin1String("all_stanby"))))
+                dead.append(widget);
+        }
+    }
+    for (QWidget* widget : std::as_const(dead)) {
+        widget->hide();
+        widget->setObjectName(QStringLiteral("qt_dead_widget_") + widget->objectName());
+    }
+}
+
+// ---- control services -------------------------------------------------------------------------------
+
+void CWidgetMng::refreshUnitTypes()
+{
+    if (!m_core || !m_window)
+        return;
+    for (const char* className : {"KXEMeter", "KXEUnitText", "KXEMeterValueText"}) {
+        for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+            if (!widget->inherits(className) || !widget->property("unitType").isValid())
+                continue;
+            const QString key = widget->property("meterType").toString();
+            GUID kind{};
+            DWORD value = 0;
+            if (!key.isEmpty() && stringToGuid(key, kind) && m_core->preferenceValue(kind, value))
+                widget->setProperty("unitType", int(value));
+        }
+    }
+    emit setPeakHold(m_core->peakHold());
+}
+
+void CWidgetMng::componentPresetChanged(const QString& path, const tagKXCPT_PRESET& preset)
+{
+    updateLibraryNames(path, wideToString(preset.name), true);
+}
+
+void CWidgetMng::updateLibraryNames(const QString& path, const QString& name, bool given)
+{
+    if (!m_window)
+        return;
+    for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+        if (!widget->inherits("KXELibraryFileName") || widget->property("useText").toBool())
+            continue;
+        const int key = addressNumber(namedAddressOf(widget), 1);
+        if (key == -1)
+            continue;
+        const QString component = m_addressMap.value(QString::number(key));
+        QString text = name;
+        QString target = path;
+        if (!given) {
+            KXCptPresetInfo preset;
+            preset.record()->number = lastPathPart(component).toUInt();
+            preset.record()->select = 1;
+            // Without a stored name the control keeps what it shows.
+            if (!m_core || !m_core->getCptPreset(component, preset))
+                continue;
+            text = wideToString(preset.record()->name);
+            target = component;
+        }
+        if (component.compare(target, Qt::CaseInsensitive) == 0)
+            widget->setProperty("text", text);
+    }
+}
+
+void CWidgetMng::showAreaControls()
+{
+    if (!m_formWidget)
+        return;
+    for (QWidget* widget : m_formWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (widget->inherits("KXELibraryArea") || widget->inherits("KXESnapArea"))
+            widget->show();
+    }
+}
