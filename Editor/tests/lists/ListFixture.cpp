@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -87,21 +88,26 @@ HRESULT ListProject::addDevice(const QString& id, const QString& area, const QSt
 
 bool ListProject::setAccessWord(const QString& ampPath, DWORD mem, const KXPRM_ID& id, DWORD word)
 {
-    const UpdateGuard guard(m_list, UpdateMode::Write);
-    if (!guard.isOpen())
-        return false;
-    KXStrInfo path(ampPath + QLatin1Char('/') + QString::number(mem));
-    KXPrmInfo parameter;
-    parameter.record()->id = id;
-    parameter.record()->select = accessWordRequest;
-    if (FAILED(m_list->Get(&DocGuid::Parameter, path.record(), parameter.record())))
-        return false;
-    parameter.record()->flags = word;
-    parameter.record()->select = accessWordRequest;
-    return SUCCEEDED(m_list->Set(&DocGuid::Parameter, path.record(), parameter.record()));
+    return writeParameter(ampPath, mem, id, [&](tagKXSTR* path, tagKXPRM* parameter) {
+        parameter->select = accessWordRequest;
+        if (FAILED(m_list->Get(&DocGuid::Parameter, path, parameter)))
+            return false;
+        parameter->flags = word;
+        parameter->select = accessWordRequest;
+        return SUCCEEDED(m_list->Set(&DocGuid::Parameter, path, parameter));
+    });
 }
 
 bool ListProject::withhold(const QString& ampPath, DWORD mem, const KXPRM_ID& id)
+{
+    return writeParameter(ampPath, mem, id, [&](tagKXSTR* path, tagKXPRM* parameter) {
+        parameter->select = notOffered;
+        return SUCCEEDED(m_list->Set(&DocGuid::InitComponent, path, parameter));
+    });
+}
+
+bool ListProject::writeParameter(const QString& ampPath, DWORD mem, const KXPRM_ID& id,
+                                 const std::function<bool(tagKXSTR*, tagKXPRM*)>& write)
 {
     const UpdateGuard guard(m_list, UpdateMode::Write);
     if (!guard.isOpen())
@@ -109,6 +115,5 @@ bool ListProject::withhold(const QString& ampPath, DWORD mem, const KXPRM_ID& id
     KXStrInfo path(ampPath + QLatin1Char('/') + QString::number(mem));
     KXPrmInfo parameter;
     parameter.record()->id = id;
-    parameter.record()->select = notOffered;
-    return SUCCEEDED(m_list->Set(&DocGuid::InitComponent, path.record(), parameter.record()));
+    return write(path.record(), parameter.record());
 }

@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ListFixture {
 
 // The database's two component types.
@@ -57,6 +59,9 @@ public:
 
 private:
     HRESULT insert(const GUID& type, const QString& path, const void* record, std::size_t size);
+    // write(memory path, parameter record holding `id`) in a write transaction.
+    bool writeParameter(const QString& ampPath, DWORD mem, const KXPRM_ID& id,
+                        const std::function<bool(tagKXSTR*, tagKXPRM*)>& write);
 
     IKXEventList* m_list;
 };
