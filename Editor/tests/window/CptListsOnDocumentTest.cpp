@@ -68,6 +68,15 @@ TEST_F(CptListsOnDocument, ParametersAreOfferedUnlessHiddenByNameFlagAccessOrLab
     EXPECT_TRUE(list.isEmpty()) << "an element labelled with \"_\" offers nothing: " << list.join(", ").toStdString();
     mng->getParameterList(path(kDev2, "2/1"), list);
     EXPECT_EQ(list, (QStringList{"3/0/0/1/0/1/1", "Band 1", "Freq"})) << "0x80 is offered at level 0";
+    // The level is read anew: role value 4 is level 3, whose field 0x80 hides.
+    giveAdminRole(kDocArea, 4);
+    selectArea(kDocArea);
+    list.clear();
+    mng->getParameterList(path(kDev2, "2/1"), list);
+    EXPECT_TRUE(list.isEmpty()) << list.join(", ").toStdString();
+    giveAdminRole(kDocArea, 2);
+    mng->getParameterList(path(kDev2, "2/1"), list);
+    EXPECT_EQ(list, (QStringList{"3/0/0/1/0/1/1", "Band 1", "Freq"})) << "level 2 leaves it offered";
     list.clear();
     mng->getParameterList(path(kDev1, "9/9"), list);
     EXPECT_TRUE(list.isEmpty());

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kAdmin = QString::fromLatin1(kxNullGuidText);
+const QString& kAdmin = kDocAdmin;
 
 class ServerOnDocument : public WindowDocFixture {
 protected:
@@ -36,21 +36,6 @@ protected:
         stringToGuid(id, area.record()->id);
         area.setName(QStringLiteral("Hall"));
         ASSERT_EQ(insertInWrite(DocGuid::Area, id, area.record(), sizeof(tagKXAREA)), S_OK);
-    }
-    // The user (the administrator unless named) is logged on in the area.
-    void selectArea(const QString& id, const QString& user = kAdmin)
-    {
-        tagKXCUR cur{};
-        cur.flags = 0x1 | 0x8;
-        stringToGuid(id, cur.area.id);
-        stringToGuid(user, cur.user.id);
-        ASSERT_EQ(setInWrite(DocGuid::CurrentState, QString(), &cur), S_OK);
-    }
-    void giveAdminRole(const QString& area, DWORD role)
-    {
-        KXRecordArea record{};
-        std::memcpy(record.bytes, &role, sizeof role);
-        ASSERT_EQ(setInWrite(DocGuid::UserAreaRole, kAdmin + "/" + area, record.bytes), S_OK);
     }
     void setRoleRights(DWORD role, DWORD rights)
     {
