@@ -131,8 +131,9 @@ TEST_F(ServerOnDocument, RightsAreReadAnewFromTheRoleOfTheLoggedOnUser)
         EXPECT_EQ(mng->mayRecallScenes(), c.recall);
         EXPECT_EQ(mng->mayStoreScenes(), c.storeScenes);
         EXPECT_EQ(mng->isPrmHidden(c.accessWord), c.hidden);
-        if (c.role >= 0)
+        if (c.role >= 0) {
             EXPECT_EQ(mng->accessLevel(), LONG(c.role));
+        }
     }
     setAdminPassword(QString());
 }
@@ -223,11 +224,13 @@ TEST_F(ServerOnDocument, WindowRequestsReachEverySinkWithTheirItemRecords)
         EXPECT_EQ(request.flags, 1u);
         EXPECT_EQ(request.word24, 0);
         EXPECT_EQ(requests[0].path, c.pathSent);
-        if (c.kindId == linkList)
+        if (c.kindId == linkList) {
             EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(request.item.bytes), sizeof request.item.bytes),
                       QByteArray(int(sizeof request.item.bytes), 0));
-        if (!c.formName.isEmpty())
+        }
+        if (!c.formName.isEmpty()) {
             EXPECT_EQ(formNames, QStringList{c.formName});
+        }
         if (c.pathSent == group) {
             tagKXGP sentGroup{};
             std::memcpy(&sentGroup, request.item.bytes, sizeof sentGroup);
