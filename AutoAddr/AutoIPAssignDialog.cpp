@@ -1,6 +1,7 @@
 #include "AutoIPAssignDialog.h"
 
 #include "AutoAddrLog.h"
+#include "LinuxDhcpNet.h"
 #include "ui_AutoIPAssignDialog.h"
 
 #include <QAbstractItemView>
@@ -20,11 +21,14 @@ quint32 hostOrder(DWORD networkOrder)
 
 } // namespace
 
-CAutoIPAssignDialog::CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSource tables)
+CAutoIPAssignDialog::CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSource tables,
+                                         std::unique_ptr<DhcpNet> net)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::CAutoIPAssignDialog>()), m_counts(counts), m_tables(std::move(tables))
+      m_ui(std::make_unique<Ui::CAutoIPAssignDialog>()), m_counts(counts), m_tables(std::move(tables)),
+      m_net(net ? std::move(net) : std::make_unique<LinuxDhcpNet>(this))
 {
+    m_service = std::make_unique<DhcpService>(m_state, *m_net, [this] { return fieldMask(); });
     m_counts.lock(true);
     m_ui->setupUi(this);
     // The form's names must be identifiers; the controls answer to their
@@ -70,13 +74,16 @@ CAutoIPAssignDialog::CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSou
     m_ui->combo1000->view()->setMinimumWidth(widest + m_ui->combo1000->fontMetrics().averageCharWidth()
                                              + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
                                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    if (!m_adapters.isEmpty())
+    if (!m_adapters.isEmpty()) {
         selectAdapter(0);
+        m_service->createTestSocket();
+    }
     m_state.counter = 0;
 }
 
 CAutoIPAssignDialog::~CAutoIPAssignDialog()
 {
+    m_service.reset();
     m_counts.lock(false);
 }
 
@@ -123,18 +130,24 @@ void CAutoIPAssignDialog::loadAdapter(int index)
 
 HRESULT CAutoIPAssignDialog::startService()
 {
-    qCWarning(lcAutoAddr) << "the DHCP service is not available: automatic address assignment does not start";
-    return E_FAIL;
+    const int index = selectedAdapter();
+    m_service->setInterface(index >= 0 && index < m_adapters.size() ? m_adapters.at(index).name : QString());
+    return m_service->start() ? S_OK : E_FAIL;
 }
 
 void CAutoIPAssignDialog::stopService(bool close)
 {
-    if (close)
-        m_state.socketMark = 0;
-    if (m_state.timerMark) {
-        m_serviceTimer.stop();
-        m_state.timerMark = 0;
-    }
+    m_service->stop(close);
+}
+
+DWORD CAutoIPAssignDialog::fieldMask() const
+{
+    std::array<BYTE, 4> octets{};
+    const int fields[4] = {AddressFieldEditor::Mask1, AddressFieldEditor::Mask2, AddressFieldEditor::Mask3,
+                           AddressFieldEditor::Mask4};
+    for (int i = 0; i < 4; ++i)
+        octets[std::size_t(i)] = BYTE(m_fields.text(fields[i]).toUInt());
+    return Dhcp::fromOctets(octets);
 }
 
 void CAutoIPAssignDialog::setCallback(IIPAdrsAssignCallback* callback)

@@ -9,10 +9,11 @@
 #include "AddressFieldEditor.h"
 #include "AssignState.h"
 #include "ComBase.h"
+#include "DhcpNet.h"
+#include "DhcpService.h"
 #include "KXInterfaces.h"
 #include "NetworkTables.h"
 
-#include <QBasicTimer>
 #include <QDialog>
 
 #include <memory>
@@ -30,8 +31,10 @@ public:
     enum ButtonCode : LONG { Fixed = 0, Reset = 1, Start = 2, Quit = 3 };
 
     // Reads the tables once to build the adapter list and loads adapter 0;
-    // `counts` keeps the server library loaded while the dialog lives.
-    explicit CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSource tables = readNetworkTables);
+    // `counts` keeps the server library loaded while the dialog lives. The
+    // service works through `net`; null for the system's (LinuxDhcpNet).
+    explicit CAutoIPAssignDialog(KXServerCounts& counts, NetworkTableSource tables = readNetworkTables,
+                                 std::unique_ptr<DhcpNet> net = nullptr);
     ~CAutoIPAssignDialog() override;
 
     [[nodiscard]] AssignState& state() { return m_state; }
@@ -44,9 +47,11 @@ public:
     void selectAdapter(int index);
     [[nodiscard]] const AddressFieldEditor& fields() const { return m_fields; }
 
-    // The DHCP service. Start: S_OK when it runs, else E_FAIL.
+    // The DHCP service on the selected adapter. Start: S_OK when it runs,
+    // else E_FAIL.
     HRESULT startService();
     void stopService(bool close);
+    [[nodiscard]] DhcpService& service() { return *m_service; }
 
     // Where the buttons report; null for nowhere. Holds its own reference.
     void setCallback(IIPAdrsAssignCallback* callback);
@@ -60,6 +65,8 @@ protected:
 
 private:
     void loadAdapter(int index);
+    // The mask the four mask fields show, as the service stores it.
+    [[nodiscard]] DWORD fieldMask() const;
     void fieldEdited(int field, const QString& text);
     // Puts the fields' texts, the focus and the selection into the widgets.
     void showFields(int editedField);
@@ -75,7 +82,8 @@ private:
     AssignState m_state;
     AddressFieldEditor m_fields;
     KXComPtr<IIPAdrsAssignCallback> m_callback;
-    QBasicTimer m_serviceTimer;
+    std::unique_ptr<DhcpNet> m_net;
+    std::unique_ptr<DhcpService> m_service;
     // Focus changes the dialog makes itself are not the user's.
     bool m_placingFocus = false;
     bool m_reporting = false;

@@ -98,6 +98,10 @@ inline constexpr GUID SetLibrary = kxGuid("{1511C950-C5E1-4451-A2F2-8FB9022852D1
 inline constexpr GUID SetRole = kxGuid("{755407DF-A662-489B-BB2F-61D17757B1CE}");
 inline constexpr GUID StartCalibration = kxGuid("{E81DE9BB-5B9B-4898-96A8-3F7B98C63347}");
 inline constexpr GUID StopCalibration = kxGuid("{E6B20AE1-4953-4599-A218-2A141686E3E1}");
+// One device parameter read from and written to the device (slot 5, a
+// tagKXPRM); the device's answer comes back as a notification of the same GUID.
+inline constexpr GUID GetParameter = kxGuid("{961D3022-D989-438B-BF17-C7BCB7F6693C}");
+inline constexpr GUID SendParameter = kxGuid("{B489597D-070F-4C7F-87F9-AA14F38D4F57}");
 
 // The custom control panels of an area; also the editor's command that lists
 // its open panels.

@@ -1,3 +1,3 @@
 #include "AccessLog.h"
 
-Q_LOGGING_CATEGORY(lcAccess, "tarnel.app.access")
+Q_LOGGING_CATEGORY(lcAccess, "tarnel.app.access", QtInfoMsg)

@@ -8,6 +8,7 @@
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
 #include "GuidPath.h"
+#include "NotifyData.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
@@ -58,6 +59,11 @@ AccessManagementDlg::AccessManagementDlg(QWidget* parent, const char* name, bool
     listViewDeviceFunc->setColumnWidth(0, 120);
     for (int role = 1; role <= 4; ++role)
         listViewDeviceFunc->setColumnWidth(role, 56);
+    // The parameter tree's names sit four levels deep: room for them, the
+    // role columns as wide as their icons and titles need.
+    listViewDevicePrm->setColumnWidth(0, 230);
+    for (int role = 1; role <= 4; ++role)
+        listViewDevicePrm->setColumnWidth(role, 66);
     const QIcon edit(QPixmap::fromImage(embeddedImage(QStringLiteral("accessEdit.png"))));
     const QIcon view(QPixmap::fromImage(embeddedImage(QStringLiteral("accessView.png"))));
     const QIcon hide(QPixmap::fromImage(embeddedImage(QStringLiteral("accessHide.png"))));
@@ -78,6 +84,37 @@ AccessManagementDlg::AccessManagementDlg(QWidget* parent, const char* name, bool
     connect(listViewUser, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { listViewUser_selectionChanged(current); });
     connect(listViewDeviceFunc, &QTreeWidget::itemPressed, this, &AccessManagementDlg::listViewDeviceFunc_pressed);
+    connect(listViewDevicePrm, &QTreeWidget::itemPressed, this, &AccessManagementDlg::listViewDevicePrm_pressed);
+    connect(listViewDevicePrm, &QTreeWidget::itemDoubleClicked, this,
+            &AccessManagementDlg::listViewDevicePrm_doubleClicked);
+    // The double click's slot opens and closes a row itself.
+    listViewDevicePrm->setExpandsOnDoubleClick(false);
+    const struct {
+        QPushButton* button;
+        void (AccessManagementDlg::*slot)();
+    } rightButtons[] = {
+        {pushButtonDpEditRole1, &AccessManagementDlg::pushButtonDpEditRole1_clicked},
+        {pushButtonDpEditRole2, &AccessManagementDlg::pushButtonDpEditRole2_clicked},
+        {pushButtonDpEditRole3, &AccessManagementDlg::pushButtonDpEditRole3_clicked},
+        {pushButtonDpEditRole4, &AccessManagementDlg::pushButtonDpEditRole4_clicked},
+        {pushButtonDpViewRole1, &AccessManagementDlg::pushButtonDpViewRole1_clicked},
+        {pushButtonDpViewRole2, &AccessManagementDlg::pushButtonDpViewRole2_clicked},
+        {pushButtonDpViewRole3, &AccessManagementDlg::pushButtonDpViewRole3_clicked},
+        {pushButtonDpViewRole4, &AccessManagementDlg::pushButtonDpViewRole4_clicked},
+        {pushButtonDpDisableRole1, &AccessManagementDlg::pushButtonDpDisableRole1_clicked},
+        {pushButtonDpDisableRole2, &AccessManagementDlg::pushButtonDpDisableRole2_clicked},
+        {pushButtonDpDisableRole3, &AccessManagementDlg::pushButtonDpDisableRole3_clicked},
+        {pushButtonDpDisableRole4, &AccessManagementDlg::pushButtonDpDisableRole4_clicked},
+    };
+    for (const auto& right : rightButtons)
+        connect(right.button, &QPushButton::clicked, this, right.slot);
+    connect(pushButtonAdd, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonAdd_clicked);
+    connect(pushButtonDelete, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonDelete_clicked);
+    connect(pushButtonChangePass, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonChangePass_clicked);
+    connect(pushButtonAutoLogin, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonAutoLogin_clicked);
+    connect(pushButtonChangeRolePass, &QPushButton::clicked, this,
+            &AccessManagementDlg::pushButtonChangeRolePass_clicked);
+    connect(pushButtonSend, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonSend_clicked);
     connect(pushButtonOK, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &AccessManagementDlg::pushButtonCancel_clicked);
     connect(lineEditRole1, &QLineEdit::textChanged, this, &AccessManagementDlg::lineEditRole1_textChanged);
@@ -139,6 +176,11 @@ void AccessManagementDlg::initMembers()
     deviceListValid = true;
     anyDeviceOnline = false;
     sendTimer = new QTimer(this);
+    sendTimer->setObjectName(QStringLiteral("sendTimer"));
+    expectedResults = 0;
+    receivedResults = 0;
+    sendFailed = false;
+    sendErrorText = QStringLiteral("Could not send data to the device.\n");
     static const IconFile icons[] = {
         {&AccessManagementDlg::iconEdit1, "Button_Edit_prm1.png"},
         {&AccessManagementDlg::iconEdit2, "Button_Edit_prm2.png"},
@@ -174,8 +216,11 @@ void AccessManagementDlg::createCellCombos()
     cmbSave = new QComboBox(listViewUser);
     cmbSave->hide();
     cmbSave->addItems({tr("ON"), tr("OFF")});
+    connect(cmbSave, qOverload<int>(&QComboBox::activated), this, &AccessManagementDlg::cmbSave_activated);
     cmbAssignRoles = new QComboBox(listViewUser);
     cmbAssignRoles->hide();
+    connect(cmbAssignRoles, qOverload<int>(&QComboBox::activated), this,
+            &AccessManagementDlg::cmbAssignRoles_activated);
     cmbDfOperation = new QComboBox(listViewDeviceFunc);
     cmbDfOperation->hide();
     connect(cmbDfOperation, qOverload<int>(&QComboBox::activated), this,
@@ -184,7 +229,9 @@ void AccessManagementDlg::createCellCombos()
         connect(list->horizontalScrollBar(), &QScrollBar::sliderPressed, this, &AccessManagementDlg::hideCellCombos);
         connect(list->verticalScrollBar(), &QScrollBar::sliderPressed, this, &AccessManagementDlg::hideCellCombos);
     }
-    connect(comboBoxAmp, qOverload<int>(&QComboBox::activated), this, &AccessManagementDlg::comboBoxAmp_activated);
+    connect(comboBoxAmp, qOverload<int>(&QComboBox::activated), this,
+            qOverload<int>(&AccessManagementDlg::comboBoxAmp_activated));
+    connect(sendTimer, &QTimer::timeout, this, &AccessManagementDlg::slotTimeOut);
 }
 
 void AccessManagementDlg::setupEventFilter()
@@ -210,13 +257,14 @@ void AccessManagementDlg::buildFunctionList()
 void AccessManagementDlg::destroy()
 {
     clearUserItems();
-    listViewDevicePrm->clear();
+    discardPrmTree();
     m_users.clear();
     m_roleSets.clear();
     functionItems.clear();
     currentUser.reset();
     if (sendTimer)
         sendTimer->stop();
+    m_pendingResults.clear();
 }
 
 void AccessManagementDlg::clearUserItems()
@@ -256,8 +304,6 @@ bool AccessManagementDlg::initialize(IUnknown* hostObject)
     pushButtonOK->setEnabled(false);
     return false;
 }
-
-void AccessManagementDlg::documentNotify(const GUID*, tagKXSTR*, int, const void*) {}
 
 bool AccessManagementDlg::loadData()
 {
@@ -356,17 +402,6 @@ bool AccessManagementDlg::loadUsersAndRoles()
     }
     pushButtonSend->setEnabled(anyDeviceOnline);
     return true;
-}
-
-bool AccessManagementDlg::isDeviceOnline(const GUID& device, const GUID& amplifier)
-{
-    KXRecordArea state{};
-    KXStrInfo path(appendPath(guidToString(device), guidToString(amplifier)));
-    if (!getDocRecord(eventList.get(), &DocGuid::DeviceStatus, path.record(), state.bytes))
-        return false;
-    DWORD value = 0;
-    std::memcpy(&value, state.bytes, sizeof value);
-    return value >= 1 && value <= 3;
 }
 
 bool AccessManagementDlg::fillRoleNames()
@@ -632,45 +667,20 @@ void AccessManagementDlg::tabWidget_selected(const QString& title)
     }
 }
 
-// The rights records of the chosen device or amplifier, made on its first
-// choice; the rows that show them belong to the parameter tree.
-void AccessManagementDlg::comboBoxAmp_activated(int index)
-{
-    GUID target{};
-    if (!stringToGuid(comboBoxAmp->keyAt(index), target) || m_roleSets.size() < std::size_t(roleCount))
-        return;
-    KXDevData devices;
-    KXStrInfo root{QString()};
-    if (!getDocRecords(eventList.get(), &DocGuid::Device, root.record(), devices.list()))
-        return;
-    for (ULONG d = 0; d < devices.count(); ++d) {
-        const tagKXDEV& device = devices.items()[d];
-        if (device.id == target) {
-            if (!m_roleSets[1]->hasDeviceSecurity(target))
-                buildPrmRights(device.id, GUID_NULL, wideToString(device.desc));
-            return;
-        }
-        KXAmpData amps;
-        KXStrInfo devicePath(guidToString(device.id));
-        if (!getDocRecords(eventList.get(), &DocGuid::Amplifier, devicePath.record(), amps.list()))
-            continue;
-        // The list's first amplifier stands for the device itself.
-        for (ULONG a = 1; a < amps.count(); ++a) {
-            if (amps.items()[a].id == target) {
-                if (!m_roleSets[1]->hasDeviceSecurity(target))
-                    buildPrmRights(device.id, target, wideToString(amps.items()[a].desc));
-                return;
-            }
-        }
-    }
-}
-
 // ---- OK and Cancel -------------------------------------------------------------------------
 
 void AccessManagementDlg::pushButtonOK_clicked()
 {
     accept();
-    if (!m_writeFailed)
+    // A write-back that stopped part way sends nothing: the devices would
+    // take what the project does not hold.
+    if (m_writeFailed)
+        return;
+    // Role data wait to be sent: the send closes the dialog once the user
+    // confirms how it ended.
+    if (pushButtonSend->isEnabled())
+        startSend(true);
+    else
         QDialog::accept();
 }
 

@@ -13,11 +13,6 @@ namespace {
 // The request field that reads and writes a parameter's role word.
 constexpr DWORD roleWordRequest = 256;
 
-bool isVisibleName(const QString& name)
-{
-    return !name.startsWith(QLatin1Char('_'));
-}
-
 } // namespace
 
 int AccessManagementDlg::rightFromRoleBits(int role, unsigned bits) const
@@ -41,17 +36,8 @@ unsigned AccessManagementDlg::roleBitsFromRight(int role, int right) const
 
 bool AccessManagementDlg::buildPrmRights(const GUID& device, const GUID& amplifier, const QString& model)
 {
-    // The model name comes from the project: only a plain file name may
-    // become a path.
-    if (!isPlainFileName(model)) {
-        qCWarning(lcAccess) << "a device's model name is no plain file name; its rights are not built";
-        return false;
-    }
-    DevDesc description;
-    if (!description.load(deviceFilePath(model)))
-        return false;
     MyMemToAttrs memories;
-    if (!description.getMemAttrs(memories))
+    if (!loadMemories(model, memories))
         return false;
     const GUID target = amplifier == GUID_NULL ? device : amplifier;
     const GUID owner = amplifier == GUID_NULL ? GUID_NULL : device;

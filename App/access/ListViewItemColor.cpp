@@ -13,6 +13,16 @@ CListViewItemColor::CListViewItemColor(QTreeWidget* list, QTreeWidgetItem* after
     }
 }
 
+CListViewItemColor::CListViewItemColor(QTreeWidget* list) : SortedListViewItem(list) {}
+
+CListViewItemColor::CListViewItemColor(QTreeWidgetItem* parent, QTreeWidgetItem* after) : SortedListViewItem(parent)
+{
+    if (parent) {
+        parent->takeChild(parent->indexOfChild(this));
+        parent->insertChild(after ? parent->indexOfChild(after) + 1 : 0, this);
+    }
+}
+
 QVariant CListViewItemColor::data(int column, int role) const
 {
     if (role == Qt::BackgroundRole)

@@ -12,6 +12,10 @@ class CListViewItemColor : public SortedListViewItem {
 public:
     // A top-level row placed after `after` (at the top when null).
     CListViewItemColor(QTreeWidget* list, QTreeWidgetItem* after);
+    // A top-level row appended to the list.
+    explicit CListViewItemColor(QTreeWidget* list);
+    // A child row of parent placed after `after` (first when null).
+    CListViewItemColor(QTreeWidgetItem* parent, QTreeWidgetItem* after);
 
     void setBackgroundColor(int column, const QColor& colour) { m_backgrounds.insert(column, colour); }
 

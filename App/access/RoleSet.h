@@ -34,10 +34,15 @@ public:
     // Whether every bit of mask is set in the function bits.
     [[nodiscard]] bool hasRight(DWORD mask) const;
     void setName(const QString& text);
+    [[nodiscard]] QString password() const;
+    void setPassword(const QString& text);
     // The function bits with bit set or removed; the caller stores them.
     [[nodiscard]] DWORD updateFunctionBit(DWORD bit, bool set) const;
     // Whether a parameter right of this target exists.
     [[nodiscard]] bool hasDeviceSecurity(const GUID& target) const;
+    // The first record of this target, memory and parameter address;
+    // defaultSecurity (none) when no record matches.
+    [[nodiscard]] CDevPrmSecurity* findPrmSecurity(const GUID& target, int memId, const KXPRM_ID& prmId) const;
 
     KXRoleInfo info;
     // Never set here: what a lookup of a parameter without a record gives.

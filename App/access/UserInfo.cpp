@@ -2,6 +2,8 @@
 
 #include "GuidPath.h"
 
+#include "ComRuntime.h"
+
 namespace {
 constexpr DWORD unreadRoleId = 1;
 }
@@ -16,4 +18,19 @@ QString CUserInfo::name() const
 DWORD CUserInfo::areaRole(const GUID& area) const
 {
     return areaRoles.value(guidToString(area), unreadRoleId);
+}
+
+void CUserInfo::setAreaRole(const GUID& area, DWORD roleId)
+{
+    areaRoles.insert(guidToString(area), roleId);
+}
+
+bool CUserInfo::setPassword(const QString& password)
+{
+    LPWSTR copy = toWideString(password);
+    if (!copy)
+        return false;
+    CoTaskMemFree(info.record()->password);
+    info.record()->password = copy;
+    return true;
 }

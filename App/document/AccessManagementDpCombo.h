@@ -16,6 +16,11 @@ public:
     // Adds to what the list holds. False when a read fails or nothing was
     // found to offer.
     bool fillList();
+    // The GUID text of entry index (column 1 of its row); empty when there
+    // is none.
+    [[nodiscard]] QString itemGuidText(int index) const { return keyAt(index); }
+    // Marks entry index selected in the drop-down; nothing when there is none.
+    void selectItem(int index) { selectAt(index); }
 
     // Assigned by the host before fillList.
     KXComPtr<IKXEventList> eventList;

@@ -11,6 +11,8 @@
 #include "SharedGuids.h"
 #include "VersionDesc.h"
 
+#include <cstring>
+
 namespace {
 
 struct DocumentInterfaces {
@@ -53,12 +55,20 @@ bool readFirmwareVersion(IKXTrans* translator, const QString& deviceGuidText, QS
 
 bool isDeviceOnline(IKXEventList* list, const QString& deviceGuidText)
 {
+    return isDeviceOnline(list, deviceGuidText, QLatin1String(kxNullGuidText));
+}
+
+bool isDeviceOnline(IKXEventList* list, const QString& deviceGuidText, const QString& ampGuidText)
+{
     if (!list)
         return false;
-    // The status read itself is direct: it needs a read transaction of its own.
-    const UpdateGuard reading(list, UpdateMode::Read);
+    KXRecordArea record{};
+    KXStrInfo path(appendPath(deviceGuidText, ampGuidText));
+    if (!getDocRecord(list, &DocGuid::DeviceStatus, path.record(), record.bytes))
+        return false;
     LONG status = 0;
-    return reading.isOpen() && readDeviceStatus(list, deviceGuidText, status) && status >= 1 && status <= 3;
+    std::memcpy(&status, record.bytes, sizeof status);
+    return status >= 1 && status <= 3;
 }
 
 bool splitDevicesByVersion(IKXEventList* list, IKXTrans* translator, const tagKXDEVS& devices,

@@ -33,6 +33,9 @@ bool splitDevicesByVersion(IKXEventList* list, IKXTrans* translator, const tagKX
                            KXDevInfoList& compatible, KXDevInfoList& incompatible);
 // Status 1, 2 or 3 at "<device>/<null GUID>", read in a transaction of its own.
 bool isDeviceOnline(IKXEventList* list, const QString& deviceGuidText);
+// The same for an amplifier of a device, at "<device>/<amplifier>" (the null
+// GUID text for the device itself).
+bool isDeviceOnline(IKXEventList* list, const QString& deviceGuidText, const QString& ampGuidText);
 // Shows ErrorVersionDlg modally for a non-empty list.
 void showIncompatibleDevices(QWidget* parent, IUnknown* document, const KXDevInfoList& devices);
 // Deep copies of the listed records into target; an empty list leaves target

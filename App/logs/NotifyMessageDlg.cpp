@@ -9,6 +9,7 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "LogEvents.h"
 #include "NotifyEvent.h"
 #include "PopupGeometry.h"
 #include "SharedGuids.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-constexpr GUID deviceInserted = kxGuid("{3876B4CC-CF07-42D6-B038-D1E1D7871DA8}");
-constexpr GUID deviceRemoved = kxGuid("{3F774413-EAE2-494C-8101-D59566245022}");
-constexpr GUID ampInserted = kxGuid("{42DC447C-D164-4AE0-895D-BC23300114E0}");
-constexpr GUID ampRemoved = kxGuid("{CE27BAF2-5EE4-4042-896A-F00BCC897EF4}");
 constexpr GUID messageEvent = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
 // Raised to every sink so that the main window's tree selects a device.
 constexpr GUID showDeviceEvent = kxGuid("{B52EDC4E-01E8-4976-8F84-557804661E25}");
@@ -51,11 +48,11 @@ struct PostRow {
 };
 
 const PostRow postRows[] = {
-    {deviceInserted, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceInserted},
-    {deviceRemoved, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceRemoved},
+    {LogEvents::DeviceInserted, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceInserted},
+    {LogEvents::DeviceRemoved, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceRemoved},
     {DocGuid::DeviceChanged, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceChanged},
-    {ampInserted, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpInserted},
-    {ampRemoved, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpRemoved},
+    {LogEvents::AmpInserted, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpInserted},
+    {LogEvents::AmpRemoved, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpRemoved},
     {DocGuid::AmpChanged, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpChanged},
 };
 

@@ -1,6 +1,7 @@
 #include "MainPanel.h"
 
 #include "AlertDlg.h"
+#include "AutoIpAssignDlg.h"
 #include "DialogFlags.h"
 #include "EmbeddedImages.h"
 #include "KXInfo.h"

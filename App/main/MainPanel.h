@@ -7,10 +7,12 @@
 // GUI thread only. Notifications arrive inside document calls and are only
 // posted here; the handlers run later from the event loop (customEvent).
 
+#include "AutoIpAssignHost.h"
 #include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "KXMainWindow.h"
 #include "KXNotificationSink.h"
+#include "NicList.h"
 #include "SubWindows.h"
 #include "ui_MainPanel.h"
 
@@ -24,6 +26,7 @@
 #include <array>
 
 class AlertDlg;
+class AutoIpAssignDlg;
 class KXCCPanelInfo;
 class KXSLinkInfo;
 class KXSoloInfo;
@@ -40,7 +43,7 @@ struct tagKXCUR;
 
 using KXSTATE_TYPE = int;
 
-class MainPanel : public KXMainWindow, public Ui_MainPanel, public KXNotificationReceiver {
+class MainPanel : public KXMainWindow, public Ui_MainPanel, public KXNotificationReceiver, public AutoIpAssignHost {
     Q_OBJECT
     Q_DISABLE_COPY(MainPanel)
 public:
@@ -61,7 +64,7 @@ public:
     void setSplashScreen(QSplashScreen* splash);
     [[nodiscard]] QSplashScreen* splashScreen() const { return m_splash; }
 
-    [[nodiscard]] bool isOnlineState() const { return onlineState == 2 || onlineState == 3; }
+    [[nodiscard]] bool isOnlineState() const override { return onlineState == 2 || onlineState == 3; }
     [[nodiscard]] int currentOnlineState() const { return onlineState; }
     [[nodiscard]] QLabel* busyLampLabel() const { return busyLamp; }
     [[nodiscard]] bool busyLampOn() const { return m_busyLampOn; }
@@ -314,7 +317,7 @@ public slots:
 
     // Adapters and the device search (MainPanelNetwork.cpp).
     void checkNICinfo();
-    void sendPCIPadrs(int no);
+    void sendPCIPadrs(int no) override;
     void AutoIPUpdate() { searchDevices(); }
 
 signals:
@@ -379,7 +382,7 @@ protected:
     virtual void refreshSoloState();
     // The Translator's answer to the device search request; E_POINTER
     // without a Translator.
-    virtual HRESULT searchDevices();
+    HRESULT searchDevices() override;
     virtual bool loadPanelList();
     virtual void rebuildPanelMenu();
     // Shows the scene link's number and name on the panel.
@@ -438,7 +441,16 @@ protected:
     bool chooseFirmwareFolder(QString& folder);
     // The folder chooser of chooseFirmwareFolder; a seam for tests.
     virtual QString askFirmwareFolder(const QString& start);
+    // Logs a user on: modes 0 and 1 with the users of the project file in
+    // the folder userName, mode 2 without one with the open project's
+    // Administrator. 0 logged on (user holds the record), 1 or 2 refused by
+    // the user, 3 failed.
     int logOn(int mode, const QString& userName, KXUserInfo& user);
+    // Asks the Administrator's password and writes it into the project;
+    // false when the read or the write is refused.
+    bool changeUserPassword();
+    // The "Use Device Matching" choice of the last log-on.
+    bool deviceMatching = false;
 
     // Custom control panels.
     bool panelRoleAllowed(const tagKXCCPANEL& panel, bool& allowed);
@@ -455,16 +467,22 @@ protected:
 
     // Network adapters and the address server.
     void loadAdapterList();
-    void startAddressServer(int entry);
-    void stopAddressServer();
+    void startAddressServer(int entry) override;
+    void stopAddressServer() override;
+    // The address mode of every connected amplifier (1 DHCP, 0 manual); the
+    // request's answer, 0 without a Translator.
+    HRESULT setAmpIpMode(bool dhcp) override;
     [[nodiscard]] int entryOfAdapter(int number) const;
-    void takeAdapter();
+    // Lists the adapter of that entry in the Network Setup dialog and starts
+    // the address service there when the dialog says it runs, else only
+    // tells the Translator the interface.
+    void applyAdapterEntry(int entry);
     [[nodiscard]] static QString macText(const BYTE* mac);
     // The network interface record of a list entry; false outside the list.
     bool buildIpRecord(int entry, KXIpInfo& record) const;
     LONG pollAddressServerCounter();
     HRESULT sendIpMode(DWORD flag);
-    [[nodiscard]] AutoIpAssignPlaceholder* autoIpAssignDlg() const;
+    [[nodiscard]] AutoIpAssignDlg* autoIpAssignDlg() const;
 
     // Window requests.
     static int splitCount(const QString& text, QChar separator);
@@ -549,7 +567,7 @@ private:
     // The power lines of the power-on sequence dialog (decimal texts), kept
     // from one opening to the next; the project does not hold them.
     QStringList m_powerLineNumbers;
-    QPointer<AutoIpAssignPlaceholder> m_autoIpAssignDlg;
+    QPointer<AutoIpAssignDlg> m_autoIpAssignDlg;
     // The program deletes its splash once the window shows.
     QPointer<QSplashScreen> m_splash;
     bool m_busyLampOn = false;

@@ -4,17 +4,25 @@
 // accepted run.
 #include "MainPanel.h"
 
+#include "AddUserDemo.h"
 #include "AppGuids.h"
+#include "AutoIpAssignDlg.h"
 #include "GuidLiteral.h"
+#include "GuidPath.h"
 #include "KXInfo.h"
 #include "LanguageDlg.h"
+#include "LoginDlg.h"
 #include "MyMessageBox.h"
 #include "PowerSequenceSetupDlg.h"
+#include "RecordRoutines.h"
+#include "SharedGuids.h"
+#include "UpdateGuard.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QMutexLocker>
+#include <QScreen>
 
 #include <cstring>
 
@@ -327,12 +335,12 @@ void MainPanel::openSynchronizationDialog()
 
 void MainPanel::openNetworkSetupDialog()
 {
-    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    AutoIpAssignDlg* dialog = autoIpAssignDlg();
     if (!dialog)
         return;
-    dialog->setOnlineState(onlineState);
+    dialog->setDeviceStatus(onlineState);
     if (dialog->exec() == accepted)
-        selectedAdapter = dialog->selectedAdapter();
+        selectedAdapter = dialog->selectedNic;
 }
 
 void MainPanel::actionCustomControlPanel_activated()
@@ -394,26 +402,49 @@ void MainPanel::openParameterLinkDialog()
 
 int MainPanel::logOn(int mode, const QString& userName, KXUserInfo& user)
 {
-    SubWindowPlaceholder dialog(this, "LoginDlg");
-    dialog.setWindowFlags(frameOf(0x1B0));
     if (mode < 0 || mode > 2)
         return 3;
+    LoginDlg dialog(this, nullptr, false, frameOf(0x1B0));
+    // The name is the folder whose project file holds the users; mode 2
+    // without one offers the open project's Administrator.
     const bool withDocument = mode == 2 && userName.isEmpty();
-    // The placeholder answers 1 (show) when prepared, 0 when not.
-    const int preparation =
-        dialog.setDocument(withDocument ? eventList.get() : nullptr, QStringLiteral("%1|%2").arg(mode).arg(userName))
-            ? 1
-            : 0;
+    const int preparation = dialog.setLogOnMode(withDocument ? eventList.get() : nullptr, mode, userName);
     if (preparation == 0) {
         criticalBoxWithTexts(this, tr("It failed in the user data acquisition."));
         return 3;
     }
-    if (dialog.exec() != accepted)
+    if (preparation == 1 && dialog.exec() != accepted)
         return mode == 0 ? 2 : 1;
-    // The chosen user's record stays inside this function: it carries a
+    deviceMatching = dialog.isDeviceMatching();
+    // The chosen user's record goes to the caller only: it carries a
     // password and is neither logged nor shown.
-    (void)user;
-    displayOutUserName(userName);
-    toolBtnEventLog->setOn(false);
+    freeUserRecord(user.record());
+    if (dialog.getLogOnUser(*user.record())) {
+        displayOutUserName(wideToString(user.record()->name));
+        toolBtnEventLog->setOn(false);
+    }
     return 0;
+}
+
+bool MainPanel::changeUserPassword()
+{
+    KXUserInfo user;
+    KXStrInfo path(QString::fromLatin1(kxNullGuidText));
+    if (!getDocRecord(eventList.get(), &DocGuid::User, path.record(), user.record()))
+        return false;
+    AddUserDemo dialog(this, nullptr, true, frameOf(0x40001B2));
+    if (!dialog.setPasswordSettingMode(eventList.get(), wideToString(user.record()->name)))
+        return false;
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->geometry();
+        dialog.move(area.width() / 2 - dialog.width() / 2, area.height() / 2 - dialog.height() / 2);
+    }
+    if (dialog.exec() != accepted)
+        return false;
+    LPWSTR password = toWideString(dialog.getPassword());
+    if (!password)
+        return false;
+    CoTaskMemFree(user.record()->password);
+    user.record()->password = password;
+    return setDocRecord(eventList.get(), &DocGuid::User, path.record(), user.record());
 }

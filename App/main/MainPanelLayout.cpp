@@ -5,6 +5,7 @@
 #include "MainPanel.h"
 
 #include "AlertDlg.h"
+#include "AutoIpAssignDlg.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MainLog.h"
@@ -196,7 +197,9 @@ void MainPanel::writePanelState(QDomDocument& document)
             alertDlg->saveGeometry(element);
         saveDlgState(element, window && window->isVisible());
     }
-    append(networkSetupElement);
+    QDomElement networkSetup = append(networkSetupElement);
+    if (AutoIpAssignDlg* dialog = autoIpAssignDlg())
+        dialog->saveSetting(networkSetup);
     QDomElement element = append("SpLibraryConvert");
     saveAPPSPConvertPath(element);
     element = append("LogSetup");
@@ -274,6 +277,10 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
 
 void MainPanel::readToolWindowState(const QDomElement& element)
 {
+    if (element.tagName() == QLatin1String(networkSetupElement) && autoIpAssignDlg()) {
+        QDomElement networkSetup = element;
+        autoIpAssignDlg()->loadSetting(networkSetup);
+    }
     if (element.tagName() == QLatin1String("Alert") && alertDlg) {
         QDomElement alert = element;
         alertDlg->loadGeometry(alert);

@@ -3,6 +3,8 @@
 // and the device search.
 #include "MainPanel.h"
 
+#include "AutoIpAssignDlg.h"
+
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "MainLog.h"
@@ -25,7 +27,7 @@ DWORD swapBytes(DWORD value)
 
 } // namespace
 
-AutoIpAssignPlaceholder* MainPanel::autoIpAssignDlg() const
+AutoIpAssignDlg* MainPanel::autoIpAssignDlg() const
 {
     return m_autoIpAssignDlg;
 }
@@ -75,86 +77,90 @@ int MainPanel::entryOfAdapter(int number) const
     return -1;
 }
 
-void MainPanel::takeAdapter()
+void MainPanel::applyAdapterEntry(int entry)
 {
-    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
-    const int entry = entryOfAdapter(selectedAdapter);
+    AutoIpAssignDlg* dialog = autoIpAssignDlg();
     if (!dialog || entry < 0)
         return;
-    dialog->selectAdapter(selectedAdapter);
-    if (dialog->dhcpServerEnable) {
+    dialog->initNicCombo(entry);
+    if (dialog->isServerRunning())
         startAddressServer(entry);
-        dialog->setAdapterValid(true);
-    } else {
+    else
         sendPCIPadrs(entry);
-    }
 }
 
+// The address service hands out addresses to anything on its network, so it
+// runs only on an adapter the user chose: a stored choice, or one confirmed
+// in the dialog. With nothing stored the Translator is told the first
+// adapter at once, but the service starts only when the user accepts the
+// dialog with the service switched on.
 void MainPanel::checkNICinfo()
 {
-    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    AutoIpAssignDlg* dialog = autoIpAssignDlg();
     if (!dialog)
         return;
-    DWORD remembered = 0;
-    const int rememberedAdapter = dialog->savedAdapter(remembered);
+    DWORD saved = 0;
+    const int savedIndex = dialog->getSavedNicIndex(&saved);
     loadAdapterList();
-    dialog->setAdapterList(adapters);
+    dialog->nicList = adapters;
     const auto runDialog = [&] {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         return dialog->exec() == QDialog::Accepted;
     };
-    if (rememberedAdapter < 0) {
-        dialog->fillAdapterCombo(0);
-        selectedAdapter = dialog->selectedAdapter();
-        if (adapters.count() == 0) {
-            dialog->setAdapterValid(false);
+    if (savedIndex < 0) {
+        dialog->initNicCombo(0);
+        selectedAdapter = dialog->selectedNic;
+        if (adapters.count() == 0)
             return;
+        sendPCIPadrs(entryOfAdapter(selectedAdapter));
+        if (runDialog()) {
+            selectedAdapter = dialog->selectedNic;
+            applyAdapterEntry(entryOfAdapter(selectedAdapter));
+        } else {
+            // The toggle handler shows "Stop" and stops whatever the user
+            // started while choosing.
+            dialog->dhcpServerEnable->setChecked(false);
         }
-        takeAdapter();
-        if (runDialog())
-            selectedAdapter = dialog->selectedAdapter();
-        else
-            dialog->setAdapterValid(false);
         return;
     }
-    if (remembered != 0 && remembered != loopback) {
+    if (saved != 0 && saved != loopback) {
         for (int i = 0; i < adapters.count(); ++i) {
-            if (adapters.ipAddress(i) == remembered) {
+            if (adapters.ipAddress(i) == saved) {
                 selectedAdapter = adapters.value3(i);
-                takeAdapter();
+                applyAdapterEntry(i);
                 return;
             }
         }
     }
-    dialog->fillAdapterCombo(0);
-    selectedAdapter = dialog->selectedAdapter();
-    if (adapters.count() > 0 && runDialog()) {
-        selectedAdapter = dialog->selectedAdapter();
-        takeAdapter();
+    dialog->initNicCombo(0);
+    if (adapters.count() == 0)
+        return;
+    selectedAdapter = dialog->selectedNic;
+    if (!runDialog()) {
+        selectedAdapter = savedIndex;
         return;
     }
-    if (adapters.count() > 0)
-        selectedAdapter = rememberedAdapter;
-    dialog->setSavedAddress(remembered);
-    dialog->setAdapterValid(false);
+    selectedAdapter = dialog->selectedNic;
+    applyAdapterEntry(entryOfAdapter(selectedAdapter));
 }
 
 void MainPanel::startAddressServer(int entry)
 {
     IIPAdrsAssign* server = addressServerInterface();
-    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    AutoIpAssignDlg* dialog = autoIpAssignDlg();
     if (!server || !dialog || entry < 0 || entry >= adapters.count())
         return;
-    if (dialog->dhcpServerEnable)
+    if (dialog->isServerRunning())
         server->Stop(1);
     selectedAdapterIp = adapters.ipAddress(entry);
-    assignStartAddress = (selectedAdapterIp & 0xFFFFFF00) | DWORD(dialog->firstHost & 0xFF);
+    assignStartAddress = (selectedAdapterIp & 0xFFFFFF00) | DWORD(dialog->fromLast);
     server->SelectAdapter(adapters.value3(entry));
     server->SetParams(BYTE(assignStartAddress >> 24), BYTE(assignStartAddress >> 16), BYTE(assignStartAddress >> 8),
-                      BYTE(assignStartAddress), BYTE(dialog->lastHost));
+                      BYTE(assignStartAddress), dialog->toLast);
+    // Unchecking makes the dialog show "Stop" and ask for the stop.
     if (FAILED(server->Start()))
-        dialog->dhcpServerEnable = false;
+        dialog->dhcpServerEnable->setChecked(false);
     sendPCIPadrs(entry);
 }
 
@@ -166,11 +172,11 @@ void MainPanel::stopAddressServer()
 
 void MainPanel::restartAddressServer()
 {
-    AutoIpAssignPlaceholder* dialog = autoIpAssignDlg();
+    AutoIpAssignDlg* dialog = autoIpAssignDlg();
     if (!dialog)
         return;
     stopAddressServer();
-    selectedAdapter = dialog->selectedAdapter();
+    selectedAdapter = dialog->selectedNic;
     startAddressServer(entryOfAdapter(selectedAdapter));
 }
 
@@ -235,4 +241,14 @@ HRESULT MainPanel::sendIpMode(DWORD flag)
         return E_POINTER;
     KXStrInfo key(QString{});
     return trans->Request(&ipModeRequest, key.record(), int(sizeof flag), &flag);
+}
+
+HRESULT MainPanel::setAmpIpMode(bool dhcp)
+{
+    IKXTrans* trans = translatorInterface();
+    if (!trans)
+        return S_OK;
+    DWORD mode = dhcp ? 1 : 0;
+    KXStrInfo key(QString{});
+    return trans->Request(&ipModeRequest, key.record(), int(sizeof mode), &mode);
 }

@@ -3,6 +3,7 @@
 #include "MainPanel.h"
 
 #include "AppGuids.h"
+#include "AutoIpAssignDlg.h"
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
 #include "KXInfo.h"
@@ -167,6 +168,8 @@ void MainPanel::notifyState(NotifyData* data)
             displayOutPjFileName(projectPath, false);
     }
     displayOutSyncState(onlineState);
+    if (AutoIpAssignDlg* dialog = autoIpAssignDlg())
+        dialog->setDeviceStatus(onlineState);
     refreshSoloState();
 }
 

@@ -3,7 +3,10 @@
 // requests.
 #include "MainPanel.h"
 
+#include "AutoIpAssignDlg.h"
+#include "DialogFlags.h"
 #include "DocQueries.h"
+#include "EventLogDlg.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "NotifyData.h"
@@ -262,6 +265,12 @@ void MainPanel::createSubWindows()
         // The program ends with the main window, whatever tool windows
         // still show.
         held->setAttribute(Qt::WA_QuitOnClose, false);
+        // The event log window takes the file name for fetched logs and the
+        // alert popup before the document.
+        if (auto* eventLog = qobject_cast<EventLogDlg*>(held.data())) {
+            eventLog->setGetLogPath(logPath);
+            eventLog->setAlertDlg(alertDlg);
+        }
         tableRow(id).prepare(held, eventList.get(), QString());
         for (const SignalRow& row : signalRows) {
             const QByteArray signal = QMetaObject::normalizedSignature(row.signal);
@@ -278,7 +287,7 @@ void MainPanel::createSubWindows()
             toggleToolWindow(row.window, true);
     }
     if (!m_autoIpAssignDlg)
-        m_autoIpAssignDlg = new AutoIpAssignPlaceholder(this);
+        m_autoIpAssignDlg = new AutoIpAssignDlg(this, nullptr, false, kDialogFrameFlags);
     loadAPPPrefInfo();
     redrawMainPanel();
     if (!subWindowsCreated && m_splash)

@@ -4,6 +4,7 @@
 #include "AccessManagementDlg.h"
 #include "ClockSetupDlg.h"
 #include "DeviceInformationDlg.h"
+#include "EventLogDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "NetworkSetupDlg.h"
 #include "NotifyMessageDlg.h"
@@ -12,6 +13,7 @@
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
 #include "UserDefinedManagerDlg.h"
+#include "UtilityDlg.h"
 #include "WordClockDlg.h"
 
 #include <QCloseEvent>
@@ -99,6 +101,15 @@ void loadNotifyMessage(QWidget* window, QDomElement element)
     static_cast<NotifyMessageDlg*>(window)->loadGeometry(element);
 }
 
+// The event log window keeps its layout in its element of the panel state,
+// with the file name for fetched logs as the element's "Path".
+void saveEventLog(QWidget* window, QDomElement element)
+{
+    auto* eventLog = static_cast<EventLogDlg*>(window);
+    eventLog->saveSettings(element);
+    element.setAttribute(QStringLiteral("Path"), eventLog->getLogPath());
+}
+
 const DialogClassRow dialogClassTable[] = {
     dialogRow<PreferencesDlg>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
@@ -120,9 +131,10 @@ const SubWindowRow subWindowTable[subWindowCount] = {
      &loadWindow<CTreeView>},
     row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::EventLogDlg, "EventLogDlg"),
+    {SubWindowId::EventLogDlg, "EventLogDlg", &makeWindow<EventLogDlg>, &tellWindow<EventLogDlg>,
+     &prepareWindow<EventLogDlg>, &saveEventLog, &loadWindow<EventLogDlg>},
     rowWithState<DeviceInformationDlg>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::UtilityDlg, "UtilityDlg"),
+    row<UtilityDlg>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
     row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<AccessManagementDlg>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),

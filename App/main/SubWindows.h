@@ -13,7 +13,6 @@
 // a signal `shownChanged(bool)`.
 
 #include "KXInterfaces.h"
-#include "NicList.h"
 
 #include <QDialog>
 #include <QDomElement>
@@ -124,52 +123,4 @@ private:
     int m_runs = 0;
     GUID m_lastEvent{};
     QStringList m_preparations;
-};
-
-// The automatic address assignment dialog until its own work exists: the
-// operations the main window uses, over scripted state.
-class AutoIpAssignPlaceholder : public SubWindowPlaceholder {
-    Q_OBJECT
-    Q_DISABLE_COPY(AutoIpAssignPlaceholder)
-public:
-    explicit AutoIpAssignPlaceholder(QWidget* parent) : SubWindowPlaceholder(parent, "AutoIpAssignDlg") {}
-
-    // -1 when nothing is remembered, else the adapter number and its address.
-    int savedAdapter(DWORD& address) const
-    {
-        address = rememberedAddress;
-        return rememberedAdapter;
-    }
-    void setAdapterList(const CNicList& list) { adapters = list; }
-    // Selects entry n of its copy; the selected adapter is that entry's number.
-    void fillAdapterCombo(int entry)
-    {
-        selectedEntry = entry;
-        ++fills;
-    }
-    [[nodiscard]] int selectedAdapter() const
-    {
-        return selectedEntry >= 0 && selectedEntry < adapters.count() ? adapters.value3(selectedEntry) : 0;
-    }
-    void selectAdapter(int number)
-    {
-        for (int i = 0; i < adapters.count(); ++i) {
-            if (adapters.value3(i) == number)
-                selectedEntry = i;
-        }
-    }
-    void setAdapterValid(bool valid) { adapterValid = valid; }
-    void setSavedAddress(DWORD address) { rememberedAddress = address; }
-    void setOnlineState(int state) { onlineState = state; }
-
-    CNicList adapters;
-    int rememberedAdapter = -1;
-    DWORD rememberedAddress = 0;
-    int selectedEntry = -1;
-    int fills = 0;
-    bool adapterValid = true;
-    bool dhcpServerEnable = false;
-    int firstHost = 2;
-    int lastHost = 254;
-    int onlineState = 0;
 };

@@ -8,12 +8,14 @@
 #include "CustomListViewItem.h"
 #include "DevDesc.h"
 #include "DeviceVersionCheck.h"
+#include "DialogTimer.h"
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "MyProgressDialog.h"
 #include "SharedGuids.h"
 #include "UIDesc.h"
 #include "UpdateGuard.h"
@@ -67,6 +69,10 @@ PowerSequenceSetupDlg::PowerSequenceSetupDlg(QWidget* parent, const char* name, 
     connect(pushButtonClose, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonClose_clicked);
     connect(pushButtonAddLine, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonAddLine_clicked);
     connect(pushButtonDelLine, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonDelLine_clicked);
+    connect(pushButtonStandby, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonStandby_clicked);
+    connect(pushButtonPowerOn, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonPowerOn_clicked);
+    connect(pushButtonDevToApp, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonDevToApp_clicked);
+    connect(pushButtonAppToDev, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonAppToDev_clicked);
     setupWidgets();
 }
 
@@ -97,6 +103,12 @@ void PowerSequenceSetupDlg::releaseMembers()
     popupMenuMove = nullptr;
     delete popupMenu;
     popupMenu = nullptr;
+    delete progressDialog.data();
+    progressDialog = nullptr;
+    delete sendTimer;
+    sendTimer = nullptr;
+    delete waitTimer;
+    waitTimer = nullptr;
     clearLines();
 }
 
@@ -105,8 +117,26 @@ void PowerSequenceSetupDlg::clearLines()
     lineMap.clear();
 }
 
+void PowerSequenceSetupDlg::makeWaitTimer()
+{
+    delete waitTimer;
+    waitTimer = timerFactory ? timerFactory(this) : new QtDialogTimer(this);
+    connect(waitTimer, &DialogTimer::timeout, this, &PowerSequenceSetupDlg::waitTimeOut);
+}
+
+void PowerSequenceSetupDlg::setTimerFactory(TimerFactory factory)
+{
+    timerFactory = std::move(factory);
+    makeWaitTimer();
+}
+
 void PowerSequenceSetupDlg::createPopupMenus()
 {
+    progressDialog = nullptr;
+    sendTimer = nullptr;
+    waitTimer = nullptr;
+    blinkPhase = false;
+    makeWaitTimer();
     popupMenuMove = new QMenu(this);
     connect(popupMenuMove, &QMenu::triggered, this,
             [this](QAction* entry) { popupMenuMove_activated(entry->data().toInt()); });
@@ -174,6 +204,7 @@ void PowerSequenceSetupDlg::connectSignals()
             &PowerSequenceSetupDlg::listViewDevice_currentChanged);
     connect(listViewSeq, &QTreeWidget::currentItemChanged, this, &PowerSequenceSetupDlg::listViewSeq_currentChanged);
     connect(listViewDevice, &QTreeWidget::itemPressed, this, &PowerSequenceSetupDlg::listViewDevice_pressed);
+    connect(listViewSeq, &QTreeWidget::itemPressed, this, &PowerSequenceSetupDlg::listViewSeq_pressed);
 }
 
 // ---- entry and loading --------------------------------------------------------------------
@@ -183,7 +214,10 @@ bool PowerSequenceSetupDlg::setDocument(IUnknown* doc, const QString& argument)
     return initialize(doc, argument.isEmpty() ? QStringList() : argument.split(QLatin1Char('/')));
 }
 
-void PowerSequenceSetupDlg::documentNotify(const GUID*, tagKXSTR*, int, const void*) {}
+void PowerSequenceSetupDlg::documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data)
+{
+    notify(event, path, size, data);
+}
 
 bool PowerSequenceSetupDlg::initialize(IUnknown* doc, const QStringList& lineNumbers)
 {
@@ -373,6 +407,41 @@ bool PowerSequenceSetupDlg::writePrm(const QString& path, const QString& descrip
     return setDocRecord(eventList.get(), &DocGuid::Parameter, at.record(), copy.record());
 }
 
+bool PowerSequenceSetupDlg::prepareRequest(const QString& path, const QString& description, const QString& name,
+                                           KXPrmInfo& record, QString& documentPath, QString& id)
+{
+    if (!lookupPrmId(description, name, false, id) || !preparePrm(path, id, record, documentPath))
+        return false;
+    record.record()->select = 0x10;
+    KXStrInfo at(documentPath);
+    return getDocRecord(eventList.get(), &DocGuid::Parameter, at.record(), record.record());
+}
+
+bool PowerSequenceSetupDlg::requestPrm(const QString& path, const QString& description, const QString& name,
+                                       QString& id)
+{
+    KXPrmInfo record;
+    QString documentPath;
+    if (!translator || !prepareRequest(path, description, name, record, documentPath, id))
+        return false;
+    record.record()->select = 0x10;
+    KXStrInfo key(documentPath);
+    return SUCCEEDED(translator->Request(&DocGuid::GetParameter, key.record(), int(kxPrmRecordSize), record.record()));
+}
+
+bool PowerSequenceSetupDlg::sendPrm(const QString& path, const QString& description, const QString& name,
+                                    const KXPrmInfo& valueRecord, QString& id)
+{
+    KXPrmInfo record;
+    QString documentPath;
+    if (!translator || !prepareRequest(path, description, name, record, documentPath, id))
+        return false;
+    record.record()->vals[kxPrmValueSlot].value.u16 = valueRecord.record()->vals[kxPrmValueSlot].value.u16;
+    record.record()->select = 0x80000010;
+    KXStrInfo key(documentPath);
+    return SUCCEEDED(translator->Request(&DocGuid::SendParameter, key.record(), int(kxPrmRecordSize), record.record()));
+}
+
 // ---- pictures -----------------------------------------------------------------------------
 
 QIcon PowerSequenceSetupDlg::deviceIcon(const QString& description, int state)
@@ -543,6 +612,9 @@ void PowerSequenceSetupDlg::updateButtons()
         const int state = item->text(DevConnection).toInt();
         return state == 2 || state == 3;
     });
-    pushButtonStandby->setEnabled(switchable);
-    pushButtonPowerOn->setEnabled(switchable);
+    // While devices run their power-on sequence the line buttons stay
+    // disabled until the wait display's tick finds none running.
+    const bool waiting = waitTimer && waitTimer->isActive();
+    pushButtonStandby->setEnabled(switchable && !waiting);
+    pushButtonPowerOn->setEnabled(switchable && !waiting);
 }

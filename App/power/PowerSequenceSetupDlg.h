@@ -12,25 +12,41 @@
 //
 // Every way of closing (Close, Escape, the title bar) asks first while an
 // entry shows the edit mark, and every change of a line's entries sets the
-// mark, so that no edit is lost without a question. GUI thread.
+// mark, so that no edit is lost without a question.
+//
+// "Data Transfer" reads each device's line number and power-on delay
+// (requestPrm) or writes them (sendPrm) straight through the Translator; the
+// answers come back as document notifications, which notify copies and posts
+// to the dialog, so that they are handled from the event loop, never inside
+// the document's broadcast. A transfer runs while its time-out timer or its
+// progress dialog exists; each answer restarts the time-out. Switching power
+// writes the power switch into the document; the states shown follow only the
+// devices' parameter notifications. GUI thread.
 
 #include "KXInterfaces.h"
+#include "MyProgressDialog.h"
+#include "PasteTarget.h"
 #include "PowerLine.h"
 #include "ui_PowerSequenceSetupDlg.h"
 
 #include <QDialog>
 #include <QMap>
 #include <QPixmap>
+#include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 class CCustomListViewItem;
+class DialogTimer;
 class KXPrmInfo;
+class NotifyData;
 class QMenu;
-class QTimer;
+struct KXRESULT;
 struct tagKXAMP;
 struct tagKXDEV;
+struct tagKXPRM;
 
 class PowerSequenceSetupDlg : public QDialog, public Ui::PowerSequenceSetupDlg {
     Q_OBJECT
@@ -64,12 +80,29 @@ public:
                                    Qt::WindowFlags flags = Qt::WindowFlags());
     ~PowerSequenceSetupDlg() override;
 
+    // A transfer's time-out and the wait display's tick, in milliseconds.
+    static constexpr int sendTimeoutMs = 30000;
+    static constexpr int waitTickMs = 500;
+    // Makes the dialog's timers, parented to the dialog; the toolkit's by default.
+    using TimerFactory = std::function<DialogTimer*(QObject* parent)>;
+
     // The main window's preparation: argument is its remembered line numbers
     // as decimal texts joined by "/".
     bool setDocument(IUnknown* document, const QString& argument);
-    // The lists are built once; what changes them later are the dialog's own
-    // requests.
+    // The main window's forwarding of every document notification.
     void documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data);
+    // Copies the parameter changes, read answers, write confirmations and
+    // request results into events posted to the dialog; ignores the rest.
+    // Returns 0.
+    virtual int notify(const GUID* event, tagKXSTR* path, int size, const void* data);
+
+    // Replaces the timers (the wait display's at once, a transfer's from its
+    // next start); for tests that step them by hand.
+    void setTimerFactory(TimerFactory factory);
+    [[nodiscard]] DialogTimer* transferTimer() const { return sendTimer; }
+    [[nodiscard]] DialogTimer* waitDisplayTimer() const { return waitTimer; }
+    [[nodiscard]] MyProgressDialog* transferProgress() const { return progressDialog.data(); }
+    [[nodiscard]] bool transferRunning() const { return sendTimer || progressDialog; }
 
     // False, and the dialog is not to be shown, without a document, its event
     // list, its client services or the Translator, or when the devices cannot
@@ -86,6 +119,12 @@ public:
     virtual bool readPrm(const QString& path, const QString& description, const QString& name, KXPrmInfo& record);
     virtual bool writePrm(const QString& path, const QString& description, const QString& name,
                           const KXPrmInfo& record);
+    // Ask the Translator to read the parameter from the device, or to write
+    // the 16-bit value of valueRecord to it, with the document's record of the
+    // parameter; id is the cached id text used. False when nothing went out.
+    virtual bool requestPrm(const QString& path, const QString& description, const QString& name, QString& id);
+    virtual bool sendPrm(const QString& path, const QString& description, const QString& name,
+                         const KXPrmInfo& valueRecord, QString& id);
 
     // Lines and their combo entries.
     virtual void createLines(const QStringList& lineNumbers);
@@ -111,6 +150,9 @@ public:
     [[nodiscard]] QStringList selectedPaths(const QTreeWidget* list) const;
     [[nodiscard]] virtual bool hasNoEditMarks() const;
 
+    // The entry a notification's path names: its first two parts, the
+    // device and amplifier GUIDs, as the lists write them.
+    [[nodiscard]] static QString entryPathOf(const QString& notificationPath);
     // The lists.
     [[nodiscard]] QTreeWidgetItem* findItem(const QTreeWidget* list, const QString& path) const;
     [[nodiscard]] QTreeWidgetItem* previousSeqItem(const QString& path) const;
@@ -142,10 +184,33 @@ public:
     virtual void reportReceiveTimeout(const QStringList& paths);
     virtual void reportSendFailure(const QStringList& paths);
     virtual void reportSendTimeout(const QStringList& paths);
+    // Switching power; true for Yes only, and true at once without paths.
+    virtual bool confirmLineStandby(const QString& lineText);
+    virtual bool confirmLinePowerOn(const QString& lineText);
+    virtual bool confirmStandby(const QStringList& paths, const QString& lineText);
+    virtual bool confirmPowerOn(const QStringList& paths, const QString& lineText);
     // Asks for a delay of 0 to 240 seconds; false, delay untouched, when
     // cancelled.
     virtual bool editDelay(unsigned& delay);
     virtual void showPopupMenu(const QPoint& position);
+    // The transfer's modal progress dialog, made once per transfer.
+    virtual void showProgress(int totalSteps, const QString& label);
+    virtual void setProgress(int step, const QString& label);
+
+    // Switching: the power switch of each path, in order, written into the
+    // document; the display follows the devices' notifications.
+    virtual void switchPower(const QStringList& paths, bool on);
+    virtual void setPowerSwitch(const QString& path, bool on);
+
+    // The handlers of the posted notifications.
+    virtual void onParamsChanged(const NotifyData& data);
+    virtual void onPrmReceived(const NotifyData& data);
+    virtual void onPrmSent(const NotifyData& data);
+    virtual void onRequestResult(const NotifyData& data);
+    virtual void onReceiveError(const QString& path, const KXRESULT& result);
+    virtual void onSendError(const QString& path, const KXRESULT& result);
+    void addPending(const QString& path, const QString& entry);
+    void removePending(const QString& path, const QString& entry);
 
     [[nodiscard]] QMenu* sequenceMenu() const { return popupMenu; }
     [[nodiscard]] QMenu* moveMenu() const { return popupMenuMove; }
@@ -157,6 +222,13 @@ public slots:
     void listViewDevice_currentChanged(QTreeWidgetItem* item);
     void listViewSeq_currentChanged(QTreeWidgetItem* item);
     void listViewDevice_pressed(QTreeWidgetItem* item);
+    void listViewSeq_pressed(QTreeWidgetItem* item, int column);
+    void pushButtonStandby_clicked();
+    void pushButtonPowerOn_clicked();
+    void pushButtonDevToApp_clicked();
+    void pushButtonAppToDev_clicked();
+    void sendTimeOut();
+    void waitTimeOut();
     void listViewDevice_dropped(QDropEvent* event);
     void listViewSeq_dropped(QDropEvent* event);
     void pushButtonAdd_clicked();
@@ -174,6 +246,7 @@ protected slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void customEvent(QEvent* event) override;
 
     virtual void setupWidgets();
     virtual void releaseMembers();
@@ -210,10 +283,38 @@ private:
     // amplifier its device's, " - " and its own column 0.
     bool entryLabel(const QString& path, const QString& separator, QString& label) const;
     void report(const QString& heading, const QStringList& paths);
+    // The two-column question about the entries of the shown line.
+    bool askAboutEntries(const QString& heading, const QStringList& paths, const QString& lineText);
     [[nodiscard]] bool shownLine(unsigned& line) const;
     [[nodiscard]] QString lineText(unsigned line) const;
     // Asks once while edit marks show; true when the dialog may end.
     bool mayClose();
+    // The parameter name whose cached id, without its component, is idText:
+    // the first cache entry in key order, or the last one; empty for none.
+    [[nodiscard]] QString prmNameOf(const QString& idText, bool last) const;
+    // The record of the parameter that the document holds, ready for a
+    // device request: its document path and the id text used.
+    bool prepareRequest(const QString& path, const QString& description, const QString& name, KXPrmInfo& record,
+                        QString& documentPath, QString& id);
+    void startSendTimer();
+    // One device's line-number request and, when it went out and withDelay,
+    // its delay's; line and delay are the values a write sends.
+    void transferDevice(const QString& path, const QString& description, bool reading, WORD line, bool withDelay,
+                        WORD delay);
+    // After the requests: the progress, or the end when nothing went out.
+    void beginTransfer(bool reading);
+    // The common part of an answer: false when no transfer runs; otherwise
+    // the time-out restarted, the entry no longer awaited, and its path,
+    // record and parameter name.
+    bool takeAnswer(const NotifyData& data, bool lastName, QString& path, tagKXPRM& record, QString& name);
+    void answerCounted(bool reading);
+    void deviceFailed(const QString& path, const KXRESULT& result, bool reading);
+    void restartSendTimer();
+    // Ends a transfer whose last device answered or failed, or that sent
+    // nothing: timer and progress gone, the shown line shown (sorted after a
+    // read), the failures reported.
+    void endTransfer(bool reading, bool redraw);
+    void makeWaitTimer();
 
     KXComPtr<IKXEventList> eventList;
     KXComPtr<IKXClientServices> clientServices;
@@ -225,4 +326,13 @@ private:
     QMap<QString, QPixmap> pixmapCache;
     QMenu* popupMenu = nullptr;
     QMenu* popupMenuMove = nullptr;
+    TimerFactory timerFactory;
+    DialogTimer* waitTimer = nullptr;
+    DialogTimer* sendTimer = nullptr;
+    // Deleted later, since a modal progress dialog runs the event loop
+    // while it advances and an answer handled meanwhile may end the transfer.
+    QPointer<MyProgressDialog> progressDialog;
+    int progressTotal = 0;
+    PasteTarget transfer;
+    bool blinkPhase = false;
 };

@@ -49,7 +49,7 @@ void CTreeDeviceListView::placeNextTo(QTreeWidgetItem* item, QWidget* dialog)
         dialog->move(place);
 }
 
-void CTreeDeviceListView::matchDevice(const QString& deviceGuid, QTreeWidgetItem* item)
+QString CTreeDeviceListView::matchDevice(const QString& deviceGuid, QTreeWidgetItem* item)
 {
     auto dialog = std::make_unique<CDeviceMatchingDialog>(this, nullptr, false, kDialogFrameFlags);
     dialog->setup(document(), deviceGuid, iconManager());
@@ -58,13 +58,14 @@ void CTreeDeviceListView::matchDevice(const QString& deviceGuid, QTreeWidgetItem
     const QString matched = dialog->matchedDevice();
     dialog.reset();
     if (matched.isNull())
-        return;
+        return matched;
     QTreeWidgetItem* row = deviceItemOf(matched);
     const QString statePath = appendPath(matched, QLatin1String(kxNullGuidText));
     KXStrInfo where(statePath);
     DWORD state = 0;
     if (row && getDocRecord(eventList(), &DocGuid::DeviceStatus, where.record(), &state))
         setItemPixmap(row, int(state), statePath, LabelColumn);
+    return matched;
 }
 
 bool CTreeDeviceListView::copyItem(const QString& path, bool all, QTreeWidgetItem* item)

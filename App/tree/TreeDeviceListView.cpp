@@ -54,6 +54,9 @@ CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* ic
     hideColumn(DecimalIdColumn);
     hideColumn(PathColumn);
     header()->setStretchLastSection(false);
+    // Devices are dragged between the folder and the area (startDrag).
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
 
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         slotMouseButtonClicked(pressedButton, item, QPoint(), column);

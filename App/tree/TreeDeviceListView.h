@@ -26,6 +26,8 @@
 class CTreeContext;
 class CTreeDevice;
 class QContextMenuEvent;
+class QDropEvent;
+class QMimeData;
 class PasteDlg;
 struct TreeDragInfo;
 
@@ -74,10 +76,39 @@ public:
     void keyCommand(int key) override;
     QTreeWidgetItem* findItemByPath(QString path) override;
 
-    // The menu for the selection's paths and the change of a device record
-    // (event 1008), which moves its row between the area and the folder.
+    // The menu for the selection's paths: false when the selection gets none.
     bool prepareMenu(QStringList paths, CTreeContext* menu);
+    bool prepareSingleMenu(const QString& path, CTreeContext* menu);
+    bool prepareMultiMenu(const QStringList& paths, CTreeContext* menu);
+    // Whether the editor server has a form for the first card row below the
+    // device or amp row, or for the card row itself.
+    bool firstCardHasEditorForm(const QString& path);
+    bool cardHasEditorForm(QTreeWidgetItem* card);
+
+    // ---- drag and drop ----------------------------------------------------------------------
+
+    // The drag's data for the selection, null (after saying why, for online or
+    // monitored devices) when nothing may be dragged; the dragged paths go to
+    // the tab widget's drag record.
+    QMimeData* dragObject();
+    // The drop rules for a drop onto target (the row under the drop).
+    void dropOnto(QTreeWidgetItem* target, QDropEvent* event);
+    // The change of a device record (event 1008), which moves its row between
+    // the area and the folder, or rewrites its texts.
     bool deviceChanged(NotifyData* data, QString& oldArea, QString& newArea);
+    // Drops every path that is no device row or whose device is in one of the
+    // refused states.
+    void filterMovable(QStringList& keys, const QList<int>& refusedStates);
+    // 0 to 255 without the IDs the area's devices hold, ascending.
+    void freeDeviceIds(QTreeWidgetItem* area, QList<ushort>& ids);
+    // Writes the device into the area, keeping its ID when free there, else
+    // taking the lowest free one out of ids.
+    bool moveDeviceToArea(const tagKXDEV& device, QTreeWidgetItem* area, QList<ushort>& ids);
+    bool updateDeviceTexts(const tagKXDEV& record);
+    bool relocateDeviceItem(QTreeWidgetItem* item, QTreeWidgetItem* oldParent, QTreeWidgetItem* newParent,
+                            const tagKXDEV& record);
+    static bool decodeDragItem(QDropEvent* event, QString& text);
+    [[nodiscard]] static QTreeWidgetItem* topLevelItemOf(QTreeWidgetItem* item);
 
     // Whether the amp row's device and amp entries exist.
     bool checkAmpItem(const QString& path);
@@ -139,12 +170,12 @@ public:
 
     // The device dialogs of the context menu, each run modally next to the
     // clicked row (item, may be null). matchDevice refreshes the row of the
-    // matched device; copyItem copies everything without showing the dialog
+    // matched device and answers its GUID text (null when none); copyItem copies everything without showing the dialog
     // when all is set; pasteItems pastes the copy buffer into the target
     // paths ("<device>/<amp or null GUID>"), shown as a preview or at once as
     // the buffer asks. A paste whose online targets have not all answered
     // when it returns keeps its dialog until they have or time out.
-    void matchDevice(const QString& deviceGuid, QTreeWidgetItem* item);
+    QString matchDevice(const QString& deviceGuid, QTreeWidgetItem* item);
     bool copyItem(const QString& path, bool all, QTreeWidgetItem* item);
     void pasteItems(const QStringList& paths, QTreeWidgetItem* item);
     // The open paste dialog, null when none.
@@ -152,9 +183,41 @@ public:
     // Series -> model names of the master and slave descriptions.
     [[nodiscard]] const QMap<QString, QStringList>& compatibilityTable() const { return seriesModels; }
 
-    // The commands of the context menu that the selection actions reach.
+    // ---- the context menu's commands --------------------------------------------------------
+
     bool insertNewDevices(const QStringList& paths);
+    void selectCards(const QStringList& paths);
+    // Areas are not deleted; devices and amps only while lost (virtual).
     void deleteSelected(const QStringList& paths);
+    bool deleteDevices(const QStringList& paths);
+    // Deletes nothing unless every amp entry of the device has its record.
+    bool deleteDevice(const QString& deviceKey, bool current);
+    bool deleteAmps(const QStringList& paths);
+    bool deleteAmp(const QString& ampPath, const tagKXAMP& record, bool current);
+    // Takes offline devices out of their area ("Disen&gage Device Matching").
+    void removeSelected(const QStringList& paths);
+    bool removeDevices(const QStringList& paths);
+    bool removeDevice(const QString& deviceKey);
+    // The selected devices of the folder into the area, within its limits.
+    void moveToArea();
+    void resetFaultOutSelected(const QStringList& paths);
+    bool resetFaultOut(const QStringList& paths);
+    bool sendResetFaultOut(const QString& devicePath);
+    void showUtility(const QStringList& paths);
+    void showSceneManager(const QStringList& paths);
+    void showAlertSetup(const QStringList& paths);
+    void renameSelected(const QStringList& paths);
+    void identifySelected(const QStringList& paths);
+    void copyAll(const QStringList& paths);
+    void copySelect(const QStringList& paths);
+    void pasteSelected(const QStringList& paths);
+    // Matching that keeps the device's Identify lamp and alert marks.
+    void matchSelected(const QStringList& paths);
+    void applyMatch(const QString& deviceGuid, quint8 flag1, quint8 flag2, const QStringList& marked);
+    void openCardEditor(const QStringList& paths);
+    void showAlertLog(const QStringList& paths);
+    // Channel labels are written only when the dialog gives count of them.
+    void writeChannelLabels(const QString& documentPath, const QStringList& labels, quint16 count);
     // Whether the editor server has a form for the card <mem>/<uid> of the
     // amp at basePath.
     bool componentHasEditorForm(const QString& basePath, const QString& cardKey);
@@ -179,8 +242,27 @@ public slots:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     virtual void contentsContextMenuEvent(QContextMenuEvent* event);
+    void startDrag(Qt::DropActions actions) override;
+    void dropEvent(QDropEvent* event) override;
+    virtual void contentsDropEvent(QDropEvent* event);
 
 private:
+    bool readCurrentAreaText(QString& area);
+    // The selection's row of path: the anchor when it has that path.
+    QTreeWidgetItem* selectionRow(const QString& path);
+    // Writes the current-state fields the mask names as null GUIDs.
+    bool clearCurrent(DWORD parts);
+    bool copyPathOf(const QString& path, QString& copyPath, QTreeWidgetItem*& item);
+    void renameWithChannels(const QStringList& paths);
+    void markAmpAlert(QTreeWidgetItem* deviceItem, quint16 number, const QString& modelName, const QPixmap& alert,
+                      CTreeDevice* entry);
+    // Menu codes whose actions take no paths.
+    void newDevicesCommand(const QStringList& paths);
+    void changeIdCommand(const QStringList& paths);
+    void deviceInformationCommand(const QStringList& paths);
+    void updateCommand(const QStringList& paths);
+    void moveCommand(const QStringList& paths);
+
     // The row of kind and key; null when there is none.
     [[nodiscard]] QTreeWidgetItem* itemOf(int kind, const QString& key);
     // The device row of a document path (its first part).

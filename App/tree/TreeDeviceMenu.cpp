@@ -1,23 +1,49 @@
-// The device tree's context menu and the commands behind it. The menu
-// (CTreeContext) and its commands are not part of the tree yet: the view
-// shows no menu, and the commands that the toolbar and the keys reach refuse.
+// The device tree's context menu: which variant the selection gets, where it
+// opens, and the commands behind it that work on devices and amplifiers
+// (identify, copy and paste, matching, the card editor, the event log and
+// the rename with channel labels). The commands that add, delete and move
+// devices are in TreeDeviceCommands.cpp.
 #include "TreeDeviceListView.h"
 
+#include "AppGuids.h"
+#include "DialogFlags.h"
+#include "DocQueries.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "MyMessageBox.h"
 #include "SharedGuids.h"
 #include "SlotFunc.h"
+#include "TreeContext.h"
+#include "TreeIconManager.h"
+#include "TreeModel.h"
+#include "TreeRenameDlg.h"
 
 #include <QContextMenuEvent>
+#include <QHeaderView>
+
+#include <memory>
 
 namespace {
 
 // The editor server's question whether a component has an editor form.
 constexpr GUID queryComponentForm = kxGuid("{A3A2D463-A5E6-4A5F-92F4-FDDA5A0A95D7}");
 constexpr DWORD formExists = 0x80000000;
+// The alert image of the icon manager's fixed set.
+constexpr int alertImage = 8;
+
+const QString menuNullGuid = QLatin1String(kxNullGuidText);
+
+using MenuCommand = void (CTreeDeviceListView::*)(const QStringList&);
+
+struct MenuRow {
+    int code;
+    MenuCommand run;
+};
 
 } // namespace
+
+// ---- showing the menu -----------------------------------------------------------------------
 
 void CTreeDeviceListView::contextMenuEvent(QContextMenuEvent* event)
 {
@@ -30,28 +56,148 @@ void CTreeDeviceListView::contentsContextMenuEvent(QContextMenuEvent* event)
         return;
     QStringList paths;
     selectedPaths(paths, PathColumn);
-    if (paths.isEmpty() || !prepareMenu(paths, nullptr))
+    if (paths.isEmpty())
         return;
+    CTreeContext menu(treeModel(), this);
+    if (IUnknown* held = document()) {
+        held->AddRef();
+        menu.attachDocument(held);
+    }
+    if (!prepareMenu(paths, &menu))
+        return;
+    QPoint position;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        position = event->globalPos();
+    } else if (event->reason() == QContextMenuEvent::Keyboard) {
+        QTreeWidgetItem* item = findItemByPath(paths.first());
+        if (!item)
+            return;
+        int depth = 0;
+        for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            ++depth;
+        const QRect rect = visualItemRect(item);
+        position = event->globalPos()
+                   + QPoint(rect.left() + (depth + 1) * indentation() + 10, rect.top() + header()->height() + 11);
+    } else {
+        const QRect frame = geometry();
+        position = mapToGlobal(QPoint(frame.left() + frame.width() / 2, frame.top() + frame.height() / 2));
+    }
+    menu.exec(position);
+    execMenuCommand(menu.command(), paths);
 }
 
-bool CTreeDeviceListView::prepareMenu(QStringList, CTreeContext*)
+bool CTreeDeviceListView::prepareMenu(QStringList paths, CTreeContext* menu)
 {
-    return false;
+    if (!menu || paths.isEmpty())
+        return false;
+    return paths.size() == 1 ? prepareSingleMenu(paths.first(), menu) : prepareMultiMenu(paths, menu);
 }
 
-void CTreeDeviceListView::execMenuCommand(int, QStringList) {}
-
-bool CTreeDeviceListView::deviceChanged(NotifyData*, QString&, QString&)
+bool CTreeDeviceListView::readCurrentAreaText(QString& area)
 {
-    return false;
+    KXCurInfo current;
+    if (!readCurrent(eventList(), CurrentPart::Area, *current.record()))
+        return false;
+    area = guidToString(current.record()->area.id);
+    return true;
 }
 
-bool CTreeDeviceListView::insertNewDevices(const QStringList&)
+QTreeWidgetItem* CTreeDeviceListView::selectionRow(const QString& path)
 {
-    return false;
+    // A card's path names only its slot, which every device with a card in
+    // that slot shares: the selection's own row is the one meant.
+    QTreeWidgetItem* anchor = anchorItem();
+    return anchor && anchor->text(PathColumn) == path ? anchor : findItemByPath(path);
 }
 
-void CTreeDeviceListView::deleteSelected(const QStringList&) {}
+bool CTreeDeviceListView::prepareSingleMenu(const QString& path, CTreeContext* menu)
+{
+    QString currentArea;
+    if (!readCurrentAreaText(currentArea))
+        return false;
+    const QString key = removeFirstPathPart(path);
+    QTreeWidgetItem* item = selectionRow(path);
+    switch (firstPathPart(path).toInt()) {
+    case AreaKind:
+        menu->prepareArea(key, currentArea);
+        return true;
+    case DeviceKind:
+        if (!item)
+            return false;
+        menu->prepareDevice(key, item->parent() != unmatchedItem);
+        menu->setCardEditorEnabled(firstCardHasEditorForm(path));
+        return true;
+    case AmpKind: {
+        QTreeWidgetItem* parent = item ? item->parent() : nullptr;
+        if (!parent || firstPathPart(parent->text(PathColumn)).toInt() != DeviceKind
+            || parent->parent() == unmatchedItem)
+            return false;
+        menu->prepareAmp(appendPath(removeFirstPathPart(parent->text(PathColumn)), key), true);
+        return true;
+    }
+    case CardKind: {
+        QStringList selection;
+        selectedPaths(selection, PathColumn);
+        if (!item || !isOutsideUnmatched(item) || !allOutsideUnmatched(selection))
+            return false;
+        menu->prepareCard(cardHasEditorForm(item));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CTreeDeviceListView::prepareMultiMenu(const QStringList& paths, CTreeContext* menu)
+{
+    QString currentArea;
+    if (!readCurrentAreaText(currentArea))
+        return false;
+    const QString& first = paths.first();
+    QTreeWidgetItem* item = findItemByPath(first);
+    switch (firstPathPart(first).toInt()) {
+    case AreaKind:
+        menu->prepareAreas(paths, currentArea);
+        return true;
+    case DeviceKind:
+        if (!item)
+            return false;
+        if (item->parent() == unmatchedItem)
+            menu->buildUnmatchedMenu(2, QString());
+        else
+            menu->prepareDevices(paths, true);
+        return true;
+    case AmpKind: {
+        QTreeWidgetItem* parent = item ? item->parent() : nullptr;
+        if (!parent || parent->parent() == unmatchedItem)
+            return false;
+        menu->prepareAmps(paths, true);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- editor forms of cards ------------------------------------------------------------------
+
+bool CTreeDeviceListView::firstCardHasEditorForm(const QString& path)
+{
+    QTreeWidgetItem* item = findItemByPath(path);
+    QString basePath;
+    if (!item || item->childCount() == 0 || !documentPathOf(path, basePath))
+        return false;
+    return componentHasEditorForm(basePath, removeFirstPathPart(item->child(0)->text(PathColumn)));
+}
+
+bool CTreeDeviceListView::cardHasEditorForm(QTreeWidgetItem* card)
+{
+    QTreeWidgetItem* parent = card ? card->parent() : nullptr;
+    QString basePath;
+    if (!parent || !documentPathOf(parent->text(PathColumn), basePath))
+        return false;
+    return componentHasEditorForm(basePath, removeFirstPathPart(card->text(PathColumn)));
+}
 
 bool CTreeDeviceListView::componentHasEditorForm(const QString& basePath, const QString& cardKey)
 {
@@ -73,4 +219,274 @@ bool CTreeDeviceListView::componentHasEditorForm(const QString& basePath, const 
     const HRESULT result = editor->Execute(&queryComponentForm, where.record(), LONG(kxOpenWndRecordSize), &request);
     freeCptRecord(reinterpret_cast<tagKXCPT*>(request.item.bytes));
     return SUCCEEDED(result) && request.flags == formExists;
+}
+
+// ---- the commands ---------------------------------------------------------------------------
+
+void CTreeDeviceListView::execMenuCommand(int command, QStringList paths)
+{
+    using V = CTreeDeviceListView;
+    static const MenuRow rows[] = {
+        {CTreeContext::NewAmp, &V::newDevicesCommand},
+        {CTreeContext::Rename, &V::renameSelected},
+        {CTreeContext::Renumber, &V::changeIdCommand},
+        {CTreeContext::CardColection, &V::selectCards},
+        {CTreeContext::Delete, &V::deleteSelected},
+        {CTreeContext::Remove, &V::removeSelected},
+        {CTreeContext::Identify, &V::identifySelected},
+        {CTreeContext::Properties, &V::openProperties},
+        {CTreeContext::CopyAll, &V::copyAll},
+        {CTreeContext::CopySelect, &V::copySelect},
+        {CTreeContext::Paste, &V::pasteSelected},
+        {CTreeContext::Matching, &V::matchSelected},
+        {CTreeContext::ShowDevDetailView, &V::openDetail},
+        {CTreeContext::ShowSignalPathView, &V::showSignalPath},
+        {CTreeContext::ShowCardEditor, &V::openCardEditor},
+        {CTreeContext::DeviceInformation, &V::deviceInformationCommand},
+        {CTreeContext::Update, &V::updateCommand},
+        {CTreeContext::ShowUtility, &V::showUtility},
+        {CTreeContext::ShowSceneMng, &V::showSceneManager},
+        {CTreeContext::ShowAlrtSetup, &V::showAlertSetup},
+        {CTreeContext::ShowAlrtLog, &V::showAlertLog},
+        {CTreeContext::ResetFaultOut, &V::resetFaultOutSelected},
+        {CTreeContext::Move, &V::moveCommand},
+    };
+    for (const MenuRow& row : rows) {
+        if (row.code == command) {
+            (this->*row.run)(paths);
+            return;
+        }
+    }
+}
+
+void CTreeDeviceListView::newDevicesCommand(const QStringList& paths)
+{
+    if (!insertNewDevices(paths))
+        criticalBoxWithTexts(this, QStringLiteral("Internal error."));
+}
+
+void CTreeDeviceListView::changeIdCommand(const QStringList& paths)
+{
+    changeId(paths);
+}
+
+void CTreeDeviceListView::deviceInformationCommand(const QStringList&)
+{
+    emitDevInfo();
+}
+
+void CTreeDeviceListView::updateCommand(const QStringList&)
+{
+    emitUpdate();
+}
+
+void CTreeDeviceListView::moveCommand(const QStringList&)
+{
+    moveToArea();
+}
+
+void CTreeDeviceListView::identifySelected(const QStringList& paths)
+{
+    if (paths.isEmpty() || firstPathPart(paths.first()).toInt() != DeviceKind)
+        return;
+    const QString device = removeFirstPathPart(paths.first());
+    const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(device) : nullptr;
+    if (!entry || !entry->info() || !findItemByPath(paths.first()))
+        return;
+    sendIdentify(device, wideToString(entry->info()->record()->desc), entry->iconFlag1() == 0, true);
+}
+
+bool CTreeDeviceListView::copyPathOf(const QString& path, QString& copyPath, QTreeWidgetItem*& item)
+{
+    item = findItemByPath(path);
+    if (!item)
+        return false;
+    switch (firstPathPart(path).toInt()) {
+    case DeviceKind:
+        copyPath = removeFirstPathPart(path);
+        return true;
+    case AmpKind:
+        if (!item->parent())
+            return false;
+        copyPath = appendPath(removeFirstPathPart(item->parent()->text(PathColumn)), removeFirstPathPart(path));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTreeDeviceListView::copyAll(const QStringList& paths)
+{
+    QString copyPath;
+    QTreeWidgetItem* item = nullptr;
+    if (!paths.isEmpty() && copyPathOf(paths.first(), copyPath, item))
+        copyItem(copyPath, true, item);
+}
+
+void CTreeDeviceListView::copySelect(const QStringList& paths)
+{
+    QString copyPath;
+    QTreeWidgetItem* item = nullptr;
+    if (!paths.isEmpty() && copyPathOf(paths.first(), copyPath, item))
+        copyItem(copyPath, false, item);
+}
+
+void CTreeDeviceListView::pasteSelected(const QStringList& paths)
+{
+    QStringList targets;
+    for (const QString& path : paths) {
+        QString target;
+        const int kind = firstPathPart(path).toInt();
+        if ((kind != DeviceKind && kind != AmpKind) || !documentPathOf(path, target))
+            return;
+        targets << target;
+    }
+    if (!targets.isEmpty())
+        pasteItems(targets, findItemByPath(paths.first()));
+}
+
+void CTreeDeviceListView::matchSelected(const QStringList& paths)
+{
+    if (paths.isEmpty() || firstPathPart(paths.first()).toInt() != DeviceKind)
+        return;
+    const QString device = removeFirstPathPart(paths.first());
+    QTreeWidgetItem* item = findItemByPath(paths.first());
+    const CTreeDevice* entry = treeModel() ? treeModel()->findDevice(device) : nullptr;
+    if (!item || !entry)
+        return;
+    const quint8 flag1 = entry->iconFlag1();
+    const quint8 flag2 = entry->iconFlag2();
+    QStringList marked;
+    ampModelList(entry, marked);
+    const QString matched = matchDevice(device, item);
+    if (!matched.isEmpty())
+        applyMatch(matched, flag1, flag2, marked);
+}
+
+void CTreeDeviceListView::applyMatch(const QString& deviceGuid, quint8 flag1, quint8 flag2, const QStringList& marked)
+{
+    QTreeWidgetItem* item = itemOf(DeviceKind, deviceGuid);
+    CTreeDevice* entry = treeModel() ? treeModel()->findDevice(deviceGuid) : nullptr;
+    if (!item || !entry)
+        return;
+    entry->setIconFlag1(flag1);
+    entry->setIconFlag2(flag2);
+    if (iconManager())
+        item->setIcon(IdentifyColumn, QIcon(iconManager()->identifyPixmap(flag1 != 0, flag2 != 0)));
+    const QPixmap alert = iconManager() ? iconManager()->fixedPixmap(alertImage) : QPixmap();
+    for (const QString& text : marked) {
+        const quint16 number = quint16(firstPathPart(text).toUInt());
+        const QString modelName = lastPathPart(text);
+        if (number == 0) {
+            item->setIcon(AlertColumn, QIcon(alert));
+            CTreeAmp* own = entry->findAmp(menuNullGuid);
+            if (!own)
+                return;
+            own->setLogMark(1);
+        } else {
+            markAmpAlert(item, number, modelName, alert, entry);
+        }
+    }
+}
+
+void CTreeDeviceListView::markAmpAlert(QTreeWidgetItem* deviceItem, quint16 number, const QString& modelName,
+                                       const QPixmap& alert, CTreeDevice* entry)
+{
+    for (int i = 0; i < deviceItem->childCount(); ++i) {
+        QTreeWidgetItem* child = deviceItem->child(i);
+        bool numeric = false;
+        const QString label = child->text(LabelColumn);
+        const uint shown = label.section(QLatin1Char(':'), 0, 0).toUInt(&numeric);
+        if (!numeric || shown != uint(number) - 1 || child->text(ModelColumn) != modelName)
+            continue;
+        child->setIcon(AlertColumn, QIcon(alert));
+        if (CTreeAmp* amp = entry->findAmp(removeFirstPathPart(child->text(PathColumn))))
+            amp->setLogMark(1);
+    }
+}
+
+void CTreeDeviceListView::openCardEditor(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    QTreeWidgetItem* item = selectionRow(paths.first());
+    if (!item)
+        return;
+    switch (firstPathPart(paths.first()).toInt()) {
+    case DeviceKind:
+        if (item->childCount() > 0)
+            openItem(item->child(0));
+        break;
+    case CardKind:
+        openItem(item);
+        break;
+    default:
+        break;
+    }
+}
+
+void CTreeDeviceListView::showAlertLog(const QStringList& paths)
+{
+    QString documentPath;
+    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
+        postOpenEventLog(documentPath);
+}
+
+void CTreeDeviceListView::renameSelected(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const int kind = firstPathPart(paths.first()).toInt();
+    if (kind == DeviceKind || kind == AmpKind)
+        renameWithChannels(paths);
+    else
+        rename(paths);
+}
+
+void CTreeDeviceListView::renameWithChannels(const QStringList& paths)
+{
+    const QString path = paths.first();
+    QTreeWidgetItem* item = findItemByPath(path);
+    QString documentPath;
+    if (!item || !documentPathOf(path, documentPath) || !treeModel())
+        return;
+    const CTreeDevice* entry = treeModel()->findDevice(firstPathPart(documentPath));
+    const CTreeAmp* amp = entry ? entry->findAmp(lastPathPart(documentPath)) : nullptr;
+    if (!amp)
+        return;
+    const QString modelName = item->text(ModelColumn);
+    const quint16 count = treeModel()->numberValue(modelName);
+    const QString channelText = treeModel()->nameOf(modelName, 0);
+    if (channelText.isEmpty()) {
+        rename(paths);
+        return;
+    }
+    QStringList labels;
+    for (quint16 key = 1; key <= count; ++key)
+        labels << amp->nameOf(key);
+    QString caption;
+    QString fieldName;
+    QString label;
+    if (!getRenameInfo(path, caption, fieldName, label))
+        return;
+    auto dialog = std::make_unique<CTreeRenameDlg>(this, nullptr, false, kDialogFrameFlags);
+    if (!caption.isEmpty())
+        dialog->setWindowTitle(caption);
+    dialog->setMultiInfo(modelName, fieldName, label, channelText, labels);
+    placeNextTo(item, dialog.get());
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    QString newLabel;
+    QStringList newLabels;
+    dialog->getNames(newLabel, newLabels);
+    setLabel(path, newLabel);
+    writeChannelLabels(documentPath, newLabels, count);
+}
+
+void CTreeDeviceListView::writeChannelLabels(const QString& documentPath, const QStringList& labels, quint16 count)
+{
+    if (labels.size() != int(count))
+        return;
+    for (quint16 i = 1; i <= count; ++i)
+        setChannelLabel(appendPath(documentPath, QString::number(i)), labels.at(i - 1));
 }

@@ -145,9 +145,38 @@ TEST_F(AutoAddrServer, InANamespaceItListsEachAddressOfAnInterfaceWithItsFirstAd
     EXPECT_EQ(names, (QStringList{"lo", "v0", "v0"}));
 }
 
+// Whether this machine lists an adapter the main program could use (an
+// IPv4 address other than 0 and 127.0.0.1).
+bool hasUsableAdapter()
+{
+    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback()
+                && entry.ip().toIPv4Address() != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a network namespace of our own (with a user namespace) can be made.
+bool namespacesAllowed()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {"--user", "--map-root-user", "--net", "true"});
+    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
 // As ./run starts it: the build's servers registered, the program started.
+// With nothing stored, a first start with a usable adapter asks for the
+// interface before the window shows; the program therefore runs in a network
+// of its own with only the loopback interface, which it lists but cannot
+// use, unless this machine has no usable adapter anyway.
 TEST_F(AutoAddrServer, TheMainProgramCreatesTheServerAndListsItsAdapters)
 {
+    const bool isolated = hasUsableAdapter();
+    if (isolated && !namespacesAllowed())
+        GTEST_SKIP() << "the first start would ask for the network interface, and no network namespace can be made";
     // The servers ./run registers: a main window without its Translator
     // stops at the tree window's error box.
     ASSERT_EQ(runRegsvr({"/s", QString::fromUtf8(AUTOADDR_DOC_SERVER), QString::fromUtf8(AUTOADDR_TRANSLATOR),
@@ -162,10 +191,15 @@ TEST_F(AutoAddrServer, TheMainProgramCreatesTheServerAndListsItsAdapters)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QString::fromUtf8(AUTOADDR_TARNEL), {});
+    if (isolated)
+        program.start(QStringLiteral("unshare"),
+                      {"--user", "--map-root-user", "--net", "sh", "-c", "ip link set lo up && exec \"$0\"",
+                       QString::fromUtf8(AUTOADDR_TARNEL)});
+    else
+        program.start(QString::fromUtf8(AUTOADDR_TARNEL), {});
     ASSERT_TRUE(program.waitForStarted());
 
-    const LONG count = systemAdapterCount();
+    const LONG count = isolated ? 1 : systemAdapterCount();
     const QByteArray listed =
         count > 0 ? "the address server lists " + QByteArray::number(qlonglong(count)) + " network adapters"
                   : QByteArray("the address server lists no network adapters");

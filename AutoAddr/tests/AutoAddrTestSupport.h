@@ -28,6 +28,7 @@ inline NetworkTables fixtureTables()
 
 #include "AutoAssigner.h"
 #include "AutoIPAssignDialog.h"
+#include "FakeDhcpNet.h"
 #include "KXInterfaces.h"
 
 #include <QList>
@@ -66,12 +67,13 @@ private:
     KXRefCount m_refs;
 };
 
-// A server object made in this process over the fixture tables (or others),
-// held through its interface.
+// A server object made in this process over the fixture tables (or others)
+// and the fake network, held through its interface.
 inline KXComPtr<IIPAdrsAssign> makeAssigner(CAutoAssigner** object = nullptr, NetworkTables tables = fixtureTables())
 {
     auto* assigner = new CAutoAssigner(nullptr, [tables] {
-        return new CAutoIPAssignDialog(CAutoAssigner::serverCounts(), [tables] { return tables; });
+        return new CAutoIPAssignDialog(
+            CAutoAssigner::serverCounts(), [tables] { return tables; }, std::make_unique<FakeDhcpNet>());
     });
     KXComPtr<IIPAdrsAssign> result;
     assigner->NonDelegatingQueryInterface(IID_IIPAdrsAssign, result.putVoid());

@@ -204,8 +204,10 @@ TEST(AutoAssigner, ShowDialogShowsAndHidesTheDialogAndStopClearsItsMarks)
     EXPECT_EQ(dialog->state().socketMark, 1);
     EXPECT_EQ(server->Stop(1), S_OK);
     EXPECT_EQ(dialog->state().socketMark, 0);
-    // The DHCP service is not there yet.
-    EXPECT_EQ(server->Start(), E_FAIL);
+    // On the fake network nobody else answers and every address is free.
+    EXPECT_EQ(server->Start(), S_OK);
+    EXPECT_EQ(dialog->state().socketMark, 1);
+    EXPECT_EQ(dialog->service().interfaceName(), QStringLiteral("lo"));
 }
 
 TEST(AutoAssigner, WithoutADialogTheQueryFailsAndTheOperationsHaveNothingToDo)

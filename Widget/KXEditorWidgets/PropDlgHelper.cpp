@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QPixmap>
 #include <QPushButton>
+#include <QWidget>
 
 namespace {
 std::function<int(QDialog*)> g_runner;
@@ -84,4 +85,15 @@ void setColorButtonIcon(QPushButton* button, const QColor& colour)
     QPixmap swatch(16, 16);
     swatch.fill(colour);
     button->setIcon(QIcon(swatch));
+}
+
+bool applySizeEntries(QWidget* widget, const PropertyMap& map)
+{
+    const PropertyValue w = map.value(QStringLiteral("width"));
+    const PropertyValue h = map.value(QStringLiteral("height"));
+    const QSize newSize(w.changed ? w.value.toInt() : widget->width(), h.changed ? h.value.toInt() : widget->height());
+    if (newSize == widget->size())
+        return false;
+    widget->setGeometry(QRect(widget->pos(), newSize));
+    return true;
 }

@@ -59,3 +59,8 @@ void chooseFontProperty(QWidget* parent, PropertyValue& entry, QWidget* mark);
 void makeFontBold(QWidget* widget);
 // A 16 by 16 swatch of the colour as the button's icon; nothing for null.
 void setColorButtonIcon(QPushButton* button, const QColor& colour);
+
+// The widget's new size from the entries "width" and "height" that a dialog
+// marked changed (the current one for the other): applied at the same
+// position when it differs. True when the size changed.
+bool applySizeEntries(QWidget* widget, const PropertyMap& map);

@@ -1,32 +1,21 @@
 #include "WidgetCatalogue.h"
 
+#include "Alert.h"
+#include "CatalogueTable.h"
 #include "ColorEllipse.h"
 #include "ColorFrame.h"
 #include "Fader.h"
+#include "Lamp.h"
 #include "RelativeControlWidget.h"
-
-#include <QPixmap>
 
 #include <iterator>
 
 namespace {
 
-using Creator = QWidget* (*)(QWidget* parent, const char* name);
-
-template <class W>
-QWidget* make(QWidget* parent, const char* name)
-{
-    return new W(parent, name);
-}
-
-struct CatalogueEntry {
-    const char* key;
-    Creator create;
-    // The size a form designer gives a newly placed widget; the classes have
-    // no size of their own until a form or the host sets one.
-    int width;
-    int height;
-};
+using CatalogueTable::make;
+// The classes have no size of their own until a form or the host sets one:
+// an entry's size is where a form designer places a new widget.
+using CatalogueEntry = CatalogueTable::Entry;
 
 // In catalogue order. The widget families fill in their creators and sizes as
 // they join the plug-in; the order and the keys never change.
@@ -60,10 +49,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXESnapArea", nullptr, 0, 0},
     {"KXEDragColorBox", nullptr, 0, 0},
     {"KXEDragColorLine", nullptr, 0, 0},
-    {"KXELamp", nullptr, 0, 0},
-    {"KXEGroupLamp", nullptr, 0, 0},
-    {"KXEAlert", nullptr, 0, 0},
-    {"KXEGroupAlert", nullptr, 0, 0},
+    {"KXELamp", &make<KXELamp>, 40, 14},
+    {"KXEGroupLamp", &make<KXEGroupLamp>, 40, 14},
+    {"KXEAlert", &make<KXEAlert>, 21, 11},
+    {"KXEGroupAlert", &make<KXEGroupAlert>, 21, 11},
     {"KXEButton", nullptr, 0, 0},
     {"KXEGroupToggleButton", nullptr, 0, 0},
     {"KXESignalPathButton", nullptr, 0, 0},
@@ -110,86 +99,36 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEMeterValueText", nullptr, 0, 0},
     {"KXETotalButton", nullptr, 0, 0},
     {"KXEBlinkButton", nullptr, 0, 0},
-    {"KXELampMeter", nullptr, 0, 0},
+    {"KXELampMeter", &make<KXELampMeter>, 40, 14},
     {"KXEOutputLevelMeter2", nullptr, 0, 0},
-    {"KXEAlertMeter", nullptr, 0, 0},
-    {"KXERedundantLamp", nullptr, 0, 0},
+    {"KXEAlertMeter", &make<KXEAlertMeter>, 21, 11},
+    {"KXERedundantLamp", &make<KXERedundantLamp>, 40, 14},
 };
 static_assert(std::size(kCatalogue) == 83, "the catalogue holds 83 keys");
-
-// 22 by 22: a white box with a black outline (corners left out), a dark grey
-// inner edge along the top and the left and a near-white one along the bottom.
-const char* const kIconXpm[] = {
-    "22 22 8 1",
-    "+ c none",
-    "O c Gray0",
-    "X c #4f504f",
-    "  c Gray100",
-    ". c Gray97",
-    "# c #00007f",
-    "a c Gray0",
-    "b c Gray0",
-    "++++++++++++++++++++++",
-    "++++++++++++++++++++++",
-    "++++++++++++++++++++++",
-    "++++++++++++++++++++++",
-    "+OOOOOOOOOOOOOOOOOOOO+",
-    "OOXXXXXXXXXXXXXXXXXXOO",
-    "OX                   O",
-    "OX                   O",
-    "OX                   O",
-    "OX                   O",
-    "OX                   O",
-    "OX                   O",
-    "OX                   O",
-    "OX                   O",
-    "OX                   O",
-    "OX                   O",
-    "OO..................OO",
-    "+OOOOOOOOOOOOOOOOOOOO+",
-    "++++++++++++++++++++++",
-    "++++++++++++++++++++++",
-    "++++++++++++++++++++++",
-    "++++++++++++++++++++++",
-};
 
 } // namespace
 
 QStringList WidgetCatalogue::keys()
 {
-    QStringList result;
-    result.reserve(static_cast<int>(std::size(kCatalogue)));
-    for (const CatalogueEntry& entry : kCatalogue)
-        result.append(QLatin1String(entry.key));
-    return result;
+    return CatalogueTable::keys(kCatalogue);
 }
 
 QStringList WidgetCatalogue::builtKeys()
 {
-    QStringList result;
-    for (const CatalogueEntry& entry : kCatalogue)
-        if (entry.create)
-            result.append(QLatin1String(entry.key));
-    return result;
+    return CatalogueTable::builtKeys(kCatalogue);
 }
 
 QSize WidgetCatalogue::defaultSize(const QString& key)
 {
-    for (const CatalogueEntry& entry : kCatalogue)
-        if (entry.create && key == QLatin1String(entry.key))
-            return {entry.width, entry.height};
-    return {};
+    return CatalogueTable::defaultSize(kCatalogue, key);
 }
 
 QWidget* WidgetCatalogue::create(const QString& key, QWidget* parent, const char* name)
 {
-    for (const CatalogueEntry& entry : kCatalogue)
-        if (key == QLatin1String(entry.key))
-            return entry.create ? entry.create(parent, name) : nullptr;
-    return nullptr;
+    return CatalogueTable::create(kCatalogue, key, parent, name);
 }
 
 QIcon WidgetCatalogue::icon()
 {
-    return QIcon(QPixmap(kIconXpm));
+    return CatalogueTable::icon();
 }

@@ -11,6 +11,21 @@ void PasteTarget::addPending(const QString& path)
     pending.insert(path, QStringList());
 }
 
+void PasteTarget::addPending(const QString& path, const QString& entry)
+{
+    pending[path].append(entry);
+}
+
+void PasteTarget::removePending(const QString& path, const QString& entry)
+{
+    const auto it = pending.find(path);
+    if (it == pending.end())
+        return;
+    it->removeAll(entry);
+    if (it->isEmpty())
+        pending.erase(it);
+}
+
 bool PasteTarget::removePending(const QString& path)
 {
     return pending.remove(path) > 0;

@@ -398,6 +398,40 @@ void accessRightImage(QPainter& p, const QString& kind)
     }
 }
 
+// The parameter rights tree's state icons, in the fills of the rights
+// buttons (Edit blue, View yellow, Disable grey): a framed square for a row
+// whose parameters all share the state, the same square with its lower right
+// half white when they differ, and a framed dot for a parameter row.
+void rightStateImage(QPainter& p, const QRectF& r, const QString& kind)
+{
+    QColor fill(0x9e, 0xb8, 0xfc);
+    if (kind.startsWith(QLatin1String("View")))
+        fill = QColor(0xff, 0xff, 0x00);
+    else if (kind.startsWith(QLatin1String("Disable")))
+        fill = QColor(0xc0, 0xc0, 0xc0);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (kind.endsWith(QLatin1String("_child"))) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(fill);
+        p.drawEllipse(r.center(), 4.5, 4.5);
+        return;
+    }
+    const QRect square(2, 2, int(r.width()) - 4, int(r.height()) - 4);
+    p.fillRect(square, Qt::black);
+    const QRect inner = square.adjusted(1, 1, -1, -1);
+    p.fillRect(inner, fill);
+    if (kind.endsWith(QLatin1String("2"))) {
+        QPolygon half;
+        half << inner.topRight() << inner.bottomRight() << inner.bottomLeft();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(half);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(inner.bottomLeft(), inner.topRight());
+    }
+}
+
 void draw(QPainter& p, const EmbeddedImageEntry& e)
 {
     const QString name = QString::fromUtf8(e.name);
@@ -405,6 +439,8 @@ void draw(QPainter& p, const EmbeddedImageEntry& e)
     const QRectF r(0, 0, e.width, e.height);
     if (stem.startsWith(QLatin1String("access")))
         accessRightImage(p, stem.mid(6));
+    else if (stem.startsWith(QLatin1String("Button_")) && stem.contains(QLatin1String("_prm")))
+        rightStateImage(p, r, stem.mid(7).remove(QLatin1String("_prm")));
     else if (stem.startsWith(QLatin1String("Button_PowerSwitch_")))
         powerSwitch(p, r, stem.mid(19));
     else if (stem == QLatin1String("Button_Offline"))
@@ -632,9 +668,19 @@ QImage renderKnobSheet(bool vertical)
 } // namespace
 
 // Pictures that windows load by path from the "image" folder only: the tree
-// views' area image, which the compiled-in collection has as "Area.PNG".
+// views' area image, which the compiled-in collection has as "Area.PNG", and
+// the state icons of the access rights tree.
 const EmbeddedImageEntry kFolderImages[] = {
     {"Area.png", "Area.png", 16, 16, 32, 0, true},
+    {"Button_Edit_prm1.png", "Button_Edit_prm1.png", 16, 16, 32, 0, true},
+    {"Button_Edit_prm2.png", "Button_Edit_prm2.png", 16, 16, 32, 0, true},
+    {"Button_Edit_prm_child.png", "Button_Edit_prm_child.png", 16, 16, 32, 0, true},
+    {"Button_View_prm1.png", "Button_View_prm1.png", 16, 16, 32, 0, true},
+    {"Button_View_prm2.png", "Button_View_prm2.png", 16, 16, 32, 0, true},
+    {"Button_View_prm_child.png", "Button_View_prm_child.png", 16, 16, 32, 0, true},
+    {"Button_Disable_prm1.png", "Button_Disable_prm1.png", 16, 16, 32, 0, true},
+    {"Button_Disable_prm2.png", "Button_Disable_prm2.png", 16, 16, 32, 0, true},
+    {"Button_Disable_prm_child.png", "Button_Disable_prm_child.png", 16, 16, 32, 0, true},
 };
 
 int main(int argc, char** argv)

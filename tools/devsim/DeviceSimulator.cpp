@@ -141,7 +141,8 @@ SimDeviceProfile DeviceSimulator::profile(int device) const
 qint64 DeviceSimulator::nowMs() const
 {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() - m_startMs;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() - m_startMs
+           + m_clockOffsetMs.load();
 }
 
 bool DeviceSimulator::start(quint16 port)
@@ -266,9 +267,10 @@ void DeviceSimulator::pollOnce()
         }
         const qint64 now = nowMs();
         for (auto& device : m_devices) {
-            const qint64 due = device->logic.nextMeterDue();
-            if (due >= 0)
-                timeout = int(qBound(qint64(0), due - now, qint64(timeout)));
+            for (const qint64 due : {device->logic.nextMeterDue(), device->logic.nextPowerDue()}) {
+                if (due >= 0)
+                    timeout = int(qBound(qint64(0), due - now, qint64(timeout)));
+            }
         }
     }
     ::poll(fds.data(), nfds_t(fds.size()), timeout);
@@ -296,6 +298,7 @@ void DeviceSimulator::pollOnce()
             writeConnection(connection);
     }
     sendDueMeters(nowMs());
+    sendDuePowerMessages(nowMs());
     for (auto& connection : m_connections) {
         if (connection->fd >= 0 && connection->closeRequested)
             dropConnection(*connection);
@@ -648,6 +651,22 @@ void DeviceSimulator::sendDueMeters(qint64 now)
     }
 }
 
+void DeviceSimulator::sendDuePowerMessages(qint64 now)
+{
+    for (size_t d = 0; d < m_devices.size(); ++d) {
+        Device& device = *m_devices[d];
+        if (device.logic.nextPowerDue() < 0 || device.logic.nextPowerDue() > now)
+            continue;
+        // A device without a connection has nobody to tell; its state
+        // changes all the same.
+        Connection* connection = connectionOf(int(d));
+        for (const SimRecord& record : device.logic.duePowerRecords(now)) {
+            if (connection)
+                sendRecordTcp(*connection, record);
+        }
+    }
+}
+
 DeviceSimulator::Connection* DeviceSimulator::connectionOf(int device)
 {
     for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
@@ -737,7 +756,19 @@ void DeviceSimulator::closeConnection(int device)
     wake();
 }
 
+void DeviceSimulator::advanceClock(qint64 ms)
+{
+    m_clockOffsetMs += ms;
+    wake();
+}
+
 // ---- Observation -----------------------------------------------------------
+
+int DeviceSimulator::powerSequenceRuns(int device) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.at(size_t(device))->logic.powerSequenceRuns();
+}
 
 QList<SimRequest> DeviceSimulator::requests(int device) const
 {

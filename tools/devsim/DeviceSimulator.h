@@ -3,6 +3,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -61,6 +62,9 @@ public:
     void setMeterValues(int device, const QList<QPair<quint16, quint16>>& values);
     // The device drops its TCP connections.
     void closeConnection(int device);
+    // Moves the devices' clock on, as if that much time had passed: what is
+    // timed by it (a power sequence's end) happens without waiting.
+    void advanceClock(qint64 ms);
 
     // Observation.
     [[nodiscard]] QList<SimRequest> requests(int device) const;
@@ -76,6 +80,8 @@ public:
     [[nodiscard]] SimOneStepState oneStep(int device) const;
     // See SimDevice::meterBlocks.
     [[nodiscard]] QList<quint32> meterBlocks(int device) const;
+    // How often the device's power sequence was started.
+    [[nodiscard]] int powerSequenceRuns(int device) const;
     [[nodiscard]] SimSceneState scenes(int device) const;
     // Before the suite asks for them.
     void setScenes(int device, const SimSceneState& state);
@@ -125,6 +131,8 @@ private:
     void sendDatagram(int device, const SimRecord& record, const QByteArray& destinationMac, quint32 to,
                       quint16 toPort);
     void sendDueMeters(qint64 nowMs);
+    // The power sequencers' announcements, on each device's connection.
+    void sendDuePowerMessages(qint64 nowMs);
     // A device whose address parameter names a new address moves there once
     // its answers are out: it listens at the new address and drops its
     // connections, as a device restarting its network would.
@@ -151,4 +159,5 @@ private:
     int m_wakeWrite = -1;
     quint16 m_port = 0;
     qint64 m_startMs = 0;
+    std::atomic<qint64> m_clockOffsetMs{0};
 };

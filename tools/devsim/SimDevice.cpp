@@ -59,7 +59,7 @@ SimDeviceProfile SimDeviceProfile::numbered(int n, quint32 address)
 }
 
 SimDevice::SimDevice(const SimDeviceProfile& profile)
-    : m_profile(profile), m_wireMac(simMacToWire(profile.mac)), m_fs(profile.files)
+    : m_profile(profile), m_wireMac(simMacToWire(profile.mac)), m_fs(profile.files), m_power(profile.powerSequencer)
 {
 }
 
@@ -185,7 +185,11 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
     } else if (k == key(0x01, 0x00) && SimElementStore::matches(request)) {
         answer = m_elements.answer(request, describe(request, transport), deviations);
     } else if (k == key(0x01, 0x00)) {
+        // Kept only for a device that has a power sequencer to review the change.
+        const SimPowerSequencer::Values before =
+            m_profile.powerSequencer.present() ? m_parameters : SimPowerSequencer::Values();
         answer = parameterSets(request, transport, deviations);
+        m_power.review(request, answer, before, m_parameters, nowMs, describe(request, transport), deviations);
     } else if (SimLinks::handles(request.commandClass, request.subClass)) {
         for (const SimBlock& block : request.blocks)
             answer.append(m_links.answer(request.command, request.subClass, block, describe(request, transport),
@@ -504,6 +508,14 @@ qint64 SimDevice::nextMeterDue() const
     for (const MeterStream& m : m_meters)
         next = next < 0 ? m.nextMs : qMin(next, m.nextMs);
     return next;
+}
+
+QList<SimRecord> SimDevice::duePowerRecords(qint64 nowMs)
+{
+    QList<SimRecord> records;
+    for (const SimBlock& block : m_power.due(nowMs, m_parameters))
+        records.append(makeMessage(kNoAnswer, 0x01, 0x00, {block}));
+    return records;
 }
 
 SimRecord SimDevice::makeMessage(quint16 command, quint16 commandClass, quint16 subClass, const QList<SimBlock>& blocks)

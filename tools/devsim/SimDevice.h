@@ -3,6 +3,7 @@
 #include "SimLinks.h"
 #include "SimOneStep.h"
 #include "SimOnlineStore.h"
+#include "SimPowerSequencer.h"
 #include "SimScenes.h"
 #include "SimSetup.h"
 #include "SimSync.h"
@@ -32,6 +33,8 @@ struct SimDeviceProfile {
     // its address. Otherwise, once indices 0 to 3 hold the four octets of
     // another address, the device moves there.
     QByteArray addressParameter;
+    // The power sequencer's parameters; none: the device has none.
+    SimPowerSequencerProfile powerSequencer;
 
     // Device number n (from 0) at address, with a plausible identity.
     [[nodiscard]] static SimDeviceProfile numbered(int n, quint32 address);
@@ -83,6 +86,12 @@ public:
     // Meter messages due at nowMs; nextMeterDue is -1 while none streams.
     [[nodiscard]] QList<SimRecord> dueMeterRecords(qint64 nowMs);
     [[nodiscard]] qint64 nextMeterDue() const;
+    // The power sequencer's unasked announcements due at nowMs; its next
+    // one is due at nextPowerDue, -1 while none is awaited.
+    [[nodiscard]] QList<SimRecord> duePowerRecords(qint64 nowMs);
+    [[nodiscard]] qint64 nextPowerDue() const { return m_power.nextDue(); }
+    // How often the power sequence was started.
+    [[nodiscard]] int powerSequenceRuns() const { return m_power.runs(); }
 
     // An unasked message from the device, with the device's own numbering.
     [[nodiscard]] SimRecord makeMessage(quint16 command, quint16 commandClass, quint16 subClass,
@@ -198,6 +207,7 @@ private:
     SimSceneState m_scenes;
     SimSetupState m_setup;
     SimElementStore m_elements;
+    SimPowerSequencer m_power;
     QList<QPair<quint16, quint16>> m_meterValues{{0, 0}, {0, 0}};
     bool m_plainOpen = false;
     bool m_logOnOpen = false;

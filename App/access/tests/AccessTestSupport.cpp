@@ -8,7 +8,11 @@
 #include "TestPaths.h"
 #include "UpdateGuard.h"
 
+#include "MyMessageBox.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -39,6 +43,84 @@ HRESULT EventListGate::GetList(const GUID* type, tagKXSTR* path, void* out)
     return m_list->GetList(type, path, out);
 }
 
+HRESULT EventListGate::Set(const GUID* type, tagKXSTR* path, const void* in)
+{
+    if (type && recordedSets.contains(*type))
+        sets << guidToString(*type) + QLatin1Char('|') + wideToString(path ? path->str : nullptr);
+    return m_list->Set(type, path, in);
+}
+
+HRESULT RecordingTrans::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid != IID_IUnknown && riid != IID_IKXTrans)
+        return E_NOINTERFACE;
+    *ppv = static_cast<IKXTrans*>(this);
+    AddRef();
+    return S_OK;
+}
+
+HRESULT RecordingTrans::Request(const GUID* command, tagKXSTR* path, int size, void* data)
+{
+    const QString commandText = command ? guidToString(*command) : QString();
+    requests << QStringLiteral("%1|%2|%3").arg(commandText, wideToString(path ? path->str : nullptr)).arg(size);
+    if (command && *command == DocGuid::SetRole && data) {
+        const auto* list = static_cast<const tagKXROLES*>(data);
+        QStringList texts;
+        for (ULONG i = 0; i < list->count; ++i)
+            texts << QStringLiteral("%1:%2").arg(list->items[i].id).arg(wideToString(list->items[i].password));
+        roles << texts.join(QLatin1Char(','));
+    } else if (data && size > 0) {
+        abortRecord = QByteArray(static_cast<const char*>(data), size);
+    }
+    return requestAnswer;
+}
+
+ModalAnswers::ModalAnswers()
+{
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &ModalAnswers::poll);
+}
+
+void ModalAnswers::add(Answer answer)
+{
+    m_answers.append(std::move(answer));
+    m_timer.start();
+}
+
+void ModalAnswers::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || m_answers.isEmpty())
+        return;
+    for (const QPointer<QWidget>& seen : std::as_const(m_seen)) {
+        if (seen == modal)
+            return;
+    }
+    m_seen.append(modal);
+    const Answer answer = m_answers.takeFirst();
+    if (m_answers.isEmpty())
+        m_timer.stop();
+    answer(modal);
+}
+
+ModalAnswers::Answer ModalAnswers::box(QStringList* texts, int code)
+{
+    return [texts, code](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box) << "the next window is no message box";
+        if (texts)
+            texts->append(box->text());
+        auto* coded = qobject_cast<MyMessageBox*>(box);
+        if (code && coded && coded->codedButton(code)) {
+            coded->codedButton(code)->click();
+            return;
+        }
+        box->buttons().value(0)->click();
+    };
+}
+
 void AccessFixture::SetUp()
 {
     DocServerFixture::SetUp();
@@ -47,6 +129,11 @@ void AccessFixture::SetUp()
     ASSERT_TRUE(QDir().mkpath(appDir + "/Devices"));
     for (const QString& name : fixtures.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(fixtures.filePath(name), appDir + "/Devices/" + name));
+    // The tree's state icons lie in the program's "image" folder.
+    const QDir images(QString::fromUtf8(TARNEL_ACCESS_IMAGES));
+    ASSERT_TRUE(QDir().mkpath(appDir + "/image"));
+    for (const QString& name : images.entryList({QStringLiteral("Button_*_prm*.png")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(images.filePath(name), appDir + "/image/" + name));
     qputenv("TARNEL_APPDIR", appDir.toLocal8Bit());
     ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
     registerServer(QString::fromUtf8(TARNEL_ACCESS_DOC_SERVER));
@@ -119,6 +206,30 @@ void AccessFixture::logOn(const GUID& user)
     current.record()->flags = CurrentPart::User;
     KXStrInfo root(QString{});
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::CurrentState, root.record(), current.record()));
+}
+
+void AccessFixture::addDevice(const QString& id, const QString& label, const QString& model, WORD number)
+{
+    KXDevInfo device;
+    ASSERT_TRUE(stringToGuid(id, device.record()->id));
+    device.record()->area = currentArea();
+    device.setLabel(label);
+    device.record()->desc = toWideString(model);
+    device.record()->no = number;
+    KXStrInfo path(id);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Device, path.record(), device.record(), nullptr));
+}
+
+void AccessFixture::addAmp(const QString& device, const QString& amp, const QString& label, const QString& model,
+                           WORD number)
+{
+    KXAmpInfo record;
+    ASSERT_TRUE(stringToGuid(amp, record.record()->id));
+    record.setName(label);
+    record.record()->desc = toWideString(model);
+    record.record()->no = number;
+    KXStrInfo path(device);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Amplifier, path.record(), record.record(), nullptr));
 }
 
 void AccessFixture::buildProject()

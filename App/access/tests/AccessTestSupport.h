@@ -12,7 +12,11 @@
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -21,10 +25,30 @@
 class AccessDialog : public AccessManagementDlg {
 public:
     using AccessManagementDlg::AccessManagementDlg;
+    using AccessManagementDlg::anyDeviceOnline;
     using AccessManagementDlg::areaData;
     using AccessManagementDlg::autoLogOnUser;
+    using AccessManagementDlg::componentRights;
+    using AccessManagementDlg::elementRights;
+    using AccessManagementDlg::iconDisable1;
+    using AccessManagementDlg::iconDisable2;
+    using AccessManagementDlg::iconDisableChild;
+    using AccessManagementDlg::iconEdit1;
+    using AccessManagementDlg::iconEdit2;
+    using AccessManagementDlg::iconEditChild;
+    using AccessManagementDlg::iconView1;
+    using AccessManagementDlg::iconView2;
+    using AccessManagementDlg::iconViewChild;
     using AccessManagementDlg::m_roleSets;
     using AccessManagementDlg::m_users;
+    using AccessManagementDlg::prmRights;
+    using AccessManagementDlg::prmTopItem;
+    using AccessManagementDlg::progressButton;
+    using AccessManagementDlg::progressDialog;
+    using AccessManagementDlg::sendTimer;
+    using AccessManagementDlg::setPrmRight;
+    using AccessManagementDlg::translator;
+    using AccessManagementDlg::updateRoleColumn;
 };
 
 // Passes every call to the document's event list, except the list reads of
@@ -40,7 +64,7 @@ public:
     HRESULT EndUpdate() override { return m_list->EndUpdate(); }
     HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override { return m_list->Get(type, path, out); }
     HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
-    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override { return m_list->Set(type, path, in); }
+    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
     HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
     {
         return m_list->SetParams(type, path, data);
@@ -53,11 +77,58 @@ public:
 
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
     QList<GUID> refusedLists;
+    // "<type>|<path>" of every set of the types in recordedSets.
+    QList<GUID> recordedSets;
+    QStringList sets;
 
 private:
     KXComPtr<IKXInitialize> m_document;
     KXComPtr<IKXEventList> m_list;
     KXRefCount m_refs;
+};
+
+// A Translator that records every request: "<command>|<key>|<size>" and,
+// for SetRole, the role ids with their passwords; for an abort, the record's
+// bytes in hex. Answers requestAnswer.
+class RecordingTrans final : public IKXTrans {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Configure(const GUID*, tagKXSTR*, int, void*) override { return E_FAIL; }
+    HRESULT Query(const GUID*, tagKXSTR*, int, void*) override { return E_FAIL; }
+    HRESULT Request(const GUID* command, tagKXSTR* path, int size, void* data) override;
+
+    QStringList requests;
+    QStringList roles;
+    QByteArray abortRecord;
+    HRESULT requestAnswer = S_OK;
+
+private:
+    KXRefCount m_refs;
+};
+
+// Answers the modal windows that open while a test runs, one answer per
+// window in the order they open (a box inside a dialog is answered while
+// the dialog waits on it). Polls from the event loop; no wall-clock waits.
+class ModalAnswers : public QObject {
+public:
+    using Answer = std::function<void(QWidget*)>;
+    ModalAnswers();
+    void add(Answer answer);
+    [[nodiscard]] int pending() const { return int(m_answers.size()); }
+
+    // Closes a message box with the button of a program code (MyButton),
+    // or its first button for a box with free texts; the text goes to
+    // texts when given.
+    static Answer box(QStringList* texts = nullptr, int code = 0);
+
+private:
+    void poll();
+
+    QList<Answer> m_answers;
+    QList<QPointer<QWidget>> m_seen;
+    QTimer m_timer;
 };
 
 class AccessFixture : public DocServerFixture {
@@ -72,6 +143,9 @@ protected:
     void setAreaRole(const GUID& user, const GUID& area, DWORD role);
     void setRole(DWORD id, const QString& label, DWORD security);
     void logOn(const GUID& user);
+    // A device of the current area, and an amplifier of a device.
+    void addDevice(const QString& id, const QString& label, const QString& model, WORD number);
+    void addAmp(const QString& device, const QString& amp, const QString& label, const QString& model, WORD number);
     // The parameter's role word, read or written through the document.
     [[nodiscard]] DWORD roleWord(const KXPRM_ID& id);
     void setRoleWord(const KXPRM_ID& id, DWORD word);

@@ -177,6 +177,11 @@ HRESULT DocumentOverlay::QueryInterface(REFIID riid, void** ppv)
 
 HRESULT DocumentOverlay::Get(const GUID* key, tagKXSTR* path, int size, void* data)
 {
+    if (key && *key == DocGuid::EditorInterface && editor && data) {
+        editor->AddRef();
+        *static_cast<IUnknown**>(data) = editor;
+        return S_OK;
+    }
     if (!key || *key != DocGuid::TranslatorInterface)
         return m_services->Get(key, path, size, data);
     if (withoutTranslator || !data || size != int(kxStrRecordSize))

@@ -116,7 +116,7 @@ private:
 // of the document's own.
 class DocumentOverlay final : public ForwardingServices {
 public:
-    DocumentOverlay(IKXInitialize* document, IKXClientServices* services, EventListOverlay* list, IKXTrans* translator)
+    DocumentOverlay(IKXInitialize* document, IKXClientServices* services, IKXEventList* list, IKXTrans* translator)
         : ForwardingServices(services), m_document(document), m_list(list), m_translator(translator)
     {
     }
@@ -125,10 +125,13 @@ public:
     HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
 
     bool withoutTranslator = false;
+    // The editor server handed out in place of the document's, when set; the
+    // test keeps it alive.
+    IUnknown* editor = nullptr;
 
 private:
     IKXInitialize* m_document;
-    EventListOverlay* m_list;
+    IKXEventList* m_list;
     IKXTrans* m_translator;
 };
 

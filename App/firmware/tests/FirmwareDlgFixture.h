@@ -5,9 +5,9 @@
 // that passes calls on (or refuses or swallows requests), its timers are
 // stepped by hand, and its message boxes are answered as a user would.
 
-#include "DialogTimer.h"
 #include "DocTestSupport.h"
 #include "FirmwareUpdateDlg.h"
+#include "ManualDialogTimer.h"
 
 #include <DeviceSimulator.h>
 
@@ -16,23 +16,6 @@
 #include <QTimer>
 
 #include <memory>
-
-// A timer that fires only when the test says so.
-class ManualTimer final : public DialogTimer {
-    Q_OBJECT
-public:
-    void start(int msec) override
-    {
-        interval = msec;
-        active = true;
-    }
-    void stop() override { active = false; }
-    [[nodiscard]] bool isActive() const override { return active; }
-    void fire() { emit timeout(); }
-
-    int interval = 0;
-    bool active = false;
-};
 
 // The Translator as the dialog sees it: every call goes to the real one,
 // except the requests it refuses or swallows and the addresses it is told.

@@ -6,6 +6,7 @@
 
 #include "AlertDlg.h"
 #include "DialogFlags.h"
+#include "EventLogDlg.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QTest>
 
 namespace {
 
@@ -55,6 +57,31 @@ protected:
         return qobject_cast<NotifyMessageDlg*>(window->subWindow(SubWindowId::NotifyMessageDlg));
     }
 
+    // Area "Hall" with the device "Rack" (ID 3).
+    void addRack()
+    {
+        KXAreaInfo area;
+        area.record()->id = logsHostArea;
+        area.setName(QStringLiteral("Hall"));
+        KXStrInfo areaPath(guidToString(logsHostArea));
+        ASSERT_TRUE(
+            insertDocRecord(window->eventList.get(), &DocGuid::Area, areaPath.record(), area.record(), nullptr));
+        KXDevInfo device;
+        ASSERT_TRUE(stringToGuid(logsHostDevice, device.record()->id));
+        device.record()->area = logsHostArea;
+        device.setLabel(QStringLiteral("Rack"));
+        device.record()->desc = toWideString(QStringLiteral("NoSuchModel"));
+        device.record()->no = 3;
+        KXStrInfo devicePath(logsHostDevice);
+        ASSERT_TRUE(
+            insertDocRecord(window->eventList.get(), &DocGuid::Device, devicePath.record(), device.record(), nullptr));
+        deliver();
+    }
+    [[nodiscard]] KXComPtr<IKXClientServices> services() const
+    {
+        return KXComPtr<IKXEventList>(window->eventList).query<IKXClientServices>();
+    }
+
     static void deliver()
     {
         for (int round = 0; round < 4; ++round)
@@ -82,21 +109,7 @@ TEST_F(LogWindowsHostTest, TheMainWindowBuildsTheAlertPopupAndTheNotificationWin
 // the device.
 TEST_F(LogWindowsHostTest, TheDeviceLostPopupLocatesTheDeviceInTheMainWindowsTree)
 {
-    KXAreaInfo area;
-    area.record()->id = logsHostArea;
-    area.setName(QStringLiteral("Hall"));
-    KXStrInfo areaPath(guidToString(logsHostArea));
-    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, areaPath.record(), area.record(), nullptr));
-    KXDevInfo device;
-    ASSERT_TRUE(stringToGuid(logsHostDevice, device.record()->id));
-    device.record()->area = logsHostArea;
-    device.setLabel(QStringLiteral("Rack"));
-    device.record()->desc = toWideString(QStringLiteral("NoSuchModel"));
-    device.record()->no = 3;
-    KXStrInfo devicePath(logsHostDevice);
-    ASSERT_TRUE(
-        insertDocRecord(window->eventList.get(), &DocGuid::Device, devicePath.record(), device.record(), nullptr));
-    deliver();
+    addRack();
 
     const QString key = appendPath(logsHostDevice, QLatin1String(kxNullGuidText));
     KXResultInfo lost;
@@ -104,9 +117,8 @@ TEST_F(LogWindowsHostTest, TheDeviceLostPopupLocatesTheDeviceInTheMainWindowsTre
     lost.record()->message = toWideString(appendPath(key, QStringLiteral("Rack")));
     lost.record()->guid = logsHostDeviceLost;
     KXStrInfo path(key);
-    const KXComPtr<IKXClientServices> services = KXComPtr<IKXEventList>(window->eventList).query<IKXClientServices>();
-    ASSERT_TRUE(services);
-    ASSERT_EQ(services->Notify(&logsHostMessage, path.record(), int(kxResultRecordSize), lost.record()), S_OK);
+    ASSERT_TRUE(services());
+    ASSERT_EQ(services()->Notify(&logsHostMessage, path.record(), int(kxResultRecordSize), lost.record()), S_OK);
     deliver();
 
     ASSERT_NE(notifyWindow(), nullptr);
@@ -143,6 +155,57 @@ TEST_F(LogWindowsHostTest, ThePanelStateKeepsTheAlertAndNotificationGeometry)
     window->readPanelState(state);
     EXPECT_EQ(window->alertDlg->size(), QSize(430, 150));
     EXPECT_EQ(notifyWindow()->size(), QSize(520, 260));
+}
+
+// The event log window in the main window: its action shows and hides it, a
+// log from the document reaches it and raises the main window's alert popup,
+// and the panel state keeps its layout with the file name for fetched logs.
+TEST_F(LogWindowsHostTest, TheEventLogWindowTakesTheDocumentsLogsAndTheMainWindowsPopup)
+{
+    addRack();
+    auto* eventLog = qobject_cast<EventLogDlg*>(window->subWindow(SubWindowId::EventLogDlg));
+    ASSERT_NE(eventLog, nullptr);
+    EXPECT_EQ(eventLog->parentWidget(), window.get());
+    EXPECT_EQ(eventLog->getLogPath(), window->logFolder());
+    const QString key = appendPath(logsHostDevice, QLatin1String(kxNullGuidText));
+    ASSERT_NE(eventLog->entry(key), nullptr);
+
+    // Hall becomes the current area through the document.
+    KXCurInfo current;
+    current.record()->area.id = logsHostArea;
+    current.record()->flags = 0x1;
+    KXStrInfo root(QString{});
+    ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    EXPECT_EQ(eventLog->currentArea(), logsHostArea);
+
+    KXLogInfo log;
+    log.record()->alertType = 0x4;
+    log.record()->alertNo = 9;
+    log.record()->status = 1;
+    log.record()->text = toWideString(QStringLiteral("Mains low"));
+    KXStrInfo path(key);
+    ASSERT_EQ(services()->Notify(&DocGuid::AlertRecord, path.record(), int(kxLogRecordSize), log.record()), S_OK);
+    EXPECT_TRUE(window->alertDlg->isVisible());
+    EXPECT_EQ(window->alertDlg->textLabelMsg->text(), QStringLiteral("Mains low"));
+    EXPECT_EQ(window->alertDlg->key(), key);
+    ASSERT_NE(eventLog->rowOf(appendPath(key, QStringLiteral("9"))), nullptr);
+    EXPECT_EQ(eventLog->rowOf(appendPath(key, QStringLiteral("9")))->text(EventLogDlg::Device), QStringLiteral("Rack"));
+
+    window->actionEventLog->setChecked(true);
+    EXPECT_TRUE(eventLog->isVisible());
+    // The main window's keys work while the event log window has the focus.
+    const bool sceneManager = window->actionSceneManager->isChecked();
+    QTest::keyClick(eventLog, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_NE(window->actionSceneManager->isChecked(), sceneManager);
+    eventLog->hide();
+    EXPECT_FALSE(window->actionEventLog->isChecked());
+
+    QDomDocument state;
+    window->writePanelState(state);
+    const QDomElement element = state.documentElement().firstChildElement(QStringLiteral("EventLog"));
+    EXPECT_TRUE(element.hasAttribute(QStringLiteral("Path")));
+    EXPECT_FALSE(element.firstChildElement(QStringLiteral("EventLogDlg")).isNull());
+    EXPECT_FALSE(element.firstChildElement(QStringLiteral("columnWidthMap")).isNull());
 }
 
 } // namespace

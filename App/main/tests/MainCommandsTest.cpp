@@ -2,8 +2,10 @@
 // the dialog table, panel roles, adapters and the address server, window
 // requests and the language dialog.
 #include "AccessManagementDlg.h"
+#include "AutoIpAssignDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "MainTestSupport.h"
+#include "RecordingServers.h"
 
 #include "AppGuids.h"
 #include "DeviceInformationDlg.h"
@@ -31,105 +33,6 @@
 #include <cstring>
 
 namespace {
-
-// The address server's adapters as a test sets them; every MAC write is the
-// full 8 bytes the real server writes.
-class RecordingAddressServer final : public IIPAdrsAssign {
-public:
-    struct Adapter {
-        DWORD ip;
-        std::array<BYTE, 6> mac;
-        DWORD systemMask;
-    };
-    QList<Adapter> adapters;
-    LONG selected = 0;
-    QStringList calls;
-
-    HRESULT QueryInterface(const GUID&, void** out) override
-    {
-        *out = this;
-        return S_OK;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT SetParams(BYTE a, BYTE b, BYTE c, BYTE d, BYTE last) override
-    {
-        const DWORD start = DWORD(a) << 24 | DWORD(b) << 16 | DWORD(c) << 8 | d;
-        calls << QStringLiteral("range:%1:%2").arg(start, 8, 16, QLatin1Char('0')).arg(last);
-        return S_OK;
-    }
-    HRESULT Start() override
-    {
-        calls << QStringLiteral("start");
-        return S_OK;
-    }
-    HRESULT Stop(BYTE) override { return S_OK; }
-    HRESULT GetRange(DWORD*, DWORD*, BYTE*) override { return S_OK; }
-    HRESULT ShowDialog(BYTE) override { return S_OK; }
-    HRESULT SetCallback(IUnknown*) override { return S_OK; }
-    HRESULT SelectAdapter(LONG n) override
-    {
-        if (n >= 0 && n < adapters.size())
-            selected = n;
-        return S_OK;
-    }
-    HRESULT GetAdapterCount(LONG* count) override
-    {
-        *count = LONG(adapters.size());
-        return S_OK;
-    }
-    HRESULT GetAdapterInfo(LONG* index, char16_t* name, DWORD* ip, BYTE* mac, DWORD* mask) override
-    {
-        const Adapter& a = adapters.at(selected);
-        *index = selected;
-        name[0] = u'n';
-        name[1] = 0;
-        *ip = a.ip;
-        std::memcpy(mac, a.mac.data(), 6);
-        mac[6] = 0xEE;
-        mac[7] = 0xEE;
-        *mask = a.systemMask;
-        return S_OK;
-    }
-    HRESULT GetCounter(LONG* count, BYTE) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-};
-
-// The Translator's commands as "<kind>:<GUID>" with the record's bytes.
-class RecordingTrans final : public IKXTrans {
-public:
-    QStringList calls;
-    QByteArray lastRecord;
-    tagKXIP lastIp{};
-    QString lastMac;
-
-    HRESULT QueryInterface(const GUID&, void** out) override
-    {
-        *out = this;
-        return S_OK;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT Configure(const GUID*, tagKXSTR*, int, void*) override { return S_OK; }
-    HRESULT Query(const GUID* command, tagKXSTR*, int size, void* data) override
-    {
-        calls << QStringLiteral("query:") + guidToString(*command);
-        if (size == int(kxIpRecordSize) && data) {
-            std::memcpy(&lastIp, data, sizeof lastIp);
-            lastMac = wideToString(lastIp.mac);
-        }
-        return S_OK;
-    }
-    HRESULT Request(const GUID* command, tagKXSTR*, int size, void* data) override
-    {
-        calls << QStringLiteral("request:") + guidToString(*command);
-        lastRecord = data ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
-        return S_OK;
-    }
-};
 
 class CommandWindow : public DocumentWindow {
 public:
@@ -352,10 +255,8 @@ TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
     window->actionGPI->trigger();
     window->openEventSchedulerDialog();
     window->actionAlertSetup->trigger();
-    window->openUtilityDialog(QStringLiteral("{D1}"));
-    EXPECT_EQ(SubWindowPlaceholder::journal,
-              (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
-                           "NewAlertSetup:", "NewAlertSetup:run", "UtilityDlg:{D1}", "UtilityDlg:run"}));
+    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
+                                                          "NewAlertSetup:", "NewAlertSetup:run"}));
     EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
 }
 
@@ -408,12 +309,13 @@ TEST_F(MainCommandsTest, TheAccessManagementCommandRunsTheAccessDialog)
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
-// The clock and network setup commands open the real dialogs; the clock
-// dialog is held, and hears the document, only while it runs.
-TEST_F(MainCommandsTest, ClockAndNetworkSetupOpenTheirRealDialogs)
+// The clock, network setup and utility commands open the real dialogs; the
+// clock and utility dialogs are held, and hear the document, only while they
+// run.
+TEST_F(MainCommandsTest, ClockNetworkSetupAndUtilityOpenTheirRealDialogs)
 {
     QStringList opened;
-    bool heldWhileRunning = false;
+    QList<bool> held;
     // Closes each dialog once it runs modally; its preparation may run the
     // event loop before that (the network dialog asks the Translator).
     QTimer closer;
@@ -422,17 +324,21 @@ TEST_F(MainCommandsTest, ClockAndNetworkSetupOpenTheirRealDialogs)
         if (!dialog)
             return;
         opened << QString::fromLatin1(dialog->metaObject()->className());
-        heldWhileRunning = window->subWindow(SubWindowId::ClockSetupDlg) == dialog;
+        held << (window->subWindow(SubWindowId::ClockSetupDlg) == dialog
+                 || window->subWindow(SubWindowId::UtilityDlg) == dialog);
         dialog->reject();
     });
     closer.start(5);
     window->actionClock->trigger();
-    EXPECT_TRUE(heldWhileRunning);
     EXPECT_FALSE(window->subWindow(SubWindowId::ClockSetupDlg));
     // The Translator (a double here) gives the network dialog the address to
     // show.
     window->actionIPAddress->trigger();
-    EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg"}));
+    // The utility dialog with the item to preselect.
+    window->openUtilityDialog(QStringLiteral("{D1}"));
+    EXPECT_FALSE(window->subWindow(SubWindowId::UtilityDlg));
+    EXPECT_EQ(opened, (QStringList{"ClockSetupDlg", "NetworkSetupDlg", "UtilityDlg"}));
+    EXPECT_EQ(held, (QList<bool>{true, false, true}));
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
@@ -513,17 +419,18 @@ TEST_F(MainCommandsTest, AdaptersSkipLoopbackAndARememberedOneIsTakenWithoutTheD
     window->server.adapters = {{0x7F000001, {1, 2, 3, 4, 5, 6}, 0x00FFFFFF},
                                {0xC0A8000A, {0x00, 0xA0, 0xDE, 0x01, 0x02, 0xFF}, 0x00FFFFFF},
                                {0x0A000005, {9, 9, 9, 9, 9, 9}, 0x000000FF}};
-    AutoIpAssignPlaceholder* dialog = window->autoIpAssignDlg();
+    AutoIpAssignDlg* dialog = window->autoIpAssignDlg();
     ASSERT_TRUE(dialog);
-    dialog->rememberedAdapter = 2;
-    dialog->rememberedAddress = 0x0A000005;
+    dialog->savedNicNo = 2;
+    dialog->savedIpAddress = 0x0A000005;
     window->trans.calls.clear();
+    ModalScript script;
     window->checkNICinfo();
     ASSERT_EQ(window->adapters.count(), 2);
     EXPECT_EQ(window->adapters.value3(0), 1);
     EXPECT_EQ(window->adapters.value3(1), 2);
     EXPECT_EQ(window->selectedAdapter, 2);
-    EXPECT_EQ(dialog->runs(), 0);
+    EXPECT_TRUE(script.seen.isEmpty());
     // Each adapter has room for the 8 bytes the server writes.
     EXPECT_EQ(window->adapterMacs.size(), 3 * 8);
     EXPECT_EQ(window->trans.lastIp.ip, 0x0A000005u);
@@ -538,9 +445,11 @@ TEST_F(MainCommandsTest, AdaptersSkipLoopbackAndARememberedOneIsTakenWithoutTheD
 TEST_F(MainCommandsTest, TheInterfaceRecordCarriesAddressAndNetmaskInOneOrder)
 {
     window->server.adapters = {{0xC0A80114, {1, 2, 3, 4, 5, 6}, 0x00FFFFFF}};
-    window->autoIpAssignDlg()->rememberedAdapter = 0;
-    window->autoIpAssignDlg()->rememberedAddress = 0xC0A80114;
+    window->autoIpAssignDlg()->savedNicNo = 0;
+    window->autoIpAssignDlg()->savedIpAddress = 0xC0A80114;
+    ModalScript script;
     window->checkNICinfo();
+    EXPECT_TRUE(script.seen.isEmpty());
     EXPECT_EQ(window->trans.lastIp.ip, 0xC0A80114u);
     EXPECT_EQ(window->trans.lastIp.netmask, 0xFFFFFF00u);
     EXPECT_EQ(window->trans.lastMac, QStringLiteral("1/2/3/4/5/6"));
@@ -550,7 +459,7 @@ TEST_F(MainCommandsTest, ASecondProjectRecreatesTheProjectWindowsOnly)
 {
     QPointer<QWidget> tree = window->subWindow(SubWindowId::TreeView);
     QPointer<QWidget> log = window->subWindow(SubWindowId::EventLogDlg);
-    AutoIpAssignPlaceholder* address = window->autoIpAssignDlg();
+    AutoIpAssignDlg* address = window->autoIpAssignDlg();
     window->createSubWindows();
     EXPECT_FALSE(tree);
     EXPECT_FALSE(log);

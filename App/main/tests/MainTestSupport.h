@@ -130,9 +130,12 @@ private:
 class DocumentWindow : public Velmora2MainWindow {
 public:
     using MainPanel::autoSaveTimer;
+    using MainPanel::changeUserPassword;
     using MainPanel::clientServices;
+    using MainPanel::deviceMatching;
     using MainPanel::dropEvent;
     using MainPanel::eventList;
+    using MainPanel::logOn;
     using MainPanel::onlineState;
     using MainPanel::projectPath;
     using MainPanel::syncDialogFlag;

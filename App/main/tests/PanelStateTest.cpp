@@ -46,9 +46,11 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
     QWidget* information = window->subWindow(SubWindowId::DeviceInformationDlg);
     ASSERT_NE(information, nullptr);
     information->move(2, 71);
-    // The popups' too: the reader moves a window at the screen's edge.
+    // The popups' and the event log window's too: the reader moves a window
+    // at the screen's edge.
     for (QWidget* popup :
-         {window->subWindow(SubWindowId::NotifyMessageDlg), static_cast<QWidget*>(window->findChild<AlertDlg*>())}) {
+         {window->subWindow(SubWindowId::NotifyMessageDlg), window->subWindow(SubWindowId::EventLogDlg),
+          static_cast<QWidget*>(window->findChild<AlertDlg*>())}) {
         if (popup)
             popup->move(60, 70);
     }

@@ -1,10 +1,12 @@
 #include "PowerTestSupport.h"
 
+#include "DocPath.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "PowerSequenceSetupDlg.h"
-#include "TestPaths.h"
+#include "PrmValue.h"
+#include "PowerTestPaths.h"
 #include "SharedGuids.h"
 #include "SpinBoxDlg.h"
 #include "UpdateGuard.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QTreeWidgetItemIterator>
 
 #include <cstring>
@@ -49,7 +52,8 @@ ModalAnswers::ModalAnswers(QList<Step> steps, QWidget* passOver) : m_steps(std::
 void ModalAnswers::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_passOver || modal == m_last)
+    // A transfer's progress asks nothing: it stays until the transfer ends.
+    if (!modal || modal == m_passOver || modal == m_last || qobject_cast<QProgressDialog*>(modal))
         return;
     m_last = modal;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -113,7 +117,15 @@ void PowerFixture::SetUp()
               " <PrmType id=\"Power/0/0/PowerSwitch/0\" address=\"17/"
                   + PowerModels::switchAddress.toUtf8()
                   + "/0\"/>\n"
-                    " <PrmType id=\"PowerSequencer/0/0/Execution/0\" address=\"17/5/0/0/2/0/0\"/>\n"
+                    " <PrmType id=\"PowerSequencer/0/0/Execution/0\" address=\"17/"
+                  + PowerModels::executionAddress.toUtf8()
+                  + "\"/>\n"
+                    " <PrmType id=\"PowerSequencer/0/0/_LineNo/0\" address=\"17/"
+                  + PowerModels::lineNoAddress.toUtf8()
+                  + "\"/>\n"
+                    " <PrmType id=\"PowerSequencer/0/0/PowerOnDelay/0\" address=\"17/"
+                  + PowerModels::delayAddress.toUtf8()
+                  + "\"/>\n"
                     "</UIType>\n");
     writeFile(devices + QStringLiteral("UIType42"),
               "<?xml version=\"1.0\"?>\n<UIType>\n"
@@ -145,20 +157,26 @@ void PowerFixture::setEntryState(const QString& path, DWORD state)
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::DeviceStatus, at.record(), record.bytes));
 }
 
+void PowerFixture::holdPowerValues(const QString& path, WORD power)
+{
+    const QString memory = path + QStringLiteral("/17|");
+    overlay->parameterWords.insert(memory + PowerModels::switchAddress + QStringLiteral("/0"), power);
+    overlay->parameterWords.insert(memory + PowerModels::lineNoAddress, 0);
+    overlay->parameterWords.insert(memory + PowerModels::delayAddress, 0);
+}
+
 void PowerFixture::addSwitchedDevice(int n, WORD number, const QString& label, DWORD state, WORD power)
 {
     addDevice(deviceId(n), areaGuid(1), label, PowerModels::switched, number);
     setEntryState(devicePath(n), state);
-    overlay->parameterWords.insert(
-        devicePath(n) + QStringLiteral("/17|") + PowerModels::switchAddress + QStringLiteral("/0"), power);
+    holdPowerValues(devicePath(n), power);
 }
 
 void PowerFixture::addSwitchedAmp(int device, int amp, WORD number, const QString& label, DWORD state, WORD power)
 {
     addAmp(deviceId(device), ampId(amp), PowerModels::switched, number, label);
     setEntryState(ampPath(device, amp), state);
-    overlay->parameterWords.insert(
-        ampPath(device, amp) + QStringLiteral("/17|") + PowerModels::switchAddress + QStringLiteral("/0"), power);
+    holdPowerValues(ampPath(device, amp), power);
 }
 
 std::unique_ptr<PowerSequenceSetupDlg> PowerFixture::openDialog(const QStringList& lines)
@@ -195,4 +213,124 @@ void PowerFixture::grab(QWidget* widget, const QString& name)
     if (folder.isEmpty())
         return;
     widget->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// ---- RequestTranslator --------------------------------------------------------------------
+
+HRESULT RequestTranslator::QueryInterface(REFIID riid, void** ppv)
+{
+    return answerAs<IKXTrans>(this, riid, ppv);
+}
+
+HRESULT RequestTranslator::Request(const GUID* command, tagKXSTR* path, int size, void* data)
+{
+    const QString key = DocPath::text(path);
+    if (!command || size != int(kxPrmRecordSize) || !data)
+        return E_FAIL;
+    for (const QString& prefix : std::as_const(refused)) {
+        if (key.startsWith(prefix))
+            return E_FAIL;
+    }
+    sent.append({*command, key, std::make_shared<KXPrmInfo>(*static_cast<const tagKXPRM*>(data))});
+    return S_OK;
+}
+
+QStringList RequestTranslator::journal() const
+{
+    QStringList lines;
+    for (const Sent& request : sent) {
+        const tagKXPRM& record = *request.record->record();
+        lines << QStringLiteral("%1:%2:%3:%4")
+                     .arg(request.command == DocGuid::GetParameter ? QStringLiteral("read") : QStringLiteral("write"),
+                          request.key, prmIdToString(record.id))
+                     .arg(record.vals[kxPrmValueSlot].value.u16);
+    }
+    return lines;
+}
+
+// ---- PowerTransferFixture -----------------------------------------------------------------
+
+void PowerTransferFixture::SetUp()
+{
+    PowerFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    requests.emplace(&translator);
+    document.emplace(init.get(), services.get(), &*overlay, &*requests);
+}
+
+void PowerTransferFixture::TearDown()
+{
+    EXPECT_EQ(requests ? requests->refs() : 1u, 1u);
+    PowerFixture::TearDown();
+}
+
+std::unique_ptr<PowerSequenceSetupDlg> PowerTransferFixture::openTransferDialog(const QStringList& lines)
+{
+    auto dialog = std::make_unique<PowerSequenceSetupDlg>(nullptr, nullptr, false, Qt::WindowFlags());
+    dialog->setTimerFactory([](QObject* parent) { return new ManualTimer(parent); });
+    EXPECT_TRUE(dialog->initialize(&*document, lines));
+    return dialog;
+}
+
+namespace {
+
+void tell(PowerSequenceSetupDlg& dialog, const GUID& event, const QString& path, int size, const void* data)
+{
+    DocPath at(path);
+    dialog.notify(&event, at.record(), size, data);
+    QCoreApplication::sendPostedEvents(&dialog);
+}
+
+} // namespace
+
+void PowerTransferFixture::answer(PowerSequenceSetupDlg& dialog, const RequestTranslator::Sent& request, WORD value)
+{
+    KXPrmInfo record(*request.record->record());
+    record.record()->vals[kxPrmValueSlot].value.u16 = value;
+    tell(dialog, request.command, request.key, int(kxPrmRecordSize), record.record());
+}
+
+void PowerTransferFixture::confirm(PowerSequenceSetupDlg& dialog, const RequestTranslator::Sent& request)
+{
+    tell(dialog, request.command, request.key, int(kxPrmRecordSize), request.record->record());
+}
+
+void PowerTransferFixture::result(PowerSequenceSetupDlg& dialog, const RequestTranslator::Sent& request, DWORD code)
+{
+    KXRESULT record{};
+    record.result = code;
+    record.guid = request.command;
+    tell(dialog, DocGuid::RequestResult, request.key, int(kxResultRecordSize), &record);
+}
+
+void PowerTransferFixture::changed(PowerSequenceSetupDlg& dialog, const QString& path, const QString& address,
+                                   WORD value, const QString& memory)
+{
+    KXPrmInfo record;
+    ASSERT_TRUE(stringToPrmId(&record.record()->id, address));
+    record.record()->vals[kxPrmValueSlot].type = KXPrmType::UInt16;
+    record.record()->vals[kxPrmValueSlot].value.u16 = value;
+    tagKXPRMS list{1, record.record()};
+    tell(dialog, DocGuid::ParametersChanged, appendPath(path, memory), int(kxPrmRecordSize), &list);
+}
+
+QList<RequestTranslator::Sent> PowerTransferFixture::requestsOf(const QString& path) const
+{
+    QList<RequestTranslator::Sent> found;
+    for (const RequestTranslator::Sent& request : requests->sent) {
+        if (request.key.startsWith(path + QLatin1Char('/')))
+            found << request;
+    }
+    return found;
+}
+
+ManualTimer* PowerTransferFixture::sendTimer(const PowerSequenceSetupDlg& dialog) const
+{
+    return static_cast<ManualTimer*>(dialog.transferTimer());
+}
+
+ManualTimer* PowerTransferFixture::waitTimer(const PowerSequenceSetupDlg& dialog) const
+{
+    return static_cast<ManualTimer*>(dialog.waitDisplayTimer());
 }

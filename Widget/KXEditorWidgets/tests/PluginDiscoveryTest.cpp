@@ -39,8 +39,9 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEFader KXEFsFader KXEDelayFader KXEColorFrame KXEColorEllipse KXEValueText KXEValueGraph "
-              "KXERelativeStepButton");
+              "KXEFader KXEFsFader KXEDelayFader KXEColorFrame KXEColorEllipse KXELamp KXEGroupLamp KXEAlert "
+              "KXEGroupAlert KXEValueText KXEValueGraph KXERelativeStepButton KXELampMeter KXEAlertMeter "
+              "KXERedundantLamp");
     QWidget parent;
     for (QDesignerCustomWidgetInterface* w : widgets) {
         SCOPED_TRACE(w->name().toStdString());
@@ -166,4 +167,62 @@ TEST(WidgetPlugin, StockLoaderBuildsTheFadersWithTheirStoredProperties)
     EXPECT_FALSE(delay->property("fillBackground").toBool());
     EXPECT_FALSE(delay->property("showScale").toBool());
     EXPECT_EQ(delay->property("baseColor").value<QColor>(), QColor(10, 20, 30));
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheLampsAndAlertsWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Lamps.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+        QRect geometry;
+    } built[] = {
+        {"protectLamp", "KXELamp", "KXEBaseLamp", QRect(10, 10, 40, 14)},
+        {"muteLamps", "KXEGroupLamp", "KXEBaseGroupLamp", QRect(60, 10, 40, 14)},
+        {"clipLamp", "KXELampMeter", "KXELamp", QRect(110, 10, 30, 12)},
+        {"redundancy", "KXERedundantLamp", "KXELamp", QRect(150, 10, 40, 14)},
+        {"faultAlert", "KXEAlert", "KXEBaseAlert", QRect(10, 40, 21, 11)},
+        {"groupAlert", "KXEGroupAlert", "KXEBaseGroupAlert", QRect(40, 40, 21, 11)},
+        {"meterAlert", "KXEAlertMeter", "KXEAlert", QRect(70, 40, 25, 13)},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.name);
+        auto* w = top->findChild<QWidget*>(b.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), b.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
+        EXPECT_EQ(w->parentWidget(), top.get());
+        EXPECT_EQ(w->geometry(), b.geometry);
+    }
+
+    QWidget* lamp = top->findChild<QWidget*>("protectLamp");
+    EXPECT_EQ(lamp->property("namedAddress").toString(), "_0_3_0_0_7_");
+    EXPECT_EQ(lamp->property("onText").toString(), "PROT");
+    EXPECT_EQ(lamp->property("offText").toString(), "OK");
+    EXPECT_EQ(lamp->property("disableText").toString(), "---");
+    EXPECT_EQ(lamp->property("onBackgroundColor").value<QColor>(), QColor(200, 0, 0));
+    EXPECT_TRUE(lamp->property("logicReverse").toBool());
+    EXPECT_EQ(lamp->property("offBackgroundColor").value<QColor>(), QColor(2, 131, 99)) << "not in the form";
+
+    QWidget* group = top->findChild<QWidget*>("muteLamps");
+    EXPECT_EQ(group->property("templateNamedID").toString(), "mute");
+    EXPECT_EQ(group->property("mixText").toString(), "MIX");
+    EXPECT_EQ(group->property("mixTextColor").value<QColor>(), QColor(1, 2, 3));
+    EXPECT_FALSE(group->property("fillBackground").toBool());
+
+    QWidget* meter = top->findChild<QWidget*>("clipLamp");
+    EXPECT_EQ(meter->property("onText").toString(), "CLIP");
+    EXPECT_EQ(meter->property("offTextColor").value<QColor>(), QColor(10, 20, 30));
+    EXPECT_EQ(meter->property("meterValue").toInt(), 0);
+    EXPECT_EQ(top->findChild<QWidget*>("redundancy")->property("disableBackgroundColor").value<QColor>(),
+              QColor(40, 50, 60));
+    EXPECT_EQ(top->findChild<QWidget*>("faultAlert")->property("namedAddress").toString(), "_0_9_0_0_1_");
+    EXPECT_EQ(top->findChild<QWidget*>("groupAlert")->property("templateNamedID").toString(), "faults");
+    EXPECT_EQ(top->findChild<QWidget*>("meterAlert")->property("meterValue2").toString(), QString());
 }

@@ -1,0 +1,18 @@
+#include "ProjectUserFile.h"
+
+#include "ProjectLogin.h"
+
+#include <QDir>
+
+ProjectUserFile::ProjectUserFile(const QString& folder)
+{
+    QString name = QDir(folder).dirName();
+    if (name.isEmpty())
+        name = QStringLiteral("tnp");
+    m_path = folder + QLatin1Char('/') + name + QStringLiteral(".tnp");
+}
+
+bool ProjectUserFile::readUsers(tagKXUESRS& users, GUID& autoLogOnId, DWORD& autoLogOnFlags) const
+{
+    return readProjectLogin(m_path, users, &autoLogOnId, &autoLogOnFlags);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The catalogue of the graph plug-in: its five keys in their fixed order
+// (CatalogueTable.h). The level and phase graphs are listed but not built
+// yet: their keys build nothing.
+
+#include <QIcon>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace GraphCatalogue {
+
+// The group of every key in a form designer, shared with the widget plug-in.
+inline constexpr char kGroup[] = "KXEditorWidgets";
+
+[[nodiscard]] QStringList keys();
+[[nodiscard]] QStringList builtKeys();
+// The size of a key's graph; invalid for a key that builds nothing.
+[[nodiscard]] QSize defaultSize(const QString& key);
+// A new graph of the key's class, child of parent and named name (null keeps
+// the object name empty); null for any other key.
+[[nodiscard]] QWidget* create(const QString& key, QWidget* parent, const char* name);
+[[nodiscard]] QIcon icon();
+
+} // namespace GraphCatalogue

@@ -1,0 +1,3 @@
+#include "GraphsLog.h"
+
+Q_LOGGING_CATEGORY(lcGraphs, "tarnel.graphs")
