@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const QString kRack = QStringLiteral("{D0000000-0000-4000-8000-000000000021}");
@@ -75,7 +77,15 @@ protected:
             QObject::connect(asker, &Asker::getID, probe, &AssignProbe::getID);
         }
     }
-    QTreeWidgetItem* component(KXEPrmAssignList& tree, const char* label)
+    // A parameter list of the panel's area, built.
+    std::unique_ptr<KXEPrmAssignList> builtList(QWidget* top, const char* name = "prm")
+    {
+        auto tree = std::make_unique<KXEPrmAssignList>(top, name, 0);
+        connectAsker(tree.get());
+        tree->fillList();
+        return tree;
+    }
+    static QTreeWidgetItem* component(KXEPrmAssignList& tree, const char* label)
     {
         return tree.topLevelItemCount() ? childNamed(tree.topLevelItem(0), QString::fromLatin1(label)) : nullptr;
     }
@@ -104,9 +114,8 @@ TEST_F(AssignTreesOnWindow, TheTreesShowTheDevicesComponentsButNoInternalOnes)
 {
     addRack();
     QWidget top;
-    KXEPrmAssignList prm(&top, "prm", 0);
-    connectAsker(&prm);
-    prm.fillList();
+    const auto tree = builtList(&top);
+    KXEPrmAssignList& prm = *tree;
     EXPECT_EQ(cptRequests, QList<int>{0});
     // One device for both components; its amplifier has the null identifier,
     // so the components hang under the device.
@@ -140,9 +149,8 @@ TEST_F(AssignTreesOnWindow, ExpandingLoadsParametersOnceInInstanceGroups)
 {
     addRack();
     QWidget top;
-    KXEPrmAssignList prm(&top, "prm", 0);
-    connectAsker(&prm);
-    prm.fillList();
+    const auto tree = builtList(&top);
+    KXEPrmAssignList& prm = *tree;
     QTreeWidgetItem* filters = component(prm, "Filters");
     ASSERT_NE(filters, nullptr);
     filters->setExpanded(true);
@@ -174,9 +182,8 @@ TEST_F(AssignTreesOnWindow, GroupsSortByTheirInstanceNumbers)
 {
     addRack();
     QWidget top;
-    KXEPrmAssignList prm(&top, "prm", 0);
-    connectAsker(&prm);
-    prm.fillList();
+    const auto tree = builtList(&top);
+    KXEPrmAssignList& prm = *tree;
     QTreeWidgetItem* chain = component(prm, "Chain");
     ASSERT_NE(chain, nullptr);
     chain->setExpanded(true);
@@ -188,9 +195,8 @@ TEST_F(AssignTreesOnWindow, SetCurrentItemSelectsOnlyWhileLoadingTheComponent)
 {
     addRack();
     QWidget top;
-    KXEPrmAssignList prm(&top, "prm", 0);
-    connectAsker(&prm);
-    prm.fillList();
+    const auto tree = builtList(&top);
+    KXEPrmAssignList& prm = *tree;
     prm.setCurrentItem(QString());
     prm.setCurrentItem("_8_4_1_3_1_0_"); // the panel has no component 8
     EXPECT_TRUE(parameterRequests.isEmpty());
@@ -207,21 +213,18 @@ TEST_F(AssignTreesOnWindow, SetCurrentItemSelectsOnlyWhileLoadingTheComponent)
     EXPECT_TRUE(prm.currentItem()->parent()->parent()->isExpanded()) << "scrolled into view";
 
     // Chain loaded before: nothing selected.
-    KXEPrmAssignList other(&top, "other", 0);
-    connectAsker(&other);
-    other.fillList();
-    component(other, "Chain")->setExpanded(true);
-    other.setCurrentItem("_1_6_2_0_1_0_");
-    EXPECT_FALSE(other.selectedParameter(cpt, key, label)) << "the component was loaded before";
+    const auto other = builtList(&top, "other");
+    component(*other, "Chain")->setExpanded(true);
+    other->setCurrentItem("_1_6_2_0_1_0_");
+    EXPECT_FALSE(other->selectedParameter(cpt, key, label)) << "the component was loaded before";
 }
 
 TEST_F(AssignTreesOnWindow, OnlyTheCurrentSelectedRowOfItsKindIsChosen)
 {
     addRack();
     QWidget top;
-    KXEPrmAssignList prm(&top, "prm", 0);
-    connectAsker(&prm);
-    prm.fillList();
+    const auto tree = builtList(&top);
+    KXEPrmAssignList& prm = *tree;
     QTreeWidgetItem* chain = component(prm, "Chain");
     chain->setExpanded(true);
     QSignalSpy chosen(&prm, &KXEPrmAssignList::selectionItem);
