@@ -205,7 +205,10 @@ void KXEPrmAssignList::fillParameters(QTreeWidgetItem* item, const QStringList& 
         }
     }
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    // An item sorts only its own children: the groups' parameter rows too.
     item->sortChildren(0, Qt::AscendingOrder);
+    for (int i = 0; i < item->childCount(); ++i)
+        item->child(i)->sortChildren(0, Qt::AscendingOrder);
     if (chosen) {
         for (QTreeWidgetItem* p = chosen->parent(); p; p = p->parent())
             p->setExpanded(true);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kAdmin = QString::fromLatin1(kxNullGuidText);
+const QString& kAdmin = kDocAdmin;
 
 class ServerOnDocument : public WindowDocFixture {
 protected:
@@ -36,21 +36,6 @@ protected:
         stringToGuid(id, area.record()->id);
         area.setName(QStringLiteral("Hall"));
         ASSERT_EQ(insertInWrite(DocGuid::Area, id, area.record(), sizeof(tagKXAREA)), S_OK);
-    }
-    // The user (the administrator unless named) is logged on in the area.
-    void selectArea(const QString& id, const QString& user = kAdmin)
-    {
-        tagKXCUR cur{};
-        cur.flags = 0x1 | 0x8;
-        stringToGuid(id, cur.area.id);
-        stringToGuid(user, cur.user.id);
-        ASSERT_EQ(setInWrite(DocGuid::CurrentState, QString(), &cur), S_OK);
-    }
-    void giveAdminRole(const QString& area, DWORD role)
-    {
-        KXRecordArea record{};
-        std::memcpy(record.bytes, &role, sizeof role);
-        ASSERT_EQ(setInWrite(DocGuid::UserAreaRole, kAdmin + "/" + area, record.bytes), S_OK);
     }
     void setRoleRights(DWORD role, DWORD rights)
     {
@@ -146,8 +131,9 @@ TEST_F(ServerOnDocument, RightsAreReadAnewFromTheRoleOfTheLoggedOnUser)
         EXPECT_EQ(mng->mayRecallScenes(), c.recall);
         EXPECT_EQ(mng->mayStoreScenes(), c.storeScenes);
         EXPECT_EQ(mng->isPrmHidden(c.accessWord), c.hidden);
-        if (c.role >= 0)
+        if (c.role >= 0) {
             EXPECT_EQ(mng->accessLevel(), LONG(c.role));
+        }
     }
     setAdminPassword(QString());
 }
@@ -238,11 +224,13 @@ TEST_F(ServerOnDocument, WindowRequestsReachEverySinkWithTheirItemRecords)
         EXPECT_EQ(request.flags, 1u);
         EXPECT_EQ(request.word24, 0);
         EXPECT_EQ(requests[0].path, c.pathSent);
-        if (c.kindId == linkList)
+        if (c.kindId == linkList) {
             EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(request.item.bytes), sizeof request.item.bytes),
                       QByteArray(int(sizeof request.item.bytes), 0));
-        if (!c.formName.isEmpty())
+        }
+        if (!c.formName.isEmpty()) {
             EXPECT_EQ(formNames, QStringList{c.formName});
+        }
         if (c.pathSent == group) {
             tagKXGP sentGroup{};
             std::memcpy(&sentGroup, request.item.bytes, sizeof sentGroup);

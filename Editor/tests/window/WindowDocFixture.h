@@ -28,6 +28,8 @@ inline const QString kFormDev1 = QStringLiteral("{D0000000-0000-4000-8000-000000
 inline const QString kFormDev2 = QStringLiteral("{D0000000-0000-4000-8000-000000000002}");
 inline const QString kDocPanel = QStringLiteral("{9A000000-0000-4000-8000-000000000001}");
 inline const QString kDocArea = QStringLiteral("{AE000000-0000-4000-8000-000000000001}");
+// The built-in administrator.
+inline const QString kDocAdmin = QString::fromLatin1(kxNullGuidText);
 // The gain of the fixture model: memory 1, component 1, element 5, parameter 1.
 inline constexpr KXPRM_ID kGain{1, 5, 0, 0, 1, 0, 0};
 
@@ -116,6 +118,22 @@ protected:
         const HRESULT hr = list->Insert(&type, p.record(), area.bytes, index);
         EXPECT_EQ(list->EndUpdate(), S_OK);
         return hr;
+    }
+
+    // The user (the administrator unless named) is logged on in the area.
+    void selectArea(const QString& id, const QString& user = kDocAdmin)
+    {
+        tagKXCUR cur{};
+        cur.flags = 0x1 | 0x8;
+        stringToGuid(id, cur.area.id);
+        stringToGuid(user, cur.user.id);
+        ASSERT_EQ(setInWrite(DocGuid::CurrentState, QString(), &cur), S_OK);
+    }
+    void giveAdminRole(const QString& area, DWORD role)
+    {
+        KXRecordArea record{};
+        std::memcpy(record.bytes, &role, sizeof role);
+        ASSERT_EQ(setInWrite(DocGuid::UserAreaRole, kDocAdmin + "/" + area, record.bytes), S_OK);
     }
 
     // The gain's value as the document keeps it, as text.

@@ -1,12 +1,13 @@
-#include "AssignDialog.h"
+// The assignment lists with answers no editor window gives: amplifiers with
+// identifiers of their own, entries without a device or cut short, one
+// parameter listed twice under one address and labels beginning with "_"
+// (the window leaves those out itself). The trees, the selection rules and the
+// dialogs on a real window are in AssignTreesOnWindowTest.cpp.
+
 #include "AssignHost.h"
 #include "AssignList.h"
 
 #include <gtest/gtest.h>
-
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
 
 namespace {
 
@@ -66,7 +67,7 @@ QTreeWidgetItem* childNamed(QTreeWidgetItem* item, const QString& text)
 
 } // namespace
 
-TEST(AssignList, BuildsOneDeviceAndAmplifierAndSortsEveryLevel)
+TEST(AssignList, AmplifierRowsAndEntriesWithoutADevice)
 {
     QWidget top;
     AssignHost* host = makeHost(&top);
@@ -100,7 +101,7 @@ TEST(AssignList, BuildsOneDeviceAndAmplifierAndSortsEveryLevel)
     EXPECT_EQ(childNamed(amp, "Input")->childCount(), 0);
 }
 
-TEST(AssignList, ExpandingLoadsParametersOnceInInstanceGroups)
+TEST(AssignList, OneRowPerLabelAndKeyAndNoInternalLabels)
 {
     QWidget top;
     AssignHost* host = makeHost(&top);
@@ -138,141 +139,4 @@ TEST(AssignList, GroupsSortByTheirInstanceNumbers)
     for (int i = 0; i < tree.topLevelItemCount(); ++i)
         order.append(tree.topLevelItem(i)->text(0));
     EXPECT_EQ(order, (QStringList{"EQ/1/30", "EQ/2/3", "EQ/2/10", "HPF", "PEQ/2", "PEQ/10"}));
-}
-
-TEST(AssignList, SetCurrentItemSelectsOnlyWhileLoadingTheComponent)
-{
-    QWidget top;
-    AssignHost* host = makeHost(&top);
-    KXEPrmAssignList prm(&top, "prm", 0);
-    connectHost(&prm, host);
-    prm.fillList();
-    prm.setCurrentItem(QString());
-    prm.setCurrentItem("_8_1_3_0_5_2_"); // no component for 8
-    EXPECT_TRUE(host->parameterRequests.isEmpty());
-    QString cpt, key, label;
-    EXPECT_FALSE(prm.selectedParameter(cpt, key, label)) << "nothing selected";
-
-    prm.setCurrentItem("_7_1_3_0_5_2_");
-    EXPECT_EQ(host->parameterRequests, QStringList{kCptA});
-    ASSERT_TRUE(prm.selectedParameter(cpt, key, label));
-    EXPECT_EQ(cpt, kCptA);
-    EXPECT_EQ(key, "1/3/0/5/2");
-    EXPECT_EQ(label, "Ratio");
-    EXPECT_EQ(prm.currentItem()->text(0), "Ratio");
-    EXPECT_TRUE(prm.currentItem()->parent()->parent()->isExpanded()) << "scrolled into view";
-}
-
-TEST(AssignList, OnlyTheCurrentSelectedRowOfItsKindIsChosen)
-{
-    QWidget top;
-    AssignHost* host = makeHost(&top);
-    KXEPrmAssignList prm(&top, "prm", 0);
-    connectHost(&prm, host);
-    prm.fillList();
-    QTreeWidgetItem* input = childNamed(childNamed(prm.topLevelItem(0), "Amp 1"), "Input");
-    input->setExpanded(true);
-    prm.setCurrentItem("_7_1_3_0_5_2_");
-    QString cpt, key, label;
-    EXPECT_FALSE(prm.selectedParameter(cpt, key, label)) << "the component was loaded before: nothing selected";
-
-    QSignalSpy chosen(&prm, &KXEPrmAssignList::selectionItem);
-    QTreeWidgetItem* group = childNamed(input, "HPF");
-    QTreeWidgetItem* freq = group->child(0);
-    prm.checkSelectionItem(freq);
-    EXPECT_EQ(chosen.size(), 0) << "not current";
-    prm.setCurrentItem(freq);
-    freq->setSelected(true);
-    prm.checkSelectionItem(freq);
-    EXPECT_EQ(chosen.size(), 1);
-    prm.setCurrentItem(group);
-    group->setSelected(true); // a group row cannot be selected
-    prm.checkSelectionItem(group);
-    prm.checkSelectionItem(nullptr);
-    EXPECT_EQ(chosen.size(), 1);
-    EXPECT_FALSE(prm.selectedParameter(cpt, key, label)) << "a group row is current";
-
-    KXECptAssignList cptList(&top, "cpt", 1);
-    connectHost(&cptList, host);
-    cptList.fillList();
-    QSignalSpy cptChosen(&cptList, &KXEPrmAssignList::selectionItem);
-    cptList.setCurrentItem(kCptB);
-    ASSERT_TRUE(cptList.selectedComponent(cpt, label));
-    EXPECT_EQ(cpt, kCptB);
-    EXPECT_EQ(label, "Output");
-    cptList.checkSelectionItem(cptList.currentItem());
-    EXPECT_EQ(cptChosen.size(), 1);
-    cptList.setCurrentItem(cptList.topLevelItem(0));
-    EXPECT_FALSE(cptList.selectedComponent(cpt, label)) << "a device row is not selectable";
-}
-
-TEST(AssignDialog, TheParameterDialogBuildsItsTreeOnce)
-{
-    QWidget top;
-    AssignHost* host = makeHost(&top);
-    host->parameters[kCptB] = QStringList{"0/7/0/0/1/1/1", "Out", "Level"};
-    host->addressMap["8"] = kCptB;
-    KXEPrmAssignDialog dialog(&top, nullptr, true);
-    EXPECT_EQ(dialog.objectName(), "KXEPrmAssignDialog");
-    EXPECT_EQ(dialog.windowTitle(), "Select Parameter");
-    EXPECT_EQ(dialog.size(), QSize(395, 293));
-    QObject::connect(&dialog, &KXEPrmAssignDialog::getCptList, host, &AssignHost::getCptList);
-    QObject::connect(&dialog, &KXEPrmAssignDialog::getParameterList, host, &AssignHost::getParameterList);
-    QObject::connect(&dialog, &KXEPrmAssignDialog::getID, host, &AssignHost::getID);
-
-    dialog.setCurrentItem("_7_1_3_0_5_2_");
-    EXPECT_TRUE(host->cptRequests.isEmpty()) << "nothing asked before the dialog opens";
-    dialog.show();
-    EXPECT_EQ(host->cptRequests, QList<int>{0});
-    EXPECT_TRUE(dialog.okButton()->isEnabled());
-    QString cpt, key, label;
-    ASSERT_TRUE(dialog.selectedParameter(cpt, key, label));
-    EXPECT_EQ(QStringLiteral("%1/%2").arg(cpt, key), kCptA + "/1/3/0/5/2");
-    dialog.hide();
-
-    // Output's parameters are loaded now; choosing one of them later selects nothing.
-    QTreeWidgetItem* output = childNamed(childNamed(dialog.list()->topLevelItem(0), "Amp 1"), "Output");
-    output->setExpanded(true);
-    dialog.list()->clearSelection();
-    dialog.setCurrentItem("_8_0_7_0_0_1_");
-    dialog.show();
-    EXPECT_EQ(host->cptRequests, QList<int>{0}) << "the tree is not rebuilt";
-    EXPECT_FALSE(dialog.selectedParameter(cpt, key, label));
-}
-
-TEST(AssignDialog, AnEmptyComponentListDisablesOkAndIsAskedAgain)
-{
-    AssignHost host;
-    KXEPrmAssignDialog dialog;
-    QObject::connect(&dialog, &KXEPrmAssignDialog::getCptList, &host, &AssignHost::getCptList);
-    dialog.show();
-    EXPECT_FALSE(dialog.okButton()->isEnabled());
-    dialog.hide();
-    host.components = QStringList{kCptA, "Rack", "Amp 1", "Input"};
-    dialog.show();
-    EXPECT_EQ(host.cptRequests, (QList<int>{0, 0}));
-    EXPECT_TRUE(dialog.okButton()->isEnabled());
-}
-
-TEST(AssignDialog, TheComponentDialogRebuildsAtEveryOpening)
-{
-    QWidget top;
-    AssignHost* host = makeHost(&top);
-    KXECptAssignDialog dialog(&top, "cptDialog");
-    EXPECT_EQ(dialog.objectName(), "cptDialog");
-    EXPECT_EQ(dialog.windowTitle(), "Select Component Editor");
-    EXPECT_EQ(dialog.size(), QSize(395, 293));
-    QObject::connect(&dialog, &KXECptAssignDialog::getCptList, host, &AssignHost::getCptList);
-    dialog.setCurrentItem(kCptA);
-    dialog.show();
-    dialog.hide();
-    dialog.show();
-    EXPECT_EQ(host->cptRequests, (QList<int>{1, 1}));
-    QString cpt, label;
-    ASSERT_TRUE(dialog.selectedComponent(cpt, label));
-    EXPECT_EQ(cpt, kCptA);
-    EXPECT_EQ(label, "Input");
-    EXPECT_TRUE(dialog.okButton()->isEnabled());
-    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
