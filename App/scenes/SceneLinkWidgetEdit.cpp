@@ -360,7 +360,7 @@ bool SceneLinkWidget::collectSceneLinkItems(int link, SceneLinkScenes& scenes, Q
         if (const tagKXSCN* found = sceneNumbered(list, wanted)) {
             scene->assign(*found);
         } else {
-            stringToGuid(newGuidText(), scene->record()->id);
+            CoCreateGuid(&scene->record()->id);
             scene->setName(useName ? name : QString::asprintf("Scene %02u", unsigned(wanted)));
             scene->record()->no = wanted;
             scene->record()->flags = row->text(ColFlags).toUInt();

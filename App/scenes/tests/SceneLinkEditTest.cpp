@@ -5,6 +5,8 @@
 
 #include "CustomCheckListItem.h"
 #include "GuidPath.h"
+#include "SharedGuids.h"
+#include "UpdateGuard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -174,6 +176,29 @@ TEST_F(SceneLinkEdit, SceneNumberModeAssignsTheNumberToTheCheckedRows)
     EXPECT_FALSE(widget.spinBoxSceneNo->isEnabled());
     EXPECT_EQ(widget.spinBoxSceneNo->value(), 2);
     EXPECT_EQ(widget.linkNumber(), 2);
+}
+
+TEST_F(SceneLinkEdit, CurrentSceneModeGivesEachCheckedRowItsDevicesCurrentScene)
+{
+    KXCurInfo current;
+    stringToGuid(guarded, current.record()->scn.id);
+    current.record()->flags = 0x10;
+    KXStrInfo at(rackPath);
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::CurrentState, at.record(), current.record()));
+    SceneLinkWidget& widget = openWidget();
+    widget.loadSceneLink(1, nullptr);
+    host->storeBold.clear();
+    widget.radioButtonCurrentScene->click();
+    CCustomCheckListItem* rack = widget.findRow(rackPath);
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColSceneGuid), guarded);
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColScene), "01 : Guarded");
+    EXPECT_TRUE(SceneLinkWidget::isBold(rack, SceneLinkWidget::ColScene));
+    EXPECT_FALSE(widget.spinBoxSceneNo->isEnabled());
+    // The amplifiers and the stage have no current scene: they stay as they were.
+    EXPECT_EQ(widget.findRow(path(SceneIds::stage))->text(SceneLinkWidget::ColScene), "---");
+    EXPECT_FALSE(host->storeBold.isEmpty());
+    for (bool bold : host->storeBold)
+        EXPECT_TRUE(bold);
 }
 
 TEST_F(SceneLinkEdit, LoadingALinkShowsItsItemsInNormalWeightAndClearsTheBoldStoreOncePerRow)

@@ -67,6 +67,62 @@ TEST_F(SceneLinkNotify, ADeviceMovedIntoTheAreaGetsItsRowsAndLosesThemWhenMovedO
     EXPECT_TRUE(widget.findRow(rackPath));
 }
 
+TEST_F(SceneLinkNotify, AnInsertedAreaIsShownAndTheShownAreaRemovedLeavesNoRow)
+{
+    SceneLinkWidget& widget = openWidget();
+    KXAreaInfo hall;
+    const GUID hallId = kxGuid("{A2EA5000-0000-4000-8000-000000000003}");
+    hall.record()->id = hallId;
+    hall.setName(QStringLiteral("Hall"));
+    KXStrInfo at(guidToString(hallId));
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::Area, at.record(), hall.record(), nullptr));
+    settle();
+    EXPECT_EQ(widget.shownArea().id, hallId);
+    EXPECT_EQ(widget.listViewScene->topLevelItemCount(), 0);
+
+    // Back in the foyer, whose removal rebuilds the list for it.
+    KXAreaInfo foyer;
+    foyer.record()->id = SceneIds::otherArea;
+    ASSERT_TRUE(widget.setArea(*foyer.record()));
+    ASSERT_TRUE(widget.findRow(path(SceneIds::stage)));
+    moveDevice(SceneIds::stage, area);
+    settle();
+    KXStrInfo foyerPath(guidToString(SceneIds::otherArea));
+    ASSERT_TRUE(removeDocRecord(list.get(), &DocGuid::Area, foyerPath.record(), foyer.record()));
+    settle();
+    EXPECT_EQ(widget.shownArea().id, SceneIds::otherArea);
+    EXPECT_EQ(widget.listViewScene->topLevelItemCount(), 0);
+}
+
+TEST_F(SceneLinkNotify, AnotherUserTakesTheRightsOfHisOwnRole)
+{
+    SceneLinkWidget& widget = openWidget();
+    EXPECT_TRUE(widget.editRight());
+    logOnWithRights(0x2);
+    settle();
+    EXPECT_FALSE(widget.editRight());
+    EXPECT_FALSE(widget.checkBoxAllSelect->isEnabled());
+    // The same user once his role may edit.
+    KXRoleInfo role;
+    KXStrInfo roleNumber(QStringLiteral("1"));
+    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), role.record()));
+    role.record()->security = 0x3;
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), role.record()));
+    KXCurInfo current;
+    current.record()->user.id = SceneIds::operatorUser;
+    current.record()->flags = 0x08;
+    const GUID changed = DocGuid::CurrentState;
+    widget.notify(&changed, nullptr, int(kxCurRecordSize), current.record());
+    settle();
+    EXPECT_TRUE(widget.editRight());
+    // The rights before are not kept for a role that cannot be read.
+    KXAreaInfo nowhere;
+    widget.setArea(*nowhere.record());
+    widget.notify(&changed, nullptr, int(kxCurRecordSize), current.record());
+    settle();
+    EXPECT_FALSE(widget.editRight());
+}
+
 TEST_F(SceneLinkNotify, InsertedAndRemovedDevicesAndAmplifiersComeAndGo)
 {
     SceneLinkWidget& widget = openWidget();
