@@ -261,6 +261,25 @@ TEST_F(SceneLinkEdit, CollectingClampsOnlyTheLinksOwnNumberToTheModelsScenes)
     EXPECT_EQ(wideToString(named.at(rackPath)->record()->label), "Finale");
 }
 
+TEST_F(SceneLinkEdit, RefreshingReReadsTheShownScenesAndTakesTheNumberWhereNoneIsShown)
+{
+    SceneLinkWidget& widget = openWidget();
+    const SceneLinkItemMap items{{rackPath, intro}};
+    widget.loadSceneLink(1, &items);
+    KXScnInfo renamed;
+    KXStrInfo at(rackPath + QLatin1Char('/') + intro);
+    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Scene, at.record(), renamed.record()));
+    renamed.setName(QStringLiteral("Doors"));
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Scene, at.record(), renamed.record()));
+    const QString ampScene = addScene(path(SceneIds::rack, SceneIds::ampA), 1, QStringLiteral("Amp One"));
+    host->storeBold.clear();
+    widget.refreshSceneTexts(1);
+    EXPECT_EQ(widget.findRow(rackPath)->text(SceneLinkWidget::ColScene), "00 : Doors");
+    EXPECT_EQ(widget.findRow(path(SceneIds::rack, SceneIds::ampA))->text(SceneLinkWidget::ColSceneGuid), ampScene);
+    EXPECT_EQ(widget.findRow(path(SceneIds::rack, SceneIds::ampB))->text(SceneLinkWidget::ColScene), "---");
+    EXPECT_TRUE(host->storeBold.isEmpty());
+}
+
 TEST_F(SceneLinkEdit, AnUnreadableSceneListHandsTheManagerNothingToStore)
 {
     SceneLinkWidget& widget = openWidget();
