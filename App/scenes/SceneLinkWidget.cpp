@@ -1,0 +1,518 @@
+// The scene link widget's form, its binding to the document, the building of
+// the list and the texts of the rows.
+#include "SceneLinkWidget.h"
+
+#include "AppGuids.h"
+#include "AppPreference.h"
+#include "CustomCheckListItem.h"
+#include "DevDesc.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+#include "KXData.h"
+#include "SceneLog.h"
+#include "SharedGuids.h"
+#include "UpdateGuard.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The parts of the current-state record the widget reads when it starts.
+constexpr DWORD areaAndRole = 0x41;
+
+const char* const stateSuffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.png"};
+
+} // namespace
+
+bool lookupSLinkItem(const SceneLinkItemMap& items, const QString& path, QString& scene)
+{
+    const auto it = items.constFind(path);
+    if (it == items.cend())
+        return false;
+    scene = it.value();
+    return true;
+}
+
+SceneLinkWidget::SceneLinkWidget(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    setupUi(this);
+    if (name)
+        setObjectName(QLatin1String(name));
+    // The mode buttons' ids; Designer's forms keep no ids of their own.
+    m_assignGroup = new QButtonGroup(buttonGroupSceneAssign);
+    m_assignGroup->addButton(radioButtonCurrentScene, CurrentScene);
+    m_assignGroup->addButton(radioButtonSceneNo, SceneNumber);
+    connect(listViewScene, &QTreeWidget::itemPressed, this, &SceneLinkWidget::listViewScene_pressed);
+    connect(listViewScene->verticalScrollBar(), &QScrollBar::sliderPressed, this,
+            &SceneLinkWidget::listViewScene_verticalSliderPressed);
+    connect(listViewScene->horizontalScrollBar(), &QScrollBar::sliderPressed, this,
+            &SceneLinkWidget::listViewScene_horizontalSliderPressed);
+    connect(listViewScene, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { listViewScene_selectionChanged(item); });
+    connect(checkBoxAllSelect, &QCheckBox::toggled, this, &SceneLinkWidget::checkBoxAllSelect_toggled);
+    connect(m_assignGroup, &QButtonGroup::idClicked, this, &SceneLinkWidget::buttonGroupSceneAssign_clicked);
+    connect(spinBoxSceneNo, &QSpinBox::valueChanged, this, &SceneLinkWidget::spinBoxSceneNo_valueChanged);
+    languageChange();
+    init();
+}
+
+SceneLinkWidget::~SceneLinkWidget()
+{
+    destroy();
+}
+
+void SceneLinkWidget::languageChange()
+{
+    setWindowTitle(tr("Scene Link Widget"));
+    groupBoxSelectScene->setTitle(tr("Link Setup"));
+    listViewScene->setHeaderLabels({tr("Device"), tr("ID"), tr("Scene"), tr("Protect")});
+    checkBoxAllSelect->setText(tr("Select All"));
+    buttonGroupSceneAssign->setTitle(tr("Scene Assign"));
+    radioButtonCurrentScene->setText(tr("Current Scene"));
+    radioButtonSceneNo->setText(tr("Scene No."));
+    spinBoxSceneNo->setSpecialValueText(tr("---"));
+}
+
+void SceneLinkWidget::init()
+{
+    createEditors();
+    setupColumns();
+    connectEditors();
+}
+
+void SceneLinkWidget::destroy()
+{
+    delete m_sceneEditor;
+    m_sceneEditor = nullptr;
+    delete m_protectEditor;
+    m_protectEditor = nullptr;
+}
+
+void SceneLinkWidget::createEditors()
+{
+    m_sceneEditor = new QComboBox(listViewScene);
+    m_sceneEditor->setObjectName(QStringLiteral("sceneEditor"));
+    m_sceneEditor->setEditable(false);
+    m_sceneEditor->hide();
+    m_protectEditor = new QComboBox(listViewScene);
+    m_protectEditor->setObjectName(QStringLiteral("protectEditor"));
+    m_protectEditor->setEditable(false);
+    m_protectEditor->hide();
+    m_document.reset();
+    m_eventList.reset();
+    m_clientServices.reset();
+    m_linkNumber = 0;
+    listViewScene->clear();
+    checkBoxAllSelect->setChecked(true);
+    installEventFilter(this);
+}
+
+void SceneLinkWidget::setupColumns()
+{
+    listViewScene->setColumnCount(ColumnCount);
+    const int widths[] = {150, 50, 120, 60};
+    for (int column = 0; column < 4; ++column)
+        listViewScene->setColumnWidth(column, widths[column]);
+    for (int column = ColPath; column < ColumnCount; ++column)
+        listViewScene->setColumnHidden(column, true);
+    listViewScene->header()->setStretchLastSection(true);
+    listViewScene->setSortingEnabled(true);
+    listViewScene->sortByColumn(ColId, Qt::AscendingOrder);
+}
+
+void SceneLinkWidget::connectEditors()
+{
+    connect(m_sceneEditor, &QComboBox::activated, this, &SceneLinkWidget::cmbScene_activated);
+    connect(m_protectEditor, &QComboBox::activated, this, &SceneLinkWidget::cmbProtect_activated);
+}
+
+bool SceneLinkWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::MouseButtonPress)
+        hideEditors();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SceneLinkWidget::hideEditors()
+{
+    for (QComboBox* editor : {m_sceneEditor, m_protectEditor}) {
+        if (editor) {
+            editor->hidePopup();
+            editor->hide();
+        }
+    }
+}
+
+// ---- binding ------------------------------------------------------------------------------
+
+bool SceneLinkWidget::initialize(IUnknown* document)
+{
+    if (!document)
+        return false;
+    m_document = KXComPtr<IUnknown>(document);
+    m_eventList = m_document.query<IKXEventList>();
+    if (!m_eventList)
+        return false;
+    m_clientServices = m_document.query<IKXClientServices>();
+    if (!m_clientServices)
+        return false;
+    if (!readHexIdPreference(m_hexIds))
+        return false;
+    return loadCurrent();
+}
+
+bool SceneLinkWidget::readHexIdPreference(bool& hex) const
+{
+    KXPrefInfo preference;
+    if (!readAppPreference(m_clientServices.get(), DocGuid::HexIdPreference, preference))
+        return false;
+    hex = preference.record()->value.value.u32 != 0;
+    return true;
+}
+
+bool SceneLinkWidget::loadCurrent()
+{
+    KXCurInfo current;
+    current.record()->flags = areaAndRole;
+    KXStrInfo root(QString{});
+    if (!getDocRecord(m_eventList.get(), &DocGuid::CurrentState, root.record(), current.record()))
+        return false;
+    if (!setArea(current.record()->area))
+        return false;
+    applyRole(current.record()->role);
+    return true;
+}
+
+bool SceneLinkWidget::setArea(const tagKXAREA& area)
+{
+    hideEditors();
+    listViewScene->clear();
+    m_area.assign(area);
+    KXDevData devices;
+    KXStrInfo root(QString{});
+    if (!getDocRecords(m_eventList.get(), &DocGuid::Device, root.record(), devices.list()))
+        return false;
+    for (ULONG i = 0; i < devices.count(); ++i) {
+        const tagKXDEV& device = devices.items()[i];
+        if (device.area != m_area.record()->id)
+            continue;
+        if (!addDeviceRows(device))
+            return false;
+    }
+    // An area without devices leaves the spin box as it was.
+    if (listViewScene->topLevelItemCount() > 0)
+        updateSceneNoMaximum();
+    return true;
+}
+
+bool SceneLinkWidget::addDeviceRows(const tagKXDEV& device)
+{
+    const QString deviceGuid = guidToString(device.id);
+    KXAmpData amps;
+    KXStrInfo path(deviceGuid);
+    if (!getDocRecords(m_eventList.get(), &DocGuid::Amplifier, path.record(), amps.list()))
+        return false;
+    CCustomCheckListItem* deviceRow = nullptr;
+    for (ULONG i = 0; i < amps.count(); ++i) {
+        const tagKXAMP& amp = amps.items()[i];
+        DWORD state = 0;
+        if (!readState(appendPath(deviceGuid, guidToString(amp.id)), state))
+            return false;
+        if (amp.id == GUID_NULL)
+            deviceRow = addDeviceRow(device, state);
+        else
+            addAmpRow(deviceRow, amp, state);
+    }
+    return true;
+}
+
+bool SceneLinkWidget::readState(const QString& path, DWORD& state) const
+{
+    KXDwordInfo value;
+    KXStrInfo at(path);
+    if (!getDocRecord(m_eventList.get(), &DocGuid::DeviceStatus, at.record(), value.record()))
+        return false;
+    state = value.record()->value;
+    return true;
+}
+
+bool SceneLinkWidget::readScenes(const QString& path, KXScnData& scenes) const
+{
+    KXStrInfo at(path);
+    return getDocRecords(m_eventList.get(), &DocGuid::Scene, at.record(), scenes.list());
+}
+
+bool SceneLinkWidget::readScene(const QString& path, const QString& sceneGuid, KXScnInfo& scene) const
+{
+    KXStrInfo at(appendPath(path, sceneGuid));
+    return getDocRecord(m_eventList.get(), &DocGuid::Scene, at.record(), scene.record());
+}
+
+// ---- rows ---------------------------------------------------------------------------------
+
+QString SceneLinkWidget::idText(unsigned number) const
+{
+    return m_hexIds ? toHexText(number) : QString::number(number);
+}
+
+void SceneLinkWidget::setRowIcon(CCustomCheckListItem* row, const QString& model, DWORD state)
+{
+    const QString file = iconPath(model, state);
+    const QPixmap picture(file);
+    row->setIcon(ColName, picture.isNull() ? QIcon() : QIcon(picture));
+}
+
+CCustomCheckListItem* SceneLinkWidget::addDeviceRow(const tagKXDEV& device, DWORD state)
+{
+    const QString model = wideToString(device.desc);
+    // The RLQ series keeps its scenes in a way scene links do not reach.
+    if (model.contains(QLatin1String("RLQ")))
+        return nullptr;
+    auto* row = new CCustomCheckListItem(listViewScene, QString(), CCustomCheckListItem::CheckBox);
+    row->setText(ColName, wideToString(device.label));
+    const QString none = hasSceneMemory(model) ? QStringLiteral("---") : QString();
+    row->setText(ColScene, none);
+    row->setText(ColProtect, none);
+    setRowIcon(row, model, state);
+    row->setText(ColId, idText(device.no));
+    row->setText(ColPath, appendPath(guidToString(device.id), QLatin1String(kxNullGuidText)));
+    row->setText(ColNumber, QString::number(device.no));
+    row->setText(ColModel, model);
+    row->setExpanded(true);
+    row->setOn(true);
+    // The spin box offers every scene number of the listed models: the
+    // highest top of all rows, not the last device's.
+    const int top = sceneCount(model) - 1;
+    if (top > spinBoxSceneNo->maximum())
+        spinBoxSceneNo->setMaximum(top);
+    return row;
+}
+
+CCustomCheckListItem* SceneLinkWidget::addAmpRow(CCustomCheckListItem* deviceRow, const tagKXAMP& amp, DWORD state)
+{
+    if (!deviceRow)
+        return nullptr;
+    const QString model = wideToString(amp.desc);
+    auto* row = new CCustomCheckListItem(deviceRow, QString(), CCustomCheckListItem::CheckBox);
+    const unsigned number = amp.no > 0 ? amp.no - 1u : 0u;
+    row->setText(ColName, idText(number) + QLatin1Char(':') + wideToString(amp.label));
+    const QString none = hasSceneMemory(model) ? QStringLiteral("---") : QString();
+    row->setText(ColScene, none);
+    row->setText(ColProtect, none);
+    row->setText(ColPath, appendPath(pathPart(deviceRow->text(ColPath), 0), guidToString(amp.id)));
+    row->setText(ColNumber, QString::number(number));
+    row->setText(ColModel, model);
+    setRowIcon(row, model, state);
+    row->setOn(true);
+    return row;
+}
+
+CCustomCheckListItem* SceneLinkWidget::updateDeviceRow(const QString& path, const tagKXDEV& device)
+{
+    CCustomCheckListItem* row = findRow(path);
+    if (!row)
+        return nullptr;
+    row->setText(ColName, wideToString(device.label));
+    row->setText(ColId, idText(device.no));
+    row->setText(ColNumber, QString::number(device.no));
+    return row;
+}
+
+CCustomCheckListItem* SceneLinkWidget::updateAmpRow(const QString& path, const tagKXAMP& amp)
+{
+    CCustomCheckListItem* row = findRow(path);
+    if (!row)
+        return nullptr;
+    const unsigned number = amp.no > 0 ? amp.no - 1u : 0u;
+    row->setText(ColName, idText(number) + QLatin1Char(':') + wideToString(amp.label));
+    row->setText(ColNumber, QString::number(number));
+    return row;
+}
+
+void SceneLinkWidget::removeRow(const QString& path)
+{
+    CCustomCheckListItem* row = findRow(path);
+    if (!row)
+        return;
+    hideEditors();
+    delete row;
+    updateSceneNoMaximum();
+}
+
+void SceneLinkWidget::updateSceneNoMaximum()
+{
+    int top = -1;
+    for (int i = 0; i < listViewScene->topLevelItemCount(); ++i)
+        top = std::max(top, sceneCount(listViewScene->topLevelItem(i)->text(ColModel)) - 1);
+    spinBoxSceneNo->setMaximum(top);
+}
+
+CCustomCheckListItem* SceneLinkWidget::setRowScene(const QString& path, const tagKXSCN& scene)
+{
+    CCustomCheckListItem* row = findRow(path);
+    if (!row)
+        return nullptr;
+    const bool noData = wideToString(scene.label) == QLatin1String("[No Data]");
+    if (scene.id != GUID_NULL || noData) {
+        row->setText(ColScene, sceneText(scene));
+        row->setText(ColProtect, protectText(scene));
+        row->setText(ColSceneGuid, scene.id != GUID_NULL ? guidToString(scene.id) : QString());
+        row->setText(ColFlags, QString::number(scene.flags));
+        row->setText(ColSceneNumber, scene.id != GUID_NULL ? QString() : QString::number(scene.no));
+    } else {
+        row->setText(ColScene, QStringLiteral("---"));
+        row->setText(ColProtect, QStringLiteral("---"));
+        row->setText(ColSceneGuid, QString());
+        row->setText(ColFlags, QString());
+        row->setText(ColSceneNumber, QString());
+    }
+    return row;
+}
+
+CCustomCheckListItem* SceneLinkWidget::setRowState(const QString& path, DWORD state)
+{
+    CCustomCheckListItem* row = findRow(path);
+    if (!row)
+        return nullptr;
+    setRowIcon(row, row->text(ColModel), state);
+    return row;
+}
+
+CCustomCheckListItem* SceneLinkWidget::findRow(const QString& path) const
+{
+    for (CCustomCheckListItem* row : allRows()) {
+        if (row->text(ColPath) == path)
+            return row;
+    }
+    return nullptr;
+}
+
+QList<CCustomCheckListItem*> SceneLinkWidget::allRows(QTreeWidgetItem* row) const
+{
+    QList<CCustomCheckListItem*> rows;
+    const auto below = [&rows](QTreeWidgetItem* parent, const auto& self) -> void {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* child = parent->child(i);
+            self(child, self);
+            if (auto* checkRow = dynamic_cast<CCustomCheckListItem*>(child))
+                rows << checkRow;
+        }
+    };
+    below(row ? row : listViewScene->invisibleRootItem(), below);
+    return rows;
+}
+
+QString SceneLinkWidget::sceneText(const tagKXSCN& scene)
+{
+    return QString::asprintf("%02u : ", unsigned(scene.no)) + wideToString(scene.label);
+}
+
+QString SceneLinkWidget::protectText(const tagKXSCN& scene)
+{
+    return protectText(scene.flags);
+}
+
+QString SceneLinkWidget::protectText(DWORD flags)
+{
+    constexpr DWORD protect = 0x1;
+    constexpr DWORD readOnly = 0x10000;
+    if ((flags & protect) && (flags & readOnly))
+        return QStringLiteral("Read Only");
+    return (flags & protect) ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+// ---- descriptions -------------------------------------------------------------------------
+
+bool SceneLinkWidget::hasSceneMemory(const QString& name)
+{
+    const auto cached = m_sceneMemoryCache.constFind(name);
+    if (cached != m_sceneMemoryCache.cend())
+        return cached.value();
+    const QString file = deviceFilePath(name);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return false;
+    DevDesc desc;
+    desc.load(file);
+    MyMemToAttrs mems;
+    if (!desc.getMemAttrs(mems))
+        return false;
+    bool found = false;
+    for (auto it = mems.cbegin(); it != mems.cend() && !found; ++it)
+        found = isScenePath(it.value());
+    m_sceneMemoryCache.insert(name, found);
+    return found;
+}
+
+int SceneLinkWidget::sceneCount(const QString& name)
+{
+    const auto cached = m_sceneCountCache.constFind(name);
+    if (cached != m_sceneCountCache.cend())
+        return cached.value();
+    const QString file = deviceFilePath(name);
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return 0;
+    DevDesc desc;
+    desc.load(file);
+    unsigned count = 0;
+    QString startup;
+    MyScnToAttrs scenes;
+    if (!desc.getScnAttrs(count, startup, scenes))
+        return 0;
+    m_sceneCountCache.insert(name, int(count));
+    return int(count);
+}
+
+QString SceneLinkWidget::iconPath(const QString& name, DWORD state)
+{
+    auto cached = m_iconCache.constFind(name);
+    if (cached == m_iconCache.cend()) {
+        DevDesc desc;
+        desc.load(deviceFilePath(name));
+        QString key;
+        desc.deviceKey(key);
+        const QString series = pathPart(key, 5).toLower();
+        // The series names a picture file of the image folder: anything but
+        // one plain file name would reach outside it.
+        QString base;
+        if (series.isEmpty() || isPlainFileName(series)) {
+            base = applicationFolder() + QStringLiteral("/image/") + series;
+        } else {
+            qCWarning(lcScenes) << "device model" << name << "names no plain series; its rows get no icon";
+        }
+        cached = m_iconCache.insert(name, base);
+    }
+    if (cached.value().isEmpty() || state >= std::size(stateSuffixes))
+        return QString();
+    return cached.value() + QLatin1String(stateSuffixes[state]);
+}
+
+QString SceneLinkWidget::sceneModelOf(const QTreeWidgetItem* row)
+{
+    const QTreeWidgetItem* device = row->parent() ? row->parent() : row;
+    return device->text(ColModel);
+}
+
+bool SceneLinkWidget::rowHasSceneMemory(const QTreeWidgetItem* row)
+{
+    return hasSceneMemory(row->text(ColModel));
+}
+
+QString SceneLinkWidget::canonicalPath(const QString& path, int first, int count)
+{
+    QStringList parts;
+    for (int i = first; i < first + count; ++i) {
+        const QString part = pathPart(path, unsigned(i));
+        GUID id{};
+        parts << (stringToGuid(part, id) ? guidToString(id) : part);
+    }
+    return parts.join(QLatin1Char('/'));
+}

@@ -1,0 +1,440 @@
+// The scene link widget following the document: notifications become posted
+// events by one table, and each event's handler by another.
+#include "SceneLinkWidget.h"
+
+#include "CustomCheckListItem.h"
+#include "FolderFunctions.h"
+#include "GuidLiteral.h"
+#include "GuidPath.h"
+#include "NotifyEvent.h"
+#include "SharedGuids.h"
+#include "UpdateGuard.h"
+
+#include <cstring>
+
+namespace {
+
+// The widget's own event numbers.
+namespace SceneLinkEvent {
+constexpr int AreaInserted = 1003;
+constexpr int AreaRemoved = 1004;
+constexpr int AreaChanged = 1005;
+constexpr int DeviceInserted = 1006;
+constexpr int DeviceRemoved = 1007;
+constexpr int DeviceChanged = 1008;
+constexpr int AmpInserted = 1009;
+constexpr int AmpRemoved = 1010;
+constexpr int AmpChanged = 1011;
+constexpr int SceneInserted = 1012;
+constexpr int SceneDeleted = 1013;
+constexpr int ScenesCleared = 1014;
+constexpr int SceneSet = 1015;
+constexpr int SceneStored = 1016;
+constexpr int SceneRecalled = 1017;
+constexpr int SLinkItemInserted = 1022;
+constexpr int SLinkItemRemoved = 1023;
+constexpr int SLinkItemSet = 1024;
+constexpr int CurrentChanged = 1044;
+constexpr int StateChanged = 1045;
+constexpr int Preferences = 1061;
+} // namespace SceneLinkEvent
+
+// Payload kinds of the records.
+constexpr int ampKind = 1;
+constexpr int areaKind = 3;
+constexpr int currentKind = 14;
+constexpr int deviceKind = 17;
+constexpr int preferencesKind = 34;
+constexpr int sceneKind = 42;
+constexpr int sLinkItemKind = 48;
+constexpr int valueKind = 51;
+
+// Parts of the current-state record a change names.
+constexpr DWORD areaPart = 0x01;
+constexpr DWORD userPart = 0x08;
+constexpr DWORD rolePart = 0x40;
+
+constexpr GUID sceneLinkItemType = kxGuid("{72D3D976-FE7E-462D-B25B-84365988DAA0}");
+
+// A payload of the kind with a copy of the record when it has the record's
+// size, else with an empty record (which every handler passes over).
+NotifyData* makePayload(int kind, ULONG expected, const QString& path, int size, const void* record)
+{
+    KXRecordArea area{};
+    if (record && size == int(expected))
+        std::memcpy(area.bytes, record, expected);
+    return new NotifyData(kind, path, area);
+}
+
+template <class T>
+const T& recordOf(const NotifyData* data)
+{
+    return *static_cast<const T*>(data->record());
+}
+
+} // namespace
+
+struct SceneLinkWidget::NotifyRow {
+    GUID change;
+    NotifyData* (SceneLinkWidget::*make)(const QString& path, int size, const void* record);
+    int event;
+};
+
+const SceneLinkWidget::NotifyRow SceneLinkWidget::notifyTable[] = {
+    {DocGuid::AreaInserted, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaInserted},
+    {DocGuid::AreaRenamed, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaChanged},
+    {DocGuid::AreaRemoved, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaRemoved},
+    {kxGuid("{3876B4CC-CF07-42D6-B038-D1E1D7871DA8}"), &SceneLinkWidget::makeDevicePayload,
+     SceneLinkEvent::DeviceInserted},
+    {DocGuid::DeviceChanged, &SceneLinkWidget::makeDevicePayload, SceneLinkEvent::DeviceChanged},
+    {kxGuid("{3F774413-EAE2-494C-8101-D59566245022}"), &SceneLinkWidget::makeDevicePayload,
+     SceneLinkEvent::DeviceRemoved},
+    {kxGuid("{42DC447C-D164-4AE0-895D-BC23300114E0}"), &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpInserted},
+    {DocGuid::AmpChanged, &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpChanged},
+    {kxGuid("{CE27BAF2-5EE4-4042-896A-F00BCC897EF4}"), &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpRemoved},
+    {DocGuid::CurrentState, &SceneLinkWidget::makeCurrentPayload, SceneLinkEvent::CurrentChanged},
+    {kxGuid("{65D20CA5-7147-4962-957C-9C785106B235}"), &SceneLinkWidget::makeScenePayload,
+     SceneLinkEvent::SceneInserted},
+    {DocGuid::SceneSet, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneSet},
+    {DocGuid::SceneDeleted, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneDeleted},
+    {kxGuid("{4DCDBF88-C1DF-4E78-B4AF-C3CE83289142}"), &SceneLinkWidget::makeScenePayload,
+     SceneLinkEvent::ScenesCleared},
+    {DocGuid::SceneStore, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneStored},
+    {DocGuid::SceneRecall, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneRecalled},
+    {kxGuid("{A36EC759-CDD8-4132-BF52-7E3D0800BE28}"), &SceneLinkWidget::makeSceneLinkItemPayload,
+     SceneLinkEvent::SLinkItemInserted},
+    {kxGuid("{3A0F6B72-0804-4855-A11A-CC08A1341EF6}"), &SceneLinkWidget::makeSceneLinkItemPayload,
+     SceneLinkEvent::SLinkItemSet},
+    {kxGuid("{59868DF5-1E5D-4A11-BFB1-FC829F29E5C6}"), &SceneLinkWidget::makeSceneLinkItemPayload,
+     SceneLinkEvent::SLinkItemRemoved},
+    {DocGuid::DeviceStatus, &SceneLinkWidget::makeValuePayload, SceneLinkEvent::StateChanged},
+    {DocGuid::AppPreferences, &SceneLinkWidget::makePreferencePayload, SceneLinkEvent::Preferences},
+};
+
+// The area-changed event has no handler: it is dropped.
+struct SceneLinkWidget::Handler {
+    int event;
+    void (SceneLinkWidget::*handle)(NotifyData* data);
+};
+
+const SceneLinkWidget::Handler SceneLinkWidget::handlerTable[] = {
+    {SceneLinkEvent::AreaInserted, &SceneLinkWidget::onAreaInserted},
+    {SceneLinkEvent::AreaRemoved, &SceneLinkWidget::onAreaRemoved},
+    {SceneLinkEvent::DeviceInserted, &SceneLinkWidget::onDeviceInserted},
+    {SceneLinkEvent::DeviceChanged, &SceneLinkWidget::onDeviceChanged},
+    {SceneLinkEvent::DeviceRemoved, &SceneLinkWidget::onDeviceRemoved},
+    {SceneLinkEvent::AmpInserted, &SceneLinkWidget::onAmpInserted},
+    {SceneLinkEvent::AmpChanged, &SceneLinkWidget::onAmpChanged},
+    {SceneLinkEvent::AmpRemoved, &SceneLinkWidget::onAmpRemoved},
+    {SceneLinkEvent::CurrentChanged, &SceneLinkWidget::onCurrentChanged},
+    {SceneLinkEvent::SceneInserted, &SceneLinkWidget::onSceneChanged},
+    {SceneLinkEvent::SceneSet, &SceneLinkWidget::onSceneChanged},
+    {SceneLinkEvent::SceneDeleted, &SceneLinkWidget::onSceneDeleted},
+    {SceneLinkEvent::ScenesCleared, &SceneLinkWidget::onScenesCleared},
+    {SceneLinkEvent::SceneStored, &SceneLinkWidget::onSceneStored},
+    {SceneLinkEvent::SceneRecalled, &SceneLinkWidget::onSceneStored},
+    {SceneLinkEvent::SLinkItemInserted, &SceneLinkWidget::onSLinkItemSet},
+    {SceneLinkEvent::SLinkItemSet, &SceneLinkWidget::onSLinkItemSet},
+    {SceneLinkEvent::SLinkItemRemoved, &SceneLinkWidget::onSLinkItemRemoved},
+    {SceneLinkEvent::StateChanged, &SceneLinkWidget::onStateChanged},
+    {SceneLinkEvent::Preferences, &SceneLinkWidget::notifyAppPrefs},
+};
+
+int SceneLinkWidget::notify(const GUID* change, LPCWSTR path, int size, const void* record)
+{
+    if (!change)
+        return 0;
+    for (const NotifyRow& row : notifyTable) {
+        if (row.change == *change) {
+            postNotifyData(this, row.event, (this->*row.make)(wideToString(path), size, record));
+            break;
+        }
+    }
+    return 0;
+}
+
+NotifyData* SceneLinkWidget::makeAreaPayload(const QString& path, int size, const void* record)
+{
+    return makePayload(areaKind, kxAreaRecordSize, path, size, record);
+}
+
+NotifyData* SceneLinkWidget::makeDevicePayload(const QString& path, int size, const void* record)
+{
+    return makePayload(deviceKind, kxDevRecordSize, path, size, record);
+}
+
+NotifyData* SceneLinkWidget::makeAmpPayload(const QString& path, int size, const void* record)
+{
+    return makePayload(ampKind, kxAmpRecordSize, path, size, record);
+}
+
+NotifyData* SceneLinkWidget::makeSceneLinkItemPayload(const QString& path, int size, const void* record)
+{
+    return makePayload(sLinkItemKind, kxSLinkItemRecordSize, path, size, record);
+}
+
+NotifyData* SceneLinkWidget::makeScenePayload(const QString& path, int size, const void* record)
+{
+    return makePayload(sceneKind, kxScnRecordSize, path, size, record);
+}
+
+NotifyData* SceneLinkWidget::makeCurrentPayload(const QString& path, int size, const void* record)
+{
+    return makePayload(currentKind, kxCurRecordSize, path, size, record);
+}
+
+NotifyData* SceneLinkWidget::makeValuePayload(const QString& path, int size, const void* record)
+{
+    return makePayload(valueKind, kxDwordRecordSize, path, size, record);
+}
+
+NotifyData* SceneLinkWidget::makePreferencePayload(const QString& path, int, const void*)
+{
+    return new NotifyData(preferencesKind, path);
+}
+
+void SceneLinkWidget::customEvent(QEvent* event)
+{
+    auto* posted = dynamic_cast<NotifyEvent*>(event);
+    if (!posted) {
+        QWidget::customEvent(event);
+        return;
+    }
+    NotifyData* data = posted->data();
+    if (!data)
+        return;
+    for (const Handler& handler : handlerTable) {
+        if (handler.event == posted->code()) {
+            (this->*handler.handle)(data);
+            return;
+        }
+    }
+}
+
+// ---- areas, devices and amplifiers ------------------------------------------------------
+
+void SceneLinkWidget::onAreaInserted(NotifyData* data)
+{
+    setArea(recordOf<tagKXAREA>(data));
+}
+
+void SceneLinkWidget::onAreaRemoved(NotifyData* data)
+{
+    const tagKXAREA& area = recordOf<tagKXAREA>(data);
+    if (area.id == m_area.record()->id)
+        setArea(area);
+}
+
+void SceneLinkWidget::onDeviceInserted(NotifyData* data)
+{
+    const tagKXDEV& device = recordOf<tagKXDEV>(data);
+    if (device.id == GUID_NULL || device.area != m_area.record()->id)
+        return;
+    DWORD state = 0;
+    if (readState(appendPath(guidToString(device.id), QLatin1String(kxNullGuidText)), state)
+        && addDeviceRow(device, state))
+        updateSceneNoMaximum();
+}
+
+void SceneLinkWidget::onDeviceChanged(NotifyData* data)
+{
+    const tagKXDEV& device = recordOf<tagKXDEV>(data);
+    if (device.id == GUID_NULL)
+        return;
+    const QString path = appendPath(guidToString(device.id), QLatin1String(kxNullGuidText));
+    if (device.area != m_area.record()->id)
+        removeRow(path);
+    else if (findRow(path))
+        updateDeviceRow(path, device);
+    else if (addDeviceRows(device))
+        updateSceneNoMaximum();
+}
+
+void SceneLinkWidget::onDeviceRemoved(NotifyData* data)
+{
+    const tagKXDEV& device = recordOf<tagKXDEV>(data);
+    if (device.id != GUID_NULL)
+        removeRow(appendPath(guidToString(device.id), QLatin1String(kxNullGuidText)));
+}
+
+void SceneLinkWidget::onAmpInserted(NotifyData* data)
+{
+    const tagKXAMP& amp = recordOf<tagKXAMP>(data);
+    const QString path = canonicalPath(data->path(), 0, 2);
+    CCustomCheckListItem* deviceRow = findRow(appendPath(pathPart(path, 0), QLatin1String(kxNullGuidText)));
+    if (!deviceRow || amp.id == GUID_NULL)
+        return;
+    DWORD state = 0;
+    if (readState(path, state))
+        addAmpRow(deviceRow, amp, state);
+}
+
+void SceneLinkWidget::onAmpChanged(NotifyData* data)
+{
+    const tagKXAMP& amp = recordOf<tagKXAMP>(data);
+    const QString path = canonicalPath(data->path(), 0, 2);
+    if (amp.id != GUID_NULL && findRow(path))
+        updateAmpRow(path, amp);
+}
+
+void SceneLinkWidget::onAmpRemoved(NotifyData* data)
+{
+    if (recordOf<tagKXAMP>(data).id != GUID_NULL)
+        removeRow(canonicalPath(data->path(), 0, 2));
+}
+
+void SceneLinkWidget::onStateChanged(NotifyData* data)
+{
+    setRowState(canonicalPath(data->path(), 0, 2), firstWordOf(*data));
+}
+
+// ---- the current state ------------------------------------------------------------------
+
+void SceneLinkWidget::onCurrentChanged(NotifyData* data)
+{
+    const tagKXCUR& current = recordOf<tagKXCUR>(data);
+    if (current.flags & areaPart) {
+        setArea(current.area);
+    } else if (current.flags & userPart) {
+        KXRoleInfo role;
+        KXStrInfo at(appendPath(guidToString(current.user.id), guidToString(m_area.record()->id)));
+        KXRecordArea areaRole{};
+        DWORD number = 0;
+        bool read = getDocRecord(m_eventList.get(), &DocGuid::UserAreaRole, at.record(), areaRole.bytes);
+        if (read) {
+            std::memcpy(&number, areaRole.bytes, sizeof number);
+            KXStrInfo rolePath(QString::number(number));
+            read = getDocRecord(m_eventList.get(), &DocGuid::Role, rolePath.record(), role.record());
+        }
+        // A user whose role cannot be read gets no right, never the rights
+        // of the user before.
+        if (!read)
+            role.assign(tagKXROLE{});
+        applyRole(*role.record());
+    } else if (current.flags & rolePart) {
+        applyRole(current.role);
+    }
+}
+
+// ---- scenes -------------------------------------------------------------------------------
+
+void SceneLinkWidget::onSceneChanged(NotifyData* data)
+{
+    const tagKXSCN& scene = recordOf<tagKXSCN>(data);
+    const QString path = canonicalPath(data->path(), 0, 2);
+    const QString sceneGuid = canonicalPath(data->path(), 2, 1);
+    CCustomCheckListItem* row = findRow(path);
+    if (!row)
+        return;
+    if (row->text(ColSceneGuid) == sceneGuid || row->text(ColSceneNumber) == QString::number(scene.no))
+        setRowScene(path, scene);
+}
+
+void SceneLinkWidget::onSceneDeleted(NotifyData* data)
+{
+    const QString path = canonicalPath(data->path(), 0, 2);
+    const QString sceneGuid = canonicalPath(data->path(), 2, 1);
+    CCustomCheckListItem* row = findRow(path);
+    if (row && row->text(ColSceneGuid) == sceneGuid) {
+        KXScnInfo empty;
+        setRowScene(path, *empty.record());
+    }
+}
+
+void SceneLinkWidget::onScenesCleared(NotifyData* data)
+{
+    const QString path = canonicalPath(data->path(), 0, 2);
+    if (findRow(path)) {
+        KXScnInfo empty;
+        setRowScene(path, *empty.record());
+    }
+}
+
+void SceneLinkWidget::onSceneStored(NotifyData* data)
+{
+    const tagKXSCN& scene = recordOf<tagKXSCN>(data);
+    const QString path = canonicalPath(data->path(), 0, 2);
+    CCustomCheckListItem* row = findRow(path);
+    if (!row || !rowHasSceneMemory(row))
+        return;
+    bool changed = false;
+    if (radioButtonCurrentScene->isChecked()) {
+        changed = row->isOn();
+    } else if (row->text(ColSceneGuid).isEmpty()) {
+        changed = !row->text(ColSceneNumber).isEmpty() && row->text(ColSceneNumber).toUInt() == scene.no;
+    } else {
+        changed = row->text(ColSceneGuid) == guidToString(scene.id);
+    }
+    if (!changed)
+        return;
+    setRowScene(path, scene);
+    KXSLinkItemInfo item;
+    KXStrInfo at(appendPath(appendPath(guidToString(m_area.record()->id), QString::number(m_linkNumber)), path));
+    const bool stored = getDocRecord(m_eventList.get(), &sceneLinkItemType, at.record(), item.record())
+                        && item.record()->scene == scene.id;
+    markRow(row, !stored);
+    emit setStoreButtonBold(!stored);
+}
+
+// ---- scene-link items -------------------------------------------------------------------
+
+bool SceneLinkWidget::isShownLinkPath(const QString& path) const
+{
+    GUID area{};
+    bool number = false;
+    const int link = pathPart(path, 1).toInt(&number);
+    return stringToGuid(pathPart(path, 0), area) && area == m_area.record()->id && number && link == m_linkNumber;
+}
+
+void SceneLinkWidget::onSLinkItemSet(NotifyData* data)
+{
+    // An item of another link or area is no assignment of the rows shown.
+    if (!isShownLinkPath(data->path()))
+        return;
+    const tagKXSLINK_ITEM& item = recordOf<tagKXSLINK_ITEM>(data);
+    const QString path = canonicalPath(data->path(), 2, 2);
+    KXScnInfo scene;
+    if (!readScene(path, guidToString(item.scene), scene))
+        return;
+    if (CCustomCheckListItem* row = setRowScene(path, *scene.record())) {
+        markRow(row, false);
+        emit setStoreButtonBold(false);
+    }
+}
+
+void SceneLinkWidget::onSLinkItemRemoved(NotifyData* data)
+{
+    if (!isShownLinkPath(data->path()))
+        return;
+    const QString path = canonicalPath(data->path(), 2, 2);
+    KXScnInfo empty;
+    if (CCustomCheckListItem* row = setRowScene(path, *empty.record())) {
+        markRow(row, false);
+        emit setStoreButtonBold(false);
+    }
+}
+
+// ---- the ID display ---------------------------------------------------------------------
+
+void SceneLinkWidget::notifyAppPrefs(NotifyData* data)
+{
+    if (!data)
+        return;
+    bool hex = false;
+    if (!readHexIdPreference(hex) || hex == m_hexIds)
+        return;
+    m_hexIds = hex;
+    for (int i = 0; i < listViewScene->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* device = listViewScene->topLevelItem(i);
+        const QString id = device->text(ColId);
+        device->setText(ColId, hex ? toHexText(id.toUInt()) : QString::number(fromHexText(id)));
+        for (int j = 0; j < device->childCount(); ++j) {
+            QTreeWidgetItem* amp = device->child(j);
+            const QString name = amp->text(ColName);
+            const int colon = name.indexOf(QLatin1Char(':'));
+            const QString label = colon >= 0 ? name.mid(colon + 1) : name;
+            const QString number = amp->text(ColNumber);
+            amp->setText(ColName, (hex ? toHexText(number.toUInt()) : number) + QLatin1Char(':') + label);
+        }
+    }
+}

@@ -1,0 +1,189 @@
+// The rows of the scene link widget: which devices and amplifiers are listed,
+// in which order, with which texts, icons and scene-number range.
+#include "SceneTestSupport.h"
+
+#include "CustomCheckListItem.h"
+#include "GuidPath.h"
+#include "SharedGuids.h"
+
+#include <QSpinBox>
+
+namespace {
+
+class SceneLinkRows : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        addDevice(SceneIds::rack, area, QStringLiteral("Rack"), QStringLiteral("ScnEight"), 10);
+        addAmp(SceneIds::rack, SceneIds::ampA, QStringLiteral("Left: Main"), QStringLiteral("ScnEight"), 1);
+        addAmp(SceneIds::rack, SceneIds::ampB, QStringLiteral("Right"), QStringLiteral("ScnEight"), 2, 3);
+        addDevice(SceneIds::stage, area, QStringLiteral("Stage"), QStringLiteral("ScnFour"), 3);
+        addDevice(SceneIds::rlq, area, QStringLiteral("Amp Rack"), QStringLiteral("TestRLQ4"), 5);
+        addDevice(SceneIds::plain, area, QStringLiteral("Switch"), QStringLiteral("NoScenes"), 0);
+    }
+
+    static QStringList column(const QList<CCustomCheckListItem*>& rows, int column)
+    {
+        QStringList texts;
+        for (const CCustomCheckListItem* row : rows)
+            texts << row->text(column);
+        return texts;
+    }
+};
+
+TEST_F(SceneLinkRows, TheAreasDevicesAreListedByIdWithTheirAmplifiersAndNoRlqDevice)
+{
+    SceneLinkWidget& widget = openWidget();
+    QTreeWidget* list = widget.listViewScene;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    QStringList ids;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        ids << list->topLevelItem(i)->text(SceneLinkWidget::ColId);
+    // Natural order: 10 after 3.
+    EXPECT_EQ(ids, QStringList({"0", "3", "10"}));
+    EXPECT_FALSE(widget.findRow(path(SceneIds::rlq)));
+
+    CCustomCheckListItem* rack = widget.findRow(path(SceneIds::rack));
+    ASSERT_TRUE(rack);
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColName), "Rack");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColScene), "---");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColProtect), "---");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColNumber), "10");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColModel), "ScnEight");
+    EXPECT_TRUE(rack->isOn());
+    EXPECT_TRUE(rack->isExpanded());
+    ASSERT_EQ(rack->childCount(), 2);
+    CCustomCheckListItem* left = widget.findRow(path(SceneIds::rack, SceneIds::ampA));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->parent(), rack);
+    EXPECT_EQ(left->text(SceneLinkWidget::ColName), "0:Left: Main");
+    EXPECT_EQ(left->text(SceneLinkWidget::ColId), "");
+    EXPECT_EQ(left->text(SceneLinkWidget::ColNumber), "0");
+    EXPECT_TRUE(left->isOn());
+
+    CCustomCheckListItem* plain = widget.findRow(path(SceneIds::plain));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->text(SceneLinkWidget::ColScene), "");
+    EXPECT_EQ(plain->text(SceneLinkWidget::ColProtect), "");
+    // Hidden data columns stay out of sight.
+    for (int hidden = SceneLinkWidget::ColPath; hidden < SceneLinkWidget::ColumnCount; ++hidden)
+        EXPECT_TRUE(list->isColumnHidden(hidden));
+    // Descendants come before their row.
+    EXPECT_EQ(widget.allRows(rack).size(), 2);
+    const QList<CCustomCheckListItem*> all = widget.allRows();
+    EXPECT_EQ(all.size(), 5);
+    EXPECT_LT(all.indexOf(left), all.indexOf(rack));
+}
+
+TEST_F(SceneLinkRows, HexadecimalIdsShowTheDeviceAndAmplifierNumbersInHex)
+{
+    setHexIds(true);
+    SceneLinkWidget& widget = openWidget();
+    CCustomCheckListItem* rack = widget.findRow(path(SceneIds::rack));
+    ASSERT_TRUE(rack);
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColId), "0Ah");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColNumber), "10");
+    CCustomCheckListItem* left = widget.findRow(path(SceneIds::rack, SceneIds::ampA));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->text(SceneLinkWidget::ColName), "00h:Left: Main");
+    EXPECT_EQ(left->text(SceneLinkWidget::ColNumber), "0");
+}
+
+TEST_F(SceneLinkRows, SceneAndProtectTextsFollowTheNumberAndTheFlags)
+{
+    const struct {
+        DWORD number;
+        const char* label;
+        DWORD flags;
+        const char* scene;
+        const char* protect;
+    } cases[] = {
+        {7, "label", 0x10001, "07 : label", "Read Only"},
+        {123, "Show", 0x10000, "123 : Show", "OFF"},
+        {0, "", 1, "00 : ", "ON"},
+        {2, "Walk in", 0, "02 : Walk in", "OFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        KXScnInfo scene;
+        scene.record()->no = c.number;
+        scene.setName(QLatin1String(c.label));
+        scene.record()->flags = c.flags;
+        EXPECT_EQ(SceneLinkWidget::sceneText(*scene.record()), c.scene);
+        EXPECT_EQ(SceneLinkWidget::protectText(*scene.record()), c.protect);
+    }
+
+    // A stored scene, a number without a scene and none, as a row shows them.
+    const QString rackPath = path(SceneIds::rack);
+    const QString shown = addScene(rackPath, 7, QStringLiteral("Show"), 0x10001);
+    SceneLinkWidget& widget = openWidget();
+    const SceneLinkItemMap items{{rackPath, shown}};
+    widget.loadSceneLink(1, &items);
+    CCustomCheckListItem* rack = widget.findRow(rackPath);
+    ASSERT_TRUE(rack);
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColScene), "07 : Show");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColProtect), "Read Only");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColSceneGuid), shown);
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColFlags), QString::number(0x10001));
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColSceneNumber), "");
+
+    KXScnInfo noData;
+    noData.record()->no = 4;
+    noData.setName(QStringLiteral("[No Data]"));
+    widget.setRowScene(rackPath, *noData.record());
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColScene), "04 : [No Data]");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColProtect), "OFF");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColSceneGuid), "");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColSceneNumber), "4");
+
+    KXScnInfo other;
+    other.setName(QStringLiteral("Other"));
+    widget.setRowScene(rackPath, *other.record());
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColScene), "---");
+    EXPECT_EQ(rack->text(SceneLinkWidget::ColFlags), "");
+}
+
+TEST_F(SceneLinkRows, TheSceneNumberRangeIsTheHighestOfAllModelsAndAnEmptiedListShowsDashes)
+{
+    SceneLinkWidget& widget = openWidget();
+    // Eight scenes on the rack, four on the stage, whatever the order.
+    EXPECT_EQ(widget.spinBoxSceneNo->maximum(), 7);
+    widget.removeRow(path(SceneIds::rack));
+    EXPECT_FALSE(widget.findRow(path(SceneIds::rack, SceneIds::ampA)));
+    EXPECT_EQ(widget.spinBoxSceneNo->maximum(), 3);
+    widget.removeRow(path(SceneIds::stage));
+    widget.removeRow(path(SceneIds::plain));
+    EXPECT_EQ(widget.listViewScene->topLevelItemCount(), 0);
+    EXPECT_EQ(widget.spinBoxSceneNo->maximum(), -1);
+    EXPECT_EQ(widget.spinBoxSceneNo->value(), -1);
+    EXPECT_EQ(widget.spinBoxSceneNo->text(), "---");
+}
+
+TEST_F(SceneLinkRows, RowsShowTheSeriesPictureOfTheirStateAndNoPictureOutsideTheImageFolder)
+{
+    addDevice(QStringLiteral("{DE500000-0000-4000-8000-000000000009}"), area, QStringLiteral("Odd"),
+              QStringLiteral("BadSeries"), 9);
+    SceneLinkWidget& widget = openWidget();
+    const QString image = appDir + QStringLiteral("/image/");
+    EXPECT_EQ(widget.iconPath(QStringLiteral("ScnEight"), 1), image + "grx_on.png");
+    EXPECT_EQ(widget.iconPath(QStringLiteral("ScnEight"), 3), image + "grx_syn.png");
+    EXPECT_FALSE(widget.findRow(path(SceneIds::rack))->icon(0).isNull());
+    EXPECT_EQ(widget.iconPath(QStringLiteral("BadSeries"), 1), "");
+    CCustomCheckListItem* odd = widget.findRow(path(QStringLiteral("{DE500000-0000-4000-8000-000000000009}")));
+    ASSERT_TRUE(odd);
+    EXPECT_TRUE(odd->icon(0).isNull());
+}
+
+TEST_F(SceneLinkRows, InitializeFailsWithoutADocumentOrWhenTheDevicesCannotBeRead)
+{
+    SceneLinkHost bare;
+    EXPECT_FALSE(bare.widget->initialize(nullptr));
+    SceneLinkHost refused;
+    gate->refusedListPaths << QString();
+    EXPECT_FALSE(refused.widget->initialize(gate.get()));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#pragma once
+// The scene dialogs' tests: the document made by class id from the test's
+// registry with the component databases and the device models of the
+// fixtures folder; a project built through the document's own requests
+// (areas, devices and amplifiers, scenes, scene links, users and roles); a
+// gate in front of the document's event list that refuses the reads and
+// writes a test names; and a host that calls the scene link widget as the
+// scene link manager does, the document's notifications included.
+
+#include "DocServerFixture.h"
+#include "GuidLiteral.h"
+#include "KXInfo.h"
+#include "SceneLinkWidget.h"
+
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QSignalSpy;
+
+// Passes every call to the document's event list except those refused here;
+// as the document it hands out itself for the event list and the document's
+// own interfaces for anything else.
+class SceneDocGate final : public IKXEventList {
+public:
+    explicit SceneDocGate(IKXInitialize* document);
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT BeginUpdate(int mode) override { return m_list->BeginUpdate(mode); }
+    HRESULT EndUpdate() override { return m_list->EndUpdate(); }
+    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override;
+    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
+    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
+    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
+    {
+        return m_list->SetParams(type, path, data);
+    }
+    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
+    {
+        return m_list->Insert(type, path, in, index);
+    }
+    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override { return m_list->Remove(type, path, in); }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+
+    // Paths whose list reads fail, whatever the type.
+    QSet<QString> refusedListPaths;
+    // Types whose writes fail.
+    QList<GUID> refusedSets;
+    // "type GUID text|path" of every write that passed, in order.
+    QStringList writes;
+
+private:
+    KXComPtr<IKXInitialize> m_document;
+    KXComPtr<IKXEventList> m_list;
+    KXRefCount m_refs;
+};
+
+// The scene link manager as far as the widget sees it: the widget is its
+// child (no name), every document notification is handed to the widget's
+// notify, and the widget's bold-Store signal lands in storeBold.
+class SceneLinkHost : public QWidget {
+public:
+    SceneLinkHost();
+    SceneLinkWidget* widget = nullptr;
+    QList<bool> storeBold;
+};
+
+// The project's ids.
+namespace SceneIds {
+inline const QString rack = QStringLiteral("{DE500000-0000-4000-8000-000000000001}");
+inline const QString stage = QStringLiteral("{DE500000-0000-4000-8000-000000000002}");
+inline const QString rlq = QStringLiteral("{DE500000-0000-4000-8000-000000000003}");
+inline const QString plain = QStringLiteral("{DE500000-0000-4000-8000-000000000004}");
+inline const QString ampA = QStringLiteral("{A5500000-0000-4000-8000-00000000000A}");
+inline const QString ampB = QStringLiteral("{A5500000-0000-4000-8000-00000000000B}");
+inline constexpr GUID otherArea = kxGuid("{A2EA5000-0000-4000-8000-000000000002}");
+inline constexpr GUID operatorUser = kxGuid("{05E25000-0000-4000-8000-000000000001}");
+inline const QString null = QStringLiteral("{00000000-0000-0000-0000-000000000000}");
+} // namespace SceneIds
+
+class SceneFixture : public DocServerFixture {
+protected:
+    void SetUp() override;
+    void releaseDocument() override;
+
+    // A device of the model in the area with its own state.
+    void addDevice(const QString& id, const GUID& area, const QString& label, const QString& model, WORD number,
+                   DWORD state = 1);
+    void addAmp(const QString& device, const QString& amp, const QString& label, const QString& model, WORD number,
+                DWORD state = 1);
+    void setState(const QString& path, DWORD state);
+    void moveDevice(const QString& id, const GUID& area);
+    // A scene of the device path; its GUID text is returned.
+    QString addScene(const QString& path, DWORD number, const QString& label, DWORD flags = 0);
+    void addSceneLink(DWORD number, const QString& label);
+    void addSceneLinkItem(DWORD link, const QString& path, const QString& scene);
+    void setHexIds(bool on);
+    // A user logged on with the rights in the project's area (role 1).
+    void logOnWithRights(DWORD rights);
+    void setAreaRole(const GUID& user, DWORD role);
+    [[nodiscard]] GUID projectArea();
+
+    // The widget in its host, initialised on the gate; the notifications the
+    // host takes are posted already.
+    SceneLinkWidget& openWidget();
+    // Runs the posted events.
+    static void settle();
+    static QString path(const QString& device, const QString& amp = SceneIds::null);
+    // Saves a picture of the widget into the build tree for a look by eye.
+    static void grab(QWidget* widget, const QString& name);
+
+    QString appDir;
+    GUID area{};
+    std::unique_ptr<SceneDocGate> gate;
+    std::unique_ptr<SceneLinkHost> host;
+};
