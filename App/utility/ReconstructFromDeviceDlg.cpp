@@ -263,6 +263,13 @@ void ReconstructFromDeviceDlg::confirmStart()
     takeTargetsOffline();
     if (m_phase != Phase::Idle || !pushButtonRestoration->isEnabled())
         return;
+    // The devices went away since the dialog looked: nothing would ever
+    // answer a restoration.
+    if (targets.isEmpty()) {
+        showNoTarget();
+        pushButtonRestoration->setEnabled(false);
+        return;
+    }
     if (m_offlinePending.isEmpty()) {
         startRestoration();
         return;

@@ -110,6 +110,18 @@ TEST_F(Reconstruct, WithoutAReadyDeviceThereIsNothingToRestore)
     EXPECT_EQ(dialog->textLabelLog->text(), "No target device found.");
     EXPECT_FALSE(dialog->pushButtonRestoration->isEnabled());
     EXPECT_FALSE(dialog->progressBarRestoration->isTextVisible());
+
+    // A device that goes before the press leaves nothing to restore.
+    setStatus(deviceId(2), 1);
+    dialog.reset();
+    open();
+    EXPECT_TRUE(dialog->pushButtonRestoration->isEnabled());
+    setStatus(deviceId(2), 0);
+    start();
+    EXPECT_EQ(dialog->textLabelLog->text(), "No target device found.");
+    EXPECT_FALSE(dialog->pushButtonRestoration->isEnabled());
+    EXPECT_EQ(dialog->phase(), Phase::Idle);
+    EXPECT_EQ(translator.requests, QStringList());
 }
 
 TEST_F(Reconstruct, OfflineDevicesAreRestoredAtOnce)
