@@ -123,6 +123,20 @@ TEST_F(ErrorVersion, OneIconIsLoadedPerModelAndState)
         EXPECT_FALSE(dialog->deviceList()->topLevelItem(i)->icon(0).isNull()) << i;
 }
 
+// A model name that is no plain file name names neither a description nor a
+// picture: the row shows no icon.
+TEST_F(ErrorVersion, AModelThatIsNoPlainNameGetsNoIcon)
+{
+    CoTaskMemFree(records.items()[1].desc);
+    records.items()[1].desc = toWideString(QStringLiteral("../Devices/TestNamed"));
+    ASSERT_TRUE(open());
+    const QList<QTreeWidgetItem*> rows = dialog->deviceList()->findItems(QStringLiteral("Rack B"), Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0)->text(2), "../Devices/TestNamed");
+    EXPECT_TRUE(rows.at(0)->icon(0).isNull());
+    EXPECT_EQ(dialog->iconLoads(), 3);
+}
+
 TEST_F(ErrorVersion, AnyDeviceThatCannotBeReadMeansNoDialog)
 {
     const QString statePath = deviceId(1) + "/" + QLatin1String(kxNullGuidText);
