@@ -6,6 +6,7 @@
 
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "MyMessageBox.h"
 #include "OverwriteMessageBox.h"
 #include "ResultMessageDlg.h"
 #include "ScopedBuffer.h"
@@ -64,6 +65,10 @@ private:
             seen << QStringLiteral("overwrite:") + box->fileNameText->text();
             QPushButton* buttons[] = {box->yesButton, box->yesAllButton, box->noButton, box->cancelButton};
             buttons[m_overwrite]->click();
+        } else if (auto* box = qobject_cast<MyMessageBox*>(modal)) {
+            m_last = modal;
+            seen << QStringLiteral("warning:%1:%2|").arg(int(box->icon())).arg(box->text()) + box->windowTitle();
+            box->buttons().first()->click();
         } else if (auto* result = qobject_cast<ResultMessageDlg*>(modal)) {
             m_last = modal;
             seen << QStringLiteral("result:") + result->windowTitle() + QLatin1Char('|') + result->messageLabel->text()
@@ -186,6 +191,24 @@ TEST_F(LibraryConverterHostTest, TheMenuItemConvertsTheChosenFilesAndRemembersTh
     EXPECT_EQ(window->starts.last(), source);
     EXPECT_GT(QFileInfo(converted + QStringLiteral("/Hall_H.ce2")).size(), 0);
     EXPECT_GT(QFileInfo(converted + QStringLiteral("/Hall_L.ce2")).size(), 0);
+}
+
+TEST_F(LibraryConverterHostTest, AFileThatIsNoDesignerLibraryIsRefusedWithAWarning)
+{
+    const QString bad = dir.filePath(QStringLiteral("sources/Plain.cel"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<ZALEditorLibrary/>");
+    file.close();
+    window->files = {bad};
+    window->spConvertSavePath = QStringLiteral("\\kept");
+    ConverterAnswers answers(dir.filePath(QStringLiteral("converted")), OverwriteMessageBox::Yes);
+    window->actionSPLibraryConverter->trigger();
+    EXPECT_EQ(answers.seen, QStringList(QStringLiteral("warning:%1:Unsupported file format. Please choose a Speaker "
+                                                       "Processor Library file for ZAL Designer.|Tarnel")
+                                            .arg(int(QMessageBox::Warning))));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("converted"))).isEmpty());
+    EXPECT_EQ(window->spConvertSavePath, QStringLiteral("\\kept"));
 }
 
 } // namespace
