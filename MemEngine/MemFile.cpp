@@ -78,10 +78,18 @@ QByteArray MemFile::wrapSections(Kind kind, const QList<Part>& parts)
 QByteArray MemFile::wrapSections(Kind kind, std::uint16_t firstTag, qsizetype firstSize,
                                  const std::function<void(QByteArray&)>& writeFirst, const QList<Part>& rest)
 {
+    QByteArray out;
+    wrapSectionsInto(out, kind, firstTag, firstSize, writeFirst, rest);
+    return out;
+}
+
+void MemFile::wrapSectionsInto(QByteArray& out, Kind kind, std::uint16_t firstTag, qsizetype firstSize,
+                               const std::function<void(QByteArray&)>& writeFirst, const QList<Part>& rest)
+{
     qsizetype size = headerSize + kSectionHeaderSize + firstSize;
     for (const Part& part : rest)
         size += kSectionHeaderSize + part.bytes.size();
-    QByteArray out;
+    out.resize(0);
     out.reserve(size);
     out.resize(headerSize + kSectionHeaderSize);
     writeFirst(out);
@@ -90,7 +98,6 @@ QByteArray MemFile::wrapSections(Kind kind, std::uint16_t firstTag, qsizetype fi
     qToLittleEndian<std::uint32_t>(std::uint32_t(out.size() - headerSize - kSectionHeaderSize), head + 2);
     appendSections(out, rest);
     writeHeader(out, kind);
-    return out;
 }
 
 bool MemFile::unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error)
