@@ -364,6 +364,16 @@ HRESULT MemComponent::checkValue(const KXPRM_ID& id, const MemValue& value, bool
     return S_OK;
 }
 
+bool MemComponent::checkNumber(const KXPRM_ID& id, double& number, size_t& slot) const
+{
+    const MemParameter* p = nullptr;
+    const long long found = slotOf(id, &p);
+    if (found < 0 || p->isText())
+        return false;
+    slot = size_t(found);
+    return rangeChecked(*p, slot, number);
+}
+
 bool MemComponent::rangeChecked(const MemParameter& p, size_t slot, double& n) const
 {
     if (!std::isfinite(n))

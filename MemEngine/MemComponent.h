@@ -188,6 +188,10 @@ public:
     // `isText` says which half of `value` is meant; a text for a number is read
     // as a decimal number, a number for a text is refused.
     HRESULT checkValue(const KXPRM_ID& id, const MemValue& value, bool isText, MemValue& result, size_t& slot) const;
+    // checkValue for a number at a number parameter, a file's usual value,
+    // converted in place; false wherever checkValue would refuse it or need
+    // its text (the caller then asks checkValue).
+    [[nodiscard]] bool checkNumber(const KXPRM_ID& id, double& number, size_t& slot) const;
     void storeValue(size_t slot, const MemValue& value) { m_values[slot] = value; }
     // The stored value at an address, or null when the component has none.
     [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;

@@ -436,6 +436,14 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
                 continue;
             if (load.recall && m_store.isRecallSafe(instanceOf(id)))
                 continue;
+            if (!isText) {
+                size_t slot = 0;
+                double number = value.number;
+                if (component->checkNumber(id, number, slot)) {
+                    load.values.push_back({component, slot, MemValue{number, QString()}, id});
+                    continue;
+                }
+            }
             MemValue checked;
             size_t slot = 0;
             if (SUCCEEDED(component->checkValue(id, value, isText, checked, slot)))
