@@ -316,6 +316,18 @@ void CWidgetMng::showWindow(bool activate)
         m_window->activateWindow();
 }
 
+void CWidgetMng::applyPeakHoldPref()
+{
+    if (m_core)
+        emit setPeakHold(m_core->peakHold());
+}
+
+void CWidgetMng::repaintForm()
+{
+    if (m_formWidget)
+        m_formWidget->update();
+}
+
 void CWidgetMng::hideWindow()
 {
     if (!m_window)
