@@ -71,15 +71,20 @@ public:
         if (event->type() < QEvent::User || event->type() > QEvent::Type(1100))
             return false;
         types.push_back(int(event->type()));
+        if (auto* panel = dynamic_cast<OpenCustomControlPanelEvent*>(event))
+            panelPaths << panel->path();
         if (auto* open = dynamic_cast<OpenAmpViewEvent*>(event))
             propertyFlags << open->propertyDialog();
         if (auto* window = dynamic_cast<EditorWindowEvent*>(event)) {
             windows << window->window();
             windowPaths << window->path();
         }
-        return swallow;
+        return swallow && !passed.contains(int(event->type()));
     }
     bool swallow = true;
+    // Handled even while swallowing.
+    QSet<int> passed;
+    QStringList panelPaths;
     // A vector: Qt compares empty lists with a null memcmp, which the
     // sanitizer reports.
     std::vector<int> types;
@@ -523,6 +528,60 @@ TEST_F(EditorDispatch, AmpPropPostsEveryTimeAndAViewWithoutFormIsDropped)
     mng->openEditor(QStringLiteral("AmpCh"), kAmp + "/1", 0, 0);
     deliver();
     EXPECT_TRUE(mng->windows().isEmpty());
+}
+
+// ---- log-on restore --------------------------------------------------------------------------------------
+
+TEST_F(EditorDispatch, LogOnRestoreOpensSavedAndMarkedPanelsOnceAndOnlyWithTheRight)
+{
+    KXAreaInfo area;
+    stringToGuid(kDocArea, area.record()->id);
+    area.setName(QStringLiteral("Hall"));
+    ASSERT_EQ(insertInWrite(DocGuid::Area, kDocArea, area.record(), sizeof(tagKXAREA)), S_OK);
+    // Panel 1 is saved and marked, 2 is marked for every level, 3 is marked
+    // with access word 0, 4 is saved but of no level the user has, 5 is not
+    // marked.
+    struct PanelCase {
+        const char* id;
+        LONG open;
+        DWORD role;
+    };
+    const PanelCase panels[] = {
+        {"{9A000000-0000-4000-8000-000000000001}", 1, 0xFF}, {"{9A000000-0000-4000-8000-000000000002}", 1, 0xFF},
+        {"{9A000000-0000-4000-8000-000000000003}", 1, 0},    {"{9A000000-0000-4000-8000-000000000004}", 0, 0x100},
+        {"{9A000000-0000-4000-8000-000000000005}", 0, 0xFF},
+    };
+    for (const PanelCase& p : panels) {
+        tagKXCCPANEL record{};
+        stringToGuid(QString::fromLatin1(p.id), record.id);
+        record.label = toWideString(QStringLiteral("Desk"));
+        record.open = p.open;
+        record.role = p.role;
+        const HRESULT hr = insertInWrite(DocGuid::CCPanel, kDocArea + "/" + p.id, &record, sizeof record);
+        CoTaskMemFree(record.label);
+        ASSERT_EQ(hr, S_OK);
+    }
+    auto panelPath = [&](int n) { return kDocArea + "/" + panels[n].id; };
+    for (int n : {0, 3}) {
+        tagOPEN_EDITOR_INFO saved;
+        saved.kind = QStringLiteral("CCPanel");
+        saved.path = panelPath(n);
+        mng->appendSavedEditor(saved);
+    }
+    recorder.passed = {1008};
+    tagKXCUR cur = currentState(0x9, kDocArea, QStringLiteral("{0E000000-0000-4000-8000-000000000001}"));
+    ASSERT_EQ(notify(DocGuid::CurrentState, QString(), int(kxCurRecordSize), &cur), S_OK);
+    deliver();
+    deliver();
+    const LONG level = mng->accessLevel();
+    QStringList expected{panelPath(0)};
+    if (level == 0)
+        expected << panelPath(3);
+    expected << panelPath(1);
+    if (level == 0)
+        expected << panelPath(2);
+    EXPECT_EQ(recorder.panelPaths, expected) << "level " << level;
+    EXPECT_TRUE(mng->savedEditors().isEmpty());
 }
 
 // ---- window list ------------------------------------------------------------------------------------------
