@@ -9,6 +9,8 @@
 #include <QString>
 
 class CKXEditorMngCore;
+class QObject;
+struct SnapState;
 class QDomDocument;
 class QDomElement;
 
@@ -107,6 +109,12 @@ public:
     // follows.
     virtual void updateToolPalette(bool /*on*/) {}
     virtual void repaintForm() {}
+    // A component editor's snapshot manager and its snapshot area (none for
+    // other windows); saveSnapshots writes its snapshots into the state the
+    // manager keeps for the path.
+    [[nodiscard]] virtual QObject* snapManager() const { return nullptr; }
+    [[nodiscard]] virtual QObject* snapArea() const { return nullptr; }
+    virtual void saveSnapshots(SnapState& /*state*/) {}
 };
 
 // Builds the editor windows that the manager's events ask for. The window

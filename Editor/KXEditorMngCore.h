@@ -27,6 +27,7 @@
 #include "EditorSection.h"
 #include "EditorWindow.h"
 #include "KXData.h"
+#include "SnapState.h"
 #include "KXRecords.h"
 #include "KXSignalTypes.h"
 #include "UiTypeTables.h"
@@ -38,6 +39,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class EditorWindow;
@@ -153,6 +155,11 @@ public:
     void repaintPanels();
     // The grid choices "OFF", "5", "10", "15", "20" by index.
     void gridChanged(int index);
+    // The snapshots a closed component editor of the path left; null when
+    // none closed yet.
+    [[nodiscard]] SnapState* lookupSnapState(const QString& path) const;
+    // The snapshot manager whose area is `area`; null when no window has it.
+    [[nodiscard]] QObject* findSnapManager(QObject* area) const;
     [[nodiscard]] bool gridOn() const { return m_gridOn; }
     [[nodiscard]] int gridStepX() const { return m_gridX; }
     [[nodiscard]] int gridStepY() const { return m_gridY; }
@@ -509,6 +516,7 @@ private:
     // The windows the manager built and deletes (the list may hold others,
     // whose makers own them).
     QList<EditorWindow*> m_owned;
+    std::map<QString, std::unique_ptr<SnapState>> m_snapStates;
     bool m_gridOn = true;
     int m_gridX = 10;
     int m_gridY = 10;

@@ -361,6 +361,14 @@ void CKXEditorMngCore::checkCloseEditor(EditorWindow* window)
         window->updateToolPalette(false);
         m_currentEditor = nullptr;
     }
+    // A component editor's snapshots wait for its next editor.
+    if (window->editorKind() == kindCpt && !window->isSubForm()) {
+        std::unique_ptr<SnapState>& state = m_snapStates[window->itemPath()];
+        if (!state)
+            state = std::make_unique<SnapState>();
+        state->current = 0;
+        window->saveSnapshots(*state);
+    }
     removeWindow(window);
     // The window is still running the code that reported its close.
     if (m_owned.contains(window)) {
@@ -372,6 +380,22 @@ void CKXEditorMngCore::checkCloseEditor(EditorWindow* window)
             },
             Qt::QueuedConnection);
     }
+}
+
+SnapState* CKXEditorMngCore::lookupSnapState(const QString& path) const
+{
+    const auto it = m_snapStates.find(path);
+    return it == m_snapStates.end() ? nullptr : it->second.get();
+}
+
+QObject* CKXEditorMngCore::findSnapManager(QObject* area) const
+{
+    for (EditorWindow* window : m_windows) {
+        QObject* snaps = window->snapManager();
+        if (snaps && area && window->snapArea() == area)
+            return snaps;
+    }
+    return nullptr;
 }
 
 void CKXEditorMngCore::setCurrentEditor(EditorWindow* window)

@@ -10,6 +10,7 @@
 #include "KXInfo.h"
 #include "MetaDataBase.h"
 #include "NamedAddress.h"
+#include "SnapMng.h"
 #include "OrderIndicator.h"
 
 #include <QDomDocument>
@@ -231,6 +232,8 @@ void CWidgetMng::refreshUnitTypes()
 void CWidgetMng::componentPresetChanged(const QString& path, const tagKXCPT_PRESET& preset)
 {
     updateLibraryNames(path, wideToString(preset.name), true);
+    if (m_snapMng)
+        m_snapMng->presetRecalled(path);
 }
 
 void CWidgetMng::updateLibraryNames(const QString& path, const QString& name, bool given)

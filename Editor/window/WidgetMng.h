@@ -58,9 +58,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 #include <QScrollArea>
 
 class CKXEditorMngCore;
+class CSnapMng;
 class OrderIndicator;
 struct tagKXSOLO_ITEM;
 
@@ -134,6 +137,15 @@ public:
     void groupChanged(const QString& path, const tagKXGP& group) override { refreshGroupLabel(path, group); }
     void applyPeakHoldPref() override;
     void repaintForm() override;
+    // A component editor's snapshots; none for a sub-form or memory 17.
+    [[nodiscard]] CSnapMng* snapshots() const { return m_snapMng.get(); }
+    // Makes the snapshots again on an area made elsewhere, while the widget
+    // plug-in builds none ("KXESnapArea"); nothing for a window that keeps no
+    // snapshots.
+    void attachSnapArea(QWidget* area);
+    [[nodiscard]] QObject* snapManager() const override;
+    [[nodiscard]] QObject* snapArea() const override;
+    void saveSnapshots(SnapState& state) override;
 
     // ---- identity -------------------------------------------------------------------------------
     [[nodiscard]] int editorKind() const override { return m_editorType; }
@@ -479,4 +491,5 @@ private:
     int m_backgroundMode = 0;
     QColor m_backgroundColor;
     QString m_backgroundImage;
+    std::unique_ptr<CSnapMng> m_snapMng;
 };
