@@ -130,4 +130,7 @@ public:
     virtual EditorWindow* create(CKXEditorMngCore* core, const QString& path, const void* record, int kind) = 0;
     // The controls the window of an open request would create.
     virtual int handleEstimate(CKXEditorMngCore* core, const QString& path, const tagKXOPENWND& request) = 0;
+    // Fills a registered panel window from the layout of its path and shows
+    // it.
+    virtual void generatePanel(CKXEditorMngCore* core, EditorWindow* panel, const QString& path) = 0;
 };

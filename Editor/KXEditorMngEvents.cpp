@@ -248,9 +248,8 @@ void CKXEditorMngCore::buildCCPanel(const QString& path, const tagKXCCPANEL& pan
     EditorWindowFactory* factory = windowFactory();
     if (!factory)
         return;
-    EditorWindow* window = registerEditor(factory->create(this, path, &panel, kindPanel), false);
-    if (window)
-        window->showWindow(true);
+    if (EditorWindow* window = registerEditor(factory->create(this, path, &panel, kindPanel), false))
+        factory->generatePanel(this, window, path);
 }
 
 void CKXEditorMngCore::applySetScene(const SetSceneEvent& event)

@@ -12,8 +12,11 @@
 #include "NamedAddress.h"
 #include "SnapMng.h"
 #include "OrderIndicator.h"
+#include "UiWriter.h"
 
+#include <QClipboard>
 #include <QDomDocument>
+#include <QGuiApplication>
 #include <QDomElement>
 #include <QScrollBar>
 
@@ -272,4 +275,28 @@ void CWidgetMng::showAreaControls()
         if (widget->inherits("KXELibraryArea") || widget->inherits("KXESnapArea"))
             widget->show();
     }
+}
+
+void CWidgetMng::selectAll()
+{
+    if (!m_formWidget)
+        return;
+    for (QWidget* widget : m_formWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!isDead(widget))
+            selectWidget(widget, true);
+    }
+}
+
+void CWidgetMng::copySelection()
+{
+    UiWriter writer(this);
+    QGuiApplication::clipboard()->setText(writer.copySelection());
+}
+
+void CWidgetMng::pasteInto(const QPoint& at, CWidgetMng* target)
+{
+    if (!target || !target->formWidget())
+        return;
+    UiWriter writer(target);
+    writer.pasteAt(QGuiApplication::clipboard()->text(), target->formWidget(), at, QPoint(), QPoint());
 }

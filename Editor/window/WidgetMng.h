@@ -143,6 +143,12 @@ public:
     // plug-in builds none ("KXESnapArea"); nothing for a window that keeps no
     // snapshots.
     void attachSnapArea(QWidget* area);
+    // What a generated panel uses: every control of the form selected, the
+    // selection copied to the clipboard, and the clipboard pasted into
+    // another window's form with its top left corner at `at`.
+    void selectAll();
+    void copySelection();
+    void pasteInto(const QPoint& at, CWidgetMng* target);
     [[nodiscard]] QObject* snapManager() const override;
     [[nodiscard]] QObject* snapArea() const override;
     void saveSnapshots(SnapState& state) override;

@@ -2,6 +2,7 @@
 
 #include "FormWidgetCount.h"
 #include "KXEditorMngCore.h"
+#include "PanelBuilder.h"
 #include "WidgetMng.h"
 
 EditorWindow* CWidgetMngFactory::create(CKXEditorMngCore* core, const QString& path, const void* record, int kind)
@@ -36,6 +37,12 @@ EditorWindow* CWidgetMngFactory::create(CKXEditorMngCore* core, const QString& p
 int CWidgetMngFactory::handleEstimate(CKXEditorMngCore* core, const QString& path, const tagKXOPENWND& request)
 {
     return formWidgetCount(core, path, request);
+}
+
+void CWidgetMngFactory::generatePanel(CKXEditorMngCore* core, EditorWindow* panel, const QString& path)
+{
+    if (auto* window = dynamic_cast<CWidgetMng*>(panel))
+        ::generatePanel(core, window, path);
 }
 
 void CWidgetMngFactory::install()
