@@ -460,6 +460,8 @@ private:
     // are plain names, so that no project text leads out of the folder.
     [[nodiscard]] QString namedFormFile(const QString& formFolder, const QString& formName) const;
     void broadcastOpenWindow(const GUID& kind, const QString& path, const void* item, std::size_t size);
+    // Calls `visit` for each listed window still there when its turn comes.
+    void forEachWindow(const std::function<void(EditorWindow*)>& visit);
     // The window of an event, while it is still in the list.
     [[nodiscard]] EditorWindow* liveWindow(EditorWindow* window) const;
     // Closes every listed window (`pick` true), collected before closing.

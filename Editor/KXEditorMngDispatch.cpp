@@ -29,14 +29,14 @@ constexpr DWORD curUser = 0x8;
 constexpr DWORD curScene = 0x10;
 constexpr DWORD curRole = 0x40;
 
-constexpr int kindAmpView = 0;
-constexpr int kindAmpCh = 1;
-constexpr int kindGroup = 2;
-constexpr int kindChGroup = 3;
-constexpr int kindCpt = 4;
-constexpr int kindSignalPath = 5;
-constexpr int kindPanel = 6;
-constexpr int kindPanelAmp = 7;
+constexpr int kindAmpView = EDITOR_AMP_DETAIL;
+constexpr int kindAmpCh = EDITOR_AMP_CH;
+constexpr int kindGroup = EDITOR_GP_DETAIL;
+constexpr int kindChGroup = EDITOR_GP_CH;
+constexpr int kindCpt = EDITOR_CPT;
+constexpr int kindSignalPath = EDITOR_AMP_SGPR;
+constexpr int kindPanel = EDITOR_CCPANEL;
+constexpr int kindPanelAmp = EDITOR_AMP_SIMPLE;
 
 bool sameTextIgnoringCase(const QString& a, const QString& b)
 {
@@ -44,6 +44,17 @@ bool sameTextIgnoringCase(const QString& a, const QString& b)
 }
 
 } // namespace
+
+void CKXEditorMngCore::forEachWindow(const std::function<void(EditorWindow*)>& visit)
+{
+    // A window may close while it takes a call: walk a copy, and pass over
+    // a window that has gone meanwhile.
+    const QList<EditorWindow*> windows = m_windows;
+    for (EditorWindow* window : windows) {
+        if (liveWindow(window))
+            visit(window);
+    }
+}
 
 EditorWindow* CKXEditorMngCore::liveWindow(EditorWindow* window) const
 {
@@ -148,11 +159,7 @@ HRESULT CKXEditorMngCore::forwardSoloState(const QString& path, int, const void*
 {
     tagKXSOLO solo{};
     std::memcpy(&solo, data, sizeof solo);
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window))
-            window->onSoloState(path, solo);
-    }
+    forEachWindow([&](EditorWindow* window) { window->onSoloState(path, solo); });
     return S_OK;
 }
 
@@ -167,11 +174,7 @@ HRESULT CKXEditorMngCore::takeAreaChanged(const QString&, int, const void*)
 HRESULT CKXEditorMngCore::takeDeviceChanged(const QString& path, int, const void* data)
 {
     const KXDevInfo device(*static_cast<const tagKXDEV*>(data));
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window))
-            window->deviceChanged(path, *device.record());
-    }
+    forEachWindow([&](EditorWindow* window) { window->deviceChanged(path, *device.record()); });
     postLinksChanged();
     return S_OK;
 }
@@ -179,11 +182,7 @@ HRESULT CKXEditorMngCore::takeDeviceChanged(const QString& path, int, const void
 HRESULT CKXEditorMngCore::takeAmpChanged(const QString& path, int, const void* data)
 {
     const KXAmpInfo amp(*static_cast<const tagKXAMP*>(data));
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window))
-            window->ampChanged(path, *amp.record());
-    }
+    forEachWindow([&](EditorWindow* window) { window->ampChanged(path, *amp.record()); });
     postLinksChanged();
     return S_OK;
 }
@@ -191,11 +190,10 @@ HRESULT CKXEditorMngCore::takeAmpChanged(const QString& path, int, const void* d
 HRESULT CKXEditorMngCore::takeGroupChanged(const QString& path, int, const void* data)
 {
     const KXGpInfo group(*static_cast<const tagKXGP*>(data));
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window) && (window->editorKind() == kindGroup || window->editorKind() == kindChGroup))
+    forEachWindow([&](EditorWindow* window) {
+        if ((window->editorKind() == kindGroup || window->editorKind() == kindChGroup))
             window->groupChanged(path, *group.record());
-    }
+    });
     return S_OK;
 }
 
@@ -214,11 +212,10 @@ HRESULT CKXEditorMngCore::takeUsersChanged(const QString&, int, const void*)
 HRESULT CKXEditorMngCore::takePresetChanged(const QString& path, int, const void* data)
 {
     const KXCptPresetInfo preset(*static_cast<const tagKXCPT_PRESET*>(data));
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window) && window->editorKind() == kindCpt)
+    forEachWindow([&](EditorWindow* window) {
+        if (window->editorKind() == kindCpt)
             window->presetChanged(path, *preset.record());
-    }
+    });
     return S_OK;
 }
 
@@ -231,11 +228,7 @@ HRESULT CKXEditorMngCore::takeWordClock(const QString& path, int, const void* da
 {
     DWORD value = 0;
     std::memcpy(&value, data, sizeof value);
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window))
-            window->wordClockChanged(path, value);
-    }
+    forEachWindow([&](EditorWindow* window) { window->wordClockChanged(path, value); });
     postLinksChanged();
     return S_OK;
 }
@@ -257,11 +250,7 @@ HRESULT CKXEditorMngCore::takeLinksRewritten(const QString&, int, const void*)
 
 void CKXEditorMngCore::sceneChange(const QString& path, const tagKXSCN& scene)
 {
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window))
-            window->sceneChanged(path, scene);
-    }
+    forEachWindow([&](EditorWindow* window) { window->sceneChanged(path, scene); });
     postLinksChanged();
 }
 
@@ -276,21 +265,19 @@ HRESULT CKXEditorMngCore::takeSceneValue(const QString& path, int, const void* d
 {
     DWORD value = 0;
     std::memcpy(&value, data, sizeof value);
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window) && window->editorKind() == kindPanel)
+    forEachWindow([&](EditorWindow* window) {
+        if (window->editorKind() == kindPanel)
             window->sceneValueChanged(path, value);
-    }
+    });
     return S_OK;
 }
 
 HRESULT CKXEditorMngCore::takeSceneLinkRecalled(const QString& path, int, const void*)
 {
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window) && window->editorKind() == kindPanel)
+    forEachWindow([&](EditorWindow* window) {
+        if (window->editorKind() == kindPanel)
             window->sceneLinkRecalled(path);
-    }
+    });
     postLinksChanged();
     return S_OK;
 }

@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr int kindAmpView = 0;
-constexpr int kindAmpCh = 1;
-constexpr int kindGroup = 2;
-constexpr int kindChGroup = 3;
-constexpr int kindCpt = 4;
-constexpr int kindSignalPath = 5;
-constexpr int kindPanel = 6;
+constexpr int kindAmpView = EDITOR_AMP_DETAIL;
+constexpr int kindAmpCh = EDITOR_AMP_CH;
+constexpr int kindGroup = EDITOR_GP_DETAIL;
+constexpr int kindChGroup = EDITOR_GP_CH;
+constexpr int kindCpt = EDITOR_CPT;
+constexpr int kindSignalPath = EDITOR_AMP_SGPR;
+constexpr int kindPanel = EDITOR_CCPANEL;
 
 EditorWindowFactory* g_windowFactory = nullptr;
 
@@ -261,11 +261,7 @@ void CKXEditorMngCore::applySetScene(const SetSceneEvent& event)
     freeCurRecord(&cur);
     if (!current)
         return;
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (liveWindow(window))
-            window->applyCurrentScene(event.path(), event.item());
-    }
+    forEachWindow([&](EditorWindow* window) { window->applyCurrentScene(event.path(), event.item()); });
 }
 
 // ---- log-on restore ------------------------------------------------------------------------------------

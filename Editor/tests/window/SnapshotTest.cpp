@@ -30,19 +30,6 @@ signals:
 
 namespace {
 
-const char* const kSnapForm = R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <class>Cpt</class>
- <widget class="QWidget" name="Cpt">
-  <property name="geometry"><rect><x>0</x><y>0</y><width>120</width><height>40</height></rect></property>
-  <widget class="KXEValueText" name="gainText">
-   <property name="geometry"><rect><x>10</x><y>10</y><width>70</width><height>16</height></rect></property>
-   <property name="namedAddress"><string>_0_5_0_0_1_</string></property>
-  </widget>
- </widget>
-</ui>
-)";
-
 class Snapshots : public WindowDocFixture {
 protected:
     void SetUp() override
@@ -54,7 +41,7 @@ protected:
         ASSERT_TRUE(mng->getCpt(cptOf(kFormDev1), component));
         writeFile(dir.filePath("app") + "/UI/" + wideToString(component.record()->dbName) + "/"
                       + wideToString(component.record()->name) + ".ui",
-                  kSnapForm);
+                  kPlainComponentForm);
     }
     static QString cptOf(const QString& device) { return ampOf(device) + "/1/1"; }
     // A component editor registered with the manager, its snapshots on a
