@@ -1,10 +1,12 @@
 #pragma once
 // Helpers of the widget tests: stepping a widget's timers instead of waiting
-// for them, answering modal windows, and looking at rendered pixels.
+// for them, answering modal windows, looking at rendered pixels and listing
+// the widgets a dialog or a loaded form names.
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QStringList>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
@@ -43,4 +45,19 @@ inline int countColour(const QImage& image, const QRect& area, QColor colour)
         for (int x = area.left(); x <= area.right(); ++x)
             count += QColor(rgb.pixel(x, y)) == colour ? 1 : 0;
     return count;
+}
+
+// The object names of root's descendant widgets, sorted, once each; Qt's own
+// inner widgets (named "qt_...") and unnamed ones left out. A form and the
+// dialog built from it answer the same list.
+inline QStringList namedWidgets(const QWidget& root)
+{
+    QStringList names;
+    for (const QWidget* w : root.findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            names << w->objectName();
+    }
+    names.sort();
+    names.removeDuplicates();
+    return names;
 }

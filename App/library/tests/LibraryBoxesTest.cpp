@@ -4,6 +4,7 @@
 #include "OverwriteMessageBox.h"
 #include "ResultMessageDlg.h"
 #include "TestPaths.h"
+#include "WidgetTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,18 +17,6 @@
 #include <memory>
 
 namespace {
-
-QStringList namedWidgets(const QWidget& root)
-{
-    QStringList names;
-    for (const QWidget* w : root.findChildren<QWidget*>()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            names << w->objectName();
-    }
-    names.sort();
-    names.removeDuplicates();
-    return names;
-}
 
 void saveShot(QWidget& widget, const char* name)
 {

@@ -4,6 +4,7 @@
 #include "PreferencesDlg.h"
 #include "TestPaths.h"
 #include "UserDefinedManagerDlg.h"
+#include "WidgetTestSupport.h"
 
 #include <QFile>
 #include <QUiLoader>
@@ -11,22 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace {
-
-QStringList namedWidgets(const QWidget& root)
-{
-    QStringList names;
-    for (const QWidget* w : root.findChildren<QWidget*>()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            names << w->objectName();
-    }
-    names.sort();
-    names.removeDuplicates();
-    return names;
-}
-
-} // namespace
 
 TEST(PanelForms, EachFormLoadsWithTheDialogsWidgets)
 {
