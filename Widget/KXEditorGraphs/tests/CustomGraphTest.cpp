@@ -28,7 +28,7 @@ protected:
     template <class G>
     G* load(const char* className, const QByteArray& properties)
     {
-        form = loadGraphForm(graphElement(className, "graph", QRect(10, 10, 680, 130), properties));
+        form = loadGraphForm(formElement(className, "graph", QRect(10, 10, 680, 130), properties));
         if (!form)
             return nullptr;
         form->show();
@@ -226,9 +226,9 @@ TEST_F(GraphBase, ABatchHoldsRepaintsBackUntilItEnds)
 
 TEST_F(GraphBase, AHiddenGraphShowsItsPictureAndRectLinesOnly)
 {
-    form = loadGraphForm(graphElement("KXEDynamicsGraph", "graph", QRect(0, 0, 131, 122),
-                                      stringProperty("namedAddress", "_3_6_1_0_1_")
-                                          + stringProperty("namedAddressList", "_6_1_0_2_,_6_1_0_3_,_6_1_0_4_")));
+    form = loadGraphForm(formElement("KXEDynamicsGraph", "graph", QRect(0, 0, 131, 122),
+                                     stringProperty("namedAddress", "_3_6_1_0_1_")
+                                         + stringProperty("namedAddressList", "_6_1_0_2_,_6_1_0_3_,_6_1_0_4_")));
     ASSERT_NE(form, nullptr);
     auto* graph = form->findChild<KXEDynamicsGraph*>("graph");
     ASSERT_NE(graph, nullptr);

@@ -23,7 +23,7 @@ protected:
                                          ? stringProperty("namedAddress", "_2_7_0_0_0_")
                                          : stringProperty("namedAddress", "_2_7_0_0_0_")
                                                + stringProperty("namedAddressList", "_7_0_0_1_,_7_0_0_2_,_7_0_0_3_");
-        form = loadGraphForm(graphElement("KXEDynamicsGraph", "dyn", QRect(0, 0, 131, 122), addresses));
+        form = loadGraphForm(formElement("KXEDynamicsGraph", "dyn", QRect(0, 0, 131, 122), addresses));
         auto* g = form ? form->findChild<KXEDynamicsGraph*>("dyn") : nullptr;
         if (g)
             g->setGraphType(type);

@@ -3,6 +3,7 @@
 // catalogue, with a small host that speaks to them by signature text as an
 // editor window does and records what they report.
 
+#include "CatalogueForms.h"
 #include "KXSignalTypes.h"
 
 #include <QList>
@@ -15,11 +16,9 @@
 
 class CustomGraph;
 
-// A top-level form of 700 x 400 whose children are body's widget elements.
+// A top-level form of 700 x 400 whose children are body's widget elements
+// (formElement).
 std::unique_ptr<QWidget> loadGraphForm(const QByteArray& body);
-// One widget element: class, name, geometry and property elements.
-QByteArray graphElement(const char* className, const char* name, const QRect& geometry,
-                        const QByteArray& properties = QByteArray());
 QByteArray stringProperty(const char* name, const QString& value);
 
 // A description list as the window sends it: type, range ends, default,

@@ -55,7 +55,7 @@ protected:
     template <class G>
     G* load(const char* className, const QRect& geometry, const QByteArray& properties)
     {
-        form = loadGraphForm(graphElement(className, "graph", geometry, properties));
+        form = loadGraphForm(formElement(className, "graph", geometry, properties));
         return form ? form->findChild<G*>("graph") : nullptr;
     }
     std::unique_ptr<QWidget> form;

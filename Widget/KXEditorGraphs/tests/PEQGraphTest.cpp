@@ -21,9 +21,9 @@ class PEQGraphTest : public testing::Test {
 protected:
     KXEPEQGraph* equaliser(const QList<PeqBand>& bands, int bandSlots = 2)
     {
-        form = loadGraphForm(graphElement("KXEPEQGraph", "peq", QRect(0, 0, 664, 102),
-                                          stringProperty("namedAddress", peqNamedAddress())
-                                              + stringProperty("namedAddressList", peqAddressList(bandSlots))));
+        form = loadGraphForm(formElement("KXEPEQGraph", "peq", QRect(0, 0, 664, 102),
+                                         stringProperty("namedAddress", peqNamedAddress())
+                                             + stringProperty("namedAddressList", peqAddressList(bandSlots))));
         if (!form)
             return nullptr;
         form->show();

@@ -16,9 +16,9 @@ class PEQPhaseGraphTest : public testing::Test {
 protected:
     KXEPEQPhaseGraph* phaseGraph(const QList<PeqBand>& bands)
     {
-        form = loadGraphForm(graphElement("KXEPEQPhaseGraph", "phase", QRect(0, 0, 670, 102),
-                                          stringProperty("namedAddress", peqNamedAddress())
-                                              + stringProperty("namedAddressList", peqAddressList(2))));
+        form = loadGraphForm(formElement("KXEPEQPhaseGraph", "phase", QRect(0, 0, 670, 102),
+                                         stringProperty("namedAddress", peqNamedAddress())
+                                             + stringProperty("namedAddressList", peqAddressList(2))));
         auto* graph = form ? form->findChild<KXEPEQPhaseGraph*>("phase") : nullptr;
         if (!graph)
             return nullptr;

@@ -17,7 +17,7 @@ struct ShownBox {
 
     explicit ShownBox(const QByteArray& properties = {}, const QSize& size = QSize(100, 50))
     {
-        form = loadShapeForm(shapeElement("KXEColorBox", "box", QRect(QPoint(10, 10), size), properties));
+        form = loadShapeForm(formElement("KXEColorBox", "box", QRect(QPoint(10, 10), size), properties));
         box = form ? form->findChild<KXEColorBox*>("box") : nullptr;
         if (!box)
             return;

@@ -29,7 +29,7 @@ struct ShownLine {
 
     explicit ShownLine(const QByteArray& properties, const QRect& geometry = QRect(100, 50, 200, 9))
     {
-        form = loadShapeForm(shapeElement("KXEColorLine", "line", geometry, properties));
+        form = loadShapeForm(formElement("KXEColorLine", "line", geometry, properties));
         line = form ? form->findChild<KXEColorLine*>("line") : nullptr;
         if (!line)
             return;

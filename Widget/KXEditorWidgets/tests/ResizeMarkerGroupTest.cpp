@@ -22,7 +22,7 @@ struct OverlayForm {
         QByteArray body;
         for (int i = 0; i < frames.size(); ++i)
             body +=
-                shapeElement("KXEColorFrame", QByteArray("f").append(QByteArray::number(i)).constData(), frames.at(i));
+                formElement("KXEColorFrame", QByteArray("f").append(QByteArray::number(i)).constData(), frames.at(i));
         form = loadShapeForm(body);
         for (int i = 0; i < frames.size(); ++i)
             host.attach(frame(i));

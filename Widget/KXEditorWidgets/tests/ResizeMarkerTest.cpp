@@ -18,7 +18,7 @@ struct MarkedTarget {
 
     MarkedTarget()
     {
-        form = loadShapeForm(shapeElement("KXEColorFrame", "frame", QRect(100, 50, 60, 20)));
+        form = loadShapeForm(formElement("KXEColorFrame", "frame", QRect(100, 50, 60, 20)));
         target = form ? form->findChild<QWidget*>("frame") : nullptr;
         if (!target)
             return;

@@ -72,7 +72,7 @@ struct ShownRouter {
     explicit ShownRouter(int columns = 5, int rows = 3, const QSize& size = QSize(90, 60))
     {
         form = loadShapeForm(
-            shapeElement("KXERouter", "router", QRect(QPoint(10, 10), size), routerProperties(columns, rows)));
+            formElement("KXERouter", "router", QRect(QPoint(10, 10), size), routerProperties(columns, rows)));
         router = form ? form->findChild<KXERouter*>("router") : nullptr;
         if (!router)
             return;
@@ -455,8 +455,8 @@ TEST(Router, ValueStringsForColumnsItLacksAreIgnored)
 
 TEST(Router, WithoutAnAddressNothingIsSent)
 {
-    auto form = loadShapeForm(shapeElement("KXERouter", "router", QRect(0, 0, 90, 60),
-                                           "<property name=\"cellNum\"><point><x>5</x><y>3</y></point></property>"));
+    auto form = loadShapeForm(formElement("KXERouter", "router", QRect(0, 0, 90, 60),
+                                          "<property name=\"cellNum\"><point><x>5</x><y>3</y></point></property>"));
     auto* router = form->findChild<KXERouter*>("router");
     ASSERT_NE(router, nullptr);
     RouterEcho echo;

@@ -4,6 +4,7 @@
 // records what they report. Property dialogs run through a runner that the
 // test sets, never through exec().
 
+#include "CatalogueForms.h"
 #include "PropDlgHelper.h"
 
 #include <QDialog>
@@ -24,12 +25,9 @@ inline bool isBold(const QWidget* w)
     return w->font().weight() > QFont::Normal;
 }
 
-// A top-level form of 400 x 300 whose children are body's widget elements.
+// A top-level form of 400 x 300 whose children are body's widget elements
+// (formElement).
 std::unique_ptr<QWidget> loadShapeForm(const QByteArray& body);
-
-// One widget element: class, name, geometry and property elements.
-QByteArray shapeElement(const char* className, const char* name, const QRect& geometry,
-                        const QByteArray& properties = QByteArray());
 
 class ShapeHost : public QObject {
     Q_OBJECT

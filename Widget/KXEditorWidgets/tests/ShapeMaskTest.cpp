@@ -27,7 +27,7 @@ struct ShownShape {
 
     ShownShape(const char* className, const QByteArray& properties)
     {
-        form = loadShapeForm(shapeElement(className, "shape", QRect(10, 10, 40, 30), properties));
+        form = loadShapeForm(formElement(className, "shape", QRect(10, 10, 40, 30), properties));
         if (!form)
             return;
         shape = form->findChild<QWidget*>("shape");

@@ -20,7 +20,7 @@ struct PropertyForm {
 
     explicit PropertyForm(const char* className, const QByteArray& properties = {})
     {
-        form = loadShapeForm(shapeElement(className, "shape", QRect(10, 10, 100, 50), properties));
+        form = loadShapeForm(formElement(className, "shape", QRect(10, 10, 100, 50), properties));
         shape = form ? form->findChild<QWidget*>("shape") : nullptr;
         if (shape)
             host.attach(shape);
