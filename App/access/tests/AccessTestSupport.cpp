@@ -19,23 +19,6 @@
 
 #include <cstring>
 
-EventListGate::EventListGate(IKXInitialize* document) : m_document(document)
-{
-    m_list = m_document.query<IKXEventList>();
-}
-
-HRESULT EventListGate::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IKXEventList) {
-        *ppv = static_cast<IKXEventList*>(this);
-        AddRef();
-        return S_OK;
-    }
-    return m_document->QueryInterface(riid, ppv);
-}
-
 HRESULT EventListGate::GetList(const GUID* type, tagKXSTR* path, void* out)
 {
     if (type && refusedLists.contains(*type))

@@ -9,6 +9,7 @@
 
 #include "AccessManagementDlg.h"
 #include "DocServerFixture.h"
+#include "ForwardingDoubles.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 
@@ -53,38 +54,17 @@ public:
 
 // Passes every call to the document's event list, except the list reads of
 // the types in refusedLists; any other interface is the document's own.
-class EventListGate final : public IKXEventList {
+class EventListGate final : public ForwardingDocument {
 public:
-    explicit EventListGate(IKXInitialize* document);
+    using ForwardingDocument::ForwardingDocument;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_list->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_list->EndUpdate(); }
-    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override { return m_list->Get(type, path, out); }
     HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_list->SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
-    {
-        return m_list->Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override { return m_list->Remove(type, path, in); }
 
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
     QList<GUID> refusedLists;
     // "<type>|<path>" of every set of the types in recordedSets.
     QList<GUID> recordedSets;
     QStringList sets;
-
-private:
-    KXComPtr<IKXInitialize> m_document;
-    KXComPtr<IKXEventList> m_list;
-    KXRefCount m_refs;
 };
 
 // A Translator that records every request: "<command>|<key>|<size>" and,

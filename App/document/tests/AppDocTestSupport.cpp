@@ -16,11 +16,6 @@
 
 // ---- EventListOverlay -----------------------------------------------------------------------
 
-HRESULT EventListOverlay::QueryInterface(REFIID riid, void** ppv)
-{
-    return answerAs<IKXEventList>(this, riid, ppv);
-}
-
 namespace {
 
 QString keyText(const KXPRM_ID& id)
@@ -70,7 +65,7 @@ HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
     if (failingReads.contains(wideToString(path ? path->str : nullptr)))
         return E_FAIL;
     if (!type || *type != DocGuid::CurrentState)
-        return m_document->Get(type, path, out);
+        return m_list->Get(type, path, out);
     if (selectionFails || !out)
         return E_FAIL;
     auto* current = static_cast<tagKXCUR*>(out);
@@ -83,7 +78,7 @@ HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
     if (current->flags & CurrentPart::User) {
         KXStrInfo userPath(guidToString(currentUser));
         KXUserInfo user;
-        if (FAILED(m_document->Get(&DocGuid::User, userPath.record(), user.record())))
+        if (FAILED(m_list->Get(&DocGuid::User, userPath.record(), user.record())))
             return E_FAIL;
         if (!copyUserRecord(user.record(), &current->user))
             return E_FAIL;
@@ -97,7 +92,7 @@ HRESULT EventListOverlay::GetList(const GUID* type, tagKXSTR* path, void* out)
         return E_FAIL;
     if (path && failingListReads.contains(wideToString(path->str)))
         return E_FAIL;
-    return m_document->GetList(type, path, out);
+    return m_list->GetList(type, path, out);
 }
 
 HRESULT EventListOverlay::Set(const GUID* type, tagKXSTR* path, const void* in)
@@ -114,7 +109,7 @@ HRESULT EventListOverlay::Set(const GUID* type, tagKXSTR* path, const void* in)
         return S_OK;
     }
     if (!type || *type != DocGuid::Parameter)
-        return m_document->Set(type, path, in);
+        return m_list->Set(type, path, in);
     const auto* prm = static_cast<const tagKXPRM*>(in);
     const KXPRM_VAL& value = prm->vals[kxPrmValueSlot];
     const QString key = keyText(prm->id);

@@ -18,15 +18,10 @@
 // The document's event list with the current-selection record and parameter
 // writes answered here; everything else, transactions included, goes to the
 // document. Owned by the test: Release never deletes it.
-class EventListOverlay final : public IKXEventList {
+class EventListOverlay final : public ForwardingEventList {
 public:
-    explicit EventListOverlay(IKXEventList* document) : m_document(document) {}
+    using ForwardingEventList::ForwardingEventList;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_document->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_document->EndUpdate(); }
     // The selection: the current area's, device's and amplifier's GUIDs and
     // the current user's record, read from the document at the user's GUID
     // text.
@@ -37,20 +32,6 @@ public:
     // Parameter writes are recorded as "path=value" and succeed; so are
     // selection writes.
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_document->SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
-    {
-        return m_document->Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override
-    {
-        return m_document->Remove(type, path, in);
-    }
-
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
     GUID currentArea = GUID_NULL;
     GUID currentDevice = GUID_NULL;
@@ -78,10 +59,6 @@ public:
     // minimum, maximum, step and value (32-bit) by
     // "path|cpt/elm/x/y/prm/index"; a key not listed fails.
     QMap<QString, QList<DWORD>> parameterRanges;
-
-private:
-    IKXEventList* m_document;
-    KXRefCount m_refs;
 };
 
 // The Translator's firmware-version command: answers the version set for a

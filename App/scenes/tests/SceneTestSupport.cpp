@@ -29,28 +29,6 @@ KXRecordArea areaOf(const T& record)
 
 // ---- SceneDocGate -------------------------------------------------------------------------
 
-SceneDocGate::SceneDocGate(IKXInitialize* document) : m_document(document)
-{
-    m_list = m_document.query<IKXEventList>();
-}
-
-HRESULT SceneDocGate::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IKXEventList) {
-        *ppv = static_cast<IKXEventList*>(this);
-        AddRef();
-        return S_OK;
-    }
-    return m_document->QueryInterface(riid, ppv);
-}
-
-HRESULT SceneDocGate::Get(const GUID* type, tagKXSTR* path, void* out)
-{
-    return m_list->Get(type, path, out);
-}
-
 HRESULT SceneDocGate::GetList(const GUID* type, tagKXSTR* path, void* out)
 {
     if (refusedListPaths.contains(wideToString(path ? path->str : nullptr)))

@@ -8,6 +8,7 @@
 // scene link manager does, the document's notifications included.
 
 #include "DocServerFixture.h"
+#include "ForwardingDoubles.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "SceneLinkWidget.h"
@@ -23,29 +24,12 @@ class QSignalSpy;
 // Passes every call to the document's event list except those refused here;
 // as the document it hands out itself for the event list and the document's
 // own interfaces for anything else.
-class SceneDocGate final : public IKXEventList {
+class SceneDocGate final : public ForwardingDocument {
 public:
-    explicit SceneDocGate(IKXInitialize* document);
+    using ForwardingDocument::ForwardingDocument;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_list->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_list->EndUpdate(); }
-    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override;
     HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_list->SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
-    {
-        return m_list->Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override { return m_list->Remove(type, path, in); }
-
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
     // Paths whose list reads fail, whatever the type.
     QSet<QString> refusedListPaths;
@@ -53,11 +37,6 @@ public:
     QList<GUID> refusedSets;
     // "type GUID text|path" of every write that passed, in order.
     QStringList writes;
-
-private:
-    KXComPtr<IKXInitialize> m_document;
-    KXComPtr<IKXEventList> m_list;
-    KXRefCount m_refs;
 };
 
 // The scene link manager as far as the widget sees it: the widget is its

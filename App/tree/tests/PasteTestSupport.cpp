@@ -64,11 +64,6 @@ HRESULT PasteTranslator::Request(const GUID* command, tagKXSTR* path, int size, 
     return requestResult;
 }
 
-HRESULT SceneOverlay::QueryInterface(REFIID riid, void** ppv)
-{
-    return answerAs<IKXEventList>(this, riid, ppv);
-}
-
 HRESULT SceneOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
 {
     const QString where = path ? wideToString(path->str) : QString();
@@ -80,7 +75,7 @@ HRESULT SceneOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
     }
     if (type && *type == DocGuid::CptPreset && failingPresets)
         return E_FAIL;
-    return m_document->Get(type, path, out);
+    return m_list->Get(type, path, out);
 }
 
 HRESULT PasteHost::QueryInterface(REFIID riid, void** ppv)

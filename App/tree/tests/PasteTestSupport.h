@@ -49,42 +49,15 @@ private:
 // The document's event list with the current scene of listed targets
 // answered here (selector 16) and component preset reads failing on
 // demand; all else goes to the document.
-class SceneOverlay final : public IKXEventList {
+class SceneOverlay final : public ForwardingEventList {
 public:
-    explicit SceneOverlay(IKXEventList* document) : m_document(document) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_document->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_document->EndUpdate(); }
+    using ForwardingEventList::ForwardingEventList;
     HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override;
-    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override
-    {
-        return m_document->GetList(type, path, out);
-    }
-    HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override { return m_document->Set(type, path, in); }
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_document->SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
-    {
-        return m_document->Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override
-    {
-        return m_document->Remove(type, path, in);
-    }
 
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
     // Target path -> current scene number and its flags.
     QMap<QString, QPair<DWORD, DWORD>> currentScenes;
     // Component preset reads fail while set.
     bool failingPresets = false;
-
-private:
-    IKXEventList* m_document;
-    KXRefCount m_refs;
 };
 
 // The document as the tree holds it: the scene overlay as its event list,

@@ -5,6 +5,7 @@
 
 #include "DocItem.h"
 #include "DocServerFixture.h"
+#include "ForwardingDoubles.h"
 #include "KXDocCore.h"
 
 #include <QMap>
@@ -14,57 +15,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-
-// QueryInterface of a test double that answers for one interface besides
-// IUnknown: self with a reference, or E_NOINTERFACE.
-template <class Interface>
-HRESULT answerAs(Interface* self, REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == kxIidOf<Interface>()) {
-        *ppv = self;
-        self->AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-// A client services double that hands every call to the services it wraps;
-// a double overrides what it answers itself. Its reference count is its own.
-class ForwardingServices : public IKXClientServices {
-public:
-    explicit ForwardingServices(IKXClientServices* services) : m_services(services) {}
-    virtual ~ForwardingServices() = default;
-
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        return m_services->Get(key, path, size, data);
-    }
-    HRESULT Set(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        return m_services->Set(key, path, size, data);
-    }
-    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override
-    {
-        return m_services->Notify(key, path, size, data);
-    }
-    HRESULT PostReceived(const GUID* type, tagKXSTR* path, int size, void* data) override
-    {
-        return m_services->PostReceived(type, path, size, data);
-    }
-
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
-
-protected:
-    IKXClientServices* m_services;
-
-private:
-    KXRefCount m_refs;
-};
 
 // ---- scripted answers and recorded calls ------------------------------------------------
 
