@@ -6,6 +6,7 @@
 
 #include "AssignHost.h"
 #include "AssignList.h"
+#include "TreeRows.h"
 
 #include <gtest/gtest.h>
 
@@ -44,25 +45,6 @@ void connectHost(KXEPrmAssignList* list, AssignHost* host)
     QObject::connect(list, &KXEPrmAssignList::getCptList, host, &AssignHost::getCptList);
     QObject::connect(list, &KXEPrmAssignList::getParameterList, host, &AssignHost::getParameterList);
     QObject::connect(list, &KXEPrmAssignList::getID, host, &AssignHost::getID);
-}
-
-QStringList childTexts(QTreeWidgetItem* item)
-{
-    QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i) {
-        if (!item->child(i)->isHidden())
-            texts.append(item->child(i)->text(0));
-    }
-    return texts;
-}
-
-QTreeWidgetItem* childNamed(QTreeWidgetItem* item, const QString& text)
-{
-    for (int i = 0; i < item->childCount(); ++i) {
-        if (item->child(i)->text(0) == text)
-            return item->child(i);
-    }
-    return nullptr;
 }
 
 } // namespace

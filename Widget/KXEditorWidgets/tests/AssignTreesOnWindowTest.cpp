@@ -9,6 +9,7 @@
 #include "AssignList.h"
 #include "AssignProbe.h"
 #include "ListFixture.h"
+#include "TreeRows.h"
 #include "window/WindowDocFixture.h"
 
 #include <QPushButton>
@@ -23,25 +24,6 @@ const QString kRack = QStringLiteral("{D0000000-0000-4000-8000-000000000021}");
 const QString kFilters = ampOf(kRack) + "/1/1";
 const QString kChain = ampOf(kRack) + "/1/2";
 const QString kSpeaker = ampOf(kRack) + "/3/1";
-
-QStringList childTexts(QTreeWidgetItem* item)
-{
-    QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i) {
-        if (!item->child(i)->isHidden())
-            texts.append(item->child(i)->text(0));
-    }
-    return texts;
-}
-
-QTreeWidgetItem* childNamed(QTreeWidgetItem* item, const QString& text)
-{
-    for (int i = 0; i < item->childCount(); ++i) {
-        if (item->child(i)->text(0) == text)
-            return item->child(i);
-    }
-    return nullptr;
-}
 
 class AssignTreesOnWindow : public WindowDocFixture {
 protected:
