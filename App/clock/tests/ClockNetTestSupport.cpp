@@ -149,16 +149,7 @@ void ClockNetFixture::logOnWithRights(DWORD rights)
     user.record()->password = toWideString(QStringLiteral("secret"));
     KXStrInfo userPath(id);
     ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
-    constexpr DWORD role = 1;
-    KXStrInfo rolePath(appendPath(id, guidToString(areaGuid(1))));
-    KXRecordArea record{};
-    std::memcpy(record.bytes, &role, sizeof role);
-    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, rolePath.record(), record.bytes));
-    KXStrInfo roleNumber(QString::number(role));
-    KXRoleInfo roleRecord;
-    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), roleRecord.record()));
-    roleRecord.record()->security = rights;
-    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), roleRecord.record()));
+    setUserRole(id, areaGuid(1), 1, rights);
     overlay->currentUser = user.record()->id;
 }
 

@@ -305,3 +305,16 @@ void AppDocFixture::setPreference(const GUID& kind, DWORD value)
     preference.record()->value.value.u32 = value;
     ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
 }
+
+void AppDocFixture::setUserRole(const QString& user, const GUID& area, DWORD role, DWORD rights)
+{
+    KXStrInfo rolePath(appendPath(user, guidToString(area)));
+    KXRecordArea record{};
+    std::memcpy(record.bytes, &role, sizeof role);
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, rolePath.record(), record.bytes));
+    KXStrInfo roleNumber(QString::number(role));
+    KXRoleInfo roleRecord;
+    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), roleRecord.record()));
+    roleRecord.record()->security = rights;
+    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), roleRecord.record()));
+}

@@ -143,6 +143,9 @@ protected:
     void setHexIds(bool on);
     // A numeric application preference of that kind.
     void setPreference(const GUID& kind, DWORD value);
+    // The user (GUID text) holds the role in the area, and the role the
+    // function rights.
+    void setUserRole(const QString& user, const GUID& area, DWORD role, DWORD rights);
     // An area's GUID by number.
     static GUID areaGuid(int n);
 

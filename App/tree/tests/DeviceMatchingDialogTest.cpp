@@ -9,8 +9,6 @@
 
 #include <QDir>
 
-#include <tuple>
-
 namespace {
 
 // The document's event list whose failAt-th Set of a device record (from 1)
@@ -127,17 +125,8 @@ protected:
         user.record()->password = toWideString(QStringLiteral("secret"));
         KXStrInfo userPath(id);
         ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
-        for (const auto& [area, role, rights] : {std::tuple{1, 1u, 1u}, std::tuple{2, 2u, 0u}}) {
-            KXStrInfo rolePath(appendPath(id, guidToString(areaGuid(area))));
-            KXRecordArea record{};
-            std::memcpy(record.bytes, &role, sizeof role);
-            ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, rolePath.record(), record.bytes));
-            KXStrInfo roleNumber(QString::number(role));
-            KXRoleInfo roleRecord;
-            ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), roleRecord.record()));
-            roleRecord.record()->security = rights;
-            ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), roleRecord.record()));
-        }
+        setUserRole(id, areaGuid(1), 1, 1);
+        setUserRole(id, areaGuid(2), 2, 0);
         overlay->currentUser = user.record()->id;
     }
 

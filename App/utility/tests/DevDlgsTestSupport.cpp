@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QWidget>
 
-#include <cstring>
-
 void DevDlgFixture::SetUp()
 {
     AppDocFixture::SetUp();
@@ -46,16 +44,7 @@ void DevDlgFixture::logOnUser(DWORD rights)
     KXUserInfo existing;
     if (!getDocRecord(list.get(), &DocGuid::User, userPath.record(), existing.record()))
         ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
-    const DWORD role = 1;
-    KXStrInfo rolePath(appendPath(id, guidToString(area)));
-    KXRecordArea record{};
-    std::memcpy(record.bytes, &role, sizeof role);
-    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, rolePath.record(), record.bytes));
-    KXStrInfo roleNumber(QString::number(role));
-    KXRoleInfo roleRecord;
-    ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), roleRecord.record()));
-    roleRecord.record()->security = rights;
-    ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, roleNumber.record(), roleRecord.record()));
+    setUserRole(id, area, 1, rights);
     overlay->currentUser = user.record()->id;
 }
 
