@@ -10,11 +10,6 @@
 
 // ---- RecordingEventList ------------------------------------------------------------------
 
-HRESULT RecordingEventList::QueryInterface(REFIID riid, void** ppv)
-{
-    return answerAs<IKXEventList>(this, riid, ppv);
-}
-
 HRESULT RecordingEventList::record(const char* op, const GUID* type, tagKXSTR* path)
 {
     const QString kind = QStringLiteral("%1 %2").arg(QLatin1String(op), type ? guidToString(*type) : QString());

@@ -16,35 +16,19 @@
 // Insert and Remove recorded as "<op> <type GUID text> <path>" and the
 // operations of `refused` ("<op> <type GUID text>") failing before they reach
 // the document.
-class RecordingEventList final : public IKXEventList {
+class RecordingEventList final : public ForwardingEventList {
 public:
-    explicit RecordingEventList(IKXEventList* list) : m_list(list) {}
+    using ForwardingEventList::ForwardingEventList;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_list->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_list->EndUpdate(); }
-    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override { return m_list->Get(type, path, out); }
-    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override { return m_list->GetList(type, path, out); }
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_list->SetParams(type, path, data);
-    }
     HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override;
     HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override;
-
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
     QStringList writes;
     QSet<QString> refused;
 
 private:
     HRESULT record(const char* op, const GUID* type, tagKXSTR* path);
-
-    IKXEventList* m_list;
-    KXRefCount m_refs;
 };
 
 // The document object as the main window hands it over: the recording event

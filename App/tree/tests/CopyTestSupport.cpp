@@ -103,16 +103,11 @@ const QByteArray lackingDescription = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 // ---- RecordingEventList ---------------------------------------------------------------------
 
-HRESULT RecordingEventList::QueryInterface(REFIID riid, void** ppv)
-{
-    return answerAs<IKXEventList>(this, riid, ppv);
-}
-
 HRESULT RecordingEventList::GetList(const GUID* type, tagKXSTR* path, void* out)
 {
     if (failSceneItems && type && *type == DocGuid::SceneItem)
         return E_FAIL;
-    return m_document->GetList(type, path, out);
+    return m_list->GetList(type, path, out);
 }
 
 HRESULT RecordingEventList::Set(const GUID* type, tagKXSTR* path, const void* in)
@@ -121,7 +116,7 @@ HRESULT RecordingEventList::Set(const GUID* type, tagKXSTR* path, const void* in
         m_log << QStringLiteral("save %1").arg(firstWord(in));
     if (type && *type == DocGuid::RecallVariant)
         m_log << QStringLiteral("load %1").arg(firstWord(in));
-    return m_document->Set(type, path, in);
+    return m_list->Set(type, path, in);
 }
 
 // ---- RecordingServices ----------------------------------------------------------------------

@@ -17,38 +17,17 @@
 // Passes everything to the document. Notes "save <word>" and "load <word>";
 // fails the reads of scene items while failSceneItems is set. Owned by the
 // test: Release never deletes it.
-class RecordingEventList final : public IKXEventList {
+class RecordingEventList final : public ForwardingEventList {
 public:
-    RecordingEventList(IKXEventList* document, QStringList& log) : m_document(document), m_log(log) {}
+    RecordingEventList(IKXEventList* document, QStringList& log) : ForwardingEventList(document), m_log(log) {}
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_document->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_document->EndUpdate(); }
-    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override { return m_document->Get(type, path, out); }
     HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_document->SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
-    {
-        return m_document->Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override
-    {
-        return m_document->Remove(type, path, in);
-    }
 
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
     bool failSceneItems = false;
 
 private:
-    IKXEventList* m_document;
     QStringList& m_log;
-    KXRefCount m_refs;
 };
 
 // Passes everything to the document; a memory model object it hands out is

@@ -13,44 +13,18 @@ namespace {
 
 // The document's event list whose failAt-th Set of a device record (from 1)
 // fails.
-class FailingDeviceSets final : public IKXEventList {
+class FailingDeviceSets final : public ForwardingEventList {
 public:
-    explicit FailingDeviceSets(IKXEventList* document) : m_document(document) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override { return answerAs<IKXEventList>(this, riid, ppv); }
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_document->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_document->EndUpdate(); }
-    HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override { return m_document->Get(type, path, out); }
-    HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override
-    {
-        return m_document->GetList(type, path, out);
-    }
+    using ForwardingEventList::ForwardingEventList;
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override
     {
         if (type && *type == DocGuid::Device && ++deviceSets == failAt)
             return E_FAIL;
-        return m_document->Set(type, path, in);
-    }
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_document->SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
-    {
-        return m_document->Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override
-    {
-        return m_document->Remove(type, path, in);
+        return m_list->Set(type, path, in);
     }
 
     int failAt = 0;
     int deviceSets = 0;
-
-private:
-    IKXEventList* m_document;
-    KXRefCount m_refs;
 };
 
 // The document with the failing event list in place of its own.

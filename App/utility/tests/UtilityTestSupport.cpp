@@ -16,11 +16,6 @@
 
 // ---- UtilityEventList -------------------------------------------------------------------------
 
-HRESULT UtilityEventList::QueryInterface(REFIID riid, void** ppv)
-{
-    return answerAs<IKXEventList>(this, riid, ppv);
-}
-
 HRESULT UtilityEventList::Get(const GUID* type, tagKXSTR* path, void* out)
 {
     if (type && *type == DocGuid::Parameter && out && !documentParameters) {
@@ -36,7 +31,7 @@ HRESULT UtilityEventList::Get(const GUID* type, tagKXSTR* path, void* out)
             value.value.u16 = WORD(it->value);
         return S_OK;
     }
-    const HRESULT hr = m_next->Get(type, path, out);
+    const HRESULT hr = m_list->Get(type, path, out);
     if (SUCCEEDED(hr) && type && *type == DocGuid::CurrentState && out) {
         auto* current = static_cast<tagKXCUR*>(out);
         if (current->flags & 0x40)
@@ -47,7 +42,7 @@ HRESULT UtilityEventList::Get(const GUID* type, tagKXSTR* path, void* out)
 
 HRESULT UtilityEventList::GetList(const GUID* type, tagKXSTR* path, void* out)
 {
-    const HRESULT hr = m_next->GetList(type, path, out);
+    const HRESULT hr = m_list->GetList(type, path, out);
     if (FAILED(hr) || !type || *type != DocGuid::Amplifier || !out
         || !nullCards.contains(wideToString(path ? path->str : nullptr)))
         return hr;
@@ -68,7 +63,7 @@ HRESULT UtilityEventList::GetList(const GUID* type, tagKXSTR* path, void* out)
 HRESULT UtilityEventList::Set(const GUID* type, tagKXSTR* path, const void* in)
 {
     if (!type || *type != DocGuid::Parameter || !in)
-        return m_next->Set(type, path, in);
+        return m_list->Set(type, path, in);
     const auto* prm = static_cast<const tagKXPRM*>(in);
     const QString memory = wideToString(path ? path->str : nullptr);
     const QString key = memory + "|" + prmIdToString(prm->id);

@@ -31,31 +31,15 @@ inline const QString fullForm = QStringLiteral("UIType91");
 
 // The event list the dialog sees: parameters answered here, the current
 // state's role part filled with roleRights, everything else passed on.
-class UtilityEventList final : public IKXEventList {
+class UtilityEventList final : public ForwardingEventList {
 public:
-    explicit UtilityEventList(IKXEventList* next) : m_next(next) {}
+    using ForwardingEventList::ForwardingEventList;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return m_refs.increment(); }
-    ULONG Release() override { return m_refs.decrement(); }
-    HRESULT BeginUpdate(int mode) override { return m_next->BeginUpdate(mode); }
-    HRESULT EndUpdate() override { return m_next->EndUpdate(); }
     HRESULT Get(const GUID* type, tagKXSTR* path, void* out) override;
     // The card lists of the devices in nullCards end in a card record with
     // the null GUID, which the document itself never stores.
     HRESULT GetList(const GUID* type, tagKXSTR* path, void* out) override;
     HRESULT Set(const GUID* type, tagKXSTR* path, const void* in) override;
-    HRESULT SetParams(const GUID* type, tagKXSTR* path, void* data) override
-    {
-        return m_next->SetParams(type, path, data);
-    }
-    HRESULT Insert(const GUID* type, tagKXSTR* path, const void* in, int* index) override
-    {
-        return m_next->Insert(type, path, in, index);
-    }
-    HRESULT Remove(const GUID* type, tagKXSTR* path, const void* in) override { return m_next->Remove(type, path, in); }
-
-    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
     struct Value {
         DWORD type = 0;
@@ -74,10 +58,6 @@ public:
     bool documentParameters = false;
     // Told of every accepted write, as the document broadcasts it.
     std::function<void(const QString& memoryPath, const tagKXPRM& record)> announce;
-
-private:
-    IKXEventList* m_next;
-    KXRefCount m_refs;
 };
 
 // Answers the modal windows that open while it lives from inside their
