@@ -8,6 +8,9 @@
 
 #include <QString>
 
+class CKXEditorMngCore;
+class QObject;
+struct SnapState;
 class QDomDocument;
 class QDomElement;
 
@@ -67,4 +70,67 @@ public:
     virtual void refreshUnitTypes() {}
     // Appends the window's layout record to the "Cpt" element.
     virtual void saveLayout(QDomDocument& /*document*/, QDomElement& /*element*/) const {}
+
+    // What the notification dispatch and the window list use. A window
+    // without a window widget (its form could not be built) is never shown.
+    [[nodiscard]] virtual bool hasWindowWidget() const { return true; }
+    // Whether the window shows the item `path` as an editor of `kind`.
+    [[nodiscard]] virtual bool isEditorFor(const QString& path, int kind) const
+    {
+        return kind == editorKind() && path == itemPath();
+    }
+    // The area identifier text of the window's item.
+    [[nodiscard]] virtual QString areaId() const { return QString(); }
+    // The amplifier's number as the window's amplifier record gave it (0 for
+    // other items).
+    [[nodiscard]] virtual DWORD ampValue() const { return 0; }
+    // A component editor opened for one element's form.
+    [[nodiscard]] virtual bool isSubForm() const { return false; }
+    virtual void showWindow(bool /*activate*/) {}
+    virtual void hideWindow() {}
+    virtual void windowGeometry(WindowGeometry* geometry) const { *geometry = WindowGeometry(); }
+    // Reads every control's parameter again; a path limits it to that item.
+    virtual void reload(const QString& /*path*/) {}
+    // A scene was stored or recalled, or the current scene was set.
+    virtual void sceneChanged(const QString& /*path*/, const tagKXSCN& /*scene*/) {}
+    virtual void applyCurrentScene(const QString& /*path*/, const tagKXSCN& /*scene*/) {}
+    virtual void sceneValueChanged(const QString& /*path*/, DWORD /*value*/) {}
+    virtual void sceneLinkRecalled(const QString& /*path*/) {}
+    virtual void onSoloState(const QString& /*path*/, const tagKXSOLO& /*solo*/) {}
+    virtual void presetChanged(const QString& /*path*/, const tagKXCPT_PRESET& /*preset*/) {}
+    virtual void deviceChanged(const QString& /*path*/, const tagKXDEV& /*device*/) {}
+    virtual void ampChanged(const QString& /*path*/, const tagKXAMP& /*amp*/) {}
+    virtual void groupChanged(const QString& /*path*/, const tagKXGP& /*group*/) {}
+    virtual void wordClockChanged(const QString& /*path*/, DWORD /*value*/) {}
+    virtual void applyPeakHoldPref() {}
+    // The manager's edit mode changed.
+    virtual void applyEditMode() {}
+    // The window is (or is no longer) the current one: its tool palette
+    // follows.
+    virtual void updateToolPalette(bool /*on*/) {}
+    virtual void repaintForm() {}
+    // A component editor's snapshot manager and its snapshot area (none for
+    // other windows); saveSnapshots writes its snapshots into the state the
+    // manager keeps for the path.
+    [[nodiscard]] virtual QObject* snapManager() const { return nullptr; }
+    [[nodiscard]] virtual QObject* snapArea() const { return nullptr; }
+    virtual void saveSnapshots(SnapState& /*state*/) {}
+};
+
+// Builds the editor windows that the manager's events ask for. The window
+// library installs one, so that the manager's code does not depend on it. A
+// built window is in the manager's list already (the constructor adds it) and
+// reports its close through checkCloseEditor.
+class EditorWindowFactory {
+public:
+    virtual ~EditorWindowFactory() = default;
+    // `record` is the item record of the kind: tagKXAMP for kinds 0, 1, 5 and
+    // 7, tagKXGP for 2 and 3, tagKXCPT for 4 and tagKXCCPANEL for 6; null for
+    // another kind.
+    virtual EditorWindow* create(CKXEditorMngCore* core, const QString& path, const void* record, int kind) = 0;
+    // The controls the window of an open request would create.
+    virtual int handleEstimate(CKXEditorMngCore* core, const QString& path, const tagKXOPENWND& request) = 0;
+    // Fills a registered panel window from the layout of its path and shows
+    // it.
+    virtual void generatePanel(CKXEditorMngCore* core, EditorWindow* panel, const QString& path) = 0;
 };

@@ -3,6 +3,7 @@
 #include "KXEditorInit.h"
 #include "KXInterfaces.h"
 #include "Trace.h"
+#include "WidgetMngFactory.h"
 
 #include <new>
 
@@ -15,7 +16,11 @@ void traceUnloading()
 
 } // namespace
 
-KXEditorInitFactory::KXEditorInitFactory() : KXClassFactory("KXEditorInit", KXEditorInit::serverCounts()) {}
+KXEditorInitFactory::KXEditorInitFactory() : KXClassFactory("KXEditorInit", KXEditorInit::serverCounts())
+{
+    // The manager builds its windows through the window library.
+    CWidgetMngFactory::install();
+}
 
 INonDelegatingUnknown* KXEditorInitFactory::createObject(IUnknown* outer)
 {

@@ -28,23 +28,80 @@
 namespace {
 
 // A notification the dispatcher takes: its handler and the record size it
-// requires (negative: neither size nor record is looked at).
+// requires. noCheck: neither size nor record is looked at; nullCheck: only a
+// null record is refused.
+constexpr int noCheck = -1;
+constexpr int nullCheck = -2;
+
 struct NotifyRule {
     GUID event;
     HRESULT (CKXEditorMngCore::*handler)(const QString& path, int size, const void* data);
     int size;
 };
 
-// Filled as the editor's notifications are taken in; a notification it does
-// not list answers E_NOTIMPL.
+using M = CKXEditorMngCore;
+
+// Every notification the editor takes, in the order of comparison; one it
+// does not list answers E_NOTIMPL. A size names one record; where the data is
+// a list, it is the size of one element.
 const std::vector<NotifyRule>& notifyRules()
 {
     static const std::vector<NotifyRule> rules = {
-        // The size names one record; the data is the list that holds them.
-        {DocGuid::ParametersChanged, &CKXEditorMngCore::forwardParameters, int(kxPrmRecordSize)},
-        {DocGuid::Meters, &CKXEditorMngCore::forwardMeters, int(sizeof(MeterItem))},
-        {DocGuid::DeviceStatus, &CKXEditorMngCore::forwardDeviceState, int(kxDwordRecordSize)},
-        {DocGuid::MeterPreference, &CKXEditorMngCore::takeMeterPreference, int(kxPrefRecordSize)},
+        {DocGuid::WindowRequest, &M::takeOpenRequest, int(kxOpenWndRecordSize)},
+        {DocGuid::ParametersChanged, &M::forwardParameters, int(kxPrmRecordSize)},
+        {DocGuid::SoloStateSet, &M::forwardSoloState, int(kxSoloRecordSize)},
+        {DocGuid::Meters, &M::forwardMeters, int(sizeof(MeterItem))},
+        {DocGuid::AreaRenamed, &M::takeAreaChanged, int(kxAreaRecordSize)},
+        {DocGuid::DeviceChanged, &M::takeDeviceChanged, int(kxDevRecordSize)},
+        {DocGuid::AmpChanged, &M::takeAmpChanged, int(kxAmpRecordSize)},
+        {kxGuid("{92E9A671-CC2F-45F4-BA18-DA47841E7331}"), &M::takeGroupChanged, int(kxGpRecordSize)},
+        {kxGuid("{A3297C48-A537-43B6-836C-EEE215B31B87}"), &M::takePanelChanged, int(kxCCPanelRecordSize)},
+        {DocGuid::SceneStateCleared, &M::takeSceneValue, int(kxDwordRecordSize)},
+        {DocGuid::SceneStore, &M::takeSceneChange, int(kxScnRecordSize)},
+        {DocGuid::SceneRecall, &M::takeSceneChange, int(kxScnRecordSize)},
+        {DocGuid::SceneLinkRecall, &M::takeSceneLinkRecalled, noCheck},
+        {DocGuid::SceneSet, &M::takeSceneSet, int(kxScnRecordSize)},
+        {DocGuid::User, &M::takeUsersChanged, noCheck},
+        {DocGuid::CptPreset, &M::takePresetChanged, int(kxCptPresetRecordSize)},
+        {DocGuid::EndOfUpdate, &M::takeEndOfUpdate, noCheck},
+        {DocGuid::EditorPreferences, &M::takeFirstPreferences, int(kxPrefRecordSize)},
+        {DocGuid::MeterPreferences, &M::takeEditorPreferences, int(kxPrefRecordSize)},
+        {DocGuid::MeterPreference, &M::takeMeterPreference, int(kxPrefRecordSize)},
+        {DocGuid::AreaRemoved, &M::takeAreaRemoved, noCheck},
+        {kxGuid("{3F774413-EAE2-494C-8101-D59566245022}"), &M::takeDeviceRemoved, noCheck},
+        {kxGuid("{CE27BAF2-5EE4-4042-896A-F00BCC897EF4}"), &M::takeAmpRemoved, noCheck},
+        {kxGuid("{C8CEE6C2-8923-4442-8C08-EA651B9C6A85}"), &M::takeCptRemoved, noCheck},
+        {DocGuid::CurrentState, &M::takeCurrentState, int(kxCurRecordSize)},
+        // The link notifications: the link manager's dialog reads them.
+        {DocGuid::LinkNew, &M::takeLinkChange, int(kxLinkRecordSize)},
+        {DocGuid::LinkRemoved, &M::takeLinkChange, noCheck},
+        {DocGuid::LinkItem, &M::takeLinkChange, int(kxLinkItemRecordSize)},
+        {DocGuid::LinkItemRemoved, &M::takeLinkChange, noCheck},
+        {DocGuid::LinkChanged, &M::takeLinkChange, int(kxLinkRecordSize)},
+        {kxGuid("{FA549640-C3E1-4547-B41D-E1F436C6222A}"), &M::takeLinkChange, int(kxLinkRecordSize)},
+        {kxGuid("{7EA307C2-45FB-487B-A517-55EBF1BDF630}"), &M::takeLinkChange, noCheck},
+        {kxGuid("{D80E88E2-2984-42B6-843E-18B4A4F45763}"), &M::takeLinkChange, int(kxLinkItemRecordSize)},
+        {kxGuid("{30F54141-8DCF-4DF2-8FA8-6F588977CF43}"), &M::takeLinkChange, noCheck},
+        {kxGuid("{2D7B42E4-815F-4814-98C6-8413F435F6DC}"), &M::takeLinkChange, int(kxLinkRecordSize)},
+        {DocGuid::LinkCreate, &M::takeLinkChange, int(kxLinkRecordSize)},
+        {DocGuid::LinkEntryRemoved, &M::takeLinkChange, int(kxLinkRecordSize)},
+        {kxGuid("{57D1790D-7C69-47F0-A2D5-A76096B1691A}"), &M::takeLinkChange, int(kxLinkRecordSize)},
+        {kxGuid("{2A68428B-69C0-46E7-AEEC-A711FF7A0149}"), &M::takeLinkChange, noCheck},
+        {kxGuid("{2CA09FCF-A06F-4EFB-AD4C-D6467586465C}"), &M::takeLinkChange, int(kxLinkRecordSize)},
+        {kxGuid("{4D44DBED-676D-4C54-8AD8-F140053D7595}"), &M::takeLinkChange, int(kxLinkItemRecordSize)},
+        {kxGuid("{DA11938B-8B72-4598-A0F8-4A164A27F5D7}"), &M::takeLinkChange, noCheck},
+        {kxGuid("{8901925D-1FC3-4FB8-8068-564C2041B45B}"), &M::takeLinkChange, int(kxLinkRecordSize)},
+        {DocGuid::MemoryValue, &M::takeWordClock, int(kxDwordRecordSize)},
+        {kxGuid("{39153512-FABC-47D6-BC3F-CA6652ED747F}"), &M::takeGroupRemoved, noCheck},
+        {kxGuid("{139739E4-33E6-427E-AF60-F499EF88542F}"), &M::takeGroupInserted, noCheck},
+        {DocGuid::DeviceStatus, &M::forwardDeviceState, int(kxDwordRecordSize)},
+        {kxGuid("{6B91C7D3-1507-4247-9A80-1A7A852E66B2}"), &M::takeMembershipChanged, noCheck},
+        {kxGuid("{B7F0D0F5-9C6F-43C8-BA80-1839AE0C10BE}"), &M::takeMembershipChanged, int(kxGpItemRecordSize)},
+        {DocGuid::PresetHeader, &M::takeLinksRewritten, noCheck},
+        {kxGuid("{DF51F3C5-F9CA-4834-8193-133F698BB6A9}"), &M::takeBulkBegins, noCheck},
+        {kxGuid("{87787601-FB93-41E3-B601-A27725519CBF}"), &M::takeBulkEnds, noCheck},
+        {kxGuid("{2B008C58-325B-4B35-BC16-4D9FD3CF3632}"), &M::takeCloseRequest, noCheck},
+        {DocGuid::AppPreferences, &M::takePreferenceListForm, nullCheck},
     };
     return rules;
 }
@@ -65,6 +122,9 @@ CKXEditorMngCore::CKXEditorMngCore(KXEditorInit* server, const QString& serverFo
         m_pluginRoot = QDir::cleanPath(m_serverFolder + QLatin1String("/.."));
         QCoreApplication::addLibraryPath(m_pluginRoot);
     }
+    // The tool palette's paste tool follows the clipboard.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CKXEditorMngCore::clipboardChanged);
     readPreferences();
     // The level is the role value of the role part (offset 168), not the
     // role's rights word beside it.
@@ -82,6 +142,11 @@ CKXEditorMngCore::CKXEditorMngCore(KXEditorInit* server, const QString& serverFo
 
 CKXEditorMngCore::~CKXEditorMngCore()
 {
+    // The windows it built go with the manager; each leaves the list as it
+    // goes.
+    const QList<EditorWindow*> owned = m_owned;
+    m_owned.clear();
+    qDeleteAll(owned);
     m_linkMng->showLinkDialog(false);
     if (!m_pluginRoot.isEmpty() && QCoreApplication::instance())
         QCoreApplication::removeLibraryPath(m_pluginRoot);
@@ -209,6 +274,11 @@ void CKXEditorMngCore::resetPeakHold()
 void CKXEditorMngCore::setEditMode(bool on)
 {
     m_editMode = on;
+    const QList<EditorWindow*> windows = m_windows;
+    for (EditorWindow* window : windows) {
+        if (liveWindow(window))
+            window->applyEditMode();
+    }
     // A copied selection of one mode is no use in the other.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::clipboard()->clear();
@@ -225,30 +295,11 @@ HRESULT CKXEditorMngCore::notify(const GUID* event, tagKXSTR* path, int size, co
         std::find_if(rules.begin(), rules.end(), [event](const NotifyRule& r) { return r.event == *event; });
     if (rule == rules.end())
         return E_NOTIMPL;
-    if (rule->size >= 0) {
-        if (!data)
-            return E_POINTER;
-        if (size != rule->size)
-            return E_INVALIDARG;
-    }
-    return (this->*rule->handler)(DocPath::text(path), size, data);
-}
-
-HRESULT CKXEditorMngCore::forwardParameters(const QString& path, int, const void* data)
-{
-    const auto* list = static_cast<const tagKXPRMS*>(data);
-    if (list->count > 0 && !list->items)
+    if (rule->size != noCheck && !data)
         return E_POINTER;
-    // A window may close while it takes a record: walk a copy, and skip a
-    // window that has gone meanwhile.
-    const QList<EditorWindow*> windows = m_windows;
-    for (ULONG i = 0; i < list->count; ++i) {
-        for (EditorWindow* window : windows) {
-            if (m_windows.contains(window))
-                window->updateFromPrm(path, list->items[i]);
-        }
-    }
-    return S_OK;
+    if (rule->size >= 0 && size != rule->size)
+        return E_INVALIDARG;
+    return (this->*rule->handler)(DocPath::text(path), size, data);
 }
 
 HRESULT CKXEditorMngCore::forwardMeters(const QString& path, int, const void* data)
@@ -279,28 +330,6 @@ HRESULT CKXEditorMngCore::forwardDeviceState(const QString& path, int, const voi
     return S_OK;
 }
 
-HRESULT CKXEditorMngCore::takeMeterPreference(const QString&, int, const void* data)
-{
-    const auto* pref = static_cast<const tagKXPREFERENCE*>(data);
-    const bool display = pref->kind == EditorGuid::MeterFlag;
-    const DWORD value = pref->value.value.u32;
-    m_prefValues.insert(guidToString(pref->kind), value);
-    if (display)
-        m_meterFlag = value != 0 ? 1 : 0;
-    else if (pref->kind == EditorGuid::PeakHold)
-        m_peakHold = value != 0 ? 1 : 0;
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (!m_windows.contains(window))
-            continue;
-        window->resetMeters();
-        if (display)
-            window->applyMeterPreference();
-        window->refreshUnitTypes();
-    }
-    return S_OK;
-}
-
 bool CKXEditorMngCore::storedGeometry(const QString& key, WindowGeometry& geometry) const
 {
     const auto it = m_geometries.constFind(key);
@@ -324,6 +353,8 @@ void CKXEditorMngCore::addWindow(EditorWindow* window)
 void CKXEditorMngCore::removeWindow(EditorWindow* window)
 {
     m_windows.removeAll(window);
+    if (window == m_currentEditor)
+        m_currentEditor = nullptr;
 }
 
 // ---- folders ------------------------------------------------------------------------------------

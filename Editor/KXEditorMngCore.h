@@ -23,9 +23,11 @@
 //
 // GUI thread only; nothing is locked.
 
+#include "EditorEvents.h"
 #include "EditorSection.h"
 #include "EditorWindow.h"
 #include "KXData.h"
+#include "SnapState.h"
 #include "KXRecords.h"
 #include "KXSignalTypes.h"
 #include "UiTypeTables.h"
@@ -37,6 +39,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class EditorWindow;
@@ -70,6 +73,59 @@ public:
     HRESULT takeMeterPreference(const QString& path, int size, const void* data);
     // Handlers of IKXEditor::Execute; the record is checked before they run.
     HRESULT listOpenPanels(tagKXSTR* path, LONG size, void* data);
+
+    // ---- the dispatcher's handlers (one per row of its table) -----------------------------------
+    // Each runs inside the document's notification with the record checked
+    // as its row says; work that builds windows is posted as an event.
+    HRESULT takeOpenRequest(const QString& path, int size, const void* data);
+    HRESULT forwardSoloState(const QString& path, int size, const void* data);
+    HRESULT takeAreaChanged(const QString& path, int size, const void* data);
+    HRESULT takeDeviceChanged(const QString& path, int size, const void* data);
+    HRESULT takeAmpChanged(const QString& path, int size, const void* data);
+    HRESULT takeGroupChanged(const QString& path, int size, const void* data);
+    HRESULT takePanelChanged(const QString& path, int size, const void* data);
+    HRESULT takeSceneValue(const QString& path, int size, const void* data);
+    HRESULT takeSceneChange(const QString& path, int size, const void* data);
+    HRESULT takeSceneLinkRecalled(const QString& path, int size, const void* data);
+    HRESULT takeSceneSet(const QString& path, int size, const void* data);
+    HRESULT takeUsersChanged(const QString& path, int size, const void* data);
+    HRESULT takePresetChanged(const QString& path, int size, const void* data);
+    HRESULT takeEndOfUpdate(const QString& path, int size, const void* data);
+    HRESULT takeFirstPreferences(const QString& path, int size, const void* data);
+    HRESULT takeEditorPreferences(const QString& path, int size, const void* data);
+    HRESULT takeAreaRemoved(const QString& path, int size, const void* data);
+    HRESULT takeDeviceRemoved(const QString& path, int size, const void* data);
+    HRESULT takeAmpRemoved(const QString& path, int size, const void* data);
+    HRESULT takeCptRemoved(const QString& path, int size, const void* data);
+    HRESULT takeCurrentState(const QString& path, int size, const void* data);
+    HRESULT takeLinkChange(const QString& path, int size, const void* data);
+    HRESULT takeWordClock(const QString& path, int size, const void* data);
+    HRESULT takeGroupRemoved(const QString& path, int size, const void* data);
+    HRESULT takeGroupInserted(const QString& path, int size, const void* data);
+    HRESULT takeMembershipChanged(const QString& path, int size, const void* data);
+    HRESULT takeLinksRewritten(const QString& path, int size, const void* data);
+    HRESULT takeBulkBegins(const QString& path, int size, const void* data);
+    HRESULT takeBulkEnds(const QString& path, int size, const void* data);
+    HRESULT takeCloseRequest(const QString& path, int size, const void* data);
+    HRESULT takePreferenceListForm(const QString& path, int size, const void* data);
+
+    // ---- open requests (answer S_OK) ------------------------------------------------------------
+    // `open` raises the window open for the path or posts the event that
+    // builds it; clear, it closes that window.
+    HRESULT openAmpViewReq(const QString& path, const tagKXAMP& amp, bool open, bool propertyDialog);
+    HRESULT openAmpChViewReq(const QString& path, const tagKXAMP& amp, bool open);
+    HRESULT openGpViewReq(const QString& path, const tagKXGP& group, bool open);
+    HRESULT openChGpViewReq(const QString& path, const tagKXGP& group, bool open);
+    HRESULT openCptEditorReq(const QString& path, const tagKXCPT& cpt, bool open);
+    HRESULT openSignalPathReq(const QString& path, const tagKXAMP& amp, bool open);
+    HRESULT openCCPanelReq(const QString& path, const tagKXCCPANEL& panel, bool open);
+
+    // ---- the state the notifications keep -------------------------------------------------------
+    [[nodiscard]] const QString& currentAreaId() const { return m_areaId; }
+    [[nodiscard]] const QString& currentUserId() const { return m_userId; }
+    [[nodiscard]] const QString& bulkUpdatePath() const { return m_bulkPath; }
+    [[nodiscard]] bool firstLogOnPending() const { return m_firstLogOn; }
+    [[nodiscard]] QString notifiedLibraryFolder() const { return m_notifiedLibraryFolder; }
     HRESULT loadLibraryPreset(tagKXSTR* path, LONG size, void* data);
     HRESULT queryCptForm(tagKXSTR* path, LONG size, void* data);
 
@@ -79,6 +135,34 @@ public:
     [[nodiscard]] bool editMode() const { return m_editMode; }
     // Every window takes the change; the clipboard is cleared.
     void setEditMode(bool on);
+
+    // ---- window list ----------------------------------------------------------------------------
+    // The window library's builder; none until it is installed (then no
+    // window is built).
+    static void setWindowFactory(EditorWindowFactory* factory);
+    [[nodiscard]] static EditorWindowFactory* windowFactory();
+    // Takes the window over: one without a window widget is deleted and the
+    // answer is null; with `show` it is shown, not activated.
+    EditorWindow* registerEditor(EditorWindow* window, bool show);
+    // A registered window reports its close: it leaves the list and is
+    // deleted once control returns to the event loop.
+    void checkCloseEditor(EditorWindow* window);
+    [[nodiscard]] EditorWindow* currentEditor() const { return m_currentEditor; }
+    void setCurrentEditor(EditorWindow* window);
+    void clipboardChanged();
+    // The clipboard holds a widget selection and a window is current.
+    [[nodiscard]] bool canPaste() const;
+    void repaintPanels();
+    // The grid choices "OFF", "5", "10", "15", "20" by index.
+    void gridChanged(int index);
+    // The snapshots a closed component editor of the path left; null when
+    // none closed yet.
+    [[nodiscard]] SnapState* lookupSnapState(const QString& path) const;
+    // The snapshot manager whose area is `area`; null when no window has it.
+    [[nodiscard]] QObject* findSnapManager(QObject* area) const;
+    [[nodiscard]] bool gridOn() const { return m_gridOn; }
+    [[nodiscard]] int gridStepX() const { return m_gridX; }
+    [[nodiscard]] int gridStepY() const { return m_gridY; }
     [[nodiscard]] QString sectionVersion() const { return m_sectionVersion; }
     void setSectionVersion(const QString& version) { m_sectionVersion = version; }
     [[nodiscard]] const QList<tagOPEN_EDITOR_INFO>& savedEditors() const { return m_savedEditors; }
@@ -355,7 +439,7 @@ public:
     bool forEachAmpOfArea(const QString& key, const AmpVisitor& visit);
 
 protected:
-    // Events 1012 (a link's members to show) and 1077 (a group link to remove).
+    // The editor events of EditorEvents.h.
     void customEvent(QEvent* event) override;
 
 private:
@@ -376,6 +460,27 @@ private:
     // are plain names, so that no project text leads out of the folder.
     [[nodiscard]] QString namedFormFile(const QString& formFolder, const QString& formName) const;
     void broadcastOpenWindow(const GUID& kind, const QString& path, const void* item, std::size_t size);
+    // Calls `visit` for each listed window still there when its turn comes.
+    void forEachWindow(const std::function<void(EditorWindow*)>& visit);
+    // The window of an event, while it is still in the list.
+    [[nodiscard]] EditorWindow* liveWindow(EditorWindow* window) const;
+    // Closes every listed window (`pick` true), collected before closing.
+    void closeWindowsWhere(const std::function<bool(EditorWindow*)>& pick);
+    // Posts to the link manager that its dialog reads links and scenes again.
+    void postLinksChanged();
+    void sceneChange(const QString& path, const tagKXSCN& scene);
+    void storePreference(const tagKXPREFERENCE& pref, bool applyToWindows);
+    void reopenAmpViews(const QString& path);
+    void reopenGroupViews(const QString& path);
+    void bulkUpdate(const QString& path, bool begins);
+    // The first window for which isEditorFor(path, kind) holds, else null.
+    [[nodiscard]] EditorWindow* findEditor(const QString& path, int kind) const;
+    void buildWindow(const QString& path, const void* record, int kind);
+    void restoreAfterLogOn();
+    // Event 1005: the panel window, shown once built.
+    void buildCCPanel(const QString& path, const tagKXCCPANEL& panel);
+    void loadAccessLevel();
+    void applySetScene(const SetSceneEvent& event);
 
     int m_modified = 0;
     QString m_sectionVersion;
@@ -402,6 +507,21 @@ private:
     // "<path>/<n>" -> "<document index>/<users>".
     QMap<QString, QString> m_gpLinkUses;
     QMap<QString, WindowGeometry> m_geometries;
+    QString m_areaId;
+    QString m_userId;
+    QString m_bulkPath;
+    bool m_firstLogOn = true;
+    DWORD m_firstListValue1 = 0;
+    DWORD m_firstListValue2 = 0;
+    QString m_notifiedLibraryFolder;
+    EditorWindow* m_currentEditor = nullptr;
+    // The windows the manager built and deletes (the list may hold others,
+    // whose makers own them).
+    QList<EditorWindow*> m_owned;
+    std::map<QString, std::unique_ptr<SnapState>> m_snapStates;
+    bool m_gridOn = true;
+    int m_gridX = 10;
+    int m_gridY = 10;
     int m_meterFlag = 0;
     int m_peakHold = 0;
     // The installation's root, added to the toolkit's library paths so that

@@ -306,13 +306,3 @@ void CKXEditorMngCore::refreshLinkDialog()
     if (m_linkMng)
         m_linkMng->refreshDialog();
 }
-
-void CKXEditorMngCore::customEvent(QEvent* event)
-{
-    if (event->type() == EditorEvent::SelPrmListGroup) {
-        const auto* select = static_cast<SelPrmListGroupEvent*>(event);
-        showLinkGroup(select->category(), select->path());
-    } else if (event->type() == EditorEvent::DeleteGroup) {
-        deleteGpLink(static_cast<DeleteGroupEvent*>(event)->path());
-    }
-}

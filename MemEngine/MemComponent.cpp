@@ -364,6 +364,16 @@ HRESULT MemComponent::checkValue(const KXPRM_ID& id, const MemValue& value, bool
     return S_OK;
 }
 
+bool MemComponent::checkNumber(const KXPRM_ID& id, double& number, size_t& slot) const
+{
+    const MemParameter* p = nullptr;
+    const long long found = slotOf(id, &p);
+    if (found < 0 || p->isText())
+        return false;
+    slot = size_t(found);
+    return rangeChecked(*p, slot, number);
+}
+
 bool MemComponent::rangeChecked(const MemParameter& p, size_t slot, double& n) const
 {
     if (!std::isfinite(n))
@@ -518,34 +528,19 @@ bool MemComponent::overrideMinimum(const KXPRM_ID& id, double minimum)
 
 void MemComponent::forEachSlot(const std::function<void(const KXPRM_ID&, const MemParameter&, size_t)>& visit) const
 {
-    for (int e = 0; e < m_elements.size(); ++e) {
-        const MemElement& element = m_elements[e];
-        for (WORD x = 0; x < element.channels; ++x) {
-            for (WORD y = 0; y < element.perChannel; ++y) {
-                for (int p = 0; p < element.parameters.size(); ++p) {
-                    const MemParameter& parameter = element.parameters[p];
-                    for (DWORD i = 0; i < parameter.count; ++i) {
-                        const KXPRM_ID id{1, WORD(e + 1), x, y, WORD(p + 1), 0, i};
-                        visit(id, parameter,
-                              element.firstValue + (DWORD(x) * element.perChannel + y) * element.valuesPerInstance
-                                  + parameter.offset + i);
-                    }
-                }
-            }
-        }
-    }
+    visitSlots(visit);
 }
 
 void MemComponent::forEachValue(
     const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const
 {
-    forEachSlot(
+    visitSlots(
         [&](const KXPRM_ID& id, const MemParameter& parameter, size_t slot) { visit(id, parameter, m_values[slot]); });
 }
 
 void MemComponent::forEachFlag(const std::function<void(const KXPRM_ID&, size_t, DWORD)>& visit) const
 {
-    forEachSlot([&](const KXPRM_ID& id, const MemParameter&, size_t slot) {
+    visitSlots([&](const KXPRM_ID& id, const MemParameter&, size_t slot) {
         if (m_flags[slot])
             visit(id, slot, m_flags[slot]);
     });

@@ -188,6 +188,10 @@ public:
     // `isText` says which half of `value` is meant; a text for a number is read
     // as a decimal number, a number for a text is refused.
     HRESULT checkValue(const KXPRM_ID& id, const MemValue& value, bool isText, MemValue& result, size_t& slot) const;
+    // checkValue for a number at a number parameter, a file's usual value,
+    // converted in place; false wherever checkValue would refuse it or need
+    // its text (the caller then asks checkValue).
+    [[nodiscard]] bool checkNumber(const KXPRM_ID& id, double& number, size_t& slot) const;
     void storeValue(size_t slot, const MemValue& value) { m_values[slot] = value; }
     // The stored value at an address, or null when the component has none.
     [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
@@ -199,6 +203,28 @@ public:
     }
     [[nodiscard]] const MemValue& valueAt(size_t slot) const { return m_values[slot]; }
 
+    // Every slot in address order (element, x, y, parameter, index), with its
+    // address (component number 1), parameter and slot. A template, so that
+    // a walk over a whole memory calls no function per value.
+    template <typename Visit>
+    void visitSlots(Visit&& visit) const
+    {
+        for (int e = 0; e < m_elements.size(); ++e) {
+            const MemElement& element = m_elements[e];
+            for (WORD x = 0; x < element.channels; ++x) {
+                for (WORD y = 0; y < element.perChannel; ++y) {
+                    const size_t instance =
+                        element.firstValue + (DWORD(x) * element.perChannel + y) * element.valuesPerInstance;
+                    for (int p = 0; p < element.parameters.size(); ++p) {
+                        const MemParameter& parameter = element.parameters[p];
+                        for (DWORD i = 0; i < parameter.count; ++i)
+                            visit(KXPRM_ID{1, WORD(e + 1), x, y, WORD(p + 1), 0, i}, parameter,
+                                  instance + parameter.offset + i);
+                    }
+                }
+            }
+        }
+    }
     // Every value in address order (element, x, y, parameter, index); the
     // address's component number is 1.
     void forEachValue(const std::function<void(const KXPRM_ID&, const MemParameter&, const MemValue&)>& visit) const;

@@ -8,6 +8,7 @@
 
 #include <QDataStream>
 #include <QLoggingCategory>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -138,7 +139,7 @@ HRESULT CMemEngine::getOther(const GUID* type, void* area)
     if (!type || !area)
         return E_POINTER;
     if (is(type, KXMEM_CURRENT_DATA))
-        return handOutBuffer(saveCurrentValues(), *static_cast<tagKXPRESET*>(area));
+        return handOutCurrentValues(*static_cast<tagKXPRESET*>(area));
     if (MemLinks::handles(*type))
         return m_links.get(*type, area);
     if (is(type, KXMEM_ELEMENT))
@@ -392,11 +393,12 @@ qsizetype CMemEngine::valuesSectionSize() const
 
 void CMemEngine::appendValuesSection(QByteArray& out) const
 {
-    MemWriter stream(out);
     for (const auto& [number, component] : m_cpts) {
-        stream << quint32(number);
-        writeMemText(stream, component->name());
-        writeMemValues(stream, *component);
+        uchar head[4];
+        qToLittleEndian(quint32(number), head);
+        out.append(reinterpret_cast<const char*>(head), sizeof head);
+        appendMemText(out, component->name());
+        appendMemValues(out, *component);
     }
 }
 
@@ -434,6 +436,14 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
                 continue;
             if (load.recall && m_store.isRecallSafe(instanceOf(id)))
                 continue;
+            if (!isText) {
+                size_t slot = 0;
+                double number = value.number;
+                if (component->checkNumber(id, number, slot)) {
+                    load.values.push_back({component, slot, MemValue{number, QString()}, id});
+                    continue;
+                }
+            }
             MemValue checked;
             size_t slot = 0;
             if (SUCCEEDED(component->checkValue(id, value, isText, checked, slot)))
@@ -443,7 +453,7 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
     return in.ok();
 }
 
-QByteArray CMemEngine::saveCurrentValues() const
+void CMemEngine::saveCurrentValuesInto(QByteArray& out) const
 {
     // The values, by far the largest section, are written straight into the
     // file's buffer: every fresh copy of them costs as much as the writing.
@@ -451,9 +461,23 @@ QByteArray CMemEngine::saveCurrentValues() const
     rest.append({quint16(MemFile::Section::Links), m_links.section()});
     rest.append({quint16(MemFile::Section::Presets), m_store.presetsSection(m_cpts)});
     rest.append({quint16(MemFile::Section::Blocks), m_store.blocksSection()});
-    return MemFile::wrapSections(
-        MemFile::Kind::CurrentValues, quint16(MemFile::Section::Values), valuesSectionSize(),
-        [this](QByteArray& out) { appendValuesSection(out); }, rest);
+    MemFile::wrapSectionsInto(
+        out, MemFile::Kind::CurrentValues, quint16(MemFile::Section::Values), valuesSectionSize(),
+        [this](QByteArray& bytes) { appendValuesSection(bytes); }, rest);
+}
+
+HRESULT CMemEngine::handOutCurrentValues(tagKXPRESET& out) const
+{
+    // Built in room this thread keeps from one save to the next: two fresh
+    // buffers of a memory's size at once make the allocator hand their pages
+    // back to the system when they are freed, and every save then pays a
+    // page fault for each page of both, several times the writing. The room
+    // is as large as the largest memory this thread saved.
+    thread_local QByteArray room;
+    saveCurrentValuesInto(room);
+    const HRESULT hr = handOutBuffer(room, out);
+    room.resize(0);
+    return hr;
 }
 
 HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)

@@ -47,9 +47,10 @@ public:
     HRESULT remove(const GUID* type, void* record, void* second) override;
     HRESULT setStrings(const GUID* type, void* area, tagKXSTRS* strings) override;
 
-    // The current values as a file buffer, and their reading back: a buffer
-    // that fails any check changes nothing and gives E_INVALIDARG.
-    [[nodiscard]] QByteArray saveCurrentValues() const;
+    // The current values as a file buffer in task memory, as
+    // KXMEM_CURRENT_DATA hands it out, and their reading back: a buffer that
+    // fails any check changes nothing and gives E_INVALIDARG.
+    HRESULT handOutCurrentValues(tagKXPRESET& out) const;
     // A recall (`recall` true) leaves recall-safe components and element
     // instances as they are.
     HRESULT loadCurrentValues(const QByteArray& buffer, bool recall = false);
@@ -74,6 +75,7 @@ private:
     // The values section, appended to out; about valuesSectionSize bytes.
     [[nodiscard]] qsizetype valuesSectionSize() const;
     void appendValuesSection(QByteArray& out) const;
+    void saveCurrentValuesInto(QByteArray& out) const;
     [[nodiscard]] bool checkValuesSection(const QByteArray& section, MemLoad& load) const;
 
     // Tells the host about parameters that changed other than by its own

@@ -48,6 +48,9 @@ public:
     [[nodiscard]] static QByteArray wrapSections(Kind kind, std::uint16_t firstTag, qsizetype firstSize,
                                                  const std::function<void(QByteArray&)>& writeFirst,
                                                  const QList<Part>& rest);
+    // The same into `out`, whose bytes it replaces and whose room it keeps.
+    static void wrapSectionsInto(QByteArray& out, Kind kind, std::uint16_t firstTag, qsizetype firstSize,
+                                 const std::function<void(QByteArray&)>& writeFirst, const QList<Part>& rest);
     // False with `error` when a section overruns the payload.
     [[nodiscard]] static bool unpackSections(const QByteArray& payload, QList<Part>& parts, QString& error);
 };

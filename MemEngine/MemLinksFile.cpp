@@ -28,9 +28,39 @@ void writeItem(QDataStream& out, const tagKXLINK_ITEM& item)
     out.writeRawData(reinterpret_cast<const char*>(&item), int(sizeof item));
 }
 
+// The value's own bytes, the rest of its 64-bit slot zero: a value made with
+// {} sets only the union's first byte, and the bytes beyond its type's width
+// were whatever the memory held before, so that equal links saved unequal
+// files.
 void writeValue(QDataStream& out, const KXPRM_VAL& value)
 {
-    out << quint32(value.type) << quint64(value.value.raw);
+    int width = 0;
+    switch (value.type) {
+    case KXPrmType::Int8:
+    case KXPrmType::UInt8:
+    case KXPrmType::Bits8:
+        width = 1;
+        break;
+    case KXPrmType::Int16:
+    case KXPrmType::UInt16:
+    case KXPrmType::Bits16:
+        width = 2;
+        break;
+    case KXPrmType::Int32:
+    case KXPrmType::UInt32:
+    case KXPrmType::Bits32:
+    case KXPrmType::Float:
+        width = 4;
+        break;
+    case KXPrmType::Double:
+        width = 8;
+        break;
+    default:
+        // No number: a range never holds a text, and a text's slot is a pointer.
+        break;
+    }
+    const quint64 mask = width == 8 ? ~quint64(0) : (quint64(1) << (8 * width)) - 1;
+    out << quint32(value.type) << quint64(value.value.raw & mask);
 }
 
 // Reads with every length checked against what is left, so that a damaged

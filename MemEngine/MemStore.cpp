@@ -65,17 +65,19 @@ void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemVal
         out << value.number;
 }
 
-void writeMemValues(QDataStream& out, const MemComponent& component)
+void appendMemValues(QByteArray& out, const MemComponent& component)
 {
     // The same bytes as the stream's own operators give (little-endian, the
-    // double as its 64 bits), gathered into one block: the stream's device
-    // then sees one write per component instead of eight per value.
+    // double as its 64 bits), written in place: a memory holds tens of
+    // thousands of values.
     constexpr qsizetype kNumberRecord = kMemNumberRecordSize;
-    QByteArray block(qsizetype(4 + component.valueCount() * kNumberRecord), Qt::Uninitialized);
-    auto* at = reinterpret_cast<uchar*>(block.data());
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(4 + component.valueCount() * kNumberRecord));
+    auto* at = reinterpret_cast<uchar*>(out.data()) + start;
     qToLittleEndian(quint32(component.valueCount()), at);
     at += 4;
-    component.forEachValue([&](const KXPRM_ID& id, const MemParameter& parameter, const MemValue& value) {
+    component.visitSlots([&](const KXPRM_ID& id, const MemParameter& parameter, size_t slot) {
+        const MemValue& value = component.valueAt(slot);
         qToLittleEndian(quint16(id.elm), at);
         qToLittleEndian(quint16(id.x), at + 2);
         qToLittleEndian(quint16(id.y), at + 4);
@@ -89,18 +91,35 @@ void writeMemValues(QDataStream& out, const MemComponent& component)
             at += kNumberRecord;
             return;
         }
-        // A text's record differs in length from a number's: the block is
+        // A text's record differs in length from a number's: the buffer is
         // sized again around it.
         const QByteArray utf8 = memTextBytes(value.text);
-        const qsizetype done = at - reinterpret_cast<uchar*>(block.data());
+        const qsizetype done = at - reinterpret_cast<uchar*>(out.data());
         const qsizetype textRecord = 13 + 2 + utf8.size();
-        block.resize(block.size() - kNumberRecord + textRecord);
-        at = reinterpret_cast<uchar*>(block.data()) + done;
+        out.resize(out.size() - kNumberRecord + textRecord);
+        at = reinterpret_cast<uchar*>(out.data()) + done;
         qToLittleEndian(quint16(utf8.size()), at + 13);
         std::memcpy(at + 15, utf8.constData(), size_t(utf8.size()));
         at += textRecord;
     });
+}
+
+void writeMemValues(QDataStream& out, const MemComponent& component)
+{
+    // Gathered into one block: the stream's device then sees one write per
+    // component instead of eight per value.
+    QByteArray block;
+    appendMemValues(block, component);
     out.writeRawData(block.constData(), int(block.size()));
+}
+
+void appendMemText(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = memTextBytes(text);
+    uchar length[2];
+    qToLittleEndian(quint16(utf8.size()), length);
+    out.append(reinterpret_cast<const char*>(length), sizeof length);
+    out.append(utf8);
 }
 
 MemReader& MemReader::operator>>(double& value)
@@ -351,23 +370,40 @@ void MemStore::setBlock(const QByteArray& bytes, DWORD flag)
 
 QByteArray MemStore::presetsSection(const MemComponents& components) const
 {
+    // Written in place, as the values are: a flag word may stand on every
+    // value of the memory.
+    constexpr qsizetype kFlagRecord = 4 * 2 + 4 + 4;
     QByteArray bytes;
-    MemWriter out(bytes);
     for (const auto& [number, component] : components) {
         const CptState* s = find(number);
-        out << quint32(number);
-        writeMemText(out, component->name());
-        writeMemText(out, s ? s->presetName : QString());
-        QByteArray flags;
-        MemWriter f(flags);
+        uchar head[4];
+        qToLittleEndian(quint32(number), head);
+        bytes.append(reinterpret_cast<const char*>(head), sizeof head);
+        appendMemText(bytes, component->name());
+        appendMemText(bytes, s ? s->presetName : QString());
+        const qsizetype maskAt = bytes.size();
+        bytes.resize(maskAt + 8 + qsizetype(component->valueCount()) * kFlagRecord);
+        auto* base = reinterpret_cast<uchar*>(bytes.data());
+        qToLittleEndian(quint32(s ? s->mask : 0), base + maskAt);
+        uchar* at = base + maskAt + 8;
         quint32 count = 0;
-        component->forEachFlag([&f, &count](const KXPRM_ID& id, size_t, DWORD value) {
-            f << quint16(id.elm) << quint16(id.x) << quint16(id.y) << quint16(id.prm) << quint32(id.index)
-              << quint32(value);
+        // A structured binding cannot be captured (C++17).
+        const MemComponent& flagged = *component;
+        flagged.visitSlots([&](const KXPRM_ID& id, const MemParameter&, size_t slot) {
+            const DWORD value = flagged.flagsAt(slot);
+            if (!value)
+                return;
+            qToLittleEndian(quint16(id.elm), at);
+            qToLittleEndian(quint16(id.x), at + 2);
+            qToLittleEndian(quint16(id.y), at + 4);
+            qToLittleEndian(quint16(id.prm), at + 6);
+            qToLittleEndian(quint32(id.index), at + 8);
+            qToLittleEndian(quint32(value), at + 12);
+            at += kFlagRecord;
             ++count;
         });
-        out << quint32(s ? s->mask : 0) << count;
-        out.writeRawData(flags.constData(), int(flags.size()));
+        qToLittleEndian(count, base + maskAt + 4);
+        bytes.resize(at - base);
     }
     return bytes;
 }

@@ -97,6 +97,10 @@ void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemVal
 // kMemNumberRecordSize bytes.
 constexpr qsizetype kMemNumberRecordSize = 4 * 2 + 4 + 1 + 8;
 void writeMemValues(QDataStream& out, const MemComponent& component);
+// The same bytes appended to `out` in place, with no buffer of their own.
+void appendMemValues(QByteArray& out, const MemComponent& component);
+// A text as writeMemText writes it, appended to `out` in place.
+void appendMemText(QByteArray& out, const QString& text);
 // One record of such a list, its address under component `cpt`; false when
 // it overruns the data.
 [[nodiscard]] bool readMemValueRecord(MemReader& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText);

@@ -82,6 +82,15 @@ inline constexpr GUID RequestResult = kxGuid("{57EFDECB-EDDC-4C43-ACED-24B5E2E58
 inline constexpr GUID FlashWriting = kxGuid("{053F372A-E85A-4861-AC33-ABD450523760}");
 inline constexpr GUID AlertRecord = kxGuid("{47F2DF9F-9466-44D3-9B35-63991F36AB0C}");
 inline constexpr GUID Meters = kxGuid("{5E35CC79-EC27-4AA8-A4AB-D8EBECBD5EDA}");
+// One device's outcome of a restoration from the devices; the command of the
+// same GUID starts the restoration.
+inline constexpr GUID Restoration = kxGuid("{F5A62F13-2CA7-44BC-9C94-5C84809DA2D1}");
+// A device's external control port: the get command and the port notification
+// share the first GUID; the second sets the port.
+inline constexpr GUID GetExtPort = kxGuid("{AC47EB9D-0A41-41D7-945E-F814B0568350}");
+inline constexpr GUID SetExtPort = kxGuid("{54180268-2383-462A-85FA-1E3F8DD40678}");
+// Takes devices online or offline; its results carry this GUID.
+inline constexpr GUID OnlineDirection = kxGuid("{4D0FD0E9-70B6-4D86-A4F7-B073679DDE5E}");
 
 // Translator commands whose request results the document and its clients name.
 inline constexpr GUID Identify = kxGuid("{4A091BF7-3BEA-4DD6-8380-1363D4DB6B03}");

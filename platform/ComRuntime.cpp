@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <map>
@@ -381,12 +382,28 @@ int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax)
 {
     if (!lpsz || cchMax < 39)
         return 0;
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", rguid.Data1, rguid.Data2,
-                  rguid.Data3, rguid.Data4[0], rguid.Data4[1], rguid.Data4[2], rguid.Data4[3], rguid.Data4[4],
-                  rguid.Data4[5], rguid.Data4[6], rguid.Data4[7]);
-    for (int i = 0; i < 39; ++i)
-        lpsz[i] = static_cast<OLECHAR>(text[i]);
+    // By hand rather than through printf: documents turn GUIDs into paths on
+    // nearly every request.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    OLECHAR* at = lpsz;
+    const auto hex = [&at](std::uint64_t value, int count) {
+        for (int shift = 4 * (count - 1); shift >= 0; shift -= 4)
+            *at++ = static_cast<OLECHAR>(digits[(value >> shift) & 0xF]);
+    };
+    *at++ = u'{';
+    hex(rguid.Data1, 8);
+    *at++ = u'-';
+    hex(rguid.Data2, 4);
+    *at++ = u'-';
+    hex(rguid.Data3, 4);
+    *at++ = u'-';
+    hex(rguid.Data4[0], 2);
+    hex(rguid.Data4[1], 2);
+    *at++ = u'-';
+    for (int i = 2; i < 8; ++i)
+        hex(rguid.Data4[i], 2);
+    *at++ = u'}';
+    *at = 0;
     return 39;
 }
 

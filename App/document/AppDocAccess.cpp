@@ -31,3 +31,22 @@ HRESULT documentTranslator(IKXClientServices* services, KXComPtr<IKXTrans>& tran
     translator = KXComPtr<IKXTrans>::adopt(handed);
     return hr;
 }
+
+bool documentInterfaces(IUnknown* document, KXComPtr<IKXEventList>& list, KXComPtr<IKXClientServices>& services,
+                        KXComPtr<IKXTrans>& translator)
+{
+    list.reset();
+    services.reset();
+    translator.reset();
+    if (!document)
+        return false;
+    KXComPtr<IUnknown> held(document);
+    list = held.query<IKXEventList>();
+    services = held.query<IKXClientServices>();
+    if (list && services && SUCCEEDED(documentTranslator(services.get(), translator)) && translator)
+        return true;
+    list.reset();
+    services.reset();
+    translator.reset();
+    return false;
+}

@@ -306,6 +306,9 @@ public slots:
     void openAboutDialog();
     void openParameterLinkDialog();
     void seqFirmUpdate(int mode, QStringList devices);
+    // Converts the designer's library files; the converter's folders are
+    // kept ("\\" separated) for the next run and the panel state.
+    void openSPLibraryConvertDialog(const QStringList& files);
     void actionParameterList_activated() {}
     void debugNewSyncDialog_activated() {}
     void actionPowerSequence_activated() {}
@@ -442,6 +445,12 @@ protected:
     bool chooseFirmwareFolder(QString& folder);
     // The folder chooser of chooseFirmwareFolder; a seam for tests.
     virtual QString askFirmwareFolder(const QString& start);
+    // The library files the user picks for conversion ("/" separated, none
+    // when cancelled); a seam for tests.
+    virtual QStringList askLibraryFiles(const QString& start);
+    // Where the converter's file chooser starts the first time: the
+    // project's "Library" folder, else the documents folder, else home.
+    [[nodiscard]] QString spConvertStartFolder();
     // Logs a user on: modes 0 and 1 with the users of the project file in
     // the folder userName, mode 2 without one with the open project's
     // Administrator. 0 logged on (user holds the record), 1 or 2 refused by

@@ -7,6 +7,8 @@
 #include "AddUserDemo.h"
 #include "AppGuids.h"
 #include "AutoIpAssignDlg.h"
+#include "DocQueries.h"
+#include "FolderFunctions.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -16,15 +18,18 @@
 #include "PowerSequenceSetupDlg.h"
 #include "RecordRoutines.h"
 #include "SharedGuids.h"
+#include "SpLibraryConvert.h"
 #include "UpdateGuard.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QScreen>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -220,7 +225,17 @@ void MainPanel::actionRecoveryUpdate_activated()
 {
     seqFirmUpdate(1, {});
 }
-void MainPanel::actionSPLibraryConverter_activated() {}
+void MainPanel::actionSPLibraryConverter_activated()
+{
+    if (spConvertOpenPath.isEmpty())
+        spConvertOpenPath = spConvertStartFolder();
+    const QStringList files = askLibraryFiles(QString(spConvertOpenPath).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (files.isEmpty() || files.first().isEmpty())
+        return;
+    // The first file chosen is where the chooser starts next time.
+    spConvertOpenPath = QString(files.first()).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    openSPLibraryConvertDialog(files);
+}
 
 void MainPanel::openAlertSetupDialog(QString deviceKey)
 {
@@ -386,6 +401,50 @@ void MainPanel::seqFirmUpdate(int mode, QStringList devices)
         return;
     }
     openFirmwareUpdateDialog(DWORD(mode), firmUpdatePath, devices);
+}
+
+QString MainPanel::spConvertStartFolder()
+{
+    const auto backslashed = [](QString path) { return path.replace(QLatin1Char('/'), QLatin1Char('\\')); };
+    KXStrInfo data;
+    if (clientServices && eventList
+        && SUCCEEDED(clientServices->Get(&DocGuid::WorkingSetupFolder, nullptr, int(kxStrRecordSize), data.record()))) {
+        QString library = wideToString(data.record()->str).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!library.isEmpty() && !library.endsWith(QLatin1Char('/')))
+            library += QLatin1Char('/');
+        library += QStringLiteral("Library");
+        QString numbered;
+        {
+            const UpdateGuard guard(eventList.get(), UpdateMode::Read);
+            if (guard.isOpen())
+                numbered = toNumberPath(eventList.get(), library);
+        }
+        // The number form drops the leading separator, which on this
+        // platform would make an absolute folder relative.
+        if (library.startsWith(QLatin1Char('/')) && !numbered.startsWith(QLatin1Char('/')))
+            numbered.prepend(QLatin1Char('/'));
+        const QFileInfo folder(numbered);
+        if (folder.isDir() && folder.isReadable())
+            return backslashed(numbered);
+    }
+    const QString documents = personalDocumentsFolder();
+    return backslashed(documents.isEmpty() ? QDir::homePath() : documents);
+}
+
+QStringList MainPanel::askLibraryFiles(const QString& start)
+{
+    return QFileDialog::getOpenFileNames(this, tr("Select Library file"), start, tr("Library File (*.cel)"));
+}
+
+void MainPanel::openSPLibraryConvertDialog(const QStringList& files)
+{
+    auto converter = std::make_unique<SpLibraryConvert>();
+    converter->convertFiles(files, spConvertSavePath);
+    QString open;
+    QString save;
+    converter->lastPaths(open, save);
+    spConvertOpenPath = open.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    spConvertSavePath = save.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 void MainPanel::openParameterLinkDialog()

@@ -4,12 +4,14 @@
 #include "AccessManagementDlg.h"
 #include "ClockSetupDlg.h"
 #include "DeviceInformationDlg.h"
+#include "ExternalDevicePortDlg.h"
 #include "EventLogDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "NetworkSetupDlg.h"
 #include "NotifyMessageDlg.h"
 #include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
+#include "ReconstructFromDeviceDlg.h"
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
 #include "UserDefinedManagerDlg.h"
@@ -139,10 +141,10 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<SynchronizationDlg>(SubWindowId::SynchronizationDlg, "SynchronizationDlg"),
     row<AccessManagementDlg>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
+    row<ReconstructFromDeviceDlg>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
     row<SubWindowPlaceholder>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
     row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
+    row<ExternalDevicePortDlg>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     {SubWindowId::NotifyMessageDlg, "NotifyMessageDlg", &makeWindow<NotifyMessageDlg>, &tellWindow<NotifyMessageDlg>,
      &prepareWindow<NotifyMessageDlg>, &saveNotifyMessage, &loadNotifyMessage},
     row<PowerSequenceSetupDlg>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),

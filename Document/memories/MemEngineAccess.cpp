@@ -9,11 +9,62 @@
 
 #include <cstring>
 
-KXComPtr<IKXMemEngine> newMemoryEngine(IUnknown* host, bool initialise)
+namespace {
+
+// The factory of the outermost scope, with the first engine made under it.
+struct EngineFactory {
+    KXComPtr<IKXInitialize> keeper;
+    KXComPtr<IClassFactory> factory;
+};
+
+thread_local int engineScopeDepth = 0;
+thread_local EngineFactory* engineScopeFactory = nullptr;
+
+KXComPtr<IKXInitialize> createEngineObject()
 {
     KXComPtr<IKXInitialize> init;
-    if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid()))
-        || !init)
+    EngineFactory* scoped = engineScopeFactory;
+    if (scoped && scoped->factory) {
+        if (FAILED(scoped->factory->CreateInstance(nullptr, IID_IKXInitialize, init.putVoid())))
+            return {};
+        return init;
+    }
+    if (FAILED(CoCreateInstance(CLSID_KXMemEngine, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize, init.putVoid())))
+        return {};
+    // Asked only while an engine of the library lives, which keeps the
+    // library loaded for as long as the factory is held.
+    if (scoped && init && !scoped->keeper) {
+        scoped->keeper = init;
+        CoGetClassObject(CLSID_KXMemEngine, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                         scoped->factory.putVoid());
+    }
+    return init;
+}
+
+} // namespace
+
+MemEngineScope::MemEngineScope()
+{
+    if (engineScopeDepth++ == 0)
+        engineScopeFactory = new EngineFactory;
+}
+
+MemEngineScope::~MemEngineScope()
+{
+    if (--engineScopeDepth == 0) {
+        // The factory goes before the engine that keeps its library in use.
+        EngineFactory* done = engineScopeFactory;
+        engineScopeFactory = nullptr;
+        done->factory.reset();
+        done->keeper.reset();
+        delete done;
+    }
+}
+
+KXComPtr<IKXMemEngine> newMemoryEngine(IUnknown* host, bool initialise)
+{
+    const KXComPtr<IKXInitialize> init = createEngineObject();
+    if (!init)
         return {};
     KXComPtr<IKXMemEngine> engine = init.query<IKXMemEngine>();
     if (!engine)

@@ -16,6 +16,21 @@ class IKXEventList;
 // (which may be null). The engine keeps no reference on the host.
 KXComPtr<IKXMemEngine> newMemoryEngine(IUnknown* host, bool initialise);
 
+// While one lives on a thread, newMemoryEngine on that thread finds the
+// engine's class once and makes every later engine through the factory it
+// gave then, instead of asking the registry and the library folder for each
+// memory. Made around one document operation (an open makes an engine for
+// every memory of every amplifier). The first engine made stays alive with
+// the scope, so that the library whose factory it holds stays in use. Scopes
+// nest.
+class MemEngineScope {
+public:
+    MemEngineScope();
+    ~MemEngineScope();
+    MemEngineScope(const MemEngineScope&) = delete;
+    MemEngineScope& operator=(const MemEngineScope&) = delete;
+};
+
 // Engine set of the memory type: the path (may be empty) and the flag. The
 // engine's answer is returned; callers do not look at it.
 HRESULT setMemoryType(IKXMemEngine* engine, const QString& path, DWORD flag);

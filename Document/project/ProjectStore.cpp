@@ -11,6 +11,7 @@
 #include "KXDocCore.h"
 #include "KXEventList.h"
 #include "KXInfo.h"
+#include "MemEngineAccess.h"
 #include "PreferenceData.h"
 #include "PreferenceGuids.h"
 #include "PrmValue.h"
@@ -52,11 +53,12 @@ int recentSlot(const GUID& key)
 // A save or an open asks the registry for the component databases and loads
 // the device description for every memory of every amplifier: within one of
 // them the registry file is looked at once, each database asked once and each
-// description parsed once.
+// description parsed once, and every memory's engine comes from one factory.
 struct ProjectOperation {
     KXRegistryReadScope registry;
     CMakeInterface::RecordsScope databases;
     DevDescLoadScope descriptions;
+    MemEngineScope engines;
 };
 
 QString folderOf(const tagKXSTR* input)

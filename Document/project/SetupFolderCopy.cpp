@@ -8,11 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
+#include <QHash>
 
+#include <algorithm>
+#include <cerrno>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -90,38 +97,101 @@ bool sameFile(const QFileInfo& first, const QFileInfo& second, PairMemo memo = P
     return true;
 }
 
-// A new file `target` with the bytes and permissions of `source`. Unlike
-// QFile::copy it does not sync each file to disk: a save syncs its whole copy
-// once at the end, and the working folder needs no sync. A failure removes
-// what was written.
-bool copyFile(const QString& source, const QString& target)
+// A file descriptor closed with its holder.
+class OpenFd {
+public:
+    explicit OpenFd(int fd) : m_fd(fd) {}
+    ~OpenFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFd(const OpenFd&) = delete;
+    OpenFd& operator=(const OpenFd&) = delete;
+    [[nodiscard]] int get() const { return m_fd; }
+    [[nodiscard]] bool valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+OpenFd openFolderAt(int parent, const char* name)
+{
+    return OpenFd(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// The bytes of `in` from its start into the empty `out`: a clone where the
+// file system shares blocks copy-on-write (a later write to either file then
+// gets blocks of its own, so the two never change together), else a copy
+// inside the kernel, else through a buffer.
+bool copyBytes(int in, int out)
+{
+    if (::ioctl(out, FICLONE, in) == 0)
+        return true;
+    bool copied = false;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            copied = true;
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // Where the kernel cannot copy between these files it says so before
+        // the first byte; a later failure is a failure of the copy.
+        if (copied || (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL))
+            return false;
+        break;
+    }
+    char buffer[compareChunk];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+    }
+}
+
+// A new file `name` in the folder `to` with the bytes and permission bits of
+// the regular file `name` in the folder `from` (AT_FDCWD and full paths do
+// too). Unlike QFile::copy it does not sync each file to disk: a save syncs
+// its whole copy once at the end, and the working folder needs no sync. A
+// failure removes what was written.
+bool copyFileAt(int from, const char* source, int to, const char* target)
 {
     // A link could take in a file from anywhere, a FIFO or a device would
     // block the copy or never end it.
-    const QFileInfo sourceInfo(source);
-    if (sourceInfo.isSymLink() || !sourceInfo.isFile())
+    const OpenFd in(::openat(from, source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!in.valid() || ::fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const OpenFd out(::openat(to, target, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.valid())
         return false;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return false;
-    bool done = true;
-    for (;;) {
-        const QByteArray chunk = in.read(compareChunk);
-        if (in.error() != QFileDevice::NoError || (!chunk.isEmpty() && out.write(chunk) != chunk.size())) {
-            done = false;
-            break;
-        }
-        if (chunk.isEmpty())
-            break;
-    }
-    out.close();
-    done = done && out.error() == QFileDevice::NoError && QFile::setPermissions(target, modeOf(QFileInfo(source)));
-    if (!done)
-        out.remove();
-    return done;
+    // The mode bits alone, as modeOf takes them.
+    if (copyBytes(in.get(), out.get()) && ::fchmod(out.get(), status.st_mode & 0777) == 0)
+        return true;
+    ::unlinkat(to, target, 0);
+    return false;
+}
+
+bool copyFile(const QString& source, const QString& target)
+{
+    return copyFileAt(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD, QFile::encodeName(target).constData());
 }
 
 // Removes one entry of a listing, a folder with everything below it.
@@ -136,38 +206,166 @@ void removeEntry(const QString& folder, const QFileInfo& entry)
     }
 }
 
-void syncLevel(const QString& destination, const QString& source)
+// One entry of a folder's listing. Hidden names are left out, as copies
+// leave them out; links are never followed.
+struct LevelEntry {
+    enum class Kind { Folder, File, Link, Other };
+    QByteArray name;
+    Kind kind;
+};
+
+bool listLevel(int folder, std::vector<LevelEntry>& entries)
 {
-    const QDir from(source);
-    if (!from.exists() || !from.isReadable())
+    // The stream takes its own descriptor, and closes it.
+    const int listed = ::dup(folder);
+    if (listed < 0)
+        return false;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return false;
+    }
+    bool read = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            read = errno == 0;
+            break;
+        }
+        if (entry->d_name[0] == '.')
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                read = false;
+                break;
+            }
+            type = IFTODT(status.st_mode);
+        }
+        const LevelEntry::Kind kind = type == DT_DIR   ? LevelEntry::Kind::Folder
+                                      : type == DT_REG ? LevelEntry::Kind::File
+                                      : type == DT_LNK ? LevelEntry::Kind::Link
+                                                       : LevelEntry::Kind::Other;
+        entries.push_back({QByteArray(entry->d_name), kind});
+    }
+    ::closedir(dir);
+    return read;
+}
+
+void copyLevel(int to, int from);
+
+// One entry of the source folder `from` into the folder `to`, which lacks it.
+// Each folder is made once, and a new folder's content needs no comparing.
+void copyEntry(int to, int from, const LevelEntry& entry)
+{
+    const char* name = entry.name.constData();
+    switch (entry.kind) {
+    case LevelEntry::Kind::Folder: {
+        if (::mkdirat(to, name, 0777) != 0)
+            throw Dir::Failed;
+        const OpenFd source = openFolderAt(from, name);
+        const OpenFd target = openFolderAt(to, name);
+        if (!source.valid() || !target.valid())
+            throw Dir::Failed;
+        copyLevel(target.get(), source.get());
+        return;
+    }
+    case LevelEntry::Kind::File:
+        if (!copyFileAt(from, name, to, name))
+            throw Dir::Failed;
+        return;
+    case LevelEntry::Kind::Link:
+        // Copies take regular files only: a link could take in a file from anywhere.
         throw Dir::Failed;
-    QMap<QString, QFileInfo> wanted;
-    for (const QFileInfo& entry : from.entryInfoList(copiedEntries, QDir::Unsorted))
-        wanted.insert(entry.fileName(), entry);
-    for (const QFileInfo& entry : QDir(destination).entryInfoList(copiedEntries, QDir::Unsorted)) {
-        const auto match = wanted.constFind(entry.fileName());
-        if (match != wanted.cend() && isFolder(*match) == isFolder(entry)) {
-            if (isFolder(entry)) {
-                syncLevel(entry.filePath(), match->filePath());
-                wanted.erase(match);
+    case LevelEntry::Kind::Other:
+        // FIFOs, devices and sockets are not copied.
+        return;
+    }
+}
+
+void copyLevel(int to, int from)
+{
+    std::vector<LevelEntry> entries;
+    if (!listLevel(from, entries))
+        throw Dir::Failed;
+    for (const LevelEntry& entry : entries)
+        copyEntry(to, from, entry);
+}
+
+QString childPath(const QString& folder, const QByteArray& name)
+{
+    return folder + QLatin1Char('/') + QFile::decodeName(name);
+}
+
+// Brings the folder `to` (at `toPath`) level with `from` (at `fromPath`).
+void syncLevel(int to, int from, const QString& toPath, const QString& fromPath)
+{
+    std::vector<LevelEntry> wanted;
+    std::vector<LevelEntry> held;
+    if (!listLevel(from, wanted) || !listLevel(to, held))
+        throw Dir::Failed;
+    QHash<QByteArray, size_t> index;
+    index.reserve(qsizetype(wanted.size()));
+    for (size_t i = 0; i < wanted.size(); ++i)
+        index.insert(wanted[i].name, i);
+    std::vector<bool> kept(wanted.size(), false);
+    for (const LevelEntry& entry : held) {
+        const auto match = index.constFind(entry.name);
+        if (match != index.cend() && wanted[*match].kind == entry.kind) {
+            const char* name = entry.name.constData();
+            if (entry.kind == LevelEntry::Kind::Folder) {
+                const OpenFd source = openFolderAt(from, name);
+                const OpenFd target = openFolderAt(to, name);
+                if (!source.valid() || !target.valid())
+                    throw Dir::Failed;
+                syncLevel(target.get(), source.get(), childPath(toPath, entry.name), childPath(fromPath, entry.name));
+                kept[*match] = true;
                 continue;
             }
-            if (sameFile(*match, entry)) {
-                wanted.erase(match);
+            if (entry.kind == LevelEntry::Kind::File
+                && sameFile(QFileInfo(childPath(fromPath, entry.name)), QFileInfo(childPath(toPath, entry.name)))) {
+                kept[*match] = true;
                 continue;
             }
         }
-        removeEntry(destination, entry);
+        if (entry.kind == LevelEntry::Kind::Folder)
+            removeEntry(toPath, QFileInfo(childPath(toPath, entry.name)));
+        else if (::unlinkat(to, entry.name.constData(), 0) != 0)
+            throw Dir::Failed;
     }
-    for (const QFileInfo& entry : std::as_const(wanted)) {
-        if (isFolder(entry)) {
-            DirNode node(source, entry.fileName());
-            node.scan();
-            node.copyTo(destination, QString());
-        } else {
-            DirFileNode(source, entry.fileName()).copyTo(destination, QString());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (!kept[i])
+            copyEntry(to, from, wanted[i]);
+    }
+}
+
+QString firstUncopiableBelow(int folder, const QString& path)
+{
+    std::vector<LevelEntry> entries;
+    // What cannot be listed is found by the copy, which then fails.
+    if (!listLevel(folder, entries))
+        return QString();
+    std::sort(entries.begin(), entries.end(), [](const LevelEntry& a, const LevelEntry& b) { return a.name < b.name; });
+    for (const LevelEntry& entry : entries) {
+        if (entry.kind == LevelEntry::Kind::Folder) {
+            const OpenFd below = openFolderAt(folder, entry.name.constData());
+            if (!below.valid())
+                continue;
+            const QString found = firstUncopiableBelow(below.get(), childPath(path, entry.name));
+            if (!found.isEmpty())
+                return found;
+        } else if (entry.kind != LevelEntry::Kind::File) {
+            return childPath(path, entry.name);
         }
     }
+    return QString();
+}
+
+OpenFd openFolder(const QString& path)
+{
+    return OpenFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 } // namespace
@@ -219,7 +417,8 @@ void DirNode::scan()
 void DirNode::copyTo(const QString& destination, const QString& older) const
 {
     const QString target = isRoot() ? destination : appendPath(destination, lastPathPart(name()));
-    if (!QFileInfo::exists(target) && !QDir().mkdir(target))
+    // Made once: a folder that stands already is taken as it is.
+    if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0 && (errno != EEXIST || !QFileInfo(target).isDir()))
         throw Dir::Failed;
     const QString olderTarget = isRoot() || older.isEmpty() ? older : appendPath(older, lastPathPart(name()));
     for (const auto& child : m_children)
@@ -388,24 +587,20 @@ QString firstUncopiableEntry(const QString& folder)
     const QFileInfo root(folder);
     if (!isFolder(root))
         return folder;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(copiedEntries | QDir::System, QDir::Name)) {
-        if (isFolder(entry)) {
-            const QString below = firstUncopiableEntry(entry.filePath());
-            if (!below.isEmpty())
-                return below;
-        } else if (entry.isSymLink() || !entry.isFile()) {
-            return entry.filePath();
-        }
-    }
-    return QString();
+    const OpenFd top = openFolder(folder);
+    return top.valid() ? firstUncopiableBelow(top.get(), folder) : QString();
 }
 
 bool syncFolder(const QString& destination, const QString& source)
 {
     if (!QFileInfo(destination).isDir())
         return false;
+    const OpenFd to = openFolder(destination);
+    const OpenFd from = openFolder(source);
+    if (!to.valid() || !from.valid())
+        return false;
     try {
-        syncLevel(destination, source);
+        syncLevel(to.get(), from.get(), destination, source);
         return true;
     } catch (Dir::Except) {
         return false;

@@ -10,9 +10,13 @@
 #include "KXInfo.h"
 #include "MetaDataBase.h"
 #include "NamedAddress.h"
+#include "SnapMng.h"
 #include "OrderIndicator.h"
+#include "UiWriter.h"
 
+#include <QClipboard>
 #include <QDomDocument>
+#include <QGuiApplication>
 #include <QDomElement>
 #include <QScrollBar>
 
@@ -231,6 +235,8 @@ void CWidgetMng::refreshUnitTypes()
 void CWidgetMng::componentPresetChanged(const QString& path, const tagKXCPT_PRESET& preset)
 {
     updateLibraryNames(path, wideToString(preset.name), true);
+    if (m_snapMng)
+        m_snapMng->presetRecalled(path);
 }
 
 void CWidgetMng::updateLibraryNames(const QString& path, const QString& name, bool given)
@@ -269,4 +275,28 @@ void CWidgetMng::showAreaControls()
         if (widget->inherits("KXELibraryArea") || widget->inherits("KXESnapArea"))
             widget->show();
     }
+}
+
+void CWidgetMng::selectAll()
+{
+    if (!m_formWidget)
+        return;
+    for (QWidget* widget : m_formWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!isDead(widget))
+            selectWidget(widget, true);
+    }
+}
+
+void CWidgetMng::copySelection()
+{
+    UiWriter writer(this);
+    QGuiApplication::clipboard()->setText(writer.copySelection());
+}
+
+void CWidgetMng::pasteInto(const QPoint& at, CWidgetMng* target)
+{
+    if (!target || !target->formWidget())
+        return;
+    UiWriter writer(target);
+    writer.pasteAt(QGuiApplication::clipboard()->text(), target->formWidget(), at, QPoint(), QPoint());
 }

@@ -9,6 +9,7 @@
 #include "RecordRoutines.h"
 #include "MetaDataBase.h"
 #include "NamedAddress.h"
+#include "SnapMng.h"
 #include "WidgetFactory.h"
 
 #include <QDomDocument>

@@ -58,9 +58,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 #include <QScrollArea>
 
 class CKXEditorMngCore;
+class CSnapMng;
 class OrderIndicator;
 struct tagKXSOLO_ITEM;
 
@@ -115,6 +118,41 @@ public:
     CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXCPT& component, EDITOR_TYPE kind);
     ~CWidgetMng() override;
 
+    // ---- what the manager's dispatch calls ------------------------------------------------------
+    [[nodiscard]] bool hasWindowWidget() const override { return m_window != nullptr; }
+    [[nodiscard]] QString areaId() const override { return m_areaKey; }
+    [[nodiscard]] DWORD ampValue() const override { return DWORD(m_ampNumber); }
+    [[nodiscard]] bool isSubForm() const override { return m_editorType == EDITOR_CPT && m_componentForm; }
+    void reload(const QString& path) override { reloadParameters(path); }
+    void sceneChanged(const QString& path, const tagKXSCN& scene) override { sceneRecalledAndRefresh(path, scene); }
+    void applyCurrentScene(const QString& path, const tagKXSCN& scene) override { sceneRecalled(path, scene); }
+    void sceneValueChanged(const QString& path, DWORD value) override { currentSceneNumber(path, int(value)); }
+    void onSoloState(const QString& path, const tagKXSOLO& solo) override { updateSoloRecord(path, solo); }
+    void presetChanged(const QString& path, const tagKXCPT_PRESET& preset) override
+    {
+        componentPresetChanged(path, preset);
+    }
+    void deviceChanged(const QString& path, const tagKXDEV& device) override { refreshDeviceLabel(path, device); }
+    void ampChanged(const QString& path, const tagKXAMP& amp) override { refreshAmpLabel(path, amp); }
+    void groupChanged(const QString& path, const tagKXGP& group) override { refreshGroupLabel(path, group); }
+    void applyPeakHoldPref() override;
+    void repaintForm() override;
+    // A component editor's snapshots; none for a sub-form or memory 17.
+    [[nodiscard]] CSnapMng* snapshots() const { return m_snapMng.get(); }
+    // Makes the snapshots again on an area made elsewhere, while the widget
+    // plug-in builds none ("KXESnapArea"); nothing for a window that keeps no
+    // snapshots.
+    void attachSnapArea(QWidget* area);
+    // What a generated panel uses: every control of the form selected, the
+    // selection copied to the clipboard, and the clipboard pasted into
+    // another window's form with its top left corner at `at`.
+    void selectAll();
+    void copySelection();
+    void pasteInto(const QPoint& at, CWidgetMng* target);
+    [[nodiscard]] QObject* snapManager() const override;
+    [[nodiscard]] QObject* snapArea() const override;
+    void saveSnapshots(SnapState& state) override;
+
     // ---- identity -------------------------------------------------------------------------------
     [[nodiscard]] int editorKind() const override { return m_editorType; }
     [[nodiscard]] bool isWindowVisible() const override { return m_window && !m_window->isHidden(); }
@@ -125,7 +163,7 @@ public:
     [[nodiscard]] const QString& areaKey() const { return m_areaKey; }
     [[nodiscard]] const QString& formFile() const { return m_formFile; }
     [[nodiscard]] QScrollArea* window() const { return m_window; }
-    [[nodiscard]] bool isEditorFor(const QString& path, int kind) const;
+    [[nodiscard]] bool isEditorFor(const QString& path, int kind) const override;
     [[nodiscard]] const QMap<QString, QString>& addressMap() const { return m_addressMap; }
     [[nodiscard]] const QString& name() const { return m_name; }
     [[nodiscard]] const QString& subPath() const { return m_subPath; }
@@ -223,7 +261,7 @@ public:
     // ---- scene reports --------------------------------------------------------------------------
     void sceneRecalled(const QString& path, const tagKXSCN& scene);
     void sceneRecalledAndRefresh(const QString& path, const tagKXSCN& scene);
-    void sceneLinkRecalled(const QString& path);
+    void sceneLinkRecalled(const QString& path) override;
     void currentSceneNumber(const QString& path, int number);
 
     // ---- meters ---------------------------------------------------------------------------------
@@ -261,12 +299,12 @@ public:
     // ---- window --------------------------------------------------------------------------------
     void updateCaption();
     [[nodiscard]] QString caption() const override;
-    void windowGeometry(WindowGeometry* geometry) const;
+    void windowGeometry(WindowGeometry* geometry) const override;
     void applyGeometry(const WindowGeometry& geometry);
     void closeWindow() override;
     // Shows the window at its stored geometry when it was hidden.
-    void showWindow(bool activate);
-    void hideWindow();
+    void showWindow(bool activate) override;
+    void hideWindow() override;
     void saveGeometry();
     // Full screen puts the window into a frame of its own; Escape leaves it.
     void setFullScreen(bool on);
@@ -459,4 +497,5 @@ private:
     int m_backgroundMode = 0;
     QColor m_backgroundColor;
     QString m_backgroundImage;
+    std::unique_ptr<CSnapMng> m_snapMng;
 };

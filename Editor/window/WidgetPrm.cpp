@@ -13,6 +13,7 @@
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
 #include "NamedAddress.h"
+#include "SnapMng.h"
 #include "PrmValue.h"
 
 #include <QApplication>
@@ -377,6 +378,8 @@ void CWidgetMng::updateFromPrm(const QString& path, const tagKXPRM& record)
     }
     if (!found)
         return;
+    if (m_snapMng)
+        m_snapMng->startCompare();
     const int fromDevice = (record.select & ParameterFlag::FromDevice) ? 1 : 0;
     const QString five = QStringLiteral("_%1_%2_%3_%4_%5_")
                              .arg(key)

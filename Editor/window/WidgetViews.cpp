@@ -11,6 +11,7 @@
 #include "KXInfo.h"
 #include "MetaDataBase.h"
 #include "NamedAddress.h"
+#include "SnapMng.h"
 #include "RecordRoutines.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,33 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXC
             file = found;
     }
     loadForm(file);
+    // Memory 17 holds no presets to switch between.
+    if (m_window && !m_componentForm && pathPart(path, 2) != QLatin1String("17"))
+        m_snapMng = std::make_unique<CSnapMng>(nullptr, m_core, this, m_formWidget);
+}
+
+void CWidgetMng::attachSnapArea(QWidget* area)
+{
+    if (!m_snapMng)
+        return;
+    m_snapMng.reset();
+    m_snapMng = std::make_unique<CSnapMng>(area, m_core, this, m_formWidget);
+}
+
+QObject* CWidgetMng::snapManager() const
+{
+    return m_snapMng.get();
+}
+
+QObject* CWidgetMng::snapArea() const
+{
+    return m_snapMng ? m_snapMng->area() : nullptr;
+}
+
+void CWidgetMng::saveSnapshots(SnapState& state)
+{
+    if (m_snapMng)
+        m_snapMng->saveInto(state);
 }
 
 QString CWidgetMng::elementFormName(const QString& element)
@@ -314,6 +342,18 @@ void CWidgetMng::showWindow(bool activate)
         m_window->showNormal();
     if (activate && !m_window->isActiveWindow())
         m_window->activateWindow();
+}
+
+void CWidgetMng::applyPeakHoldPref()
+{
+    if (m_core)
+        emit setPeakHold(m_core->peakHold());
+}
+
+void CWidgetMng::repaintForm()
+{
+    if (m_formWidget)
+        m_formWidget->update();
 }
 
 void CWidgetMng::hideWindow()

@@ -393,6 +393,28 @@ TEST(MemFileFormat, TheChecksumIsTheStandardCrc32)
     // Long enough for the eight-byte steps and a tail after them.
     EXPECT_EQ(MemFile::crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
     EXPECT_EQ(MemFile::crc32(""), 0u);
+    // Every length up to a few of the wide folding steps, and a memory's
+    // size, against the bit-by-bit definition: the fast paths start and end
+    // at different lengths and alignments.
+    const auto reference = [](const char* bytes, qsizetype length) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (qsizetype i = 0; i < length; ++i) {
+            crc ^= quint8(bytes[i]);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    QByteArray data(700 * 1024 + 3, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i * 131 + i / 257);
+    for (qsizetype length = 0; length <= 1100; ++length) {
+        for (qsizetype start : {0, 1, 7}) {
+            const QByteArray part = QByteArray::fromRawData(data.constData() + start, length);
+            ASSERT_EQ(MemFile::crc32(part), reference(part.constData(), length)) << length << " from " << start;
+        }
+    }
+    EXPECT_EQ(MemFile::crc32(data), reference(data.constData(), data.size()));
     QByteArray payload;
     QString error;
     EXPECT_TRUE(

@@ -83,6 +83,25 @@ void splitAlertPasswords(const QString& text, QString& current, QString& next)
     next = slash < 0 ? QString() : unescapeAlertPassword(text.mid(slash + 1));
 }
 
+// The device's online sequence (the RLQ series has its own) with the text
+// "direction/sub-mode"; it reports under command.
+void dispatchOnline(DeviceManager* manager, const QString& text, const GUID& command)
+{
+    if (manager->isRlq()) {
+        auto data = std::make_unique<DSDOnlineDirRLQ>();
+        data->path = pathHolder(text);
+        manager->dispatch(0, RequestCode::OnlineRlq, std::move(data), command);
+    } else {
+        auto data = std::make_unique<DSDOnlineDir>();
+        data->path = pathHolder(text);
+        manager->dispatch(0, RequestCode::Online, std::move(data), command);
+    }
+}
+
+// The synchronisation that takes every setting from the devices, whatever
+// the comparison finds.
+const QString kFromDevicesForced = QStringLiteral("3/3");
+
 } // namespace
 
 // ---- lists of devices -----------------------------------------------------------------------
@@ -122,15 +141,7 @@ bool TranslatorManager::deviceListCommand(ListCommand which, const GUID& command
                     break;
                 if (numbered && direction == 1)
                     meterDeviceState(manager->guidString(), false);
-                if (manager->isRlq()) {
-                    auto data = std::make_unique<DSDOnlineDirRLQ>();
-                    data->path = pathHolder(commandPath);
-                    manager->dispatch(0, RequestCode::OnlineRlq, std::move(data), command);
-                } else {
-                    auto data = std::make_unique<DSDOnlineDir>();
-                    data->path = pathHolder(commandPath);
-                    manager->dispatch(0, RequestCode::Online, std::move(data), command);
-                }
+                dispatchOnline(manager, commandPath, command);
                 break;
             }
         }
@@ -253,6 +264,24 @@ bool TranslatorManager::setIpMode(const GUID& command, tagKXSTR*, int size, void
             auto data = std::make_unique<DSDIpMode>();
             data->on = value != 0 ? 1 : 0;
             manager->dispatch(0, RequestCode::AddressMode, std::move(data), command);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool TranslatorManager::restoreFromDevices(const GUID& command, tagKXSTR*, int size, void*)
+{
+    if (size != 0)
+        return false;
+    try {
+        // Every connected, off-line device takes its settings into the
+        // project; each reports once under the restoration's own GUID. Devices
+        // the project lacks are not made here.
+        for (DeviceManager* manager : std::as_const(m_managers)) {
+            if (manager && manager->mainStatus() == DeviceManager::kStatusPresent)
+                dispatchOnline(manager, kFromDevicesForced, command);
         }
     } catch (const std::bad_alloc&) {
         return false;

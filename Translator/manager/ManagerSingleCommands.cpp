@@ -440,6 +440,7 @@ const CommandRow kListRows[] = {
     {CommandGuid::SetAlert, &TranslatorManager::setAlert},
     {CommandGuid::SetIpMode, &TranslatorManager::setIpMode},
     {CommandGuid::AbortRequest, &TranslatorManager::abortRequest},
+    {CommandGuid::Restoration, &TranslatorManager::restoreFromDevices},
 };
 
 const CommandRow kNotificationRows[] = {

@@ -141,6 +141,8 @@ public:
     bool setAlert(const GUID& command, tagKXSTR* path, int size, void* record);
     bool setIpMode(const GUID& command, tagKXSTR* path, int size, void* record);
     bool abortRequest(const GUID& command, tagKXSTR* path, int size, void* record);
+    // The restoration of the project from the devices: empty key, size 0.
+    bool restoreFromDevices(const GUID& command, tagKXSTR* path, int size, void* record);
 
     // The document's notifications that devices must learn of.
     bool notifyClockSetup(const GUID& notification, tagKXSTR* path, int size, void* record);

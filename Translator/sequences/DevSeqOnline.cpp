@@ -281,8 +281,16 @@ void DevSeqOnline::nextClosingStep()
 
 void DevSeqOnline::postResult(quint32 result, const QString& message, quint32 percent)
 {
-    const QString text = result == kInProgress ? kSynchronizing : message;
-    notifyResult(TransGuid::Result, managerPath(), result, text, CommandGuid::GoOnline, percent);
+    if (requestGuid() == CommandGuid::Restoration) {
+        // A restoration from the devices reports each device once, under its
+        // own GUID at the device's own path, and no progress.
+        if (result != kInProgress)
+            notifyResult(CommandGuid::Restoration, managerPath(QLatin1String(kxNullGuidText)), result, message,
+                         CommandGuid::Restoration, 100);
+    } else {
+        const QString text = result == kInProgress ? kSynchronizing : message;
+        notifyResult(TransGuid::Result, managerPath(), result, text, CommandGuid::GoOnline, percent);
+    }
     if (result != kInProgress)
         m_state = 0;
 }

@@ -294,8 +294,11 @@ bool DevSeqOnline::compareCurrentScenes(bool& noneLeft)
         KXCurInfo current;
         current.record()->flags = kValuePart;
         KXStrInfo path(managerPath(it.key()));
+        // A unit without a current scene in the project (the scene table just
+        // taken from the device holds other scenes) differs: it takes the
+        // device's.
         if (!eventListGet(TransGuid::CurrentState, path.record(), current.record()))
-            return false;
+            continue;
         if (it.value() == QString::number(current.record()->scn.no))
             same.append(it.key());
     }

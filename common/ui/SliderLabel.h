@@ -14,11 +14,11 @@
 #include "ComBase.h"
 #include "KXInterfaces.h"
 #include "KXSignalTypes.h"
+#include "TipLabel.h"
 
 #include <QLabel>
 #include <QPointer>
 
-class TipLabel;
 
 class SliderLabel : public QLabel {
     Q_OBJECT

@@ -71,6 +71,20 @@ bool SimModel::load(const QString& model, SimModel& out, QString& error)
     out.m_name = model;
     out.m_version = version;
     out.m_cards = slotCards(desc);
+    unsigned int count = 0;
+    QString startup;
+    MyScnToAttrs scenes;
+    out.m_presets = SimSceneState{};
+    out.m_startupScene = 0;
+    if (desc.getScnAttrs(count, startup, scenes)) {
+        // type/label/number of each scene.
+        for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
+            const quint16 number = quint16(pathPart(it.value(), 2).toUInt());
+            out.m_presets.scenes.insert({0, number}, {pathPart(it.value(), 1).toLatin1(), false});
+            if (it.key() == startup)
+                out.m_startupScene = number;
+        }
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "SimDevice.h"
+#include "SimScenes.h"
 
 #include <QList>
 #include <QPair>
@@ -26,6 +27,12 @@ public:
     // card's name, which names its card database by the type its records carry.
     [[nodiscard]] const QList<QPair<int, QString>>& cards() const { return m_cards; }
 
+    // The model's preset scenes as a new device's scene memory holds them
+    // (device index 0), and the number of its startup scene (0 without one),
+    // which a new device has current.
+    [[nodiscard]] const SimSceneState& presetScenes() const { return m_presets; }
+    [[nodiscard]] quint16 startupScene() const { return m_startupScene; }
+
     // Device number n (from 0) of this model at address: the numbered
     // device's address, label, ID and serial number with the model's identity.
     [[nodiscard]] SimDeviceProfile profile(int n, quint32 address) const;
@@ -34,4 +41,6 @@ private:
     QString m_name;
     QString m_version;
     QList<QPair<int, QString>> m_cards;
+    SimSceneState m_presets;
+    quint16 m_startupScene = 0;
 };

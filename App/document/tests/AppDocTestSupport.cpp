@@ -34,6 +34,19 @@ QString keyText(const KXPRM_ID& id)
 
 HRESULT EventListOverlay::Get(const GUID* type, tagKXSTR* path, void* out)
 {
+    if (type && *type == DocGuid::Parameter && !parameterRanges.isEmpty() && out
+        && static_cast<tagKXPRM*>(out)->select == 255) {
+        auto* prm = static_cast<tagKXPRM*>(out);
+        const auto it = parameterRanges.constFind(wideToString(path ? path->str : nullptr) + "|" + keyText(prm->id));
+        if (it == parameterRanges.cend() || it.value().size() != 4)
+            return E_FAIL;
+        const int places[] = {kxPrmMinSlot, kxPrmMaxSlot, kxPrmStepSlot, kxPrmValueSlot};
+        for (int i = 0; i < 4; ++i) {
+            prm->vals[places[i]].type = KXPrmType::UInt32;
+            prm->vals[places[i]].value.u32 = it.value().at(i);
+        }
+        return S_OK;
+    }
     if (type && *type == DocGuid::Parameter && !parameterWords.isEmpty() && out) {
         auto* prm = static_cast<tagKXPRM*>(out);
         const auto it = parameterWords.constFind(wideToString(path ? path->str : nullptr) + "|" + keyText(prm->id));
@@ -125,10 +138,20 @@ HRESULT TranslatorFake::QueryInterface(REFIID riid, void** ppv)
 
 HRESULT TranslatorFake::Request(const GUID* command, tagKXSTR* path, int size, void* data)
 {
-    const QByteArray bytes = data && size > 0 ? QByteArray(static_cast<const char*>(data), size) : QByteArray();
+    QString recorded;
+    if (command && *command == DocGuid::OnlineDirection && data) {
+        // A device list: its record is the list, not size bytes.
+        const auto* devices = static_cast<const tagKXDEVS*>(data);
+        QStringList ids;
+        for (ULONG i = 0; i < devices->count && devices->items; ++i)
+            ids << guidToString(devices->items[i].id);
+        recorded = ids.join(QLatin1Char(','));
+    } else if (data && size > 0) {
+        recorded = QString::fromLatin1(QByteArray(static_cast<const char*>(data), size).toHex());
+    }
     requests << QStringLiteral("%1|%2|%3")
                     .arg(command ? guidToString(*command) : QString(), wideToString(path ? path->str : nullptr),
-                         QString::fromLatin1(bytes.toHex()));
+                         recorded);
     return requestsFail ? E_FAIL : S_OK;
 }
 

@@ -74,6 +74,10 @@ public:
     // by "path|cpt/elm/x/y/prm/index" instead; a key not listed fails, as the
     // document fails for a record it does not hold.
     QMap<QString, WORD> parameterWords;
+    // While not empty, range reads (select 255) are answered with the
+    // minimum, maximum, step and value (32-bit) by
+    // "path|cpt/elm/x/y/prm/index"; a key not listed fails.
+    QMap<QString, QList<DWORD>> parameterRanges;
 
 private:
     IKXEventList* m_document;
@@ -103,7 +107,9 @@ public:
     QMap<QString, DWORD> addresses;
     // Device GUID texts asked for, in order.
     QStringList asked;
-    // "<command GUID>|<path>|<data bytes in hex>" per request, in order.
+    // "<command GUID>|<path>|<data bytes in hex>" per request, in order; for
+    // the online-direction command the listed devices' GUID texts joined by
+    // ",".
     QStringList requests;
     bool requestsFail = false;
 

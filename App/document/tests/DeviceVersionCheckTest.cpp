@@ -42,6 +42,9 @@ protected:
         translator.versions = {{deviceId(1), QStringLiteral("V1.0")},
                                {deviceId(2), QStringLiteral("V1.0")},
                                {deviceId(3), QStringLiteral("R1.00")}};
+        // The firmware dialog shows every listed device's address.
+        for (int n = 1; n <= 4; ++n)
+            translator.addresses.insert(deviceId(n), 0x7F00000Au + DWORD(n));
     }
     void TearDown() override
     {

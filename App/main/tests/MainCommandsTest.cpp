@@ -343,6 +343,32 @@ TEST_F(MainCommandsTest, ClockNetworkSetupAndUtilityOpenTheirRealDialogs)
     EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
 }
 
+// The external port command and the restoration open their real dialogs,
+// each held, and so told the document's notifications, only while it runs.
+TEST_F(MainCommandsTest, ThePortAndRestorationCommandsOpenTheirRealDialogs)
+{
+    QStringList opened;
+    QList<bool> held;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        held << (window->subWindow(SubWindowId::ExternalDevicePortDlg) == dialog
+                 || window->subWindow(SubWindowId::ReconstructFromDeviceDlg) == dialog);
+        dialog->reject();
+    });
+    closer.start(5);
+    window->actionExternalDevicePort->trigger();
+    window->openReconstructDeviceDialog();
+    EXPECT_EQ(opened, (QStringList{"ExternalDevicePortDlg", "ReconstructFromDeviceDlg"}));
+    EXPECT_EQ(held, (QList<bool>{true, true}));
+    EXPECT_FALSE(window->subWindow(SubWindowId::ExternalDevicePortDlg));
+    EXPECT_FALSE(window->subWindow(SubWindowId::ReconstructFromDeviceDlg));
+    EXPECT_TRUE(SubWindowPlaceholder::journal.isEmpty());
+}
+
 TEST_F(MainCommandsTest, AFirmwareFolderWithoutItsPartsIsRefused)
 {
     const QString folder = dir.filePath(QStringLiteral("fw"));

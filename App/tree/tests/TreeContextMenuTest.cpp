@@ -11,6 +11,7 @@
 #include "SharedGuids.h"
 #include "TreeContext.h"
 #include "TreeModel.h"
+#include "TestPaths.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -228,4 +229,22 @@ TEST_F(TreeContextMenu, TheMenuRunsTheChosenCommandAndEscapeNone)
     EXPECT_EQ(rightClick(QStringLiteral("Reset Fault &Output")), QStringLiteral("shown"));
     EXPECT_EQ(translator.requests, QStringList{QStringLiteral("{26247E3D-A93C-44AD-A2FB-839E15D9C2F1}|") + deviceId(4)
                                                + QLatin1Char('/') + menuNullText + QLatin1Char('|')});
+}
+
+// The menu as a user sees it for a found amplifier, kept beside the other
+// pictures of the build.
+TEST_F(TreeContextMenu, TheDeviceMenuIsDrawnWithItsEntriesAndSubmenus)
+{
+    CTreeContext menu(tree()->treeModel(), tree());
+    tree()->document()->AddRef();
+    menu.attachDocument(tree()->document());
+    ASSERT_TRUE(tree()->prepareMenu({devicePath(2)}, &menu));
+    menu.adjustSize();
+    const QPixmap picture = menu.grab();
+    EXPECT_GT(picture.height(), 20 * 18);
+    ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(TARNEL_TREE_MENU_SCREENSHOT_DIR)));
+    EXPECT_TRUE(picture.save(QString::fromUtf8(TARNEL_TREE_MENU_SCREENSHOT_DIR) + QStringLiteral("/DeviceMenu.png")));
+    menu.showMenu->adjustSize();
+    EXPECT_TRUE(menu.showMenu->grab().save(QString::fromUtf8(TARNEL_TREE_MENU_SCREENSHOT_DIR)
+                                           + QStringLiteral("/DeviceShowMenu.png")));
 }

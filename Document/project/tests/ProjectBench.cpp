@@ -1,6 +1,10 @@
 // Save and open of a project of 200 devices, each with its memories and a
-// stored scene, timed beside what QDomDocument alone takes to parse and to
-// write the same project text. Run by hand, never by ctest.
+// stored scene, timed in the same run beside their baselines: what
+// QDomDocument alone takes to parse and to write the same project text, every
+// file of the saved project read once (the first open after a new project),
+// the saved setup tree copied with plain system calls (the least file work
+// such an open cannot avoid), and both setup trees listed and checked (a
+// re-save). Run by hand, never by ctest.
 
 #include "DeviceTestPaths.h"
 #include "KXDoc.h"
@@ -30,6 +34,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,10 +188,10 @@ void DomSerialise(benchmark::State& state)
         benchmark::DoNotOptimize(document.toString(1).toUtf8());
 }
 
-// Neither the goal's cases nor its baseline: the least file work the project's
-// format asks of an open (every file of the saved folder read once) and of a
-// save (the project file written atomically, as a save must), so that a
-// reader can see how much of an open or save no parser can win back.
+// The least file work the project's format asks of an open (every file of the
+// saved folder read once: the first open's baseline) and of a save (the
+// project file written atomically, as a save must), so that a reader can see
+// how much of an open or save no parser can win back.
 void FilesReadAlone(benchmark::State& state)
 {
     BenchProject& p = project();
@@ -199,6 +208,105 @@ void FilesReadAlone(benchmark::State& state)
         }
     }
     state.counters["files"] = double(files);
+}
+
+// The least file work of the first open after a new project, which finds the
+// working folder empty: the saved setup tree copied into an empty folder with
+// plain system calls (each folder made, each file created and its bytes copied
+// inside the kernel). What the open spends beyond it is the document's own.
+void copyTreeAt(int from, int to)
+{
+    DIR* dir = ::fdopendir(::dup(from));
+    if (!dir)
+        std::abort();
+    // The duplicate shares the descriptor's position, which the last round left at the end.
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (entry->d_type == DT_DIR) {
+            if (::mkdirat(to, entry->d_name, 0777) != 0)
+                std::abort();
+            const int source = ::openat(from, entry->d_name, O_RDONLY | O_DIRECTORY);
+            const int target = ::openat(to, entry->d_name, O_RDONLY | O_DIRECTORY);
+            copyTreeAt(source, target);
+            ::close(source);
+            ::close(target);
+            continue;
+        }
+        const int in = ::openat(from, entry->d_name, O_RDONLY);
+        const int out = ::openat(to, entry->d_name, O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (in < 0 || out < 0)
+            std::abort();
+        while (::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0) > 0) {}
+        ::close(in);
+        ::close(out);
+    }
+    ::closedir(dir);
+}
+
+void FilesCopiedAlone(benchmark::State& state)
+{
+    BenchProject& p = project();
+    const QString setup = p.folder + "/" + ProjectFile::setupFolderName;
+    const QString target = p.dir.filePath("copied");
+    const int from = ::open(QFile::encodeName(setup).constData(), O_RDONLY | O_DIRECTORY);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        const int to = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY);
+        state.ResumeTiming();
+        copyTreeAt(from, to);
+        ::close(to);
+    }
+    ::close(from);
+}
+
+// The baseline of a re-save: both setup trees, the working one and the
+// project's, listed and every entry's status read, as a comparison by
+// stamps must at the least.
+qint64 checkTreeAt(int folder)
+{
+    qint64 entries = 0;
+    DIR* dir = ::fdopendir(::dup(folder));
+    if (!dir)
+        std::abort();
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat status {};
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            std::abort();
+        benchmark::DoNotOptimize(status.st_mtim);
+        ++entries;
+        if (S_ISDIR(status.st_mode)) {
+            const int below = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY);
+            entries += checkTreeAt(below);
+            ::close(below);
+        }
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+void TreesListedAndChecked(benchmark::State& state)
+{
+    BenchProject& p = project();
+    const QString trees[] = {p.doc->workingSetupFolder(), p.folder + "/" + ProjectFile::setupFolderName};
+    qint64 entries = 0;
+    for (auto _ : state) {
+        entries = 0;
+        for (const QString& tree : trees) {
+            const int top = ::open(QFile::encodeName(tree).constData(), O_RDONLY | O_DIRECTORY);
+            if (top < 0)
+                std::abort();
+            entries += checkTreeAt(top);
+            ::close(top);
+        }
+    }
+    state.counters["entries"] = double(entries);
 }
 
 void AtomicWriteAlone(benchmark::State& state)
@@ -226,6 +334,8 @@ BENCHMARK(SaveProjectFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenProjectAfterNew)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilesReadAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(AtomicWriteAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilesCopiedAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreesListedAndChecked)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -416,6 +416,45 @@ TEST_F(SetupFolders, ACopyReplacingKeepsOnlyWhatIsEqual)
     EXPECT_NE(inodeOf(path("work/changed.dat")), inodeOf(path("project/changed.dat")));
 }
 
+// The open after a new project copies every file into an empty working folder:
+// bytes and permission bits as the source's, files of their own, hidden
+// entries left out, and a link anywhere in the source fails the copy.
+TEST_F(SetupFolders, ACopyIntoAnEmptyFolderTakesBytesAndModesIntoFilesOfItsOwn)
+{
+    QByteArray large(300 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 + i / 251);
+    put("project/big.dat", large);
+    put("project/empty.dat", QByteArray());
+    put("project/a/b/c/deep.dat", "deep");
+    put("project/a/locked.dat", "locked");
+    put("project/a/.hidden", "hidden");
+    QDir().mkpath(path("project/folder/without/files"));
+    QFile::setPermissions(path("project/a/locked.dat"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    ASSERT_TRUE(QDir().mkpath(path("work")));
+    ASSERT_TRUE(SetupFolderCopy(nullptr, nullptr, path("project"), path("work")).copyReplacing());
+    EXPECT_EQ(filesBelow("work"), (QStringList{"a/b/c/deep.dat", "a/locked.dat", "big.dat", "empty.dat"}));
+    EXPECT_TRUE(QFileInfo(path("work/folder/without/files")).isDir());
+    EXPECT_EQ(contentOf("work/big.dat"), large);
+    EXPECT_EQ(contentOf("work/empty.dat"), QByteArray());
+    EXPECT_EQ(contentOf("work/a/b/c/deep.dat"), "deep");
+    EXPECT_EQ(QFile::permissions(path("work/a/locked.dat")) & 0x7777,
+              QFile::permissions(path("project/a/locked.dat")) & 0x7777);
+    EXPECT_EQ(QFile::permissions(path("work/big.dat")) & 0x7777, QFile::permissions(path("project/big.dat")) & 0x7777);
+    for (const char* file : {"big.dat", "empty.dat", "a/b/c/deep.dat", "a/locked.dat"})
+        EXPECT_NE(inodeOf(path(QString("work/") + file)), inodeOf(path(QString("project/") + file))) << file;
+    // Written in the working folder, the project's file stays as it was.
+    put("work/big.dat", "changed");
+    EXPECT_EQ(contentOf("project/big.dat"), large);
+
+    ASSERT_TRUE(QFile::link(path("outside.dat"), path("project/a/b/link.dat")));
+    put("outside.dat", "outside");
+    ASSERT_TRUE(removeFolder(path("work")));
+    ASSERT_TRUE(QDir().mkpath(path("work")));
+    EXPECT_FALSE(SetupFolderCopy(nullptr, nullptr, path("project"), path("work")).copyReplacing());
+    EXPECT_EQ(firstUncopiableEntry(path("project")), path("project/a/b/link.dat"));
+}
+
 TEST_F(SetupFolders, ClearingCanKeepOneEntry)
 {
     put("work/Tarnel Setup/a.dat");

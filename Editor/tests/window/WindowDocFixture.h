@@ -33,6 +33,20 @@ inline const QString kDocAdmin = QString::fromLatin1(kxNullGuidText);
 // The gain of the fixture model: memory 1, component 1, element 5, parameter 1.
 inline constexpr KXPRM_ID kGain{1, 5, 0, 0, 1, 0, 0};
 
+// A component form with one plain text on the component's gain.
+inline const char* const kPlainComponentForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Cpt</class>
+ <widget class="QWidget" name="Cpt">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>120</width><height>40</height></rect></property>
+  <widget class="KXEValueText" name="gainText">
+   <property name="geometry"><rect><x>10</x><y>10</y><width>70</width><height>16</height></rect></property>
+   <property name="namedAddress"><string>_0_5_0_0_1_</string></property>
+  </widget>
+ </widget>
+</ui>
+)";
+
 inline QString ampOf(const QString& device)
 {
     return device + "/" + kxNullGuidText;

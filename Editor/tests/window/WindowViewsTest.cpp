@@ -34,20 +34,6 @@ const char* const kGroupForm = R"(<?xml version="1.0" encoding="UTF-8"?>
 </ui>
 )";
 
-// A component form with one plain text on the component's gain.
-const char* const kComponentForm = R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <class>Cpt</class>
- <widget class="QWidget" name="Cpt">
-  <property name="geometry"><rect><x>0</x><y>0</y><width>120</width><height>40</height></rect></property>
-  <widget class="KXEValueText" name="gainText">
-   <property name="geometry"><rect><x>10</x><y>10</y><width>70</width><height>16</height></rect></property>
-   <property name="namedAddress"><string>_0_5_0_0_1_</string></property>
-  </widget>
- </widget>
-</ui>
-)";
-
 class WindowViews : public WindowDocFixture {
 protected:
     void SetUp() override
@@ -234,8 +220,8 @@ TEST_F(WindowViews, AComponentEditorOpensItsFormByFolderAndNameAndMatchesItsComp
     ASSERT_TRUE(mng->getCpt(cpt, component));
     const QString folder = wideToString(component.record()->dbName);
     const QString form = wideToString(component.record()->name);
-    writeFile(dir.filePath("app") + "/UI/" + folder + "/" + form + ".ui", kComponentForm);
-    writeFile(dir.filePath("app") + "/UI/" + folder + "/Gate  A.ui", kComponentForm);
+    writeFile(dir.filePath("app") + "/UI/" + folder + "/" + form + ".ui", kPlainComponentForm);
+    writeFile(dir.filePath("app") + "/UI/" + folder + "/Gate  A.ui", kPlainComponentForm);
     setGain(kFormDev1, "-12");
 
     CWidgetMng* editor = openComponent(cpt);
@@ -343,7 +329,7 @@ TEST_F(WindowViews, AWindowReopensAtTheGeometryItsKeyStored)
     CWidgetMng* first = openAmp(kFormDev1, EDITOR_AMP_SGPR);
     // The fixture model has no signal path form: write one.
     if (!first->window()) {
-        QByteArray form(kComponentForm);
+        QByteArray form(kPlainComponentForm);
         form.replace("<width>120</width><height>40</height>", "<width>300</width><height>200</height>");
         writeFile(dir.filePath("app") + "/UI/SignalPath/TestAmp.ui", form);
         windows.clear();

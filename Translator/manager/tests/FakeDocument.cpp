@@ -351,7 +351,7 @@ HRESULT FakeDocument::Notify(const GUID* key, tagKXSTR* path, int size, void* da
         std::memcpy(&note.value, data, sizeof note.value);
         // As the document does: a status notification is stored.
         statuses.insert(note.path, note.value);
-    } else if ((*key == TransGuid::Result || *key == TransGuid::Message) && data) {
+    } else if ((*key == TransGuid::Result || *key == TransGuid::Message || *key == DocGuid::Restoration) && data) {
         const auto* r = static_cast<const KXRESULT*>(data);
         note.result = r->result;
         note.progress = r->progress;

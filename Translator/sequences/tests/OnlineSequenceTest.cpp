@@ -266,6 +266,29 @@ INSTANTIATE_TEST_SUITE_P(Online, OnlineReplyOrderTest, ::testing::ValuesIn(kRepl
                              return std::string(info.param.name);
                          });
 
+// Run for the restoration from the devices, the forced transfer from the
+// device reports once, under the restoration's GUID at the device's own
+// path, and no progress.
+TEST_F(OnlineSequenceTest, ARestorationReportsOnceUnderItsOwnGuid)
+{
+    startDevice({{QStringLiteral("CURRENT:\\0102\\GLOBAL_SAFE.PST"), "recall-safe"}});
+    goOnline(QStringLiteral("3/3"), RequestCode::Online, CommandGuid::Restoration);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(results().isEmpty());
+    const QString devicePath = device->guidString() + QLatin1Char('/') + QLatin1String(kxNullGuidText);
+    QList<FakeDocument::Note> items = doc.notesOf(CommandGuid::Restoration);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0).path, devicePath);
+    EXPECT_EQ(items.at(0).size, int(kxResultRecordSize));
+    EXPECT_EQ(items.at(0).result, DevSeqBase::kSucceeded);
+    EXPECT_EQ(items.at(0).guid, CommandGuid::Restoration);
+    // The device's file came into the project; the units are online.
+    QFile safe(localPath(kAmpKey + QStringLiteral("/1/recallsafe")));
+    ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
+    EXPECT_EQ(safe.readAll(), "recall-safe");
+    EXPECT_EQ(statusOf(kMainKey), 3u);
+}
+
 TEST_F(OnlineSequenceTest, ALostDeviceEndsTheCheckAndLeavesTheProjectAlone)
 {
     startDevice();

@@ -389,6 +389,30 @@ TEST_F(CommandTable, AllDeviceCommands)
     EXPECT_EQ(startedFor(CommandGuid::Identify).at(1).code, 0);
 }
 
+// The restoration takes every connected, off-line device's settings through
+// its own family's synchronisation, forced from the devices; it carries no
+// record.
+TEST_F(CommandTable, TheRestorationSynchronisesEveryOfflineDeviceFromItsDevice)
+{
+    KXStrInfo none(QString{});
+    tagKXDWORD zero{0};
+    EXPECT_EQ(trans->Request(&CommandGuid::Restoration, none.record(), int(kxDwordRecordSize), &zero), E_FAIL);
+    setStatus(0, 1);
+    setStatus(1, 1);
+    ASSERT_EQ(trans->Request(&CommandGuid::Restoration, none.record(), 0, nullptr), S_OK);
+    ASSERT_TRUE(waitForStart(CommandGuid::Restoration, 2));
+    QMap<int, QString> started;
+    for (const StartedRequest& r : startedFor(CommandGuid::Restoration)) {
+        started.insert(r.code, r.dataClass);
+        const QString text =
+            r.dataClass == className<DSDOnlineDir>()
+                ? wideToString(std::static_pointer_cast<DSDOnlineDir>(r.data)->path.get()->record()->str)
+                : wideToString(std::static_pointer_cast<DSDOnlineDirRLQ>(r.data)->path.get()->record()->str);
+        EXPECT_EQ(text, QStringLiteral("3/3"));
+    }
+    EXPECT_EQ(started, (QMap<int, QString>{{19, className<DSDOnlineDir>()}, {20, className<DSDOnlineDirRLQ>()}}));
+}
+
 TEST_F(CommandTable, ADeviceRecordWithANewGuidRekeysTheDeviceManager)
 {
     DeviceManager* manager = managerOf(0);

@@ -1,8 +1,9 @@
 #pragma once
-// The row of the power-on sequence dialog's lists: per column a text colour,
-// a background and a font weight of its own, and the natural order
-// (NaturalOrder.h) of the sort column's texts. Font weights are the old
-// toolkit's: 50 normal, 75 bold. GUI thread.
+// The row of the device dialogs' lists (the power-on sequence lists, the
+// incompatible firmware list): per column a text colour, a background and a
+// font weight of its own, and the natural order (NaturalOrder.h) of the sort
+// column's texts. Font weights are the old toolkit's: 50 normal, 75 bold. GUI
+// thread.
 
 #include <QColor>
 #include <QMap>

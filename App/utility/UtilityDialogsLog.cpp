@@ -1,0 +1,3 @@
+#include "UtilityDialogsLog.h"
+
+Q_LOGGING_CATEGORY(lcUtilityDialogs, "tarnel.app.utility")

@@ -1,0 +1,440 @@
+// The editor events: the open requests that raise, close or ask for a
+// window, the manager's customEvent that builds windows from the event loop,
+// the log-on restore, and the list of windows with the edit state they
+// share.
+
+#include "EditorGuids.h"
+#include "EditorLog.h"
+#include "EditorWindow.h"
+#include "GuidPath.h"
+#include "KXEditorMngCore.h"
+#include "KXInfo.h"
+#include "PrmLinkMng.h"
+#include "RecordRoutines.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSet>
+
+namespace {
+
+constexpr int kindAmpView = EDITOR_AMP_DETAIL;
+constexpr int kindAmpCh = EDITOR_AMP_CH;
+constexpr int kindGroup = EDITOR_GP_DETAIL;
+constexpr int kindChGroup = EDITOR_GP_CH;
+constexpr int kindCpt = EDITOR_CPT;
+constexpr int kindSignalPath = EDITOR_AMP_SGPR;
+constexpr int kindPanel = EDITOR_CCPANEL;
+
+EditorWindowFactory* g_windowFactory = nullptr;
+
+// The grid steps of the grid choices 1 to 4.
+const char* const gridChoices[] = {"OFF", "5", "10", "15", "20"};
+
+} // namespace
+
+void CKXEditorMngCore::setWindowFactory(EditorWindowFactory* factory)
+{
+    g_windowFactory = factory;
+}
+
+EditorWindowFactory* CKXEditorMngCore::windowFactory()
+{
+    return g_windowFactory;
+}
+
+// ---- open requests -------------------------------------------------------------------------------------
+
+HRESULT CKXEditorMngCore::openAmpViewReq(const QString& path, const tagKXAMP& amp, bool open, bool propertyDialog)
+{
+    // The property dialog never raises a view: each request asks for it.
+    if (!propertyDialog) {
+        if (EditorWindow* window = findEditor(path, kindAmpView)) {
+            if (open)
+                window->showWindow(true);
+            else
+                window->closeWindow();
+            return S_OK;
+        }
+    }
+    if (open)
+        QCoreApplication::postEvent(this, new OpenAmpViewEvent(path, amp, propertyDialog ? 1 : 0));
+    return S_OK;
+}
+
+namespace {
+
+// Steps 2 and 4 of an open request of the plain kinds: raise or close the
+// window open for the path, else post the event that builds one.
+template <class Event, class Record>
+HRESULT openOrPost(CKXEditorMngCore* mng, EditorWindow* found, const QString& path, const Record& record, bool open)
+{
+    if (found) {
+        if (open)
+            found->showWindow(true);
+        else
+            found->closeWindow();
+        return S_OK;
+    }
+    if (open)
+        QCoreApplication::postEvent(mng, new Event(path, record));
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT CKXEditorMngCore::openAmpChViewReq(const QString& path, const tagKXAMP& amp, bool open)
+{
+    return openOrPost<OpenAmpChViewEvent>(this, findEditor(path, kindAmpCh), path, amp, open);
+}
+
+HRESULT CKXEditorMngCore::openSignalPathReq(const QString& path, const tagKXAMP& amp, bool open)
+{
+    return openOrPost<OpenSignalPathEvent>(this, findEditor(path, kindSignalPath), path, amp, open);
+}
+
+HRESULT CKXEditorMngCore::openCCPanelReq(const QString& path, const tagKXCCPANEL& panel, bool open)
+{
+    return openOrPost<OpenCustomControlPanelEvent>(this, findEditor(path, kindPanel), path, panel, open);
+}
+
+HRESULT CKXEditorMngCore::openGpViewReq(const QString& path, const tagKXGP& group, bool open)
+{
+    if (EditorWindow* window = findEditor(path, kindGroup))
+        return openOrPost<OpenAmpGpViewEvent>(this, window, path, group, open);
+    // Only one group window is open at a time.
+    closeWindowsWhere([](EditorWindow* w) { return w->editorKind() == kindGroup || w->editorKind() == kindChGroup; });
+    return openOrPost<OpenAmpGpViewEvent>(this, nullptr, path, group, open);
+}
+
+HRESULT CKXEditorMngCore::openChGpViewReq(const QString& path, const tagKXGP& group, bool open)
+{
+    if (EditorWindow* window = findEditor(path, kindChGroup))
+        return openOrPost<OpenAmpChGpViewEvent>(this, window, path, group, open);
+    closeWindowsWhere([](EditorWindow* w) { return w->editorKind() == kindGroup || w->editorKind() == kindChGroup; });
+    return openOrPost<OpenAmpChGpViewEvent>(this, nullptr, path, group, open);
+}
+
+HRESULT CKXEditorMngCore::openCptEditorReq(const QString& path, const tagKXCPT& cpt, bool open)
+{
+    // An editor of the component open for another item path (another of its
+    // forms) leaves room for a second one.
+    for (EditorWindow* window : std::as_const(m_windows)) {
+        if (!window->isEditorFor(path, kindCpt))
+            continue;
+        if (!open) {
+            window->closeWindow();
+            return S_OK;
+        }
+        if (window->itemPath() == path) {
+            window->showWindow(true);
+            return S_OK;
+        }
+    }
+    if (open)
+        QCoreApplication::postEvent(this, new OpenCptEditorEvent(path, cpt));
+    return S_OK;
+}
+
+// ---- the events ----------------------------------------------------------------------------------------
+
+void CKXEditorMngCore::buildWindow(const QString& path, const void* record, int kind)
+{
+    EditorWindowFactory* factory = windowFactory();
+    if (!factory) {
+        qCWarning(lcEditor) << "no editor window library to open" << path;
+        return;
+    }
+    registerEditor(factory->create(this, path, record, kind), true);
+}
+
+void CKXEditorMngCore::customEvent(QEvent* event)
+{
+    switch (int(event->type())) {
+    case EditorEvent::OpenAmpView: {
+        const auto* open = static_cast<OpenAmpViewEvent*>(event);
+        if (open->propertyDialog()) {
+            // The property dialogs are not built yet; the request reads the
+            // device as the dialog would and ends there.
+            KXDevInfo device;
+            getDev(pathHead(1, open->path()), device.record());
+            return;
+        }
+        buildWindow(open->path(), &open->item(), kindAmpView);
+        return;
+    }
+    case EditorEvent::OpenAmpChView: {
+        const auto* open = static_cast<OpenAmpChViewEvent*>(event);
+        buildWindow(open->path(), &open->item(), kindAmpCh);
+        return;
+    }
+    case EditorEvent::OpenAmpGpView: {
+        const auto* open = static_cast<OpenAmpGpViewEvent*>(event);
+        // A view opened meanwhile is raised instead of built twice.
+        if (EditorWindow* window = findEditor(open->path(), kindGroup)) {
+            window->showWindow(true);
+            return;
+        }
+        buildWindow(open->path(), &open->item(), kindGroup);
+        return;
+    }
+    case EditorEvent::OpenAmpGpView2: {
+        const auto* open = static_cast<OpenAmpGpViewEvent2*>(event);
+        KXGpInfo group;
+        if (!getGp(open->path(), group.record()))
+            return;
+        if (group.record()->type != 0)
+            QCoreApplication::postEvent(this, new OpenAmpChGpViewEvent(open->path(), *group.record()));
+        else
+            QCoreApplication::postEvent(this, new OpenAmpGpViewEvent(open->path(), *group.record()));
+        return;
+    }
+    case EditorEvent::OpenAmpChGpView: {
+        const auto* open = static_cast<OpenAmpChGpViewEvent*>(event);
+        buildWindow(open->path(), &open->item(), kindChGroup);
+        return;
+    }
+    case EditorEvent::OpenCustomControlPanel: {
+        const auto* open = static_cast<OpenCustomControlPanelEvent*>(event);
+        buildCCPanel(open->path(), open->item());
+        return;
+    }
+    case EditorEvent::OpenCptEditor: {
+        const auto* open = static_cast<OpenCptEditorEvent*>(event);
+        buildWindow(open->path(), &open->item(), kindCpt);
+        return;
+    }
+    case EditorEvent::OpenSignalPath: {
+        const auto* open = static_cast<OpenSignalPathEvent*>(event);
+        buildWindow(open->path(), &open->item(), kindSignalPath);
+        return;
+    }
+    case EditorEvent::LogOnRestore:
+        restoreAfterLogOn();
+        return;
+    case EditorEvent::SelPrmListGroup: {
+        const auto* select = static_cast<SelPrmListGroupEvent*>(event);
+        showLinkGroup(select->category(), select->path());
+        return;
+    }
+    case EditorEvent::ReloadWindow:
+        if (EditorWindow* window = liveWindow(static_cast<EditorWindowEvent*>(event)->window()))
+            window->reload(QString());
+        return;
+    case EditorEvent::CloseWindow:
+        if (EditorWindow* window = liveWindow(static_cast<EditorWindowEvent*>(event)->window()))
+            window->closeWindow();
+        return;
+    case EditorEvent::DeleteGroup:
+        deleteGpLink(static_cast<DeleteGroupEvent*>(event)->path());
+        return;
+    case EditorEvent::SetScene:
+        applySetScene(*static_cast<SetSceneEvent*>(event));
+        return;
+    case EditorEvent::UpdateCCPanel: {
+        const auto* update = static_cast<UpdateCCPanelEvent*>(event);
+        if (EditorWindow* window = liveWindow(update->window()))
+            window->reload(update->path());
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void CKXEditorMngCore::buildCCPanel(const QString& path, const tagKXCCPANEL& panel)
+{
+    EditorWindowFactory* factory = windowFactory();
+    if (!factory)
+        return;
+    if (EditorWindow* window = registerEditor(factory->create(this, path, &panel, kindPanel), false))
+        factory->generatePanel(this, window, path);
+}
+
+void CKXEditorMngCore::applySetScene(const SetSceneEvent& event)
+{
+    tagKXCUR cur{};
+    cur.flags = 16;
+    const bool read = getCur(event.path(), &cur);
+    const bool current = read && cur.scn.id == event.item().id && cur.scn.no == event.item().no;
+    freeCurRecord(&cur);
+    if (!current)
+        return;
+    forEachWindow([&](EditorWindow* window) { window->applyCurrentScene(event.path(), event.item()); });
+}
+
+// ---- log-on restore ------------------------------------------------------------------------------------
+
+void CKXEditorMngCore::loadAccessLevel()
+{
+    tagKXCUR cur{};
+    cur.flags = 64;
+    if (getCur(QString(), &cur))
+        m_accessLevel = LONG(cur.role.id);
+    freeCurRecord(&cur);
+}
+
+void CKXEditorMngCore::restoreAfterLogOn()
+{
+    loadAccessLevel();
+    // Whoever logs on sees only the panels his access level opens: the
+    // user's own panel and the saved panels pass the same test as the
+    // area's marked ones.
+    const auto panelAllowed = [this](const tagKXCCPANEL& panel) {
+        return m_accessLevel == 0 || (panel.role & DWORD(m_accessLevel)) != 0;
+    };
+    KXCCPanelInfo panel;
+    if (getUserCCPanel(appendPath(m_userId, m_areaId), panel.record())) {
+        const GUID id = panel.record()->id;
+        const QString panelPath = appendPath(m_areaId, guidToString(id));
+        getCCPanel(panelPath, panel.record());
+        if (id != GUID_NULL && panel.record()->open != 0 && panelAllowed(*panel.record())) {
+            openEditor(QStringLiteral("CCPanel"), panelPath, 0, 0);
+            m_savedEditors.clear();
+            return;
+        }
+    }
+    QSet<QString> opened;
+    for (const tagOPEN_EDITOR_INFO& entry : std::as_const(m_savedEditors)) {
+        WindowGeometry geometry;
+        geometry.left = entry.rect.left();
+        geometry.top = entry.rect.top();
+        geometry.right = entry.rect.right();
+        geometry.bottom = entry.rect.bottom();
+        geometry.scrollX = entry.scrollX;
+        geometry.scrollY = entry.scrollY;
+        storeGeometry(entry.frameId, geometry);
+        if (entry.kind != QLatin1String("CCPanel")) {
+            openEditor(entry.kind, entry.path, 1, 0);
+            continue;
+        }
+        KXCCPanelInfo saved;
+        if (!getCCPanel(entry.path, saved.record()) || !panelAllowed(*saved.record()))
+            continue;
+        openEditor(QStringLiteral("CCPanel"), entry.path, 0, 0);
+        opened.insert(entry.path);
+    }
+    tagKXCCPANELS panels{};
+    if (getCCPanelList(m_areaId, &panels)) {
+        for (ULONG i = 0; panels.items && i < panels.count; ++i) {
+            const tagKXCCPANEL& item = panels.items[i];
+            if (item.open == 0 || !panelAllowed(item))
+                continue;
+            const QString panelPath = appendPath(m_areaId, guidToString(item.id));
+            if (!opened.contains(panelPath))
+                openEditor(QStringLiteral("CCPanel"), panelPath, 1, 0);
+        }
+    }
+    freeCCPanelRecords(&panels);
+    m_savedEditors.clear();
+}
+
+// ---- window list -----------------------------------------------------------------------------------------
+
+EditorWindow* CKXEditorMngCore::registerEditor(EditorWindow* window, bool show)
+{
+    if (!window)
+        return nullptr;
+    if (!window->hasWindowWidget()) {
+        delete window;
+        return nullptr;
+    }
+    addWindow(window);
+    if (!m_owned.contains(window))
+        m_owned.append(window);
+    if (show)
+        window->showWindow(false);
+    return window;
+}
+
+void CKXEditorMngCore::checkCloseEditor(EditorWindow* window)
+{
+    if (!window)
+        return;
+    if (window == m_currentEditor) {
+        window->updateToolPalette(false);
+        m_currentEditor = nullptr;
+    }
+    // A component editor's snapshots wait for its next editor.
+    if (window->editorKind() == kindCpt && !window->isSubForm()) {
+        std::unique_ptr<SnapState>& state = m_snapStates[window->itemPath()];
+        if (!state)
+            state = std::make_unique<SnapState>();
+        state->current = 0;
+        window->saveSnapshots(*state);
+    }
+    removeWindow(window);
+    // The window is still running the code that reported its close.
+    if (m_owned.contains(window)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, window] {
+                if (m_owned.removeAll(window))
+                    delete window;
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+SnapState* CKXEditorMngCore::lookupSnapState(const QString& path) const
+{
+    const auto it = m_snapStates.find(path);
+    return it == m_snapStates.end() ? nullptr : it->second.get();
+}
+
+QObject* CKXEditorMngCore::findSnapManager(QObject* area) const
+{
+    for (EditorWindow* window : m_windows) {
+        QObject* snaps = window->snapManager();
+        if (snaps && area && window->snapArea() == area)
+            return snaps;
+    }
+    return nullptr;
+}
+
+void CKXEditorMngCore::setCurrentEditor(EditorWindow* window)
+{
+    if (window == m_currentEditor)
+        return;
+    if (m_currentEditor)
+        m_currentEditor->updateToolPalette(false);
+    m_currentEditor = window;
+}
+
+void CKXEditorMngCore::clipboardChanged()
+{
+    // The tool palette's paste tool follows the clipboard; panels have no
+    // palette yet.
+}
+
+bool CKXEditorMngCore::canPaste() const
+{
+    if (!m_currentEditor || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    return QGuiApplication::clipboard()->text().startsWith(QLatin1String("<!DOCTYPE UI-SELECTION>"));
+}
+
+void CKXEditorMngCore::repaintPanels()
+{
+    for (EditorWindow* window : std::as_const(m_windows)) {
+        if (window->editorKind() == kindPanel)
+            window->repaintForm();
+    }
+}
+
+void CKXEditorMngCore::gridChanged(int index)
+{
+    if (index == 0) {
+        if (m_gridOn) {
+            m_gridOn = false;
+            repaintPanels();
+        }
+        return;
+    }
+    if (index < 1 || index > 4)
+        return;
+    m_gridOn = true;
+    m_gridX = m_gridY = int(QString::fromLatin1(gridChoices[index]).toUShort());
+    repaintPanels();
+}
