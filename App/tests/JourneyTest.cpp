@@ -1,8 +1,10 @@
 // The first journey through the program as a user makes it: a new project,
 // a device of a shipped model added and renamed in the tree, online with a
-// simulated device of that model and offline again, saved, closed and opened.
-// Every step goes through the program's own windows (menus, the tree's
-// context menu, the dialogs' buttons); the document is only read to check.
+// simulated device of that model, the amplifier's window opened from the tree
+// and a fader moved both ways, offline again, saved, closed and opened. Every
+// step goes through the program's own windows (menus, the tree's context
+// menu, the dialogs' buttons, the window's controls); the document and the
+// simulator are only read to check.
 //
 // The device simulator runs as a child process on loopback. The program
 // ignores loopback adapters, so the test hands the Translator the loopback
@@ -42,12 +44,15 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 const QString kJourneyModel = QStringLiteral("GR8x");
 const QString kJourneyLabel = QStringLiteral("Stage Left");
+// A fader of the amplifier's form, on the Amp page.
+const char* const kJourneyFader = "c0_e2_x0_y0";
 // The ID the simulator's first device answers with.
 constexpr int kJourneyDeviceId = 1;
 
@@ -63,10 +68,11 @@ public:
 };
 
 // Picks an entry of the popup menu that opens while it lives, as a user
-// does: the entry made active, then Return.
+// does: the entry made active, then Return. Entries of a submenu follow its
+// title, each part of path one level ("&Show", "&Device Detail View").
 class MenuPick : public QObject {
 public:
-    explicit MenuPick(QString entry) : m_entry(std::move(entry))
+    explicit MenuPick(QStringList path) : m_path(std::move(path))
     {
         connect(&m_timer, &QTimer::timeout, this, &MenuPick::poll);
         m_timer.start(0);
@@ -77,21 +83,31 @@ private:
     void poll()
     {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
+        if (!menu || !menu->isVisible() || menu == m_opened)
             return;
-        m_timer.stop();
+        const QString entry = m_path.takeFirst();
         for (QAction* action : menu->actions()) {
-            if (action->text() == m_entry && action->isEnabled()) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                picked = true;
+            if (action->text() != entry || !action->isEnabled())
+                continue;
+            menu->setActiveAction(action);
+            if (action->menu() && !m_path.isEmpty()) {
+                m_opened = menu;
+                QTest::keyClick(menu, Qt::Key_Right);
                 return;
             }
+            m_timer.stop();
+            QTest::keyClick(menu, Qt::Key_Return);
+            picked = m_path.isEmpty();
+            return;
         }
+        m_timer.stop();
         menu->close();
+        if (m_opened)
+            m_opened->close();
     }
 
-    QString m_entry;
+    QStringList m_path;
+    QPointer<QMenu> m_opened;
     QTimer m_timer;
 };
 
@@ -156,6 +172,48 @@ public:
     }
     [[nodiscard]] quint16 port() const { return m_port; }
 
+    // What the first device holds: address -> "<value type> <value>", in hex.
+    QMap<QString, QString> values()
+    {
+        QMap<QString, QString> held;
+        m_process.write("values 0\n");
+        QByteArray pending;
+        for (;;) {
+            while (!pending.contains('\n')) {
+                if (!m_process.waitForReadyRead(10000))
+                    return held;
+                pending += m_process.readAllStandardOutput();
+            }
+            const qsizetype end = pending.indexOf('\n');
+            const QList<QByteArray> words = pending.left(end).trimmed().split(' ');
+            pending.remove(0, end + 1);
+            if (words.value(0) == "values")
+                return held;
+            if (words.size() == 4 && words.at(0) == "value")
+                held.insert(QString::fromLatin1(words.at(1)), QString::fromLatin1(words.at(2) + ' ' + words.at(3)));
+        }
+    }
+
+    // The first device raises the change of the parameter at address (its
+    // unit address and six identifier words, in hex) to typeAndValue.
+    bool raiseChange(const QString& address, const QString& typeAndValue)
+    {
+        const QByteArray bytes = QByteArray::fromHex(address.toLatin1());
+        const QStringList value = typeAndValue.split(QLatin1Char(' '));
+        if (bytes.size() != 18 || value.size() != 2)
+            return false;
+        // Unit address, then the identifier words: 32, 16, 16, 16, 16 and 32 bits.
+        const int widths[] = {2, 4, 2, 2, 2, 2, 4};
+        QString line = QStringLiteral("message 0 0 1 0");
+        int at = 0;
+        for (int width : widths) {
+            line += QStringLiteral(" u%1:0x%2").arg(width * 8).arg(QString::fromLatin1(bytes.mid(at, width).toHex()));
+            at += width;
+        }
+        line += QStringLiteral(" u16:0x%1 hex:%2\n").arg(value.at(0), value.at(1));
+        return m_process.write(line.toLatin1()) > 0;
+    }
+
 private:
     QProcess m_process;
     quint16 m_port = 0;
@@ -171,7 +229,8 @@ protected:
         qApp->setProperty("version", QStringLiteral("V1.4.1"));
         qputenv("TARNEL_APPDIR", TARNEL_JOURNEY_APPDIR);
         ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
-        for (const char* server : {TARNEL_JOURNEY_DOC_SERVER, TARNEL_JOURNEY_TRANSLATOR_SERVER})
+        for (const char* server :
+             {TARNEL_JOURNEY_DOC_SERVER, TARNEL_JOURNEY_TRANSLATOR_SERVER, TARNEL_JOURNEY_EDITOR_SERVER})
             ASSERT_EQ(runRegsvr({QStringLiteral("/s"), QString::fromUtf8(server)}), 0);
         ASSERT_TRUE(simulator.start(kJourneyModel));
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(simulator.port()));
@@ -228,7 +287,7 @@ protected:
 
     // Clicks the row, then opens the tree's context menu on it with the
     // mouse and picks entry.
-    void treeCommand(QTreeWidgetItem* item, const QString& entry)
+    void treeCommand(QTreeWidgetItem* item, const QStringList& entry)
     {
         ASSERT_TRUE(item);
         CTreeDeviceListView* view = tree();
@@ -239,7 +298,7 @@ protected:
         MenuPick pick(entry);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &event);
-        EXPECT_TRUE(pick.picked) << qPrintable(entry);
+        EXPECT_TRUE(pick.picked) << qPrintable(entry.join('|'));
     }
 
     void grab(QWidget* widget, const char* name) { EXPECT_TRUE(widget->grab().save(shots.filePath(name))); }
@@ -259,6 +318,66 @@ protected:
         GUID id{};
         stringToGuid(device, id);
         return mainUnitStatus(window->eventList.get(), id);
+    }
+
+    // "<value type> <value>" with the value, a big-endian integer of its own
+    // width, raised by step.
+    static QString shiftedValue(const QString& typeAndValue, int step)
+    {
+        const QStringList parts = typeAndValue.split(QLatin1Char(' '));
+        QByteArray bytes = QByteArray::fromHex(parts.value(1).toLatin1());
+        quint64 value = 0;
+        for (char byte : std::as_const(bytes))
+            value = (value << 8) | quint8(byte);
+        value += quint64(qint64(step));
+        for (qsizetype i = bytes.size() - 1; i >= 0; --i, value >>= 8)
+            bytes[i] = char(value & 0xFF);
+        return parts.value(0) + QLatin1Char(' ') + QString::fromLatin1(bytes.toHex());
+    }
+
+    // The amplifier's window through the tree's Show menu, once it shows.
+    QWidget* openEditor(const QString& device)
+    {
+        ModalScript none;
+        treeCommand(row(Kind::DeviceKind, device), {QStringLiteral("&Show"), QStringLiteral("&Device Detail View")});
+        QWidget* editor = nullptr;
+        EXPECT_TRUE(pump(
+            [&] {
+                editor = editorWindow();
+                return editor != nullptr;
+            },
+            10000));
+        EXPECT_EQ(none.seen, QStringList());
+        if (editor)
+            QCoreApplication::processEvents();
+        return editor;
+    }
+
+    // The row of a fader's knob top: the knob is the only light part of the
+    // fader; -1 when none shows.
+    static int knobTopOf(QWidget* fader)
+    {
+        const QImage image = fader->grab().toImage();
+        const int column = image.width() / 2;
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(column, y)) > 150)
+                return y;
+        }
+        return -1;
+    }
+
+    // The shown window that holds the controls of an editor form.
+    [[nodiscard]] static QWidget* editorWindow()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            const QList<QWidget*> inside = top->findChildren<QWidget*>();
+            if (std::any_of(inside.cbegin(), inside.cend(),
+                            [](const QWidget* w) { return qstrcmp(w->metaObject()->className(), "KXEFader") == 0; }))
+                return top;
+        }
+        return nullptr;
     }
 
     [[nodiscard]] int ampsOf(const QString& device) const
@@ -351,7 +470,7 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
             grab(dialog, "JourneyNewDevice.png");
             QTest::mouseClick(dialog->pushBtnOK, Qt::LeftButton);
         })});
-        treeCommand(area, QStringLiteral("&New Device..."));
+        treeCommand(area, {QStringLiteral("&New Device...")});
         EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Select New Device")});
     }
     const QList<QTreeWidgetItem*> devices = rowsOf(Kind::DeviceKind);
@@ -367,7 +486,7 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
             QTest::keyClicks(dialog->m_NameEdit, kJourneyLabel);
             QTest::mouseClick(dialog->buttonOk, Qt::LeftButton);
         })});
-        treeCommand(row(Kind::DeviceKind, device), QStringLiteral("Rename &Label..."));
+        treeCommand(row(Kind::DeviceKind, device), {QStringLiteral("Rename &Label...")});
         EXPECT_EQ(script.seen.size(), 1);
     }
     // The tree hears of the new label once the program gets back to its loop.
@@ -396,6 +515,44 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     EXPECT_EQ(row(Kind::DeviceKind, device)->icon(0).pixmap(16, 16).toImage(),
               QIcon(icons.ampPixmap(kJourneyModel, 3, true)).pixmap(16, 16).toImage());
     grab(treeWindow(), "JourneyTree.png");
+
+    // 4. The amplifier's window, opened from the tree: its model's own form.
+    // A fader of it moved down with the mouse by its knob.
+    QPointer<QWidget> editor = openEditor(device);
+    ASSERT_TRUE(editor);
+    QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
+    ASSERT_TRUE(fader);
+    const int before = knobTopOf(fader);
+    ASSERT_GE(before, 0);
+    const QMap<QString, QString> held = simulator.values();
+    ASSERT_FALSE(held.isEmpty()) << "the synchronisation sent the project's values";
+    const QPoint grip(fader->width() / 2, before + 10);
+    QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(fader, grip + QPoint(0, 30));
+    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 30));
+    QCoreApplication::processEvents();
+    const int moved = knobTopOf(fader);
+    EXPECT_GT(moved, before + 10);
+    // The simulated device holds the new value, and only that one changed.
+    QMap<QString, QString> now;
+    EXPECT_TRUE(pump([&] {
+        now = simulator.values();
+        return now != held;
+    }));
+    QStringList changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (held.value(it.key()) != it.value())
+            changed << it.key();
+    }
+    ASSERT_EQ(changed.size(), 1) << qPrintable(changed.join(QLatin1Char(',')));
+    // The device changes it to a value of its own: the fader follows. Then
+    // back to the moved value, which the project keeps.
+    ASSERT_TRUE(simulator.raiseChange(changed.first(), shiftedValue(now.value(changed.first()), 50)));
+    EXPECT_TRUE(pump([&] { return knobTopOf(fader) != moved; })) << knobTopOf(fader);
+    grab(editor, "JourneyEditor.png");
+    ASSERT_TRUE(simulator.raiseChange(changed.first(), now.value(changed.first())));
+    EXPECT_TRUE(pump([&] { return knobTopOf(fader) == moved; })) << knobTopOf(fader);
+    grab(editor, "JourneyEditor.png");
 
     // 6. Offline again, saved, a new project, and the saved one opened.
     synchronization([&](SynchronizationDlg* dialog) {
@@ -433,6 +590,12 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     EXPECT_EQ(row(Kind::DeviceKind, device)->parent()->text(CTreeDeviceListView::PathColumn), areaPath);
     EXPECT_EQ(ampsOf(device), 1);
     EXPECT_EQ(treeWindow()->geometry().size(), layout.size());
+    // The moved fader stands where it was left.
+    editor = openEditor(device);
+    ASSERT_TRUE(editor);
+    fader = editor->findChild<QWidget*>(kJourneyFader);
+    ASSERT_TRUE(fader);
+    EXPECT_EQ(knobTopOf(fader), moved);
 }
 
 } // namespace
