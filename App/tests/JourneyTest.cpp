@@ -335,11 +335,24 @@ protected:
         return parts.value(0) + QLatin1Char(' ') + QString::fromLatin1(bytes.toHex());
     }
 
-    // The amplifier's window through the tree's Show menu, once it shows.
-    QWidget* openEditor(const QString& device)
+    // The amplifier's window, once it shows: by a double click on the
+    // device's label (a click, then the second press a double click, as the
+    // system delivers them) or through the tree's Show menu.
+    enum class Opening { DoubleClick, ShowMenu };
+    QWidget* openEditor(const QString& device, Opening how)
     {
         ModalScript none;
-        treeCommand(row(Kind::DeviceKind, device), {QStringLiteral("&Show"), QStringLiteral("&Device Detail View")});
+        if (how == Opening::DoubleClick) {
+            CTreeDeviceListView* view = tree();
+            const QPoint at(view->header()->sectionViewportPosition(CTreeDeviceListView::LabelColumn)
+                                + view->columnWidth(CTreeDeviceListView::LabelColumn) - 20,
+                            view->visualItemRect(row(Kind::DeviceKind, device)).center().y());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            treeCommand(row(Kind::DeviceKind, device),
+                        {QStringLiteral("&Show"), QStringLiteral("&Device Detail View")});
+        }
         QWidget* editor = nullptr;
         EXPECT_TRUE(pump(
             [&] {
@@ -518,7 +531,7 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
 
     // 4. The amplifier's window, opened from the tree: its model's own form.
     // A fader of it moved down with the mouse by its knob.
-    QPointer<QWidget> editor = openEditor(device);
+    QPointer<QWidget> editor = openEditor(device, Opening::DoubleClick);
     ASSERT_TRUE(editor);
     QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
@@ -591,7 +604,7 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     EXPECT_EQ(ampsOf(device), 1);
     EXPECT_EQ(treeWindow()->geometry().size(), layout.size());
     // The moved fader stands where it was left.
-    editor = openEditor(device);
+    editor = openEditor(device, Opening::ShowMenu);
     ASSERT_TRUE(editor);
     fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
