@@ -73,6 +73,7 @@ public:
     // Closes the window without the questions of closeEvent: the system asks
     // the program to stop, and nobody is there to answer.
     void closeWithoutQuestions();
+    [[nodiscard]] bool closingWithoutQuestions() const { return m_closeWithoutQuestions; }
 
     // The project commands of the File menu. Each true when the project was
     // saved; askSaveChanges true when the caller may go on, saved set when the

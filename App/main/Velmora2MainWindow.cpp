@@ -186,6 +186,21 @@ bool Velmora2MainWindow::startNewProject()
     return true;
 }
 
+// A stop request may close the window while the box of an open that then
+// fails is still up: the new project that follows gets neither windows nor
+// the main window back, so that the program ends.
+void Velmora2MainWindow::rebuildPanels()
+{
+    if (m_startedUp && !closingWithoutQuestions())
+        createSubWindows();
+}
+
+void Velmora2MainWindow::showWindow()
+{
+    if (m_startedUp && !closingWithoutQuestions())
+        show();
+}
+
 void Velmora2MainWindow::resetUntitled()
 {
     displayOutInitMainPanel();

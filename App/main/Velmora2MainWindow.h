@@ -54,9 +54,12 @@ private:
     [[nodiscard]] IKXEditor* editorInterface() const override { return editor.get(); }
     [[nodiscard]] IIPAdrsAssign* addressServerInterface() const override { return addressServer.get(); }
 
-    // KXPanelReceiver: the "Panel" section of the project.
-    void rebuildPanels() override {}
-    void showWindow() override {}
+    // KXPanelReceiver: the "Panel" section of the project. Each project the
+    // document starts or opens gets windows of its own; during the start the
+    // constructor makes them once the document is connected, and main shows
+    // the window.
+    void rebuildPanels() override;
+    void showWindow() override;
     void resetUntitled() override;
     void writeLayout(QDomDocument& doc) override { writePanelState(doc); }
     void restoreLayout(const QDomDocument& doc) override { readPanelStateWithVisibility(doc); }

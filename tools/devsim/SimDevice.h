@@ -110,6 +110,8 @@ public:
     {
         return m_parameters.value(address);
     }
+    // Every parameter a change has set, by address as above.
+    [[nodiscard]] const QMap<QByteArray, QPair<quint16, QByteArray>>& parameterValues() const { return m_parameters; }
     [[nodiscard]] bool updateMode() const { return m_updateMode; }
     [[nodiscard]] const SimOneStepState& oneStep() const { return m_oneStep; }
     void setBattery(const QString& state) { m_oneStep.battery = state; }

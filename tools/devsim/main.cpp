@@ -7,8 +7,13 @@
 // "ready <port>" and runs until its standard input ends; it then prints every
 // deviation it found in what the suite sent and exits with 1 when there was
 // any. Each line of the standard input may script a message that a device
-// raises unasked (see SimScript.h); a line that is none is reported and
-// skipped.
+// raises unasked (see SimScript.h), or ask what a device holds:
+//
+//   values <device>
+//
+// prints one line "value <address> <value type> <value>" (hexadecimal bytes)
+// for every parameter the suite has set on the device, then "values end". A
+// line that is neither is reported and skipped.
 //
 // Without --model every device is a numbered stand-in. With it, every device
 // is of that model as the Devices folder of the application folder describes
@@ -17,6 +22,7 @@
 
 #include "DeviceSimulator.h"
 #include "SimModel.h"
+#include "SimDevice.h"
 #include "SimScript.h"
 
 #include <QCommandLineParser>
@@ -26,6 +32,27 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+
+namespace {
+
+void printValues(DeviceSimulator& simulator, const QString& deviceText, int devices)
+{
+    bool ok = false;
+    const int device = deviceText.toInt(&ok);
+    if (ok && device >= 0 && device < devices) {
+        QMap<QByteArray, QPair<quint16, QByteArray>> values;
+        simulator.editDevice(device, [&](SimDevice& d) { values = d.parameterValues(); });
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            std::printf("value %s %04x %s\n", it.key().toHex().constData(), unsigned(it.value().first),
+                        it.value().second.toHex().constData());
+    } else {
+        std::fprintf(stderr, "devsim: values line skipped: no such device\n");
+    }
+    std::printf("values end\n");
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -80,6 +107,10 @@ int main(int argc, char* argv[])
         const QString text = QString::fromStdString(line).trimmed();
         if (text.isEmpty())
             continue;
+        if (text.startsWith(QLatin1String("values "))) {
+            printValues(simulator, text.mid(7).trimmed(), devices);
+            continue;
+        }
         SimScriptMessage message;
         QString error;
         if (!parseSimScriptLine(text, message, error) || message.device >= devices) {

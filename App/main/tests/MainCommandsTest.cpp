@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QDir>
 #include <QPointer>
 #include <QTest>

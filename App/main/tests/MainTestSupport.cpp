@@ -5,7 +5,7 @@
 #include "KXInfo.h"
 #include "NotifyEvent.h"
 #include "NotifyMessageDlg.h"
-#include "TestPaths.h"
+#include "MainTestPaths.h"
 
 #include "MyInputDlg.h"
 #include "MyMessageBox.h"
@@ -135,7 +135,7 @@ ModalScript::ModalScript(QList<Step> steps) : m_steps(std::move(steps))
 void ModalScript::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || modal == m_last)
+    if (!modal || !modal->isVisible() || modal == m_last || m_left.contains(modal))
         return;
     // The notification window shows itself modal while the document reports
     // what it does; the user puts it away and goes on with the window below.

@@ -112,6 +112,10 @@ public:
     static Step folder(const QString& path);
     static Step cancel();
 
+    // A window the script leaves to the test, such as the dialog whose
+    // buttons a step is pressing while this script answers its boxes.
+    void leaveAlone(QWidget* window) { m_left.append(window); }
+
     QStringList seen;
     // The name dialog's input state when it showed (text, enabled).
     QString shownName;
@@ -122,6 +126,7 @@ private:
 
     QList<Step> m_steps;
     QPointer<QWidget> m_last;
+    QList<QPointer<QWidget>> m_left;
     QTimer m_timer;
 };
 

@@ -3,6 +3,7 @@
 #include "MainTestSupport.h"
 
 #include "AlertDlg.h"
+#include "SharedGuids.h"
 
 #include <QAction>
 #include <QDomDocument>
