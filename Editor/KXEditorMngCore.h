@@ -472,6 +472,12 @@ private:
     void storePreference(const tagKXPREFERENCE& pref, bool applyToWindows);
     void reopenAmpViews(const QString& path);
     void reopenGroupViews(const QString& path);
+    // The visible windows whose item path lies within path.
+    [[nodiscard]] QList<EditorWindow*> visibleWindowsWithin(const QString& path) const;
+    // Closes each window still listed, keeping its geometry under
+    // geometryKey (its own item path when null), and asks for it again with
+    // the element.
+    void closeAndReopen(const QList<EditorWindow*>& windows, const QString& geometryKey, const QString& element);
     void bulkUpdate(const QString& path, bool begins);
     // The first window for which isEditorFor(path, kind) holds, else null.
     [[nodiscard]] EditorWindow* findEditor(const QString& path, int kind) const;

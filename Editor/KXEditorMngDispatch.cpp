@@ -405,23 +405,35 @@ HRESULT CKXEditorMngCore::takeCloseRequest(const QString&, int, const void*)
 
 // ---- groups ----------------------------------------------------------------------------------------------
 
-void CKXEditorMngCore::reopenGroupViews(const QString& path)
+QList<EditorWindow*> CKXEditorMngCore::visibleWindowsWithin(const QString& path) const
 {
     QList<EditorWindow*> chosen;
     for (EditorWindow* window : std::as_const(m_windows)) {
         if (window->isWindowVisible() && path.contains(window->itemPath()))
             chosen << window;
     }
-    for (EditorWindow* window : std::as_const(chosen)) {
+    return chosen;
+}
+
+void CKXEditorMngCore::closeAndReopen(const QList<EditorWindow*>& windows, const QString& geometryKey,
+                                      const QString& element)
+{
+    // Closing a window may close others: each is looked up again first.
+    for (EditorWindow* window : windows) {
         if (!liveWindow(window))
             continue;
         const QString itemPath = window->itemPath();
         WindowGeometry geometry;
         window->windowGeometry(&geometry);
-        storeGeometry(itemPath, geometry);
+        storeGeometry(geometryKey.isNull() ? itemPath : geometryKey, geometry);
         window->closeWindow();
-        QCoreApplication::postEvent(this, new OpenAmpGpViewEvent2(itemPath, QStringLiteral("0")));
+        QCoreApplication::postEvent(this, new OpenAmpGpViewEvent2(itemPath, element));
     }
+}
+
+void CKXEditorMngCore::reopenGroupViews(const QString& path)
+{
+    closeAndReopen(visibleWindowsWithin(path), QString(), QStringLiteral("0"));
 }
 
 void CKXEditorMngCore::reopenAmpViews(const QString& path)
@@ -430,22 +442,7 @@ void CKXEditorMngCore::reopenAmpViews(const QString& path)
     const QString tail = parts >= 3 ? path.section(QLatin1Char('/'), parts - 3) : path;
     QString rest = path;
     rest.remove(tail);
-    const QString last = lastPathPart(tail);
-    QList<EditorWindow*> chosen;
-    for (EditorWindow* window : std::as_const(m_windows)) {
-        if (window->isWindowVisible() && rest.contains(window->itemPath()))
-            chosen << window;
-    }
-    for (EditorWindow* window : std::as_const(chosen)) {
-        if (!liveWindow(window))
-            continue;
-        const QString itemPath = window->itemPath();
-        WindowGeometry geometry;
-        window->windowGeometry(&geometry);
-        storeGeometry(rest, geometry);
-        window->closeWindow();
-        QCoreApplication::postEvent(this, new OpenAmpGpViewEvent2(itemPath, last));
-    }
+    closeAndReopen(visibleWindowsWithin(rest), rest, lastPathPart(tail));
 }
 
 HRESULT CKXEditorMngCore::takeGroupRemoved(const QString& path, int, const void*)
