@@ -68,16 +68,21 @@ Mem::~Mem()
 
 // ---- set-up ----------------------------------------------------------------------------------
 
-bool Mem::init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath, const MyPrmToName* elmNames,
-               const MyElmToStore* elmStores, const MyPrmToName* prmNames, const MyPrmToMin* prmMins,
-               const QStringList& skip)
+bool Mem::amplifierFolder(IUnknown* host, const QString& ampPath, QString& folder)
 {
     KXComPtr<IKXClientServices> services;
     KXComPtr<IKXEventList> events;
     if (!documentInterfaces(host, services, events))
         return false;
+    folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath);
+    return true;
+}
 
-    m_folder = pathToIndexPath(events.get(), workingSetupFolder(services.get()) + QStringLiteral("Devs/") + ampPath);
+bool Mem::init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath, const QString& ampFolder,
+               const MyPrmToName* elmNames, const MyElmToStore* elmStores, const MyPrmToName* prmNames,
+               const MyPrmToMin* prmMins, const QStringList& skip)
+{
+    m_folder = ampFolder;
 
     if (!openEngine(host, ampPath, prmNames, prmMins))
         return false;
@@ -110,11 +115,14 @@ bool Mem::init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath,
 
 bool Mem::addComponent(const QString& attrs, const QStringList& skip)
 {
-    const QString type = pathPart(attrs, 0);
-    const QString db = pathPart(attrs, 1);
-    const QString cpt = pathPart(attrs, 2);
-    const QString label = pathPart(attrs, 3);
-    const QString uid = pathPart(attrs, 6);
+    // type/db/cpt/label/library/link/uid, split once.
+    const QStringList parts = attrs.split(QLatin1String(kxPathSeparator), Qt::KeepEmptyParts);
+    auto part = [&parts](qsizetype n) { return n < parts.size() ? parts.at(n) : QString(); };
+    const QString type = part(0);
+    const QString db = part(1);
+    const QString cpt = part(2);
+    const QString label = part(3);
+    const QString uid = part(6);
     if (skip.contains(uid))
         return true;
     if (type != QLatin1String("built_in") && type != QLatin1String("default"))

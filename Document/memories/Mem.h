@@ -39,12 +39,16 @@ public:
     // built-in and default components of `cpts` ("0", "1", ... ->
     // type/db/cpt/label/library/link/uid) other than those whose uid is in
     // `skip`, the element names and the element stores ("cpt/elm" ->
-    // "store/sync"). `host` must answer IKXClientServices and IKXEventList. The
-    // tables may be null (none). False at the first failing step; components
-    // added before stay.
-    bool init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath, const MyPrmToName* elmNames,
-              const MyElmToStore* elmStores, const MyPrmToName* prmNames, const MyPrmToMin* prmMins,
-              const QStringList& skip);
+    // "store/sync"). `ampFolder` is the amplifier's data folder
+    // (amplifierFolder), which all its memories share. The tables may be null
+    // (none). False at the first failing step; components added before stay.
+    bool init(const MyCptToAttrs& cpts, IUnknown* host, const QString& ampPath, const QString& ampFolder,
+              const MyPrmToName* elmNames, const MyElmToStore* elmStores, const MyPrmToName* prmNames,
+              const MyPrmToMin* prmMins, const QStringList& skip);
+    // The data folder of the amplifier `ampPath` in the working setup folder,
+    // by index path; false when `host` does not answer IKXClientServices and
+    // IKXEventList.
+    static bool amplifierFolder(IUnknown* host, const QString& ampPath, QString& folder);
     // Creates the engine of a memory of the project, initialised with `host`,
     // typed with "<ampPath>/<number>" and flag 1, and given the name and
     // minimum tables when they are not null. True when already open.

@@ -18,7 +18,13 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,17 +46,49 @@ struct EngineBuffer {
     ~EngineBuffer() { freePresetRecord(&preset); }
 };
 
+// An open holds one descriptor, closed with it.
+struct ReadFd {
+    int fd;
+    ~ReadFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// An open reads thousands of these small files: straight into one buffer of
+// the size the file has, and on to its end in case it grew meanwhile.
 bool readWholeFile(const QString& path, QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device would block the read or never end it: regular files only.
+    const ReadFd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat status {};
+    if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    if (file.size() > maxDataFileSize) {
+    if (status.st_size > maxDataFileSize) {
         qCWarning(lcDoc) << "memory file" << path << "is larger than any memory file";
         return false;
     }
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    QByteArray read(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == read.size()) {
+            if (read.size() > maxDataFileSize)
+                return false;
+            read.resize(read.size() * 2);
+        }
+        const ssize_t n = ::read(file.fd, read.data() + done, size_t(read.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    read.truncate(done);
+    bytes = std::move(read);
+    return true;
 }
 
 // What memory files were found to hold, by path, with the stamp the file had

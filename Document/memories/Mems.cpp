@@ -54,6 +54,12 @@ HRESULT Mems::createFromDesc(const QString& descName, IUnknown* host, const QStr
         if (withSlots)
             desc.getSlotAttrs(slotTable);
 
+        // One data folder for all the amplifier's memories, looked up once.
+        QString ampFolder;
+        if (!cpts.maps.isEmpty() && !Mem::amplifierFolder(host, ampPath, ampFolder)) {
+            qCWarning(lcDoc) << "the memories of" << descName << "have no document to live in";
+            return E_FAIL;
+        }
         const MyPrmToName noNames;
         const MyElmToStore noStores;
         const MyPrmToMin noMins;
@@ -70,7 +76,7 @@ HRESULT Mems::createFromDesc(const QString& descName, IUnknown* host, const QStr
             const MyElmToStore* stores = elmStores.of(id);
             const MyPrmToName* prms = prmNames.of(id);
             const MyPrmToMin* mins = prmMins.of(id);
-            if (!mem->init(*it.value(), host, ampPath, names ? names : &noNames, stores ? stores : &noStores,
+            if (!mem->init(*it.value(), host, ampPath, ampFolder, names ? names : &noNames, stores ? stores : &noStores,
                            prms ? prms : &noNames, mins ? mins : &noMins, skip)) {
                 qCWarning(lcDoc) << "memory" << id << "of" << descName << "cannot be set up";
                 return E_FAIL;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -124,15 +126,34 @@ OpenFd openFolderAt(int parent, const char* name)
 // file system shares blocks copy-on-write (a later write to either file then
 // gets blocks of its own, so the two never change together), else a copy
 // inside the kernel, else through a buffer.
-bool copyBytes(int in, int out)
+// A file system that cannot clone says so for every file: a thread asks once
+// per tree it copies (resetClones).
+thread_local bool clonesRefused = false;
+
+void resetClones()
 {
-    if (::ioctl(out, FICLONE, in) == 0)
-        return true;
+    clonesRefused = false;
+}
+
+bool copyBytes(int in, int out, off_t size)
+{
+    if (!clonesRefused) {
+        if (::ioctl(out, FICLONE, in) == 0)
+            return true;
+        if (errno == EOPNOTSUPP || errno == EXDEV || errno == EINVAL || errno == ENOTTY)
+            clonesRefused = true;
+    }
     bool copied = false;
+    off_t done = 0;
     for (;;) {
+        // The size the source had when it was opened: once that is copied,
+        // the call that would only find its end is saved.
+        if (copied && done >= size)
+            return true;
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
         if (n > 0) {
             copied = true;
+            done += n;
             continue;
         }
         if (n == 0)
@@ -183,7 +204,7 @@ bool copyFileAt(int from, const char* source, int to, const char* target)
     if (!out.valid())
         return false;
     // The mode bits alone, as modeOf takes them.
-    if (copyBytes(in.get(), out.get()) && ::fchmod(out.get(), status.st_mode & 0777) == 0)
+    if (copyBytes(in.get(), out.get(), status.st_size) && ::fchmod(out.get(), status.st_mode & 0777) == 0)
         return true;
     ::unlinkat(to, target, 0);
     return false;
@@ -214,7 +235,9 @@ struct LevelEntry {
     Kind kind;
 };
 
-bool listLevel(int folder, std::vector<LevelEntry>& entries)
+enum class Hidden { Left, Listed };
+
+bool listLevel(int folder, std::vector<LevelEntry>& entries, Hidden hidden = Hidden::Left)
 {
     // The stream takes its own descriptor, and closes it.
     const int listed = ::dup(folder);
@@ -233,7 +256,8 @@ bool listLevel(int folder, std::vector<LevelEntry>& entries)
             read = errno == 0;
             break;
         }
-        if (entry->d_name[0] == '.')
+        if (entry->d_name[0] == '.'
+            && (hidden == Hidden::Left || entry->d_name[1] == 0 || (entry->d_name[1] == '.' && entry->d_name[2] == 0)))
             continue;
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
@@ -339,6 +363,202 @@ void syncLevel(int to, int from, const QString& toPath, const QString& fromPath)
         if (!kept[i])
             copyEntry(to, from, wanted[i]);
     }
+}
+
+// ---- the save's copy beside the older one -----------------------------------------------------
+
+// What a save can take a file of its older copy to be without reading it: the
+// file itself (a new inode for a replacement), its size, mode and last write.
+// Its change time is left out, since the save's own links and removals change
+// it every time; a write changes the write time, and only a file whose write
+// time is settled is remembered, so that a later write falls in a later tick.
+struct SavedFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    mode_t mode = 0;
+    struct timespec modified {};
+
+    explicit SavedFile(const struct stat& status)
+        : device(status.st_dev), inode(status.st_ino), size(status.st_size), mode(status.st_mode),
+          modified(status.st_mtim)
+    {
+    }
+    SavedFile() = default;
+    [[nodiscard]] bool operator==(const SavedFile& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size && mode == other.mode
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// A working file and the file of the saved copy it was found equal to (and
+// linked into the next copy from), by the two paths: the next save finds the
+// same pair under the same paths, as each new copy takes the older one's name.
+struct SavedPair {
+    FileStamp working;
+    SavedFile saved;
+};
+
+thread_local FileMemo<SavedPair> savedPairs;
+
+FileStamp stampOf(const struct stat& status)
+{
+    FileStamp stamp;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.mode = status.st_mode;
+    stamp.modified = status.st_mtim;
+    stamp.changed = status.st_ctim;
+    return stamp;
+}
+
+bool keepsTimes(int folder)
+{
+    struct statfs fs {};
+    return ::fstatfs(folder, &fs) == 0 && keepsChangeTimes(static_cast<unsigned long>(fs.f_type));
+}
+
+bool sameBytesAt(int first, int second, const char* name)
+{
+    const OpenFd a(::openat(first, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const OpenFd b(::openat(second, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!a.valid() || !b.valid())
+        return false;
+    char left[compareChunk];
+    char right[compareChunk];
+    for (;;) {
+        const ssize_t n = ::read(a.get(), left, sizeof left);
+        if (n < 0)
+            return false;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t m = ::read(b.get(), right + done, size_t(n - done));
+            if (m <= 0)
+                return false;
+            done += m;
+        }
+        if (std::memcmp(left, right, size_t(n)) != 0)
+            return false;
+        if (n == 0)
+            return ::read(b.get(), right, 1) == 0;
+    }
+}
+
+// One save's copy of a tree beside the older copy that stands where it is to
+// go: each folder made once, each file equal to the older one's linked from
+// there, every other file copied.
+struct BesideCopy {
+    struct timespec now {};
+    bool workingKeepsTimes = false;
+    bool olderKeepsTimes = false;
+
+    // A file equal to its namesake in the older copy is linked from there: no
+    // new file, no data written. Only a file its owner may write is shared:
+    // removing the older copy would otherwise have to unlock it, and the new
+    // copy with it. Where the file system has no links, the file is copied.
+    bool linkEqual(int to, int from, int older, const QString& fromPath, const QString& olderPath,
+                   const char* name) const
+    {
+        struct stat working {};
+        struct stat saved {};
+        if (::fstatat(from, name, &working, AT_SYMLINK_NOFOLLOW) != 0
+            || ::fstatat(older, name, &saved, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(working.st_mode)
+            || !S_ISREG(saved.st_mode) || working.st_size != saved.st_size
+            || (working.st_mode & 0777) != (saved.st_mode & 0777) || !(saved.st_mode & S_IWUSR))
+            return false;
+        const QString key = fromPath + QChar(0) + olderPath;
+        const FileStamp workingStamp = stampOf(working);
+        const SavedFile savedFile(saved);
+        const SavedPair* known = savedPairs.find(key);
+        if (!(known && known->working == workingStamp && known->saved == savedFile) && !sameBytesAt(from, older, name))
+            return false;
+        if (::linkat(older, name, to, name, 0) != 0)
+            return false;
+        // The saved file's last write alone must be settled (see SavedFile).
+        FileStamp savedWrite = stampOf(saved);
+        savedWrite.changed = saved.st_mtim;
+        if (workingKeepsTimes && olderKeepsTimes && workingStamp.settled(now) && savedWrite.settled(now))
+            savedPairs.remember(key, SavedPair{workingStamp, savedFile});
+        return true;
+    }
+
+    void copyLevel(int to, int from, int older, const QString& fromPath, const QString& olderPath) const
+    {
+        std::vector<LevelEntry> entries;
+        if (!listLevel(from, entries))
+            throw Dir::Failed;
+        for (const LevelEntry& entry : entries) {
+            const char* name = entry.name.constData();
+            switch (entry.kind) {
+            case LevelEntry::Kind::Folder: {
+                // Made once: a folder that stands already is taken as it is.
+                if (::mkdirat(to, name, 0777) != 0) {
+                    struct stat status {};
+                    if (errno != EEXIST || ::fstatat(to, name, &status, AT_SYMLINK_NOFOLLOW) != 0
+                        || !S_ISDIR(status.st_mode))
+                        throw Dir::Failed;
+                }
+                const OpenFd source = openFolderAt(from, name);
+                const OpenFd target = openFolderAt(to, name);
+                if (!source.valid() || !target.valid())
+                    throw Dir::Failed;
+                const OpenFd below = older >= 0 ? openFolderAt(older, name) : OpenFd(-1);
+                copyLevel(target.get(), source.get(), below.get(), childPath(fromPath, entry.name),
+                          childPath(olderPath, entry.name));
+                break;
+            }
+            case LevelEntry::Kind::File:
+                copyOne(to, from, older, fromPath, olderPath, entry.name);
+                break;
+            case LevelEntry::Kind::Link:
+                // Copies take regular files only: a link could take in a file from anywhere.
+                throw Dir::Failed;
+            case LevelEntry::Kind::Other:
+                // FIFOs, devices and sockets are not copied.
+                break;
+            }
+        }
+    }
+
+    void copyOne(int to, int from, int older, const QString& fromPath, const QString& olderPath,
+                 const QByteArray& entryName) const
+    {
+        const char* name = entryName.constData();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (older >= 0
+                && linkEqual(to, from, older, childPath(fromPath, entryName), childPath(olderPath, entryName), name))
+                return;
+            if (copyFileAt(from, name, to, name))
+                return;
+            // The copy overwrites: an older file of that name goes first, once.
+            struct stat status {};
+            if (attempt > 0 || ::fstatat(to, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(status.st_mode)
+                || ::unlinkat(to, name, 0) != 0)
+                throw Dir::Failed;
+        }
+    }
+};
+
+// Everything below the open folder, hidden entries too; links are removed,
+// never followed. Goes on past what cannot be removed.
+bool removeBelow(int folder)
+{
+    std::vector<LevelEntry> entries;
+    if (!listLevel(folder, entries, Hidden::Listed))
+        return false;
+    bool removed = true;
+    for (const LevelEntry& entry : entries) {
+        const char* name = entry.name.constData();
+        if (entry.kind == LevelEntry::Kind::Folder) {
+            const OpenFd below = openFolderAt(folder, name);
+            removed = below.valid() && removeBelow(below.get()) && removed;
+            removed = ::unlinkat(folder, name, AT_REMOVEDIR) == 0 && removed;
+        } else {
+            removed = ::unlinkat(folder, name, 0) == 0 && removed;
+        }
+    }
+    return removed;
 }
 
 QString firstUncopiableBelow(int folder, const QString& path)
@@ -508,21 +728,17 @@ bool removeFolder(const QString& folder)
 
 bool removeTree(const QString& path)
 {
-    const QFileInfo root(path);
-    if (!root.exists() && !root.isSymLink())
-        return true;
-    if (!isFolder(root)) {
-        try {
-            DirFileNode(root.path(), root.fileName()).remove();
-            return true;
-        } catch (Dir::Except) {
-            return false;
-        }
-    }
-    bool removed = true;
-    for (const QFileInfo& entry : QDir(path).entryInfoList(allEntries, QDir::Unsorted))
-        removed = removeTree(entry.filePath()) && removed;
-    return removed && QDir().rmdir(path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode))
+        return ::unlink(name.constData()) == 0;
+    // Through open folders: each entry is found and removed by its name in
+    // its folder, not by a path walked again from the top.
+    const OpenFd top(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const bool emptied = top.valid() && removeBelow(top.get());
+    return emptied && ::rmdir(name.constData()) == 0;
 }
 
 // One sync of the whole file system in place of one per file: a save's copy
@@ -549,10 +765,18 @@ bool syncFolderEntries(const QString& folder)
 
 bool copyFolder(const QString& destination, const QString& source, const QString& older)
 {
+    const OpenFd to = openFolder(destination);
+    const OpenFd from = openFolder(source);
+    if (!to.valid() || !from.valid())
+        return false;
+    const OpenFd before = older.isEmpty() ? OpenFd(-1) : openFolder(older);
+    resetClones();
+    BesideCopy copy;
+    copy.now = FileStamp::now();
+    copy.workingKeepsTimes = keepsTimes(from.get());
+    copy.olderKeepsTimes = before.valid() && keepsTimes(before.get());
     try {
-        DirNode root(QString(), source);
-        root.scan();
-        root.copyTo(destination, older);
+        copy.copyLevel(to.get(), from.get(), before.get(), source, older);
         return true;
     } catch (Dir::Except) {
         return false;
@@ -599,6 +823,7 @@ bool syncFolder(const QString& destination, const QString& source)
     const OpenFd from = openFolder(source);
     if (!to.valid() || !from.valid())
         return false;
+    resetClones();
     try {
         syncLevel(to.get(), from.get(), destination, source);
         return true;

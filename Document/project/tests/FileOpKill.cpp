@@ -34,17 +34,32 @@ void count(FileOpKill::Op op, const char* path)
 }
 
 // The path of what the descriptor stands for.
-void countSync(int fd)
+QByteArray pathOf(int fd)
 {
-    if (armed.countdown <= 0)
-        return;
     char path[4096] = {};
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
     const ssize_t length = ::readlink(link.constData(), path, sizeof path - 1);
-    count(FileOpKill::Op::Sync, QByteArray(path, length > 0 ? int(length) : 0));
+    return QByteArray(path, length > 0 ? int(length) : 0);
 }
 
-void beforeRename(const char* from, const char* to)
+void countSync(int fd)
+{
+    if (armed.countdown > 0)
+        count(FileOpKill::Op::Sync, pathOf(fd));
+}
+
+// A name taken relative to an open folder counts by its full path.
+void countAt(FileOpKill::Op op, int dir, const char* name)
+{
+    if (armed.countdown <= 0)
+        return;
+    if (dir == AT_FDCWD || name[0] == '/')
+        count(op, QByteArray(name));
+    else
+        count(op, pathOf(dir) + '/' + name);
+}
+
+void beforeRename(const char* from, const char* to, int toDir = AT_FDCWD)
 {
     if (killRenameSuffix && QByteArray(to).endsWith(killRenameSuffix)) {
         struct stat written {};
@@ -53,7 +68,7 @@ void beforeRename(const char* from, const char* to)
         std::fflush(stderr);
         std::raise(SIGKILL);
     }
-    count(FileOpKill::Op::Rename, to);
+    countAt(FileOpKill::Op::Rename, toDir, to);
 }
 
 template <class Function>
@@ -90,14 +105,14 @@ FILE_OP_KILL_EXPORT int rename(const char* from, const char* to) noexcept
 
 FILE_OP_KILL_EXPORT int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept
 {
-    beforeRename(from, to);
+    beforeRename(from, to, toDir);
     static const auto real = next<int (*)(int, const char*, int, const char*)>("renameat");
     return real(fromDir, from, toDir, to);
 }
 
 FILE_OP_KILL_EXPORT int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept
 {
-    beforeRename(from, to);
+    beforeRename(from, to, toDir);
     static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
     return real(fromDir, from, toDir, to, flags);
 }
@@ -107,6 +122,13 @@ FILE_OP_KILL_EXPORT int mkdir(const char* path, mode_t mode) noexcept
     count(FileOpKill::Op::MakeFolder, path);
     static const auto real = next<int (*)(const char*, mode_t)>("mkdir");
     return real(path, mode);
+}
+
+FILE_OP_KILL_EXPORT int mkdirat(int dir, const char* path, mode_t mode) noexcept
+{
+    countAt(FileOpKill::Op::MakeFolder, dir, path);
+    static const auto real = next<int (*)(int, const char*, mode_t)>("mkdirat");
+    return real(dir, path, mode);
 }
 
 FILE_OP_KILL_EXPORT int rmdir(const char* path) noexcept
@@ -125,7 +147,7 @@ FILE_OP_KILL_EXPORT int unlink(const char* path) noexcept
 
 FILE_OP_KILL_EXPORT int unlinkat(int dir, const char* path, int flags) noexcept
 {
-    count((flags & AT_REMOVEDIR) ? FileOpKill::Op::RemoveFolder : FileOpKill::Op::Unlink, path);
+    countAt((flags & AT_REMOVEDIR) ? FileOpKill::Op::RemoveFolder : FileOpKill::Op::Unlink, dir, path);
     static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
     return real(dir, path, flags);
 }
@@ -139,7 +161,7 @@ FILE_OP_KILL_EXPORT int link(const char* from, const char* to) noexcept
 
 FILE_OP_KILL_EXPORT int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept
 {
-    count(FileOpKill::Op::Link, to);
+    countAt(FileOpKill::Op::Link, toDir, to);
     static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
     return real(fromDir, from, toDir, to, flags);
 }

@@ -2,7 +2,8 @@
 // Kills this process with SIGKILL just before one of its file operations, for
 // tests that let a child process die in the middle of a save. The operations
 // that can be chosen are those that change what a folder holds or what is on
-// disk: renames, folders made and removed, names linked and unlinked, syncs.
+// disk: renames, folders made and removed, names linked and unlinked, syncs;
+// a name given relative to an open folder counts by its full path.
 // This program's own definitions of those C library functions stand in for
 // the library's, for the toolkit's calls too; disarmed they only pass on.
 //

@@ -7,6 +7,7 @@
 #include "FileStamp.h"
 #include "ProjectTestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -314,8 +315,8 @@ TEST_F(SetupFolders, FilesFoundEqualBeforeAreComparedAgainOnceChanged)
     }
 }
 
-// A copy beside an older one compares its files with the older copy's, whose
-// name changes with every save: those pairs would only fill the memo.
+// A copy beside an older one keeps its own record of the pairs it linked
+// (the next test): they would only fill the memo of equal pairs.
 TEST_F(SetupFolders, PairsWithAnOlderCopyAreNotRemembered)
 {
     for (const char* side : {"work", "old"}) {
@@ -367,6 +368,48 @@ TEST_F(SetupFolders, ASecondCopyWritesOnlyWhatChanged)
     EXPECT_NE(inodeOf(copyPath + "/locked.dat"), locked);
     EXPECT_EQ(contentOf("project/Tarnel Setup/locked.dat"), "locked");
     EXPECT_FALSE(QFile::permissions(copyPath + "/locked.dat").testFlag(QFileDevice::WriteOwner));
+}
+
+// A save links the settled files it found equal last time without reading
+// them again, but only while neither the working file nor the saved one has
+// changed: a rewrite of the same size on either side is found and copied.
+TEST_F(SetupFolders, AResaveTrustsALinkedPairOnlyWhileBothFilesStayAsTheyWere)
+{
+    const QString copyPath = path("project/Tarnel Setup");
+    ASSERT_TRUE(QDir().mkpath(path("project")));
+    auto resave = [&](const char* suffix) {
+        return SetupFolderCopy(nullptr, nullptr, path("work"), copyPath).copyWithBackup(false, suffix);
+    };
+    // Rewritten in place, as a later tick of the file clock would stamp it.
+    auto rewrite = [&](const QString& relative, const QByteArray& bytes) {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QByteArray expected;
+    } cases[] = {
+        {"nothing changed", [] {}, "same"},
+        {"the working file rewritten", [&] { rewrite("work/sub/a.dat", "next"); }, "next"},
+        {"the saved file rewritten", [&] { rewrite("project/Tarnel Setup/sub/a.dat", "gone"); }, "next"},
+    };
+    put("work/sub/a.dat", "same");
+    const FileClockAhead ahead;
+    ASSERT_EQ(resave("-1"), SetupFolderCopy::Done);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Found equal (by its bytes, the first time), linked and remembered.
+        ASSERT_EQ(resave("-2"), SetupFolderCopy::Done);
+        const ino_t before = inodeOf(copyPath + "/sub/a.dat");
+        c.change();
+        ASSERT_EQ(resave("-3"), SetupFolderCopy::Done);
+        EXPECT_EQ(contentOf("project/Tarnel Setup/sub/a.dat"), c.expected);
+        EXPECT_EQ(inodeOf(copyPath + "/sub/a.dat") == before, std::string(c.name) == "nothing changed");
+        EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});
+    }
 }
 
 TEST_F(SetupFolders, AFailedCopyAfterLinksLeavesTheOldCopyWhole)
