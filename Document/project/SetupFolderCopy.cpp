@@ -21,6 +21,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -237,45 +238,50 @@ struct LevelEntry {
 
 enum class Hidden { Left, Listed };
 
+// The kernel's own listing of the open folder, read from its start in a few
+// calls: a setup tree has a thousand folders, and a directory stream would
+// cost each of them a descriptor of its own and a status read.
+struct LinuxDirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
 bool listLevel(int folder, std::vector<LevelEntry>& entries, Hidden hidden = Hidden::Left)
 {
-    // The stream takes its own descriptor, and closes it.
-    const int listed = ::dup(folder);
-    if (listed < 0)
+    if (::lseek(folder, 0, SEEK_SET) != 0)
         return false;
-    DIR* dir = ::fdopendir(listed);
-    if (!dir) {
-        ::close(listed);
-        return false;
-    }
-    bool read = true;
+    alignas(8) char buffer[16 * 1024];
     for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry) {
-            read = errno == 0;
-            break;
-        }
-        if (entry->d_name[0] == '.'
-            && (hidden == Hidden::Left || entry->d_name[1] == 0 || (entry->d_name[1] == '.' && entry->d_name[2] == 0)))
+        const long length = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+        if (length < 0 && errno == EINTR)
             continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat status {};
-            if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-                read = false;
-                break;
+        if (length < 0)
+            return false;
+        if (length == 0)
+            return true;
+        for (long at = 0; at < length;) {
+            const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (hidden == Hidden::Left || name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat status {};
+                if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                    return false;
+                type = IFTODT(status.st_mode);
             }
-            type = IFTODT(status.st_mode);
+            const LevelEntry::Kind kind = type == DT_DIR   ? LevelEntry::Kind::Folder
+                                          : type == DT_REG ? LevelEntry::Kind::File
+                                          : type == DT_LNK ? LevelEntry::Kind::Link
+                                                           : LevelEntry::Kind::Other;
+            entries.push_back({QByteArray(name), kind});
         }
-        const LevelEntry::Kind kind = type == DT_DIR   ? LevelEntry::Kind::Folder
-                                      : type == DT_REG ? LevelEntry::Kind::File
-                                      : type == DT_LNK ? LevelEntry::Kind::Link
-                                                       : LevelEntry::Kind::Other;
-        entries.push_back({QByteArray(entry->d_name), kind});
     }
-    ::closedir(dir);
-    return read;
 }
 
 void copyLevel(int to, int from);
