@@ -9,6 +9,8 @@
 #include "GuidPath.h"
 #include "MemoryGuids.h"
 
+#include <QDomDocument>
+#include <QHash>
 #include <QtGlobal>
 
 #include <cstring>
@@ -28,6 +30,44 @@ struct OwnedMaps {
     [[nodiscard]] const T* of(const QString& id) const { return maps.value(id, nullptr); }
 };
 
+// What the memories of one model take from its description, read once for
+// all the amplifiers of that model in an operation: under a DevDescLoadScope
+// every load of a description hands out the same parsed document, and the
+// tables stand while it is that document. The document is held with them, so
+// that no later parse can take its place unnoticed; without a scope every load
+// parses anew and the tables are read anew.
+struct ModelTables {
+    QDomDocument document;
+    bool read = false;
+    OwnedMaps<MyCptToAttrs> cpts;
+    OwnedMaps<MyPrmToName> elmNames;
+    OwnedMaps<MyElmToStore> elmStores;
+    OwnedMaps<MyPrmToName> prmNames;
+    OwnedMaps<MyPrmToMin> prmMins;
+    // Empty for a description without slots.
+    MySlotToAttrs slotTable;
+};
+
+thread_local QHash<QString, std::shared_ptr<const ModelTables>> modelTablesByName;
+
+std::shared_ptr<const ModelTables> modelTables(const QString& descName)
+{
+    DevDesc desc;
+    desc.load(deviceFilePath(descName));
+    const auto found = modelTablesByName.constFind(descName);
+    if (found != modelTablesByName.constEnd() && found.value()->document == desc.document())
+        return found.value();
+    auto tables = std::make_shared<ModelTables>();
+    tables->document = desc.document();
+    tables->read = desc.getMemCptAttrs(tables->cpts.maps, true) && getElmNames(desc, tables->elmNames.maps)
+                   && desc.getElmStores(tables->elmStores.maps) && getPrmNames(desc, tables->prmNames.maps)
+                   && getPrmMins(desc, tables->prmMins.maps);
+    // A description without slots answers false and leaves the table empty.
+    desc.getSlotAttrs(tables->slotTable);
+    modelTablesByName.insert(descName, tables);
+    return tables;
+}
+
 } // namespace
 
 Mems::~Mems()
@@ -38,21 +78,16 @@ Mems::~Mems()
 HRESULT Mems::createFromDesc(const QString& descName, IUnknown* host, const QString& ampPath, bool withSlots)
 {
     try {
-        DevDesc desc;
-        desc.load(deviceFilePath(descName));
-        OwnedMaps<MyCptToAttrs> cpts;
-        OwnedMaps<MyPrmToName> elmNames;
-        OwnedMaps<MyElmToStore> elmStores;
-        OwnedMaps<MyPrmToName> prmNames;
-        OwnedMaps<MyPrmToMin> prmMins;
-        if (!desc.getMemCptAttrs(cpts.maps, true) || !getElmNames(desc, elmNames.maps)
-            || !desc.getElmStores(elmStores.maps) || !getPrmNames(desc, prmNames.maps)
-            || !getPrmMins(desc, prmMins.maps))
+        const std::shared_ptr<const ModelTables> tables = modelTables(descName);
+        if (!tables->read)
             return E_FAIL;
-        // A description without slots answers false and leaves the table empty.
-        MySlotToAttrs slotTable;
-        if (withSlots)
-            desc.getSlotAttrs(slotTable);
+        const OwnedMaps<MyCptToAttrs>& cpts = tables->cpts;
+        const OwnedMaps<MyPrmToName>& elmNames = tables->elmNames;
+        const OwnedMaps<MyElmToStore>& elmStores = tables->elmStores;
+        const OwnedMaps<MyPrmToName>& prmNames = tables->prmNames;
+        const OwnedMaps<MyPrmToMin>& prmMins = tables->prmMins;
+        const MySlotToAttrs noSlots;
+        const MySlotToAttrs& slotTable = withSlots ? tables->slotTable : noSlots;
 
         // One data folder for all the amplifier's memories, looked up once.
         QString ampFolder;

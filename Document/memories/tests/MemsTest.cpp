@@ -3,14 +3,19 @@
 // the requests it answers itself, and what reaches a memory of the project.
 
 #include "CoreGuids.h"
+#include "DevDesc.h"
 #include "KXInfo.h"
 #include "MemoryGuids.h"
 #include "Mems.h"
 #include "MemTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -84,6 +89,39 @@ TEST_F(MemoryCollection, AFailingMemoryIsNotStoredAndEndsTheCreation)
     Mems mems;
     EXPECT_EQ(mems.createFromDesc("MemBad", m_host.unknown(), kAmp, false), E_FAIL);
     EXPECT_EQ(mems.keys(), QStringList{"1"});
+}
+
+// Within one operation the amplifiers of a model share what their memories
+// take from its description; the next operation reads a changed description
+// afresh.
+TEST_F(MemoryCollection, AChangedDescriptionIsReadAgainByTheNextOperation)
+{
+    const QString app = m_dir.filePath("app");
+    ASSERT_TRUE(QDir().mkpath(app + "/Devices"));
+    const QString fixtures = QString::fromUtf8(TARNEL_MEM_FIXTURES) + "/Devices/";
+    const QString model = app + "/Devices/Model";
+    ASSERT_TRUE(QFile::copy(fixtures + "MemDesc", model));
+    setenv("TARNEL_APPDIR", app.toLocal8Bit().constData(), 1);
+    {
+        const DevDescLoadScope operation;
+        for (int amp = 0; amp < 2; ++amp) {
+            Mems mems;
+            ASSERT_EQ(mems.createFromDesc("Model", m_host.unknown(), kAmp, false), S_OK);
+            EXPECT_EQ(mems.keys(), (QStringList{"1", "10", "2"}));
+        }
+    }
+    ASSERT_TRUE(QFile::remove(model));
+    ASSERT_TRUE(QFile::copy(fixtures + "MemBad", model));
+    for (const bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped);
+        std::optional<DevDescLoadScope> operation;
+        if (scoped)
+            operation.emplace();
+        Mems mems;
+        EXPECT_EQ(mems.createFromDesc("Model", m_host.unknown(), kAmp, false), E_FAIL);
+        EXPECT_EQ(mems.keys(), QStringList{"1"});
+    }
+    setenv("TARNEL_APPDIR", TARNEL_MEM_FIXTURES, 1);
 }
 
 TEST_F(MemoryCollection, RemoveTakesTheWholePathAsTheKey)
