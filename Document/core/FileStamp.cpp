@@ -41,13 +41,20 @@ bool FileStamp::read(const QString& path, bool followLink)
     const QByteArray name = QFile::encodeName(path);
     if ((followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0)
         return false;
-    device = st.st_dev;
-    inode = st.st_ino;
-    size = st.st_size;
-    mode = st.st_mode;
-    modified = st.st_mtim;
-    changed = st.st_ctim;
+    *this = of(st);
     return true;
+}
+
+FileStamp FileStamp::of(const struct stat& status)
+{
+    FileStamp stamp;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.mode = status.st_mode;
+    stamp.modified = status.st_mtim;
+    stamp.changed = status.st_ctim;
+    return stamp;
 }
 
 bool FileStamp::settled(const struct timespec& now) const

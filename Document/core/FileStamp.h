@@ -29,6 +29,8 @@ struct FileStamp {
     // False when the file cannot be looked at. A link is followed unless
     // `followLink` is false, when the link itself is stamped.
     bool read(const QString& path, bool followLink);
+    // The stamp of what `status` describes.
+    [[nodiscard]] static FileStamp of(const struct stat& status);
     [[nodiscard]] bool isRegularFile() const { return S_ISREG(mode); }
     // Unchanged for some seconds before `now` (the real-time clock, taken
     // before the file was read).

@@ -373,50 +373,26 @@ void syncLevel(int to, int from, const QString& toPath, const QString& fromPath)
 
 // ---- the save's copy beside the older one -----------------------------------------------------
 
+// A working file and the file of the saved copy it was found equal to (and
+// linked into the next copy from), by the two paths: the next save finds the
+// same pair under the same paths, as each new copy takes the older one's name.
+// The saved file's change time is left out (savedStampOf).
+struct SavedPair {
+    FileStamp working;
+    FileStamp saved;
+};
+
+thread_local FileMemo<SavedPair> savedPairs;
+
 // What a save can take a file of its older copy to be without reading it: the
 // file itself (a new inode for a replacement), its size, mode and last write.
 // Its change time is left out, since the save's own links and removals change
 // it every time; a write changes the write time, and only a file whose write
 // time is settled is remembered, so that a later write falls in a later tick.
-struct SavedFile {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    mode_t mode = 0;
-    struct timespec modified {};
-
-    explicit SavedFile(const struct stat& status)
-        : device(status.st_dev), inode(status.st_ino), size(status.st_size), mode(status.st_mode),
-          modified(status.st_mtim)
-    {
-    }
-    SavedFile() = default;
-    [[nodiscard]] bool operator==(const SavedFile& other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size && mode == other.mode
-               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-// A working file and the file of the saved copy it was found equal to (and
-// linked into the next copy from), by the two paths: the next save finds the
-// same pair under the same paths, as each new copy takes the older one's name.
-struct SavedPair {
-    FileStamp working;
-    SavedFile saved;
-};
-
-thread_local FileMemo<SavedPair> savedPairs;
-
-FileStamp stampOf(const struct stat& status)
+FileStamp savedStampOf(const struct stat& status)
 {
-    FileStamp stamp;
-    stamp.device = status.st_dev;
-    stamp.inode = status.st_ino;
-    stamp.size = status.st_size;
-    stamp.mode = status.st_mode;
-    stamp.modified = status.st_mtim;
-    stamp.changed = status.st_ctim;
+    FileStamp stamp = FileStamp::of(status);
+    stamp.changed = {};
     return stamp;
 }
 
@@ -474,18 +450,16 @@ struct BesideCopy {
             || (working.st_mode & 0777) != (saved.st_mode & 0777) || !(saved.st_mode & S_IWUSR))
             return false;
         const QString key = fromPath + QChar(0) + olderPath;
-        const FileStamp workingStamp = stampOf(working);
-        const SavedFile savedFile(saved);
+        const FileStamp workingStamp = FileStamp::of(working);
+        const FileStamp savedStamp = savedStampOf(saved);
         const SavedPair* known = savedPairs.find(key);
-        if (!(known && known->working == workingStamp && known->saved == savedFile) && !sameBytesAt(from, older, name))
+        if (!(known && known->working == workingStamp && known->saved == savedStamp) && !sameBytesAt(from, older, name))
             return false;
         if (::linkat(older, name, to, name, 0) != 0)
             return false;
-        // The saved file's last write alone must be settled (see SavedFile).
-        FileStamp savedWrite = stampOf(saved);
-        savedWrite.changed = saved.st_mtim;
-        if (workingKeepsTimes && olderKeepsTimes && workingStamp.settled(now) && savedWrite.settled(now))
-            savedPairs.remember(key, SavedPair{workingStamp, savedFile});
+        // Without its change time the saved stamp is settled by its last write alone.
+        if (workingKeepsTimes && olderKeepsTimes && workingStamp.settled(now) && savedStamp.settled(now))
+            savedPairs.remember(key, SavedPair{workingStamp, savedStamp});
         return true;
     }
 
