@@ -745,9 +745,14 @@ bool syncFolderEntries(const QString& folder)
 
 bool copyFolder(const QString& destination, const QString& source, const QString& older)
 {
-    const OpenFd to = openFolder(destination);
     const OpenFd from = openFolder(source);
-    if (!to.valid() || !from.valid())
+    if (!from.valid())
+        return false;
+    // Made when it is missing; one that stands already is taken as it is.
+    if (!QFileInfo::exists(destination))
+        createFolder(destination);
+    const OpenFd to = openFolder(destination);
+    if (!to.valid())
         return false;
     const OpenFd before = older.isEmpty() ? OpenFd(-1) : openFolder(older);
     resetClones();

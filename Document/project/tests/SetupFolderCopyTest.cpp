@@ -102,6 +102,9 @@ TEST_F(SetupFolders, CopyingOverwritesFilesOfTheSameNameAndKeepsTheOthers)
     EXPECT_EQ(filesBelow("target"), (QStringList{"a.dat", "other.dat", "sub/b.dat"}));
     EXPECT_EQ(contentOf("target/a.dat"), "new");
     EXPECT_FALSE(copyFolder(path("target"), path("absent")));
+    // A missing destination is made.
+    EXPECT_TRUE(copyFolder(path("made"), path("source")));
+    EXPECT_EQ(filesBelow("made"), (QStringList{"a.dat", "sub/b.dat"}));
 }
 
 TEST_F(SetupFolders, CollectingFilesComparesTheSuffixCaseSensitively)
