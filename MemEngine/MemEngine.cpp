@@ -402,14 +402,8 @@ void CMemEngine::appendValuesSection(QByteArray& out) const
     }
 }
 
-bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) const
+bool CMemEngine::loadValuesSection(const QByteArray& payload, MemLoad& load)
 {
-    // Room for a value of every slot of the memory, made once; the counts in
-    // the file are not trusted for it.
-    size_t room = 0;
-    for (const auto& entry : m_cpts)
-        room += entry.second->valueCount();
-    load.values.reserve(load.values.size() + room);
     MemReader in(payload);
     while (!in.atEnd()) {
         quint32 number = 0;
@@ -426,31 +420,147 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
         MemComponent* component = memComponentAt(m_cpts, number);
         if (component && component->name() != name)
             component = nullptr;
-        for (quint32 i = 0; i < count; ++i) {
-            KXPRM_ID id{};
-            MemValue value;
-            bool isText = false;
-            if (!readMemValueRecord(in, number, id, value, isText))
+        quint32 done = 0;
+        if (component && !loadOwnRecords(in, number, *component, count, done, load))
+            return false;
+        for (; done < count; ++done) {
+            if (!loadValueRecord(in, number, component, load))
                 return false;
-            if (!component)
-                continue;
-            if (load.recall && m_store.isRecallSafe(instanceOf(id)))
-                continue;
-            if (!isText) {
-                size_t slot = 0;
-                double number = value.number;
-                if (component->checkNumber(id, number, slot)) {
-                    load.values.push_back({component, slot, MemValue{number, QString()}, id});
-                    continue;
-                }
-            }
-            MemValue checked;
-            size_t slot = 0;
-            if (SUCCEEDED(component->checkValue(id, value, isText, checked, slot)))
-                load.values.push_back({component, slot, checked, id});
         }
     }
     return in.ok();
+}
+
+bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& component, quint32 count, quint32& taken,
+                                MemLoad& load)
+{
+    // A file this build saved for the same component holds the records of
+    // every slot in slot order: each record is then compared with the one
+    // the save writes for the slot, which gives its slot and parameter
+    // without a lookup. Whatever the comparison does not cover (a text, a
+    // record of another address or type code) is read as any record is.
+    // The walk runs over an element's slots in one loop, with few values
+    // live in it: an element's instance often holds only two or three.
+    const MemValue* const values = component.values();
+    const uchar* at = in.peek(0);
+    // The records the count and the data leave room for, were all numbers;
+    // the records taken so far are the slots passed, as the first is 0.
+    size_t slot = 0;
+    const auto roomFrom = [&in, count](size_t slot) {
+        return std::min<quint64>(count - slot, quint64(in.left()) / kMemNumberRecordSize);
+    };
+    quint64 room = roomFrom(0);
+    std::vector<MemFileRecord> records;
+    const QList<MemElement>& elements = component.elements();
+    for (qsizetype e = 0; e < elements.size(); ++e) {
+        const MemElement& element = elements[e];
+        const WORD elm = WORD(e + 1);
+        memFileRecords(elm, element, records);
+        const MemFileRecord* const first = records.data();
+        const MemFileRecord* const last = first + records.size();
+        const size_t end = slot + size_t(element.valuesPerInstance) * element.channels * element.perChannel;
+        const MemFileRecord* r = first;
+        WORD x = 0;
+        WORD y = 0;
+        quint64 instance = 0;
+        // The address's component number is 16 bits wide, as the records'
+        // own addresses are.
+        const auto kept = [&] {
+            return load.recall && m_store.isRecallSafe(instanceOf({WORD(number), elm, x, y, 0, 0, 0}));
+        };
+        bool keep = kept();
+        for (; slot != end; ++slot) {
+            if (room == 0 || qFromLittleEndian<quint64>(at) != (r->key | instance)
+                || qFromLittleEndian<quint32>(at + 8) != r->index || at[12] != r->code)
+                goto stop;
+            if (r->code == KXPrmType::Text) {
+                in.skip(at - in.peek(0));
+                if (!loadValueRecord(in, number, &component, load))
+                    return false;
+                at = in.peek(0);
+                room = roomFrom(slot + 1);
+            } else {
+                const quint64 bits = qFromLittleEndian<quint64>(at + 13);
+                at += kMemNumberRecordSize;
+                --room;
+                double n = 0;
+                std::memcpy(&n, &bits, sizeof n);
+                // A number the range rule refuses is passed over, as
+                // checkValue refuses it.
+                bool take = !keep;
+                if (take && r->usualRange) {
+                    take = std::isfinite(n);
+                    n = memRangeRule(n, r->low, r->high, r->isFloat);
+                } else if (take) {
+                    take = component.checkNumberAt(*r->parameter, slot, n);
+                }
+                if (take && !(values[slot].number == n && values[slot].text.isEmpty()))
+                    storeLoadedNumber(load, component, number, slot, n, r->key | instance, r->index);
+            }
+            if (++r == last) {
+                r = first;
+                if (++y == element.perChannel) {
+                    y = 0;
+                    ++x;
+                }
+                instance = memFileInstanceKey(x, y);
+                keep = kept();
+            }
+        }
+    }
+stop:
+    in.skip(at - in.peek(0));
+    taken = quint32(slot);
+    return true;
+}
+
+void CMemEngine::storeLoadedNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot, double value,
+                                   quint64 key, quint32 index)
+{
+    storeLoaded(load, component, slot, MemValue{value, QString()}, memFileAddress(number, key, index));
+}
+
+bool CMemEngine::loadValueRecord(MemReader& in, DWORD number, MemComponent* component, MemLoad& load)
+{
+    KXPRM_ID id{};
+    MemValue value;
+    bool isText = false;
+    if (!readMemValueRecord(in, number, id, value, isText))
+        return false;
+    if (!component)
+        return true;
+    if (load.recall && m_store.isRecallSafe(instanceOf(id)))
+        return true;
+    size_t slot = 0;
+    if (!isText) {
+        double n = value.number;
+        if (component->checkNumber(id, n, slot)) {
+            const MemValue checked{n, QString()};
+            if (!(component->valueAt(slot) == checked))
+                storeLoaded(load, *component, slot, checked, id);
+            return true;
+        }
+    }
+    MemValue checked;
+    if (SUCCEEDED(component->checkValue(id, value, isText, checked, slot)) && !(component->valueAt(slot) == checked))
+        storeLoaded(load, *component, slot, checked, id);
+    return true;
+}
+
+void CMemEngine::storeLoaded(MemLoad& load, MemComponent& component, size_t slot, const MemValue& value,
+                             const KXPRM_ID& id)
+{
+    load.undo.push_back({&component, slot, component.valueAt(slot)});
+    component.storeValue(slot, value);
+    load.changed.push_back(id);
+}
+
+void CMemEngine::undoLoad(MemLoad& load)
+{
+    for (auto it = load.undo.rbegin(); it != load.undo.rend(); ++it)
+        it->component->storeValue(it->slot, it->before);
+    load.undo.clear();
+    load.changed.clear();
 }
 
 void CMemEngine::saveCurrentValuesInto(QByteArray& out) const
@@ -482,54 +592,52 @@ HRESULT CMemEngine::handOutCurrentValues(tagKXPRESET& out) const
 
 HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
 {
+    // Read where the caller holds it: a copy of a memory's size costs more
+    // than reading it, and the parts keep nothing of the buffer but what
+    // they decode.
     QByteArray payload;
     QList<MemFile::Part> parts;
     QString error;
-    if (!MemFile::unwrap(buffer, MemFile::Kind::CurrentValues, payload, error)
-        || !MemFile::unpackSections(payload, parts, error)) {
+    if (!MemFile::unwrapInPlace(buffer, MemFile::Kind::CurrentValues, payload, error)
+        || !MemFile::unpackSectionsInPlace(payload, parts, error)) {
         qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its current values:" << error;
         return E_INVALIDARG;
     }
-    // Every section is checked before the first value is stored, so that a
-    // damaged file never half-loads the memory.
     MemLoad load;
     load.recall = recall;
     for (const MemFile::Part& part : parts) {
+        // The small parts get copies of their own, so that nothing they keep
+        // can refer to the caller's buffer.
+        const auto own = [&part] { return QByteArray(part.bytes.constData(), part.bytes.size()); };
         bool ok = true;
         switch (MemFile::Section(part.tag)) {
         case MemFile::Section::Values:
-            ok = checkValuesSection(part.bytes, load);
+            ok = loadValuesSection(part.bytes, load);
             break;
         case MemFile::Section::Links:
-            ok = m_links.checkSection(part.bytes, load.links.emplace());
+            ok = m_links.checkSection(own(), load.links.emplace());
             break;
         case MemFile::Section::Presets:
-            ok = m_store.checkPresetsSection(part.bytes, m_cpts, recall, load.store);
+            ok = m_store.checkPresetsSection(own(), m_cpts, recall, load.store);
             break;
         case MemFile::Section::Blocks:
-            ok = m_store.checkBlocksSection(part.bytes, load.store);
+            ok = m_store.checkBlocksSection(own(), load.store);
             break;
         default:
             // A part that a later build added: not ours to read.
             break;
         }
         if (!ok) {
+            undoLoad(load);
             qCWarning(lcMemEngine).noquote()
                 << "memory" << m_path << "refuses its current values: section" << part.tag << "overruns its data";
             return E_INVALIDARG;
         }
     }
-    std::vector<KXPRM_ID> changed;
-    for (const PendingValue& p : load.values) {
-        if (p.component->valueAt(p.slot) == p.value)
-            continue;
-        p.component->storeValue(p.slot, p.value);
-        changed.push_back(p.id);
-    }
     m_store.commit(load.store, m_cpts);
     if (load.links)
         m_links.commit(std::move(*load.links));
     ++m_changes;
-    reportChanges(changed);
+    reportChanges(load.changed);
     return S_OK;
 }
