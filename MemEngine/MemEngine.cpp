@@ -439,85 +439,88 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
     // the save writes for the slot, which gives its slot and parameter
     // without a lookup. Whatever the comparison does not cover (a text, a
     // record of another address or type code) is read as any record is.
-    // The walk runs over an element's slots in one loop, with few values
-    // live in it: an element's instance often holds only two or three.
+    // The walk runs over the records of a whole channel (every y of one x)
+    // in one loop, as an element's instance often holds only two or three,
+    // and keeps few values live: it goes through every slot's record once.
     const MemValue* const values = component.values();
+    const MemValue* current = values; // the slot's, in step with the records
+    const bool recall = load.recall;
     const uchar* at = in.peek(0);
-    // The records the count and the data leave room for, were all numbers;
-    // the records taken so far are the slots passed, as the first is 0.
-    size_t slot = 0;
-    const auto roomFrom = [&in, count](size_t slot) {
-        return std::min<quint64>(count - slot, quint64(in.left()) / kMemNumberRecordSize);
+    // Where the count or the data ends, were all the records numbers.
+    const auto limitFrom = [&in, count, values](const uchar* at, const MemValue* current) {
+        return at
+               + std::min<quint64>(count - quint64(current - values), quint64(in.left()) / kMemNumberRecordSize)
+                     * kMemNumberRecordSize;
     };
-    quint64 room = roomFrom(0);
+    const uchar* limit = limitFrom(at, current);
     std::vector<MemFileRecord> records;
+    std::vector<MemFileRecord> channel;
+    std::vector<char> keepY;
     const QList<MemElement>& elements = component.elements();
     for (qsizetype e = 0; e < elements.size(); ++e) {
         const MemElement& element = elements[e];
         const WORD elm = WORD(e + 1);
         memFileRecords(elm, element, records);
-        const MemFileRecord* const first = records.data();
-        const MemFileRecord* const last = first + records.size();
-        const size_t end = slot + size_t(element.valuesPerInstance) * element.channels * element.perChannel;
-        const MemFileRecord* r = first;
-        WORD x = 0;
-        WORD y = 0;
-        quint64 instance = 0;
-        // The address's component number is 16 bits wide, as the records'
-        // own addresses are.
-        const auto kept = [&] {
-            return load.recall && m_store.isRecallSafe(instanceOf({WORD(number), elm, x, y, 0, 0, 0}));
-        };
-        bool keep = kept();
-        for (; slot != end; ++slot) {
-            if (room == 0 || qFromLittleEndian<quint64>(at) != (r->key | instance)
-                || qFromLittleEndian<quint32>(at + 8) != r->index || at[12] != r->code)
-                goto stop;
-            if (r->code == KXPrmType::Text) {
-                in.skip(at - in.peek(0));
-                if (!loadValueRecord(in, number, &component, load))
-                    return false;
-                at = in.peek(0);
-                room = roomFrom(slot + 1);
-            } else {
+        memFileChannel(records, element.perChannel, channel);
+        const MemFileRecord* const first = channel.data();
+        const MemFileRecord* const last = first + channel.size();
+        keepY.assign(element.perChannel, 0);
+        for (WORD x = 0; x < element.channels; ++x) {
+            const quint64 instance = memFileInstanceKey(x, 0);
+            // The address's component number is 16 bits wide, as the
+            // records' own addresses are.
+            for (WORD y = 0; recall && y < element.perChannel; ++y)
+                keepY[y] = m_store.isRecallSafe(instanceOf({WORD(number), elm, x, y, 0, 0, 0}));
+            for (const MemFileRecord* r = first; r != last; ++r, ++current) {
+                if (at == limit || qFromLittleEndian<quint64>(at) != (r->key | instance)
+                    || qFromLittleEndian<quint64>(at + 5) != r->tail)
+                    goto stop;
+                if (r->code == KXPrmType::Text) {
+                    in.skip(at - in.peek(0));
+                    if (!loadValueRecord(in, number, &component, load))
+                        return false;
+                    at = in.peek(0);
+                    limit = limitFrom(at, current + 1);
+                    continue;
+                }
                 const quint64 bits = qFromLittleEndian<quint64>(at + 13);
                 at += kMemNumberRecordSize;
-                --room;
+                if (recall && keepY[r->y])
+                    continue;
                 double n = 0;
                 std::memcpy(&n, &bits, sizeof n);
-                // A number the range rule refuses is passed over, as
-                // checkValue refuses it.
-                bool take = !keep;
-                if (take && r->usualRange) {
-                    take = std::isfinite(n);
-                    n = memRangeRule(n, r->low, r->high, r->isFloat);
-                } else if (take) {
-                    take = component.checkNumberAt(*r->parameter, slot, n);
-                }
-                if (take && !(values[slot].number == n && values[slot].text.isEmpty()))
-                    storeLoadedNumber(load, component, number, slot, n, r->key | instance, r->index);
-            }
-            if (++r == last) {
-                r = first;
-                if (++y == element.perChannel) {
-                    y = 0;
-                    ++x;
-                }
-                instance = memFileInstanceKey(x, y);
-                keep = kept();
+                // The usual record holds the value the slot holds, which the
+                // range rule leaves alone: then the rule, whatever it gives,
+                // gives that value, and nothing changes.
+                if (n == current->number && current->text.isEmpty()
+                    && (r->wholeRange ? memRangeRuleKeepsWhole(n, r->low, r->high)
+                                      : r->usualRange && memRangeRuleKeeps(n, r->low, r->high, r->isFloat)))
+                    continue;
+                loadNumber(load, component, number, size_t(current - values), n, *r, instance);
             }
         }
     }
 stop:
     in.skip(at - in.peek(0));
-    taken = quint32(slot);
+    taken = quint32(current - values);
     return true;
 }
 
-void CMemEngine::storeLoadedNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot, double value,
-                                   quint64 key, quint32 index)
+void CMemEngine::loadNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot, double value,
+                            const MemFileRecord& record, quint64 instance)
 {
-    storeLoaded(load, component, slot, MemValue{value, QString()}, memFileAddress(number, key, index));
+    // A number the range rule refuses is passed over, as checkValue
+    // refuses it.
+    if (record.usualRange) {
+        if (!std::isfinite(value))
+            return;
+        value = memRangeRule(value, record.low, record.high, record.isFloat);
+    } else if (!component.checkNumberAt(*record.parameter, slot, value)) {
+        return;
+    }
+    const MemValue checked{value, QString()};
+    if (!(component.valueAt(slot) == checked))
+        storeLoaded(load, component, slot, checked, memFileAddress(number, record.key | instance, record.index));
 }
 
 bool CMemEngine::loadValueRecord(MemReader& in, DWORD number, MemComponent* component, MemLoad& load)

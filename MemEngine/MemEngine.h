@@ -90,10 +90,11 @@ private:
     // Any one record, its address looked up; `component` is null for one that
     // is read past.
     [[nodiscard]] bool loadValueRecord(MemReader& in, DWORD number, MemComponent* component, MemLoad& load);
-    // storeLoaded for a number of record `key` (MemFileRecord::key) and
-    // `index`; out of line, as the walk that calls it rarely does.
-    [[gnu::noinline]] static void storeLoadedNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot,
-                                                    double value, quint64 key, quint32 index);
+    // A number of `record` in instance `instance` (memFileInstanceKey)
+    // checked by the range rule and stored when it changes the slot; out of
+    // line, as the walk that calls it rarely needs it.
+    [[gnu::noinline]] static void loadNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot,
+                                             double value, const MemFileRecord& record, quint64 instance);
     static void storeLoaded(MemLoad& load, MemComponent& component, size_t slot, const MemValue& value,
                             const KXPRM_ID& id);
     static void undoLoad(MemLoad& load);

@@ -30,8 +30,7 @@ public:
     [[nodiscard]] static bool unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error);
     // The same without a copy: `payload` refers to the bytes of `buffer`,
     // which must outlive it and stay unchanged while it is used.
-    [[nodiscard]] static bool unwrapInPlace(const QByteArray& buffer, Kind kind, QByteArray& payload,
-                                            QString& error);
+    [[nodiscard]] static bool unwrapInPlace(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error);
 
     [[nodiscard]] static std::uint32_t crc32(const QByteArray& bytes);
 

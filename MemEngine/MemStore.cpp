@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMemEngine)
@@ -74,9 +75,26 @@ void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileReco
         const bool usualRange = !parameter.isText() && !parameter.overridden;
         const double low = std::min(parameter.minimum, parameter.maximum);
         const double high = std::max(parameter.minimum, parameter.maximum);
+        constexpr double kExact = 4503599627370496.0; // 2^52
+        const bool isFloat = parameter.code == 10;
+        const bool wholeRange = usualRange && !isFloat && std::fabs(low) < kExact && std::fabs(high) < kExact;
         for (DWORD i = 0; i < parameter.count; ++i)
-            out.push_back({key, quint32(i), quint8(parameter.code), usualRange, parameter.code == 10, WORD(p + 1), low,
-                           high, &parameter});
+            out.push_back({key, 0, quint32(i), quint8(parameter.code), usualRange, isFloat, wholeRange, 0, low, high,
+                           &parameter});
+    }
+}
+
+void memFileChannel(const std::vector<MemFileRecord>& records, WORD perChannel, std::vector<MemFileRecord>& out)
+{
+    out.clear();
+    out.reserve(records.size() * perChannel);
+    for (WORD y = 0; y < perChannel; ++y) {
+        for (MemFileRecord r : records) {
+            r.key |= memFileInstanceKey(0, y);
+            r.y = y;
+            r.tail = r.key >> 40 | quint64(r.index) << 24 | quint64(r.code) << 56;
+            out.push_back(r);
+        }
     }
 }
 
@@ -416,7 +434,8 @@ QByteArray MemStore::presetsSection(const MemComponents& components) const
         appendMemText(bytes, component->name());
         appendMemText(bytes, s ? s->presetName : QString());
         const DWORD* const flags = component->flagWords();
-        const auto count = quint32(std::count_if(flags, flags + component->valueCount(), [](DWORD f) { return f != 0; }));
+        const auto count =
+            quint32(std::count_if(flags, flags + component->valueCount(), [](DWORD f) { return f != 0; }));
         const qsizetype maskAt = bytes.size();
         bytes.resize(maskAt + 8 + qsizetype(count) * kFlagRecord);
         auto* base = reinterpret_cast<uchar*>(bytes.data());

@@ -114,18 +114,29 @@ void appendMemText(QByteArray& out, const QString& text);
 // record after that costs a few stores or compares and no lookup.
 struct MemFileRecord {
     quint64 key; // elm, x, y, prm: OR in memFileInstanceKey for an instance
+    // Bytes 5 to 12 of the head (y's high byte, prm, index, type code) as one
+    // little-endian number: with the first eight, which take x's bytes, they
+    // compare a whole head with two loads. Set for a table of whole channels
+    // (memFileChannel), where y is fixed.
+    quint64 tail;
     quint32 index;
     quint8 code;
     // A number parameter whose bounds are its own, the same for every slot:
     // `low` and `high` are then the range rule's bounds, in order.
     bool usualRange;
     bool isFloat;
-    WORD prm;
+    // usualRange for a whole-number parameter whose bounds lie below 2^52 in
+    // magnitude (memRangeRuleKeepsWhole).
+    bool wholeRange;
+    WORD y; // in a table of several instances, the record's y
     double low;
     double high;
     const MemParameter* parameter;
 };
 void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileRecord>& out);
+// The records of every instance of one channel (every y of one x), each with
+// its y and tail, from the records of one instance.
+void memFileChannel(const std::vector<MemFileRecord>& records, WORD perChannel, std::vector<MemFileRecord>& out);
 [[nodiscard]] inline quint64 memFileInstanceKey(WORD x, WORD y)
 {
     return quint64(x) << 16 | quint64(y) << 32;

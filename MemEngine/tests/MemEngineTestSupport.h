@@ -13,6 +13,7 @@
 #include "TestDatabases.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,19 @@ public:
 private:
     std::vector<Report> m_reports;
     KXRefCount m_refs;
+};
+
+// The memory's table as the document builds it: key "/" value.
+struct Table {
+    explicit Table(const QStringList& entries)
+    {
+        list.count = ULONG(entries.size());
+        list.items = static_cast<tagKXSTR*>(CoTaskMemAlloc(sizeof(tagKXSTR) * std::max<size_t>(1, entries.size())));
+        for (int i = 0; i < entries.size(); ++i)
+            list.items[i].str = toWideString(entries[i]);
+    }
+    ~Table() { freeStrRecords(&list); }
+    tagKXSTRS list{};
 };
 
 class MemEngine : public ::testing::Test {
