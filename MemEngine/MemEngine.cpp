@@ -608,6 +608,20 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
     }
     MemLoad load;
     load.recall = recall;
+    // The lists keep their room from one load on this thread to the next, as
+    // the save's buffer does: a memory's worth of fresh pages costs more than
+    // the load. They are taken out for the load and handed back after it,
+    // so that a load that the report sets off builds lists of its own.
+    thread_local std::vector<LoadedValue> undoRoom;
+    thread_local std::vector<KXPRM_ID> changedRoom;
+    load.undo.swap(undoRoom);
+    load.changed.swap(changedRoom);
+    const auto handBack = [&load] {
+        load.undo.clear();
+        load.changed.clear();
+        undoRoom.swap(load.undo);
+        changedRoom.swap(load.changed);
+    };
     for (const MemFile::Part& part : parts) {
         // The small parts get copies of their own, so that nothing they keep
         // can refer to the caller's buffer.
@@ -632,6 +646,7 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
         }
         if (!ok) {
             undoLoad(load);
+            handBack();
             qCWarning(lcMemEngine).noquote()
                 << "memory" << m_path << "refuses its current values: section" << part.tag << "overruns its data";
             return E_INVALIDARG;
@@ -642,5 +657,6 @@ HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
         m_links.commit(std::move(*load.links));
     ++m_changes;
     reportChanges(load.changed);
+    handBack();
     return S_OK;
 }
