@@ -439,9 +439,11 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
     // the save writes for the slot, which gives its slot and parameter
     // without a lookup. Whatever the comparison does not cover (a text, a
     // record of another address or type code) is read as any record is.
-    // The walk runs over the records of a whole channel (every y of one x)
-    // in one loop, as an element's instance often holds only two or three,
-    // and keeps few values live: it goes through every slot's record once.
+    // The walk runs over the records of up to kSpan instances of a channel
+    // (y after y of one x) in one loop, as an element's instance often holds
+    // only two or three, and keeps few values live: it goes through every
+    // slot's record once.
+    constexpr WORD kSpan = 16; // a divisor of 256: y's high byte is the same across a span
     const MemValue* const values = component.values();
     const MemValue* current = values; // the slot's, in step with the records
     const bool recall = load.recall;
@@ -461,42 +463,47 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
         const MemElement& element = elements[e];
         const WORD elm = WORD(e + 1);
         memFileRecords(elm, element, records);
-        memFileChannel(records, element.perChannel, channel);
+        const WORD span = std::min(element.perChannel, kSpan);
+        memFileChannel(records, span, channel);
         const MemFileRecord* const first = channel.data();
-        const MemFileRecord* const last = first + channel.size();
-        keepY.assign(element.perChannel, 0);
+        keepY.assign(span, 0);
         for (WORD x = 0; x < element.channels; ++x) {
-            const quint64 instance = memFileInstanceKey(x, 0);
-            // The address's component number is 16 bits wide, as the
-            // records' own addresses are.
-            for (WORD y = 0; recall && y < element.perChannel; ++y)
-                keepY[y] = m_store.isRecallSafe(instanceOf({WORD(number), elm, x, y, 0, 0, 0}));
-            for (const MemFileRecord* r = first; r != last; ++r, ++current) {
-                if (at == limit || qFromLittleEndian<quint64>(at) != (r->key | instance)
-                    || qFromLittleEndian<quint64>(at + 5) != r->tail)
-                    goto stop;
-                if (r->code == KXPrmType::Text) {
-                    in.skip(at - in.peek(0));
-                    if (!loadValueRecord(in, number, &component, load))
-                        return false;
-                    at = in.peek(0);
-                    limit = limitFrom(at, current + 1);
-                    continue;
+            for (WORD y0 = 0; y0 < element.perChannel; y0 += span) {
+                const WORD instances = std::min<WORD>(span, WORD(element.perChannel - y0));
+                const MemFileRecord* const last = first + size_t(instances) * records.size();
+                const quint64 instance = memFileInstanceKey(x, y0);
+                const quint64 yHigh = quint64(y0 >> 8);
+                // The address's component number is 16 bits wide, as the
+                // records' own addresses are.
+                for (WORD y = 0; recall && y < instances; ++y)
+                    keepY[y] = m_store.isRecallSafe(instanceOf({WORD(number), elm, x, WORD(y0 + y), 0, 0, 0}));
+                for (const MemFileRecord* r = first; r != last; ++r, ++current) {
+                    if (at == limit || qFromLittleEndian<quint64>(at) != (r->key | instance)
+                        || qFromLittleEndian<quint64>(at + 5) != (r->tail | yHigh))
+                        goto stop;
+                    if (r->code == KXPrmType::Text) {
+                        in.skip(at - in.peek(0));
+                        if (!loadValueRecord(in, number, &component, load))
+                            return false;
+                        at = in.peek(0);
+                        limit = limitFrom(at, current + 1);
+                        continue;
+                    }
+                    const quint64 bits = qFromLittleEndian<quint64>(at + 13);
+                    at += kMemNumberRecordSize;
+                    if (recall && keepY[r->y])
+                        continue;
+                    double n = 0;
+                    std::memcpy(&n, &bits, sizeof n);
+                    // The usual record holds the value the slot holds, which the
+                    // range rule leaves alone: then the rule, whatever it gives,
+                    // gives that value, and nothing changes.
+                    if (n == current->number && current->text.isEmpty()
+                        && (r->wholeRange ? memRangeRuleKeepsWhole(n, r->low, r->high)
+                                          : r->usualRange && memRangeRuleKeeps(n, r->low, r->high, r->isFloat)))
+                        continue;
+                    loadNumber(load, component, number, size_t(current - values), n, *r, instance);
                 }
-                const quint64 bits = qFromLittleEndian<quint64>(at + 13);
-                at += kMemNumberRecordSize;
-                if (recall && keepY[r->y])
-                    continue;
-                double n = 0;
-                std::memcpy(&n, &bits, sizeof n);
-                // The usual record holds the value the slot holds, which the
-                // range rule leaves alone: then the rule, whatever it gives,
-                // gives that value, and nothing changes.
-                if (n == current->number && current->text.isEmpty()
-                    && (r->wholeRange ? memRangeRuleKeepsWhole(n, r->low, r->high)
-                                      : r->usualRange && memRangeRuleKeeps(n, r->low, r->high, r->isFloat)))
-                    continue;
-                loadNumber(load, component, number, size_t(current - values), n, *r, instance);
             }
         }
     }

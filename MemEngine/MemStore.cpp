@@ -84,11 +84,11 @@ void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileReco
     }
 }
 
-void memFileChannel(const std::vector<MemFileRecord>& records, WORD perChannel, std::vector<MemFileRecord>& out)
+void memFileChannel(const std::vector<MemFileRecord>& records, WORD instances, std::vector<MemFileRecord>& out)
 {
     out.clear();
-    out.reserve(records.size() * perChannel);
-    for (WORD y = 0; y < perChannel; ++y) {
+    out.reserve(records.size() * instances);
+    for (WORD y = 0; y < instances; ++y) {
         for (MemFileRecord r : records) {
             r.key |= memFileInstanceKey(0, y);
             r.y = y;

@@ -134,9 +134,9 @@ struct MemFileRecord {
     const MemParameter* parameter;
 };
 void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileRecord>& out);
-// The records of every instance of one channel (every y of one x), each with
-// its y and tail, from the records of one instance.
-void memFileChannel(const std::vector<MemFileRecord>& records, WORD perChannel, std::vector<MemFileRecord>& out);
+// The records of the first `instances` instances of one channel (y from 0
+// on, of one x), each with its y and tail, from the records of one instance.
+void memFileChannel(const std::vector<MemFileRecord>& records, WORD instances, std::vector<MemFileRecord>& out);
 [[nodiscard]] inline quint64 memFileInstanceKey(WORD x, WORD y)
 {
     return quint64(x) << 16 | quint64(y) << 32;

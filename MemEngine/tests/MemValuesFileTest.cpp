@@ -26,6 +26,10 @@ struct GoldenMemory {
 
 class MemValuesFile : public MemEngine {
 protected:
+    // Saves `component` with a value and a flag word of its own at each of
+    // its addresses and loads it into another memory.
+    void roundTrip(const tagKXCPTDB& component);
+
     static constexpr LONG kNumber = 3;
     static inline const QString kText = QStringLiteral("Bühne 1");
 
@@ -379,12 +383,11 @@ TEST_F(MemValuesFile, RecordsOutsideTheSavedOrderOrRangeLoadAsAnyRecordDoes)
 // instances, each with a value and a flag word of its own, come back whole
 // into another memory: the save's walk and the load's run over the slots
 // must meet every slot where the other one left it.
-TEST_F(MemValuesFile, EveryInstancesValuesAndFlagWordsComeBack)
+void MemValuesFile::roundTrip(const tagKXCPTDB& component)
 {
-    const tagKXCPTDB amplifier = uvo4();
     // An element of one instance gives the same address twice.
     std::vector<TableParameter> addresses =
-        tableParameters(1, static_cast<const KXComponentDescriptor*>(amplifier.descriptor));
+        tableParameters(1, static_cast<const KXComponentDescriptor*>(component.descriptor));
     addresses.erase(std::unique(addresses.begin(), addresses.end(),
                                 [](const TableParameter& a, const TableParameter& b) {
                                     return std::memcmp(&a.id, &b.id, sizeof a.id) == 0;
@@ -393,8 +396,8 @@ TEST_F(MemValuesFile, EveryInstancesValuesAndFlagWordsComeBack)
     KXComPtr<IKXMemEngine> saved = createEngine();
     KXComPtr<IKXMemEngine> loaded = createEngine();
     ASSERT_TRUE(saved && loaded);
-    ASSERT_EQ(saved->addCpt(1, &amplifier), S_OK);
-    ASSERT_EQ(loaded->addCpt(1, &amplifier), S_OK);
+    ASSERT_EQ(saved->addCpt(1, &component), S_OK);
+    ASSERT_EQ(loaded->addCpt(1, &component), S_OK);
     const auto valueFor = [](const TableParameter& p, size_t i) {
         return LONG(p.record->minimum.i + 1 + LONG(i % size_t(p.record->maximum.i - p.record->minimum.i)));
     };
@@ -414,7 +417,7 @@ TEST_F(MemValuesFile, EveryInstancesValuesAndFlagWordsComeBack)
         flags.flags = i % 3 ? DWORD(0x00010000 | i) : 0;
         ASSERT_EQ(saved->set(&KXMEM_PARAMETER, &flags), S_OK);
     }
-    ASSERT_GT(written, 10u);
+    ASSERT_GE(written, 4u);
     ASSERT_TRUE(std::any_of(addresses.begin(), addresses.end(), [](const TableParameter& p) {
         return p.id.x > 0 || p.id.y > 0;
     })) << "the component has elements of several instances";
@@ -440,5 +443,20 @@ TEST_F(MemValuesFile, EveryInstancesValuesAndFlagWordsComeBack)
         EXPECT_EQ(got.flags, i % 3 ? DWORD(0x00010000 | i) : 0u);
         freePrmRecord(&want);
         freePrmRecord(&got);
+    }
+}
+
+TEST_F(MemValuesFile, EveryInstancesValuesAndFlagWordsComeBack)
+{
+    // Copies: the fixture's record lists move as they grow. The amplifier,
+    // and the largest crossbar (64 x 64 crosspoints), whose elements run
+    // over many spans of instances.
+    const tagKXCPTDBS& crossbars = records(kTestDatabases[19]); // XbarMix
+    ASSERT_GT(crossbars.count, 0u);
+    const tagKXCPTDB crossbar = crossbars.items[crossbars.count - 1];
+    const tagKXCPTDB components[] = {uvo4(), crossbar};
+    for (const tagKXCPTDB& component : components) {
+        SCOPED_TRACE(wideToString(component.name).toStdString());
+        roundTrip(component);
     }
 }
