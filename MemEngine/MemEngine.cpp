@@ -477,8 +477,14 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
                 // records' own addresses are.
                 for (WORD y = 0; recall && y < instances; ++y)
                     keepY[y] = m_store.isRecallSafe(instanceOf({WORD(number), elm, x, WORD(y0 + y), 0, 0, 0}));
-                for (const MemFileRecord* r = first; r != last; ++r, ++current) {
-                    if (at == limit || qFromLittleEndian<quint64>(at) != (r->key | instance)
+                // The records of the span up to the limit: the loop then
+                // needs no check of its own against it.
+                const auto boundFrom = [&at, &limit, last](const MemFileRecord* r) {
+                    return r + std::min<size_t>(size_t(last - r), size_t(limit - at) / kMemNumberRecordSize);
+                };
+                const MemFileRecord* bound = boundFrom(first);
+                for (const MemFileRecord* r = first; r != bound; ++r, ++current) {
+                    if (qFromLittleEndian<quint64>(at) != (r->key | instance)
                         || qFromLittleEndian<quint64>(at + 5) != (r->tail | yHigh))
                         goto stop;
                     if (r->code == KXPrmType::Text) {
@@ -487,6 +493,7 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
                             return false;
                         at = in.peek(0);
                         limit = limitFrom(at, current + 1);
+                        bound = boundFrom(r + 1);
                         continue;
                     }
                     const quint64 bits = qFromLittleEndian<quint64>(at + 13);
@@ -504,6 +511,8 @@ bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& compo
                         continue;
                     loadNumber(load, component, number, size_t(current - values), n, *r, instance);
                 }
+                if (bound != last)
+                    goto stop;
             }
         }
     }
