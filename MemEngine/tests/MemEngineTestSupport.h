@@ -12,6 +12,7 @@
 #include "RecordRoutines.h"
 #include "TestDatabases.h"
 
+#include <QDataStream>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -192,6 +193,17 @@ protected:
     std::vector<KXComPtr<IKXCpt>> m_databases;
     std::vector<tagKXCPTDBS> m_records;
 };
+
+// A text of a memory file, its 16-bit length then its UTF-8, read from a
+// little-endian stream.
+inline QByteArray readFileText(QDataStream& in)
+{
+    quint16 length = 0;
+    in >> length;
+    QByteArray utf8(length, '\0');
+    in.readRawData(utf8.data(), length);
+    return utf8;
+}
 
 inline KXPRM_VAL i32(LONG v)
 {

@@ -167,24 +167,17 @@ struct ValuesFile {
             }
             QDataStream in(part.bytes);
             in.setByteOrder(QDataStream::LittleEndian);
-            const auto readText = [&in] {
-                quint16 length = 0;
-                in >> length;
-                QByteArray utf8(length, '\0');
-                in.readRawData(utf8.data(), length);
-                return utf8;
-            };
             while (!in.atEnd()) {
                 Component c{};
                 quint32 count = 0;
                 in >> c.number;
-                c.name = QString::fromUtf8(readText());
+                c.name = QString::fromUtf8(readFileText(in));
                 in >> count;
                 for (quint32 i = 0; i < count; ++i) {
                     Record r{};
                     in >> r.elm >> r.x >> r.y >> r.prm >> r.index >> r.code;
                     if (r.code == KXPrmType::Text) {
-                        r.value = textBytes(QString::fromUtf8(readText()));
+                        r.value = textBytes(QString::fromUtf8(readFileText(in)));
                     } else {
                         r.value.resize(8);
                         in.readRawData(r.value.data(), 8);
