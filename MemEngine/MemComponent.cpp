@@ -95,21 +95,6 @@ bool numberOfText(const QString& text, double& out)
     return ok;
 }
 
-// std::round, without a call into the maths library on every write: below
-// 2^52 the integer part and the fraction of a double are both exact.
-[[gnu::always_inline]] inline double roundHalfAway(double n)
-{
-    if (!(std::fabs(n) < 4503599627370496.0))
-        return n;
-    double whole = double(static_cast<long long>(n));
-    const double fraction = n - whole;
-    if (fraction >= 0.5)
-        whole += 1;
-    else if (fraction <= -0.5)
-        whole -= 1;
-    return whole == 0 ? std::copysign(0.0, n) : whole;
-}
-
 // A number's text where the database has no formatter for it.
 QString plainNumberText(DWORD code, double number)
 {
@@ -372,20 +357,6 @@ bool MemComponent::checkNumber(const KXPRM_ID& id, double& number, size_t& slot)
         return false;
     slot = size_t(found);
     return rangeChecked(*p, slot, number);
-}
-
-bool MemComponent::rangeChecked(const MemParameter& p, size_t slot, double& n) const
-{
-    if (!std::isfinite(n))
-        return false;
-    const double minimum = p.overridden ? minimumOf(p, slot) : p.minimum;
-    // A table whose bounds are the wrong way round still gives a range.
-    n = std::clamp(n, std::min(minimum, p.maximum), std::max(minimum, p.maximum));
-    if (p.code != 10)
-        n = roundHalfAway(n);
-    else
-        n = double(float(n));
-    return true;
 }
 
 HRESULT MemComponent::setParameter(const KXPRM_ID& id, const KXPRM_VAL& value, bool* changed)

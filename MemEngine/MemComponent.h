@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -93,6 +95,62 @@ struct MemParameter {
     else if (code == KXPrmType::Float)
         v.value.f = static_cast<float>(number);
     return v;
+}
+
+// std::round, without a call into the maths library on every write: below
+// 2^52 the integer part and the fraction of a double are both exact.
+[[gnu::always_inline]] inline double memRoundHalfAway(double n)
+{
+    constexpr double kExact = 4503599627370496.0; // 2^52
+    const double magnitude = std::fabs(n);
+    if (!(magnitude < kExact))
+        return n;
+    // A whole number, as nearly every value is, is its own result. Above
+    // 2^52 a double holds whole numbers only, so adding 2^52 and taking it
+    // away again gives a whole number, which equals the magnitude only when
+    // the magnitude is whole: two additions, where the conversions to and
+    // from an integer below take several times as long.
+    if ((magnitude + kExact) - kExact == magnitude)
+        return n;
+    double whole = double(static_cast<long long>(n));
+    const double fraction = n - whole;
+    if (fraction >= 0.5)
+        whole += 1;
+    else if (fraction <= -0.5)
+        whole -= 1;
+    return whole == 0 ? std::copysign(0.0, n) : whole;
+}
+
+// The range rule for a finite number of a number parameter whose bounds,
+// in order, are `low` and `high`: clamped between them, then made whole, or
+// for a float parameter made a single-precision number.
+[[gnu::always_inline]] inline double memRangeRule(double n, double low, double high, bool isFloat)
+{
+    n = std::clamp(n, low, high);
+    return isFloat ? double(float(n)) : memRoundHalfAway(n);
+}
+
+// Whether the range rule leaves `n` as it is (`low` and `high` as for
+// memRangeRule): a stored value the rule leaves alone needs no rule applied
+// to find that the same value read again changes nothing.
+[[gnu::always_inline]] inline bool memRangeRuleKeeps(double n, double low, double high, bool isFloat)
+{
+    if (!(low <= n && n <= high))
+        return false;
+    if (isFloat)
+        return double(float(n)) == n;
+    // Whole, as memRoundHalfAway tells it.
+    constexpr double kExact = 4503599627370496.0; // 2^52
+    const double magnitude = std::fabs(n);
+    return !(magnitude < kExact) || (magnitude + kExact) - kExact == magnitude;
+}
+
+// memRangeRuleKeeps for a whole-number parameter whose bounds lie below 2^52
+// in magnitude, as every integer type's do: a number between them converts
+// to an integer exactly when it is whole.
+[[gnu::always_inline]] inline bool memRangeRuleKeepsWhole(double n, double low, double high)
+{
+    return low <= n && n <= high && double(static_cast<long long>(n)) == n;
 }
 
 struct MemValue {
@@ -192,6 +250,13 @@ public:
     // converted in place; false wherever checkValue would refuse it or need
     // its text (the caller then asks checkValue).
     [[nodiscard]] bool checkNumber(const KXPRM_ID& id, double& number, size_t& slot) const;
+    // checkNumber for a slot whose number parameter the caller already
+    // holds, as a reader walking the component's slots in order does.
+    [[nodiscard, gnu::always_inline]] inline bool checkNumberAt(const MemParameter& parameter, size_t slot,
+                                                                double& number) const
+    {
+        return rangeChecked(parameter, slot, number);
+    }
     void storeValue(size_t slot, const MemValue& value) { m_values[slot] = value; }
     // The stored value at an address, or null when the component has none.
     [[nodiscard]] const MemValue* valueAt(const KXPRM_ID& id, const MemParameter** parameter = nullptr) const;
@@ -202,6 +267,9 @@ public:
         return slotOf(id, &p);
     }
     [[nodiscard]] const MemValue& valueAt(size_t slot) const { return m_values[slot]; }
+    // Every value and every flag word by slot, valueCount() of each.
+    [[nodiscard]] const MemValue* values() const { return m_values.data(); }
+    [[nodiscard]] const DWORD* flagWords() const { return m_flags.data(); }
 
     // Every slot in address order (element, x, y, parameter, index), with its
     // address (component number 1), parameter and slot. A template, so that
@@ -308,6 +376,16 @@ private:
     std::unordered_map<size_t, QString> m_names;
     std::unordered_map<size_t, double> m_minimums;
 };
+
+inline bool MemComponent::rangeChecked(const MemParameter& p, size_t slot, double& n) const
+{
+    if (!std::isfinite(n))
+        return false;
+    const double minimum = p.overridden ? minimumOf(p, slot) : p.minimum;
+    // A table whose bounds are the wrong way round still gives a range.
+    n = memRangeRule(n, std::min(minimum, p.maximum), std::max(minimum, p.maximum), p.code == 10);
+    return true;
+}
 
 // The components of a memory by their number in it.
 using MemComponents = std::map<DWORD, std::unique_ptr<MemComponent>>;

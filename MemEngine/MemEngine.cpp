@@ -402,14 +402,8 @@ void CMemEngine::appendValuesSection(QByteArray& out) const
     }
 }
 
-bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) const
+bool CMemEngine::loadValuesSection(const QByteArray& payload, MemLoad& load)
 {
-    // Room for a value of every slot of the memory, made once; the counts in
-    // the file are not trusted for it.
-    size_t room = 0;
-    for (const auto& entry : m_cpts)
-        room += entry.second->valueCount();
-    load.values.reserve(load.values.size() + room);
     MemReader in(payload);
     while (!in.atEnd()) {
         quint32 number = 0;
@@ -426,31 +420,166 @@ bool CMemEngine::checkValuesSection(const QByteArray& payload, MemLoad& load) co
         MemComponent* component = memComponentAt(m_cpts, number);
         if (component && component->name() != name)
             component = nullptr;
-        for (quint32 i = 0; i < count; ++i) {
-            KXPRM_ID id{};
-            MemValue value;
-            bool isText = false;
-            if (!readMemValueRecord(in, number, id, value, isText))
+        quint32 done = 0;
+        if (component && !loadOwnRecords(in, number, *component, count, done, load))
+            return false;
+        for (; done < count; ++done) {
+            if (!loadValueRecord(in, number, component, load))
                 return false;
-            if (!component)
-                continue;
-            if (load.recall && m_store.isRecallSafe(instanceOf(id)))
-                continue;
-            if (!isText) {
-                size_t slot = 0;
-                double number = value.number;
-                if (component->checkNumber(id, number, slot)) {
-                    load.values.push_back({component, slot, MemValue{number, QString()}, id});
-                    continue;
-                }
-            }
-            MemValue checked;
-            size_t slot = 0;
-            if (SUCCEEDED(component->checkValue(id, value, isText, checked, slot)))
-                load.values.push_back({component, slot, checked, id});
         }
     }
     return in.ok();
+}
+
+bool CMemEngine::loadOwnRecords(MemReader& in, DWORD number, MemComponent& component, quint32 count, quint32& taken,
+                                MemLoad& load)
+{
+    // A file this build saved for the same component holds the records of
+    // every slot in slot order: each record is then compared with the one
+    // the save writes for the slot, which gives its slot and parameter
+    // without a lookup. Whatever the comparison does not cover (a text, a
+    // record of another address or type code) is read as any record is.
+    // The walk runs over the records of up to kSpan instances of a channel
+    // (y after y of one x) in one loop, as an element's instance often holds
+    // only two or three, and keeps few values live: it goes through every
+    // slot's record once.
+    constexpr WORD kSpan = 16; // a divisor of 256: y's high byte is the same across a span
+    const MemValue* const values = component.values();
+    const MemValue* current = values; // the slot's, in step with the records
+    const bool recall = load.recall;
+    const uchar* at = in.peek(0);
+    // Where the count or the data ends, were all the records numbers.
+    const auto limitFrom = [&in, count, values](const uchar* at, const MemValue* current) {
+        return at
+               + std::min<quint64>(count - quint64(current - values), quint64(in.left()) / kMemNumberRecordSize)
+                     * kMemNumberRecordSize;
+    };
+    const uchar* limit = limitFrom(at, current);
+    std::vector<MemFileRecord> records;
+    std::vector<MemFileRecord> channel;
+    std::vector<char> keepY;
+    const QList<MemElement>& elements = component.elements();
+    for (qsizetype e = 0; e < elements.size(); ++e) {
+        const MemElement& element = elements[e];
+        const WORD elm = WORD(e + 1);
+        memFileRecords(elm, element, records);
+        const WORD span = std::min(element.perChannel, kSpan);
+        memFileChannel(records, span, channel);
+        const MemFileRecord* const first = channel.data();
+        keepY.assign(span, 0);
+        for (WORD x = 0; x < element.channels; ++x) {
+            for (WORD y0 = 0; y0 < element.perChannel; y0 += span) {
+                const WORD instances = std::min<WORD>(span, WORD(element.perChannel - y0));
+                const MemFileRecord* const last = first + size_t(instances) * records.size();
+                const quint64 instance = memFileInstanceKey(x, y0);
+                const quint64 yHigh = quint64(y0 >> 8);
+                // The address's component number is 16 bits wide, as the
+                // records' own addresses are.
+                for (WORD y = 0; recall && y < instances; ++y)
+                    keepY[y] = m_store.isRecallSafe(instanceOf({WORD(number), elm, x, WORD(y0 + y), 0, 0, 0}));
+                // The records of the span up to the limit: the loop then
+                // needs no check of its own against it.
+                const auto boundFrom = [&at, &limit, last](const MemFileRecord* r) {
+                    return r + std::min<size_t>(size_t(last - r), size_t(limit - at) / kMemNumberRecordSize);
+                };
+                const MemFileRecord* bound = boundFrom(first);
+                for (const MemFileRecord* r = first; r != bound; ++r, ++current) {
+                    if (qFromLittleEndian<quint64>(at) != (r->key | instance)
+                        || qFromLittleEndian<quint64>(at + 5) != (r->tail | yHigh))
+                        goto stop;
+                    if (r->code == KXPrmType::Text) {
+                        in.skip(at - in.peek(0));
+                        if (!loadValueRecord(in, number, &component, load))
+                            return false;
+                        at = in.peek(0);
+                        limit = limitFrom(at, current + 1);
+                        bound = boundFrom(r + 1);
+                        continue;
+                    }
+                    const quint64 bits = qFromLittleEndian<quint64>(at + 13);
+                    at += kMemNumberRecordSize;
+                    if (recall && keepY[r->y])
+                        continue;
+                    double n = 0;
+                    std::memcpy(&n, &bits, sizeof n);
+                    // The usual record holds the value the slot holds, which the
+                    // range rule leaves alone: then the rule, whatever it gives,
+                    // gives that value, and nothing changes.
+                    if (n == current->number && current->text.isEmpty()
+                        && (r->wholeRange ? memRangeRuleKeepsWhole(n, r->low, r->high)
+                                          : r->usualRange && memRangeRuleKeeps(n, r->low, r->high, r->isFloat)))
+                        continue;
+                    loadNumber(load, component, number, size_t(current - values), n, *r, instance);
+                }
+                if (bound != last)
+                    goto stop;
+            }
+        }
+    }
+stop:
+    in.skip(at - in.peek(0));
+    taken = quint32(current - values);
+    return true;
+}
+
+void CMemEngine::loadNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot, double value,
+                            const MemFileRecord& record, quint64 instance)
+{
+    // A number the range rule refuses is passed over, as checkValue
+    // refuses it.
+    if (record.usualRange) {
+        if (!std::isfinite(value))
+            return;
+        value = memRangeRule(value, record.low, record.high, record.isFloat);
+    } else if (!component.checkNumberAt(*record.parameter, slot, value)) {
+        return;
+    }
+    const MemValue checked{value, QString()};
+    if (!(component.valueAt(slot) == checked))
+        storeLoaded(load, component, slot, checked, memFileAddress(number, record.key | instance, record.index));
+}
+
+bool CMemEngine::loadValueRecord(MemReader& in, DWORD number, MemComponent* component, MemLoad& load)
+{
+    KXPRM_ID id{};
+    MemValue value;
+    bool isText = false;
+    if (!readMemValueRecord(in, number, id, value, isText))
+        return false;
+    if (!component)
+        return true;
+    if (load.recall && m_store.isRecallSafe(instanceOf(id)))
+        return true;
+    size_t slot = 0;
+    if (!isText) {
+        double n = value.number;
+        if (component->checkNumber(id, n, slot)) {
+            const MemValue checked{n, QString()};
+            if (!(component->valueAt(slot) == checked))
+                storeLoaded(load, *component, slot, checked, id);
+            return true;
+        }
+    }
+    MemValue checked;
+    if (SUCCEEDED(component->checkValue(id, value, isText, checked, slot)) && !(component->valueAt(slot) == checked))
+        storeLoaded(load, *component, slot, checked, id);
+    return true;
+}
+
+void CMemEngine::storeLoaded(MemLoad& load, MemComponent& component, size_t slot, const MemValue& value,
+                             const KXPRM_ID& id)
+{
+    load.undo.push_back({&component, slot, component.valueAt(slot)});
+    component.storeValue(slot, value);
+    load.changed.push_back(id);
+}
+
+void CMemEngine::undoLoad(MemLoad& load)
+{
+    for (auto it = load.undo.rbegin(); it != load.undo.rend(); ++it)
+        it->component->storeValue(it->slot, it->before);
+    load.undo.clear();
+    load.changed.clear();
 }
 
 void CMemEngine::saveCurrentValuesInto(QByteArray& out) const
@@ -482,54 +611,68 @@ HRESULT CMemEngine::handOutCurrentValues(tagKXPRESET& out) const
 
 HRESULT CMemEngine::loadCurrentValues(const QByteArray& buffer, bool recall)
 {
+    // Read where the caller holds it: a copy of a memory's size costs more
+    // than reading it, and the parts keep nothing of the buffer but what
+    // they decode.
     QByteArray payload;
     QList<MemFile::Part> parts;
     QString error;
-    if (!MemFile::unwrap(buffer, MemFile::Kind::CurrentValues, payload, error)
-        || !MemFile::unpackSections(payload, parts, error)) {
+    if (!MemFile::unwrapInPlace(buffer, MemFile::Kind::CurrentValues, payload, error)
+        || !MemFile::unpackSectionsInPlace(payload, parts, error)) {
         qCWarning(lcMemEngine).noquote() << "memory" << m_path << "refuses its current values:" << error;
         return E_INVALIDARG;
     }
-    // Every section is checked before the first value is stored, so that a
-    // damaged file never half-loads the memory.
     MemLoad load;
     load.recall = recall;
+    // The lists keep their room from one load on this thread to the next, as
+    // the save's buffer does: a memory's worth of fresh pages costs more than
+    // the load. They are taken out for the load and handed back after it,
+    // so that a load that the report sets off builds lists of its own.
+    thread_local std::vector<LoadedValue> undoRoom;
+    thread_local std::vector<KXPRM_ID> changedRoom;
+    load.undo.swap(undoRoom);
+    load.changed.swap(changedRoom);
+    const auto handBack = [&load] {
+        load.undo.clear();
+        load.changed.clear();
+        undoRoom.swap(load.undo);
+        changedRoom.swap(load.changed);
+    };
     for (const MemFile::Part& part : parts) {
+        // The small parts get copies of their own, so that nothing they keep
+        // can refer to the caller's buffer.
+        const auto own = [&part] { return QByteArray(part.bytes.constData(), part.bytes.size()); };
         bool ok = true;
         switch (MemFile::Section(part.tag)) {
         case MemFile::Section::Values:
-            ok = checkValuesSection(part.bytes, load);
+            ok = loadValuesSection(part.bytes, load);
             break;
         case MemFile::Section::Links:
-            ok = m_links.checkSection(part.bytes, load.links.emplace());
+            ok = m_links.checkSection(own(), load.links.emplace());
             break;
         case MemFile::Section::Presets:
-            ok = m_store.checkPresetsSection(part.bytes, m_cpts, recall, load.store);
+            ok = m_store.checkPresetsSection(own(), m_cpts, recall, load.store);
             break;
         case MemFile::Section::Blocks:
-            ok = m_store.checkBlocksSection(part.bytes, load.store);
+            ok = m_store.checkBlocksSection(own(), load.store);
             break;
         default:
             // A part that a later build added: not ours to read.
             break;
         }
         if (!ok) {
+            undoLoad(load);
+            handBack();
             qCWarning(lcMemEngine).noquote()
                 << "memory" << m_path << "refuses its current values: section" << part.tag << "overruns its data";
             return E_INVALIDARG;
         }
     }
-    std::vector<KXPRM_ID> changed;
-    for (const PendingValue& p : load.values) {
-        if (p.component->valueAt(p.slot) == p.value)
-            continue;
-        p.component->storeValue(p.slot, p.value);
-        changed.push_back(p.id);
-    }
     m_store.commit(load.store, m_cpts);
     if (load.links)
         m_links.commit(std::move(*load.links));
     ++m_changes;
-    reportChanges(changed);
+    reportChanges(load.changed);
+    handBack();
     return S_OK;
 }

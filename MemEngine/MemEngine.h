@@ -56,17 +56,20 @@ public:
     HRESULT loadCurrentValues(const QByteArray& buffer, bool recall = false);
 
 private:
-    // One value read from a current-values buffer, checked but not yet stored.
-    struct PendingValue {
+    // A value a current-values buffer changed, with what it held before.
+    struct LoadedValue {
         MemComponent* component;
         size_t slot;
-        MemValue value;
-        KXPRM_ID id;
+        MemValue before;
     };
-    // Everything a current-values buffer would change, gathered while the
-    // whole buffer is checked and applied only when all of it passed.
+    // Everything a current-values buffer changes. Its values are stored as
+    // they are read, each checked as it comes, and put back in reverse order
+    // (`undo`) when any part of the buffer fails; the other parts are checked
+    // whole and applied only when all of it passed, so that a damaged file
+    // never half-loads the memory.
     struct MemLoad {
-        std::vector<PendingValue> values;
+        std::vector<LoadedValue> undo;
+        std::vector<KXPRM_ID> changed;
         std::optional<MemLinkState> links;
         MemStore::Load store;
         bool recall = false;
@@ -76,7 +79,25 @@ private:
     [[nodiscard]] qsizetype valuesSectionSize() const;
     void appendValuesSection(QByteArray& out) const;
     void saveCurrentValuesInto(QByteArray& out) const;
-    [[nodiscard]] bool checkValuesSection(const QByteArray& section, MemLoad& load) const;
+    // The values section into the memory; false when it overruns its data.
+    [[nodiscard]] bool loadValuesSection(const QByteArray& section, MemLoad& load);
+    // The records of `component` (number `number`) while they are the ones
+    // its own save writes, in its order: `done` counts those taken, and the
+    // first that differs is left for loadValueRecord. False when a record
+    // overruns the data.
+    [[nodiscard]] bool loadOwnRecords(MemReader& in, DWORD number, MemComponent& component, quint32 count,
+                                      quint32& done, MemLoad& load);
+    // Any one record, its address looked up; `component` is null for one that
+    // is read past.
+    [[nodiscard]] bool loadValueRecord(MemReader& in, DWORD number, MemComponent* component, MemLoad& load);
+    // A number of `record` in instance `instance` (memFileInstanceKey)
+    // checked by the range rule and stored when it changes the slot; out of
+    // line, as the walk that calls it rarely needs it.
+    [[gnu::noinline]] static void loadNumber(MemLoad& load, MemComponent& component, DWORD number, size_t slot,
+                                             double value, const MemFileRecord& record, quint64 instance);
+    static void storeLoaded(MemLoad& load, MemComponent& component, size_t slot, const MemValue& value,
+                            const KXPRM_ID& id);
+    static void undoLoad(MemLoad& load);
 
     // Tells the host about parameters that changed other than by its own
     // write of that value (ganging, presets, loading, initialising). One call

@@ -102,6 +102,14 @@ void MemFile::wrapSectionsInto(QByteArray& out, Kind kind, std::uint16_t firstTa
 
 bool MemFile::unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error)
 {
+    if (!unwrapInPlace(buffer, kind, payload, error))
+        return false;
+    payload = buffer.mid(headerSize);
+    return true;
+}
+
+bool MemFile::unwrapInPlace(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error)
+{
     if (buffer.size() < headerSize) {
         error = QStringLiteral("the memory data is too short (%1 bytes)").arg(buffer.size());
         return false;
@@ -134,7 +142,7 @@ bool MemFile::unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, Q
         error = QStringLiteral("the memory data is damaged (checksum mismatch)");
         return false;
     }
-    payload = buffer.mid(headerSize);
+    payload = QByteArray::fromRawData(buffer.constData() + headerSize, buffer.size() - headerSize);
     return true;
 }
 
@@ -146,6 +154,15 @@ QByteArray MemFile::packSections(const QList<Part>& parts)
 }
 
 bool MemFile::unpackSections(const QByteArray& payload, QList<Part>& parts, QString& error)
+{
+    if (!unpackSectionsInPlace(payload, parts, error))
+        return false;
+    for (Part& part : parts)
+        part.bytes = QByteArray(part.bytes.constData(), part.bytes.size());
+    return true;
+}
+
+bool MemFile::unpackSectionsInPlace(const QByteArray& payload, QList<Part>& parts, QString& error)
 {
     parts.clear();
     const auto* p = reinterpret_cast<const uchar*>(payload.constData());
@@ -163,7 +180,7 @@ bool MemFile::unpackSections(const QByteArray& payload, QList<Part>& parts, QStr
             error = QStringLiteral("section %1 claims %2 bytes, %3 remain").arg(tag).arg(length).arg(size - at);
             return false;
         }
-        parts.append({tag, payload.mid(at, qsizetype(length))});
+        parts.append({tag, QByteArray::fromRawData(payload.constData() + at, qsizetype(length))});
         at += qsizetype(length);
     }
     return true;

@@ -28,6 +28,9 @@ public:
     // The payload of `buffer`; false with `error` naming the fault when the
     // buffer is short, not ours, of another version or kind, or damaged.
     [[nodiscard]] static bool unwrap(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error);
+    // The same without a copy: `payload` refers to the bytes of `buffer`,
+    // which must outlive it and stay unchanged while it is used.
+    [[nodiscard]] static bool unwrapInPlace(const QByteArray& buffer, Kind kind, QByteArray& payload, QString& error);
 
     [[nodiscard]] static std::uint32_t crc32(const QByteArray& bytes);
 
@@ -53,4 +56,7 @@ public:
                                  const std::function<void(QByteArray&)>& writeFirst, const QList<Part>& rest);
     // False with `error` when a section overruns the payload.
     [[nodiscard]] static bool unpackSections(const QByteArray& payload, QList<Part>& parts, QString& error);
+    // The same with each part referring to the bytes of `payload`, under
+    // unwrapInPlace's terms.
+    [[nodiscard]] static bool unpackSectionsInPlace(const QByteArray& payload, QList<Part>& parts, QString& error);
 };

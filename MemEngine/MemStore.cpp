@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMemEngine)
@@ -65,43 +66,92 @@ void writeMemValue(QDataStream& out, const MemParameter& parameter, const MemVal
         out << value.number;
 }
 
+void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileRecord>& out)
+{
+    out.clear();
+    for (qsizetype p = 0; p < element.parameters.size(); ++p) {
+        const MemParameter& parameter = element.parameters[p];
+        const quint64 key = quint64(elm) | quint64(p + 1) << 48;
+        const bool usualRange = !parameter.isText() && !parameter.overridden;
+        const double low = std::min(parameter.minimum, parameter.maximum);
+        const double high = std::max(parameter.minimum, parameter.maximum);
+        constexpr double kExact = 4503599627370496.0; // 2^52
+        const bool isFloat = parameter.code == 10;
+        const bool wholeRange = usualRange && !isFloat && std::fabs(low) < kExact && std::fabs(high) < kExact;
+        for (DWORD i = 0; i < parameter.count; ++i)
+            out.push_back({key, 0, quint32(i), quint8(parameter.code), usualRange, isFloat, wholeRange, 0, low, high,
+                           &parameter});
+    }
+}
+
+void memFileChannel(const std::vector<MemFileRecord>& records, WORD instances, std::vector<MemFileRecord>& out)
+{
+    out.clear();
+    out.reserve(records.size() * instances);
+    for (WORD y = 0; y < instances; ++y) {
+        for (MemFileRecord r : records) {
+            r.key |= memFileInstanceKey(0, y);
+            r.y = y;
+            r.tail = r.key >> 40 | quint64(r.index) << 24 | quint64(r.code) << 56;
+            out.push_back(r);
+        }
+    }
+}
+
 void appendMemValues(QByteArray& out, const MemComponent& component)
 {
     // The same bytes as the stream's own operators give (little-endian, the
     // double as its 64 bits), written in place: a memory holds tens of
-    // thousands of values.
+    // thousands of values. Slots follow each other in the order the records
+    // do, so the walk reads the values straight through; what it needs of an
+    // element is in locals and the record table, which the byte stores cannot
+    // alias.
     constexpr qsizetype kNumberRecord = kMemNumberRecordSize;
     const qsizetype start = out.size();
     out.resize(start + qsizetype(4 + component.valueCount() * kNumberRecord));
-    auto* at = reinterpret_cast<uchar*>(out.data()) + start;
+    uchar* base = reinterpret_cast<uchar*>(out.data());
+    uchar* at = base + start;
     qToLittleEndian(quint32(component.valueCount()), at);
     at += 4;
-    component.visitSlots([&](const KXPRM_ID& id, const MemParameter& parameter, size_t slot) {
-        const MemValue& value = component.valueAt(slot);
-        qToLittleEndian(quint16(id.elm), at);
-        qToLittleEndian(quint16(id.x), at + 2);
-        qToLittleEndian(quint16(id.y), at + 4);
-        qToLittleEndian(quint16(id.prm), at + 6);
-        qToLittleEndian(quint32(id.index), at + 8);
-        at[12] = uchar(parameter.code);
-        if (!parameter.isText()) {
-            quint64 bits;
-            std::memcpy(&bits, &value.number, sizeof bits);
-            qToLittleEndian(bits, at + 13);
-            at += kNumberRecord;
-            return;
+    const MemValue* value = component.values();
+    std::vector<MemFileRecord> records;
+    const QList<MemElement>& elements = component.elements();
+    for (qsizetype e = 0; e < elements.size(); ++e) {
+        const MemElement& element = elements[e];
+        memFileRecords(WORD(e + 1), element, records);
+        const MemFileRecord* const first = records.data();
+        const MemFileRecord* const last = first + records.size();
+        const WORD channels = element.channels;
+        const WORD perChannel = element.perChannel;
+        for (WORD x = 0; x < channels; ++x) {
+            for (WORD y = 0; y < perChannel; ++y) {
+                const quint64 instance = memFileInstanceKey(x, y);
+                for (const MemFileRecord* r = first; r != last; ++r, ++value) {
+                    qToLittleEndian(r->key | instance, at);
+                    qToLittleEndian(r->index, at + 8);
+                    at[12] = r->code;
+                    if (r->code != KXPrmType::Text) {
+                        quint64 bits;
+                        std::memcpy(&bits, &value->number, sizeof bits);
+                        qToLittleEndian(bits, at + 13);
+                        at += kNumberRecord;
+                        continue;
+                    }
+                    // A text's record differs in length from a number's: the
+                    // buffer is sized again around it.
+                    const QByteArray utf8 = memTextBytes(value->text);
+                    const qsizetype done = at - base;
+                    const qsizetype textRecord = 13 + 2 + utf8.size();
+                    out.resize(out.size() - kNumberRecord + textRecord);
+                    base = reinterpret_cast<uchar*>(out.data());
+                    at = base + done;
+                    qToLittleEndian(quint16(utf8.size()), at + 13);
+                    std::memcpy(at + 15, utf8.constData(), size_t(utf8.size()));
+                    at += textRecord;
+                }
+            }
         }
-        // A text's record differs in length from a number's: the buffer is
-        // sized again around it.
-        const QByteArray utf8 = memTextBytes(value.text);
-        const qsizetype done = at - reinterpret_cast<uchar*>(out.data());
-        const qsizetype textRecord = 13 + 2 + utf8.size();
-        out.resize(out.size() - kNumberRecord + textRecord);
-        at = reinterpret_cast<uchar*>(out.data()) + done;
-        qToLittleEndian(quint16(utf8.size()), at + 13);
-        std::memcpy(at + 15, utf8.constData(), size_t(utf8.size()));
-        at += textRecord;
-    });
+    }
 }
 
 void writeMemValues(QDataStream& out, const MemComponent& component)
@@ -371,9 +421,11 @@ void MemStore::setBlock(const QByteArray& bytes, DWORD flag)
 QByteArray MemStore::presetsSection(const MemComponents& components) const
 {
     // Written in place, as the values are: a flag word may stand on every
-    // value of the memory.
+    // value of the memory. Most are zero, so the words are counted first and
+    // an instance without any is passed over whole.
     constexpr qsizetype kFlagRecord = 4 * 2 + 4 + 4;
     QByteArray bytes;
+    std::vector<MemFileRecord> records;
     for (const auto& [number, component] : components) {
         const CptState* s = find(number);
         uchar head[4];
@@ -381,29 +433,42 @@ QByteArray MemStore::presetsSection(const MemComponents& components) const
         bytes.append(reinterpret_cast<const char*>(head), sizeof head);
         appendMemText(bytes, component->name());
         appendMemText(bytes, s ? s->presetName : QString());
+        const DWORD* const flags = component->flagWords();
+        const auto count =
+            quint32(std::count_if(flags, flags + component->valueCount(), [](DWORD f) { return f != 0; }));
         const qsizetype maskAt = bytes.size();
-        bytes.resize(maskAt + 8 + qsizetype(component->valueCount()) * kFlagRecord);
+        bytes.resize(maskAt + 8 + qsizetype(count) * kFlagRecord);
         auto* base = reinterpret_cast<uchar*>(bytes.data());
         qToLittleEndian(quint32(s ? s->mask : 0), base + maskAt);
-        uchar* at = base + maskAt + 8;
-        quint32 count = 0;
-        // A structured binding cannot be captured (C++17).
-        const MemComponent& flagged = *component;
-        flagged.visitSlots([&](const KXPRM_ID& id, const MemParameter&, size_t slot) {
-            const DWORD value = flagged.flagsAt(slot);
-            if (!value)
-                return;
-            qToLittleEndian(quint16(id.elm), at);
-            qToLittleEndian(quint16(id.x), at + 2);
-            qToLittleEndian(quint16(id.y), at + 4);
-            qToLittleEndian(quint16(id.prm), at + 6);
-            qToLittleEndian(quint32(id.index), at + 8);
-            qToLittleEndian(quint32(value), at + 12);
-            at += kFlagRecord;
-            ++count;
-        });
         qToLittleEndian(count, base + maskAt + 4);
-        bytes.resize(at - base);
+        if (count == 0)
+            continue;
+        uchar* at = base + maskAt + 8;
+        const QList<MemElement>& elements = component->elements();
+        for (qsizetype e = 0; e < elements.size(); ++e) {
+            const MemElement& element = elements[e];
+            memFileRecords(WORD(e + 1), element, records);
+            const DWORD* flag = flags + element.firstValue;
+            for (WORD x = 0; x < element.channels; ++x) {
+                for (WORD y = 0; y < element.perChannel; ++y) {
+                    const DWORD* const end = flag + records.size();
+                    if (std::all_of(flag, end, [](DWORD f) { return f == 0; })) {
+                        flag = end;
+                        continue;
+                    }
+                    const quint64 instance = memFileInstanceKey(x, y);
+                    for (const MemFileRecord& r : records) {
+                        const DWORD value = *flag++;
+                        if (!value)
+                            continue;
+                        qToLittleEndian(r.key | instance, at);
+                        qToLittleEndian(r.index, at + 8);
+                        qToLittleEndian(quint32(value), at + 12);
+                        at += kFlagRecord;
+                    }
+                }
+            }
+        }
     }
     return bytes;
 }

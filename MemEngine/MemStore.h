@@ -67,8 +67,14 @@ public:
         m_at += n;
         return at;
     }
+    // The next n bytes without reading them, or null when fewer remain; a
+    // look never fails the reader.
+    [[nodiscard]] const uchar* peek(qsizetype n) const { return m_ok && m_end - m_at >= n ? m_at : nullptr; }
+    // Past n bytes that peek(n) showed.
+    void skip(qsizetype n) { m_at += n; }
     [[nodiscard]] bool ok() const { return m_ok; }
     [[nodiscard]] bool atEnd() const { return m_at == m_end; }
+    [[nodiscard]] qsizetype left() const { return m_end - m_at; }
 
 private:
     const uchar* m_at;
@@ -101,6 +107,45 @@ void writeMemValues(QDataStream& out, const MemComponent& component);
 void appendMemValues(QByteArray& out, const MemComponent& component);
 // A text as writeMemText writes it, appended to `out` in place.
 void appendMemText(QByteArray& out, const QString& text);
+// The record heads of one instance of an element, in the order of its value
+// slots, which is the order a list holds them in: the first eight bytes of
+// the head as one little-endian number (x and y zero), the index and the type
+// code. A walk over a component makes them once per element, so that every
+// record after that costs a few stores or compares and no lookup.
+struct MemFileRecord {
+    quint64 key; // elm, x, y, prm: OR in memFileInstanceKey for an instance
+    // Bytes 5 to 12 of the head (y's high byte, prm, index, type code) as one
+    // little-endian number: with the first eight, which take x's bytes, they
+    // compare a whole head with two loads. Set for a table of whole channels
+    // (memFileChannel), where y is fixed.
+    quint64 tail;
+    quint32 index;
+    quint8 code;
+    // A number parameter whose bounds are its own, the same for every slot:
+    // `low` and `high` are then the range rule's bounds, in order.
+    bool usualRange;
+    bool isFloat;
+    // usualRange for a whole-number parameter whose bounds lie below 2^52 in
+    // magnitude (memRangeRuleKeepsWhole).
+    bool wholeRange;
+    WORD y; // in a table of several instances, the record's y
+    double low;
+    double high;
+    const MemParameter* parameter;
+};
+void memFileRecords(WORD elm, const MemElement& element, std::vector<MemFileRecord>& out);
+// The records of the first `instances` instances of one channel (y from 0
+// on, of one x), each with its y and tail, from the records of one instance.
+void memFileChannel(const std::vector<MemFileRecord>& records, WORD instances, std::vector<MemFileRecord>& out);
+[[nodiscard]] inline quint64 memFileInstanceKey(WORD x, WORD y)
+{
+    return quint64(x) << 16 | quint64(y) << 32;
+}
+// The address of the record whose head begins with `key`, in component `cpt`.
+[[nodiscard]] inline KXPRM_ID memFileAddress(DWORD cpt, quint64 key, quint32 index)
+{
+    return KXPRM_ID{WORD(cpt), WORD(key), WORD(key >> 16), WORD(key >> 32), WORD(key >> 48), 0, index};
+}
 // One record of such a list, its address under component `cpt`; false when
 // it overruns the data.
 [[nodiscard]] bool readMemValueRecord(MemReader& in, DWORD cpt, KXPRM_ID& id, MemValue& value, bool& isText);

@@ -6,7 +6,7 @@
 //
 // Each case also times, in the same run, the floor of a record-based
 // interface: a flat array that the same records are copied into and out of,
-// and for the save and load a plain write and read of the same bytes. The
+// and for the saves and loads a plain write and read of the same bytes. The
 // counters "floor_us" and "ratio" (the case's time over the floor's) come
 // with it. Both sides are timed in the thread's processor time, so that on a
 // loaded machine the time other processes take the core from it moves neither.
@@ -338,6 +338,43 @@ void loadCurrentValues(benchmark::State& state)
     CoTaskMemFree(buffer.data);
 }
 
+// A load that changes every value it can, as recalling another scene does:
+// two saves, one with every value at its table minimum and one at its
+// maximum, loaded in turn. Against the same floor as the load.
+void loadChangedValues(benchmark::State& state)
+{
+    IKXMemEngine* engine = memory()->engine.get();
+    tagKXPRESET buffers[2] = {};
+    for (int b = 0; b < 2; ++b) {
+        std::vector<tagKXPRM> records = writes(b == 1);
+        for (tagKXPRM& prm : records) {
+            engine->set(&KXMEM_PARAMETER, &prm);
+            freePrmRecord(&prm);
+        }
+        if (FAILED(engine->get(&KXMEM_CURRENT_DATA, &buffers[b]))) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+    int round = 0;
+    const auto start = ThreadClock::now();
+    for (auto _ : state) {
+        if (FAILED(engine->set(&KXMEM_RECALL_DATA, &buffers[round++ & 1])))
+            state.SkipWithError("the load failed");
+    }
+    const auto stop = ThreadClock::now();
+    std::vector<char> in(buffers[0].size);
+    const double floor = floorMicroseconds([&] {
+        std::memcpy(in.data(), buffers[0].data, buffers[0].size);
+        benchmark::DoNotOptimize(in.data());
+        benchmark::ClobberMemory();
+    });
+    reportFloor(state, stop - start, floor);
+    state.counters["bytes"] = buffers[0].size;
+    for (tagKXPRESET& buffer : buffers)
+        CoTaskMemFree(buffer.data);
+}
+
 } // namespace
 
 BENCHMARK(setEveryParameter)->Unit(benchmark::kMicrosecond);
@@ -346,5 +383,6 @@ BENCHMARK(getEveryParameter)->Arg(0)->Arg(0x1FF)->Unit(benchmark::kMicrosecond);
 BENCHMARK(callerShareOfGet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(saveCurrentValues)->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadCurrentValues)->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadChangedValues)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -33,19 +33,6 @@ KXPRM_VAL textValue(const QString& t)
     return v;
 }
 
-// The memory's table as the document builds it: key "/" value.
-struct Table {
-    explicit Table(const QStringList& entries)
-    {
-        list.count = ULONG(entries.size());
-        list.items = static_cast<tagKXSTR*>(CoTaskMemAlloc(sizeof(tagKXSTR) * std::max<size_t>(1, entries.size())));
-        for (int i = 0; i < entries.size(); ++i)
-            list.items[i].str = toWideString(entries[i]);
-    }
-    ~Table() { freeStrRecords(&list); }
-    tagKXSTRS list{};
-};
-
 class MemElements : public MemEngine {
 protected:
     void SetUp() override

@@ -347,13 +347,7 @@ TEST_F(MemEngine, SavedValuesAreWhatTheLittleEndianStreamOperatorsRead)
 
     QDataStream in(parts[0].bytes);
     in.setByteOrder(QDataStream::LittleEndian);
-    const auto readText = [&in] {
-        quint16 length = 0;
-        in >> length;
-        QByteArray utf8(length, '\0');
-        in.readRawData(utf8.data(), length);
-        return QString::fromUtf8(utf8);
-    };
+    const auto readText = [&in] { return QString::fromUtf8(readFileText(in)); };
     int texts = 0;
     for (const WORD cpt : {WORD(1), WORD(2)}) {
         quint32 cptNumber = 0, count = 0;

@@ -12,7 +12,9 @@
 #include "RecordRoutines.h"
 #include "TestDatabases.h"
 
+#include <QDataStream>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,19 @@ public:
 private:
     std::vector<Report> m_reports;
     KXRefCount m_refs;
+};
+
+// The memory's table as the document builds it: key "/" value.
+struct Table {
+    explicit Table(const QStringList& entries)
+    {
+        list.count = ULONG(entries.size());
+        list.items = static_cast<tagKXSTR*>(CoTaskMemAlloc(sizeof(tagKXSTR) * std::max<size_t>(1, entries.size())));
+        for (int i = 0; i < entries.size(); ++i)
+            list.items[i].str = toWideString(entries[i]);
+    }
+    ~Table() { freeStrRecords(&list); }
+    tagKXSTRS list{};
 };
 
 class MemEngine : public ::testing::Test {
@@ -178,6 +193,17 @@ protected:
     std::vector<KXComPtr<IKXCpt>> m_databases;
     std::vector<tagKXCPTDBS> m_records;
 };
+
+// A text of a memory file, its 16-bit length then its UTF-8, read from a
+// little-endian stream.
+inline QByteArray readFileText(QDataStream& in)
+{
+    quint16 length = 0;
+    in >> length;
+    QByteArray utf8(length, '\0');
+    in.readRawData(utf8.data(), length);
+    return utf8;
+}
 
 inline KXPRM_VAL i32(LONG v)
 {

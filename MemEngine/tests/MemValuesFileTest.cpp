@@ -3,9 +3,16 @@
 // build of the engine wrote, and loads them back into the same values.
 
 #include "MemEngineTestSupport.h"
+#include "MemFile.h"
 #include "TestPaths.h"
 
+#include <QDataStream>
 #include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -19,6 +26,10 @@ struct GoldenMemory {
 
 class MemValuesFile : public MemEngine {
 protected:
+    // Saves `component` with a value and a flag word of its own at each of
+    // its addresses and loads it into another memory.
+    void roundTrip(const tagKXCPTDB& component);
+
     static constexpr LONG kNumber = 3;
     static inline const QString kText = QStringLiteral("Bühne 1");
 
@@ -99,5 +110,346 @@ TEST_F(MemValuesFile, SavesTheGoldenBytesAndLoadsThemBack)
         EXPECT_EQ(wideToString(text.vals[kxPrmValueSlot].value.str), kText);
         EXPECT_EQ(text.flags, c.textFlags);
         freePrmRecord(&text);
+    }
+}
+
+namespace {
+
+// A current-values buffer with its values section taken apart record by
+// record, so that a test can write what an earlier or damaged build might
+// have: the other sections are kept as they are.
+struct ValuesFile {
+    struct Record {
+        WORD elm, x, y, prm;
+        DWORD index;
+        quint8 code;
+        QByteArray value; // a number's 8 bytes, or a text's length and UTF-8
+    };
+    struct Component {
+        quint32 number;
+        QString name;
+        std::vector<Record> records;
+    };
+    std::vector<Component> components;
+    QList<MemFile::Part> others;
+
+    static QByteArray numberBytes(double value)
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << value;
+        return bytes;
+    }
+    static QByteArray textBytes(const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint16(utf8.size());
+        out.writeRawData(utf8.constData(), int(utf8.size()));
+        return bytes;
+    }
+
+    static ValuesFile parse(const QByteArray& buffer)
+    {
+        ValuesFile file;
+        QByteArray payload;
+        QList<MemFile::Part> parts;
+        QString error;
+        EXPECT_TRUE(MemFile::unwrap(buffer, MemFile::Kind::CurrentValues, payload, error)) << error.toStdString();
+        EXPECT_TRUE(MemFile::unpackSections(payload, parts, error)) << error.toStdString();
+        for (const MemFile::Part& part : parts) {
+            if (part.tag != quint16(MemFile::Section::Values)) {
+                file.others.append(part);
+                continue;
+            }
+            QDataStream in(part.bytes);
+            in.setByteOrder(QDataStream::LittleEndian);
+            while (!in.atEnd()) {
+                Component c{};
+                quint32 count = 0;
+                in >> c.number;
+                c.name = QString::fromUtf8(readFileText(in));
+                in >> count;
+                for (quint32 i = 0; i < count; ++i) {
+                    Record r{};
+                    in >> r.elm >> r.x >> r.y >> r.prm >> r.index >> r.code;
+                    if (r.code == KXPrmType::Text) {
+                        r.value = textBytes(QString::fromUtf8(readFileText(in)));
+                    } else {
+                        r.value.resize(8);
+                        in.readRawData(r.value.data(), 8);
+                    }
+                    c.records.push_back(r);
+                }
+                file.components.push_back(c);
+            }
+            EXPECT_EQ(in.status(), QDataStream::Ok);
+        }
+        return file;
+    }
+
+    [[nodiscard]] QByteArray build() const
+    {
+        QByteArray values;
+        QDataStream out(&values, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        for (const Component& c : components) {
+            const QByteArray name = textBytes(c.name);
+            out << c.number;
+            out.writeRawData(name.constData(), int(name.size()));
+            out << quint32(c.records.size());
+            for (const Record& r : c.records) {
+                out << r.elm << r.x << r.y << r.prm << r.index << r.code;
+                out.writeRawData(r.value.constData(), int(r.value.size()));
+            }
+        }
+        QList<MemFile::Part> parts{{quint16(MemFile::Section::Values), values}};
+        parts.append(others);
+        return MemFile::wrapSections(MemFile::Kind::CurrentValues, parts);
+    }
+
+    // The record of `id` in component `index`; the test fails without one.
+    size_t find(size_t component, const KXPRM_ID& id) const
+    {
+        const std::vector<Record>& records = components[component].records;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const Record& r = records[i];
+            if (r.elm == id.elm && r.x == id.x && r.y == id.y && r.prm == id.prm && r.index == id.index)
+                return i;
+        }
+        ADD_FAILURE() << "no record for the address";
+        return 0;
+    }
+};
+
+} // namespace
+
+// A file holds the records of every slot in the order the memory saves them,
+// and the load takes such a run without looking each address up. Whatever
+// else a file holds must load as any record does: each case edits the golden
+// file (the number at minimum + 3, the text "Bühne 1") and loads it into a
+// memory holding minimum + 1 and "x", so that a value kept shows.
+TEST_F(MemValuesFile, RecordsOutsideTheSavedOrderOrRangeLoadAsAnyRecordDoes)
+{
+    QFile golden(QString::fromUtf8(MEM_GOLDEN_CURRENT_VALUES));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray bytes = golden.readAll();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    using Edit = std::function<void(ValuesFile&, const GoldenMemory&)>;
+    const auto setNumber = [](double value) {
+        return [value](ValuesFile& f, const GoldenMemory& m) {
+            f.components[0].records[f.find(0, m.number.id)].value = ValuesFile::numberBytes(value);
+        };
+    };
+    const auto minimum = [](const GoldenMemory& m) { return double(m.number.record->minimum.i); };
+    const struct {
+        const char* name;
+        Edit edit;
+        // The number expected: minimum + this, rounded half away from zero and
+        // kept between minimum and maximum; the text expected.
+        double number;
+        QString text;
+        HRESULT result = S_OK;
+        // A minimum of the memory's own table, over the database's.
+        double ownMinimum = 0;
+    } cases[] = {
+        {"as saved", [](ValuesFile&, const GoldenMemory&) {}, 3, kText},
+        {"above the maximum",
+         [&](ValuesFile& f, const GoldenMemory& m) { setNumber(double(m.number.record->maximum.i) + 1000)(f, m); }, 1e9,
+         kText},
+        {"half way up to the next whole number",
+         [&](ValuesFile& f, const GoldenMemory& m) { setNumber(minimum(m) + 2.5)(f, m); }, 3, kText},
+        {"just below half way", [&](ValuesFile& f, const GoldenMemory& m) { setNumber(minimum(m) + 2.4999)(f, m); }, 2,
+         kText},
+        {"not a number", setNumber(nan), 1, kText},
+        {"infinite", setNumber(inf), 1, kText},
+        {"under another number type code",
+         [](ValuesFile& f, const GoldenMemory& m) {
+             f.components[0].records[f.find(0, m.number.id)].code = quint8(KXPrmType::Double);
+         },
+         3, kText},
+        {"as a text that holds a number",
+         [&](ValuesFile& f, const GoldenMemory& m) {
+             ValuesFile::Record& r = f.components[0].records[f.find(0, m.number.id)];
+             r.code = quint8(KXPrmType::Text);
+             r.value = ValuesFile::textBytes(QString::number(minimum(m) + 2));
+         },
+         2, kText},
+        {"after a record of an address the component lacks",
+         [](ValuesFile& f, const GoldenMemory& m) {
+             std::vector<ValuesFile::Record>& records = f.components[0].records;
+             ValuesFile::Record stray = records[f.find(0, m.number.id)];
+             stray.prm = 999;
+             records.insert(records.begin() + std::ptrdiff_t(f.find(0, m.number.id)), stray);
+         },
+         3, kText},
+        {"twice, the second time another value",
+         [&](ValuesFile& f, const GoldenMemory& m) {
+             std::vector<ValuesFile::Record>& records = f.components[0].records;
+             ValuesFile::Record again = records[f.find(0, m.number.id)];
+             again.value = ValuesFile::numberBytes(minimum(m) + 2);
+             records.push_back(again);
+         },
+         2, kText},
+        {"left out, the records cut short before it",
+         [](ValuesFile& f, const GoldenMemory& m) {
+             std::vector<ValuesFile::Record>& records = f.components[0].records;
+             records.resize(f.find(0, m.number.id));
+         },
+         1, kText},
+        {"below the memory's own minimum", setNumber(0), 2, kText, S_OK, 2},
+        // The table came after the value: the slot holds what the file
+        // holds, and only the rule tells that it changes.
+        {"the value the memory holds, below the memory's own minimum",
+         [&](ValuesFile& f, const GoldenMemory& m) { setNumber(minimum(m) + 1)(f, m); }, 2, kText, S_OK, 2},
+        {"with a text longer than its parameter takes",
+         [](ValuesFile& f, const GoldenMemory& m) {
+             f.components[1].records[f.find(1, m.text.id)].value =
+                 ValuesFile::textBytes(QString(int(m.text.record->maximum.i) + 1, QLatin1Char('a')));
+         },
+         3, QStringLiteral("x")},
+        {"with the text's component under another name",
+         [](ValuesFile& f, const GoldenMemory&) { f.components[1].name = QStringLiteral("Another"); }, 3,
+         QStringLiteral("x")},
+        // Values are stored as they are read: a section after them that fails
+        // must put every one of them back.
+        {"with a links section that overruns its data",
+         [](ValuesFile& f, const GoldenMemory&) {
+             for (MemFile::Part& part : f.others) {
+                 if (part.tag == quint16(MemFile::Section::Links))
+                     part.bytes = QByteArray("\x05", 1);
+             }
+         },
+         1, QStringLiteral("x"), E_INVALIDARG},
+        {"with a presets section that overruns its data",
+         [](ValuesFile& f, const GoldenMemory&) {
+             for (MemFile::Part& part : f.others) {
+                 if (part.tag == quint16(MemFile::Section::Presets))
+                     part.bytes.chop(1);
+             }
+         },
+         1, QStringLiteral("x"), E_INVALIDARG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoldenMemory memory;
+        build(memory);
+        ASSERT_EQ(write(memory.engine.get(), memory.number.id, i32(LONG(minimum(memory) + 1))), S_OK);
+        ASSERT_EQ(writeText(memory.engine.get(), memory.text.id, QStringLiteral("x")), S_OK);
+        if (c.ownMinimum != 0) {
+            const KXPRM_ID& id = memory.number.id;
+            Table minimums({QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
+                                .arg(id.cpt)
+                                .arg(id.elm)
+                                .arg(id.x)
+                                .arg(id.y)
+                                .arg(id.prm)
+                                .arg(id.index)
+                                .arg(minimum(memory) + c.ownMinimum)});
+            DWORD area[54] = {};
+            ASSERT_EQ(memory.engine->setStrings(&KXMEM_PARAMETER_MINIMUMS, area, &minimums.list), S_OK);
+        }
+
+        ValuesFile file = ValuesFile::parse(bytes);
+        ASSERT_EQ(file.components.size(), 2u);
+        c.edit(file, memory);
+        QByteArray in = file.build();
+        tagKXPRESET record{DWORD(in.size()), reinterpret_cast<BYTE*>(in.data()), 0};
+        EXPECT_EQ(memory.engine->set(&KXMEM_RECALL_DATA, &record), c.result);
+
+        tagKXPRM number = read(memory.engine.get(), memory.number.id);
+        const double expected = std::clamp(std::round(minimum(memory) + c.number), minimum(memory),
+                                           double(memory.number.record->maximum.i));
+        EXPECT_EQ(::number(number.vals[kxPrmValueSlot]), expected);
+        freePrmRecord(&number);
+        tagKXPRM text = read(memory.engine.get(), memory.text.id);
+        EXPECT_EQ(wideToString(text.vals[kxPrmValueSlot].value.str), c.text);
+        freePrmRecord(&text);
+    }
+}
+
+// The first and last instance of every parameter of a component with many
+// instances, each with a value and a flag word of its own, come back whole
+// into another memory: the save's walk and the load's run over the slots
+// must meet every slot where the other one left it.
+void MemValuesFile::roundTrip(const tagKXCPTDB& component)
+{
+    // An element of one instance gives the same address twice.
+    std::vector<TableParameter> addresses =
+        tableParameters(1, static_cast<const KXComponentDescriptor*>(component.descriptor));
+    addresses.erase(std::unique(addresses.begin(), addresses.end(),
+                                [](const TableParameter& a, const TableParameter& b) {
+                                    return std::memcmp(&a.id, &b.id, sizeof a.id) == 0;
+                                }),
+                    addresses.end());
+    KXComPtr<IKXMemEngine> saved = createEngine();
+    KXComPtr<IKXMemEngine> loaded = createEngine();
+    ASSERT_TRUE(saved && loaded);
+    ASSERT_EQ(saved->addCpt(1, &component), S_OK);
+    ASSERT_EQ(loaded->addCpt(1, &component), S_OK);
+    const auto valueFor = [](const TableParameter& p, size_t i) {
+        return LONG(p.record->minimum.i + 1 + LONG(i % size_t(p.record->maximum.i - p.record->minimum.i)));
+    };
+    const auto changes = [](const TableParameter& p) {
+        return isSmallInteger(*p.record) && p.record->maximum.i - p.record->minimum.i > 1;
+    };
+    size_t written = 0;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        const TableParameter& p = addresses[i];
+        if (changes(p)) {
+            ASSERT_EQ(write(saved.get(), p.id, i32(valueFor(p, i))), S_OK);
+            ++written;
+        }
+        tagKXPRM flags{};
+        flags.id = p.id;
+        flags.select = 0x100;
+        flags.flags = i % 3 ? DWORD(0x00010000 | i) : 0;
+        ASSERT_EQ(saved->set(&KXMEM_PARAMETER, &flags), S_OK);
+    }
+    ASSERT_GE(written, 4u);
+    ASSERT_TRUE(std::any_of(addresses.begin(), addresses.end(), [](const TableParameter& p) {
+        return p.id.x > 0 || p.id.y > 0;
+    })) << "the component has elements of several instances";
+
+    tagKXPRESET buffer{};
+    ASSERT_EQ(saved->get(&KXMEM_CURRENT_DATA, &buffer), S_OK);
+    EXPECT_EQ(loaded->set(&KXMEM_RECALL_DATA, &buffer), S_OK);
+    CoTaskMemFree(buffer.data);
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        const TableParameter& p = addresses[i];
+        SCOPED_TRACE(i);
+        tagKXPRM want = read(saved.get(), p.id);
+        tagKXPRM got = read(loaded.get(), p.id);
+        ASSERT_EQ(got.vals[kxPrmValueSlot].type, want.vals[kxPrmValueSlot].type);
+        if (want.vals[kxPrmValueSlot].type == KXPrmType::Text)
+            EXPECT_EQ(wideToString(got.vals[kxPrmValueSlot].value.str),
+                      wideToString(want.vals[kxPrmValueSlot].value.str));
+        else
+            EXPECT_EQ(got.vals[kxPrmValueSlot].value.raw, want.vals[kxPrmValueSlot].value.raw);
+        if (changes(p)) {
+            EXPECT_EQ(::number(got.vals[kxPrmValueSlot]), double(valueFor(p, i)));
+        }
+        EXPECT_EQ(got.flags, i % 3 ? DWORD(0x00010000 | i) : 0u);
+        freePrmRecord(&want);
+        freePrmRecord(&got);
+    }
+}
+
+TEST_F(MemValuesFile, EveryInstancesValuesAndFlagWordsComeBack)
+{
+    // Copies: the fixture's record lists move as they grow. The amplifier,
+    // and the largest crossbar (64 x 64 crosspoints), whose elements run
+    // over many spans of instances.
+    const tagKXCPTDBS& crossbars = records(kTestDatabases[19]); // XbarMix
+    ASSERT_GT(crossbars.count, 0u);
+    const tagKXCPTDB crossbar = crossbars.items[crossbars.count - 1];
+    const tagKXCPTDB components[] = {uvo4(), crossbar};
+    for (const tagKXCPTDB& component : components) {
+        SCOPED_TRACE(wideToString(component.name).toStdString());
+        roundTrip(component);
     }
 }
