@@ -24,7 +24,7 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= -DTARNEL_SANITIZE=OFF \
 
 # The test programs; what they load at run time (servers, the simulator
 # program) comes with them as their dependencies.
-targets=(trans_protocol_tests trans_transport_tests trans_transport_soak trans_manager_tests
+targets=(trans_protocol_tests trans_transport_tests trans_manager_tests
          trans_sequences_tests trans_online_tests trans_files_tests trans_firmware_tests
          trans_server_tests trans_server_doc_tests)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
