@@ -135,6 +135,10 @@ struct Memory {
     }
 };
 
+// Kept to the end of the program, so that no engine outlives the library it
+// came from; only its folder goes when the benchmarks are done.
+Memory* builtMemory = nullptr;
+
 Memory* memory()
 {
     static Memory* m = [] {
@@ -145,6 +149,7 @@ Memory* memory()
         }
         std::fprintf(stderr, "memory: every component of %s, %zu parameter values\n", built->database,
                      built->parameters.size());
+        builtMemory = built;
         return built;
     }();
     return m;
@@ -385,4 +390,14 @@ BENCHMARK(saveCurrentValues)->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadCurrentValues)->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadChangedValues)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (builtMemory)
+        builtMemory->dir.remove();
+    return 0;
+}
