@@ -42,6 +42,16 @@
 #include <map>
 #include <memory>
 
+// The window kinds under the short names the manager's files use.
+constexpr int kindAmpView = EDITOR_AMP_DETAIL;
+constexpr int kindAmpCh = EDITOR_AMP_CH;
+constexpr int kindGroup = EDITOR_GP_DETAIL;
+constexpr int kindChGroup = EDITOR_GP_CH;
+constexpr int kindCpt = EDITOR_CPT;
+constexpr int kindSignalPath = EDITOR_AMP_SGPR;
+constexpr int kindPanel = EDITOR_CCPANEL;
+constexpr int kindPanelAmp = EDITOR_AMP_SIMPLE;
+
 class EditorWindow;
 class KXEditorInit;
 class CPrmLinkMng;

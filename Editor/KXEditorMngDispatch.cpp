@@ -29,15 +29,6 @@ constexpr DWORD curUser = 0x8;
 constexpr DWORD curScene = 0x10;
 constexpr DWORD curRole = 0x40;
 
-constexpr int kindAmpView = EDITOR_AMP_DETAIL;
-constexpr int kindAmpCh = EDITOR_AMP_CH;
-constexpr int kindGroup = EDITOR_GP_DETAIL;
-constexpr int kindChGroup = EDITOR_GP_CH;
-constexpr int kindCpt = EDITOR_CPT;
-constexpr int kindSignalPath = EDITOR_AMP_SGPR;
-constexpr int kindPanel = EDITOR_CCPANEL;
-constexpr int kindPanelAmp = EDITOR_AMP_SIMPLE;
-
 bool sameTextIgnoringCase(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;

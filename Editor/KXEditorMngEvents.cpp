@@ -19,14 +19,6 @@
 
 namespace {
 
-constexpr int kindAmpView = EDITOR_AMP_DETAIL;
-constexpr int kindAmpCh = EDITOR_AMP_CH;
-constexpr int kindGroup = EDITOR_GP_DETAIL;
-constexpr int kindChGroup = EDITOR_GP_CH;
-constexpr int kindCpt = EDITOR_CPT;
-constexpr int kindSignalPath = EDITOR_AMP_SGPR;
-constexpr int kindPanel = EDITOR_CCPANEL;
-
 EditorWindowFactory* g_windowFactory = nullptr;
 
 // The grid steps of the grid choices 1 to 4.
