@@ -128,9 +128,7 @@ bool RecallSafeDlg::initialize(IUnknown* document, const QString& devicePath, co
 bool RecallSafeDlg::mayEdit() const
 {
     KXCurInfo current;
-    current.record()->flags = CurrentPart::Area | CurrentPart::User;
-    KXStrInfo root(QString{});
-    if (!getDocRecord(m_eventList.get(), &DocGuid::CurrentState, root.record(), current.record())
+    if (!readCurrent(m_eventList.get(), CurrentPart::Area | CurrentPart::User, *current.record())
         || current.record()->area.id == GUID_NULL)
         return false;
     KXDwordInfo state;

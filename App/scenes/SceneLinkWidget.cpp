@@ -6,6 +6,7 @@
 #include "AppPreference.h"
 #include "CustomCheckListItem.h"
 #include "DevDesc.h"
+#include "DocQueries.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXData.h"
@@ -182,9 +183,7 @@ bool SceneLinkWidget::readHexIdPreference(bool& hex) const
 bool SceneLinkWidget::loadCurrent()
 {
     KXCurInfo current;
-    current.record()->flags = areaAndRole;
-    KXStrInfo root(QString{});
-    if (!getDocRecord(m_eventList.get(), &DocGuid::CurrentState, root.record(), current.record()))
+    if (!readCurrent(m_eventList.get(), areaAndRole, *current.record()))
         return false;
     if (!setArea(current.record()->area))
         return false;

@@ -6,6 +6,7 @@
 
 #include "AppGuids.h"
 #include "AppPreference.h"
+#include "DocQueries.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "SyncDialogGuids.h"
@@ -260,9 +261,7 @@ void SynchronizationDlg::sendOffline()
 void SynchronizationDlg::switchSoloOff()
 {
     KXCurInfo current;
-    current.record()->flags = CurrentPart::Area;
-    KXStrInfo root(QString{});
-    if (!getDocRecord(m_eventList.get(), &DocGuid::CurrentState, root.record(), current.record()))
+    if (!readCurrent(m_eventList.get(), CurrentPart::Area, *current.record()))
         return;
     const QString area = guidToString(current.record()->area.id);
     if (area == QLatin1String(kxNullGuidText))

@@ -132,9 +132,7 @@ bool SynchronizationDlg::attachDocument(IUnknown* document)
     if (FAILED(documentTranslator(m_clientServices.get(), m_translator)) || !m_translator)
         return false;
     KXCurInfo current;
-    current.record()->flags = CurrentPart::Area | CurrentPart::User;
-    KXStrInfo root(QString{});
-    if (!getDocRecord(m_eventList.get(), &DocGuid::CurrentState, root.record(), current.record()))
+    if (!readCurrent(m_eventList.get(), CurrentPart::Area | CurrentPart::User, *current.record()))
         return false;
     // Nobody logged on may edit only while the project uses no access
     // management; otherwise the missing user holds no right.
@@ -201,9 +199,7 @@ void SynchronizationDlg::fillDeviceList()
     if (FAILED(getDeviceList(this, m_document.get(), QString(), *devices.list(), true)))
         return;
     KXCurInfo current;
-    current.record()->flags = CurrentPart::Area;
-    KXStrInfo root(QString{});
-    if (!getDocRecord(m_eventList.get(), &DocGuid::CurrentState, root.record(), current.record()))
+    if (!readCurrent(m_eventList.get(), CurrentPart::Area, *current.record()))
         return;
     ClearDevList();
     ClearAmpList();

@@ -2,6 +2,7 @@
 
 #include "AccessGuids.h"
 #include "AppGuids.h"
+#include "DocQueries.h"
 #include "GuidPath.h"
 #include "SharedGuids.h"
 #include "TestDatabases.h"
@@ -138,9 +139,7 @@ void AccessFixture::releaseDocument()
 GUID AccessFixture::currentArea()
 {
     KXCurInfo current;
-    current.record()->flags = CurrentPart::Area;
-    KXStrInfo root(QString{});
-    EXPECT_TRUE(getDocRecord(list.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    EXPECT_TRUE(readCurrent(list.get(), CurrentPart::Area, *current.record()));
     return current.record()->area.id;
 }
 

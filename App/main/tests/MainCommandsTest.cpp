@@ -3,6 +3,7 @@
 // requests and the language dialog.
 #include "AccessManagementDlg.h"
 #include "AutoIpAssignDlg.h"
+#include "DocQueries.h"
 #include "FirmwareUpdateDlg.h"
 #include "MainTestSupport.h"
 #include "RecordingServers.h"
@@ -128,9 +129,7 @@ protected:
     [[nodiscard]] QString currentArea() const
     {
         KXCurInfo current;
-        current.record()->flags = CurrentPart::Area;
-        KXStrInfo root(QString{});
-        EXPECT_TRUE(getDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
+        EXPECT_TRUE(readCurrent(window->eventList.get(), CurrentPart::Area, *current.record()));
         return guidToString(current.record()->area.id);
     }
 

@@ -1,6 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include "AppGuids.h"
+#include "DocQueries.h"
 #include "GuidPath.h"
 #include "SharedGuids.h"
 #include "TestDatabases.h"
@@ -105,9 +106,7 @@ void SceneFixture::releaseDocument()
 GUID SceneFixture::projectArea()
 {
     KXCurInfo current;
-    current.record()->flags = CurrentPart::Area;
-    KXStrInfo root(QString{});
-    EXPECT_TRUE(getDocRecord(list.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    EXPECT_TRUE(readCurrent(list.get(), CurrentPart::Area, *current.record()));
     return current.record()->area.id;
 }
 

@@ -1,5 +1,6 @@
 #include "WordClockTestSupport.h"
 
+#include "DocQueries.h"
 #include "GuidPath.h"
 #include "SharedGuids.h"
 #include "TestDatabases.h"
@@ -75,9 +76,7 @@ void WordClockFixture::startDocument()
 GUID WordClockFixture::currentArea()
 {
     KXCurInfo current;
-    current.record()->flags = 1;
-    KXStrInfo root(QString{});
-    EXPECT_TRUE(getDocRecord(list.get(), &DocGuid::CurrentState, root.record(), current.record()));
+    EXPECT_TRUE(readCurrent(list.get(), 1, *current.record()));
     return current.record()->area.id;
 }
 
