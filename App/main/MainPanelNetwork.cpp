@@ -138,6 +138,9 @@ void MainPanel::checkNICinfo()
     selectedAdapter = dialog->selectedNic;
     if (!runDialog()) {
         selectedAdapter = savedIndex;
+        // Nothing was started on another adapter: the dialog shows "Stop"
+        // and stops what the user may have started while choosing.
+        dialog->dhcpServerEnable->setChecked(false);
         return;
     }
     selectedAdapter = dialog->selectedNic;

@@ -605,7 +605,8 @@ TEST_F(NetworkSetupTest, TheUsersOffIsStoredAtOnceAndHoldsAtLaterStarts)
 }
 
 // A stored address that no adapter has any more: the user chooses again;
-// rejected, the stored adapter number stays and nothing is applied.
+// rejected, the stored adapter number stays, nothing is applied and the
+// service shows as stopped.
 TEST_F(NetworkSetupTest, AStoredAdapterThatIsGoneAsksAgain)
 {
     window->server.adapters = {{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}};
@@ -616,8 +617,14 @@ TEST_F(NetworkSetupTest, AStoredAdapterThatIsGoneAsksAgain)
         EXPECT_EQ(script.seen, QStringList{"dialog:Network Setup"});
         EXPECT_EQ(window->selectedAdapter, 3);
         EXPECT_FALSE(window->server.calls.contains(QStringLiteral("start")));
+        // No service runs, and the dialog says so.
+        EXPECT_FALSE(dialog->isServerRunning());
+        EXPECT_FALSE(dialog->dhcpServerEnable->isChecked());
+        EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Stop"));
     }
+    // A later start with the same stored settings, accepted this time.
     clearCalls();
+    loadStored(*dialog, QStringLiteral(R"(NIC-No="3" IPAddress="167772169" ServerOn="1")"));
     dialog->savedPending = true;
     ModalScript script({[](QWidget* w) { static_cast<AutoIpAssignDlg*>(w)->buttonStart->click(); }});
     window->checkNICinfo();
