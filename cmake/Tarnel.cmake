@@ -1,5 +1,7 @@
 # Shared build helpers.
 
+set(TARNEL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # tarnel_test_paths(<target> [PUBLIC] [HEADER <name>] NAME=value ...)
 # Paths of the build tree that test code needs (a fixture folder, a program or
 # library to start or load). They go into one generated source of the target
@@ -124,13 +126,23 @@ function(tarnel_batch_sources target size)
   endif()
 endfunction()
 
-# tarnel_add_test(<name> PREFIX <area.> SOURCES ... LIBS ... [PATHS NAME=value ...] [DEFINITIONS ...] [BATCH n] [SERIAL])
+# tarnel_add_test(<name> PREFIX <area.> SOURCES ... LIBS ... [PATHS NAME=value ...] [DEFINITIONS ...] [BATCH n]
+#                 [ISOLATE <Suite | Suite.Case | glob> ...] [SERIAL])
 # DEFINITIONS are for anything but paths (see tarnel_test_paths); BATCH sets
 # how many test files share a compile step (8 by default).
 # One GoogleTest executable; its tests run headless and in parallel, named
 # after their area ("platform.", "common.", "doc.", "db.", "trans.", ...).
+# ctest runs each suite of the program as one test, in one process
+# (cmake/run-gtest.sh): a process of a test program under the sanitizers
+# costs far more to start (loading the libraries, registering the servers)
+# than most cases take, so one per case cost most of the test run. The
+# suites are listed once the program is linked (cmake/TarnelTestList.cmake).
+# ISOLATE names the cases that need a process of their own, each as a test
+# <area.><Suite>.<Case>; give the reason beside it. SERIAL: the program
+# measures its own processor time, which tests running beside it would
+# distort: each of its cases runs alone, in a process of its own.
 function(tarnel_add_test name)
-  cmake_parse_arguments(T "SERIAL" "PREFIX;BATCH" "SOURCES;LIBS;PATHS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "PREFIX;BATCH" "SOURCES;LIBS;PATHS;DEFINITIONS;ISOLATE" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(NOT "GTest::gtest_main" IN_LIST T_LIBS AND NOT T_SOURCES MATCHES "main\\.cpp")
@@ -143,19 +155,33 @@ function(tarnel_add_test name)
     tarnel_test_paths(${name} ${T_PATHS})
   endif()
   tarnel_test_code(${name} ${T_BATCH})
-  # Listed when ctest runs, in its (headless) environment, not at build time:
-  # a GUI test program cannot even list its tests without a display.
-  # SERIAL: the program measures its own processor time, which tests running
-  # beside it would distort.
-  set(serial)
+  set(serial OFF)
   if(T_SERIAL)
-    set(serial RUN_SERIAL TRUE)
+    set(serial ON)
   endif()
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${T_PREFIX}"
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${serial})
+  string(JOIN "," isolate ${T_ISOLATE})
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+            -D PROGRAM=$<TARGET_FILE:${name}>
+            -D PREFIX=${T_PREFIX}
+            -D RUNNER=${TARNEL_CMAKE_DIR}/run-gtest.sh
+            -D OUTPUT=${tests_file}
+            -D ISOLATE=${isolate}
+            -D SERIAL=${serial}
+            -D TIMEOUT=900
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${TARNEL_CMAKE_DIR}/TarnelTestList.cmake
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n"
+    "  include(\"${tests_file}\")\n"
+    "else()\n"
+    "  add_test(${T_PREFIX}${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # tarnel_add_com_server(<name> SOURCES ... LIBS ... [NO_REGISTER])
