@@ -107,11 +107,13 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
             entry->progress = percent;
             entry->syncStatus = 1;
             entry->warning = true;
+            entry->failure = message;
             entry->state = 1;
             break;
         case SyncResult::Error:
             entry->progress = percent;
             entry->warning = true;
+            entry->failure = message;
             entry->syncStatus = 1;
             if (entry->row)
                 entry->row->setText(statusColumn, tr("Synchronization Error"));
@@ -141,6 +143,7 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
         entry->progress = percent;
         entry->syncStatus = 1;
         entry->warning = true;
+        entry->failure = message;
     }
     if (entry->row)
         entry->row->setText(statusColumn, entry->warning ? tr("Synchronization Error") : message);
@@ -299,6 +302,7 @@ void SynchronizationDlg::showSyncWarnings()
             continue;
         warnings.deviceLabels << deviceText(entry->device);
         warnings.ipAddresses << entry->ipText;
+        warnings.reasons << entry->failure;
     }
     warnings.fillList();
     warnings.exec();
