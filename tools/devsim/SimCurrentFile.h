@@ -1,10 +1,10 @@
 #pragma once
-// A memory's current-state file on a device ("CURRENT:\<unit address>\
-// CURRENT.PST"), kept as the suite sent it: the memory engine's
-// current-values buffer. A device holds its current state there, so a value
-// changed afterwards, by the suite or at the device, is changed in the file
-// too; a later synchronisation from the device then takes the value the
-// device holds, not the one it was first sent.
+// A memory's current-state file on a device, "CURRENT.PST" in the folder
+// "CURRENT:" of the memory's unit address, kept as the suite sent it: the
+// memory engine's current-values buffer. A device holds its current state
+// there, so a value changed afterwards, by the suite or at the device, is
+// changed in the file too; a later synchronisation from the device then
+// takes the value the device holds, not the one it was first sent.
 
 #include <QByteArray>
 #include <QString>
