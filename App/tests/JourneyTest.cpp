@@ -286,6 +286,20 @@ protected:
         return found;
     }
 
+    // The program started and shown, File > New chosen, the tree window shown.
+    void startWithNewProject()
+    {
+        window = std::make_unique<JourneyWindow>();
+        ASSERT_TRUE(window->startedUp());
+        window->show();
+        {
+            ModalScript none;
+            chooseFileEntry(QStringLiteral("&New"));
+            EXPECT_EQ(none.seen, QStringList());
+        }
+        window->actionTree->setChecked(true);
+    }
+
     // A File menu entry, chosen.
     void chooseFileEntry(const QString& text)
     {
@@ -514,6 +528,17 @@ protected:
         out.value = now.value(out.address);
     }
 
+    // The simulator's two devices (IDs 1 and 2), once the search has found
+    // them for the project and they are present.
+    void waitForFoundDevices(QStringList& devices)
+    {
+        ASSERT_TRUE(pump([&] {
+            devices = QStringList{deviceWithId(1), deviceWithId(2)};
+            return std::all_of(devices.cbegin(), devices.cend(),
+                               [&](const QString& device) { return !device.isEmpty() && statusOf(device) == 1; });
+        }));
+    }
+
     // The path of the document's device with this ID.
     [[nodiscard]] QString deviceWithId(int id) const
     {
@@ -536,15 +561,7 @@ protected:
 TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
 {
     // 1. A new project, shown in the tree window.
-    window = std::make_unique<JourneyWindow>();
-    ASSERT_TRUE(window->startedUp());
-    window->show();
-    {
-        ModalScript none;
-        chooseFileEntry(QStringLiteral("&New"));
-        EXPECT_EQ(none.seen, QStringList());
-    }
-    window->actionTree->setChecked(true);
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
     ASSERT_TRUE(treeWindow() && treeWindow()->isVisible());
     const QList<QTreeWidgetItem*> areas = rowsOf(Kind::AreaKind);
     ASSERT_EQ(areas.size(), 1);
@@ -693,27 +710,14 @@ protected:
 
 TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
 {
-    window = std::make_unique<JourneyWindow>();
-    ASSERT_TRUE(window->startedUp());
-    window->show();
-    {
-        ModalScript none;
-        chooseFileEntry(QStringLiteral("&New"));
-        EXPECT_EQ(none.seen, QStringList());
-    }
-    window->actionTree->setChecked(true);
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
     searchDevices();
-    ASSERT_TRUE(pump([&] {
-        const QString first = deviceWithId(1);
-        const QString second = deviceWithId(2);
-        return !first.isEmpty() && !second.isEmpty() && statusOf(first) == 1 && statusOf(second) == 1;
-    }));
-    const QStringList devices{deviceWithId(1), deviceWithId(2)};
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
     goOnline(devices, false);
 
     QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
-    ASSERT_TRUE(editor);
-    QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
+    QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);
     MovedFader moved;
     ASSERT_NO_FATAL_FAILURE(moveFaderDown(fader, moved));
@@ -864,20 +868,15 @@ TEST_F(TryingItOut, TheReadmesStepsTakeTheSimulatedDevicesOnline)
         }
     }
     // The search through that adapter finds both devices for the project.
-    ASSERT_TRUE(pump([&] {
-        const QString first = deviceWithId(1);
-        const QString second = deviceWithId(2);
-        return !first.isEmpty() && !second.isEmpty() && statusOf(first) == 1 && statusOf(second) == 1;
-    }));
-    const QStringList devices{deviceWithId(1), deviceWithId(2)};
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
     window->actionTree->setChecked(true);
     goOnline(devices, false, "TryingItOutOnline.png");
 
     // A fader of the first device's window, which the device then holds
     // ("values 0"); then the device changes it itself ("change 0 ...").
     QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
-    ASSERT_TRUE(editor);
-    QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
+    QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);
     MovedFader moved;
     ASSERT_NO_FATAL_FAILURE(moveFaderDown(fader, moved));

@@ -46,14 +46,8 @@ TEST_F(OnlineScenesTest, FromDevicesStoresPresetsTablesAndTheCurrentScene)
     EXPECT_TRUE(sent(0x02, 0x01).isEmpty());
     EXPECT_TRUE(sent(0x02, 0x02).isEmpty());
 
-    // Presets and current files are stored scrambled in the numbered memory
-    // folders, the recall-safe file as it came; the project-only copy is gone.
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/") + kSceneGuid)), "ctrl-device");
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/3/A"))), "sgpr-device");
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))), "current-device");
-    QFile safe(localPath(kAmpKey + QStringLiteral("/1/recallsafe")));
-    ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
-    EXPECT_EQ(safe.readAll(), "amp-safe-device");
+    // The device's files are in the project; the project-only copy is gone.
+    expectDeviceFilesTaken();
     EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/1/recallsafe"))));
 
     // The device's scene is in the document and is its current scene.
@@ -102,12 +96,7 @@ TEST_P(OnlineNoFolderTest, MakesTheMemoryFoldersItStoresInto)
         return;
     }
     EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/") + kSceneGuid)), "ctrl-device");
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/3/A"))), "sgpr-device");
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))), "current-device");
-    QFile safe(localPath(kAmpKey + QStringLiteral("/1/recallsafe")));
-    ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
-    EXPECT_EQ(safe.readAll(), "amp-safe-device");
+    expectDeviceFilesTaken();
 }
 
 INSTANTIATE_TEST_SUITE_P(Online, OnlineNoFolderTest, ::testing::ValuesIn(kNoFolderCases),
