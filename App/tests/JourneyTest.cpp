@@ -42,6 +42,7 @@
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QNetworkInterface>
@@ -394,15 +395,15 @@ protected:
         return editor;
     }
 
-    // The row of a fader's knob top: the knob is the only light part of the
-    // fader; -1 when none shows.
-    static int knobTopOf(QWidget* fader)
+    // The column of a horizontal fader's knob's left edge: the knob is the
+    // only light part of the fader; -1 when none shows.
+    static int knobLeftOf(QWidget* fader)
     {
         const QImage image = fader->grab().toImage();
-        const int column = image.width() / 2;
-        for (int y = 0; y < image.height(); ++y) {
-            if (qGray(image.pixel(column, y)) > 150)
-                return y;
+        const int row = image.height() / 2;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, row)) > 150)
+                return x;
         }
         return -1;
     }
@@ -493,26 +494,31 @@ protected:
         EXPECT_FALSE(window->pushBtnSync->property("online").toBool());
     }
 
-    // Moves the fader down by its knob with the mouse. The simulated device
-    // then holds the new value, and only that one changed: its address, its
-    // value and the knob's new row.
+    // Moves the fader to the left by its knob with the mouse; the value text
+    // beside it follows. The simulated device then holds the new value, and
+    // only that one changed: its address, its value and the knob's new column.
     struct MovedFader {
         QString address;
         QString value;
-        int knobTop = -1;
+        int knob = -1;
     };
-    void moveFaderDown(QWidget* fader, MovedFader& out)
+    void moveFaderLeft(QWidget* fader, MovedFader& out)
     {
-        const int before = knobTopOf(fader);
-        ASSERT_GE(before, 0);
+        auto* value = fader->window()->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
+        ASSERT_TRUE(value);
+        const QString shownBefore = value->text();
+        EXPECT_FALSE(shownBefore.isEmpty());
+        const int before = knobLeftOf(fader);
+        ASSERT_GE(before, 30);
         const QMap<QString, QString> held = simulator.values();
-        const QPoint grip(fader->width() / 2, before + 10);
+        const QPoint grip(before + 4, fader->height() / 2);
         QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
-        QTest::mouseMove(fader, grip + QPoint(0, 30));
-        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 30));
+        QTest::mouseMove(fader, grip - QPoint(30, 0));
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
         QCoreApplication::processEvents();
-        out.knobTop = knobTopOf(fader);
-        EXPECT_GT(out.knobTop, before + 10);
+        out.knob = knobLeftOf(fader);
+        EXPECT_LT(out.knob, before - 10);
+        EXPECT_NE(value->text(), shownBefore);
         QMap<QString, QString> now;
         EXPECT_TRUE(pump([&] {
             now = simulator.values();
@@ -640,21 +646,22 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     grab(treeWindow(), "JourneyTree.png");
 
     // 4. The amplifier's window, opened from the tree: its model's own form.
-    // A fader of it moved down with the mouse by its knob.
+    // A fader of it moved to the left with the mouse by its knob; the
+    // value text beside it follows.
     QPointer<QWidget> editor = openEditor(device, Opening::DoubleClick);
     ASSERT_TRUE(editor);
     QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
     ASSERT_FALSE(simulator.values().isEmpty()) << "the synchronisation sent the project's values";
     MovedFader moved;
-    ASSERT_NO_FATAL_FAILURE(moveFaderDown(fader, moved));
+    ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
     // The device changes it to a value of its own: the fader follows. Then
     // back to the moved value, which the project keeps.
     ASSERT_TRUE(simulator.raiseChange(moved.address, shiftedValue(moved.value, 50)));
-    EXPECT_TRUE(pump([&] { return knobTopOf(fader) != moved.knobTop; })) << knobTopOf(fader);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved.knob; })) << knobLeftOf(fader);
     grab(editor, "JourneyEditor.png");
     ASSERT_TRUE(simulator.raiseChange(moved.address, moved.value));
-    EXPECT_TRUE(pump([&] { return knobTopOf(fader) == moved.knobTop; })) << knobTopOf(fader);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == moved.knob; })) << knobLeftOf(fader);
     grab(editor, "JourneyEditor.png");
 
     // 6. Offline again, saved, a new project, and the saved one opened.
@@ -691,7 +698,7 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     ASSERT_TRUE(editor);
     fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
-    EXPECT_EQ(knobTopOf(fader), moved.knobTop);
+    EXPECT_EQ(knobLeftOf(fader), moved.knob);
 }
 
 // Devices the project does not hold yet: found by the search, they go
@@ -720,21 +727,21 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);
     MovedFader moved;
-    ASSERT_NO_FATAL_FAILURE(moveFaderDown(fader, moved));
+    ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
     // Then the device itself moves it a step further.
     const QString devicesValue = shiftedValue(moved.value, 50);
     ASSERT_TRUE(simulator.change(moved.address, devicesValue));
     int devicesKnob = -1;
     EXPECT_TRUE(pump([&] {
-        devicesKnob = knobTopOf(fader);
-        return devicesKnob != moved.knobTop;
+        devicesKnob = knobLeftOf(fader);
+        return devicesKnob != moved.knob;
     }));
     EXPECT_EQ(simulator.values().value(moved.address), devicesValue);
 
     goOffline(devices);
     goOnline(devices, false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(knobTopOf(fader), devicesKnob) << "the synchronisation from the devices kept the device's value";
+    EXPECT_EQ(knobLeftOf(fader), devicesKnob) << "the synchronisation from the devices kept the device's value";
     EXPECT_EQ(simulator.values().value(moved.address), devicesValue);
     goOffline(devices);
 
@@ -756,7 +763,7 @@ TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
     ASSERT_TRUE(editor);
     fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
-    EXPECT_EQ(knobTopOf(fader), devicesKnob);
+    EXPECT_EQ(knobLeftOf(fader), devicesKnob);
 }
 
 // The README's "Trying it out" as a new user walks it, with its commands:
@@ -879,9 +886,9 @@ TEST_F(TryingItOut, TheReadmesStepsTakeTheSimulatedDevicesOnline)
     QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
     ASSERT_TRUE(fader);
     MovedFader moved;
-    ASSERT_NO_FATAL_FAILURE(moveFaderDown(fader, moved));
+    ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
     ASSERT_TRUE(simulator.change(moved.address, shiftedValue(moved.value, 50)));
-    EXPECT_TRUE(pump([&] { return knobTopOf(fader) != moved.knobTop; })) << knobTopOf(fader);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved.knob; })) << knobLeftOf(fader);
     goOffline(devices);
 }
 
