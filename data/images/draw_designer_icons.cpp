@@ -186,6 +186,18 @@ void meterBar(QPainter& p, const QRectF& r, int lit, bool fromTop)
     }
 }
 
+// An arrow up and an arrow down about the column x, each `halfWidth` to
+// either side: up from its tip (y of up.x) to its base (up.y), down likewise.
+void stepArrows(QPainter& p, qreal x, qreal halfWidth, const QPointF& up, const QPointF& down)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSlate);
+    const QPointF upArrow[] = {{x, up.x()}, {x + halfWidth, up.y()}, {x - halfWidth, up.y()}};
+    const QPointF downArrow[] = {{x, down.x()}, {x + halfWidth, down.y()}, {x - halfWidth, down.y()}};
+    p.drawPolygon(upArrow, 3);
+    p.drawPolygon(downArrow, 3);
+}
+
 void curveField(QPainter& p)
 {
     p.setPen(QPen(kSlate, 1));
@@ -194,6 +206,15 @@ void curveField(QPainter& p)
     p.setPen(QPen(kGrey, 1, Qt::DotLine));
     p.drawLine(QPointF(2, 11), QPointF(20, 11));
     p.drawLine(QPointF(11, 4), QPointF(11, 18));
+}
+
+// A graph's white field with its centre lines, and its curve over it.
+void graphCurve(QPainter& p, const QPainterPath& curve, const QColor& colour)
+{
+    curveField(p);
+    p.setPen(QPen(colour, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curve);
 }
 
 void designerIcon(QPainter& p, const DesignerIcon& icon)
@@ -244,12 +265,7 @@ void designerIcon(QPainter& p, const DesignerIcon& icon)
         break;
     case IconKind::Step: {
         tile(p, QRectF(4, 1, 14, 20), kPanel, 3);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kSlate);
-        const QPointF up[] = {{11, 3.5}, {15.5, 9}, {6.5, 9}};
-        const QPointF down[] = {{11, 18.5}, {15.5, 13}, {6.5, 13}};
-        p.drawPolygon(up, 3);
-        p.drawPolygon(down, 3);
+        stepArrows(p, 11, 4.5, QPointF(3.5, 9), QPointF(18.5, 13));
         break;
     }
     case IconKind::Number:
@@ -257,14 +273,7 @@ void designerIcon(QPainter& p, const DesignerIcon& icon)
         p.drawRect(QRectF(0.5, 5.5, 15, 11));
         fittedText(p, QRectF(1, 5, 14, 12), text, kSlate, 9);
         tile(p, QRectF(15, 5, 7, 12), kPanel, 1);
-        p.setPen(Qt::NoPen);
-        p.setBrush(kSlate);
-        {
-            const QPointF up[] = {{18.5, 6.5}, {20.5, 9.5}, {16.5, 9.5}};
-            const QPointF down[] = {{18.5, 15.5}, {20.5, 12.5}, {16.5, 12.5}};
-            p.drawPolygon(up, 3);
-            p.drawPolygon(down, 3);
-        }
+        stepArrows(p, 18.5, 2, QPointF(6.5, 9.5), QPointF(15.5, 12.5));
         break;
     case IconKind::Menu: {
         p.setBrush(kWhite);
@@ -422,26 +431,20 @@ void designerIcon(QPainter& p, const DesignerIcon& icon)
         }
         break;
     case IconKind::Dynamics: {
-        curveField(p);
         QPainterPath curve;
         curve.moveTo(2, 18);
         curve.lineTo(11, 9);
         curve.lineTo(20, 6);
-        p.setPen(QPen(kBlue, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(curve);
+        graphCurve(p, curve, kBlue);
         break;
     }
     case IconKind::Peq:
     case IconKind::PeqPhase: {
-        curveField(p);
         QPainterPath bell;
         bell.moveTo(2, 13);
         bell.cubicTo(8, 13, 9, 5, 11, 5);
         bell.cubicTo(13, 5, 14, 13, 20, 13);
-        p.setPen(QPen(kBlue, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(bell);
+        graphCurve(p, bell, kBlue);
         if (icon.kind == IconKind::PeqPhase) {
             QPainterPath phase;
             phase.moveTo(2, 11);
@@ -453,25 +456,19 @@ void designerIcon(QPainter& p, const DesignerIcon& icon)
         break;
     }
     case IconKind::Level: {
-        curveField(p);
         QPainterPath shelf;
         shelf.moveTo(2, 7);
         shelf.lineTo(9, 7);
         shelf.cubicTo(12, 7, 12, 15, 15, 15);
         shelf.lineTo(20, 15);
-        p.setPen(QPen(kBlue, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(shelf);
+        graphCurve(p, shelf, kBlue);
         break;
     }
     case IconKind::Phase: {
-        curveField(p);
         QPainterPath phase;
         phase.moveTo(2, 6);
         phase.cubicTo(10, 6, 12, 16, 20, 16);
-        p.setPen(QPen(kRed, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(phase);
+        graphCurve(p, phase, kRed);
         break;
     }
     }

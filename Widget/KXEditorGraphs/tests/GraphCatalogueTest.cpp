@@ -1,6 +1,7 @@
 // The catalogue of graph keys: the five keys in order, exact matching, the
 // keys that build nothing yet, and the icon of each key.
 
+#include "CatalogueForms.h"
 #include "GraphCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,7 @@ TEST(GraphCatalogue, FiveKeysInOrderMatchedExactly)
 
 TEST(GraphCatalogue, EveryKeyHasAPictureOfItsOwn)
 {
-    QList<QImage> seen;
-    for (const QString& key : GraphCatalogue::keys()) {
-        SCOPED_TRACE(key.toStdString());
-        const QIcon icon = GraphCatalogue::icon(key);
-        ASSERT_FALSE(icon.isNull());
-        const QImage image = icon.pixmap(22, 22).toImage();
-        EXPECT_EQ(image.size(), QSize(22, 22));
-        EXPECT_FALSE(seen.contains(image)) << "the picture of another key";
-        seen << image;
-    }
+    EXPECT_EQ(keysWithoutOwnIcon(GraphCatalogue::keys(), &GraphCatalogue::icon), QStringList());
     for (const char* key : {"kxepeqgraph", "KXEFader", ""})
         EXPECT_TRUE(GraphCatalogue::icon(QLatin1String(key)).isNull()) << key;
 }

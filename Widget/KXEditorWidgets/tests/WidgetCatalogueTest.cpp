@@ -1,5 +1,7 @@
 #include "WidgetCatalogue.h"
 
+#include "CatalogueForms.h"
+
 #include <gtest/gtest.h>
 
 #include <QIcon>
@@ -68,16 +70,7 @@ TEST(WidgetCatalogue, KeysThatBuildNothingGiveNull)
 // built yet or not, has a picture of its own; a key of no catalogue has none.
 TEST(WidgetCatalogue, EveryKeyHasAPictureOfItsOwn)
 {
-    QList<QImage> seen;
-    for (const QString& key : WidgetCatalogue::keys()) {
-        SCOPED_TRACE(key.toStdString());
-        const QIcon icon = WidgetCatalogue::icon(key);
-        ASSERT_FALSE(icon.isNull());
-        const QImage image = icon.pixmap(22, 22).toImage();
-        EXPECT_EQ(image.size(), QSize(22, 22));
-        EXPECT_FALSE(seen.contains(image)) << "the picture of another key";
-        seen << image;
-    }
+    EXPECT_EQ(keysWithoutOwnIcon(WidgetCatalogue::keys(), &WidgetCatalogue::icon), QStringList());
     for (const char* key : {"kxefader", "KXEFader ", "", "KXEPEQGraph"})
         EXPECT_TRUE(WidgetCatalogue::icon(QLatin1String(key)).isNull()) << key;
 }
