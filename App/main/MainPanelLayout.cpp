@@ -263,7 +263,7 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
             setCCPanelOpenList(element);
             continue;
         }
-        readToolWindowState(element);
+        readToolWindowState(element, true);
         for (const ToolWindowRow& row : toolWindowRows) {
             if (name != QLatin1String(row.element) || !row.action)
                 continue;
@@ -275,11 +275,14 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
     }
 }
 
-void MainPanel::readToolWindowState(const QDomElement& element)
+void MainPanel::readToolWindowState(const QDomElement& element, bool fromProject)
 {
     if (element.tagName() == QLatin1String(networkSetupElement) && autoIpAssignDlg()) {
         QDomElement networkSetup = element;
-        autoIpAssignDlg()->loadSetting(networkSetup);
+        if (fromProject)
+            autoIpAssignDlg()->loadProjectSetting(networkSetup);
+        else
+            autoIpAssignDlg()->loadSetting(networkSetup);
     }
     if (element.tagName() == QLatin1String("Alert") && alertDlg) {
         QDomElement alert = element;
