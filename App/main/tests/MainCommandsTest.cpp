@@ -578,6 +578,9 @@ TEST_F(MainCommandsTest, TheLanguageDialogReadsAndWritesThePreference)
         EXPECT_GE(control->width(), control->sizeHint().width());
         EXPECT_GE(control->height(), control->sizeHint().height());
     }
+    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
+    out.mkpath(QStringLiteral("."));
+    dialog.grab().save(out.filePath(QStringLiteral("LanguageDlg-longest.png")));
     dialog.comboBoxLanguage->setCurrentIndex(1);
     ASSERT_TRUE(setPreference(window->clientServices.get(), DocGuid::LanguagePreference, 0));
     dialog.pushButtonOK->click();
@@ -585,8 +588,6 @@ TEST_F(MainCommandsTest, TheLanguageDialogReadsAndWritesThePreference)
     KXPrefInfo stored;
     ASSERT_TRUE(readAppPreference(window->clientServices.get(), DocGuid::LanguagePreference, stored));
     EXPECT_EQ(stored.record()->value.value.u32, 1u);
-    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
-    out.mkpath(QStringLiteral("."));
     dialog.grab().save(out.filePath(QStringLiteral("LanguageDlg.png")));
     window->grab().save(out.filePath(QStringLiteral("MainPanelCommands.png")));
 }
