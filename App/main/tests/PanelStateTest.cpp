@@ -85,13 +85,14 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
     EXPECT_EQ(sync.firstChildElement("SynchroDlgSize").attribute("width"), QStringLiteral("300"));
     const QDomElement main = root.firstChildElement("MainPanel");
     EXPECT_EQ(main.attribute("width").toInt(), window->width());
-    EXPECT_EQ(main.attribute("posY").toInt(), window->geometry().y());
+    // The frame's place: where the window stands, title bar included.
+    EXPECT_EQ(main.attribute("posY").toInt(), window->pos().y());
 
     // What was written reads back to the same document.
     window->readPanelState(written);
     QDomDocument again;
     window->writePanelState(again);
-    EXPECT_EQ(again.toString(), written.toString());
+    EXPECT_EQ(again.toString().toStdString(), written.toString().toStdString());
 }
 
 TEST_F(PanelStateTest, ReadingKeepsEightBitsAndIgnoresAnotherRoot)
