@@ -305,7 +305,11 @@ void MainPanel::fitToolWindow(const QString& element)
     for (const ToolWindowRow& row : toolWindowRows) {
         if (element != QLatin1String(row.element) || row.window < 0)
             continue;
-        if (QWidget* window = subWindow(SubWindowId(row.window)))
-            WindowPlacement::place(window, fitToScreen(QRect(window->pos(), window->size())));
+        QWidget* window = subWindow(SubWindowId(row.window));
+        if (!window)
+            continue;
+        const QPoint fitted = fitToScreen(QRect(window->pos(), window->size()));
+        if (fitted != window->pos())
+            WindowPlacement::place(window, fitted);
     }
 }

@@ -1,9 +1,11 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace WindowPlacement {
 
@@ -12,13 +14,66 @@ namespace {
 constexpr int reachTop = 30;
 constexpr int reachSide = 100;
 
-QMargins marginsOf(const QWidget* window)
+// The frame the window system has put around a window; none before it has.
+QMargins platformMargins(const QWidget* window)
 {
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return {};
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
 }
+
+// A window that exists in the window system but has no frame yet is placed
+// by its contents: where nobody knows the frame yet, it is placed again,
+// once, when the window system has framed it.
+class FramePin : public QObject {
+public:
+    static constexpr const char* name = "WindowPlacementFramePin";
+
+    FramePin(QWidget* window, const QPoint& corner) : QObject(window), m_window(window), m_corner(corner)
+    {
+        setObjectName(QLatin1String(name));
+        window->installEventFilter(this);
+    }
+
+    // The pin a window holds from an earlier placement, if any.
+    static void drop(QWidget* window)
+    {
+        for (QObject* child : window->findChildren<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
+            if (auto* pin = dynamic_cast<FramePin*>(child)) {
+                window->removeEventFilter(pin);
+                delete pin;
+            }
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::WindowActivate:
+        case QEvent::ActivationChange:
+            break;
+        default:
+            return false;
+        }
+        if (watched != m_window || platformMargins(m_window).isNull())
+            return false;
+        m_window->removeEventFilter(this);
+        // Out of the window's children before it places the window again.
+        setParent(nullptr);
+        deleteLater();
+        place(m_window, m_corner);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPoint m_corner;
+};
 
 } // namespace
 
@@ -68,8 +123,8 @@ QRect availableAreaAt(const QPoint& point)
 
 QMargins frameMargins(const QWidget* window)
 {
-    if (window && window->testAttribute(Qt::WA_WState_Created) && window->isVisible()) {
-        const QMargins own = marginsOf(window);
+    if (window) {
+        const QMargins own = platformMargins(window);
         if (!own.isNull())
             return own;
     }
@@ -77,7 +132,7 @@ QMargins frameMargins(const QWidget* window)
     // gives every window of the program the same one.
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other != window && other->isVisible()) {
-            const QMargins margins = marginsOf(other);
+            const QMargins margins = platformMargins(other);
             if (margins.top() > 0)
                 return margins;
         }
@@ -85,17 +140,31 @@ QMargins frameMargins(const QWidget* window)
     return {};
 }
 
+// The size the window shows with: a layout grows it to its minimum.
+static QSize shownSize(const QWidget* window)
+{
+    return window->size().expandedTo(window->minimumSizeHint());
+}
+
 QRect frameAt(const QWidget* window, const QPoint& corner)
 {
     const QMargins margins = frameMargins(window);
-    return {corner, window->size().grownBy(margins)};
+    return {corner, shownSize(window).grownBy(margins)};
 }
 
 void place(QWidget* window, const QPoint& corner)
 {
     if (!window)
         return;
-    window->move(keepInside(frameAt(window, corner), availableAreaAt(corner)).topLeft());
+    FramePin::drop(window);
+    const QMargins margins = frameMargins(window);
+    const QPoint kept =
+        keepInside(QRect(corner, shownSize(window).grownBy(margins)), availableAreaAt(corner)).topLeft();
+    window->move(kept);
+    // Not yet framed, a window the window system knows takes the place as
+    // that of its contents; once framed it is placed again.
+    if (window->testAttribute(Qt::WA_WState_Created) && platformMargins(window).isNull())
+        new FramePin(window, kept);
 }
 
 void placeCentred(QWidget* window, const QWidget* over)
