@@ -500,6 +500,7 @@ protected:
     void loadAdapterList();
     void startAddressServer(int entry) override;
     void stopAddressServer() override;
+    void storeNetworkSetup() override;
     // The address mode of every connected amplifier (1 DHCP, 0 manual); the
     // request's answer, 0 without a Translator.
     HRESULT setAmpIpMode(bool dhcp) override;
@@ -597,7 +598,9 @@ private:
     // Moves the held tool window of a panel state element into reach.
     void fitToolWindow(const QString& element);
     // The tool window of the element reads its own layout from it.
-    void readToolWindowState(const QDomElement& element);
+    // fromProject: a project's state, which leaves the address service's
+    // switch as this workstation has it.
+    void readToolWindowState(const QDomElement& element, bool fromProject = false);
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
     // The power lines of the power-on sequence dialog (decimal texts), kept

@@ -265,7 +265,7 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
             setCCPanelOpenList(element);
             continue;
         }
-        readToolWindowState(element);
+        readToolWindowState(element, true);
         for (const ToolWindowRow& row : toolWindowRows) {
             if (name != QLatin1String(row.element) || !row.action)
                 continue;
@@ -277,14 +277,17 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
     }
 }
 
-void MainPanel::readToolWindowState(const QDomElement& element)
+void MainPanel::readToolWindowState(const QDomElement& element, bool fromProject)
 {
     // A place the panel state gives is kept.
     if (element.tagName() == QLatin1String("TreeView") || element.tagName() == QLatin1String("NotifyMessage"))
         m_besidePending = false;
     if (element.tagName() == QLatin1String(networkSetupElement) && autoIpAssignDlg()) {
         QDomElement networkSetup = element;
-        autoIpAssignDlg()->loadSetting(networkSetup);
+        if (fromProject)
+            autoIpAssignDlg()->loadProjectSetting(networkSetup);
+        else
+            autoIpAssignDlg()->loadSetting(networkSetup);
     }
     if (element.tagName() == QLatin1String("Alert") && alertDlg) {
         QDomElement alert = element;

@@ -8,6 +8,7 @@
 #include "ColorLine.h"
 #include "Fader.h"
 #include "Lamp.h"
+#include "ParameterText.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
 
@@ -24,8 +25,8 @@ using CatalogueEntry = CatalogueTable::Entry;
 // they join the plug-in; the order and the keys never change.
 constexpr CatalogueEntry kCatalogue[] = {
     {"KXELibraryFileName", nullptr, 0, 0},
-    {"KXEParameterText", nullptr, 0, 0},
-    {"KXEVariableText", nullptr, 0, 0},
+    {"KXEParameterText", &make<KXEParameterText>, 100, 20},
+    {"KXEVariableText", &make<KXEVariableText>, 100, 20},
     {"KXEFsText", nullptr, 0, 0},
     {"KXESignDial", nullptr, 0, 0},
     {"KXEFader", &make<KXEFader>, 40, 160},

@@ -432,12 +432,49 @@ void rightStateImage(QPainter& p, const QRectF& r, const QString& kind)
     }
 }
 
+// The editor windows' title-bar icons, one per kind of window: a unit of
+// the rack (an amplifier's view), a stack of them (a group's), a fader (a
+// component editor's), blocks on a line (a signal path) and a panel of
+// buttons (a custom control panel).
+void editorIcon(QPainter& p, const QRectF& r, const QString& kind)
+{
+    auto unit = [&p](const QRectF& u) {
+        tile(p, u, kSlate, 2);
+        lamp(p, QPointF(u.left() + 5, u.center().y()), 2.5, kGreen);
+        p.setPen(QPen(kPanel, 1.5));
+        p.drawLine(QPointF(u.left() + 10, u.center().y()), QPointF(u.right() - 4, u.center().y()));
+    };
+    if (kind == QLatin1String("Device")) {
+        unit(QRectF(2, 9, 28, 14));
+    } else if (kind == QLatin1String("Group")) {
+        for (int i = 0; i < 3; ++i)
+            unit(QRectF(2, 2 + i * 10, 28, 8));
+    } else if (kind == QLatin1String("Component")) {
+        tile(p, r.adjusted(7, 1, -7, -1), kSlate, 3);
+        p.setPen(QPen(kGrey, 2));
+        p.drawLine(QPointF(16, 5), QPointF(16, 27));
+        tile(p, QRectF(10, 15, 12, 6), kPanel, 1.5);
+    } else if (kind == QLatin1String("SgPr")) {
+        p.setPen(QPen(kSlate, 2));
+        p.drawLine(QPointF(1, 16), QPointF(31, 16));
+        tile(p, QRectF(3, 9, 10, 14), kBlue, 2);
+        tile(p, QRectF(19, 9, 10, 14), kGreen, 2);
+    } else {
+        tile(p, r.adjusted(1, 3, -1, -3), kSlate, 3);
+        const QColor keys[] = {kGreen, kAmber, kPanel, kPanel, kBlue, kRed};
+        for (int i = 0; i < 6; ++i)
+            tile(p, QRectF(5 + (i % 3) * 8, 8 + (i / 3) * 9, 6, 6), keys[i], 1.5);
+    }
+}
+
 void draw(QPainter& p, const EmbeddedImageEntry& e)
 {
     const QString name = QString::fromUtf8(e.name);
     const QString stem = name.section(QLatin1Char('.'), 0, 0);
     const QRectF r(0, 0, e.width, e.height);
-    if (stem.startsWith(QLatin1String("access")))
+    if (stem.startsWith(QLatin1String("editor_")))
+        editorIcon(p, r, stem.mid(7));
+    else if (stem.startsWith(QLatin1String("access")))
         accessRightImage(p, stem.mid(6));
     else if (stem.startsWith(QLatin1String("Button_")) && stem.contains(QLatin1String("_prm")))
         rightStateImage(p, r, stem.mid(7).remove(QLatin1String("_prm")));

@@ -39,7 +39,8 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse "
+              "KXEParameterText KXEVariableText KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame "
+              "KXEColorBox KXEColorEllipse "
               "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEValueGraph "
               "KXERelativeStepButton KXELampMeter KXEAlertMeter KXERedundantLamp");
     QWidget parent;
