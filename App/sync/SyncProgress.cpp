@@ -6,6 +6,7 @@
 #include "SynchronizationDlg.h"
 
 #include "DialogFlags.h"
+#include "GuardedRun.h"
 #include "KXData.h"
 #include "KXInfo.h"
 #include "NotifyEvent.h"
@@ -296,14 +297,15 @@ void SynchronizationDlg::finishSync(bool online)
 
 void SynchronizationDlg::showSyncWarnings()
 {
-    SyncWarnDialog warnings(this, QString::fromLatin1(kAppCaption), true, kDialogFrameFlags);
+    GuardedRun<SyncWarnDialog> warnings(
+        new SyncWarnDialog(this, QString::fromLatin1(kAppCaption), true, kDialogFrameFlags));
     for (const SyncDeviceEntry* entry : std::as_const(m_devices)) {
         if (!entry->warning)
             continue;
-        warnings.deviceLabels << deviceText(entry->device);
-        warnings.ipAddresses << entry->ipText;
-        warnings.reasons << entry->failure;
+        warnings->deviceLabels << deviceText(entry->device);
+        warnings->ipAddresses << entry->ipText;
+        warnings->reasons << entry->failure;
     }
-    warnings.fillList();
+    warnings->fillList();
     warnings.exec();
 }
