@@ -19,6 +19,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -145,12 +146,19 @@ void DeviceInformationDlg::initListView()
     listViewDevice->setColumnCount(visibleColumns);
     listViewDevice->setHeaderLabels(labels);
     QHeaderView* header = listViewDevice->header();
+    const QScopedValueRollback sizing(m_sizingColumns, true);
     for (int column = 0; column < visibleColumns; ++column) {
         header->setSectionResizeMode(column, QHeaderView::Interactive);
         listViewDevice->setColumnWidth(column, columnLayouts[column].width);
     }
     header->setStretchLastSection(true);
     header->setSectionsMovable(true);
+    // The last column follows the window's width, which is no choice of a
+    // width for it.
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int column) {
+        if (!m_sizingColumns && header->visualIndex(column) != header->count() - 1)
+            m_userSizedColumns.insert(column);
+    });
     listViewDevice->setRootIsDecorated(false);
     listViewDevice->setAllColumnsShowFocus(true);
     // The state pictures are 77 x 19 buttons; smaller icons would squash them.
@@ -193,14 +201,15 @@ bool DeviceInformationDlg::setup(IUnknown* document)
     m_clientServices = held.query<IKXClientServices>();
     if (!m_eventList || !m_clientServices)
         return false;
-    if (FAILED(documentTranslator(m_clientServices.get(), m_trans)) || !m_trans)
-        return false;
+    // What cannot be had is reported, and the rest is still set up: without
+    // the Translator or the preference the list follows the document all the
+    // same, with what the devices report left empty and IDs in decimal.
+    bool complete = SUCCEEDED(documentTranslator(m_clientServices.get(), m_trans)) && m_trans;
     bool hex = false;
-    if (!readHexIdPreference(hex))
-        return false;
+    complete = readHexIdPreference(hex) && complete;
     m_hexIds = hex;
     m_document = held;
-    return refresh();
+    return refresh() && complete;
 }
 
 bool DeviceInformationDlg::readHexIdPreference(bool& hex)
@@ -217,10 +226,13 @@ bool DeviceInformationDlg::readHexIdPreference(bool& hex)
 bool DeviceInformationDlg::refresh()
 {
     updateRights();
-    if (!loadCurrentArea() || !loadDevices() || !fillList())
-        return false;
+    // The device array is read even without a current area: the area that
+    // becomes current later is filled from it.
+    const bool area = loadCurrentArea();
+    const bool devices = loadDevices();
+    fillList();
     updateButtons();
-    return true;
+    return area && devices;
 }
 
 bool DeviceInformationDlg::loadCurrentArea()
@@ -256,8 +268,30 @@ bool DeviceInformationDlg::fillList()
         if (m_devices.items()[i].area != GUID_NULL)
             addDeviceItem(m_devices.items()[i]);
     }
-    listViewDevice->setColumnWidth(Reboot, rebootColumnWidth);
+    {
+        const QScopedValueRollback sizing(m_sizingColumns, true);
+        listViewDevice->setColumnWidth(Reboot, rebootColumnWidth);
+    }
+    fitColumns();
     return true;
+}
+
+void DeviceInformationDlg::fitColumns()
+{
+    // Each column grows to show its label and every row whole, never
+    // shrinks; one the user has sized keeps the user's width.
+    const QScopedValueRollback sizing(m_sizingColumns, true);
+    const QHeaderView* header = listViewDevice->header();
+    const QAbstractItemModel* model = listViewDevice->model();
+    for (int column = Device; column < visibleColumns; ++column) {
+        if (listViewDevice->isColumnHidden(column) || m_userSizedColumns.contains(column))
+            continue;
+        int wanted = header->sectionSizeHint(column);
+        for (int row = 0; row < model->rowCount(); ++row)
+            wanted = qMax(wanted, listViewDevice->sizeHintForIndex(model->index(row, column)).width());
+        if (wanted > listViewDevice->columnWidth(column))
+            listViewDevice->setColumnWidth(column, wanted);
+    }
 }
 
 bool DeviceInformationDlg::addDeviceItem(const tagKXDEV& record)
@@ -539,6 +573,7 @@ void DeviceInformationDlg::loadSettings(QDomElement& element)
         WindowStateXml::readColumnWidthMap(element, map);
         if (map.contains(0)) {
             const QList<int> widths = map.value(0);
+            const QScopedValueRollback sizing(m_sizingColumns, true);
             for (int column = 0; column < int(widths.size()) && column < visibleColumns; ++column) {
                 if (widths.at(column) == 0)
                     listViewDevice->hideColumnKeepingWidth(column);

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDomElement>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 class NotifyData;
@@ -52,7 +53,9 @@ public:
 
     // Binds the dialog to the document (a counted reference is kept) and
     // fills the list. False without a document, its interfaces, the
-    // Translator or the ID display preference, or when the refill fails.
+    // Translator or the ID display preference, or when the refill fails;
+    // short of the document's interfaces the dialog is bound and filled all
+    // the same, and follows the document.
     virtual bool setup(IUnknown* document);
     // Copies what the notification needs and posts it to the dialog; the work
     // happens later on the event loop, outside the document's transaction.
@@ -172,6 +175,7 @@ private:
     // The Edit right read now, for buttons pressed after a change of user
     // that their state has not caught up with.
     [[nodiscard]] bool mayOperate();
+    void fitColumns();
 
     // Each item of the list, owned here, with its device's GUID text.
     QMap<SortedCheckListItem*, QString> m_items;
@@ -185,4 +189,8 @@ private:
     bool m_log = false;
     QString m_savePath;
     bool m_hexIds = false;
+    // Set while the dialog itself sizes columns; a resize meanwhile is not
+    // the user's.
+    bool m_sizingColumns = false;
+    QSet<int> m_userSizedColumns;
 };

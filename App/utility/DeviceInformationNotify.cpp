@@ -101,6 +101,8 @@ void DeviceInformationDlg::customEvent(QEvent* event)
     // The event owns the payload and frees it when it is destroyed.
     if (refill)
         fillList();
+    else
+        fitColumns();
     updateButtons();
 }
 
@@ -209,7 +211,11 @@ void DeviceInformationDlg::updateDeviceState(const GUID& device, DWORD state)
 {
     if (device == GUID_NULL)
         return;
+    // A device the window's copy of the device array does not hold yet is
+    // looked for in the document's: a state must not be lost for want of it.
     const tagKXDEV* found = deviceRecord(device);
+    if (!found && loadDevices())
+        found = deviceRecord(device);
     if (!found)
         return;
     const KXDevInfo record(*found);

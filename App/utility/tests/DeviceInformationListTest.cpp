@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 
 namespace {
@@ -59,6 +60,15 @@ TEST_F(DeviceInformationList, RowsShowWhatTheDocumentAndTheDevicesReport)
     // Sorted by ID, as the window opens.
     EXPECT_EQ(column(Dlg::Id), QStringList({"1", "2", "3"}));
     EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::Reboot), 52);
+    // Every column shows its label and its texts whole.
+    const QAbstractItemModel* model = dialog->listViewDevice->model();
+    for (int c = Dlg::Device; c < Dlg::visibleColumns; ++c) {
+        SCOPED_TRACE(c);
+        const int width = dialog->listViewDevice->columnWidth(c);
+        EXPECT_GE(width, dialog->listViewDevice->header()->sectionSizeHint(c));
+        for (int r = 0; r < model->rowCount(); ++r)
+            EXPECT_GE(width, dialog->listViewDevice->sizeHintForIndex(model->index(r, c)).width());
+    }
 
     const QDir shots(QString::fromUtf8(TARNEL_UTILITY_SCREENSHOT_DIR));
     ASSERT_TRUE(shots.mkpath("."));
@@ -190,6 +200,48 @@ TEST_F(DeviceInformationList, StateChangesMoveRowsAndOnlyOnlineEnablesUtility)
     deliver();
     EXPECT_EQ(rowOf(1), nullptr);
     EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 1);
+    // Found again, it is; lost, it was unbound from its MAC address.
+    setState(1, 1);
+    deliver();
+    EXPECT_EQ(column(Dlg::Device), QStringList({"Rack 1", "Rack 2"}));
+    EXPECT_EQ(column(Dlg::StateText), QStringList({"On-line", "Off-line"}));
+}
+
+// A column the user has sized keeps the user's width when the rows change.
+TEST_F(DeviceInformationList, AColumnTheUserSizedKeepsItsWidth)
+{
+    ASSERT_TRUE(startDevices(1));
+    QHeaderView* header = dialog->listViewDevice->header();
+    const int fitted = dialog->listViewDevice->columnWidth(Dlg::IpAddress);
+    header->resizeSection(Dlg::IpAddress, 40);
+    setState(0, 3);
+    dialog->notify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::IpAddress), 40);
+    EXPECT_GT(fitted, 40);
+}
+
+// A set-up that cannot have everything it asks for still lists the area's
+// devices and follows the document: their states and the ID preference.
+TEST_F(DeviceInformationList, WithoutTheTranslatorTheListStillFollowsTheDocument)
+{
+    ASSERT_TRUE(startDevices(2));
+    setHexIds(true);
+    view->withoutTranslator = true;
+    dialog = std::make_unique<DeviceInformationDlg>(nullptr, "DeviceInformationDlg");
+    EXPECT_FALSE(dialog->setup(view.get())) << "the missing Translator is reported";
+    EXPECT_EQ(column(Dlg::Id), QStringList({"01h", "02h"}));
+    EXPECT_EQ(column(Dlg::SerialNo), QStringList({"", ""}));
+
+    setState(1, 0);
+    deliver();
+    EXPECT_EQ(column(Dlg::Device), QStringList{"Rack 1"});
+    setState(1, 1);
+    deliver();
+    EXPECT_EQ(column(Dlg::Device), QStringList({"Rack 1", "Rack 2"}));
+    setHexIds(false);
+    deliver();
+    EXPECT_EQ(column(Dlg::Id), QStringList({"1", "2"}));
 }
 
 TEST_F(DeviceInformationList, AnAlertShowsItsMessageInTheDevicesRow)
