@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -249,8 +250,14 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
         {"a user who may not save", nullptr, true, 3, nullptr},
     };
     const QString documents = dir.filePath(QStringLiteral("documents"));
-    const auto untitled = [&](const QString& folder) {
-        return QDir(folder).entryList({QStringLiteral("Untitled *")}, QDir::Dirs);
+    // The untitled project folders in the documents folder and in shows.
+    const auto untitled = [&] {
+        QStringList found;
+        for (const QString& parent : {documents, shows}) {
+            for (const QString& name : QDir(parent).entryList({QStringLiteral("Untitled *")}, QDir::Dirs))
+                found << QDir(parent).filePath(name);
+        }
+        return found;
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -273,7 +280,7 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
             ASSERT_TRUE(
                 insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), record.record(), nullptr));
         }
-        const QStringList before = untitled(documents) + untitled(shows);
+        const QStringList before = untitled();
         stopLog.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepStopLog);
         {
@@ -289,10 +296,11 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
             folder = QDir(shows).filePath(QLatin1String(c.savedAs));
         } else if (c.location) {
             const QString parent = QLatin1String(c.location) == QLatin1String("shows") ? shows : documents;
-            for (const QString& name : untitled(parent))
-                if (!before.contains(name))
-                    folder = QDir(parent).filePath(name);
-            ASSERT_FALSE(folder.isEmpty());
+            for (const QString& made : untitled())
+                if (!before.contains(made))
+                    folder = made;
+            ASSERT_FALSE(folder.isEmpty()) << stopLog.join('\n').toStdString();
+            EXPECT_EQ(QFileInfo(folder).path(), parent);
         }
         if (!folder.isEmpty()) {
             EXPECT_TRUE(stopLog.contains("the unsaved changes were saved into " + QDir::toNativeSeparators(folder)))
@@ -307,7 +315,7 @@ TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
                 names << wideToString(areas.items()[i].name);
             EXPECT_TRUE(names.contains(area)) << names.join(", ").toStdString();
         } else {
-            EXPECT_EQ(untitled(documents) + untitled(shows), before);
+            EXPECT_EQ(untitled(), before);
             EXPECT_FALSE(stopLog.join('\n').contains("were saved")) << stopLog.join('\n').toStdString();
         }
         if (c.access != 1)
