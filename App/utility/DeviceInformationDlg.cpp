@@ -6,6 +6,7 @@
 #include "DevDesc.h"
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
+#include "FittedColumns.h"
 #include "FolderFunctions.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
@@ -20,7 +21,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -147,19 +147,18 @@ void DeviceInformationDlg::initListView()
     listViewDevice->setColumnCount(visibleColumns);
     listViewDevice->setHeaderLabels(labels);
     QHeaderView* header = listViewDevice->header();
-    const QScopedValueRollback sizing(m_sizingColumns, true);
+    QList<int> leastWidths;
     for (int column = 0; column < visibleColumns; ++column) {
         header->setSectionResizeMode(column, QHeaderView::Interactive);
         listViewDevice->setColumnWidth(column, columnLayouts[column].width);
+        leastWidths << columnLayouts[column].width;
     }
     header->setStretchLastSection(true);
     header->setSectionsMovable(true);
-    // The last column follows the window's width, which is no choice of a
-    // width for it.
-    connect(header, &QHeaderView::sectionResized, this, [this, header](int column) {
-        if (!m_sizingColumns && header->visualIndex(column) != header->count() - 1)
-            m_userSizedColumns.insert(column);
-    });
+    // The widths above are the least each column gets: addresses, versions
+    // and card names widen theirs. The check-box column keeps its width.
+    m_columns = new FittedColumns(listViewDevice, leastWidths);
+    m_columns->setUserWidth(Reboot, rebootColumnWidth);
     listViewDevice->setRootIsDecorated(false);
     listViewDevice->setAllColumnsShowFocus(true);
     // The state pictures are 77 x 19 buttons; smaller icons would squash them.
@@ -269,30 +268,9 @@ bool DeviceInformationDlg::fillList()
         if (m_devices.items()[i].area != GUID_NULL)
             addDeviceItem(m_devices.items()[i]);
     }
-    {
-        const QScopedValueRollback sizing(m_sizingColumns, true);
-        listViewDevice->setColumnWidth(Reboot, rebootColumnWidth);
-    }
-    fitColumns();
+    m_columns->setUserWidth(Reboot, rebootColumnWidth);
+    m_columns->fitNow();
     return true;
-}
-
-void DeviceInformationDlg::fitColumns()
-{
-    // Each column grows to show its label and every row whole, never
-    // shrinks; one the user has sized keeps the user's width.
-    const QScopedValueRollback sizing(m_sizingColumns, true);
-    const QHeaderView* header = listViewDevice->header();
-    const QAbstractItemModel* model = listViewDevice->model();
-    for (int column = Device; column < visibleColumns; ++column) {
-        if (listViewDevice->isColumnHidden(column) || m_userSizedColumns.contains(column))
-            continue;
-        int wanted = header->sectionSizeHint(column);
-        for (int row = 0; row < model->rowCount(); ++row)
-            wanted = qMax(wanted, listViewDevice->sizeHintForIndex(model->index(row, column)).width());
-        if (wanted > listViewDevice->columnWidth(column))
-            listViewDevice->setColumnWidth(column, wanted);
-    }
 }
 
 bool DeviceInformationDlg::addDeviceItem(const tagKXDEV& record)
@@ -559,6 +537,11 @@ void DeviceInformationDlg::saveSettings(QDomElement& element)
         widths << listViewDevice->columnWidth(column);
     QDomElement mapElement = element;
     WindowStateXml::writeColumnWidthMap(mapElement, {{0, widths}}, 0);
+    // The widths the user set come back at the next start; the others fit
+    // the rows again. The check-box column's is the window's own.
+    QList<int> userSized = m_columns->userWidths().keys();
+    userSized.removeAll(int(Reboot));
+    WindowStateXml::writeUserSizedColumns(mapElement, 0, userSized);
     QDomElement extension = element.ownerDocument().createElement(QStringLiteral("extension"));
     extension.setAttribute(QStringLiteral("SavePath"), m_savePath);
     element.appendChild(extension);
@@ -575,11 +558,17 @@ void DeviceInformationDlg::loadSettings(QDomElement& element)
         WindowStateXml::readColumnWidthMap(element, map);
         if (map.contains(0)) {
             const QList<int> widths = map.value(0);
-            const QScopedValueRollback sizing(m_sizingColumns, true);
+            QDomElement mapElement;
+            const QList<int> userSized = WindowStateXml::findColumnWidthMap(element, mapElement)
+                                             ? WindowStateXml::readUserSizedColumns(mapElement, 0)
+                                             : QList<int>{};
             for (int column = 0; column < int(widths.size()) && column < visibleColumns; ++column) {
                 if (widths.at(column) == 0)
                     listViewDevice->hideColumnKeepingWidth(column);
-                listViewDevice->setColumnWidth(column, widths.at(column));
+                if (userSized.contains(column))
+                    m_columns->setUserWidth(column, widths.at(column));
+                else
+                    listViewDevice->setColumnWidth(column, widths.at(column));
             }
         }
     }

@@ -17,9 +17,9 @@
 #include <QDialog>
 #include <QDomElement>
 #include <QMap>
-#include <QSet>
 #include <QStringList>
 
+class FittedColumns;
 class NotifyData;
 class QTextStream;
 class QTreeWidgetItem;
@@ -77,6 +77,7 @@ public:
 
     [[nodiscard]] const QString& savePath() const { return m_savePath; }
     [[nodiscard]] bool hexIds() const { return m_hexIds; }
+    [[nodiscard]] FittedColumns* fittedColumns() const { return m_columns; }
 
 signals:
     // The checked devices' GUID texts, ended by one empty entry.
@@ -175,7 +176,6 @@ private:
     // The Edit right read now, for buttons pressed after a change of user
     // that their state has not caught up with.
     [[nodiscard]] bool mayOperate();
-    void fitColumns();
 
     // Each item of the list, owned here, with its device's GUID text.
     QMap<SortedCheckListItem*, QString> m_items;
@@ -189,8 +189,6 @@ private:
     bool m_log = false;
     QString m_savePath;
     bool m_hexIds = false;
-    // Set while the dialog itself sizes columns; a resize meanwhile is not
-    // the user's.
-    bool m_sizingColumns = false;
-    QSet<int> m_userSizedColumns;
+    // The list's columns fitted to their rows, owned by the list.
+    FittedColumns* m_columns = nullptr;
 };

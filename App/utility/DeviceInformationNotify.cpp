@@ -4,6 +4,7 @@
 #include "DeviceInformationDlg.h"
 
 #include "DevDesc.h"
+#include "FittedColumns.h"
 #include "FolderFunctions.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
@@ -102,7 +103,7 @@ void DeviceInformationDlg::customEvent(QEvent* event)
     if (refill)
         fillList();
     else
-        fitColumns();
+        m_columns->fitNow();
     updateButtons();
 }
 

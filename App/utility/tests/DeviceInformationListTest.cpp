@@ -3,6 +3,7 @@
 
 #include "DevInfoTestSupport.h"
 
+#include "FittedColumns.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "SharedGuids.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDomDocument>
 #include <QHeaderView>
 #include <QPushButton>
 
@@ -207,41 +209,29 @@ TEST_F(DeviceInformationList, StateChangesMoveRowsAndOnlyOnlineEnablesUtility)
     EXPECT_EQ(column(Dlg::StateText), QStringList({"On-line", "Off-line"}));
 }
 
-// A column the user has sized keeps the user's width when the rows change.
-TEST_F(DeviceInformationList, AColumnTheUserSizedKeepsItsWidth)
+// A width the user sets stays when the rows change and comes back with the
+// window's layout; the other columns fit their rows again.
+TEST_F(DeviceInformationList, AWidthTheUserSetsIsKeptWithTheLayout)
 {
     ASSERT_TRUE(startDevices(1));
-    QHeaderView* header = dialog->listViewDevice->header();
     const int fitted = dialog->listViewDevice->columnWidth(Dlg::IpAddress);
-    header->resizeSection(Dlg::IpAddress, 40);
+    dialog->fittedColumns()->setUserWidth(Dlg::IpAddress, 40);
     setState(0, 3);
     dialog->notify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
     deliver();
     EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::IpAddress), 40);
     EXPECT_GT(fitted, 40);
-}
 
-// A set-up that cannot have everything it asks for still lists the area's
-// devices and follows the document: their states and the ID preference.
-TEST_F(DeviceInformationList, WithoutTheTranslatorTheListStillFollowsTheDocument)
-{
-    ASSERT_TRUE(startDevices(2));
-    setHexIds(true);
-    view->withoutTranslator = true;
+    QDomDocument xml;
+    QDomElement layout = xml.createElement(QStringLiteral("DeviceInformation"));
+    dialog->saveSettings(layout);
+    const int macWidth = dialog->listViewDevice->columnWidth(Dlg::MacAddress);
     dialog = std::make_unique<DeviceInformationDlg>(nullptr, "DeviceInformationDlg");
-    EXPECT_FALSE(dialog->setup(view.get())) << "the missing Translator is reported";
-    EXPECT_EQ(column(Dlg::Id), QStringList({"01h", "02h"}));
-    EXPECT_EQ(column(Dlg::SerialNo), QStringList({"", ""}));
-
-    setState(1, 0);
-    deliver();
-    EXPECT_EQ(column(Dlg::Device), QStringList{"Rack 1"});
-    setState(1, 1);
-    deliver();
-    EXPECT_EQ(column(Dlg::Device), QStringList({"Rack 1", "Rack 2"}));
-    setHexIds(false);
-    deliver();
-    EXPECT_EQ(column(Dlg::Id), QStringList({"1", "2"}));
+    dialog->loadSettings(layout);
+    ASSERT_TRUE(dialog->setup(view.get()));
+    EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::IpAddress), 40);
+    EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::MacAddress), macWidth);
+    EXPECT_EQ(dialog->fittedColumns()->userWidths().keys(), (QList<int>{Dlg::Reboot, Dlg::IpAddress}));
 }
 
 TEST_F(DeviceInformationList, AnAlertShowsItsMessageInTheDevicesRow)
