@@ -12,6 +12,7 @@
 #include "NamedAddress.h"
 #include "SnapMng.h"
 #include "WidgetFactory.h"
+#include "WindowPlacement.h"
 
 #include <QDomDocument>
 #include <QGuiApplication>
@@ -313,7 +314,7 @@ bool CWidgetMng::loadForm(const QString& file)
     computeWindowKey();
     WindowGeometry stored;
     if (!m_core || !m_core->storedGeometry(m_windowKey, stored)) {
-        const QRect current = m_window->geometry();
+        const QRect current = WindowPlacement::storedGeometry(m_window);
         stored.left = current.left();
         stored.top = current.top();
         stored.right = current.right();
@@ -517,7 +518,7 @@ void CWidgetMng::windowGeometry(WindowGeometry* geometry) const
         *geometry = WindowGeometry();
         return;
     }
-    const QRect r = m_window->geometry();
+    const QRect r = WindowPlacement::storedGeometry(m_window);
     geometry->left = r.left();
     geometry->top = r.top();
     geometry->right = r.right();
@@ -532,7 +533,7 @@ void CWidgetMng::applyGeometry(const WindowGeometry& geometry)
         return;
     QRect r(QPoint(geometry.left, geometry.top), QPoint(geometry.right, geometry.bottom));
     r.moveTopLeft(clampToMonitor(r.topLeft()));
-    m_window->setGeometry(r);
+    WindowPlacement::setStoredGeometry(m_window, r);
     m_window->horizontalScrollBar()->setValue(geometry.scrollX);
     m_window->verticalScrollBar()->setValue(geometry.scrollY);
 }

@@ -132,7 +132,7 @@ QWidget* WidgetCatalogue::create(const QString& key, QWidget* parent, const char
     return CatalogueTable::create(kCatalogue, key, parent, name);
 }
 
-QIcon WidgetCatalogue::icon()
+QIcon WidgetCatalogue::icon(const QString& key)
 {
-    return CatalogueTable::icon();
+    return CatalogueTable::icon(kCatalogue, key);
 }
