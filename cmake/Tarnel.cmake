@@ -242,6 +242,7 @@ function(tarnel_add_pch_holders)
   target_precompile_headers(tarnel_pch_test_widgets PRIVATE ${TARNEL_PCH_TEST_HEADERS} ${TARNEL_PCH_WIDGETS_HEADERS})
   if(TARNEL_SANITIZE)
     target_compile_options(tarnel_pch_test PRIVATE -O0)
+    target_compile_options(tarnel_pch_widgets PRIVATE -O0)
     target_compile_options(tarnel_pch_test_widgets PRIVATE -O0)
   endif()
   # Clang refuses a precompiled header built without the coverage
@@ -338,13 +339,29 @@ function(tarnel_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
+# Under the sanitizers, code that draws widgets is compiled without
+# optimisation, as test code is: optimising it took half its compile time,
+# while its tests spend their time in Qt's own, optimised, code. The code
+# that computes (the document, the Translator, the memory engine) keeps -O1.
+function(tarnel_unoptimised_widget_code target)
+  get_target_property(type ${target} TYPE)
+  if(NOT TARNEL_SANITIZE OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+    return()
+  endif()
+  tarnel_compiles_with_widgets(${target} widgets)
+  if(widgets)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # Every C++ target below `dir` takes its precompiled header: the one its test
-# code asked for (tarnel_test_code), else the core one. Called once, after
-# every folder.
+# code asked for (tarnel_test_code), else the core one; and code that draws
+# widgets its optimisation. Called once, after every folder.
 function(tarnel_use_pch_below dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     if(NOT target MATCHES "^tarnel_pch_")
+      tarnel_unoptimised_widget_code(${target})
       get_target_property(want ${target} TARNEL_PCH_WANT)
       if(NOT want)
         set(want CORE)
