@@ -161,26 +161,32 @@ function(tarnel_add_test name)
   endif()
   string(JOIN "," isolate ${T_ISOLATE})
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
-  add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND}
-            -D PROGRAM=$<TARGET_FILE:${name}>
-            -D PREFIX=${T_PREFIX}
-            -D RUNNER=${TARNEL_CMAKE_DIR}/run-gtest.sh
-            -D OUTPUT=${tests_file}
-            -D ISOLATE=${isolate}
-            -D SERIAL=${serial}
-            -D TIMEOUT=900
-            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
-            -P ${TARNEL_CMAKE_DIR}/TarnelTestList.cmake
-    BYPRODUCTS ${tests_file}
-    VERBATIM)
+  set(list_script ${TARNEL_CMAKE_DIR}/TarnelTestList.cmake)
+  set(list_command ${CMAKE_COMMAND}
+      -D PROGRAM=$<TARGET_FILE:${name}>
+      -D PREFIX=${T_PREFIX}
+      -D RUNNER=${TARNEL_CMAKE_DIR}/run-gtest.sh
+      -D OUTPUT=${tests_file}
+      -D ISOLATE=${isolate}
+      -D SERIAL=${serial}
+      -D TIMEOUT=900
+      -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+      -P ${list_script})
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${list_command} BYPRODUCTS ${tests_file} VERBATIM)
+  # ctest lists the cases again itself when the listing script is newer than
+  # the list, which a program's link alone would not notice.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
-  file(WRITE ${include_file}
-    "if(EXISTS \"${tests_file}\")\n"
-    "  include(\"${tests_file}\")\n"
+  string(JOIN "]==] [==[" quoted ${list_command})
+  string(CONCAT include_content
+    "if(EXISTS [==[$<TARGET_FILE:${name}>]==])\n"
+    "  if(NOT EXISTS [==[${tests_file}]==] OR [==[${list_script}]==] IS_NEWER_THAN [==[${tests_file}]==])\n"
+    "    execute_process(COMMAND [==[${quoted}]==])\n"
+    "  endif()\n"
+    "  include([==[${tests_file}]==])\n"
     "else()\n"
     "  add_test(${T_PREFIX}${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
     "endif()\n")
+  file(GENERATE OUTPUT ${include_file} CONTENT "${include_content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
