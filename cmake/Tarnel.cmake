@@ -223,10 +223,14 @@ set(TARNEL_PCH_CORE_HEADERS
   <QtGlobal> <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QLoggingCategory> <QMap> <QString>
   <QStringList>)
 set(TARNEL_PCH_TEST_HEADERS ${TARNEL_PCH_CORE_HEADERS} <QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>)
-# Code that draws widgets parses the widget headers on top, about as much again.
+# Code that draws widgets parses the widget headers on top, about as much again;
+# the item views, combo boxes, line edits and spin boxes with their models and
+# validators are parsed by half of the application's files and cost most of
+# what they parse beyond this header (scripts/buildtime.py with TARNEL_TIME_TRACE).
 set(TARNEL_PCH_WIDGETS_HEADERS
   <QApplication> <QBoxLayout> <QDialog> <QEvent> <QImage> <QLabel> <QMouseEvent> <QPainter> <QPixmap>
-  <QPushButton> <QTimer> <QWidget>)
+  <QPushButton> <QTimer> <QWidget>
+  <QComboBox> <QHeaderView> <QLineEdit> <QSpinBox> <QTreeWidget>)
 
 # The holders whose precompiled headers the other targets reuse: core and test
 # code, each with and without the widget headers (a precompiled header must be
