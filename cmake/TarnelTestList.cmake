@@ -98,7 +98,7 @@ function(tarnel_write_tests)
       string(APPEND content
         "add_test([==[${PREFIX}${suite}]==] [==[${RUNNER}]==] [==[${PROGRAM}]==] [==[${suite}.*]==] [==[${negative}]==])\n"
         "set_tests_properties([==[${PREFIX}${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen "
-        "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT ${TIMEOUT})\n")
+        "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT ${TIMEOUT} SKIP_RETURN_CODE 77)\n")
     endif()
     foreach(full IN LISTS alone)
       set(serial)

@@ -41,6 +41,7 @@ fi
 
 failed=()
 finished=()
+skipped=()
 status=0
 while :; do
   skip=$(printf '%s\n' "${finished[@]}" | paste -sd: -)
@@ -59,8 +60,10 @@ while :; do
   mapfile -t ran < <(sed -n 's/^\[ RUN      \] \([^ ]*\).*/\1/p' "$log")
   mapfile -t failures < <(sed -n 's/^\[  FAILED  \] \([^ ,]*\)\(, where .*\)\{0,1\} ([0-9]* ms)$/\1/p' "$log")
   mapfile -t closed < <(sed -n 's/^\[ *\(OK\|FAILED\|SKIPPED\) *\] \([^ ,]*\)\(, where .*\)\{0,1\} ([0-9]* ms)$/\2/p' "$log")
+  mapfile -t skips < <(sed -n 's/^\[  SKIPPED \] \([^ ,]*\)\(, where .*\)\{0,1\} ([0-9]* ms)$/\1/p' "$log")
   failed+=("${failures[@]}")
   finished+=("${ran[@]}")
+  skipped+=("${skips[@]}")
   [ "$rc" -eq 0 ] || status=1
   open=$(comm -23 <(printf '%s\n' "${ran[@]}" | sort) <(printf '%s\n' "${closed[@]}" | sort) | sed '/^$/d')
   if [ "$rc" -eq 0 ] || [ -z "$open" ]; then
@@ -101,5 +104,10 @@ done
 if [ ${#failed[@]} -gt 0 ]; then
   echo
   echo "run-gtest: failed: ${failed[*]}"
+fi
+# A group whose every case skipped itself (a facility this machine lacks)
+# shows as skipped in ctest's summary, as each of its cases did.
+if [ "$status" -eq 0 ] && [ ${#finished[@]} -gt 0 ] && [ ${#skipped[@]} -eq ${#finished[@]} ]; then
+  exit 77
 fi
 exit "$status"
