@@ -8,8 +8,8 @@ targets and files that cost most, the cost per top folder and per test
 program against the lines of code they compile, and beside each measure what
 the whole suite would cost once built, projected from the share of its
 features built so far (docs/progress.txt: "planned" and "built" features).
-When ctest has run in the build folder it gives the test run's time too, and
-when the build was configured with -DTARNEL_TIME_TRACE=ON, where the
+When ctest has run in the build folder it gives the sum of the tests' times
+too, and when the build was configured with -DTARNEL_TIME_TRACE=ON, where the
 compiler's time goes and the headers that cost most outside the precompiled
 headers, by top folder. With
 --budget it
@@ -29,11 +29,11 @@ import re
 import sys
 from collections import defaultdict
 
-# A clean sanitizer build costs about 900 s of build time today, about 460 s of
-# wall time on two cores. At 2000 s the build alone takes about 17 minutes on
-# two cores, which with configuring and the tests keeps a clean ./test under
-# 25 minutes there: past it, make the build cheaper before adding more.
-DEFAULT_BUDGET_SECONDS = 2000
+# A clean ./test must take at most 15 minutes on two cores: configuring and
+# the test run (3 to 4 minutes) leave about 11 minutes to the build, 1,300 s of
+# build steps on two otherwise idle cores. Past it, make the build cheaper
+# before adding more.
+DEFAULT_BUDGET_SECONDS = 1300
 DEFAULT_FILE_LIMIT_SECONDS = 30
 # How many of the suite's planned features are built; the whole suite's cost
 # is projected from their ratio.
@@ -302,17 +302,15 @@ def main():
     print(f"  {'':<24} {'measured':>26}   {'whole suite':>26}")
     rows = [("build time", total), ("  compiling", compile_total), ("  linking", link_total),
             ("  test programs", test_total)]
-    tests = read_test_costs(args.build)
-    test_time = sum(tests.values())
-    if tests:
-        rows.append((f"test run ({len(tests)} tests)", test_time))
     for label, seconds in rows:
         print(f"  {label:<24} {seconds:>7.0f} s ({on_cores(seconds):>16})   "
               f"{seconds / share:>7.0f} s ({on_cores(seconds / share):>16})")
+    # ./test runs two tests a core, each then taking longer than alone: their
+    # sum is no wall time, which ctest's "Total Test time" gives.
+    tests = read_test_costs(args.build)
     if tests:
-        both = total + test_time
-        print(f"  {'build and test run':<24} {both:>7.0f} s ({on_cores(both):>16})   "
-              f"{both / share:>7.0f} s ({on_cores(both / share):>16})")
+        test_time = sum(tests.values())
+        print(f"  {f'{len(tests)} tests, their sum':<24} {test_time:>7.0f} s {'':>18}   {test_time / share:>7.0f} s")
     print()
     print("Per top folder (compile and link), against its lines of source:")
     for top, seconds in sorted(by_folder.items(), key=lambda item: -item[1]):
