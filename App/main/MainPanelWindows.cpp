@@ -11,6 +11,7 @@
 #include "KXInfo.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
+#include "SharedGuids.h"
 #include "SyncDirect.h"
 
 #include <QAction>
@@ -83,7 +84,7 @@ const SubWindowRow& tableRow(SubWindowId id)
 }
 
 constexpr GUID syncDirectionRequest = kxGuid("{4895E7F7-F9C8-4D2E-A96C-944DD8EF62DE}");
-constexpr GUID abortRequest = kxGuid("{24DBE5C8-8318-4B1C-9CBE-CB209DDC57EC}");
+constexpr GUID abortRequest = DocGuid::AbortRequest;
 constexpr GUID synchronizationCommand = kxGuid("{2CE569FF-E0B4-45F4-98C3-D16E19343575}");
 
 } // namespace

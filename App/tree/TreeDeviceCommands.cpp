@@ -32,9 +32,6 @@ namespace {
 
 const QString commandNullGuid = QLatin1String(kxNullGuidText);
 
-// The Translator's command that resets a device's fault output.
-constexpr GUID resetFaultOutput = kxGuid("{26247E3D-A93C-44AD-A2FB-839E15D9C2F1}");
-
 // An area holds at most 32 WOP3 control devices among its devices.
 constexpr int areaControlLimit = 32;
 
@@ -353,7 +350,7 @@ bool CTreeDeviceListView::sendResetFaultOut(const QString& devicePath)
     if (!translator())
         return false;
     KXStrInfo where(devicePath);
-    return translator()->Request(&resetFaultOutput, where.record(), 0, nullptr) >= 0;
+    return translator()->Request(&DocGuid::FaultOutput, where.record(), 0, nullptr) >= 0;
 }
 
 // ---- requests to the tree window ------------------------------------------------------------

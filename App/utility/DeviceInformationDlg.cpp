@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr GUID serialNumberCommand = kxGuid("{1F2F69A5-36D0-4804-BFEF-6DDE46B502FA}");
-constexpr GUID ipAddressCommand = kxGuid("{58AE26F9-F1D5-4C84-BBCE-02DEFBAA15B7}");
-
 constexpr AccessRights rightOperate = 0x01;
 constexpr AccessRights rightViewLog = 0x08;
 
@@ -343,7 +340,7 @@ bool DeviceInformationDlg::getSerialNo(const GUID& device, QString& text)
     KXStrInfo key(guidToString(device));
     KXStrInfo answer;
     if (!m_trans
-        || FAILED(m_trans->Configure(&serialNumberCommand, key.record(), int(kxStrRecordSize), answer.record())))
+        || FAILED(m_trans->Configure(&DocGuid::SerialNumber, key.record(), int(kxStrRecordSize), answer.record())))
         return false;
     text = wideToString(answer.record()->str);
     if (text.isEmpty())
@@ -355,7 +352,7 @@ bool DeviceInformationDlg::getIpAddress(const GUID& device, QString& text)
 {
     KXStrInfo key(guidToString(device));
     DWORD address = 0;
-    if (!m_trans || FAILED(m_trans->Configure(&ipAddressCommand, key.record(), int(sizeof address), &address)))
+    if (!m_trans || FAILED(m_trans->Configure(&DocGuid::DeviceAddress, key.record(), int(sizeof address), &address)))
         return false;
     text = QString::asprintf("%03d.%03d.%03d.%03d", int((address >> 24) & 0xFF), int((address >> 16) & 0xFF),
                              int((address >> 8) & 0xFF), int(address & 0xFF));
