@@ -4,6 +4,7 @@
 #include "MainPanel.h"
 
 #include "AutoIpAssignDlg.h"
+#include "DeviceInformationDlg.h"
 #include "DialogFlags.h"
 #include "DocQueries.h"
 #include "EventLogDlg.h"
@@ -270,7 +271,12 @@ void MainPanel::createSubWindows()
         if (auto* eventLog = qobject_cast<EventLogDlg*>(held.data())) {
             eventLog->setGetLogPath(logPath);
             eventLog->setAlertDlg(alertDlg);
+            connect(eventLog, &EventLogDlg::accelKeyPressed, this,
+                    [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
         }
+        if (auto* information = qobject_cast<DeviceInformationDlg*>(held.data()))
+            connect(information, &DeviceInformationDlg::accelKeyPressed, this,
+                    [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
         tableRow(id).prepare(held, eventList.get(), QString());
         for (const SignalRow& row : signalRows) {
             const QByteArray signal = QMetaObject::normalizedSignature(row.signal);

@@ -358,15 +358,15 @@ bool CTreeDeviceListView::sendResetFaultOut(const QString& devicePath)
 void CTreeDeviceListView::showUtility(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath) && owner())
-        QMetaObject::invokeMethod(owner(), "signalCallUtility", Q_ARG(QString, documentPath));
+    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
+        emit utilityRequested(documentPath);
 }
 
 void CTreeDeviceListView::showSceneManager(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath) && owner())
-        QMetaObject::invokeMethod(owner(), "signalCallSceneDlg", Q_ARG(QString, documentPath));
+    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
+        emit sceneManagerRequested(documentPath);
 }
 
 void CTreeDeviceListView::showAlertSetup(const QStringList& paths)
@@ -374,6 +374,5 @@ void CTreeDeviceListView::showAlertSetup(const QStringList& paths)
     QString documentPath;
     if (!paths.isEmpty() && !documentPathOf(paths.first(), documentPath))
         documentPath.clear();
-    if (owner())
-        QMetaObject::invokeMethod(owner(), "signalCallAlert", Q_ARG(QString, documentPath));
+    emit alertSetupRequested(documentPath);
 }

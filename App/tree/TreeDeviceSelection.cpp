@@ -59,9 +59,7 @@ void CTreeDeviceListView::chkSelectedItem(QTreeWidgetItem* item)
             newDevice = true;
         }
     }
-    if (owner())
-        QMetaObject::invokeMethod(owner(), "deviceTreeViewSelectChange", Q_ARG(bool, newDevice), Q_ARG(bool, detail),
-                                  Q_ARG(bool, signalPath), Q_ARG(bool, properties));
+    emit selectionStateChanged(newDevice, detail, signalPath, properties);
 }
 
 void CTreeDeviceListView::deselectGrandchildren(QTreeWidgetItem* parent)

@@ -86,6 +86,12 @@ bool CTreeTabWidget::attachDocument(KXComPtr<IUnknown> doc, CTreeModel* treeMode
 bool CTreeTabWidget::buildTabs()
 {
     deviceTree = new CTreeDeviceListView(model, icons, dragInfo, this, "device tree");
+    connect(deviceTree, &CTreeListView::devInfoRequested, this, &CTreeTabWidget::requestDevInfo);
+    connect(deviceTree, &CTreeListView::updateRequested, this, &CTreeTabWidget::requestUpdate);
+    connect(deviceTree, &CTreeDeviceListView::utilityRequested, this, &CTreeTabWidget::requestUtility);
+    connect(deviceTree, &CTreeDeviceListView::sceneManagerRequested, this, &CTreeTabWidget::requestSceneDlg);
+    connect(deviceTree, &CTreeDeviceListView::alertSetupRequested, this, &CTreeTabWidget::requestAlert);
+    connect(deviceTree, &CTreeDeviceListView::selectionStateChanged, this, &CTreeTabWidget::deviceTreeViewSelectChange);
     const bool attached = deviceTree->attachDocument(document);
     deviceTree->buildTree();
     if (!attached) {

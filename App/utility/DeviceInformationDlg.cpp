@@ -496,7 +496,7 @@ void DeviceInformationDlg::keyPressEvent(QKeyEvent* event)
 
 bool DeviceInformationDlg::forwardAccelKey(QKeyEvent* event)
 {
-    if (!m_clientServices || !event || !parent())
+    if (!m_clientServices || !event)
         return false;
     KXAccelKey key;
     key.record()->key = event->key();
@@ -504,9 +504,7 @@ bool DeviceInformationDlg::forwardAccelKey(QKeyEvent* event)
     key.record()->state = LONG(event->modifiers().toInt());
     key.record()->text = toWideString(event->text());
     bool taken = false;
-    const tagKXACCELKEY* record = key.record();
-    QMetaObject::invokeMethod(parent(), "forwardAccelKey", Qt::DirectConnection, Q_RETURN_ARG(bool, taken),
-                              Q_ARG(const tagKXACCELKEY*, record));
+    emit accelKeyPressed(key.record(), taken);
     return taken;
 }
 

@@ -113,6 +113,32 @@ const QList<WidgetHookupRow>& valueHookups()
     return rows;
 }
 
+const QList<WidgetHookupRow>& snapAreaHookups()
+{
+    static const QList<WidgetHookupRow> rows = {
+        {"changeSnap(int)", "changeSnap(int)"},
+        {"copySnap(int,QObject*,int)", "copySnap(int,QObject*,int)"},
+    };
+    return rows;
+}
+
+const QList<const char*>& snapshotsToAreaHookups()
+{
+    static const QList<const char*> rows = {
+        "setModifyStatus(int)",
+        "clearModifyStatus(int)",
+    };
+    return rows;
+}
+
+void connectSnapArea(QObject* area, QObject* snapshots)
+{
+    for (const WidgetHookupRow& row : snapAreaHookups())
+        connectBySignature(area, row.widgetSide, snapshots, row.windowSide);
+    for (const char* signature : snapshotsToAreaHookups())
+        connectBySignature(snapshots, signature, area, signature);
+}
+
 void CWidgetMng::connectWidgetSignals(QWidget* widget)
 {
     for (const WidgetHookupRow& row : widgetToWindowHookups())
