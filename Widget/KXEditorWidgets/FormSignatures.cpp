@@ -4,21 +4,14 @@
 
 namespace FormSignature {
 
-QMetaMethod signalOf(const QObject* control, const char* signature)
+QMetaMethod methodOf(const QObject* control, const char* signature, QMetaMethod::MethodType type)
 {
     if (!control)
         return QMetaMethod();
     const QMetaObject* meta = control->metaObject();
-    const int index = meta->indexOfSignal(QMetaObject::normalizedSignature(signature).constData());
-    return index < 0 ? QMetaMethod() : meta->method(index);
-}
-
-QMetaMethod slotOf(const QObject* control, const char* signature)
-{
-    if (!control)
-        return QMetaMethod();
-    const QMetaObject* meta = control->metaObject();
-    const int index = meta->indexOfSlot(QMetaObject::normalizedSignature(signature).constData());
+    const QByteArray normalised = QMetaObject::normalizedSignature(signature);
+    const int index = type == QMetaMethod::Signal ? meta->indexOfSignal(normalised.constData())
+                                                  : meta->indexOfSlot(normalised.constData());
     return index < 0 ? QMetaMethod() : meta->method(index);
 }
 

@@ -3,8 +3,8 @@
 // not know: a form loaded at run time brings them (from another plug-in, or
 // under a class name the catalogue lists without building it), so the
 // signature their contract fixes is all there is to call. Such calls are made
-// through these look-ups only; the plug-in's own side of a connection is
-// always named by its member.
+// through methodOf only, here and in the editor's hookup tables; the caller's
+// own side of a connection is always named by its member.
 
 #include <QMetaMethod>
 
@@ -19,9 +19,9 @@ inline constexpr char resizeEnd[] = "resizeEnd(QRect,QRect)";
 // The relative number box of the value controls shows a step through this slot.
 inline constexpr char setRelativeValue[] = "setRelativeValue(KXPRM_VAL)";
 
-// The control's signal or slot of the signature; invalid when it declares
+// The control's signal or slot (type) of the signature, in any spelling
+// normalizedSignature accepts; invalid for a null control or when it declares
 // none.
-[[nodiscard]] QMetaMethod signalOf(const QObject* control, const char* signature);
-[[nodiscard]] QMetaMethod slotOf(const QObject* control, const char* signature);
+[[nodiscard]] QMetaMethod methodOf(const QObject* control, const char* signature, QMetaMethod::MethodType type);
 
 } // namespace FormSignature

@@ -450,7 +450,7 @@ void KXERelativeStepButton::relativeChanged()
             continue;
         if (w->property("templateNamedAddressList").toStringList() != namedAddressList())
             continue;
-        FormSignature::slotOf(w, FormSignature::setRelativeValue)
+        FormSignature::methodOf(w, FormSignature::setRelativeValue, QMetaMethod::Slot)
             .invoke(w, Qt::DirectConnection, Q_ARG(KXPRM_VAL, shown));
         break;
     }

@@ -383,10 +383,10 @@ void KXEResizeMarkerGroup::mousePressEvent(QMouseEvent*)
     m_resizing = true;
     // A target without these signals is resized all the same, on a grid of
     // 1 and without a report.
-    const QMetaMethod gridQuestion = FormSignature::signalOf(m_target, FormSignature::grid);
+    const QMetaMethod gridQuestion = FormSignature::methodOf(m_target, FormSignature::grid, QMetaMethod::Signal);
     if (gridQuestion.isValid())
         connect(this, QMetaMethod::fromSignal(&KXEResizeMarkerGroup::getGridValue), m_target, gridQuestion);
-    const QMetaMethod report = FormSignature::signalOf(m_target, FormSignature::resizeEnd);
+    const QMetaMethod report = FormSignature::methodOf(m_target, FormSignature::resizeEnd, QMetaMethod::Signal);
     if (report.isValid())
         connect(this, QMetaMethod::fromSignal(&KXEResizeMarkerGroup::resizeEnd), m_target, report);
     QPoint grid(1, 1);
