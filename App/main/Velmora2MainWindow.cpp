@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QSplashScreen>
 
+#include <utility>
+
 namespace {
 
 // The server a keyed get of the document hands out, with a reference for the caller.
@@ -137,8 +139,9 @@ bool Velmora2MainWindow::startProjectFromPreferences()
 
 bool Velmora2MainWindow::openProjectArgument()
 {
+    // A refused folder leaves the document's first, new project.
     const QString argument = QCoreApplication::arguments().value(1);
-    return openProject(projectArgumentFolder(argument), true);
+    return openProject(projectArgumentFolder(argument), true) || startNewProject();
 }
 
 DWORD Velmora2MainWindow::startupChoice()
@@ -163,12 +166,20 @@ QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
     return QFileInfo(argument).path();
 }
 
-void Velmora2MainWindow::reportLoadFailure()
+void Velmora2MainWindow::reportLoadFailure(const QString& reason)
 {
-    if (isVisible())
-        MainPanel::reportLoadFailure();
-    else
+    if (isVisible()) {
+        MainPanel::reportLoadFailure(reason);
+    } else {
         m_projectOpenFailed = true;
+        m_projectOpenFailure = reason;
+    }
+}
+
+bool Velmora2MainWindow::askOpenSetupAsItIs(const QString& reason)
+{
+    // Before the window shows, the refusal is told like any other.
+    return isVisible() && MainPanel::askOpenSetupAsItIs(reason);
 }
 
 void Velmora2MainWindow::reportStartupFailures()
@@ -176,7 +187,7 @@ void Velmora2MainWindow::reportStartupFailures()
     if (!m_projectOpenFailed)
         return;
     m_projectOpenFailed = false;
-    criticalBoxWithTexts(this, tr("Failed loading project file."));
+    MainPanel::reportLoadFailure(std::exchange(m_projectOpenFailure, QString()));
 }
 
 bool Velmora2MainWindow::startNewProject()

@@ -108,7 +108,8 @@ TEST_F(StartupTest, AProjectThatCannotBeOpenedIsToldToTheUser)
     DocumentWindow window;
     ASSERT_TRUE(window.startedUp());
     const QString folder = dir.filePath(QStringLiteral("missing/Hall A"));
-    const QStringList failed{QStringLiteral("3:Failed loading project file.")};
+    const QStringList failed{QStringLiteral("3:Failed loading project file.\n") + folder
+                             + QStringLiteral(": there is no such folder")};
 
     // Named on the command line: the start-up opens it before the window
     // shows, and it is told once the window shows.
