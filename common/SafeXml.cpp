@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr qint64 wholeFileChunk = 64 * 1024;
+constexpr qsizetype scanChunk = 64 * 1024;
 
 void setXmlLimitError(const QString& text, qint64 atLine, qint64 atColumn, QString* message, int* line, int* column)
 {
@@ -39,8 +42,22 @@ bool xmlWithinLimits(const Text& text, const XmlLimits& limits, const char* unit
                          0, 0, message, line, column);
         return false;
     }
-    QXmlStreamReader reader(text);
+    // Bytes reach the reader a piece at a time: handed all of them at once,
+    // it would keep a decoded copy of the whole text, twice its size.
+    QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
+    qsizetype fed = 0;
+    const auto feed = [&] {
+        if constexpr (std::is_same_v<Text, QByteArray>) {
+            const qsizetype piece = std::min(scanChunk, text.size() - fed);
+            reader.addData(QByteArray(text.constData() + fed, piece));
+            fed += piece;
+        } else {
+            reader.addData(text);
+            fed = text.size();
+        }
+    };
+    feed();
     int depth = 0;
     qint64 nodes = 0;
     qint64 attributes = 0;
@@ -58,8 +75,17 @@ bool xmlWithinLimits(const Text& text, const XmlLimits& limits, const char* unit
         return refuse(
             QStringLiteral("the text holds more than %1 characters of text and attribute values").arg(limits.text));
     };
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+            && fed < text.size()) {
+            feed();
+            continue;
+        }
+        // The end, or a text that is not well-formed, which the DOM parser reports.
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            return true;
+        switch (token) {
         case QXmlStreamReader::StartElement: {
             if (++depth > limits.depth)
                 return refuse(QStringLiteral("the elements nest deeper than %1 levels").arg(limits.depth));
@@ -97,7 +123,6 @@ bool xmlWithinLimits(const Text& text, const XmlLimits& limits, const char* unit
             break;
         }
     }
-    return true;
 }
 
 } // namespace

@@ -43,7 +43,7 @@ struct XmlLimits {
 
 // Any file of the suite; sized for the largest project file (the README's
 // "Limits of a project"), whose DOM then stays under a gigabyte.
-inline constexpr XmlLimits xmlLimits{maxXmlSize, maxXmlDepth, 300000, 1200000, 24 * 1000 * 1000};
+inline constexpr XmlLimits xmlLimits{maxXmlSize, maxXmlDepth, 200000, 800000, 16 * 1000 * 1000};
 // Files that hold a few kilobytes: the settings and the firmware descriptions.
 inline constexpr XmlLimits smallXmlLimits{qint64(4) * 1024 * 1024, maxXmlDepth, 40000, 160000, 2 * 1000 * 1000};
 

@@ -178,6 +178,27 @@ TEST_F(ProjectStoreTest, TheSavedFileHoldsTheFrameInOrder)
     EXPECT_EQ(app.attribute("CurAmp"), ampId(1));
 }
 
+// What an XML file may hold leaves room for sixteen areas of 253 devices,
+// every amplifier with three scenes (the README's "Limits of a project").
+TEST_F(ProjectStoreTest, SixteenFullAreasOfDevicesAreWithinTheLimitsOfAProjectFile)
+{
+    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+    for (int k = 1; k <= 3; ++k)
+        ASSERT_EQ(storeScene(ampPath(), sceneId(k), DWORD(k), "Scene"), S_OK);
+    const QString a = folder("Full");
+    ASSERT_EQ(save(a), S_OK);
+    QString text = projectText(a);
+    const qsizetype from = text.indexOf("<Device ");
+    const QString end = "</Device>\n";
+    const qsizetype to = text.indexOf(end, from) + end.size();
+    ASSERT_TRUE(from > 0 && to > from);
+    text.insert(to, QString(text.mid(from, to - from)).repeated(16 * 253 - 1));
+    QDomDocument document;
+    QString error;
+    EXPECT_TRUE(ProjectFile::parse(scrambledBytes(text.toUtf8()), document, error)) << error.toStdString();
+    EXPECT_EQ(document.elementsByTagName("Device").size(), 16 * 253);
+}
+
 TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
 {
     buildProject();
