@@ -12,7 +12,6 @@
 #include "SharedGuids.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSplashScreen>
 
 #include <utility>
@@ -163,7 +162,7 @@ bool Velmora2MainWindow::openLastProject()
 
 QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
 {
-    return QFileInfo(argument).path();
+    return projectFolderOf(argument);
 }
 
 void Velmora2MainWindow::reportLoadFailure(const QString& reason)

@@ -2,6 +2,7 @@
 // the real document in temporary folders and every box answered.
 #include "MainTestSupport.h"
 
+#include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MainEvents.h"
@@ -21,6 +22,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -90,7 +92,7 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
     const QString hallA = QDir(shows).filePath(QStringLiteral("Hall A"));
     EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
     EXPECT_FALSE(QDir(hallA).isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall A"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall A[*]"));
 
     // Saved before: the name shows but cannot be changed.
     {
@@ -107,7 +109,7 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
         window->actionNew_activated();
         EXPECT_EQ(script.seen, QStringList());
         EXPECT_TRUE(window->projectPath.isEmpty());
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
     }
 
     // Open: the chosen folder.
@@ -161,7 +163,7 @@ TEST_F(FileCommandsTest, ADeletedProjectFolderAndAFailingLoadAreTold)
     EXPECT_EQ(script.seen, QStringList{QStringLiteral("unexpected ") + failedLoading + "\n" + missing
                                        + ": there is no such folder"});
     EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(QDir(shows).filePath(QStringLiteral("Gone"))));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Gone"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Gone[*]"));
 }
 
 TEST_F(FileCommandsTest, AFailedOpenNamesTheFileAndWhatIsWrongAndKeepsTheOpenProject)
@@ -197,7 +199,7 @@ TEST_F(FileCommandsTest, AFailedOpenNamesTheFileAndWhatIsWrongAndKeepsTheOpenPro
         EXPECT_TRUE(script.seen.first().startsWith(prefix)) << script.seen.first().toStdString();
         EXPECT_TRUE(script.seen.first().contains(QLatin1String(c.why))) << script.seen.first().toStdString();
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hall));
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall[*]"));
     }
 }
 
@@ -225,7 +227,7 @@ TEST_F(FileCommandsTest, AProjectFileChangedOutsideIsAskedAboutAndOpensWithItsSe
         EXPECT_TRUE(script.seen.first().endsWith(
             "Open the project with its setup folder as it is? Nothing in the folder is deleted."));
         EXPECT_TRUE(window->projectPath.isEmpty());
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
     }
     ModalScript script({ModalScript::press(MyButton::Yes)});
     EXPECT_TRUE(window->openProject(hall, true));
@@ -302,8 +304,8 @@ TEST_F(FileCommandsTest, RecentEntriesAreTheNonEmptyPreferencesInOrder)
     ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[0], first));
     ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[2], third));
 
-    const QStringList expected{"&New", "&Open...",    "&Save",       "Save &As...", "-",    "&Preferences...",
-                               "-",    "&1 " + first, "&2 " + third, "-",           "E&xit"};
+    const QStringList expected{"&New", "&Open...",    "&Save",       "Save &As...", "-",        "&Preferences...",
+                               "-",    "&1 " + first, "&2 " + third, "-",           "&Log Off", "E&xit"};
     emit window->fileMenu->aboutToShow();
     emit window->fileMenu->aboutToShow();
     EXPECT_EQ(menuTexts(), expected);
@@ -389,4 +391,25 @@ TEST_F(FileCommandsTest, TheFileMenuListsTheProjectsOpenedLast)
     painter.drawImage(0, panel.height(), menu);
     painter.end();
     EXPECT_TRUE(both.save(out.filePath(QStringLiteral("file_menu_recent.png"))));
+}
+
+// The title marks unsaved changes as the window system marks a modified
+// window, and the mark goes with the save.
+TEST_F(FileCommandsTest, TheTitleMarksUnsavedChanges)
+{
+    const auto shownTitle = [this] {
+        QCoreApplication::processEvents();
+        return window->windowHandle() ? window->windowHandle()->title() : QString();
+    };
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Untitled"));
+    KXDevInfo device;
+    device.record()->id = kxGuid("{6D2E3F40-5B6C-4D7E-8F90-A1B2C3D4E5F6}");
+    KXStrInfo root{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Device, root.record(), device.record(), nullptr));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Untitled*"));
+    EXPECT_TRUE(window->isWindowModified());
+
+    saveAs(QStringLiteral("Marked"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Marked"));
+    EXPECT_FALSE(window->isWindowModified());
 }
