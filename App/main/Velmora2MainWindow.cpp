@@ -177,8 +177,12 @@ void Velmora2MainWindow::reportLoadFailure(const QString& reason)
 
 bool Velmora2MainWindow::askOpenSetupAsItIs(const QString& reason)
 {
-    // Before the window shows, the refusal is told like any other.
-    return isVisible() && MainPanel::askOpenSetupAsItIs(reason);
+    if (isVisible())
+        return MainPanel::askOpenSetupAsItIs(reason);
+    // Nothing is asked before the window shows: the refusal is told once it
+    // shows, and opening the folder again asks.
+    reportLoadFailure(reason);
+    return false;
 }
 
 void Velmora2MainWindow::reportStartupFailures()

@@ -8,8 +8,6 @@
 #include "MainEvents.h"
 #include "MyMessageBox.h"
 #include "NotifyEvent.h"
-#include "ScopedBuffer.h"
-#include "ScrambledFile.h"
 #include "SharedGuids.h"
 #include "TestPaths.h"
 #include "UpdateGuard.h"
@@ -207,15 +205,7 @@ TEST_F(FileCommandsTest, AProjectFileChangedOutsideIsAskedAboutAndOpensWithItsSe
 {
     saveAs(QStringLiteral("Hall"));
     const QString hall = QDir(shows).filePath(QStringLiteral("Hall"));
-    // Written again outside the program: the same text, another container.
-    QString text;
-    ASSERT_TRUE(readScrambledFileText(hall + "/Hall.tnp", text));
-    ScopedBuffer holder;
-    BYTE* bytes = nullptr;
-    DWORD length = 0;
-    const QByteArray plain = text.toUtf8();
-    ASSERT_TRUE(holder.scramble(plain.constData(), DWORD(plain.size()), &bytes, &length));
-    writeFile(hall + "/Hall.tnp", QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)));
+    ASSERT_TRUE(rewriteProjectFileOutside(hall + "/Hall.tnp"));
     const QStringList entries = QDir(hall).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     window->actionNew_activated();
     const QString question = QStringLiteral("4:") + hall + ": its setup folder belongs to another project file\n";
