@@ -42,16 +42,16 @@ bool xmlWithinLimits(const Text& text, const XmlLimits& limits, const char* unit
                          0, 0, message, line, column);
         return false;
     }
-    // Bytes reach the reader a piece at a time: handed all of them at once,
+    // Bytes reach the reader a chunk at a time: handed all of them at once,
     // it would keep a decoded copy of the whole text, twice its size.
     QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
     qsizetype fed = 0;
     const auto feed = [&] {
         if constexpr (std::is_same_v<Text, QByteArray>) {
-            const qsizetype piece = std::min(scanChunk, text.size() - fed);
-            reader.addData(QByteArray(text.constData() + fed, piece));
-            fed += piece;
+            const qsizetype chunk = std::min(scanChunk, text.size() - fed);
+            reader.addData(QByteArray(text.constData() + fed, chunk));
+            fed += chunk;
         } else {
             reader.addData(text);
             fed = text.size();
