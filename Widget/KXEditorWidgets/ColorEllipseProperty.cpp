@@ -63,9 +63,8 @@ QImage KXEColorEllipseProperty::lineStylePicture(int type)
 }
 
 KXEColorEllipseProperty::KXEColorEllipseProperty(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : CodeLayoutDialog(name, "KXEColorEllipseProperty", modal, parent, flags)
 {
-    initPropertyDialog(this, name, "KXEColorEllipseProperty", modal);
     KXEColorEllipsePropertyLayout = new QGridLayout(this);
     KXEColorEllipsePropertyLayout->setObjectName(QStringLiteral("KXEColorEllipsePropertyLayout"));
 
@@ -119,8 +118,8 @@ KXEColorEllipseProperty::KXEColorEllipseProperty(QWidget* parent, const char* na
     layout10->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     KXEColorEllipsePropertyLayout->addLayout(layout10, 0, 1, 3, 1);
 
-    languageChange();
-    finishPropertyDialog(this, button_OK, pushButton18, QSize(358, 269));
+    finishLayout(QSize(358, 269));
+    setUpPropertyButtons(this, button_OK, pushButton18);
 
     connect(button_SelectColor, &QPushButton::clicked, this, &KXEColorEllipseProperty::openFrameColorDlg);
     connect(button_fillingColor, &QPushButton::clicked, this, &KXEColorEllipseProperty::openInsideColorDlg);

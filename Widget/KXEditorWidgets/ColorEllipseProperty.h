@@ -4,6 +4,7 @@
 // ellipse connects the editable controls to checkValue() after
 // setPropertyData; the colour choosers call it themselves.
 
+#include "FormDialog.h"
 #include "PropertyMapDialog.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ struct ColorEllipsePropertyData {
     QColor insideColor;
 };
 
-class KXEColorEllipseProperty : public QDialog {
+class KXEColorEllipseProperty : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEColorEllipseProperty)
 
@@ -73,7 +74,7 @@ public slots:
     virtual void checkValue();
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
 
 private:
     QGridLayout* KXEColorEllipsePropertyLayout;
