@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 
 namespace {
 
@@ -18,6 +19,18 @@ constexpr int maxColumns = 1024;
 // A stored position from another desktop layout must not hide the window.
 constexpr int fallbackLeft = 2;
 constexpr int fallbackTop = 30;
+
+const char* const userSizedAttribute = "userSized";
+
+QDomElement columnPage(const QDomElement& columnWidthMap, int ordinal)
+{
+    for (QDomElement page = columnWidthMap.firstChildElement(QStringLiteral("page")); !page.isNull();
+         page = page.nextSiblingElement(QStringLiteral("page"))) {
+        if (page.attribute(QStringLiteral("no")) == QString::number(ordinal))
+            return page;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -53,7 +66,10 @@ bool WindowStateXml::readGeometryElement(QDomElement& element, const QString& ta
     const int x = intAttribute(found, QStringLiteral("posX"));
     const int y = intAttribute(found, QStringLiteral("posY"));
     const bool offDesktop = x + 100 >= desktop.width() && y + 30 >= desktop.height();
-    if (offDesktop || x < 1 || y < 1)
+    // The position is the window frame's, so 0 is the screen's edge, where
+    // a window may stand: only a missing or negative one is no place.
+    const bool missing = !found.hasAttribute(QStringLiteral("posX")) || !found.hasAttribute(QStringLiteral("posY"));
+    if (offDesktop || missing || x < 0 || y < 0)
         rect.moveTopLeft(QPoint(fallbackLeft, fallbackTop));
     else
         rect.moveTopLeft(QPoint(x, y));
@@ -120,6 +136,30 @@ bool WindowStateXml::findColumnWidthMap(const QDomElement& element, QDomElement&
         return false;
     columnWidthMap = map;
     return true;
+}
+
+void WindowStateXml::writeUserSizedColumns(const QDomElement& columnWidthMap, int ordinal, const QList<int>& columns)
+{
+    QDomElement page = columnPage(columnWidthMap, ordinal);
+    if (page.isNull())
+        return;
+    QStringList texts;
+    for (const int column : columns)
+        texts << QString::number(column);
+    page.setAttribute(QLatin1String(userSizedAttribute), texts.join(QLatin1Char(',')));
+}
+
+QList<int> WindowStateXml::readUserSizedColumns(const QDomElement& columnWidthMap, int ordinal)
+{
+    QList<int> columns;
+    const QString text = columnPage(columnWidthMap, ordinal).attribute(QLatin1String(userSizedAttribute));
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int column = part.toInt(&ok);
+        if (ok && column >= 0)
+            columns << column;
+    }
+    return columns;
 }
 
 void WindowStateXml::writePageColumns(QDomElement page, int ordinal, const QList<int>& widths)

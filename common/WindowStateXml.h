@@ -23,8 +23,9 @@ public:
     static void writeGeometryElement(QDomElement& element, const QString& tag, const QRect& rect);
     // Reads the first child node named tag. None: true, nothing changed. Not an
     // element: false. Otherwise the rectangle takes the stored size and
-    // position, except that a position off the desktop's bottom-right corner or
-    // left of or above (1, 1) is replaced by (2, 30); element becomes the child.
+    // position (a window frame's), except that a position off the desktop's
+    // bottom-right corner, left of or above (0, 0), or missing, is replaced by
+    // (2, 30); element becomes the child.
     static bool readGeometryElement(QDomElement& element, const QString& tag, QRect& rect);
     // As above against a desktop of the given size (the three-argument form
     // asks the primary screen for the virtual desktop).
@@ -45,6 +46,13 @@ public:
     // given the variable writeColumnWidthMap left behind); false without.
     static bool readShowFlag(const QDomElement& element, bool& flag);
     static bool findColumnWidthMap(const QDomElement& element, QDomElement& columnWidthMap);
+    // The columns whose width a window's user set, kept on page `ordinal` of
+    // a "columnWidthMap" as its attribute "userSized" ("0,3"): those widths
+    // come back as the user's, the other columns fit their content again.
+    // Nothing is written without that page; a page without the attribute (an
+    // older build's) names none.
+    static void writeUserSizedColumns(const QDomElement& columnWidthMap, int ordinal, const QList<int>& columns);
+    [[nodiscard]] static QList<int> readUserSizedColumns(const QDomElement& columnWidthMap, int ordinal);
     static void writePageColumns(QDomElement page, int ordinal, const QList<int>& widths);
     // Appends "col0" .. "col<Num-1>" to the list.
     static void readPageColumns(const QDomElement& page, QList<int>& widths);

@@ -37,6 +37,7 @@ class QAction;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QMoveEvent;
 class QLabel;
 class QTimer;
 struct tagKXCUR;
@@ -74,6 +75,14 @@ public:
     // the program to stop, and nobody is there to answer.
     void closeWithoutQuestions();
     [[nodiscard]] bool closingWithoutQuestions() const { return m_closeWithoutQuestions; }
+    // The same for a stop request of the system (SIGTERM, SIGINT), after
+    // saving the changes the auto-save would save: into the project's folder,
+    // an untitled project into a new folder (saveFolderOnStop). The folder is
+    // logged, and so is a save that failed or was not the user's to make.
+    void closeOnStopRequest();
+    // An untitled project's new folder: beside the project opened last, else
+    // in the documents folder, named after the untitled project and the time.
+    [[nodiscard]] QString saveFolderOnStop();
 
     // The project commands of the File menu. Each true when the project was
     // saved; askSaveChanges true when the caller may go on, saved set when the
@@ -117,6 +126,9 @@ public:
 
     // A dropped or handed-over file: its folder opens as the project.
     [[nodiscard]] static bool isShortcutFile(const QString& path);
+    // The project folder a path names: the folder itself, or the folder
+    // that holds the file.
+    [[nodiscard]] static QString projectFolderOf(const QString& path);
     bool resolveShortcut(const QString& path, QString& target);
     // Windows-1252 conversions of the fixed-width texts (see DECISIONS on
     // the platform). multiByteToWide: a task-memory wide string of room
@@ -147,6 +159,7 @@ public:
     QAction* actionSave = nullptr;
     QAction* actionSaveAs = nullptr;
     QAction* actionPreference = nullptr;
+    QAction* actionLogOff = nullptr;
     QAction* actionExit = nullptr;
     QAction* actionTree = nullptr;
     QAction* actionCustomControlPanel = nullptr;
@@ -162,11 +175,15 @@ public:
     QAction* actionUtility = nullptr;
     QAction* actionIPAddress = nullptr;
     QAction* actionExternalDevicePort = nullptr;
+    QAction* actionPowerSequenceSetup = nullptr;
+    QAction* actionEventScheduler = nullptr;
     QAction* actionFirmUpdate = nullptr;
     QAction* actionRecoveryUpdate = nullptr;
     QAction* actionSceneLinkManager = nullptr;
     QAction* actionParameterLink = nullptr;
     QAction* actionNetworkSetup = nullptr;
+    QAction* actionAccessManagement = nullptr;
+    QAction* actionRestoreFromDevices = nullptr;
     QAction* actionSynchronization = nullptr;
     QAction* actionSolo = nullptr;
     QAction* actionSoloMasterEnable = nullptr;
@@ -249,11 +266,15 @@ public slots:
     virtual void actionUtility_activated();
     virtual void actionIPAddress_activated();
     virtual void actionExternalDevicePort_activated();
+    virtual void actionPowerSequenceSetup_activated();
+    virtual void actionEventScheduler_activated();
     virtual void actionFirmUpdate_activated();
     virtual void actionRecoveryUpdate_activated();
     virtual void actionSceneLinkManager_toggled(bool);
     virtual void actionParameterLink_activated();
     virtual void actionNetworkSetup_activated();
+    virtual void actionAccessManagement_activated();
+    virtual void actionRestoreFromDevices_activated();
     virtual void actionSynchronization_activated();
     virtual void actionSoloMasterEnable_activated();
     virtual void actionSoloMasterDisable_activated();
@@ -381,6 +402,7 @@ protected:
     // One application preference of the given value type.
     bool readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     virtual void refreshSoloState();
@@ -456,6 +478,13 @@ protected:
     // Administrator. 0 logged on (user holds the record), 1 or 2 refused by
     // the user, 3 failed.
     int logOn(int mode, const QString& userName, KXUserInfo& user);
+    // Before a project folder opens: a project that uses access management
+    // asks for a log-on (mode 0). False when the user refused it, and the
+    // folder is then not to be opened; loggedOn tells whether user holds the
+    // user who logged on.
+    bool logOnToProject(const QString& folder, KXUserInfo& user, bool& loggedOn);
+    // Makes the user the document's logged-on user.
+    bool setLoggedOnUser(const GUID& id);
     // Asks the Administrator's password and writes it into the project;
     // false when the read or the write is refused.
     bool changeUserPassword();
@@ -565,6 +594,11 @@ protected:
 
 private:
     void initMainPanel();
+    // The title's mark of unsaved changes follows the document's modified
+    // flag, read once the events queued before have run.
+    void scheduleModifiedMark();
+    void placeBesideMainWindow();
+    void refreshModifiedMark();
     void teardownMainPanel();
     void setUpAppearance();
     void connectWidgets();
@@ -585,4 +619,8 @@ private:
     QPointer<QSplashScreen> m_splash;
     bool m_busyLampOn = false;
     bool m_closeWithoutQuestions = false;
+    bool m_modifiedMarkPending = false;
+    // The tree and the messages wait for the main window's frame to stand
+    // beside it.
+    bool m_besidePending = false;
 };

@@ -2,6 +2,7 @@
 
 #include "AppGuids.h"
 #include "DocQueries.h"
+#include "FittedColumns.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -242,12 +243,27 @@ void CTreeTabWidget::saveSettings(QDomElement parent)
         }
     }
     WindowStateXml::writeColumnWidthMap(parent, widths, currentIndex());
+    // Which of the device tree's widths the user set: those come back at the
+    // next start, the others fit the rows again.
+    if (deviceTree && indexOf(deviceTree) >= 0)
+        WindowStateXml::writeUserSizedColumns(parent, indexOf(deviceTree),
+                                              deviceTree->fittedColumns()->userWidths().keys());
 }
 
 void CTreeTabWidget::loadSettings(QDomElement parent)
 {
     WindowStateXml::ColumnWidthMap widths;
     WindowStateXml::readColumnWidthMap(parent, widths);
+    // The user's widths of the device tree. A layout without the mark (one an
+    // older build wrote) restores none: the columns fit their rows.
+    QDomElement map;
+    if (deviceTree && indexOf(deviceTree) >= 0 && WindowStateXml::findColumnWidthMap(parent, map)) {
+        const QList<int> stored = widths.value(indexOf(deviceTree));
+        for (const int column : WindowStateXml::readUserSizedColumns(map, indexOf(deviceTree))) {
+            if (column < stored.size())
+                deviceTree->fittedColumns()->setUserWidth(column, stored.at(column));
+        }
+    }
     int page = 0;
     if (count() < settingsPageMinimum || !WindowStateXml::readCurPage(parent, page))
         return;

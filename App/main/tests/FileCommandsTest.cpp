@@ -2,7 +2,9 @@
 // the real document in temporary folders and every box answered.
 #include "MainTestSupport.h"
 
+#include "GuidLiteral.h"
 #include "GuidPath.h"
+#include "KXData.h"
 #include "KXInfo.h"
 #include "MainEvents.h"
 #include "MyMessageBox.h"
@@ -15,10 +17,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -75,7 +79,7 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
     const QString hallA = QDir(shows).filePath(QStringLiteral("Hall A"));
     EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
     EXPECT_FALSE(QDir(hallA).isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall A"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall A[*]"));
 
     // Saved before: the name shows but cannot be changed.
     {
@@ -92,7 +96,7 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
         window->actionNew_activated();
         EXPECT_EQ(script.seen, QStringList());
         EXPECT_TRUE(window->projectPath.isEmpty());
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
     }
 
     // Open: the chosen folder.
@@ -101,6 +105,14 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
         window->actionOpen_activated();
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
         EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Choose a project folder to open :")});
+    }
+    // Opened and left as it was, the project has nothing to save: the windows
+    // that the open sets up change nothing in it.
+    {
+        KXDwordInfo modified;
+        ASSERT_EQ(window->clientServices->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), modified.record()),
+                  S_OK);
+        EXPECT_EQ(modified.record()->value, 0u);
     }
 
     // Online (state 3) New and Open do nothing.
@@ -144,7 +156,7 @@ TEST_F(FileCommandsTest, ADeletedProjectFolderAndAFailingLoadAreTold)
     EXPECT_FALSE(window->openProject(dir.filePath(QStringLiteral("missing")), true));
     EXPECT_EQ(script.seen, QStringList{QStringLiteral("unexpected ") + failedLoading});
     EXPECT_TRUE(window->projectPath.isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
 }
 
 TEST_F(FileCommandsTest, ClosingOnlineAsksAboutGoingOfflineThenAboutChanges)
@@ -205,6 +217,112 @@ TEST_F(FileCommandsTest, AutoSaveFollowsThePreferencesAndTheUsersAccess)
     EXPECT_FALSE(window->autoSaveTimer->isActive());
 }
 
+namespace {
+
+QStringList stopLog;
+
+void keepStopLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("tarnel.main"))
+        stopLog << message;
+}
+
+} // namespace
+
+// The system's stop request (a session's logout, Ctrl+C) saves what the
+// auto-save would save, where it saves it, and logs where; an untitled
+// project goes into a new folder beside the project opened last, or into the
+// documents folder when there is none.
+TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
+{
+    struct Case {
+        const char* what;
+        const char* savedAs; // the project's name before the change; none: untitled
+        bool change;
+        DWORD access;
+        const char* location; // where the changes are saved: documents, shows or the project; none: nowhere
+    };
+    const Case cases[] = {
+        {"an untitled project, no project opened before", nullptr, true, 1, "documents"},
+        {"a saved project", "Saved", true, 1, "project"},
+        {"an untitled project after a saved one", nullptr, true, 1, "shows"},
+        {"a project without a change", "Unchanged", false, 1, nullptr},
+        {"a user who may not save", nullptr, true, 3, nullptr},
+    };
+    const QString documents = dir.filePath(QStringLiteral("documents"));
+    // The untitled project folders in the documents folder and in shows.
+    const auto untitled = [&] {
+        QStringList found;
+        for (const QString& parent : {documents, shows}) {
+            for (const QString& name : QDir(parent).entryList({QStringLiteral("Untitled *")}, QDir::Dirs))
+                found << QDir(parent).filePath(name);
+        }
+        return found;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString area = QStringLiteral("Hall %1").arg(++n);
+        {
+            ModalScript none;
+            window->seqFileNew(true);
+        }
+        window->show();
+        if (c.savedAs)
+            saveAs(QLatin1String(c.savedAs));
+        if (c.access != 1)
+            setAccessValue(c.access);
+        if (c.change) {
+            KXAreaInfo record;
+            ASSERT_EQ(CoCreateGuid(&record.record()->id), S_OK);
+            ASSERT_TRUE(record.setName(area));
+            KXStrInfo root{QString()};
+            ASSERT_TRUE(
+                insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), record.record(), nullptr));
+        }
+        const QStringList before = untitled();
+        stopLog.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepStopLog);
+        {
+            ModalScript none;
+            window->closeOnStopRequest();
+            EXPECT_EQ(none.seen, QStringList());
+        }
+        qInstallMessageHandler(previous);
+        EXPECT_FALSE(window->isVisible());
+
+        QString folder;
+        if (c.location && QLatin1String(c.location) == QLatin1String("project")) {
+            folder = QDir(shows).filePath(QLatin1String(c.savedAs));
+        } else if (c.location) {
+            const QString parent = QLatin1String(c.location) == QLatin1String("shows") ? shows : documents;
+            for (const QString& made : untitled())
+                if (!before.contains(made))
+                    folder = made;
+            ASSERT_FALSE(folder.isEmpty()) << stopLog.join('\n').toStdString();
+            EXPECT_EQ(QFileInfo(folder).path(), parent);
+        }
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(stopLog.contains("the unsaved changes were saved into " + QDir::toNativeSeparators(folder)))
+                << stopLog.join('\n').toStdString();
+            ModalScript none;
+            ASSERT_TRUE(window->openProject(folder, true));
+            KXAreaData areas;
+            KXStrInfo root{QString()};
+            ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::Area, root.record(), areas.list()));
+            QStringList names;
+            for (ULONG i = 0; i < areas.count(); ++i)
+                names << wideToString(areas.items()[i].name);
+            EXPECT_TRUE(names.contains(area)) << names.join(", ").toStdString();
+        } else {
+            EXPECT_EQ(untitled(), before);
+            EXPECT_FALSE(stopLog.join('\n').contains("were saved")) << stopLog.join('\n').toStdString();
+        }
+        if (c.access != 1)
+            EXPECT_TRUE(stopLog.join('\n').contains("the logged-on user may not save"));
+    }
+}
+
 TEST_F(FileCommandsTest, RecentEntriesAreTheNonEmptyPreferencesInOrder)
 {
     IKXClientServices* services = window->clientServices.get();
@@ -215,8 +333,8 @@ TEST_F(FileCommandsTest, RecentEntriesAreTheNonEmptyPreferencesInOrder)
     ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[0], first));
     ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[2], third));
 
-    const QStringList expected{"&New", "&Open...",    "&Save",       "Save &As...", "-",    "&Preferences...",
-                               "-",    "&1 " + first, "&2 " + third, "-",           "E&xit"};
+    const QStringList expected{"&New", "&Open...",    "&Save",       "Save &As...", "-",        "&Preferences...",
+                               "-",    "&1 " + first, "&2 " + third, "-",           "&Log Off", "E&xit"};
     emit window->fileMenu->aboutToShow();
     emit window->fileMenu->aboutToShow();
     EXPECT_EQ(menuTexts(), expected);
@@ -302,4 +420,25 @@ TEST_F(FileCommandsTest, TheFileMenuListsTheProjectsOpenedLast)
     painter.drawImage(0, panel.height(), menu);
     painter.end();
     EXPECT_TRUE(both.save(out.filePath(QStringLiteral("file_menu_recent.png"))));
+}
+
+// The title marks unsaved changes as the window system marks a modified
+// window, and the mark goes with the save.
+TEST_F(FileCommandsTest, TheTitleMarksUnsavedChanges)
+{
+    const auto shownTitle = [this] {
+        QCoreApplication::processEvents();
+        return window->windowHandle() ? window->windowHandle()->title() : QString();
+    };
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Untitled"));
+    KXDevInfo device;
+    device.record()->id = kxGuid("{6D2E3F40-5B6C-4D7E-8F90-A1B2C3D4E5F6}");
+    KXStrInfo root{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Device, root.record(), device.record(), nullptr));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Untitled*"));
+    EXPECT_TRUE(window->isWindowModified());
+
+    saveAs(QStringLiteral("Marked"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Marked"));
+    EXPECT_FALSE(window->isWindowModified());
 }
