@@ -3,8 +3,6 @@
 #include "ColorEllipseProperty.h"
 #include "RecordChange.h"
 
-#include <QPixmap>
-
 namespace {
 
 [[nodiscard]] bool isMarked(const QWidget* widget)
@@ -17,11 +15,7 @@ namespace {
 KXEBoxPropertyDlg::KXEBoxPropertyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(QSize(389, 388), [this] {
-        lineType->setIconSize(QSize(24, 11));
-        for (int i = 0; i < lineType->count(); ++i)
-            lineType->setItemIcon(i, QIcon(QPixmap::fromImage(KXEColorEllipseProperty::lineStylePicture(i))));
-    });
+    setUpForm(QSize(389, 388), [this] { KXEColorEllipseProperty::showLineStylePictures(lineType); });
     setUpPropertyButtons(this, pushButton1, pushButton2);
 
     connect(button_SelectLineColor, &QPushButton::clicked, this, &KXEBoxPropertyDlg::openLineColorDlg);

@@ -62,6 +62,13 @@ QImage KXEColorEllipseProperty::lineStylePicture(int type)
     return picture;
 }
 
+void KXEColorEllipseProperty::showLineStylePictures(QComboBox* box)
+{
+    box->setIconSize(QSize(24, 11));
+    for (int i = 0; i < box->count(); ++i)
+        box->setItemIcon(i, QIcon(QPixmap::fromImage(lineStylePicture(i))));
+}
+
 KXEColorEllipseProperty::KXEColorEllipseProperty(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : CodeLayoutDialog(name, "KXEColorEllipseProperty", modal, parent, flags)
 {

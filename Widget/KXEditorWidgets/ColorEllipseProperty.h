@@ -51,6 +51,9 @@ public:
     // style box: a black bar on rows 4 to 6, columns 1 to 22, broken as the
     // style is.
     [[nodiscard]] static QImage lineStylePicture(int lineType);
+    // Puts the pictures on the items of a style box whose items are the five
+    // styles in that order (the box and line dialogs' forms).
+    static void showLineStylePictures(QComboBox* box);
 
     QGroupBox* groupBox1;
     QLabel* labelWidth;

@@ -2,16 +2,10 @@
 
 #include "ColorEllipseProperty.h"
 
-#include <QPixmap>
-
 KXELinePropertyDlg::KXELinePropertyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
-    setUpForm(QSize(368, 309), [this] {
-        lineType->setIconSize(QSize(24, 11));
-        for (int i = 0; i < lineType->count(); ++i)
-            lineType->setItemIcon(i, QIcon(QPixmap::fromImage(KXEColorEllipseProperty::lineStylePicture(i))));
-    });
+    setUpForm(QSize(368, 309), [this] { KXEColorEllipseProperty::showLineStylePictures(lineType); });
     setUpPropertyButtons(this, pushButton1, pushButton2);
 
     connect(width, &QSpinBox::valueChanged, this, &KXELinePropertyDlg::widthChanged);

@@ -1,5 +1,5 @@
-// The tree's dialogs show their forms' texts; what a class computes is named
-// with the reason.
+// The tree's dialogs show their forms' texts; none computes one when it is
+// made.
 #include "CopyDlg.h"
 #include "DeviceMatchingDialog.h"
 #include "FormTexts.h"
@@ -13,42 +13,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-
-namespace {
-
-struct DialogTexts {
-    const char* name;
-    std::function<std::unique_ptr<QDialog>()> make;
-    std::function<TextMap()> form;
-    QStringList computed;
-};
-
-template <class Dialog>
-std::unique_ptr<QDialog> makeDialog()
-{
-    return std::make_unique<Dialog>(nullptr, nullptr, true);
-}
-
-} // namespace
-
 TEST(TreeDialogTexts, EachDialogShowsItsFormsTexts)
 {
-    const DialogTexts dialogs[] = {
-        {"CTreeRenameDlg", &makeDialog<CTreeRenameDlg>, &formTexts<Ui::CTreeRenameDlg>, {}},
-        {"CTreeChgIDDlg", &makeDialog<CTreeChgIDDlg>, &formTexts<Ui::CTreeChgIDDlg>, {}},
-        {"CInsertNewAmpDlg", &makeDialog<CInsertNewAmpDlg>, &formTexts<Ui::CInsertNewAmpDlg>, {}},
-        {"CNZCardSelectDlg", &makeDialog<CNZCardSelectDlg>, &formTexts<Ui::CNZCardSelectDlg>, {}},
-        {"CQuantityInputDlg", &makeDialog<CQuantityInputDlg>, &formTexts<Ui::CQuantityInputDlg>, {}},
-        {"CDeviceMatchingDialog", &makeDialog<CDeviceMatchingDialog>, &formTexts<Ui::CDeviceMatchingDialog>, {}},
-        {"CopyDlg", &makeDialog<CopyDlg>, &formTexts<Ui::CopyDlg>, {}},
-        {"PasteDlg", &makeDialog<PasteDlg>, &formTexts<Ui::PasteDlg>, {}},
-        {"CTreeView", &makeDialog<CTreeView>, &formTexts<Ui::CTreeView>, {}},
-    };
-    for (const DialogTexts& d : dialogs) {
-        SCOPED_TRACE(d.name);
-        const std::unique_ptr<QDialog> dialog = d.make();
-        EXPECT_TRUE(textsAreTheForms(*dialog, d.form(), d.computed));
-    }
+    expectFormTexts({
+        {"CTreeRenameDlg", &makeFormDialog<CTreeRenameDlg>, &formTexts<Ui::CTreeRenameDlg>, {}},
+        {"CTreeChgIDDlg", &makeFormDialog<CTreeChgIDDlg>, &formTexts<Ui::CTreeChgIDDlg>, {}},
+        {"CInsertNewAmpDlg", &makeFormDialog<CInsertNewAmpDlg>, &formTexts<Ui::CInsertNewAmpDlg>, {}},
+        {"CNZCardSelectDlg", &makeFormDialog<CNZCardSelectDlg>, &formTexts<Ui::CNZCardSelectDlg>, {}},
+        {"CQuantityInputDlg", &makeFormDialog<CQuantityInputDlg>, &formTexts<Ui::CQuantityInputDlg>, {}},
+        {"CDeviceMatchingDialog", &makeFormDialog<CDeviceMatchingDialog>, &formTexts<Ui::CDeviceMatchingDialog>, {}},
+        {"CopyDlg", &makeFormDialog<CopyDlg>, &formTexts<Ui::CopyDlg>, {}},
+        {"PasteDlg", &makeFormDialog<PasteDlg>, &formTexts<Ui::PasteDlg>, {}},
+        {"CTreeView", &makeFormDialog<CTreeView>, &formTexts<Ui::CTreeView>, {}},
+    });
 }
