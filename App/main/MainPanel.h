@@ -504,11 +504,10 @@ protected:
     bool sendPanelRequest(const tagKXCCPANEL& panel, bool open, DWORD from);
     void openPanel(const tagKXCCPANEL& panel, bool open);
     // The user's role id in the area (1, 2, 4 or 8; 0 the role with every
-    // right).
+    // right); roleNumberFromBit (AccessRules.h) gives its number.
     bool readUserRole(const GUID& user, const GUID& area, DWORD& roleId);
     [[nodiscard]] static DWORD roleBit(DWORD roleNumber);
     [[nodiscard]] static DWORD maskRoles(DWORD mask, DWORD bit) { return mask & bit; }
-    [[nodiscard]] static DWORD roleNumberOf(DWORD roleId);
     // Whether the logged-on user may create panels (see DECISIONS on access).
     [[nodiscard]] bool mayCreatePanels();
 

@@ -392,7 +392,7 @@ void MainPanel::actionCustomControlPanel_activated()
     DWORD roleId = 0;
     if (!readUserRole(current.record()->user.id, current.record()->area.id, roleId))
         return;
-    openCustomControlNewDialog(roleNumberOf(roleId));
+    openCustomControlNewDialog(DWORD(roleNumberFromBit(roleId)));
 }
 
 QString MainPanel::askFirmwareFolder(const QString& start)

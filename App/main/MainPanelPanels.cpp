@@ -3,6 +3,7 @@
 // use them; the editor opens and closes them on a window request.
 #include "MainPanel.h"
 
+#include "AccessRules.h"
 #include "AppGuids.h"
 #include "DocQueries.h"
 #include "GuidPath.h"
@@ -34,25 +35,9 @@ bool MainPanel::readUserRole(const GUID& user, const GUID& area, DWORD& roleId)
     return true;
 }
 
-DWORD MainPanel::roleNumberOf(DWORD roleId)
-{
-    switch (roleId) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 4:
-        return 3;
-    case 8:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 DWORD MainPanel::roleBit(DWORD roleNumber)
 {
-    return roleNumber >= 1 && roleNumber <= 4 ? DWORD(1) << (roleNumber - 1) : 0;
+    return roleBitFromNumber(int(roleNumber));
 }
 
 bool MainPanel::loadPanelList()
@@ -90,7 +75,7 @@ bool MainPanel::panelRoleAllowed(const tagKXCCPANEL& panel, bool& allowed)
     DWORD roleId = 0;
     if (!readUserRole(current.record()->user.id, current.record()->area.id, roleId))
         return false;
-    const DWORD bit = roleBit(roleNumberOf(roleId));
+    const DWORD bit = roleBit(DWORD(roleNumberFromBit(roleId)));
     allowed = maskRoles(panel.role, bit) == bit;
     return true;
 }

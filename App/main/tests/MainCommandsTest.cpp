@@ -2,6 +2,7 @@
 // the dialog table, panel roles, adapters and the address server, window
 // requests and the language dialog.
 #include "AccessManagementDlg.h"
+#include "AccessRules.h"
 #include "AutoIpAssignDlg.h"
 #include "DocQueries.h"
 #include "FirmwareUpdateDlg.h"
@@ -58,7 +59,6 @@ public:
     using MainPanel::readAreaSolo;
     using MainPanel::redrawMainPanel;
     using MainPanel::roleBit;
-    using MainPanel::roleNumberOf;
     using MainPanel::sceneLinkMenuItems;
     using MainPanel::sceneLinks;
     using MainPanel::selectedAdapter;
@@ -435,7 +435,7 @@ TEST(MainCommandRoles, APanelMaskAllowsTheRolesWhoseBitItHolds)
     const Case cases[] = {{1, true}, {4, true}, {2, false}, {8, false}, {0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roleId);
-        const DWORD bit = CommandWindow::roleBit(CommandWindow::roleNumberOf(c.roleId));
+        const DWORD bit = CommandWindow::roleBit(DWORD(roleNumberFromBit(c.roleId)));
         EXPECT_EQ(CommandWindow::maskRoles(0x5, bit) == bit, c.allowed);
     }
 }
