@@ -193,19 +193,25 @@ QStringList SubWindowPlaceholder::journal;
 std::function<void(SubWindowPlaceholder*)> SubWindowPlaceholder::whileRunning;
 
 SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent, const char* className)
-    : QDialog(parent, Qt::Window), m_className(QString::fromLatin1(className))
+    : FormDialog(parent, nullptr, false, Qt::Window), m_className(QString::fromLatin1(className))
 {
-    setupUi(this);
-    // The texts name the window of the class, which the form cannot know.
-    const QString name = windowName(m_className);
-    setWindowTitle(name);
-    textLabelWindow->setText(name);
+    setUpForm(QSize(380, 130));
     QFont bold = textLabelWindow->font();
     bold.setBold(true);
     textLabelWindow->setFont(bold);
     // Close, not reject: a tool window's action follows its closing.
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QWidget::close);
     hide();
+}
+
+void SubWindowPlaceholder::languageChange()
+{
+    FormDialog::languageChange();
+    // The window the placeholder stands for is known only once it is made,
+    // from its class; the form cannot hold its name.
+    const QString name = windowName(m_className);
+    setWindowTitle(name);
+    textLabelWindow->setText(name);
 }
 
 QString SubWindowPlaceholder::windowName(const QString& className)

@@ -12,6 +12,7 @@
 // call its operations. A window the user can close on its own reports it with
 // a signal `shownChanged(bool)`.
 
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_SubWindowPlaceholder.h"
 
@@ -78,7 +79,7 @@ const DialogClassRow& dialogClassRow(const char* className);
 // (true unless scripted). Run, it shows itself modal until the user closes
 // it, or, while `scripted`, answers at once as scripted (Rejected unless
 // scripted).
-class SubWindowPlaceholder : public QDialog, public Ui_SubWindowPlaceholder {
+class SubWindowPlaceholder : public FormDialog<Ui_SubWindowPlaceholder> {
     Q_OBJECT
     Q_DISABLE_COPY(SubWindowPlaceholder)
 public:
@@ -90,6 +91,8 @@ public:
     // number), empty for nothing.
     bool setDocument(IUnknown* document, const QString& argument = QString());
     int exec() override;
+    // The title and the text name the window the placeholder stands for.
+    void languageChange() override;
 
     [[nodiscard]] QString className() const { return m_className; }
     [[nodiscard]] int notificationCount() const { return m_notifications; }
