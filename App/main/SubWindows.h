@@ -57,6 +57,12 @@ struct SubWindowRow {
     // window that keeps none there.
     void (*saveState)(QWidget* window, QDomElement element);
     void (*loadState)(QWidget* window, QDomElement element);
+    // Connects the window's shownChanged(bool) to report; null for a window
+    // without it.
+    void (*reportShown)(QWidget* window, QObject* context, std::function<void(bool)> report);
+    // Hands the scene manager the device to show; null for every other
+    // window, and until the scene manager is built.
+    void (*setCurrentDevice)(QWidget* window, const QString& deviceKey);
 };
 
 // In the order the windows are told; one row per SubWindowId.
