@@ -76,9 +76,9 @@ const DialogRow dialogRows[] = {
 };
 
 constexpr DWORD modalFlag = 0x4000000;
-constexpr GUID parameterLinkWindow = kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}");
+constexpr GUID parameterLinkWindow = DocGuid::ParameterLinkWindow;
 constexpr GUID syncDirectionRequest = kxGuid("{4895E7F7-F9C8-4D2E-A96C-944DD8EF62DE}");
-constexpr GUID abortRequest = kxGuid("{24DBE5C8-8318-4B1C-9CBE-CB209DDC57EC}");
+constexpr GUID abortRequest = DocGuid::AbortRequest;
 constexpr GUID synchronizationCommand = kxGuid("{2CE569FF-E0B4-45F4-98C3-D16E19343575}");
 
 QString backslashed(QString path)

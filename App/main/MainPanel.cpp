@@ -345,7 +345,11 @@ void MainPanel::wireSubWindow(SubWindowId, QWidget* window)
         connect(tree, &CTreeView::callUtility, this, &MainPanel::openUtilityDialog);
     } else if (auto* eventLog = qobject_cast<EventLogDlg*>(window)) {
         connect(eventLog, &EventLogDlg::openTreeView, this, &MainPanel::openTreeView);
+        connect(eventLog, &EventLogDlg::accelKeyPressed, this,
+                [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
     } else if (auto* information = qobject_cast<DeviceInformationDlg*>(window)) {
+        connect(information, &DeviceInformationDlg::accelKeyPressed, this,
+                [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
         connect(information, &DeviceInformationDlg::openFirmUpdateDialog, this, &MainPanel::seqFirmUpdate);
         connect(information, &DeviceInformationDlg::openUtilityDialog, this, &MainPanel::openUtilityDialog);
         connect(information, &DeviceInformationDlg::openEventLogDialog, this, &MainPanel::openEventLog);

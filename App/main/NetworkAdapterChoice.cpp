@@ -7,6 +7,7 @@
 #include "KXInfo.h"
 #include "MainDocument.h"
 #include "MainLog.h"
+#include "OwnedComObject.h"
 #include "SharedGuids.h"
 #include "WindowPlacement.h"
 
@@ -14,18 +15,39 @@
 #include <QDomElement>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
-constexpr GUID networkInterfaceQuery = kxGuid("{E8E32B90-B5C6-4AD9-89FF-91C921C48D26}");
-constexpr GUID deviceSearchRequest = kxGuid("{233C27ED-F21E-47B7-A0E2-C6AB0001A662}");
-constexpr GUID ipModeRequest = kxGuid("{92974A59-FC0D-4AFA-8DCB-4E37DD3AFFA6}");
+constexpr GUID networkInterfaceQuery = DocGuid::NetworkInterface;
+constexpr GUID deviceSearchRequest = DocGuid::Discovery;
+constexpr GUID ipModeRequest = DocGuid::SetIpMode;
 constexpr DWORD loopback = 0x7F000001;
 
 DWORD swapBytes(DWORD value)
 {
     return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
 }
+
+// The address server's reports: the outcome of a start it left under way
+// goes to `started`; its hidden dialog's buttons are never pressed.
+class AddressServerSink final : public OwnedComObject<IIPAdrsAssignCallback> {
+public:
+    explicit AddressServerSink(std::function<void(HRESULT)> started) : m_started(std::move(started)) {}
+
+    HRESULT OnStarted(HRESULT result) override
+    {
+        m_started(result);
+        return S_OK;
+    }
+    HRESULT OnButton(LONG) override { return S_OK; }
+
+private:
+    ~AddressServerSink() override = default;
+
+    std::function<void(HRESULT)> m_started;
+};
 
 } // namespace
 
@@ -223,10 +245,25 @@ void NetworkAdapterChoice::startAddressServer(int entry)
     server->SelectAdapter(m_state.adapters.value3(entry));
     server->SetParams(BYTE(m_state.assignStartAddress >> 24), BYTE(m_state.assignStartAddress >> 16),
                       BYTE(m_state.assignStartAddress >> 8), BYTE(m_state.assignStartAddress), dialog->toLast);
-    // Unchecking makes the dialog show "Stop" and ask for the stop.
-    if (FAILED(server->Start()))
-        dialog->dhcpServerEnable->setChecked(false);
+    if (!m_addressServerSink) {
+        m_addressServerSink = KXComPtr<IIPAdrsAssignCallback>::adopt(
+            new AddressServerSink([choice = QPointer<NetworkAdapterChoice>(this)](HRESULT result) {
+                if (choice)
+                    choice->addressServerStarted(result);
+            }));
+        server->SetCallback(m_addressServerSink.get());
+    }
+    // The server's probe for another DHCP server waits up to 2 seconds: the
+    // start goes on from the event loop and reports its outcome.
+    addressServerStarted(server->Start());
     sendPCIPadrs(entry);
+}
+
+void NetworkAdapterChoice::addressServerStarted(HRESULT result)
+{
+    // Unchecking makes the dialog show "Stop" and ask for the stop.
+    if (m_dialog && FAILED(result))
+        m_dialog->dhcpServerEnable->setChecked(false);
 }
 
 void NetworkAdapterChoice::stopAddressServer()

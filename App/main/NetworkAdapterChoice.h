@@ -82,8 +82,13 @@ private:
     void applyAdapterEntry(int entry);
     // The dialog's modal run; false when it was not accepted or is gone.
     bool runDialog();
+    // The outcome of a start, at once or once the server ended it: a failed
+    // one switches the service off in the Network Setup dialog.
+    void addressServerStarted(HRESULT result);
 
     const MainDocument& m_document;
     State m_state;
     QPointer<AutoIpAssignDlg> m_dialog;
+    // Where the address server reports the outcome of its starts.
+    KXComPtr<IIPAdrsAssignCallback> m_addressServerSink;
 };
