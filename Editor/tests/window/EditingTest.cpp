@@ -501,6 +501,14 @@ TEST_F(PanelEditing, AToolPlacesItsControlWithItsDefaultsAsOneUndoableInsert)
         EXPECT_EQ(history().command(history().current())->name(), "Insert Objects");
     }
 
+    // The controls ask the window for its grid while they are dragged.
+    QPoint step;
+    window->grid(step);
+    EXPECT_EQ(step, QPoint(10, 10));
+    mng()->gridChanged(0);
+    window->grid(step);
+    EXPECT_EQ(step, QPoint(1, 1));
+
     QWidget* text = inserted().first();
     EXPECT_EQ(text->property("text").toString(), "Text");
     EXPECT_EQ(text->font().family(), "Sorvek PJN15 Condensed");
