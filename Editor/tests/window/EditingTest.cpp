@@ -325,6 +325,13 @@ TEST_F(PanelEditing, ThePaletteFollowsTheCurrentEditedPanel)
     EXPECT_TRUE(palette.isNull());
     mng()->setEditMode(true);
     EXPECT_NE(window->toolPalette(), nullptr) << "edit mode brings it back to the current panel";
+
+    // Activating the panel's window makes it current.
+    mng()->setCurrentEditor(nullptr);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window->window(), &activate);
+    EXPECT_EQ(mng()->currentEditor(), window.get());
+    EXPECT_NE(window->toolPalette(), nullptr);
 }
 
 TEST_F(PanelEditing, ToolsAreEnabledByTheSelectionTheHistoryAndTheClipboard)
@@ -451,6 +458,11 @@ TEST_F(PanelEditing, AToolClickRunsTheToolOnceTheClickHasEnded)
     QCoreApplication::sendPostedEvents(palette, 0);
     EXPECT_EQ(child("a"), nullptr);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("<!DOCTYPE UI-SELECTION>"));
+    palette->findChild<QToolButton*>("Text")->click();
+    QCoreApplication::sendPostedEvents(palette, 0);
+    ASSERT_EQ(window->selectedWidgets().size(), 1);
+    EXPECT_TRUE(window->selectedWidgets().first()->inherits("KXEParameterText"));
+    EXPECT_EQ(window->selectedWidgets().first()->pos(), QPoint(10, 40));
     palette->findChild<QToolButton*>("DesignMode Off")->click();
     QCoreApplication::sendPostedEvents(palette, 0);
     EXPECT_FALSE(mng()->editMode());
