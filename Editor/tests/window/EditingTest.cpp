@@ -736,4 +736,17 @@ TEST_F(PanelEditing, CancellingTheColourOrTheDialogStoresNothing)
     EXPECT_EQ(window->formWidget()->palette().color(QPalette::Window), QColor(10, 20, 30));
 }
 
+TEST_F(PanelEditing, TheSettingDialogsPickersReturnUntouchedWhenTheDialogGoesInTheirLoop)
+{
+    auto setting = [this]() -> QWidget* {
+        auto* dialog = new BackgroundEffect(window->formWidget());
+        dialog->setWindow(window.get());
+        return dialog;
+    };
+    expectOwnersGoWithTheirDialogs({
+        {"the colour", setting, [](QWidget* owner) { static_cast<BackgroundEffect*>(owner)->selectColor(); }},
+        {"the picture", setting, [](QWidget* owner) { static_cast<BackgroundEffect*>(owner)->selectImage(); }},
+    });
+}
+
 #include "EditingTest.moc"
