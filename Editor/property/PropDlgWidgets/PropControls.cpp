@@ -355,12 +355,8 @@ void CDBFSLineEdit::setUnitMode(int mode)
     if (mode == m_unitMode)
         return;
     m_unitMode = mode;
-    if (mode == 0)
-        setSuffix(QStringLiteral("V"));
-    else if (mode == 1)
-        setSuffix(QStringLiteral("dBu"));
-    else if (mode == 2)
-        setSuffix(QStringLiteral("dBFS"));
+    if (const auto suffix = PropText::unitSuffix(PropText::LevelUnits::DBfs, mode))
+        setSuffix(*suffix);
 }
 
 void CDBFSLineEdit::setRangeLimits(int min, int max)
@@ -414,10 +410,8 @@ void CVLineEdit::setUnitMode(int mode)
     if (mode == m_unitMode)
         return;
     m_unitMode = mode;
-    if (mode == 0)
-        setSuffix(QStringLiteral("V"));
-    else if (mode == 1)
-        setSuffix(QStringLiteral("dBu"));
+    if (const auto suffix = PropText::unitSuffix(PropText::LevelUnits::Volts, mode))
+        setSuffix(*suffix);
 }
 
 void CVLineEdit::setRangeLimits(int min, int max)

@@ -89,10 +89,8 @@ void CDBUSpinBox::setUnitMode(int mode)
     if (mode == m_unitMode)
         return;
     m_unitMode = mode;
-    if (mode == 0)
-        setSuffix(QStringLiteral("V"));
-    else if (mode == 1 || mode == 2)
-        setSuffix(QStringLiteral("dBu"));
+    if (const auto suffix = PropText::unitSuffix(PropText::LevelUnits::DBu, mode))
+        setSuffix(*suffix);
 }
 
 QString CDBUSpinBox::textFromValue(int value) const
@@ -117,12 +115,8 @@ void CDBFSSpinBox::setUnitMode(int mode)
     if (mode == m_unitMode)
         return;
     m_unitMode = mode;
-    if (mode == 0)
-        setSuffix(QStringLiteral("V"));
-    else if (mode == 1)
-        setSuffix(QStringLiteral("dBu"));
-    else if (mode == 2)
-        setSuffix(QStringLiteral("dBFS"));
+    if (const auto suffix = PropText::unitSuffix(PropText::LevelUnits::DBfs, mode))
+        setSuffix(*suffix);
 }
 
 void CDBFSSpinBox::setOffsetOrValue(int value, bool asOffset)
@@ -172,10 +166,8 @@ void CVSpinBox::setUnitMode(int mode)
     if (mode == m_unitMode)
         return;
     m_unitMode = mode;
-    if (mode == 0)
-        setSuffix(QStringLiteral("V"));
-    else if (mode == 1)
-        setSuffix(QStringLiteral("dBu"));
+    if (const auto suffix = PropText::unitSuffix(PropText::LevelUnits::Volts, mode))
+        setSuffix(*suffix);
 }
 
 QString CVSpinBox::textFromValue(int value) const

@@ -348,6 +348,24 @@ std::optional<int> releaseValue(const QString& text)
     return truncated(*number * 100 + 0.5);
 }
 
+std::optional<QString> unitSuffix(LevelUnits family, int mode)
+{
+    switch (mode) {
+    case 0:
+        return QStringLiteral("V");
+    case 1:
+        return QStringLiteral("dBu");
+    case 2:
+        if (family == LevelUnits::DBu)
+            return QStringLiteral("dBu");
+        if (family == LevelUnits::DBfs)
+            return QStringLiteral("dBFS");
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 QString withInfinitySign(QString text)
 {
     return text.replace(QLatin1String("INFINITY"), QString(QChar(0x221E)));

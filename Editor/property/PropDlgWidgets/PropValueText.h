@@ -77,6 +77,12 @@ struct Range {
 [[nodiscard]] QString releaseText(int value);
 [[nodiscard]] std::optional<int> releaseValue(const QString& text);
 
+// The suffix a level control takes in a unit mode (0 volts, 1 dBu, 2 dBFS
+// where the family has it); none for a mode the family does not know, whose
+// control keeps its suffix.
+enum class LevelUnits { DBu, DBfs, Volts };
+[[nodiscard]] std::optional<QString> unitSuffix(LevelUnits family, int mode);
+
 // "INFINITY" as the infinity sign U+221E.
 [[nodiscard]] QString withInfinitySign(QString text);
 
