@@ -331,22 +331,31 @@ TEST_F(PropDlgOnDocument, AccessModesAndNotificationPaths)
     announce(attC, 1);
     EXPECT_TRUE(dlg->inBox->isEnabled());
 
-    const int shown = dlg->spin->value();
+    // Item 1 and item 2 hold the same component: the path's third part
+    // picks the bindings.
+    const int shown1 = dlg->spin->value();
+    const int shown2 = dlg->outSpin->value();
+    ASSERT_EQ(dlg->outSpin->minimum(), -99) << "memory 2's parameter was read";
     const struct {
         const char* what;
         QString path;
-        bool reaches;
+        int sent;
+        int item1;
+        int item2;
     } paths[] = {
-        {"item 2", ampOf(kFormDev1) + "/2", false},       {"two parts", ampOf(kFormDev1), false},
-        {"four parts", ampOf(kFormDev1) + "/1/1", false}, {"another amplifier", ampOf(kFormDev2) + "/1", false},
-        {"item 1", ampOf(kFormDev1) + "/1", true},
+        {"two parts", ampOf(kFormDev1), -40, shown1, shown2},
+        {"four parts", ampOf(kFormDev1) + "/1/1", -41, shown1, shown2},
+        {"another amplifier", ampOf(kFormDev2) + "/1", -44, shown1, shown2},
+        {"item 2", ampOf(kFormDev1) + "/2", -42, shown1, -42},
+        {"item 1", ampOf(kFormDev1) + "/1", -43, -43, -42},
     };
     for (const auto& c : paths) {
         SCOPED_TRACE(c.what);
-        OneRecord one(kGain, -42);
+        OneRecord one(kGain, c.sent);
         ASSERT_EQ(mng->notify(&DocGuid::ParametersChanged, DocPath(c.path).record(), int(kxPrmRecordSize), &one.list),
                   S_OK);
-        EXPECT_EQ(dlg->spin->value(), c.reaches ? -42 : shown);
+        EXPECT_EQ(dlg->spin->value(), c.item1);
+        EXPECT_EQ(dlg->outSpin->value(), c.item2);
     }
 }
 

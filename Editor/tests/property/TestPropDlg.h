@@ -26,6 +26,8 @@ inline const QString kBindHpfA = QStringLiteral("1/1/_0_9_0_0_1_");
 inline const QString kBindStandby = QStringLiteral("1/1/_0_7_0_0_1_");
 inline const QString kBindOutChNo = QStringLiteral("1/1/_0_4_0_0_2_");
 inline const QString kBindKoblPos = QStringLiteral("1/1/_0_2_0_0_2_");
+// Channel A's attenuation in memory 2 ("Outputs").
+inline const QString kBindOutAttA = QStringLiteral("2/1/_0_5_0_0_1_");
 
 class TestPropDlg : public CPropDlg {
 public:
@@ -65,6 +67,7 @@ public:
         picture = new CPixmapValue(page, "m_pixmap1_1");
         inverted = new CBaseSpinBox(page, "m_spinBox1_4");
         guarded = new CBaseSpinBox(page, "m_spinBox1_5");
+        outSpin = new CBaseSpinBox(page, "m_spinBox2_1");
         floatSpin = new CFloatSpinBox(page, "m_floatSpin");
         dbu = new CDBUSpinBox(page, "m_dbuSpin");
         dbfs = new CDBFSSpinBox(page, "m_dbfsSpin");
@@ -116,6 +119,7 @@ public:
         bind(picture, kBindStandby);
         bind(inverted, kBindOutChNo);
         bind(guarded, kBindKoblPos);
+        bind(outSpin, kBindOutAttA);
         if (bindAll) {
             int prm = 0;
             for (QWidget* control :
@@ -144,6 +148,7 @@ public:
     CPixmapValue* picture;
     CBaseSpinBox* inverted;
     CBaseSpinBox* guarded;
+    CBaseSpinBox* outSpin;
     CFloatSpinBox* floatSpin;
     CDBUSpinBox* dbu;
     CDBFSSpinBox* dbfs;
