@@ -151,11 +151,13 @@ function(tarnel_add_test name)
   if(T_SERIAL)
     set(serial RUN_SERIAL TRUE)
   endif()
+  # Each test carries its program's name as a label, so that a build of some
+  # programs (scripts/tsan.sh) runs just theirs: ctest -L '^(name|...)$'.
   gtest_discover_tests(${name}
     TEST_PREFIX "${T_PREFIX}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${serial})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${name} ${serial})
 endfunction()
 
 # tarnel_add_com_server(<name> SOURCES ... LIBS ... [NO_REGISTER])

@@ -7,7 +7,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/tsan"
-jobs=${TSAN_JOBS:-4}
+# CMAKE_BUILD_PARALLEL_LEVEL shares the machine, as in scripts/setup.sh.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-${TSAN_JOBS:-4}}
 
 # The same compiler cache settings as scripts/setup.sh.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
