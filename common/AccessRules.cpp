@@ -33,8 +33,13 @@ bool usesAccessManagement(IKXEventList* list)
     KXStrInfo empty{QString()};
     if (!getDocRecords(list, &DocGuid::User, empty.record(), users.list()))
         return true;
-    for (ULONG i = 0; i < users.count(); ++i) {
-        const tagKXUESR& user = users.items()[i];
+    return usesAccessManagement(*users.list());
+}
+
+bool usesAccessManagement(const tagKXUESRS& users)
+{
+    for (ULONG i = 0; i < users.count && users.items; ++i) {
+        const tagKXUESR& user = users.items[i];
         if (user.id != GUID_NULL || !wideToString(user.password).isEmpty())
             return true;
     }

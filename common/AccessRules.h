@@ -15,3 +15,5 @@
 // administrator, or a password for it. A user list that cannot be read counts
 // as access management. Reads inside its own read transaction.
 [[nodiscard]] bool usesAccessManagement(IKXEventList* list);
+// The same judgement of a user list, such as a project file's.
+[[nodiscard]] bool usesAccessManagement(const tagKXUESRS& users);

@@ -9,6 +9,13 @@
 // The project file header's identification; a file with any other is refused.
 constexpr char kxProjectFileId[] = "Sorvek Tarnel:ProjectFile:{E9FC34A6-5487-409c-9081-593A76399599}";
 
+// The base name of the project file that opening the folder reads: its
+// newest "*.tnp" (hidden files too; the extension compared case-sensitively);
+// of two with the same modification second, the later in size order, then
+// descending name order. Null when there is none; empty for a file named only
+// ".tnp".
+QString newestProjectBaseName(const QString& folder);
+
 // Reads the users (GUID, name, password) and, when the pointers are given, the
 // auto-login user and flags of a project file. Only once the whole file has
 // been read is users freed with freeUserRecords and replaced, so pass a zeroed

@@ -53,7 +53,10 @@ bool WindowStateXml::readGeometryElement(QDomElement& element, const QString& ta
     const int x = intAttribute(found, QStringLiteral("posX"));
     const int y = intAttribute(found, QStringLiteral("posY"));
     const bool offDesktop = x + 100 >= desktop.width() && y + 30 >= desktop.height();
-    if (offDesktop || x < 1 || y < 1)
+    // The position is the window frame's, so 0 is the screen's edge, where
+    // a window may stand: only a missing or negative one is no place.
+    const bool missing = !found.hasAttribute(QStringLiteral("posX")) || !found.hasAttribute(QStringLiteral("posY"));
+    if (offDesktop || missing || x < 0 || y < 0)
         rect.moveTopLeft(QPoint(fallbackLeft, fallbackTop));
     else
         rect.moveTopLeft(QPoint(x, y));

@@ -23,8 +23,9 @@ public:
     static void writeGeometryElement(QDomElement& element, const QString& tag, const QRect& rect);
     // Reads the first child node named tag. None: true, nothing changed. Not an
     // element: false. Otherwise the rectangle takes the stored size and
-    // position, except that a position off the desktop's bottom-right corner or
-    // left of or above (1, 1) is replaced by (2, 30); element becomes the child.
+    // position (a window frame's), except that a position off the desktop's
+    // bottom-right corner, left of or above (0, 0), or missing, is replaced by
+    // (2, 30); element becomes the child.
     static bool readGeometryElement(QDomElement& element, const QString& tag, QRect& rect);
     // As above against a desktop of the given size (the three-argument form
     // asks the primary screen for the virtual desktop).

@@ -6,7 +6,11 @@
 
 ProjectUserFile::ProjectUserFile(const QString& folder)
 {
-    QString name = QDir(folder).dirName();
+    // The file the open will read, so that the users offered are that
+    // project's even after its folder was renamed.
+    QString name = newestProjectBaseName(folder);
+    if (name.isNull())
+        name = QDir(folder).dirName();
     if (name.isEmpty())
         name = QStringLiteral("tnp");
     m_path = folder + QLatin1Char('/') + name + QStringLiteral(".tnp");

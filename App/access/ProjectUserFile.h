@@ -1,6 +1,7 @@
 #pragma once
 // The project file of a project folder, read for its users before the
-// project is opened: "<folder>/<folder's own name>.tnp", "tnp.tnp" for a
+// project is opened: the folder's newest "*.tnp", which the open reads; in a
+// folder without one "<folder>/<folder's own name>.tnp", "tnp.tnp" for a
 // folder without a name of its own, as the document names it when it saves.
 
 #include "KXRecords.h"

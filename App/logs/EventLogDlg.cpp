@@ -8,6 +8,7 @@
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "WindowPlacement.h"
 #include "WindowStateXml.h"
 
 #include <QHeaderView>
@@ -450,7 +451,8 @@ void EventLogDlg::keyPressEvent(QKeyEvent* e)
 void EventLogDlg::saveSettings(QDomElement& element)
 {
     QDomElement geometryElement = element;
-    WindowStateXml::writeGeometryElement(geometryElement, QLatin1String(geometryTag), geometry());
+    WindowStateXml::writeGeometryElement(geometryElement, QLatin1String(geometryTag),
+                                         WindowPlacement::storedGeometry(this));
     QList<int> widths;
     for (int column = 0; column < shownColumns; ++column)
         widths << (myListViewLog->isColumnHidden(column) ? 0 : myListViewLog->columnWidth(column));
@@ -462,11 +464,11 @@ void EventLogDlg::loadSettings(QDomElement& element)
 {
     if (element.firstChildElement(QLatin1String(geometryTag)).isNull())
         return;
-    QRect rect = geometry();
+    QRect rect = WindowPlacement::storedGeometry(this);
     QDomElement geometryElement = element;
     if (!WindowStateXml::readGeometryElement(geometryElement, QLatin1String(geometryTag), rect))
         return;
-    setGeometry(rect);
+    WindowPlacement::setStoredGeometry(this, rect);
     WindowStateXml::ColumnWidthMap map;
     WindowStateXml::readColumnWidthMap(element, map);
     const QList<int> widths = map.value(0);

@@ -14,6 +14,7 @@
 #include "PopupGeometry.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QStyle>
@@ -569,7 +570,7 @@ void NotifyMessageDlg::NotifyDetailsButton_clicked()
 
 void NotifyMessageDlg::setNotifyMessageDlgPos(QRect& rect)
 {
-    setGeometry(rect);
+    WindowPlacement::setStoredGeometry(this, rect);
 }
 
 void NotifyMessageDlg::saveGeometry(QDomElement& element) const

@@ -1,5 +1,6 @@
 #include "PopupGeometry.h"
 
+#include "WindowPlacement.h"
 #include "WindowStateXml.h"
 
 #include <QWidget>
@@ -7,7 +8,7 @@
 void savePopupGeometry(const QWidget& window, const QDomElement& element, const QString& tag)
 {
     QDomElement parent = element;
-    WindowStateXml::writeGeometryElement(parent, tag, QRect(window.pos(), window.size()));
+    WindowStateXml::writeGeometryElement(parent, tag, WindowPlacement::storedGeometry(&window));
 }
 
 void loadPopupGeometry(QWidget& window, const QDomElement& element, const QString& tag)
@@ -17,9 +18,8 @@ void loadPopupGeometry(QWidget& window, const QDomElement& element, const QStrin
     if (element.firstChildElement(tag).isNull())
         return;
     QDomElement child = element;
-    QRect rect = window.geometry();
+    QRect rect = WindowPlacement::storedGeometry(&window);
     if (!WindowStateXml::readGeometryElement(child, tag, rect))
         return;
-    window.resize(rect.size());
-    window.move(rect.topLeft());
+    WindowPlacement::setStoredGeometry(&window, rect);
 }

@@ -18,7 +18,11 @@ LanguageDlg::LanguageDlg(QWidget* parent, const QString& name, bool modal, Qt::W
     setObjectName(name.isEmpty() ? QStringLiteral("LanguageDlg") : name);
     setModal(modal);
     languageChange();
-    resize(QSize(288, 73).expandedTo(minimumSizeHint()));
+    // Fixed at 288 x 73 unless the combo's longest entry and the buttons need
+    // more in the fonts of this desktop: then fixed at what they need, so
+    // that nothing is cut.
+    comboBoxLanguage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setFixedSize(QSize(288, 73).expandedTo(layout()->totalSizeHint()));
     connect(pushButtonOK, &QPushButton::clicked, this, &LanguageDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &LanguageDlg::pushButtonCancel_clicked);
     init();

@@ -37,6 +37,7 @@ class QAction;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QMoveEvent;
 class QLabel;
 class QTimer;
 struct tagKXCUR;
@@ -117,6 +118,9 @@ public:
 
     // A dropped or handed-over file: its folder opens as the project.
     [[nodiscard]] static bool isShortcutFile(const QString& path);
+    // The project folder a path names: the folder itself, or the folder
+    // that holds the file.
+    [[nodiscard]] static QString projectFolderOf(const QString& path);
     bool resolveShortcut(const QString& path, QString& target);
     // Windows-1252 conversions of the fixed-width texts (see DECISIONS on
     // the platform). multiByteToWide: a task-memory wide string of room
@@ -147,6 +151,7 @@ public:
     QAction* actionSave = nullptr;
     QAction* actionSaveAs = nullptr;
     QAction* actionPreference = nullptr;
+    QAction* actionLogOff = nullptr;
     QAction* actionExit = nullptr;
     QAction* actionTree = nullptr;
     QAction* actionCustomControlPanel = nullptr;
@@ -162,11 +167,15 @@ public:
     QAction* actionUtility = nullptr;
     QAction* actionIPAddress = nullptr;
     QAction* actionExternalDevicePort = nullptr;
+    QAction* actionPowerSequenceSetup = nullptr;
+    QAction* actionEventScheduler = nullptr;
     QAction* actionFirmUpdate = nullptr;
     QAction* actionRecoveryUpdate = nullptr;
     QAction* actionSceneLinkManager = nullptr;
     QAction* actionParameterLink = nullptr;
     QAction* actionNetworkSetup = nullptr;
+    QAction* actionAccessManagement = nullptr;
+    QAction* actionRestoreFromDevices = nullptr;
     QAction* actionSynchronization = nullptr;
     QAction* actionSolo = nullptr;
     QAction* actionSoloMasterEnable = nullptr;
@@ -249,11 +258,15 @@ public slots:
     virtual void actionUtility_activated();
     virtual void actionIPAddress_activated();
     virtual void actionExternalDevicePort_activated();
+    virtual void actionPowerSequenceSetup_activated();
+    virtual void actionEventScheduler_activated();
     virtual void actionFirmUpdate_activated();
     virtual void actionRecoveryUpdate_activated();
     virtual void actionSceneLinkManager_toggled(bool);
     virtual void actionParameterLink_activated();
     virtual void actionNetworkSetup_activated();
+    virtual void actionAccessManagement_activated();
+    virtual void actionRestoreFromDevices_activated();
     virtual void actionSynchronization_activated();
     virtual void actionSoloMasterEnable_activated();
     virtual void actionSoloMasterDisable_activated();
@@ -381,6 +394,7 @@ protected:
     // One application preference of the given value type.
     bool readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     virtual void refreshSoloState();
@@ -456,6 +470,13 @@ protected:
     // Administrator. 0 logged on (user holds the record), 1 or 2 refused by
     // the user, 3 failed.
     int logOn(int mode, const QString& userName, KXUserInfo& user);
+    // Before a project folder opens: a project that uses access management
+    // asks for a log-on (mode 0). False when the user refused it, and the
+    // folder is then not to be opened; loggedOn tells whether user holds the
+    // user who logged on.
+    bool logOnToProject(const QString& folder, KXUserInfo& user, bool& loggedOn);
+    // Makes the user the document's logged-on user.
+    bool setLoggedOnUser(const GUID& id);
     // Asks the Administrator's password and writes it into the project;
     // false when the read or the write is refused.
     bool changeUserPassword();
@@ -479,6 +500,7 @@ protected:
     void loadAdapterList();
     void startAddressServer(int entry) override;
     void stopAddressServer() override;
+    void storeNetworkSetup() override;
     // The address mode of every connected amplifier (1 DHCP, 0 manual); the
     // request's answer, 0 without a Translator.
     HRESULT setAmpIpMode(bool dhcp) override;
@@ -564,6 +586,11 @@ protected:
 
 private:
     void initMainPanel();
+    // The title's mark of unsaved changes follows the document's modified
+    // flag, read once the events queued before have run.
+    void scheduleModifiedMark();
+    void placeBesideMainWindow();
+    void refreshModifiedMark();
     void teardownMainPanel();
     void setUpAppearance();
     void connectWidgets();
@@ -571,7 +598,9 @@ private:
     // Moves the held tool window of a panel state element into reach.
     void fitToolWindow(const QString& element);
     // The tool window of the element reads its own layout from it.
-    void readToolWindowState(const QDomElement& element);
+    // fromProject: a project's state, which leaves the address service's
+    // switch as this workstation has it.
+    void readToolWindowState(const QDomElement& element, bool fromProject = false);
 
     std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
     // The power lines of the power-on sequence dialog (decimal texts), kept
@@ -582,4 +611,8 @@ private:
     QPointer<QSplashScreen> m_splash;
     bool m_busyLampOn = false;
     bool m_closeWithoutQuestions = false;
+    bool m_modifiedMarkPending = false;
+    // The tree and the messages wait for the main window's frame to stand
+    // beside it.
+    bool m_besidePending = false;
 };

@@ -4,6 +4,7 @@
 // accepted run.
 #include "MainPanel.h"
 
+#include "AccessRules.h"
 #include "AddUserDemo.h"
 #include "AppGuids.h"
 #include "AutoIpAssignDlg.h"
@@ -11,15 +12,18 @@
 #include "FolderFunctions.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
+#include "KXData.h"
 #include "KXInfo.h"
 #include "LanguageDlg.h"
 #include "LoginDlg.h"
 #include "MyMessageBox.h"
 #include "PowerSequenceSetupDlg.h"
+#include "ProjectUserFile.h"
 #include "RecordRoutines.h"
 #include "SharedGuids.h"
 #include "SpLibraryConvert.h"
 #include "UpdateGuard.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QDir>
@@ -138,8 +142,10 @@ void MainPanel::openDialog(int kind, const QString& argument)
         dialog->setModal(true);
     int result = QDialog::Rejected;
     const bool ran = prepared || row.shown == Shown::Always;
-    if (ran)
+    if (ran) {
+        WindowPlacement::placeCentred(dialog, this);
         result = dialog->exec();
+    }
     // Only a dialog that ran has lines to hand back: one that failed to
     // prepare must not empty the remembered list.
     if (ran && row.after == After::TakeLineNumbers)
@@ -192,6 +198,22 @@ void MainPanel::actionExternalDevicePort_activated()
 void MainPanel::actionGPI_activated()
 {
     openGPIDialog();
+}
+void MainPanel::actionEventScheduler_activated()
+{
+    openEventSchedulerDialog();
+}
+void MainPanel::actionPowerSequenceSetup_activated()
+{
+    openPowerSequenceSetupDialog();
+}
+void MainPanel::actionAccessManagement_activated()
+{
+    openAccessManagementDialog();
+}
+void MainPanel::actionRestoreFromDevices_activated()
+{
+    openReconstructDeviceDialog();
 }
 void MainPanel::actionParameterLink_activated()
 {
@@ -336,9 +358,11 @@ void MainPanel::openSynchronizationDialog()
         if (autoSaveTimer)
             autoSaveTimer->stop();
         if (!syncDialogRect.isEmpty())
-            dialog->setGeometry(syncDialogRect);
+            WindowPlacement::setStoredGeometry(dialog, syncDialogRect);
+        else
+            WindowPlacement::placeCentred(dialog, this);
         dialog->exec();
-        syncDialogRect = dialog->geometry();
+        syncDialogRect = WindowPlacement::storedGeometry(dialog);
         applyAutoSaveSetting();
         syncDialogFlag = dialog->property("syncDialogFlag").toInt();
     }
@@ -354,6 +378,7 @@ void MainPanel::openNetworkSetupDialog()
     if (!dialog)
         return;
     dialog->setDeviceStatus(onlineState);
+    WindowPlacement::placeCentred(dialog, this);
     if (dialog->exec() == accepted)
         selectedAdapter = dialog->selectedNic;
 }
@@ -472,6 +497,10 @@ int MainPanel::logOn(int mode, const QString& userName, KXUserInfo& user)
         criticalBoxWithTexts(this, tr("It failed in the user data acquisition."));
         return 3;
     }
+    // The splash stays on top of every window: the dialog would show
+    // behind it while the program starts.
+    if (preparation == 1 && m_splash)
+        m_splash->hide();
     if (preparation == 1 && dialog.exec() != accepted)
         return mode == 0 ? 2 : 1;
     deviceMatching = dialog.isDeviceMatching();
@@ -485,6 +514,32 @@ int MainPanel::logOn(int mode, const QString& userName, KXUserInfo& user)
     return 0;
 }
 
+bool MainPanel::logOnToProject(const QString& folder, KXUserInfo& user, bool& loggedOn)
+{
+    loggedOn = false;
+    KXUserData users;
+    GUID autoLogOnId{};
+    DWORD autoLogOnFlags = 0;
+    // A file that cannot be read is the open's to report; a project without
+    // access management has nobody to log on.
+    if (!ProjectUserFile(QDir::fromNativeSeparators(folder)).readUsers(*users.list(), autoLogOnId, autoLogOnFlags)
+        || !usesAccessManagement(*users.list()))
+        return true;
+    if (logOn(0, QDir::fromNativeSeparators(folder), user) != 0)
+        return false;
+    loggedOn = true;
+    return true;
+}
+
+bool MainPanel::setLoggedOnUser(const GUID& id)
+{
+    KXCurInfo current;
+    current.record()->user.id = id;
+    current.record()->flags = CurrentPart::User;
+    KXStrInfo root{QString()};
+    return setDocRecord(eventList.get(), &DocGuid::CurrentState, root.record(), current.record());
+}
+
 bool MainPanel::changeUserPassword()
 {
     KXUserInfo user;
@@ -496,7 +551,8 @@ bool MainPanel::changeUserPassword()
         return false;
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->geometry();
-        dialog.move(area.width() / 2 - dialog.width() / 2, area.height() / 2 - dialog.height() / 2);
+        WindowPlacement::place(&dialog,
+                               QPoint(area.width() / 2 - dialog.width() / 2, area.height() / 2 - dialog.height() / 2));
     }
     if (dialog.exec() != accepted)
         return false;

@@ -23,7 +23,7 @@
 namespace {
 
 // Where the File menu's recent entries begin: after New, Open..., Save,
-// Save As..., a separator, Preferences... and a separator.
+// Save As..., a separator, Preferences... and a separator, before Log Off.
 constexpr int recentFilesIndex = 7;
 constexpr int recentFilesMax = 8;
 
@@ -234,6 +234,9 @@ void MainPanel::fileMenuAboutToShow()
     const bool offline = !isOnlineState();
     actionNew->setEnabled(offline);
     actionOpen->setEnabled(offline);
+    // Log Off opens the project's folder again, as Open would: there is
+    // nothing to open for a project never saved.
+    actionLogOff->setEnabled(offline && !projectPath.isEmpty());
     updateRecentFilesMenu(offline);
 }
 

@@ -11,6 +11,7 @@
 #include "MainLog.h"
 #include "SafeXml.h"
 #include "SharedGuids.h"
+#include "WindowPlacement.h"
 #include "WindowStateXml.h"
 
 #include <QAction>
@@ -43,8 +44,6 @@ const ToolWindowRow toolWindowRows[] = {
 };
 
 const char* const networkSetupElement = "NetworkSetup";
-constexpr int fitTopMargin = 30;
-constexpr int fitSideMargin = 100;
 constexpr int windowGap = 4;
 
 QRect workArea()
@@ -57,32 +56,13 @@ QRect workArea()
 
 QPoint MainPanel::fitToScreen(const QRect& frame)
 {
-    const QPoint corner = frame.topLeft();
-    const QScreen* screen = QGuiApplication::screenAt(corner);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return corner;
-    const QRect monitor = screen->geometry();
-    // Right and bottom exclusive, as the system's monitor rectangles are.
-    const int right = monitor.x() + monitor.width();
-    const int bottom = monitor.y() + monitor.height();
-    const bool outOfReach = corner.y() < monitor.top() - fitTopMargin || corner.y() > bottom - fitTopMargin
-                            || corner.x() > right - fitSideMargin || corner.x() < monitor.left() - fitSideMargin;
-    if (!outOfReach)
-        return corner;
-    const QRect work = workArea();
-    return {work.left(), work.top() + fitTopMargin};
+    return WindowPlacement::fitToScreen(frame.topLeft());
 }
 
 void MainPanel::loadAPPPrefInfo()
 {
-    const QRect work = workArea();
-    move(0, work.top());
-    if (QWidget* tree = subWindow(SubWindowId::TreeView))
-        tree->move(0, frameGeometry().bottom() + 1 + windowGap);
-    if (QWidget* messages = subWindow(SubWindowId::NotifyMessageDlg))
-        messages->move(frameGeometry().right() + 1 + windowGap, 0);
+    WindowPlacement::place(this, workArea().topLeft());
+    placeBesideMainWindow();
 
     KXPrefInfo preference;
     if (!readAppPreference(DocGuid::PanelState, KXPrmType::Text, preference))
@@ -90,6 +70,28 @@ void MainPanel::loadAPPPrefInfo()
     QDomDocument document;
     if (setXmlContent(document, wideToString(preference.record()->value.value.str).toUtf8()))
         readPanelState(document);
+}
+
+void MainPanel::placeBesideMainWindow()
+{
+    // The tree stands below the main window's frame, the messages right of
+    // it. Before the window system has framed a first window nobody knows
+    // how tall a title bar is: they are placed again once it is known.
+    m_besidePending = WindowPlacement::frameMargins(this).isNull();
+    const QRect frame = WindowPlacement::frameAt(this, pos());
+    if (QWidget* tree = subWindow(SubWindowId::TreeView))
+        WindowPlacement::place(tree, QPoint(0, frame.bottom() + 1 + windowGap));
+    if (QWidget* messages = subWindow(SubWindowId::NotifyMessageDlg))
+        WindowPlacement::place(messages, QPoint(frame.right() + 1 + windowGap, 0));
+}
+
+void MainPanel::moveEvent(QMoveEvent* event)
+{
+    KXMainWindow::moveEvent(event);
+    // The window system moves the contents when it puts its frame around
+    // the window: now the frame is known.
+    if (m_besidePending && isVisible() && !WindowPlacement::frameMargins(this).isNull())
+        placeBesideMainWindow();
 }
 
 void MainPanel::saveAPPPrefInfo()
@@ -167,16 +169,16 @@ bool MainPanel::readShowFlag(const QDomElement& element)
 void MainPanel::writeMainPanelGeometry(QDomElement& root)
 {
     QDomElement child = root;
-    WindowStateXml::writeGeometryElement(child, QStringLiteral("MainPanel"), geometry());
+    WindowStateXml::writeGeometryElement(child, QStringLiteral("MainPanel"), WindowPlacement::storedGeometry(this));
 }
 
 void MainPanel::readMainPanelGeometry(QDomElement& root)
 {
-    QRect rect = geometry();
+    QRect rect = WindowPlacement::storedGeometry(this);
     QDomElement child = root;
     WindowStateXml::readGeometryElement(child, QStringLiteral("MainPanel"), rect);
-    setGeometry(rect);
-    move(fitToScreen(frameGeometry()));
+    rect.moveTopLeft(fitToScreen(rect));
+    WindowPlacement::setStoredGeometry(this, rect);
 }
 
 void MainPanel::writePanelState(QDomDocument& document)
@@ -263,7 +265,7 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
             setCCPanelOpenList(element);
             continue;
         }
-        readToolWindowState(element);
+        readToolWindowState(element, true);
         for (const ToolWindowRow& row : toolWindowRows) {
             if (name != QLatin1String(row.element) || !row.action)
                 continue;
@@ -275,11 +277,17 @@ void MainPanel::readPanelStateWithVisibility(const QDomDocument& document)
     }
 }
 
-void MainPanel::readToolWindowState(const QDomElement& element)
+void MainPanel::readToolWindowState(const QDomElement& element, bool fromProject)
 {
+    // A place the panel state gives is kept.
+    if (element.tagName() == QLatin1String("TreeView") || element.tagName() == QLatin1String("NotifyMessage"))
+        m_besidePending = false;
     if (element.tagName() == QLatin1String(networkSetupElement) && autoIpAssignDlg()) {
         QDomElement networkSetup = element;
-        autoIpAssignDlg()->loadSetting(networkSetup);
+        if (fromProject)
+            autoIpAssignDlg()->loadProjectSetting(networkSetup);
+        else
+            autoIpAssignDlg()->loadSetting(networkSetup);
     }
     if (element.tagName() == QLatin1String("Alert") && alertDlg) {
         QDomElement alert = element;
@@ -300,7 +308,11 @@ void MainPanel::fitToolWindow(const QString& element)
     for (const ToolWindowRow& row : toolWindowRows) {
         if (element != QLatin1String(row.element) || row.window < 0)
             continue;
-        if (QWidget* window = subWindow(SubWindowId(row.window)))
-            window->move(fitToScreen(window->frameGeometry()));
+        QWidget* window = subWindow(SubWindowId(row.window));
+        if (!window)
+            continue;
+        const QPoint fitted = fitToScreen(QRect(window->pos(), window->size()));
+        if (fitted != window->pos())
+            WindowPlacement::place(window, fitted);
     }
 }

@@ -27,6 +27,7 @@ const ActionRow actionRows[] = {
     {&P::actionSave, "&Save", Text | Menu, "Ctrl+S", false, nullptr, nullptr},
     {&P::actionSaveAs, "Save &As...", Text | Menu, nullptr, false, &P::actionSaveAs_activated, nullptr},
     {&P::actionPreference, "&Preferences...", Text | Menu, nullptr, false, &P::actionPreference_activated, nullptr},
+    {&P::actionLogOff, "&Log Off", Text | Menu, nullptr, false, &P::actionLogOff_activated, nullptr},
     {&P::actionExit, "E&xit", Text | Menu, nullptr, false, &P::actionExit_activated, nullptr},
     {&P::actionTree, "&Tree", Text, nullptr, true, nullptr, &P::actionTree_toggled},
     {&P::actionCustomControlPanel, "&New Custom Control Panel...", Menu, nullptr, false,
@@ -46,6 +47,10 @@ const ActionRow actionRows[] = {
     {&P::actionIPAddress, "&IP Address...", Text | Tip, nullptr, false, &P::actionIPAddress_activated, nullptr},
     {&P::actionExternalDevicePort, "IP C&ontrol Port No....", Text, nullptr, false,
      &P::actionExternalDevicePort_activated, nullptr},
+    {&P::actionPowerSequenceSetup, "&Power On Sequence Setup...", Text, nullptr, false,
+     &P::actionPowerSequenceSetup_activated, nullptr},
+    {&P::actionEventScheduler, "&Event Scheduler...", Text, nullptr, false, &P::actionEventScheduler_activated,
+     nullptr},
     {&P::actionFirmUpdate, "&Firmware Update...", Text, nullptr, false, &P::actionFirmUpdate_activated, nullptr},
     {&P::actionRecoveryUpdate, "&Recovery Update...", Text, nullptr, false, &P::actionRecoveryUpdate_activated,
      nullptr},
@@ -53,6 +58,10 @@ const ActionRow actionRows[] = {
      &P::actionSceneLinkManager_toggled},
     {&P::actionParameterLink, "&Parameter Link", Text, nullptr, false, &P::actionParameterLink_activated, nullptr},
     {&P::actionNetworkSetup, "&Network Setup...", Text, nullptr, false, &P::actionNetworkSetup_activated, nullptr},
+    {&P::actionAccessManagement, "&Access Management...", Text, nullptr, false, &P::actionAccessManagement_activated,
+     nullptr},
+    {&P::actionRestoreFromDevices, "&Restore From Devices...", Text, nullptr, false,
+     &P::actionRestoreFromDevices_activated, nullptr},
     {&P::actionSynchronization, "&Synchronization", Text | Menu, "Ctrl+4", false, &P::actionSynchronization_activated,
      nullptr},
     {&P::actionSolo, "S&olo", Text, nullptr, false, nullptr, nullptr},
@@ -112,9 +121,10 @@ bool MainPanel::buildMenus()
         return menu;
     };
 
+    // Log Off stands before Exit: the recent projects go in above the two.
     makeMenu(&P::fileMenu, tr("&File"),
              {&P::actionNew, &P::actionOpen, &P::actionSave, &P::actionSaveAs, nullptr, &P::actionPreference, nullptr,
-              &P::actionExit});
+              &P::actionLogOff, &P::actionExit});
     insertMenu(tr("&File"), fileMenu);
 
     makeMenu(&P::viewMenu, tr("&View"), {&P::actionTree});
@@ -127,13 +137,15 @@ bool MainPanel::buildMenus()
     makeMenu(&P::deviceSetupMenu, tr("&Device"),
              {&P::actionSceneManager, &P::actionAlertSetup, nullptr, &P::actionWordClock, nullptr,
               &P::actionSpeakerLibraryManager, nullptr, &P::actionClock, &P::actionLanguage, nullptr, &P::actionGPI,
-              nullptr, &P::actionUtility, nullptr, &P::actionIPAddress, &P::actionExternalDevicePort, nullptr});
+              &P::actionEventScheduler, &P::actionPowerSequenceSetup, nullptr, &P::actionUtility, nullptr,
+              &P::actionIPAddress, &P::actionExternalDevicePort, nullptr});
     makeMenu(&P::firmwareUpdateMenu, tr("&Firmware Update"), {&P::actionFirmUpdate, &P::actionRecoveryUpdate});
     deviceSetupMenu->addMenu(firmwareUpdateMenu);
     insertMenu(tr("&Device"), deviceSetupMenu);
 
     makeMenu(&P::systemMenu, tr("&System"),
-             {&P::actionSceneLinkManager, nullptr, &P::actionParameterLink, nullptr, &P::actionNetworkSetup});
+             {&P::actionSceneLinkManager, nullptr, &P::actionParameterLink, nullptr, &P::actionNetworkSetup,
+              &P::actionRestoreFromDevices, nullptr, &P::actionAccessManagement});
     insertMenu(tr("&System"), systemMenu);
 
     makeMenu(&P::toolsMenu, tr("&Tools"), {&P::actionSynchronization, nullptr});

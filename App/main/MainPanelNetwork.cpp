@@ -90,10 +90,9 @@ void MainPanel::applyAdapterEntry(int entry)
 }
 
 // The address service hands out addresses to anything on its network, so it
-// runs only on an adapter the user chose: a stored choice, or one confirmed
-// in the dialog. With nothing stored the Translator is told the first
-// adapter at once, but the service starts only when the user accepts the
-// dialog with the service switched on.
+// runs only where the user switched it on: on a stored choice, or in the
+// dialog. With nothing stored the Translator is told the first adapter at
+// once, and the dialog shows the service off.
 void MainPanel::checkNICinfo()
 {
     AutoIpAssignDlg* dialog = autoIpAssignDlg();
@@ -139,6 +138,9 @@ void MainPanel::checkNICinfo()
     selectedAdapter = dialog->selectedNic;
     if (!runDialog()) {
         selectedAdapter = savedIndex;
+        // Nothing was started on another adapter: the dialog shows "Stop"
+        // and stops what the user may have started while choosing.
+        dialog->dhcpServerEnable->setChecked(false);
         return;
     }
     selectedAdapter = dialog->selectedNic;
@@ -168,6 +170,11 @@ void MainPanel::stopAddressServer()
 {
     if (IIPAdrsAssign* server = addressServerInterface())
         server->Stop(1);
+}
+
+void MainPanel::storeNetworkSetup()
+{
+    saveAPPPrefInfo();
 }
 
 void MainPanel::restartAddressServer()

@@ -74,6 +74,9 @@ HRESULT MainPanel::documentNotify(const GUID* event, tagKXSTR* path, int size, c
         if (QWidget* window = m_subWindows[std::size_t(row.id)])
             row.notify(window, event, path, size, data);
     }
+    // The document tells no change of its modified flag: any change may be
+    // one.
+    scheduleModifiedMark();
     if (!event)
         return 0;
     const IntakeRow* row = nullptr;

@@ -120,10 +120,17 @@ bool MainPanel::openProject(const QString& path, bool)
 {
     if (path.isEmpty())
         return false;
+    // A refused log-on leaves the open project as it was.
+    KXUserInfo user;
+    bool loggedOn = false;
+    if (!logOnToProject(path, user, loggedOn))
+        return false;
     if (!loadProjectFile(path)) {
         seqFileNew(true);
         return false;
     }
+    if (loggedOn && !setLoggedOnUser(user.record()->id))
+        qCWarning(lcMain) << "the user who logged on could not be made the project's user";
     KXCurInfo current;
     if (!readCurrentState(current.record(), CurrentPart::User))
         return false;
@@ -268,7 +275,14 @@ void MainPanel::loadProjectFileEvent(const QString& path)
     QString target;
     if (isShortcutFile(file) && resolveShortcut(file, target))
         file = target;
-    openProject(nativePath(QFileInfo(file).path()), true);
+    openProject(nativePath(projectFolderOf(file)), true);
+}
+
+QString MainPanel::projectFolderOf(const QString& path)
+{
+    // A project is a folder: the path names it, or a file inside it.
+    const QFileInfo info(path);
+    return info.isDir() ? QDir::cleanPath(info.filePath()) : info.path();
 }
 
 bool MainPanel::isShortcutFile(const QString& path)

@@ -50,7 +50,9 @@ void MainPanel::displayOutPjFileName(QString path, const bool& busy)
     // Project paths keep "\\" as their separator.
     const QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     const QString caption = QStringLiteral("Tarnel - ") + (name.isEmpty() ? path : name);
-    setWindowTitle(caption);
+    // The window system shows the mark of unsaved changes in place of "[*]".
+    setWindowTitle(caption + QStringLiteral("[*]"));
+    scheduleModifiedMark();
     if (!busyLamp)
         busyLamp = new QLabel(caption, this);
     busyLamp->setPixmap(QPixmap::fromImage(
@@ -62,6 +64,26 @@ void MainPanel::displayOutPjFileName(QString path, const bool& busy)
         busyLamp->show();
         busyLampMenuId = 1;
     }
+}
+
+void MainPanel::scheduleModifiedMark()
+{
+    // Asked after the call that led here: the document may be inside a
+    // notification or an open.
+    if (m_modifiedMarkPending)
+        return;
+    m_modifiedMarkPending = true;
+    QMetaObject::invokeMethod(this, &MainPanel::refreshModifiedMark, Qt::QueuedConnection);
+}
+
+void MainPanel::refreshModifiedMark()
+{
+    m_modifiedMarkPending = false;
+    KXDwordInfo modified;
+    if (clientServices
+        && SUCCEEDED(clientServices->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), modified.record()))
+        && windowTitle().contains(QLatin1String("[*]")))
+        setWindowModified(modified.record()->value != 0);
 }
 
 void MainPanel::displayOutCurrentUserName()

@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QMutexLocker>
 
-
 namespace {
 
 constexpr DWORD rightEventLog = 0x08;
@@ -281,14 +280,16 @@ void MainPanel::createSubWindows()
         if (id != SubWindowId::NotifyMessageDlg && held->metaObject()->indexOfSignal("shownChanged(bool)") >= 0)
             connect(held, SIGNAL(shownChanged(bool)), this, SLOT(subWindowShownChanged(bool)));
     }
-    // The actions may have been set before their windows existed.
+    if (!m_autoIpAssignDlg)
+        m_autoIpAssignDlg = new AutoIpAssignDlg(this, nullptr, false, kDialogFrameFlags);
+    loadAPPPrefInfo();
+    // The actions may have been set before their windows existed. They show
+    // once placed: a window the window system has not framed yet would take
+    // its place as the place of its contents.
     for (const ToolWindowRow& row : toolWindows) {
         if ((this->*row.action)->isChecked())
             toggleToolWindow(row.window, true);
     }
-    if (!m_autoIpAssignDlg)
-        m_autoIpAssignDlg = new AutoIpAssignDlg(this, nullptr, false, kDialogFrameFlags);
-    loadAPPPrefInfo();
     redrawMainPanel();
     if (!subWindowsCreated && m_splash)
         m_splash->hide();

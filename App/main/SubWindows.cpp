@@ -19,6 +19,8 @@
 #include "WordClockDlg.h"
 
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFont>
 
 namespace {
 
@@ -160,7 +162,31 @@ const DialogClassRow& dialogClassRow(const char* className)
     return placeholderRow;
 }
 
+namespace {
+
+// The windows still standing in as placeholders, by the names of their menu
+// commands and buttons.
+struct PlaceholderName {
+    const char* className;
+    const char* windowName;
+};
+
+const PlaceholderName placeholderNames[] = {
+    {"SceneMemoryManager", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Manager")},
+    {"SceneLinkDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Link Manager")},
+    {"NewAlertSetup", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Alert Setup")},
+    {"GpiDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "GPI")},
+    {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
+    {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
+    {"CustomControlNewDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "New Custom Control Panel")},
+    {"CustomControlManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Custom Control Panel Manager")},
+    {"KXPanelCreatorDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "System View Creator")},
+};
+
+} // namespace
+
 int SubWindowPlaceholder::sequence = 0;
+bool SubWindowPlaceholder::scripted = false;
 QHash<QString, bool> SubWindowPlaceholder::preparedAnswer;
 QHash<QString, int> SubWindowPlaceholder::runAnswer;
 QStringList SubWindowPlaceholder::journal;
@@ -169,7 +195,26 @@ std::function<void(SubWindowPlaceholder*)> SubWindowPlaceholder::whileRunning;
 SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent, const char* className)
     : QDialog(parent, Qt::Window), m_className(QString::fromLatin1(className))
 {
+    setupUi(this);
+    // The texts name the window of the class, which the form cannot know.
+    const QString name = windowName(m_className);
+    setWindowTitle(name);
+    textLabelWindow->setText(name);
+    QFont bold = textLabelWindow->font();
+    bold.setBold(true);
+    textLabelWindow->setFont(bold);
+    // Close, not reject: a tool window's action follows its closing.
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QWidget::close);
     hide();
+}
+
+QString SubWindowPlaceholder::windowName(const QString& className)
+{
+    for (const PlaceholderName& row : placeholderNames) {
+        if (className == QLatin1String(row.className))
+            return tr(row.windowName);
+    }
+    return className;
 }
 
 void SubWindowPlaceholder::documentNotify(const GUID* event, tagKXSTR*, int, const void*)
@@ -190,6 +235,8 @@ int SubWindowPlaceholder::exec()
 {
     ++m_runs;
     journal << m_className + QStringLiteral(":run");
+    if (!scripted)
+        return QDialog::exec();
     if (whileRunning)
         whileRunning(this);
     return runAnswer.value(m_className, QDialog::Rejected);

@@ -13,6 +13,7 @@
 // a signal `shownChanged(bool)`.
 
 #include "KXInterfaces.h"
+#include "ui_SubWindowPlaceholder.h"
 
 #include <QDialog>
 #include <QDomElement>
@@ -71,10 +72,13 @@ struct DialogClassRow {
 // The row of an untracked dialog class; one that has none makes a placeholder.
 const DialogClassRow& dialogClassRow(const char* className);
 
-// A window or dialog whose own work is not built yet: hidden, it counts what
-// reaches it, records what it was handed and answers its preparation and its
-// run as scripted for its class (true and Rejected unless scripted).
-class SubWindowPlaceholder : public QDialog {
+// A window or dialog whose own work is not built yet. It says in its title
+// and its text which window it stands for, counts what reaches it, records
+// what it was handed and answers its preparation as scripted for its class
+// (true unless scripted). Run, it shows itself modal until the user closes
+// it, or, while `scripted`, answers at once as scripted (Rejected unless
+// scripted).
+class SubWindowPlaceholder : public QDialog, public Ui_SubWindowPlaceholder {
     Q_OBJECT
     Q_DISABLE_COPY(SubWindowPlaceholder)
 public:
@@ -85,7 +89,6 @@ public:
     // is what the opener hands over with the document (a device key, a role
     // number), empty for nothing.
     bool setDocument(IUnknown* document, const QString& argument = QString());
-    // Runs without a loop of its own: the scripted answer at once.
     int exec() override;
 
     [[nodiscard]] QString className() const { return m_className; }
@@ -99,6 +102,12 @@ public:
     static int sequence;
     [[nodiscard]] int lastSequence() const { return m_lastSequence; }
 
+    // The name the user knows the window of a class by.
+    [[nodiscard]] static QString windowName(const QString& className);
+
+    // Whether a run answers at once as scripted instead of showing; set by
+    // the tests, which have nobody to close the window.
+    static bool scripted;
     // What setDocument and exec of a class answer; cleared by resetScript.
     static QHash<QString, bool> preparedAnswer;
     static QHash<QString, int> runAnswer;

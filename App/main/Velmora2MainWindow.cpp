@@ -12,7 +12,6 @@
 #include "SharedGuids.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSplashScreen>
 
 namespace {
@@ -160,7 +159,7 @@ bool Velmora2MainWindow::openLastProject()
 
 QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
 {
-    return QFileInfo(argument).path();
+    return projectFolderOf(argument);
 }
 
 void Velmora2MainWindow::reportLoadFailure()

@@ -38,6 +38,7 @@
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -366,15 +367,15 @@ protected:
         return editor;
     }
 
-    // The row of a fader's knob top: the knob is the only light part of the
-    // fader; -1 when none shows.
-    static int knobTopOf(QWidget* fader)
+    // The column of a horizontal fader's knob's left edge: the knob is the
+    // only light part of the fader; -1 when none shows.
+    static int knobLeftOf(QWidget* fader)
     {
         const QImage image = fader->grab().toImage();
-        const int column = image.width() / 2;
-        for (int y = 0; y < image.height(); ++y) {
-            if (qGray(image.pixel(column, y)) > 150)
-                return y;
+        const int row = image.height() / 2;
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, row)) > 150)
+                return x;
         }
         return -1;
     }
@@ -530,22 +531,28 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     grab(treeWindow(), "JourneyTree.png");
 
     // 4. The amplifier's window, opened from the tree: its model's own form.
-    // A fader of it moved down with the mouse by its knob.
+    // A fader of it moved to the left with the mouse by its knob; the
+    // value text beside it follows.
     QPointer<QWidget> editor = openEditor(device, Opening::DoubleClick);
     ASSERT_TRUE(editor);
     QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
-    const int before = knobTopOf(fader);
-    ASSERT_GE(before, 0);
+    auto* value = editor->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
+    ASSERT_TRUE(value);
+    const QString shownBefore = value->text();
+    EXPECT_FALSE(shownBefore.isEmpty());
+    const int before = knobLeftOf(fader);
+    ASSERT_GE(before, 30);
     const QMap<QString, QString> held = simulator.values();
     ASSERT_FALSE(held.isEmpty()) << "the synchronisation sent the project's values";
-    const QPoint grip(fader->width() / 2, before + 10);
+    const QPoint grip(before + 4, fader->height() / 2);
     QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
-    QTest::mouseMove(fader, grip + QPoint(0, 30));
-    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 30));
+    QTest::mouseMove(fader, grip - QPoint(30, 0));
+    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
     QCoreApplication::processEvents();
-    const int moved = knobTopOf(fader);
-    EXPECT_GT(moved, before + 10);
+    const int moved = knobLeftOf(fader);
+    EXPECT_LT(moved, before - 10);
+    EXPECT_NE(value->text(), shownBefore);
     // The simulated device holds the new value, and only that one changed.
     QMap<QString, QString> now;
     EXPECT_TRUE(pump([&] {
@@ -561,10 +568,10 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     // The device changes it to a value of its own: the fader follows. Then
     // back to the moved value, which the project keeps.
     ASSERT_TRUE(simulator.raiseChange(changed.first(), shiftedValue(now.value(changed.first()), 50)));
-    EXPECT_TRUE(pump([&] { return knobTopOf(fader) != moved; })) << knobTopOf(fader);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved; })) << knobLeftOf(fader);
     grab(editor, "JourneyEditor.png");
     ASSERT_TRUE(simulator.raiseChange(changed.first(), now.value(changed.first())));
-    EXPECT_TRUE(pump([&] { return knobTopOf(fader) == moved; })) << knobTopOf(fader);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == moved; })) << knobLeftOf(fader);
     grab(editor, "JourneyEditor.png");
 
     // 6. Offline again, saved, a new project, and the saved one opened.
@@ -608,7 +615,7 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     ASSERT_TRUE(editor);
     fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
-    EXPECT_EQ(knobTopOf(fader), moved);
+    EXPECT_EQ(knobLeftOf(fader), moved);
 }
 
 } // namespace

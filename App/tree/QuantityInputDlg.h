@@ -1,7 +1,10 @@
 #pragma once
 // The Add Range dialog: a start ID and a number of devices, checked against
 // the IDs still free for one device model; on OK the block of IDs goes back in
-// ascending order. Its layout is the form QuantityInputDlg.ui. GUI thread.
+// ascending order. An entry outside a box's range is refused, and the line
+// under the boxes says what the range is; an OK that would take a value the
+// user did not see is refused with the same reason. Its layout is the form
+// QuantityInputDlg.ui. GUI thread.
 
 #include "ui_QuantityInputDlg.h"
 
@@ -9,6 +12,7 @@
 #include <QList>
 
 class HexSpinBox;
+class QAbstractSpinBox;
 
 class CQuantityInputDlg : public QDialog, public Ui::CQuantityInputDlg {
     Q_OBJECT
@@ -37,6 +41,14 @@ protected slots:
 
 private:
     [[nodiscard]] int startValue() const;
+    // Shows the reason of what the user typed into `box` that it refuses
+    // or will not keep; clears it once the box takes the entry.
+    void watchEntry(QAbstractSpinBox* box);
+    void noteEntry(QAbstractSpinBox* box);
+    // The box's range in the dialog's words; computed, since the range is
+    // the model's and the IDs may be shown in hexadecimal.
+    [[nodiscard]] QString rangeReason(const QAbstractSpinBox* box) const;
+    [[nodiscard]] QString idText(int id) const;
 
     HexSpinBox* m_hexStartBox = nullptr;
     unsigned m_maxCount = 0;
@@ -44,4 +56,7 @@ private:
     int m_firstId = 0;
     QList<ulong> m_result;
     QList<ulong> m_allowedIds;
+    // The box holding a text it will not take: leaving it puts its value
+    // back, so an OK right then would take what the user did not see.
+    QAbstractSpinBox* m_unsettled = nullptr;
 };

@@ -2,6 +2,7 @@
 // rename and change-ID information of its rows.
 #include "TreeDeviceListView.h"
 
+#include "FittedColumns.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
@@ -46,8 +47,14 @@ CTreeDeviceListView::CTreeDeviceListView(CTreeModel* model, CTreeIconManager* ic
     for (const ColumnLook& look : columnLooks)
         titles << QLatin1String(look.title);
     setHeaderLabels(titles);
-    for (int column = 0; column < int(std::size(columnLooks)); ++column)
+    QList<int> widths;
+    for (int column = 0; column < int(std::size(columnLooks)); ++column) {
         setColumnWidth(column, columnLooks[column].width);
+        widths << columnLooks[column].width;
+    }
+    // The widths above are the least each column gets: long labels, model
+    // names and the identify badge widen their columns.
+    columns = new FittedColumns(this, widths);
     // The model pictures are 68 x 16; smaller ones keep their size.
     setIconSize(QSize(68, 16));
     buildCompatibilityTable();

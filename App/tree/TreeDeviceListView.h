@@ -25,6 +25,7 @@
 
 class CTreeContext;
 class CTreeDevice;
+class FittedColumns;
 class QContextMenuEvent;
 class QDropEvent;
 class QMimeData;
@@ -78,6 +79,9 @@ public:
 
     // The menu for the selection's paths: false when the selection gets none.
     bool prepareMenu(QStringList paths, CTreeContext* menu);
+
+    // The column widths: fitted to the rows, or as the user dragged them.
+    [[nodiscard]] FittedColumns* fittedColumns() const { return columns; }
     bool prepareSingleMenu(const QString& path, CTreeContext* menu);
     bool prepareMultiMenu(const QStringList& paths, CTreeContext* menu);
     // Whether the editor server has a form for the first card row below the
@@ -301,4 +305,6 @@ private:
     // The sort column and order before a header click on an unsortable column.
     int sortColumn = IdColumn;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    // Owned by the view.
+    FittedColumns* columns = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "AppGuids.h"
 #include "DocQueries.h"
+#include "FittedColumns.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -36,6 +37,9 @@ constexpr int passedEvents[] = {
 
 // The settings are applied only to a widget of more pages than the tree has.
 constexpr int settingsPageMinimum = 4;
+
+// The device tree page's list of the columns the user sized ("0,3").
+constexpr char userSizedAttribute[] = "userSized";
 
 } // namespace
 
@@ -242,12 +246,47 @@ void CTreeTabWidget::saveSettings(QDomElement parent)
         }
     }
     WindowStateXml::writeColumnWidthMap(parent, widths, currentIndex());
+    // Which of the device tree's widths the user set: those come back at the
+    // next start, the others fit the rows again.
+    QDomElement page = devicePage(parent);
+    if (deviceTree && !page.isNull()) {
+        QStringList sized;
+        for (const int column : deviceTree->fittedColumns()->userWidths().keys())
+            sized << QString::number(column);
+        page.setAttribute(QLatin1String(userSizedAttribute), sized.join(QLatin1Char(',')));
+    }
+}
+
+QDomElement CTreeTabWidget::devicePage(const QDomElement& columnWidthMap) const
+{
+    const int index = deviceTree ? indexOf(deviceTree) : -1;
+    for (QDomElement page = columnWidthMap.firstChildElement(QStringLiteral("page")); !page.isNull();
+         page = page.nextSiblingElement(QStringLiteral("page"))) {
+        if (index >= 0 && page.attribute(QStringLiteral("no")) == QString::number(index))
+            return page;
+    }
+    return {};
 }
 
 void CTreeTabWidget::loadSettings(QDomElement parent)
 {
     WindowStateXml::ColumnWidthMap widths;
     WindowStateXml::readColumnWidthMap(parent, widths);
+    // The user's widths of the device tree. A layout without the mark (one an
+    // older build wrote) restores none: the columns fit their rows.
+    QDomElement map;
+    if (deviceTree && WindowStateXml::findColumnWidthMap(parent, map)) {
+        const QDomElement page = devicePage(map);
+        const QList<int> stored = widths.value(indexOf(deviceTree));
+        if (page.hasAttribute(QLatin1String(userSizedAttribute))) {
+            for (const QString& text : page.attribute(QLatin1String(userSizedAttribute)).split(QLatin1Char(','))) {
+                bool ok = false;
+                const int column = text.toInt(&ok);
+                if (ok && column >= 0 && column < stored.size())
+                    deviceTree->fittedColumns()->setUserWidth(column, stored.at(column));
+            }
+        }
+    }
     int page = 0;
     if (count() < settingsPageMinimum || !WindowStateXml::readCurPage(parent, page))
         return;

@@ -11,6 +11,7 @@
 #include "TreeListView.h"
 #include "TreeModel.h"
 #include "TreeTabWidget.h"
+#include "WindowPlacement.h"
 #include "WindowStateXml.h"
 
 #include <QDomElement>
@@ -435,7 +436,7 @@ bool CTreeView::sendAccelKey(QKeyEvent* event)
 void CTreeView::saveSettings(QDomElement parent)
 {
     QDomElement element = parent;
-    WindowStateXml::writeGeometryElement(element, QStringLiteral("Tree"), geometry());
+    WindowStateXml::writeGeometryElement(element, QStringLiteral("Tree"), WindowPlacement::storedGeometry(this));
     if (m_tabWidget)
         m_tabWidget->saveSettings(parent);
 }
@@ -443,10 +444,10 @@ void CTreeView::saveSettings(QDomElement parent)
 void CTreeView::loadSettings(QDomElement parent)
 {
     // A missing "Tree" element leaves the window where and as large as it is.
-    QRect rect = geometry();
+    QRect rect = WindowPlacement::storedGeometry(this);
     QDomElement element = parent;
     WindowStateXml::readGeometryElement(element, QStringLiteral("Tree"), rect);
-    setGeometry(rect);
+    WindowPlacement::setStoredGeometry(this, rect);
     if (m_tabWidget)
         m_tabWidget->loadSettings(parent);
 }

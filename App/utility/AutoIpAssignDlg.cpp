@@ -59,6 +59,9 @@ AutoIpAssignDlg::AutoIpAssignDlg(QWidget* parent, const char* name, bool modal, 
     setFixedSize(QSize(391, 384).expandedTo(minimumSizeHint()));
     connect(comboBoxNIC, qOverload<int>(&QComboBox::activated), this, &AutoIpAssignDlg::comboBoxNIC_activated);
     connect(dhcpServerEnable, &QCheckBox::toggled, this, &AutoIpAssignDlg::dhcpServerEnable_toggled);
+    // Only the user's own click, after the toggle has run (and a failed
+    // start has unticked the box again).
+    connect(dhcpServerEnable, &QCheckBox::clicked, this, &AutoIpAssignDlg::storeSwitch);
     connect(pushButtonChgIPRange, &QPushButton::clicked, this, &AutoIpAssignDlg::pushButtonChgIPRange_clicked);
     connect(pushButtonDhcp, &QPushButton::clicked, this, &AutoIpAssignDlg::pushButtonDhcp_clicked);
     connect(pushButtonManual, &QPushButton::clicked, this, &AutoIpAssignDlg::pushButtonManual_clicked);
@@ -136,8 +139,11 @@ void AutoIpAssignDlg::init()
     savedNicNo = 0;
     savedIpAddress = 0;
     savedPending = true;
-    serverRunning = true;
-    // serverRunning is already on, so the toggle handler starts nothing.
+    // The service hands out addresses to every device on the chosen network,
+    // so it is off until the user switches it on (or stored settings say
+    // the user did).
+    serverRunning = false;
+    // serverRunning already matches, so the toggle handler stops nothing.
     dhcpServerEnable->setChecked(serverRunning);
     showServerState(serverRunning);
     comboBoxNIC->clear();
@@ -242,13 +248,23 @@ void AutoIpAssignDlg::saveSetting(QDomElement& element)
 
 void AutoIpAssignDlg::loadSetting(QDomElement& element)
 {
+    readSetting(element, true);
+}
+
+void AutoIpAssignDlg::loadProjectSetting(QDomElement& element)
+{
+    readSetting(element, false);
+}
+
+void AutoIpAssignDlg::readSetting(QDomElement& element, bool withSwitch)
+{
     QDomElement setting = element.firstChildElement(settingElement);
     if (setting.isNull())
         return;
     element = setting;
     savedNicNo = int(storedNumber(setting, QStringLiteral("NIC-No")));
     savedIpAddress = DWORD(storedNumber(setting, QStringLiteral("IPAddress")));
-    if (setting.hasAttribute(QStringLiteral("ServerOn"))) {
+    if (withSwitch && setting.hasAttribute(QStringLiteral("ServerOn"))) {
         serverRunning = storedNumber(setting, QStringLiteral("ServerOn")) != 0;
         // serverRunning already matches, so the toggle handler does nothing.
         dhcpServerEnable->setChecked(serverRunning);
@@ -416,6 +432,12 @@ void AutoIpAssignDlg::dhcpServerEnable_toggled(bool on)
     setServerRunning(on);
     if (on)
         savedPending = false;
+}
+
+void AutoIpAssignDlg::storeSwitch()
+{
+    if (AutoIpAssignHost* owner = host())
+        owner->storeNetworkSetup();
 }
 
 void AutoIpAssignDlg::pushButtonChgIPRange_clicked()

@@ -48,6 +48,10 @@ public:
     // Reads the first child "NetworkSetup" of `element` (nothing when there
     // is none); afterwards `element` is that child. Starts and stops nothing.
     virtual void loadSetting(QDomElement& element);
+    // The same from a project's window state, but the service's switch stays
+    // as this workstation has it: a project saved elsewhere, or while the
+    // service ran, must not switch it on here.
+    void loadProjectSetting(QDomElement& element);
     // Addresses in host order (first octet most significant). Each display
     // writes the four octets and shows the dots; each clear empties the
     // octets and hides the dots. True when done.
@@ -81,7 +85,7 @@ public:
     // 0: nothing stored.
     DWORD savedIpAddress = 0;
     bool savedPending = true;
-    bool serverRunning = true;
+    bool serverRunning = false;
 
 public slots:
     virtual void buttonStart_clicked();
@@ -110,6 +114,10 @@ private:
         std::array<QLabel*, 4> octets;
         std::array<QLabel*, 3> dots;
     };
+    void readSetting(QDomElement& element, bool withSwitch);
+    // The user switched the service: the choice is stored at once, so that
+    // it holds whatever ends this run.
+    void storeSwitch();
     bool displayAddress(AddressRow row, DWORD address);
     bool clearAddress(AddressRow row);
     [[nodiscard]] AutoIpAssignHost* host() const;

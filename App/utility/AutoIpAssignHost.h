@@ -13,6 +13,9 @@ public:
     // dialog's range; on failure the host unchecks the dialog's switch.
     virtual void startAddressServer(int listIndex) = 0;
     virtual void stopAddressServer() = 0;
+    // Stores the dialog's settings (saveSetting) with the window state now,
+    // not only at the exit.
+    virtual void storeNetworkSetup() = 0;
     // Switches the address mode of every connected amplifier (DHCP or
     // manual); the dialog does not look at the answer.
     virtual HRESULT setAmpIpMode(bool dhcp) = 0;

@@ -13,6 +13,7 @@
 #include "SharedGuids.h"
 #include "SortedCheckListItem.h"
 #include "UpdateGuard.h"
+#include "WindowPlacement.h"
 #include "WindowStateXml.h"
 
 #include <QHeaderView>
@@ -517,7 +518,8 @@ bool DeviceInformationDlg::forwardAccelKey(QKeyEvent* event)
 void DeviceInformationDlg::saveSettings(QDomElement& element)
 {
     QDomElement geometryElement = element;
-    WindowStateXml::writeGeometryElement(geometryElement, QString::fromLatin1(geometryTag), geometry());
+    WindowStateXml::writeGeometryElement(geometryElement, QString::fromLatin1(geometryTag),
+                                         WindowPlacement::storedGeometry(this));
     QList<int> widths;
     for (int column = 0; column < visibleColumns; ++column)
         widths << listViewDevice->columnWidth(column);
@@ -530,11 +532,11 @@ void DeviceInformationDlg::saveSettings(QDomElement& element)
 
 void DeviceInformationDlg::loadSettings(QDomElement& element)
 {
-    QRect rect = geometry();
+    QRect rect = WindowPlacement::storedGeometry(this);
     QDomElement geometryElement = element;
     if (!element.firstChildElement(QString::fromLatin1(geometryTag)).isNull()
         && WindowStateXml::readGeometryElement(geometryElement, QString::fromLatin1(geometryTag), rect)) {
-        setGeometry(rect);
+        WindowPlacement::setStoredGeometry(this, rect);
         WindowStateXml::ColumnWidthMap map;
         WindowStateXml::readColumnWidthMap(element, map);
         if (map.contains(0)) {

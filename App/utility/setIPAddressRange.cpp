@@ -43,6 +43,9 @@ setIPAddressRange::setIPAddressRange(QWidget* parent, const char* name, bool mod
     connect(lineEditToIpAddress, &QLineEdit::textChanged, this, &setIPAddressRange::lineEditToIpAddress_textChanged);
     lineEditFromIpAddress->installEventFilter(this);
     lineEditToIpAddress->installEventFilter(this);
+    // Room for a reason of two lines, so that the buttons stay put when one
+    // shows.
+    textLabelReason->setMinimumHeight(2 * textLabelReason->fontMetrics().lineSpacing());
 }
 
 setIPAddressRange::~setIPAddressRange() = default;
@@ -71,6 +74,7 @@ bool setIPAddressRange::setRange(const BYTE* address, BYTE toLast)
     if (!address) {
         groupBox4->setEnabled(false);
         buttonOK->setEnabled(false);
+        showRefusal();
         return true;
     }
     for (QLineEdit* edit : {lineEditFromIpAddress, lineEditToIpAddress}) {
@@ -117,6 +121,7 @@ quint16 setIPAddressRange::toValue() const
 
 void setIPAddressRange::lineEditFromIpAddress_textChanged(const QString& text)
 {
+    showRefusal();
     if (text.isEmpty() || lineEditToIpAddress->text().isEmpty()) {
         buttonOK->setEnabled(false);
         return;
@@ -131,8 +136,28 @@ void setIPAddressRange::lineEditFromIpAddress_textChanged(const QString& text)
         lineEditToIpAddress->setFocus();
 }
 
+QString setIPAddressRange::refusal() const
+{
+    const auto outside = [](const QString& text, quint16 value) {
+        return text.isEmpty() || value < rangeBottom || value > rangeTop;
+    };
+    if (outside(lineEditFromIpAddress->text(), fromValue()))
+        return tr("From must be a number from %1 to %2.").arg(rangeBottom).arg(rangeTop);
+    if (outside(lineEditToIpAddress->text(), toValue()))
+        return tr("To must be a number from %1 to %2.").arg(rangeBottom).arg(rangeTop);
+    if (fromValue() > toValue())
+        return tr("From must not be above To.");
+    return QString();
+}
+
+void setIPAddressRange::showRefusal()
+{
+    textLabelReason->setText(groupBox4->isEnabled() ? refusal() : QString());
+}
+
 void setIPAddressRange::lineEditToIpAddress_textChanged(const QString& text)
 {
+    showRefusal();
     if (text.isEmpty() || lineEditFromIpAddress->text().isEmpty()) {
         buttonOK->setEnabled(false);
         return;

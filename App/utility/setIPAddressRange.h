@@ -2,8 +2,9 @@
 // The range of addresses the built-in DHCP service hands out: the first three
 // octets are the chosen interface's network and only shown; the user edits
 // the last octet of the first address (From) and of the last (To). OK needs
-// two non-empty values from 1 to 254 with From <= To; leaving either field
-// with To below From (or To empty) copies the From text into To. The caller
+// two non-empty values from 1 to 254 with From <= To, and while it is off a
+// line under the fields says which rule the entry breaks; leaving either
+// field with To below From (or To empty) copies the From text into To. The caller
 // makes one for each use, fills it with setRange, runs it and reads the texts
 // back with getRange. GUI thread.
 
@@ -46,4 +47,8 @@ private:
     [[nodiscard]] quint16 fromValue() const;
     [[nodiscard]] quint16 toValue() const;
     void correctTo();
+    // Why OK is off, in the range rules' terms (the numbers come from the
+    // validators' limits, hence computed); empty while it is on.
+    [[nodiscard]] QString refusal() const;
+    void showRefusal();
 };

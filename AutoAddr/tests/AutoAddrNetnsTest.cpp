@@ -124,3 +124,23 @@ TEST_F(AutoAddrNetns, EnablingTheServiceInNetworkSetupServesAClient)
     EXPECT_EQ(lines, (QStringList{"running", "offer 10.9.8.3", "ack 10.9.8.3", "counter 1"}))
         << lines.join('|').toStdString() << log.toStdString();
 }
+
+// A first start in a fresh documents folder: Network Setup shows with the
+// service off and nothing bound to the DHCP port, also once an adapter is
+// picked; only the user's tick binds it. The user's untick is stored at
+// once: a start after a run that ended without its orderly exit keeps the
+// service off on the adapter chosen, without asking again.
+TEST_F(AutoAddrNetns, AFirstStartServesNothingUntilTheUserTicksAndTheirOffHolds)
+{
+    ASSERT_EQ(runRegsvr({"/s", QString::fromUtf8(AUTOADDR_DOC_SERVER), QString::fromUtf8(AUTOADDR_TRANSLATOR)}), 0);
+    const QStringList first = runInNamespace({QString::fromUtf8(AUTOADDR_NETNS_WINDOW), "first"});
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+    EXPECT_EQ(first.join('|').toStdString(),
+              "shown unticked Stop port free|picked unticked Stop port free|ticked ticked Running port bound|"
+              "unticked unticked Stop port free|started unticked Stop port free")
+        << log.toStdString();
+
+    const QStringList again = runInNamespace({QString::fromUtf8(AUTOADDR_NETNS_WINDOW), "again"});
+    EXPECT_EQ(again.join('|').toStdString(), "started unticked Stop port free") << log.toStdString();
+}

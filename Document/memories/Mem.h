@@ -123,6 +123,11 @@ private:
 
     // Links (MemLinks.cpp).
     HRESULT setLink(const GUID* type, void* record, GUID* change);
+    // The masked write on one numbered link, and on every link of the
+    // component link the record's cLinkId names (E_INVALIDARG when it has
+    // none); the engine must be open.
+    HRESULT setNumberedLink(void* record);
+    HRESULT setComponentLink(const tagKXLINK& request);
     HRESULT createLink(const GUID* type, const QString& path, void* record, int* index, GUID* change);
     HRESULT insertSecondKind(const QString& path, void* record, int* index, GUID* change);
     HRESULT insertLinkItem(const QString& path, void* record, const GUID* change, GUID* out);

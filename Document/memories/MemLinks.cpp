@@ -83,6 +83,42 @@ WORD Mem::reserveItemNumber()
 
 // ---- links ---------------------------------------------------------------------------------------
 
+HRESULT Mem::setNumberedLink(void* record)
+{
+    const auto* link = static_cast<const tagKXLINK*>(record);
+    if ((link->flags & (KXLinkFlag::ApplySwitch0 | KXLinkFlag::ApplySwitch2 | KXLinkFlag::ApplySwitch4))
+        && FAILED(m_engine->set(&DocGuid::EngineLinkSwitches, record)))
+        return E_FAIL;
+    if ((link->flags & KXLinkFlag::ApplyOn) && FAILED(m_engine->set(&DocGuid::LinkOffsetMode, record)))
+        return E_FAIL;
+    return S_OK;
+}
+
+HRESULT Mem::setComponentLink(const tagKXLINK& request)
+{
+    KXRecordArea key{};
+    tagKXLINKS links{};
+    if (FAILED(m_engine->getList(&DocGuid::EngineLinks, key.bytes, &links)))
+        return E_FAIL;
+    std::vector<DWORD> members;
+    for (ULONG i = 0; links.items && i < links.count; ++i) {
+        if (links.items[i].cLinkId == request.cLinkId)
+            members.push_back(links.items[i].id);
+    }
+    freeLinkRecords(&links);
+    if (members.empty())
+        return E_INVALIDARG;
+    // The request's label stays the caller's: each write gets a byte copy.
+    KXRecordArea member{};
+    std::memcpy(member.bytes, &request, sizeof request);
+    for (const DWORD number : members) {
+        reinterpret_cast<tagKXLINK*>(member.bytes)->id = number;
+        if (FAILED(setNumberedLink(member.bytes)))
+            return E_FAIL;
+    }
+    return S_OK;
+}
+
 HRESULT Mem::setLink(const GUID*, void* record, GUID* change)
 {
     if (!m_engine)
@@ -91,11 +127,16 @@ HRESULT Mem::setLink(const GUID*, void* record, GUID* change)
         return E_POINTER;
     const auto* link = static_cast<const tagKXLINK*>(record);
     if (link->id != 0) {
-        if ((link->flags & (KXLinkFlag::ApplySwitch0 | KXLinkFlag::ApplySwitch2 | KXLinkFlag::ApplySwitch4))
-            && FAILED(m_engine->set(&DocGuid::EngineLinkSwitches, record)))
+        if (FAILED(setNumberedLink(record)))
             return E_FAIL;
-        if ((link->flags & KXLinkFlag::ApplyOn) && FAILED(m_engine->set(&DocGuid::LinkOffsetMode, record)))
-            return E_FAIL;
+    } else if (link->cLinkId != 0) {
+        // A record that names no link but a component link sets that
+        // component link as a whole, as a connected device takes the same
+        // record: every link the component link made takes the write. It is
+        // never link 0, which belongs to no component link.
+        const HRESULT hr = setComponentLink(*link);
+        if (FAILED(hr))
+            return hr;
     } else {
         if ((link->flags & (KXLinkFlag::ApplyOn | KXLinkFlag::ApplySwitch4 | KXLinkFlag::ApplySwitch0))
             && FAILED(m_engine->set(&DocGuid::EngineLinkZero, record)))

@@ -43,27 +43,7 @@ QString filePath(const QString& folder)
 
 QString newestBaseName(const QString& folder)
 {
-    const QDir dir(folder);
-    // Smallest first, equal sizes in descending name order: of two files of
-    // the same second, the one met later wins.
-    QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
-    std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        if (a.size() != b.size())
-            return a.size() < b.size();
-        return a.fileName() > b.fileName();
-    });
-    QMap<qint64, QString> byTime;
-    for (const QFileInfo& file : files) {
-        const QString name = file.fileName();
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot < 0 || name.mid(dot + 1) != QLatin1String(extension))
-            continue;
-        byTime.insert(file.lastModified().toSecsSinceEpoch(), name.left(dot));
-    }
-    if (byTime.isEmpty())
-        return QString();
-    // Not null even for a file named only ".tnp".
-    return byTime.last().isNull() ? QStringLiteral("") : byTime.last();
+    return newestProjectBaseName(folder);
 }
 
 Section sectionOf(const QString& tagName)

@@ -197,13 +197,13 @@ void CCptLinkMng::addToLocalLink(int number)
     link.cLinkId = DWORD(number);
     link.type = 1;
     link.componentItem = componentItem();
-    int index = 0;
     int made = 0;
-    if (!m_mng->insertCLink(target, &link, &index, &made) || number != 0)
+    if (!m_mng->insertCLink(target, &link, nullptr, &made) || number != 0)
         return;
-    // A new link: the document gave it its number.
+    // A new link: the document gave it its number, which names it in the
+    // record's component link word; the record names no link of its own
+    // (the links the document made for the component link have theirs).
     tagKXLINK created{};
-    created.id = DWORD(index);
     created.cLinkId = DWORD(made);
     created.type = 1;
     created.flags = setBit15;

@@ -1,9 +1,9 @@
 #include "NamedAddress.h"
 
-#include <QGuiApplication>
+#include "WindowPlacement.h"
+
 #include <QObject>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QVariant>
 
 QString addressSection(const QString& address, int i)
@@ -107,23 +107,10 @@ QString groupIdOf(const QObject* control)
 
 QPoint clampToMonitor(const QPoint& point, const QRect& monitor, const QRect& workArea)
 {
-    const int x = point.x();
-    const int y = point.y();
-    // QRect's right and bottom are inclusive; the rule counts from the edge.
-    const int right = monitor.left() + monitor.width();
-    const int bottom = monitor.top() + monitor.height();
-    if (y < monitor.top() - 30 || y > bottom - 30 || x > right - 100 || x < monitor.left() - 100)
-        return QPoint(workArea.left(), workArea.top() + 30);
-    return point;
+    return WindowPlacement::fitToScreen(point, monitor, workArea);
 }
 
 QPoint clampToMonitor(const QPoint& point)
 {
-    QScreen* screen = QGuiApplication::screenAt(point);
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!screen)
-        screen = primary;
-    if (!screen)
-        return point;
-    return clampToMonitor(point, screen->geometry(), primary->availableGeometry());
+    return WindowPlacement::fitToScreen(point);
 }

@@ -2,6 +2,7 @@
 
 #include "CustomRangeControl.h"
 #include "DevDesc.h"
+#include "EmbeddedImages.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
@@ -11,19 +12,27 @@
 #include "NamedAddress.h"
 #include "SnapMng.h"
 #include "WidgetFactory.h"
+#include "WindowPlacement.h"
 
 #include <QDomDocument>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
 const char* const kDeadPrefix = "qt_dead_widget_";
+// What a window manager's frame and title bar take of the screen, at most.
+constexpr int kFrameAllowance = 16;
+constexpr int kTitleAllowance = 48;
 
 const char* captionPrefix(int kind)
 {
@@ -294,16 +303,18 @@ bool CWidgetMng::loadForm(const QString& file)
 
     m_window = new QScrollArea;
     m_window->setFrameStyle(0);
+    // The form keeps its own size: a window smaller than the form scrolls
+    // to every control instead of squeezing the form to the window.
+    m_window->setWidgetResizable(false);
     m_window->setWidget(form);
-    m_window->setWidgetResizable(true);
     m_window->setMinimumSize(200, 50);
-    m_window->setMaximumSize(form->size());
-    m_window->resize(form->size());
+    m_window->setMaximumSize(windowSizeFor(form->size(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    m_window->resize(windowSizeFor(form->size(), availableWindowSize()));
 
     computeWindowKey();
     WindowGeometry stored;
     if (!m_core || !m_core->storedGeometry(m_windowKey, stored)) {
-        const QRect current = m_window->geometry();
+        const QRect current = WindowPlacement::storedGeometry(m_window);
         stored.left = current.left();
         stored.top = current.top();
         stored.right = current.right();
@@ -313,6 +324,7 @@ bool CWidgetMng::loadForm(const QString& file)
     }
     applyGeometry(stored);
     updateCaption();
+    updateWindowIcon();
     m_window->installEventFilter(this);
     emit setImageDir(QString());
     emit setWidgetSettingDir(shippedFormFolder());
@@ -506,7 +518,7 @@ void CWidgetMng::windowGeometry(WindowGeometry* geometry) const
         *geometry = WindowGeometry();
         return;
     }
-    const QRect r = m_window->geometry();
+    const QRect r = WindowPlacement::storedGeometry(m_window);
     geometry->left = r.left();
     geometry->top = r.top();
     geometry->right = r.right();
@@ -521,9 +533,64 @@ void CWidgetMng::applyGeometry(const WindowGeometry& geometry)
         return;
     QRect r(QPoint(geometry.left, geometry.top), QPoint(geometry.right, geometry.bottom));
     r.moveTopLeft(clampToMonitor(r.topLeft()));
-    m_window->setGeometry(r);
+    WindowPlacement::setStoredGeometry(m_window, r);
     m_window->horizontalScrollBar()->setValue(geometry.scrollX);
     m_window->verticalScrollBar()->setValue(geometry.scrollY);
+}
+
+QSize CWidgetMng::availableWindowSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Room for the title bar and the frame that the window manager adds.
+    return screen->availableGeometry().size() - QSize(kFrameAllowance, kTitleAllowance);
+}
+
+QSize CWidgetMng::windowSizeFor(const QSize& form, const QSize& room) const
+{
+    // A scroll bar takes the room it needs from the other direction: a
+    // window cut in height is as much wider as its vertical bar.
+    const int bar = m_window ? m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    QSize size = form.boundedTo(room);
+    const bool cutHeight = size.height() < form.height();
+    const bool cutWidth = size.width() < form.width();
+    if (cutHeight && !cutWidth)
+        size.setWidth(qMin(form.width() + bar, room.width()));
+    if (cutWidth && !cutHeight)
+        size.setHeight(qMin(form.height() + bar, room.height()));
+    return size;
+}
+
+void CWidgetMng::updateWindowIcon()
+{
+    if (!m_window)
+        return;
+    const char* name = nullptr;
+    switch (m_editorType) {
+    case EDITOR_AMP_DETAIL:
+    case EDITOR_AMP_CH:
+        name = "editor_Device.png";
+        break;
+    case EDITOR_GP_DETAIL:
+    case EDITOR_GP_CH:
+        name = "editor_Group.png";
+        break;
+    case EDITOR_CPT:
+        name = "editor_Component.png";
+        break;
+    case EDITOR_AMP_SGPR:
+        name = "editor_SgPr.png";
+        break;
+    case EDITOR_CCPANEL:
+        name = "editor_CCPanel.png";
+        break;
+    default:
+        return;
+    }
+    const QImage image = embeddedImage(QLatin1String(name));
+    if (!image.isNull())
+        m_window->setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 void CWidgetMng::setFullScreen(bool on)
@@ -553,6 +620,7 @@ void CWidgetMng::setFullScreen(bool on)
     m_window->show();
     m_fullScreenFrame = nullptr;
     delete frame;
+    updateWindowIcon();
 }
 
 bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)

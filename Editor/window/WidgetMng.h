@@ -298,9 +298,15 @@ public:
 
     // ---- window --------------------------------------------------------------------------------
     void updateCaption();
+    // The title bar's picture of the window's kind; none for a simple view.
+    void updateWindowIcon();
     [[nodiscard]] QString caption() const override;
     void windowGeometry(WindowGeometry* geometry) const override;
     void applyGeometry(const WindowGeometry& geometry);
+    // The size a window needs to show a form, within room; the screen's
+    // room for a window's contents.
+    [[nodiscard]] QSize windowSizeFor(const QSize& form, const QSize& room) const;
+    [[nodiscard]] static QSize availableWindowSize();
     void closeWindow() override;
     // Shows the window at its stored geometry when it was hidden.
     void showWindow(bool activate) override;

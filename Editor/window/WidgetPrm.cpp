@@ -464,22 +464,30 @@ bool CWidgetMng::bindElementAddresses(const QString& address, QWidget* widget, c
         return false;
     const int f = addressNumber(address, 1);
     const int e = addressNumber(address, 2);
-    // An entry, cell or record the list does not hold binds nothing.
-    if (e < 0 || ULONG(e) >= list.count() || !list.items())
+    // The address names the element by its number, as every parameter address
+    // does; an element, cell or record the list does not hold binds nothing.
+    const tagKXELM_EX* found = nullptr;
+    for (ULONG n = 0; e > 0 && list.items() && n < list.count() && !found; ++n) {
+        if (list.items()[n].elm.elm == e)
+            found = &list.items()[n];
+    }
+    if (!found || !found->lists)
         return true;
-    const tagKXELM_EX& entry = list.items()[e];
+    const tagKXELM_EX& entry = *found;
     const int rows = entry.elm.rows;
     const int columns = entry.elm.cols;
-    if (!entry.lists)
-        return true;
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
             const tagKXPRMS& cell = entry.lists[rows * j + i];
             const int count = qMin(int(entry.elm.prmCount), int(cell.count));
             for (int k = 0; cell.items && k < count; ++k) {
                 const tagKXPRM& record = cell.items[k];
-                const QString element =
-                    QStringLiteral("_%1").arg(f) + QStringLiteral("_%1_%2_%3_%4_").arg(e).arg(i).arg(j).arg(k);
+                // Each record under its own parameter number (counted from
+                // 1, internal parameters left out of the list), the address
+                // the controls write it under: a routing matrix column is
+                // parameter 1 of its cell.
+                const QString element = QStringLiteral("_%1").arg(f)
+                                        + QStringLiteral("_%1_%2_%3_%4_").arg(e).arg(i).arg(j).arg(record.id.prm);
                 updateWidget(widget, element, record.vals[kxPrmValueSlot], record.vals[5], 0, record.select,
                              record.flags);
             }

@@ -85,10 +85,14 @@ quint16 UnitTable::unitAddress(const QString& key, const QString& numberText) co
 {
     bool ok = false;
     const uint number = numberText.toUInt(&ok);
-    if (!ok)
-        return 0xFFFF;
+    if (!ok || number > 0xFF)
+        return kNoUnitAddress;
     const int index = indexOfKey(key);
-    return quint16(((number & 0xFF) << 8) | (index < 0 ? 0xFF : (index & 0xFF)));
+    if (index < 0)
+        return quint16((number << 8) | kUnknownUnitIndex);
+    if (index >= kUnknownUnitIndex)
+        return kNoUnitAddress;
+    return quint16((number << 8) | uint(index));
 }
 
 void UnitTable::splitUnitAddress(quint16 address, QString& key, QString& numberText) const

@@ -36,9 +36,17 @@ public:
     [[nodiscard]] DevExistInfo* unitOfIndex(int index);
     [[nodiscard]] const DevExistInfo* unitOfIndex(int index) const;
 
+    // The low byte of the address of a key the table does not hold; no unit
+    // can be addressed at that index or above.
+    static constexpr int kUnknownUnitIndex = 0xFF;
+    // What no unit answers to.
+    static constexpr quint16 kNoUnitAddress = 0xFFFF;
+
     // The protocol's unit address: the unit's index in the low byte, the
-    // number in the high byte; 0xFF low when the key is unknown, 0xFFFF when
-    // the number is no decimal number.
+    // number in the high byte; kUnknownUnitIndex low when the key is unknown.
+    // kNoUnitAddress when the number is no decimal number or does not fit its
+    // byte, and for a unit whose index the low byte cannot carry, so that
+    // neither reaches another unit or memory.
     [[nodiscard]] quint16 unitAddress(const QString& key, const QString& numberText) const;
     void splitUnitAddress(quint16 address, QString& key, QString& numberText) const;
 

@@ -65,6 +65,13 @@ void DevSeqNotifySenseExist::announce(DevExistInfo& info)
         qCWarning(lcSequences) << "existence message with an amplifier number that is no number ignored:" << info.ampNo;
         return;
     }
+    // The unit address carries the number in one byte below the mark of an
+    // unknown unit: a unit at a higher number could never be reached.
+    if (number >= UnitTable::kUnknownUnitIndex) {
+        qCWarning(lcSequences) << "existence message with an amplifier number no unit address can carry ignored:"
+                               << number;
+        return;
+    }
     if (info.ampLabel.isEmpty())
         info.ampLabel = info.ampName;
 

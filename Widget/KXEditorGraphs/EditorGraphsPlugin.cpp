@@ -8,8 +8,9 @@ EditorGraphsPlugin::EditorGraphsPlugin(QObject* parent) : QObject(parent)
     // Only keys whose graph exists: Designer instantiates every key it is
     // offered and reports each one that builds nothing.
     for (const QString& key : GraphCatalogue::builtKeys())
-        m_widgets.append(new DesignerCatalogueWidget(key, QLatin1String(GraphCatalogue::kGroup), GraphCatalogue::icon(),
-                                                     GraphCatalogue::defaultSize(key), &GraphCatalogue::create));
+        m_widgets.append(new DesignerCatalogueWidget(key, QLatin1String(GraphCatalogue::kGroup),
+                                                     GraphCatalogue::icon(key), GraphCatalogue::defaultSize(key),
+                                                     &GraphCatalogue::create));
 }
 
 EditorGraphsPlugin::~EditorGraphsPlugin()

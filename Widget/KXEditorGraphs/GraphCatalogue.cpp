@@ -40,7 +40,7 @@ QWidget* GraphCatalogue::create(const QString& key, QWidget* parent, const char*
     return CatalogueTable::create(kCatalogue, key, parent, name);
 }
 
-QIcon GraphCatalogue::icon()
+QIcon GraphCatalogue::icon(const QString& key)
 {
-    return CatalogueTable::icon();
+    return CatalogueTable::icon(kCatalogue, key);
 }

@@ -22,6 +22,7 @@ inline constexpr char kGroup[] = "KXEditorWidgets";
 // A new graph of the key's class, child of parent and named name (null keeps
 // the object name empty); null for any other key.
 [[nodiscard]] QWidget* create(const QString& key, QWidget* parent, const char* name);
-[[nodiscard]] QIcon icon();
+// The key's own icon in a form designer; null for a key not in the catalogue.
+[[nodiscard]] QIcon icon(const QString& key);
 
 } // namespace GraphCatalogue

@@ -2,8 +2,8 @@
 // What the catalogues of both Designer plug-ins (widgets and graphs) are made
 // of: a table of keys in their fixed order, each with the class it builds
 // (none yet for a key whose class has not joined its plug-in) and where a
-// form designer places a new one; and the one icon both plug-ins show for
-// every key. Keys compare exactly: case matters.
+// form designer places a new one; and each key's icon. Keys compare exactly:
+// case matters.
 
 #include <QIcon>
 #include <QPixmap>
@@ -78,44 +78,20 @@ QWidget* create(const Entry (&table)[N], const QString& key, QWidget* parent, co
     return entry ? entry->create(parent, name) : nullptr;
 }
 
-// 22 by 22: a white box with a black outline (corners left out), a dark grey
-// inner edge along the top and the left and a near-white one along the bottom.
-inline QIcon icon()
+// The picture of a key of the table in a form designer's widget box: its
+// own 22 x 22 icon, which the plug-in compiles in under ":/designer/<key>.png"
+// (drawn by the image program of data/images); null for a key the table does
+// not list or that has no picture.
+template <std::size_t N>
+QIcon icon(const Entry (&table)[N], const QString& key)
 {
-    static const char* const xpm[] = {
-        "22 22 8 1",
-        "+ c none",
-        "O c Gray0",
-        "X c #4f504f",
-        "  c Gray100",
-        ". c Gray97",
-        "# c #00007f",
-        "a c Gray0",
-        "b c Gray0",
-        "++++++++++++++++++++++",
-        "++++++++++++++++++++++",
-        "++++++++++++++++++++++",
-        "++++++++++++++++++++++",
-        "+OOOOOOOOOOOOOOOOOOOO+",
-        "OOXXXXXXXXXXXXXXXXXXOO",
-        "OX                   O",
-        "OX                   O",
-        "OX                   O",
-        "OX                   O",
-        "OX                   O",
-        "OX                   O",
-        "OX                   O",
-        "OX                   O",
-        "OX                   O",
-        "OX                   O",
-        "OO..................OO",
-        "+OOOOOOOOOOOOOOOOOOOO+",
-        "++++++++++++++++++++++",
-        "++++++++++++++++++++++",
-        "++++++++++++++++++++++",
-        "++++++++++++++++++++++",
-    };
-    return QIcon(QPixmap(xpm));
+    for (const Entry& entry : table) {
+        if (key != QLatin1String(entry.key))
+            continue;
+        const QPixmap picture(QStringLiteral(":/designer/%1.png").arg(key));
+        return picture.isNull() ? QIcon() : QIcon(picture);
+    }
+    return QIcon();
 }
 
 } // namespace CatalogueTable

@@ -1,6 +1,6 @@
 #pragma once
 // One key of a plug-in's widget catalogue as a form designer sees it: its
-// group, the plug-in's icon, where a new widget is placed, no include file,
+// group, its icon, where a new widget is placed, no include file,
 // tool tip or "What's this" text, never a container. Both Designer plug-ins
 // (widgets and graphs) describe their keys so.
 

@@ -10,7 +10,7 @@ EditorWidgetsPlugin::EditorWidgetsPlugin(QObject* parent) : QObject(parent)
     const QStringList keys = WidgetCatalogue::builtKeys();
     for (const QString& key : keys)
         m_widgets.append(new DesignerCatalogueWidget(key, QLatin1String(WidgetCatalogue::kGroup),
-                                                     WidgetCatalogue::icon(), WidgetCatalogue::defaultSize(key),
+                                                     WidgetCatalogue::icon(key), WidgetCatalogue::defaultSize(key),
                                                      &WidgetCatalogue::create));
 }
 

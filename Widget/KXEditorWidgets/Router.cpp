@@ -187,6 +187,12 @@ void KXERouter::setValueStr(const QStringList& list)
     const int column = section.toShort(&isNumber);
     if (!isNumber || column < 0 || column >= m_dataList.size())
         return;
+    // The host hands every parameter of a column's cell; the column's value
+    // is its first. A change of the cell comes without a parameter number
+    // (-1), and an address without the section is taken as the column's.
+    const QString parameter = address.section(QLatin1Char('_'), 5, 5);
+    if (!parameter.isEmpty() && parameter != QLatin1String("1") && parameter != QLatin1String("-1"))
+        return;
     m_dataList[column] = list.value(1).toShort();
     m_roleList[column] = list.value(4).toInt();
     update();

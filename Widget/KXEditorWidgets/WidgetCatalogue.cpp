@@ -8,6 +8,7 @@
 #include "ColorLine.h"
 #include "Fader.h"
 #include "Lamp.h"
+#include "ParameterText.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
 
@@ -24,8 +25,8 @@ using CatalogueEntry = CatalogueTable::Entry;
 // they join the plug-in; the order and the keys never change.
 constexpr CatalogueEntry kCatalogue[] = {
     {"KXELibraryFileName", nullptr, 0, 0},
-    {"KXEParameterText", nullptr, 0, 0},
-    {"KXEVariableText", nullptr, 0, 0},
+    {"KXEParameterText", &make<KXEParameterText>, 100, 20},
+    {"KXEVariableText", &make<KXEVariableText>, 100, 20},
     {"KXEFsText", nullptr, 0, 0},
     {"KXESignDial", nullptr, 0, 0},
     {"KXEFader", &make<KXEFader>, 40, 160},
@@ -131,7 +132,7 @@ QWidget* WidgetCatalogue::create(const QString& key, QWidget* parent, const char
     return CatalogueTable::create(kCatalogue, key, parent, name);
 }
 
-QIcon WidgetCatalogue::icon()
+QIcon WidgetCatalogue::icon(const QString& key)
 {
-    return CatalogueTable::icon();
+    return CatalogueTable::icon(kCatalogue, key);
 }

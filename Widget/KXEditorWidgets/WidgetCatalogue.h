@@ -32,7 +32,7 @@ inline constexpr char kGroup[] = "KXEditorWidgets";
 // keeps the object name empty); null for a key that builds nothing.
 // Properties come afterwards, from the form and from the host.
 [[nodiscard]] QWidget* create(const QString& key, QWidget* parent, const char* name);
-// The one icon offered for every key.
-[[nodiscard]] QIcon icon();
+// The key's own icon in a form designer; null for a key not in the catalogue.
+[[nodiscard]] QIcon icon(const QString& key);
 
 } // namespace WidgetCatalogue

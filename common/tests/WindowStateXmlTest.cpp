@@ -43,6 +43,8 @@ TEST(WindowStateXml, GeometryWritesAndReadsBack)
     EXPECT_EQ(reader.tagName(), QStringLiteral("MainPanel"));
 }
 
+// A stored position is a window frame's: 0 is the screen's edge, where a
+// window may stand; only a missing or negative one is no place.
 TEST(WindowStateXml, PositionsOffTheDesktopMoveTo2And30)
 {
     struct Case {
@@ -50,8 +52,9 @@ TEST(WindowStateXml, PositionsOffTheDesktopMoveTo2And30)
         QPoint topLeft;
     };
     const Case cases[] = {
-        {R"(posX="0" posY="100")", {2, 30}},        {R"(posY="100")", {2, 30}},
-        {R"(posX="100" posY="0")", {2, 30}},        {R"(posX="-5" posY="-5")", {2, 30}},
+        {R"(posX="0" posY="100")", {0, 100}},       {R"(posY="100")", {2, 30}},
+        {R"(posX="100" posY="0")", {100, 0}},       {R"(posX="-5" posY="-5")", {2, 30}},
+        {R"(posX="-1" posY="100")", {2, 30}},       {R"(posX="100")", {2, 30}},
         {R"(posX="1000" posY="760")", {2, 30}},     {R"(posX="924" posY="738")", {2, 30}},
         {R"(posX="1000" posY="100")", {1000, 100}}, {R"(posX="100" posY="760")", {100, 760}},
         {R"(posX="923" posY="738")", {923, 738}},   {R"(posX="1" posY="1")", {1, 1}},
@@ -84,7 +87,7 @@ TEST(WindowStateXml, GeometryChildMissingOrNoElement)
     Prefs stored(R"(<Settings><Dlg posX="0" posY="0" width="40" height="30"/></Settings>)");
     element = stored.settings;
     ASSERT_TRUE(WindowStateXml::readGeometryElement(element, QStringLiteral("Dlg"), rect));
-    EXPECT_EQ(rect, QRect(2, 30, 40, 30));
+    EXPECT_EQ(rect, QRect(0, 0, 40, 30));
 }
 
 TEST(WindowStateXml, ColumnWidthMapWritesPagesInKeyOrder)

@@ -92,10 +92,15 @@ inline constexpr EmbeddedImageEntry kEmbeddedImages[] = {
     {"device_busy_on.png", "device_busy_on.png", 87, 13, 32, 0, false},
     {"device_busy_off.png", "device_busy_off.png", 87, 13, 32, 0, false},
     {"ampSplash.png", "ampSplash.png", 460, 288, 32, 0, false},
+    {"editor_Device.png", "editor_Device.png", 32, 32, 32, 0, true},
+    {"editor_Group.png", "editor_Group.png", 32, 32, 32, 0, true},
+    {"editor_Component.png", "editor_Component.png", 32, 32, 32, 0, true},
+    {"editor_SgPr.png", "editor_SgPr.png", 32, 32, 32, 0, true},
+    {"editor_CCPanel.png", "editor_CCPanel.png", 32, 32, 32, 0, true},
     {"accessEdit.png", "accessEdit.png", 61, 16, 32, 0, false},
     {"accessView.png", "accessView.png", 61, 16, 32, 0, false},
     {"accessHide.png", "accessHide.png", 61, 16, 32, 0, false},
 };
 
 inline constexpr int kEmbeddedImageCount = int(sizeof(kEmbeddedImages) / sizeof(kEmbeddedImages[0]));
-static_assert(kEmbeddedImageCount == 117, "the collection holds 117 images");
+static_assert(kEmbeddedImageCount == 122, "the collection holds 122 images");

@@ -9,8 +9,11 @@ component catalogue (data/databases): for every model its amplifier view
 ("Amp"), one view per channel ("AmpCh"), its signal path ("SignalPath") and
 its simple view ("AmpSimple/Standard"); one group view pair per ui type
 ("Gp"); and one form per component a description names ("<database>/<name>").
-Every control is bound by named address and every form carries its control
-count as the top widget's "widgetnum". The hand-written forms of the
+Every control is bound by named address, named by a label that gives the
+parameter's element, instance and name as words, and followed by its value as
+the parameter's formatter writes it; the controls of a component sit in a
+titled frame. Every form carries its widget count as the top widget's
+"widgetnum". The hand-written forms of the
 templates folder (the custom control panel templates) are copied as they are.
 """
 
@@ -28,69 +31,193 @@ import gendevices  # noqa: E402  (the catalogue as the descriptions use it)
 import gentables  # noqa: E402  (the catalogue's one parser)
 
 TEXT_TYPE = 0x301
-FADER_W, FADER_H, STEP = 30, 120, 36
-PER_ROW = 16
 # A fader per instance, at most this many instances of one element.
 MAX_INSTANCES = 16
+
+# One control is a row: its name, a horizontal fader and its value as the
+# parameter's formatter writes it. Rows fill the columns of a titled frame
+# per component, top to bottom.
+ROW_H, ROW_STEP = 20, 24
+FADER_W = 90
+VALUE_W = 66
+GAP = 4
+COLUMN_GAP = 14
+FRAME_MARGIN = 8
+FRAME_TOP = 24
+FORM_MARGIN = 8
+FONT_POINTS = 8
+# Pixels per character of the labels' font at FONT_POINTS, taken wide enough
+# for capitals: the labels must never clip their text.
+CHAR_W = 5.7
+# A form of more rows than this shares them out over columns.
+ROWS_PER_COLUMN = 16
+MAX_COLUMNS = 2
+LABEL_FILL = (32, 33, 43)
+
+# What follows the number each numeric formatter writes; the formatters of
+# switches and choices write words and get nothing. The frequencies carry
+# their own "k". A parameter without a formatter shows its number in the
+# catalogue's unit.
+FORMATTER_UNITS = {
+    'lcdTextDecibel': ' dB', 'lcdTextLevel': ' dB', 'lcdTextGain': ' dB',
+    'lcdTextVolts': ' V', 'lcdTextDetectedVolts': ' V',
+    'lcdTextOhms': ' \u03a9', 'lcdTextDetectedOhms': ' \u03a9',
+    'lcdTextFrequency': 'Hz', 'lcdTextNotchFreq': 'Hz', 'lcdTextDelay': ' ms',
+}
+
+
+def unit_of(param):
+    if param.format:
+        return FORMATTER_UNITS.get(param.format, '')
+    return ' ' + param.unit if param.unit else ''
 
 
 def plain(name):
     return bool(name) and '/' not in name and '\\' not in name and name not in ('.', '..')
 
 
+def words(name):
+    """A catalogue name as the words an operator reads: "AnalogInputVoltage"
+    is "Analog Input Voltage", "AlertMaxTH" "Alert Max TH"."""
+    out = ''
+    for i, ch in enumerate(name):
+        if i and ch.isupper():
+            before = name[i - 1]
+            after = name[i + 1] if i + 1 < len(name) else ''
+            if before.islower() or before.isdigit() or (before.isupper() and after.islower()):
+                out += ' '
+        elif i and ch.isdigit() and not name[i - 1].isdigit():
+            out += ' '
+        out += ch
+    return ' '.join(out.replace('_', ' ').split())
+
+
+def label_width(text):
+    return int(len(text) * CHAR_W) + 10
+
+
+def font_prop():
+    return ('font', 'font', f'<pointsize>{FONT_POINTS}</pointsize>')
+
+
+class Frame:
+    """The controls of one component under its title."""
+
+    def __init__(self, key, title):
+        self.key = key
+        self.title = title
+        self.rows = []  # (name, named address, label, unit)
+
+    def add(self, name, address, label, unit):
+        self.rows.append((name, address, label, unit))
+
+
 class Form:
-    """One form: its controls laid out in rows below section titles."""
+    """One form: a titled frame per component, each a grid of labelled
+    controls."""
 
     def __init__(self, name):
         self.name = name
-        self.widgets = []
+        self.frames = []
         self.comment = []
-        self.y = 10
-        self.x = 10
-        self.row_height = 0
-        self.width = 200
 
-    def newline(self):
-        if self.row_height:
-            self.y += self.row_height + 8
-        self.x, self.row_height = 10, 0
+    def frame(self, key, title):
+        f = Frame(key, title)
+        self.frames.append(f)
+        return f
 
-    def add(self, cls, name, width, height, props):
-        if self.x + width > 10 + PER_ROW * STEP:
-            self.newline()
-        self.widgets.append((cls, name, self.x, self.y, width, height, props))
-        self.width = max(self.width, self.x + width + 10)
-        self.x += max(width, STEP - 6) + 6
-        self.row_height = max(self.row_height, height)
-
-    def title(self, name, text):
-        self.newline()
-        self.add('QLabel', name, 300, 16, [('text', 'string', text)])
-        self.newline()
+    def layout(self):
+        """The label width, the number of columns and the form size."""
+        rows = sum(len(f.rows) for f in self.frames)
+        columns = max(1, min(MAX_COLUMNS, -(-rows // ROWS_PER_COLUMN)))
+        labels = [label_width(r[2]) for f in self.frames for r in f.rows]
+        titles = [label_width(f.title) for f in self.frames]
+        label_w = max(labels or [60])
+        cell_w = label_w + GAP + FADER_W + GAP + VALUE_W
+        frame_w = max([FRAME_MARGIN * 2 + columns * cell_w + (columns - 1) * COLUMN_GAP] + [t + 40 for t in titles])
+        return label_w, columns, cell_w, frame_w
 
     def write(self, path):
-        self.newline()
-        height = max(self.y + 10, 60)
-        controls = sum(1 for w in self.widgets if w[0] != 'QLabel')
-        out = ['<?xml version="1.0" encoding="UTF-8"?>', '<ui version="4.0">', f' <class>{escape(self.name)}</class>']
-        if self.comment:
-            out.append(' <comment>' + escape('\n'.join(self.comment)) + '</comment>')
-        out += [f' <widget class="QWidget" name={quoteattr(self.name)}>',
-                '  <property name="geometry">',
-                f'   <rect><x>0</x><y>0</y><width>{self.width}</width><height>{height}</height></rect>',
-                '  </property>',
-                '  <property name="widgetnum" stdset="0">', f'   <number>{controls}</number>', '  </property>']
-        for cls, name, x, y, w, h, props in self.widgets:
-            out.append(f'  <widget class="{cls}" name={quoteattr(name)}>')
-            out.append(f'   <property name="geometry"><rect><x>{x}</x><y>{y}</y><width>{w}</width>'
-                       f'<height>{h}</height></rect></property>')
-            for prop, kind, value in props:
-                out.append(f'   <property name="{prop}"><{kind}>{escape(str(value))}</{kind}></property>')
-            out.append('  </widget>')
-        out += [' </widget>', ' <resources/>', ' <connections/>', '</ui>', '']
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, 'w', encoding='utf-8') as f:
-            f.write('\n'.join(out))
+        label_w, columns, cell_w, frame_w = self.layout()
+        widgets = []
+        y = FORM_MARGIN
+        for f in self.frames:
+            if not f.rows:
+                continue
+            per_column = -(-len(f.rows) // columns)
+            height = FRAME_TOP + per_column * ROW_STEP + FRAME_MARGIN - (ROW_STEP - ROW_H)
+            children = []
+            for i, (name, address, label, unit) in enumerate(f.rows):
+                cx = FRAME_MARGIN + (i // per_column) * (cell_w + COLUMN_GAP)
+                cy = FRAME_TOP + (i % per_column) * ROW_STEP
+                children.append(('KXEParameterText', f'{name}_label', (cx, cy, label_w, ROW_H),
+                                 [('text', 'string', label), font_prop(),
+                                  ('alignment', 'set', 'Qt::AlignLeft|Qt::AlignVCenter'),
+                                  ('fillBackground', 'bool', 'true'), ('fillColor', 'color', LABEL_FILL)], []))
+                children.append(('KXEFader', name, (cx + label_w + GAP, cy, FADER_W, ROW_H),
+                                 [('direction', 'number', 1), ('showScale', 'bool', 'false'),
+                                  ('thumbSize', 'size', (12, ROW_H - 2)),
+                                  ('namedAddress', 'string', address), ('toolTip', 'string', label)], []))
+                children.append(('KXEVariableText', f'{name}_value',
+                                 (cx + label_w + GAP + FADER_W + GAP, cy, VALUE_W, ROW_H),
+                                 [('namedAddress', 'string', address), font_prop(),
+                                  ('postposition', 'string', unit),
+                                  ('alignment', 'set', 'Qt::AlignRight|Qt::AlignVCenter'),
+                                  ('fillBackground', 'bool', 'true'), ('fillColor', 'color', LABEL_FILL)], []))
+            widgets.append(('QGroupBox', f'frame{f.key}', (FORM_MARGIN, y, frame_w, height),
+                            [('title', 'string', f.title)], children))
+            y += height + FORM_MARGIN
+        width = max(frame_w + 2 * FORM_MARGIN, 200)
+        height = max(y, 60)
+        write_form(path, self.name, self.comment, (width, height), widgets)
+
+
+def count_widgets(widgets):
+    return sum(1 + count_widgets(w[4]) for w in widgets)
+
+
+def property_xml(prop, kind, value):
+    if kind == 'font':
+        return f'<property name="{prop}"><font>{value}</font></property>'
+    if kind == 'color':
+        r, g, b = value
+        return f'<property name="{prop}"><color><red>{r}</red><green>{g}</green><blue>{b}</blue></color></property>'
+    if kind == 'size':
+        w, h = value
+        return f'<property name="{prop}"><size><width>{w}</width><height>{h}</height></size></property>'
+    return f'<property name="{prop}"><{kind}>{escape(str(value))}</{kind}></property>'
+
+
+def widget_xml(widget, depth):
+    cls, name, (x, y, w, h), props, children = widget
+    pad = ' ' * depth
+    out = [f'{pad}<widget class="{cls}" name={quoteattr(name)}>',
+           f'{pad} <property name="geometry"><rect><x>{x}</x><y>{y}</y><width>{w}</width>'
+           f'<height>{h}</height></rect></property>']
+    out += [pad + ' ' + property_xml(*p) for p in props]
+    for child in children:
+        out += widget_xml(child, depth + 1)
+    out.append(f'{pad}</widget>')
+    return out
+
+
+def write_form(path, name, comment, size, widgets):
+    """The .ui document: the top widget with its size and its control count,
+    the window's address list as its comment, then the widgets."""
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', '<ui version="4.0">', f' <class>{escape(name)}</class>']
+    if comment:
+        out.append(' <comment>' + escape('\n'.join(comment)) + '</comment>')
+    out += [f' <widget class="QWidget" name={quoteattr(name)}>',
+            '  <property name="geometry">',
+            f'   <rect><x>0</x><y>0</y><width>{size[0]}</width><height>{size[1]}</height></rect>',
+            '  </property>',
+            '  <property name="widgetnum" stdset="0">', f'   <number>{count_widgets(widgets)}</number>', '  </property>']
+    for w in widgets:
+        out += widget_xml(w, 2)
+    out += [' </widget>', ' <resources/>', ' <connections/>', '</ui>', '']
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write('\n'.join(out))
 
 
 def shown_elements(db, component_index):
@@ -107,23 +234,44 @@ def shown_elements(db, component_index):
                 # An instance is (channel, index within the channel): the
                 # address's third and fourth numbers.
                 instances = [(x, y) for x in range(channels) for y in range(per_channel)][:MAX_INSTANCES]
-                result.append((e_number, p_number, p.name, element.name, instances))
+                result.append((e_number, p_number, p.name, element.name, instances, unit_of(p)))
                 break
     return result
 
 
-def add_faders(form, key, elements, only=None):
-    """One fader per instance; with `only`, of elements that have more than
-    one channel only the instances of that channel."""
-    for e_number, p_number, p_name, e_name, instances in elements:
+def instance_text(instances, x, y):
+    """The instance's number as the label shows it: none for an element of
+    one instance, "3" for one of several, "2.3" on several channels of
+    several instances each."""
+    channels = len({i for i, _ in instances})
+    per_channel = len({j for _, j in instances})
+    if len(instances) == 1:
+        return ''
+    if channels > 1 and per_channel > 1:
+        return f'{x + 1}.{y + 1}'
+    return str((x if channels > 1 else y) + 1)
+
+
+def control_label(element, number, param):
+    """Element, instance and parameter as words, the words they share said
+    once: "Power" and "PowerSwitch" make "Power Switch"."""
+    e, p = words(element).split(), words(param).split()
+    shared = max([k for k in range(1, min(len(e), len(p)) + 1) if e[-k:] == p[:k]] or [0])
+    if shared:
+        return ' '.join(e + p[shared:] + ([number] if number else []))
+    return ' '.join(e + ([number] if number else []) + p)
+
+
+def add_faders(frame, key, elements, only=None):
+    """One labelled fader per instance; with `only`, of elements that have
+    more than one channel only the instances of that channel."""
+    for e_number, p_number, p_name, e_name, instances, unit in elements:
         channels = len({x for x, _ in instances})
         for x, y in instances:
             if only is not None and channels > 1 and x != only:
                 continue
-            form.add('KXEFader', f'c{key}_e{e_number}_x{x}_y{y}', FADER_W, FADER_H,
-                     [('showScale', 'bool', 'false'),
-                      ('namedAddress', 'string', f'_{key}_{e_number}_{x}_{y}_{p_number}_'),
-                      ('toolTip', 'string', f'{e_name} {p_name} {x + 1}.{y + 1}')])
+            label = control_label(e_name, instance_text(instances, x, y), p_name)
+            frame.add(f'c{key}_e{e_number}_x{x}_y{y}', f'_{key}_{e_number}_{x}_{y}_{p_number}_', label, unit)
 
 
 def component(catalogue, db_name, cpt_name):
@@ -158,22 +306,42 @@ def ui_type_names(devices):
     return tables
 
 
-def group_form(name, names):
-    form = Form(name)
-    form.title('title', 'Group')
-    for i, template in enumerate(names[:8]):
-        # The first parameter gets a step button pair on its group link; the
-        # others show the members' values.
-        kind = 2 if i == 0 else 0
-        form.add('KXEValueText', f'text{i}', 70, 16, [('templateNamedID', 'string', template),
-                                                       ('parameterType', 'number', kind),
-                                                       ('toolTip', 'string', template)])
-        if i == 0:
-            form.add('KXERelativeStepButton', 'up0', 20, 20, [('templateNamedID', 'string', template),
-                                                              ('parameterType', 'number', 2),
-                                                              ('stepValue', 'number', 1)])
-        form.newline()
-    return form
+class GroupForm:
+    """A group view: per named parameter of the ui type its name and the
+    members' value; the first also gets a step button on its group link."""
+
+    def __init__(self, name, names):
+        self.name = name
+        self.names = names[:8]
+
+    def write(self, path):
+        label_w = max([label_width(template_words(t)) for t in self.names] or [60])
+        children = []
+        for i, template in enumerate(self.names):
+            y = FRAME_TOP + i * ROW_STEP
+            kind = 2 if i == 0 else 0
+            children.append(('KXEParameterText', f'text{i}_label', (FRAME_MARGIN, y, label_w, ROW_H),
+                             [('text', 'string', template_words(template)), font_prop(),
+                              ('alignment', 'set', 'Qt::AlignLeft|Qt::AlignVCenter'),
+                              ('fillBackground', 'bool', 'true'), ('fillColor', 'color', LABEL_FILL)], []))
+            x = FRAME_MARGIN + label_w + GAP
+            children.append(('KXEValueText', f'text{i}', (x, y, VALUE_W, ROW_H),
+                             [('templateNamedID', 'string', template), ('parameterType', 'number', kind),
+                              ('toolTip', 'string', template)], []))
+            if i == 0:
+                children.append(('KXERelativeStepButton', 'up0', (x + VALUE_W + GAP, y, ROW_H, ROW_H),
+                                 [('templateNamedID', 'string', template), ('parameterType', 'number', 2),
+                                  ('stepValue', 'number', 1)], []))
+        width = FRAME_MARGIN * 2 + label_w + GAP + VALUE_W + GAP + ROW_H
+        height = FRAME_TOP + max(len(self.names), 1) * ROW_STEP + FRAME_MARGIN
+        frame = ('QGroupBox', 'frame0', (FORM_MARGIN, FORM_MARGIN, width, height), [('title', 'string', 'Group')],
+                 children)
+        write_form(path, self.name, [], (width + 2 * FORM_MARGIN, height + 2 * FORM_MARGIN), [frame])
+
+
+def template_words(template):
+    """"Output/0/0/Attenuation/0" as "Output Attenuation"."""
+    return ' '.join(words(part) for part in template.split('/') if part and not part.isdigit())
 
 
 def generate(devices, catalogue_folder, templates, out):
@@ -203,21 +371,19 @@ def generate(devices, catalogue_folder, templates, out):
                 if (db_name, cpt_name) not in written_components and plain(db_name) and plain(cpt_name):
                     written_components.add((db_name, cpt_name))
                     form = Form('Cpt')
-                    form.title('title', cpt_name)
-                    add_faders(form, 0, elements)
+                    add_faders(form.frame(0, cpt_name), 0, elements)
                     form.write(os.path.join(out, db_name, cpt_name + '.ui'))
                 if mem.get('storage') != 'scn' or not elements:
                     continue
                 for form in [amp, simple] + per_channel:
                     form.comment.append(f'{key}={relative}')
                 signal.comment.append(f'{key}=-/-/{relative}')
-                amp.title(f'title{key}', cpt.get('label', cpt_name))
-                add_faders(amp, key, elements)
-                add_faders(simple, key, elements[:1])
-                add_faders(signal, key, elements[:1], only=0)
+                title = cpt.get('label', cpt_name)
+                add_faders(amp.frame(key, title), key, elements)
+                add_faders(simple.frame(key, title), key, elements[:1])
+                add_faders(signal.frame(key, title), key, elements[:1], only=0)
                 for c, form in enumerate(per_channel):
-                    form.title(f'title{key}', cpt.get('label', cpt_name))
-                    add_faders(form, key, elements, only=c)
+                    add_faders(form.frame(key, title), key, elements, only=c)
                 key += 1
         amp.write(os.path.join(out, 'Amp', model + '.ui'))
         signal.write(os.path.join(out, 'SignalPath', model + '.ui'))
@@ -227,7 +393,7 @@ def generate(devices, catalogue_folder, templates, out):
     names = ui_type_names(devices)
     for ui_type in sorted(ui_types | set(names)):
         for suffix in ('', '_1'):
-            group_form(f'Gp{ui_type}{suffix}', names.get(ui_type, [])).write(
+            GroupForm(f'Gp{ui_type}{suffix}', names.get(ui_type, [])).write(
                 os.path.join(out, 'Gp', f'{ui_type}{suffix}.ui'))
     for folder, _, files in os.walk(templates):
         for name in files:

@@ -1,14 +1,13 @@
 // Draws the program's own images into the folder given as the only argument.
 // Run once when a picture changes, then commit the PNG files it wrote:
 //
-//   g++ -std=c++17 -fPIC data/images/draw_images.cpp -Icommon/ui
-//       $(pkg-config --cflags --libs Qt6Gui) -o /some/where/draw_images
+//   g++ -std=c++17 -fPIC data/images/draw_images.cpp data/images/draw_designer_icons.cpp
+//       -Icommon/ui $(pkg-config --cflags --libs Qt6Gui) -o /some/where/draw_images
 //   QT_QPA_PLATFORM=offscreen /some/where/draw_images data/images
 //
-// One style for all: flat shapes with rounded corners, a slate outline, the
-// panel grey of the buttons and four state colours (green on, amber monitor,
-// blue synchronising, red error).
+// One style for all (draw_style.h).
 
+#include "draw_style.h"
 #include "EmbeddedImageTable.h"
 
 #include <QDir>
@@ -26,47 +25,6 @@
 #include <vector>
 
 namespace {
-
-const QColor kSlate(0x2f, 0x3b, 0x4c);
-const QColor kPanel(231, 231, 239);
-const QColor kGrey(0x9a, 0xa3, 0xad);
-const QColor kGreen(0x3c, 0xb3, 0x71);
-const QColor kAmber(0xf0, 0xa0, 0x30);
-const QColor kBlue(0x3a, 0x7b, 0xd5);
-const QColor kRed(0xd9, 0x45, 0x3b);
-const QColor kWhite(Qt::white);
-
-QFont font(int pixels, bool bold = true)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void tile(QPainter& p, const QRectF& r, const QColor& fill, qreal radius = 3)
-{
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, fill.lighter(118));
-    g.setColorAt(1, fill.darker(108));
-    p.setPen(QPen(kSlate, 1));
-    p.setBrush(g);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-}
-
-void label(QPainter& p, const QRectF& r, const QString& text, const QColor& colour, int pixels)
-{
-    p.setPen(colour);
-    p.setFont(font(pixels));
-    p.drawText(r, Qt::AlignCenter, text);
-}
-
-void lamp(QPainter& p, const QPointF& c, qreal radius, const QColor& colour)
-{
-    p.setPen(QPen(kSlate, 1));
-    p.setBrush(colour);
-    p.drawEllipse(c, radius, radius);
-}
 
 // One frame of a large panel button, in a 52-unit square: a tile with a white
 // glyph, lighter with the pointer over it, darker and the glyph a step down
@@ -331,6 +289,22 @@ void toolImage(QPainter& p, const QRectF& r, const QString& kind, bool enabled)
     }
 }
 
+// A tool box item's mark: a triangle pointing down at the open item, to the
+// right at the closed ones.
+void toolBoxTab(QPainter& p, const QRectF& r, bool open)
+{
+    const QPointF c = r.center();
+    p.setPen(QPen(kSlate, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(open ? kBlue : kPanel);
+    if (open) {
+        const QPointF tri[] = {{c.x() - 5, c.y() - 3}, {c.x() + 5, c.y() - 3}, {c.x(), c.y() + 3.5}};
+        p.drawPolygon(tri, 3);
+    } else {
+        const QPointF tri[] = {{c.x() - 3, c.y() - 5}, {c.x() + 3.5, c.y()}, {c.x() - 3, c.y() + 5}};
+        p.drawPolygon(tri, 3);
+    }
+}
+
 void busyImage(QPainter& p, const QRectF& r, bool on)
 {
     tile(p, r, kPanel, 3);
@@ -432,12 +406,49 @@ void rightStateImage(QPainter& p, const QRectF& r, const QString& kind)
     }
 }
 
+// The editor windows' title-bar icons, one per kind of window: a unit of
+// the rack (an amplifier's view), a stack of them (a group's), a fader (a
+// component editor's), blocks on a line (a signal path) and a panel of
+// buttons (a custom control panel).
+void editorIcon(QPainter& p, const QRectF& r, const QString& kind)
+{
+    auto unit = [&p](const QRectF& u) {
+        tile(p, u, kSlate, 2);
+        lamp(p, QPointF(u.left() + 5, u.center().y()), 2.5, kGreen);
+        p.setPen(QPen(kPanel, 1.5));
+        p.drawLine(QPointF(u.left() + 10, u.center().y()), QPointF(u.right() - 4, u.center().y()));
+    };
+    if (kind == QLatin1String("Device")) {
+        unit(QRectF(2, 9, 28, 14));
+    } else if (kind == QLatin1String("Group")) {
+        for (int i = 0; i < 3; ++i)
+            unit(QRectF(2, 2 + i * 10, 28, 8));
+    } else if (kind == QLatin1String("Component")) {
+        tile(p, r.adjusted(7, 1, -7, -1), kSlate, 3);
+        p.setPen(QPen(kGrey, 2));
+        p.drawLine(QPointF(16, 5), QPointF(16, 27));
+        tile(p, QRectF(10, 15, 12, 6), kPanel, 1.5);
+    } else if (kind == QLatin1String("SgPr")) {
+        p.setPen(QPen(kSlate, 2));
+        p.drawLine(QPointF(1, 16), QPointF(31, 16));
+        tile(p, QRectF(3, 9, 10, 14), kBlue, 2);
+        tile(p, QRectF(19, 9, 10, 14), kGreen, 2);
+    } else {
+        tile(p, r.adjusted(1, 3, -1, -3), kSlate, 3);
+        const QColor keys[] = {kGreen, kAmber, kPanel, kPanel, kBlue, kRed};
+        for (int i = 0; i < 6; ++i)
+            tile(p, QRectF(5 + (i % 3) * 8, 8 + (i / 3) * 9, 6, 6), keys[i], 1.5);
+    }
+}
+
 void draw(QPainter& p, const EmbeddedImageEntry& e)
 {
     const QString name = QString::fromUtf8(e.name);
     const QString stem = name.section(QLatin1Char('.'), 0, 0);
     const QRectF r(0, 0, e.width, e.height);
-    if (stem.startsWith(QLatin1String("access")))
+    if (stem.startsWith(QLatin1String("editor_")))
+        editorIcon(p, r, stem.mid(7));
+    else if (stem.startsWith(QLatin1String("access")))
         accessRightImage(p, stem.mid(6));
     else if (stem.startsWith(QLatin1String("Button_")) && stem.contains(QLatin1String("_prm")))
         rightStateImage(p, r, stem.mid(7).remove(QLatin1String("_prm")));
@@ -481,6 +492,8 @@ void draw(QPainter& p, const EmbeddedImageEntry& e)
         toolImage(p, r, stem.section(QLatin1Char('_'), 0, -2), stem.endsWith(QLatin1String("_enable")));
     else if (stem == QLatin1String("ampSplash"))
         splash(p, r);
+    else if (stem.startsWith(QLatin1String("tab_")))
+        toolBoxTab(p, r, stem == QLatin1String("tab_open"));
     else {
         const bool small = stem.contains(QLatin1String("_past_"));
         seriesImage(p, r, stem.section(QLatin1Char('_'), 0, 0), stem.section(QLatin1Char('_'), -1), small);
@@ -668,10 +681,22 @@ QImage renderKnobSheet(bool vertical)
 } // namespace
 
 // Pictures that windows load by path from the "image" folder only: the tree
-// views' area image, which the compiled-in collection has as "Area.PNG", and
-// the state icons of the access rights tree.
+// views' area image, which the compiled-in collection has as "Area.PNG", the
+// state icons of the access rights tree, the pictures of the RLQ series (the
+// collection holds those of the other series) and the marks of the utility
+// dialog's tool box items.
 const EmbeddedImageEntry kFolderImages[] = {
     {"Area.png", "Area.png", 16, 16, 32, 0, true},
+    {"rlq_dis.png", "rlq_dis.png", 68, 16, 32, 0, false},
+    {"rlq_err.png", "rlq_err.png", 68, 16, 32, 0, false},
+    {"rlq_on.png", "rlq_on.png", 68, 16, 32, 0, false},
+    {"rlq_moni.png", "rlq_moni.png", 68, 16, 32, 0, false},
+    {"rlq_syn.png", "rlq_syn.png", 68, 16, 32, 0, false},
+    {"rlq_past_dis.png", "rlq_past_dis.png", 22, 22, 32, 0, false},
+    {"rlq_past_on.png", "rlq_past_on.png", 22, 22, 32, 0, false},
+    {"rlq_past_syn.png", "rlq_past_syn.png", 22, 22, 32, 0, false},
+    {"tab_open.png", "tab_open.png", 16, 16, 32, 0, true},
+    {"tab_close.png", "tab_close.png", 16, 16, 32, 0, true},
     {"Button_Edit_prm1.png", "Button_Edit_prm1.png", 16, 16, 32, 0, true},
     {"Button_Edit_prm2.png", "Button_Edit_prm2.png", 16, 16, 32, 0, true},
     {"Button_Edit_prm_child.png", "Button_Edit_prm_child.png", 16, 16, 32, 0, true},
@@ -711,6 +736,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (!writeDesignerIcons(out))
+        return 1;
     for (const bool vertical : {true, false}) {
         const QString path = out.filePath(vertical ? QStringLiteral("VKnob.PNG") : QStringLiteral("HKnob.PNG"));
         if (!renderKnobSheet(vertical).save(path, "PNG")) {

@@ -3,12 +3,19 @@
 #include "MainTestSupport.h"
 
 #include "AddUserDemo.h"
+#include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "LoginDlg.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 class AccessHostTest : public DocumentWindowFixture {
@@ -61,4 +68,112 @@ TEST_F(AccessHostTest, TheAdministratorsPasswordIsSetAndLogsOn)
     EXPECT_EQ(window->logOn(1, QString(), user), 3);
     ASSERT_EQ(failure.seen.size(), 1);
     EXPECT_TRUE(failure.seen.first().endsWith("It failed in the user data acquisition."));
+}
+
+// A project that uses access management asks who logs on before it opens,
+// from File > Open as from Log Off; a cancelled log-on leaves the project
+// that was open as it was.
+TEST_F(AccessHostTest, OpeningAProjectWithUsersAsksForALogOn)
+{
+    const GUID operatorId = kxGuid("{3F2A1B0C-5D4E-4F60-8172-93A4B5C6D7E8}");
+    KXUserInfo user;
+    user.record()->id = operatorId;
+    user.record()->name = toWideString(QStringLiteral("Operator"));
+    user.record()->password = toWideString(QStringLiteral("0p3r"));
+    // May save: leaving the project asks about changes only, not about
+    // going.
+    user.record()->security = 1;
+    KXStrInfo root{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::User, root.record(), user.record(), nullptr));
+    const QString shows = dir.filePath(QStringLiteral("shows"));
+    ASSERT_TRUE(QDir().mkpath(shows));
+    {
+        ModalScript save({ModalScript::name(QStringLiteral("Stage")), ModalScript::folder(shows)});
+        ASSERT_TRUE(window->actionSave_activated());
+    }
+    const QString stage = QDir(shows).filePath(QStringLiteral("Stage"));
+    // The project is opened from a copy whose folder has another name: the
+    // users are read from the file that the open reads.
+    const QString copy = QDir(shows).filePath(QStringLiteral("Stage copy"));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QFileInfo& file : QDir(stage).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), QDir(copy).filePath(file.fileName())));
+    for (const QString& sub : QDir(stage).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        ASSERT_TRUE(QDir(copy).mkpath(sub));
+        for (const QFileInfo& file : QDir(QDir(stage).filePath(sub)).entryInfoList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(file.filePath(), QDir(QDir(copy).filePath(sub)).filePath(file.fileName())));
+    }
+    window->seqFileNew(true);
+
+    const auto logOnAs = [](const QString& name, const QString& password) {
+        return [name, password](QWidget* w) {
+            auto* dialog = qobject_cast<LoginDlg*>(w);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->pushButtonCancel->text(), QStringLiteral("&Exit"));
+            dialog->comboBoxUser->setCurrentIndex(dialog->comboBoxUser->findText(name));
+            dialog->lineEditPass->setText(password);
+            dialog->pushButtonOK->click();
+        };
+    };
+    const auto currentUser = [this] {
+        KXCurInfo current;
+        EXPECT_TRUE(window->readCurrentState(current.record(), 0x08));
+        return current.record()->user.id;
+    };
+
+    // Exit: nothing opens; the untitled project stays.
+    {
+        ModalScript script({ModalScript::folder(copy), [](QWidget* w) {
+                                auto* dialog = qobject_cast<LoginDlg*>(w);
+                                ASSERT_TRUE(dialog);
+                                dialog->pushButtonCancel->click();
+                            }});
+        window->actionOpen_activated();
+        EXPECT_EQ(script.seen, QStringList({"dialog:Choose a project folder to open :", "dialog:Log On"}));
+        EXPECT_TRUE(window->projectPath.isEmpty());
+    }
+    // The right password: the project opens with that user logged on.
+    {
+        ModalScript script({ModalScript::folder(copy), logOnAs(QStringLiteral("Operator"), QStringLiteral("0p3r"))});
+        window->actionOpen_activated();
+        EXPECT_EQ(script.seen, QStringList({"dialog:Choose a project folder to open :", "dialog:Log On"}));
+        EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(copy));
+        EXPECT_EQ(currentUser(), operatorId);
+    }
+    // Log Off stands in the File menu and asks again; Exit keeps the user.
+    emit window->fileMenu->aboutToShow();
+    ASSERT_TRUE(window->fileMenu->actions().contains(window->actionLogOff));
+    EXPECT_TRUE(window->actionLogOff->isEnabled());
+    {
+        ModalScript script({[](QWidget* w) {
+            auto* dialog = qobject_cast<LoginDlg*>(w);
+            ASSERT_TRUE(dialog);
+            dialog->pushButtonCancel->click();
+        }});
+        window->actionLogOff->trigger();
+        EXPECT_EQ(script.seen, QStringList({"dialog:Log On"}));
+        EXPECT_EQ(currentUser(), operatorId);
+    }
+    {
+        ModalScript script({logOnAs(QStringLiteral("Administrator"), QString())});
+        window->actionLogOff->trigger();
+        EXPECT_EQ(script.seen, QStringList({"dialog:Log On"}));
+        EXPECT_EQ(currentUser(), GUID_NULL);
+        EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(copy));
+    }
+}
+
+// A project without access management opens without a question.
+TEST_F(AccessHostTest, AProjectWithoutUsersOpensWithoutALogOn)
+{
+    const QString shows = dir.filePath(QStringLiteral("shows"));
+    ASSERT_TRUE(QDir().mkpath(shows));
+    {
+        ModalScript save({ModalScript::name(QStringLiteral("Plain")), ModalScript::folder(shows)});
+        ASSERT_TRUE(window->actionSave_activated());
+    }
+    window->seqFileNew(true);
+    ModalScript script;
+    EXPECT_TRUE(window->openProject(QDir(shows).filePath(QStringLiteral("Plain")), true));
+    EXPECT_EQ(script.seen, QStringList());
 }

@@ -2,6 +2,7 @@
 // the real document in temporary folders and every box answered.
 #include "MainTestSupport.h"
 
+#include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MainEvents.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -75,7 +77,7 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
     const QString hallA = QDir(shows).filePath(QStringLiteral("Hall A"));
     EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
     EXPECT_FALSE(QDir(hallA).isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall A"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall A[*]"));
 
     // Saved before: the name shows but cannot be changed.
     {
@@ -92,7 +94,7 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
         window->actionNew_activated();
         EXPECT_EQ(script.seen, QStringList());
         EXPECT_TRUE(window->projectPath.isEmpty());
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
     }
 
     // Open: the chosen folder.
@@ -144,7 +146,7 @@ TEST_F(FileCommandsTest, ADeletedProjectFolderAndAFailingLoadAreTold)
     EXPECT_FALSE(window->openProject(dir.filePath(QStringLiteral("missing")), true));
     EXPECT_EQ(script.seen, QStringList{QStringLiteral("unexpected ") + failedLoading});
     EXPECT_TRUE(window->projectPath.isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
 }
 
 TEST_F(FileCommandsTest, ClosingOnlineAsksAboutGoingOfflineThenAboutChanges)
@@ -215,8 +217,8 @@ TEST_F(FileCommandsTest, RecentEntriesAreTheNonEmptyPreferencesInOrder)
     ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[0], first));
     ASSERT_TRUE(setPreferenceText(services, DocGuid::RecentProjects[2], third));
 
-    const QStringList expected{"&New", "&Open...",    "&Save",       "Save &As...", "-",    "&Preferences...",
-                               "-",    "&1 " + first, "&2 " + third, "-",           "E&xit"};
+    const QStringList expected{"&New", "&Open...",    "&Save",       "Save &As...", "-",        "&Preferences...",
+                               "-",    "&1 " + first, "&2 " + third, "-",           "&Log Off", "E&xit"};
     emit window->fileMenu->aboutToShow();
     emit window->fileMenu->aboutToShow();
     EXPECT_EQ(menuTexts(), expected);
@@ -302,4 +304,25 @@ TEST_F(FileCommandsTest, TheFileMenuListsTheProjectsOpenedLast)
     painter.drawImage(0, panel.height(), menu);
     painter.end();
     EXPECT_TRUE(both.save(out.filePath(QStringLiteral("file_menu_recent.png"))));
+}
+
+// The title marks unsaved changes as the window system marks a modified
+// window, and the mark goes with the save.
+TEST_F(FileCommandsTest, TheTitleMarksUnsavedChanges)
+{
+    const auto shownTitle = [this] {
+        QCoreApplication::processEvents();
+        return window->windowHandle() ? window->windowHandle()->title() : QString();
+    };
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Untitled"));
+    KXDevInfo device;
+    device.record()->id = kxGuid("{6D2E3F40-5B6C-4D7E-8F90-A1B2C3D4E5F6}");
+    KXStrInfo root{QString()};
+    ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Device, root.record(), device.record(), nullptr));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Untitled*"));
+    EXPECT_TRUE(window->isWindowModified());
+
+    saveAs(QStringLiteral("Marked"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Tarnel - Marked"));
+    EXPECT_FALSE(window->isWindowModified());
 }

@@ -564,15 +564,30 @@ TEST_F(MainCommandsTest, TheLanguageDialogReadsAndWritesThePreference)
     ASSERT_TRUE(dialog.setDocument(window->eventList.get()));
     EXPECT_EQ(dialog.comboBoxLanguage->currentText(), QStringLiteral("Japanese"));
     EXPECT_TRUE(dialog.pushButtonOK->isEnabled());
-    EXPECT_EQ(dialog.size(), QSize(288, 73));
+    // Fixed, never below 288 x 73, and big enough for every control to show
+    // its longest text whole.
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_GE(dialog.width(), 288);
+    EXPECT_GE(dialog.height(), 73);
+    dialog.comboBoxLanguage->setCurrentIndex(0);
+    dialog.show();
+    QCoreApplication::processEvents();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{dialog.comboBoxLanguage, dialog.pushButtonOK, dialog.pushButtonCancel}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_GE(control->width(), control->sizeHint().width());
+        EXPECT_GE(control->height(), control->sizeHint().height());
+    }
+    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
+    out.mkpath(QStringLiteral("."));
+    dialog.grab().save(out.filePath(QStringLiteral("LanguageDlg-longest.png")));
+    dialog.comboBoxLanguage->setCurrentIndex(1);
     ASSERT_TRUE(setPreference(window->clientServices.get(), DocGuid::LanguagePreference, 0));
     dialog.pushButtonOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     KXPrefInfo stored;
     ASSERT_TRUE(readAppPreference(window->clientServices.get(), DocGuid::LanguagePreference, stored));
     EXPECT_EQ(stored.record()->value.value.u32, 1u);
-    const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
-    out.mkpath(QStringLiteral("."));
     dialog.grab().save(out.filePath(QStringLiteral("LanguageDlg.png")));
     window->grab().save(out.filePath(QStringLiteral("MainPanelCommands.png")));
 }

@@ -85,7 +85,7 @@ TEST(MainForm, TheFormLoadsInStockLoaderWithTheNamedWidgets)
 TEST(MainForm, ANewPanelShowsUntitledWithTheSoloActionsDisabled)
 {
     RecordingPanel panel;
-    EXPECT_EQ(panel.windowTitle(), "Tarnel - Untitled");
+    EXPECT_EQ(panel.windowTitle(), "Tarnel - Untitled[*]");
     EXPECT_EQ(panel.objectName(), "MainPanel");
     EXPECT_EQ(panel.size(), QSize(668, 65));
     EXPECT_EQ(panel.menuBar()->geometry().height(), 28);
@@ -113,18 +113,35 @@ TEST(MainForm, TheMenusHoldTheirEntriesInOrder)
         if (a->menu())
             titles << a->menu()->title();
     EXPECT_EQ(titles, QStringList({"&File", "&View", "&Device", "&System", "&Tools", "&About"}));
-    EXPECT_EQ(entries(panel.fileMenu),
-              QStringList({"&New", "&Open...", "&Save", "Save &As...", "-", "&Preferences...", "-", "E&xit"}));
+    EXPECT_EQ(entries(panel.fileMenu), QStringList({"&New", "&Open...", "&Save", "Save &As...", "-", "&Preferences...",
+                                                    "-", "&Log Off", "E&xit"}));
     EXPECT_EQ(entries(panel.viewMenu),
               QStringList({"&Tree", ">&Custom Control Panel", "&Event Log", "&Device Information"}));
     EXPECT_EQ(entries(panel.customControlPanelMenu), QStringList({"&New Custom Control Panel..."}));
-    EXPECT_EQ(entries(panel.deviceSetupMenu),
-              QStringList({"&Scene Manager", "&Alert Setup...", "-", "&Word Clock...", "-",
-                           "Speaker &Processor Library Manager", "-", "&Clock...", "&Language...", "-", "&GPI...", "-",
-                           "&Utility...", "-", "&IP Address...", "IP C&ontrol Port No....", "-", ">&Firmware Update"}));
+    EXPECT_EQ(entries(panel.deviceSetupMenu), QStringList({"&Scene Manager",
+                                                           "&Alert Setup...",
+                                                           "-",
+                                                           "&Word Clock...",
+                                                           "-",
+                                                           "Speaker &Processor Library Manager",
+                                                           "-",
+                                                           "&Clock...",
+                                                           "&Language...",
+                                                           "-",
+                                                           "&GPI...",
+                                                           "&Event Scheduler...",
+                                                           "&Power On Sequence Setup...",
+                                                           "-",
+                                                           "&Utility...",
+                                                           "-",
+                                                           "&IP Address...",
+                                                           "IP C&ontrol Port No....",
+                                                           "-",
+                                                           ">&Firmware Update"}));
     EXPECT_EQ(entries(panel.firmwareUpdateMenu), QStringList({"&Firmware Update...", "&Recovery Update..."}));
     EXPECT_EQ(entries(panel.systemMenu),
-              QStringList({"&Scene Link Manager", "-", "&Parameter Link", "-", "&Network Setup..."}));
+              QStringList({"&Scene Link Manager", "-", "&Parameter Link", "-", "&Network Setup...",
+                           "&Restore From Devices...", "-", "&Access Management..."}));
     EXPECT_EQ(entries(panel.toolsMenu),
               QStringList({"&Synchronization", "-", ">S&olo", "-", "&Custom Control Panel Manager...",
                            "System &View Creator...", "-", "Speaker Processor &Library Converter..."}));
@@ -178,8 +195,12 @@ TEST(MainForm, ActionsAreEnabledPerState)
         EXPECT_EQ(panel.actionNew->isEnabled(), c.newOpen);
         EXPECT_EQ(panel.actionOpen->isEnabled(), c.newOpen);
         EXPECT_EQ(panel.actionUtility->isEnabled(), c.utility);
-        for (QAction* a : {panel.actionTree, panel.actionAlertSetup, panel.actionSynchronization, panel.actionExit,
-                           panel.actionAbout, panel.actionPreference})
+        // Like their neighbours, the windows of the Device and System menus
+        // open in every state.
+        for (QAction* a :
+             {panel.actionTree, panel.actionAlertSetup, panel.actionSynchronization, panel.actionExit,
+              panel.actionAbout, panel.actionPreference, panel.actionEventScheduler, panel.actionPowerSequenceSetup,
+              panel.actionAccessManagement, panel.actionRestoreFromDevices})
             EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     }
 }

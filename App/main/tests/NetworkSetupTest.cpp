@@ -12,9 +12,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QDomDocument>
 #include <QMetaObject>
 #include <QSignalSpy>
+#include <QTest>
 
 // Texts in failure messages as text.
 void PrintTo(const QString& text, std::ostream* os)
@@ -320,9 +322,9 @@ TEST_F(NetworkSetupTest, IncompleteStoredSettingsKeepWhatTheyDoNotName)
         bool running;
     };
     const Case cases[] = {
-        {R"(FromAddress="20")", 1, 254, true},
-        {R"(FromAddress="20" ToAddress="0")", 1, 254, true},
-        {R"(FromAddress="x" ToAddress="40")", 1, 254, true},
+        {R"(FromAddress="20")", 1, 254, false},
+        {R"(FromAddress="20" ToAddress="0")", 1, 254, false},
+        {R"(FromAddress="x" ToAddress="40")", 1, 254, false},
         {R"(FromAddress="276" ToAddress="40" ServerOn="0")", 20, 40, false},
         {R"(ServerOn="abc")", 1, 254, false},
         {R"(ServerOn="7")", 1, 254, true},
@@ -453,11 +455,19 @@ TEST_F(NetworkSetupTest, OnlineTheInterfaceSwitchAndRangeAreLockedWhenTheDialogS
     EXPECT_TRUE(locked);
 }
 
-// With nothing stored, the service starts only once the user accepted the
-// dialog with the switch on; the Translator hears the first adapter at once.
-TEST_F(NetworkSetupTest, AFirstStartRunsTheServiceOnlyOnAnAcceptedChoice)
+// With nothing stored the dialog shows the service off, and nothing starts
+// until the user ticks "Enable"; the Translator hears the first adapter at
+// once.
+TEST_F(NetworkSetupTest, AFirstStartRunsTheServiceOnlyOnceTheUserTicksIt)
 {
     window->server.adapters = {{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}, {0x0A000005, {}, maskClassA}};
+    const auto tick = [](AutoIpAssignDlg* d) { d->dhcpServerEnable->click(); };
+    const auto pick = [](AutoIpAssignDlg* d) {
+        d->comboBoxNIC->setCurrentIndex(1);
+        emit d->comboBoxNIC->activated(1);
+    };
+    const QStringList onFirst{"stop", "select:0", "range:c0a80001:254", "start"};
+    const QStringList onSecond{"stop", "select:1", "range:0a000001:254", "start"};
     struct Case {
         const char* what;
         std::function<void(AutoIpAssignDlg*)> answer;
@@ -466,50 +476,60 @@ TEST_F(NetworkSetupTest, AFirstStartRunsTheServiceOnlyOnAnAcceptedChoice)
         int adapter;
     };
     const Case cases[] = {
-        {"accepted",
-         [](AutoIpAssignDlg* d) { d->buttonStart->click(); },
-         {"stop", "select:0", "range:c0a80001:254", "start"},
-         true,
-         0},
-        {"rejected", [](AutoIpAssignDlg* d) { d->reject(); }, {"stop"}, false, 0},
-        {"closed", [](AutoIpAssignDlg* d) { d->close(); }, {"stop"}, false, 0},
-        {"accepted without the service",
-         [](AutoIpAssignDlg* d) {
-             d->dhcpServerEnable->setChecked(false);
+        {"closed untouched", [](AutoIpAssignDlg* d) { d->buttonStart->click(); }, {}, false, 0},
+        {"rejected", [](AutoIpAssignDlg* d) { d->reject(); }, {}, false, 0},
+        {"window closed", [](AutoIpAssignDlg* d) { d->close(); }, {}, false, 0},
+        {"another adapter picked",
+         [&](AutoIpAssignDlg* d) {
+             pick(d);
              d->buttonStart->click();
          },
          {"stop"},
          false,
-         0},
-        {"another adapter picked",
-         [](AutoIpAssignDlg* d) {
-             d->comboBoxNIC->setCurrentIndex(1);
-             emit d->comboBoxNIC->activated(1);
+         1},
+        {"ticked and closed",
+         [&](AutoIpAssignDlg* d) {
+             tick(d);
              d->buttonStart->click();
          },
-         {"stop", "select:1", "range:0a000001:254", "start", "stop", "select:1", "range:0a000001:254", "start"},
-         true,
-         1},
+         onFirst + onFirst, true, 0},
+        {"ticked and rejected",
+         [&](AutoIpAssignDlg* d) {
+             tick(d);
+             d->reject();
+         },
+         onFirst + QStringList{"stop"}, false, 0},
+        {"another adapter picked and ticked",
+         [&](AutoIpAssignDlg* d) {
+             pick(d);
+             tick(d);
+             d->buttonStart->click();
+         },
+         QStringList{"stop"} + onSecond + onSecond, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each a first start: what the case before stored goes.
+        QFile::remove(dir.filePath(QStringLiteral("documents/SORVEK/Tarnel/Setting.xml")));
         auto fresh = std::make_unique<NetworkWindow>();
         ASSERT_TRUE(fresh->startedUp());
         fresh->server.adapters = window->server.adapters;
         AutoIpAssignDlg* first = fresh->autoIpAssignDlg();
-        loadStored(*first, QStringLiteral(R"(ServerOn="1")"));
         QStringList beforeAnswer;
         QStringList transBefore;
-        QString statusShown;
+        QStringList shown;
         ModalScript script({[&](QWidget* w) {
             beforeAnswer = fresh->server.calls;
             transBefore = fresh->trans.calls;
-            statusShown = first->textLabelStatus->text();
+            shown = QStringList{first->dhcpServerEnable->isChecked() ? "ticked" : "unticked",
+                                first->textLabelStatus->text(), first->textLabelServiceNote->text()};
             c.answer(static_cast<AutoIpAssignDlg*>(w));
         }});
         fresh->checkNICinfo();
         EXPECT_EQ(script.seen, QStringList{"dialog:Network Setup"});
-        EXPECT_FALSE(beforeAnswer.contains(QStringLiteral("start")));
+        EXPECT_EQ(shown,
+                  (QStringList{"unticked", "Stop", "Gives IP addresses to every device on this interface's network."}));
+        EXPECT_EQ(beforeAnswer, (QStringList{"select:0", "select:1"}));
         EXPECT_EQ(transBefore, QStringList{interfaceQuery});
         EXPECT_EQ(fresh->server.calls, QStringList({"select:0", "select:1"}) + c.afterwards);
         EXPECT_EQ(first->isServerRunning(), c.running);
@@ -520,8 +540,73 @@ TEST_F(NetworkSetupTest, AFirstStartRunsTheServiceOnlyOnAnAcceptedChoice)
     }
 }
 
+// The user's "off" goes into Setting.xml as it is chosen, and neither a
+// project saved while the service ran nor the exit brings it back: the next
+// start in the same folder leaves the service off without asking.
+TEST_F(NetworkSetupTest, TheUsersOffIsStoredAtOnceAndHoldsAtLaterStarts)
+{
+    const QList<RecordingAddressServer::Adapter> adapters{{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}};
+    start(adapters, 0xC0A8000A);
+    ASSERT_TRUE(dialog->isServerRunning());
+    // The window state as Setting.xml holds it, and its service switch.
+    const auto storedState = [](IKXClientServices* services) {
+        QDomDocument state;
+        state.setContent(preferenceText(services, DocGuid::PanelState));
+        return state;
+    };
+    const auto storedSwitch = [&](IKXClientServices* services) {
+        return storedState(services)
+            .documentElement()
+            .firstChildElement(QStringLiteral("NetworkSetup"))
+            .firstChildElement(QStringLiteral("NetworkSetup"))
+            .attribute(QStringLiteral("ServerOn"));
+    };
+    QString storedWhileOpen;
+    {
+        ModalScript script({[&](QWidget*) {
+            QTest::mouseClick(dialog->dhcpServerEnable, Qt::LeftButton, {},
+                              QPoint(6, dialog->dhcpServerEnable->height() / 2));
+            storedWhileOpen = storedSwitch(window->clientServices.get());
+            dialog->buttonStart->click();
+        }});
+        window->actionNetworkSetup->trigger();
+    }
+    EXPECT_EQ(storedWhileOpen, QStringLiteral("0"));
+    EXPECT_EQ(window->server.calls, QStringList{"stop"});
+
+    QDomDocument project;
+    ASSERT_TRUE(project.setContent(QStringLiteral(
+        R"(<MainPanel><NetworkSetup><NetworkSetup NIC-No="0" IPAddress="3232235530" ServerOn="1"/></NetworkSetup></MainPanel>)")));
+    window->readPanelStateWithVisibility(project);
+    EXPECT_FALSE(dialog->isServerRunning());
+    EXPECT_FALSE(dialog->dhcpServerEnable->isChecked());
+    EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Stop"));
+
+    {
+        ModalScript exit({ModalScript::pressStandard(QMessageBox::No)});
+        window->close();
+    }
+    window.reset();
+    auto next = std::make_unique<NetworkWindow>();
+    ASSERT_TRUE(next->startedUp());
+    EXPECT_EQ(storedSwitch(next->clientServices.get()), QStringLiteral("0"));
+    // This window's own start had no address server to settle with: it is
+    // settled now as a start with one is, from the stored state.
+    next->server.adapters = adapters;
+    next->readPanelState(storedState(next->clientServices.get()));
+    next->autoIpAssignDlg()->savedPending = true;
+    ModalScript none;
+    next->checkNICinfo();
+    EXPECT_TRUE(none.seen.isEmpty()) << none.seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(next->server.calls.contains(QStringLiteral("start")));
+    EXPECT_FALSE(next->autoIpAssignDlg()->dhcpServerEnable->isChecked());
+    EXPECT_EQ(next->autoIpAssignDlg()->textLabelStatus->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(next->selectedAdapter, 0);
+}
+
 // A stored address that no adapter has any more: the user chooses again;
-// rejected, the stored adapter number stays and nothing is applied.
+// rejected, the stored adapter number stays, nothing is applied and the
+// service shows as stopped.
 TEST_F(NetworkSetupTest, AStoredAdapterThatIsGoneAsksAgain)
 {
     window->server.adapters = {{0xC0A8000A, {1, 2, 3, 4, 5, 6}, maskClassC}};
@@ -532,8 +617,14 @@ TEST_F(NetworkSetupTest, AStoredAdapterThatIsGoneAsksAgain)
         EXPECT_EQ(script.seen, QStringList{"dialog:Network Setup"});
         EXPECT_EQ(window->selectedAdapter, 3);
         EXPECT_FALSE(window->server.calls.contains(QStringLiteral("start")));
+        // No service runs, and the dialog says so.
+        EXPECT_FALSE(dialog->isServerRunning());
+        EXPECT_FALSE(dialog->dhcpServerEnable->isChecked());
+        EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Stop"));
     }
+    // A later start with the same stored settings, accepted this time.
     clearCalls();
+    loadStored(*dialog, QStringLiteral(R"(NIC-No="3" IPAddress="167772169" ServerOn="1")"));
     dialog->savedPending = true;
     ModalScript script({[](QWidget* w) { static_cast<AutoIpAssignDlg*>(w)->buttonStart->click(); }});
     window->checkNICinfo();

@@ -6,6 +6,9 @@
 #include "SharedGuids.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QScreen>
@@ -85,13 +88,14 @@ TEST_F(PanelStateTest, WriteThenReadRoundTripsInTheExactOrder)
     EXPECT_EQ(sync.firstChildElement("SynchroDlgSize").attribute("width"), QStringLiteral("300"));
     const QDomElement main = root.firstChildElement("MainPanel");
     EXPECT_EQ(main.attribute("width").toInt(), window->width());
-    EXPECT_EQ(main.attribute("posY").toInt(), window->geometry().y());
+    // The frame's place: where the window stands, title bar included.
+    EXPECT_EQ(main.attribute("posY").toInt(), window->pos().y());
 
     // What was written reads back to the same document.
     window->readPanelState(written);
     QDomDocument again;
     window->writePanelState(again);
-    EXPECT_EQ(again.toString(), written.toString());
+    EXPECT_EQ(again.toString().toStdString(), written.toString().toStdString());
 }
 
 TEST_F(PanelStateTest, ReadingKeepsEightBitsAndIgnoresAnotherRoot)
@@ -155,4 +159,57 @@ TEST_F(PanelStateTest, TheStateTravelsAsAPreferenceAndAsTheProjectsPanelSection)
     window->readPanelState(parsed("<MainPanel><Synchronization CloseWindowFlag=\"1\"/></MainPanel>"));
     window->loadAPPPrefInfo();
     EXPECT_EQ(window->synchronizationCloseFlag(), 12);
+}
+
+// Every window opens with its whole frame, the title bar first, on the
+// screen: the tool windows where the panel state puts their frames, kept
+// inside when that would reach past an edge; the tree below the main
+// window's frame; the dialogs of the menus centred over the main window.
+TEST_F(PanelStateTest, EveryWindowsFrameStaysOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* tree = window->subWindow(SubWindowId::TreeView);
+    QWidget* information = window->subWindow(SubWindowId::DeviceInformationDlg);
+    ASSERT_TRUE(tree && information);
+    const QRect mainFrame = window->frameGeometry();
+    EXPECT_GT(tree->frameGeometry().top(), mainFrame.bottom()) << "the tree stands below the main window";
+
+    window->readPanelStateWithVisibility(parsed(
+        QStringLiteral(
+            "<MainPanel><TreeView show=\"1\"><Tree posX=\"40\" posY=\"0\" width=\"300\" height=\"200\"/></TreeView>"
+            "<DeviceInformation show=\"1\"><DeviceInformationDlg posX=\"%1\" posY=\"%2\" width=\"300\" "
+            "height=\"200\"/></DeviceInformation></MainPanel>")
+            .arg(area.right() - 120)
+            .arg(area.bottom() - 100)));
+    EXPECT_EQ(tree->pos(), QPoint(40, 0)) << "the stored place is the frame's";
+    for (QWidget* shown : {tree, information}) {
+        SCOPED_TRACE(shown->metaObject()->className());
+        EXPECT_TRUE(shown->isVisible());
+        const QRect frame = shown->frameGeometry();
+        // Wholly inside along each axis on which it fits, its title bar in
+        // reach along one on which it does not.
+        EXPECT_TRUE(area.contains(frame.topLeft()));
+        EXPECT_TRUE(frame.width() > area.width() || frame.right() <= area.right()) << frame.right();
+        EXPECT_TRUE(frame.height() > area.height() || frame.bottom() <= area.bottom()) << frame.bottom();
+        EXPECT_LE(frame.top(), area.bottom() - 30);
+        EXPECT_LE(frame.left(), area.right() - 100);
+    }
+    information->hide();
+
+    for (QAction* action : {window->actionPreference, window->actionClock, window->actionAbout}) {
+        SCOPED_TRACE(action->text().toStdString());
+        QRect frame;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            frame = dialog->frameGeometry();
+            dialog->reject();
+        });
+        closer.start(5);
+        action->trigger();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_LE(qAbs(frame.center().x() - window->frameGeometry().center().x()), 2);
+    }
 }

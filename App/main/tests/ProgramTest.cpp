@@ -2,6 +2,7 @@
 
 #include "TestPaths.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -87,4 +88,49 @@ TEST_F(ProgramTest, AProjectFileOnTheCommandLineNamesTheFolderToOpen)
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// What File > Open takes, the project's folder, opens from the command line
+// as its project file does.
+TEST_F(ProgramTest, AProjectFolderOnTheCommandLineOpensThatFolder)
+{
+    registerDocument();
+    const QString shows = dir.filePath(QStringLiteral("shows"));
+    ASSERT_TRUE(QDir().mkpath(shows));
+    {
+        DocumentWindow window;
+        ASSERT_TRUE(window.startedUp());
+        window.show();
+        ModalScript save({ModalScript::name(QStringLiteral("Hall B")), ModalScript::folder(shows)});
+        ASSERT_TRUE(window.actionSave_activated());
+    }
+    QProcess program;
+    start(program, {QDir(shows).filePath(QStringLiteral("Hall B"))});
+    QByteArray log;
+    EXPECT_TRUE(waitForText(program, log, "main window shown: Tarnel - Hall B")) << log.toStdString();
+    EXPECT_FALSE(log.contains("The project cannot be opened")) << log.toStdString();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(ProjectFolderOf, APathNamesTheFolderOrAFileInIt)
+{
+    QTemporaryDir dir;
+    const QString hall = dir.filePath(QStringLiteral("Hall A"));
+    ASSERT_TRUE(QDir().mkpath(hall));
+    const struct {
+        QString path;
+        QString folder;
+    } cases[] = {
+        {hall + QStringLiteral("/Hall A.tnp"), hall},
+        {hall, hall},
+        {hall + QStringLiteral("/"), hall},
+        // Nothing there to tell: a file's name.
+        {dir.filePath(QStringLiteral("gone/Show.tnp")), dir.filePath(QStringLiteral("gone"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(MainPanel::projectFolderOf(c.path), c.folder);
+    }
 }

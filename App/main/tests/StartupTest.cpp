@@ -47,7 +47,7 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
     registerDocument();
     auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
     ASSERT_TRUE(window->startedUp());
-    EXPECT_EQ(window->windowTitle(), "Tarnel - Untitled");
+    EXPECT_EQ(window->windowTitle(), "Tarnel - Untitled[*]");
     EXPECT_FALSE(window->hasAddressServer());
     EXPECT_FALSE(window->hasEditor());
     EXPECT_TRUE(qobject_cast<CTreeView*>(window->subWindow(SubWindowId::TreeView)));

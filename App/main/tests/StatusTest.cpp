@@ -73,11 +73,11 @@ TEST(Status, TheCaptionNamesTheProjectFolder)
 {
     RecordingPanel panel;
     panel.displayOutPjFileName("C:\\Shows\\Hall A", false);
-    EXPECT_EQ(panel.windowTitle(), "Tarnel - Hall A");
+    EXPECT_EQ(panel.windowTitle(), "Tarnel - Hall A[*]");
     panel.displayOutPjFileName("/home/user/Hall B", false);
-    EXPECT_EQ(panel.windowTitle(), "Tarnel - Hall B");
+    EXPECT_EQ(panel.windowTitle(), "Tarnel - Hall B[*]");
     panel.displayOutPjFileName(QString(), false);
-    EXPECT_EQ(panel.windowTitle(), "Tarnel - Untitled");
+    EXPECT_EQ(panel.windowTitle(), "Tarnel - Untitled[*]");
     panel.displayOutUserName("anyone");
     EXPECT_EQ(panel.windowTitle(), "Tarnel");
 }

@@ -2,6 +2,7 @@
 // notifications, the selection's button states and the item actions.
 #include "TreeWindowTestSupport.h"
 
+#include "FittedColumns.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -13,7 +14,9 @@
 #include "UpdateGuard.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QHeaderView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -430,4 +433,95 @@ TEST_F(DeviceTreeTest, Screenshot)
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(QDir().mkpath(QLatin1String(TARNEL_TREE_SCREENSHOT_DIR)));
     EXPECT_TRUE(shot.save(QLatin1String(TARNEL_TREE_SCREENSHOT_DIR) + QStringLiteral("/tree-window.png")));
+}
+
+namespace {
+
+// The shown columns of the device tree.
+constexpr int kShownColumns = CTreeDeviceListView::AlertColumn + 1;
+
+// Drags the right edge of a header section by dx, as a user does.
+void dragSectionEdge(QHeaderView* header, int column, int dx)
+{
+    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const QPoint from(edge, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(header->viewport(), from + QPoint(dx / 2, 0));
+    QTest::mouseMove(header->viewport(), from + QPoint(dx, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+}
+
+} // namespace
+
+// Every column is as wide as its widest row (labels, model names, the
+// identify badge); a width the user drags stays, and goes with the window's
+// layout to the next start.
+TEST_F(DeviceTreeTest, ColumnsFitTheirRowsAndKeepTheWidthsTheUserSets)
+{
+    buildProject();
+    AppDocFixture::addDevice(deviceId(4), areaGuid(1), QStringLiteral("Stage left monitor wedge"),
+                             TreeWindowModels::amp, 12);
+    ASSERT_TRUE(openWindow());
+    pump();
+    window->show();
+    QCoreApplication::processEvents();
+    const auto fitted = [this](int column) {
+        const QAbstractItemView* rows = tree();
+        return tree()->columnWidth(column) >= rows->sizeHintForColumn(column)
+               && tree()->columnWidth(column) >= tree()->header()->sectionSizeHint(column);
+    };
+    for (int column = 0; column < kShownColumns; ++column)
+        EXPECT_TRUE(fitted(column)) << "column " << column << " cuts its text";
+    EXPECT_GE(tree()->columnWidth(CTreeDeviceListView::IdColumn), 50) << "the widths given are the least";
+    const QImage shot = window->grab().toImage();
+    ASSERT_TRUE(QDir().mkpath(QLatin1String(TARNEL_TREE_SCREENSHOT_DIR)));
+    EXPECT_TRUE(shot.save(QLatin1String(TARNEL_TREE_SCREENSHOT_DIR) + QStringLiteral("/tree-columns.png")));
+
+    // The user narrows the Model column; a longer label widens the first
+    // column, and the Model column keeps the user's width.
+    QHeaderView* header = tree()->header();
+    const int model = CTreeDeviceListView::ModelColumn;
+    const int narrowed = tree()->columnWidth(model) - 20;
+    dragSectionEdge(header, model, -20);
+    ASSERT_EQ(tree()->columnWidth(model), narrowed);
+    const int first = tree()->columnWidth(0);
+    AppDocFixture::addDevice(deviceId(5), areaGuid(1), QStringLiteral("Stage left monitor wedge, second row"),
+                             TreeWindowModels::amp, 13);
+    pump();
+    QCoreApplication::processEvents();
+    EXPECT_GT(tree()->columnWidth(0), first);
+    EXPECT_TRUE(fitted(0));
+    EXPECT_EQ(tree()->columnWidth(model), narrowed);
+
+    // The layout keeps the user's width; the next window fits the rest.
+    QDomDocument xml;
+    QDomElement saved = xml.createElement(QStringLiteral("TreeView"));
+    window->saveSettings(saved);
+    ASSERT_TRUE(openWindow());
+    pump();
+    window->loadSettings(saved);
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree()->columnWidth(model), narrowed);
+    EXPECT_TRUE(fitted(0));
+    // A double click on the edge fits the column again.
+    header = tree()->header();
+    const int edge = header->sectionViewportPosition(model) + header->sectionSize(model) - 1;
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, header->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fitted(model));
+    EXPECT_TRUE(tree()->fittedColumns()->userWidths().isEmpty());
+
+    // A layout without the mark, as an older build wrote it, brings back no width.
+    QDomElement page =
+        saved.firstChildElement(QStringLiteral("columnWidthMap")).firstChildElement(QStringLiteral("page"));
+    ASSERT_TRUE(page.hasAttribute(QStringLiteral("userSized")));
+    page.removeAttribute(QStringLiteral("userSized"));
+    ASSERT_TRUE(openWindow());
+    pump();
+    window->loadSettings(saved);
+    window->show();
+    QCoreApplication::processEvents();
+    for (int column = 0; column < kShownColumns; ++column)
+        EXPECT_TRUE(fitted(column)) << column;
 }

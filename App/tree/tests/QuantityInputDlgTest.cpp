@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -128,5 +129,86 @@ TEST(QuantityInputDlg, RunAddRangeDialogHandsBackTheBlockOnlyOnOk)
         answer.start(0);
         EXPECT_EQ(runAddRangeDialog(nullptr, 10, QStringLiteral("0/255"), idRange(0, 255), chosen, 16, false), ok);
         EXPECT_EQ(chosen, ok ? (TreeIdList{16, 17}) : before);
+    }
+}
+
+// What a user types outside a box's range is refused, in both notations,
+// and the line under the boxes says the range; an entry the box takes
+// clears it.
+TEST(QuantityInputDlg, AnEntryOutsideItsRangeIsRefusedWithTheRange)
+{
+    struct Case {
+        const char* what;
+        unsigned maxCount;
+        const char* range;
+        bool hex;
+        bool intoStart;
+        const char* typed;
+        const char* kept;
+        int value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"start above the range", 10, "1/32", false, true, "500", "5", 5, "The ID must be from 1 to 32."},
+        {"number above the maximum", 99, "0/255", false, false, "999", "99", 99,
+         "The number of devices must be from 1 to 99."},
+        {"number above what the range leaves", 99, "1/32", false, false, "50", "5", 5,
+         "The number of devices must be from 1 to 32."},
+        {"hexadecimal start above the range", 10, "1/32", true, true, "FF", "F", 15, "The ID must be from 01h to 20h."},
+        {"start in the range", 10, "1/32", false, true, "12", "12", 12, ""},
+        {"hexadecimal start in the range", 10, "1/32", true, true, "1f", "1f", 31, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQuantityInputDlg dialog;
+        dialog.setRange(c.maxCount, QString::fromLatin1(c.range), idRange(0, 255), 1, c.hex);
+        dialog.show();
+        QSpinBox* box = c.intoStart ? startBox(dialog) : dialog.m_quantSpnBox;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(box->value(), c.value);
+        EXPECT_EQ(dialog.m_reasonLabel->text().toStdString(), c.reason);
+        EXPECT_TRUE(dialog.m_reasonLabel->isVisible());
+        if (*c.reason != '\0') {
+            // A taken entry puts the line away again.
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("2"));
+            EXPECT_TRUE(dialog.m_reasonLabel->text().isEmpty());
+        }
+    }
+}
+
+// A number below the range stays in the box until it is left, and then the
+// box puts its value back: an OK at that moment is refused with the reason,
+// so that the user sees what the next OK takes. The box lowering the number
+// of devices for a higher start says why too.
+TEST(QuantityInputDlg, AValueTheBoxPutsBackIsNotTakenWithoutAWord)
+{
+    for (bool hex : {false, true}) {
+        SCOPED_TRACE(hex ? "hex" : "decimal");
+        CQuantityInputDlg dialog;
+        dialog.setRange(10, QStringLiteral("1/32"), idRange(1, 32), 3, hex);
+        dialog.show();
+        QSpinBox* start = startBox(dialog);
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("0"));
+        EXPECT_EQ(dialog.m_reasonLabel->text(), hex ? QStringLiteral("The ID must be from 01h to 20h.")
+                                                    : QStringLiteral("The ID must be from 1 to 32."));
+        const QStringList refused = closingBoxes([&] { QTest::mouseClick(dialog.buttonOk, Qt::LeftButton); });
+        EXPECT_EQ(refused, QStringList{dialog.m_reasonLabel->text()});
+        EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+        EXPECT_EQ(start->value(), 3);
+        EXPECT_TRUE(closingBoxes([&] { QTest::mouseClick(dialog.buttonOk, Qt::LeftButton); }).isEmpty());
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+        EXPECT_EQ(dialog.selectedIds(), TreeIdList{3});
+
+        dialog.m_quantSpnBox->setValue(10);
+        dialog.m_reasonLabel->clear();
+        start->setValue(25);
+        EXPECT_EQ(dialog.m_quantSpnBox->value(), 8);
+        EXPECT_EQ(dialog.m_reasonLabel->text(), QStringLiteral("The number of devices must be from 1 to 8."));
     }
 }

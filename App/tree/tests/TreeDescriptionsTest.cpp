@@ -271,7 +271,8 @@ TEST(TreeDescriptions, ShippedFolder)
         {"GR8x", 2, "GRx", "0/255", true, true},
         {"RLQ4", 4, "RLQ", "1/127", true, false},
         {"RLQ8-D", 8, "RLQ", "1/255", true, false},
-        {"WOP3", 0, "WOP3", "0/255", false, false},
+        // The series names the pictures of the model's rows ("wop_on.png").
+        {"WOP3", 0, "WOP", "0/255", false, false},
     };
     for (const auto& m : models) {
         SCOPED_TRACE(m.name);

@@ -3,6 +3,9 @@
 // it came from.
 #include "TreeIconManager.h"
 
+#include "FolderFunctions.h"
+#include "TestPaths.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -129,4 +132,25 @@ TEST_F(TreeIconManagerTest, MissingFilesGiveNullImages)
     const CTreeIconManager icons;
     EXPECT_TRUE(icons.ampPixmap(QStringLiteral("ModelA"), 1, true).isNull());
     EXPECT_TRUE(icons.fixedPixmap(CTreeIconManager::areaImage).isNull());
+}
+
+// The shipped folders: every model the suite ships shows a picture of its
+// series in every state of its tree row.
+TEST(TreeIconManagerShipped, EveryShippedModelHasItsPictureInEveryState)
+{
+    setenv("TARNEL_APPDIR", TARNEL_TREE_SHIPPED_APPDIR, 1);
+    const CTreeIconManager icons;
+    int models = 0;
+    for (const QString& name : QDir(devicesDirPath()).entryList(QDir::Files)) {
+        if (!isModelDescriptionName(name))
+            continue;
+        ++models;
+        for (int state = 0; state < 4; ++state) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(name).arg(state).toStdString());
+            EXPECT_FALSE(icons.ampPixmap(name, state, true).isNull());
+        }
+        EXPECT_FALSE(icons.ampPixmap(name, 1, false).isNull()) << name.toStdString() << " with a card that differs";
+    }
+    EXPECT_GE(models, 20);
+    unsetenv("TARNEL_APPDIR");
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,5 +67,11 @@ TEST(TreeScreenshots, TreeViewAndAddRangeDialog)
         CQuantityInputDlg dialog;
         dialog.setRange(10, QStringLiteral("1/32"), {}, 30, hex);
         keep(dialog, hex ? "add-range-hex.png" : "add-range.png");
+        // The same with an entry refused and the reason under the boxes.
+        dialog.show();
+        dialog.m_quantSpnBox->setFocus();
+        dialog.m_quantSpnBox->selectAll();
+        QTest::keyClicks(dialog.m_quantSpnBox, QStringLiteral("9"));
+        keep(dialog, hex ? "add-range-hex-refused.png" : "add-range-refused.png");
     }
 }

@@ -22,8 +22,8 @@ TEST(NetworkSetupForms, EachFormLoadsWithTheDialogsWidgets)
         const QWidget* dialog;
         int widgets;
     } forms[] = {
-        {"AutoIpAssignDlg.ui", &setup, 46},
-        {"setIPAddressRange.ui", &range, 19},
+        {"AutoIpAssignDlg.ui", &setup, 47},
+        {"setIPAddressRange.ui", &range, 20},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.file);
@@ -65,10 +65,14 @@ TEST(NetworkSetupForms, TheDialogsKeepTheirDesignedSizesAndTexts)
     EXPECT_EQ(setup.pushButtonDhcp->shortcut(), QKeySequence(QStringLiteral("Alt+D")));
     EXPECT_EQ(setup.pushButtonManual->shortcut(), QKeySequence(QStringLiteral("Alt+M")));
     EXPECT_TRUE(setup.pushButtonDhcp->toolTip().startsWith(QStringLiteral("Change the IP Address Mode")));
-    // After init: service meant to run, nothing listed, no address shown,
-    // the mode buttons off.
-    EXPECT_TRUE(setup.dhcpServerEnable->isChecked());
-    EXPECT_EQ(setup.textLabelStatus->text(), QStringLiteral("Running"));
+    // After init: the service off until the user switches it on, what it
+    // does said beside the switch, nothing listed, no address shown, the
+    // mode buttons off.
+    EXPECT_FALSE(setup.dhcpServerEnable->isChecked());
+    EXPECT_FALSE(setup.isServerRunning());
+    EXPECT_EQ(setup.textLabelStatus->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(setup.textLabelServiceNote->text(),
+              QStringLiteral("Gives IP addresses to every device on this interface's network."));
     EXPECT_EQ(setup.comboBoxNIC->count(), 0);
     EXPECT_TRUE(setup.textLabelIp1->text().isEmpty());
     EXPECT_TRUE(setup.textLabelFromIpPoint1->isHidden());

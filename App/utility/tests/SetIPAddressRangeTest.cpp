@@ -2,7 +2,10 @@
 // goes, what leaving a field corrects, and what the caller reads back.
 #include "setIPAddressRange.h"
 
+#include "TestPaths.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QValidator>
 #include <QTest>
 
@@ -49,31 +52,48 @@ TEST_F(RangeDialog, TheRowsShowThePrefixAndTheTwoLastOctets)
     EXPECT_EQ(to, QStringLiteral("254"));
 }
 
-TEST_F(RangeDialog, OkNeedsTwoNonZeroValuesInOrder)
+// While OK is off, the line under the fields says which rule the entry
+// breaks.
+TEST_F(RangeDialog, OkNeedsTwoNonZeroValuesInOrderAndSaysWhyNot)
 {
+    const char* const fromOutside = "From must be a number from 1 to 254.";
+    const char* const toOutside = "To must be a number from 1 to 254.";
+    const char* const inOrder = "From must not be above To.";
     struct Case {
         const char* from;
         const char* to;
-        bool ok;
+        const char* reason; // empty: OK is on
     };
     const Case cases[] = {
-        {"10", "5", false},
-        {"254", "254", true},
-        {"0", "254", false},
-        {"1", "0", false},
-        {"", "20", false},
-        {"20", "", false},
-        {"1", "254", true},
-        {"99", "100", true},
+        {"10", "5", inOrder},
+        {"254", "254", ""},
+        {"0", "254", fromOutside},
+        {"1", "0", toOutside},
+        {"", "20", fromOutside},
+        {"20", "", toOutside},
+        {"1", "254", ""},
+        {"99", "100", ""},
         // Intermediate input of the validators: above the top.
-        {"255", "255", false},
-        {"1", "300", false},
+        {"255", "255", fromOutside},
+        {"300", "254", fromOutside},
+        {"1", "300", toOutside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + "-" + c.to);
         type(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
-        EXPECT_EQ(dialog.buttonOK->isEnabled(), c.ok);
+        EXPECT_EQ(dialog.buttonOK->isEnabled(), *c.reason == '\0');
+        EXPECT_EQ(dialog.textLabelReason->text().toStdString(), c.reason);
+        EXPECT_TRUE(dialog.textLabelReason->isVisible());
     }
+    // Typed as a user types it.
+    dialog.lineEditFromIpAddress->selectAll();
+    QTest::keyClicks(dialog.lineEditFromIpAddress, QStringLiteral("300"));
+    EXPECT_EQ(dialog.lineEditFromIpAddress->text(), QStringLiteral("300"));
+    EXPECT_FALSE(dialog.buttonOK->isEnabled());
+    EXPECT_EQ(dialog.textLabelReason->text().toStdString(), fromOutside);
+    const QDir out(QString::fromUtf8(TARNEL_NETSETUP_SCREENSHOT_DIR));
+    out.mkpath(QStringLiteral("."));
+    dialog.grab().save(out.filePath(QStringLiteral("setIPAddressRange-refused.png")));
     // The To rule decides when To changes last.
     dialog.lineEditFromIpAddress->setText(QStringLiteral("30"));
     dialog.lineEditToIpAddress->setText(QStringLiteral("29"));

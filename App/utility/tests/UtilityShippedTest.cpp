@@ -6,6 +6,8 @@
 #include "TestDatabases.h"
 #include "UtilityDlgTestPaths.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,28 @@ protected:
         events->documentParameters = true;
     }
 };
+
+// The setup pages' tool box marks its open item with the installation's
+// pictures: one for the open item, another for every closed one.
+TEST_F(UtilityShipped, TheToolBoxMarksItsOpenItem)
+{
+    ASSERT_TRUE(openDialog(addUtilDevice(1, QStringLiteral("GR8x"), 3)));
+    dialog->tabWidget->setCurrentIndex(1);
+    for (int open = 0; open < dialog->toolBoxSeup->count(); ++open) {
+        SCOPED_TRACE(open);
+        dialog->toolBoxSeup->setCurrentIndex(open);
+        const QImage opened = dialog->toolBoxSeup->itemIcon(open).pixmap(16, 16).toImage();
+        ASSERT_FALSE(opened.isNull());
+        for (int item = 0; item < dialog->toolBoxSeup->count(); ++item) {
+            if (item == open)
+                continue;
+            const QImage closed = dialog->toolBoxSeup->itemIcon(item).pixmap(16, 16).toImage();
+            ASSERT_FALSE(closed.isNull()) << item;
+            EXPECT_NE(closed, opened) << item;
+        }
+    }
+    shoot(QStringLiteral("utility-shipped-toolbox.png"));
+}
 
 TEST_F(UtilityShipped, AShippedModelShowsItsUnitSetupAndCalibratesItsFourGpiInputs)
 {

@@ -514,6 +514,32 @@ TEST_F(EditorDispatch, TheDocumentsBroadcastOpensRaisesAndClosesAnAmplifierView)
     EXPECT_EQ(std::count(recorder.types.begin(), recorder.types.end(), 1000), 1);
 }
 
+// An amplifier's view follows the current device: opening another device's
+// view hides it, and it comes back, the same window, when its device is
+// opened again.
+TEST_F(EditorDispatch, ASecondDevicesViewHidesTheFirstUntilItsDeviceIsOpenedAgain)
+{
+    recorder.swallow = false;
+    mng->openEditor(QStringLiteral("AmpDetail"), kAmp, 0, 0);
+    deliver();
+    ASSERT_EQ(mng->windows().size(), 1);
+    EditorWindow* first = mng->windows().first();
+
+    mng->openEditor(QStringLiteral("AmpDetail"), ampOf(kFormDev2), 0, 0);
+    deliver();
+    ASSERT_EQ(mng->windows().size(), 2) << "the first view is kept, not closed";
+    EditorWindow* second = mng->windows().last();
+    EXPECT_FALSE(first->isWindowVisible());
+    EXPECT_TRUE(second->isWindowVisible());
+
+    mng->openEditor(QStringLiteral("AmpDetail"), kAmp, 0, 0);
+    deliver();
+    ASSERT_EQ(mng->windows().size(), 2);
+    EXPECT_EQ(mng->windows().first(), first);
+    EXPECT_TRUE(first->isWindowVisible());
+    EXPECT_FALSE(second->isWindowVisible());
+}
+
 TEST_F(EditorDispatch, AmpPropPostsEveryTimeAndAViewWithoutFormIsDropped)
 {
     mng->openEditor(QStringLiteral("AmpProp"), kAmp, 0, 3);

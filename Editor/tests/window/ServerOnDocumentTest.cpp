@@ -19,6 +19,8 @@
 namespace {
 
 const QString& kAdmin = kDocAdmin;
+// Bit 15 of a link's flag word: the link is on.
+constexpr DWORD kLinkOn = 0x8000;
 
 class ServerOnDocument : public WindowDocFixture {
 protected:
@@ -747,6 +749,31 @@ TEST_F(ServerOnDocument, TheComponentLinkMenuOffersTheLinksAComponentMayJoin)
     CCptLinkMng(window, mng, kDocArea, amp3, true).addToLink(1, false);
     EXPECT_EQ(menuOf(amp3, true),
               "Global Link: | Link1 8001 off checked | Add Group 8000 off | Local Link: | Add Group 4000 on");
+}
+
+// A new local component link is switched on: the links the document made
+// for it take the flags, and the memory's link 0 keeps its own.
+TEST_F(ServerOnDocument, ANewLocalComponentLinkSwitchesItsOwnLinksOnAndLeavesLinkZeroAlone)
+{
+    CWidgetMng* window = openPanel("GroupGainPanel.ui");
+    const QString memory = ampOf(kFormDev1) + "/1";
+    CCptLinkMng(window, mng, kDocArea, memory + "/1", true).addToLink(0, true);
+
+    KXLinkData links;
+    ASSERT_TRUE(mng->getLinkList(memory, links.list()));
+    int members = 0;
+    for (ULONG i = 0; i < links.count(); ++i) {
+        const tagKXLINK& link = links.items()[i];
+        SCOPED_TRACE(link.id);
+        EXPECT_EQ(link.cLinkId, 1u) << "the memory's one component link";
+        EXPECT_TRUE(link.flags & kLinkOn);
+        ++members;
+    }
+    EXPECT_GT(members, 1) << "one link per parameter of the component";
+    KXLinkInfo zero;
+    ASSERT_TRUE(mng->getLink(memory, zero.record()));
+    EXPECT_EQ(zero.record()->id, 0u);
+    EXPECT_FALSE(zero.record()->flags & kLinkOn) << "link 0 stays off";
 }
 
 TEST_F(ServerOnDocument, ASelectedLinksMembersAreMarkedInTheWindows)

@@ -7,6 +7,9 @@
 #include "WindowDocFixture.h"
 
 #include <QDirIterator>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
 #include <QUiLoader>
 
 namespace {
@@ -35,6 +38,48 @@ void copyTree(const QString& from, const QString& to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(source, target);
     }
+}
+
+// What an operator reads of a window: every bound control shows, beside it
+// in its component's titled frame, its name in full and its value as text,
+// and the window shows the whole form or scrolls to each control.
+void expectReadable(CWidgetMng* view)
+{
+    auto* window = qobject_cast<QScrollArea*>(view->window());
+    ASSERT_NE(window, nullptr);
+    QWidget* form = view->formWidget();
+    EXPECT_FALSE(window->windowIcon().isNull());
+    window->show();
+    const QList<QWidget*> controls = form->findChildren<QWidget*>();
+    int bound = 0;
+    for (QWidget* control : controls) {
+        if (!control->inherits("KXEFader"))
+            continue;
+        ++bound;
+        SCOPED_TRACE(control->objectName().toStdString());
+        auto* frame = qobject_cast<QGroupBox*>(control->parentWidget());
+        ASSERT_NE(frame, nullptr) << "a control sits in its component's frame";
+        EXPECT_FALSE(frame->title().isEmpty());
+        auto* label = frame->findChild<QLabel*>(control->objectName() + "_label");
+        auto* value = frame->findChild<QLabel*>(control->objectName() + "_value");
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(value, nullptr);
+        for (QLabel* text : {label, value}) {
+            SCOPED_TRACE(text->objectName().toStdString());
+            EXPECT_TRUE(text->isVisibleTo(window));
+            EXPECT_FALSE(text->text().trimmed().isEmpty());
+            EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width()) << "no text is clipped";
+            EXPECT_FALSE(text->geometry().intersects(control->geometry()));
+        }
+        EXPECT_TRUE(value->inherits("KXEVariableText"));
+        EXPECT_EQ(value->property("namedAddress"), control->property("namedAddress"));
+        // Every control can be brought into the window.
+        window->ensureWidgetVisible(control, 0, 0);
+        const QRect shown(control->mapTo(window->viewport(), QPoint()), control->size());
+        EXPECT_TRUE(window->viewport()->rect().contains(shown)) << "the window scrolls to every control";
+    }
+    EXPECT_EQ(bound == 0, view->formFile().contains("WOP3")) << "only the control device's form has no controls";
+    window->ensureVisible(0, 0);
 }
 
 class ShippedForms : public WindowDocFixture {
@@ -102,10 +147,11 @@ TEST_F(ShippedForms, AnAmplifierViewOpensForEveryShippedModel)
         ASSERT_NE(view->formWidget(), nullptr);
         EXPECT_TRUE(view->formFile().endsWith("/UI/Amp/" + model + ".ui"));
         EXPECT_GE(readWidgetNum(view->formFile()), 0) << "every shipped form counts its controls";
-        if (model == QLatin1String("GR8x")) {
-            QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
-            view->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/amp-view-GR8x.png");
-        }
+        expectReadable(view);
+        QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+        const QString shots = QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR);
+        view->window()->grab().save(shots + "/amp-view-" + model + ".png");
+        view->formWidget()->grab().save(shots + "/amp-form-" + model + ".png");
         windows.clear();
     }
 }

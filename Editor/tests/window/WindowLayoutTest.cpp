@@ -168,7 +168,9 @@ TEST_F(WindowLayout, TheLayoutRecordNamesTheWindowAndItsPlace)
     CWidgetMng* panel = openPanel("GroupGainPanel.ui");
     ASSERT_NE(panel->window(), nullptr);
     sgpr->showWindow(false);
-    sgpr->window()->setGeometry(120, 80, 240, 180);
+    // The place recorded is the frame's, title bar included.
+    sgpr->window()->resize(240, 180);
+    sgpr->window()->move(120, 80);
     panel->showWindow(false);
     const QByteArray section = buildEditorSection(QStringLiteral("dlg"), mng->windows());
     const EditorSectionData read = parseEditorSection(section);

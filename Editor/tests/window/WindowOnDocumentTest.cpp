@@ -100,4 +100,36 @@ TEST_F(WindowOnDocument, APlainChangeIsStoredAndComesBackToTheControls)
     EXPECT_EQ(gainOf(kFormDev1), "-25");
 }
 
+// A control bound to a whole element gets each of its parameters under the
+// address the document reads it by: the element by its number, the
+// parameters from 1 without the internal ones.
+TEST_F(WindowOnDocument, ARangeControlGetsEveryParameterOfItsElementUnderItsAddress)
+{
+    setGain(kFormDev1, "-20");
+    CWidgetMng* window = openPanel("GroupGainPanel.ui");
+    window->setTemplateTable("3=" + ampOf(kFormDev1) + "/1/1");
+    ProbeControl range;
+    range.setNamedAddress("_3_5_3_0_-1_");
+    window->setupWidget(&range);
+    QMap<QString, QString> scratch;
+    window->prepareWidget(&range, scratch);
+    range.valueStrings.clear();
+    window->reloadParameters(QString());
+    QMap<QString, QString> seen;
+    for (const QStringList& v : std::as_const(range.valueStrings))
+        seen.insert(v.value(0), v.value(1));
+    // The four channels of the signal processing, four listed parameters each.
+    EXPECT_EQ(seen.size(), 16);
+    EXPECT_EQ(seen.value("_3_5_0_0_1_"), "-20") << "the gain that was set";
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        KXPrmInfo record;
+        QString path;
+        ASSERT_TRUE(window->addressToPrm(it.key(), record.record(), &path));
+        record.record()->select = ParameterFlag::ReadAll;
+        ASSERT_TRUE(mng->getPrm(path, record.record()));
+        EXPECT_EQ(CustomRangeControl::prmValToStr(record.record()->vals[kxPrmValueSlot]), it.value());
+    }
+}
+
 } // namespace

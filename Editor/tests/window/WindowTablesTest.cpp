@@ -658,8 +658,9 @@ TEST_F(WindowOnHost, ControlsAreConnectedByTheSignaturesTheyDeclare)
 TEST_F(WindowOnHost, TheElementsOfARangeReachTheControlUnderTheirOwnAddresses)
 {
     startWithRole(0);
-    // Element entry 1 of two: two rows, one column, two parameters per cell
-    // (the second cell holds only one).
+    // Elements 1 and 2, the second with two rows, one column and two listed
+    // parameters per cell: parameters 1 and 3 (the internal parameter 2 is
+    // not listed), the second cell holding only parameter 1.
     host.onGetList = [](const GUID& type, const QString&, void* out) -> HRESULT {
         if (type != DocGuid::ElementExtension)
             return E_FAIL;
@@ -667,7 +668,9 @@ TEST_F(WindowOnHost, TheElementsOfARangeReachTheControlUnderTheirOwnAddresses)
         list->count = 2;
         list->items = static_cast<tagKXELM_EX*>(CoTaskMemAlloc(2 * sizeof(tagKXELM_EX)));
         std::memset(list->items, 0, 2 * sizeof(tagKXELM_EX));
+        list->items[0].elm.elm = 1;
         tagKXELM_EX& entry = list->items[1];
+        entry.elm.elm = 2;
         entry.elm.rows = 2;
         entry.elm.cols = 1;
         entry.elm.prmCount = 2;
@@ -677,24 +680,31 @@ TEST_F(WindowOnHost, TheElementsOfARangeReachTheControlUnderTheirOwnAddresses)
             entry.lists[cell].count = count;
             entry.lists[cell].items = static_cast<tagKXPRM*>(CoTaskMemAlloc(count * sizeof(tagKXPRM)));
             std::memset(entry.lists[cell].items, 0, count * sizeof(tagKXPRM));
-            for (ULONG k = 0; k < count; ++k)
-                entry.lists[cell].items[k].vals[kxPrmValueSlot] = int16Value(SHORT(10 * cell + k));
+            for (ULONG k = 0; k < count; ++k) {
+                tagKXPRM& record = entry.lists[cell].items[k];
+                record.id = KXPRM_ID{5, 2, WORD(cell), 0, WORD(2 * k + 1), 0, 0};
+                record.vals[kxPrmValueSlot] = int16Value(SHORT(10 * cell + k));
+            }
         }
         return S_OK;
     };
     auto window = panel(componentMap);
-    auto range = bound(*window, "_3_1_1_0_-1_");
+    auto range = bound(*window, "_3_2_1_0_-1_");
     window->reloadParameters(QString());
     QStringList seen;
     for (const QStringList& v : range->valueStrings)
         seen.append(v.value(0) + "=" + v.value(1));
     seen.removeDuplicates();
-    EXPECT_EQ(seen, (QStringList{"_3_1_0_0_0_=0", "_3_1_0_0_1_=1", "_3_1_1_0_0_=10"}));
+    EXPECT_EQ(seen, (QStringList{"_3_2_0_0_1_=0", "_3_2_0_0_3_=1", "_3_2_1_0_1_=10"}));
 
-    // An entry the list does not hold binds nothing.
-    auto outside = bound(*window, "_3_5_1_0_-1_");
-    window->reloadParameters(QString());
-    EXPECT_TRUE(outside->valueStrings.isEmpty());
+    // An element the list does not hold binds nothing: not by its place in
+    // the list, nor by a number it lacks.
+    for (const char* address : {"_3_5_1_0_-1_", "_3_0_1_0_-1_"}) {
+        SCOPED_TRACE(address);
+        auto outside = bound(*window, address);
+        window->reloadParameters(QString());
+        EXPECT_TRUE(outside->valueStrings.isEmpty());
+    }
 }
 
 // A pasted control comes from clipboard text anyone may have written: only

@@ -6,6 +6,7 @@
 #include "ProbeControl.h"
 #include "WindowDocFixture.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -338,7 +339,9 @@ TEST_F(WindowViews, AWindowReopensAtTheGeometryItsKeyStored)
     ASSERT_NE(first->window(), nullptr);
     EXPECT_EQ(first->windowKey(), "TestAmp/5");
     first->showWindow(true);
-    first->window()->setGeometry(140, 90, 220, 135);
+    // The place kept is the frame's, title bar included.
+    first->window()->resize(220, 135);
+    first->window()->move(140, 90);
     first->hideWindow();
     WindowGeometry stored;
     ASSERT_TRUE(mng->storedGeometry("TestAmp/5", stored));
@@ -346,10 +349,12 @@ TEST_F(WindowViews, AWindowReopensAtTheGeometryItsKeyStored)
 
     CWidgetMng* second = openAmp(kFormDev2, EDITOR_AMP_SGPR);
     ASSERT_NE(second->window(), nullptr);
-    EXPECT_EQ(second->window()->geometry(), QRect(140, 90, 220, 135)) << "the same key, the stored place";
+    EXPECT_EQ(QRect(second->window()->pos(), second->window()->size()), QRect(140, 90, 220, 135))
+        << "the same key, the stored place";
     first->window()->move(0, 0);
     first->showWindow(false);
-    EXPECT_EQ(first->window()->geometry().topLeft(), QPoint(140, 90)) << "a hidden window reappears where it was";
+    EXPECT_EQ(first->window()->pos(), QPoint(140, 90)) << "a hidden window reappears where it was";
+    EXPECT_GE(first->window()->frameGeometry().top(), first->window()->screen()->availableGeometry().top());
 }
 
 } // namespace

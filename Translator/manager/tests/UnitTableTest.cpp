@@ -124,8 +124,9 @@ TEST(UnitTable, UnitAddresses)
     UnitTable units;
     units.registerUnit(0, UnitTable::kMainUnitKey, {});
     units.registerUnit(3, kUnitA, {});
-    // An index whose low byte is the unknown key's.
+    // An index whose low byte is the unknown key's, and one past the byte.
     units.registerUnit(0xFF, kUnitB, {});
+    units.registerUnit(0x100, kUnitC, {});
 
     const struct {
         QString key;
@@ -136,7 +137,12 @@ TEST(UnitTable, UnitAddresses)
         {UnitTable::kMainUnitKey, "0", 0x0000},
         {UnitTable::kMainUnitKey, "255", 0xFF00},
         {QStringLiteral("{x}"), "1", 0x01FF},
-        {kUnitB, "1", 0x01FF},
+        // Neither unit can be told from another by its address: no address.
+        {kUnitB, "1", 0xFFFF},
+        {kUnitC, "1", 0xFFFF},
+        // A number past the high byte would name memory 0 or 1 instead.
+        {kUnitA, "256", 0xFFFF},
+        {kUnitA, "257", 0xFFFF},
         {kUnitA, "two", 0xFFFF},
         {kUnitA, "", 0xFFFF},
         {kUnitA, "-1", 0xFFFF},

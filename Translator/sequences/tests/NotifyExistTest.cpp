@@ -181,6 +181,8 @@ TEST_F(NotifyExistTest, MalformedAnnouncementsChangeNothing)
         {"no number", announcement({"AMPNAME=PA-T", "AMPLABEL=Lost"})},
         {"number that is no number", announcement({"AMPNO=4x", "AMPNAME=PA-T"})},
         {"number beyond 16 bits", announcement({"AMPNO=65539", "AMPNAME=PA-T"})},
+        {"number of the unknown unit's address", announcement({"AMPNO=255", "AMPNAME=PA-T"})},
+        {"number past the unit address's byte", announcement({"AMPNO=256", "AMPNAME=PA-T"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

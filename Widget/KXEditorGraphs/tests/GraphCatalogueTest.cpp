@@ -1,10 +1,12 @@
 // The catalogue of graph keys: the five keys in order, exact matching, the
-// keys that build nothing yet, and the one icon.
+// keys that build nothing yet, and the icon of each key.
 
+#include "CatalogueForms.h"
 #include "GraphCatalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 
@@ -32,18 +34,11 @@ TEST(GraphCatalogue, FiveKeysInOrderMatchedExactly)
     EXPECT_FALSE(GraphCatalogue::defaultSize("KXELevelGraph").isValid());
 }
 
-TEST(GraphCatalogue, IconIsAFramedWhiteRectangle)
+TEST(GraphCatalogue, EveryKeyHasAPictureOfItsOwn)
 {
-    const QImage icon = GraphCatalogue::icon().pixmap(22, 22).toImage().convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(icon.size(), QSize(22, 22));
-    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "rows 1 to 4 are transparent";
-    EXPECT_EQ(qAlpha(icon.pixel(0, 4)), 0) << "the frame's corners are cut";
-    EXPECT_EQ(QColor(icon.pixel(1, 4)), QColor(Qt::black));
-    EXPECT_EQ(QColor(icon.pixel(5, 5)), QColor(0x4f, 0x50, 0x4f)) << "the dark inner top edge";
-    EXPECT_EQ(QColor(icon.pixel(1, 10)), QColor(0x4f, 0x50, 0x4f)) << "the dark inner left edge";
-    EXPECT_EQ(QColor(icon.pixel(10, 10)), QColor(Qt::white));
-    EXPECT_EQ(QColor(icon.pixel(10, 16)), QColor(0xf7, 0xf7, 0xf7)) << "the light inner bottom edge";
-    EXPECT_EQ(qAlpha(icon.pixel(10, 21)), 0);
+    EXPECT_EQ(keysWithoutOwnIcon(GraphCatalogue::keys(), &GraphCatalogue::icon), QStringList());
+    for (const char* key : {"kxepeqgraph", "KXEFader", ""})
+        EXPECT_TRUE(GraphCatalogue::icon(QLatin1String(key)).isNull()) << key;
 }
 
 } // namespace

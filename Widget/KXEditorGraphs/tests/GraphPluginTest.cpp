@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QPluginLoader>
 #include <QUiLoader>
 #include <QWidget>
@@ -30,6 +31,7 @@ TEST(GraphPlugin, OffersTheBuiltGraphKeysInOrder)
     ASSERT_NE(plugin, nullptr) << loader.errorString().toStdString();
     QStringList names;
     QWidget parent;
+    QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : plugin->customWidgets()) {
         names << w->name();
         SCOPED_TRACE(w->name().toStdString());
@@ -39,6 +41,9 @@ TEST(GraphPlugin, OffersTheBuiltGraphKeysInOrder)
         EXPECT_TRUE(w->includeFile().isNull());
         EXPECT_FALSE(w->isContainer());
         EXPECT_EQ(w->icon().actualSize(QSize(64, 64)), QSize(22, 22));
+        const QImage icon = w->icon().pixmap(22, 22).toImage();
+        EXPECT_FALSE(icons.contains(icon)) << "the icon of another graph";
+        icons << icon;
         QWidget* made = w->createWidget(&parent);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(QString::fromLatin1(made->metaObject()->className()), w->name());

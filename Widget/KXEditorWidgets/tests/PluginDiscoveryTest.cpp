@@ -4,6 +4,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QImage>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QUiLoader>
@@ -39,10 +40,12 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse "
+              "KXEParameterText KXEVariableText KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame "
+              "KXEColorBox KXEColorEllipse "
               "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEValueGraph "
               "KXERelativeStepButton KXELampMeter KXEAlertMeter KXERedundantLamp");
     QWidget parent;
+    QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {
         SCOPED_TRACE(w->name().toStdString());
         EXPECT_EQ(w->group(), "KXEditorWidgets");
@@ -50,7 +53,11 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
         EXPECT_TRUE(w->whatsThis().isNull());
         EXPECT_TRUE(w->includeFile().isNull());
         EXPECT_FALSE(w->isContainer());
-        EXPECT_FALSE(w->icon().isNull());
+        // The widget box tells the widgets apart by their pictures.
+        ASSERT_FALSE(w->icon().isNull());
+        const QImage icon = w->icon().pixmap(22, 22).toImage();
+        EXPECT_FALSE(icons.contains(icon)) << "the icon of another widget";
+        icons << icon;
         QWidget* made = w->createWidget(&parent);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(QString::fromLatin1(made->metaObject()->className()), w->name());

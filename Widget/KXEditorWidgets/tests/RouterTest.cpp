@@ -439,7 +439,8 @@ TEST(Router, ValueStringsForColumnsItLacksAreIgnored)
     for (const QStringList& list :
          {QStringList{"_0_18_5_5_1_", "1", "", "0", "0"}, QStringList{"_0_18_5_-1_0_", "1", "", "0", "0"},
           QStringList{"_0_18_5_70000_0_", "1", "", "0", "0"}, QStringList{"_0_18_5_x_0_", "1", "", "0", "0"},
-          QStringList{"_0_18_5__0_", "1", "", "0", "0"}, QStringList{"", "1"}, QStringList{}}) {
+          QStringList{"_0_18_5__0_", "1", "", "0", "0"}, QStringList{"_0_18_5_2_2_", "1", "", "0", "0"},
+          QStringList{"", "1"}, QStringList{}}) {
         SCOPED_TRACE(list.join(' ').toStdString());
         r.router->setProperty("valueString", list);
         for (int column = 0; column < 5; ++column)

@@ -1,7 +1,10 @@
 #include "WidgetCatalogue.h"
 
+#include "CatalogueForms.h"
+
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
 #include <QSet>
 #include <QWidget>
@@ -63,14 +66,11 @@ TEST(WidgetCatalogue, KeysThatBuildNothingGiveNull)
     EXPECT_TRUE(parent.children().isEmpty());
 }
 
-TEST(WidgetCatalogue, IconIsTheOutlinedBox)
+// A form designer shows each key by its icon: every key of the catalogue,
+// built yet or not, has a picture of its own; a key of no catalogue has none.
+TEST(WidgetCatalogue, EveryKeyHasAPictureOfItsOwn)
 {
-    const QImage icon = WidgetCatalogue::icon().pixmap(22, 22).toImage();
-    ASSERT_EQ(icon.size(), QSize(22, 22));
-    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(icon.pixel(0, 4)), 0) << "corner left out";
-    EXPECT_EQ(icon.pixelColor(1, 4), QColor(Qt::black));
-    EXPECT_EQ(icon.pixelColor(2, 5), QColor(0x4f, 0x50, 0x4f));
-    EXPECT_EQ(icon.pixelColor(10, 10), QColor(Qt::white));
-    EXPECT_EQ(icon.pixelColor(10, 16), QColor(0xf7, 0xf7, 0xf7));
+    EXPECT_EQ(keysWithoutOwnIcon(WidgetCatalogue::keys(), &WidgetCatalogue::icon), QStringList());
+    for (const char* key : {"kxefader", "KXEFader ", "", "KXEPEQGraph"})
+        EXPECT_TRUE(WidgetCatalogue::icon(QLatin1String(key)).isNull()) << key;
 }

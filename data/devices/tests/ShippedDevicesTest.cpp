@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -421,6 +422,64 @@ TEST_F(ShippedDevices, TheMasterSelectOfTheGRxSeriesStartsAt48kHz)
 {
     ASSERT_EQ(insertDevice(deviceId(1), "GR8x"), S_OK);
     EXPECT_EQ(firstWordOf(DocGuid::SamplingFrequency, deviceId(1)), 48000u);
+}
+
+// The word clock dialog writes its source number into the master-select
+// parameter: the four internal rates, then the eight channel pairs of the
+// card in the removable slot. Every model's table must read each number as
+// that same source, or the document takes a chosen source for another.
+TEST_F(ShippedDevices, EveryMasterSelectTableReadsTheWordClockSourceNumbers)
+{
+    const unsigned internalRates[] = {44100, 48000, 88200, 96000};
+    int models = 0;
+    for (const QString& model : shippedModels()) {
+        SCOPED_TRACE(model.toStdString());
+        LoadedDesc loaded(model);
+        QString id;
+        if (!loaded.desc.getMasterSelectsId(id))
+            continue;
+        ++models;
+        MySlotToAttrs slotTable;
+        ASSERT_TRUE(loaded.desc.getSlotAttrs(slotTable));
+        QString removable;
+        for (const QString& attrs : std::as_const(slotTable)) {
+            if (pathPart(attrs, 0) == "removal" && removable.isEmpty())
+                removable = pathPart(attrs, 2);
+        }
+        ASSERT_FALSE(removable.isEmpty()) << "the dialog lists only models with a removable slot";
+        QMap<QString, QString> table;
+        ASSERT_TRUE(getMasterSelects(loaded.desc, table));
+        QStringList numbers;
+        for (int source = 0; source < 12; ++source)
+            numbers << QString::number(source);
+        QStringList keys = table.keys();
+        std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        ASSERT_EQ(keys, numbers);
+        for (int source = 0; source < 12; ++source) {
+            SCOPED_TRACE(source);
+            const QString entry = table.value(QString::number(source));
+            if (source < 4) {
+                EXPECT_EQ(pathPart(entry, 0), "Internal");
+                EXPECT_EQ(pathPart(entry, 2).toUInt(), internalRates[source]);
+            } else {
+                EXPECT_EQ(pathPart(entry, 0), "Slot" + removable);
+                EXPECT_TRUE(pathPart(entry, 2).isEmpty()) << "the card brings the rate";
+            }
+        }
+        // The parameter takes every source number.
+        const QString mem = pathPart(id, 0);
+        KXPrmInfo prm;
+        ASSERT_TRUE(stringToPrmId(&prm.record()->id, removeFirstPathPart(id)));
+        prm.record()->select = 0x1FF;
+        const QString device = deviceId(models);
+        ASSERT_EQ(insertDevice(device, model), S_OK);
+        ASSERT_EQ(
+            devs().Get(&DocGuid::Parameter, QString(device + "/" + kxNullGuidText + "/" + mem).toLower(), prm.record()),
+            S_OK);
+        EXPECT_EQ(prm.record()->vals[kxPrmMinSlot].value.u16, 0);
+        EXPECT_EQ(prm.record()->vals[kxPrmMaxSlot].value.u16, 11);
+    }
+    EXPECT_EQ(models, 3) << "GR8x, GR2x and GR6x";
 }
 
 } // namespace

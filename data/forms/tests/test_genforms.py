@@ -25,6 +25,18 @@ MODEL = '''<?xml version="1.0" encoding="UTF-8"?>
 '''
 
 
+def prop(widget, name):
+    for p in widget.findall('property'):
+        if p.get('name') == name:
+            return p[0].text
+    return None
+
+
+def rect(widget):
+    r = [p for p in widget.findall('property') if p.get('name') == 'geometry'][0].find('rect')
+    return tuple(int(r.find(k).text) for k in ('x', 'y', 'width', 'height'))
+
+
 class Generator(unittest.TestCase):
     def generate(self, model='X'):
         self.tmp = tempfile.TemporaryDirectory()
@@ -38,7 +50,8 @@ class Generator(unittest.TestCase):
         genforms.generate(devices, CATALOGUE, TEMPLATES, self.out)
 
     def tearDown(self):
-        self.tmp.cleanup()
+        if hasattr(self, 'tmp'):
+            self.tmp.cleanup()
 
     def form(self, path):
         return ET.parse(os.path.join(self.out, path)).getroot()
@@ -60,14 +73,68 @@ class Generator(unittest.TestCase):
         faders = [w for w in top.iter('widget') if w.get('class') == 'KXEFader']
         self.assertGreater(len(faders), 0)
         count = [p for p in top.findall('property') if p.get('name') == 'widgetnum'][0]
-        self.assertEqual(int(count.find('number').text), len(faders))
+        self.assertEqual(int(count.find('number').text), len(list(top.iter('widget'))) - 1)
         for fader in faders:
-            address = [p for p in fader.findall('property') if p.get('name') == 'namedAddress'][0]
-            numbers = address.find('string').text.strip('_').split('_')
+            numbers = prop(fader, 'namedAddress').strip('_').split('_')
             self.assertEqual(len(numbers), 5)
             self.assertTrue(all(n.isdigit() for n in numbers))
         channel = [w for w in self.form('AmpCh/X_2.ui').iter('widget') if w.get('class') == 'KXEFader']
         self.assertLess(len(channel), len(faders), 'a channel view shows that channel of per-channel elements')
+
+    def test_each_control_sits_in_its_components_frame_between_its_name_and_its_value(self):
+        self.generate()
+        for path in ('Amp/X.ui', 'AmpCh/X_1.ui', 'SignalPath/X.ui', 'RLQ/UVO  4 Channel.ui'):
+            top = self.form(path).find('widget')
+            frames = [w for w in top.findall('widget') if w.get('class') == 'QGroupBox']
+            self.assertEqual(len(frames), len(top.findall('widget')), f'{path}: every control is in a frame')
+            for frame in frames:
+                self.assertTrue(prop(frame, 'title'))
+                children = {w.get('name'): w for w in frame.findall('widget')}
+                faders = [w for w in children.values() if w.get('class') == 'KXEFader']
+                self.assertTrue(faders)
+                for fader in faders:
+                    name = fader.get('name')
+                    label, value = children[name + '_label'], children[name + '_value']
+                    with self.subTest(path=path, control=name):
+                        self.assertEqual(label.get('class'), 'KXEParameterText')
+                        self.assertEqual(value.get('class'), 'KXEVariableText')
+                        self.assertEqual(prop(value, 'namedAddress'), prop(fader, 'namedAddress'))
+                        # Left to right on one row, without overlapping.
+                        lx, ly, lw, _ = rect(label)
+                        fx, fy, fw, _ = rect(fader)
+                        vx, vy, _, _ = rect(value)
+                        self.assertEqual(ly, fy)
+                        self.assertEqual(vy, fy)
+                        self.assertLessEqual(lx + lw, fx)
+                        self.assertLessEqual(fx + fw, vx)
+                        self.assertGreaterEqual(lw, genforms.label_width(prop(label, 'text')))
+        amp = self.form('Amp/X.ui').find('widget')
+        labels = [prop(w, 'text') for w in amp.iter('widget') if w.get('class') == 'KXEParameterText']
+        self.assertIn('Signal Processing 2 ATT', labels)
+        self.assertIn('Power Standby', labels, 'an element of one instance has no number')
+        units = {prop(w, 'namedAddress'): prop(w, 'postposition') for w in amp.iter('widget')
+                 if w.get('class') == 'KXEVariableText'}
+        fader = {prop(w, 'toolTip'): prop(w, 'namedAddress') for w in amp.iter('widget') if w.get('class') == 'KXEFader'}
+        self.assertEqual(units[fader['Signal Processing 2 ATT']], ' dB', 'the catalogue\'s unit without a formatter')
+        self.assertIsNone(units[fader['Power Standby']], 'a switch\'s formatter writes words')
+
+    def test_names_read_as_words_with_the_instance_between_element_and_parameter(self):
+        cases = [('AnalogInputVoltage', 'Analog Input Voltage'), ('AlertMaxTH', 'Alert Max TH'),
+                 ('ATT', 'ATT'), ('HFreqLevel', 'H Freq Level'), ('Ch2Gain', 'Ch 2 Gain'), ('_Mute', 'Mute')]
+        for name, text in cases:
+            with self.subTest(name=name):
+                self.assertEqual(genforms.words(name), text)
+        labels = [(('Output', '2', 'Attenuation'), 'Output 2 Attenuation'), (('Power', '', 'PowerSwitch'), 'Power Switch'),
+                  (('InputRedundantMode', '', 'RedundantMode'), 'Input Redundant Mode'),
+                  (('AttenuationLink', '3', 'Link'), 'Attenuation Link 3')]
+        for parts, text in labels:
+            with self.subTest(parts=parts):
+                self.assertEqual(genforms.control_label(*parts), text)
+        two = [(0, 0), (1, 0)]
+        self.assertEqual(genforms.instance_text([(0, 0)], 0, 0), '')
+        self.assertEqual(genforms.instance_text(two, 1, 0), '2')
+        self.assertEqual(genforms.instance_text([(0, 0), (0, 1), (0, 2)], 0, 2), '3')
+        self.assertEqual(genforms.instance_text([(0, 0), (0, 1), (1, 0), (1, 1)], 1, 0), '2.1')
 
     def test_a_group_view_binds_the_ui_types_parameters_by_template_name(self):
         self.generate()

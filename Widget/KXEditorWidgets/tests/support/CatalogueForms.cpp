@@ -1,6 +1,7 @@
 #include "CatalogueForms.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QUiLoader>
 
 namespace {
@@ -50,4 +51,18 @@ QByteArray formElement(const char* className, const char* name, const QRect& g, 
                .arg(g.height())
                .toUtf8()
            + properties + "</widget>";
+}
+
+QStringList keysWithoutOwnIcon(const QStringList& keys, QIcon (*iconOf)(const QString& key))
+{
+    QStringList without;
+    QList<QImage> seen;
+    for (const QString& key : keys) {
+        const QIcon icon = iconOf(key);
+        const QImage image = icon.isNull() ? QImage() : icon.pixmap(22, 22).toImage();
+        if (image.size() != QSize(22, 22) || seen.contains(image))
+            without << key;
+        seen << image;
+    }
+    return without;
 }

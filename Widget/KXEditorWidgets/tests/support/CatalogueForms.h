@@ -1,12 +1,14 @@
 #pragma once
 // Forms that a test writes as widget elements and loads as the editor loads
 // a form: QUiLoader makes a catalogue's classes through the catalogue and
-// Qt's own classes itself.
+// Qt's own classes itself. And the check of a catalogue's icons.
 
 #include <QByteArray>
+#include <QIcon>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -20,3 +22,7 @@ std::unique_ptr<QWidget> loadCatalogueForm(const QByteArray& body, const QSize& 
 // One widget element: class, name, geometry and property elements.
 QByteArray formElement(const char* className, const char* name, const QRect& geometry,
                        const QByteArray& properties = QByteArray());
+
+// The keys whose icon (iconOf) is null, not 22 x 22, or the picture of an
+// earlier key: empty when every key has a picture of its own.
+QStringList keysWithoutOwnIcon(const QStringList& keys, QIcon (*iconOf)(const QString& key));

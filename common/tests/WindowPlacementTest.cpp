@@ -1,0 +1,59 @@
+// Where windows stand: a frame kept inside the available area, and a stored
+// place that is the frame's.
+#include "WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+TEST(WindowPlacement, AFrameIsKeptInsideTheArea)
+{
+    const QRect area(0, 20, 1000, 700);
+    const struct Case {
+        const char* name;
+        QRect frame;
+        QPoint kept;
+    } cases[] = {
+        {"inside", {100, 100, 300, 200}, {100, 100}},
+        {"title bar above the top", {100, 0, 300, 200}, {100, 20}},
+        {"past the right edge", {900, 100, 300, 200}, {700, 100}},
+        {"past the bottom", {100, 600, 300, 200}, {100, 520}},
+        {"left of the area", {-50, 100, 300, 200}, {0, 100}},
+        // Taller than the area: the title bar stays where it was, in reach.
+        {"too tall", {100, 50, 300, 900}, {100, 50}},
+        {"too tall and low", {100, 700, 300, 900}, {100, 690}},
+        {"too wide", {950, 100, 1200, 200}, {900, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WindowPlacement::keepInside(c.frame, area), QRect(c.kept, c.frame.size()));
+    }
+}
+
+// A place stored from a shown window puts its frame back there; one that
+// would reach past the screen's edge is moved inside.
+TEST(WindowPlacement, AStoredPlaceIsTheFramesAndStaysOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    WindowPlacement::setStoredGeometry(&window, QRect(120, 80, 240, 110));
+    EXPECT_EQ(WindowPlacement::storedGeometry(&window), QRect(120, 80, 240, 110));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(120, 80));
+
+    QWidget fresh;
+    WindowPlacement::setStoredGeometry(&fresh, QRect(area.right() - 50, area.top(), 240, 110));
+    fresh.show();
+    EXPECT_TRUE(area.contains(fresh.frameGeometry())) << fresh.frameGeometry().x() << "," << fresh.frameGeometry().y();
+    EXPECT_EQ(fresh.frameGeometry().top(), area.top());
+
+    QWidget centred;
+    centred.resize(100, 60);
+    WindowPlacement::placeCentred(&centred, &window);
+    centred.show();
+    const QPoint offCentre = centred.frameGeometry().center() - window.frameGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
+}
