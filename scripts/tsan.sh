@@ -31,7 +31,9 @@ targets=(trans_protocol_tests trans_transport_tests trans_manager_tests
          trans_sequences_tests trans_online_tests trans_files_tests trans_firmware_tests
          trans_server_tests trans_server_doc_tests
          autoaddr_tests autoaddr_server_tests
-         app_sync_tests app_firmware_tests app_wordclock_tests)
+         app_sync_tests app_firmware_tests app_wordclock_tests app_clock_e2e_tests app_power_e2e_tests
+         app_logs_e2e_tests app_access_e2e_tests app_utility_tests app_utility_dlg_e2e_tests
+         app_devdlgs_e2e_tests app_paste_online_tests)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
