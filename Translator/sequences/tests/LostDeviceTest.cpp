@@ -224,8 +224,9 @@ TEST_P(LostDeviceTest, EndsTheRequestWithOneFailure)
         return;
     ASSERT_TRUE(pumpUntil([&] { return underWay(c); }));
     ASSERT_TRUE(finals(c.command).isEmpty());
-    if (c.family == Family::ToDevices)
+    if (c.family == Family::ToDevices) {
         EXPECT_NE(workingFolder(), before);
+    }
     const QString managerPath = device->guidString();
 
     if (loss == Loss::Closed) {
