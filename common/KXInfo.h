@@ -32,12 +32,14 @@ protected:
 
 // The holder of one record of type T: the constructor from a record deep-copies
 // it (a failed copy leaves the area zero and is not reported), the destructor
-// frees it with the record's free routine.
+// frees it with the record's free routine. A string the source leaves null
+// stays null in the holder, so that one built from the key of a read can be
+// read into (NullStrings).
 template <class T>
 class KXInfoOf : public KXInfo {
 public:
     KXInfoOf() = default;
-    explicit KXInfoOf(const T& source) { KXRecordOps<T>::copy(&source, record()); }
+    explicit KXInfoOf(const T& source) { KXRecordOps<T>::copy(&source, record(), NullStrings::Keep); }
     ~KXInfoOf() override { KXRecordOps<T>::free(record()); }
 
     T* record() { return static_cast<T*>(KXInfo::record()); }
@@ -48,7 +50,7 @@ public:
     {
         KXRecordOps<T>::free(record());
         m_area = KXRecordArea{};
-        KXRecordOps<T>::copy(&source, record());
+        KXRecordOps<T>::copy(&source, record(), NullStrings::Keep);
     }
 
 protected:

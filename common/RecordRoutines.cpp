@@ -14,14 +14,28 @@
 
 namespace {
 
+LPWSTR copyText(LPCWSTR source, NullStrings nulls)
+{
+    return !source && nulls == NullStrings::Keep ? nullptr : duplicateWideString(source);
+}
+
+void copyValue(const KXPRM_VAL& source, KXPRM_VAL& target, NullStrings nulls)
+{
+    copyPrmVal(&source, &target);
+    if (source.type == KXPrmType::Text && !source.value.str && nulls == NullStrings::Keep) {
+        CoTaskMemFree(target.value.str);
+        target.value.str = nullptr;
+    }
+}
+
 template <class R>
 struct WideString {
     LPWSTR R::*member;
     void clear(R& r) const { r.*member = nullptr; }
     void release(R& r) const { CoTaskMemFree(r.*member); }
-    bool copy(const R& s, R& t) const
+    bool copy(const R& s, R& t, NullStrings nulls) const
     {
-        t.*member = duplicateWideString(s.*member);
+        t.*member = copyText(s.*member, nulls);
         return true;
     }
 };
@@ -42,10 +56,10 @@ struct Values {
             if (v.type == KXPrmType::Text)
                 CoTaskMemFree(v.value.str);
     }
-    bool copy(const R& s, R& t) const
+    bool copy(const R& s, R& t, NullStrings nulls) const
     {
         for (std::size_t i = 0; i < N; ++i)
-            copyPrmVal(&(s.*member)[i], &(t.*member)[i]);
+            copyValue((s.*member)[i], (t.*member)[i], nulls);
         return true;
     }
 };
@@ -59,7 +73,11 @@ struct Value {
             (r.*member).value.str = nullptr;
     }
     void release(R& r) const { freePrmVal(&(r.*member)); }
-    bool copy(const R& s, R& t) const { return copyPrmVal(&(s.*member), &(t.*member)); }
+    bool copy(const R& s, R& t, NullStrings nulls) const
+    {
+        copyValue(s.*member, t.*member, nulls);
+        return true;
+    }
 };
 
 template <class R>
@@ -70,7 +88,10 @@ struct Nested {
     N R::*member;
     void clear(R& r) const { clearOwned(r.*member); }
     void release(R& r) const { KXRecordOps<N>::free(&(r.*member)); }
-    bool copy(const R& s, R& t) const { return KXRecordOps<N>::copy(&(s.*member), &(t.*member)); }
+    bool copy(const R& s, R& t, NullStrings nulls) const
+    {
+        return KXRecordOps<N>::copy(&(s.*member), &(t.*member), nulls);
+    }
 };
 
 // A task-memory byte block of `size` bytes.
@@ -80,7 +101,7 @@ struct ByteBlock {
     DWORD R::*size;
     void clear(R& r) const { r.*data = nullptr; }
     void release(R& r) const { CoTaskMemFree(r.*data); }
-    bool copy(const R& s, R& t) const
+    bool copy(const R& s, R& t, NullStrings) const
     {
         if (!(s.*data))
             return true;
@@ -99,7 +120,7 @@ struct EntryArray {
     DWORD R::*count;
     void clear(R& r) const { r.*entries = nullptr; }
     void release(R& r) const { CoTaskMemFree(r.*entries); }
-    bool copy(const R& s, R& t) const
+    bool copy(const R& s, R& t, NullStrings) const
     {
         const std::size_t bytes = std::size_t(s.*count) * sizeof(E);
         t.*entries = static_cast<E*>(CoTaskMemAlloc(bytes));
@@ -140,12 +161,12 @@ struct OwnedWhen {
         if (owned(r))
             std::apply([&](const auto&... m) { (m.release(r), ...); }, inner);
     }
-    bool copy(const R& s, R& t) const
+    bool copy(const R& s, R& t, NullStrings nulls) const
     {
         if (!owned(s))
             return true;
         bool ok = true;
-        std::apply([&](const auto&... m) { ((ok = ok && m.copy(s, t)), ...); }, inner);
+        std::apply([&](const auto&... m) { ((ok = ok && m.copy(s, t, nulls)), ...); }, inner);
         return ok;
     }
 };
@@ -286,7 +307,7 @@ void KXRecordOps<T>::free(T* record)
 }
 
 template <class T>
-bool KXRecordOps<T>::copy(const T* source, T* target)
+bool KXRecordOps<T>::copy(const T* source, T* target, NullStrings nulls)
 {
     if (!source || !target)
         return false;
@@ -295,7 +316,7 @@ bool KXRecordOps<T>::copy(const T* source, T* target)
     // source's blocks.
     clearOwned(*target);
     bool ok = true;
-    std::apply([&](const auto&... m) { ((ok = ok && m.copy(*source, *target)), ...); }, RecordLayout<T>::owned);
+    std::apply([&](const auto&... m) { ((ok = ok && m.copy(*source, *target, nulls)), ...); }, RecordLayout<T>::owned);
     if (!ok)
         free(target);
     return ok;

@@ -18,12 +18,20 @@
 
 #include "KXRecords.h"
 
+// What a copy makes of a null string of the source (a text value's too): an
+// allocated empty one, as the named routines give it; or null again, as a
+// holder built from a record keeps it. A record that carries only the key of
+// a read (its head) then brings no block into the holder, and the read, which
+// writes the strings it fills without freeing what they held, leaves none
+// behind.
+enum class NullStrings { Allocate, Keep };
+
 // The routines of one record type, for code that is generic over records
 // (holders, list objects, notification payloads).
 template <class T>
 struct KXRecordOps {
     static void free(T* record);
-    static bool copy(const T* source, T* target);
+    static bool copy(const T* source, T* target, NullStrings nulls = NullStrings::Allocate);
     static void freeList(KXRecordList<T>* list);
     static bool copyList(const KXRecordList<T>* source, KXRecordList<T>* target);
 };

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 
 namespace {
 
@@ -18,6 +19,18 @@ constexpr int maxColumns = 1024;
 // A stored position from another desktop layout must not hide the window.
 constexpr int fallbackLeft = 2;
 constexpr int fallbackTop = 30;
+
+const char* const userSizedAttribute = "userSized";
+
+QDomElement columnPage(const QDomElement& columnWidthMap, int ordinal)
+{
+    for (QDomElement page = columnWidthMap.firstChildElement(QStringLiteral("page")); !page.isNull();
+         page = page.nextSiblingElement(QStringLiteral("page"))) {
+        if (page.attribute(QStringLiteral("no")) == QString::number(ordinal))
+            return page;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -123,6 +136,30 @@ bool WindowStateXml::findColumnWidthMap(const QDomElement& element, QDomElement&
         return false;
     columnWidthMap = map;
     return true;
+}
+
+void WindowStateXml::writeUserSizedColumns(const QDomElement& columnWidthMap, int ordinal, const QList<int>& columns)
+{
+    QDomElement page = columnPage(columnWidthMap, ordinal);
+    if (page.isNull())
+        return;
+    QStringList texts;
+    for (const int column : columns)
+        texts << QString::number(column);
+    page.setAttribute(QLatin1String(userSizedAttribute), texts.join(QLatin1Char(',')));
+}
+
+QList<int> WindowStateXml::readUserSizedColumns(const QDomElement& columnWidthMap, int ordinal)
+{
+    QList<int> columns;
+    const QString text = columnPage(columnWidthMap, ordinal).attribute(QLatin1String(userSizedAttribute));
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int column = part.toInt(&ok);
+        if (ok && column >= 0)
+            columns << column;
+    }
+    return columns;
 }
 
 void WindowStateXml::writePageColumns(QDomElement page, int ordinal, const QList<int>& widths)

@@ -46,6 +46,13 @@ public:
     // given the variable writeColumnWidthMap left behind); false without.
     static bool readShowFlag(const QDomElement& element, bool& flag);
     static bool findColumnWidthMap(const QDomElement& element, QDomElement& columnWidthMap);
+    // The columns whose width a window's user set, kept on page `ordinal` of
+    // a "columnWidthMap" as its attribute "userSized" ("0,3"): those widths
+    // come back as the user's, the other columns fit their content again.
+    // Nothing is written without that page; a page without the attribute (an
+    // older build's) names none.
+    static void writeUserSizedColumns(const QDomElement& columnWidthMap, int ordinal, const QList<int>& columns);
+    [[nodiscard]] static QList<int> readUserSizedColumns(const QDomElement& columnWidthMap, int ordinal);
     static void writePageColumns(QDomElement page, int ordinal, const QList<int>& widths);
     // Appends "col0" .. "col<Num-1>" to the list.
     static void readPageColumns(const QDomElement& page, QList<int>& widths);

@@ -325,7 +325,11 @@ void EventLogDlg::removeDeviceLogItems(const QString& id, CFromDeviceInfo* devIn
 
 void EventLogDlg::toolButtonFilter_stateChanged(int toggle)
 {
-    writeLogSetup(toggle != Qt::Unchecked ? showLogFilter() : hideLogFilter());
+    const DWORD mask = toggle != Qt::Unchecked ? showLogFilter() : hideLogFilter();
+    // What the set-up shows is what the log setup holds already: it is not
+    // written back, so that opening a project changes nothing in it.
+    if (!m_showingStoredFilter)
+        writeLogSetup(mask);
 }
 
 DWORD EventLogDlg::showLogFilter()

@@ -169,6 +169,8 @@ private:
     KXComPtr<IKXClientServices> m_services;
     GUID m_currentArea{};
     bool m_hex = false;
+    // Set while the set-up puts the buttons to the stored filter.
+    bool m_showingStoredFilter = false;
     QMap<QString, QString> m_areaNames;
     EntryMap m_entries;
     // Row keys in order of arrival, one per log.

@@ -83,13 +83,15 @@ bool EventLogDlg::reload()
     KXLogSetup setup;
     const DWORD filter = readLogSetup(setup) ? setup.record()->filter : allFilters;
     QToolButton* const buttons[] = {toolButtonInformation, toolButtonWarning, toolButtonError, toolButtonFault};
+    // As a click, a button that changes filters the rows; the filter it came
+    // from is not stored again.
+    m_showingStoredFilter = true;
     for (int bit = 0; bit < 4; ++bit) {
-        // As a click: a button that changes filters the rows and stores the
-        // filter.
         const bool on = filter & (1u << bit);
         if (buttons[bit]->isChecked() != on)
             buttons[bit]->setChecked(on);
     }
+    m_showingStoredFilter = false;
 
     if (result)
         result = loadEntries();

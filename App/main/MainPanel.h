@@ -75,6 +75,14 @@ public:
     // the program to stop, and nobody is there to answer.
     void closeWithoutQuestions();
     [[nodiscard]] bool closingWithoutQuestions() const { return m_closeWithoutQuestions; }
+    // The same for a stop request of the system (SIGTERM, SIGINT), after
+    // saving the changes the auto-save would save: into the project's folder,
+    // an untitled project into a new folder (saveFolderOnStop). The folder is
+    // logged, and so is a save that failed or was not the user's to make.
+    void closeOnStopRequest();
+    // An untitled project's new folder: beside the project opened last, else
+    // in the documents folder, named after the untitled project and the time.
+    [[nodiscard]] QString saveFolderOnStop();
 
     // The project commands of the File menu. Each true when the project was
     // saved; askSaveChanges true when the caller may go on, saved set when the

@@ -4,6 +4,7 @@
 #include "MainPanel.h"
 
 #include "DocQueries.h"
+#include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MainLog.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -49,6 +51,48 @@ void MainPanel::closeWithoutQuestions()
 {
     m_closeWithoutQuestions = true;
     close();
+}
+
+void MainPanel::closeOnStopRequest()
+{
+    autoSaveTimer->stop();
+    KXDwordInfo modified;
+    const bool changed =
+        clientServices
+        && SUCCEEDED(clientServices->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), modified.record()))
+        && modified.record()->value != 0;
+    if (changed && !readCurrentMode(eventList)) {
+        qCWarning(lcMain) << "the unsaved changes are not saved: the logged-on user may not save the project";
+    } else if (changed) {
+        // The save the auto-save makes, without its messages: nobody is there
+        // to read them.
+        const QString folder = projectPath.isEmpty() ? saveFolderOnStop() : projectPath;
+        const bool made = !folder.isEmpty() && QDir().mkpath(QDir::fromNativeSeparators(folder));
+        if (made && SUCCEEDED(setProjectFolder(DocGuid::SaveProject, QDir::toNativeSeparators(folder))))
+            qCInfo(lcMain).noquote() << "the unsaved changes were saved into" << QDir::toNativeSeparators(folder);
+        else
+            qCWarning(lcMain).noquote() << "the unsaved changes could not be saved into"
+                                        << QDir::toNativeSeparators(folder);
+    }
+    closeWithoutQuestions();
+}
+
+QString MainPanel::saveFolderOnStop()
+{
+    loadRecentFiles();
+    QString location =
+        recentFiles.isEmpty() ? QString() : QFileInfo(QDir::fromNativeSeparators(recentFiles.first())).path();
+    if (location.isEmpty() || !QFileInfo(location).isDir())
+        location = personalDocumentsFolder();
+    if (location.isEmpty())
+        return QString();
+    // Never into a folder that exists: it may be another project.
+    const QString stem = QDir(location).filePath(
+        QStringLiteral("Untitled ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    QString folder = stem;
+    for (int n = 2; QFileInfo::exists(folder); ++n)
+        folder = stem + QStringLiteral(" (%1)").arg(n);
+    return folder;
 }
 
 void MainPanel::actionNew_activated()

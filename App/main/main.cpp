@@ -28,8 +28,9 @@ void requestStop(int)
 }
 
 // SIGTERM and SIGINT close the main window, without the questions of its
-// close button (nobody is there to answer them), so that the servers are let
-// go in order; the handler only wakes the loop.
+// close button (nobody is there to answer them) but with the unsaved changes
+// saved, so that a session's logout or Ctrl+C loses nothing and the servers
+// are let go in order; the handler only wakes the loop.
 void closeOnStopSignal(MainPanel* window)
 {
     if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -49,7 +50,7 @@ void closeOnStopSignal(MainPanel* window)
                     w->close();
             }
         }
-        window->closeWithoutQuestions();
+        window->closeOnStopRequest();
     });
     struct sigaction action {};
     action.sa_handler = requestStop;

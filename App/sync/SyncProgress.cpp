@@ -6,6 +6,7 @@
 #include "SynchronizationDlg.h"
 
 #include "DialogFlags.h"
+#include "GuardedRun.h"
 #include "KXData.h"
 #include "KXInfo.h"
 #include "NotifyEvent.h"
@@ -107,11 +108,13 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
             entry->progress = percent;
             entry->syncStatus = 1;
             entry->warning = true;
+            entry->failure = message;
             entry->state = 1;
             break;
         case SyncResult::Error:
             entry->progress = percent;
             entry->warning = true;
+            entry->failure = message;
             entry->syncStatus = 1;
             if (entry->row)
                 entry->row->setText(statusColumn, tr("Synchronization Error"));
@@ -141,6 +144,7 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
         entry->progress = percent;
         entry->syncStatus = 1;
         entry->warning = true;
+        entry->failure = message;
     }
     if (entry->row)
         entry->row->setText(statusColumn, entry->warning ? tr("Synchronization Error") : message);
@@ -293,13 +297,15 @@ void SynchronizationDlg::finishSync(bool online)
 
 void SynchronizationDlg::showSyncWarnings()
 {
-    SyncWarnDialog warnings(this, QString::fromLatin1(kAppCaption), true, kDialogFrameFlags);
+    GuardedRun<SyncWarnDialog> warnings(
+        new SyncWarnDialog(this, QString::fromLatin1(kAppCaption), true, kDialogFrameFlags));
     for (const SyncDeviceEntry* entry : std::as_const(m_devices)) {
         if (!entry->warning)
             continue;
-        warnings.deviceLabels << deviceText(entry->device);
-        warnings.ipAddresses << entry->ipText;
+        warnings->deviceLabels << deviceText(entry->device);
+        warnings->ipAddresses << entry->ipText;
+        warnings->reasons << entry->failure;
     }
-    warnings.fillList();
+    warnings->fillList();
     warnings.exec();
 }

@@ -1,5 +1,7 @@
 #include "SyncWarnDialog.h"
 
+#include <QLayout>
+#include <QScreen>
 #include <QStyle>
 
 SyncWarnDialog::SyncWarnDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
@@ -9,7 +11,7 @@ SyncWarnDialog::SyncWarnDialog(QWidget* parent, const QString& name, bool modal,
     setObjectName(name.isEmpty() ? QStringLiteral("SyncWarnDialog") : name);
     setModal(modal);
     languageChange();
-    resize(QSize(365, 223).expandedTo(minimumSizeHint()));
+    resize(QSize(520, 223).expandedTo(minimumSizeHint()));
     connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
     init();
 }
@@ -32,8 +34,21 @@ void SyncWarnDialog::init()
 void SyncWarnDialog::fillList()
 {
     const int rows = int(qMin(deviceLabels.size(), ipAddresses.size()));
-    for (int i = 0; i < rows; ++i)
-        new QTreeWidgetItem(listView, {deviceLabels.at(i), ipAddresses.at(i)});
+    for (int i = 0; i < rows; ++i) {
+        auto* row = new QTreeWidgetItem(listView, {deviceLabels.at(i), ipAddresses.at(i), reasons.value(i)});
+        // A long reason is read whole in its tip.
+        row->setToolTip(2, reasons.value(i));
+    }
+    // Wide enough for the longest reason, as far as the screen allows.
+    int wanted = 2 * listView->frameWidth() + 4;
+    for (int column = 0; column < listView->columnCount(); ++column) {
+        listView->resizeColumnToContents(column);
+        wanted += listView->columnWidth(column);
+    }
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().width() * 9 / 10 : wanted;
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    resize(qMax(width(), qMin(wanted + margins.left() + margins.right(), room)), height());
 }
 
 void SyncWarnDialog::languageChange()
@@ -43,5 +58,6 @@ void SyncWarnDialog::languageChange()
     buttonOk->setShortcut(QKeySequence());
     listView->headerItem()->setText(0, tr("Device"));
     listView->headerItem()->setText(1, tr("IP Address"));
+    listView->headerItem()->setText(2, tr("Reason"));
     textLabel1->setText(tr("Synchronization failed."));
 }

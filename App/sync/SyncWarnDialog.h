@@ -1,7 +1,8 @@
 #pragma once
-// The list of devices whose synchronisation failed, each with its IP address,
-// under the critical-message icon. It only shows what its caller appends to
-// deviceLabels and ipAddresses before fillList. GUI thread.
+// The list of devices whose synchronisation failed, each with its IP address
+// and the reason the Translator gave, under the critical-message icon. It
+// only shows what its caller appends to deviceLabels, ipAddresses and
+// reasons before fillList. GUI thread.
 
 #include "ui_SyncWarnDialog.h"
 
@@ -16,11 +17,13 @@ public:
                    Qt::WindowFlags flags = {});
     ~SyncWarnDialog() override;
 
-    // One row per pair; the longer list's surplus is not shown.
+    // One row per device and address pair, the longer list's surplus not
+    // shown; a row without a reason leaves that column empty.
     virtual void fillList();
 
     QStringList deviceLabels;
     QStringList ipAddresses;
+    QStringList reasons;
 
 protected:
     virtual void init();

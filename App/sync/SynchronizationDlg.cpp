@@ -1,5 +1,7 @@
 #include "SynchronizationDlg.h"
 
+#include "FittedColumns.h"
+
 #include "AppDocAccess.h"
 #include "AppGuids.h"
 #include "AppPreference.h"
@@ -72,6 +74,12 @@ void SynchronizationDlg::init()
 {
     setWindowIcon(QPixmap::fromImage(embeddedImage(QStringLiteral("ZI2.duv"))));
     pushBtnEditable->hide();
+    // Labels and addresses widen their columns; the form's widths are the
+    // least each column gets.
+    QList<int> widths;
+    for (int column = 0; column < listView->columnCount(); ++column)
+        widths << listView->columnWidth(column);
+    new FittedColumns(listView, widths);
     // The form format has no alignment for a layout inside a box layout.
     buttonGroup1Layout->setAlignment(layout1, Qt::AlignTop);
     m_statusTimer = new QTimer(this);

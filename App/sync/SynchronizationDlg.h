@@ -37,6 +37,8 @@ struct SyncDeviceEntry {
     int syncStatus = 2;
     int state = 0;
     bool warning = false;
+    // Why the device's last operation failed, as the Translator said.
+    QString failure;
     QString ipText;
     std::unique_ptr<QTreeWidgetItem> row;
 };

@@ -1,17 +1,21 @@
-// The first journey through the program as a user makes it: a new project,
-// a device of a shipped model added and renamed in the tree, online with a
-// simulated device of that model, the amplifier's window opened from the tree
-// and a fader moved both ways, offline again, saved, closed and opened. Every
-// step goes through the program's own windows (menus, the tree's context
-// menu, the dialogs' buttons, the window's controls); the document and the
-// simulator are only read to check.
+// Journeys through the program as a user makes them. The first: a new
+// project, a device of a shipped model added and renamed in the tree, online
+// with a simulated device of that model, the amplifier's window opened from
+// the tree and a fader moved both ways, offline again, saved, closed and
+// opened. The second: devices the search found, taken online from the
+// devices and synchronised from them again after values changed on both
+// sides. The third: the README's "Trying it out", with its commands, in a
+// network of the test's own. Every step goes through the program's own
+// windows (menus, the tree's context menu, the dialogs' buttons, the window's
+// controls); the document and the simulator are only read to check.
 //
-// The device simulator runs as a child process on loopback. The program
-// ignores loopback adapters, so the test hands the Translator the loopback
-// adapter itself and asks it to search, as a device search on a real network
-// would find the device.
+// The first two run the device simulator as a child process on loopback.
+// The program ignores loopback adapters, so these tests hand the Translator
+// the loopback adapter itself and ask it to search, as a device search on a
+// real network would find the devices.
 #include "MainTestSupport.h"
 
+#include "AutoIpAssignDlg.h"
 #include "DocPath.h"
 #include "DocumentDiscovery.h"
 #include "GuidPath.h"
@@ -41,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QNetworkInterface>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -141,14 +146,13 @@ ModalScript::Step expectDialog(std::function<void(Dialog*)> body)
 // program, which then lists its deviations.
 class SimulatorProcess {
 public:
-    bool start(const QString& model)
+    // The program with these arguments, until it is ready.
+    bool start(const QStringList& arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TARNEL_APPDIR"), QString::fromUtf8(TARNEL_JOURNEY_APPDIR));
         m_process.setProcessEnvironment(environment);
-        m_process.start(QString::fromUtf8(TARNEL_JOURNEY_DEVSIM),
-                        {QStringLiteral("--model"), model, QStringLiteral("--count"), QStringLiteral("1"),
-                         QStringLiteral("--port"), QStringLiteral("0")});
+        m_process.start(QString::fromUtf8(TARNEL_JOURNEY_DEVSIM), arguments);
         if (!m_process.waitForStarted(30000))
             return false;
         QByteArray line;
@@ -161,6 +165,7 @@ public:
         m_port = words.size() == 2 && words.at(0) == "ready" ? words.at(1).toUShort() : 0;
         return m_port != 0;
     }
+    [[nodiscard]] QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
     // Ends the program; its report of what it found wrong.
     QString stop()
     {
@@ -193,6 +198,14 @@ public:
             if (words.size() == 4 && words.at(0) == "value")
                 held.insert(QString::fromLatin1(words.at(1)), QString::fromLatin1(words.at(2) + ' ' + words.at(3)));
         }
+    }
+
+    // The first device changes the parameter at address to typeAndValue
+    // itself, as on its own panel: the standard-input command the README
+    // gives.
+    bool change(const QString& address, const QString& typeAndValue)
+    {
+        return m_process.write(QStringLiteral("change 0 %1 %2\n").arg(address, typeAndValue).toLatin1()) > 0;
     }
 
     // The first device raises the change of the parameter at address (its
@@ -233,7 +246,8 @@ protected:
         for (const char* server :
              {TARNEL_JOURNEY_DOC_SERVER, TARNEL_JOURNEY_TRANSLATOR_SERVER, TARNEL_JOURNEY_EDITOR_SERVER})
             ASSERT_EQ(runRegsvr({QStringLiteral("/s"), QString::fromUtf8(server)}), 0);
-        ASSERT_TRUE(simulator.start(kJourneyModel));
+        ASSERT_TRUE(simulator.start({QStringLiteral("--model"), kJourneyModel, QStringLiteral("--count"),
+                                     QString::number(simulatorCount), QStringLiteral("--port"), QStringLiteral("0")}));
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(simulator.port()));
         shots = QDir(QString::fromUtf8(TARNEL_JOURNEY_SCREENSHOT_DIR));
         ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
@@ -271,6 +285,20 @@ protected:
                 found << *it;
         }
         return found;
+    }
+
+    // The program started and shown, File > New chosen, the tree window shown.
+    void startWithNewProject()
+    {
+        window = std::make_unique<JourneyWindow>();
+        ASSERT_TRUE(window->startedUp());
+        window->show();
+        {
+            ModalScript none;
+            chooseFileEntry(QStringLiteral("&New"));
+            EXPECT_EQ(none.seen, QStringList());
+        }
+        window->actionTree->setChecked(true);
     }
 
     // A File menu entry, chosen.
@@ -425,7 +453,111 @@ protected:
         EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Synchronization")});
     }
 
+    // Takes the devices online from Tools > Synchronization in the dialog's
+    // default direction, or "Tarnel -> Device" with toDevices; every one
+    // gets online and no box opens. shot names the dialog's picture.
+    void goOnline(const QStringList& devices, bool toDevices, const char* shot = nullptr)
+    {
+        const auto allAt = [&](quint32 status) {
+            return std::all_of(devices.cbegin(), devices.cend(),
+                               [&](const QString& device) { return statusOf(device) == status; });
+        };
+        synchronization([&](SynchronizationDlg* dialog) {
+            if (toDevices)
+                QTest::mouseClick(dialog->radioButtonAtoD, Qt::LeftButton);
+            else
+                EXPECT_TRUE(dialog->radioButtonDtoA->isChecked()) << "the default direction";
+            ModalScript answers;
+            answers.leaveAlone(dialog);
+            QTest::mouseClick(dialog->pushBtnOnline, Qt::LeftButton);
+            EXPECT_TRUE(pump([&] { return dialog->canClose() && allAt(3); }));
+            EXPECT_EQ(answers.seen, QStringList());
+            if (shot)
+                grab(dialog, shot);
+        });
+        EXPECT_TRUE(window->pushBtnSync->property("online").toBool());
+    }
+
+    void goOffline(const QStringList& devices)
+    {
+        synchronization([&](SynchronizationDlg* dialog) {
+            ModalScript answers({ModalScript::press(MyButton::Ok)});
+            answers.leaveAlone(dialog);
+            QTest::mouseClick(dialog->pushBtnOffline, Qt::LeftButton);
+            EXPECT_TRUE(pump([&] {
+                return dialog->canClose() && std::all_of(devices.cbegin(), devices.cend(), [&](const QString& device) {
+                           return statusOf(device) == 1;
+                       });
+            }));
+            EXPECT_EQ(answers.seen, QStringList{QStringLiteral("4:Going Offline.\nAre you sure?")});
+        });
+        EXPECT_FALSE(window->pushBtnSync->property("online").toBool());
+    }
+
+    // Moves the fader to the left by its knob with the mouse; the value text
+    // beside it follows. The simulated device then holds the new value, and
+    // only that one changed: its address, its value and the knob's new column.
+    struct MovedFader {
+        QString address;
+        QString value;
+        int knob = -1;
+    };
+    void moveFaderLeft(QWidget* fader, MovedFader& out)
+    {
+        auto* value = fader->window()->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
+        ASSERT_TRUE(value);
+        const QString shownBefore = value->text();
+        EXPECT_FALSE(shownBefore.isEmpty());
+        const int before = knobLeftOf(fader);
+        ASSERT_GE(before, 30);
+        const QMap<QString, QString> held = simulator.values();
+        const QPoint grip(before + 4, fader->height() / 2);
+        QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(fader, grip - QPoint(30, 0));
+        QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
+        QCoreApplication::processEvents();
+        out.knob = knobLeftOf(fader);
+        EXPECT_LT(out.knob, before - 10);
+        EXPECT_NE(value->text(), shownBefore);
+        QMap<QString, QString> now;
+        EXPECT_TRUE(pump([&] {
+            now = simulator.values();
+            return now != held;
+        }));
+        QStringList changed;
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (held.value(it.key()) != it.value())
+                changed << it.key();
+        }
+        ASSERT_EQ(changed.size(), 1) << qPrintable(changed.join(QLatin1Char(',')));
+        out.address = changed.first();
+        out.value = now.value(out.address);
+    }
+
+    // The simulator's two devices (IDs 1 and 2), once the search has found
+    // them for the project and they are present.
+    void waitForFoundDevices(QStringList& devices)
+    {
+        ASSERT_TRUE(pump([&] {
+            devices = QStringList{deviceWithId(1), deviceWithId(2)};
+            return std::all_of(devices.cbegin(), devices.cend(),
+                               [&](const QString& device) { return !device.isEmpty() && statusOf(device) == 1; });
+        }));
+    }
+
+    // The path of the document's device with this ID.
+    [[nodiscard]] QString deviceWithId(int id) const
+    {
+        for (const DocumentDevice& device : documentDevices(window->eventList.get())) {
+            if (device.no == id)
+                return guidToString(device.id);
+        }
+        return {};
+    }
+
     SimulatorProcess simulator;
+    // How many devices the simulator plays (IDs 1, 2, ...).
+    int simulatorCount = 1;
     std::unique_ptr<JourneyWindow> window;
     QVariant savedVersion;
     QDir shots;
@@ -435,15 +567,7 @@ protected:
 TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
 {
     // 1. A new project, shown in the tree window.
-    window = std::make_unique<JourneyWindow>();
-    ASSERT_TRUE(window->startedUp());
-    window->show();
-    {
-        ModalScript none;
-        chooseFileEntry(QStringLiteral("&New"));
-        EXPECT_EQ(none.seen, QStringList());
-    }
-    window->actionTree->setChecked(true);
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
     ASSERT_TRUE(treeWindow() && treeWindow()->isVisible());
     const QList<QTreeWidgetItem*> areas = rowsOf(Kind::AreaKind);
     ASSERT_EQ(areas.size(), 1);
@@ -515,16 +639,7 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     searchDevices();
     ASSERT_TRUE(pump([&] { return statusOf(device) == 1; })) << statusOf(device);
     ASSERT_EQ(documentDevices(window->eventList.get()).size(), 1);
-    synchronization([&](SynchronizationDlg* dialog) {
-        QTest::mouseClick(dialog->radioButtonAtoD, Qt::LeftButton);
-        ModalScript answers;
-        answers.leaveAlone(dialog);
-        QTest::mouseClick(dialog->pushBtnOnline, Qt::LeftButton);
-        EXPECT_TRUE(pump([&] { return dialog->canClose() && statusOf(device) == 3; })) << statusOf(device);
-        EXPECT_EQ(answers.seen, QStringList());
-        grab(dialog, "JourneyOnline.png");
-    });
-    EXPECT_TRUE(window->pushBtnSync->property("online").toBool());
+    goOnline({device}, true, "JourneyOnline.png");
     const CTreeIconManager icons;
     EXPECT_EQ(row(Kind::DeviceKind, device)->icon(0).pixmap(16, 16).toImage(),
               QIcon(icons.ampPixmap(kJourneyModel, 3, true)).pixmap(16, 16).toImage());
@@ -537,52 +652,20 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     ASSERT_TRUE(editor);
     QWidget* fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
-    auto* value = editor->findChild<QLabel*>(QLatin1String(kJourneyFader) + "_value");
-    ASSERT_TRUE(value);
-    const QString shownBefore = value->text();
-    EXPECT_FALSE(shownBefore.isEmpty());
-    const int before = knobLeftOf(fader);
-    ASSERT_GE(before, 30);
-    const QMap<QString, QString> held = simulator.values();
-    ASSERT_FALSE(held.isEmpty()) << "the synchronisation sent the project's values";
-    const QPoint grip(before + 4, fader->height() / 2);
-    QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, grip);
-    QTest::mouseMove(fader, grip - QPoint(30, 0));
-    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(30, 0));
-    QCoreApplication::processEvents();
-    const int moved = knobLeftOf(fader);
-    EXPECT_LT(moved, before - 10);
-    EXPECT_NE(value->text(), shownBefore);
-    // The simulated device holds the new value, and only that one changed.
-    QMap<QString, QString> now;
-    EXPECT_TRUE(pump([&] {
-        now = simulator.values();
-        return now != held;
-    }));
-    QStringList changed;
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (held.value(it.key()) != it.value())
-            changed << it.key();
-    }
-    ASSERT_EQ(changed.size(), 1) << qPrintable(changed.join(QLatin1Char(',')));
+    ASSERT_FALSE(simulator.values().isEmpty()) << "the synchronisation sent the project's values";
+    MovedFader moved;
+    ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
     // The device changes it to a value of its own: the fader follows. Then
     // back to the moved value, which the project keeps.
-    ASSERT_TRUE(simulator.raiseChange(changed.first(), shiftedValue(now.value(changed.first()), 50)));
-    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved; })) << knobLeftOf(fader);
+    ASSERT_TRUE(simulator.raiseChange(moved.address, shiftedValue(moved.value, 50)));
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved.knob; })) << knobLeftOf(fader);
     grab(editor, "JourneyEditor.png");
-    ASSERT_TRUE(simulator.raiseChange(changed.first(), now.value(changed.first())));
-    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == moved; })) << knobLeftOf(fader);
+    ASSERT_TRUE(simulator.raiseChange(moved.address, moved.value));
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == moved.knob; })) << knobLeftOf(fader);
     grab(editor, "JourneyEditor.png");
 
     // 6. Offline again, saved, a new project, and the saved one opened.
-    synchronization([&](SynchronizationDlg* dialog) {
-        ModalScript answers({ModalScript::press(MyButton::Ok)});
-        answers.leaveAlone(dialog);
-        QTest::mouseClick(dialog->pushBtnOffline, Qt::LeftButton);
-        EXPECT_TRUE(pump([&] { return dialog->canClose() && statusOf(device) == 1; })) << statusOf(device);
-        EXPECT_EQ(answers.seen, QStringList{QStringLiteral("4:Going Offline.\nAre you sure?")});
-    });
-    EXPECT_FALSE(window->pushBtnSync->property("online").toBool());
+    goOffline({device});
     const QRect layout(60, 80, 700, 520);
     treeWindow()->setGeometry(layout);
     {
@@ -615,7 +698,198 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     ASSERT_TRUE(editor);
     fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
-    EXPECT_EQ(knobLeftOf(fader), moved);
+    EXPECT_EQ(knobLeftOf(fader), moved.knob);
+}
+
+// Devices the project does not hold yet: found by the search, they go
+// online in the dialog's default direction, the devices' side taken into the
+// project. A value moved online, and one the device changes itself, is what
+// the device holds and what a later synchronisation from it keeps; the saved
+// project has it too.
+class JourneyFoundDevices : public JourneyTest {
+protected:
+    void SetUp() override
+    {
+        simulatorCount = 2;
+        JourneyTest::SetUp();
+    }
+};
+
+TEST_F(JourneyFoundDevices, GoOnlineFromTheDevicesAndKeepWhatTheyHold)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
+    searchDevices();
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
+    goOnline(devices, false);
+
+    QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
+    QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
+    ASSERT_TRUE(fader);
+    MovedFader moved;
+    ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
+    // Then the device itself moves it a step further.
+    const QString devicesValue = shiftedValue(moved.value, 50);
+    ASSERT_TRUE(simulator.change(moved.address, devicesValue));
+    int devicesKnob = -1;
+    EXPECT_TRUE(pump([&] {
+        devicesKnob = knobLeftOf(fader);
+        return devicesKnob != moved.knob;
+    }));
+    EXPECT_EQ(simulator.values().value(moved.address), devicesValue);
+
+    goOffline(devices);
+    goOnline(devices, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(knobLeftOf(fader), devicesKnob) << "the synchronisation from the devices kept the device's value";
+    EXPECT_EQ(simulator.values().value(moved.address), devicesValue);
+    goOffline(devices);
+
+    {
+        ModalScript script({ModalScript::name(QStringLiteral("Found")), ModalScript::folder(shows)});
+        chooseFileEntry(QStringLiteral("&Save"));
+        EXPECT_EQ(script.seen.size(), 2) << qPrintable(script.seen.join('|'));
+    }
+    {
+        ModalScript none;
+        chooseFileEntry(QStringLiteral("&New"));
+    }
+    {
+        ModalScript script({ModalScript::folder(QDir(shows).filePath(QStringLiteral("Found")))});
+        chooseFileEntry(QStringLiteral("&Open..."));
+        EXPECT_EQ(script.seen.size(), 1) << qPrintable(script.seen.join('|'));
+    }
+    editor = openEditor(devices.first(), Opening::ShowMenu);
+    ASSERT_TRUE(editor);
+    fader = editor->findChild<QWidget*>(kJourneyFader);
+    ASSERT_TRUE(fader);
+    EXPECT_EQ(knobLeftOf(fader), devicesKnob);
+}
+
+// The README's "Trying it out" as a new user walks it, with its commands:
+// the simulator started as the README starts it, on a network of its own
+// behind the adapter "tarnelsim", and the program with the servers ./run
+// registers (the Translator on the devices' own ports). The user picks that
+// adapter in Network Setup, the search finds both devices, Tools >
+// Synchronization takes them online in its default direction, a fader moves
+// on the device, the device changes the value itself, and both go offline.
+// This machine's network must not change, so the test runs itself again
+// inside a network namespace of its own; it is skipped where none can be made.
+const char* const kInsideOwnNetwork = "TARNEL_TRYING_IT_OUT_INSIDE";
+const QString kSimulatorAdapter = QStringLiteral("tarnelsim");
+
+class TryingItOut : public JourneyTest {
+protected:
+    static bool inside() { return qEnvironmentVariableIsSet(kInsideOwnNetwork); }
+
+    void SetUp() override
+    {
+        if (!inside())
+            return;
+        MainFixture::SetUp();
+        savedVersion = qApp->property("version");
+        qApp->setProperty("version", QStringLiteral("V1.4.1"));
+        qputenv("TARNEL_APPDIR", TARNEL_JOURNEY_APPDIR);
+        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
+        for (const char* server : {TARNEL_JOURNEY_DOC_SERVER, TARNEL_JOURNEY_REAL_TRANSLATOR,
+                                   TARNEL_JOURNEY_EDITOR_SERVER, TARNEL_JOURNEY_ADDRESS_SERVER})
+            ASSERT_EQ(runRegsvr({QStringLiteral("/s"), QString::fromUtf8(server)}), 0);
+        // The README's first command.
+        ASSERT_TRUE(simulator.start({QStringLiteral("--netns"), QStringLiteral("--model"), kJourneyModel,
+                                     QStringLiteral("--count"), QStringLiteral("2")}))
+            << qPrintable(simulator.errors());
+        shots = QDir(QString::fromUtf8(TARNEL_JOURNEY_SCREENSHOT_DIR));
+        ASSERT_TRUE(shots.mkpath(QStringLiteral(".")));
+    }
+
+    void TearDown() override
+    {
+        if (!inside())
+            return;
+        window.reset();
+        EXPECT_EQ(simulator.stop(), QString());
+        // The adapter goes with the simulator.
+        EXPECT_FALSE(QNetworkInterface::interfaceFromName(kSimulatorAdapter).isValid());
+        qApp->setProperty("version", savedVersion);
+        MainFixture::TearDown();
+    }
+
+    // This test again, inside a user and network namespace of its own with
+    // its loopback up.
+    static void runInOwnNetwork()
+    {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kInsideOwnNetwork), QStringLiteral("1"));
+        run.setProcessEnvironment(environment);
+        run.start(QStringLiteral("unshare"),
+                  {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--net"),
+                   QStringLiteral("sh"), QStringLiteral("-c"),
+                   QStringLiteral("ip link set lo up || exit 77; exec \"$0\" \"$@\""),
+                   QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=TryingItOut.*")});
+        if (!run.waitForStarted())
+            GTEST_SKIP() << "unshare cannot be started here";
+        ASSERT_TRUE(run.waitForFinished(240000));
+        const QByteArray errors = run.readAllStandardError();
+        if (run.exitCode() == 77 || (run.exitCode() != 0 && errors.startsWith("unshare:")))
+            GTEST_SKIP() << "no network namespace of our own here: " << errors.toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString() << errors.toStdString();
+    }
+
+    // In Network Setup: the simulator's adapter picked from the list, the
+    // address service left off, OK.
+    ModalScript::Step pickSimulatorAdapter()
+    {
+        return expectDialog<AutoIpAssignDlg>([this](AutoIpAssignDlg* dialog) {
+            const int entry = dialog->comboBoxNIC->findText(kSimulatorAdapter, Qt::MatchContains);
+            ASSERT_GE(entry, 0) << "no adapter " << qPrintable(kSimulatorAdapter);
+            dialog->comboBoxNIC->setCurrentIndex(entry);
+            emit dialog->comboBoxNIC->activated(entry);
+            if (dialog->dhcpServerEnable->isChecked())
+                QTest::mouseClick(dialog->dhcpServerEnable, Qt::LeftButton);
+            grab(dialog, "TryingItOutNetworkSetup.png");
+            QTest::mouseClick(dialog->buttonStart, Qt::LeftButton);
+        });
+    }
+};
+
+TEST_F(TryingItOut, TheReadmesStepsTakeTheSimulatedDevicesOnline)
+{
+    if (!inside()) {
+        runInOwnNetwork();
+        return;
+    }
+    // ./run: with nothing stored the program asks for the adapter at its
+    // start; otherwise System > Network Setup... does.
+    {
+        ModalScript start({pickSimulatorAdapter()});
+        window = std::make_unique<JourneyWindow>();
+        ASSERT_TRUE(window->startedUp());
+        window->show();
+        if (start.seen.isEmpty()) {
+            ModalScript chosen({pickSimulatorAdapter()});
+            window->actionNetworkSetup->trigger();
+            EXPECT_EQ(chosen.seen, QStringList{QStringLiteral("dialog:Network Setup")});
+        } else {
+            EXPECT_EQ(start.seen, QStringList{QStringLiteral("dialog:Network Setup")});
+        }
+    }
+    // The search through that adapter finds both devices for the project.
+    QStringList devices;
+    ASSERT_NO_FATAL_FAILURE(waitForFoundDevices(devices));
+    window->actionTree->setChecked(true);
+    goOnline(devices, false, "TryingItOutOnline.png");
+
+    // A fader of the first device's window, which the device then holds
+    // ("values 0"); then the device changes it itself ("change 0 ...").
+    QPointer<QWidget> editor = openEditor(devices.first(), Opening::ShowMenu);
+    QWidget* fader = editor ? editor->findChild<QWidget*>(kJourneyFader) : nullptr;
+    ASSERT_TRUE(fader);
+    MovedFader moved;
+    ASSERT_NO_FATAL_FAILURE(moveFaderLeft(fader, moved));
+    ASSERT_TRUE(simulator.change(moved.address, shiftedValue(moved.value, 50)));
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved.knob; })) << knobLeftOf(fader);
+    goOffline(devices);
 }
 
 } // namespace

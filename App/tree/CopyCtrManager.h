@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class IKXMemEngine;
 
 // The buffer folder: the working data folder's parent joined with
@@ -95,6 +97,10 @@ private:
     // The request word of the save- and load-data requests.
     bool sendDataRequest(const GUID& type, const QString& ampPath, bool recallSafe);
 
+    // The data files of one scene's items (memory number, data file name)
+    // from the source's data folder into the buffer; false, with a warning
+    // naming the file, when one is missing or cannot be copied.
+    bool copySceneFiles(const QString& folder, const QList<std::pair<QString, QString>>& items);
     bool pasteScene(const QString& targetFolder, const QString& targetPath, const tagKXSCNS& targetScenes,
                     const tagKXSCN& source, const QMap<QString, QString>& itemFiles, QStringList& lockedIds);
     bool pasteSceneItems(const QString& targetFolder, const QString& targetPath, const QString& sceneId,

@@ -84,11 +84,13 @@ bool CCopyCtrManager::copyScenes(const QString& desc, const QString& series, con
                 qCWarning(lcTree) << "scene data name" << data << "is no plain file name";
                 return false;
             }
-            const QString to = appendPath(bufferPath, number);
-            makeDirPath(to);
-            if (!copyFile(appendPath(appendPath(folder, number), data), appendPath(to, data)))
-                break;
             entry.items.append({number, data});
+        }
+        if (!copySceneFiles(folder, entry.items)) {
+            // Its number stays listed without items, so that a paste neither
+            // writes that scene nor deletes the target's scene of its number.
+            qCWarning(lcTree) << "scene" << guidToString(scene.id) << "is left out of the copy";
+            entry.items.clear();
         }
         copied.append(entry);
     }
@@ -116,6 +118,29 @@ bool CCopyCtrManager::copyScenes(const QString& desc, const QString& series, con
         xml.writeEndElement();
     });
     return writeFile(appendPath(bufferPath, QLatin1String(copySceneFileName)), text);
+}
+
+bool CCopyCtrManager::copySceneFiles(const QString& folder, const QList<std::pair<QString, QString>>& items)
+{
+    // All the files are looked for before any is copied: a scene is carried
+    // whole or not at all.
+    for (const auto& [number, data] : items) {
+        const QString from = appendPath(appendPath(folder, number), data);
+        if (!QFileInfo(from).isFile()) {
+            qCWarning(lcTree).noquote() << "scene data file" << from << "is missing";
+            return false;
+        }
+    }
+    for (const auto& [number, data] : items) {
+        const QString to = appendPath(bufferPath, number);
+        makeDirPath(to);
+        if (!copyFile(appendPath(appendPath(folder, number), data), appendPath(to, data))) {
+            qCWarning(lcTree).noquote() << "scene data file" << appendPath(appendPath(folder, number), data)
+                                        << "cannot be copied into the copy buffer";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CCopyCtrManager::readCopyScene(QString& desc, QString& series, bool& all, int& min, int& max, tagKXSCNS& scenes,

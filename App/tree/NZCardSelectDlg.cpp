@@ -1,5 +1,6 @@
 #include "NZCardSelectDlg.h"
 
+#include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXCpt.h"
 #include "KXInfo.h"
@@ -13,10 +14,16 @@ namespace {
 
 const QSize formSize(401, 120);
 
-// Every card type's databases register under the one cards key.
-QString cardsKeyPath()
+// A slot's card type names the key, below the databases' own, under which the
+// databases of its cards register ("Cards" for the shipped slots). The type
+// comes from a device description: only one plain key name may become part
+// of the key.
+bool cardTypeKeyPath(const QString& cardType, QString& keyPath)
 {
-    return QLatin1String(kxDatabaseRegistryRoot) + QLatin1Char('\\') + QLatin1String(kxCardsKey);
+    if (!isPlainFileName(cardType))
+        return false;
+    keyPath = QLatin1String(kxDatabaseRegistryRoot) + QLatin1Char('\\') + cardType;
+    return true;
 }
 
 } // namespace
@@ -79,7 +86,9 @@ bool CNZCardSelectDlg::fillCards()
     // The slot's card type is the register text its description gives it;
     // a slot without one takes no card.
     QString cardType;
-    if (!m_model->slotRegister(modelName, slotKey, cardType) || !m_cptEnum->load(cardsKeyPath()))
+    QString keyPath;
+    if (!m_model->slotRegister(modelName, slotKey, cardType) || !cardTypeKeyPath(cardType, keyPath)
+        || !m_cptEnum->load(keyPath))
         return false;
     for (auto it = m_cptEnum->cbegin(); it != m_cptEnum->cend(); ++it)
         if (it.key() != m_installed)

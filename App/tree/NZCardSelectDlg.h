@@ -1,7 +1,7 @@
 #pragma once
 // The card selection dialog ("Select NZ Card"): the card in the first
 // removable slot of a device. It lists the card installed now, "none" and the
-// cards whose databases are registered; OK replaces the slot's component
+// cards whose databases are registered for the slot's card type; OK replaces the slot's component
 // record with one built from the chosen card's database description, or only
 // removes it for "none". Its layout is the form NZCardSelectDlg.ui. GUI thread.
 

@@ -38,9 +38,6 @@ constexpr int passedEvents[] = {
 // The settings are applied only to a widget of more pages than the tree has.
 constexpr int settingsPageMinimum = 4;
 
-// The device tree page's list of the columns the user sized ("0,3").
-constexpr char userSizedAttribute[] = "userSized";
-
 } // namespace
 
 CTreeTabWidget::CTreeTabWidget(QWidget* parent, const char* name, Qt::WindowFlags flags) : QTabWidget(parent)
@@ -248,24 +245,9 @@ void CTreeTabWidget::saveSettings(QDomElement parent)
     WindowStateXml::writeColumnWidthMap(parent, widths, currentIndex());
     // Which of the device tree's widths the user set: those come back at the
     // next start, the others fit the rows again.
-    QDomElement page = devicePage(parent);
-    if (deviceTree && !page.isNull()) {
-        QStringList sized;
-        for (const int column : deviceTree->fittedColumns()->userWidths().keys())
-            sized << QString::number(column);
-        page.setAttribute(QLatin1String(userSizedAttribute), sized.join(QLatin1Char(',')));
-    }
-}
-
-QDomElement CTreeTabWidget::devicePage(const QDomElement& columnWidthMap) const
-{
-    const int index = deviceTree ? indexOf(deviceTree) : -1;
-    for (QDomElement page = columnWidthMap.firstChildElement(QStringLiteral("page")); !page.isNull();
-         page = page.nextSiblingElement(QStringLiteral("page"))) {
-        if (index >= 0 && page.attribute(QStringLiteral("no")) == QString::number(index))
-            return page;
-    }
-    return {};
+    if (deviceTree && indexOf(deviceTree) >= 0)
+        WindowStateXml::writeUserSizedColumns(parent, indexOf(deviceTree),
+                                              deviceTree->fittedColumns()->userWidths().keys());
 }
 
 void CTreeTabWidget::loadSettings(QDomElement parent)
@@ -275,16 +257,11 @@ void CTreeTabWidget::loadSettings(QDomElement parent)
     // The user's widths of the device tree. A layout without the mark (one an
     // older build wrote) restores none: the columns fit their rows.
     QDomElement map;
-    if (deviceTree && WindowStateXml::findColumnWidthMap(parent, map)) {
-        const QDomElement page = devicePage(map);
+    if (deviceTree && indexOf(deviceTree) >= 0 && WindowStateXml::findColumnWidthMap(parent, map)) {
         const QList<int> stored = widths.value(indexOf(deviceTree));
-        if (page.hasAttribute(QLatin1String(userSizedAttribute))) {
-            for (const QString& text : page.attribute(QLatin1String(userSizedAttribute)).split(QLatin1Char(','))) {
-                bool ok = false;
-                const int column = text.toInt(&ok);
-                if (ok && column >= 0 && column < stored.size())
-                    deviceTree->fittedColumns()->setUserWidth(column, stored.at(column));
-            }
+        for (const int column : WindowStateXml::readUserSizedColumns(map, indexOf(deviceTree))) {
+            if (column < stored.size())
+                deviceTree->fittedColumns()->setUserWidth(column, stored.at(column));
         }
     }
     int page = 0;

@@ -80,9 +80,6 @@ protected:
 private:
     bool buildTabs();
     void setCurrentArea(const QString& areaKey, bool store);
-    // The device tree's "page" child of a "columnWidthMap" element; null when
-    // there is none.
-    [[nodiscard]] QDomElement devicePage(const QDomElement& columnWidthMap) const;
 
     CTreeView* treeView = nullptr;
     CTreeModel* model = nullptr;

@@ -6,6 +6,7 @@
 #include "DevDesc.h"
 #include "DocQueries.h"
 #include "EmbeddedImages.h"
+#include "FittedColumns.h"
 #include "FolderFunctions.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
@@ -146,12 +147,18 @@ void DeviceInformationDlg::initListView()
     listViewDevice->setColumnCount(visibleColumns);
     listViewDevice->setHeaderLabels(labels);
     QHeaderView* header = listViewDevice->header();
+    QList<int> leastWidths;
     for (int column = 0; column < visibleColumns; ++column) {
         header->setSectionResizeMode(column, QHeaderView::Interactive);
         listViewDevice->setColumnWidth(column, columnLayouts[column].width);
+        leastWidths << columnLayouts[column].width;
     }
     header->setStretchLastSection(true);
     header->setSectionsMovable(true);
+    // The widths above are the least each column gets: addresses, versions
+    // and card names widen theirs. The check-box column keeps its width.
+    m_columns = new FittedColumns(listViewDevice, leastWidths);
+    m_columns->setUserWidth(Reboot, rebootColumnWidth);
     listViewDevice->setRootIsDecorated(false);
     listViewDevice->setAllColumnsShowFocus(true);
     // The state pictures are 77 x 19 buttons; smaller icons would squash them.
@@ -194,14 +201,15 @@ bool DeviceInformationDlg::setup(IUnknown* document)
     m_clientServices = held.query<IKXClientServices>();
     if (!m_eventList || !m_clientServices)
         return false;
-    if (FAILED(documentTranslator(m_clientServices.get(), m_trans)) || !m_trans)
-        return false;
+    // What cannot be had is reported, and the rest is still set up: without
+    // the Translator or the preference the list follows the document all the
+    // same, with what the devices report left empty and IDs in decimal.
+    bool complete = SUCCEEDED(documentTranslator(m_clientServices.get(), m_trans)) && m_trans;
     bool hex = false;
-    if (!readHexIdPreference(hex))
-        return false;
+    complete = readHexIdPreference(hex) && complete;
     m_hexIds = hex;
     m_document = held;
-    return refresh();
+    return refresh() && complete;
 }
 
 bool DeviceInformationDlg::readHexIdPreference(bool& hex)
@@ -218,10 +226,13 @@ bool DeviceInformationDlg::readHexIdPreference(bool& hex)
 bool DeviceInformationDlg::refresh()
 {
     updateRights();
-    if (!loadCurrentArea() || !loadDevices() || !fillList())
-        return false;
+    // The device array is read even without a current area: the area that
+    // becomes current later is filled from it.
+    const bool area = loadCurrentArea();
+    const bool devices = loadDevices();
+    fillList();
     updateButtons();
-    return true;
+    return area && devices;
 }
 
 bool DeviceInformationDlg::loadCurrentArea()
@@ -257,7 +268,8 @@ bool DeviceInformationDlg::fillList()
         if (m_devices.items()[i].area != GUID_NULL)
             addDeviceItem(m_devices.items()[i]);
     }
-    listViewDevice->setColumnWidth(Reboot, rebootColumnWidth);
+    m_columns->setUserWidth(Reboot, rebootColumnWidth);
+    m_columns->fitNow();
     return true;
 }
 
@@ -525,6 +537,11 @@ void DeviceInformationDlg::saveSettings(QDomElement& element)
         widths << listViewDevice->columnWidth(column);
     QDomElement mapElement = element;
     WindowStateXml::writeColumnWidthMap(mapElement, {{0, widths}}, 0);
+    // The widths the user set come back at the next start; the others fit
+    // the rows again. The check-box column's is the window's own.
+    QList<int> userSized = m_columns->userWidths().keys();
+    userSized.removeAll(int(Reboot));
+    WindowStateXml::writeUserSizedColumns(mapElement, 0, userSized);
     QDomElement extension = element.ownerDocument().createElement(QStringLiteral("extension"));
     extension.setAttribute(QStringLiteral("SavePath"), m_savePath);
     element.appendChild(extension);
@@ -541,10 +558,17 @@ void DeviceInformationDlg::loadSettings(QDomElement& element)
         WindowStateXml::readColumnWidthMap(element, map);
         if (map.contains(0)) {
             const QList<int> widths = map.value(0);
+            QDomElement mapElement;
+            const QList<int> userSized = WindowStateXml::findColumnWidthMap(element, mapElement)
+                                             ? WindowStateXml::readUserSizedColumns(mapElement, 0)
+                                             : QList<int>{};
             for (int column = 0; column < int(widths.size()) && column < visibleColumns; ++column) {
                 if (widths.at(column) == 0)
                     listViewDevice->hideColumnKeepingWidth(column);
-                listViewDevice->setColumnWidth(column, widths.at(column));
+                if (userSized.contains(column))
+                    m_columns->setUserWidth(column, widths.at(column));
+                else
+                    listViewDevice->setColumnWidth(column, widths.at(column));
             }
         }
     }

@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QStringList>
 
+class FittedColumns;
 class NotifyData;
 class QTextStream;
 class QTreeWidgetItem;
@@ -52,7 +53,9 @@ public:
 
     // Binds the dialog to the document (a counted reference is kept) and
     // fills the list. False without a document, its interfaces, the
-    // Translator or the ID display preference, or when the refill fails.
+    // Translator or the ID display preference, or when the refill fails;
+    // short of the document's interfaces the dialog is bound and filled all
+    // the same, and follows the document.
     virtual bool setup(IUnknown* document);
     // Copies what the notification needs and posts it to the dialog; the work
     // happens later on the event loop, outside the document's transaction.
@@ -74,6 +77,7 @@ public:
 
     [[nodiscard]] const QString& savePath() const { return m_savePath; }
     [[nodiscard]] bool hexIds() const { return m_hexIds; }
+    [[nodiscard]] FittedColumns* fittedColumns() const { return m_columns; }
 
 signals:
     // The checked devices' GUID texts, ended by one empty entry.
@@ -185,4 +189,6 @@ private:
     bool m_log = false;
     QString m_savePath;
     bool m_hexIds = false;
+    // The list's columns fitted to their rows, owned by the list.
+    FittedColumns* m_columns = nullptr;
 };

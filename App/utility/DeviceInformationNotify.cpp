@@ -4,6 +4,7 @@
 #include "DeviceInformationDlg.h"
 
 #include "DevDesc.h"
+#include "FittedColumns.h"
 #include "FolderFunctions.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
@@ -101,6 +102,8 @@ void DeviceInformationDlg::customEvent(QEvent* event)
     // The event owns the payload and frees it when it is destroyed.
     if (refill)
         fillList();
+    else
+        m_columns->fitNow();
     updateButtons();
 }
 
@@ -209,7 +212,11 @@ void DeviceInformationDlg::updateDeviceState(const GUID& device, DWORD state)
 {
     if (device == GUID_NULL)
         return;
+    // A device the window's copy of the device array does not hold yet is
+    // looked for in the document's: a state must not be lost for want of it.
     const tagKXDEV* found = deviceRecord(device);
+    if (!found && loadDevices())
+        found = deviceRecord(device);
     if (!found)
         return;
     const KXDevInfo record(*found);

@@ -300,6 +300,9 @@ void DeviceManagerSequence::hold(std::unique_ptr<DMSEventData>& ev)
     if (!prm)
         return;
     if (isImmediateChange(*ev)) {
+        // A change of the parameter held for the tick is older than this
+        // one: sent after it, it would put the parameter back.
+        m_held.erase(prm->path);
         byRow(kParameterEvent, ev);
         return;
     }

@@ -335,6 +335,21 @@ bool DevSeqOnline::keepFile(const QString& path) const
     return false;
 }
 
+bool DevSeqOnline::prepareLocalWrite(const QString& path) const
+{
+    // The folder is kept first, so that putting back removes the file
+    // before it tries the folder.
+    return makeLocalFolder(QFileInfo(path).path()) && keepFile(path);
+}
+
+bool DevSeqOnline::makeLocalFolder(const QString& folder) const
+{
+    if (m_journal.makeFolder(folder))
+        return true;
+    m_failure = QStringLiteral("The project folder \"%1\" could not be made.").arg(QDir::toNativeSeparators(folder));
+    return false;
+}
+
 void DevSeqOnline::unitsWithStatus(quint32 status, QStringList& list) const
 {
     for (const QString& key : m_units) {

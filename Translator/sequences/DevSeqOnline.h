@@ -208,6 +208,12 @@ protected:
     // Keeps the file in the journal before it is changed; false, with the
     // step's failure, when it cannot be kept and so must not be changed.
     bool keepFile(const QString& path) const;
+    // The file's folder made (and kept, so that it goes again if the
+    // synchronisation does not finish), then keepFile: a project's unit has
+    // no memory folder until something is stored there. False, with the
+    // step's failure, when either cannot be done.
+    bool prepareLocalWrite(const QString& path) const;
+    bool makeLocalFolder(const QString& folder) const;
     void unitsWithStatus(quint32 status, QStringList& list) const;
     void setUnitStatus(const QString& key, quint32 status);
     void finishOnline();
@@ -243,7 +249,7 @@ protected:
     bool checkParameterWriteReply(const DevSeqData* data) const;
     void clearPendingValues(const QString& key);
     [[nodiscard]] QString deviceFileName(const QString& key, int kind) const;
-    [[nodiscard]] QString localFilePath(const QString& key, int kind, bool createFolder) const;
+    [[nodiscard]] QString localFilePath(const QString& key, int kind) const;
     bool requestDeviceFile(int operation, const QString& name, const QByteArray& content);
     bool requestNextPresetFileOp(int operation);
 

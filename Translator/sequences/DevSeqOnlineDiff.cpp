@@ -141,7 +141,7 @@ bool DevSeqOnline::compareFileDigests(bool& noDifference)
 
 bool DevSeqOnline::ensureLocalFile(const QString& key, int kind)
 {
-    const QString path = localFilePath(key, kind, false);
+    const QString path = localFilePath(key, kind);
     if (path.isEmpty())
         return false;
     if (QFile::exists(path))
@@ -155,12 +155,12 @@ bool DevSeqOnline::ensureLocalFile(const QString& key, int kind)
     const QString defaultFile = deviceFilePath(model + QLatin1Char('_') + OnlineWire::localFileName(kind));
     if (defaultFile.isEmpty() || !OnlineWire::readLocalFile(defaultFile, content))
         return false;
-    return keepFile(path) && OnlineWire::writeLocalBuffer(path, content);
+    return prepareLocalWrite(path) && OnlineWire::writeLocalBuffer(path, content);
 }
 
 bool DevSeqOnline::localFileDigest(const QString& key, int kind, QString& digest) const
 {
-    const QString path = localFilePath(key, kind, false);
+    const QString path = localFilePath(key, kind);
     if (path.isEmpty())
         return false;
     digest.clear();

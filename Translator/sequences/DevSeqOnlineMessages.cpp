@@ -12,7 +12,6 @@
 #include <PrmWireValue.h>
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 #include <vector>
@@ -133,7 +132,7 @@ QString DevSeqOnline::deviceFileName(const QString& key, int kind) const
     return OnlineWire::deviceFileName(kind, indexOf(key));
 }
 
-QString DevSeqOnline::localFilePath(const QString& key, int kind, bool createFolder) const
+QString DevSeqOnline::localFilePath(const QString& key, int kind) const
 {
     const QString name = OnlineWire::localFileName(kind);
     if (name.isEmpty())
@@ -142,9 +141,6 @@ QString DevSeqOnline::localFilePath(const QString& key, int kind, bool createFol
     if (!OnlineWire::isManagerKind(kind))
         path = appendPath(path, key);
     path = pathToIndexPath(getEventList(), appendPath(path, name));
-    // A folder the synchronisation makes goes again if it does not finish.
-    if (createFolder && kind == OnlineWire::kLastKind)
-        m_journal.makeFolder(QFileInfo(path).path());
     return QDir::toNativeSeparators(path);
 }
 

@@ -285,7 +285,7 @@ bool DevSeqOnline::tableFileData(const QString& key, int kind, QByteArray& conte
         content = table->image();
         return true;
     }
-    const QString path = localFilePath(key, kind, false);
+    const QString path = localFilePath(key, kind);
     if (path.isEmpty())
         return false;
     return OnlineWire::isCurrentKind(kind) ? OnlineWire::readScrambledLocalFile(path, content)
@@ -357,7 +357,7 @@ bool DevSeqOnline::storeScenePresetReply(const DevSeqData* data)
     const auto local = m_presetPaths.constFind(m_current);
     if (local == m_presetPaths.cend())
         return false;
-    return keepFile(*local) && OnlineWire::writeScrambledLocalFile(*local, reply.content);
+    return prepareLocalWrite(*local) && OnlineWire::writeScrambledLocalFile(*local, reply.content);
 }
 
 void DevSeqOnline::onReadScenePresetReply(DevSeqData* data)
@@ -460,7 +460,7 @@ void DevSeqOnline::markRecallKind(const QString& key, int kind)
 
 bool DevSeqOnline::removeLocalTableFile(const QString& key, int kind) const
 {
-    const QString path = localFilePath(key, kind, false);
+    const QString path = localFilePath(key, kind);
     if (path.isEmpty() || !QFile::exists(path))
         return true;
     if (!keepFile(path))
@@ -508,11 +508,11 @@ bool DevSeqOnline::storeTableFileReply(const DevSeqData* data) const
         return false;
     const QString key = firstPathPart(m_current);
     const int kind = pathPart(m_current, 1).toInt();
-    const QString local = localFilePath(key, kind, true);
+    const QString local = localFilePath(key, kind);
     if (reply.name != deviceFileName(key, kind) || local.isEmpty() || reply.status < 0
         || !matchesCheckedDigest(reply.name, true, reply.content))
         return false;
-    if (!keepFile(local))
+    if (!prepareLocalWrite(local))
         return false;
     return OnlineWire::isCurrentKind(kind) ? OnlineWire::writeScrambledLocalFile(local, reply.content)
                                            : OnlineWire::writeLocalBuffer(local, reply.content);

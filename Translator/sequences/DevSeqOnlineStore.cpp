@@ -273,9 +273,9 @@ bool DevSeqOnline::storeSetupFileReply(DevSeqData* data)
     const QString local = setupLocalPath(*entry);
     const QByteArray bytes = blockBytes(*p.at(2));
     const QFileInfo file(local);
-    // Files are written only once the last one has come; a folder missing
-    // now would make that write fail after others had gone in.
-    if (!file.dir().exists())
+    // Files are written only once the last one has come; a folder that
+    // cannot be made now would make that write fail after others had gone in.
+    if (!makeLocalFolder(file.path()))
         return false;
     const bool current = file.fileName() == kSetupCurrentFileName;
     quint32 mask = kRecallCurrent;

@@ -1,6 +1,7 @@
 // Holders and list objects own their records: the sanitizers report any block
 // a destructor misses or frees twice.
 
+#include "GuidLiteral.h"
 #include "KXData.h"
 #include "KXInfo.h"
 #include "RecordCases.h"
@@ -23,6 +24,47 @@ TEST(KXInfo, HoldersStartZeroAndDeepCopyTheirRecord)
     EXPECT_TRUE(same<DevCase>(*held.record(), source));
     freeDevRecord(&source);
     EXPECT_EQ(wideToString(held.record()->mac), QStringLiteral("s2"));
+}
+
+// A holder built from the key of a read (a head record: its strings null, a
+// parameter asking for its name as a text value) and then read into, the
+// read writing every string fresh as the document does, frees all it was
+// given: the holder brought no block of its own to be written over.
+template <class Holder, class Case>
+void readIntoHolderOfHead(const typename Case::Record& head)
+{
+    Holder held(head);
+    for (const Owned& o : Case::owned(*held.record()))
+        EXPECT_EQ(*o.slot, nullptr);
+    for (const Owned& o : Case::owned(*held.record()))
+        *o.slot = o.isText ? static_cast<void*>(text(QStringLiteral("read"))) : CoTaskMemAlloc(o.bytes);
+}
+
+TEST(KXInfo, AHolderOfAHeadRecordCanBeReadInto)
+{
+    tagKXLINK link{};
+    link.id = 7;
+    readIntoHolderOfHead<KXLinkInfo, LinkCase>(link);
+    tagKXDEV device{};
+    device.id = kxGuid("{6F1D0A38-2C77-4E0B-9A41-6B7E5C3D2F10}");
+    readIntoHolderOfHead<KXDevInfo, DevCase>(device);
+    tagKXPRM parameter{};
+    parameter.id.cpt = 3;
+    parameter.vals[kxPrmNameSlot].type = KXPrmType::Text;
+    readIntoHolderOfHead<KXPrmInfo, PrmCase>(parameter);
+    tagKXPREFERENCE preference{};
+    preference.value.type = KXPrmType::Text;
+    readIntoHolderOfHead<KXPrefInfo, PrefCase>(preference);
+    tagKXCUR current{};
+    current.flags = 0x09;
+    readIntoHolderOfHead<KXCurInfo, CurCase>(current);
+
+    // The record's own routines still give a null string an empty copy.
+    tagKXLINK copied{};
+    ASSERT_TRUE(copyLinkRecord(&link, &copied));
+    ASSERT_NE(copied.label, nullptr);
+    EXPECT_EQ(*copied.label, 0);
+    freeLinkRecord(&copied);
 }
 
 TEST(KXInfo, FailedCopyLeavesTheHolderZero)

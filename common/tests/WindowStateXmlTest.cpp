@@ -127,6 +127,16 @@ TEST(WindowStateXml, ColumnWidthMapWritesPagesInKeyOrder)
     EXPECT_EQ(back.value(0), QList<int>({50, 80}));
     EXPECT_TRUE(back.value(1).isEmpty());
     EXPECT_EQ(back.value(7), QList<int>({1, 2, 3}));
+
+    // The user's columns go on their page; a page that is not there, a page
+    // without the mark and a damaged mark name none, or only what reads.
+    WindowStateXml::writeUserSizedColumns(element, 0, {3, 1});
+    WindowStateXml::writeUserSizedColumns(element, 5, {2});
+    EXPECT_EQ(WindowStateXml::readUserSizedColumns(element, 0), QList<int>({3, 1}));
+    EXPECT_TRUE(WindowStateXml::readUserSizedColumns(element, 1).isEmpty());
+    EXPECT_TRUE(WindowStateXml::readUserSizedColumns(element, 5).isEmpty());
+    QDomElement(first).setAttribute(QStringLiteral("userSized"), QStringLiteral("x,-2,4,,7"));
+    EXPECT_EQ(WindowStateXml::readUserSizedColumns(element, 0), QList<int>({4, 7}));
 }
 
 TEST(WindowStateXml, ReadersWithoutAColumnWidthMap)

@@ -400,9 +400,12 @@ void DeviceSimulator::handleDatagram(const QByteArray& bytes, quint32 from, quin
         if (m_devices[d]->logic.profile().address == to)
             recipients.push_back(int(d));
     }
-    const bool broadcast = recipients.empty() && (to & 0xFF) == 0xFF;
-    if (broadcast) {
-        for (size_t d = 0; d < m_devices.size(); ++d)
+    // This machine hands its own broadcasts on every network to local
+    // sockets too; only one on the devices' own network reaches them.
+    const bool broadcast = recipients.empty();
+    for (size_t d = 0; d < m_devices.size() && broadcast; ++d) {
+        const SimDeviceProfile& profile = m_devices[d]->logic.profile();
+        if (to == (profile.address | ~profile.netmask))
             recipients.push_back(int(d));
     }
     const QString origin = QStringLiteral("UDP from %1 to %2: ").arg(simDottedAddress(from), simDottedAddress(to));
@@ -736,6 +739,22 @@ void DeviceSimulator::sendMessage(int device, quint16 command, quint16 commandCl
             sendRecordTcp(*connection, message);
     }
     wake();
+}
+
+bool DeviceSimulator::changeAtDevice(int device, const QByteArray& address, quint16 typeWord, const QByteArray& value,
+                                     QString& error)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Device& d = *m_devices.at(size_t(device));
+        SimRecord message;
+        if (!d.logic.changeAtDevice(address, typeWord, value, message, error))
+            return false;
+        if (Connection* connection = connectionOf(device))
+            sendRecordTcp(*connection, message);
+    }
+    wake();
+    return true;
 }
 
 void DeviceSimulator::setMeterValues(int device, const QList<QPair<quint16, quint16>>& values)

@@ -57,6 +57,10 @@ public:
     void setHoldAcknowledgements(int device, bool hold);
     void sendMessage(int device, quint16 command, quint16 commandClass, quint16 subClass,
                      const QList<SimBlock>& blocks);
+    // See SimDevice::changeAtDevice; the message goes out on the device's
+    // connection, when it has one.
+    [[nodiscard]] bool changeAtDevice(int device, const QByteArray& address, quint16 typeWord, const QByteArray& value,
+                                      QString& error);
     // The word the device's battery answer gives after "BATTERY=".
     void setBattery(int device, const QString& state);
     void setMeterValues(int device, const QList<QPair<quint16, quint16>>& values);

@@ -2,6 +2,7 @@
 
 #include "SimAlertFiles.h"
 #include "SimAlertSetup.h"
+#include "SimCurrentFile.h"
 #include "SimOnlineScenes.h"
 #include "SimRlq.h"
 
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr quint16 kNoAnswer = 0x0000;
+// Parameter changes and reads, and the device's own change messages.
+constexpr quint16 kParameterClass = 0x01;
+constexpr quint16 kParameterSubClass = 0x00;
 constexpr quint16 kCommandCodes[] = {0x8010, 0x8012, 0x8000, 0x0000, 0x8002, 0x8020};
 
 // Longest user name and password of the plain connection; the log-on texts
@@ -414,6 +418,7 @@ QList<SimBlock> SimDevice::parameter(const SimRecord& request, SimTransport tran
             return refused();
         }
         m_parameters.insert(key, {typeWord, p.at(8).value});
+        keepInCurrentFile(key, typeWord, p.at(8).value);
     } else if (zeroValue(typeWord).isEmpty()) {
         deviations.append(describe(request, transport)
                           + QStringLiteral(": read of type %1").arg(typeWord, 4, 16, QLatin1Char('0')));
@@ -430,6 +435,50 @@ QList<SimBlock> SimDevice::parameter(const SimRecord& request, SimTransport tran
     answer.append(SimParam::u16(heldType));
     answer.append(SimParam::blob(heldValue));
     return {answer};
+}
+
+void SimDevice::keepInCurrentFile(const QByteArray& address, quint16 typeWord, const QByteArray& value)
+{
+    const QString path = simCurrentFilePath(address);
+    if (!m_fs.contains(path))
+        return;
+    QByteArray file = m_fs.file(path);
+    if (simSetCurrentValue(file, address, typeWord, value))
+        m_fs.put(path, file);
+}
+
+bool SimDevice::changeAtDevice(const QByteArray& address, quint16 typeWord, const QByteArray& value, SimRecord& message,
+                               QString& error)
+{
+    constexpr int kAddressSize = 18;
+    if (address.size() != kAddressSize) {
+        error = QStringLiteral("an address is the unit word and the six identifier words, %1 bytes").arg(kAddressSize);
+        return false;
+    }
+    if (!valueFits(typeWord, value)) {
+        error = QStringLiteral("%1 value bytes do not fit value type %2")
+                    .arg(value.size())
+                    .arg(typeWord, 4, 16, QLatin1Char('0'));
+        return false;
+    }
+    m_parameters.insert(address, {typeWord, value});
+    keepInCurrentFile(address, typeWord, value);
+    // The change message carries the address as a parameter change does:
+    // the unit word, the component, four 16-bit words and the index.
+    const auto number = [&address](int at, int width) {
+        quint32 n = 0;
+        for (int i = 0; i < width; ++i)
+            n = (n << 8) | quint8(address.at(at + i));
+        return n;
+    };
+    SimBlock block{SimParam::u16(quint16(number(0, 2))), SimParam::u32(number(2, 4))};
+    for (int at = 6; at < 14; at += 2)
+        block.append(SimParam::u16(quint16(number(at, 2))));
+    block.append(SimParam::u32(number(14, 4)));
+    block.append(SimParam::u16(typeWord));
+    block.append(SimParam::blob(value));
+    message = makeMessage(kNoAnswer, kParameterClass, kParameterSubClass, {block});
+    return true;
 }
 
 QList<SimBlock> SimDevice::identifyLamp(const SimRecord& request, SimTransport transport, QStringList& deviations)

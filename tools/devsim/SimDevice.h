@@ -24,6 +24,10 @@ enum class SimTransport { Tcp, Udp };
 struct SimDeviceProfile {
     QString mac;         // "02:11:22:33:44:55"
     quint32 address = 0; // IPv4, host order
+    // The mask of the device's network (127.0.0.0/8 on loopback): the device
+    // takes a broadcast only to that network's broadcast address, as a
+    // broadcast sent on another network never reaches it.
+    quint32 netmask = 0xFF000000;
     // Identify items after "MAC=" and "IP=", in answer order ("DNAME", ...).
     QList<QPair<QString, QString>> identity;
     // Files the device holds, by device path ("g:\AMP01\...").
@@ -120,6 +124,12 @@ public:
     [[nodiscard]] SimSceneState scenes() const;
     void setScenes(const SimSceneState& state);
     [[nodiscard]] SimSetupState& setup() { return m_setup; }
+    // A value changed at the device itself, as on its own panel: held, kept
+    // in its current file, and announced by the change message it gives
+    // (to send on its connection). False, with error, for an address or
+    // value a parameter change could not carry.
+    [[nodiscard]] bool changeAtDevice(const QByteArray& address, quint16 typeWord, const QByteArray& value,
+                                      SimRecord& message, QString& error);
     // A value the device holds before any change, for its reads.
     void setParameterValue(const QByteArray& address, quint16 typeWord, const QByteArray& value)
     {
@@ -167,6 +177,9 @@ private:
     [[nodiscard]] QList<SimBlock> meterControl(const SimRecord& request, SimTransport transport, qint64 nowMs,
                                                QStringList& deviations);
     [[nodiscard]] QList<SimBlock> parameter(const SimRecord& request, SimTransport transport, QStringList& deviations);
+    // The changed value into the current file of its memory, when the
+    // device holds one (SimCurrentFile.h).
+    void keepInCurrentFile(const QByteArray& address, quint16 typeWord, const QByteArray& value);
     [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord& request, SimTransport transport, qint64 nowMs,
                                                QStringList& deviations);
     [[nodiscard]] static bool isOneStepCommand(const SimRecord& request);

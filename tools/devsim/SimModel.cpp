@@ -1,5 +1,7 @@
 #include "SimModel.h"
 
+#include "DeviceSimulator.h"
+
 #include <DevDesc.h>
 #include <FolderFunctions.h>
 #include <GuidPath.h>
@@ -105,4 +107,10 @@ SimDeviceProfile SimModel::profile(int n, quint32 address) const
         identity.append({QStringLiteral("CNAME%1").arg(slot, 2, 10, QLatin1Char('0')), card});
     profile.identity = identity;
     return profile;
+}
+
+void SimModel::makeNew(DeviceSimulator& simulator, int device) const
+{
+    simulator.setScenes(device, m_presets);
+    simulator.setTextFlag(device, "CURSCNNO[0]", QByteArray(1, char(m_startupScene)));
 }

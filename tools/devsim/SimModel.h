@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+class DeviceSimulator;
+
 // A device model as the installation's descriptions give it, for the
 // simulator to play: what a device of the model says about itself when it
 // answers discovery and identify. The description is read from the Devices
@@ -36,6 +38,9 @@ public:
     // Device number n (from 0) of this model at address: the numbered
     // device's address, label, ID and serial number with the model's identity.
     [[nodiscard]] SimDeviceProfile profile(int n, quint32 address) const;
+    // Gives a device of the simulator what a new device of the model holds:
+    // the preset scenes, the startup scene current.
+    void makeNew(DeviceSimulator& simulator, int device) const;
 
 private:
     QString m_name;

@@ -74,3 +74,24 @@ bool parseSimScriptLine(const QString& line, SimScriptMessage& out, QString& err
     out = message;
     return true;
 }
+
+bool parseSimChangeLine(const QString& line, SimScriptChange& out, QString& error)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto bytes = [](const QString& text, QByteArray& hex) {
+        hex = QByteArray::fromHex(text.toLatin1());
+        return !text.isEmpty() && text.size() % 2 == 0 && hex.toHex() == text.toLower().toLatin1();
+    };
+    SimScriptChange change;
+    quint32 device = 0;
+    if (words.size() != 5 || words.at(0) != QLatin1String("change") || !number(words.at(1), 255, device)
+        || !bytes(words.at(2), change.address) || !hexWord(words.at(3), change.typeWord)
+        || !bytes(words.at(4), change.value)) {
+        error = QStringLiteral("expected: change <device> <address> <value type> <value>, in hexadecimal as a value "
+                               "line gives them");
+        return false;
+    }
+    change.device = int(device);
+    out = change;
+    return true;
+}

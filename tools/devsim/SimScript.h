@@ -7,7 +7,13 @@
 // device counts from 0; command, class and sub-class are hexadecimal (the
 // command code's bit 0 clear); each parameter is u8:N, u16:N, u32:N (decimal
 // or 0x...), hex:<bytes> (a byte block) or text:<text> (a block of the text's
-// bytes, up to the end of the line).
+// bytes, up to the end of the line). And a value a device changes itself, as
+// on its own panel, which it then holds and announces:
+//
+//   change <device> <address> <value type> <value>
+//
+// address, value type and value in hexadecimal, as a "value" line of the
+// program's values answer gives them.
 
 #include "SimWire.h"
 
@@ -23,3 +29,13 @@ struct SimScriptMessage {
 
 // False, with error saying why, for a line that is no message.
 [[nodiscard]] bool parseSimScriptLine(const QString& line, SimScriptMessage& out, QString& error);
+
+struct SimScriptChange {
+    int device = 0;
+    QByteArray address;
+    quint16 typeWord = 0;
+    QByteArray value;
+};
+
+// False, with error saying why, for a line that is no change.
+[[nodiscard]] bool parseSimChangeLine(const QString& line, SimScriptChange& out, QString& error);

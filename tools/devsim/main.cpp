@@ -1,28 +1,37 @@
 // devsim: plays devices on this machine for the suite to find and control.
 //
-//   devsim [--count N] [--first-address A] [--port P] [--model NAME]
+//   devsim [--count N] [--first-address A] [--port P] [--model NAME] [--netns]
 //
 // Device n answers at the n-th address from A (127.0.0.10 by default) on port
 // P (12302; 0 takes a free port). When all sockets are bound it prints
 // "ready <port>" and runs until its standard input ends; it then prints every
 // deviation it found in what the suite sent and exits with 1 when there was
 // any. Each line of the standard input may script a message that a device
-// raises unasked (see SimScript.h), or ask what a device holds:
+// raises unasked or a value it changes itself (see SimScript.h), or ask what a
+// device holds:
 //
 //   values <device>
 //
 // prints one line "value <address> <value type> <value>" (hexadecimal bytes)
 // for every parameter the suite has set on the device, then "values end". A
-// line that is neither is reported and skipped.
+// line that is none of these is reported and skipped.
 //
 // Without --model every device is a numbered stand-in. With it, every device
 // is of that model as the Devices folder of the application folder describes
 // it (TARNEL_APPDIR, else the folder of this program, where the build writes
-// the shipped models): its name, firmware version and cards.
+// the shipped models): its name, firmware version and cards, and the preset
+// scenes a new device of the model holds.
+//
+// With --netns the devices sit on a network of their own, behind the network
+// adapter "tarnelsim" (169.254.100.1/16) that appears on this machine while
+// the program runs (SimNetwork.h), from 169.254.100.10 on unless A says
+// otherwise: the suite finds them through that adapter, as it finds devices on
+// a real network. It needs root.
 
 #include "DeviceSimulator.h"
-#include "SimModel.h"
 #include "SimDevice.h"
+#include "SimModel.h"
+#include "SimNetwork.h"
 #include "SimScript.h"
 
 #include <QCommandLineParser>
@@ -52,6 +61,23 @@ void printValues(DeviceSimulator& simulator, const QString& deviceText, int devi
     std::fflush(stdout);
 }
 
+void changeValue(DeviceSimulator& simulator, const QString& line, int devices)
+{
+    SimScriptChange change;
+    QString error;
+    if (parseSimChangeLine(line, change, error) && change.device >= devices)
+        error = QStringLiteral("no such device");
+    if (error.isEmpty())
+        (void)simulator.changeAtDevice(change.device, change.address, change.typeWord, change.value, error);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "devsim: change line skipped: %s\n", qPrintable(error));
+}
+
+bool isLinkLocal(quint32 address)
+{
+    return (address & SimNetwork::kNetmask) == SimNetwork::kNetwork;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -63,23 +89,40 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("Number of devices."), QStringLiteral("N"),
                                    QStringLiteral("1"));
-    const QCommandLineOption first(QStringLiteral("first-address"), QStringLiteral("Address of the first device."),
-                                   QStringLiteral("A"), QStringLiteral("127.0.0.10"));
+    const QCommandLineOption first(QStringLiteral("first-address"),
+                                   QStringLiteral("Address of the first device (127.0.0.10; 169.254.100.10 with "
+                                                  "--netns)."),
+                                   QStringLiteral("A"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Device port (0: a free one)."),
                                   QStringLiteral("P"), QStringLiteral("12302"));
     const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("Model to play, from the Devices folder."),
                                    QStringLiteral("NAME"));
-    parser.addOptions({count, first, port, model});
+    const QCommandLineOption netns(QStringLiteral("netns"),
+                                   QStringLiteral("Play the devices on a network of their own, behind the adapter "
+                                                  "tarnelsim (needs root)."));
+    parser.addOptions({count, first, port, model, netns});
     parser.process(app);
 
+    const bool ownNetwork = parser.isSet(netns);
     bool countOk = false;
     bool portOk = false;
     const int devices = parser.value(count).toInt(&countOk);
     const uint portNumber = parser.value(port).toUInt(&portOk);
-    QHostAddress firstAddress;
-    if (!countOk || devices < 1 || devices > 250 || !portOk || portNumber > 0xFFFF
-        || !firstAddress.setAddress(parser.value(first)) || firstAddress.protocol() != QAbstractSocket::IPv4Protocol) {
+    QHostAddress firstAddress(ownNetwork ? SimNetwork::kFirstDevice : 0x7F00000Au);
+    const bool addressOk = !parser.isSet(first) || firstAddress.setAddress(parser.value(first));
+    if (!countOk || devices < 1 || devices > 250 || !portOk || portNumber > 0xFFFF || !addressOk
+        || firstAddress.protocol() != QAbstractSocket::IPv4Protocol) {
         std::fprintf(stderr, "devsim: bad arguments\n");
+        return 2;
+    }
+    QList<quint32> addresses;
+    for (int n = 0; n < devices; ++n)
+        addresses << firstAddress.toIPv4Address() + quint32(n);
+    if (ownNetwork
+        && (!isLinkLocal(addresses.first()) || !isLinkLocal(addresses.last())
+            || addresses.contains(SimNetwork::kPcAddress))) {
+        std::fprintf(stderr, "devsim: with --netns the devices' addresses lie in 169.254.0.0/16, beside %s\n",
+                     qPrintable(QHostAddress(SimNetwork::kPcAddress).toString()));
         return 2;
     }
 
@@ -90,15 +133,33 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // Before any socket: they belong to the namespace they are made in.
+    SimNetwork network;
+    if (ownNetwork && !network.create(addresses, error)) {
+        std::fprintf(stderr, "devsim: cannot make the devices' network: %s\n", qPrintable(error));
+        return 2;
+    }
+
     DeviceSimulator simulator;
     for (int n = 0; n < devices; ++n) {
-        const quint32 address = firstAddress.toIPv4Address() + quint32(n);
-        simulator.addDevice(parser.isSet(model) ? played.profile(n, address) : SimDeviceProfile::numbered(n, address));
+        SimDeviceProfile profile =
+            parser.isSet(model) ? played.profile(n, addresses.at(n)) : SimDeviceProfile::numbered(n, addresses.at(n));
+        if (ownNetwork)
+            profile.netmask = SimNetwork::kNetmask;
+        simulator.addDevice(profile);
+    }
+    if (parser.isSet(model)) {
+        for (int n = 0; n < devices; ++n)
+            played.makeNew(simulator, n);
     }
     if (!simulator.start(quint16(portNumber))) {
         std::fprintf(stderr, "devsim: cannot bind the device sockets\n");
         return 2;
     }
+    if (ownNetwork)
+        std::fprintf(stderr, "devsim: %d device(s) from %s behind the network adapter %s (%s/16)\n", devices,
+                     qPrintable(QHostAddress(addresses.first()).toString()), SimNetwork::kAdapter,
+                     qPrintable(QHostAddress(SimNetwork::kPcAddress).toString()));
     std::printf("ready %u\n", unsigned(simulator.port()));
     std::fflush(stdout);
 
@@ -111,17 +172,22 @@ int main(int argc, char* argv[])
             printValues(simulator, text.mid(7).trimmed(), devices);
             continue;
         }
+        if (text.startsWith(QLatin1String("change "))) {
+            changeValue(simulator, text, devices);
+            continue;
+        }
         SimScriptMessage message;
-        QString error;
-        if (!parseSimScriptLine(text, message, error) || message.device >= devices) {
+        QString scriptError;
+        if (!parseSimScriptLine(text, message, scriptError) || message.device >= devices) {
             std::fprintf(stderr, "devsim: script line skipped: %s\n",
-                         qPrintable(error.isEmpty() ? QStringLiteral("no such device") : error));
+                         qPrintable(scriptError.isEmpty() ? QStringLiteral("no such device") : scriptError));
             continue;
         }
         simulator.sendMessage(message.device, message.command, message.commandClass, message.subClass,
                               {message.parameters});
     }
     simulator.stop();
+    network.remove();
 
     const QStringList deviations = simulator.deviations();
     for (const QString& text : deviations)

@@ -139,9 +139,10 @@ TEST_F(EventLogFilterTest, TheFilterIsStoredOnlyAfterAReadAndWithTheRight)
         gate->failLogSetupRead = c.readFails;
         gate->filterWrites.clear();
         ASSERT_TRUE(openEventLog());
-        // Set up, the buttons go down one by one as if clicked.
+        // Set up, the buttons show the stored filter and write nothing back:
+        // a project just opened stays unchanged.
         EXPECT_EQ(eventLog->filterMask(), 0xFu);
-        EXPECT_EQ(gate->filterWrites, c.stored ? QList<DWORD>({0x1, 0x3, 0x7, 0xF}) : QList<DWORD>{});
+        EXPECT_EQ(gate->filterWrites, QList<DWORD>{});
         gate->filterWrites.clear();
         logEachSeverity();
         button(2)->click();

@@ -4,6 +4,7 @@
 
 #include "GuidLiteral.h"
 #include "GuidPath.h"
+#include "KXData.h"
 #include "KXInfo.h"
 #include "MainEvents.h"
 #include "MyMessageBox.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -103,6 +105,14 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
         window->actionOpen_activated();
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hallA));
         EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Choose a project folder to open :")});
+    }
+    // Opened and left as it was, the project has nothing to save: the windows
+    // that the open sets up change nothing in it.
+    {
+        KXDwordInfo modified;
+        ASSERT_EQ(window->clientServices->Get(&DocGuid::Modified, nullptr, int(kxDwordRecordSize), modified.record()),
+                  S_OK);
+        EXPECT_EQ(modified.record()->value, 0u);
     }
 
     // Online (state 3) New and Open do nothing.
@@ -205,6 +215,112 @@ TEST_F(FileCommandsTest, AutoSaveFollowsThePreferencesAndTheUsersAccess)
     ASSERT_TRUE(setPreference(services, DocGuid::AutoSaveOn, 0));
     QCoreApplication::sendPostedEvents(window.get(), MainEvent::AutoSavePreference);
     EXPECT_FALSE(window->autoSaveTimer->isActive());
+}
+
+namespace {
+
+QStringList stopLog;
+
+void keepStopLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) == QLatin1String("tarnel.main"))
+        stopLog << message;
+}
+
+} // namespace
+
+// The system's stop request (a session's logout, Ctrl+C) saves what the
+// auto-save would save, where it saves it, and logs where; an untitled
+// project goes into a new folder beside the project opened last, or into the
+// documents folder when there is none.
+TEST_F(FileCommandsTest, AStopRequestSavesTheUnsavedChangesAndLogsWhere)
+{
+    struct Case {
+        const char* what;
+        const char* savedAs; // the project's name before the change; none: untitled
+        bool change;
+        DWORD access;
+        const char* location; // where the changes are saved: documents, shows or the project; none: nowhere
+    };
+    const Case cases[] = {
+        {"an untitled project, no project opened before", nullptr, true, 1, "documents"},
+        {"a saved project", "Saved", true, 1, "project"},
+        {"an untitled project after a saved one", nullptr, true, 1, "shows"},
+        {"a project without a change", "Unchanged", false, 1, nullptr},
+        {"a user who may not save", nullptr, true, 3, nullptr},
+    };
+    const QString documents = dir.filePath(QStringLiteral("documents"));
+    // The untitled project folders in the documents folder and in shows.
+    const auto untitled = [&] {
+        QStringList found;
+        for (const QString& parent : {documents, shows}) {
+            for (const QString& name : QDir(parent).entryList({QStringLiteral("Untitled *")}, QDir::Dirs))
+                found << QDir(parent).filePath(name);
+        }
+        return found;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString area = QStringLiteral("Hall %1").arg(++n);
+        {
+            ModalScript none;
+            window->seqFileNew(true);
+        }
+        window->show();
+        if (c.savedAs)
+            saveAs(QLatin1String(c.savedAs));
+        if (c.access != 1)
+            setAccessValue(c.access);
+        if (c.change) {
+            KXAreaInfo record;
+            ASSERT_EQ(CoCreateGuid(&record.record()->id), S_OK);
+            ASSERT_TRUE(record.setName(area));
+            KXStrInfo root{QString()};
+            ASSERT_TRUE(
+                insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), record.record(), nullptr));
+        }
+        const QStringList before = untitled();
+        stopLog.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepStopLog);
+        {
+            ModalScript none;
+            window->closeOnStopRequest();
+            EXPECT_EQ(none.seen, QStringList());
+        }
+        qInstallMessageHandler(previous);
+        EXPECT_FALSE(window->isVisible());
+
+        QString folder;
+        if (c.location && QLatin1String(c.location) == QLatin1String("project")) {
+            folder = QDir(shows).filePath(QLatin1String(c.savedAs));
+        } else if (c.location) {
+            const QString parent = QLatin1String(c.location) == QLatin1String("shows") ? shows : documents;
+            for (const QString& made : untitled())
+                if (!before.contains(made))
+                    folder = made;
+            ASSERT_FALSE(folder.isEmpty()) << stopLog.join('\n').toStdString();
+            EXPECT_EQ(QFileInfo(folder).path(), parent);
+        }
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(stopLog.contains("the unsaved changes were saved into " + QDir::toNativeSeparators(folder)))
+                << stopLog.join('\n').toStdString();
+            ModalScript none;
+            ASSERT_TRUE(window->openProject(folder, true));
+            KXAreaData areas;
+            KXStrInfo root{QString()};
+            ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::Area, root.record(), areas.list()));
+            QStringList names;
+            for (ULONG i = 0; i < areas.count(); ++i)
+                names << wideToString(areas.items()[i].name);
+            EXPECT_TRUE(names.contains(area)) << names.join(", ").toStdString();
+        } else {
+            EXPECT_EQ(untitled(), before);
+            EXPECT_FALSE(stopLog.join('\n').contains("were saved")) << stopLog.join('\n').toStdString();
+        }
+        if (c.access != 1)
+            EXPECT_TRUE(stopLog.join('\n').contains("the logged-on user may not save"));
+    }
 }
 
 TEST_F(FileCommandsTest, RecentEntriesAreTheNonEmptyPreferencesInOrder)

@@ -790,8 +790,8 @@ TEST_F(MainCommandsTest, TheDeviceInformationActionShowsTheAreasDevices)
     auto* info = qobject_cast<DeviceInformationDlg*>(window->subWindow(SubWindowId::DeviceInformationDlg));
     ASSERT_TRUE(info);
     addOnlineDevice(3);
-    // This document holds no Translator, so the window's set-up stopped
-    // before its first fill; an area notification fills it.
+    // This document holds no Translator: the window lists what the document
+    // holds all the same, and follows it.
     window->documentNotify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
     window->actionDeviceInformation->setChecked(true);
     EXPECT_TRUE(info->isVisible());

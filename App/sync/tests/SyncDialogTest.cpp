@@ -81,14 +81,23 @@ TEST_F(SyncDialog, ListsTheCurrentAreasReachableDevices)
     addSyncDevice(3, 1, QStringLiteral("TestNamed"), 5, false);
     addSyncDevice(4, 1);
     trans.addresses.remove(deviceId(4));
+    // An address of the widest form.
+    trans.addresses.insert(deviceId(2), 0xA9FE640Bu);
     ASSERT_TRUE(openDialog());
-    EXPECT_EQ(rows(), (QStringList{"Dev1|26|10.0.0.1|Offline", "Dev2|300|10.0.0.2|Online"}))
+    EXPECT_EQ(rows(), (QStringList{"Dev1|26|10.0.0.1|Offline", "Dev2|300|169.254.100.11|Online"}))
         << qPrintable(rows().join(' '));
     EXPECT_TRUE(dialog->pushBtnOnline->isEnabled());
     EXPECT_TRUE(dialog->pushBtnOffline->isEnabled());
     EXPECT_TRUE(dialog->pushBtnClose->isEnabled());
     EXPECT_TRUE(dialog->pushBtnEditable->isHidden());
     dialog->show();
+    QCoreApplication::processEvents();
+    // Every text shows whole in its column: each is as wide as its rows
+    // need, the last one filling the rest.
+    QTreeWidget* list = dialog->listView;
+    const QAbstractItemView* view = list;
+    for (int column = 0; column < list->columnCount() - 1; ++column)
+        EXPECT_GE(list->columnWidth(column), view->sizeHintForColumn(column)) << column;
     grab(dialog.get(), "SynchronizationDlg");
 }
 

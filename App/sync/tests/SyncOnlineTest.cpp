@@ -4,8 +4,6 @@
 // results the document's sink hands it.
 #include "SyncTestSupport.h"
 
-#include "DevDesc.h"
-#include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "DocPath.h"
 #include "DocumentDiscovery.h"
@@ -52,11 +50,8 @@ protected:
         ASSERT_TRUE(sim.start());
         // Each device holds the model's preset scenes, the startup scene
         // current, as the project that gets the device does.
-        const SimSceneState presets = presetScenes();
-        for (int n = 0; n < 3; ++n) {
-            sim.setScenes(n, presets);
-            sim.setTextFlag(n, "CURSCNNO[0]", QByteArray(1, char(startupScene)));
-        }
+        for (int n = 0; n < 3; ++n)
+            model.makeNew(sim, n);
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
         createDocument(Core::Ordinary);
         DocPath none(QString{});
@@ -91,25 +86,6 @@ protected:
         qApp->setProperty("version", savedVersion);
     }
 
-    // The model's preset scenes as the device's scene memory keeps them.
-    SimSceneState presetScenes()
-    {
-        DevDesc description;
-        EXPECT_TRUE(description.load(deviceFilePath(kSyncModel)));
-        unsigned int count = 0;
-        QString startup;
-        MyScnToAttrs scenes;
-        EXPECT_TRUE(description.getScnAttrs(count, startup, scenes));
-        SimSceneState state;
-        for (auto it = scenes.cbegin(); it != scenes.cend(); ++it) {
-            const quint16 number = quint16(pathPart(it.value(), 2).toUInt());
-            state.scenes.insert({0, number}, {pathPart(it.value(), 1).toLatin1(), false});
-            if (it.key() == startup)
-                startupScene = number;
-        }
-        return state;
-    }
-
     static bool pump(const std::function<bool()>& condition, int timeoutMs = 10000)
     {
         return waitFor(
@@ -135,7 +111,6 @@ protected:
     std::optional<DocumentOverlay> document;
     std::unique_ptr<SynchronizationDlg> dialog;
     QVariant savedVersion;
-    quint16 startupScene = 0;
 };
 
 // The three devices go online and end "Completed"; the dialog may not be

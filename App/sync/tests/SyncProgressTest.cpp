@@ -33,13 +33,16 @@ protected:
             ASSERT_TRUE(warnings);
             for (int i = 0; i < warnings->listView->topLevelItemCount(); ++i)
                 warned << warnings->listView->topLevelItem(i)->text(0) + "|"
-                              + warnings->listView->topLevelItem(i)->text(1);
+                              + warnings->listView->topLevelItem(i)->text(1) + "|"
+                              + warnings->listView->topLevelItem(i)->text(2);
             QDir().mkpath(QString::fromUtf8(TARNEL_SYNC_SCREENSHOT_DIR));
-            warnings->grab().save(QString::fromUtf8(TARNEL_SYNC_SCREENSHOT_DIR) + "/SyncWarnDialog.png");
+            warnings->grab().save(QString::fromUtf8(TARNEL_SYNC_SCREENSHOT_DIR)
+                                  + QStringLiteral("/SyncWarnDialog%1.png").arg(++shots));
             warnings->accept();
         };
     }
     QStringList warned;
+    int shots = 0;
 };
 
 TEST_F(SyncProgress, ResultsShowProgressCompletionAndErrors)
@@ -64,10 +67,14 @@ TEST_F(SyncProgress, ResultsShowProgressCompletionAndErrors)
     EXPECT_TRUE(dialog->isTimerActive());
     {
         ModalAnswers answers({readWarnings()});
-        tellResult(deviceId(2), SyncResult::Error, 50, QStringLiteral("Failed"));
+        tellResult(deviceId(2), SyncResult::Error, 50,
+                   QStringLiteral("The current scene 9 of the device is not in its scene table "
+                                  "\"g:\\AMP00\\SCENE\\SCN_LST.DAT\"."));
         EXPECT_EQ(answers.seen, QStringList{"Tarnel"});
     }
-    EXPECT_EQ(warned, QStringList{"Dev2|10.0.0.2"});
+    // The reason the Translator gave is listed with the device.
+    EXPECT_EQ(warned, QStringList{"Dev2|10.0.0.2|The current scene 9 of the device is not in its scene table "
+                                  "\"g:\\AMP00\\SCENE\\SCN_LST.DAT\"."});
     EXPECT_EQ(statusOf(1), "Completed");
     EXPECT_EQ(statusOf(2), "Synchronization Error");
     EXPECT_EQ(statusOf(3), "Completed");
@@ -173,7 +180,7 @@ TEST_F(SyncProgress, OfflineFailuresFinishTheOperationAndAreListed)
             ModalAnswers answers({readWarnings()});
             tellResult(deviceId(2), code, 0, QStringLiteral("Failed"));
         }
-        EXPECT_EQ(warned, QStringList{"Dev2|10.0.0.2"});
+        EXPECT_EQ(warned, QStringList{"Dev2|10.0.0.2|Failed"});
         EXPECT_TRUE(dialog->canClose());
         EXPECT_EQ(statusOf(1), "Offline");
         EXPECT_TRUE(dialog->pushBtnOnline->isEnabled());

@@ -225,6 +225,27 @@ TEST_F(CopyScenes, AListedSceneWithoutItemsOrIdLeavesTheTargetsSceneOfItsNumber)
                                              "6:" + sceneId(16) + ":Target 6"}));
 }
 
+// A scene whose data file is gone from the source is carried without items:
+// the rest of the copy pastes, and the target keeps its scene of that number.
+TEST_F(CopyScenes, ASourceSceneWithAMissingDataFileIsLeftOutOfTheCopy)
+{
+    prepareScenes();
+    ASSERT_TRUE(QFile::remove(setupFolder() + "Devs/1/1/2/" + sceneId(5)));
+    store(target, 15, 5, -15, QStringLiteral("Target 5"));
+    ASSERT_TRUE(copyRange());
+    const QByteArray buffer = fileBytes(bufferFolder() + "/CopyScene.xml");
+    EXPECT_TRUE(buffer.contains("<Scene Id=\"" + sceneId(5).toUtf8() + "\" No=\"5\" Name=\"Source 5\" Protect=\"0\"/>"))
+        << buffer.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(bufferFolder() + "/1/" + sceneId(5)));
+
+    QStringList lockedIds;
+    ASSERT_TRUE(pasteBuffer(lockedIds));
+    EXPECT_EQ(scenesOf(target), (QStringList{"3:" + sceneId(13) + ":Source 3", "5:" + sceneId(15) + ":Target 5",
+                                             "6:" + sceneId(16) + ":Target 6"}));
+    ASSERT_EQ(recallScene(target, sceneId(15)), S_OK);
+    EXPECT_EQ(readAttenuation(target, 1), -15);
+}
+
 TEST_F(CopyScenes, AMissingDataFileFailsThePasteBeforeAnythingChanges)
 {
     prepareScenes();

@@ -4,7 +4,9 @@
 #include "DeviceDialogTestSupport.h"
 #include "InsertNewAmpDlg.h"
 #include "KXData.h"
+#include "KXCpt.h"
 #include "NZCardSelectDlg.h"
+#include "Registry.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
 #include "TreeChgIDDlg.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -302,6 +305,18 @@ protected:
     }
 
     QString devicePath() const { return appendPath(deviceId(1), QLatin1String(kxNullGuidText)); }
+
+    // The carded model's first removable slot given the card type `type`.
+    void setSlotType(const QString& type)
+    {
+        QFile file(appDir + QStringLiteral("/Devices/") + TreeModels::carded);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QString text = QString::fromUtf8(file.readAll());
+        text.replace(QRegularExpression(QStringLiteral("(<Slot label=\"A\"[^>]* reg=)\"[^\"]*\"")),
+                     QStringLiteral("\\1\"%1\"").arg(type.toHtmlEscaped()));
+        ASSERT_TRUE(file.resize(0) && file.seek(0));
+        ASSERT_GT(file.write(text.toUtf8()), 0);
+    }
 };
 
 } // namespace
@@ -361,6 +376,46 @@ TEST_F(CardDialogTest, UnregisteredInstalledCardConfirmedKeepsItsRecord)
     ASSERT_TRUE(card);
     EXPECT_EQ(card->name, QStringLiteral("VORNU Card  NZ40-RU"));
     EXPECT_EQ(card->dbType, QStringLiteral("NZ40-RU"));
+}
+
+// The slot's card type names the key below the databases' own whose cards
+// the dialog offers; a type that names no key offers none, and one that is
+// not a plain key name is refused.
+TEST_F(CardDialogTest, OnlyTheCardsRegisteredForTheSlotsTypeAreOffered)
+{
+    const TestDatabase* ru = nullptr;
+    for (const TestDatabase& db : kTestDatabases)
+        if (QLatin1String(db.library) == QLatin1String("NZ40_RU"))
+            ru = &db;
+    ASSERT_NE(ru, nullptr);
+    HKEY created = nullptr;
+    const QByteArray ownKey = QByteArray(kxDatabaseRegistryRoot) + "\\TestCardType\\" + ru->clsid;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, ownKey.constData(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &created, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(created);
+
+    struct Case {
+        const char* type;
+        bool offered;
+        QStringList cards;
+    };
+    const Case cases[] = {
+        {"Cards", true, {"none", "NZ40-RU", "NZ40-VFF"}},
+        {"TestCardType", true, {"none", "NZ40-RU"}},
+        {"NoSuchType", true, {"none"}},
+        {"", false, {}},
+        {"TestCardType\\..", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        setSlotType(QLatin1String(c.type));
+        attach();
+        CNZCardSelectDlg dialog;
+        ASSERT_EQ(dialog.setDevice(doc(), &*model, devicePath()), c.offered);
+        if (c.offered)
+            EXPECT_EQ(cardsOf(dialog), c.cards);
+    }
 }
 
 // ---- pictures -----------------------------------------------------------------------------------

@@ -47,7 +47,7 @@ const QByteArray cardedDescription = treeDescription(
     "<Dev model=\"TreeCarded\" version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"GRx\"/>\n"
     "<Mem id=\"30\" storage=\"dev\" role=\"0\" alert=\"0\" linkmax=\"16\" label=\"Cards\" safe=\"0\"/>\n"
     "<Slot label=\"B\" type=\"removal\" mem=\"30\" uid=\"2\" reg=\"11\"/>\n"
-    "<Slot label=\"A\" type=\"removal\" mem=\"30\" uid=\"1\" reg=\"10\"/>\n"
+    "<Slot label=\"A\" type=\"removal\" mem=\"30\" uid=\"1\" reg=\"Cards\"/>\n"
     "<Slot label=\"C\" type=\"fixed\" mem=\"30\" uid=\"3\" reg=\"12\"/>\n"
     "<Prm id=\"other\" mem=\"30\" address=\"1/1/0/0/0/0\"/>\n");
 

@@ -53,10 +53,8 @@ protected:
         ASSERT_TRUE(sim.start());
         // Each device holds the model's preset scenes, the startup scene
         // current, as a new device does.
-        for (int n = 0; n < 2; ++n) {
-            sim.setScenes(n, model.presetScenes());
-            sim.setTextFlag(n, "CURSCNNO[0]", QByteArray(1, char(model.startupScene())));
-        }
+        for (int n = 0; n < 2; ++n)
+            model.makeNew(sim, n);
         qputenv("TARNEL_TEST_DEVICE_PORT", QByteArray::number(sim.port()));
         createDocument(Core::Ordinary);
         DocPath none(QString{});

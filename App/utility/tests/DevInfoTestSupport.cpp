@@ -118,6 +118,8 @@ HRESULT DocumentView::Get(const GUID* key, tagKXSTR* path, int size, void* data)
 {
     if (!key || *key != DocGuid::TranslatorInterface)
         return m_services->Get(key, path, size, data);
+    if (withoutTranslator)
+        return E_FAIL;
     if (!data)
         return E_POINTER;
     m_translator->AddRef();
@@ -246,9 +248,9 @@ void DevInfoFixture::setHexIds(bool on)
     preference.record()->kind = DocGuid::HexIdPreference;
     preference.record()->value.type = KXPrmType::UInt32;
     preference.record()->value.value.u32 = on ? 1 : 0;
-    ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
-    // As the preferences dialog announces its changes.
-    ASSERT_EQ(services->Notify(&DocGuid::AppPreferences, nullptr, 0, nullptr), S_OK);
+    // As the preferences dialog writes it: the application's list.
+    tagKXPREFERENCES list{1, preference.record()};
+    ASSERT_EQ(services->Set(&DocGuid::AppPreferences, nullptr, int(kxPrefRecordSize), &list), S_OK);
 }
 
 void DevInfoFixture::deliver()

@@ -64,6 +64,10 @@ public:
     HRESULT QueryInterface(REFIID riid, void** ppv) override;
     HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
 
+    // Set: the document hands out no Translator, as one whose Translator
+    // could not be made.
+    bool withoutTranslator = false;
+
 private:
     IKXEventList* m_list;
     TranslatorRecorder* m_translator;

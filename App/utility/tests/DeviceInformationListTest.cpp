@@ -3,6 +3,7 @@
 
 #include "DevInfoTestSupport.h"
 
+#include "FittedColumns.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "SharedGuids.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDomDocument>
+#include <QHeaderView>
 #include <QPushButton>
 
 namespace {
@@ -59,6 +62,15 @@ TEST_F(DeviceInformationList, RowsShowWhatTheDocumentAndTheDevicesReport)
     // Sorted by ID, as the window opens.
     EXPECT_EQ(column(Dlg::Id), QStringList({"1", "2", "3"}));
     EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::Reboot), 52);
+    // Every column shows its label and its texts whole.
+    const QAbstractItemModel* model = dialog->listViewDevice->model();
+    for (int c = Dlg::Device; c < Dlg::visibleColumns; ++c) {
+        SCOPED_TRACE(c);
+        const int width = dialog->listViewDevice->columnWidth(c);
+        EXPECT_GE(width, dialog->listViewDevice->header()->sectionSizeHint(c));
+        for (int r = 0; r < model->rowCount(); ++r)
+            EXPECT_GE(width, dialog->listViewDevice->sizeHintForIndex(model->index(r, c)).width());
+    }
 
     const QDir shots(QString::fromUtf8(TARNEL_UTILITY_SCREENSHOT_DIR));
     ASSERT_TRUE(shots.mkpath("."));
@@ -190,6 +202,36 @@ TEST_F(DeviceInformationList, StateChangesMoveRowsAndOnlyOnlineEnablesUtility)
     deliver();
     EXPECT_EQ(rowOf(1), nullptr);
     EXPECT_EQ(dialog->listViewDevice->topLevelItemCount(), 1);
+    // Found again, it is; lost, it was unbound from its MAC address.
+    setState(1, 1);
+    deliver();
+    EXPECT_EQ(column(Dlg::Device), QStringList({"Rack 1", "Rack 2"}));
+    EXPECT_EQ(column(Dlg::StateText), QStringList({"On-line", "Off-line"}));
+}
+
+// A width the user sets stays when the rows change and comes back with the
+// window's layout; the other columns fit their rows again.
+TEST_F(DeviceInformationList, AWidthTheUserSetsIsKeptWithTheLayout)
+{
+    ASSERT_TRUE(startDevices(1));
+    const int fitted = dialog->listViewDevice->columnWidth(Dlg::IpAddress);
+    dialog->fittedColumns()->setUserWidth(Dlg::IpAddress, 40);
+    setState(0, 3);
+    dialog->notify(&DocGuid::AreaRenamed, nullptr, 0, nullptr);
+    deliver();
+    EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::IpAddress), 40);
+    EXPECT_GT(fitted, 40);
+
+    QDomDocument xml;
+    QDomElement layout = xml.createElement(QStringLiteral("DeviceInformation"));
+    dialog->saveSettings(layout);
+    const int macWidth = dialog->listViewDevice->columnWidth(Dlg::MacAddress);
+    dialog = std::make_unique<DeviceInformationDlg>(nullptr, "DeviceInformationDlg");
+    dialog->loadSettings(layout);
+    ASSERT_TRUE(dialog->setup(view.get()));
+    EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::IpAddress), 40);
+    EXPECT_EQ(dialog->listViewDevice->columnWidth(Dlg::MacAddress), macWidth);
+    EXPECT_EQ(dialog->fittedColumns()->userWidths().keys(), (QList<int>{Dlg::Reboot, Dlg::IpAddress}));
 }
 
 TEST_F(DeviceInformationList, AnAlertShowsItsMessageInTheDevicesRow)

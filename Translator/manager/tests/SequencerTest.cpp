@@ -389,3 +389,28 @@ INSTANTIATE_TEST_SUITE_P(Sequencer, SequencerLossTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "WholeManagerEnds" : "DeviceLost");
                          });
+
+// A change that goes at once makes the one of the same parameter held for
+// the tick stale (a fader dragged, then let go): the held one is dropped, so
+// that it cannot put the parameter back after the newer value.
+TEST_F(SequencerTest, AnImmediateChangeDropsTheOlderHeldChangeOfItsParameter)
+{
+    startDevice();
+    device->dispatch(0, kParameterRequest, parameterChange(device, 1, false, 7), GUID{});
+    device->dispatch(0, kParameterRequest, parameterChange(device, 40, false, 5), GUID{});
+    device->dispatch(0, kParameterRequest, parameterChange(device, 2, true, 7), GUID{});
+    device->runSequencer();
+    EXPECT_EQ(seq->heldCount(), 1);
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
+    manager->housekeepingTick();
+    ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
+    QList<quint32> sent; // parameter number and value of each change, in order
+    for (const SimRequest& r : sim.requests(0)) {
+        if (r.record.commandClass == 0x01 && r.record.subClass == 0x00) {
+            const SimBlock& p = r.record.blocks.at(0);
+            sent.append((p.at(5).toU32() << 16)
+                        | quint32(quint8(p.at(8).value.at(0)) << 8 | quint8(p.at(8).value.at(1))));
+        }
+    }
+    EXPECT_EQ(sent, (QList<quint32>{(7u << 16) | 2, (5u << 16) | 40}));
+}

@@ -469,7 +469,7 @@ TEST_F(OnlineRlqTest, ATimedOutReadClosesWithItsStepAndCode)
 
 namespace rlqseq {
 
-enum class RlqFailure { NoDataFolder, NoLabelSetting, MarksRefused, NoSetupFolder, NoAmpDescription };
+enum class RlqFailure { NoDataFolder, NoLabelSetting, MarksRefused, SetupFolderBlocked, NoAmpDescription };
 
 struct RlqFailureCase {
     const char* name;
@@ -484,7 +484,9 @@ const RlqFailureCase kRlqFailureCases[] = {
     {"NoDataFolder", RlqFailure::NoDataFolder, "Internal error. (translator 0x80000001)", 0},
     {"NoLabelSetting", RlqFailure::NoLabelSetting, "Internal error. (translator 0x80010201)", 2},
     {"MarksRefused", RlqFailure::MarksRefused, "Internal error. (translator 0x80010503)", 2},
-    {"NoSetupFolder", RlqFailure::NoSetupFolder, "Internal error. (translator 0x80030902)", 4},
+    // A plain file where the amplifier's folder belongs: the folder for its
+    // setup file cannot be made (the message names it).
+    {"SetupFolderBlocked", RlqFailure::SetupFolderBlocked, nullptr, 4},
     // The setup-file step cannot list the amplifier's files: it is not
     // passed over as a unit without any.
     {"NoAmpDescription", RlqFailure::NoAmpDescription, "The device description \"RLQ-AMP\" could not be read.", 4},
@@ -505,15 +507,21 @@ TEST_P(OnlineRlqFailureTest, ClosesWithItsSite)
     }
     if (c.failure == RlqFailure::MarksRefused)
         online.failMarks = true;
-    if (c.failure == RlqFailure::NoSetupFolder) {
+    if (c.failure == RlqFailure::SetupFolderBlocked) {
         ASSERT_TRUE(QDir(localPath(kAmpKey)).removeRecursively());
+        ASSERT_TRUE(writeFile(localPath(kAmpKey), "in the way"));
     }
     if (c.failure == RlqFailure::NoAmpDescription) {
         ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("app/Devices/") + kRlqAmpModel)));
     }
     const FakeDocument::Note last = runRlq(QStringLiteral("3/0"));
     EXPECT_EQ(last.result, DevSeqBase::kFailed);
-    EXPECT_EQ(last.message, QString::fromLatin1(c.message));
+    if (c.message)
+        EXPECT_EQ(last.message, QString::fromLatin1(c.message));
+    else
+        EXPECT_TRUE(last.message.startsWith(QStringLiteral("The project folder \"")
+                                            + QDir::toNativeSeparators(localPath(kAmpKey))))
+            << last.message.toStdString();
     EXPECT_EQ(last.progress, 100u);
     EXPECT_EQ(int(sent(0x00, 0x04).size()), c.modeCommands);
     int finals = 0;

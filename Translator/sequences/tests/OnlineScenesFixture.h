@@ -92,6 +92,19 @@ protected:
 
     [[nodiscard]] QString unitPath(const QString& key) const { return device->guidString() + QLatin1Char('/') + key; }
 
+    // What the FromDevices scenario's device alone holds is in the project:
+    // presets and the current file scrambled in the numbered memory
+    // folders, the recall-safe file as it came.
+    void expectDeviceFilesTaken()
+    {
+        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/") + kSceneGuid)), "ctrl-device");
+        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/3/A"))), "sgpr-device");
+        EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))), "current-device");
+        QFile safe(localPath(kAmpKey + QStringLiteral("/1/recallsafe")));
+        ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
+        EXPECT_EQ(safe.readAll(), "amp-safe-device");
+    }
+
     // The scenario's project and device; the device lacks the files of leaveOut.
     void prepare(Scenario scenario, const QStringList& leaveOut = {})
     {

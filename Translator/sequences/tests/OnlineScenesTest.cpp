@@ -46,14 +46,8 @@ TEST_F(OnlineScenesTest, FromDevicesStoresPresetsTablesAndTheCurrentScene)
     EXPECT_TRUE(sent(0x02, 0x01).isEmpty());
     EXPECT_TRUE(sent(0x02, 0x02).isEmpty());
 
-    // Presets and current files are stored scrambled in the numbered memory
-    // folders, the recall-safe file as it came; the project-only copy is gone.
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/") + kSceneGuid)), "ctrl-device");
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/3/A"))), "sgpr-device");
-    EXPECT_EQ(scrambledFile(localPath(kMainKey + QStringLiteral("/1/current"))), "current-device");
-    QFile safe(localPath(kAmpKey + QStringLiteral("/1/recallsafe")));
-    ASSERT_TRUE(safe.open(QIODevice::ReadOnly));
-    EXPECT_EQ(safe.readAll(), "amp-safe-device");
+    // The device's files are in the project; the project-only copy is gone.
+    expectDeviceFilesTaken();
     EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/1/recallsafe"))));
 
     // The device's scene is in the document and is its current scene.
@@ -66,6 +60,49 @@ TEST_F(OnlineScenesTest, FromDevicesStoresPresetsTablesAndTheCurrentScene)
     EXPECT_EQ(online.currentStateWrites.at(0).no, 2u);
     EXPECT_EQ(online.currentStateWrites.at(0).label, QStringLiteral("Opening"));
 }
+
+namespace onlinescenes {
+
+struct NoFolderCase {
+    const char* name;
+    // The device reports a current scene its table lacks: the run stops at
+    // "Read preset file.", after the presets went in.
+    bool unknownCurrentScene;
+};
+
+const NoFolderCase kNoFolderCases[] = {{"Finishes", false}, {"StopsAfterThePresets", true}};
+
+} // namespace onlinescenes
+
+// A project whose units have no memory folders yet, as one that a device was
+// just added to: the transfer from the devices makes the folders it stores
+// into, and takes them away again when it does not finish.
+class OnlineNoFolderTest : public OnlineScenesTest, public ::testing::WithParamInterface<NoFolderCase> {};
+
+TEST_P(OnlineNoFolderTest, MakesTheMemoryFoldersItStoresInto)
+{
+    const NoFolderCase& c = GetParam();
+    prepare(Scenario::FromDevices);
+    for (const QString& key : {kMainKey, kAmpKey})
+        ASSERT_TRUE(QDir(localPath(key)).removeRecursively());
+    if (c.unknownCurrentScene)
+        sim.setTextFlag(0, "CURSCNNO[0]", QByteArray(1, '\x09'));
+    const FakeDocument::Note last = run(QStringLiteral("3/1"));
+
+    if (c.unknownCurrentScene) {
+        EXPECT_EQ(last.result, DevSeqBase::kFailed);
+        for (const QString& key : {kMainKey, kAmpKey})
+            EXPECT_FALSE(QFileInfo::exists(localPath(key))) << key.toStdString();
+        return;
+    }
+    EXPECT_EQ(last.result, DevSeqBase::kSucceeded) << last.message.toStdString();
+    expectDeviceFilesTaken();
+}
+
+INSTANTIATE_TEST_SUITE_P(Online, OnlineNoFolderTest, ::testing::ValuesIn(kNoFolderCases),
+                         [](const ::testing::TestParamInfo<NoFolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A scene stored on the device, then the devices' side synchronised into
 // the project: the scene, its preset (the unit's state when it was stored)

@@ -197,12 +197,14 @@ TEST_F(OnlineStoreTest, AFileTheProjectCannotTakeEndsTheReadsWithTheProjectUntou
 {
     startDevice({{QStringLiteral("CURRENT:\\0500\\CURRENT.PST"), "main setup"},
                  {QStringLiteral("CURRENT:\\0502\\CURRENT.PST"), "amp setup"}});
-    // The amplifier's memory 5 folder is missing; the main unit's file,
-    // read first, must not go in either.
-    ASSERT_TRUE(QDir().mkpath(localPath(kMainKey + QStringLiteral("/5"))));
+    // A plain file stands where the amplifier's memory 5 folder belongs, so
+    // that folder cannot be made; the main unit's file, read first, must not
+    // go in either.
+    ASSERT_TRUE(writeFile(localPath(kAmpKey + QStringLiteral("/5")), "in the way"));
     const FakeDocument::Note last = run(QStringLiteral("3/3"));
     EXPECT_EQ(last.result, DevSeqBase::kFailed);
-    EXPECT_EQ(last.message, error(3, 12, 2));
+    EXPECT_EQ(last.message, QStringLiteral("The project folder \"%1\" could not be made.")
+                                .arg(QDir::toNativeSeparators(localPath(kAmpKey + QStringLiteral("/5")))));
     EXPECT_EQ(setupReads(), QStringList({"CURRENT:\\0500\\CURRENT.PST", "CURRENT:\\0502\\CURRENT.PST"}));
     EXPECT_FALSE(QFile::exists(localPath(kMainKey + QStringLiteral("/5/current"))));
     EXPECT_TRUE(online.recallMasks.isEmpty());

@@ -229,6 +229,21 @@ TEST_F(ShippedDevices, EveryDescriptionNamesOnlyComponentsTheDatabasesServeUnder
                     << cpt.toStdString();
             }
         }
+        // A removable slot's card type names the key its memory's cards are
+        // registered under: the card dialog offers what is registered there.
+        MySlotToAttrs slotAttrs;
+        desc.getSlotAttrs(slotAttrs);
+        for (const QString& slot : std::as_const(slotAttrs)) {
+            if (pathPart(slot, 0) != "removal")
+                continue;
+            const MyCptToAttrs* cards = mems.value(pathPart(slot, 1));
+            ASSERT_NE(cards, nullptr) << slot.toStdString();
+            for (const QString& cpt : *cards) {
+                if (pathPart(cpt, 0) == "card")
+                    EXPECT_TRUE(componentsOf(pathPart(slot, 3), pathPart(cpt, 1)).contains(pathPart(cpt, 2).toLower()))
+                        << slot.toStdString() << " " << cpt.toStdString();
+            }
+        }
         qDeleteAll(mems);
 
         // A model's UI and component-lock descriptions are shipped with it.

@@ -160,3 +160,42 @@ TEST(DeviceSimulator, MeterDatagramsNameTheRequestersHardwareAddress)
     EXPECT_EQ(meterFrames.first().source.toHex(), mac.toHex());
     EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
 }
+
+// A discovery broadcast reaches the devices only on their own network: this
+// machine also hands its broadcasts on other networks (the office network's
+// x.x.x.255, say) to local sockets, which no device on loopback would see.
+TEST(DeviceSimulator, AnswersDiscoveryOnlyOnItsOwnNetwork)
+{
+    DeviceSimulator sim;
+    sim.addDevice(SimDeviceProfile::numbered(0, 0x7F00004F)); // 127.0.0.79
+    ASSERT_TRUE(sim.start());
+    const timeval wait{0, 300000};
+    const int udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(udp, 0);
+    const int on = 1;
+    ::setsockopt(udp, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    ::setsockopt(udp, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(kMeterSuite);
+    ASSERT_EQ(::bind(udp, reinterpret_cast<const sockaddr*>(&own), sizeof own), 0);
+    const QByteArray discovery = framedRequest(0xF0, 0x02, 0x8010, {SimBlock{}}, QByteArray(6, char(0xFF)),
+                                               QByteArray::fromHex("665544332211"), 1);
+    const auto answered = [&](quint32 address) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(sim.port());
+        to.sin_addr.s_addr = htonl(address);
+        if (::sendto(udp, discovery.constData(), size_t(discovery.size()), 0, reinterpret_cast<const sockaddr*>(&to),
+                     sizeof to)
+            != discovery.size())
+            return false;
+        char buffer[4096];
+        return ::recv(udp, buffer, sizeof buffer, 0) > 0;
+    };
+    // Another network's broadcast address, which loopback delivers here.
+    EXPECT_FALSE(answered(0x7F0000FF));
+    EXPECT_TRUE(answered(0x7FFFFFFF));
+    ::close(udp);
+    EXPECT_TRUE(sim.deviations().isEmpty()) << sim.deviations().join(QLatin1Char('\n')).toStdString();
+}

@@ -47,3 +47,20 @@ TEST(SimScript, LinesThatAreNoMessageAreRefused)
         EXPECT_FALSE(error.isEmpty());
     }
 }
+
+TEST(SimScript, ChangeLinesTakeWhatAValueLineGives)
+{
+    SimScriptChange c;
+    QString error;
+    ASSERT_TRUE(parseSimChangeLine("change 1 010000000002000000000000000100000000 0102 00FF", c, error));
+    EXPECT_EQ(c.device, 1);
+    EXPECT_EQ(c.address, QByteArray::fromHex("010000000002000000000000000100000000"));
+    EXPECT_EQ(c.typeWord, 0x0102);
+    EXPECT_EQ(c.value, QByteArray::fromHex("00ff"));
+    for (const char* line : {"change 0 0100 0102", "change x 0100 0102 00", "change 0 010 0102 00",
+                             "change 0 0100 10000 00", "change 0 0100 0102 zz", "values 0"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(parseSimChangeLine(QString::fromLatin1(line), c, error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("expected: change"))) << error.toStdString();
+    }
+}

@@ -1,0 +1,188 @@
+// A device keeps each memory's current state in the file the suite sent it:
+// a value changed afterwards, by a parameter change or at the device itself,
+// is changed in that file too, so that what a synchronisation reads back is
+// what the device holds.
+
+#include <SimCurrentFile.h>
+#include <SimDevice.h>
+
+#include <MemFile.h>
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// Unit 0x0100 (memory 1 of the device itself), component 1, element 2,
+// x 3, y 4, parameter 5 (a number) or 9 (a text), index 6: as sent.
+QByteArray wireAddress(quint16 parameter, quint32 component = 1)
+{
+    QByteArray out;
+    const auto put = [&out](quint32 value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+    };
+    put(0x0100, 2);
+    put(component, 4);
+    for (quint16 word : {quint16(2), quint16(3), quint16(4), parameter})
+        put(word, 2);
+    put(6, 4);
+    return out;
+}
+
+template <typename T>
+void appendLittle(QByteArray& out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof bytes);
+}
+
+void appendValueHead(QByteArray& out, quint16 parameter, quint8 code)
+{
+    for (quint16 word : {quint16(2), quint16(3), quint16(4), parameter})
+        appendLittle(out, word);
+    appendLittle(out, quint32(6));
+    out.append(char(code));
+}
+
+void appendNumber(QByteArray& out, double number)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    appendLittle(out, bits);
+}
+
+// The memory engine's current-values file: component 1 "Amp" with the
+// number and the text, a component 9 with the same element words, and a
+// presets section that a change leaves as it is.
+QByteArray currentFile(double number, const QString& text)
+{
+    QByteArray values;
+    appendLittle(values, quint32(1));
+    appendLittle(values, quint16(3));
+    values.append("Amp");
+    appendLittle(values, quint32(2));
+    appendValueHead(values, 5, 5);
+    appendNumber(values, number);
+    appendValueHead(values, 9, 11);
+    const QByteArray utf8 = text.toUtf8();
+    appendLittle(values, quint16(utf8.size()));
+    values.append(utf8);
+    appendLittle(values, quint32(9));
+    appendLittle(values, quint16(0));
+    appendLittle(values, quint32(1));
+    appendValueHead(values, 5, 5);
+    appendNumber(values, -1);
+    return MemFile::wrapSections(MemFile::Kind::CurrentValues,
+                                 {{quint16(MemFile::Section::Values), values},
+                                  {quint16(MemFile::Section::Presets), QByteArray("kept as it is")}});
+}
+
+const QString kOld = QStringLiteral("Old");
+
+} // namespace
+
+TEST(SimCurrentFile, TakesEachValueTypeADeviceTakesAndRefusesTheRest)
+{
+    float oneAndAHalf = 1.5f;
+    quint32 floatBits = 0;
+    std::memcpy(&floatBits, &oneAndAHalf, sizeof floatBits);
+    QByteArray floatBytes(4, '\0');
+    qToBigEndian(floatBits, floatBytes.data());
+
+    struct Case {
+        const char* name;
+        QByteArray address;
+        quint16 typeWord;
+        QByteArray value;
+        // The file afterwards; empty: refused, the file as it was.
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"unsigned 16", wireAddress(5), 0x0102, QByteArray::fromHex("1234"), currentFile(0x1234, kOld)},
+        {"signed 16", wireAddress(5), 0x0002, QByteArray::fromHex("fffb"), currentFile(-5, kOld)},
+        {"bits 8", wireAddress(5), 0x0201, QByteArray::fromHex("ff"), currentFile(255, kOld)},
+        {"float", wireAddress(5), 0x0404, floatBytes, currentFile(1.5, kOld)},
+        {"text in Windows-1252", wireAddress(9), 0x0301, QByteArray("Neu\xe9\0", 5),
+         currentFile(7, QStringLiteral("Neu\u00e9"))},
+        {"a text for a number", wireAddress(5), 0x0301, QByteArray("9\0", 2), {}},
+        {"a number for a text", wireAddress(9), 0x0102, QByteArray::fromHex("0001"), {}},
+        {"a value the file lacks", wireAddress(7), 0x0102, QByteArray::fromHex("0001"), {}},
+        {"another component's value", wireAddress(5, 4), 0x0102, QByteArray::fromHex("0001"), {}},
+        {"a short value", wireAddress(5), 0x0104, QByteArray::fromHex("0001"), {}},
+        {"a short address", wireAddress(5).left(17), 0x0102, QByteArray::fromHex("0001"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = currentFile(7, kOld);
+        EXPECT_EQ(simSetCurrentValue(file, c.address, c.typeWord, c.value), !c.expected.isEmpty());
+        EXPECT_EQ(file, c.expected.isEmpty() ? currentFile(7, kOld) : c.expected);
+    }
+
+    // A file that is no current-values buffer, or a damaged one, stays as it is.
+    QByteArray damaged = currentFile(7, kOld);
+    damaged[damaged.size() - 1] = 'X';
+    for (QByteArray file : {damaged, QByteArray("plain bytes"),
+                            MemFile::wrapSections(MemFile::Kind::RecallSafe, {{1, QByteArray(8, '\0')}})}) {
+        const QByteArray before = file;
+        EXPECT_FALSE(simSetCurrentValue(file, wireAddress(5), 0x0102, QByteArray::fromHex("0001")));
+        EXPECT_EQ(file, before);
+    }
+    EXPECT_EQ(simCurrentFilePath(wireAddress(5)), QStringLiteral("CURRENT:\\0100\\CURRENT.PST"));
+}
+
+TEST(SimCurrentFile, AChangeBySuiteOrAtTheDeviceReachesTheFile)
+{
+    SimDeviceProfile profile = SimDeviceProfile::numbered(0, 0x7F00000A);
+    profile.files.insert(QStringLiteral("CURRENT:\\0100\\CURRENT.PST"), currentFile(7, kOld));
+    SimDevice device(profile);
+    QStringList deviations;
+
+    SimBlock change;
+    const QByteArray address = wireAddress(5);
+    change.append(SimParam::u16(0x0100));
+    change.append(SimParam::u32(1));
+    for (quint16 word : {quint16(2), quint16(3), quint16(4), quint16(5)})
+        change.append(SimParam::u16(word));
+    change.append(SimParam::u32(6));
+    change.append(SimParam::u16(0x0102));
+    change.append(SimParam::blob(QByteArray::fromHex("0010")));
+    SimRecord request;
+    request.sequence = 3;
+    request.command = 0x8000;
+    request.commandClass = 0x01;
+    request.blocks = {change};
+    EXPECT_EQ(device.handle(request, SimTransport::Tcp, 0, deviations).replies.size(), 1);
+    EXPECT_EQ(device.file(QStringLiteral("CURRENT:\\0100\\CURRENT.PST")), currentFile(16, kOld));
+
+    // At the device: held, in the file, and announced with the change's
+    // own parameters, which the suite takes as the device's change.
+    SimRecord message;
+    QString error;
+    ASSERT_TRUE(device.changeAtDevice(address, 0x0102, QByteArray::fromHex("0020"), message, error))
+        << error.toStdString();
+    EXPECT_EQ(device.parameterValue(address), qMakePair(quint16(0x0102), QByteArray::fromHex("0020")));
+    EXPECT_EQ(device.file(QStringLiteral("CURRENT:\\0100\\CURRENT.PST")), currentFile(32, kOld));
+    EXPECT_EQ(message.command, 0x0000);
+    EXPECT_EQ(message.commandClass, 0x01);
+    EXPECT_EQ(message.subClass, 0x00);
+    ASSERT_EQ(message.blocks.size(), 1);
+    SimBlock expected = change;
+    expected.last() = SimParam::blob(QByteArray::fromHex("0020"));
+    ASSERT_EQ(message.blocks.at(0).size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(message.blocks.at(0).at(i).type, expected.at(i).type) << i;
+        EXPECT_EQ(message.blocks.at(0).at(i).value, expected.at(i).value) << i;
+    }
+
+    // What a parameter change could not carry is refused with the reason.
+    EXPECT_FALSE(device.changeAtDevice(address.left(10), 0x0102, QByteArray::fromHex("0020"), message, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("18 bytes"))) << error.toStdString();
+    EXPECT_FALSE(device.changeAtDevice(address, 0x0102, QByteArray::fromHex("00"), message, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("value type 0102"))) << error.toStdString();
+    EXPECT_EQ(deviations, QStringList());
+}
