@@ -45,12 +45,36 @@ inline constexpr GUID ProjectPath = kxGuid("{9E5EE053-50F9-4953-B014-916F0753878
 inline constexpr GUID Modified = kxGuid("{3BF5CB60-1984-4A6E-B3C1-B011F18A4D17}");
 inline constexpr GUID OpenProject = kxGuid("{74B0D91B-0944-4744-ADA8-EB77D982FC73}");
 inline constexpr GUID SaveProject = kxGuid("{E3A651EB-F22E-4C5F-BE63-294EEBA55148}");
+// Opens the project of the folder (tagKXSTR) as OpenProject does, but takes
+// its setup folder as it is when that was saved with another project file:
+// the answer to OpenProject's DocResult::SetupOfAnotherFile.
+inline constexpr GUID OpenProjectAsItIs = kxGuid("{BDE17394-917C-4BE3-8838-73E1853A8691}");
+// Read with a tagKXSTR: why the last open failed, the file or folder first
+// and then what is wrong with it (the caller frees the text); empty after an
+// open that succeeded.
+inline constexpr GUID OpenFailure = kxGuid("{BBD95AFB-BAD6-412F-8E5E-4B486FEF30FF}");
 // Written at the root with an empty record: the devices that are offline
 // forget the MAC address they were bound to.
 inline constexpr GUID DeviceValue = kxGuid("{D9527884-CE13-4023-9622-2FADB4C43608}");
 inline constexpr GUID ComponentDatabase = kxGuid("{2565CB6A-01FD-45F8-9217-56F31F08790B}");
 // A new memory model object (memory engine) for "<model>/<memory>[/<uid>]".
 inline constexpr GUID DeviceDescription = kxGuid("{2E7E0B57-8EAC-4EAA-A9B1-D040716BD8A8}");
+
+} // namespace DocGuid
+
+// Results of an open (OpenProject, OpenProjectAsItIs) besides S_OK and
+// E_FAIL, which means the open project was let go before the open failed.
+namespace DocResult {
+
+// Refused before anything changed: the project that was open still is.
+inline constexpr HRESULT OpenRefused = KX_HR(0x80040A01);
+// Refused as OpenRefused, because the setup folder was saved with another
+// project file; OpenProjectAsItIs would open it with that setup folder.
+inline constexpr HRESULT SetupOfAnotherFile = KX_HR(0x80040A02);
+
+} // namespace DocResult
+
+namespace DocGuid {
 
 // Changes the main program and the document both name.
 inline constexpr GUID AreaInserted = kxGuid("{273C8073-45C1-47D3-B42A-C94F35C485DD}");

@@ -94,7 +94,9 @@ public:
     // Opening and saving through the document. Paths keep the native
     // separator; false when nothing was opened or saved (the user was told).
     bool openProject(const QString& path, bool flag);
-    bool loadProjectFile(const QString& path);
+    // `projectKept`, when given, tells whether a failed load left the open
+    // project as it was: the document refused the folder before letting it go.
+    bool loadProjectFile(const QString& path, bool* projectKept = nullptr);
     bool saveProjectFile(const QString& path);
     // The folder the user picks (empty when cancelled); false only without a
     // folder to start in.
@@ -383,8 +385,14 @@ protected:
     // a warning while online, otherwise, once the user may leave the open
     // project, the folder that holds it (or the shortcut's target) opens.
     virtual void loadProjectFileEvent(const QString& path);
-    // Tells the user that a project could not be loaded.
-    virtual void reportLoadFailure();
+    // Tells the user that a project could not be loaded; `reason` (the
+    // document's: the file and what is wrong with it) follows the message.
+    virtual void reportLoadFailure(const QString& reason);
+    // Whether the user opens a project whose setup folder was saved with
+    // another project file all the same; `reason` says what differs.
+    virtual bool askOpenSetupAsItIs(const QString& reason);
+    // Why the document's last open failed; empty when it cannot tell.
+    [[nodiscard]] QString openFailure() const;
     // The library files the user picks for copying with a save; the picking
     // dialog belongs to the library manager, which is not built yet.
     virtual QStringList selectLibraryFiles();

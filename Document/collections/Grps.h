@@ -66,15 +66,16 @@ public:
     [[nodiscard]] const tagKXGP* record() const { return m_info.record(); }
 
     // Reads every "GP" child of parent into level (Algorithms of the group
-    // section); E_FAIL at the first damaged group, the groups read before it stay.
-    static HRESULT readGroups(const QDomElement& parent, GrpMap& level);
+    // section); E_FAIL at the first damaged group, which `error` names; the
+    // groups read before it stay.
+    static HRESULT readGroups(const QDomElement& parent, GrpMap& level, QString& error);
     // Adds a group under the one-part path at this level: E_FAIL when the key
     // is taken; the record is deep-copied.
     static HRESULT insertGroup(GrpMap& level, const QString& key, const void* record, GUID* change);
 
 private:
-    static HRESULT readGroup(const QDomElement& element, GrpMap& level);
-    HRESULT readMember(const QDomElement& element);
+    static HRESULT readGroup(const QDomElement& element, GrpMap& level, QString& error);
+    HRESULT readMember(const QDomElement& element, QString& error);
 
     GrpMap m_groups;
     KXGpInfo m_info;
@@ -98,4 +99,6 @@ public:
     virtual HRESULT writeXml(QDomElement& groupMap) const;
     // From the area's "GroupMap" element; E_FAIL for a damaged group.
     HRESULT readXml(const QDomElement& groupMap);
+    // Whether readXml would take the section; `error` says why not.
+    static bool checkXml(const QDomElement& groupMap, QString& error);
 };
