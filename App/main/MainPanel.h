@@ -515,6 +515,9 @@ protected:
     // Network adapters and the address server.
     void loadAdapterList();
     void startAddressServer(int entry) override;
+    // The outcome of a start, at once or once the server ended it: a failed
+    // one switches the service off in the Network Setup dialog.
+    void addressServerStarted(HRESULT result);
     void stopAddressServer() override;
     void storeNetworkSetup() override;
     // The address mode of every connected amplifier (1 DHCP, 0 manual); the
@@ -583,6 +586,8 @@ protected:
     DWORD selectedAdapterIp = 0;
     DWORD assignStartAddress = 0xC0A80002;
     LONG addressServerCounter = 0;
+    // Where the address server reports the outcome of its starts.
+    KXComPtr<IIPAdrsAssignCallback> addressServerSink;
     QStringList areaNames;
     QMap<int, QString> areaIds;
     GUID currentAreaId{};
