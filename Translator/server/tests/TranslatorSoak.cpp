@@ -12,6 +12,7 @@
 // product's 200 ms, over which the processor time is measured again.
 
 #include "ServerFixture.h"
+#include "SimulatorProcess.h"
 #include "TestPaths.h"
 
 #include "DeviceManager.h"
@@ -30,16 +31,9 @@
 #include <QTimer>
 
 #include <condition_variable>
-#include <cstdio>
-#include <fcntl.h>
 #include <iostream>
 #include <mutex>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -50,85 +44,6 @@ constexpr int kIdleRunMs = 5000;
 constexpr int kFastRunMs = 4000;
 // Two keep-alive periods and a tick.
 constexpr int kMeasuredRunMs = 2 * ActiveSenseManager::kKeepAliveTicks * ActiveSenseManager::kTickMs + 200;
-
-// The devsim program with its standard input and output on pipes; closing its
-// input ends it.
-class SimulatorProcess {
-public:
-    explicit SimulatorProcess(const std::vector<std::string>& arguments)
-    {
-        int input[2];
-        int output[2];
-        int errors[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-        std::vector<char*> argv{const_cast<char*>(TARNEL_DEVSIM)};
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (::posix_spawn(&m_pid, TARNEL_DEVSIM, &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(input[0]);
-        ::close(output[1]);
-        ::close(errors[1]);
-        m_input = input[1];
-        m_output = ::fdopen(output[0], "r");
-        m_errors = errors[0];
-    }
-
-    ~SimulatorProcess()
-    {
-        if (m_pid > 0) {
-            finish();
-        }
-        if (m_output)
-            ::fclose(m_output);
-        if (m_errors >= 0)
-            ::close(m_errors);
-    }
-
-    // The port from the "ready <port>" line; 0 when the program failed.
-    quint16 readyPort()
-    {
-        unsigned port = 0;
-        if (!m_output || std::fscanf(m_output, "ready %u", &port) != 1)
-            return 0;
-        return quint16(port);
-    }
-
-    // Ends the program; its exit code, and what it wrote to its error output.
-    int finish()
-    {
-        if (m_input >= 0) {
-            ::close(m_input);
-            m_input = -1;
-        }
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(m_errors, buffer, sizeof buffer)) > 0)
-            m_report.append(buffer, size_t(n));
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    [[nodiscard]] const std::string& report() const { return m_report; }
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    FILE* m_output = nullptr;
-    int m_errors = -1;
-    std::string m_report;
-};
 
 // Ticks every interval milliseconds, each waiter on its own; the interval
 // can change while threads wait.
@@ -199,8 +114,8 @@ protected:
 
 TEST_F(TranslatorSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
 {
-    SimulatorProcess simulator({"--count", std::to_string(kDevices), "--first-address",
-                                "127.0.0." + std::to_string(kFirstDevice), "--port", "0"});
+    SimulatorProcess simulator(TARNEL_DEVSIM, {"--count", std::to_string(kDevices), "--first-address",
+                                               "127.0.0." + std::to_string(kFirstDevice), "--port", "0"});
     const quint16 port = simulator.readyPort();
     ASSERT_NE(port, 0) << simulator.report();
 
