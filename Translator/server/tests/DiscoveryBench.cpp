@@ -2,9 +2,10 @@
 // their own, as a venue's amplifiers answer: the time from the search to each
 // device's registration (its "present" status notification, as the document
 // sees it), against the floor that the registration's own pacing allows:
-// the 1 ms drain of the answers, then one TCP handshake per device, one after
-// the other. The handshakes are timed in the same run: N plain connects to
-// the devices, one after the other. After the last registration the label
+// the answers, the 1 ms drain that takes them, then one TCP handshake per
+// device, one after the other. Both are timed in the same run: the search
+// sent from a plain socket until the last answer is in, and N plain connects
+// to the devices, one after the other. After the last registration the label
 // and identity reads of every device run at once; the time until every
 // device's sequencer is idle again is shown as "settled", against that floor
 // plus four sequence steps, each a round trip and a 1 ms pass.
@@ -16,9 +17,11 @@
 //
 //   build/release/bin/trans_discovery_bench
 //
-// Counters: registered (devices registered of N), last_ms (search to the last
-// registration), floor_ms and goal_ms (twice the floor and 1 ms per device),
-// handshake_us (one handshake), settled_ms, rcvbuf_errors (answers the
+// Counters: registered (devices registered of N), first_ms and last_ms
+// (search to the first and the last registration), cpu_ms (the processor
+// time of this process meanwhile, the simulator's not included), floor_ms and goal_ms (twice the floor and 1 ms per device),
+// handshake_us (one handshake), answers_ms (the plain search's answers),
+// settled_ms, rcvbuf_errors (answers the
 // kernel dropped for want of room in the receive buffer, from /proc/net/snmp).
 
 #include "ServerFixture.h"
@@ -31,6 +34,7 @@
 #include "TranslatorManager.h"
 
 #include <CommandGuids.h>
+#include <DiscoveryFrame.h>
 #include <KXInfo.h>
 #include <SharedGuids.h>
 #include <TranslatorGuids.h>
@@ -47,6 +51,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -89,6 +94,13 @@ long rcvbufErrors()
     return -1;
 }
 
+qint64 processCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // N plain connects to the devices, one after the other: the microseconds
 // of one. A first round, not timed, lets the network learn every device's
 // hardware address, which the search's own answers teach it before the
@@ -116,6 +128,45 @@ double handshakeUs(int count, quint16 port)
     if (!connectAll())
         return -1;
     return double(clock.nsecsElapsed()) / 1000.0 / count;
+}
+
+// The search sent from a plain socket of its own and answered: the
+// milliseconds until the last of count answers is in, which is what the
+// simulated devices take to answer, one after the other. -1 when they do
+// not all come within a second.
+double answersMs(int count, quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    const int room = 1 << 22;
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(kPcAddress);
+    ProByteArray frame;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(kPcAddress | ~kNetmask);
+    double ms = -1;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0
+        && buildDiscoveryFrame(QStringLiteral("021122334455"), frame)) {
+        QElapsedTimer clock;
+        clock.start();
+        ::sendto(fd, frame.data(), size_t(frame.length()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        int answers = 0;
+        char buffer[4096];
+        while (answers < count && clock.elapsed() < 1000) {
+            pollfd waiting{fd, POLLIN, 0};
+            if (::poll(&waiting, 1, 100) > 0 && ::recv(fd, buffer, sizeof buffer, 0) > 0)
+                ++answers;
+        }
+        if (answers == count)
+            ms = double(clock.nsecsElapsed()) / 1e6;
+    }
+    ::close(fd);
+    return ms;
 }
 
 // The Translator with its own sequences, its document double and the
@@ -159,8 +210,10 @@ public:
 
 struct Outcome {
     int registered = 0;
+    double firstMs = -1;
     double lastMs = -1;
     double settledMs = -1;
+    double cpuMs = -1;
     long dropped = 0;
 };
 
@@ -172,6 +225,8 @@ Outcome searchOnce(quint16 port, int count)
         return outcome;
     QElapsedTimer clock;
     QSet<QString> registered;
+    qint64 first = 0;
+    qint64 cpuEnd = 0;
     qint64 last = 0;
     rig.doc.onNotify = [&](const GUID& event, const QString& path, int size, void* data) {
         quint32 status = 0;
@@ -182,6 +237,10 @@ Outcome searchOnce(quint16 port, int count)
         if (status == 1 && !registered.contains(path)) {
             registered.insert(path);
             last = clock.nsecsElapsed();
+            if (registered.size() == 1)
+                first = last;
+            if (registered.size() == count)
+                cpuEnd = processCpuNs();
         }
     };
     bool late = false;
@@ -189,6 +248,7 @@ Outcome searchOnce(quint16 port, int count)
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, [&] { late = true; });
     const long droppedBefore = rcvbufErrors();
+    const qint64 cpuStart = processCpuNs();
     KXStrInfo path(QString{});
     clock.start();
     deadline.start(kWaitMs);
@@ -200,6 +260,8 @@ Outcome searchOnce(quint16 port, int count)
         outcome.settledMs = late ? -1 : double(clock.nsecsElapsed()) / 1e6;
     }
     outcome.registered = int(registered.size());
+    outcome.firstMs = double(first) / 1e6;
+    outcome.cpuMs = cpuEnd ? double(cpuEnd - cpuStart) / 1e6 : -1;
     outcome.lastMs = double(last) / 1e6;
     outcome.dropped = rcvbufErrors() - droppedBefore;
     rig.doc.onNotify = nullptr;
@@ -218,6 +280,7 @@ void discovery(benchmark::State& state)
         return;
     }
     const double handshake = handshakeUs(count, port);
+    const double answers = answersMs(count, port);
     Outcome worst;
     worst.registered = count;
     worst.settledMs = 0;
@@ -226,17 +289,22 @@ void discovery(benchmark::State& state)
         const Outcome outcome = searchOnce(port, count);
         state.SetIterationTime(std::max(outcome.lastMs, 0.0) / 1000.0);
         worst.registered = std::min(worst.registered, outcome.registered);
+        worst.firstMs = std::max(worst.firstMs, outcome.firstMs);
         worst.lastMs = std::max(worst.lastMs, outcome.lastMs);
+        worst.cpuMs = std::max(worst.cpuMs, outcome.cpuMs);
         worst.settledMs = std::max(worst.settledMs, outcome.settledMs);
         unsettled = unsettled || outcome.settledMs < 0;
         worst.dropped += outcome.dropped;
     }
-    const double floorMs = kDrainMs + count * handshake / 1000.0;
+    const double floorMs = answers + kDrainMs + count * handshake / 1000.0;
     state.counters["registered"] = worst.registered;
+    state.counters["first_ms"] = worst.firstMs;
     state.counters["last_ms"] = worst.lastMs;
+    state.counters["cpu_ms"] = worst.cpuMs;
     state.counters["floor_ms"] = floorMs;
     state.counters["goal_ms"] = 2 * floorMs + count;
     state.counters["handshake_us"] = handshake;
+    state.counters["answers_ms"] = answers;
     state.counters["settled_ms"] = unsettled ? -1 : worst.settledMs;
     state.counters["settled_floor_ms"] = floorMs + kSequenceSteps * (kDrainMs + 2 * handshake / 1000.0);
     state.counters["rcvbuf_errors"] = double(worst.dropped);
