@@ -7,6 +7,7 @@
 #include "ManagerRequests.h"
 #include "RequestCodes.h"
 
+#include <DevDesc.h>
 #include <GuidPath.h>
 #include <UdpReceiveQueue.h>
 
@@ -380,6 +381,9 @@ void TranslatorManager::seqTimer()
     if (m_inPass)
         return;
     m_inPass = true;
+    // The devices of one model are often many, and their sequences read its
+    // description: once per pass is enough.
+    const DevDescLoadScope descriptions;
     // A sequence may move its manager to a new key, or delete a manager
     // through a nested event loop, while the pass runs.
     for (const QPointer<DeviceManager>& manager : livingManagers()) {
