@@ -2,6 +2,7 @@
 
 #include "DeviceInterface.h"
 #include "DeviceInterfaceOwner.h"
+#include "NoEventLoopDispatcher.h"
 #include "TickSource.h"
 
 #include <ComRuntime.h>
@@ -16,6 +17,7 @@ ActiveSenseManager::ActiveSenseManager(DeviceInterfaceOwner* manager, DeviceInte
         m_ticks = m_ownTicks.get();
     }
     m_ticks->attach(this);
+    NoEventLoopDispatcher::installOn(*this);
     start();
 }
 

@@ -1,5 +1,6 @@
 #include "Socket.h"
 
+#include "NoEventLoopDispatcher.h"
 #include "TransportLog.h"
 
 #include <ComRuntime.h>
@@ -290,6 +291,7 @@ bool Socket::startThread()
     }
     m_running.store(true);
     m_finished.store(false);
+    NoEventLoopDispatcher::installOn(*this);
     start();
     return true;
 }
