@@ -1,15 +1,18 @@
-// 64 simulated devices kept alive by the whole Translator: the server object
-// with its own receive pump, the Translator manager with its sequence pass and
-// housekeeping, the device managers and their keep-alive threads. The
-// simulator runs as its own process, so that the processor time this process
-// uses is the Translator's alone. Run by hand, never by ctest: it takes about
-// half a minute.
+// 64 simulated devices online, kept alive by the whole Translator with the
+// product's own sequences: the server object with its own receive pump, the
+// Translator manager with its sequence pass and housekeeping, the device
+// managers and their keep-alive threads. The simulator runs as its own
+// process, so that the processor time this process uses is the Translator's
+// alone. Run by hand, never by ctest: it takes about a minute.
 //
-// Three phases: the Translator with no device, over which its idle cost is
-// measured; the devices discovered, with the keep-alive ticks every 20 ms
-// instead of 200 ms, so that keep-alives (every 50 ticks) and the device check
-// (150 ticks) come round several times; then two keep-alive periods at the
-// product's 200 ms, over which the processor time is measured again.
+// Phases: the Translator with no device, over which its idle cost is
+// measured; the devices discovered and registered (their label and identity
+// reads), with the keep-alive ticks every 20 ms instead of 200 ms, so that
+// keep-alives (every 50 ticks) and the device check (150 ticks) come round
+// several times; then every device online, as a synchronisation leaves it
+// (status 3, its control connection open), over two keep-alive periods at the
+// product's 200 ms, with the meters off and then with one meter block of
+// every device streaming.
 
 #include "ServerFixture.h"
 #include "SimulatorProcess.h"
@@ -20,6 +23,8 @@
 #include "TranslatorManager.h"
 
 #include <ActiveSenseManager.h>
+#include <DeviceManagerSequence.h>
+#include <TranslatorGuids.h>
 #include <CommandGuids.h>
 #include <KXInfo.h>
 #include <TickSource.h>
@@ -30,6 +35,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
@@ -44,6 +50,8 @@ constexpr int kIdleRunMs = 5000;
 constexpr int kFastRunMs = 4000;
 // Two keep-alive periods and a tick.
 constexpr int kMeasuredRunMs = 2 * ActiveSenseManager::kKeepAliveTicks * ActiveSenseManager::kTickMs + 200;
+// The block each device streams.
+constexpr DWORD kMeterBlock = 1;
 
 // Ticks every interval milliseconds, each waiter on its own; the interval
 // can change while threads wait.
@@ -97,25 +105,99 @@ double cpuPercentOver(int milliseconds)
 
 class TranslatorSoak : public ServerFixture {
 protected:
+    TranslatorSoak() { realSequences = true; }
+
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        // The shipped device descriptions, whose model the simulator plays.
+        qputenv("TARNEL_APPDIR", TARNEL_SHIPPED_APPDIR);
+        // Meter values come several times a second from every device; the
+        // document double need not keep them all.
+        doc.keepsNotes = false;
+    }
+
     [[nodiscard]] TranslatorManager* manager() const { return object->externalInterface()->manager(); }
 
-    // Device managers present (status 1 or more) of the 64.
-    [[nodiscard]] int presentDevices() const
+    [[nodiscard]] QList<DeviceManager*> devices() const
     {
-        int present = 0;
-        for (int n = 0; n < kDevices; ++n) {
-            const SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(kFirstDevice + n));
-            const DeviceManager* device = manager() ? manager()->managerOfMac(frameKey(profile.mac)) : nullptr;
-            present += device && device->mainStatus() >= 1 ? 1 : 0;
-        }
-        return present;
+        QList<DeviceManager*> found;
+        for (const QString& key : manager()->managerKeys())
+            found.append(manager()->managerOfKey(key));
+        return found;
     }
+
+    // Devices with a status of at least the one given.
+    [[nodiscard]] int withStatus(quint32 status) const
+    {
+        int count = 0;
+        for (const DeviceManager* device : devices())
+            count += device->mainStatus() >= status ? 1 : 0;
+        return count;
+    }
+
+    // Nothing queued or running on any device, each in the state given.
+    [[nodiscard]] bool allIn(DeviceManagerSequence::State state) const
+    {
+        const QList<DeviceManager*> all = devices();
+        return all.size() == kDevices && std::all_of(all.cbegin(), all.cend(), [&](const DeviceManager* device) {
+                   const DeviceManagerSequence* seq = device->sequencer();
+                   return seq && seq->eventCount() == 0 && seq->requestCount() == 0 && !seq->isRunning()
+                          && seq->state() == state;
+               });
+    }
+
+    // As a synchronisation ends: the device is announced online, and its
+    // control connection, opened for the next request (here the label read),
+    // stays open.
+    void goOnline()
+    {
+        for (DeviceManager* device : devices()) {
+            device->notifyDevStatus(DeviceManager::kMainUnitKey, 3);
+            KXAmpInfo amplifier;
+            amplifier.record()->desc = toWideString(device->deviceOfIndex(0)->model);
+            KXStrInfo path(device->guidString());
+            manager()->requestChannelLabels(GUID{}, path.record(), int(kxAmpRecordSize), amplifier.record());
+        }
+    }
+
+    // The meter switch on, and one block of every device's main unit
+    // registered, as the program's windows ask for them.
+    void startMeters()
+    {
+        tagKXPREFERENCE on{};
+        on.kind = TransGuid::MeterSwitch;
+        on.value.value.u32 = 1;
+        ASSERT_TRUE(
+            manager()->meterManager().setPreference(TransGuid::MeterPreference, nullptr, int(kxPrefRecordSize), &on));
+        for (DeviceManager* device : devices()) {
+            tagKXCPT block{};
+            block.number = kMeterBlock;
+            tagKXCPTS list{1, &block};
+            KXStrInfo path(device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey
+                           + QStringLiteral("/0"));
+            ASSERT_EQ(trans->Query(&CommandGuid::StartMeters, path.record(), int(kxCptRecordSize), &list), S_OK);
+        }
+    }
+
+    [[nodiscard]] int meterNotes() const { return m_meterNotes; }
+
+    void countMeters()
+    {
+        doc.onNotify = [this](const GUID& event, const QString&, int, void*) {
+            m_meterNotes += event == TransGuid::Meters ? 1 : 0;
+        };
+    }
+
+private:
+    int m_meterNotes = 0;
 };
 
-TEST_F(TranslatorSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
+TEST_F(TranslatorSoak, SixtyFourDevicesStayOnlineOnLittleProcessorTime)
 {
-    SimulatorProcess simulator(TARNEL_DEVSIM, {"--count", std::to_string(kDevices), "--first-address",
-                                               "127.0.0." + std::to_string(kFirstDevice), "--port", "0"});
+    SimulatorProcess simulator(TARNEL_DEVSIM,
+                               {"--count", std::to_string(kDevices), "--first-address",
+                                "127.0.0." + std::to_string(kFirstDevice), "--port", "0", "--model", "GR8x"});
     const quint16 port = simulator.readyPort();
     ASSERT_NE(port, 0) << simulator.report();
 
@@ -130,29 +212,47 @@ TEST_F(TranslatorSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
 
     KXStrInfo path(QString{});
     ASSERT_EQ(trans->Request(&CommandGuid::Discovery, path.record(), 0, nullptr), S_OK);
-    ASSERT_TRUE(pumpUntil([&] { return presentDevices() == kDevices; }, 20000)) << presentDevices() << " present";
+    ASSERT_TRUE(
+        pumpUntil([&] { return withStatus(1) == kDevices && allIn(DeviceManagerSequence::State::Idle); }, 20000))
+        << withStatus(1) << " present";
 
     keepAliveTicks.setInterval(kFastTickMs);
     const double fastPercent = cpuPercentOver(kFastRunMs);
-    const int afterFast = presentDevices();
+    const int afterFast = withStatus(1);
     keepAliveTicks.setInterval(ActiveSenseManager::kTickMs);
-    const double busyPercent = cpuPercentOver(kMeasuredRunMs);
-    const int lost = kDevices - presentDevices();
+
+    goOnline();
+    ASSERT_TRUE(pumpUntil([&] { return allIn(DeviceManagerSequence::State::Online); }, 20000));
+    const double onlinePercent = cpuPercentOver(kMeasuredRunMs);
+    const int onlineAfter = withStatus(3);
+
+    countMeters();
+    startMeters();
+    const double metersPercent = cpuPercentOver(kMeasuredRunMs);
+    const int meterNotesSeen = meterNotes();
+    const int lost = kDevices - withStatus(3);
+    const double meterInterval = manager()->meterManager().adjuster().interval();
 
     std::cout << "soak: no device " << kIdleRunMs / 1000.0 << " s: " << idlePercent << " % of one core; " << kDevices
               << " devices " << kFastRunMs / 1000.0 << " s at " << kFastTickMs << " ms ticks: " << fastPercent << " %, "
-              << kDevices - afterFast << " lost; then " << kMeasuredRunMs / 1000.0 << " s at "
-              << ActiveSenseManager::kTickMs << " ms ticks: " << busyPercent << " %, " << lost << " lost" << std::endl;
+              << kDevices - afterFast << " lost; online " << kMeasuredRunMs / 1000.0 << " s at "
+              << ActiveSenseManager::kTickMs << " ms ticks, meters off: " << onlinePercent << " %, "
+              << kDevices - onlineAfter << " lost; meters on (" << meterNotesSeen << " meter notifications, "
+              << meterInterval << " ms interval): " << metersPercent << " %, " << lost << " lost" << std::endl;
     ::testing::Test::RecordProperty("idle_cpu_percent", std::to_string(idlePercent));
-    ::testing::Test::RecordProperty("suite_cpu_percent", std::to_string(busyPercent));
+    ::testing::Test::RecordProperty("online_cpu_percent", std::to_string(onlinePercent));
+    ::testing::Test::RecordProperty("meters_cpu_percent", std::to_string(metersPercent));
 
     EXPECT_EQ(afterFast, kDevices);
+    EXPECT_EQ(onlineAfter, kDevices);
     EXPECT_EQ(lost, 0);
+    EXPECT_GT(meterNotesSeen, kDevices);
     // Guards against a poll coming back: the goals are 0.2 % and 1 %, a
     // loaded machine shows more.
     EXPECT_LT(idlePercent, 1.0);
-    EXPECT_LT(busyPercent, 5.0);
+    EXPECT_LT(onlinePercent, 5.0);
 
+    doc.onNotify = nullptr;
     trans.reset();
     if (init)
         init->Uninitialize();
