@@ -53,18 +53,36 @@ constexpr int kMeasuredRunMs = 2 * ActiveSenseManager::kKeepAliveTicks * ActiveS
 // The block each device streams.
 constexpr DWORD kMeterBlock = 1;
 
-// Ticks every interval milliseconds, each waiter on its own; the interval
-// can change while threads wait.
+// Ticks every interval milliseconds; the interval can change while threads
+// wait, the ticks counted so far staying.
 class PacedTickSource : public TickSource {
 public:
-    explicit PacedTickSource(int intervalMs) : m_intervalMs(intervalMs) {}
+    explicit PacedTickSource(int intervalMs) : m_intervalMs(intervalMs), m_since(Clock::now()) {}
 
-    void setInterval(int intervalMs) { m_intervalMs.store(intervalMs); }
+    void setInterval(int intervalMs)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_base = ticks();
+        m_since = Clock::now();
+        m_intervalMs = intervalMs;
+        m_wake.notify_all();
+    }
 
-    bool waitForTick(const void*, const std::atomic<bool>& running) override
+    [[nodiscard]] quint64 now() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return ticks();
+    }
+
+    bool waitUntil(const void*, quint64 due, const std::atomic<bool>& running) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait_for(lock, std::chrono::milliseconds(m_intervalMs.load()), [&running] { return !running.load(); });
+        while (running.load() && ticks() < due) {
+            if (due == kNever)
+                m_wake.wait(lock);
+            else
+                m_wake.wait_until(lock, m_since + std::chrono::milliseconds(m_intervalMs) * qint64(due - m_base));
+        }
         return running.load();
     }
 
@@ -75,9 +93,19 @@ public:
     }
 
 private:
-    std::atomic<int> m_intervalMs;
-    std::mutex m_mutex;
+    using Clock = std::chrono::steady_clock;
+
+    // With the lock held.
+    [[nodiscard]] quint64 ticks() const
+    {
+        return m_base + quint64((Clock::now() - m_since) / std::chrono::milliseconds(m_intervalMs));
+    }
+
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    int m_intervalMs;
+    quint64 m_base = 0;
+    Clock::time_point m_since;
 };
 
 double cpuSeconds()
