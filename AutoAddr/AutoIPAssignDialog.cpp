@@ -132,7 +132,7 @@ HRESULT CAutoIPAssignDialog::startService()
 {
     const int index = selectedAdapter();
     m_service->setInterface(index >= 0 && index < m_adapters.size() ? m_adapters.at(index).name : QString());
-    return m_service->start() ? S_OK : E_FAIL;
+    return m_service->start([this](bool started) { reportStart(started); }) ? S_FALSE : E_FAIL;
 }
 
 void CAutoIPAssignDialog::stopService(bool close)
@@ -239,14 +239,22 @@ void CAutoIPAssignDialog::startClicked()
 
 void CAutoIPAssignDialog::report(LONG code)
 {
+    callBack([code](IIPAdrsAssignCallback& callback) { callback.OnButton(code); });
+}
+
+void CAutoIPAssignDialog::reportStart(bool started)
+{
+    callBack([started](IIPAdrsAssignCallback& callback) { callback.OnStarted(started ? S_OK : E_FAIL); });
+}
+
+void CAutoIPAssignDialog::callBack(const std::function<void(IIPAdrsAssignCallback&)>& call)
+{
     if (!m_callback)
         return;
-    // The callback may release the server object, which disposes of this
-    // dialog: the deletion waits until the report returned.
     const KXComPtr<IIPAdrsAssignCallback> callback = m_callback;
-    m_reporting = true;
-    callback->OnButton(code);
-    m_reporting = false;
-    if (m_disposed)
+    const bool outer = std::exchange(m_reporting, true);
+    call(*callback.get());
+    m_reporting = outer;
+    if (m_disposed && !outer)
         deleteLater();
 }

@@ -16,6 +16,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -47,8 +48,9 @@ public:
     void selectAdapter(int index);
     [[nodiscard]] const AddressFieldEditor& fields() const { return m_fields; }
 
-    // The DHCP service on the selected adapter. Start: S_OK when it runs,
-    // else E_FAIL.
+    // The DHCP service on the selected adapter. Start: S_FALSE while it is
+    // under way, its outcome then going to the callback; E_FAIL when it
+    // failed at once.
     HRESULT startService();
     void stopService(bool close);
     [[nodiscard]] DhcpService& service() { return *m_service; }
@@ -74,6 +76,10 @@ private:
     [[nodiscard]] int fieldOf(const QObject* widget) const;
     void startClicked();
     void report(LONG code);
+    void reportStart(bool started);
+    // Calls the callback; it may release the server object, whose disposal
+    // of this dialog then waits until the call returned.
+    void callBack(const std::function<void(IIPAdrsAssignCallback&)>& call);
 
     std::unique_ptr<Ui::CAutoIPAssignDialog> m_ui;
     KXServerCounts& m_counts;

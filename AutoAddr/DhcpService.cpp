@@ -25,6 +25,7 @@ DhcpService::DhcpService(AssignState& state, DhcpNet& net, std::function<DWORD()
 
 DhcpService::~DhcpService()
 {
+    abandonStart();
     closeServerSocket();
     m_net.stopTimer();
     if (m_testSocket >= 0)
@@ -51,35 +52,146 @@ bool DhcpService::prepareSocket(int socket, bool reuse)
     return m_net.bindToDevice(socket, m_interface);
 }
 
-bool DhcpService::start()
+bool DhcpService::start(std::function<void(bool)> finished)
 {
+    abandonStart();
     m_state.warningMark = 0;
     m_state.cursor = 0;
     if (m_testSocket >= 0 && !m_net.bindToDevice(m_testSocket, m_interface))
         qCWarning(lcAutoAddr).noquote() << "the address test cannot keep to" << m_interface << m_net.lastError();
-    const int probed = probe();
-    if (probed == 1) {
-        qCWarning(lcAutoAddr).noquote() << "another DHCP server answers on" << m_interface
-                                        << ": the address service does not start";
-        return false;
+    // A socket still open from an earlier start would answer the probe as a
+    // client's DISCOVER: it is not read until this start ended.
+    if (m_serverSocket >= 0) {
+        m_net.cancelNotify(m_serverSocket);
+        m_pending.serverPaused = true;
     }
-    if (probed < 0) {
+    if (!beginProbe()) {
+        m_pending = {};
         closeServerSocket();
         return false;
     }
-    DWORD cursor = 0;
-    DWORD unused = 0;
-    if (!findFreeAddress(cursor, unused)) {
-        qCWarning(lcAutoAddr).noquote() << "no free address in" << addressText(m_state.rangeStart) << "to"
-                                        << addressText(m_state.rangeEnd) << ": the address service does not start";
+    m_pending.finished = std::move(finished);
+    return true;
+}
+
+bool DhcpService::beginProbe()
+{
+    const int socket = m_net.createUdp();
+    std::array<BYTE, 6> hardware{};
+    std::copy_n(m_state.hardware.begin(), hardware.size(), hardware.begin());
+    if (socket < 0 || !prepareSocket(socket, true) || !m_net.bind(socket, 0, clientPort)
+        || !m_net.sendTo(socket, buildProbeDiscover(hardware), broadcastAddress, serverPort)
+        || !m_net.notifyReadable(socket, [this] { probeReadable(); })) {
+        qCWarning(lcAutoAddr).noquote() << "the DHCP probe on" << m_interface << "failed:" << m_net.lastError()
+                                        << "(ports 67 and 68 need the capability CAP_NET_BIND_SERVICE)";
+        if (socket >= 0)
+            m_net.close(socket);
         return false;
     }
-    m_net.startTimer(tickPeriod, [this] { tick(); });
-    if (m_state.socketMark)
-        return false;
+    m_pending.step = StartStep::Probing;
+    m_pending.probeSocket = socket;
+    m_net.startWait(probeWait, [this] { probeEnded(0); });
+    return true;
+}
+
+void DhcpService::probeReadable()
+{
+    // Only the first datagram decides, whatever it is.
+    QByteArray answer;
+    quint16 port = 0;
+    const bool received = m_net.receive(m_pending.probeSocket, probeReceiveLimit, answer, port);
+    if (!received)
+        qCWarning(lcAutoAddr).noquote() << "the DHCP probe on" << m_interface << "failed:" << m_net.lastError();
+    probeEnded(received ? probeAnswer(answer, port) : -1);
+}
+
+void DhcpService::probeEnded(int result)
+{
+    m_net.cancelWait();
+    closeProbeSocket();
+    if (result == 1) {
+        qCWarning(lcAutoAddr).noquote() << "another DHCP server answers on" << m_interface
+                                        << ": the address service does not start";
+        endStart(false);
+        return;
+    }
+    if (result < 0) {
+        closeServerSocket();
+        endStart(false);
+        return;
+    }
+    m_pending.step = StartStep::Searching;
+    m_pending.cursor = 0;
+    m_pending.left = beginSearch(m_pending.cursor);
+    searchNextCandidate();
+}
+
+void DhcpService::searchNextCandidate()
+{
+    DWORD candidate = 0;
+    while (nextCandidate(m_pending.cursor, m_pending.left, candidate)) {
+        // An address that cannot be tested counts as in use.
+        if (sendInUseTest(candidate) == 0) {
+            m_pending.candidate = candidate;
+            m_net.startWait(inUseWait, [this] { candidateTested(); });
+            return;
+        }
+    }
+    searchFailed();
+    qCWarning(lcAutoAddr).noquote() << "no free address in" << addressText(m_state.rangeStart) << "to"
+                                    << addressText(m_state.rangeEnd) << ": the address service does not start";
+    endStart(false);
+}
+
+void DhcpService::candidateTested()
+{
+    if (arpState(m_pending.candidate) == 0)
+        completeStart();
+    else
+        searchNextCandidate();
+}
+
+void DhcpService::completeStart()
+{
+    if (m_pending.armTimer)
+        m_net.startTimer(tickPeriod, [this] { tick(); });
+    if (m_state.socketMark) {
+        endStart(false);
+        return;
+    }
     const bool opened = openServerSocket();
     m_state.socketMark = 1;
-    return opened;
+    if (opened)
+        qCInfo(lcAutoAddr).noquote() << "the address service answers on" << m_interface << "from"
+                                     << addressText(m_state.rangeStart) << "to" << addressText(m_state.rangeEnd);
+    endStart(opened);
+}
+
+void DhcpService::endStart(bool started)
+{
+    if (m_pending.serverPaused && m_serverSocket >= 0)
+        m_net.notifyReadable(m_serverSocket, [this] { readable(); });
+    const std::function<void(bool)> finished = std::move(m_pending.finished);
+    m_pending = {};
+    if (finished)
+        finished(started);
+}
+
+void DhcpService::abandonStart()
+{
+    if (!starting())
+        return;
+    m_net.cancelWait();
+    closeProbeSocket();
+    m_pending = {};
+}
+
+void DhcpService::closeProbeSocket()
+{
+    if (m_pending.probeSocket < 0)
+        return;
+    m_net.close(m_pending.probeSocket);
+    m_pending.probeSocket = -1;
 }
 
 bool DhcpService::openServerSocket()
@@ -108,48 +220,26 @@ void DhcpService::closeServerSocket()
 void DhcpService::stop(bool closeSocket)
 {
     if (closeSocket) {
+        abandonStart();
         closeServerSocket();
         m_state.socketMark = 0;
+    } else if (starting()) {
+        // As if it came once the start ended.
+        m_pending.armTimer = false;
     }
     m_net.stopTimer();
     m_state.timerMark = 0;
 }
 
-int DhcpService::probe()
-{
-    const int socket = m_net.createUdp();
-    if (socket < 0)
-        return -1;
-    int result = -1;
-    if (prepareSocket(socket, true) && m_net.bind(socket, 0, clientPort)) {
-        std::array<BYTE, 6> hardware{};
-        std::copy_n(m_state.hardware.begin(), hardware.size(), hardware.begin());
-        if (m_net.sendTo(socket, buildProbeDiscover(hardware), broadcastAddress, serverPort)) {
-            const int waited = m_net.waitReadable(socket, probeWait);
-            if (waited == 0) {
-                result = 0;
-            } else if (waited > 0) {
-                QByteArray answer;
-                quint16 port = 0;
-                result = m_net.receive(socket, probeReceiveLimit, answer, port) ? probeAnswer(answer, port) : -1;
-            }
-        }
-    }
-    if (result < 0)
-        qCWarning(lcAutoAddr).noquote() << "the DHCP probe on" << m_interface << "failed:" << m_net.lastError()
-                                        << "(ports 67 and 68 need the capability CAP_NET_BIND_SERVICE)";
-    m_net.close(socket);
-    return result;
-}
-
-int DhcpService::inUse(DWORD address)
+int DhcpService::sendInUseTest(DWORD address)
 {
     if (m_testSocket < 0)
         return -3;
-    if (!m_net.sendTo(m_testSocket, inUseDatagram, address, echoPort))
-        return -2;
-    // The datagram makes the system resolve the address into its ARP table.
-    m_net.sleep(inUseWait);
+    return m_net.sendTo(m_testSocket, inUseDatagram, address, echoPort) ? 0 : -2;
+}
+
+int DhcpService::arpState(DWORD address)
+{
     QList<ArpEntry> table;
     if (!m_net.readArpTable(table))
         return -1;
@@ -161,6 +251,16 @@ int DhcpService::inUse(DWORD address)
         return std::all_of(entry.physical.begin(), entry.physical.end(), [](char b) { return b == 0; }) ? 0 : 1;
     }
     return 0;
+}
+
+int DhcpService::inUse(DWORD address)
+{
+    const int sent = sendInUseTest(address);
+    if (sent < 0)
+        return sent;
+    // The datagram makes the system resolve the address into its ARP table.
+    m_net.sleep(inUseWait);
+    return arpState(address);
 }
 
 DWORD DhcpService::currentMask() const
@@ -183,33 +283,49 @@ void DhcpService::advance(DWORD& cursor) const
         cursor = m_state.rangeStart;
 }
 
-bool DhcpService::findFreeAddress(DWORD& cursor, DWORD& result)
+int DhcpService::beginSearch(DWORD& cursor)
 {
     m_state.mask = currentMask();
-    const int n = int(lastOctet(m_state.rangeEnd)) - int(lastOctet(m_state.rangeStart)) + 1;
     // A cursor left outside the pool by a new range starts again at its
     // first address.
     if (cursor == 0 || !inPool(cursor))
         cursor = m_state.rangeStart;
-    if (n > 0) {
-        for (int i = 0; i < n; ++i) {
-            if (cursor == m_state.ownAddress) {
-                advance(cursor);
-                continue;
-            }
-            const int state = inUse(cursor);
-            if (state == 0) {
-                result = cursor;
-                advance(cursor);
-                return true;
-            }
-            advance(cursor);
+    return qMax(0, int(lastOctet(m_state.rangeEnd)) - int(lastOctet(m_state.rangeStart)) + 1);
+}
+
+bool DhcpService::nextCandidate(DWORD& cursor, int& left, DWORD& candidate) const
+{
+    while (left > 0) {
+        --left;
+        const DWORD tried = cursor;
+        advance(cursor);
+        if (tried != m_state.ownAddress) {
+            candidate = tried;
+            return true;
         }
     }
+    return false;
+}
+
+void DhcpService::searchFailed()
+{
     // No answers without an address to offer; the service comes back with a
     // stop that closes and a new start.
     closeServerSocket();
     m_state.socketMark = 0;
+}
+
+bool DhcpService::findFreeAddress(DWORD& cursor, DWORD& result)
+{
+    int left = beginSearch(cursor);
+    DWORD candidate = 0;
+    while (nextCandidate(cursor, left, candidate)) {
+        if (inUse(candidate) == 0) {
+            result = candidate;
+            return true;
+        }
+    }
+    searchFailed();
     return false;
 }
 

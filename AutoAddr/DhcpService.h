@@ -6,8 +6,10 @@
 // its probe, and counts the ACKs it sent. It works on the selected adapter
 // only: every socket is bound to that interface and only its ARP entries
 // count. Leases are infinite; an outstanding offer lives 30 seconds.
-// GUI thread; the probe blocks for up to 2 seconds and each in-use test for
-// 50 ms.
+// GUI thread. A start waits from the event loop: up to 2 seconds for an
+// answer to its probe, then 50 ms for each address its search tests; nothing
+// is answered before it ended. The in-use tests of a DISCOVER's search block
+// for 50 ms each.
 
 #include "AssignState.h"
 #include "DhcpMessage.h"
@@ -40,12 +42,14 @@ public:
     void createTestSocket();
     [[nodiscard]] bool hasTestSocket() const { return m_testSocket >= 0; }
 
-    // True when the service runs.
-    bool start();
+    // Begins a start; false when it failed at once. Otherwise `finished`
+    // gets the outcome (true: the service runs) from the event loop, unless
+    // a stop that closes, another start or the end of the service comes
+    // first: such a start is abandoned without a word.
+    bool start(std::function<void(bool)> finished = nullptr);
+    [[nodiscard]] bool starting() const { return m_pending.step != StartStep::None; }
     void stop(bool closeSocket);
 
-    // 1 another server answered, 0 none, -1 error.
-    int probe();
     // 1 in use, 0 free, -1 no ARP table, -2 not sent, -3 no test socket.
     int inUse(DWORD address);
     // The next free address from `cursor`; false when there is none.
@@ -62,6 +66,48 @@ public:
     static const QString warningText;
 
 private:
+    enum class StartStep { None, Probing, Searching };
+    // A start between its probe and its outcome.
+    struct PendingStart {
+        StartStep step = StartStep::None;
+        int probeSocket = -1;
+        // The search's own cursor, the candidates it has left and the one
+        // under test.
+        DWORD cursor = 0;
+        int left = 0;
+        DWORD candidate = 0;
+        // A stop that only stopped the timer came meanwhile.
+        bool armTimer = true;
+        // The server socket of an earlier start, not read meanwhile.
+        bool serverPaused = false;
+        std::function<void(bool)> finished;
+    };
+
+    // The probe for another DHCP server: false when it cannot be sent.
+    bool beginProbe();
+    void probeReadable();
+    // 1 another server answered, 0 none, -1 error.
+    void probeEnded(int result);
+    void searchNextCandidate();
+    void candidateTested();
+    // Timer and server socket, once the probe and the search let the service
+    // run.
+    void completeStart();
+    void endStart(bool started);
+    void abandonStart();
+    void closeProbeSocket();
+    // Sends the in-use datagram: 0 sent, -2 not sent, -3 no test socket.
+    int sendInUseTest(DWORD address);
+    // What the ARP table holds for an address once tested: 1 in use, 0 free,
+    // -1 no ARP table.
+    int arpState(DWORD address);
+    // The number of candidates a search from `cursor` tries; the cursor is
+    // moved into the pool and the mask read.
+    int beginSearch(DWORD& cursor);
+    // The next candidate other than the own address, the cursor past it;
+    // false once none is left.
+    bool nextCandidate(DWORD& cursor, int& left, DWORD& candidate) const;
+    void searchFailed();
     void closeServerSocket();
     bool openServerSocket();
     // The socket options every socket of the service gets; false on failure.
@@ -83,4 +129,5 @@ private:
     int m_testSocket = -1;
     int m_serverSocket = -1;
     std::array<Dhcp::ClientEntry, offerTableSize> m_offers{};
+    PendingStart m_pending;
 };

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,7 +34,16 @@ bool setFlag(int socket, int option)
 
 } // namespace
 
-LinuxDhcpNet::LinuxDhcpNet(QWidget* owner, QString arpPath) : m_owner(owner), m_arpPath(std::move(arpPath)) {}
+LinuxDhcpNet::LinuxDhcpNet(QWidget* owner, QString arpPath)
+    : m_owner(owner), m_arpPath(std::move(arpPath)), m_wait(std::make_unique<QTimer>())
+{
+    m_wait->setSingleShot(true);
+    QObject::connect(m_wait.get(), &QTimer::timeout, m_wait.get(), [this] {
+        // What runs may start the next wait.
+        if (const std::function<void()> done = std::exchange(m_waitDone, nullptr))
+            done();
+    });
+}
 
 LinuxDhcpNet::~LinuxDhcpNet()
 {
@@ -90,20 +98,6 @@ bool LinuxDhcpNet::sendTo(int socket, const QByteArray& data, DWORD address, qui
     const ssize_t sent = ::sendto(socket, data.constData(), std::size_t(data.size()), 0,
                                   reinterpret_cast<const sockaddr*>(&where), sizeof where);
     return sent == data.size() || fail("sendto");
-}
-
-int LinuxDhcpNet::waitReadable(int socket, int milliseconds)
-{
-    pollfd entry{socket, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&entry, 1, milliseconds);
-    } while (ready < 0 && errno == EINTR);
-    if (ready < 0) {
-        fail("poll");
-        return -1;
-    }
-    return ready > 0 ? 1 : 0;
 }
 
 bool LinuxDhcpNet::receive(int socket, int limit, QByteArray& data, quint16& sourcePort)
@@ -172,6 +166,18 @@ void LinuxDhcpNet::stopTimer()
         m_timer->stop();
         m_timer.release()->deleteLater();
     }
+}
+
+void LinuxDhcpNet::startWait(int milliseconds, std::function<void()> done)
+{
+    m_waitDone = std::move(done);
+    m_wait->start(milliseconds);
+}
+
+void LinuxDhcpNet::cancelWait()
+{
+    m_wait->stop();
+    m_waitDone = nullptr;
 }
 
 void LinuxDhcpNet::sleep(int milliseconds)

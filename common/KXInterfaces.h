@@ -101,9 +101,13 @@ public:
     // The range a.b.c.d to a.b.c.endLast, taken as it comes; neither the
     // service's search position nor the server's dialog changes.
     virtual HRESULT SetParams(BYTE a, BYTE b, BYTE c, BYTE d, BYTE endLast) = 0;
-    // S_OK when the service runs on the selected adapter, else E_FAIL.
+    // Starts the service on the selected adapter without waiting: S_FALSE
+    // while the start is under way (its probe for another DHCP server waits
+    // up to 2 seconds), E_FAIL when it failed at once. The outcome of a start
+    // under way reaches the callback's OnStarted from the event loop.
     virtual HRESULT Start() = 0;
-    // Stops the service's timer; also closes its socket when close is set.
+    // Stops the service's timer; also closes its socket when close is set,
+    // and then abandons a start under way, whose outcome is never reported.
     virtual HRESULT Stop(BYTE close) = 0;
     // ownAddress: the selected adapter's address, first octet in the lowest
     // byte. span: (last octet of the end - last octet of the start) << 24.
@@ -112,7 +116,7 @@ public:
     // Shows or hides the server's dialog; S_FALSE when it has none.
     virtual HRESULT ShowDialog(BYTE show) = 0;
     // Keeps the object's IIPAdrsAssignCallback (or none), to which the
-    // server's dialog reports its buttons.
+    // server reports its starts and its dialog's buttons.
     virtual HRESULT SetCallback(IUnknown* object) = 0;
     // Ignored when n is not a position of the adapter list.
     virtual HRESULT SelectAdapter(LONG n) = 0;
@@ -133,11 +137,13 @@ inline constexpr int ipAdapterMacBytes = 6;
 inline constexpr int ipAdapterMacSlot = 8;
 
 // What a client of the address server may offer through SetCallback: the
-// buttons of the server's dialog (0 "Fixed", 1 "Reset", 2 "Start", 3 "Quit").
+// outcome of a start and the buttons of the server's dialog (0 "Fixed",
+// 1 "Reset", 2 "Start", 3 "Quit").
 class IIPAdrsAssignCallback : public IUnknown {
 public:
-    // Never called by the server.
-    virtual HRESULT Reserved() = 0;
+    // A start that Start left under way ended: S_OK the service runs,
+    // E_FAIL it did not start.
+    virtual HRESULT OnStarted(HRESULT result) = 0;
     virtual HRESULT OnButton(LONG code) = 0;
 };
 KX_DECLARE_INTERFACE_ID(IIPAdrsAssignCallback, 0x903BCF87, 0x4628, 0x434D, 0x90, 0xCE, 0x1A, 0x76, 0x00, 0x01, 0x8A,

@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr qint64 wholeFileChunk = 64 * 1024;
+constexpr qsizetype scanChunk = 64 * 1024;
 
 void setXmlLimitError(const QString& text, qint64 atLine, qint64 atColumn, QString* message, int* line, int* column)
 {
@@ -24,52 +27,117 @@ void setXmlLimitError(const QString& text, qint64 atLine, qint64 atColumn, QStri
         *column = int(atColumn);
 }
 
-// The streaming pass stops at the first element past the limit, so even a
-// hostile text costs no more than the limit's depth. A text that is not
+// The streaming pass stops at the first node past a limit, so even a hostile
+// text costs no more than the limits' worth of reading. A text that is not
 // well-formed passes here: the DOM parser then reports it as it always has.
 template <class Text>
-bool xmlWithinLimits(const Text& text, const char* unit, QString* message, int* line, int* column)
+bool xmlWithinLimits(const Text& text, const XmlLimits& limits, const char* unit, QString* message, int* line,
+                     int* column)
 {
-    if (qint64(text.size()) > maxXmlSize) {
+    if (qint64(text.size()) > limits.size) {
         setXmlLimitError(QStringLiteral("the text of %1 %3 is larger than the %2 %3 accepted")
                              .arg(text.size())
-                             .arg(maxXmlSize)
+                             .arg(limits.size)
                              .arg(QLatin1String(unit)),
                          0, 0, message, line, column);
         return false;
     }
-    QXmlStreamReader reader(text);
+    // Bytes reach the reader a chunk at a time: handed all of them at once,
+    // it would keep a decoded copy of the whole text, twice its size.
+    QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
+    qsizetype fed = 0;
+    const auto feed = [&] {
+        if constexpr (std::is_same_v<Text, QByteArray>) {
+            const qsizetype chunk = std::min(scanChunk, text.size() - fed);
+            reader.addData(QByteArray(text.constData() + fed, chunk));
+            fed += chunk;
+        } else {
+            reader.addData(text);
+            fed = text.size();
+        }
+    };
+    feed();
     int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > maxXmlDepth) {
-                setXmlLimitError(QStringLiteral("the elements nest deeper than %1 levels").arg(maxXmlDepth),
-                                 reader.lineNumber(), reader.columnNumber(), message, line, column);
-                return false;
-            }
+    qint64 nodes = 0;
+    qint64 attributes = 0;
+    qint64 characters = 0;
+    auto refuse = [&](const QString& why) {
+        setXmlLimitError(why, reader.lineNumber(), reader.columnNumber(), message, line, column);
+        return false;
+    };
+    auto countNode = [&] { return ++nodes <= limits.nodes; };
+    const auto tooManyNodes = [&] {
+        return refuse(QStringLiteral("the text holds more than %1 elements, comments and processing instructions")
+                          .arg(limits.nodes));
+    };
+    const auto tooMuchText = [&] {
+        return refuse(
+            QStringLiteral("the text holds more than %1 characters of text and attribute values").arg(limits.text));
+    };
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
+            && fed < text.size()) {
+            feed();
+            continue;
+        }
+        // The end, or a text that is not well-formed, which the DOM parser reports.
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            return true;
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            if (++depth > limits.depth)
+                return refuse(QStringLiteral("the elements nest deeper than %1 levels").arg(limits.depth));
+            if (!countNode())
+                return tooManyNodes();
+            const QXmlStreamAttributes held = reader.attributes();
+            attributes += held.size();
+            if (attributes > limits.attributes)
+                return refuse(QStringLiteral("the text holds more than %1 attributes").arg(limits.attributes));
+            for (const QXmlStreamAttribute& attribute : held)
+                characters += attribute.value().size();
+            if (characters > limits.text)
+                return tooMuchText();
             break;
+        }
         case QXmlStreamReader::EndElement:
             --depth;
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            if (!countNode())
+                return tooManyNodes();
+            characters += reader.text().size() + reader.processingInstructionTarget().size()
+                          + reader.processingInstructionData().size();
+            if (characters > limits.text)
+                return tooMuchText();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!reader.isWhitespace())
+                characters += reader.text().size();
+            if (characters > limits.text)
+                return tooMuchText();
             break;
         default:
             break;
         }
     }
-    return true;
 }
 
 } // namespace
 
-bool setXmlContent(QDomDocument& document, const QByteArray& text, QString* message, int* line, int* column)
+bool setXmlContent(QDomDocument& document, const QByteArray& text, QString* message, int* line, int* column,
+                   const XmlLimits& limits)
 {
-    return xmlWithinLimits(text, "bytes", message, line, column) && document.setContent(text, message, line, column);
+    return xmlWithinLimits(text, limits, "bytes", message, line, column)
+           && document.setContent(text, message, line, column);
 }
 
-bool setXmlContent(QDomDocument& document, const QString& text, QString* message, int* line, int* column)
+bool setXmlContent(QDomDocument& document, const QString& text, QString* message, int* line, int* column,
+                   const XmlLimits& limits)
 {
-    return xmlWithinLimits(text, "characters", message, line, column)
+    return xmlWithinLimits(text, limits, "characters", message, line, column)
            && document.setContent(text, message, line, column);
 }
 
@@ -121,13 +189,13 @@ WholeFileRead readWholeFile(const QString& path, QByteArray& bytes, QString* err
     return WholeFileRead::Done;
 }
 
-bool readXmlFile(const QString& path, QDomDocument& document, QString* error, int* line)
+bool readXmlFile(const QString& path, QDomDocument& document, QString* error, int* line, const XmlLimits& limits)
 {
     QByteArray bytes;
     QString why;
-    const WholeFileRead read = readWholeFile(path, bytes, &why);
+    const WholeFileRead read = readWholeFile(path, bytes, &why, limits.size);
     if (read == WholeFileRead::Done)
-        return setXmlContent(document, bytes, error, line);
+        return setXmlContent(document, bytes, error, line, nullptr, limits);
     if (error)
         *error = read == WholeFileRead::Unopened ? QString() : why;
     return false;

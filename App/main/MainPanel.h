@@ -94,7 +94,9 @@ public:
     // Opening and saving through the document. Paths keep the native
     // separator; false when nothing was opened or saved (the user was told).
     bool openProject(const QString& path, bool flag);
-    bool loadProjectFile(const QString& path);
+    // `projectKept`, when given, tells whether a failed load left the open
+    // project as it was: the document refused the folder before letting it go.
+    bool loadProjectFile(const QString& path, bool* projectKept = nullptr);
     bool saveProjectFile(const QString& path);
     // The folder the user picks (empty when cancelled); false only without a
     // folder to start in.
@@ -145,9 +147,9 @@ public:
     [[nodiscard]] static QString makeUniqueFileName(const QString& path);
 
     // Replays a key pressed in another window on this one; true when an
-    // action took it. Invokable by name for the windows of the libraries
-    // below this one.
-    Q_INVOKABLE bool forwardAccelKey(const tagKXACCELKEY* key);
+    // action took it. The tool windows reach it through their
+    // accelKeyPressed signals.
+    bool forwardAccelKey(const tagKXACCELKEY* key);
     // Reads the parts of the current-state record the selector names.
     bool readCurrentState(tagKXCUR* info, DWORD selector);
     // The rights of the user's role in the area (see DECISIONS on access).
@@ -383,8 +385,14 @@ protected:
     // a warning while online, otherwise, once the user may leave the open
     // project, the folder that holds it (or the shortcut's target) opens.
     virtual void loadProjectFileEvent(const QString& path);
-    // Tells the user that a project could not be loaded.
-    virtual void reportLoadFailure();
+    // Tells the user that a project could not be loaded; `reason` (the
+    // document's: the file and what is wrong with it) follows the message.
+    virtual void reportLoadFailure(const QString& reason);
+    // Whether the user opens a project whose setup folder was saved with
+    // another project file all the same; `reason` says what differs.
+    virtual bool askOpenSetupAsItIs(const QString& reason);
+    // Why the document's last open failed; empty when it cannot tell.
+    [[nodiscard]] QString openFailure() const;
     // The library files the user picks for copying with a save; the picking
     // dialog belongs to the library manager, which is not built yet.
     virtual QStringList selectLibraryFiles();
@@ -507,6 +515,9 @@ protected:
     // Network adapters and the address server.
     void loadAdapterList();
     void startAddressServer(int entry) override;
+    // The outcome of a start, at once or once the server ended it: a failed
+    // one switches the service off in the Network Setup dialog.
+    void addressServerStarted(HRESULT result);
     void stopAddressServer() override;
     void storeNetworkSetup() override;
     // The address mode of every connected amplifier (1 DHCP, 0 manual); the
@@ -575,6 +586,8 @@ protected:
     DWORD selectedAdapterIp = 0;
     DWORD assignStartAddress = 0xC0A80002;
     LONG addressServerCounter = 0;
+    // Where the address server reports the outcome of its starts.
+    KXComPtr<IIPAdrsAssignCallback> addressServerSink;
     QStringList areaNames;
     QMap<int, QString> areaIds;
     GUID currentAreaId{};

@@ -8,22 +8,44 @@
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "MainLog.h"
+#include "OwnedComObject.h"
+#include "SharedGuids.h"
 
 #include <QApplication>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
-constexpr GUID networkInterfaceQuery = kxGuid("{E8E32B90-B5C6-4AD9-89FF-91C921C48D26}");
-constexpr GUID deviceSearchRequest = kxGuid("{233C27ED-F21E-47B7-A0E2-C6AB0001A662}");
-constexpr GUID ipModeRequest = kxGuid("{92974A59-FC0D-4AFA-8DCB-4E37DD3AFFA6}");
+constexpr GUID networkInterfaceQuery = DocGuid::NetworkInterface;
+constexpr GUID deviceSearchRequest = DocGuid::Discovery;
+constexpr GUID ipModeRequest = DocGuid::SetIpMode;
 constexpr DWORD loopback = 0x7F000001;
 
 DWORD swapBytes(DWORD value)
 {
     return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
 }
+
+// The address server's reports: the outcome of a start it left under way
+// goes to `started`; its hidden dialog's buttons are never pressed.
+class AddressServerSink final : public OwnedComObject<IIPAdrsAssignCallback> {
+public:
+    explicit AddressServerSink(std::function<void(HRESULT)> started) : m_started(std::move(started)) {}
+
+    HRESULT OnStarted(HRESULT result) override
+    {
+        m_started(result);
+        return S_OK;
+    }
+    HRESULT OnButton(LONG) override { return S_OK; }
+
+private:
+    ~AddressServerSink() override = default;
+
+    std::function<void(HRESULT)> m_started;
+};
 
 } // namespace
 
@@ -160,10 +182,26 @@ void MainPanel::startAddressServer(int entry)
     server->SelectAdapter(adapters.value3(entry));
     server->SetParams(BYTE(assignStartAddress >> 24), BYTE(assignStartAddress >> 16), BYTE(assignStartAddress >> 8),
                       BYTE(assignStartAddress), dialog->toLast);
-    // Unchecking makes the dialog show "Stop" and ask for the stop.
-    if (FAILED(server->Start()))
-        dialog->dhcpServerEnable->setChecked(false);
+    if (!addressServerSink) {
+        addressServerSink = KXComPtr<IIPAdrsAssignCallback>::adopt(
+            new AddressServerSink([panel = QPointer<MainPanel>(this)](HRESULT result) {
+                if (panel)
+                    panel->addressServerStarted(result);
+            }));
+        server->SetCallback(addressServerSink.get());
+    }
+    // The server's probe for another DHCP server waits up to 2 seconds: the
+    // start goes on from the event loop and reports its outcome.
+    addressServerStarted(server->Start());
     sendPCIPadrs(entry);
+}
+
+void MainPanel::addressServerStarted(HRESULT result)
+{
+    AutoIpAssignDlg* dialog = autoIpAssignDlg();
+    // Unchecking makes the dialog show "Stop" and ask for the stop.
+    if (dialog && FAILED(result))
+        dialog->dhcpServerEnable->setChecked(false);
 }
 
 void MainPanel::stopAddressServer()

@@ -71,9 +71,28 @@ bool MainPanel::readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out)
     return ::readAppPreference(clientServices.get(), kind, out) && out.record()->value.type == type;
 }
 
-void MainPanel::reportLoadFailure()
+void MainPanel::reportLoadFailure(const QString& reason)
 {
-    criticalBoxWithTexts(this, tr("Failed loading project file."));
+    const QString message = tr("Failed loading project file.");
+    criticalBoxWithTexts(this, reason.isEmpty() ? message : message + QLatin1Char('\n') + reason);
+}
+
+bool MainPanel::askOpenSetupAsItIs(const QString& reason)
+{
+    return questionBox(this,
+                       reason + QStringLiteral("\n\n")
+                           + tr("Open the project with its setup folder as it is? Nothing in the folder is deleted."),
+                       MyButton::Yes, MyButton::No)
+           == MyButton::Yes;
+}
+
+QString MainPanel::openFailure() const
+{
+    KXStrInfo why;
+    if (!clientServices
+        || FAILED(clientServices->Get(&DocGuid::OpenFailure, nullptr, int(kxStrRecordSize), why.record())))
+        return QString();
+    return wideToString(why.record()->str);
 }
 
 HRESULT MainPanel::setProjectFolder(const GUID& key, const QString& folder)
@@ -85,13 +104,24 @@ HRESULT MainPanel::setProjectFolder(const GUID& key, const QString& folder)
     return clientServices->Set(&key, nullptr, int(kxStrRecordSize), input.record());
 }
 
-bool MainPanel::loadProjectFile(const QString& path)
+bool MainPanel::loadProjectFile(const QString& path, bool* projectKept)
 {
     if (path.isEmpty())
         return false;
-    if (FAILED(setProjectFolder(DocGuid::OpenProject, path))) {
+    HRESULT hr = setProjectFolder(DocGuid::OpenProject, path);
+    if (hr == DocResult::SetupOfAnotherFile) {
+        if (!askOpenSetupAsItIs(openFailure())) {
+            if (projectKept)
+                *projectKept = true;
+            return false;
+        }
+        hr = setProjectFolder(DocGuid::OpenProjectAsItIs, path);
+    }
+    if (FAILED(hr)) {
+        if (projectKept)
+            *projectKept = hr == DocResult::OpenRefused || hr == DocResult::SetupOfAnotherFile;
         qCWarning(lcMain).noquote() << "The project cannot be opened:" << path;
-        reportLoadFailure();
+        reportLoadFailure(openFailure());
         return false;
     }
     projectPath = nativePath(path);
@@ -125,8 +155,13 @@ bool MainPanel::openProject(const QString& path, bool)
     bool loggedOn = false;
     if (!logOnToProject(path, user, loggedOn))
         return false;
-    if (!loadProjectFile(path)) {
-        seqFileNew(true);
+    // A folder the document refused before it let the open project go leaves
+    // that project open; after an open that emptied the document, a new
+    // project takes its place.
+    bool kept = false;
+    if (!loadProjectFile(path, &kept)) {
+        if (!kept)
+            seqFileNew(true);
         return false;
     }
     if (loggedOn && !setLoggedOnUser(user.record()->id))

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QSplashScreen>
 
+#include <utility>
+
 namespace {
 
 // The server a keyed get of the document hands out, with a reference for the caller.
@@ -136,8 +138,9 @@ bool Velmora2MainWindow::startProjectFromPreferences()
 
 bool Velmora2MainWindow::openProjectArgument()
 {
+    // A refused folder leaves the document's first, new project.
     const QString argument = QCoreApplication::arguments().value(1);
-    return openProject(projectArgumentFolder(argument), true);
+    return openProject(projectArgumentFolder(argument), true) || startNewProject();
 }
 
 DWORD Velmora2MainWindow::startupChoice()
@@ -162,12 +165,24 @@ QString Velmora2MainWindow::projectArgumentFolder(const QString& argument)
     return projectFolderOf(argument);
 }
 
-void Velmora2MainWindow::reportLoadFailure()
+void Velmora2MainWindow::reportLoadFailure(const QString& reason)
+{
+    if (isVisible()) {
+        MainPanel::reportLoadFailure(reason);
+    } else {
+        m_projectOpenFailed = true;
+        m_projectOpenFailure = reason;
+    }
+}
+
+bool Velmora2MainWindow::askOpenSetupAsItIs(const QString& reason)
 {
     if (isVisible())
-        MainPanel::reportLoadFailure();
-    else
-        m_projectOpenFailed = true;
+        return MainPanel::askOpenSetupAsItIs(reason);
+    // Nothing is asked before the window shows: the refusal is told once it
+    // shows, and opening the folder again asks.
+    reportLoadFailure(reason);
+    return false;
 }
 
 void Velmora2MainWindow::reportStartupFailures()
@@ -175,7 +190,7 @@ void Velmora2MainWindow::reportStartupFailures()
     if (!m_projectOpenFailed)
         return;
     m_projectOpenFailed = false;
-    criticalBoxWithTexts(this, tr("Failed loading project file."));
+    MainPanel::reportLoadFailure(std::exchange(m_projectOpenFailure, QString()));
 }
 
 bool Velmora2MainWindow::startNewProject()

@@ -49,7 +49,8 @@ private:
     [[nodiscard]] static QString projectArgumentFolder(const QString& argument);
     bool startNewProject();
     // A failure before the window shows is told by reportStartupFailures.
-    void reportLoadFailure() override;
+    void reportLoadFailure(const QString& reason) override;
+    bool askOpenSetupAsItIs(const QString& reason) override;
     [[nodiscard]] IKXTrans* translatorInterface() const override { return translator.get(); }
     [[nodiscard]] IKXEditor* editorInterface() const override { return editor.get(); }
     [[nodiscard]] IIPAdrsAssign* addressServerInterface() const override { return addressServer.get(); }
@@ -75,4 +76,5 @@ private:
     DWORD m_cookie = 0;
     bool m_startedUp = false;
     bool m_projectOpenFailed = false;
+    QString m_projectOpenFailure;
 };

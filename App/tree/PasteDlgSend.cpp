@@ -5,6 +5,7 @@
 #include "AppGuids.h"
 #include "CopyCtrManager.h"
 #include "DialogFlags.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
@@ -15,13 +16,8 @@
 
 #include <QTimer>
 
-#include <memory>
-
 namespace {
 
-// The Translator's command that synchronises the current data of the listed
-// online targets; its per-device results carry the same GUID.
-constexpr GUID syncCurrentCommand = kxGuid("{4C56C9FC-6A04-4738-B980-6D551F5229B5}");
 constexpr DWORD resultOk = 0;
 constexpr DWORD resultError = 0x80000000;
 
@@ -220,12 +216,12 @@ bool PasteDlg::sendPaste(const QString& model, const QStringList& memories, cons
         connect(timer, &QTimer::timeout, this, &PasteDlg::sendTimeOut);
         timer->start(syncTimeOut);
     }
-    tracker.setName(guidToString(syncCurrentCommand));
+    tracker.setName(guidToString(DocGuid::SyncCurrent));
     KXStrInfo key(QStringLiteral("0"));
     // The size of a path list is that of one of its elements, which the
     // Translator checks: any other size is refused.
     if (!translator
-        || FAILED(translator->Request(&syncCurrentCommand, key.record(), int(kxStrRecordSize), syncList.list()))) {
+        || FAILED(translator->Request(&DocGuid::SyncCurrent, key.record(), int(kxStrRecordSize), syncList.list()))) {
         delete timer;
         timer = nullptr;
         tracker.clear();
@@ -308,9 +304,9 @@ void PasteDlg::reportFailedTargets(const QStringList& paths)
     }
     left += QLatin1Char('\n');
     right += QLatin1Char('\n');
-    auto box = std::make_unique<MyMessageBoxWithDblLabels>(this, message, left, right, QMessageBox::Critical,
-                                                           MyButton::Ok, 0, 0);
-    box->exec();
+    GuardedRun<MyMessageBoxWithDblLabels> box(
+        new MyMessageBoxWithDblLabels(this, message, left, right, QMessageBox::Critical, MyButton::Ok, 0, 0));
+    box.exec();
 }
 
 bool PasteDlg::deviceAddressText(const QString& path, QString& text)
@@ -319,7 +315,7 @@ bool PasteDlg::deviceAddressText(const QString& path, QString& text)
         return false;
     KXStrInfo key(path);
     DWORD address = 0;
-    if (FAILED(translator->Configure(&AppGuid::DeviceAddress, key.record(), int(sizeof address), &address)))
+    if (FAILED(translator->Configure(&DocGuid::DeviceAddress, key.record(), int(sizeof address), &address)))
         return false;
     text = QString::asprintf("%03d.%03d.%03d.%03d", int((address >> 24) & 0xFF), int((address >> 16) & 0xFF),
                              int((address >> 8) & 0xFF), int(address & 0xFF));

@@ -10,6 +10,7 @@
 #include "AppGuids.h"
 #include "DialogFlags.h"
 #include "DocQueries.h"
+#include "GuardedRun.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "InsertNewAmpDlg.h"
@@ -31,9 +32,6 @@
 namespace {
 
 const QString commandNullGuid = QLatin1String(kxNullGuidText);
-
-// The Translator's command that resets a device's fault output.
-constexpr GUID resetFaultOutput = kxGuid("{26247E3D-A93C-44AD-A2FB-839E15D9C2F1}");
 
 // An area holds at most 32 WOP3 control devices among its devices.
 constexpr int areaControlLimit = 32;
@@ -74,15 +72,19 @@ bool CTreeDeviceListView::insertNewDevices(const QStringList& paths)
     QTreeWidgetItem* item = findItemByPath(path);
     if (!item)
         return false;
-    auto dialog = std::make_unique<CInsertNewAmpDlg>(this, nullptr, false, kDialogFrameFlags);
-    if (!dialog->init(document(), treeModel(), parentType, removeFirstPathPart(path)))
-        return false;
-    QPoint place;
-    if (!placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
-        return false;
-    dialog->move(place);
-    dialog->exec();
-    dialog.reset();
+    {
+        GuardedRun<CInsertNewAmpDlg> dialog(new CInsertNewAmpDlg(this, nullptr, false, kDialogFrameFlags));
+        if (!dialog->init(document(), treeModel(), parentType, removeFirstPathPart(path)) || !dialog)
+            return false;
+        QPoint place;
+        if (!placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
+            return false;
+        dialog->move(place);
+        dialog.exec();
+        // Gone with its owner: this view is gone as well.
+        if (!dialog)
+            return false;
+    }
     QStringList now;
     selectedPaths(now, PathColumn);
     chkSelectedItem(now.isEmpty() ? nullptr : findItemByPath(now.first()));
@@ -99,14 +101,14 @@ void CTreeDeviceListView::selectCards(const QStringList& paths)
     QTreeWidgetItem* item = findItemByPath(path);
     if (!item)
         return;
-    auto dialog = std::make_unique<CNZCardSelectDlg>(this, nullptr, false, kDialogFrameFlags);
-    if (!dialog->setDevice(document(), treeModel(), devicePath))
+    GuardedRun<CNZCardSelectDlg> dialog(new CNZCardSelectDlg(this, nullptr, false, kDialogFrameFlags));
+    if (!dialog->setDevice(document(), treeModel(), devicePath) || !dialog)
         return;
     QPoint place;
     if (!placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
         return;
     dialog->move(place);
-    dialog->exec();
+    dialog.exec();
 }
 
 // ---- deleting -------------------------------------------------------------------------------
@@ -353,7 +355,7 @@ bool CTreeDeviceListView::sendResetFaultOut(const QString& devicePath)
     if (!translator())
         return false;
     KXStrInfo where(devicePath);
-    return translator()->Request(&resetFaultOutput, where.record(), 0, nullptr) >= 0;
+    return translator()->Request(&DocGuid::FaultOutput, where.record(), 0, nullptr) >= 0;
 }
 
 // ---- requests to the tree window ------------------------------------------------------------
@@ -361,15 +363,15 @@ bool CTreeDeviceListView::sendResetFaultOut(const QString& devicePath)
 void CTreeDeviceListView::showUtility(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath) && owner())
-        QMetaObject::invokeMethod(owner(), "signalCallUtility", Q_ARG(QString, documentPath));
+    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
+        emit utilityRequested(documentPath);
 }
 
 void CTreeDeviceListView::showSceneManager(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath) && owner())
-        QMetaObject::invokeMethod(owner(), "signalCallSceneDlg", Q_ARG(QString, documentPath));
+    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
+        emit sceneManagerRequested(documentPath);
 }
 
 void CTreeDeviceListView::showAlertSetup(const QStringList& paths)
@@ -377,6 +379,5 @@ void CTreeDeviceListView::showAlertSetup(const QStringList& paths)
     QString documentPath;
     if (!paths.isEmpty() && !documentPathOf(paths.first(), documentPath))
         documentPath.clear();
-    if (owner())
-        QMetaObject::invokeMethod(owner(), "signalCallAlert", Q_ARG(QString, documentPath));
+    emit alertSetupRequested(documentPath);
 }

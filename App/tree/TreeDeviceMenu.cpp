@@ -8,6 +8,7 @@
 #include "AppGuids.h"
 #include "DialogFlags.h"
 #include "DocQueries.h"
+#include "GuardedRun.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -22,12 +23,8 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 
-#include <memory>
-
 namespace {
 
-// The editor server's question whether a component has an editor form.
-constexpr GUID queryComponentForm = kxGuid("{A3A2D463-A5E6-4A5F-92F4-FDDA5A0A95D7}");
 constexpr DWORD formExists = 0x80000000;
 // The alert image of the icon manager's fixed set.
 constexpr int alertImage = 8;
@@ -216,7 +213,7 @@ bool CTreeDeviceListView::componentHasEditorForm(const QString& basePath, const 
     if (!copyCptRecord(component.record(), reinterpret_cast<tagKXCPT*>(request.item.bytes)))
         return false;
     KXStrInfo where(basePath);
-    const HRESULT result = editor->Execute(&queryComponentForm, where.record(), LONG(kxOpenWndRecordSize), &request);
+    const HRESULT result = editor->Execute(&DocGuid::QueryCptForm, where.record(), LONG(kxOpenWndRecordSize), &request);
     freeCptRecord(reinterpret_cast<tagKXCPT*>(request.item.bytes));
     return SUCCEEDED(result) && request.flags == formExists;
 }
@@ -469,12 +466,12 @@ void CTreeDeviceListView::renameWithChannels(const QStringList& paths)
     QString label;
     if (!getRenameInfo(path, caption, fieldName, label))
         return;
-    auto dialog = std::make_unique<CTreeRenameDlg>(this, nullptr, false, kDialogFrameFlags);
+    GuardedRun<CTreeRenameDlg> dialog(new CTreeRenameDlg(this, nullptr, false, kDialogFrameFlags));
     if (!caption.isEmpty())
         dialog->setWindowTitle(caption);
     dialog->setMultiInfo(modelName, fieldName, label, channelText, labels);
-    placeNextTo(item, dialog.get());
-    if (dialog->exec() != QDialog::Accepted)
+    placeNextTo(item, dialog.dialog());
+    if (dialog.exec() != QDialog::Accepted)
         return;
     QString newLabel;
     QStringList newLabels;

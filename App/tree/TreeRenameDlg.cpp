@@ -1,7 +1,6 @@
 #include "TreeRenameDlg.h"
 
 #include "MyMessageBox.h"
-#include "TreeDialogForm.h"
 #include "Windows1252.h"
 
 #include <QGridLayout>
@@ -20,17 +19,12 @@ const QSize formSize(400, 90);
 } // namespace
 
 CTreeRenameDlg::CTreeRenameDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, formSize);
+    setUpForm(formSize);
 }
 
 CTreeRenameDlg::~CTreeRenameDlg() = default;
-
-void CTreeRenameDlg::languageChange()
-{
-    retranslateUi(this);
-}
 
 bool CTreeRenameDlg::isRlqModel() const
 {
@@ -84,8 +78,10 @@ void CTreeRenameDlg::setInfo(const QString& model, const QString& fieldLabel, co
 void CTreeRenameDlg::setMultiInfo(const QString& model, const QString& fieldLabel, const QString& label,
                                   const QString& rowLabels, const QStringList& channelLabels)
 {
-    // The form connects by signature text, which only the same text undoes.
-    disconnect(m_NameEdit, SIGNAL(textChanged(QString)), this, SLOT(slotTextChanged(QString)));
+    // The form's connection is made by signature, which a disconnect naming
+    // the slot's member would not find: every connection of the signal to
+    // this dialog goes.
+    disconnect(m_NameEdit, &QLineEdit::textChanged, this, nullptr);
     modelName = model;
     QGridLayout* grid = placeLabelRow(fieldLabel, label, "GridLayout");
     const QStringList rowTexts = rowLabels.split(QLatin1Char('/'));

@@ -91,24 +91,28 @@ protected:
 
 } // namespace
 
-// The first free pool address (the own .1 and the held .2 skipped) is
-// offered and acknowledged and counted; a client behind the other veth pair
-// gets no answer.
+// Start returns while the probe waits its 2 seconds, and the event loop
+// runs meanwhile. Then the first free pool address (the own .1 and the held
+// .2 skipped) is offered and acknowledged and counted; a client behind the
+// other veth pair gets no answer.
 TEST_F(AutoAddrNetns, AClientGetsTheFirstFreeAddressOnlyOnTheChosenAdapter)
 {
-    const QStringList lines = runServer({"start", "client:v1:66:3000", "client:v3:67:1000", "counter"});
+    const QStringList lines =
+        runServer({"start", "turn", "started", "client:v1:66:3000", "client:v3:67:1000", "counter"});
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
-    EXPECT_EQ(lines, (QStringList{"start ok", "offer 10.9.8.3", "ack 10.9.8.3", "none", "counter 1"}))
+    EXPECT_EQ(lines, (QStringList{"start pending", "turned pending", "start ok", "offer 10.9.8.3", "ack 10.9.8.3",
+                                  "none", "counter 1"}))
         << lines.join('|').toStdString() << log.toStdString();
 }
 
 TEST_F(AutoAddrNetns, AnotherServerAnsweringTheProbeFailsTheStart)
 {
-    const QStringList lines = runServer({"responder:v1", "start"});
+    const QStringList lines = runServer({"responder:v1", "start", "started"});
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
-    EXPECT_EQ(lines, (QStringList{"listening", "start failed"})) << lines.join('|').toStdString() << log.toStdString();
+    EXPECT_EQ(lines, (QStringList{"listening", "start pending", "start failed"}))
+        << lines.join('|').toStdString() << log.toStdString();
 }
 
 // End to end: the main window starts with nothing stored and shows the

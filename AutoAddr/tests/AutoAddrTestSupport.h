@@ -35,7 +35,8 @@ inline NetworkTables fixtureTables()
 
 #include <functional>
 
-// A callback that records the button codes; Release never deletes it.
+// A callback that records the starts' outcomes and the button codes;
+// Release never deletes it.
 class RecordingCallback final : public IIPAdrsAssignCallback {
 public:
     HRESULT QueryInterface(REFIID riid, void** ppv) override
@@ -50,7 +51,11 @@ public:
     }
     ULONG AddRef() override { return m_refs.increment(); }
     ULONG Release() override { return m_refs.decrement(); }
-    HRESULT Reserved() override { return S_OK; }
+    HRESULT OnStarted(HRESULT result) override
+    {
+        starts.append(result);
+        return S_OK;
+    }
     HRESULT OnButton(LONG code) override
     {
         codes.append(code);
@@ -61,6 +66,7 @@ public:
     [[nodiscard]] ULONG refs() const { return m_refs.value(); }
 
     QList<LONG> codes;
+    QList<HRESULT> starts;
     std::function<void(LONG)> onButton;
 
 private:
@@ -68,12 +74,16 @@ private:
 };
 
 // A server object made in this process over the fixture tables (or others)
-// and the fake network, held through its interface.
-inline KXComPtr<IIPAdrsAssign> makeAssigner(CAutoAssigner** object = nullptr, NetworkTables tables = fixtureTables())
+// and the fake network (which its dialog owns), held through its interface.
+inline KXComPtr<IIPAdrsAssign> makeAssigner(CAutoAssigner** object = nullptr, NetworkTables tables = fixtureTables(),
+                                            FakeDhcpNet** net = nullptr)
 {
-    auto* assigner = new CAutoAssigner(nullptr, [tables] {
+    auto* assigner = new CAutoAssigner(nullptr, [tables, net] {
+        auto fake = std::make_unique<FakeDhcpNet>();
+        if (net)
+            *net = fake.get();
         return new CAutoIPAssignDialog(
-            CAutoAssigner::serverCounts(), [tables] { return tables; }, std::make_unique<FakeDhcpNet>());
+            CAutoAssigner::serverCounts(), [tables] { return tables; }, std::move(fake));
     });
     KXComPtr<IIPAdrsAssign> result;
     assigner->NonDelegatingQueryInterface(IID_IIPAdrsAssign, result.putVoid());

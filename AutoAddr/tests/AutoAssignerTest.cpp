@@ -204,10 +204,41 @@ TEST(AutoAssigner, ShowDialogShowsAndHidesTheDialogAndStopClearsItsMarks)
     EXPECT_EQ(dialog->state().socketMark, 1);
     EXPECT_EQ(server->Stop(1), S_OK);
     EXPECT_EQ(dialog->state().socketMark, 0);
+}
+
+// Start returns while its probe waits; the outcome reaches the callback once
+// the waits ran out, unless a stop abandoned the start.
+TEST(AutoAssigner, AStartUnderWayReportsItsOutcomeToTheCallback)
+{
+    RecordingCallback callback;
+    CAutoAssigner* object = nullptr;
+    FakeDhcpNet* net = nullptr;
+    KXComPtr<IIPAdrsAssign> server = makeAssigner(&object, fixtureTables(), &net);
+    CAutoIPAssignDialog* dialog = object->dialog();
+    server->SetCallback(&callback);
     // On the fake network nobody else answers and every address is free.
-    EXPECT_EQ(server->Start(), S_OK);
+    EXPECT_EQ(server->Start(), S_FALSE);
+    EXPECT_EQ(dialog->state().socketMark, 0);
+    EXPECT_TRUE(callback.starts.isEmpty());
+    net->elapseAll();
+    EXPECT_EQ(callback.starts, QList<HRESULT>{S_OK});
     EXPECT_EQ(dialog->state().socketMark, 1);
     EXPECT_EQ(dialog->service().interfaceName(), QStringLiteral("lo"));
+
+    server->Stop(1);
+    EXPECT_EQ(server->Start(), S_FALSE);
+    server->Stop(1);
+    net->elapseAll();
+    // A port that cannot be had fails the start in the end.
+    net->failBindPort = 67;
+    EXPECT_EQ(server->Start(), S_FALSE);
+    net->elapseAll();
+    EXPECT_EQ(callback.starts, (QList<HRESULT>{S_OK, E_FAIL}));
+    // A probe that cannot be sent fails it at once.
+    net->failBindPort = 68;
+    EXPECT_EQ(server->Start(), E_FAIL);
+    EXPECT_EQ(callback.starts.size(), 2);
+    server->SetCallback(nullptr);
 }
 
 TEST(AutoAssigner, WithoutADialogTheQueryFailsAndTheOperationsHaveNothingToDo)

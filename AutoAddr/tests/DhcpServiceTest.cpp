@@ -90,9 +90,12 @@ protected:
     {
         net.arp.append({address, mac, device});
     }
+    // A start whose waits all run out; its outcome.
     bool start()
     {
-        const bool started = service->start();
+        bool started = false;
+        if (service->start([&started](bool outcome) { started = outcome; }))
+            net.elapseAll();
         net.sent.clear();
         return started;
     }
@@ -221,6 +224,8 @@ TEST(DhcpMessages, TheArpTableTextGivesEachWellFormedLine)
     EXPECT_EQ(entries.at(1).physical, QByteArray(6, '\0'));
 }
 
+// The probe's first datagram, or its 2 seconds running out, decide; until
+// then only the probe has been sent and nothing waits for clients.
 TEST_F(DhcpServiceTest, TheProbesAnswerDecidesTheStart)
 {
     struct Case {
@@ -247,19 +252,27 @@ TEST_F(DhcpServiceTest, TheProbesAnswerDecidesTheStart)
         DhcpService probing(copy, fresh);
         probing.setInterface(wired);
         probing.createTestSocket();
-        fresh.onSend = [&](const FakeDhcpNet::Sent& s) {
-            if (s.port == serverPort && !c.answer.isEmpty())
-                fresh.incoming[s.socket].append({c.answer, c.port});
-        };
-        EXPECT_EQ(probing.start(), c.started);
-        ASSERT_FALSE(fresh.sent.isEmpty());
-        const FakeDhcpNet::Sent& probe = fresh.sent.first();
+        QList<bool> outcomes;
+        ASSERT_TRUE(probing.start([&outcomes](bool started) { outcomes << started; }));
+        EXPECT_TRUE(probing.starting());
+        ASSERT_EQ(fresh.sent.size(), 1);
+        const FakeDhcpNet::Sent probe = fresh.sent.first();
         EXPECT_EQ(probe.data, buildProbeDiscover(ownHardware));
         EXPECT_EQ(probe.address, 0xFFFFFFFFu);
         EXPECT_EQ(fresh.bound.value(probe.socket), qMakePair(DWORD(0), clientPort));
         EXPECT_EQ(fresh.devices.value(probe.socket), wired);
-        EXPECT_EQ(fresh.waits.first(), 2000);
+        EXPECT_EQ(fresh.waits, QList<int>{2000});
+        EXPECT_EQ(fresh.serverSocket(), -1);
+        if (c.answer.isEmpty())
+            EXPECT_TRUE(fresh.elapse());
+        else
+            EXPECT_TRUE(fresh.deliver(probe.socket, c.answer, c.port));
         EXPECT_TRUE(fresh.closed.contains(probe.socket));
+        // The search's in-use tests wait as well; none blocks.
+        fresh.elapseAll();
+        EXPECT_TRUE(fresh.sleeps.isEmpty());
+        EXPECT_EQ(outcomes, QList<bool>{c.started});
+        EXPECT_FALSE(probing.starting());
         EXPECT_EQ(probing.serverSocketOpen(), c.started);
         if (c.started) {
             const int server = fresh.serverSocket();
@@ -269,14 +282,87 @@ TEST_F(DhcpServiceTest, TheProbesAnswerDecidesTheStart)
             EXPECT_EQ(copy.socketMark, 1);
         }
     }
-    // A wait that fails, and a port that cannot be had, fail the start too.
-    net.waitError = true;
-    EXPECT_FALSE(service->start());
-    net.waitError = false;
+    // A probe that cannot be sent fails the start at once; one whose answer
+    // cannot be read, and a port that cannot be had, fail it in the end.
+    net.failBindPort = clientPort;
+    EXPECT_FALSE(service->start([](bool) { ADD_FAILURE() << "a failed start has no outcome"; }));
+    EXPECT_FALSE(service->starting());
+    net.failBindPort = -1;
+    net.failReceive = true;
+    ASSERT_TRUE(service->start());
+    EXPECT_TRUE(net.deliver(net.sent.last().socket, QByteArray(300, '\0'), serverPort));
+    EXPECT_FALSE(service->starting());
+    EXPECT_FALSE(service->serverSocketOpen());
+    net.failReceive = false;
     service->stop(true);
     net.failBindPort = serverPort;
-    EXPECT_FALSE(service->start());
+    EXPECT_FALSE(start());
     EXPECT_FALSE(service->serverSocketOpen());
+}
+
+// A start's waits come from the event loop, so calls arrive while one is
+// under way: each leaves the service as if it had come after the start.
+TEST_F(DhcpServiceTest, AStartUnderWayIsAbandonedOrFinishedAsTheCallsSay)
+{
+    // The search tests each candidate after a wait of 50 ms: the own .1 is
+    // skipped, the held .2 taken.
+    holdAddress(ip(192, 168, 0, 2));
+    QList<bool> outcomes;
+    const auto record = [&outcomes](bool started) { outcomes << started; };
+    ASSERT_TRUE(service->start(record));
+    EXPECT_EQ(net.elapseAll(), 3);
+    EXPECT_EQ(net.waits, (QList<int>{2000, 50, 50}));
+    EXPECT_EQ(outcomes, QList<bool>{true});
+    QList<int> tested;
+    for (const FakeDhcpNet::Sent& s : std::as_const(net.sent)) {
+        if (s.port == echoPort)
+            tested << lastOctet(s.address);
+    }
+    EXPECT_EQ(tested, (QList<int>{2, 3}));
+
+    // A stop that closes abandons the start: no outcome, no socket.
+    service->stop(true);
+    outcomes.clear();
+    ASSERT_TRUE(service->start(record));
+    const int probe = net.sent.last().socket;
+    service->stop(true);
+    EXPECT_FALSE(service->starting());
+    EXPECT_TRUE(net.closed.contains(probe));
+    EXPECT_FALSE(net.elapse());
+    EXPECT_TRUE(outcomes.isEmpty());
+    EXPECT_FALSE(service->serverSocketOpen());
+
+    // Another start replaces the one under way.
+    ASSERT_TRUE(service->start([](bool) { ADD_FAILURE() << "a replaced start has no outcome"; }));
+    ASSERT_TRUE(service->start(record));
+    net.elapseAll();
+    EXPECT_EQ(outcomes, QList<bool>{true});
+
+    // A stop of the timer alone: the start still opens its socket, but arms
+    // no timer.
+    service->stop(true);
+    outcomes.clear();
+    ASSERT_TRUE(service->start(record));
+    service->stop(false);
+    net.elapseAll();
+    EXPECT_EQ(outcomes, QList<bool>{true});
+    EXPECT_TRUE(service->serverSocketOpen());
+    EXPECT_FALSE(net.timer);
+
+    // A start on a service that answers: its socket is not read until the
+    // start ended (which fails, the socket being held), and then answers as
+    // before.
+    outcomes.clear();
+    const int server = net.serverSocket();
+    ASSERT_GE(server, 0);
+    ASSERT_TRUE(service->start(record));
+    EXPECT_FALSE(net.notified.contains(server));
+    net.elapseAll();
+    EXPECT_EQ(outcomes, QList<bool>{false});
+    EXPECT_EQ(net.serverSocket(), server);
+    replies();
+    deliver(discover(client(1)));
+    EXPECT_EQ(replies().size(), 1);
 }
 
 TEST_F(DhcpServiceTest, TheSearchSkipsTheOwnAndHeldAddressesWrapsAndEnds)

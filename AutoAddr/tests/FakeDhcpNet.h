@@ -1,8 +1,10 @@
 #pragma once
 // The address service's platform played by a test: sockets are numbers, what
 // is sent is recorded, the datagrams a socket receives and the ARP table are
-// set out beforehand, failing sends are scripted, and the timer, the sleeps
-// and the warnings only count. Nothing reaches a network.
+// set out beforehand or delivered as if from the event loop, failing sends
+// are scripted, the one-shot wait runs when the test lets its time pass, and
+// the timer, the sleeps and the warnings only count. Nothing reaches a
+// network.
 
 #include "DhcpNet.h"
 
@@ -11,6 +13,7 @@
 #include <QSet>
 
 #include <functional>
+#include <utility>
 
 class FakeDhcpNet final : public DhcpNet {
 public:
@@ -57,17 +60,10 @@ public:
             onSend(sent.last());
         return open.contains(socket);
     }
-    int waitReadable(int socket, int milliseconds) override
-    {
-        waits.append(milliseconds);
-        if (waitError)
-            return -1;
-        return incoming.value(socket).isEmpty() ? 0 : 1;
-    }
     bool receive(int socket, int limit, QByteArray& data, quint16& sourcePort) override
     {
         QList<Incoming>& queue = incoming[socket];
-        if (queue.isEmpty())
+        if (queue.isEmpty() || failReceive)
             return false;
         const Incoming next = queue.takeFirst();
         data = next.data.left(limit);
@@ -95,11 +91,34 @@ public:
     }
     void startTimer(int, std::function<void()> tick) override { timer = std::move(tick); }
     void stopTimer() override { timer = nullptr; }
+    void startWait(int milliseconds, std::function<void()> done) override
+    {
+        waits.append(milliseconds);
+        wait = std::move(done);
+    }
+    void cancelWait() override { wait = nullptr; }
     void sleep(int milliseconds) override { sleeps.append(milliseconds); }
     void warn(const QString& caption, const QString& text) override { warnings.append(caption + '|' + text); }
     [[nodiscard]] QString lastError() const override { return QStringLiteral("scripted"); }
 
-    // A client datagram arriving at the socket that takes notifications.
+    // The wait's time has passed: what waited runs. False when nothing
+    // waited.
+    bool elapse()
+    {
+        const std::function<void()> done = std::exchange(wait, nullptr);
+        if (done)
+            done();
+        return bool(done);
+    }
+    // Every wait runs out, one after the other; how many there were.
+    int elapseAll()
+    {
+        int passed = 0;
+        while (elapse())
+            ++passed;
+        return passed;
+    }
+    // A datagram arriving at a socket that takes notifications.
     bool deliver(int socket, const QByteArray& data, quint16 port = 68)
     {
         if (!notified.contains(socket))
@@ -110,13 +129,20 @@ public:
         return true;
     }
     // The socket that waits for clients, -1 for none.
-    [[nodiscard]] int serverSocket() const { return notified.isEmpty() ? -1 : notified.keys().first(); }
+    [[nodiscard]] int serverSocket() const
+    {
+        for (auto at = notified.begin(); at != notified.end(); ++at) {
+            if (bound.value(at.key()).second == 67)
+                return at.key();
+        }
+        return -1;
+    }
 
     int nextSocket = 3;
     bool failCreate = false;
     int failBindPort = -1;
     int failSends = 0;
-    bool waitError = false;
+    bool failReceive = false;
     bool arpReadable = true;
     QSet<int> open;
     QList<int> closed;
@@ -128,6 +154,7 @@ public:
     QHash<int, std::function<void()>> notified;
     QList<Dhcp::ArpEntry> arp;
     std::function<void()> timer;
+    std::function<void()> wait;
     QList<int> waits;
     QList<int> sleeps;
     QStringList warnings;

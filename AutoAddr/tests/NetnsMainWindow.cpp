@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QTest>
 #include <QTimer>
 
@@ -60,6 +61,21 @@ bool dhcpPortBound()
     return false;
 }
 
+// The service's start waits for its probe from the event loop: the port is
+// bound (or freed) some time after the click.
+void waitForPort(bool bound)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (dhcpPortBound() == bound)
+            loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    check.start(20);
+    loop.exec();
+}
+
 void report(const char* step, const AutoIpAssignDlg* dialog)
 {
     if (!reporting)
@@ -86,9 +102,12 @@ std::function<void(AutoIpAssignDlg*)> answerDialog;
 // question at exit with "No"; any other box closed.
 void answerModal()
 {
+    // An answer may run the event loop while it waits.
+    static bool answering = false;
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (answering || !modal || !modal->isVisible())
         return;
+    const QScopedValueRollback<bool> busy(answering, true);
     if (auto* dialog = qobject_cast<AutoIpAssignDlg*>(modal)) {
         report("shown", dialog);
         answerDialog(dialog);
@@ -113,6 +132,7 @@ int serve(NetnsWindow& window, AutoIpAssignDlg* dialog)
 {
     std::printf("%s\n", dialog->isServerRunning() ? "running" : "stopped");
     std::fflush(stdout);
+    waitForPort(true);
     QProcess client;
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QEventLoop loop;
@@ -144,6 +164,7 @@ int main(int argc, char** argv)
             dialog->dhcpServerEnable->setChecked(true);
         if (run == QLatin1String("first")) {
             clickSwitch(dialog);
+            waitForPort(true);
             report("ticked", dialog);
             clickSwitch(dialog);
             report("unticked", dialog);

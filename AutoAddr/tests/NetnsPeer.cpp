@@ -10,8 +10,11 @@
 //       of that address with the range <first> to <last> (last octets); the
 //       steps run in order: "responder:<if>" and "client:<if>:<n>:<ms>" run
 //       this program inside the peer's namespace (the file $PEER names),
-//       "start" and "stop" call
-//       the server, "counter" prints its counter.
+//       "start" and "stop" call the server ("start" prints "start pending"
+//       for a start under way, else its outcome), "turn" lets the event loop
+//       run a zero-timer and prints "turned pending" while the start is
+//       under way, else "turned", "started" waits for the start's outcome and
+//       prints "start ok" or "start failed", "counter" prints its counter.
 #include "ComRuntime.h"
 #include "KXInterfaces.h"
 
@@ -20,6 +23,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -31,6 +35,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -234,6 +239,48 @@ void runInPeer(QProcess& process, const QString& peer, const QStringList& argume
     std::fflush(stdout);
 }
 
+// The outcome of the server's starts under way.
+class StartCallback final : public IIPAdrsAssignCallback {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (riid != IID_IUnknown && riid != IID_IIPAdrsAssignCallback) {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        *ppv = static_cast<IIPAdrsAssignCallback*>(this);
+        return S_OK;
+    }
+    // Lives on the stack of runServer, after the server.
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT OnStarted(HRESULT result) override
+    {
+        pending = false;
+        outcome = result;
+        return S_OK;
+    }
+    HRESULT OnButton(LONG) override { return S_OK; }
+
+    bool pending = false;
+    HRESULT outcome = E_FAIL;
+};
+
+// Runs the event loop until `done` holds (looked at every 10 ms) or 10
+// seconds passed.
+void runLoopUntil(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    check.start(10);
+    loop.exec();
+}
+
 int runServer(const QStringList& arguments)
 {
     if (arguments.size() < 3)
@@ -245,6 +292,7 @@ int runServer(const QStringList& arguments)
     if (FAILED(CoInitialize(nullptr)))
         return 1;
     int result = 0;
+    StartCallback started;
     {
         KXComPtr<IIPAdrsAssign> server;
         if (FAILED(CoCreateInstance(CLSID_CAutoAssigner, nullptr, CLSCTX_INPROC_SERVER, IID_IIPAdrsAssign,
@@ -271,11 +319,22 @@ int runServer(const QStringList& arguments)
             result = 1;
         }
         server->SetParams(BYTE(own >> 24), BYTE(own >> 16), BYTE(own >> 8), first, last);
+        server->SetCallback(&started);
         std::vector<std::unique_ptr<QProcess>> running;
         for (int i = 3; i < arguments.size() && result == 0; ++i) {
             const QStringList step = arguments.at(i).split(QLatin1Char(':'));
             if (step.at(0) == QLatin1String("start")) {
-                std::printf("start %s\n", SUCCEEDED(server->Start()) ? "ok" : "failed");
+                const HRESULT begun = server->Start();
+                started.pending = begun == S_FALSE;
+                std::printf("start %s\n", started.pending ? "pending" : SUCCEEDED(begun) ? "ok" : "failed");
+            } else if (step.at(0) == QLatin1String("turn")) {
+                bool turned = false;
+                QTimer::singleShot(0, [&] { turned = true; });
+                runLoopUntil([&] { return turned; });
+                std::printf("turned%s\n", started.pending ? " pending" : "");
+            } else if (step.at(0) == QLatin1String("started")) {
+                runLoopUntil([&] { return !started.pending; });
+                std::printf("start %s\n", SUCCEEDED(started.outcome) ? "ok" : "failed");
             } else if (step.at(0) == QLatin1String("stop")) {
                 server->Stop(1);
             } else if (step.at(0) == QLatin1String("counter")) {
@@ -292,6 +351,7 @@ int runServer(const QStringList& arguments)
             std::fflush(stdout);
         }
         server->Stop(1);
+        server->SetCallback(nullptr);
         for (const auto& process : running) {
             process->kill();
             process->waitForFinished(10000);

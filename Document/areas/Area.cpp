@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -175,33 +176,63 @@ HRESULT Area::writeXml(QDomElement& parent) const
     return FAILED(m_ccPanels.writeXml(panelMap)) ? E_FAIL : S_OK;
 }
 
+namespace {
+
+const QLatin1String areaGroupsSection("GroupMap");
+const QLatin1String areaSceneLinksSection("SLinkMap");
+const QLatin1String areaSameLinksSection("GSLinkMap");
+const QLatin1String areaSameCptLinksSection("GSCLinkMap");
+const QLatin1String areaSoloSection("SoloMap");
+const QLatin1String areaPanelsSection("ccPanelMap");
+
+} // namespace
+
 HRESULT Area::readXml(const QDomElement& element)
 {
     m_curSLink = element.attribute(QStringLiteral("CurSLink")).toUInt();
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = child.tagName();
         HRESULT hr = S_OK;
-        if (name == QLatin1String("GroupMap")) {
+        if (name == areaGroupsSection) {
             hr = m_grps.readXml(child);
-        } else if (name == QLatin1String("SLinkMap")) {
+        } else if (name == areaSceneLinksSection) {
             hr = m_sLinks.readXml(child);
-        } else if (name == QLatin1String("GSLinkMap")) {
+        } else if (name == areaSameLinksSection) {
             hr = m_sameLinks.readXml(child);
             if (SUCCEEDED(hr))
                 takeLinkNumbers(m_sameLinks, DocGuid::SameLink, false);
-        } else if (name == QLatin1String("GSCLinkMap")) {
+        } else if (name == areaSameCptLinksSection) {
             hr = m_sameCLinks.readXml(child);
             if (SUCCEEDED(hr))
                 takeLinkNumbers(m_sameCLinks, DocGuid::SameCptLink, true);
-        } else if (name == QLatin1String("SoloMap")) {
+        } else if (name == areaSoloSection) {
             hr = m_solo.readXml(child);
-        } else if (name == QLatin1String("ccPanelMap")) {
+        } else if (name == areaPanelsSection) {
             hr = m_ccPanels.readXml(child);
         }
         if (FAILED(hr))
             return E_FAIL;
     }
     return S_OK;
+}
+
+bool Area::checkXml(const QDomElement& element, QString& error)
+{
+    // The panels' section is never refused: a damaged panel is left out.
+    const std::pair<QLatin1String, bool (*)(const QDomElement&, QString&)> checks[] = {
+        {areaGroupsSection, &Grps::checkXml},         {areaSceneLinksSection, &SLinks::checkXml},
+        {areaSameLinksSection, &SameLinks::checkXml}, {areaSameCptLinksSection, &SameCLinks::checkXml},
+        {areaSoloSection, &Solo::checkXml},
+    };
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        for (const auto& [name, check] : checks) {
+            if (child.tagName() == name && !check(child, error)) {
+                error = QStringLiteral("its %1: %2").arg(name, error);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void Area::takeLinkNumbers(DocItem& links, const GUID& type, bool componentLinks)

@@ -46,6 +46,8 @@ public:
     HRESULT writeXml(QDomElement& parent) const;
     // Reads the sections of an "Area" element; E_FAIL when one is refused.
     HRESULT readXml(const QDomElement& element);
+    // Whether readXml would take the element; `error` says why not.
+    static bool checkXml(const QDomElement& element, QString& error);
 
     HRESULT collectSameLinks(const QString& path, QStringList& list) const;
     HRESULT collectSameCLinks(const QString& path, QStringList& list) const;

@@ -133,6 +133,26 @@ HRESULT Areas::readXml(const QDomElement& areaMap)
     return S_OK;
 }
 
+bool Areas::checkXml(const QDomElement& areaMap, QString& error)
+{
+    for (QDomElement element = areaMap.firstChildElement(QStringLiteral("Area")); !element.isNull();
+         element = element.nextSiblingElement(QStringLiteral("Area"))) {
+        const QString id = element.attribute(QStringLiteral("ID"));
+        if (id.isEmpty())
+            continue;
+        GUID guid{};
+        if (!stringToGuid(id, guid)) {
+            error = QStringLiteral("the Area element \"%1\" has no GUID for its ID").arg(id);
+            return false;
+        }
+        if (!Area::checkXml(element, error)) {
+            error = QStringLiteral("the area \"%1\" is damaged: %2").arg(id, error);
+            return false;
+        }
+    }
+    return true;
+}
+
 HRESULT Areas::collectSameLinks(const QString& path, QStringList& list) const
 {
     QString rest;

@@ -40,6 +40,8 @@ public:
     // The "Area" children of the "AreaMap" element; E_FAIL at the first area
     // that is refused (the areas read before it stay).
     HRESULT readXml(const QDomElement& areaMap);
+    // Whether readXml would take the section; `error` says why not.
+    static bool checkXml(const QDomElement& areaMap, QString& error);
 
     // The parameter paths ganged with "<area>/<member path>" by the area's
     // same-value links (respectively component links), appended to list.

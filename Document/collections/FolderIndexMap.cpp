@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <climits>
 #include <cstring>
 
 bool FolderIndexMap::allocateIndex(const QString& key)
@@ -21,6 +22,26 @@ bool FolderIndexMap::allocateIndex(const QString& key)
 void FolderIndexMap::setIndex(const QString& key, int index)
 {
     m_indexes.insert(key, index);
+}
+
+int FolderIndexMap::indexOf(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool ok = false;
+    const qulonglong number = text.toULongLong(&ok);
+    return ok && number >= 1 && number <= qulonglong(INT_MAX) ? int(number) : 0;
+}
+
+QString FolderIndexMap::badIndexError(const QString& element, const QString& id, const QString& text)
+{
+    return QStringLiteral("the %1 element \"%2\" has the FIndex \"%3\", which is no folder number (1 to %4)")
+        .arg(element, id, text)
+        .arg(INT_MAX);
 }
 
 void FolderIndexMap::removeIndex(const QString& key)

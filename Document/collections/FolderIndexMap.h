@@ -19,6 +19,12 @@ public:
     bool allocateIndex(const QString& key);
     // The number read from a project file, stored as it is (no duplicate check).
     void setIndex(const QString& key, int index);
+    // A folder index as a project file holds it ("FIndex"): decimal digits
+    // naming a number from 1 to the largest int. 0 for any other text, which
+    // names no folder, so that no save could write the item back.
+    [[nodiscard]] static int indexOf(const QString& text);
+    // The error text of a project file's element whose "FIndex" indexOf refuses.
+    [[nodiscard]] static QString badIndexError(const QString& element, const QString& id, const QString& text);
     // Frees the key's number for the next allocation.
     void removeIndex(const QString& key);
     void clear() { m_indexes.clear(); }

@@ -191,23 +191,23 @@ void Grp::writeXml(QDomElement& parent) const
         child->writeXml(gp);
 }
 
-HRESULT Grp::readGroups(const QDomElement& parent, GrpMap& level)
+HRESULT Grp::readGroups(const QDomElement& parent, GrpMap& level, QString& error)
 {
     for (QDomElement e = parent.firstChildElement(gpTag); !e.isNull(); e = e.nextSiblingElement(gpTag)) {
-        if (FAILED(readGroup(e, level)))
+        if (FAILED(readGroup(e, level, error)))
             return E_FAIL;
     }
     return S_OK;
 }
 
-HRESULT Grp::readGroup(const QDomElement& element, GrpMap& level)
+HRESULT Grp::readGroup(const QDomElement& element, GrpMap& level, QString& error)
 {
     const QString id = element.attribute(QStringLiteral("ID"));
     if (id.isEmpty())
         return S_OK;
     tagKXGP record{};
     if (!stringToGuid(id, record.id)) {
-        qCWarning(lcDoc) << "Group section: the group id" << id << "is no GUID";
+        error = QStringLiteral("the group ID \"%1\" is no GUID").arg(id);
         return E_FAIL;
     }
     record.type = docxml::toDword(element.attribute(QStringLiteral("Type")));
@@ -219,27 +219,29 @@ HRESULT Grp::readGroup(const QDomElement& element, GrpMap& level)
         for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             HRESULT hr = S_OK;
             if (e.tagName() == gpItemTag)
-                hr = group->readMember(e);
+                hr = group->readMember(e, error);
             else if (e.tagName() == gpTag)
-                hr = readGroup(e, group->m_groups);
+                hr = readGroup(e, group->m_groups, error);
             if (FAILED(hr))
                 return E_FAIL;
         }
         level.storeItem(id.toLower(), std::move(group));
     } catch (const std::bad_alloc&) {
+        error = QStringLiteral("out of memory");
         return E_FAIL;
     }
     return S_OK;
 }
 
-HRESULT Grp::readMember(const QDomElement& element)
+HRESULT Grp::readMember(const QDomElement& element, QString& error)
 {
     const QString dev = element.attribute(QStringLiteral("Dev"));
     const QString amp = element.attribute(QStringLiteral("Amp"));
     const QString ch = element.attribute(QStringLiteral("CH"));
     tagKXGP_ITEM member{};
     if ((!dev.isEmpty() && !stringToGuid(dev, member.dev)) || (!amp.isEmpty() && !stringToGuid(amp, member.amp))) {
-        qCWarning(lcDoc) << "Group section: a member names no device or amplifier GUID";
+        error = QStringLiteral("the group \"%1\" has the member \"%2/%3\", which names no device and amplifier")
+                    .arg(guidToString(record()->id), dev, amp);
         return E_FAIL;
     }
     if (dev.isEmpty())
@@ -310,5 +312,16 @@ HRESULT Grps::writeXml(QDomElement& groupMap) const
 
 HRESULT Grps::readXml(const QDomElement& groupMap)
 {
-    return Grp::readGroups(groupMap, *this);
+    QString error;
+    if (FAILED(Grp::readGroups(groupMap, *this, error))) {
+        qCWarning(lcDoc).noquote() << "Group section:" << error;
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+bool Grps::checkXml(const QDomElement& groupMap, QString& error)
+{
+    Grps scratch;
+    return SUCCEEDED(Grp::readGroups(groupMap, scratch, error));
 }

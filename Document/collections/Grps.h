@@ -38,11 +38,11 @@ public:
     static constexpr GUID groupType = DocGuid::Group;
     static constexpr GUID memberType = DocGuid::GroupMember;
     // The changes a group write announces, at every depth.
-    static constexpr GUID groupInserted = kxGuid("{139739E4-33E6-427E-AF60-F499EF88542F}");
-    static constexpr GUID groupSet = kxGuid("{92E9A671-CC2F-45F4-BA18-DA47841E7331}");
-    static constexpr GUID groupRemoved = kxGuid("{39153512-FABC-47D6-BC3F-CA6652ED747F}");
-    static constexpr GUID memberInserted = kxGuid("{B7F0D0F5-9C6F-43C8-BA80-1839AE0C10BE}");
-    static constexpr GUID memberRemoved = kxGuid("{6B91C7D3-1507-4247-9A80-1A7A852E66B2}");
+    static constexpr GUID groupInserted = DocGuid::GroupInserted;
+    static constexpr GUID groupSet = DocGuid::GroupSet;
+    static constexpr GUID groupRemoved = DocGuid::GroupRemoved;
+    static constexpr GUID memberInserted = DocGuid::GroupMemberInserted;
+    static constexpr GUID memberRemoved = DocGuid::GroupMemberRemoved;
 
     // Deep-copies the record; the group starts without members or children.
     explicit Grp(const tagKXGP& record);
@@ -66,15 +66,16 @@ public:
     [[nodiscard]] const tagKXGP* record() const { return m_info.record(); }
 
     // Reads every "GP" child of parent into level (Algorithms of the group
-    // section); E_FAIL at the first damaged group, the groups read before it stay.
-    static HRESULT readGroups(const QDomElement& parent, GrpMap& level);
+    // section); E_FAIL at the first damaged group, which `error` names; the
+    // groups read before it stay.
+    static HRESULT readGroups(const QDomElement& parent, GrpMap& level, QString& error);
     // Adds a group under the one-part path at this level: E_FAIL when the key
     // is taken; the record is deep-copied.
     static HRESULT insertGroup(GrpMap& level, const QString& key, const void* record, GUID* change);
 
 private:
-    static HRESULT readGroup(const QDomElement& element, GrpMap& level);
-    HRESULT readMember(const QDomElement& element);
+    static HRESULT readGroup(const QDomElement& element, GrpMap& level, QString& error);
+    HRESULT readMember(const QDomElement& element, QString& error);
 
     GrpMap m_groups;
     KXGpInfo m_info;
@@ -98,4 +99,6 @@ public:
     virtual HRESULT writeXml(QDomElement& groupMap) const;
     // From the area's "GroupMap" element; E_FAIL for a damaged group.
     HRESULT readXml(const QDomElement& groupMap);
+    // Whether readXml would take the section; `error` says why not.
+    static bool checkXml(const QDomElement& groupMap, QString& error);
 };

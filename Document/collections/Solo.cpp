@@ -220,19 +220,35 @@ HRESULT Solo::writeXml(QDomElement& soloMap) const
 
 HRESULT Solo::readXml(const QDomElement& soloMap)
 {
+    QString error;
+    if (FAILED(readItems(soloMap, error))) {
+        qCWarning(lcDoc).noquote() << "Solo section:" << error;
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+bool Solo::checkXml(const QDomElement& soloMap, QString& error)
+{
+    Solo scratch;
+    return SUCCEEDED(scratch.readItems(soloMap, error));
+}
+
+HRESULT Solo::readItems(const QDomElement& soloMap, QString& error)
+{
     for (QDomElement e = soloMap.firstChildElement(soloItemTag); !e.isNull(); e = e.nextSiblingElement(soloItemTag)) {
-        if (FAILED(readSoloItem(e)))
+        if (FAILED(readSoloItem(e, error)))
             return E_FAIL;
     }
     return S_OK;
 }
 
-HRESULT Solo::readSoloItem(const QDomElement& element)
+HRESULT Solo::readSoloItem(const QDomElement& element, QString& error)
 {
     auto attr = [&element](const char* name) { return element.attribute(QLatin1String(name)); };
     tagKXSOLO_ITEM item{};
     if (!stringToGuid(attr("Dev"), item.device) || !stringToGuid(attr("Amp"), item.amp)) {
-        qCWarning(lcDoc) << "Solo section: an item names no device or amplifier GUID";
+        error = QStringLiteral("the item \"%1/%2\" names no device and amplifier").arg(attr("Dev"), attr("Amp"));
         return E_FAIL;
     }
     item.mem = docxml::toDword(attr("Mem"));
@@ -246,7 +262,8 @@ HRESULT Solo::readSoloItem(const QDomElement& element)
         KXPRM_VAL& value = item.*v.member;
         value.type = static_cast<DWORD>(attr(v.type).toInt());
         if (FAILED(textToValue(attr(v.value), value))) {
-            qCWarning(lcDoc) << "Solo section: a value does not fit its type code" << attr(v.type);
+            error = QStringLiteral("the value \"%1\" of the item \"%2/%3\" does not fit its type code %4")
+                        .arg(attr(v.value), attr("Dev"), attr("Amp"), attr(v.type));
             freeValues(item);
             return E_FAIL;
         }

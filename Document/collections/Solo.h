@@ -51,6 +51,8 @@ public:
     // From the area's "SoloMap" element: E_FAIL at the first damaged item; the
     // items read before it stay.
     HRESULT readXml(const QDomElement& soloMap);
+    // Whether readXml would take the section; `error` says why not.
+    static bool checkXml(const QDomElement& soloMap, QString& error);
 
     // The file text of a value by its type code; empty for an unknown code.
     static QString valueToText(const KXPRM_VAL& value);
@@ -60,7 +62,8 @@ public:
     static HRESULT textToValue(const QString& text, KXPRM_VAL& value);
 
 private:
-    HRESULT readSoloItem(const QDomElement& element);
+    HRESULT readItems(const QDomElement& soloMap, QString& error);
+    HRESULT readSoloItem(const QDomElement& element, QString& error);
 
     KXSoloInfo m_state;
     DocItemMap<SoloItemInfo, tagKXSOLO_ITEM> m_items;

@@ -186,21 +186,37 @@ HRESULT Users::writeXml(QDomElement& userMap) const
 
 HRESULT Users::readXml(const QDomElement& userMap)
 {
+    QString error;
+    if (FAILED(readUsers(userMap, error))) {
+        qCWarning(lcDoc).noquote() << "User section:" << error;
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+bool Users::checkXml(const QDomElement& userMap, QString& error)
+{
+    Users scratch;
+    return SUCCEEDED(scratch.readUsers(userMap, error));
+}
+
+HRESULT Users::readUsers(const QDomElement& userMap, QString& error)
+{
     for (QDomElement e = userMap.firstChildElement(userTag); !e.isNull(); e = e.nextSiblingElement(userTag)) {
-        if (FAILED(readUser(e)))
+        if (FAILED(readUser(e, error)))
             return E_FAIL;
     }
     return S_OK;
 }
 
-HRESULT Users::readUser(const QDomElement& element)
+HRESULT Users::readUser(const QDomElement& element, QString& error)
 {
     const QString id = element.attribute(QStringLiteral("ID"));
     if (id.isEmpty())
         return S_OK;
     tagKXUESR record{};
     if (!stringToGuid(id, record.id)) {
-        qCWarning(lcDoc) << "User section: the user id" << id << "is no GUID";
+        error = QStringLiteral("the User element \"%1\" has no GUID for its ID").arg(id);
         return E_FAIL;
     }
     try {
@@ -213,6 +229,7 @@ HRESULT Users::readUser(const QDomElement& element)
         user->readAreas(element);
         storeItem(id.toLower(), std::move(user));
     } catch (const std::bad_alloc&) {
+        error = QStringLiteral("out of memory");
         return E_FAIL;
     }
     return S_OK;

@@ -83,12 +83,15 @@ public:
     // From the "UserMap" element: E_FAIL at the first damaged user, the users
     // read before it stay.
     HRESULT readXml(const QDomElement& userMap);
+    // Whether readXml would take the section; `error` says why not.
+    static bool checkXml(const QDomElement& userMap, QString& error);
 
     [[nodiscard]] const UsersSettings& settings() const { return m_settings; }
     void setSettings(const UsersSettings& settings) { m_settings = settings; }
 
 private:
-    HRESULT readUser(const QDomElement& element);
+    HRESULT readUsers(const QDomElement& userMap, QString& error);
+    HRESULT readUser(const QDomElement& element, QString& error);
 
     UsersSettings m_settings;
 };

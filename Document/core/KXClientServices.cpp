@@ -89,6 +89,8 @@ const std::vector<KXClientServices::KeyRule>& KXClientServices::keyRules()
             {DocGuid::Modified, &K::getModified, nullptr, nullptr},
             {DocGuid::SaveProject, nullptr, &K::setProject, nullptr},
             {DocGuid::OpenProject, nullptr, &K::setProject, nullptr},
+            {DocGuid::OpenProjectAsItIs, nullptr, &K::setProject, nullptr},
+            {DocGuid::OpenFailure, &K::getOpenFailure, nullptr, nullptr},
             {DocGuid::AutoLogin, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::LogSetup, &K::getCoreRecord, &K::setCoreRecord, nullptr},
             {DocGuid::AppPreference, &K::getPreference, &K::setPreference, nullptr},
@@ -184,6 +186,11 @@ HRESULT KXClientServices::getProjectPath(Call& c)
     return c.size == int(kxStrRecordSize) ? giveText(c.data, c.doc.projectPath()) : E_FAIL;
 }
 
+HRESULT KXClientServices::getOpenFailure(Call& c)
+{
+    return c.size == int(kxStrRecordSize) ? giveText(c.data, m_openFailure) : E_FAIL;
+}
+
 HRESULT KXClientServices::getModified(Call& c)
 {
     if (c.size != int(kxDwordRecordSize))
@@ -254,7 +261,11 @@ HRESULT KXClientServices::setProject(Call& c)
         return E_FAIL;
     ProjectStore store(c.doc);
     const auto* input = static_cast<const tagKXSTR*>(c.data);
-    return c.key == DocGuid::SaveProject ? store.requestSave(input) : store.requestOpen(input);
+    if (c.key == DocGuid::SaveProject)
+        return store.requestSave(input);
+    const HRESULT hr = store.requestOpen(input, c.key == DocGuid::OpenProjectAsItIs);
+    m_openFailure = store.openFailure();
+    return hr;
 }
 
 HRESULT KXClientServices::setCoreRecord(Call& c)

@@ -5,6 +5,8 @@
 #include "DocInner.h"
 #include "KXInterfaces.h"
 
+#include <QString>
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -46,13 +48,14 @@ private:
     HRESULT getWorkingSetupFolder(Call& c);
     HRESULT getProjectPath(Call& c);
     HRESULT getModified(Call& c);
+    HRESULT getOpenFailure(Call& c);
     // The auto-login text and the log setup, read through the core.
     HRESULT getCoreRecord(Call& c);
     HRESULT getPreference(Call& c);
     HRESULT getPreferences(Call& c);
     HRESULT getClock(Call& c);
     HRESULT setNextGlobalLink(Call& c);
-    // Save and open of a project folder.
+    // Save and open of a project folder; an open's failure is kept for getOpenFailure.
     HRESULT setProject(Call& c);
     // The auto-login text and the log setup, written with the event list's rules.
     HRESULT setCoreRecord(Call& c);
@@ -69,4 +72,6 @@ private:
     // The next number for a global link of the document; starts at 1.
     std::atomic<LONG> m_nextGlobalLink{1};
     std::unique_ptr<PostObj> m_postObj;
+    // Why the last open failed; empty after one that succeeded.
+    QString m_openFailure;
 };

@@ -135,9 +135,11 @@ public:
     // collection ends the walk with E_FAIL, what was read before it stays.
     HRESULT loadAppInfo(const QDomElement& section);
     HRESULT loadUserInfo(const QDomElement& section);
-    // Whether loadAppInfo would take the section's device map, checked before
-    // the document is emptied for it; `error` says why not.
+    // Whether loadAppInfo would take the section's areas and device map, and
+    // loadUserInfo its users, checked before the document is emptied for
+    // them; `error` says why not.
     bool checkAppInfo(const QDomElement& section, QString& error) const;
+    static bool checkUserInfo(const QDomElement& section, QString& error);
     [[nodiscard]] const GUID& autoLoginUser() const { return m_autoLoginUser; }
     [[nodiscard]] LONG autoLoginFlags() const { return m_autoLoginFlags; }
 

@@ -235,13 +235,24 @@ HRESULT KXDocCore::loadUserInfo(const QDomElement& section)
     return S_OK;
 }
 
+bool KXDocCore::checkUserInfo(const QDomElement& section, QString& error)
+{
+    for (QDomElement element = section.firstChildElement(QStringLiteral("UserMap")); !element.isNull();
+         element = element.nextSiblingElement(QStringLiteral("UserMap"))) {
+        if (!Users::checkXml(element, error))
+            return false;
+    }
+    return true;
+}
+
 bool KXDocCore::checkAppInfo(const QDomElement& section, QString& error) const
 {
     // Against an empty collection: the devices now open take no part.
     const Devs scratch;
-    for (QDomElement element = section.firstChildElement(QStringLiteral("DeviceMap")); !element.isNull();
-         element = element.nextSiblingElement(QStringLiteral("DeviceMap"))) {
-        if (!scratch.checkXml(element, error))
+    for (QDomElement element = section.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        if (element.tagName() == QLatin1String("DeviceMap") && !scratch.checkXml(element, error))
+            return false;
+        if (element.tagName() == QLatin1String("AreaMap") && !Areas::checkXml(element, error))
             return false;
     }
     return true;

@@ -136,7 +136,13 @@ bool Amps::checkXml(const QDomElement& ampMap, QString& error)
             error = QStringLiteral("amplifier model \"%1\" is no plain file name").arg(desc);
             return false;
         }
-        const QString index = QString::number(docxml::toDword(amp.attribute(QStringLiteral("FIndex"))));
+        const QString indexText = amp.attribute(QStringLiteral("FIndex"));
+        const int folderIndex = FolderIndexMap::indexOf(indexText);
+        if (folderIndex == 0) {
+            error = FolderIndexMap::badIndexError(QStringLiteral("Amp"), id, indexText);
+            return false;
+        }
+        const QString index = QString::number(folderIndex);
         if (indexes.contains(index)) {
             error = QStringLiteral("two amplifiers of one device have the folder index %1").arg(index);
             return false;
@@ -177,7 +183,7 @@ HRESULT Amps::readAmp(const QDomElement& element, const GUID& deviceId)
     const QString key = id.toLower();
     try {
         auto amp = std::make_unique<Amp>(m_host, *r);
-        m_indexes.setIndex(key, int(docxml::toDword(element.attribute(QStringLiteral("FIndex")))));
+        m_indexes.setIndex(key, FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))));
         storeItem(key, std::move(amp));
     } catch (const std::exception&) {
         return E_FAIL;

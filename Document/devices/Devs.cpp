@@ -5,6 +5,7 @@
 #include "DocXml.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
+#include "Mem.h"
 #include "Scns.h"
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <exception>
+#include <map>
 #include <memory>
 
 Devs::~Devs()
@@ -169,7 +171,13 @@ bool Devs::checkXml(const QDomElement& deviceMap, QString& error) const
             error = QStringLiteral("device model \"%1\" is no plain file name").arg(desc);
             return false;
         }
-        const QString index = QString::number(docxml::toDword(device.attribute(QStringLiteral("FIndex"))));
+        const QString indexText = device.attribute(QStringLiteral("FIndex"));
+        const int folderIndex = FolderIndexMap::indexOf(indexText);
+        if (folderIndex == 0) {
+            error = FolderIndexMap::badIndexError(QStringLiteral("Device"), id, indexText);
+            return false;
+        }
+        const QString index = QString::number(folderIndex);
         if (indexes.contains(index)) {
             error = QStringLiteral("two devices have the folder index %1").arg(index);
             return false;
@@ -179,6 +187,46 @@ bool Devs::checkXml(const QDomElement& deviceMap, QString& error) const
              ampMap = ampMap.nextSiblingElement(QStringLiteral("AmpMap"))) {
             if (!Amps::checkXml(ampMap, error))
                 return false;
+        }
+    }
+    return true;
+}
+
+bool Devs::checkSetupFiles(const QDomElement& deviceMap, const QString& setupFolder, QString& error)
+{
+    // A scratch memory of each number takes every file of that number in turn.
+    std::map<QString, std::unique_ptr<Mem>> scratch;
+    const QLatin1String fIndex("FIndex");
+    for (QDomElement device = deviceMap.firstChildElement(QStringLiteral("Device")); !device.isNull();
+         device = device.nextSiblingElement(QStringLiteral("Device"))) {
+        const QString deviceFolder =
+            setupFolder + QStringLiteral("/Devs/") + QString::number(FolderIndexMap::indexOf(device.attribute(fIndex)));
+        for (QDomElement ampMap = device.firstChildElement(QStringLiteral("AmpMap")); !ampMap.isNull();
+             ampMap = ampMap.nextSiblingElement(QStringLiteral("AmpMap"))) {
+            for (QDomElement amp = ampMap.firstChildElement(QStringLiteral("Amp")); !amp.isNull();
+                 amp = amp.nextSiblingElement(QStringLiteral("Amp"))) {
+                // Only an amplifier with scenes reads recall-safe files.
+                if (!amp.hasAttribute(QStringLiteral("ID"))
+                    || amp.firstChildElement(QStringLiteral("SceneMap")).isNull())
+                    continue;
+                const QString ampFolder =
+                    deviceFolder + QLatin1Char('/') + QString::number(FolderIndexMap::indexOf(amp.attribute(fIndex)));
+                for (const QString& number : Scns::sceneMemoriesOf(amp.attribute(QStringLiteral("Desc")))) {
+                    std::unique_ptr<Mem>& memory = scratch[number];
+                    if (!memory) {
+                        memory = std::make_unique<Mem>(tagKXMEM{number.toUInt()});
+                        if (!memory->open(nullptr, QString(), 0)) {
+                            error = QStringLiteral("no memory can be made to check its setup files");
+                            return false;
+                        }
+                    }
+                    if (FAILED(memory->readRecallSafe(ampFolder))) {
+                        error = QStringLiteral("the setup file \"%1\" is damaged")
+                                    .arg(Mem::recallSafeFile(memory->memoryFolder(ampFolder)));
+                        return false;
+                    }
+                }
+            }
         }
     }
     return true;
@@ -215,7 +263,7 @@ HRESULT Devs::readDevice(const QDomElement& element)
     const QString key = id.toLower();
     try {
         auto device = std::make_unique<Dev>(m_host, *r);
-        m_indexes.setIndex(key, int(docxml::toDword(element.attribute(QStringLiteral("FIndex")))));
+        m_indexes.setIndex(key, FolderIndexMap::indexOf(element.attribute(QStringLiteral("FIndex"))));
         storeItem(key, std::move(device));
     } catch (const std::exception&) {
         return E_FAIL;

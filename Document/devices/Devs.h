@@ -43,6 +43,11 @@ public:
     HRESULT readXml(const QDomElement& deviceMap);
     // Whether readXml would take the section; `error` says why not.
     bool checkXml(const QDomElement& deviceMap, QString& error) const;
+    // Whether the setup files that readXml reads below `setupFolder` (a
+    // project's setup copy) for the section checkXml took are ones it takes:
+    // each scene memory's recall-safe file, read into a scratch memory of
+    // its number. `error` names the first file refused.
+    static bool checkSetupFiles(const QDomElement& deviceMap, const QString& setupFolder, QString& error);
     // Deletes every device, their folder indexes with them.
     void clear();
 

@@ -100,6 +100,8 @@ public:
     HRESULT readExBit(const QString& dataName);
     // "recallsafe", else the model's "safe"; S_OK untouched when neither exists.
     HRESULT readRecallSafe(const QString& folder);
+    // The file readRecallSafe reads in a memory's own folder; empty when neither exists.
+    [[nodiscard]] static QString recallSafeFile(const QString& memoryFolder);
     // Writes the scene file and enters number -> data name into `names`.
     HRESULT storeFile(const QString& dataName, QMap<DWORD, QString>& names);
     HRESULT recallFile(const QString& dataName, DWORD recallFlag);

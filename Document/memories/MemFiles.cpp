@@ -228,17 +228,22 @@ HRESULT Mem::readExBit(const QString& dataName)
                       0);
 }
 
+QString Mem::recallSafeFile(const QString& memoryFolder)
+{
+    for (const char* name : {recallSafeFileName, modelSafeFileName}) {
+        const QString file = memoryFolder + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    return QString();
+}
+
 HRESULT Mem::readRecallSafe(const QString& folder)
 {
     if (!m_engine)
         return E_FAIL;
-    const QString base = memoryFolder(folder) + QLatin1Char('/');
-    for (const char* name : {recallSafeFileName, modelSafeFileName}) {
-        const QString file = base + QLatin1String(name);
-        if (QFileInfo::exists(file))
-            return readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
-    }
-    return S_OK;
+    const QString file = recallSafeFile(memoryFolder(folder));
+    return file.isEmpty() ? S_OK : readBuffer(file, FileForm::Plain, DocGuid::RecallSafe, 0);
 }
 
 HRESULT Mem::storeFile(const QString& dataName, QMap<DWORD, QString>& names)

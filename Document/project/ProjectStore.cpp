@@ -4,6 +4,7 @@
 #include "ClockSetup.h"
 #include "CoreGuids.h"
 #include "DevDesc.h"
+#include "Devs.h"
 #include "DocLog.h"
 #include "DocPath.h"
 #include "GuidPath.h"
@@ -22,6 +23,7 @@
 #include "SafeXml.h"
 #include "ScopedBuffer.h"
 #include "SetupFolderCopy.h"
+#include "SharedGuids.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +94,7 @@ HRESULT ProjectStore::requestSave(const tagKXSTR* input)
     return hr;
 }
 
-HRESULT ProjectStore::requestOpen(const tagKXSTR* input)
+HRESULT ProjectStore::requestOpen(const tagKXSTR* input, bool setupAsItIs)
 {
     if (!input)
         return E_FAIL;
@@ -101,7 +103,10 @@ HRESULT ProjectStore::requestOpen(const tagKXSTR* input)
         newProject();
         return S_OK;
     }
-    return FAILED(openProject(folder)) ? E_FAIL : S_OK;
+    const HRESULT hr = openProject(folder, setupAsItIs);
+    if (SUCCEEDED(hr))
+        return S_OK;
+    return hr == DocResult::OpenRefused || hr == DocResult::SetupOfAnotherFile ? hr : E_FAIL;
 }
 
 // ---- save --------------------------------------------------------------------------------------
@@ -162,7 +167,7 @@ HRESULT ProjectStore::saveProject(const QString& folder)
     default:
         return E_FAIL;
     }
-    ProjectFolder::removeLeftovers(folder);
+    ProjectFolder::removeOwnLeftovers(folder, suffix);
     m_doc.setProjectPath(folder);
     rememberProject(folder);
     m_doc.setModified(false);
@@ -214,60 +219,66 @@ HRESULT ProjectStore::writeProjectText(IStream* stream)
 
 // ---- open --------------------------------------------------------------------------------------
 
-HRESULT ProjectStore::openProject(const QString& folder)
+HRESULT ProjectStore::failOpen(const QString& what, const QString& why, HRESULT result)
+{
+    qCWarning(lcDoc).noquote() << "the project" << what << "is refused:" << why;
+    m_failure = what + QStringLiteral(": ") + why;
+    return result;
+}
+
+HRESULT ProjectStore::openProject(const QString& folder, bool setupAsItIs)
 {
     const ProjectOperation operation;
+    m_failure.clear();
     if (!QFileInfo(folder).isDir())
-        return E_FAIL;
+        return failOpen(folder, QStringLiteral("there is no such folder"));
     QString base = ProjectFile::newestBaseName(folder);
     if (base.isNull()) {
         // A first save killed before its project file was written leaves only
         // its unfinished setup copy.
-        ProjectFolder::removeLeftovers(folder, ProjectFolder::Leftovers::NewCopies);
-        return E_FAIL;
+        ProjectFolder::removeOwnLeftovers(folder);
+        return failOpen(folder, QStringLiteral("it holds no project file (*.tnp)"));
     }
     if (base.isEmpty())
         base = QStringLiteral("tnp");
     const QString path = folder + QLatin1Char('/') + base + QStringLiteral(".tnp");
 
     // Everything that can be checked is checked before the document is
-    // emptied: a file that is refused leaves the open project as it was.
+    // emptied: a project that is refused leaves the open project as it was.
     QByteArray bytes;
     QString error;
-    switch (readWholeFile(path, bytes, &error)) {
-    case WholeFileRead::Done:
-        break;
-    case WholeFileRead::TooLarge:
-        qCWarning(lcDoc).noquote() << "the project file" << path << "is refused:" << error;
-        return E_OUTOFMEMORY;
-    default:
-        qCWarning(lcDoc).noquote() << "the project file" << path << "cannot be read:" << error;
-        return E_FAIL;
-    }
+    if (readWholeFile(path, bytes, &error) != WholeFileRead::Done)
+        return failOpen(path, error.isEmpty() ? QStringLiteral("it cannot be read") : error);
     QDomDocument document;
     QString version;
     if (!ProjectFile::parse(bytes, document, error)
         || !ProjectFile::checkFrame(document.documentElement(), version, error)
-        || !checkSections(document.documentElement(), error)) {
-        qCWarning(lcDoc).noquote() << "the project file" << path << "is refused:" << error;
-        return E_FAIL;
-    }
+        || !checkSections(document.documentElement(), error))
+        return failOpen(path, error);
     // A setup copy saved with another project file would open with every
-    // value it lacks at its default.
-    const QString setupCopy = ProjectFolder::settle(folder, ProjectFolder::digestOf(bytes), error);
+    // value it lacks at its default: only when the user says so.
+    ProjectFolder::Settled settled = ProjectFolder::Settled::Found;
+    const QString setupCopy =
+        ProjectFolder::settle(folder, ProjectFolder::digestOf(bytes), error, &settled, setupAsItIs);
     if (setupCopy.isNull()) {
-        qCWarning(lcDoc).noquote() << "the project" << folder << "is refused:" << error;
-        return E_FAIL;
+        if (settled != ProjectFolder::Settled::OfAnotherFile)
+            return failOpen(folder, error);
+        return failOpen(folder, error + QLatin1Char('\n') + setupMismatch(path, document.documentElement()),
+                        DocResult::SetupOfAnotherFile);
     }
+    if (settled == ProjectFolder::Settled::OfAnotherFile)
+        qCWarning(lcDoc).noquote() << "the project" << folder
+                                   << "is opened with the setup folder of another project file, as asked";
     // Only folders and regular files are copied: a link would take in a file
     // from outside the project, a FIFO or a device would hang or fill the
     // working folder.
-    const QString uncopiable = firstUncopiableEntry(setupCopy);
-    if (!uncopiable.isEmpty()) {
-        qCWarning(lcDoc).noquote() << "the project" << folder << "is refused: its setup folder holds" << uncopiable
-                                   << "which is neither a folder nor a regular file";
-        return E_FAIL;
-    }
+    QString why;
+    const QString uncopiable = firstUncopiableEntry(setupCopy, &why);
+    if (!uncopiable.isEmpty())
+        return failOpen(folder, QStringLiteral("its setup folder holds \"%1\", which %2")
+                                    .arg(QDir(setupCopy).relativeFilePath(uncopiable), why));
+    if (!checkSetupFiles(document.documentElement(), setupCopy, error))
+        return failOpen(folder, error);
 
     // From here on the document is empty and the working folder holds nothing
     // of the previous project. The working setup folder is not emptied but
@@ -277,21 +288,90 @@ HRESULT ProjectStore::openProject(const QString& folder)
     resetDocument();
     SetupFolderCopy copy(&m_doc, m_doc.core(), setupCopy, workingSetup());
     if (!copy.copyReplacing()) {
-        qCWarning(lcDoc).noquote() << "the setup folder of" << folder << "cannot be copied";
         m_doc.setProjectPath(QString());
+        failOpen(folder, QStringLiteral("its setup folder cannot be copied into the working folder"));
         return E_FAIL;
     }
     m_doc.setProjectPath(folder);
-    if (FAILED(readProject(document.documentElement(), version))) {
+    if (FAILED(readProject(document.documentElement(), version, &error))) {
         m_doc.setProjectPath(QString());
+        failOpen(path, error);
         return E_FAIL;
     }
     rememberProject(folder);
     m_doc.armTimer();
-    if (!notifyCurrentState())
+    if (!notifyCurrentState()) {
+        failOpen(folder, QStringLiteral("the current area and user cannot be read"));
         return E_FAIL;
+    }
     m_doc.setModified(false);
     return S_OK;
+}
+
+QString ProjectStore::setupMismatch(const QString& projectFile, const QDomElement& root)
+{
+    const QString setup = appendPath(QFileInfo(projectFile).path(), QLatin1String(ProjectFile::setupFolderName));
+    const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    QStringList lines;
+    lines << QStringLiteral("The project file was last changed %1, its setup folder saved %2.")
+                 .arg(QFileInfo(projectFile).lastModified().toString(timeFormat),
+                      ProjectFolder::readStamp(setup).written.toString(timeFormat));
+    // Which devices the two hold data of, by their folder numbers.
+    QStringList named;
+    for (QDomElement main = root.firstChildElement(QStringLiteral("Main")); !main.isNull();
+         main = main.nextSiblingElement(QStringLiteral("Main"))) {
+        for (QDomElement map = main.firstChildElement(QStringLiteral("DeviceMap")); !map.isNull();
+             map = map.nextSiblingElement(QStringLiteral("DeviceMap"))) {
+            for (QDomElement device = map.firstChildElement(QStringLiteral("Device")); !device.isNull();
+                 device = device.nextSiblingElement(QStringLiteral("Device")))
+                named << device.attribute(QStringLiteral("FIndex"));
+        }
+    }
+    const QStringList held = QDir(setup + QStringLiteral("/Devs")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList missing;
+    for (const QString& number : std::as_const(named)) {
+        if (!held.contains(number))
+            missing << number;
+    }
+    QStringList extra;
+    for (const QString& number : held) {
+        if (!named.contains(number))
+            extra << number;
+    }
+    auto devices = [](qsizetype count) {
+        return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("device")
+                                                                 : QStringLiteral("devices"));
+    };
+    auto listed = [](const QStringList& numbers) {
+        constexpr int shown = 8;
+        QString text = numbers.mid(0, shown).join(QStringLiteral(", "));
+        return numbers.size() > shown ? text + QStringLiteral(", ...") : text;
+    };
+    if (!missing.isEmpty())
+        lines << QStringLiteral("The setup folder holds no data of %1 of the file's %2 (folders %3).")
+                     .arg(missing.size())
+                     .arg(devices(named.size()), listed(missing));
+    if (!extra.isEmpty())
+        lines << QStringLiteral("It holds data of %1 the file does not name (folders %2).")
+                     .arg(devices(extra.size()), listed(extra));
+    if (missing.isEmpty() && extra.isEmpty())
+        lines << (named.isEmpty() ? QStringLiteral("Neither holds data of any device; other values may differ.")
+                                  : QStringLiteral("Both hold data of the same %1; the values may differ.")
+                                        .arg(devices(named.size())));
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool ProjectStore::checkSetupFiles(const QDomElement& root, const QString& setupCopy, QString& error) const
+{
+    for (QDomElement main = root.firstChildElement(QStringLiteral("Main")); !main.isNull();
+         main = main.nextSiblingElement(QStringLiteral("Main"))) {
+        for (QDomElement map = main.firstChildElement(QStringLiteral("DeviceMap")); !map.isNull();
+             map = map.nextSiblingElement(QStringLiteral("DeviceMap"))) {
+            if (!Devs::checkSetupFiles(map, setupCopy, error))
+                return false;
+        }
+    }
+    return true;
 }
 
 IPersistStream* ProjectStore::componentOf(ProjectFile::Section section) const
@@ -318,6 +398,10 @@ bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const ProjectFile::Section section = ProjectFile::sectionOf(element.tagName());
         switch (section) {
+        case ProjectFile::Section::UserInfo:
+            if (!KXDocCore::checkUserInfo(element, error))
+                return false;
+            break;
         case ProjectFile::Section::Main:
             if (!core->checkAppInfo(element, error))
                 return false;
@@ -337,7 +421,7 @@ bool ProjectStore::checkSections(const QDomElement& root, QString& error) const
     return true;
 }
 
-HRESULT ProjectStore::readProject(const QDomElement& root, const QString& version)
+HRESULT ProjectStore::readProject(const QDomElement& root, const QString& version, QString* error)
 {
     KXDocCore* core = m_doc.core();
     CClockSetup* clock = m_doc.clockSetup();
@@ -366,6 +450,8 @@ HRESULT ProjectStore::readProject(const QDomElement& root, const QString& versio
         }
         if (FAILED(hr)) {
             qCWarning(lcDoc).noquote() << "the project's" << element.tagName() << "section cannot be read";
+            if (error)
+                *error = QStringLiteral("its %1 section cannot be read").arg(element.tagName());
             return E_FAIL;
         }
     }

@@ -4,10 +4,13 @@
 // writer and reader, the setup copy, and the last-project and recent-projects
 // preferences.
 //
-// An open reads and checks the whole file before it empties the document: a
-// damaged or foreign file is refused with the document as it was. A failure
-// after that leaves the document untitled (no project path), so that the next
-// save has to ask for a folder instead of writing over the project it came from.
+// An open reads and checks the whole project before it empties the document:
+// the file, its sections, its setup folder and the setup files its devices
+// read. A damaged or foreign project is refused with the document as it was.
+// A failure after that (the copy into the working folder, a component that
+// refuses its section) leaves the document untitled (no project path), so
+// that the next save has to ask for a folder instead of writing over the
+// project it came from.
 //
 // Runs on the thread that calls the document, inside the client services'
 // Set; it opens no transaction.
@@ -15,6 +18,7 @@
 #include "ComStreams.h"
 #include "KXRecords.h"
 #include "ProjectFile.h"
+#include "SharedGuids.h"
 
 #include <QDomElement>
 #include <QString>
@@ -27,23 +31,31 @@ public:
     explicit ProjectStore(KXDoc& doc);
 
     // The keyed writes: `input` is a tagKXSTR with the folder ("/"-separated);
-    // an empty folder opens a new project. Every failure of an open is E_FAIL.
+    // an empty folder opens a new project. An open refused before the
+    // document was emptied gives DocResult::OpenRefused or
+    // DocResult::SetupOfAnotherFile, any later failure E_FAIL.
     HRESULT requestSave(const tagKXSTR* input);
-    HRESULT requestOpen(const tagKXSTR* input);
+    HRESULT requestOpen(const tagKXSTR* input, bool setupAsItIs = false);
 
     // S_OK, E_FAIL, or E_UNEXPECTED when the previous setup copy cannot be
     // moved aside. A failure once the project file is written leaves the new
     // setup copy beside the old one for the next open to put in place.
     HRESULT saveProject(const QString& folder);
-    // S_OK, E_FAIL or E_OUTOFMEMORY.
-    HRESULT openProject(const QString& folder);
+    // S_OK; DocResult::OpenRefused or DocResult::SetupOfAnotherFile with the
+    // document as it was; E_FAIL once the document was emptied. With
+    // `setupAsItIs` a setup folder saved with another project file is taken.
+    // openFailure() then says why.
+    HRESULT openProject(const QString& folder, bool setupAsItIs = false);
+    // Why the last open of this store failed: the file or folder, ": " and
+    // the reason; empty when it succeeded.
+    [[nodiscard]] const QString& openFailure() const { return m_failure; }
     void newProject();
 
     // The document text, with the components' sections, into an empty memory stream.
     HRESULT writeProjectText(IStream* stream);
     // Every section of a parsed project file into the emptied document; the
     // file has passed ProjectFile::checkFrame, which gave `version`.
-    HRESULT readProject(const QDomElement& root, const QString& version);
+    HRESULT readProject(const QDomElement& root, const QString& version, QString* error = nullptr);
     // The fix-up of older files' amplifier settings after a read.
     void upgradeProject(const QString& version);
 
@@ -56,6 +68,14 @@ private:
     // Whether every section of the file has a reader here; checked before the
     // document is emptied.
     bool checkSections(const QDomElement& root, QString& error) const;
+    // Whether the devices' setup files in the project's setup copy are ones
+    // the read takes.
+    bool checkSetupFiles(const QDomElement& root, const QString& setupCopy, QString& error) const;
+    // What differs between the project file and a setup folder saved with
+    // another: their times, and the devices of which only one holds data.
+    static QString setupMismatch(const QString& projectFile, const QDomElement& root);
+    // Records and logs why the open failed; gives `result`.
+    HRESULT failOpen(const QString& what, const QString& why, HRESULT result = DocResult::OpenRefused);
     // What KXDoc::prepareWorkingFolder does, except that the working setup
     // folder stays for the copy to bring level.
     void prepareWorkingFolder();
@@ -68,4 +88,5 @@ private:
     [[nodiscard]] QString workingSetup() const;
 
     KXDoc& m_doc;
+    QString m_failure;
 };

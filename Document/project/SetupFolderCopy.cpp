@@ -541,22 +541,31 @@ bool removeBelow(int folder)
     return removed;
 }
 
-QString firstUncopiableBelow(int folder, const QString& path)
+// What the copy would stop at, looked for before the open lets the previous
+// project go.
+QString firstUncopiableBelow(int folder, const QString& path, QString& why)
 {
     std::vector<LevelEntry> entries;
-    // What cannot be listed is found by the copy, which then fails.
-    if (!listLevel(folder, entries))
-        return QString();
+    if (!listLevel(folder, entries)) {
+        why = QStringLiteral("cannot be listed");
+        return path;
+    }
     std::sort(entries.begin(), entries.end(), [](const LevelEntry& a, const LevelEntry& b) { return a.name < b.name; });
     for (const LevelEntry& entry : entries) {
         if (entry.kind == LevelEntry::Kind::Folder) {
             const OpenFd below = openFolderAt(folder, entry.name.constData());
-            if (!below.valid())
-                continue;
-            const QString found = firstUncopiableBelow(below.get(), childPath(path, entry.name));
+            if (!below.valid()) {
+                why = QStringLiteral("cannot be opened");
+                return childPath(path, entry.name);
+            }
+            const QString found = firstUncopiableBelow(below.get(), childPath(path, entry.name), why);
             if (!found.isEmpty())
                 return found;
         } else if (entry.kind != LevelEntry::Kind::File) {
+            why = QStringLiteral("is neither a folder nor a regular file");
+            return childPath(path, entry.name);
+        } else if (::faccessat(folder, entry.name.constData(), R_OK, 0) != 0) {
+            why = QStringLiteral("cannot be read");
             return childPath(path, entry.name);
         }
     }
@@ -791,13 +800,23 @@ bool sameTree(const QString& destination, const QString& source)
     return true;
 }
 
-QString firstUncopiableEntry(const QString& folder)
+QString firstUncopiableEntry(const QString& folder, QString* why)
 {
+    QString reason;
+    QString found;
     const QFileInfo root(folder);
-    if (!isFolder(root))
-        return folder;
-    const OpenFd top = openFolder(folder);
-    return top.valid() ? firstUncopiableBelow(top.get(), folder) : QString();
+    if (!isFolder(root)) {
+        reason = QStringLiteral("is no folder");
+        found = folder;
+    } else if (const OpenFd top = openFolder(folder); !top.valid()) {
+        reason = QStringLiteral("cannot be opened");
+        found = folder;
+    } else {
+        found = firstUncopiableBelow(top.get(), folder, reason);
+    }
+    if (why)
+        *why = found.isEmpty() ? QString() : reason;
+    return found;
 }
 
 bool syncFolder(const QString& destination, const QString& source)
@@ -840,8 +859,8 @@ bool SetupFolderCopy::prepare(const QString& suffix, const QByteArray& digest)
     if (!createFolder(prepared))
         return false;
     // The stamp goes in last: a tree without one was never finished.
-    if (copyFolder(prepared, m_source, m_destination) && (!m_stamped || ProjectFolder::writeStamp(prepared, digest))
-        && syncFileSystem(prepared)) {
+    if (copyFolder(prepared, m_source, m_destination)
+        && (!m_stamped || ProjectFolder::writeStamp(prepared, digest, suffix)) && syncFileSystem(prepared)) {
         m_preparedPath = prepared;
         return true;
     }

@@ -101,11 +101,12 @@ bool copyFolder(const QString& destination, const QString& source, const QString
 // of `source` are left out, as a copy leaves them; any of `destination` make
 // the trees differ.
 bool sameTree(const QString& destination, const QString& source);
-// The first entry at or below `folder` (the folder itself included) that is
-// neither a folder nor a regular file: a symbolic link to anything, a FIFO, a
-// device or a socket. Empty when there is none. Hidden entries, which copies
-// leave out, are not looked at.
-[[nodiscard]] QString firstUncopiableEntry(const QString& folder);
+// The first entry at or below `folder` (the folder itself included) that a
+// copy would stop at: one that is neither a folder nor a regular file (a
+// symbolic link to anything, a FIFO, a device or a socket), or that this user
+// cannot list or read. Empty when there is none; `why` says what is wrong with
+// it. Hidden entries, which copies leave out, are not looked at.
+[[nodiscard]] QString firstUncopiableEntry(const QString& folder, QString* why = nullptr);
 // Brings `destination` level with `source`: equal files and their folders
 // stay as they are, differing ones are replaced, entries that `source` lacks
 // go, missing ones are copied. The folders must exist.

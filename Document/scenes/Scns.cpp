@@ -121,16 +121,23 @@ HRESULT Scns::Remove(const GUID* type, const QString& path, void* record, GUID* 
 
 // ---- presets -----------------------------------------------------------------------------
 
-void Scns::addSceneMemories(const QString& ampDesc)
+QStringList Scns::sceneMemoriesOf(const QString& ampDesc)
 {
     DevDesc desc;
     desc.load(deviceFilePath(ampDesc));
     MyMemToAttrs mems;
     desc.getMemAttrs(mems);
+    QStringList ids;
     for (auto it = mems.cbegin(); it != mems.cend(); ++it) {
         if (pathPart(it.value(), 0) == QLatin1String("scn"))
-            m_sceneMems << it.key();
+            ids << it.key();
     }
+    return ids;
+}
+
+void Scns::addSceneMemories(const QString& ampDesc)
+{
+    m_sceneMems << sceneMemoriesOf(ampDesc);
 }
 
 bool Scns::loadPresets(IUnknown* host, const QString& ampDesc, const QString& ampPath, GUID& startup)

@@ -65,6 +65,9 @@ public:
     HRESULT readXml(const QDomElement& sceneMap, const QString& ampDesc);
     // Whether readXml would take the section; `error` says why not.
     static bool checkXml(const QDomElement& sceneMap, QString& error);
+    // The ids of the model's memories that keep scenes: those whose
+    // recall-safe files an amplifier with a "SceneMap" reads at the open.
+    [[nodiscard]] static QStringList sceneMemoriesOf(const QString& ampDesc);
 
 private:
     void addSceneMemories(const QString& ampDesc);

@@ -75,7 +75,7 @@ HRESULT PreferenceData::loadSettings()
         return S_OK;
     QByteArray bytes;
     QString message;
-    switch (readWholeFile(m_path, bytes, &message)) {
+    switch (readWholeFile(m_path, bytes, &message, smallXmlLimits.size)) {
     case WholeFileRead::Done:
         break;
     case WholeFileRead::Unopened:
@@ -94,7 +94,7 @@ HRESULT PreferenceData::loadSettings()
     QDomDocument document;
     int line = 0;
     int column = 0;
-    if (!setXmlContent(document, bytes, &message, &line, &column)) {
+    if (!setXmlContent(document, bytes, &message, &line, &column, smallXmlLimits)) {
         qCWarning(lcDoc).noquote() << "settings:" << m_path << "is damaged at line" << line << "column" << column
                                    << "(" + message + ") - the defaults are used, and the file is kept as"
                                    << setAsidePath();

@@ -21,7 +21,7 @@ FirmUpdateDesc::~FirmUpdateDesc() = default;
 
 bool FirmUpdateDesc::load(const QString& fileName, const QString& deviceName)
 {
-    if (!readXmlFile(fileName, *this))
+    if (!readXmlFile(fileName, *this, nullptr, nullptr, smallXmlLimits))
         clear();
     return parse(deviceName);
 }

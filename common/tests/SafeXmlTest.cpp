@@ -63,6 +63,78 @@ TEST(SafeXml, RefusesDeepOrLargeTextBeforeTheDocumentChanges)
     }
 }
 
+// What a file holds is bounded, not only its bytes: the DOM of many small
+// nodes takes hundreds of times their text.
+TEST(SafeXml, RefusesTextThatHoldsMoreThanTheLimitsAllow)
+{
+    constexpr XmlLimits limits{1000, 4, 6, 8, 20};
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* message;
+    } cases[] = {
+        {"every count at its limit",
+         "<r a=\"12345\" b=\"1\" c=\"\" d=\"\"><!--c--><?p q?><e x=\"1\" y=\"\" z=\"2\" "
+         "w=\"\">abcdefghi<f><g/></f></e>\n</r>",
+         ""},
+        {"white space between tags is not text", "<r>" + QByteArray(500, ' ') + "<e/>" + QByteArray(400, '\n') + "</r>",
+         ""},
+        {"one element more", "<r><e/><e/><e/><e/><e/><e/></r>", "more than 6 elements"},
+        {"comments count as nodes", "<r><!----><!----><!----><!----><!----><!----></r>", "more than 6 elements"},
+        {"processing instructions count as nodes", "<r><?a?><?a?><?a?><?a?><?a?><?a?></r>", "more than 6 elements"},
+        {"one attribute more", "<r a=\"\" b=\"\" c=\"\"><e d=\"\" e=\"\" f=\"\"/><e g=\"\" h=\"\" i=\"\"/></r>",
+         "more than 8 attributes"},
+        {"text past the limit", "<r>" + QByteArray(21, 'x') + "</r>", "more than 20 characters"},
+        {"attribute values count as text", "<r a=\"" + QByteArray(11, 'x') + "\" b=\"" + QByteArray(10, 'x') + "\"/>",
+         "more than 20 characters"},
+        {"CDATA counts as text", "<r><![CDATA[" + QByteArray(21, 'x') + "]]></r>", "more than 20 characters"},
+        {"one level deeper", "<a><b><c><d><e/></d></c></b></a>", "nest deeper than 4"},
+        {"a byte more than the size", "<r>" + QByteArray(994, ' ') + "</r>", "larger than the 1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument document;
+        QString message;
+        const bool parsed = setXmlContent(document, c.text, &message, nullptr, nullptr, limits);
+        EXPECT_EQ(parsed, QByteArray(c.message).isEmpty()) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.message))) << message.toStdString();
+    }
+}
+
+// The hostile shapes of a file under the size cap: each is refused where the
+// limit is passed, long before its end, and no DOM is built.
+TEST(SafeXml, ManySmallNodesAreRefusedWhereTheLimitIsPassed)
+{
+    // Elements of five attributes pass the attribute limit first.
+    static_assert(xmlLimits.attributes / 5 + 1 < xmlLimits.nodes);
+    const struct {
+        const char* name;
+        QByteArray node;
+        // The node, counted from 1, that passes a limit: the root is a node too.
+        qint64 refusedAt;
+    } cases[] = {
+        {"empty elements", "<e/>", xmlLimits.nodes},
+        {"comments", "<!---->", xmlLimits.nodes},
+        {"elements with attributes", "<e a=\"\" b=\"\" c=\"\" d=\"\" e=\"\"/>", xmlLimits.attributes / 5 + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 count = 2 * xmlLimits.nodes;
+        QByteArray text = "<r>\n";
+        text.reserve(qsizetype(count * (c.node.size() + 1)) + 16);
+        for (qint64 i = 0; i < count; ++i)
+            text += c.node + '\n';
+        text += "</r>";
+        ASSERT_LT(text.size(), maxXmlSize);
+        QDomDocument document;
+        QString message;
+        int line = 0;
+        EXPECT_FALSE(setXmlContent(document, text, &message, &line));
+        EXPECT_EQ(line, c.refusedAt + 1) << message.toStdString();
+        EXPECT_TRUE(document.documentElement().isNull());
+    }
+}
+
 TEST(SafeXml, DepthErrorsSayWhereTheLimitWasPassed)
 {
     QDomDocument document;

@@ -28,6 +28,19 @@ namespace {
 
 const QString failedLoading = QStringLiteral("3:Failed loading project file.");
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 } // namespace
 
 class FileCommandsTest : public DocumentWindowFixture {
@@ -151,12 +164,76 @@ TEST_F(FileCommandsTest, ADeletedProjectFolderAndAFailingLoadAreTold)
         EXPECT_EQ(script.seen,
                   QStringList{QStringLiteral("unexpected 3:Failed saving project file :\ndirectory deleted.")});
     }
-    // A load that fails leaves a new, empty project open.
+    // A folder the document refuses leaves the open project open.
     ModalScript script;
-    EXPECT_FALSE(window->openProject(dir.filePath(QStringLiteral("missing")), true));
-    EXPECT_EQ(script.seen, QStringList{QStringLiteral("unexpected ") + failedLoading});
-    EXPECT_TRUE(window->projectPath.isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    EXPECT_FALSE(window->openProject(missing, true));
+    EXPECT_EQ(script.seen, QStringList{QStringLiteral("unexpected ") + failedLoading + "\n" + missing
+                                       + ": there is no such folder"});
+    EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(QDir(shows).filePath(QStringLiteral("Gone"))));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Gone[*]"));
+}
+
+TEST_F(FileCommandsTest, AFailedOpenNamesTheFileAndWhatIsWrongAndKeepsTheOpenProject)
+{
+    saveAs(QStringLiteral("Hall"));
+    const QString hall = QDir(shows).filePath(QStringLiteral("Hall"));
+    const QByteArray good = fileBytes(hall + "/Hall.tnp");
+    const struct {
+        const char* name;
+        std::function<void(const QString& folder)> damage;
+        // The file or folder the message names, and what it says of it.
+        QString named;
+        const char* why;
+    } cases[] = {
+        {"a truncated project file", [&](const QString& f) { writeFile(f + "/Copy.tnp", good.left(good.size() / 2)); },
+         "/Copy.tnp: ", ""},
+        {"random bytes", [&](const QString& f) { writeFile(f + "/Copy.tnp", QByteArray(4096, char(0x5A))); },
+         "/Copy.tnp: ", "no project file container"},
+        {"no setup folder", [&](const QString& f) { QDir(f + "/Tarnel Setup").removeRecursively(); }, ": ",
+         "it has no setup folder \"Tarnel Setup\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = QDir(shows).filePath(QStringLiteral("Copy"));
+        QDir(copy).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(copy + "/Tarnel Setup"));
+        writeFile(copy + "/Copy.tnp", good);
+        c.damage(copy);
+        ModalScript script;
+        EXPECT_FALSE(window->openProject(copy, true));
+        ASSERT_EQ(script.seen.size(), 1);
+        const QString prefix = QStringLiteral("unexpected ") + failedLoading + "\n" + copy + c.named;
+        EXPECT_TRUE(script.seen.first().startsWith(prefix)) << script.seen.first().toStdString();
+        EXPECT_TRUE(script.seen.first().contains(QLatin1String(c.why))) << script.seen.first().toStdString();
+        EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hall));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Hall[*]"));
+    }
+}
+
+TEST_F(FileCommandsTest, AProjectFileChangedOutsideIsAskedAboutAndOpensWithItsSetupFolderAsItIs)
+{
+    saveAs(QStringLiteral("Hall"));
+    const QString hall = QDir(shows).filePath(QStringLiteral("Hall"));
+    ASSERT_TRUE(rewriteProjectFileOutside(hall + "/Hall.tnp"));
+    const QStringList entries = QDir(hall).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    window->actionNew_activated();
+    const QString question = QStringLiteral("4:") + hall + ": its setup folder belongs to another project file\n";
+    {
+        ModalScript script({ModalScript::press(MyButton::No)});
+        EXPECT_FALSE(window->openProject(hall, true));
+        ASSERT_EQ(script.seen.size(), 1);
+        EXPECT_TRUE(script.seen.first().startsWith(question)) << script.seen.first().toStdString();
+        EXPECT_TRUE(script.seen.first().endsWith(
+            "Open the project with its setup folder as it is? Nothing in the folder is deleted."));
+        EXPECT_TRUE(window->projectPath.isEmpty());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarnel - Untitled[*]"));
+    }
+    ModalScript script({ModalScript::press(MyButton::Yes)});
+    EXPECT_TRUE(window->openProject(hall, true));
+    EXPECT_EQ(script.seen.size(), 1);
+    EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(hall));
+    EXPECT_EQ(QDir(hall).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
 }
 
 TEST_F(FileCommandsTest, ClosingOnlineAsksAboutGoingOfflineThenAboutChanges)

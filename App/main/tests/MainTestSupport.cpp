@@ -9,6 +9,8 @@
 
 #include "MyInputDlg.h"
 #include "MyMessageBox.h"
+#include "ScopedBuffer.h"
+#include "ScrambledFile.h"
 #include "SharedGuids.h"
 
 #include <QApplication>
@@ -255,4 +257,20 @@ void DocumentWindowFixture::TearDown()
 {
     window.reset();
     MainFixture::TearDown();
+}
+
+bool rewriteProjectFileOutside(const QString& path)
+{
+    QString text;
+    if (!readScrambledFileText(path, text))
+        return false;
+    ScopedBuffer holder;
+    BYTE* bytes = nullptr;
+    DWORD length = 0;
+    const QByteArray plain = text.toUtf8();
+    if (!holder.scramble(plain.constData(), DWORD(plain.size()), &bytes, &length))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(reinterpret_cast<const char*>(bytes), qint64(length)) == qint64(length);
 }

@@ -158,6 +158,10 @@ protected:
 bool setPreference(IKXClientServices* services, const GUID& kind, DWORD value);
 bool setPreferenceText(IKXClientServices* services, const GUID& kind, const QString& text);
 QString preferenceText(IKXClientServices* services, const GUID& kind);
+// Writes a project file again as another program would: the same text in a
+// container of its own, so that the setup folder saved with it no longer
+// names it. False when it cannot be read or written.
+bool rewriteProjectFileOutside(const QString& path);
 
 // MainFixture with the program's window started on the document, shown (a
 // box of a hidden window waits for it to show).

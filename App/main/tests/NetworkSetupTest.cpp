@@ -226,6 +226,21 @@ TEST_F(NetworkSetupTest, TheSwitchStartsAndStopsAndAFailedStartShowsStop)
     EXPECT_FALSE(dialog->isServerRunning());
     EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Stop"));
     EXPECT_EQ(window->trans.calls, QStringList{interfaceQuery});
+
+    // A start left under way shows "Running" until its outcome: a failure
+    // switches the service off as one at once does.
+    clearCalls();
+    window->server.startResult = S_FALSE;
+    dialog->dhcpServerEnable->setChecked(true);
+    EXPECT_EQ(window->server.calls, (QStringList{"stop", "select:0", "range:c0a80001:254", "start"}));
+    EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Running"));
+    ASSERT_TRUE(window->server.callback);
+    window->server.callback->OnStarted(S_OK);
+    EXPECT_TRUE(dialog->dhcpServerEnable->isChecked());
+    window->server.callback->OnStarted(E_FAIL);
+    EXPECT_FALSE(dialog->dhcpServerEnable->isChecked());
+    EXPECT_EQ(dialog->textLabelStatus->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(window->server.calls.last(), QStringLiteral("stop"));
 }
 
 TEST_F(NetworkSetupTest, PickingAnInterfaceTellsTheTranslatorSearchesAndFollowsTheSwitch)

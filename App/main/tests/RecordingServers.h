@@ -16,7 +16,8 @@
 
 // Every MAC write is the full 8 bytes the real server writes. calls holds
 // "select:<n>", "range:<first address in hex>:<last octet>", "start" and
-// "stop" in order.
+// "stop" in order. Start answers startResult; S_FALSE leaves the outcome to
+// a call of the callback.
 class RecordingAddressServer final : public IIPAdrsAssign {
 public:
     struct Adapter {
@@ -28,6 +29,8 @@ public:
     LONG selected = 0;
     QStringList calls;
     HRESULT startResult = S_OK;
+    // What the window set for the outcome of starts under way.
+    KXComPtr<IIPAdrsAssignCallback> callback;
 
     HRESULT QueryInterface(const GUID&, void** out) override
     {
@@ -54,7 +57,13 @@ public:
     }
     HRESULT GetRange(DWORD*, DWORD*, BYTE*) override { return S_OK; }
     HRESULT ShowDialog(BYTE) override { return S_OK; }
-    HRESULT SetCallback(IUnknown*) override { return S_OK; }
+    HRESULT SetCallback(IUnknown* object) override
+    {
+        callback.reset();
+        if (object)
+            object->QueryInterface(IID_IIPAdrsAssignCallback, callback.putVoid());
+        return S_OK;
+    }
     HRESULT SelectAdapter(LONG n) override
     {
         if (n >= 0 && n < adapters.size()) {

@@ -12,6 +12,7 @@
 #include "Velmora2MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -108,7 +109,8 @@ TEST_F(StartupTest, AProjectThatCannotBeOpenedIsToldToTheUser)
     DocumentWindow window;
     ASSERT_TRUE(window.startedUp());
     const QString folder = dir.filePath(QStringLiteral("missing/Hall A"));
-    const QStringList failed{QStringLiteral("3:Failed loading project file.")};
+    const QStringList failed{QStringLiteral("3:Failed loading project file.\n") + folder
+                             + QStringLiteral(": there is no such folder")};
 
     // Named on the command line: the start-up opens it before the window
     // shows, and it is told once the window shows.
@@ -125,4 +127,23 @@ TEST_F(StartupTest, AProjectThatCannotBeOpenedIsToldToTheUser)
     // Online, a hand-over is refused before anything is opened.
     window.onlineState = 3;
     EXPECT_EQ(boxesShownBy(handOver), QStringList{QStringLiteral("2:Can not load file during Online(Monitor).")});
+}
+
+TEST_F(StartupTest, ASetupFolderOfAnotherProjectFileIsToldOnceTheWindowShows)
+{
+    registerDocument();
+    DocumentWindow window;
+    ASSERT_TRUE(window.startedUp());
+    const QString folder = dir.filePath(QStringLiteral("Hall"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(window.saveProjectFile(folder));
+    ASSERT_TRUE(rewriteProjectFileOutside(folder + "/Hall.tnp"));
+
+    // Nothing is asked before the window shows; the refusal is told then.
+    EXPECT_EQ(boxesShownBy([&] { EXPECT_FALSE(window.openProject(folder, true)); }), QStringList());
+    const QStringList told = boxesShownBy([&] { window.reportStartupFailures(); });
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("3:Failed loading project file.\n") + folder
+                                        + QStringLiteral(": its setup folder belongs to another project file\n")))
+        << told.first().toStdString();
 }

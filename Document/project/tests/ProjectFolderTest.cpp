@@ -203,44 +203,93 @@ TEST_F(ProjectFolderTest, AFirstSaveKilledAnywhereLeavesNoProjectOrTheWholeOne)
     }
 }
 
-TEST_F(ProjectFolderTest, ASetupCopySavedWithAnotherProjectFileIsRefused)
+TEST_F(ProjectFolderTest, ASetupCopySavedWithAnotherProjectFileIsToldAndOpensAsItIsWhenAsked)
 {
-    const QString hall = folder("Hall");
-    saveOldProject(1, hall);
     const QString stage = folder("Stage");
+    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
     ASSERT_EQ(insertDevice(deviceId(2), "TestAmp"), S_OK);
     ASSERT_EQ(save(stage), S_OK);
-    // Stage's setup copy, stamp and all, in place of Hall's.
-    ASSERT_TRUE(removeTree(hall + "/Tarnel Setup"));
-    ASSERT_TRUE(copyEverything(stage + "/Tarnel Setup", hall + "/Tarnel Setup"));
+    ASSERT_EQ(open(QString()), S_OK);
+    const QString kept = folder("kept/Hall");
+    saveOldProject(1, kept);
+    const QString hall = dir.filePath("Hall");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* differs;
+    } cases[] = {
+        {"another project's setup copy, stamp and all",
+         [&] {
+             ASSERT_TRUE(removeTree(hall + "/Tarnel Setup"));
+             ASSERT_TRUE(copyEverything(stage + "/Tarnel Setup", hall + "/Tarnel Setup"));
+         },
+         "It holds data of 1 device the file does not name (folders 2)."},
+        {"the project file written again outside the program",
+         [&] {
+             QString text;
+             ASSERT_TRUE(readScrambledFileText(hall + "/Hall.tnp", text));
+             QFile file(hall + "/Hall.tnp");
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(scrambledBytes(text.replace("Rack", "Stand").toUtf8()));
+         },
+         "Both hold data of the same 1 device; the values may differ."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(open(stage), S_OK);
+        ASSERT_TRUE(removeTree(hall));
+        ASSERT_TRUE(copyEverything(kept, hall));
+        c.change();
+        const QStringList before = entriesOf(hall);
+        const QMap<QString, QByteArray> setup = tree(hall + "/Tarnel Setup");
 
-    EXPECT_EQ(open(hall), E_FAIL);
-    EXPECT_EQ(projectPath(), stage);
-    EXPECT_EQ(deviceCount(), 2);
-    EXPECT_EQ(entriesOf(hall), (QStringList{"Hall.tnp", "Tarnel Setup"}));
+        EXPECT_EQ(open(hall), DocResult::SetupOfAnotherFile);
+        EXPECT_EQ(projectPath(), stage);
+        EXPECT_EQ(deviceCount(), 2);
+        const QStringList why = openFailure().split('\n');
+        EXPECT_EQ(why.value(0), hall + ": its setup folder belongs to another project file")
+            << why.join('\n').toStdString();
+        EXPECT_TRUE(why.value(1).startsWith("The project file was last changed ")) << why.join('\n').toStdString();
+        EXPECT_EQ(why.value(2), c.differs) << why.join('\n').toStdString();
+
+        // Asked to, the project opens with the setup folder as it is, and
+        // nothing of the folder is deleted.
+        EXPECT_EQ(keyedWrite(DocGuid::OpenProjectAsItIs, hall), S_OK);
+        EXPECT_EQ(projectPath(), hall);
+        EXPECT_EQ(deviceCount(), 1);
+        EXPECT_EQ(entriesOf(hall), before);
+        EXPECT_EQ(tree(hall + "/Tarnel Setup"), setup);
+    }
 }
 
-TEST_F(ProjectFolderTest, AProjectSavedBeforeStampsOpensAndLosesTheBackupsItsSavesLeft)
+TEST_F(ProjectFolderTest, AProjectSavedBeforeStampsOpensAndKeepsTheBackupsOtherSavesLeft)
 {
     const QString hall = folder("Hall");
     saveOldProject(1, hall);
     ASSERT_TRUE(QFile::remove(hall + "/Tarnel Setup/" + ProjectFolder::stampName));
-    // What killed saves left before: backups of old setup copies (one with
-    // hidden entries) and unfinished new ones; a folder of the user's own stays.
+    // What killed saves of older builds left: backups of old setup copies
+    // (one with hidden entries), which may hold the only intact data, and a
+    // new copy of this build's, which no project file names; and a folder of
+    // the user's own.
     const QString guid = "{0BAD0000-0000-4000-8000-000000000001}";
-    const QStringList left = {"Tarnel Setup20251231-235959" + guid, "Tarnel Setup20260101-000000" + guid + ".new",
-                              "Tarnel Setup20260101-000001"};
-    for (const QString& name : left) {
+    const QStringList backups = {"Tarnel Setup20251231-235959" + guid, "Tarnel Setup20260101-000001"};
+    const QString newCopy = "Tarnel Setup20260101-000000" + guid + ".new";
+    for (const QString& name : backups + QStringList{newCopy}) {
         ASSERT_TRUE(copyEverything(hall + "/Tarnel Setup", hall + "/" + name));
         QFile hidden(hall + "/" + name + "/.hidden");
         ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
     }
+    const QMap<QString, QByteArray> backup = tree(hall + "/" + backups.first());
     ASSERT_TRUE(QDir().mkpath(hall + "/Tarnel Setup copy"));
     ASSERT_EQ(open(QString()), S_OK);
 
     ASSERT_EQ(open(hall), S_OK);
     EXPECT_EQ(opened(), Opened::Old);
-    EXPECT_EQ(entriesOf(hall), (QStringList{"Hall.tnp", "Tarnel Setup", "Tarnel Setup copy"}));
+    EXPECT_EQ(entriesOf(hall), (QStringList{"Hall.tnp", "Tarnel Setup", "Tarnel Setup copy"} + backups));
+    EXPECT_EQ(tree(hall + "/" + backups.first()), backup);
+    // A save of this build leaves them too.
+    ASSERT_EQ(save(hall), S_OK);
+    EXPECT_EQ(entriesOf(hall), (QStringList{"Hall.tnp", "Tarnel Setup", "Tarnel Setup copy"} + backups));
 }
 
 // By hand, not by ctest (--gtest_also_run_disabled_tests): a resave of a

@@ -14,6 +14,7 @@
 #include "Users.h"
 
 #include <QDomDocument>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,27 @@ TEST_F(ProjectStoreTest, TheSavedFileHoldsTheFrameInOrder)
     EXPECT_EQ(app.attribute("CurAmp"), ampId(1));
 }
 
+// What an XML file may hold leaves room for sixteen areas of 253 devices,
+// every amplifier with three scenes (the README's "Limits of a project").
+TEST_F(ProjectStoreTest, SixteenFullAreasOfDevicesAreWithinTheLimitsOfAProjectFile)
+{
+    ASSERT_EQ(insertDevice(deviceId(1), "TestAmp"), S_OK);
+    for (int k = 1; k <= 3; ++k)
+        ASSERT_EQ(storeScene(ampPath(), sceneId(k), DWORD(k), "Scene"), S_OK);
+    const QString a = folder("Full");
+    ASSERT_EQ(save(a), S_OK);
+    QString text = projectText(a);
+    const qsizetype from = text.indexOf("<Device ");
+    const QString end = "</Device>\n";
+    const qsizetype to = text.indexOf(end, from) + end.size();
+    ASSERT_TRUE(from > 0 && to > from);
+    text.insert(to, QString(text.mid(from, to - from)).repeated(16 * 253 - 1));
+    QDomDocument document;
+    QString error;
+    EXPECT_TRUE(ProjectFile::parse(scrambledBytes(text.toUtf8()), document, error)) << error.toStdString();
+    EXPECT_EQ(document.elementsByTagName("Device").size(), 16 * 253);
+}
+
 TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
 {
     buildProject();
@@ -185,15 +207,17 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
     const QByteArray good = fileBytes(a + "/Live.tnp");
     const QMap<QString, QByteArray> working = tree(workingSetup());
     const QString text = projectText(a);
-    QString foreign = text;
-    foreign.replace("{E9FC34A6-5487-409c-9081-593A76399599}", "{E9FC34A6-5487-409C-9081-593A76399599}");
-    QString early = text;
-    early.replace("<FileInfo>\n", "<FileInfo>\n <Main/>\n");
-    // In a section no reader looks into, so only the depth check can refuse it.
-    QString deep = text;
-    deep.replace("<FileInfo>\n", "<FileInfo>\n <Notes>" + QString("<e>").repeated(maxXmlDepth)
-                                     + QString("</e>").repeated(maxXmlDepth) + "</Notes>\n");
-
+    // The saved text with every match of `pattern` replaced.
+    auto edited = [&](const QString& pattern, const QString& replacement) {
+        const QRegularExpression expression(pattern);
+        EXPECT_TRUE(expression.match(text).hasMatch()) << pattern.toStdString();
+        return scrambledBytes(QString(text).replace(expression, replacement).toUtf8());
+    };
+    const QString header = "<FileInfo>\n";
+    // In a section no reader looks into, so only the limits can refuse them.
+    auto notes = [&](const QString& content) { return edited(header, header + " <Notes>" + content + "</Notes>\n"); };
+    const QString deviceIndex = "(<Device [^>]*)FIndex=\"1\"";
+    const QString ampIndex = "(<Amp [^>]*)FIndex=\"1\"";
     auto flipped = [&](qsizetype at, char bit) {
         QByteArray bytes = good;
         bytes[at] = char(bytes[at] ^ bit);
@@ -202,24 +226,50 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
     const struct {
         const char* name;
         QByteArray bytes;
+        // What the open's failure text says after the file's path.
+        const char* why;
     } cases[] = {
-        {"empty", QByteArray()},
-        {"trailer only", good.right(4)},
-        {"truncated", good.left(good.size() / 2)},
-        {"trailer bit flipped", flipped(good.size() - 3, char(0x80))},
-        {"payload bit flipped", flipped(0, char(0x04))},
-        {"another program's file", scrambledBytes(foreign.toUtf8())},
-        {"a section before the header", scrambledBytes(early.toUtf8())},
-        {"elements nested deeper than the limit", scrambledBytes(deep.toUtf8())},
-        {"another root", scrambledBytes("<Project/>")},
-        {"plain text", text.toUtf8()},
+        {"empty", QByteArray(), "no project file container"},
+        {"trailer only", good.right(4), "no project file container"},
+        // Refused as a container or as a text, as the scrambler's key row falls.
+        {"truncated", good.left(good.size() / 2), ""},
+        {"trailer bit flipped", flipped(good.size() - 3, char(0x80)), "no project file container"},
+        {"payload bit flipped", flipped(0, char(0x04)), "the project text is damaged"},
+        {"another program's file",
+         edited("\\{E9FC34A6-5487-409c-9081-593A76399599\\}", "{E9FC34A6-5487-409C-9081-593A76399599}"),
+         "a project file of another program"},
+        {"a section before the header", edited(header, header + " <Main/>\n"), "comes before the file header"},
+        {"elements nested deeper than the limit",
+         notes(QString("<e>").repeated(maxXmlDepth) + QString("</e>").repeated(maxXmlDepth)), "nest deeper than 256"},
+        {"more elements than any project", notes(QString("<e/>").repeated(xmlLimits.nodes)),
+         "more than 200000 elements"},
+        {"another root", scrambledBytes("<Project/>"), "no project file"},
+        {"plain text", text.toUtf8(), "no project file container"},
+        {"an area ID that is no GUID", edited("(<Area [^>]*)ID=\"\\{A2EA", "\\1ID=\"hall"), "the Area element \"hall"},
+        {"a group member that names no device",
+         edited("<GroupMap/>",
+                "<GroupMap><GP ID=\"" + QString(kOperator) + "\"><GPItem Dev=\"x\" CH=\"0\"/></GP></GroupMap>"),
+         "names no device and amplifier"},
+        {"a user ID that is no GUID", edited("(<User [^>]*)ID=\"\\{05E5", "\\1ID=\"{05E5-"),
+         "the User element \"{05E5-"},
+        {"a device folder number that leads outside", edited(deviceIndex, "\\1FIndex=\"../../../outside\""),
+         "has the FIndex \"../../../outside\""},
+        {"a device folder number that is a path", edited(deviceIndex, "\\1FIndex=\"/opt/elsewhere\""),
+         "has the FIndex \"/opt/elsewhere\""},
+        {"a device folder number that is no number", edited(deviceIndex, "\\1FIndex=\"x\""), "has the FIndex \"x\""},
+        {"a device folder number of 0", edited(deviceIndex, "\\1FIndex=\"0\""), "has the FIndex \"0\""},
+        {"an amplifier folder number that is no number", edited(ampIndex, "\\1FIndex=\"2x\""),
+         "the Amp element \"{00000000-0000-0000-0000-000000000000}\" has the FIndex \"2x\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString damaged = folder(QString("Damaged-%1").arg(&c - cases));
         ASSERT_TRUE(QDir().mkpath(damaged + "/Tarnel Setup"));
         ASSERT_TRUE(writeBytes(ProjectFile::filePath(damaged), c.bytes));
-        EXPECT_EQ(open(damaged), E_FAIL);
+        EXPECT_EQ(open(damaged), DocResult::OpenRefused);
+        const QString why = openFailure();
+        EXPECT_TRUE(why.startsWith(ProjectFile::filePath(damaged) + ": ")) << why.toStdString();
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
         EXPECT_EQ(projectPath(), a);
         EXPECT_EQ(deviceCount(), 1);
         EXPECT_EQ(guidToString(core->autoLoginUser()), QString(kOperator));
@@ -228,20 +278,36 @@ TEST_F(ProjectStoreTest, ADamagedOrForeignFileIsRefusedAndTheOpenProjectStays)
         EXPECT_EQ(fileBytes(ProjectFile::filePath(damaged)), c.bytes);
     }
     // A folder without a project file or without its setup copy: refused the same way.
-    EXPECT_EQ(open(folder("Empty")), E_FAIL);
+    const QString empty = folder("Empty");
+    EXPECT_EQ(open(empty), DocResult::OpenRefused);
+    EXPECT_EQ(openFailure(), empty + ": it holds no project file (*.tnp)");
     const QString noSetup = folder("NoSetup");
     ASSERT_TRUE(writeBytes(ProjectFile::filePath(noSetup), good));
-    EXPECT_EQ(open(noSetup), E_FAIL);
+    EXPECT_EQ(open(noSetup), DocResult::OpenRefused);
+    EXPECT_EQ(openFailure(), noSetup + ": it has no setup folder \"Tarnel Setup\"");
     EXPECT_EQ(projectPath(), a);
     EXPECT_EQ(deviceCount(), 1);
+    // A successful open leaves no failure to tell.
+    ASSERT_EQ(open(a), S_OK);
+    EXPECT_EQ(openFailure(), QString());
 }
 
-TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersIsRefusedBeforeAnythingChanges)
+TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersOrADamagedFileIsRefusedBeforeAnythingChanges)
 {
     buildProject();
     const QString a = folder("Live");
     ASSERT_EQ(save(a), S_OK);
     const QMap<QString, QByteArray> working = tree(workingSetup());
+    // The recall-safe data of the device's scene memory, which the open reads.
+    QString recallSafe;
+    for (const QString& file : setupCopyFiles(a).keys()) {
+        if (file.endsWith("/recallsafe"))
+            recallSafe = file;
+    }
+    ASSERT_FALSE(recallSafe.isEmpty());
+    auto overwrite = [](const QByteArray& bytes) {
+        return [bytes](const QString& entry) { return writeBytes(entry, bytes); };
+    };
     const QString outsideFile = folder("Outside") + "/secret.dat";
     ASSERT_TRUE(writeBytes(outsideFile, "not the project's"));
     const QString outsideFolder = folder("Outside/folder");
@@ -252,16 +318,22 @@ TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersIsRefusedBefo
     };
     const struct {
         const char* name;
-        const char* entry;
+        QString entry;
         std::function<bool(const QString&)> make;
+        const char* why;
     } cases[] = {
-        {"a link to an endless device, a folder down", "deeper/zero", link("/dev/zero")},
-        {"a link to a FIFO", "fifo-link", link(fifo)},
+        {"a link to an endless device, a folder down", "deeper/zero", link("/dev/zero"),
+         "holds \"deeper/zero\", which is neither a folder nor a regular file"},
+        {"a link to a FIFO", "fifo-link", link(fifo), "neither a folder nor a regular file"},
         {"a FIFO", "fifo",
-         [](const QString& entry) { return ::mkfifo(QFile::encodeName(entry).constData(), 0600) == 0; }},
-        {"a link to a file outside the project", "imported.dat", link(outsideFile)},
-        {"a link to a folder", "folder-link", link(outsideFolder)},
-        {"a link to nothing", "dangling", link(dir.filePath("absent"))},
+         [](const QString& entry) { return ::mkfifo(QFile::encodeName(entry).constData(), 0600) == 0; },
+         "neither a folder nor a regular file"},
+        {"a link to a file outside the project", "imported.dat", link(outsideFile),
+         "neither a folder nor a regular file"},
+        {"a link to a folder", "folder-link", link(outsideFolder), "neither a folder nor a regular file"},
+        {"a link to nothing", "dangling", link(dir.filePath("absent")), "neither a folder nor a regular file"},
+        {"a damaged recall-safe file", recallSafe, overwrite("damaged"), "is damaged"},
+        {"a recall-safe file cut short", recallSafe, overwrite(working.value(recallSafe).left(20)), "is damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +343,10 @@ TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersIsRefusedBefo
         ASSERT_TRUE(QDir().mkpath(setup + "/deeper"));
         ASSERT_TRUE(copyFolder(setup, a + "/Tarnel Setup"));
         ASSERT_TRUE(c.make(setup + "/" + c.entry));
-        EXPECT_EQ(open(hostile), E_FAIL);
+        EXPECT_EQ(open(hostile), DocResult::OpenRefused);
+        const QString why = openFailure();
+        EXPECT_TRUE(why.startsWith(hostile + ": ")) << why.toStdString();
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
         EXPECT_EQ(projectPath(), a);
         EXPECT_EQ(deviceCount(), 1);
         EXPECT_EQ(guidToString(core->autoLoginUser()), QString(kOperator));
@@ -282,7 +357,7 @@ TEST_F(ProjectStoreTest, ASetupFolderHoldingMoreThanFilesAndFoldersIsRefusedBefo
     ASSERT_TRUE(QFile::copy(ProjectFile::filePath(a), ProjectFile::filePath(linked)));
     ASSERT_TRUE(copyFolder(outsideFolder, a + "/Tarnel Setup"));
     ASSERT_TRUE(QFile::link(outsideFolder, linked + "/Tarnel Setup"));
-    EXPECT_EQ(open(linked), E_FAIL);
+    EXPECT_EQ(open(linked), DocResult::OpenRefused);
     EXPECT_EQ(projectPath(), a);
     EXPECT_EQ(tree(workingSetup()), working);
 }
@@ -292,14 +367,19 @@ TEST_F(ProjectStoreTest, AFailureAfterTheDocumentWasEmptiedLeavesItUntitled)
     buildProject();
     const QString a = folder("First");
     ASSERT_EQ(save(a), S_OK);
-    // A frame and device map that pass every check, with a user that cannot be read.
+    // Every check of the project passes; the installation's description of
+    // the amplifier's model names a component database there is none of.
+    QByteArray description = fileBytes(appDir + "/Devices/TestAmp");
+    description.replace("db=\"RLQ\"", "db=\"NoSuchDatabase\"");
+    ASSERT_TRUE(writeBytes(appDir + "/Devices/BrokenAmp", description));
     QString text = projectText(a);
-    text.replace(QString("ID=\"%1\"").arg(kOperator), "ID=\"not a guid\"");
+    text.replace(QRegularExpression("(<Amp [^>]*)Desc=\"TestAmp\""), "\\1Desc=\"BrokenAmp\"");
     const QString broken = folder("Broken");
     ASSERT_TRUE(QDir().mkpath(broken + "/Tarnel Setup"));
     ASSERT_TRUE(writeBytes(ProjectFile::filePath(broken), scrambledBytes(text.toUtf8())));
 
     EXPECT_EQ(open(broken), E_FAIL);
+    EXPECT_EQ(openFailure(), ProjectFile::filePath(broken) + ": its Main section cannot be read");
     // The next save must ask for a folder instead of writing over "First".
     EXPECT_EQ(projectPath(), QString());
     EXPECT_EQ(fileBytes(a + "/First.tnp").isEmpty(), false);

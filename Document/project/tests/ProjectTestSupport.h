@@ -64,15 +64,19 @@ protected:
     }
     HRESULT save(const QString& folderPath) { return keyedWrite(DocGuid::SaveProject, folderPath); }
     HRESULT open(const QString& folderPath) { return keyedWrite(DocGuid::OpenProject, folderPath); }
-    QString projectPath()
+    // The text the client services give for the key; "<none>" when they give none.
+    QString keyedText(const GUID& key)
     {
         tagKXSTR out{};
-        if (FAILED(services->Get(&DocGuid::ProjectPath, nullptr, int(kxStrRecordSize), &out)))
+        if (FAILED(services->Get(&key, nullptr, int(kxStrRecordSize), &out)))
             return "<none>";
-        const QString path = wideToString(out.str);
+        const QString text = wideToString(out.str);
         CoTaskMemFree(out.str);
-        return path;
+        return text;
     }
+    QString projectPath() { return keyedText(DocGuid::ProjectPath); }
+    // Why the last open failed, as the document tells it.
+    QString openFailure() { return keyedText(DocGuid::OpenFailure); }
     int deviceCount()
     {
         tagKXDEVS devices{};

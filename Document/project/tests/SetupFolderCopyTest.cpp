@@ -180,7 +180,7 @@ TEST_F(SetupFolders, APreparedCopyIsRemovedUnlessItsSwitchStartedWithAStamp)
         ASSERT_TRUE(copy.prepare("-1", "digest"));
         EXPECT_EQ(copy.preparedPath(), prepared);
         EXPECT_EQ(filesBelow("project/Tarnel Setup-1.new"), (QStringList{".project-digest", "fresh.dat"}));
-        EXPECT_EQ(contentOf("project/Tarnel Setup-1.new/.project-digest"), "digest\n");
+        EXPECT_EQ(contentOf("project/Tarnel Setup-1.new/.project-digest"), "digest\n-1\n");
     }
     // Never switched in: no project file can name it.
     EXPECT_EQ(entries("project"), QStringList{"Tarnel Setup"});

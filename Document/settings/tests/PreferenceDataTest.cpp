@@ -337,14 +337,18 @@ TEST_F(PreferenceStore, AnUnreadFileIsPutAsideBeforeItIsReplaced)
     EXPECT_EQ(number(*store, DocGuid::EditorPreference, knobMode), 5u);
 }
 
-TEST_F(PreferenceStore, AFileNestedTooDeepOrTooLargeIsReadAsDamaged)
+TEST_F(PreferenceStore, AFileNestedTooDeepOrHoldingTooMuchIsReadAsDamaged)
 {
     const QByteArray readable = contents(fixture("settings-editor-only.xml"));
     QByteArray deep = readable;
     deep.insert(readable.lastIndexOf("</Settings>"),
                 QByteArray("<e>").repeated(maxXmlDepth) + QByteArray("</e>").repeated(maxXmlDepth));
     const QByteArray large = readable + QByteArray(maxXmlSize, ' ');
-    for (const auto& [name, bytes] : {std::pair{"nested too deep", deep}, std::pair{"too large", large}}) {
+    // Small in bytes, but its DOM would take hundreds of times that.
+    QByteArray many = readable;
+    many.insert(readable.lastIndexOf("</Settings>"), QByteArray("<e/>").repeated(smallXmlLimits.nodes));
+    for (const auto& [name, bytes] : {std::pair{"nested too deep", deep}, std::pair{"too large", large},
+                                      std::pair{"more elements than any settings", many}}) {
         SCOPED_TRACE(name);
         QFile::remove(settings + ".damaged");
         ASSERT_TRUE(QDir().mkpath(folder));

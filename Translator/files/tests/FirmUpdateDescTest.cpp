@@ -82,6 +82,10 @@ TEST(FirmUpdateDesc, LoadFailsOnlyWithoutDescriptions)
          "<FirmUpdateDescs><FirmUpdateDesc dev=\"QN\"/>" + QByteArray("<e>").repeated(maxXmlDepth)
              + QByteArray("</e>").repeated(maxXmlDepth) + "</FirmUpdateDescs>",
          false},
+        {"more elements than any description",
+         "<FirmUpdateDescs><FirmUpdateDesc dev=\"QN\"/>" + QByteArray("<e/>").repeated(smallXmlLimits.nodes)
+             + "</FirmUpdateDescs>",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

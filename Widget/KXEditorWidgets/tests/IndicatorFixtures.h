@@ -6,6 +6,7 @@
 
 #include "BaseAlertLamp.h"
 #include "ControlFixtures.h"
+#include "FormDialog.h"
 #include "PropertyDialogRegistry.h"
 #include "PropertyMapDialog.h"
 #include "WidgetCatalogue.h"
@@ -90,11 +91,11 @@ inline std::pair<int, int> maskedBorder(const QWidget* w)
 
 // A property dialog that shows nothing: the script edits the map it gets and
 // decides the result.
-class ScriptedPropertyDialog : public PropertyMapDialog {
+class ScriptedPropertyDialog : public CodeLayoutDialog<PropertyMapDialog> {
 public:
-    ScriptedPropertyDialog(QWidget* parent, const char* name) : PropertyMapDialog(parent, kPropertyDialogFlags)
+    ScriptedPropertyDialog(QWidget* parent, const char* name)
+        : CodeLayoutDialog(name, "ScriptedPropertyDialog", true, parent, kPropertyDialogFlags)
     {
-        initPropertyDialog(this, name, "ScriptedPropertyDialog", true);
     }
     [[nodiscard]] PropertyMap* map() const { return pMap; }
 
