@@ -411,6 +411,7 @@ protected:
     bool readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     virtual void refreshSoloState();
@@ -425,6 +426,8 @@ protected:
     // Tool windows: show or hide by the action, follow the window's report,
     // set the button as the action is.
     void toggleToolWindow(SubWindowId id, bool on);
+    // The tool windows whose actions are on, shown.
+    void showCheckedToolWindows();
     // Deletes a held window unheard: the tree window reports hiding as it
     // goes, which must not turn off the action of the window that follows it.
     void deleteSubWindow(QPointer<QWidget>& held);
@@ -636,4 +639,6 @@ private:
     // The tree and the messages wait for the main window's frame to stand
     // beside it.
     bool m_besidePending = false;
+    // The tool windows made before the main window first showed wait for it.
+    bool m_toolWindowsAwaitShow = false;
 };

@@ -108,6 +108,26 @@ void MainPanel::toggleToolWindow(SubWindowId id, bool on)
         window->show();
 }
 
+void MainPanel::showCheckedToolWindows()
+{
+    // They show once placed: a window the window system has not framed yet
+    // would take its place as the place of its contents.
+    for (const ToolWindowRow& row : toolWindows) {
+        if ((this->*row.action)->isChecked())
+            toggleToolWindow(row.window, true);
+    }
+}
+
+void MainPanel::showEvent(QShowEvent* event)
+{
+    KXMainWindow::showEvent(event);
+    // After the main window's own show, on the next turn of the event loop.
+    if (m_toolWindowsAwaitShow) {
+        m_toolWindowsAwaitShow = false;
+        QMetaObject::invokeMethod(this, &MainPanel::showCheckedToolWindows, Qt::QueuedConnection);
+    }
+}
+
 void MainPanel::deleteSubWindow(QPointer<QWidget>& held)
 {
     if (held)
@@ -290,13 +310,13 @@ void MainPanel::createSubWindows()
     if (!m_autoIpAssignDlg)
         m_autoIpAssignDlg = new AutoIpAssignDlg(this, nullptr, false, kDialogFrameFlags);
     loadAPPPrefInfo();
-    // The actions may have been set before their windows existed. They show
-    // once placed: a window the window system has not framed yet would take
-    // its place as the place of its contents.
-    for (const ToolWindowRow& row : toolWindows) {
-        if ((this->*row.action)->isChecked())
-            toggleToolWindow(row.window, true);
-    }
+    // The actions may have been set before their windows existed. At the
+    // start they wait for the main window: shown before it, the tree would
+    // stand alone on the screen and hold the main window back.
+    if (isVisible())
+        showCheckedToolWindows();
+    else
+        m_toolWindowsAwaitShow = true;
     redrawMainPanel();
     if (!subWindowsCreated && m_splash)
         m_splash->hide();

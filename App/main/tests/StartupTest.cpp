@@ -63,6 +63,24 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
     window.reset();
 }
 
+// The tree window made at the start waits for the main window: it shows on
+// the turn of the event loop after the main window's own show, never before.
+TEST_F(StartupTest, TheTreeWindowShowsAfterTheMainWindow)
+{
+    registerDocument();
+    auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
+    ASSERT_TRUE(window->startedUp());
+    QWidget* tree = window->subWindow(SubWindowId::TreeView);
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(window->actionTree->isChecked());
+    EXPECT_FALSE(tree->isVisible());
+    window->show();
+    EXPECT_FALSE(tree->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_TRUE(window->toolBtnTreeView->isChecked());
+}
+
 TEST_F(StartupTest, AnUnreadableRoleGrantsNothingOnceAccessManagementIsUsed)
 {
     registerDocument();
