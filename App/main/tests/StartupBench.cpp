@@ -5,7 +5,9 @@
 // The program runs offscreen with its own documents folder, runtime folder
 // and a copy of the build's registry. Run by hand (a release build), never
 // by ctest:
-//   taskset -c 2,3 build/release/bin/app_startup_bench
+//   taskset -c 2,3 unshare -n build/release/bin/app_startup_bench
+// (a network namespace of its own, so that no network adapter asks for a
+// choice at the first start).
 
 #include "TestPaths.h"
 
