@@ -311,6 +311,20 @@ void TreesListedAndChecked(benchmark::State& state)
     state.counters["entries"] = double(entries);
 }
 
+// The saved project file's bytes, and the same written atomically, as a
+// save must write it.
+QByteArray savedProjectFile(const BenchProject& p)
+{
+    QFile saved(ProjectFile::filePath(p.folder));
+    return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+}
+
+bool writeAtomically(const QString& target, const QByteArray& bytes)
+{
+    QSaveFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
 // The floor of a crash-safe re-save that finds nothing changed: both setup
 // trees listed and every entry's status read, a new copy beside the saved one
 // made of a link to each saved file, and the project file written
@@ -351,12 +365,11 @@ void linkTreeAt(int working, int saved, int to)
 void ResaveFloor(benchmark::State& state)
 {
     BenchProject& p = project();
-    QFile saved(ProjectFile::filePath(p.folder));
-    if (!saved.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = savedProjectFile(p);
+    if (bytes.isEmpty()) {
         state.SkipWithError("no project file");
         return;
     }
-    const QByteArray bytes = saved.readAll();
     const QString setup = p.folder + "/" + ProjectFile::setupFolderName;
     const QString target = p.folder + "/floor-copy";
     const QString file = p.dir.filePath("floor-project");
@@ -368,8 +381,7 @@ void ResaveFloor(benchmark::State& state)
         const int to = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY);
         linkTreeAt(working, older, to);
         ::close(to);
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        if (!writeAtomically(file, bytes))
             state.SkipWithError("write failed");
         state.PauseTiming();
         QDir(target).removeRecursively();
@@ -382,16 +394,14 @@ void ResaveFloor(benchmark::State& state)
 void AtomicWriteAlone(benchmark::State& state)
 {
     BenchProject& p = project();
-    QFile saved(ProjectFile::filePath(p.folder));
-    if (!saved.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = savedProjectFile(p);
+    if (bytes.isEmpty()) {
         state.SkipWithError("no project file");
         return;
     }
-    const QByteArray bytes = saved.readAll();
     const QString target = p.dir.filePath("atomic-write");
     for (auto _ : state) {
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!writeAtomically(target, bytes))
             state.SkipWithError("write failed");
     }
 }
