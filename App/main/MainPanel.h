@@ -411,7 +411,7 @@ protected:
     bool readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void setVisible(bool visible) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     virtual void refreshSoloState();

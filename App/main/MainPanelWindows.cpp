@@ -118,13 +118,14 @@ void MainPanel::showCheckedToolWindows()
     }
 }
 
-void MainPanel::showEvent(QShowEvent* event)
+void MainPanel::setVisible(bool visible)
 {
-    KXMainWindow::showEvent(event);
-    // After the main window's own show, on the next turn of the event loop.
-    if (m_toolWindowsAwaitShow) {
+    KXMainWindow::setVisible(visible);
+    // Once the main window stands on the screen, not in its show event,
+    // which comes before the window system shows it.
+    if (visible && m_toolWindowsAwaitShow && isVisible()) {
         m_toolWindowsAwaitShow = false;
-        QMetaObject::invokeMethod(this, &MainPanel::showCheckedToolWindows, Qt::QueuedConnection);
+        showCheckedToolWindows();
     }
 }
 
@@ -312,7 +313,7 @@ void MainPanel::createSubWindows()
     loadAPPPrefInfo();
     // The actions may have been set before their windows existed. At the
     // start they wait for the main window: shown before it, the tree would
-    // stand alone on the screen and hold the main window back.
+    // stand alone on the screen before the window it belongs to.
     if (isVisible())
         showCheckedToolWindows();
     else
