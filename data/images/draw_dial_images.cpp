@@ -142,8 +142,8 @@ std::pair<std::vector<QString>, std::vector<QString>> dialSignRows()
     std::vector<QString> left(kRows, QStringLiteral("-"));
     std::vector<QString> right(kRows, QStringLiteral("+"));
     const std::map<int, std::pair<const char*, const char*>> named = {
-        {0, {"^", "~"}},     {1, {"L", "R"}},    {2, {"OFF", "ON"}},    {3, {"0", "10"}},
-        {5, {"-@", "0"}},    {6, {"0", "100"}},  {125, {"-@", "+10"}}, {126, {"-96", "+6"}},
+        {0, {"^", "~"}},  {1, {"L", "R"}},   {2, {"OFF", "ON"}},   {3, {"0", "10"}},
+        {5, {"-@", "0"}}, {6, {"0", "100"}}, {125, {"-@", "+10"}}, {126, {"-96", "+6"}},
     };
     for (const auto& [row, marks] : named) {
         left[size_t(row)] = QLatin1String(marks.first);

@@ -695,7 +695,8 @@ QImage glyphText(const QString& text)
     int width = 0;
     for (const QChar c : text) {
         for (const GlyphSheet& sheet : glyphSheets()) {
-            const char* at = c.unicode() < 128 && c.unicode() != 0 ? std::strchr(sheet.characters, c.toLatin1()) : nullptr;
+            const char* at =
+                c.unicode() < 128 && c.unicode() != 0 ? std::strchr(sheet.characters, c.toLatin1()) : nullptr;
             if (!at)
                 continue;
             const auto& rows = sheet.glyphs[size_t(at - sheet.characters)].second;
