@@ -74,6 +74,8 @@ void WidgetHost::answerOperationType(GUID key, int& type)
 {
     if (key == kFaderOperationType && operationAnswer != -1)
         type = operationAnswer;
+    else if (key == kKnobOperationType && knobOperationAnswer != -1)
+        type = knobOperationAnswer;
 }
 
 void WidgetHost::takeProperties(QStringList names)
