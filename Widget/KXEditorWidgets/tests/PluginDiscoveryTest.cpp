@@ -40,10 +40,10 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEParameterText KXEVariableText KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame "
-              "KXEColorBox KXEColorEllipse "
+              "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXEColorLine "
+              "KXEColorFrame KXEColorBox KXEColorEllipse "
               "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEValueGraph "
-              "KXERelativeStepButton KXELampMeter KXEAlertMeter KXERedundantLamp");
+              "KXERelativeStepButton KXEDial KXEDelayDial KXEFsDial KXELampMeter KXEAlertMeter KXERedundantLamp");
     QWidget parent;
     QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {
@@ -174,6 +174,58 @@ TEST(WidgetPlugin, StockLoaderBuildsTheFadersWithTheirStoredProperties)
     EXPECT_FALSE(delay->property("fillBackground").toBool());
     EXPECT_FALSE(delay->property("showScale").toBool());
     EXPECT_EQ(delay->property("baseColor").value<QColor>(), QColor(10, 20, 30));
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheDialsWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Dials.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+        QRect geometry;
+        const char* conversion;
+    } built[] = {
+        {"gainKnob", "KXEDial", "KXEBaseDial", QRect(10, 10, 33, 38), "KXEFader,Slider"},
+        {"frequencyKnob", "KXEFsDial", "KXEDial", QRect(50, 10, 42, 38), "KXEFsFader,Slider"},
+        {"panKnob", "KXESignDial", "KXEDial", QRect(100, 10, 33, 38), "KXEFader,Slider"},
+        {"delayKnob", "KXEDelayDial", "KXEFsDial", QRect(140, 10, 40, 51), "KXEDelayFader,Slider"},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.name);
+        auto* w = top->findChild<QWidget*>(b.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), b.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
+        EXPECT_EQ(w->parentWidget(), top.get());
+        EXPECT_EQ(w->geometry(), b.geometry);
+        EXPECT_EQ(w->property("convertWidgetList").toStringList(), QStringList{b.conversion});
+        EXPECT_FALSE(w->grab().isNull());
+    }
+
+    QWidget* gain = top->findChild<QWidget*>("gainKnob");
+    EXPECT_EQ(gain->property("namedAddress").toString(), "_0_5_0_0_1_");
+    EXPECT_EQ(gain->property("lowerSignIndex").toInt(), 126);
+    EXPECT_EQ(gain->property("knobColor").value<QColor>(), QColor(255, 160, 60));
+    EXPECT_EQ(gain->property("fillColor").value<QColor>(), QColor(41, 41, 41)) << "not in the form";
+    QWidget* frequency = top->findChild<QWidget*>("frequencyKnob");
+    EXPECT_EQ(frequency->property("signIndexOffset").toInt(), 8);
+    EXPECT_EQ(frequency->property("lowerSignIndex").toInt(), 1) << "the offset waits for the host's rate";
+    EXPECT_EQ(frequency->property("fs").toInt(), 48000);
+    QWidget* pan = top->findChild<QWidget*>("panKnob");
+    EXPECT_EQ(pan->property("knobType").toInt(), 1);
+    EXPECT_FALSE(pan->property("fillBackground").toBool());
+    EXPECT_EQ(pan->property("lowerSignIndex").toInt(), 0);
+    QWidget* delay = top->findChild<QWidget*>("delayKnob");
+    EXPECT_EQ(delay->property("namedAddressList").toString(), "_7_0_0_2_,_7_0_0_3_,_7_0_0_4_");
+    EXPECT_EQ(delay->property("delayType").toInt(), 0);
+    EXPECT_EQ(delay->property("fillColor").value<QColor>(), QColor(10, 20, 30));
+    EXPECT_TRUE(delay->property("prmInfoList").toStringList().isEmpty());
 }
 
 TEST(WidgetPlugin, StockLoaderBuildsTheLampsAndAlertsWithTheirStoredProperties)
