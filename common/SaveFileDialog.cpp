@@ -1,5 +1,7 @@
 #include "SaveFileDialog.h"
 
+#include "GuardedRun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -58,27 +60,30 @@ QString getSaveFileName(const QString& startFolder, const QString& filter, const
         nameFilters.append(carriesPattern ? entry.first : QStringLiteral("%1 (%2)").arg(entry.first, patterns));
     }
 
-    QFileDialog dialog(parent, caption, QDir::toNativeSeparators(startFolder));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters);
-    dialog.setDefaultSuffix(defaultExtension);
+    GuardedRun<QFileDialog> dialog(new QFileDialog(parent, caption, QDir::toNativeSeparators(startFolder)));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(nameFilters);
+    dialog->setDefaultSuffix(defaultExtension);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
             return QString();
-        const QString path = dialog.selectedFiles().value(0);
+        const QString path = dialog->selectedFiles().value(0);
         if (path.isEmpty())
             return QString();
         if (!isWritableTarget(path)) {
-            QMessageBox::warning(&dialog, caption,
-                                 QCoreApplication::translate("getSaveFileName",
-                                                             "%1\nThe file is read-only or its folder cannot be "
-                                                             "written.\nChoose another name.")
-                                     .arg(QDir::toNativeSeparators(path)));
+            GuardedRun<QMessageBox> refusal(new QMessageBox(
+                QMessageBox::Warning, caption,
+                QCoreApplication::translate("getSaveFileName",
+                                            "%1\nThe file is read-only or its folder cannot be written.\nChoose "
+                                            "another name.")
+                    .arg(QDir::toNativeSeparators(path)),
+                QMessageBox::Ok, dialog.dialog()));
+            refusal.exec();
             continue;
         }
         if (selectedFilter) {
-            const int index = static_cast<int>(nameFilters.indexOf(dialog.selectedNameFilter()));
+            const int index = static_cast<int>(nameFilters.indexOf(dialog->selectedNameFilter()));
             if (index >= 0)
                 *selectedFilter = index + 1;
         }

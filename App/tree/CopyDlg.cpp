@@ -8,7 +8,6 @@
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "SharedGuids.h"
-#include "TreeDialogForm.h"
 #include "UpdateGuard.h"
 
 #include <QButtonGroup>
@@ -30,9 +29,10 @@ bool loadDescription(const QString& model, DevDesc& desc)
 
 } // namespace
 
-CopyDlg::CopyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+CopyDlg::CopyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, formSize);
+    setUpForm(formSize);
     sceneButtons = new QButtonGroup(this);
     sceneButtons->addButton(radioButtonAllScene, 0);
     sceneButtons->addButton(radioButtonSelectedScene, 1);
@@ -45,11 +45,6 @@ CopyDlg::~CopyDlg() = default;
 void CopyDlg::init()
 {
     resetControls();
-}
-
-void CopyDlg::languageChange()
-{
-    retranslateUi(this);
 }
 
 void CopyDlg::resetControls()

@@ -10,6 +10,7 @@
 // never uses half a copy.
 
 #include "ComBase.h"
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_CopyDlg.h"
 
@@ -20,7 +21,7 @@
 class CCustomCheckListItem;
 class QButtonGroup;
 
-class CopyDlg : public QDialog, public Ui::CopyDlg {
+class CopyDlg : public FormDialog<Ui::CopyDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(CopyDlg)
 public:
@@ -51,7 +52,6 @@ public:
     [[nodiscard]] QString copySourcePath() const { return sourcePath; }
 
 public slots:
-    virtual void languageChange();
     void radioButtonAllScene_toggled(bool on);
     void radioButtonSelectedScene_toggled(bool on);
     void spinBoxFromScene_valueChanged(int value);

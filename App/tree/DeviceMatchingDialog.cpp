@@ -9,7 +9,6 @@
 #include "MyMessageBox.h"
 #include "SharedGuids.h"
 #include "SortedListViewItem.h"
-#include "TreeDialogForm.h"
 #include "TreeIconManager.h"
 #include "UpdateGuard.h"
 
@@ -29,9 +28,9 @@ QString statePathOf(const GUID& device)
 } // namespace
 
 CDeviceMatchingDialog::CDeviceMatchingDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, formSize);
+    setUpForm(formSize);
     modelPicture = QPixmap(68, 16);
     modelPicture.fill(Qt::transparent);
     init();
@@ -54,11 +53,6 @@ void CDeviceMatchingDialog::init()
     devListView->sortByColumn(idColumn, Qt::AscendingOrder);
     textLabel3_2->hide();
     txtDevAreaName->hide();
-}
-
-void CDeviceMatchingDialog::languageChange()
-{
-    retranslateUi(this);
 }
 
 void CDeviceMatchingDialog::clearCandidateMap()

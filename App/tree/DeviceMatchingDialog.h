@@ -12,6 +12,7 @@
 // so two devices never keep the same MAC text.
 
 #include "ComBase.h"
+#include "FormDialog.h"
 #include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "ui_DeviceMatchingDialog.h"
@@ -22,7 +23,7 @@
 
 class CTreeIconManager;
 
-class CDeviceMatchingDialog : public QDialog, public Ui::CDeviceMatchingDialog {
+class CDeviceMatchingDialog : public FormDialog<Ui::CDeviceMatchingDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(CDeviceMatchingDialog)
 public:
@@ -57,7 +58,6 @@ public:
 public slots:
     void pushButtonOnOK_clicked();
     void pushButtonOnCancel_clicked();
-    virtual void languageChange();
 
 private:
     void init();

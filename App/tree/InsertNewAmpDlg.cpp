@@ -10,7 +10,6 @@
 #include "MyProgressDialog.h"
 #include "SharedGuids.h"
 #include "SortedListViewItem.h"
-#include "TreeDialogForm.h"
 #include "TreeModel.h"
 #include "UpdateGuard.h"
 
@@ -63,9 +62,9 @@ ulong labelNumber(const QString& label)
 } // namespace
 
 CInsertNewAmpDlg::CInsertNewAmpDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, formSize);
+    setUpForm(formSize);
 
     for (QTreeWidget* list : {m_ampListView, selectedList}) {
         paintGrey(list);
@@ -116,11 +115,6 @@ CInsertNewAmpDlg::~CInsertNewAmpDlg()
     m_idEditor = nullptr;
     m_clientServices.reset();
     m_eventList.reset();
-}
-
-void CInsertNewAmpDlg::languageChange()
-{
-    retranslateUi(this);
 }
 
 bool CInsertNewAmpDlg::isAreaMode() const

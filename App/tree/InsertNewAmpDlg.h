@@ -12,6 +12,7 @@
 // Add and Add Range never use up a model's last 3 free IDs.
 
 #include "ComBase.h"
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "TreeQueries.h"
 #include "ui_InsertNewAmpDlg.h"
@@ -23,7 +24,7 @@ class CTreeModel;
 class QComboBox;
 class QProgressDialog;
 
-class CInsertNewAmpDlg : public QDialog, public Ui::CInsertNewAmpDlg {
+class CInsertNewAmpDlg : public FormDialog<Ui::CInsertNewAmpDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(CInsertNewAmpDlg)
 public:
@@ -66,9 +67,6 @@ public slots:
     void m_ampListView_doubleClicked(QTreeWidgetItem* item, const QPoint& point, int column);
     void m_ampListView_pressed(QTreeWidgetItem* item);
     void checkTreeState();
-
-protected slots:
-    virtual void languageChange();
 
 protected:
     // Insert on the model list adds, Delete on the device list deletes.

@@ -6,7 +6,6 @@
 #include "KXInfo.h"
 #include "SharedGuids.h"
 #include "TreeCptEnum.h"
-#include "TreeDialogForm.h"
 #include "TreeModel.h"
 #include "UpdateGuard.h"
 
@@ -29,20 +28,15 @@ bool cardTypeKeyPath(const QString& cardType, QString& keyPath)
 } // namespace
 
 CNZCardSelectDlg::CNZCardSelectDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, formSize);
+    setUpForm(formSize);
 }
 
 CNZCardSelectDlg::~CNZCardSelectDlg()
 {
     m_cptEnum.reset();
     m_eventList.reset();
-}
-
-void CNZCardSelectDlg::languageChange()
-{
-    retranslateUi(this);
 }
 
 bool CNZCardSelectDlg::setDevice(IUnknown* document, CTreeModel* model, const QString& devicePath)

@@ -6,6 +6,7 @@
 // removes it for "none". Its layout is the form NZCardSelectDlg.ui. GUI thread.
 
 #include "ComBase.h"
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_NZCardSelectDlg.h"
 
@@ -16,7 +17,7 @@
 class CTreeCptEnum;
 class CTreeModel;
 
-class CNZCardSelectDlg : public QDialog, public Ui::CNZCardSelectDlg {
+class CNZCardSelectDlg : public FormDialog<Ui::CNZCardSelectDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(CNZCardSelectDlg)
 public:
@@ -31,9 +32,6 @@ public:
 
 public slots:
     void accept() override;
-
-protected slots:
-    virtual void languageChange();
 
 private:
     bool fillCards();

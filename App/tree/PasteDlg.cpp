@@ -10,7 +10,6 @@
 #include "MyMessageBox.h"
 #include "MyProgressDialog.h"
 #include "SharedGuids.h"
-#include "TreeDialogForm.h"
 #include "UpdateGuard.h"
 
 #include <QHeaderView>
@@ -40,9 +39,10 @@ bool isAmpTarget(const QString& path)
 
 } // namespace
 
-PasteDlg::PasteDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+PasteDlg::PasteDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, pasteFormSize);
+    setUpForm(pasteFormSize);
     init();
 }
 
@@ -63,11 +63,6 @@ void PasteDlg::cleanup()
     delete progress;
     delete timer;
     timer = nullptr;
-}
-
-void PasteDlg::languageChange()
-{
-    retranslateUi(this);
 }
 
 void PasteDlg::loadCheckImage()

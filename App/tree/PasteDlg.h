@@ -18,6 +18,7 @@
 // only as plain file names.
 
 #include "ComBase.h"
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
 #include "PasteTarget.h"
@@ -35,7 +36,7 @@ class CCopyCtrManager;
 #include "MyProgressDialog.h"
 class QTimer;
 
-class PasteDlg : public QDialog, public Ui::PasteDlg {
+class PasteDlg : public FormDialog<Ui::PasteDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(PasteDlg)
 public:
@@ -96,7 +97,6 @@ signals:
     void pasteEnded();
 
 public slots:
-    virtual void languageChange();
     void pushButtonOK_clicked();
     void pushButtonCancel_clicked();
     void sendTimeOut();

@@ -5,6 +5,7 @@
 #include "AppGuids.h"
 #include "CopyCtrManager.h"
 #include "DialogFlags.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
@@ -14,8 +15,6 @@
 #include "UpdateGuard.h"
 
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -308,9 +307,9 @@ void PasteDlg::reportFailedTargets(const QStringList& paths)
     }
     left += QLatin1Char('\n');
     right += QLatin1Char('\n');
-    auto box = std::make_unique<MyMessageBoxWithDblLabels>(this, message, left, right, QMessageBox::Critical,
-                                                           MyButton::Ok, 0, 0);
-    box->exec();
+    GuardedRun<MyMessageBoxWithDblLabels> box(
+        new MyMessageBoxWithDblLabels(this, message, left, right, QMessageBox::Critical, MyButton::Ok, 0, 0));
+    box.exec();
 }
 
 bool PasteDlg::deviceAddressText(const QString& path, QString& text)

@@ -2,7 +2,6 @@
 
 #include "HexSpinBox.h"
 #include "MyMessageBox.h"
-#include "TreeDialogForm.h"
 
 #include <QLineEdit>
 
@@ -44,9 +43,9 @@ protected:
 } // namespace
 
 CQuantityInputDlg::CQuantityInputDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, formSize);
+    setUpForm(formSize);
     m_hexStartBox = nullptr;
     // Room for a reason of two lines, so that the rows stay put when one
     // shows.
@@ -56,11 +55,6 @@ CQuantityInputDlg::CQuantityInputDlg(QWidget* parent, const char* name, bool mod
 }
 
 CQuantityInputDlg::~CQuantityInputDlg() = default;
-
-void CQuantityInputDlg::languageChange()
-{
-    retranslateUi(this);
-}
 
 bool CQuantityInputDlg::setRange(unsigned maxCount, const QString& range, const QList<ulong>& freeIds, int start,
                                  bool hex)

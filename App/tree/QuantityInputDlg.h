@@ -6,6 +6,7 @@
 // user did not see is refused with the same reason. Its layout is the form
 // QuantityInputDlg.ui. GUI thread.
 
+#include "FormDialog.h"
 #include "ui_QuantityInputDlg.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@
 class HexSpinBox;
 class QAbstractSpinBox;
 
-class CQuantityInputDlg : public QDialog, public Ui::CQuantityInputDlg {
+class CQuantityInputDlg : public FormDialog<Ui::CQuantityInputDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(CQuantityInputDlg)
 public:
@@ -35,9 +36,6 @@ public slots:
     void startValueChanged();
     // Refuses, keeping the dialog open, a block with an ID that is not free.
     void accept() override;
-
-protected slots:
-    virtual void languageChange();
 
 private:
     [[nodiscard]] int startValue() const;

@@ -7,7 +7,6 @@
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "SharedGuids.h"
-#include "TreeDialogForm.h"
 #include "TreeModel.h"
 #include "TreeQueries.h"
 #include "UpdateGuard.h"
@@ -31,20 +30,15 @@ QString idInUse()
 } // namespace
 
 CTreeChgIDDlg::CTreeChgIDDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, formSize);
+    setUpForm(formSize);
 }
 
 CTreeChgIDDlg::~CTreeChgIDDlg()
 {
     clientServices.reset();
     eventList.reset();
-}
-
-void CTreeChgIDDlg::languageChange()
-{
-    retranslateUi(this);
 }
 
 bool CTreeChgIDDlg::setTarget(IUnknown* document, const QString& path, const GUID& type, CTreeModel* treeModel)

@@ -9,6 +9,7 @@
 // 1 (0 meaning none).
 
 #include "ComBase.h"
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_TreeChgIDDlg.h"
 
@@ -17,7 +18,7 @@
 
 class CTreeModel;
 
-class CTreeChgIDDlg : public QDialog, public Ui::CTreeChgIDDlg {
+class CTreeChgIDDlg : public FormDialog<Ui::CTreeChgIDDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(CTreeChgIDDlg)
 public:
@@ -40,9 +41,6 @@ public slots:
     // Writes the chosen ID unless it was taken meanwhile (or the amp is not
     // virtual), then closes as accepted either way.
     void accept() override;
-
-protected slots:
-    virtual void languageChange();
 
 protected:
     virtual bool fillIds();

@@ -10,6 +10,7 @@
 #include "AppGuids.h"
 #include "DialogFlags.h"
 #include "DocQueries.h"
+#include "GuardedRun.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "InsertNewAmpDlg.h"
@@ -74,15 +75,19 @@ bool CTreeDeviceListView::insertNewDevices(const QStringList& paths)
     QTreeWidgetItem* item = findItemByPath(path);
     if (!item)
         return false;
-    auto dialog = std::make_unique<CInsertNewAmpDlg>(this, nullptr, false, kDialogFrameFlags);
-    if (!dialog->init(document(), treeModel(), parentType, removeFirstPathPart(path)))
-        return false;
-    QPoint place;
-    if (!placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
-        return false;
-    dialog->move(place);
-    dialog->exec();
-    dialog.reset();
+    {
+        GuardedRun<CInsertNewAmpDlg> dialog(new CInsertNewAmpDlg(this, nullptr, false, kDialogFrameFlags));
+        if (!dialog->init(document(), treeModel(), parentType, removeFirstPathPart(path)) || !dialog)
+            return false;
+        QPoint place;
+        if (!placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
+            return false;
+        dialog->move(place);
+        dialog.exec();
+        // Gone with its owner: this view is gone as well.
+        if (!dialog)
+            return false;
+    }
     QStringList now;
     selectedPaths(now, PathColumn);
     chkSelectedItem(now.isEmpty() ? nullptr : findItemByPath(now.first()));
@@ -99,14 +104,14 @@ void CTreeDeviceListView::selectCards(const QStringList& paths)
     QTreeWidgetItem* item = findItemByPath(path);
     if (!item)
         return;
-    auto dialog = std::make_unique<CNZCardSelectDlg>(this, nullptr, false, kDialogFrameFlags);
-    if (!dialog->setDevice(document(), treeModel(), devicePath))
+    GuardedRun<CNZCardSelectDlg> dialog(new CNZCardSelectDlg(this, nullptr, false, kDialogFrameFlags));
+    if (!dialog->setDevice(document(), treeModel(), devicePath) || !dialog)
         return;
     QPoint place;
     if (!placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place))
         return;
     dialog->move(place);
-    dialog->exec();
+    dialog.exec();
 }
 
 // ---- deleting -------------------------------------------------------------------------------

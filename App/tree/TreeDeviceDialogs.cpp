@@ -8,6 +8,7 @@
 #include "DeviceMatchingDialog.h"
 #include "DialogFlags.h"
 #include "FolderFunctions.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "PasteDlg.h"
@@ -15,8 +16,6 @@
 #include "UpdateGuard.h"
 
 #include <QDir>
-
-#include <memory>
 
 namespace {
 
@@ -55,12 +54,18 @@ void CTreeDeviceListView::placeNextTo(QTreeWidgetItem* item, QWidget* dialog)
 
 QString CTreeDeviceListView::matchDevice(const QString& deviceGuid, QTreeWidgetItem* item)
 {
-    auto dialog = std::make_unique<CDeviceMatchingDialog>(this, nullptr, false, kDialogFrameFlags);
-    dialog->setup(document(), deviceGuid, iconManager());
-    placeNextTo(item, dialog.get());
-    dialog->exec();
-    const QString matched = dialog->matchedDevice();
-    dialog.reset();
+    QString matched;
+    {
+        GuardedRun<CDeviceMatchingDialog> dialog(new CDeviceMatchingDialog(this, nullptr, false, kDialogFrameFlags));
+        dialog->setup(document(), deviceGuid, iconManager());
+        if (!dialog)
+            return QString();
+        placeNextTo(item, dialog.dialog());
+        dialog.exec([&matched](CDeviceMatchingDialog& shown, int) { matched = shown.matchedDevice(); });
+        // Gone with its owner: this view is gone as well.
+        if (!dialog)
+            return QString();
+    }
     if (matched.isNull())
         return matched;
     QTreeWidgetItem* row = deviceItemOf(matched);
@@ -74,13 +79,13 @@ QString CTreeDeviceListView::matchDevice(const QString& deviceGuid, QTreeWidgetI
 
 bool CTreeDeviceListView::copyItem(const QString& path, bool all, QTreeWidgetItem* item)
 {
-    auto dialog = std::make_unique<CopyDlg>(this, nullptr, true, kDialogFrameFlags);
-    if (!dialog->setup(document(), path))
+    GuardedRun<CopyDlg> dialog(new CopyDlg(this, nullptr, true, kDialogFrameFlags));
+    if (!dialog->setup(document(), path) || !dialog)
         return false;
     if (all)
         return dialog->copyAll();
-    placeNextTo(item, dialog.get());
-    return dialog->exec() == QDialog::Accepted;
+    placeNextTo(item, dialog.dialog());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void CTreeDeviceListView::pasteItems(const QStringList& paths, QTreeWidgetItem* item)
@@ -94,24 +99,25 @@ void CTreeDeviceListView::pasteItems(const QStringList& paths, QTreeWidgetItem* 
         return;
     if (pasteDialog)
         return;
-    auto* dialog = new PasteDlg(this, nullptr, true, kDialogFrameFlags);
-    pasteDialog = dialog;
+    GuardedRun<PasteDlg> dialog(new PasteDlg(this, nullptr, true, kDialogFrameFlags));
+    pasteDialog = dialog.dialog();
     dialog->setup(document(), seriesModels);
-    if (dialog->prepare(paths)) {
+    // Preparing and pasting may ask the user: each question's loop may take
+    // the dialog, and this view with it.
+    if (dialog->prepare(paths) && dialog) {
         if (work != 0) {
-            placeNextTo(item, dialog);
-            dialog->exec();
+            placeNextTo(item, dialog.dialog());
+            dialog.exec();
         } else {
             dialog->pasteDirect();
         }
     }
-    if (pasteDialog && pasteDialog->isPasting()) {
+    if (dialog && dialog->isPasting()) {
         // Results of online targets are still to come: the dialog reports
         // them and goes when the paste ends.
-        connect(dialog, &PasteDlg::pasteEnded, dialog, &QObject::deleteLater);
-        return;
+        PasteDlg* pasting = dialog.release();
+        connect(pasting, &PasteDlg::pasteEnded, pasting, &QObject::deleteLater);
     }
-    delete pasteDialog.data();
 }
 
 PasteDlg* CTreeDeviceListView::openPasteDialog() const

@@ -8,6 +8,7 @@
 #include "AppGuids.h"
 #include "DialogFlags.h"
 #include "DocQueries.h"
+#include "GuardedRun.h"
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
@@ -21,8 +22,6 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
-
-#include <memory>
 
 namespace {
 
@@ -469,12 +468,12 @@ void CTreeDeviceListView::renameWithChannels(const QStringList& paths)
     QString label;
     if (!getRenameInfo(path, caption, fieldName, label))
         return;
-    auto dialog = std::make_unique<CTreeRenameDlg>(this, nullptr, false, kDialogFrameFlags);
+    GuardedRun<CTreeRenameDlg> dialog(new CTreeRenameDlg(this, nullptr, false, kDialogFrameFlags));
     if (!caption.isEmpty())
         dialog->setWindowTitle(caption);
     dialog->setMultiInfo(modelName, fieldName, label, channelText, labels);
-    placeNextTo(item, dialog.get());
-    if (dialog->exec() != QDialog::Accepted)
+    placeNextTo(item, dialog.dialog());
+    if (dialog.exec() != QDialog::Accepted)
         return;
     QString newLabel;
     QStringList newLabels;

@@ -4,6 +4,7 @@
 #include "DialogFlags.h"
 #include "DocQueries.h"
 #include "FolderFunctions.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "SlotFunc.h"
@@ -23,7 +24,6 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 
-#include <memory>
 #include <utility>
 
 namespace {
@@ -277,14 +277,14 @@ bool CTreeListView::rename(const QStringList& paths)
     QTreeWidgetItem* item = findItemByPath(path);
     if (!item)
         return false;
-    auto dialog = std::make_unique<CTreeRenameDlg>(this, nullptr, false, kDialogFrameFlags);
+    GuardedRun<CTreeRenameDlg> dialog(new CTreeRenameDlg(this, nullptr, false, kDialogFrameFlags));
     if (!caption.isEmpty())
         dialog->setWindowTitle(caption);
     dialog->setInfo(QString(), fieldName, label);
     QPoint place;
     placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place);
     dialog->move(place);
-    if (dialog->exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted)
         setLabel(path, dialog->name());
     return true;
 }
@@ -302,14 +302,14 @@ bool CTreeListView::changeId(const QStringList& paths)
     QTreeWidgetItem* item = findItemByPath(path);
     if (!item)
         return false;
-    auto dialog = std::make_unique<CTreeChgIDDlg>(this, nullptr, false, kDialogFrameFlags);
-    if (!dialog->setTarget(m_document.get(), docPath, type, m_model))
+    GuardedRun<CTreeChgIDDlg> dialog(new CTreeChgIDDlg(this, nullptr, false, kDialogFrameFlags));
+    if (!dialog->setTarget(m_document.get(), docPath, type, m_model) || !dialog)
         return false;
     dialog->setWindowTitle(caption);
     QPoint place;
     placeDialog(item, this, dialog->frameGeometry().width(), dialog->frameGeometry().height(), place);
     dialog->move(place);
-    dialog->exec();
+    dialog.exec();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "TreeQueries.h"
 
 #include "DialogFlags.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "QuantityInputDlg.h"
@@ -9,8 +10,6 @@
 #include "UpdateGuard.h"
 
 #include <QStringList>
-
-#include <memory>
 
 namespace {
 
@@ -101,9 +100,9 @@ QString subPath(const QString& path, unsigned first, unsigned count)
 bool runAddRangeDialog(QWidget* parent, unsigned maxCount, const QString& range, const TreeIdList& freeIds,
                        TreeIdList& chosen, int start, bool hex)
 {
-    auto dialog = std::make_unique<CQuantityInputDlg>(parent, nullptr, false, kDialogFrameFlags);
+    GuardedRun<CQuantityInputDlg> dialog(new CQuantityInputDlg(parent, nullptr, false, kDialogFrameFlags));
     dialog->setRange(maxCount, range, freeIds, start, hex);
-    if (dialog->exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return false;
     chosen = dialog->selectedIds();
     return true;

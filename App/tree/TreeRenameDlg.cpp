@@ -1,7 +1,6 @@
 #include "TreeRenameDlg.h"
 
 #include "MyMessageBox.h"
-#include "TreeDialogForm.h"
 #include "Windows1252.h"
 
 #include <QGridLayout>
@@ -20,17 +19,12 @@ const QSize formSize(400, 90);
 } // namespace
 
 CTreeRenameDlg::CTreeRenameDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    buildTreeDialog(*this, name, modal, formSize);
+    setUpForm(formSize);
 }
 
 CTreeRenameDlg::~CTreeRenameDlg() = default;
-
-void CTreeRenameDlg::languageChange()
-{
-    retranslateUi(this);
-}
 
 bool CTreeRenameDlg::isRlqModel() const
 {

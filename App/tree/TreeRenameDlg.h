@@ -9,6 +9,7 @@
 // as many characters, and Windows-1252 has one byte per character, so the
 // byte check on OK is a guard that a user cannot trip through the edits.
 
+#include "FormDialog.h"
 #include "ui_TreeRenameDlg.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@
 
 class QLineEdit;
 
-class CTreeRenameDlg : public QDialog, public Ui::CTreeRenameDlg {
+class CTreeRenameDlg : public FormDialog<Ui::CTreeRenameDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(CTreeRenameDlg)
 public:
@@ -48,9 +49,6 @@ public slots:
     // Refuses, keeping the dialog open with the old texts back, a text whose
     // Windows-1252 bytes pass its limit; warns once per distinct limit.
     void accept() override;
-
-protected slots:
-    virtual void languageChange();
 
 private:
     // False, after the warning unless message already holds it, when text

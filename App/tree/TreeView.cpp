@@ -100,17 +100,15 @@ const CTreeView::NotifyRow CTreeView::notifyTable[] = {
     {DocGuid::Identify, int(sizeof(DWORD)), &CTreeView::makeValueData, 58, TreeEvent::IdentifyState},
 };
 
-CTreeView::CTreeView(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+CTreeView::CTreeView(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setObjectName(name ? QLatin1String(name) : QStringLiteral("CTreeView"));
-    setModal(modal);
     expandAllPicture = stackPicture(true);
     collapseAllPicture = stackPicture(false);
-    setupUi(this);
-    pushButton1->setIcon(QIcon(expandAllPicture));
-    pushButton1_2->setIcon(QIcon(collapseAllPicture));
-    languageChange();
-    resize(windowSize.expandedTo(minimumSizeHint()));
+    setUpForm(windowSize, [this] {
+        pushButton1->setIcon(QIcon(expandAllPicture));
+        pushButton1_2->setIcon(QIcon(collapseAllPicture));
+    });
     init();
 }
 
@@ -126,21 +124,16 @@ void CTreeView::init()
     model = std::make_unique<CTreeModel>();
     setWindowIcon(QPixmap::fromImage(embeddedImage(QStringLiteral("ZI2.duv"))));
     setButtonPicture(pushButton3, "device_new_enable.png");
-    pushButton3->setToolTip(QStringLiteral("New Device"));
     const struct {
         QPushButton* button;
         const char* picture;
-        const char* tip;
-    } itemButtons[] = {{pushButton3_2, "device_detail_disable.png", "Device Detail View"},
-                       {pushButton3_3, "signal_path_disable.png", "Signal Path View"},
-                       {pushButton3_4, "properties_disable.png", "Device Properties"}};
+    } itemButtons[] = {{pushButton3_2, "device_detail_disable.png"},
+                       {pushButton3_3, "signal_path_disable.png"},
+                       {pushButton3_4, "properties_disable.png"}};
     for (const auto& look : itemButtons) {
         setButtonPicture(look.button, look.picture);
-        look.button->setToolTip(QLatin1String(look.tip));
         look.button->repaint();
     }
-    pushButton1->setToolTip(QStringLiteral("Expand All "));
-    pushButton1_2->setToolTip(QStringLiteral("Collapse All"));
     newDeviceEnabled = true;
     detailEnabled = false;
     signalPathEnabled = false;
@@ -157,13 +150,6 @@ void CTreeView::destroy()
     emit showWindow(false);
     eventList.reset();
     clientServices.reset();
-}
-
-void CTreeView::languageChange()
-{
-    retranslateUi(this);
-    for (QPushButton* button : {pushButton3_4, pushButton3_2, pushButton3_3, pushButton1, pushButton1_2, pushButton3})
-        button->setText(QString());
 }
 
 bool CTreeView::attachDocument(KXComPtr<IUnknown> document)

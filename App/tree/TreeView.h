@@ -15,6 +15,7 @@
 // GUI thread only.
 
 #include "ComBase.h"
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_TreeView.h"
 
@@ -28,7 +29,7 @@ class NotifyData;
 class QDomElement;
 class QKeyEvent;
 
-class CTreeView : public QDialog, public Ui::CTreeView {
+class CTreeView : public FormDialog<Ui::CTreeView> {
     Q_OBJECT
     Q_DISABLE_COPY(CTreeView)
 public:
@@ -64,7 +65,6 @@ public:
 public slots:
     virtual void deviceTreeViewSelectChange(bool newDevice, bool deviceDetail, bool signalPath, bool deviceProperty);
     virtual void slotRefresh();
-    virtual void languageChange();
     // The window owns data from here on; nothing is posted for null data.
     virtual void postCustomEvent(NotifyData* data, const int event);
     virtual void slotCallDeviceInformation();

@@ -15,11 +15,8 @@ constexpr int kPageList = 2;
 
 } // namespace
 
-void setUpSelectDialog(QDialog* dialog, const char* className, const char* name, bool modal, QGridLayout* layout,
-                       int buttonRow, QPushButton*& ok, QPushButton*& cancel)
+void setUpSelectDialog(QDialog* dialog, QGridLayout* layout, int buttonRow, QPushButton*& ok, QPushButton*& cancel)
 {
-    dialog->setObjectName(QLatin1String(name && *name ? name : className));
-    dialog->setModal(modal);
     dialog->setSizeGripEnabled(true);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
@@ -36,13 +33,8 @@ void setUpSelectDialog(QDialog* dialog, const char* className, const char* name,
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
-void openAtSelectDialogSize(QDialog* dialog)
-{
-    dialog->resize(QSize(395, 293).expandedTo(dialog->minimumSizeHint()));
-}
-
 KXEPrmAssignDialog::KXEPrmAssignDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : CodeLayoutDialog(name, "KXEPrmAssignDialog", modal, parent, flags)
 {
     m_pDlgLayout = new QGridLayout(this);
     m_pWStack = new QStackedWidget(this);
@@ -50,7 +42,7 @@ KXEPrmAssignDialog::KXEPrmAssignDialog(QWidget* parent, const char* name, bool m
     m_pPage1Layout = new QGridLayout(m_pPage1);
     m_pPage1Layout->setContentsMargins(0, 0, 0, 0);
     m_pPage1Layout->setSpacing(6);
-    m_pLabel = new QLabel(QStringLiteral("Please Wait..."), m_pPage1);
+    m_pLabel = new QLabel(m_pPage1);
     m_pLabel->setAlignment(Qt::AlignCenter);
     m_pPage1Layout->addWidget(m_pLabel, 0, 0);
     m_pPage2 = new QWidget(m_pWStack);
@@ -63,16 +55,21 @@ KXEPrmAssignDialog::KXEPrmAssignDialog(QWidget* parent, const char* name, bool m
     m_pWStack->addWidget(m_pPage1);
     m_pWStack->addWidget(m_pPage2);
     m_pDlgLayout->addWidget(m_pWStack, 0, 0, 1, 3);
-    setUpSelectDialog(this, "KXEPrmAssignDialog", name, modal, m_pDlgLayout, 1, m_pButtonOK, m_pButtonCancel);
-    setWindowTitle(QStringLiteral("Select Parameter"));
-    m_pButtonOK->setText(QStringLiteral("OK"));
-    m_pButtonCancel->setText(QStringLiteral("Cancel"));
+    setUpSelectDialog(this, m_pDlgLayout, 1, m_pButtonOK, m_pButtonCancel);
 
     connect(m_pListViewPrm, &KXEPrmAssignList::getCptList, this, &KXEPrmAssignDialog::getCptList);
     connect(m_pListViewPrm, &KXEPrmAssignList::getParameterList, this, &KXEPrmAssignDialog::getParameterList);
     connect(m_pListViewPrm, &KXEPrmAssignList::assignParameter, this, &KXEPrmAssignDialog::assignParameter);
     connect(m_pListViewPrm, &KXEPrmAssignList::getID, this, &KXEPrmAssignDialog::getID);
-    openAtSelectDialogSize(this);
+    finishLayout(kSelectDialogSize);
+}
+
+void KXEPrmAssignDialog::languageChange()
+{
+    setWindowTitle(tr("Select Parameter"));
+    m_pLabel->setText(tr("Please Wait..."));
+    m_pButtonOK->setText(tr("OK"));
+    m_pButtonCancel->setText(tr("Cancel"));
 }
 
 void KXEPrmAssignDialog::setCurrentItem(const QString& namedAddress)
@@ -104,17 +101,21 @@ void KXEPrmAssignDialog::setVisible(bool visible)
 }
 
 KXECptAssignDialog::KXECptAssignDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : CodeLayoutDialog(name, "KXECptAssignDialog", modal, parent, flags)
 {
     m_pDlgLayout = new QGridLayout(this);
     m_pListViewPrm = new KXECptAssignList(this, "m_pListViewPrm", 1);
     m_pDlgLayout->addWidget(m_pListViewPrm, 0, 0, 1, 3);
-    setUpSelectDialog(this, "KXECptAssignDialog", name, modal, m_pDlgLayout, 1, m_pButtonOK, m_pButtonCancel);
-    setWindowTitle(QStringLiteral("Select Component Editor"));
-    m_pButtonOK->setText(QStringLiteral("OK"));
-    m_pButtonCancel->setText(QStringLiteral("Cancel"));
+    setUpSelectDialog(this, m_pDlgLayout, 1, m_pButtonOK, m_pButtonCancel);
     connect(m_pListViewPrm, &KXECptAssignList::getCptList, this, &KXECptAssignDialog::getCptList);
-    openAtSelectDialogSize(this);
+    finishLayout(kSelectDialogSize);
+}
+
+void KXECptAssignDialog::languageChange()
+{
+    setWindowTitle(tr("Select Component Editor"));
+    m_pButtonOK->setText(tr("OK"));
+    m_pButtonCancel->setText(tr("Cancel"));
 }
 
 void KXECptAssignDialog::setCurrentItem(const QString& cptAddress)

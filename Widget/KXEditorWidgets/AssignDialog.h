@@ -9,6 +9,8 @@
 // The Qt 3 dialogs did their work in an overridden show(); QDialog::exec()
 // reaches it through setVisible, so that is what they override.
 
+#include "FormDialog.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,7 @@ class QStackedWidget;
 class KXEPrmAssignList;
 class KXECptAssignList;
 
-class KXEPrmAssignDialog : public QDialog {
+class KXEPrmAssignDialog : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEPrmAssignDialog)
 
@@ -33,6 +35,7 @@ public:
     bool selectedParameter(QString& cptAddress, QString& prmKey, QString& label) const;
     // Builds the list on the first showing (and again while it is empty).
     void setVisible(bool visible) override;
+    void languageChange() override;
 
     [[nodiscard]] KXEPrmAssignList* list() const { return m_pListViewPrm; }
     [[nodiscard]] QPushButton* okButton() const { return m_pButtonOK; }
@@ -57,7 +60,7 @@ private:
     QString m_currentAddress;
 };
 
-class KXECptAssignDialog : public QDialog {
+class KXECptAssignDialog : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(KXECptAssignDialog)
 
@@ -69,6 +72,7 @@ public:
     bool selectedComponent(QString& cptAddress, QString& label) const;
     // Rebuilds the list at every showing.
     void setVisible(bool visible) override;
+    void languageChange() override;
 
     [[nodiscard]] KXECptAssignList* list() const { return m_pListViewPrm; }
     [[nodiscard]] QPushButton* okButton() const { return m_pButtonOK; }
@@ -84,9 +88,9 @@ private:
     QString m_currentAddress;
 };
 
-// The dialogs' shared frame: object name, size grip, the button row of row 1
-// (spacer, OK, Cancel), OK to accept and Cancel to reject, and the opening
-// size of at least 395 by 293 pixels. Used by the scene dialogs too.
-void setUpSelectDialog(QDialog* dialog, const char* className, const char* name, bool modal, QGridLayout* layout,
-                       int buttonRow, QPushButton*& ok, QPushButton*& cancel);
-void openAtSelectDialogSize(QDialog* dialog);
+// The dialogs' shared frame: size grip, the button row of row 1 (spacer, OK,
+// Cancel), OK to accept and Cancel to reject. Used by the scene dialogs too,
+// which open, as these do, at kSelectDialogSize or the size their layout
+// needs.
+void setUpSelectDialog(QDialog* dialog, QGridLayout* layout, int buttonRow, QPushButton*& ok, QPushButton*& cancel);
+inline constexpr QSize kSelectDialogSize(395, 293);

@@ -3,8 +3,6 @@
 #include "ColorEllipseProperty.h"
 #include "RecordChange.h"
 
-#include <QPixmap>
-
 namespace {
 
 [[nodiscard]] bool isMarked(const QWidget* widget)
@@ -15,24 +13,14 @@ namespace {
 } // namespace
 
 KXEBoxPropertyDlg::KXEBoxPropertyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    initPropertyDialog(this, name, "KXEBoxPropertyDlg", modal);
-    setupUi(this);
-    lineType->setIconSize(QSize(24, 11));
-    for (int i = 0; i < lineType->count(); ++i)
-        lineType->setItemIcon(i, QIcon(QPixmap::fromImage(KXEColorEllipseProperty::lineStylePicture(i))));
-    languageChange();
-    finishPropertyDialog(this, pushButton1, pushButton2, QSize(389, 388));
+    setUpForm(QSize(389, 388), [this] { KXEColorEllipseProperty::showLineStylePictures(lineType); });
+    setUpPropertyButtons(this, pushButton1, pushButton2);
 
     connect(button_SelectLineColor, &QPushButton::clicked, this, &KXEBoxPropertyDlg::openLineColorDlg);
     connect(button_SelectFillingColor, &QPushButton::clicked, this, &KXEBoxPropertyDlg::openInsideColorDlg);
     connect(styleType, &QComboBox::activated, this, &KXEBoxPropertyDlg::checkBoxStyle);
-}
-
-void KXEBoxPropertyDlg::languageChange()
-{
-    retranslateUi(this);
 }
 
 void KXEBoxPropertyDlg::setPropertyData(const BoxPropertyData* data)

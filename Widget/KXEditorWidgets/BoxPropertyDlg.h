@@ -6,6 +6,7 @@
 // sunken style fixes the outline at solid and 2 pixels and takes the check
 // box off the filling, which is then always on.
 
+#include "FormDialog.h"
 #include "PropertyMapDialog.h"
 #include "ui_BoxPropertyDlg.h"
 
@@ -35,7 +36,7 @@ struct BoxPropertyData {
     QColor insideColor;
 };
 
-class KXEBoxPropertyDlg : public QDialog, public Ui_KXEBoxPropertyDlg {
+class KXEBoxPropertyDlg : public FormDialog<Ui_KXEBoxPropertyDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEBoxPropertyDlg)
 
@@ -51,9 +52,6 @@ public slots:
     virtual void openInsideColorDlg();
     virtual void checkBoxStyle();
     virtual void checkValue();
-
-protected slots:
-    virtual void languageChange();
 
 private:
     BoxPropertyData m_data;

@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QSpinBox>
 
-#include <memory>
-
 namespace {
 
 // Qt 6 strokes a rectangle one pixel wider and taller than the old toolkit
@@ -224,8 +222,8 @@ void KXEColorBox::updateMask()
 
 void KXEColorBox::openProperty()
 {
-    std::unique_ptr<QDialog> owned(PropertyDialogRegistry::create(QStringLiteral("KXEBoxPropertyDlg"), this));
-    auto* dialog = qobject_cast<KXEBoxPropertyDlg*>(owned.get());
+    GuardedRun<QDialog> run(PropertyDialogRegistry::create(QStringLiteral("KXEBoxPropertyDlg"), this));
+    auto* dialog = qobject_cast<KXEBoxPropertyDlg*>(run.dialog());
     if (!dialog)
         return;
     BoxPropertyData data;
@@ -249,7 +247,8 @@ void KXEColorBox::openProperty()
     connect(dialog->lineSizeVal, &QSpinBox::valueChanged, dialog, &KXEBoxPropertyDlg::checkValue);
     connect(dialog->fillingColorOn, &QGroupBox::toggled, dialog, &KXEBoxPropertyDlg::checkValue);
     emit prepareProperty();
-    if (runPropertyDialog(dialog) != QDialog::Accepted)
+    // Accepted means the dialog, and this box it belongs to, still exist.
+    if (run.exec(propertyDialogRunner()) != QDialog::Accepted)
         return;
     data = dialog->propertyData();
 

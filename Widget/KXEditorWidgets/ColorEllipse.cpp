@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QSpinBox>
 
-#include <memory>
-
 KXEColorEllipse::KXEColorEllipse(QWidget* parent, const char* name) : CustomColorFrame(parent, name) {}
 
 void KXEColorEllipse::setPropertyStatus(const bool status)
@@ -69,8 +67,8 @@ void KXEColorEllipse::updateMask()
 
 void KXEColorEllipse::openProperty()
 {
-    std::unique_ptr<QDialog> owned(PropertyDialogRegistry::create(QStringLiteral("KXEColorEllipseProperty"), this));
-    auto* dialog = qobject_cast<KXEColorEllipseProperty*>(owned.get());
+    GuardedRun<QDialog> run(PropertyDialogRegistry::create(QStringLiteral("KXEColorEllipseProperty"), this));
+    auto* dialog = qobject_cast<KXEColorEllipseProperty*>(run.dialog());
     if (!dialog)
         return;
     ColorEllipsePropertyData data;
@@ -88,7 +86,8 @@ void KXEColorEllipse::openProperty()
     connect(dialog->lineWidth, &QSpinBox::valueChanged, dialog, &KXEColorEllipseProperty::checkValue);
     connect(dialog->fillingColorOn, &QGroupBox::toggled, dialog, &KXEColorEllipseProperty::checkValue);
     emit prepareProperty();
-    if (runPropertyDialog(dialog) != QDialog::Accepted)
+    // Accepted means the dialog, and this ellipse it belongs to, still exist.
+    if (run.exec(propertyDialogRunner()) != QDialog::Accepted)
         return;
     data = dialog->propertyData();
 

@@ -62,10 +62,16 @@ QImage KXEColorEllipseProperty::lineStylePicture(int type)
     return picture;
 }
 
-KXEColorEllipseProperty::KXEColorEllipseProperty(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+void KXEColorEllipseProperty::showLineStylePictures(QComboBox* box)
 {
-    initPropertyDialog(this, name, "KXEColorEllipseProperty", modal);
+    box->setIconSize(QSize(24, 11));
+    for (int i = 0; i < box->count(); ++i)
+        box->setItemIcon(i, QIcon(QPixmap::fromImage(lineStylePicture(i))));
+}
+
+KXEColorEllipseProperty::KXEColorEllipseProperty(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : CodeLayoutDialog(name, "KXEColorEllipseProperty", modal, parent, flags)
+{
     KXEColorEllipsePropertyLayout = new QGridLayout(this);
     KXEColorEllipsePropertyLayout->setObjectName(QStringLiteral("KXEColorEllipsePropertyLayout"));
 
@@ -119,8 +125,8 @@ KXEColorEllipseProperty::KXEColorEllipseProperty(QWidget* parent, const char* na
     layout10->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     KXEColorEllipsePropertyLayout->addLayout(layout10, 0, 1, 3, 1);
 
-    languageChange();
-    finishPropertyDialog(this, button_OK, pushButton18, QSize(358, 269));
+    finishLayout(QSize(358, 269));
+    setUpPropertyButtons(this, button_OK, pushButton18);
 
     connect(button_SelectColor, &QPushButton::clicked, this, &KXEColorEllipseProperty::openFrameColorDlg);
     connect(button_fillingColor, &QPushButton::clicked, this, &KXEColorEllipseProperty::openInsideColorDlg);

@@ -4,6 +4,7 @@
 // ellipse connects the editable controls to checkValue() after
 // setPropertyData; the colour choosers call it themselves.
 
+#include "FormDialog.h"
 #include "PropertyMapDialog.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ struct ColorEllipsePropertyData {
     QColor insideColor;
 };
 
-class KXEColorEllipseProperty : public QDialog {
+class KXEColorEllipseProperty : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEColorEllipseProperty)
 
@@ -50,6 +51,9 @@ public:
     // style box: a black bar on rows 4 to 6, columns 1 to 22, broken as the
     // style is.
     [[nodiscard]] static QImage lineStylePicture(int lineType);
+    // Puts the pictures on the items of a style box whose items are the five
+    // styles in that order (the box and line dialogs' forms).
+    static void showLineStylePictures(QComboBox* box);
 
     QGroupBox* groupBox1;
     QLabel* labelWidth;
@@ -73,7 +77,7 @@ public slots:
     virtual void checkValue();
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
 
 private:
     QGridLayout* KXEColorEllipsePropertyLayout;

@@ -37,9 +37,8 @@ void placeColourButton(QGroupBox* group, QPushButton* button)
 } // namespace
 
 KXEColorFrameProperty::KXEColorFrameProperty(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : PropertyMapDialog(parent, flags)
+    : CodeLayoutDialog(name, "KXEColorFrameProperty", modal, parent, flags)
 {
-    initPropertyDialog(this, name, "KXEColorFrameProperty", modal);
     KXEColorFramePropertyLayout = new QGridLayout(this);
     KXEColorFramePropertyLayout->setObjectName(QStringLiteral("KXEColorFramePropertyLayout"));
 
@@ -98,8 +97,8 @@ KXEColorFrameProperty::KXEColorFrameProperty(QWidget* parent, const char* name, 
     layout2->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     KXEColorFramePropertyLayout->addLayout(layout2, 0, 1, 4, 1);
 
-    languageChange();
-    finishPropertyDialog(this, pushButtonOK, pushButtonCancel, QSize(336, 354));
+    finishLayout(QSize(336, 354));
+    setUpPropertyButtons(this, pushButtonOK, pushButtonCancel);
 
     connect(pushButtonFrameColor, &QPushButton::clicked, this, &KXEColorFrameProperty::openFrameColorDlg);
     connect(pushButtonFillColor, &QPushButton::clicked, this, &KXEColorFrameProperty::openInsideColorDlg);

@@ -4,6 +4,7 @@
 // OK stays enabled while at least one thickness is above 0; the check runs
 // only when a thickness is changed, not when the dialog is filled.
 
+#include "FormDialog.h"
 #include "PropertyMapDialog.h"
 
 class QGridLayout;
@@ -13,7 +14,7 @@ class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 
-class KXEColorFrameProperty : public PropertyMapDialog {
+class KXEColorFrameProperty : public CodeLayoutDialog<PropertyMapDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(KXEColorFrameProperty)
 
@@ -58,7 +59,7 @@ protected:
     void thicknessChanged(const char* key, QSpinBox* box, QLabel* label);
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
 
 private:
     QGridLayout* KXEColorFramePropertyLayout;

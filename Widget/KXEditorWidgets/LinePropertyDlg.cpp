@@ -2,18 +2,11 @@
 
 #include "ColorEllipseProperty.h"
 
-#include <QPixmap>
-
 KXELinePropertyDlg::KXELinePropertyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : PropertyMapDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    initPropertyDialog(this, name, "KXELinePropertyDlg", modal);
-    setupUi(this);
-    lineType->setIconSize(QSize(24, 11));
-    for (int i = 0; i < lineType->count(); ++i)
-        lineType->setItemIcon(i, QIcon(QPixmap::fromImage(KXEColorEllipseProperty::lineStylePicture(i))));
-    languageChange();
-    finishPropertyDialog(this, pushButton1, pushButton2, QSize(368, 309));
+    setUpForm(QSize(368, 309), [this] { KXEColorEllipseProperty::showLineStylePictures(lineType); });
+    setUpPropertyButtons(this, pushButton1, pushButton2);
 
     connect(width, &QSpinBox::valueChanged, this, &KXELinePropertyDlg::widthChanged);
     connect(height, &QSpinBox::valueChanged, this, &KXELinePropertyDlg::heightChanged);
@@ -24,11 +17,6 @@ KXELinePropertyDlg::KXELinePropertyDlg(QWidget* parent, const char* name, bool m
     connect(bottomRightMark, &QComboBox::activated, this, &KXELinePropertyDlg::bottomRightArrowChanged);
     connect(button_SelectLineColor, &QPushButton::clicked, this, &KXELinePropertyDlg::openLineColorDlg);
     init();
-}
-
-void KXELinePropertyDlg::languageChange()
-{
-    retranslateUi(this);
 }
 
 void KXELinePropertyDlg::showEndLabels(int dir)

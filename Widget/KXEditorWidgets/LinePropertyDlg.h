@@ -5,10 +5,11 @@
 // horizontal line, "Top:" and "Bottom:" for a vertical one; a new direction
 // takes both marks off, each reported as changed.
 
+#include "FormDialog.h"
 #include "PropertyMapDialog.h"
 #include "ui_LinePropertyDlg.h"
 
-class KXELinePropertyDlg : public PropertyMapDialog, public Ui_KXELinePropertyDlg {
+class KXELinePropertyDlg : public FormDialog<Ui_KXELinePropertyDlg, PropertyMapDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(KXELinePropertyDlg)
 
@@ -33,9 +34,6 @@ public slots:
 
 protected:
     void fillControls(const PropertyMap& map) override;
-
-protected slots:
-    virtual void languageChange();
 
 private:
     void showEndLabels(int direction);

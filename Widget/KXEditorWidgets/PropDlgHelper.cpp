@@ -8,17 +8,17 @@
 #include <QWidget>
 
 namespace {
-std::function<int(QDialog*)> g_runner;
+ModalRunner g_runner;
 std::function<QColor(const QColor&, QWidget*)> g_colorChooser;
 std::function<QFont(bool*, const QFont&, QWidget*)> g_fontChooser;
 } // namespace
 
-int runPropertyDialog(QDialog* dialog)
+const ModalRunner& propertyDialogRunner()
 {
-    return g_runner ? g_runner(dialog) : dialog->exec();
+    return g_runner;
 }
 
-void setPropertyDialogRunner(std::function<int(QDialog*)> runner)
+void setPropertyDialogRunner(ModalRunner runner)
 {
     g_runner = std::move(runner);
 }

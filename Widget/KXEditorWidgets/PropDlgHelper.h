@@ -7,6 +7,8 @@
 // Qt 3 font weights map onto Qt 6's: normal (50) is QFont::Normal, light
 // (25) QFont::Light, demi-bold (63) QFont::DemiBold, bold (75) QFont::Bold.
 
+#include "GuardedRun.h"
+
 #include <QFont>
 #include <QMap>
 #include <QString>
@@ -34,12 +36,12 @@ using PropertyMap = QMap<QString, PropertyValue>;
 inline constexpr Qt::WindowFlags kPropertyDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-// Runs a property dialog modally and gives its result (QDialog::Accepted or
-// Rejected). Every opener goes through this, so that a runner set with
-// setPropertyDialogRunner can answer instead of exec(); an empty runner
-// restores exec(). GUI thread only.
-int runPropertyDialog(QDialog* dialog);
-void setPropertyDialogRunner(std::function<int(QDialog*)> runner);
+// What answers a property dialog instead of its exec(): every opener runs
+// its dialog through a GuardedRun with this runner, so that a runner set
+// with setPropertyDialogRunner (a test's) answers instead of exec(); an empty
+// runner restores exec(). GUI thread only.
+[[nodiscard]] const ModalRunner& propertyDialogRunner();
+void setPropertyDialogRunner(ModalRunner runner);
 
 // The standard colour and font choices that every property dialog makes; an
 // empty chooser restores the toolkit's dialog. The colour chooser gives an

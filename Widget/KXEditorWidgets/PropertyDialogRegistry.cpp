@@ -12,8 +12,6 @@
 #include <QMap>
 #include <QWidget>
 
-#include <memory>
-
 namespace {
 
 using DialogCreator = QDialog* (*)(QWidget* parent, const char* name);
@@ -70,12 +68,12 @@ QDialog* PropertyDialogRegistry::create(const QString& className, QWidget* owner
 bool PropertyDialogRegistry::execMapDialog(const char* className, QWidget* owner, PropertyMap* map,
                                            const std::function<void()>& prepare)
 {
-    std::unique_ptr<QDialog> dialog(create(QLatin1String(className), owner));
-    auto* mapDialog = qobject_cast<PropertyMapDialog*>(dialog.get());
+    GuardedRun<QDialog> dialog(create(QLatin1String(className), owner));
+    auto* mapDialog = qobject_cast<PropertyMapDialog*>(dialog.dialog());
     if (!mapDialog)
         return false;
     mapDialog->setProperty(map);
     if (prepare)
         prepare();
-    return runPropertyDialog(mapDialog) == QDialog::Accepted;
+    return dialog.exec(propertyDialogRunner()) == QDialog::Accepted;
 }

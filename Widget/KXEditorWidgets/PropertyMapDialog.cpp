@@ -4,20 +4,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-void initPropertyDialog(QDialog* dialog, const char* name, const char* defaultName, bool modal)
-{
-    dialog->setObjectName(QString::fromLatin1(name ? name : defaultName));
-    dialog->setModal(modal);
-}
-
-void finishPropertyDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel, const QSize& designed)
+void setUpPropertyButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 {
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    dialog->resize(designed.expandedTo(dialog->minimumSizeHint()));
 }
 
 QLabel* makeDialogLabel(QWidget* parent, const char* name)

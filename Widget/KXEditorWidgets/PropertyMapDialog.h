@@ -1,9 +1,9 @@
 #pragma once
 // The dialog side of the property exchange, shared by every property
-// dialog: construction with the widget's name and the property dialog
-// flags, the finished layout (designed size or the minimum size hint, OK the
-// only default button), and for the property-map form the map, its filling
-// and the change slots' bookkeeping.
+// dialog (each built on the form base, FormDialog or CodeLayoutDialog, which
+// names it and gives it its opening size): OK the only default button, and
+// for the property-map form the map, its filling and the change slots'
+// bookkeeping.
 
 #include "PropDlgHelper.h"
 
@@ -13,12 +13,9 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-// Names the dialog (defaultName when name is null), sets its modality.
-void initPropertyDialog(QDialog* dialog, const char* name, const char* defaultName, bool modal);
-// Last step of a dialog's construction: OK is the default button, no button
-// is auto-default, and the dialog takes the larger of its designed size and
-// its minimum size hint.
-void finishPropertyDialog(QDialog* dialog, QPushButton* ok, QPushButton* cancel, const QSize& designed);
+// OK accepts and is the default button, Cancel rejects, no button is
+// auto-default.
+void setUpPropertyButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel);
 // A label or spin box of a dialog form, named as the form names it; spin
 // boxes are at least 150 pixels wide.
 QLabel* makeDialogLabel(QWidget* parent, const char* name);

@@ -67,14 +67,18 @@ int shownSceneStorePosition(const SCENE_STORE_LIST* list, const SCENE_STORE_INFO
 }
 
 KXESceneRecallDialog::KXESceneRecallDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : CodeLayoutDialog(name, "KXESceneRecallDialog", modal, parent, flags)
 {
     m_pDlgLayout = new QGridLayout(this);
     m_pListViewScene = new KXERecallSceneList(this, "m_pListViewScene");
     m_pDlgLayout->addWidget(m_pListViewScene, 0, 0, 1, 3);
-    setUpSelectDialog(this, "KXESceneRecallDialog", name, modal, m_pDlgLayout, 1, m_pButtonOK, m_pButtonCancel);
+    setUpSelectDialog(this, m_pDlgLayout, 1, m_pButtonOK, m_pButtonCancel);
+    finishLayout(kSelectDialogSize);
+}
+
+void KXESceneRecallDialog::languageChange()
+{
     setSelectSceneTexts(this, "KXESceneRecallDialog", m_pButtonOK, m_pButtonCancel);
-    openAtSelectDialogSize(this);
 }
 
 void KXESceneRecallDialog::setSceneRecallList(const SCENE_RECALL_LIST* list)
@@ -150,7 +154,7 @@ void KXESceneStoreComboBox::itemSelected()
 }
 
 KXESceneStoreDialog::KXESceneStoreDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : CodeLayoutDialog(name, "KXESceneStoreDialog", modal, parent, flags)
 {
     m_pDlgLayout = new QGridLayout(this);
     m_pLayout3 = new QHBoxLayout;
@@ -158,7 +162,6 @@ KXESceneStoreDialog::KXESceneStoreDialog(QWidget* parent, const char* name, bool
     m_pLayout3->setSpacing(6);
     m_pLabelDevAmp = new QLabel(this);
     m_pLabelDevAmp->setObjectName(QStringLiteral("m_pLabelDevAmp"));
-    m_pLabelDevAmp->setText(QCoreApplication::translate("KXESceneStoreDialog", "Device / Amp"));
     m_pComboBoxDevAmp = new KXESceneStoreComboBox(this, "m_pComboBoxDevAmp");
     m_pComboBoxDevAmp->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_pLayout3->addWidget(m_pLabelDevAmp);
@@ -169,9 +172,6 @@ KXESceneStoreDialog::KXESceneStoreDialog(QWidget* parent, const char* name, bool
     m_pListViewScene = new QTreeWidget(this);
     m_pListViewScene->setObjectName(QStringLiteral("m_pListViewScene"));
     m_pListViewScene->setColumnCount(3);
-    m_pListViewScene->setHeaderLabels({QCoreApplication::translate("KXESceneStoreDialog", "Scene No."),
-                                       QCoreApplication::translate("KXESceneStoreDialog", "Name"),
-                                       QCoreApplication::translate("KXESceneStoreDialog", "Protect")});
     m_pListViewScene->setRootIsDecorated(false);
     m_pListViewScene->setAllColumnsShowFocus(true);
     m_pListViewScene->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -179,10 +179,16 @@ KXESceneStoreDialog::KXESceneStoreDialog(QWidget* parent, const char* name, bool
     m_pListViewScene->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_pDlgLayout->addWidget(m_pListViewScene, 1, 0, 1, 3);
 
-    setUpSelectDialog(this, "KXESceneStoreDialog", name, modal, m_pDlgLayout, 2, m_pButtonOK, m_pButtonCancel);
-    setSelectSceneTexts(this, "KXESceneStoreDialog", m_pButtonOK, m_pButtonCancel);
+    setUpSelectDialog(this, m_pDlgLayout, 2, m_pButtonOK, m_pButtonCancel);
     connect(m_pComboBoxDevAmp, &QComboBox::activated, this, &KXESceneStoreDialog::changeItem);
-    openAtSelectDialogSize(this);
+    finishLayout(kSelectDialogSize);
+}
+
+void KXESceneStoreDialog::languageChange()
+{
+    setSelectSceneTexts(this, "KXESceneStoreDialog", m_pButtonOK, m_pButtonCancel);
+    m_pLabelDevAmp->setText(tr("Device / Amp"));
+    m_pListViewScene->setHeaderLabels({tr("Scene No."), tr("Name"), tr("Protect")});
 }
 
 void KXESceneStoreDialog::setSceneStoreList(const SCENE_STORE_LIST* list)

@@ -7,6 +7,7 @@
 // Entries of a store list with a null amplifier and a count other than 0 are
 // never shown; every position below counts shown entries only.
 
+#include "FormDialog.h"
 #include "KXSignalTypes.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ class QTreeWidget;
 class KXERecallSceneList;
 class KXEStoreSceneList;
 
-class KXESceneRecallDialog : public QDialog {
+class KXESceneRecallDialog : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(KXESceneRecallDialog)
 
@@ -35,6 +36,8 @@ public:
     bool getSceneRecallInfo(SCENE_RECALL_INFO& info) const;
 
     [[nodiscard]] KXERecallSceneList* sceneList() const { return m_pListViewScene; }
+
+    void languageChange() override;
 
 private:
     QGridLayout* m_pDlgLayout;
@@ -70,7 +73,7 @@ private:
     const SCENE_STORE_LIST* m_pSceneStoreList = nullptr;
 };
 
-class KXESceneStoreDialog : public QDialog {
+class KXESceneStoreDialog : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(KXESceneStoreDialog)
 
@@ -85,6 +88,8 @@ public:
 
     [[nodiscard]] KXESceneStoreComboBox* comboBox() const { return m_pComboBoxDevAmp; }
     [[nodiscard]] QTreeWidget* sceneTable() const { return m_pListViewScene; }
+
+    void languageChange() override;
 
 public slots:
     void changeItem(int index);

@@ -8,15 +8,11 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
-CCalibrationMessageDlg::CCalibrationMessageDlg(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_messageView(new QTextEdit(this)), m_busyBar(new ProgressBar(this)),
-      m_button(new QPushButton(QStringLiteral("Close"), this)), m_layout(new QGridLayout(this))
+// The window is always modal, whatever the creator asks.
+CCalibrationMessageDlg::CCalibrationMessageDlg(QWidget* parent, const QString& name, bool, Qt::WindowFlags flags)
+    : CodeLayoutDialog(name, nullptr, true, parent, flags), m_messageView(new QTextEdit(this)),
+      m_busyBar(new ProgressBar(this)), m_button(new QPushButton(this)), m_layout(new QGridLayout(this))
 {
-    Q_UNUSED(modal);
-    setObjectName(name);
-    setModal(true);
-    setWindowTitle(QLatin1String(kAppCaption));
-
     m_messageView->setReadOnly(true);
     m_button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_button->setDefault(true);
@@ -31,7 +27,14 @@ CCalibrationMessageDlg::CCalibrationMessageDlg(QWidget* parent, const QString& n
     m_layout->addWidget(m_button, 1, 1);
 
     connect(m_button, &QPushButton::clicked, this, &CCalibrationMessageDlg::buttonClicked);
-    resize(300, 200);
+    finishLayout(QSize(300, 200));
+}
+
+void CCalibrationMessageDlg::languageChange()
+{
+    setWindowTitle(QLatin1String(kAppCaption));
+    // The button stops what runs, or closes the window once nothing does.
+    m_button->setText(m_running.isEmpty() ? tr("Close") : tr("Stop"));
 }
 
 CCalibrationMessageDlg::~CCalibrationMessageDlg() = default;
@@ -55,12 +58,11 @@ void CCalibrationMessageDlg::setResult(const QString& key, bool finished, int ty
     else if (found != m_running.end() && finished)
         m_running.erase(found);
 
+    languageChange();
     if (!m_running.isEmpty()) {
-        m_button->setText(QStringLiteral("Stop"));
         m_busyBar->show();
         m_busyBar->setProgress(-1);
     } else {
-        m_button->setText(QStringLiteral("Close"));
         m_busyBar->hide();
     }
 }

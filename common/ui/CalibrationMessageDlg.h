@@ -5,6 +5,8 @@
 // the owner to stop every running calibration; otherwise it reads "Close" and
 // closes the window. GUI thread.
 
+#include "FormDialog.h"
+
 #include <QDialog>
 #include <QMap>
 #include <QPair>
@@ -14,7 +16,7 @@ class QGridLayout;
 class QPushButton;
 class QTextEdit;
 
-class CCalibrationMessageDlg : public QDialog {
+class CCalibrationMessageDlg : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(CCalibrationMessageDlg)
 public:
@@ -34,6 +36,8 @@ public:
     [[nodiscard]] QTextEdit* messageView() const { return m_messageView; }
     [[nodiscard]] ProgressBar* busyBar() const { return m_busyBar; }
     [[nodiscard]] QPushButton* button() const { return m_button; }
+
+    void languageChange() override;
 
 public slots:
     void buttonClicked();

@@ -13,15 +13,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-MyInputDlg::MyInputDlg(const QString& caption, const QString& labelText, QWidget* parent, const QString& name,
-                       bool modal, int type)
-    : QDialog(parent, kDialogFrameFlags), m_mainLayout(new QVBoxLayout(this)), m_buttonRow(new QHBoxLayout),
-      m_label(new QLabel(labelText, this)), m_stack(new QStackedWidget(this))
+// Always run modal, as the fixed frame says, whatever the creator asks.
+MyInputDlg::MyInputDlg(const QString& caption, const QString& labelText, QWidget* parent, const QString& name, bool,
+                       int type)
+    : CodeLayoutDialog(name, nullptr, true, parent, kDialogFrameFlags), m_mainLayout(new QVBoxLayout(this)),
+      m_buttonRow(new QHBoxLayout), m_label(new QLabel(labelText, this)), m_stack(new QStackedWidget(this))
 {
-    Q_UNUSED(modal);
-    setObjectName(name);
-    // Always run modal, as the fixed frame says.
-    setModal(true);
     setWindowTitle(caption);
 
     m_label->setObjectName(QStringLiteral("myinputdlg_lbl"));

@@ -5,6 +5,8 @@
 // inputs before running the dialog with exec(), then reads getValue(). GUI
 // thread.
 
+#include "FormDialog.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,7 +19,7 @@ class QSpinBox;
 class QStackedWidget;
 class QVBoxLayout;
 
-class MyInputDlg : public QDialog {
+class MyInputDlg : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(MyInputDlg)
 public:

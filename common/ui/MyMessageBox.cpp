@@ -2,6 +2,7 @@
 
 #include "DialogFlags.h"
 #include "EmbeddedImages.h"
+#include "GuardedRun.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -76,10 +77,9 @@ QPixmap programIcon()
 int runCodedBox(QWidget* parent, const QString& text, QMessageBox::Icon icon, const char* name, int button0,
                 int button1, int button2)
 {
-    auto* box = new MyMessageBox(parent, text, icon, button0, button1, button2);
+    GuardedRun<MyMessageBox> box(new MyMessageBox(parent, text, icon, button0, button1, button2));
     box->setObjectName(QLatin1String(name));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    return box->exec();
+    return box.exec();
 }
 
 } // namespace
@@ -229,13 +229,11 @@ void MyMessageBoxWithChkBox::placeCheckBox()
 
 MessageTextDialog::MessageTextDialog(QWidget* parent, const QString& text, int icon, const QStringList& buttonTexts,
                                      const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_mainLayout(new QVBoxLayout(this)), m_iconColumn(new QVBoxLayout),
-      m_topRow(new QHBoxLayout), m_buttonRow(new QHBoxLayout), m_textView(new QTextEdit(this)),
-      m_iconLabel(new QLabel(this)), m_buttonGrid(nullptr), m_buttonGroup(new QButtonGroup(this))
+    : CodeLayoutDialog(name, nullptr, modal, parent, flags), m_mainLayout(new QVBoxLayout(this)),
+      m_iconColumn(new QVBoxLayout), m_topRow(new QHBoxLayout), m_buttonRow(new QHBoxLayout),
+      m_textView(new QTextEdit(this)), m_iconLabel(new QLabel(this)), m_buttonGrid(nullptr),
+      m_buttonGroup(new QButtonGroup(this))
 {
-    setObjectName(name);
-    setModal(modal);
-
     m_topRow->setSpacing(10);
     m_iconLabel->setPixmap(standardMessagePixmap(this, icon));
     m_iconColumn->addWidget(m_iconLabel);
@@ -330,9 +328,8 @@ int messageBoxWithTexts(QWidget* parent, int icon, const QString& text, const QS
         if (i == escapeButton)
             codes[i] |= MyButton::Escape;
     }
-    auto* box = new MyMessageBox(parent, text, icon, 0, 0, 0);
+    GuardedRun<MyMessageBox> box(new MyMessageBox(parent, text, icon, 0, 0, 0));
     box->setObjectName(QStringLiteral("qt_msgbox_information"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
     // Buttons of one role, so that they stay in the caller's order; Escape
     // answers only through the escape button.
     for (int i = 0; i < 3; ++i) {
@@ -340,7 +337,7 @@ int messageBoxWithTexts(QWidget* parent, int icon, const QString& text, const QS
             box->addCodedButton(texts[i].isEmpty() ? QMessageBox::tr("OK") : texts[i], codes[i]);
     }
     box->setCursor(Qt::ArrowCursor);
-    return box->exec() - 1;
+    return box.exec() - 1;
 }
 
 int infoBoxWithTexts(QWidget* parent, const QString& text, const QString& button0Text, const QString& button1Text,
@@ -366,33 +363,34 @@ int criticalBoxWithTexts(QWidget* parent, const QString& text, const QString& bu
 
 namespace {
 
-int runTextBox(MessageTextDialog& box)
+template <class TextBox>
+int runTextBox(TextBox* dialog)
 {
-    box.setWindowIcon(programIcon());
-    box.exec();
-    return box.clickedIndex();
+    GuardedRun<TextBox> box(dialog);
+    box->setWindowIcon(programIcon());
+    int clicked = -1;
+    box.exec([&clicked](TextBox& shown, int) { clicked = shown.clickedIndex(); });
+    return clicked;
 }
 
 } // namespace
 
 int textBox(QWidget* parent, const QString& text, const QStringList& buttonTexts)
 {
-    MyMessageTextBox box(parent, text, QMessageBox::Information, buttonTexts, QString(), false, kDialogFrameFlags);
-    return runTextBox(box);
+    return runTextBox(
+        new MyMessageTextBox(parent, text, QMessageBox::Information, buttonTexts, QString(), false, kDialogFrameFlags));
 }
 
 int questionLabelTextBox(QWidget* parent, const QString& headingText, const QString& text,
                          const QStringList& buttonTexts)
 {
-    MyMessageLabelTextBox box(parent, headingText, text, QMessageBox::Question, buttonTexts, QString(), false,
-                              kDialogFrameFlags);
-    return runTextBox(box);
+    return runTextBox(new MyMessageLabelTextBox(parent, headingText, text, QMessageBox::Question, buttonTexts,
+                                                QString(), false, kDialogFrameFlags));
 }
 
 int warningLabelTextBox(QWidget* parent, const QString& headingText, const QString& text,
                         const QStringList& buttonTexts)
 {
-    MyMessageLabelTextBox box(parent, headingText, text, QMessageBox::Warning, buttonTexts, QString(), false,
-                              kDialogFrameFlags);
-    return runTextBox(box);
+    return runTextBox(new MyMessageLabelTextBox(parent, headingText, text, QMessageBox::Warning, buttonTexts, QString(),
+                                                false, kDialogFrameFlags));
 }

@@ -10,6 +10,8 @@
 // MyButtonEscape. Icon kinds: 0 none, 1 Information, 2 Warning, 3 Critical,
 // 4 Question (QMessageBox::Icon).
 
+#include "FormDialog.h"
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -100,7 +102,7 @@ private:
 // The shared body of the two text boxes: icon, read-only text view and a row
 // of buttons; result() of exec() is accepted, the clicked index is
 // clickedIndex() (-1 until a button is clicked).
-class MessageTextDialog : public QDialog {
+class MessageTextDialog : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(MessageTextDialog)
 public:

@@ -3,18 +3,14 @@
 #include <QCloseEvent>
 
 MyProgressDialog::MyProgressDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QProgressDialog(parent, flags)
+    : CodeLayoutDialog(name, nullptr, modal, parent, flags)
 {
-    setObjectName(name);
-    setModal(modal);
 }
 
 MyProgressDialog::MyProgressDialog(const QString& labelText, const QString& cancelButtonText, int totalSteps,
                                    QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QProgressDialog(labelText, cancelButtonText, 0, totalSteps, parent, flags)
+    : CodeLayoutDialog(name, nullptr, modal, labelText, cancelButtonText, 0, totalSteps, parent, flags)
 {
-    setObjectName(name);
-    setModal(modal);
 }
 
 MyProgressDialog::~MyProgressDialog() = default;

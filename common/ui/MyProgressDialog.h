@@ -5,10 +5,11 @@
 // accepted result. GUI thread.
 
 #include "CloseAllowedFlag.h"
+#include "FormDialog.h"
 
 #include <QProgressDialog>
 
-class MyProgressDialog : public QProgressDialog, public CloseAllowedFlag {
+class MyProgressDialog : public CodeLayoutDialog<QProgressDialog>, public CloseAllowedFlag {
     Q_OBJECT
     Q_DISABLE_COPY(MyProgressDialog)
 public:

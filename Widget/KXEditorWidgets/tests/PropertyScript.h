@@ -2,6 +2,7 @@
 // A scripted property dialog that stands in for the plug-in's dialogs in the
 // controls' property exchange.
 
+#include "FormDialog.h"
 #include "PropertyDialogRegistry.h"
 #include "PropertyMapDialog.h"
 
@@ -9,11 +10,11 @@
 
 // A property dialog that shows nothing: the script edits the map it gets and
 // decides the result.
-class ScriptedPropertyDialog : public PropertyMapDialog {
+class ScriptedPropertyDialog : public CodeLayoutDialog<PropertyMapDialog> {
 public:
-    ScriptedPropertyDialog(QWidget* parent, const char* name) : PropertyMapDialog(parent, kPropertyDialogFlags)
+    ScriptedPropertyDialog(QWidget* parent, const char* name)
+        : CodeLayoutDialog(name, "ScriptedPropertyDialog", true, parent, kPropertyDialogFlags)
     {
-        initPropertyDialog(this, name, "ScriptedPropertyDialog", true);
     }
     [[nodiscard]] PropertyMap* map() const { return pMap; }
 

@@ -62,6 +62,15 @@ public:
     [[nodiscard]] Dialog* dialog() const { return m_dialog.data(); }
     Dialog* operator->() const { return m_dialog.data(); }
     explicit operator bool() const { return !m_dialog.isNull(); }
+    // Hands the dialog to the caller, which owns it from then on (a dialog
+    // that goes on working after its loop, such as a paste still waiting for
+    // answers); null when it is gone.
+    [[nodiscard]] Dialog* release()
+    {
+        Dialog* dialog = m_dialog.data();
+        m_dialog.clear();
+        return dialog;
+    }
 
     // Runs the modal loop (or the runner); the dialog's result, Rejected when
     // it did not survive.

@@ -123,3 +123,17 @@ TEST(GuardedRun, ItMakesTheDialogFromItsArgumentsOrTakesNone)
     EXPECT_EQ(none.exec([&read](ProbeDialog&, int) { read = true; }), QDialog::Rejected);
     EXPECT_FALSE(read);
 }
+
+TEST(GuardedRun, AReleasedDialogOutlivesTheRun)
+{
+    QWidget owner;
+    QPointer<ProbeDialog> kept;
+    {
+        GuardedRun<ProbeDialog> run(new ProbeDialog(&owner));
+        EXPECT_EQ(run.exec([](QDialog*) { return int(QDialog::Accepted); }), QDialog::Accepted);
+        kept = run.release();
+        EXPECT_FALSE(run);
+    }
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept->parent(), &owner);
+}

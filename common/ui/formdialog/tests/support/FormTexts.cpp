@@ -229,3 +229,12 @@ QStringList textsDifferingFromForm(const QWidget& dialog, const TextMap& formTex
     return ::testing::AssertionFailure() << dialog.objectName().toStdString() << " differs from its form:\n  "
                                          << differences.join(QStringLiteral("\n  ")).toStdString();
 }
+
+void expectFormTexts(std::initializer_list<FormTextsRow> rows)
+{
+    for (const FormTextsRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<QWidget> dialog = row.make();
+        EXPECT_TRUE(textsAreTheForms(*dialog, row.form(), row.computed));
+    }
+}

@@ -8,6 +8,10 @@
 //     EXPECT_TRUE(textsAreTheForms(dialog, formTexts<Ui::CTreeView>(),
 //                                  {"pushButton1.text", "m_curIDEdit"}));
 //
+// or, for a folder's table of dialogs,
+//
+//     expectFormTexts({{"CTreeView", &makeFormDialog<CTreeView>, &formTexts<Ui::CTreeView>, {}}, ...});
+//
 // A computed entry is "<object>.<text>" for one text or "<object>" for every
 // text of that widget; the dialog itself is "." (".windowTitle" for its
 // caption). Texts are keyed "<object>.<text>": windowTitle, text, title,
@@ -24,6 +28,10 @@
 #include <QStringList>
 #include <QDialog>
 #include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
 
 using TextMap = QMap<QString, QString>;
 
@@ -66,3 +74,22 @@ template <class Form, class Base = QDialog>
 // The GoogleTest form of the same check.
 [[nodiscard]] ::testing::AssertionResult textsAreTheForms(const QWidget& dialog, const TextMap& formTexts,
                                                           const QStringList& computed = {});
+
+// One dialog of a folder's texts table: how its creators make it, its form's
+// texts and the texts it computes.
+struct FormTextsRow {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+    std::function<TextMap()> form;
+    QStringList computed;
+};
+
+// A dialog made as most creators make one: no parent, no name, modal.
+template <class Dialog>
+[[nodiscard]] std::unique_ptr<QWidget> makeFormDialog()
+{
+    return std::make_unique<Dialog>(nullptr, nullptr, true);
+}
+
+// Checks every row of the table, each under its name.
+void expectFormTexts(std::initializer_list<FormTextsRow> rows);

@@ -1,0 +1,14 @@
+#include "BoxPropertyDlg.h"
+#include "FormTexts.h"
+#include "LinePropertyDlg.h"
+
+#include <gtest/gtest.h>
+
+// The dialogs laid out by forms show their forms' texts and no other.
+TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
+{
+    expectFormTexts({
+        {"KXEBoxPropertyDlg", &makeFormDialog<KXEBoxPropertyDlg>, &formTexts<Ui_KXEBoxPropertyDlg>, {}},
+        {"KXELinePropertyDlg", &makeFormDialog<KXELinePropertyDlg>, &formTexts<Ui_KXELinePropertyDlg>, {}},
+    });
+}
