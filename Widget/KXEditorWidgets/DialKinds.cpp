@@ -4,6 +4,7 @@
 #include "Dial.h"
 
 #include "BitmapText.h"
+#include "ChangedProperties.h"
 #include "PropertyDialogRegistry.h"
 #include "WidgetConversion.h"
 
@@ -14,10 +15,6 @@ namespace {
 
 // The property dialog of every dial, by its class name.
 constexpr char kKnobDialog[] = "KXEDialProperty";
-// A chosen parameter comes back as the component path of four parts and the
-// parameter path of five.
-constexpr int kComponentParts = 4;
-constexpr int kParameterParts = 5;
 
 struct Rate {
     int samplesPerSecond;
@@ -69,50 +66,36 @@ void KXEDial::openProperty()
     if (!PropertyDialogRegistry::execMapDialog(kKnobDialog, this, &map, [this] { emit prepareProperty(); }))
         return;
 
-    QStringList changed;
+    ChangedProperties changed(map);
     setUpdatesEnabled(false);
-    auto take = [&](const char* key) -> const PropertyValue* {
-        const auto it = map.constFind(QLatin1String(key));
-        if (it == map.cend() || !it->changed)
-            return nullptr;
-        changed << QLatin1String(key);
-        return &*it;
-    };
     if (applySizeEntries(this, map))
-        changed << QStringLiteral("size");
-    if (const PropertyValue* e = take("knobColor"))
+        changed.add(QStringLiteral("size"));
+    if (const PropertyValue* e = changed.take("knobColor"))
         setKnobColor(e->value.value<QColor>());
-    if (const PropertyValue* e = take("fillBackground"))
+    if (const PropertyValue* e = changed.take("fillBackground"))
         setFillBackground(e->value.toBool());
-    if (const PropertyValue* e = take("fillColor"))
+    if (const PropertyValue* e = changed.take("fillColor"))
         setFillColor(e->value.value<QColor>());
-    if (const PropertyValue* e = take("showScale"))
+    if (const PropertyValue* e = changed.take("showScale"))
         setShowScale(e->value.toBool());
-    const PropertyValue* address = rebindable ? take("namedAddress") : nullptr;
-    if (address) {
-        const QStringList parts = address->value.toString().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        QStringList component;
-        QStringList parameter;
-        for (int i = 0; i < kComponentParts; ++i)
-            component << parts.value(i);
-        for (int i = 0; i < kParameterParts; ++i)
-            parameter << parts.value(kComponentParts + i);
+    if (const PropertyValue* e = rebindable ? changed.take("namedAddress") : nullptr) {
+        const auto [component, parameter] = splitChosenParameter(e->value.toString());
         // The host binds the dial to the parameter within this emit.
-        emit assignParameter(component.join(QLatin1Char('/')), parameter.join(QLatin1Char('/')));
+        emit assignParameter(component, parameter);
         setChangeNamedAddress(true);
-        changed << QStringLiteral("changeNamedAddress");
+        changed.add(QStringLiteral("changeNamedAddress"));
         // The knob set follows the new parameter's range; a dial left on its
         // parameter keeps the set its form gave it.
         const int type = isSymmetricRange(queryValueText(minPrmValue()), queryValueText(maxPrmValue())) ? 1 : 0;
         if (type != knobType()) {
             setKnobType(type);
-            changed << QStringLiteral("knobType");
+            changed.add(QStringLiteral("knobType"));
         }
     }
     setUpdatesEnabled(true);
-    if (!changed.isEmpty()) {
+    if (!changed.names().isEmpty()) {
         update();
-        emitPropertiesChanged(changed);
+        emitPropertiesChanged(changed.names());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Fader.h"
 
+#include "ChangedProperties.h"
 #include "DelayUnits.h"
 #include "PropertyDialogRegistry.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 // The property dialog of every fader, by its class name.
 constexpr char kFaderDialog[] = "KXEFaderPropertyDlg";
-// A chosen parameter comes back as the component path of four parts and the
-// parameter path of five.
-constexpr int kComponentParts = 4;
-constexpr int kParameterParts = 5;
 // formatDelayValue's text.
 constexpr int kDelayTextSize = 100;
 
@@ -69,60 +66,41 @@ void KXEFader::openProperty()
     if (!PropertyDialogRegistry::execMapDialog(kFaderDialog, this, &map, [this] { emit prepareProperty(); }))
         return;
 
-    QStringList changed;
+    ChangedProperties changed(map);
     setUpdatesEnabled(false);
-    auto take = [&](const char* key) -> const PropertyValue* {
-        const auto it = map.constFind(QLatin1String(key));
-        if (it == map.cend() || !it->changed)
-            return nullptr;
-        changed << QLatin1String(key);
-        return &*it;
-    };
-    if (const PropertyValue* e = take("direction"))
+    if (const PropertyValue* e = changed.take("direction"))
         setDirection(e->value.toInt());
-    const PropertyValue& w = map[QStringLiteral("width")];
-    const PropertyValue& h = map[QStringLiteral("height")];
-    const QSize newSize(w.changed ? w.value.toInt() : width(), h.changed ? h.value.toInt() : height());
-    if (newSize != size()) {
-        setGeometry(QRect(pos(), newSize));
-        changed << QStringLiteral("size");
-    }
-    if (const PropertyValue* e = take("fillBackground"))
+    if (applySizeEntries(this, map))
+        changed.add(QStringLiteral("size"));
+    if (const PropertyValue* e = changed.take("fillBackground"))
         setFillBackground(e->value.toBool());
-    if (const PropertyValue* e = take("baseColor"))
+    if (const PropertyValue* e = changed.take("baseColor"))
         setBaseColor(e->value.value<QColor>());
     if (ordinary) {
-        if (const PropertyValue* e = take("notchNumber"))
+        if (const PropertyValue* e = changed.take("notchNumber"))
             setNotchNumber(e->value.toInt());
     }
-    if (const PropertyValue* e = take("notchColor"))
+    if (const PropertyValue* e = changed.take("notchColor"))
         setNotchColor(e->value.value<QColor>());
-    if (const PropertyValue* e = take("thumbSize"))
+    if (const PropertyValue* e = changed.take("thumbSize"))
         setKnobSize(e->value.toSize());
-    if (const PropertyValue* e = take("thumbColor"))
+    if (const PropertyValue* e = changed.take("thumbColor"))
         setKnobColor(e->value.value<QColor>());
-    if (const PropertyValue* e = take("showScale"))
+    if (const PropertyValue* e = changed.take("showScale"))
         setShownScale(e->value.toBool());
-    if (const PropertyValue* e = take("scaleStringColor"))
+    if (const PropertyValue* e = changed.take("scaleStringColor"))
         setScaleStringColor(e->value.value<QColor>());
     if (rebindable) {
-        if (const PropertyValue* e = take("namedAddress")) {
-            const QStringList parts = e->value.toString().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
-            QStringList component;
-            QStringList parameter;
-            for (int i = 0; i < kComponentParts; ++i)
-                component << part(i);
-            for (int i = 0; i < kParameterParts; ++i)
-                parameter << part(kComponentParts + i);
-            emit assignParameter(component.join(QLatin1Char('/')), parameter.join(QLatin1Char('/')));
+        if (const PropertyValue* e = changed.take("namedAddress")) {
+            const auto [component, parameter] = splitChosenParameter(e->value.toString());
+            emit assignParameter(component, parameter);
             setChangeNamedAddress(true);
-            changed << QStringLiteral("changeNamedAddress");
+            changed.add(QStringLiteral("changeNamedAddress"));
         }
     }
     setUpdatesEnabled(true);
-    if (!changed.isEmpty()) {
-        emitPropertiesChanged(changed);
+    if (!changed.names().isEmpty()) {
+        emitPropertiesChanged(changed.names());
         clearScaleCacheKey();
         postLayoutRequest();
     }

@@ -18,28 +18,6 @@ QPoint at(double degrees)
     return kCentre + QPoint(int(std::lround(50 * std::sin(a))), int(std::lround(-50 * std::cos(a))));
 }
 
-QList<int> reportedValues(const WidgetHost& host)
-{
-    QList<int> out;
-    for (const WidgetHost::Report& r : host.reports)
-        out << int(r.value.value.i32);
-    return out;
-}
-
-QList<int> pressStates(const WidgetHost& host)
-{
-    QList<int> out;
-    for (const WidgetHost::Report& r : host.reports)
-        out << r.fixed;
-    return out;
-}
-
-void moveWith(QWidget* w, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, modifiers);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 // A dial over 0 to 1200 (ten units a knob position) at 600, default 20, in
 // the drag mode the host answers.
 struct DragRig : DialRig<> {
@@ -67,17 +45,17 @@ TEST(DialMouse, ARotarySwitchStepsOncePerSixtyDegrees)
         moveWith(rig.dial, at(degrees));
     EXPECT_TRUE(rig.host.reports.isEmpty()) << "less than 60 degrees";
     moveWith(rig.dial, at(65));
-    EXPECT_EQ(reportedValues(rig.host), QList<int>{1});
+    EXPECT_EQ(rig.host.reportedValues(), QList<int>{1});
     // Measured from the turn that stepped; at the top a step up changes
     // nothing and asks nothing.
     moveWith(rig.dial, at(100));
     moveWith(rig.dial, at(130));
-    EXPECT_EQ(reportedValues(rig.host), QList<int>{1});
+    EXPECT_EQ(rig.host.reportedValues(), QList<int>{1});
     moveWith(rig.dial, at(100));
     moveWith(rig.dial, at(60));
     QTest::mouseRelease(rig.dial, Qt::LeftButton, Qt::NoModifier, at(60));
-    EXPECT_EQ(reportedValues(rig.host), (QList<int>{1, 0, 0}));
-    EXPECT_EQ(pressStates(rig.host), (QList<int>{1, 1, 0}));
+    EXPECT_EQ(rig.host.reportedValues(), (QList<int>{1, 0, 0}));
+    EXPECT_EQ(rig.host.pressStates(), (QList<int>{1, 1, 0}));
     EXPECT_EQ(rig.dial->knobPosition(), 0);
 }
 
@@ -94,9 +72,9 @@ TEST(DialMouse, ARotaryDragFollowsThePointerOverThreeHundredDegrees)
     moveWith(rig.dial, at(170)); // past the right stop: held there
     QTest::mouseRelease(rig.dial, Qt::LeftButton, Qt::NoModifier, at(170));
     ASSERT_EQ(rig.host.reports.size(), 4);
-    EXPECT_NEAR(reportedValues(rig.host)[0], 195, 2);
-    EXPECT_NEAR(reportedValues(rig.host)[1], 240, 2);
-    EXPECT_EQ(reportedValues(rig.host)[2], 300);
+    EXPECT_NEAR(rig.host.reportedValues()[0], 195, 2);
+    EXPECT_NEAR(rig.host.reportedValues()[1], 240, 2);
+    EXPECT_EQ(rig.host.reportedValues()[2], 300);
     EXPECT_EQ(rig.dial->knobPosition(), 120);
 }
 
@@ -106,13 +84,13 @@ TEST(DialMouse, ALinearMoveRequestsThePositionThenALineStep)
     QTest::mousePress(rig.dial, Qt::LeftButton, Qt::NoModifier, kCentre);
     moveWith(rig.dial, kCentre + QPoint(1, 0));
     // One position above the shown one, then the shown value plus a step.
-    EXPECT_EQ(reportedValues(rig.host), (QList<int>{610, 601}));
+    EXPECT_EQ(rig.host.reportedValues(), (QList<int>{610, 601}));
     // Up counts as right.
     moveWith(rig.dial, kCentre + QPoint(1, -1));
-    EXPECT_EQ(reportedValues(rig.host), (QList<int>{610, 601, 610, 601}));
+    EXPECT_EQ(rig.host.reportedValues(), (QList<int>{610, 601, 610, 601}));
     QTest::mouseRelease(rig.dial, Qt::LeftButton, Qt::NoModifier, kCentre);
-    EXPECT_EQ(pressStates(rig.host), (QList<int>{1, 1, 1, 1, 0}));
-    EXPECT_EQ(reportedValues(rig.host).last(), 600) << "the knob still shows what the host confirmed";
+    EXPECT_EQ(rig.host.pressStates(), (QList<int>{1, 1, 1, 1, 0}));
+    EXPECT_EQ(rig.host.reportedValues().last(), 600) << "the knob still shows what the host confirmed";
 
     // At the top only the requests that change the value go out.
     DragRig top(KXEBaseDial::kLinearDrag, 1200);
@@ -120,13 +98,13 @@ TEST(DialMouse, ALinearMoveRequestsThePositionThenALineStep)
     moveWith(top.dial, kCentre + QPoint(1, 0));
     EXPECT_TRUE(top.host.reports.isEmpty());
     moveWith(top.dial, kCentre);
-    EXPECT_EQ(reportedValues(top.host), (QList<int>{1190, 1199}));
+    EXPECT_EQ(top.host.reportedValues(), (QList<int>{1190, 1199}));
 
     // A reversed range turns down to the right.
     DragRig reversed(KXEBaseDial::kLinearDrag, 600, KXPrmFlag::Reversed);
     QTest::mousePress(reversed.dial, Qt::LeftButton, Qt::NoModifier, kCentre);
     moveWith(reversed.dial, kCentre + QPoint(1, 0));
-    EXPECT_EQ(reportedValues(reversed.host), (QList<int>{590, 599}));
+    EXPECT_EQ(reversed.host.reportedValues(), (QList<int>{590, 599}));
 }
 
 TEST(DialMouse, ShiftStepsOncePerMoreThanTenPixels)
@@ -138,10 +116,10 @@ TEST(DialMouse, ShiftStepsOncePerMoreThanTenPixels)
         moveWith(rig.dial, kCentre + QPoint(x, 0), Qt::ShiftModifier);
     EXPECT_TRUE(rig.host.reports.isEmpty());
     moveWith(rig.dial, kCentre + QPoint(11, 0), Qt::ShiftModifier);
-    EXPECT_EQ(reportedValues(rig.host), QList<int>{601});
+    EXPECT_EQ(rig.host.reportedValues(), QList<int>{601});
     // Measured from where it stepped; down counts as left.
     moveWith(rig.dial, kCentre + QPoint(11, 11), Qt::ShiftModifier);
-    EXPECT_EQ(reportedValues(rig.host), (QList<int>{601, 599}));
+    EXPECT_EQ(rig.host.reportedValues(), (QList<int>{601, 599}));
 }
 
 TEST(DialMouse, CtrlClickRequestsTheDefaultAndStartsNoDrag)
@@ -154,8 +132,8 @@ TEST(DialMouse, CtrlClickRequestsTheDefaultAndStartsNoDrag)
         moveWith(rig.dial, at(90));
         moveWith(rig.dial, at(120) + QPoint(30, 0));
         QTest::mouseRelease(rig.dial, Qt::LeftButton, Qt::NoModifier, at(120));
-        EXPECT_EQ(reportedValues(rig.host), (QList<int>{20, 600}));
-        EXPECT_EQ(pressStates(rig.host), (QList<int>{1, 0}));
+        EXPECT_EQ(rig.host.reportedValues(), (QList<int>{20, 600}));
+        EXPECT_EQ(rig.host.pressStates(), (QList<int>{1, 0}));
     }
 }
 

@@ -19,6 +19,30 @@ QDesignerCustomWidgetCollectionInterface* collection()
     return qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
 }
 
+// A child that a fixture form should hold: of a class and its direct base,
+// right under the form's top widget, at a geometry.
+struct BuiltChild {
+    const char* name;
+    const char* className;
+    const char* base;
+    QRect geometry;
+};
+
+// Checks each child of the list, traced by its name; a missing one is a
+// fatal failure.
+void expectBuilt(QWidget* top, std::initializer_list<BuiltChild> children)
+{
+    for (const BuiltChild& b : children) {
+        SCOPED_TRACE(b.name);
+        auto* w = top->findChild<QWidget*>(b.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), b.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
+        EXPECT_EQ(w->parentWidget(), top);
+        EXPECT_EQ(w->geometry(), b.geometry);
+    }
+}
+
 } // namespace
 
 TEST(WidgetPlugin, MetadataNamesTheCollectionInterface)
@@ -184,27 +208,23 @@ TEST(WidgetPlugin, StockLoaderBuildsTheDialsWithTheirStoredProperties)
     std::unique_ptr<QWidget> top(loader.load(&form));
     ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
 
+    expectBuilt(top.get(), {{"gainKnob", "KXEDial", "KXEBaseDial", QRect(10, 10, 33, 38)},
+                            {"frequencyKnob", "KXEFsDial", "KXEDial", QRect(50, 10, 42, 38)},
+                            {"panKnob", "KXESignDial", "KXEDial", QRect(100, 10, 33, 38)},
+                            {"delayKnob", "KXEDelayDial", "KXEFsDial", QRect(140, 10, 40, 51)}});
+    ASSERT_FALSE(HasFatalFailure());
     const struct {
         const char* name;
-        const char* className;
-        const char* base;
-        QRect geometry;
         const char* conversion;
-    } built[] = {
-        {"gainKnob", "KXEDial", "KXEBaseDial", QRect(10, 10, 33, 38), "KXEFader,Slider"},
-        {"frequencyKnob", "KXEFsDial", "KXEDial", QRect(50, 10, 42, 38), "KXEFsFader,Slider"},
-        {"panKnob", "KXESignDial", "KXEDial", QRect(100, 10, 33, 38), "KXEFader,Slider"},
-        {"delayKnob", "KXEDelayDial", "KXEFsDial", QRect(140, 10, 40, 51), "KXEDelayFader,Slider"},
-    };
-    for (const auto& b : built) {
-        SCOPED_TRACE(b.name);
-        auto* w = top->findChild<QWidget*>(b.name);
+    } conversions[] = {{"gainKnob", "KXEFader,Slider"},
+                       {"frequencyKnob", "KXEFsFader,Slider"},
+                       {"panKnob", "KXEFader,Slider"},
+                       {"delayKnob", "KXEDelayFader,Slider"}};
+    for (const auto& c : conversions) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = top->findChild<QWidget*>(c.name);
         ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), b.className);
-        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
-        EXPECT_EQ(w->parentWidget(), top.get());
-        EXPECT_EQ(w->geometry(), b.geometry);
-        EXPECT_EQ(w->property("convertWidgetList").toStringList(), QStringList{b.conversion});
+        EXPECT_EQ(w->property("convertWidgetList").toStringList(), QStringList{c.conversion});
         EXPECT_FALSE(w->grab().isNull());
     }
 
@@ -236,29 +256,14 @@ TEST(WidgetPlugin, StockLoaderBuildsTheLampsAndAlertsWithTheirStoredProperties)
     std::unique_ptr<QWidget> top(loader.load(&form));
     ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
 
-    const struct {
-        const char* name;
-        const char* className;
-        const char* base;
-        QRect geometry;
-    } built[] = {
-        {"protectLamp", "KXELamp", "KXEBaseLamp", QRect(10, 10, 40, 14)},
-        {"muteLamps", "KXEGroupLamp", "KXEBaseGroupLamp", QRect(60, 10, 40, 14)},
-        {"clipLamp", "KXELampMeter", "KXELamp", QRect(110, 10, 30, 12)},
-        {"redundancy", "KXERedundantLamp", "KXELamp", QRect(150, 10, 40, 14)},
-        {"faultAlert", "KXEAlert", "KXEBaseAlert", QRect(10, 40, 21, 11)},
-        {"groupAlert", "KXEGroupAlert", "KXEBaseGroupAlert", QRect(40, 40, 21, 11)},
-        {"meterAlert", "KXEAlertMeter", "KXEAlert", QRect(70, 40, 25, 13)},
-    };
-    for (const auto& b : built) {
-        SCOPED_TRACE(b.name);
-        auto* w = top->findChild<QWidget*>(b.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), b.className);
-        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
-        EXPECT_EQ(w->parentWidget(), top.get());
-        EXPECT_EQ(w->geometry(), b.geometry);
-    }
+    expectBuilt(top.get(), {{"protectLamp", "KXELamp", "KXEBaseLamp", QRect(10, 10, 40, 14)},
+                            {"muteLamps", "KXEGroupLamp", "KXEBaseGroupLamp", QRect(60, 10, 40, 14)},
+                            {"clipLamp", "KXELampMeter", "KXELamp", QRect(110, 10, 30, 12)},
+                            {"redundancy", "KXERedundantLamp", "KXELamp", QRect(150, 10, 40, 14)},
+                            {"faultAlert", "KXEAlert", "KXEBaseAlert", QRect(10, 40, 21, 11)},
+                            {"groupAlert", "KXEGroupAlert", "KXEBaseGroupAlert", QRect(40, 40, 21, 11)},
+                            {"meterAlert", "KXEAlertMeter", "KXEAlert", QRect(70, 40, 25, 13)}});
+    ASSERT_FALSE(HasFatalFailure());
 
     QWidget* lamp = top->findChild<QWidget*>("protectLamp");
     EXPECT_EQ(lamp->property("namedAddress").toString(), "_0_3_0_0_7_");

@@ -56,6 +56,10 @@ public:
     // one the control declares could not be connected.
     bool attach(QWidget* control);
 
+    // The reported values read as 32-bit integers, and their press states.
+    [[nodiscard]] QList<int> reportedValues() const;
+    [[nodiscard]] QList<int> pressStates() const;
+
 signals:
     // What the editor sends every control of a window.
     void setCurrentRoleID(DWORD role);
