@@ -78,6 +78,22 @@ TEST(DialMouse, ARotaryDragFollowsThePointerOverThreeHundredDegrees)
     EXPECT_EQ(rig.dial->knobPosition(), 120);
 }
 
+TEST(DialMouse, ARangeWithoutALineStepTurnsOneUnitAStep)
+{
+    // "00" is no "0": a descriptor can leave the line step at 0.
+    for (const int type : {3, 6}) {
+        SCOPED_TRACE(type);
+        DialRig<> rig;
+        rig.host.knobOperationAnswer = KXEBaseDial::kRotaryDrag;
+        rig.dial->setPrmInfo(prmInfoList(type, "0", "300", "0", "00", "150"));
+        rig.top.show();
+        QTest::mousePress(rig.dial, Qt::LeftButton, Qt::NoModifier, at(0));
+        moveWith(rig.dial, at(30));
+        ASSERT_EQ(rig.host.reports.size(), 1);
+        EXPECT_NEAR(rig.host.reportedValues()[0], 180, 2);
+    }
+}
+
 TEST(DialMouse, ALinearMoveRequestsThePositionThenALineStep)
 {
     DragRig rig(KXEBaseDial::kLinearDrag);
