@@ -20,28 +20,31 @@ inline constexpr GUID OperationType1 = DocGuid::KnobMouseMode;
 inline constexpr GUID OperationType2 = DocGuid::SliderMouseMode;
 inline constexpr GUID MeterFlag = DocGuid::MeterSwitch;
 inline constexpr GUID PeakHold = DocGuid::PeakHold;
-// The folder last used for component library files (the start-up's library
-// folder is another preference).
-inline constexpr GUID LastLibraryFolder = kxGuid("{F02A7431-5962-453A-B69B-C503AD34843C}");
+inline constexpr GUID LastLibraryFolder = DocGuid::LastLibraryFolder;
 
 // Commands of IKXEditor::Execute.
 inline constexpr GUID ListOpenPanels = DocGuid::CCPanel;
 inline constexpr GUID LoadLibraryPreset = kxGuid("{0FDBB15D-F606-403B-A778-E76C7364047C}");
-inline constexpr GUID QueryCptForm = kxGuid("{A3A2D463-A5E6-4A5F-92F4-FDDA5A0A95D7}");
+inline constexpr GUID QueryCptForm = DocGuid::QueryCptForm;
 
 // Broadcasts through the document's notify operation.
 inline constexpr GUID OpenWindow = DocGuid::WindowRequest;
-inline constexpr GUID ExitApp = kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}");
+inline constexpr GUID ExitApp = DocGuid::ExitApp;
 // The document's interface of one component, by component path.
 inline constexpr GUID ComponentInterface = DocGuid::DeviceDescription;
 
 // The main program's window request that asks it to go online or offline.
-inline constexpr GUID OnlineRequest = kxGuid("{472AA9A8-9378-45EF-8A16-F136447D3164}");
+inline constexpr GUID OnlineRequest = DocGuid::OnlineRequest;
+
+// Window kinds of a window request that only the editor opens: an
+// amplifier's channel window ("AmpCh") and a group's ("GpCh").
+inline constexpr GUID AmpChannelWindow = kxGuid("{A11D94DC-5769-4515-8F71-6FF286EF5DDD}");
+inline constexpr GUID GroupChannelWindow = kxGuid("{1EA88C9E-8402-4334-89DF-E07D3CC3730D}");
 
 // Translator commands.
-inline constexpr GUID StartMeters = kxGuid("{4D1A56AD-4BAB-4212-9F14-E5D85F9C744E}");
-inline constexpr GUID StopMeters = kxGuid("{135BE21A-FD32-42F4-ABE6-BBFF46D322AE}");
-inline constexpr GUID ResetPeakHold = kxGuid("{C91528E4-ECA0-4387-B3C2-DEB7A0BDFE41}");
+inline constexpr GUID StartMeters = DocGuid::StartMeters;
+inline constexpr GUID StopMeters = DocGuid::StopMeters;
+inline constexpr GUID ResetPeakHold = DocGuid::ResetPeakHold;
 inline constexpr GUID StartCalibration = DocGuid::StartCalibration;
 inline constexpr GUID StopCalibration = DocGuid::StopCalibration;
 

@@ -96,21 +96,21 @@ HRESULT CKXEditorMngCore::takeOpenRequest(const QString& path, int, const void* 
     const void* item = request->item.bytes;
     if (kind == DocGuid::Amplifier)
         return openAmpViewReq(path, *static_cast<const tagKXAMP*>(item), open, false);
-    if (kind == kxGuid("{E331009E-A282-43B3-8BF0-9569C6C9F58B}"))
+    if (kind == DocGuid::PropertiesWindow)
         return openAmpViewReq(path, *static_cast<const tagKXAMP*>(item), open, true);
-    if (kind == kxGuid("{A11D94DC-5769-4515-8F71-6FF286EF5DDD}"))
+    if (kind == EditorGuid::AmpChannelWindow)
         return openAmpChViewReq(path, *static_cast<const tagKXAMP*>(item), open);
     if (kind == DocGuid::Group)
         return openGpViewReq(path, *static_cast<const tagKXGP*>(item), open);
-    if (kind == kxGuid("{1EA88C9E-8402-4334-89DF-E07D3CC3730D}"))
+    if (kind == EditorGuid::GroupChannelWindow)
         return openChGpViewReq(path, *static_cast<const tagKXGP*>(item), open);
     if (kind == DocGuid::CCPanel)
         return openCCPanelReq(path, *static_cast<const tagKXCCPANEL*>(item), open);
     if (kind == DocGuid::Component)
         return openCptEditorReq(path, *static_cast<const tagKXCPT*>(item), open);
-    if (kind == kxGuid("{5D364E32-2F90-451C-BEDC-EF531048EB70}"))
+    if (kind == DocGuid::SignalPathWindow)
         return openSignalPathReq(path, *static_cast<const tagKXAMP*>(item), open);
-    if (kind == kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}"))
+    if (kind == DocGuid::ParameterLinkWindow)
         m_linkMng->showLinkDialog(true);
     return S_OK;
 }

@@ -31,15 +31,15 @@ struct OpenKind {
 };
 
 const OpenKind openKinds[] = {
-    {"PrmLinkList", kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}"), ItemKind::None, false},
-    {"AmpSgPr", kxGuid("{5D364E32-2F90-451C-BEDC-EF531048EB70}"), ItemKind::Amp, true},
+    {"PrmLinkList", DocGuid::ParameterLinkWindow, ItemKind::None, false},
+    {"AmpSgPr", DocGuid::SignalPathWindow, ItemKind::Amp, true},
     {"AmpDetail", DocGuid::Amplifier, ItemKind::Amp, false},
-    {"AmpProp", kxGuid("{E331009E-A282-43B3-8BF0-9569C6C9F58B}"), ItemKind::Amp, true, true},
-    {"AmpCh", kxGuid("{A11D94DC-5769-4515-8F71-6FF286EF5DDD}"), ItemKind::Amp, true},
+    {"AmpProp", DocGuid::PropertiesWindow, ItemKind::Amp, true, true},
+    {"AmpCh", EditorGuid::AmpChannelWindow, ItemKind::Amp, true},
     {"CptEditor", DocGuid::Component, ItemKind::Cpt, false},
     {"CCPanel", DocGuid::CCPanel, ItemKind::Panel, false},
     {"GpDetail", DocGuid::Group, ItemKind::Group, false},
-    {"GpCh", kxGuid("{1EA88C9E-8402-4334-89DF-E07D3CC3730D}"), ItemKind::Group, false},
+    {"GpCh", EditorGuid::GroupChannelWindow, ItemKind::Group, false},
 };
 
 // The open-window record's flag: open the window or raise the open one.

@@ -36,6 +36,32 @@ inline constexpr GUID User = kxGuid("{A714757E-AF3E-40E8-9996-195B9B82766F}");
 inline constexpr GUID UserAreaRole = kxGuid("{EA71AC82-1404-4CC0-B5E8-546A1F32A43F}");
 // A role record, at the role number in decimal.
 inline constexpr GUID Role = kxGuid("{ACBD0E8B-305A-424A-9CFE-0D7B4CA14E18}");
+// Changes of the groups and their members, at every depth of the groups.
+inline constexpr GUID GroupInserted = kxGuid("{139739E4-33E6-427E-AF60-F499EF88542F}");
+inline constexpr GUID GroupSet = kxGuid("{92E9A671-CC2F-45F4-BA18-DA47841E7331}");
+inline constexpr GUID GroupRemoved = kxGuid("{39153512-FABC-47D6-BC3F-CA6652ED747F}");
+inline constexpr GUID GroupMemberInserted = kxGuid("{B7F0D0F5-9C6F-43C8-BA80-1839AE0C10BE}");
+inline constexpr GUID GroupMemberChanged = kxGuid("{7EB0493E-BDDF-4505-9641-1093356A699C}");
+inline constexpr GUID GroupMemberRemoved = kxGuid("{6B91C7D3-1507-4247-9A80-1A7A852E66B2}");
+
+// Devices, their amplifiers and scenes, and the components of their cards,
+// coming and going.
+inline constexpr GUID DeviceInserted = kxGuid("{3876B4CC-CF07-42D6-B038-D1E1D7871DA8}");
+inline constexpr GUID DeviceRemoved = kxGuid("{3F774413-EAE2-494C-8101-D59566245022}");
+inline constexpr GUID AmpInserted = kxGuid("{42DC447C-D164-4AE0-895D-BC23300114E0}");
+inline constexpr GUID AmpRemoved = kxGuid("{CE27BAF2-5EE4-4042-896A-F00BCC897EF4}");
+inline constexpr GUID SceneInserted = kxGuid("{65D20CA5-7147-4962-957C-9C785106B235}");
+inline constexpr GUID AllScenesRemoved = kxGuid("{4DCDBF88-C1DF-4E78-B4AF-C3CE83289142}");
+inline constexpr GUID CardCptAdded = kxGuid("{78D2050C-550F-407D-B055-490E396CDCFD}");
+inline constexpr GUID CptRemoved = kxGuid("{C8CEE6C2-8923-4442-8C08-EA651B9C6A85}");
+
+// A run of writes to many parameters (the component locks of a memory; the
+// access dialog's role words end one as well): a sink may hold its refreshes
+// from the first to the second.
+inline constexpr GUID LockWorkBegins = kxGuid("{DF51F3C5-F9CA-4834-8193-133F698BB6A9}");
+inline constexpr GUID LockWorkEnds = kxGuid("{87787601-FB93-41E3-B601-A27725519CBF}");
+// A 4-byte text record, announced without a meaning of its own.
+inline constexpr GUID ShortTextRecord = kxGuid("{E6E72473-8886-4642-B545-795F354F62C3}");
 
 // Keyed values of the document's client services.
 inline constexpr GUID TranslatorInterface = kxGuid("{8B7267AA-0AC5-47B9-AB13-66EF73852D01}");
@@ -45,6 +71,8 @@ inline constexpr GUID ProjectPath = kxGuid("{9E5EE053-50F9-4953-B014-916F0753878
 inline constexpr GUID Modified = kxGuid("{3BF5CB60-1984-4A6E-B3C1-B011F18A4D17}");
 inline constexpr GUID OpenProject = kxGuid("{74B0D91B-0944-4744-ADA8-EB77D982FC73}");
 inline constexpr GUID SaveProject = kxGuid("{E3A651EB-F22E-4C5F-BE63-294EEBA55148}");
+// The project's automatic log-on: a tagKXSTR "<user GUID text>/<flag>".
+inline constexpr GUID AutoLogin = kxGuid("{B8726789-BD6A-4C2B-925E-D3704BFA1888}");
 // Opens the project of the folder (tagKXSTR) as OpenProject does, but takes
 // its setup folder as it is when that was saved with another project file:
 // the answer to OpenProject's DocResult::SetupOfAnotherFile.
@@ -95,6 +123,18 @@ inline constexpr GUID AccelKey = kxGuid("{0F9564A1-994C-42B7-BA6B-2D71110F5AAA}"
 inline constexpr GUID SignalPathWindow = kxGuid("{5D364E32-2F90-451C-BEDC-EF531048EB70}");
 inline constexpr GUID PropertiesWindow = kxGuid("{E331009E-A282-43B3-8BF0-9569C6C9F58B}");
 inline constexpr GUID EventLogWindow = kxGuid("{65D9F09C-20CA-48ED-9399-3A6B1413F0A9}");
+inline constexpr GUID ParameterLinkWindow = kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}");
+// The tree window's own kind: it brings the tree window to the top.
+inline constexpr GUID TreeWindow = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
+// The window request that asks the main program to go online or offline.
+inline constexpr GUID OnlineRequest = kxGuid("{472AA9A8-9378-45EF-8A16-F136447D3164}");
+// Raised by the tree with a result record naming a device: the tree windows
+// show that device.
+inline constexpr GUID ShowDevice = kxGuid("{B52EDC4E-01E8-4976-8F84-557804661E25}");
+// Broadcast when a window asks the program to end.
+inline constexpr GUID ExitApp = kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}");
+// The editor's command that asks whether a component has a form.
+inline constexpr GUID QueryCptForm = kxGuid("{A3A2D463-A5E6-4A5F-92F4-FDDA5A0A95D7}");
 inline constexpr GUID DeviceChanged = kxGuid("{6B5551F5-C6FF-4064-9F54-33F02C26B083}");
 inline constexpr GUID AmpChanged = kxGuid("{9D1BDAA5-83B8-4019-9891-2E7D89B59C4F}");
 // A device's 32-bit word; the Translator writes a bound device's record a
@@ -106,6 +146,13 @@ inline constexpr GUID RequestResult = kxGuid("{57EFDECB-EDDC-4C43-ACED-24B5E2E58
 inline constexpr GUID FlashWriting = kxGuid("{053F372A-E85A-4861-AC33-ABD450523760}");
 inline constexpr GUID AlertRecord = kxGuid("{47F2DF9F-9466-44D3-9B35-63991F36AB0C}");
 inline constexpr GUID Meters = kxGuid("{5E35CC79-EC27-4AA8-A4AB-D8EBECBD5EDA}");
+// The message event, a request-result record; its command GUID says which
+// message it is.
+inline constexpr GUID Message = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
+inline constexpr GUID DeviceLost = kxGuid("{24CFD843-E21D-4CFF-8C1F-795E7AE65D1D}");
+// A device's calibration message, of calibration type 1 and type 0.
+inline constexpr GUID CalibrationOther = kxGuid("{E20A160A-CA6F-4F5D-A9C0-6C9770E4C185}");
+inline constexpr GUID CalibrationZero = kxGuid("{6D860D68-103E-4632-84A9-01C72CE2DE68}");
 // One device's outcome of a restoration from the devices; the command of the
 // same GUID starts the restoration.
 inline constexpr GUID Restoration = kxGuid("{F5A62F13-2CA7-44BC-9C94-5C84809DA2D1}");
@@ -135,10 +182,32 @@ inline constexpr GUID StopCalibration = kxGuid("{E6B20AE1-4953-4599-A218-2A14168
 // tagKXPRM); the device's answer comes back as a notification of the same GUID.
 inline constexpr GUID GetParameter = kxGuid("{961D3022-D989-438B-BF17-C7BCB7F6693C}");
 inline constexpr GUID SendParameter = kxGuid("{B489597D-070F-4C7F-87F9-AA14F38D4F57}");
+// Slots 3 and 4: a device's serial number and the network interface the
+// Translator talks through; the meters of the listed devices.
+inline constexpr GUID SerialNumber = kxGuid("{1F2F69A5-36D0-4804-BFEF-6DDE46B502FA}");
+inline constexpr GUID NetworkInterface = kxGuid("{E8E32B90-B5C6-4AD9-89FF-91C921C48D26}");
+inline constexpr GUID StartMeters = kxGuid("{4D1A56AD-4BAB-4212-9F14-E5D85F9C744E}");
+inline constexpr GUID StopMeters = kxGuid("{135BE21A-FD32-42F4-ABE6-BBFF46D322AE}");
+// Slot 5, one device.
+inline constexpr GUID Discovery = kxGuid("{233C27ED-F21E-47B7-A0E2-C6AB0001A662}");
+inline constexpr GUID IdentifyRLQ = kxGuid("{41FF1F5E-D1C7-41B8-A5F7-41E84273B81F}");
+inline constexpr GUID GetClock = kxGuid("{4B53854E-0ABF-4A3F-A02E-970971F8560D}");
+inline constexpr GUID Reboot = kxGuid("{73B18CFD-E355-44D5-8A33-DE6CFDFB1E95}");
+inline constexpr GUID FaultOutput = kxGuid("{26247E3D-A93C-44AD-A2FB-839E15D9C2F1}");
+// Slot 5, lists of devices or paths; the firmware update and the recovery
+// update of the devices of a tagKXDEVS carry their GUIDs in their results.
+inline constexpr GUID ResetPeakHold = kxGuid("{C91528E4-ECA0-4387-B3C2-DEB7A0BDFE41}");
+inline constexpr GUID RecoverFirmware = kxGuid("{50763AAC-BD53-4D46-B8D5-79077D8F4CE2}");
+inline constexpr GUID UpdateFirmware = kxGuid("{053A60D0-57A9-46AF-835A-AEFB461F89BB}");
+inline constexpr GUID SyncCurrent = kxGuid("{4C56C9FC-6A04-4738-B980-6D551F5229B5}");
+inline constexpr GUID SetIpMode = kxGuid("{92974A59-FC0D-4AFA-8DCB-4E37DD3AFFA6}");
+inline constexpr GUID AbortRequest = kxGuid("{24DBE5C8-8318-4B1C-9CBE-CB209DDC57EC}");
 
 // The custom control panels of an area; also the editor's command that lists
 // its open panels.
 inline constexpr GUID CCPanel = kxGuid("{2998B30E-AF98-43E1-9B77-A37F74B13C5B}");
+// A panel's record was written.
+inline constexpr GUID CCPanelSet = kxGuid("{A3297C48-A537-43B6-836C-EEE215B31B87}");
 
 // Memories, their elements and presets, and the memory engine's data.
 inline constexpr GUID Memory = kxGuid("{D6F47731-862C-4198-88CD-895C41B1D122}");
@@ -177,6 +246,8 @@ inline constexpr GUID SceneSet = kxGuid("{F8157331-F262-49FF-ACA5-B9A828984DCD}"
 inline constexpr GUID SceneStore = kxGuid("{CAB1894E-F8CE-43FD-98C8-853BF093F42C}");
 inline constexpr GUID SceneDeleted = kxGuid("{68C71B2F-0A0C-4B8A-B962-F153EAAC81A8}");
 inline constexpr GUID SceneStateCleared = kxGuid("{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}");
+// A member of a scene link.
+inline constexpr GUID SceneLinkItem = kxGuid("{72D3D976-FE7E-462D-B25B-84365988DAA0}");
 
 // Links.
 inline constexpr GUID Link = kxGuid("{D25485F0-5276-46EA-8563-4797343763D3}");
@@ -206,6 +277,21 @@ inline constexpr GUID SameLinkMember = kxGuid("{272FF7A5-8D6A-41CD-9270-45840DBF
 inline constexpr GUID SameSubLink = kxGuid("{5E2AF193-5E26-41E6-8629-7B48CCA7C0F5}");
 inline constexpr GUID SameSubLinkMembers = kxGuid("{9D7C15E4-C0DD-483E-BE4A-BD976559774A}");
 inline constexpr GUID SceneLink = kxGuid("{ACDAE9E2-9017-4A76-90D3-139EE2E1BC71}");
+// The changes links announce.
+inline constexpr GUID LinkNumbered = kxGuid("{57D1790D-7C69-47F0-A2D5-A76096B1691A}");
+inline constexpr GUID LinkAdded = kxGuid("{FA549640-C3E1-4547-B41D-E1F436C6222A}");
+inline constexpr GUID SameLinkChanged = kxGuid("{2D7B42E4-815F-4814-98C6-8413F435F6DC}");
+inline constexpr GUID SameLinkRemoved = kxGuid("{7EA307C2-45FB-487B-A517-55EBF1BDF630}");
+inline constexpr GUID SameMemberAdded = kxGuid("{D80E88E2-2984-42B6-843E-18B4A4F45763}");
+inline constexpr GUID SameMemberRemoved = kxGuid("{30F54141-8DCF-4DF2-8FA8-6F588977CF43}");
+inline constexpr GUID SameCptLinkChanged = kxGuid("{2CA09FCF-A06F-4EFB-AD4C-D6467586465C}");
+inline constexpr GUID SameCptLinkRemoved = kxGuid("{2A68428B-69C0-46E7-AEEC-A711FF7A0149}");
+inline constexpr GUID SameCptAdded = kxGuid("{4D44DBED-676D-4C54-8AD8-F140053D7595}");
+inline constexpr GUID SameCptRemoved = kxGuid("{DA11938B-8B72-4598-A0F8-4A164A27F5D7}");
+inline constexpr GUID SameSubLinkChanged = kxGuid("{8901925D-1FC3-4FB8-8068-564C2041B45B}");
+inline constexpr GUID SceneLinkItemChanged = kxGuid("{3A0F6B72-0804-4855-A11A-CC08A1341EF6}");
+inline constexpr GUID SceneLinkItemInserted = kxGuid("{A36EC759-CDD8-4132-BF52-7E3D0800BE28}");
+inline constexpr GUID SceneLinkItemRemoved = kxGuid("{59868DF5-1E5D-4A11-BFB1-FC829F29E5C6}");
 
 // Settings: the clock and log setups, the preference groups and the
 // preference kinds more than one server reads.
@@ -228,6 +314,29 @@ inline constexpr GUID KnobMouseMode = kxGuid("{68C802D4-63C7-4107-BC55-E9BD74801
 inline constexpr GUID SliderMouseMode = kxGuid("{318356E9-79FE-4C14-828D-E65DF7C856D5}");
 inline constexpr GUID PeakHold = kxGuid("{E8BE62B5-2178-4735-8DDA-7A7A0073F393}");
 inline constexpr GUID MeterSwitch = kxGuid("{37F52B1C-C180-4578-8C9B-7DCCAE662D6F}");
+inline constexpr GUID MeterRequestTime = kxGuid("{3AC53ED3-D4C4-4C64-B961-A0E0CFB282EF}");
+// The meter points of the analog inputs and the speaker outputs, one per
+// series group of the meter-unit tabs, in the order of the groups.
+inline constexpr GUID AnalogInMeterPoint[] = {
+    kxGuid("{CE1817F5-C1D5-4D05-97B5-09100332CB42}"),
+    kxGuid("{DEA590C4-A01E-4686-943C-3936005F7167}"),
+};
+inline constexpr GUID SpeakerOutMeterPoint[] = {
+    kxGuid("{D5EE9BD7-AB4F-4701-BE16-D156694E78CD}"),
+    kxGuid("{6C3BB922-8A57-4772-92AD-E398739BB5BA}"),
+    kxGuid("{F886A440-4EF9-4B6D-9BB0-2A28A295FE32}"),
+    kxGuid("{00437D02-F85F-4DC1-85A0-B43C74239141}"),
+};
+inline constexpr GUID ConfirmSceneStore = kxGuid("{7624C1F8-2F06-4783-994C-9C84D99CC70A}");
+inline constexpr GUID SaveAfterSync = kxGuid("{30F439C8-B27B-4A45-8E4F-6F92E92B6DD2}");
+// Non-zero silences the synchronisation's reminder of the amplifiers' mode.
+inline constexpr GUID ModeReminder = kxGuid("{A5946B23-317D-4A42-8DFC-1BFE68F89626}");
+// Close the progress window after a scene recall, after a scene edit.
+inline constexpr GUID CloseAfterRecall = kxGuid("{07C21E45-146E-4E15-A997-F76734B5E209}");
+inline constexpr GUID CloseAfterSceneEdit = kxGuid("{497FFD37-0113-4CD8-8A37-37EF31813DCD}");
+// The folder last used for component library files (the start-up's library
+// folder is LibraryFolder).
+inline constexpr GUID LastLibraryFolder = kxGuid("{F02A7431-5962-453A-B69B-C503AD34843C}");
 // The recently used projects, slot 0 the newest.
 inline constexpr GUID RecentProjects[] = {
     kxGuid("{326267D2-C0B6-44FB-A608-30BC5A2D54B0}"), kxGuid("{6EE7C232-9702-4117-A2E4-5676980EC4B3}"),

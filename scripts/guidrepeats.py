@@ -1,20 +1,32 @@
 #!/usr/bin/env python3
 """Lists GUID values written more than once in the shipped sources.
 
-A GUID is defined once (common/SharedGuids.h when servers share it, a
-server's own header otherwise) and named everywhere else. This reads every
-tracked C++ source outside tests/, in the two forms GUIDs are written in
-(registry text and the brace initialiser), and prints each value that appears
-in more than one place. Exit status 1 when there is one.
+A GUID is defined once (common/SharedGuids.h when libraries share it, a
+library's own header otherwise) and named everywhere else; a header may give a
+shared GUID the name its library knows it by, as long as it names it and does
+not spell it again. This reads the shipped C++ sources, in the two forms GUIDs
+are written in (registry text and the brace initialiser), and prints each
+value that appears in more than one place. Exit status 1 when there is one.
 
-Tests may repeat a value on purpose, to pin what goes on the wire or into a
-file, so they are not read.
+Shipped are the .h and .cpp files of the folders the program, its servers and
+its plug-ins are built from (SHIPPED below), outside their tests/ and bench/
+folders. Not read:
+- tests, which may repeat a value on purpose, to pin what goes on the wire or
+  into a file;
+- tools/, the device simulator and the benchmarks' helpers: the simulator
+  plays the devices and speaks the wire on its own, so that a value the
+  program gets wrong is not copied into its stand-in;
+- data/, the programs the build runs to draw pictures and generate tables.
 """
 
 import collections
+import os
 import re
-import subprocess
 import sys
+
+SHIPPED = ["platform", "common", "Database", "MemEngine", "Document", "Translator", "Editor", "Widget", "AutoAddr",
+           "App"]
+NOT_SHIPPED = {"tests", "bench"}
 
 HEX = r"0[xX]([0-9A-Fa-f]{%d})"
 BRACE = re.compile(
@@ -23,13 +35,20 @@ BRACE = re.compile(
 TEXT = re.compile(r"([0-9A-Fa-f]{8})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{4})-([0-9A-Fa-f]{12})")
 
 
+def shipped_sources(top):
+    for folder in SHIPPED:
+        for root, dirs, files in os.walk(os.path.join(top, folder)):
+            dirs[:] = sorted(d for d in dirs if d not in NOT_SHIPPED)
+            for name in sorted(files):
+                if name.endswith((".h", ".cpp")):
+                    yield os.path.relpath(os.path.join(root, name), top)
+
+
 def main():
-    files = subprocess.check_output(["git", "ls-files", "*.h", "*.cpp"], text=True).split()
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     seen = collections.defaultdict(list)
-    for name in files:
-        if "/tests/" in name:
-            continue
-        with open(name, encoding="utf-8", errors="replace") as f:
+    for name in shipped_sources(top):
+        with open(os.path.join(top, name), encoding="utf-8", errors="replace") as f:
             text = f.read()
         for m in BRACE.finditer(text):
             g = m.groups()
@@ -42,6 +61,8 @@ def main():
         print(value)
         for place in places:
             print("   ", place)
+    if repeated:
+        print("%d GUID values are written in more than one place; define each once and name it." % len(repeated))
     return 1 if repeated else 0
 
 

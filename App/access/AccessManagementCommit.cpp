@@ -4,7 +4,6 @@
 // no rollback), the user is told and the dialog stays open.
 #include "AccessManagementDlg.h"
 
-#include "AccessGuids.h"
 #include "AccessLog.h"
 #include "GuidPath.h"
 #include "MyMessageBox.h"
@@ -149,7 +148,7 @@ bool AccessManagementDlg::writePrmRights()
     }
     // Whatever was written is announced, also when a write was refused.
     KXStrInfo empty{QString()};
-    clientServices->Notify(&AccessGuid::RoleWordsWritten, empty.record(), 0, nullptr);
+    clientServices->Notify(&DocGuid::LockWorkEnds, empty.record(), 0, nullptr);
     return written;
 }
 
@@ -191,6 +190,5 @@ bool AccessManagementDlg::writeAutoLogOn()
                                                   : autoLogOnUser + QStringLiteral("/1");
     KXStrInfo record(value);
     KXStrInfo empty{QString()};
-    return SUCCEEDED(
-        clientServices->Set(&AccessGuid::AutoLogOn, empty.record(), int(kxStrRecordSize), record.record()));
+    return SUCCEEDED(clientServices->Set(&DocGuid::AutoLogin, empty.record(), int(kxStrRecordSize), record.record()));
 }

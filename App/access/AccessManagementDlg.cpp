@@ -1,6 +1,5 @@
 #include "AccessManagementDlg.h"
 
-#include "AccessGuids.h"
 #include "AccessLog.h"
 #include "AccessRules.h"
 #include "AppDocAccess.h"
@@ -386,8 +385,7 @@ bool AccessManagementDlg::loadUsersAndRoles()
     }
 
     KXStrInfo autoLogOnText;
-    if (FAILED(
-            clientServices->Get(&AccessGuid::AutoLogOn, root.record(), int(kxStrRecordSize), autoLogOnText.record())))
+    if (FAILED(clientServices->Get(&DocGuid::AutoLogin, root.record(), int(kxStrRecordSize), autoLogOnText.record())))
         return false;
     const QString text = wideToString(autoLogOnText.record()->str);
     if (pathPart(text, 1).toInt() != 0)

@@ -42,7 +42,6 @@ constexpr int sendTimeoutMs = 60000;
 constexpr DWORD resultAborted = 0x80000001;
 // The role memory save: kind bit 8, the memories marked for roles.
 constexpr DWORD roleMemoryKind = 8;
-constexpr GUID abortRequest = kxGuid("{24DBE5C8-8318-4B1C-9CBE-CB209DDC57EC}");
 const char* const completedText = "Completed";
 
 QString sendErrorHead()
@@ -314,7 +313,7 @@ void AccessManagementDlg::slotProgressCancel()
     abort.guid = DocGuid::SetRole;
     KXStrInfo empty{QString()};
     if (translator)
-        translator->Request(&abortRequest, empty.record(), int(kxResultRecordSize), &abort);
+        translator->Request(&DocGuid::AbortRequest, empty.record(), int(kxResultRecordSize), &abort);
 }
 
 void AccessManagementDlg::slotProgressOK()

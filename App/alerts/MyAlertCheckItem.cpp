@@ -4,7 +4,6 @@
 
 namespace {
 
-const char* const alertTypeNames[] = {"Fault", "Error", "Warning", "Information"};
 constexpr quint8 kGpiAssigned = 1;
 constexpr quint8 kGpiUnassigned = 2;
 
@@ -44,20 +43,6 @@ void MyAlertCheckItem::noteChange(int column)
     }
     if (changed && !text(AlertColumn::AlertId).isEmpty() && !isModified())
         setText(AlertColumn::Modified, QStringLiteral("1"));
-}
-
-QString alertTypeText(int type)
-{
-    return type >= 1 && type <= 4 ? QString::fromLatin1(alertTypeNames[type - 1]) : QString();
-}
-
-int alertTypeValue(const QString& text)
-{
-    for (int i = 0; i < 4; ++i) {
-        if (text == QLatin1String(alertTypeNames[i]))
-            return i + 1;
-    }
-    return 0;
 }
 
 QString faultOutText(int value)

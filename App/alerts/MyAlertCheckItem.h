@@ -3,6 +3,8 @@
 // channel, with the columns below; and the texts the rows show for the values
 // of a rule. Texts are shown as they stand, never translated. GUI thread.
 
+#include "AlertLevel.h"
+
 #include <QString>
 #include <QTreeWidgetItem>
 
@@ -54,9 +56,6 @@ private:
     Qt::CheckState m_lastState = Qt::Unchecked;
 };
 
-// 1 "Fault" to 4 "Information", else empty; and back, 0 for no value.
-[[nodiscard]] QString alertTypeText(int type);
-[[nodiscard]] int alertTypeValue(const QString& text);
 // 0 "Off", 1 "On", else empty; and back, -1 for no value.
 [[nodiscard]] QString faultOutText(int value);
 [[nodiscard]] int faultOutValue(const QString& text);

@@ -61,7 +61,7 @@ constexpr ResultRow resultRows[] = {
 
 bool isFirmwareCommand(const GUID& command)
 {
-    return command == AppGuid::UpdateFirmware || command == AppGuid::RecoverFirmware;
+    return command == DocGuid::UpdateFirmware || command == DocGuid::RecoverFirmware;
 }
 
 } // namespace
@@ -255,7 +255,7 @@ bool FirmwareUpdateDlg::deviceAddress(const GUID& device, QString& address)
         return false;
     KXStrInfo key(deviceKey(device));
     tagKXDWORD answer{};
-    if (FAILED(m_trans->Configure(&AppGuid::DeviceAddress, key.record(), int(kxDwordRecordSize), &answer)))
+    if (FAILED(m_trans->Configure(&DocGuid::DeviceAddress, key.record(), int(kxDwordRecordSize), &answer)))
         return false;
     const DWORD ip = answer.value;
     address = QString::asprintf("%03d.%03d.%03d.%03d", int(ip >> 24 & 0xFF), int(ip >> 16 & 0xFF), int(ip >> 8 & 0xFF),
@@ -375,7 +375,7 @@ void FirmwareUpdateDlg::pushButtonUpdate_clicked()
         return;
     }
     KXStrInfo key(m_firmwarePath);
-    const GUID& command = m_mode == 1 ? AppGuid::RecoverFirmware : AppGuid::UpdateFirmware;
+    const GUID& command = m_mode == 1 ? DocGuid::RecoverFirmware : DocGuid::UpdateFirmware;
     const HRESULT hr =
         m_trans ? m_trans->Request(&command, key.record(), int(kxDevRecordSize), request.list()) : E_POINTER;
     m_updating = true;

@@ -438,16 +438,14 @@ void EventLogDlg::pushButtonLogSetup_clicked()
 
 void EventLogDlg::keyPressEvent(QKeyEvent* e)
 {
-    if (m_services && parent() && e) {
+    if (m_services && e) {
         KXAccelKey key;
         key.record()->key = e->key();
         key.record()->ascii = e->text().isEmpty() ? 0 : LONG(e->text().at(0).unicode() & 0xFF);
         key.record()->state = LONG(e->modifiers().toInt());
         key.record()->text = toWideString(e->text());
         bool taken = false;
-        const tagKXACCELKEY* record = key.record();
-        QMetaObject::invokeMethod(parent(), "forwardAccelKey", Qt::DirectConnection, Q_RETURN_ARG(bool, taken),
-                                  Q_ARG(const tagKXACCELKEY*, record));
+        emit accelKeyPressed(key.record(), taken);
     }
     QDialog::keyPressEvent(e);
 }

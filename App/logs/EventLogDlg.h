@@ -126,6 +126,10 @@ signals:
     void openTreeView(bool on);
     // The window was hidden.
     void shownChanged(bool on);
+    // A key pressed in the window, for the main window's accelerators; a
+    // receiver that takes it sets taken. Emitted from keyPressEvent, so
+    // connect it directly.
+    void accelKeyPressed(const tagKXACCELKEY* key, bool& taken);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

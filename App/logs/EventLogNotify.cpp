@@ -9,7 +9,6 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
-#include "LogEvents.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
 #include "SharedGuids.h"
@@ -29,8 +28,6 @@ constexpr AccessRights logSetupRight = 0x1;
 // window asks for the area and the user.
 constexpr DWORD areaChanged = 0x1;
 constexpr DWORD currentParts = 0x41;
-// The tree window's kind of a window request: it selects the named device.
-constexpr GUID treeWindowKind = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
 
 QString deviceLogKey(const GUID& device)
 {
@@ -198,12 +195,12 @@ int EventLogDlg::onDocumentNotify(const GUID* event, LPCWSTR path, int size, con
         {DocGuid::AreaInserted, kxAreaRecordSize, &EventLogDlg::areaNotified},
         {DocGuid::AreaRenamed, kxAreaRecordSize, &EventLogDlg::areaNotified},
         {DocGuid::AreaRemoved, kxAreaRecordSize, &EventLogDlg::areaNotified},
-        {LogEvents::DeviceInserted, kxDevRecordSize, &EventLogDlg::deviceNotified},
+        {DocGuid::DeviceInserted, kxDevRecordSize, &EventLogDlg::deviceNotified},
         {DocGuid::DeviceChanged, kxDevRecordSize, &EventLogDlg::deviceNotified},
-        {LogEvents::DeviceRemoved, kxDevRecordSize, &EventLogDlg::deviceNotified},
-        {LogEvents::AmpInserted, kxAmpRecordSize, &EventLogDlg::ampNotified},
+        {DocGuid::DeviceRemoved, kxDevRecordSize, &EventLogDlg::deviceNotified},
+        {DocGuid::AmpInserted, kxAmpRecordSize, &EventLogDlg::ampNotified},
         {DocGuid::AmpChanged, kxAmpRecordSize, &EventLogDlg::ampNotified},
-        {LogEvents::AmpRemoved, kxAmpRecordSize, &EventLogDlg::ampNotified},
+        {DocGuid::AmpRemoved, kxAmpRecordSize, &EventLogDlg::ampNotified},
         {DocGuid::WindowRequest, kxOpenWndRecordSize, &EventLogDlg::windowRequested},
         {DocGuid::AppPreferences, 0, &EventLogDlg::preferencesNotified},
     };
@@ -312,7 +309,7 @@ void EventLogDlg::deviceNotified(const GUID& event, const QString&, const void* 
 {
     const auto& device = *static_cast<const tagKXDEV*>(record);
     const QString key = deviceLogKey(device.id);
-    if (event == LogEvents::DeviceInserted) {
+    if (event == DocGuid::DeviceInserted) {
         addEntry(key, std::make_unique<CFromDeviceInfo>(device));
         return;
     }
@@ -372,7 +369,7 @@ void EventLogDlg::ampNotified(const GUID& event, const QString& path, const void
     if (deviceId.isEmpty() || amp.id == GUID_NULL)
         return;
     const QString key = concatPath(deviceId, guidToString(amp.id));
-    if (event == LogEvents::AmpInserted) {
+    if (event == DocGuid::AmpInserted) {
         if (const CFromDeviceInfo* own = entry(concatPath(deviceId, QLatin1String(kxNullGuidText))))
             addEntry(key, std::make_unique<CFromDeviceInfo>(own->device(), amp));
         return;
@@ -410,7 +407,7 @@ void EventLogDlg::broadcastToTree(const QString& key)
     if (!m_services)
         return;
     tagKXOPENWND request{};
-    request.kind = treeWindowKind;
+    request.kind = DocGuid::TreeWindow;
     KXStrInfo path(key);
     m_services->Notify(&DocGuid::WindowRequest, path.record(), int(kxOpenWndRecordSize), &request);
 }

@@ -9,7 +9,6 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
-#include "LogEvents.h"
 #include "NotifyEvent.h"
 #include "PopupGeometry.h"
 #include "SharedGuids.h"
@@ -25,10 +24,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr GUID messageEvent = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
-// Raised to every sink so that the main window's tree selects a device.
-constexpr GUID showDeviceEvent = kxGuid("{B52EDC4E-01E8-4976-8F84-557804661E25}");
 
 constexpr DWORD resultStarted = 1;
 constexpr DWORD resultFinished = 0;
@@ -49,11 +44,11 @@ struct PostRow {
 };
 
 const PostRow postRows[] = {
-    {LogEvents::DeviceInserted, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceInserted},
-    {LogEvents::DeviceRemoved, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceRemoved},
+    {DocGuid::DeviceInserted, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceInserted},
+    {DocGuid::DeviceRemoved, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceRemoved},
     {DocGuid::DeviceChanged, int(kxDevRecordSize), deviceKind, NotifyMessageDlg::DeviceChanged},
-    {LogEvents::AmpInserted, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpInserted},
-    {LogEvents::AmpRemoved, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpRemoved},
+    {DocGuid::AmpInserted, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpInserted},
+    {DocGuid::AmpRemoved, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpRemoved},
     {DocGuid::AmpChanged, int(kxAmpRecordSize), ampKind, NotifyMessageDlg::AmpChanged},
 };
 
@@ -64,9 +59,9 @@ struct MessageRow {
 };
 
 const MessageRow messageRows[] = {
-    {kxGuid("{24CFD843-E21D-4CFF-8C1F-795E7AE65D1D}"), NotifyMessageDlg::DeviceLost},
-    {kxGuid("{E20A160A-CA6F-4F5D-A9C0-6C9770E4C185}"), NotifyMessageDlg::CalibrationOther},
-    {kxGuid("{6D860D68-103E-4632-84A9-01C72CE2DE68}"), NotifyMessageDlg::CalibrationZero},
+    {DocGuid::DeviceLost, NotifyMessageDlg::DeviceLost},
+    {DocGuid::CalibrationOther, NotifyMessageDlg::CalibrationOther},
+    {DocGuid::CalibrationZero, NotifyMessageDlg::CalibrationZero},
     {kxGuid("{F54857CE-341D-4784-A59D-1A84B98C4CA6}"), NotifyMessageDlg::DroppedFirst},
     {kxGuid("{5AB06178-2D53-4D65-8350-8E98C8CDFBD6}"), NotifyMessageDlg::DroppedSecond},
 };
@@ -78,14 +73,11 @@ struct AutoCloseRow {
     GUID preference;
 };
 
-constexpr GUID closeAfterRecall = kxGuid("{07C21E45-146E-4E15-A997-F76734B5E209}");
-constexpr GUID closeAfterEdit = kxGuid("{497FFD37-0113-4CD8-8A37-37EF31813DCD}");
-
 const AutoCloseRow autoCloseRows[] = {
-    {DocGuid::SceneRecall, closeAfterRecall},
-    {DocGuid::SceneStore, closeAfterEdit},
-    {DocGuid::SceneDeleted, closeAfterEdit},
-    {DocGuid::SceneSet, closeAfterEdit},
+    {DocGuid::SceneRecall, DocGuid::CloseAfterRecall},
+    {DocGuid::SceneStore, DocGuid::CloseAfterSceneEdit},
+    {DocGuid::SceneDeleted, DocGuid::CloseAfterSceneEdit},
+    {DocGuid::SceneSet, DocGuid::CloseAfterSceneEdit},
 };
 
 const QString connectHeader = QStringLiteral("TCP connection failed.\nA device may have a different network address "
@@ -269,7 +261,7 @@ int NotifyMessageDlg::onDocumentNotify(const GUID* event, LPCWSTR path, int size
         }
         return 0;
     }
-    if (*event == messageEvent) {
+    if (*event == DocGuid::Message) {
         const bool whole = size == int(kxResultRecordSize) && record;
         KXRecordArea area = whole ? recordArea(record, size) : KXRecordArea{};
         auto* data = new NotifyData(resultKind, itemPath, area);
@@ -530,9 +522,9 @@ void NotifyMessageDlg::broadcastToTree(const QString& key)
     result.record()->result = 0;
     result.record()->progress = kindTracked;
     result.record()->message = toWideString(key);
-    result.record()->guid = showDeviceEvent;
+    result.record()->guid = DocGuid::ShowDevice;
     KXStrInfo path(key);
-    m_services->Notify(&showDeviceEvent, path.record(), int(kxResultRecordSize), result.record());
+    m_services->Notify(&DocGuid::ShowDevice, path.record(), int(kxResultRecordSize), result.record());
 }
 
 void NotifyMessageDlg::closeDeviceLostAlert()

@@ -147,9 +147,9 @@ public:
     [[nodiscard]] static QString makeUniqueFileName(const QString& path);
 
     // Replays a key pressed in another window on this one; true when an
-    // action took it. Invokable by name for the windows of the libraries
-    // below this one.
-    Q_INVOKABLE bool forwardAccelKey(const tagKXACCELKEY* key);
+    // action took it. The tool windows reach it through their
+    // accelKeyPressed signals.
+    bool forwardAccelKey(const tagKXACCELKEY* key);
     // Reads the parts of the current-state record the selector names.
     bool readCurrentState(tagKXCUR* info, DWORD selector);
     // The rights of the user's role in the area (see DECISIONS on access).

@@ -109,7 +109,7 @@ Qt::WindowFlags frameOf(DWORD flags)
     return result;
 }
 
-constexpr GUID parameterLinkWindow = kxGuid("{C1AA56BD-EFEA-493B-BB22-E343C0FBDD8F}");
+constexpr GUID parameterLinkWindow = DocGuid::ParameterLinkWindow;
 constexpr int accepted = QDialog::Accepted;
 
 } // namespace

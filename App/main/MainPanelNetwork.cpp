@@ -9,6 +9,7 @@
 #include "KXInfo.h"
 #include "MainLog.h"
 #include "OwnedComObject.h"
+#include "SharedGuids.h"
 
 #include <QApplication>
 
@@ -17,9 +18,9 @@
 
 namespace {
 
-constexpr GUID networkInterfaceQuery = kxGuid("{E8E32B90-B5C6-4AD9-89FF-91C921C48D26}");
-constexpr GUID deviceSearchRequest = kxGuid("{233C27ED-F21E-47B7-A0E2-C6AB0001A662}");
-constexpr GUID ipModeRequest = kxGuid("{92974A59-FC0D-4AFA-8DCB-4E37DD3AFFA6}");
+constexpr GUID networkInterfaceQuery = DocGuid::NetworkInterface;
+constexpr GUID deviceSearchRequest = DocGuid::Discovery;
+constexpr GUID ipModeRequest = DocGuid::SetIpMode;
 constexpr DWORD loopback = 0x7F000001;
 
 DWORD swapBytes(DWORD value)

@@ -49,16 +49,15 @@ const IntakeRow intakeRows[] = {
     {DocGuid::FlashWriting, int(kxDwordRecordSize), Intake::PostRecord, 58, MainEvent::FlashWriting},
     {DocGuid::AppPreferences, anySize, Intake::PostEmpty, 0, MainEvent::PreferenceList},
     {DocGuid::AppPreference, int(kxPrefRecordSize), Intake::AutoSavePref, 0, MainEvent::AutoSavePreference},
-    {kxGuid("{21585C73-BB77-4F74-8D97-CEDC0674CD80}"), anySize, Intake::Quit, 0, 0},
+    {DocGuid::ExitApp, anySize, Intake::Quit, 0, 0},
     {DocGuid::WindowRequest, int(kxNotifyRawSize), Intake::WindowRequest, 57, MainEvent::OpenWindow},
     {DocGuid::AccelKey, int(kxAccelKeyRecordSize), Intake::PostRecord, 59, MainEvent::AccelKey},
-    {kxGuid("{B52EDC4E-01E8-4976-8F84-557804661E25}"), int(kxResultRecordSize), Intake::PostRecord, 37,
-     MainEvent::ShowDevice},
+    {DocGuid::ShowDevice, int(kxResultRecordSize), Intake::PostRecord, 37, MainEvent::ShowDevice},
 };
 
 constexpr GUID autoSaveOn = DocGuid::AutoSaveOn;
 constexpr GUID autoSaveMinutes = DocGuid::AutoSaveMinutes;
-constexpr GUID openWindowRequest = kxGuid("{472AA9A8-9378-45EF-8A16-F136447D3164}");
+constexpr GUID openWindowRequest = DocGuid::OnlineRequest;
 // The part of a window request that is passed on: the request GUID and the
 // five words after it.
 constexpr std::size_t windowRequestKept = 36;

@@ -4,6 +4,7 @@
 #include "MainPanel.h"
 
 #include "AutoIpAssignDlg.h"
+#include "DeviceInformationDlg.h"
 #include "DialogFlags.h"
 #include "DocQueries.h"
 #include "EventLogDlg.h"
@@ -11,6 +12,7 @@
 #include "KXInfo.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
+#include "SharedGuids.h"
 #include "SyncDirect.h"
 
 #include <QAction>
@@ -83,7 +85,7 @@ const SubWindowRow& tableRow(SubWindowId id)
 }
 
 constexpr GUID syncDirectionRequest = kxGuid("{4895E7F7-F9C8-4D2E-A96C-944DD8EF62DE}");
-constexpr GUID abortRequest = kxGuid("{24DBE5C8-8318-4B1C-9CBE-CB209DDC57EC}");
+constexpr GUID abortRequest = DocGuid::AbortRequest;
 constexpr GUID synchronizationCommand = kxGuid("{2CE569FF-E0B4-45F4-98C3-D16E19343575}");
 
 } // namespace
@@ -269,7 +271,12 @@ void MainPanel::createSubWindows()
         if (auto* eventLog = qobject_cast<EventLogDlg*>(held.data())) {
             eventLog->setGetLogPath(logPath);
             eventLog->setAlertDlg(alertDlg);
+            connect(eventLog, &EventLogDlg::accelKeyPressed, this,
+                    [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
         }
+        if (auto* information = qobject_cast<DeviceInformationDlg*>(held.data()))
+            connect(information, &DeviceInformationDlg::accelKeyPressed, this,
+                    [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
         tableRow(id).prepare(held, eventList.get(), QString());
         for (const SignalRow& row : signalRows) {
             const QByteArray signal = QMetaObject::normalizedSignature(row.signal);

@@ -54,8 +54,6 @@ constexpr DWORD areaPart = 0x01;
 constexpr DWORD userPart = 0x08;
 constexpr DWORD rolePart = 0x40;
 
-constexpr GUID sceneLinkItemType = kxGuid("{72D3D976-FE7E-462D-B25B-84365988DAA0}");
-
 // A payload of the kind with a copy of the record when it has the record's
 // size, else with an empty record (which every handler passes over).
 NotifyData* makePayload(int kind, ULONG expected, const QString& path, int size, const void* record)
@@ -84,29 +82,22 @@ const SceneLinkWidget::NotifyRow SceneLinkWidget::notifyTable[] = {
     {DocGuid::AreaInserted, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaInserted},
     {DocGuid::AreaRenamed, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaChanged},
     {DocGuid::AreaRemoved, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaRemoved},
-    {kxGuid("{3876B4CC-CF07-42D6-B038-D1E1D7871DA8}"), &SceneLinkWidget::makeDevicePayload,
-     SceneLinkEvent::DeviceInserted},
+    {DocGuid::DeviceInserted, &SceneLinkWidget::makeDevicePayload, SceneLinkEvent::DeviceInserted},
     {DocGuid::DeviceChanged, &SceneLinkWidget::makeDevicePayload, SceneLinkEvent::DeviceChanged},
-    {kxGuid("{3F774413-EAE2-494C-8101-D59566245022}"), &SceneLinkWidget::makeDevicePayload,
-     SceneLinkEvent::DeviceRemoved},
-    {kxGuid("{42DC447C-D164-4AE0-895D-BC23300114E0}"), &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpInserted},
+    {DocGuid::DeviceRemoved, &SceneLinkWidget::makeDevicePayload, SceneLinkEvent::DeviceRemoved},
+    {DocGuid::AmpInserted, &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpInserted},
     {DocGuid::AmpChanged, &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpChanged},
-    {kxGuid("{CE27BAF2-5EE4-4042-896A-F00BCC897EF4}"), &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpRemoved},
+    {DocGuid::AmpRemoved, &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpRemoved},
     {DocGuid::CurrentState, &SceneLinkWidget::makeCurrentPayload, SceneLinkEvent::CurrentChanged},
-    {kxGuid("{65D20CA5-7147-4962-957C-9C785106B235}"), &SceneLinkWidget::makeScenePayload,
-     SceneLinkEvent::SceneInserted},
+    {DocGuid::SceneInserted, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneInserted},
     {DocGuid::SceneSet, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneSet},
     {DocGuid::SceneDeleted, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneDeleted},
-    {kxGuid("{4DCDBF88-C1DF-4E78-B4AF-C3CE83289142}"), &SceneLinkWidget::makeScenePayload,
-     SceneLinkEvent::ScenesCleared},
+    {DocGuid::AllScenesRemoved, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::ScenesCleared},
     {DocGuid::SceneStore, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneStored},
     {DocGuid::SceneRecall, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneRecalled},
-    {kxGuid("{A36EC759-CDD8-4132-BF52-7E3D0800BE28}"), &SceneLinkWidget::makeSceneLinkItemPayload,
-     SceneLinkEvent::SLinkItemInserted},
-    {kxGuid("{3A0F6B72-0804-4855-A11A-CC08A1341EF6}"), &SceneLinkWidget::makeSceneLinkItemPayload,
-     SceneLinkEvent::SLinkItemSet},
-    {kxGuid("{59868DF5-1E5D-4A11-BFB1-FC829F29E5C6}"), &SceneLinkWidget::makeSceneLinkItemPayload,
-     SceneLinkEvent::SLinkItemRemoved},
+    {DocGuid::SceneLinkItemInserted, &SceneLinkWidget::makeSceneLinkItemPayload, SceneLinkEvent::SLinkItemInserted},
+    {DocGuid::SceneLinkItemChanged, &SceneLinkWidget::makeSceneLinkItemPayload, SceneLinkEvent::SLinkItemSet},
+    {DocGuid::SceneLinkItemRemoved, &SceneLinkWidget::makeSceneLinkItemPayload, SceneLinkEvent::SLinkItemRemoved},
     {DocGuid::DeviceStatus, &SceneLinkWidget::makeValuePayload, SceneLinkEvent::StateChanged},
     {DocGuid::AppPreferences, &SceneLinkWidget::makePreferencePayload, SceneLinkEvent::Preferences},
 };
@@ -370,7 +361,7 @@ void SceneLinkWidget::onSceneStored(NotifyData* data)
     setRowScene(path, scene);
     KXSLinkItemInfo item;
     KXStrInfo at(appendPath(appendPath(guidToString(m_area.record()->id), QString::number(m_linkNumber)), path));
-    const bool stored = getDocRecord(m_eventList.get(), &sceneLinkItemType, at.record(), item.record())
+    const bool stored = getDocRecord(m_eventList.get(), &DocGuid::SceneLinkItem, at.record(), item.record())
                         && item.record()->scene == scene.id;
     markRow(row, !stored);
     emit setStoreButtonBold(!stored);

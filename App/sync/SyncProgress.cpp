@@ -36,7 +36,7 @@ struct AcceptedNotification {
 const AcceptedNotification acceptedNotifications[] = {
     {DocGuid::RequestResult, kxResultRecordSize, SyncEvent::RequestResult, kindResult},
     {DocGuid::DeviceStatus, 4, SyncEvent::DeviceState, kindState},
-    {SyncGuid::DeviceInserted, kxDevRecordSize, SyncEvent::DeviceInserted, kindDevice},
+    {DocGuid::DeviceInserted, kxDevRecordSize, SyncEvent::DeviceInserted, kindDevice},
     {DocGuid::DeviceChanged, kxDevRecordSize, SyncEvent::DeviceChanged, kindDevice},
 };
 

@@ -117,7 +117,7 @@ bool SynchronizationDlg::needsModeReminder(const tagKXDEVS& request) const
 bool SynchronizationDlg::askModeReminder()
 {
     KXPrefInfo reminder;
-    if (!readAppPreference(m_clientServices.get(), SyncGuid::ModeReminder, reminder))
+    if (!readAppPreference(m_clientServices.get(), DocGuid::ModeReminder, reminder))
         reminder.record()->value.value.u32 = 0;
     if (reminder.record()->value.value.u32 != 0)
         return true;
@@ -130,7 +130,7 @@ bool SynchronizationDlg::askModeReminder()
     if (box.exec() != MyButton::Ok)
         return false;
     KXPrefInfo answer;
-    answer.record()->kind = SyncGuid::ModeReminder;
+    answer.record()->kind = DocGuid::ModeReminder;
     answer.record()->value.type = KXPrmType::UInt32;
     answer.record()->value.value.u32 = box.checkBox()->isChecked() ? 1 : 0;
     (void)m_clientServices->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), answer.record());
@@ -188,7 +188,7 @@ void SynchronizationDlg::sendOnline()
     pushBtnClose->setEnabled(false);
     KXStrInfo key(appendPath(QString::number(mode), QString::number(m_direction)));
     const HRESULT result =
-        m_translator->Request(&SyncGuid::GoOnline, key.record(), int(kxDevRecordSize), &request.list());
+        m_translator->Request(&DocGuid::OnlineDirection, key.record(), int(kxDevRecordSize), &request.list());
     progressBar->setMaximum(100);
     progressBar->setValue(0);
     m_preparing = false;
@@ -243,7 +243,7 @@ void SynchronizationDlg::sendOffline()
         return;
     KXStrInfo key(appendPath(QString::number(modeOffline), QString::number(m_direction)));
     const HRESULT result =
-        m_translator->Request(&SyncGuid::GoOnline, key.record(), int(kxDevRecordSize), &request.list());
+        m_translator->Request(&DocGuid::OnlineDirection, key.record(), int(kxDevRecordSize), &request.list());
     progressBar->setMaximum(100);
     progressBar->setValue(0);
     if (result == 0)

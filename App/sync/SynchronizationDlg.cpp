@@ -226,7 +226,7 @@ bool SynchronizationDlg::listDevice(const tagKXDEV& device, bool sorted)
     KXStrInfo keyText(key);
     DWORD address = 0;
     if (!m_translator
-        || FAILED(m_translator->Configure(&SyncGuid::DeviceAddress, keyText.record(), int(sizeof address), &address)))
+        || FAILED(m_translator->Configure(&DocGuid::DeviceAddress, keyText.record(), int(sizeof address), &address)))
         return false;
     auto entry = std::make_unique<SyncDeviceEntry>();
     entry->ipText = QStringLiteral("%1.%2.%3.%4")

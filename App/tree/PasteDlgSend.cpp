@@ -18,9 +18,6 @@
 
 namespace {
 
-// The Translator's command that synchronises the current data of the listed
-// online targets; its per-device results carry the same GUID.
-constexpr GUID syncCurrentCommand = kxGuid("{4C56C9FC-6A04-4738-B980-6D551F5229B5}");
 constexpr DWORD resultOk = 0;
 constexpr DWORD resultError = 0x80000000;
 
@@ -219,12 +216,12 @@ bool PasteDlg::sendPaste(const QString& model, const QStringList& memories, cons
         connect(timer, &QTimer::timeout, this, &PasteDlg::sendTimeOut);
         timer->start(syncTimeOut);
     }
-    tracker.setName(guidToString(syncCurrentCommand));
+    tracker.setName(guidToString(DocGuid::SyncCurrent));
     KXStrInfo key(QStringLiteral("0"));
     // The size of a path list is that of one of its elements, which the
     // Translator checks: any other size is refused.
     if (!translator
-        || FAILED(translator->Request(&syncCurrentCommand, key.record(), int(kxStrRecordSize), syncList.list()))) {
+        || FAILED(translator->Request(&DocGuid::SyncCurrent, key.record(), int(kxStrRecordSize), syncList.list()))) {
         delete timer;
         timer = nullptr;
         tracker.clear();
@@ -318,7 +315,7 @@ bool PasteDlg::deviceAddressText(const QString& path, QString& text)
         return false;
     KXStrInfo key(path);
     DWORD address = 0;
-    if (FAILED(translator->Configure(&AppGuid::DeviceAddress, key.record(), int(sizeof address), &address)))
+    if (FAILED(translator->Configure(&DocGuid::DeviceAddress, key.record(), int(sizeof address), &address)))
         return false;
     text = QString::asprintf("%03d.%03d.%03d.%03d", int((address >> 24) & 0xFF), int((address >> 16) & 0xFF),
                              int((address >> 8) & 0xFF), int(address & 0xFF));

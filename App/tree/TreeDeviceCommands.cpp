@@ -33,9 +33,6 @@ namespace {
 
 const QString commandNullGuid = QLatin1String(kxNullGuidText);
 
-// The Translator's command that resets a device's fault output.
-constexpr GUID resetFaultOutput = kxGuid("{26247E3D-A93C-44AD-A2FB-839E15D9C2F1}");
-
 // An area holds at most 32 WOP3 control devices among its devices.
 constexpr int areaControlLimit = 32;
 
@@ -358,7 +355,7 @@ bool CTreeDeviceListView::sendResetFaultOut(const QString& devicePath)
     if (!translator())
         return false;
     KXStrInfo where(devicePath);
-    return translator()->Request(&resetFaultOutput, where.record(), 0, nullptr) >= 0;
+    return translator()->Request(&DocGuid::FaultOutput, where.record(), 0, nullptr) >= 0;
 }
 
 // ---- requests to the tree window ------------------------------------------------------------
@@ -366,15 +363,15 @@ bool CTreeDeviceListView::sendResetFaultOut(const QString& devicePath)
 void CTreeDeviceListView::showUtility(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath) && owner())
-        QMetaObject::invokeMethod(owner(), "signalCallUtility", Q_ARG(QString, documentPath));
+    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
+        emit utilityRequested(documentPath);
 }
 
 void CTreeDeviceListView::showSceneManager(const QStringList& paths)
 {
     QString documentPath;
-    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath) && owner())
-        QMetaObject::invokeMethod(owner(), "signalCallSceneDlg", Q_ARG(QString, documentPath));
+    if (!paths.isEmpty() && documentPathOf(paths.first(), documentPath))
+        emit sceneManagerRequested(documentPath);
 }
 
 void CTreeDeviceListView::showAlertSetup(const QStringList& paths)
@@ -382,6 +379,5 @@ void CTreeDeviceListView::showAlertSetup(const QStringList& paths)
     QString documentPath;
     if (!paths.isEmpty() && !documentPathOf(paths.first(), documentPath))
         documentPath.clear();
-    if (owner())
-        QMetaObject::invokeMethod(owner(), "signalCallAlert", Q_ARG(QString, documentPath));
+    emit alertSetupRequested(documentPath);
 }

@@ -235,6 +235,18 @@ public:
     [[nodiscard]] QString boldRowPath() const { return boldPath; }
     [[nodiscard]] bool isIdentifyPending() const { return identifyPending; }
 
+signals:
+    // The menu's Utility, Scene Manager and Alert Setup with the document path
+    // of the chosen device or amplifier (empty for an alert setup of none);
+    // the tab widget passes them up as its signalCallUtility(QString),
+    // signalCallSceneDlg(QString) and signalCallAlert(QString).
+    void utilityRequested(const QString& documentPath);
+    void sceneManagerRequested(const QString& documentPath);
+    void alertSetupRequested(const QString& documentPath);
+    // The toolbar commands the selection allows: new device, device detail,
+    // signal path and device properties.
+    void selectionStateChanged(bool newDevice, bool deviceDetail, bool signalPath, bool deviceProperty);
+
 public slots:
     void slotCurrentChanged(QTreeWidgetItem* item) override;
     void slotMouseButtonPressed(int button, QTreeWidgetItem* item, const QPoint& pos, int column) override;

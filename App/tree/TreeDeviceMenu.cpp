@@ -25,8 +25,6 @@
 
 namespace {
 
-// The editor server's question whether a component has an editor form.
-constexpr GUID queryComponentForm = kxGuid("{A3A2D463-A5E6-4A5F-92F4-FDDA5A0A95D7}");
 constexpr DWORD formExists = 0x80000000;
 // The alert image of the icon manager's fixed set.
 constexpr int alertImage = 8;
@@ -215,7 +213,7 @@ bool CTreeDeviceListView::componentHasEditorForm(const QString& basePath, const 
     if (!copyCptRecord(component.record(), reinterpret_cast<tagKXCPT*>(request.item.bytes)))
         return false;
     KXStrInfo where(basePath);
-    const HRESULT result = editor->Execute(&queryComponentForm, where.record(), LONG(kxOpenWndRecordSize), &request);
+    const HRESULT result = editor->Execute(&DocGuid::QueryCptForm, where.record(), LONG(kxOpenWndRecordSize), &request);
     freeCptRecord(reinterpret_cast<tagKXCPT*>(request.item.bytes));
     return SUCCEEDED(result) && request.flags == formExists;
 }

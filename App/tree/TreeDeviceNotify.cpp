@@ -19,12 +19,6 @@ namespace {
 
 const QString nullGuidText = QLatin1String(kxNullGuidText);
 
-// The message the main program's message windows show a device-lost alert for.
-constexpr GUID deviceLostNotification = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
-constexpr GUID deviceLostMessage = kxGuid("{24CFD843-E21D-4CFF-8C1F-795E7AE65D1D}");
-// The tree window's own window kind: show the item, nothing to open.
-constexpr GUID treeWindowKind = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
-
 bool isBoldWindow(const GUID& kind)
 {
     return kind == DocGuid::Amplifier || kind == DocGuid::SignalPathWindow || kind == DocGuid::Component
@@ -108,7 +102,7 @@ void openWindow(CTreeDeviceListView& view, const NotifyData& data)
 {
     GUID kind{};
     std::memcpy(&kind, data.raw().bytes, sizeof kind);
-    if (kind == treeWindowKind)
+    if (kind == DocGuid::TreeWindow)
         view.revealItem(data.path());
     else
         view.onOpenWindow(data.path(), kind);
@@ -328,9 +322,9 @@ void CTreeDeviceListView::raiseDeviceLost(const QString& deviceGuid, const QStri
     KXRESULT message{};
     message.progress = 1;
     message.message = toWideString(text);
-    message.guid = deviceLostMessage;
+    message.guid = DocGuid::DeviceLost;
     KXStrInfo where(text);
-    clientServices()->Notify(&deviceLostNotification, where.record(), int(kxResultRecordSize), &message);
+    clientServices()->Notify(&DocGuid::Message, where.record(), int(kxResultRecordSize), &message);
     CoTaskMemFree(message.message);
 }
 

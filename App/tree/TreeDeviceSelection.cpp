@@ -22,9 +22,6 @@ namespace {
 
 const QString nullGuidText = QLatin1String(kxNullGuidText);
 
-// The RLQ series switches its lamp with a command of its own.
-constexpr GUID rlqIdentify = kxGuid("{41FF1F5E-D1C7-41B8-A5F7-41E84273B81F}");
-
 // An area holds at most this many devices.
 constexpr int areaDeviceLimit = 253;
 
@@ -62,9 +59,7 @@ void CTreeDeviceListView::chkSelectedItem(QTreeWidgetItem* item)
             newDevice = true;
         }
     }
-    if (owner())
-        QMetaObject::invokeMethod(owner(), "deviceTreeViewSelectChange", Q_ARG(bool, newDevice), Q_ARG(bool, detail),
-                                  Q_ARG(bool, signalPath), Q_ARG(bool, properties));
+    emit selectionStateChanged(newDevice, detail, signalPath, properties);
 }
 
 void CTreeDeviceListView::deselectGrandchildren(QTreeWidgetItem* parent)
@@ -112,7 +107,7 @@ bool CTreeDeviceListView::sendIdentify(const QString& deviceGuid, const QString&
     if (!translator())
         return false;
     BYTE value[4] = {BYTE(on ? 1 : 0), 0, 0, 0};
-    const GUID& command = model.contains(QLatin1String("RLQ")) ? rlqIdentify : DocGuid::Identify;
+    const GUID& command = model.contains(QLatin1String("RLQ")) ? DocGuid::IdentifyRLQ : DocGuid::Identify;
     KXStrInfo where(deviceGuid);
     if (FAILED(translator()->Request(&command, where.record(), int(sizeof value), value)))
         return false;

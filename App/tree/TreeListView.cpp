@@ -529,12 +529,10 @@ bool CTreeListView::ampModelList(const CTreeDevice* device, QStringList& out) co
 
 void CTreeListView::emitDevInfo()
 {
-    if (m_owner)
-        QMetaObject::invokeMethod(m_owner, "signalCallDevInfo");
+    emit devInfoRequested();
 }
 
 void CTreeListView::emitUpdate()
 {
-    if (m_owner)
-        QMetaObject::invokeMethod(m_owner, "signalCallUpdate");
+    emit updateRequested();
 }

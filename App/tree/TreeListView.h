@@ -36,7 +36,7 @@ public:
     static constexpr char dragFormat[] = "DU2/TreeView/dragItem";
 
     // model and icons stay the caller's; parent (the tab widget) becomes the
-    // owner that emitDevInfo and emitUpdate make emit.
+    // owner, which connects to the view's requests.
     CTreeListView(CTreeModel* model, CTreeIconManager* icons, QWidget* parent = nullptr, const char* name = nullptr);
     // Releases the Translator, the document, the client services and the event
     // list, in this order.
@@ -126,7 +126,8 @@ public:
     // set, in the device's amp order.
     bool ampModelList(const CTreeDevice* device, QStringList& out) const;
 
-    // Make the owner emit signalCallDevInfo() / signalCallUpdate().
+    // Ask the owner for the device information window and for a refresh
+    // (devInfoRequested, updateRequested).
     void emitDevInfo();
     void emitUpdate();
 
@@ -144,6 +145,12 @@ public:
     [[nodiscard]] IUnknown* document() const { return m_document.get(); }
     // The tab widget given at construction, whichever widget holds the view now.
     [[nodiscard]] QWidget* owner() const { return m_owner; }
+
+signals:
+    // The menu's Device Information and Refresh; the tab widget passes them
+    // up as its signalCallDevInfo() and signalCallUpdate().
+    void devInfoRequested();
+    void updateRequested();
 
 public slots:
     virtual void slotCurrentChanged(QTreeWidgetItem* item) = 0;

@@ -191,7 +191,7 @@ bool CTreeModel::isAreaNameUnused(const QString& name) const
 
 bool CTreeModel::onResult(const QString& path, const KXRESULT& result)
 {
-    if (result.guid != AppGuid::Identify || result.result != 0)
+    if (result.guid != DocGuid::Identify || result.result != 0)
         return true;
     CTreeDevice* device = findDevice(firstPathPart(path));
     if (!device)

@@ -78,8 +78,10 @@ void CTreeRenameDlg::setInfo(const QString& model, const QString& fieldLabel, co
 void CTreeRenameDlg::setMultiInfo(const QString& model, const QString& fieldLabel, const QString& label,
                                   const QString& rowLabels, const QStringList& channelLabels)
 {
-    // The form connects by signature text, which only the same text undoes.
-    disconnect(m_NameEdit, SIGNAL(textChanged(QString)), this, SLOT(slotTextChanged(QString)));
+    // The form's connection is made by signature, which a disconnect naming
+    // the slot's member would not find: every connection of the signal to
+    // this dialog goes.
+    disconnect(m_NameEdit, &QLineEdit::textChanged, this, nullptr);
     modelName = model;
     QGridLayout* grid = placeLabelRow(fieldLabel, label, "GridLayout");
     const QStringList rowTexts = rowLabels.split(QLatin1Char('/'));

@@ -25,9 +25,6 @@
 
 namespace {
 
-// The tree window's own window kind: the request only shows an item.
-constexpr GUID treeWindowKind = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
-
 // The events the device tree's notify takes as they come.
 constexpr int passedEvents[] = {
     TreeEvent::AreaInserted,  TreeEvent::AreaRemoved,  TreeEvent::AreaChanged,   TreeEvent::DeviceInserted,
@@ -86,6 +83,12 @@ bool CTreeTabWidget::attachDocument(KXComPtr<IUnknown> doc, CTreeModel* treeMode
 bool CTreeTabWidget::buildTabs()
 {
     deviceTree = new CTreeDeviceListView(model, icons, dragInfo, this, "device tree");
+    connect(deviceTree, &CTreeListView::devInfoRequested, this, &CTreeTabWidget::requestDevInfo);
+    connect(deviceTree, &CTreeListView::updateRequested, this, &CTreeTabWidget::requestUpdate);
+    connect(deviceTree, &CTreeDeviceListView::utilityRequested, this, &CTreeTabWidget::requestUtility);
+    connect(deviceTree, &CTreeDeviceListView::sceneManagerRequested, this, &CTreeTabWidget::requestSceneDlg);
+    connect(deviceTree, &CTreeDeviceListView::alertSetupRequested, this, &CTreeTabWidget::requestAlert);
+    connect(deviceTree, &CTreeDeviceListView::selectionStateChanged, this, &CTreeTabWidget::deviceTreeViewSelectChange);
     const bool attached = deviceTree->attachDocument(document);
     deviceTree->buildTree();
     if (!attached) {
@@ -140,7 +143,7 @@ bool CTreeTabWidget::notify(int event, NotifyData* data)
     } else if (event == TreeEvent::OpenWindow) {
         GUID kind{};
         std::memcpy(&kind, data->raw().bytes, sizeof kind);
-        if (kind == treeWindowKind)
+        if (kind == DocGuid::TreeWindow)
             setCurrentWidget(deviceTree);
         if (auto* page = qobject_cast<CTreeListView*>(currentWidget()))
             page->notify(event, data);

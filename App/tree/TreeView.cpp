@@ -22,9 +22,6 @@
 
 namespace {
 
-// The tree window's own window kind: a request of it brings the window up.
-constexpr GUID treeWindowKind = kxGuid("{258E2B0D-F335-4E06-8265-DB79BD5C7CF0}");
-
 // The channel-label role the tree follows in parameter changes.
 const QString labelRoleText = QString::number(CTreeModel::labelRole);
 
@@ -77,20 +74,14 @@ const CTreeView::NotifyRow CTreeView::notifyTable[] = {
     {DocGuid::AreaInserted, int(kxAreaRecordSize), &CTreeView::makeRecordData, 3, TreeEvent::AreaInserted},
     {DocGuid::AreaRemoved, int(kxAreaRecordSize), &CTreeView::makeRecordData, 3, TreeEvent::AreaRemoved},
     {DocGuid::AreaRenamed, int(kxAreaRecordSize), &CTreeView::makeRecordData, 3, TreeEvent::AreaChanged},
-    {kxGuid("{3876B4CC-CF07-42D6-B038-D1E1D7871DA8}"), int(kxDevRecordSize), &CTreeView::makeRecordData, 17,
-     TreeEvent::DeviceInserted},
-    {kxGuid("{3F774413-EAE2-494C-8101-D59566245022}"), int(kxDevRecordSize), &CTreeView::makeRecordData, 17,
-     TreeEvent::DeviceRemoved},
+    {DocGuid::DeviceInserted, int(kxDevRecordSize), &CTreeView::makeRecordData, 17, TreeEvent::DeviceInserted},
+    {DocGuid::DeviceRemoved, int(kxDevRecordSize), &CTreeView::makeRecordData, 17, TreeEvent::DeviceRemoved},
     {DocGuid::DeviceChanged, int(kxDevRecordSize), &CTreeView::makeRecordData, 17, TreeEvent::DeviceChanged},
-    {kxGuid("{42DC447C-D164-4AE0-895D-BC23300114E0}"), int(kxAmpRecordSize), &CTreeView::makeRecordData, 1,
-     TreeEvent::AmpInserted},
-    {kxGuid("{CE27BAF2-5EE4-4042-896A-F00BCC897EF4}"), int(kxAmpRecordSize), &CTreeView::makeRecordData, 1,
-     TreeEvent::AmpRemoved},
+    {DocGuid::AmpInserted, int(kxAmpRecordSize), &CTreeView::makeRecordData, 1, TreeEvent::AmpInserted},
+    {DocGuid::AmpRemoved, int(kxAmpRecordSize), &CTreeView::makeRecordData, 1, TreeEvent::AmpRemoved},
     {DocGuid::AmpChanged, int(kxAmpRecordSize), &CTreeView::makeRecordData, 1, TreeEvent::AmpChanged},
-    {kxGuid("{78D2050C-550F-407D-B055-490E396CDCFD}"), int(kxCptRecordSize), &CTreeView::makeComponentData, 10,
-     TreeEvent::ComponentSet},
-    {kxGuid("{C8CEE6C2-8923-4442-8C08-EA651B9C6A85}"), int(kxCptRecordSize), &CTreeView::makeComponentData, 10,
-     TreeEvent::ComponentCleared},
+    {DocGuid::CardCptAdded, int(kxCptRecordSize), &CTreeView::makeComponentData, 10, TreeEvent::ComponentSet},
+    {DocGuid::CptRemoved, int(kxCptRecordSize), &CTreeView::makeComponentData, 10, TreeEvent::ComponentCleared},
     {DocGuid::ParametersChanged, int(kxPrmRecordSize), &CTreeView::makeParameterData, 36, TreeEvent::ParameterList},
     {DocGuid::AlertRecord, int(kxLogRecordSize), &CTreeView::makeLogData, 30, TreeEvent::LogRecord},
     {DocGuid::CurrentState, int(kxCurRecordSize), &CTreeView::makeRecordData, 14, TreeEvent::CurrentState},
@@ -285,7 +276,7 @@ void CTreeView::customEvent(QEvent* event)
     }
     NotifyData* data = posted->data();
     if (data && posted->code() == TreeEvent::OpenWindow
-        && std::memcmp(data->raw().bytes, &treeWindowKind, sizeof treeWindowKind) == 0)
+        && std::memcmp(data->raw().bytes, &DocGuid::TreeWindow, sizeof DocGuid::TreeWindow) == 0)
         raise();
     bool go = true;
     if (model)

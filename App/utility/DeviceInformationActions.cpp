@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr GUID onlineDirectionCommand = kxGuid("{4D0FD0E9-70B6-4D86-A4F7-B073679DDE5E}");
-constexpr GUID rebootCommand = kxGuid("{73B18CFD-E355-44D5-8A33-DE6CFDFB1E95}");
 // Direction 0 of the online-direction request takes the listed devices off
 // line (mode 1, the plain device).
 const char* const takeOfflineKey = "1/0";
@@ -98,7 +96,7 @@ void DeviceInformationDlg::pushButtonReboot_clicked()
     KXDevData connected;
     if (getCheckedDevices(connected)) {
         KXStrInfo key(QString::fromLatin1(takeOfflineKey));
-        m_trans->Request(&onlineDirectionCommand, key.record(), int(kxDevRecordSize), connected.list());
+        m_trans->Request(&DocGuid::OnlineDirection, key.record(), int(kxDevRecordSize), connected.list());
     }
     // The state writes notify the document's sinks, this window among them:
     // work from a copy of the keys, not the map.
@@ -115,7 +113,7 @@ void DeviceInformationDlg::pushButtonReboot_clicked()
         if (!writeState(m_eventList.get(), concatPath(key, QString::fromLatin1(kxNullGuidText))))
             continue;
         KXStrInfo deviceKey(key);
-        m_trans->Request(&rebootCommand, deviceKey.record(), 0, nullptr);
+        m_trans->Request(&DocGuid::Reboot, deviceKey.record(), 0, nullptr);
     }
 }
 

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr GUID serialNumberCommand = kxGuid("{1F2F69A5-36D0-4804-BFEF-6DDE46B502FA}");
-constexpr GUID ipAddressCommand = kxGuid("{58AE26F9-F1D5-4C84-BBCE-02DEFBAA15B7}");
-
 constexpr AccessRights rightOperate = 0x01;
 constexpr AccessRights rightViewLog = 0x08;
 
@@ -355,7 +352,7 @@ bool DeviceInformationDlg::getSerialNo(const GUID& device, QString& text)
     KXStrInfo key(guidToString(device));
     KXStrInfo answer;
     if (!m_trans
-        || FAILED(m_trans->Configure(&serialNumberCommand, key.record(), int(kxStrRecordSize), answer.record())))
+        || FAILED(m_trans->Configure(&DocGuid::SerialNumber, key.record(), int(kxStrRecordSize), answer.record())))
         return false;
     text = wideToString(answer.record()->str);
     if (text.isEmpty())
@@ -367,7 +364,7 @@ bool DeviceInformationDlg::getIpAddress(const GUID& device, QString& text)
 {
     KXStrInfo key(guidToString(device));
     DWORD address = 0;
-    if (!m_trans || FAILED(m_trans->Configure(&ipAddressCommand, key.record(), int(sizeof address), &address)))
+    if (!m_trans || FAILED(m_trans->Configure(&DocGuid::DeviceAddress, key.record(), int(sizeof address), &address)))
         return false;
     text = QString::asprintf("%03d.%03d.%03d.%03d", int((address >> 24) & 0xFF), int((address >> 16) & 0xFF),
                              int((address >> 8) & 0xFF), int(address & 0xFF));
@@ -511,7 +508,7 @@ void DeviceInformationDlg::keyPressEvent(QKeyEvent* event)
 
 bool DeviceInformationDlg::forwardAccelKey(QKeyEvent* event)
 {
-    if (!m_clientServices || !event || !parent())
+    if (!m_clientServices || !event)
         return false;
     KXAccelKey key;
     key.record()->key = event->key();
@@ -519,9 +516,7 @@ bool DeviceInformationDlg::forwardAccelKey(QKeyEvent* event)
     key.record()->state = LONG(event->modifiers().toInt());
     key.record()->text = toWideString(event->text());
     bool taken = false;
-    const tagKXACCELKEY* record = key.record();
-    QMetaObject::invokeMethod(parent(), "forwardAccelKey", Qt::DirectConnection, Q_RETURN_ARG(bool, taken),
-                              Q_ARG(const tagKXACCELKEY*, record));
+    emit accelKeyPressed(key.record(), taken);
     return taken;
 }
 

@@ -87,6 +87,10 @@ signals:
     void openEventLogDialog(bool);
     // The window was hidden (false) or shown (true), whoever did it.
     void shownChanged(bool);
+    // A key pressed in the window, for the main window's accelerators; a
+    // receiver that takes it sets taken. Emitted from keyPressEvent, so
+    // connect it directly.
+    void accelKeyPressed(const tagKXACCELKEY* key, bool& taken);
 
 public slots:
     virtual void listViewDevice_selectionChanged(QTreeWidgetItem* item);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr GUID clockRequest = kxGuid("{4B53854E-0ABF-4A3F-A02E-970971F8560D}");
 constexpr int clockTickMs = 1000;
 // Word 0 of a record that carries the daylight-saving setting.
 constexpr DWORD dstRecord = 0x80000000U;
@@ -46,7 +45,7 @@ bool UtilityDlg::viewClock(QTreeWidgetItem* item)
     KXStrInfo battery(item->text(DeviceGuidColumn));
     textLabelBatteryTxt->setEnabled(SUCCEEDED(m_trans->Request(&DocGuid::GetBattery, battery.record(), 0, nullptr)));
     KXStrInfo clock(item->text(DeviceGuidColumn));
-    const bool asked = SUCCEEDED(m_trans->Request(&clockRequest, clock.record(), 0, nullptr));
+    const bool asked = SUCCEEDED(m_trans->Request(&DocGuid::GetClock, clock.record(), 0, nullptr));
     textLabelDTLabel->setEnabled(asked);
     buttonGroupDst->setEnabled(asked);
     return true;

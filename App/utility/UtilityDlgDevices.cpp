@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr GUID serialNumberCommand = kxGuid("{1F2F69A5-36D0-4804-BFEF-6DDE46B502FA}");
-constexpr GUID clockNotification = kxGuid("{4B53854E-0ABF-4A3F-A02E-970971F8560D}");
-
 // The current-state parts the dialog reads: the area and the role.
 constexpr DWORD areaAndRole = 0x41;
 constexpr DWORD editRight = 0x1;
@@ -537,7 +534,8 @@ bool UtilityDlg::viewInfoTab(QTreeWidgetItem* item)
     }
     KXStrInfo serial;
     if (m_trans
-        && SUCCEEDED(m_trans->Configure(&serialNumberCommand, path.record(), int(kxStrRecordSize), serial.record()))) {
+        && SUCCEEDED(
+            m_trans->Configure(&DocGuid::SerialNumber, path.record(), int(kxStrRecordSize), serial.record()))) {
         const QString text = wideToString(serial.record()->str);
         textLabelSerialNoTxt->setEnabled(!text.isEmpty());
         textLabelSerialNo->setText(text);
@@ -622,7 +620,7 @@ HRESULT UtilityDlg::notify(const GUID* event, LPCWSTR path, int size, const void
             receiveBattery(at, wideToString(static_cast<const tagKXSTR*>(data)->str));
         return hr;
     }
-    if (*event == clockNotification) {
+    if (*event == DocGuid::GetClock) {
         const HRESULT hr = checked(int(kxClockRecordSize));
         if (SUCCEEDED(hr))
             receiveClockInfo(at, static_cast<const tagKXCLOCK*>(data));

@@ -31,10 +31,6 @@ constexpr int CardRemoved = 1032;
 constexpr int ParameterChanged = 1034;
 } // namespace WordClockEvent
 
-// Components added to or removed from a card memory of a device.
-constexpr GUID cardCptAdded = kxGuid("{78D2050C-550F-407D-B055-490E396CDCFD}");
-constexpr GUID cptRemoved = kxGuid("{C8CEE6C2-8923-4442-8C08-EA651B9C6A85}");
-
 // The setup dialogs' right to change a device's settings.
 constexpr AccessRights setupRight = 0x1;
 // A parameter record's request word: its value.
@@ -703,9 +699,9 @@ void WordClockDlg::notify(const GUID* event, LPCWSTR path, int size, const void*
         if (data)
             postNotifyData(this, WordClockEvent::LockStates,
                            new NotifyData(20, itemPath, *static_cast<const KXRawList*>(data)));
-    } else if (*event == cardCptAdded) {
+    } else if (*event == DocGuid::CardCptAdded) {
         postNotifyData(this, WordClockEvent::CardAdded, new NotifyData(0, itemPath));
-    } else if (*event == cptRemoved) {
+    } else if (*event == DocGuid::CptRemoved) {
         postNotifyData(this, WordClockEvent::CardRemoved, new NotifyData(0, itemPath));
     } else if (*event == DocGuid::ParametersChanged && size == int(kxPrmRecordSize) && data) {
         const auto* list = static_cast<const tagKXPRMS*>(data);

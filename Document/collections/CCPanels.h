@@ -27,7 +27,7 @@ public:
 class CCPanels : public RecordCollection<CCPanel, tagKXCCPANEL> {
 public:
     static constexpr GUID panelType = DocGuid::CCPanel;
-    static constexpr GUID panelSet = kxGuid("{A3297C48-A537-43B6-836C-EEE215B31B87}");
+    static constexpr GUID panelSet = DocGuid::CCPanelSet;
     static constexpr GUID panelInserted = kxGuid("{A80ADD4C-C13B-4C00-ABDC-8B413BB28172}");
     static constexpr GUID panelRemoved = kxGuid("{047796D7-AAA4-421A-BE60-EAE457103CA4}");
 

@@ -38,11 +38,11 @@ public:
     static constexpr GUID groupType = DocGuid::Group;
     static constexpr GUID memberType = DocGuid::GroupMember;
     // The changes a group write announces, at every depth.
-    static constexpr GUID groupInserted = kxGuid("{139739E4-33E6-427E-AF60-F499EF88542F}");
-    static constexpr GUID groupSet = kxGuid("{92E9A671-CC2F-45F4-BA18-DA47841E7331}");
-    static constexpr GUID groupRemoved = kxGuid("{39153512-FABC-47D6-BC3F-CA6652ED747F}");
-    static constexpr GUID memberInserted = kxGuid("{B7F0D0F5-9C6F-43C8-BA80-1839AE0C10BE}");
-    static constexpr GUID memberRemoved = kxGuid("{6B91C7D3-1507-4247-9A80-1A7A852E66B2}");
+    static constexpr GUID groupInserted = DocGuid::GroupInserted;
+    static constexpr GUID groupSet = DocGuid::GroupSet;
+    static constexpr GUID groupRemoved = DocGuid::GroupRemoved;
+    static constexpr GUID memberInserted = DocGuid::GroupMemberInserted;
+    static constexpr GUID memberRemoved = DocGuid::GroupMemberRemoved;
 
     // Deep-copies the record; the group starts without members or children.
     explicit Grp(const tagKXGP& record);

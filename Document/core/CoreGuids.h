@@ -7,7 +7,6 @@
 
 namespace DocGuid {
 
-inline constexpr GUID AutoLogin = kxGuid("{B8726789-BD6A-4C2B-925E-D3704BFA1888}");
 inline constexpr GUID LinkOfParameter = kxGuid("{8382C6EB-1E4F-4F8D-8206-86AF498DDF5E}");
 inline constexpr GUID ClipboardModel = kxGuid("{1EA666A1-F7C4-40A9-8B7C-9FD2F4F31B5F}");
 inline constexpr GUID ReceivedParameter = kxGuid("{ACCA8868-DA52-483B-ADA3-EADAD8D6DE5C}");
@@ -17,8 +16,6 @@ inline constexpr GUID AreaReset = kxGuid("{E7DB7E89-76D0-466E-98FE-9832ECE46835}
 inline constexpr GUID AmpValue = kxGuid("{C413A720-5C0F-4FB8-919F-560BDB2FFD13}");
 // The command that resets the areas; its result is a request result.
 inline constexpr GUID ResetAreas = kxGuid("{10026104-FCDF-4E26-B82B-6039353518D9}");
-// The message event the document raises, a request-result record.
-inline constexpr GUID Message = kxGuid("{562F2ECC-F530-4958-BA75-3CDFE15D1AA8}");
 // A link part the root routes to the devices, down to the memories.
 inline constexpr GUID EngineLinkPart = kxGuid("{67CFCF85-5D03-4D9F-A3ED-F9DAD1B03D19}");
 

@@ -31,8 +31,8 @@ constexpr ChangeSize changeSizes[] = {
     {DocGuid::GetBattery, kxDwordRecordSize},
     {DocGuid::GetCalibration, kxDwordRecordSize},
     {DocGuid::GetWordClock, kxDwordRecordSize},
-    {kxGuid("{65D9F09C-20CA-48ED-9399-3A6B1413F0A9}"), kxDwordRecordSize},
-    {kxGuid("{E6E72473-8886-4642-B545-795F354F62C3}"), kxDwordRecordSize},
+    {DocGuid::EventLogWindow, kxDwordRecordSize},
+    {DocGuid::ShortTextRecord, kxDwordRecordSize},
     {DocGuid::FlashWriting, kxDwordRecordSize},
     {DocGuid::SceneStateCleared, kxDwordRecordSize},
     {DocGuid::Identify, kxDwordRecordSize},
@@ -80,7 +80,7 @@ constexpr ChangeSize changeSizes[] = {
     {DocGuid::CheckAlert, kxResultRecordSize},
     {DocGuid::GetAlert, kxResultRecordSize},
     {DocGuid::GetLog, kxResultRecordSize},
-    {kxGuid("{F5A62F13-2CA7-44BC-9C94-5C84809DA2D1}"), kxResultRecordSize},
+    {DocGuid::Restoration, kxResultRecordSize},
     {DocGuid::ResetAreas, kxResultRecordSize},
     {DocGuid::SetLibrary, kxResultRecordSize},
     {DocGuid::Message, kxResultRecordSize},
@@ -96,7 +96,7 @@ constexpr ChangeSize changeSizes[] = {
     {DocGuid::AlertRecord, kxLogRecordSize},
     // group members
     {Grp::memberInserted, kxGpItemRecordSize},
-    {kxGuid("{7EB0493E-BDDF-4505-9641-1093356A699C}"), kxGpItemRecordSize},
+    {DocGuid::GroupMemberChanged, kxGpItemRecordSize},
     // clock setup
     {DocGuid::Clock, kxClockRecordSize},
     // components, scene-link members

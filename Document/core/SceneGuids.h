@@ -13,6 +13,5 @@ inline constexpr GUID SceneRemoved = kxGuid("{4FDD7AD9-68F0-4F1F-9AD7-9918AE8D08
 inline constexpr GUID StoreAllScenes = kxGuid("{0F39C866-A92B-4FDC-BD96-15A9EDBF972B}");
 inline constexpr GUID SceneCopy = kxGuid("{B8001422-8DCB-4D36-A362-0A0D6C7AC743}");
 inline constexpr GUID ScenePaste = kxGuid("{E13E63D3-5D35-4F02-AC3B-517EB92219BA}");
-inline constexpr GUID SceneLinkItem = kxGuid("{72D3D976-FE7E-462D-B25B-84365988DAA0}");
 
 } // namespace DocGuid

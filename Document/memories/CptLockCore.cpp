@@ -14,11 +14,6 @@
 
 #include <cstring>
 
-namespace DocGuid {
-inline constexpr GUID LockWorkBegins = kxGuid("{DF51F3C5-F9CA-4834-8193-133F698BB6A9}");
-inline constexpr GUID LockWorkEnds = kxGuid("{87787601-FB93-41E3-B601-A27725519CBF}");
-} // namespace DocGuid
-
 namespace {
 
 // The select word that asks a component preset read for everything.

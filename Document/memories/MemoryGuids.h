@@ -10,7 +10,5 @@ namespace DocGuid {
 // The component lock record; the preset work of the root uses the same type.
 inline constexpr GUID CptLock = PresetWorkItem;
 inline constexpr GUID RecallSafeChanged = kxGuid("{5CF6BBDE-7CE3-4B44-A7CC-354E37C71949}");
-inline constexpr GUID CardCptAdded = kxGuid("{78D2050C-550F-407D-B055-490E396CDCFD}");
-inline constexpr GUID CptRemoved = kxGuid("{C8CEE6C2-8923-4442-8C08-EA651B9C6A85}");
 
 } // namespace DocGuid

@@ -124,12 +124,12 @@ AppPreferences::AppPreferences(const QString& documentsFolder)
     const QString libraryFolder = documentsFolder.isEmpty() ? QString() : QDir::cleanPath(documentsFolder);
     const bool japanese = QLocale::system().language() == QLocale::Japanese;
 
-    addNumber(DocGuid::AutoSaveOn, 0);                              // automatic save on
-    addNumber(DocGuid::AutoSaveMinutes, 30);                        // automatic save interval, minutes
-    addNumber(DocGuid::StartupChoice, 1);                           // start-up choice
-    addNumber(kxGuid("{7624C1F8-2F06-4783-994C-9C84D99CC70A}"), 0); // confirm a scene store
-    addNumber(kxGuid("{30F439C8-B27B-4A45-8E4F-6F92E92B6DD2}"), 0); // save after a synchronisation
-    addNumber(DocGuid::KeepBindingOffline, 0);                      // device matching strict
+    addNumber(DocGuid::AutoSaveOn, 0);         // automatic save on
+    addNumber(DocGuid::AutoSaveMinutes, 30);   // automatic save interval, minutes
+    addNumber(DocGuid::StartupChoice, 1);      // start-up choice
+    addNumber(DocGuid::ConfirmSceneStore, 0);  // confirm a scene store
+    addNumber(DocGuid::SaveAfterSync, 0);      // save after a synchronisation
+    addNumber(DocGuid::KeepBindingOffline, 0); // device matching strict
     // The eight recently used projects, the most recent first.
     for (const GUID& recent : DocGuid::RecentProjects)
         addText(recent, QString());
@@ -138,13 +138,13 @@ AppPreferences::AppPreferences(const QString& documentsFolder)
     addText(DocGuid::LinkDialogGeometry, QString()); // editor server, kept
     addText(kxGuid("{D464A18A-0A5D-4C31-9FD9-3465236AEA35}"), QString());
     addText(kxGuid("{CE4FDF53-3A0F-4CC6-B37C-7C9F1854E406}"), QString());
-    addNumber(kxGuid("{A5946B23-317D-4A42-8DFC-1BFE68F89626}"), 0);       // main program, kept
-    addNumber(kxGuid("{07C21E45-146E-4E15-A997-F76734B5E209}"), 0);       // close progress after a recall
-    addNumber(kxGuid("{497FFD37-0113-4CD8-8A37-37EF31813DCD}"), 0);       // close progress after a scene edit
-    addText(DocGuid::LibraryFolder, libraryFolder);                       // user library folder
-    addText(kxGuid("{F02A7431-5962-453A-B69B-C503AD34843C}"), QString()); // editor server, kept
-    addNumber(DocGuid::HexIdPreference, 0);                               // device identifiers in hexadecimal
-    addNumber(DocGuid::LanguagePreference, japanese ? 1 : 0);             // language choice
+    addNumber(DocGuid::ModeReminder, 0);                      // main program, kept
+    addNumber(DocGuid::CloseAfterRecall, 0);                  // close progress after a recall
+    addNumber(DocGuid::CloseAfterSceneEdit, 0);               // close progress after a scene edit
+    addText(DocGuid::LibraryFolder, libraryFolder);           // user library folder
+    addText(DocGuid::LastLibraryFolder, QString());           // editor server, kept
+    addNumber(DocGuid::HexIdPreference, 0);                   // device identifiers in hexadecimal
+    addNumber(DocGuid::LanguagePreference, japanese ? 1 : 0); // language choice
 }
 
 EditorPreferences::EditorPreferences() : PreferenceGroup(DocGuid::EditorPreference, DocGuid::EditorPreferences)
@@ -155,13 +155,13 @@ EditorPreferences::EditorPreferences() : PreferenceGroup(DocGuid::EditorPreferen
 
 MeterPreferences::MeterPreferences() : PreferenceGroup(DocGuid::MeterPreference, DocGuid::MeterPreferences)
 {
-    addNumber(kxGuid("{CE1817F5-C1D5-4D05-97B5-09100332CB42}"), 1);   // analog-input meter point, first series group
-    addNumber(kxGuid("{DEA590C4-A01E-4686-943C-3936005F7167}"), 1);   // analog-input meter point, second series group
-    addNumber(kxGuid("{D5EE9BD7-AB4F-4701-BE16-D156694E78CD}"), 1);   // speaker-output meter point, first series group
-    addNumber(kxGuid("{6C3BB922-8A57-4772-92AD-E398739BB5BA}"), 1);   // second
-    addNumber(kxGuid("{F886A440-4EF9-4B6D-9BB0-2A28A295FE32}"), 1);   // third
-    addNumber(kxGuid("{00437D02-F85F-4DC1-85A0-B43C74239141}"), 1);   // fourth
-    addNumber(DocGuid::PeakHold, 0);                                  // peak hold
-    addNumber(DocGuid::MeterSwitch, 1);                               // level meters enabled
-    addNumber(kxGuid("{3AC53ED3-D4C4-4C64-B961-A0E0CFB282EF}"), 150); // meter request time
+    addNumber(DocGuid::AnalogInMeterPoint[0], 1);   // analog-input meter point, first series group
+    addNumber(DocGuid::AnalogInMeterPoint[1], 1);   // analog-input meter point, second series group
+    addNumber(DocGuid::SpeakerOutMeterPoint[0], 1); // speaker-output meter point, first series group
+    addNumber(DocGuid::SpeakerOutMeterPoint[1], 1); // second
+    addNumber(DocGuid::SpeakerOutMeterPoint[2], 1); // third
+    addNumber(DocGuid::SpeakerOutMeterPoint[3], 1); // fourth
+    addNumber(DocGuid::PeakHold, 0);                // peak hold
+    addNumber(DocGuid::MeterSwitch, 1);             // level meters enabled
+    addNumber(DocGuid::MeterRequestTime, 150);      // meter request time
 }

@@ -3,6 +3,7 @@
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
 #include "WidgetFactory.h"
+#include "WidgetHookup.h"
 #include "WidgetMng.h"
 
 #include <QApplication>
@@ -29,10 +30,7 @@ CSnapMng::CSnapMng(QWidget* area, CKXEditorMngCore* manager, CWidgetMng* window,
     if (m_area) {
         if (m_window)
             m_window->setupWidget(m_area);
-        connect(m_area, SIGNAL(changeSnap(int)), this, SLOT(changeSnap(int)));
-        connect(this, SIGNAL(setModifyStatus(int)), m_area, SLOT(setModifyStatus(int)));
-        connect(this, SIGNAL(clearModifyStatus(int)), m_area, SLOT(clearModifyStatus(int)));
-        connect(m_area, SIGNAL(copySnap(int, QObject*, int)), this, SLOT(copySnap(int, QObject*, int)));
+        connectSnapArea(m_area, this);
     }
     capture(-1, true);
 }

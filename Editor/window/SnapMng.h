@@ -9,7 +9,7 @@
 // The snapshot area ("KXESnapArea") talks through its signals changeSnap(int)
 // and copySnap(int,QObject*,int), the slots setModifyStatus(int) and
 // clearModifyStatus(int) and the property "snapNumber"; they are connected by
-// signature, as the area comes from the widget plug-in.
+// signature, as the area comes from a form (the table in WidgetHookup.cpp).
 //
 // Timers: the comparison and the wait are timers of this object; their
 // expiry runs compareTimeout and waitTimeout, which a test may call itself

@@ -4,6 +4,7 @@
 
 #include "WidgetMng.h"
 
+#include "FormSignatures.h"
 #include "KXEditorMngCore.h"
 #include "NamedAddress.h"
 #include "WidgetHookup.h"
@@ -22,19 +23,11 @@ Qt::ConnectionType connectionFor(const char* signature)
     return Qt::ConnectionType((query ? Qt::DirectConnection : Qt::AutoConnection) | Qt::UniqueConnection);
 }
 
-QMetaMethod methodOf(const QMetaObject* meta, const char* signature, QMetaMethod::MethodType type)
-{
-    const QByteArray normalised = QMetaObject::normalizedSignature(signature);
-    const int index = type == QMetaMethod::Signal ? meta->indexOfSignal(normalised.constData())
-                                                  : meta->indexOfSlot(normalised.constData());
-    return index < 0 ? QMetaMethod() : meta->method(index);
-}
-
 // Connects the sender's signal to the receiver's slot when both exist.
 bool connectBySignature(QObject* sender, const char* signal, QObject* receiver, const char* slot)
 {
-    const QMetaMethod from = methodOf(sender->metaObject(), signal, QMetaMethod::Signal);
-    const QMetaMethod to = methodOf(receiver->metaObject(), slot, QMetaMethod::Slot);
+    const QMetaMethod from = FormSignature::methodOf(sender, signal, QMetaMethod::Signal);
+    const QMetaMethod to = FormSignature::methodOf(receiver, slot, QMetaMethod::Slot);
     if (!from.isValid() || !to.isValid())
         return false;
     return bool(QObject::connect(sender, from, receiver, to, connectionFor(signal)));
@@ -111,6 +104,32 @@ const QList<WidgetHookupRow>& valueHookups()
         {"valueChanged(int,KXPRM_VAL,int,int)", "valueChanged(int,KXPRM_VAL,int,int)"},
     };
     return rows;
+}
+
+const QList<WidgetHookupRow>& snapAreaHookups()
+{
+    static const QList<WidgetHookupRow> rows = {
+        {"changeSnap(int)", "changeSnap(int)"},
+        {"copySnap(int,QObject*,int)", "copySnap(int,QObject*,int)"},
+    };
+    return rows;
+}
+
+const QList<const char*>& snapshotsToAreaHookups()
+{
+    static const QList<const char*> rows = {
+        "setModifyStatus(int)",
+        "clearModifyStatus(int)",
+    };
+    return rows;
+}
+
+void connectSnapArea(QObject* area, QObject* snapshots)
+{
+    for (const WidgetHookupRow& row : snapAreaHookups())
+        connectBySignature(area, row.widgetSide, snapshots, row.windowSide);
+    for (const char* signature : snapshotsToAreaHookups())
+        connectBySignature(snapshots, signature, area, signature);
 }
 
 void CWidgetMng::connectWidgetSignals(QWidget* widget)

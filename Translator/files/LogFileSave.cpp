@@ -1,6 +1,7 @@
 #include "LogFileSave.h"
 
 #include "AlertDataSet.h"
+#include "AlertLevel.h"
 #include "AppPreference.h"
 #include "FilesLog.h"
 #include "SharedGuids.h"
@@ -25,12 +26,6 @@ QString quoted(const QString& text)
     QString out = text;
     out.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + out + QLatin1Char('"');
-}
-
-QString alertTypeText(quint16 type)
-{
-    static const char* const names[] = {"Fault", "Error", "Warning", "Information"};
-    return type >= 1 && type <= 4 ? QString::fromLatin1(names[type - 1]) : QString();
 }
 
 QString hexId(const QString& id)
@@ -172,32 +167,10 @@ QString CLogFileSave::defaultLogFolder(const QString& sub)
 
 quint32 CLogFileSave::alertTypeToMask(quint32 type)
 {
-    switch (type) {
-    case 1:
-        return 8;
-    case 2:
-        return 4;
-    case 3:
-        return 2;
-    case 4:
-        return 1;
-    default:
-        return 0;
-    }
+    return alertLevelOfType(type);
 }
 
 quint32 CLogFileSave::maskToAlertType(quint32 mask)
 {
-    switch (mask) {
-    case 8:
-        return 1;
-    case 4:
-        return 2;
-    case 2:
-        return 3;
-    case 1:
-        return 4;
-    default:
-        return 0;
-    }
+    return alertTypeOfLevel(mask);
 }

@@ -18,7 +18,7 @@ using DocGuid::Amplifier;
 
 // Notifications.
 inline constexpr GUID Result = DocGuid::RequestResult;
-KX_DEFINE_GUID(Message, 0x562F2ECC, 0xF530, 0x4958, 0xBA, 0x75, 0x3C, 0xDF, 0xE1, 0x5D, 0x1A, 0xA8);
+inline constexpr GUID Message = DocGuid::Message;
 inline constexpr GUID Meters = DocGuid::Meters;
 KX_DEFINE_GUID(ChannelLabels, 0x32895A0B, 0xA89A, 0x470B, 0x86, 0x24, 0xE2, 0x6B, 0xCA, 0xF1, 0xAE, 0x30);
 inline constexpr GUID LogSetup = DocGuid::LogSetup;

@@ -1,4 +1,5 @@
 #include "DevSeqNotifyAlert.h"
+#include "AlertLevel.h"
 #include "SharedGuids.h"
 
 #include <DSDReceiveMsg.h>
@@ -25,22 +26,6 @@ T field(const QByteArray& entry, int offset)
     return qFromBigEndian<T>(entry.constData() + offset);
 }
 
-DWORD levelOf(quint16 code)
-{
-    switch (code) {
-    case 1:
-        return 8;
-    case 2:
-        return 4;
-    case 3:
-        return 2;
-    case 4:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 // False for a damaged entry: a short block or the two field lengths wrong.
 bool readEntry(const QByteArray& entry, tagKXLOG& record)
 {
@@ -48,7 +33,7 @@ bool readEntry(const QByteArray& entry, tagKXLOG& record)
         || field<quint16>(entry, 40) != kValueFields)
         return false;
     record.logId = field<quint32>(entry, 44);
-    record.alertType = levelOf(field<quint16>(entry, 48));
+    record.alertType = alertLevelOfType(field<quint16>(entry, 48));
     record.alertNo = field<quint32>(entry, 52);
     record.status = field<quint16>(entry, 56);
     record.count = field<quint16>(entry, 58);

@@ -12,10 +12,6 @@ constexpr qint32 kCalibrating = 1;
 constexpr qint32 kFinished = 0;
 constexpr qint32 kCancelling = 2;
 
-// The two calibrations a device runs, told apart by the report's kind byte.
-KX_DEFINE_GUID(kCalibrationOther, 0xE20A160A, 0xCA6F, 0x4F5D, 0xA9, 0xC0, 0x6C, 0x97, 0x70, 0xE4, 0xC1, 0x85);
-KX_DEFINE_GUID(kCalibrationZero, 0x6D860D68, 0x103E, 0x4632, 0x84, 0xA9, 0x01, 0xC7, 0x2C, 0xE2, 0xDE, 0x68);
-
 } // namespace
 
 int DevSeqNotifySystemCalib::handle(int kind, int code, DevSeqData* data)
@@ -56,5 +52,5 @@ int DevSeqNotifySystemCalib::handle(int kind, int code, DevSeqData* data)
 void DevSeqNotifySystemCalib::postCalibMessage(quint32 result, const QString& text, quint8 calibrationKind)
 {
     notifyResult(TransGuid::Message, QString(), result, text,
-                 calibrationKind != 0 ? kCalibrationOther : kCalibrationZero, kInProgress);
+                 calibrationKind != 0 ? DocGuid::CalibrationOther : DocGuid::CalibrationZero, kInProgress);
 }

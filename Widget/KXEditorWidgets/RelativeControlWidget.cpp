@@ -1,5 +1,6 @@
 #include "RelativeControlWidget.h"
 
+#include "FormSignatures.h"
 #include "PrmValueOps.h"
 #include "StepButtonPart.h"
 #include "WidgetsLog.h"
@@ -449,7 +450,8 @@ void KXERelativeStepButton::relativeChanged()
             continue;
         if (w->property("templateNamedAddressList").toStringList() != namedAddressList())
             continue;
-        QMetaObject::invokeMethod(w, "setRelativeValue", Qt::DirectConnection, Q_ARG(KXPRM_VAL, shown));
+        FormSignature::methodOf(w, FormSignature::setRelativeValue, QMetaMethod::Slot)
+            .invoke(w, Qt::DirectConnection, Q_ARG(KXPRM_VAL, shown));
         break;
     }
 }

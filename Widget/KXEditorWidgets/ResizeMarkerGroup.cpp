@@ -1,5 +1,6 @@
 #include "ResizeMarkerGroup.h"
 
+#include "FormSignatures.h"
 #include "SelectFrameOverlay.h"
 
 #include <QEnterEvent>
@@ -380,13 +381,14 @@ void KXEResizeMarkerGroup::mousePressEvent(QMouseEvent*)
         return;
     m_startGeometry = m_target->geometry();
     m_resizing = true;
-    const QMetaObject* meta = m_target->metaObject();
     // A target without these signals is resized all the same, on a grid of
     // 1 and without a report.
-    if (meta->indexOfSignal("grid(QPoint&)") >= 0)
-        connect(this, SIGNAL(getGridValue(QPoint&)), m_target, SIGNAL(grid(QPoint&)));
-    if (meta->indexOfSignal("resizeEnd(QRect,QRect)") >= 0)
-        connect(this, SIGNAL(resizeEnd(QRect, QRect)), m_target, SIGNAL(resizeEnd(QRect, QRect)));
+    const QMetaMethod gridQuestion = FormSignature::methodOf(m_target, FormSignature::grid, QMetaMethod::Signal);
+    if (gridQuestion.isValid())
+        connect(this, QMetaMethod::fromSignal(&KXEResizeMarkerGroup::getGridValue), m_target, gridQuestion);
+    const QMetaMethod report = FormSignature::methodOf(m_target, FormSignature::resizeEnd, QMetaMethod::Signal);
+    if (report.isValid())
+        connect(this, QMetaMethod::fromSignal(&KXEResizeMarkerGroup::resizeEnd), m_target, report);
     QPoint grid(1, 1);
     emit getGridValue(grid);
     m_grid = grid;

@@ -1,7 +1,6 @@
 // OK's write-back, read back from the document.
 #include "AccessTestSupport.h"
 
-#include "AccessGuids.h"
 #include "GuidPath.h"
 #include "SharedGuids.h"
 
@@ -103,7 +102,7 @@ TEST_F(AccessCommit, OkWritesEverythingBackInItsOrder)
 
     EXPECT_EQ(roleWord(viewed) & 0x3FFu, 16u) << "View of role 2 is bit 4";
     EXPECT_EQ(roleWord(edited), 0x00050000u);
-    EXPECT_EQ(notesOf(AccessGuid::RoleWordsWritten), 1);
+    EXPECT_EQ(notesOf(DocGuid::LockWorkEnds), 1);
 
     EXPECT_EQ(areaRole(AccessIds::alice, hall), 1u);
     EXPECT_EQ(areaRole(AccessIds::alice, secondArea), 8u);
@@ -128,7 +127,7 @@ TEST_F(AccessCommit, UnequalRightsListsWriteNoRoleWord)
     dlg.pushButtonOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(roleWord(first) & 0x3FFu, 0u);
-    EXPECT_EQ(notesOf(AccessGuid::RoleWordsWritten), 0);
+    EXPECT_EQ(notesOf(DocGuid::LockWorkEnds), 0);
     EXPECT_EQ(autoLogOnText(), QLatin1String(kxNullGuidText) + "/0");
 }
 

@@ -2,7 +2,6 @@
 // pure rules of the role word.
 #include "AccessTestSupport.h"
 
-#include "AccessGuids.h"
 #include "EmbeddedImages.h"
 #include "GuidPath.h"
 #include "PrmValue.h"
@@ -168,7 +167,7 @@ TEST_F(AccessLoad, TheAutoLogOnUserIsTakenOnlyWithItsFlag)
         SCOPED_TRACE(c.stored.toStdString());
         KXStrInfo value(c.stored);
         KXStrInfo root{QString()};
-        ASSERT_EQ(services->Set(&AccessGuid::AutoLogOn, root.record(), int(kxStrRecordSize), value.record()), S_OK);
+        ASSERT_EQ(services->Set(&DocGuid::AutoLogin, root.record(), int(kxStrRecordSize), value.record()), S_OK);
         EXPECT_EQ(openDialog().autoLogOn(), c.expected);
     }
 }

@@ -2,7 +2,6 @@
 // document.
 #include "AccessTestSupport.h"
 
-#include "AccessGuids.h"
 #include "GuidPath.h"
 #include "LoginDlg.h"
 #include "ProjectLogin.h"
@@ -36,7 +35,7 @@ protected:
         if (!autoLogOn.isEmpty()) {
             KXStrInfo value(autoLogOn);
             KXStrInfo root(QString{});
-            EXPECT_EQ(services->Set(&AccessGuid::AutoLogOn, root.record(), int(kxStrRecordSize), value.record()), S_OK);
+            EXPECT_EQ(services->Set(&DocGuid::AutoLogin, root.record(), int(kxStrRecordSize), value.record()), S_OK);
         }
         const QString folder = dir.filePath(QStringLiteral("Show%1").arg(++m_saves));
         EXPECT_TRUE(QDir().mkpath(folder));

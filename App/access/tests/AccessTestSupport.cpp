@@ -1,6 +1,5 @@
 #include "AccessTestSupport.h"
 
-#include "AccessGuids.h"
 #include "AppGuids.h"
 #include "DocQueries.h"
 #include "GuidPath.h"
@@ -308,7 +307,7 @@ QString AccessFixture::autoLogOnText()
 {
     KXStrInfo text;
     KXStrInfo root(QString{});
-    EXPECT_EQ(services->Get(&AccessGuid::AutoLogOn, root.record(), int(kxStrRecordSize), text.record()), S_OK);
+    EXPECT_EQ(services->Get(&DocGuid::AutoLogin, root.record(), int(kxStrRecordSize), text.record()), S_OK);
     return wideToString(text.record()->str);
 }
 

@@ -169,7 +169,7 @@ HRESULT TranslatorFake::Configure(const GUID* command, tagKXSTR* path, int size,
         std::memcpy(data, &address.value(), sizeof(DWORD));
         return S_OK;
     }
-    if (!command || *command != AppGuid::FirmwareVersion || size != int(kxStrRecordSize) || !data)
+    if (!command || *command != DocGuid::FirmwareVersion || size != int(kxStrRecordSize) || !data)
         return E_NOTIMPL;
     const QString device = wideToString(path ? path->str : nullptr);
     asked << device;

@@ -37,7 +37,7 @@ HRESULT RecordingTrans::QueryInterface(REFIID riid, void** ppv)
 HRESULT RecordingTrans::Configure(const GUID* command, tagKXSTR* path, int size, void* data)
 {
     const QString key = path ? wideToString(path->str) : QString();
-    if (command && *command == AppGuid::DeviceAddress && addresses.contains(key) && data) {
+    if (command && *command == DocGuid::DeviceAddress && addresses.contains(key) && data) {
         static_cast<tagKXDWORD*>(data)->value = addresses.value(key);
         return S_OK;
     }
@@ -162,7 +162,7 @@ void FirmwareDlgFixture::startDevices(int count, const QByteArray& description)
         for (const DocumentDevice& device : documentDevices(list.get())) {
             KXStrInfo key(guidToString(device.id));
             tagKXDWORD address{};
-            if (realTrans->Configure(&AppGuid::DeviceAddress, key.record(), int(kxDwordRecordSize), &address) == S_OK
+            if (realTrans->Configure(&DocGuid::DeviceAddress, key.record(), int(kxDwordRecordSize), &address) == S_OK
                 && address.value == loopback(10 + n))
                 deviceIds << device.id;
         }
@@ -231,7 +231,7 @@ void FirmwareDlgFixture::report(int device, DWORD code, const QString& text, con
     KXResultInfo result;
     result.record()->result = code;
     result.record()->message = text.isNull() ? nullptr : toWideString(text);
-    result.record()->guid = command ? *command : AppGuid::UpdateFirmware;
+    result.record()->guid = command ? *command : DocGuid::UpdateFirmware;
     dialog->notify(DocGuid::RequestResult, deviceKey(device) + QLatin1Char('/') + QLatin1String(kxNullGuidText),
                    int(kxResultRecordSize), result.record());
     QCoreApplication::processEvents();

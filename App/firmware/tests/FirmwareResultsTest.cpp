@@ -141,7 +141,7 @@ TEST_F(FirmwareResultsTest, OtherResultsAndLostDevices)
     EXPECT_EQ(dialog->entryStatus(row(1)), FirmUpdateEntry::Executing);
     EXPECT_EQ(row(0)->text(3), QString());
 
-    report(1, completed, QString(), &AppGuid::RecoverFirmware);
+    report(1, completed, QString(), &DocGuid::RecoverFirmware);
     EXPECT_EQ(dialog->entryStatus(row(1)), FirmUpdateEntry::Completed);
     setState(0, 0);
     setState(1, 0);

@@ -73,7 +73,7 @@ TEST_F(FirmwareUpdateDlgTest, ListsOnlyPresentOfflineDevices)
     QString version;
     KXStrInfo key(deviceKey(0));
     KXStrInfo answer;
-    ASSERT_EQ(realTrans->Configure(&AppGuid::FirmwareVersion, key.record(), int(kxStrRecordSize), answer.record()),
+    ASSERT_EQ(realTrans->Configure(&DocGuid::FirmwareVersion, key.record(), int(kxStrRecordSize), answer.record()),
               S_OK);
     EXPECT_EQ(rowOf(0)->text(1), wideToString(answer.record()->str));
     EXPECT_FALSE(dialog->pushButtonUpdate->isEnabled());
@@ -134,7 +134,7 @@ TEST_F(FirmwareUpdateDlgTest, UpdatesTwoDevicesToTheEnd)
 
     ASSERT_EQ(trans->sent.size(), 1);
     const RecordingTrans::Sent& sent = trans->sent.first();
-    EXPECT_EQ(sent.command, AppGuid::UpdateFirmware);
+    EXPECT_EQ(sent.command, DocGuid::UpdateFirmware);
     EXPECT_EQ(sent.key, folder + QStringLiteral("/FirmUpdate"));
     EXPECT_EQ(sent.size, int(kxDevRecordSize));
     EXPECT_EQ(QSet<QString>(sent.devices.begin(), sent.devices.end()), (QSet<QString>{deviceKey(0), deviceKey(1)}));
@@ -177,7 +177,7 @@ TEST_F(FirmwareUpdateDlgTest, RecoveryModeSendsTheRecoveryCommand)
         return !dialog->isUpdating();
     }));
     ASSERT_EQ(trans->sent.size(), 1);
-    EXPECT_EQ(trans->sent.first().command, AppGuid::RecoverFirmware);
+    EXPECT_EQ(trans->sent.first().command, DocGuid::RecoverFirmware);
     EXPECT_EQ(trans->sent.first().devices, QStringList{deviceKey(1)});
     EXPECT_EQ(boxes.seen.size(), 1);
     EXPECT_EQ(rowOf(0)->text(3), QString());

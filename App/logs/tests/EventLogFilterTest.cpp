@@ -7,7 +7,6 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
-#include "LogEvents.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
@@ -225,7 +224,7 @@ TEST_F(EventLogFilterTest, TheCurrentAreaAndMovingDevicesRebuildTheRows)
     KXStrInfo ampPath(deviceKey(2, ampId(2)));
     ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Amplifier, ampPath.record(), amp.record()));
     ASSERT_EQ(
-        eventLog->onDocumentNotify(&LogEvents::AmpRemoved, ampPath.record()->str, int(kxAmpRecordSize), amp.record()),
+        eventLog->onDocumentNotify(&DocGuid::AmpRemoved, ampPath.record()->str, int(kxAmpRecordSize), amp.record()),
         S_OK);
     EXPECT_EQ(eventLog->entry(deviceKey(2, ampId(2))), nullptr);
     EXPECT_EQ(eventLog->rowOf(rowKey(2, 4, ampId(2))), nullptr);
@@ -234,7 +233,7 @@ TEST_F(EventLogFilterTest, TheCurrentAreaAndMovingDevicesRebuildTheRows)
     KXDevInfo device;
     KXStrInfo devicePath(deviceId(1));
     ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Device, devicePath.record(), device.record()));
-    ASSERT_EQ(eventLog->onDocumentNotify(&LogEvents::DeviceRemoved, devicePath.record()->str, int(kxDevRecordSize),
+    ASSERT_EQ(eventLog->onDocumentNotify(&DocGuid::DeviceRemoved, devicePath.record()->str, int(kxDevRecordSize),
                                          device.record()),
               S_OK);
     EXPECT_EQ(eventLog->rowCount(), 0);

@@ -133,7 +133,7 @@ TEST_F(SyncDialog, GoOnlineSendsTheOfflineDevicesInKeyOrder)
     ASSERT_TRUE(openDialog());
     goOnline();
     EXPECT_EQ(seen, QStringList());
-    const QList<RecordedRequest> sent = trans.requestsOf(SyncGuid::GoOnline);
+    const QList<RecordedRequest> sent = trans.requestsOf(DocGuid::OnlineDirection);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.at(0).key, "3/1");
     EXPECT_EQ(sent.at(0).size, int(kxDevRecordSize));
@@ -171,8 +171,8 @@ TEST_F(SyncDialog, TheKeyCarriesTheRightAndTheDirection)
         if (c.towardsDevices)
             dialog->radioButtonAtoD->click();
         goOnline();
-        ASSERT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 1);
-        EXPECT_EQ(trans.requestsOf(SyncGuid::GoOnline).at(0).key, QLatin1String(c.key));
+        ASSERT_EQ(trans.requestsOf(DocGuid::OnlineDirection).size(), 1);
+        EXPECT_EQ(trans.requestsOf(DocGuid::OnlineDirection).at(0).key, QLatin1String(c.key));
     }
 }
 
@@ -207,8 +207,8 @@ TEST_F(SyncDialog, TheControllerRuleWorksBothWays)
                            appendPath(deviceId(2), ampId(2))}));
     EXPECT_EQ(dialog->onlineCandidates(), 1);
     goOnline({ModalAnswers::press(MyButton::Ok)});
-    ASSERT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 1);
-    EXPECT_EQ(trans.requestsOf(SyncGuid::GoOnline).at(0).devices, QStringList{deviceId(1)});
+    ASSERT_EQ(trans.requestsOf(DocGuid::OnlineDirection).size(), 1);
+    EXPECT_EQ(trans.requestsOf(DocGuid::OnlineDirection).at(0).devices, QStringList{deviceId(1)});
 
     state.bytes[0] = 3;
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::DeviceStatus, ampPath.record(), state.bytes));
@@ -231,13 +231,13 @@ TEST_F(SyncDialog, TheModeReminderCanBeSilencedAndCancelled)
     EXPECT_TRUE(dialog->canClose());
 
     goOnline({ModalAnswers::press(MyButton::Ok, true)});
-    EXPECT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 1);
-    EXPECT_EQ(preferenceValue(SyncGuid::ModeReminder), 1u);
+    EXPECT_EQ(trans.requestsOf(DocGuid::OnlineDirection).size(), 1);
+    EXPECT_EQ(preferenceValue(DocGuid::ModeReminder), 1u);
 
     ASSERT_TRUE(openDialog());
     goOnline();
     EXPECT_EQ(seen, QStringList());
-    EXPECT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 2);
+    EXPECT_EQ(trans.requestsOf(DocGuid::OnlineDirection).size(), 2);
 }
 
 // A refused online request leaves nothing pending: the dialog can be closed
@@ -270,7 +270,7 @@ TEST_F(SyncDialog, GoOfflineAsksSendsTheConnectedDevicesAndSwitchesSoloOff)
 
     dialog->radioButtonAtoD->click();
     goOffline();
-    const QList<RecordedRequest> sent = trans.requestsOf(SyncGuid::GoOnline);
+    const QList<RecordedRequest> sent = trans.requestsOf(DocGuid::OnlineDirection);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.at(0).key, "1/0");
     EXPECT_EQ(sent.at(0).devices, (QStringList{deviceId(1), deviceId(3)}));

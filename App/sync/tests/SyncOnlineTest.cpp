@@ -135,7 +135,7 @@ TEST_F(SyncOnline, ThreeSimulatedDevicesGoOnlineThroughTheRealTranslatorAndOffli
         dialog->pushBtnOnline->click();
         EXPECT_EQ(unexpected.seen, QStringList());
     }
-    const QList<RecordedRequest> online = recording->requestsOf(SyncGuid::GoOnline);
+    const QList<RecordedRequest> online = recording->requestsOf(DocGuid::OnlineDirection);
     ASSERT_EQ(online.size(), 1);
     EXPECT_EQ(online.at(0).key, "3/1");
     EXPECT_EQ(online.at(0).count, 3u);
@@ -168,7 +168,7 @@ TEST_F(SyncOnline, ThreeSimulatedDevicesGoOnlineThroughTheRealTranslatorAndOffli
         dialog->pushBtnOffline->click();
         EXPECT_EQ(answers.seen, QStringList{"Going Offline.\nAre you sure?"});
     }
-    const QList<RecordedRequest> offline = recording->requestsOf(SyncGuid::GoOnline);
+    const QList<RecordedRequest> offline = recording->requestsOf(DocGuid::OnlineDirection);
     ASSERT_EQ(offline.size(), 2);
     EXPECT_EQ(offline.at(1).key.section('/', 0, 0), "1");
     EXPECT_EQ(offline.at(1).count, 3u);

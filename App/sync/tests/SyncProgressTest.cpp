@@ -23,7 +23,7 @@ protected:
             addSyncDevice(n, 1);
         ASSERT_TRUE(openDialog());
         dialog->pushBtnOnline->click();
-        ASSERT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 1);
+        ASSERT_EQ(trans.requestsOf(DocGuid::OnlineDirection).size(), 1);
     }
     // The warning dialog that opens next: its rows, then OK.
     ModalAnswers::Step readWarnings()
@@ -141,12 +141,12 @@ TEST_F(SyncProgress, AnInsertedDeviceGetsARowAndEnablesGoOnline)
     KXDevInfo device;
     KXStrInfo path(deviceId(2));
     ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Device, path.record(), device.record()));
-    EXPECT_EQ(tell(SyncGuid::DeviceInserted, deviceId(2), int(kxDevRecordSize), device.record()), 0);
+    EXPECT_EQ(tell(DocGuid::DeviceInserted, deviceId(2), int(kxDevRecordSize), device.record()), 0);
     EXPECT_EQ(dialog->listView->topLevelItemCount(), 2);
     EXPECT_EQ(statusOf(2), "Offline");
     EXPECT_TRUE(dialog->pushBtnOnline->isEnabled());
     // Told again, it is not listed twice; a changed one shows Offline.
-    tell(SyncGuid::DeviceInserted, deviceId(2), int(kxDevRecordSize), device.record());
+    tell(DocGuid::DeviceInserted, deviceId(2), int(kxDevRecordSize), device.record());
     EXPECT_EQ(dialog->listView->topLevelItemCount(), 2);
     tell(DocGuid::DeviceChanged, deviceId(2), int(kxDevRecordSize), device.record());
     EXPECT_EQ(statusOf(2), "Offline");
@@ -170,7 +170,7 @@ TEST_F(SyncProgress, OfflineFailuresFinishTheOperationAndAreListed)
             ModalAnswers answers({ModalAnswers::press(MyButton::Ok)});
             dialog->pushBtnOffline->click();
         }
-        ASSERT_EQ(trans.requestsOf(SyncGuid::GoOnline).size(), 1);
+        ASSERT_EQ(trans.requestsOf(DocGuid::OnlineDirection).size(), 1);
         EXPECT_FALSE(dialog->canClose());
         tellResult(deviceId(2), 1, 50, QStringLiteral("Closing"));
         EXPECT_EQ(statusOf(2), "Closing");

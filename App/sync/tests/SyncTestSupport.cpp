@@ -23,7 +23,7 @@ HRESULT RecordingTrans::QueryInterface(REFIID riid, void** ppv)
 
 HRESULT RecordingTrans::Configure(const GUID* command, tagKXSTR* path, int size, void* data)
 {
-    if (command && *command == SyncGuid::DeviceAddress && !addresses.isEmpty()) {
+    if (command && *command == DocGuid::DeviceAddress && !addresses.isEmpty()) {
         const auto found = addresses.constFind(wideToString(path ? path->str : nullptr));
         if (found == addresses.cend() || size != 4 || !data)
             return E_FAIL;
@@ -44,7 +44,7 @@ HRESULT RecordingTrans::Request(const GUID* command, tagKXSTR* path, int size, v
     r.command = command ? guidToString(*command) : QString();
     r.key = wideToString(path ? path->str : nullptr);
     r.size = size;
-    if (command && *command == SyncGuid::GoOnline && data) {
+    if (command && *command == DocGuid::OnlineDirection && data) {
         const auto* list = static_cast<const tagKXDEVS*>(data);
         r.count = list->count;
         for (ULONG i = 0; i < list->count; ++i) {

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,50 @@ TEST_F(TreeContextMenu, TheMenuRunsTheChosenCommandAndEscapeNone)
     EXPECT_EQ(rightClick(QStringLiteral("Reset Fault &Output")), QStringLiteral("shown"));
     EXPECT_EQ(translator.requests, QStringList{QStringLiteral("{26247E3D-A93C-44AD-A2FB-839E15D9C2F1}|") + deviceId(4)
                                                + QLatin1Char('/') + menuNullText + QLatin1Char('|')});
+}
+
+// The commands that open main-window dialogs and the toolbar's flags pass
+// from the device tree through the tab widget up to the tree window.
+TEST_F(TreeContextMenu, WindowCommandsAndTheSelectionReachTheTreeWindow)
+{
+    QString devicePathInDocument;
+    ASSERT_TRUE(tree()->documentPathOf(devicePath(4), devicePathInDocument));
+    QSignalSpy devInfo(window.get(), &CTreeView::callDevInfo);
+    QSignalSpy update(window.get(), &CTreeView::callAutoIPUpdate);
+    QSignalSpy utility(window.get(), &CTreeView::callUtility);
+    QSignalSpy scenes(window.get(), &CTreeView::callSceneDlg);
+    QSignalSpy alert(window.get(), &CTreeView::callAlert);
+    const struct {
+        int command;
+        QSignalSpy* spy;
+        QList<QVariant> arguments;
+    } rows[] = {
+        {CTreeContext::DeviceInformation, &devInfo, {true}},
+        {CTreeContext::Update, &update, {}},
+        {CTreeContext::ShowUtility, &utility, {devicePathInDocument}},
+        {CTreeContext::ShowSceneMng, &scenes, {devicePathInDocument}},
+        {CTreeContext::ShowAlrtSetup, &alert, {devicePathInDocument}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        tree()->execMenuCommand(row.command, {devicePath(4)});
+        ASSERT_EQ(row.spy->count(), 1);
+        EXPECT_EQ(row.spy->takeFirst(), row.arguments);
+        for (const auto& other : rows)
+            EXPECT_EQ(other.spy->count(), 0);
+    }
+
+    // A click on a row sets the flags the selection allows.
+    const auto click = [this](const QString& path) {
+        select({path});
+        tree()->slotMouseButtonClicked(Qt::LeftButton, item(path), QPoint(), 0);
+    };
+    click(devicePath(4));
+    EXPECT_FALSE(window->isNewDeviceEnabled());
+    EXPECT_TRUE(window->isDetailEnabled());
+    click(areaPath(1));
+    EXPECT_TRUE(window->isNewDeviceEnabled());
+    EXPECT_FALSE(window->isDetailEnabled());
 }
 
 // The menu as a user sees it for a found amplifier, kept beside the other

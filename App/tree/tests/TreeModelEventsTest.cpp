@@ -277,10 +277,10 @@ TEST_F(TreeModelEvents, IdentifyLogMarksAndDeviceStatus)
     };
     const GUID other = kxGuid("{10026104-FCDF-4E26-B82B-6039353518D9}");
     const ResultCase results[] = {
-        {"identify succeeds", AppGuid::Identify, 0, 1},
+        {"identify succeeds", DocGuid::Identify, 0, 1},
         {"another request", other, 0, 1},
-        {"identify fails", AppGuid::Identify, 5, 1},
-        {"identify succeeds again", AppGuid::Identify, 0, 0},
+        {"identify fails", DocGuid::Identify, 5, 1},
+        {"identify succeeds again", DocGuid::Identify, 0, 0},
     };
     for (const ResultCase& c : results) {
         SCOPED_TRACE(c.what);
@@ -292,14 +292,14 @@ TEST_F(TreeModelEvents, IdentifyLogMarksAndDeviceStatus)
         EXPECT_EQ(device->iconFlag1(), c.identify);
     }
     KXResultInfo identified;
-    identified.record()->guid = AppGuid::Identify;
+    identified.record()->guid = DocGuid::Identify;
     const NotifyData unknown(37, appendPath(deviceId(9), noGuid), identified.area());
     EXPECT_TRUE(model->dispatch(TreeEvent::RequestResult, &unknown));
     EXPECT_FALSE(model->onResult(deviceId(9), *identified.record()));
 
     notify(requestResult, devicePath, int(kxResultRecordSize), identified.record());
     const DWORD on = 1;
-    notify(AppGuid::Identify, deviceId(1), sizeof on, &on);
+    notify(DocGuid::Identify, deviceId(1), sizeof on, &on);
     tagKXLOG log{};
     notify(logRecord, appendPath(deviceId(1), ampId(1)), int(kxLogRecordSize), &log);
     EXPECT_EQ(codesOf(deliver()), (QList<int>{1047, 1052, 1040}));

@@ -117,7 +117,7 @@ bool ErrorVersionDlg::fillList(ULONG count, const tagKXDEV* devices)
             return false;
         KXStrInfo key(id);
         DWORD address = 0;
-        if (FAILED(translator->Configure(&AppGuid::DeviceAddress, key.record(), int(sizeof address), &address)))
+        if (FAILED(translator->Configure(&DocGuid::DeviceAddress, key.record(), int(sizeof address), &address)))
             return false;
         QString version;
         if (!readFirmwareVersion(translator.get(), id, version))

@@ -7,6 +7,7 @@
 #include "ErrorVersionDlg.h"
 #include "GuidPath.h"
 #include "KXData.h"
+#include "SharedGuids.h"
 
 #include <QApplication>
 #include <QTimer>

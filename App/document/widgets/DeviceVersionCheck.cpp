@@ -47,7 +47,7 @@ bool readFirmwareVersion(IKXTrans* translator, const QString& deviceGuidText, QS
         return false;
     KXStrInfo path(deviceGuidText);
     KXStrInfo answer;
-    if (FAILED(translator->Configure(&AppGuid::FirmwareVersion, path.record(), int(kxStrRecordSize), answer.record())))
+    if (FAILED(translator->Configure(&DocGuid::FirmwareVersion, path.record(), int(kxStrRecordSize), answer.record())))
         return false;
     version = wideToString(answer.record()->str);
     return true;

@@ -6,6 +6,7 @@
 #include "ErrorVersionDlg.h"
 #include "GuidPath.h"
 #include "KXData.h"
+#include "SharedGuids.h"
 #include "TestPaths.h"
 
 #include <QApplication>

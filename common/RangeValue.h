@@ -1,6 +1,7 @@
 #pragma once
-// Reading and writing the value of a KXPRM_VAL by its code, as the range
-// control needs it. Internal to the framework.
+// Reading and writing the value of a KXPRM_VAL by its code, as the widget
+// framework's range control and the typed value arithmetic (PrmValueOps.h)
+// need it.
 
 #include "KXRecords.h"
 
