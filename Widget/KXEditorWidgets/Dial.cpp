@@ -333,8 +333,10 @@ void KXEBaseDial::mouseMove(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     if (g_dragMode == kRotaryDrag)
         dragRotary(pos);
+    else if (g_dragMode == kLinearDrag && (e->modifiers() & Qt::ShiftModifier))
+        dragStep(pos);
     else if (g_dragMode == kLinearDrag)
-        (e->modifiers() & Qt::ShiftModifier) ? dragStep(pos) : dragLinear(pos);
+        dragLinear(pos);
 }
 
 void KXEBaseDial::mouseRelease(QMouseEvent* e)
