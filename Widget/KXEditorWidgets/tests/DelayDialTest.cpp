@@ -147,6 +147,17 @@ TEST(DelayDial, ItsOwnValuesTurnTheKnobAndTheUnitsRepeatedValueChangesNothing)
     EXPECT_TRUE(rig.dial->property("prmInfoList").toStringList().isEmpty());
 }
 
+TEST(DelayDial, ALongDelayRangeStillPlacesTheKnobByTheValuesShare)
+{
+    // 120 times a delay past 35.8 s does not fit 32 bits.
+    DialRig<KXEDelayDial> rig(QSize(33, 38));
+    rig.dial->setNamedAddress(kDelayAddress);
+    rig.dial->setPrmInfo(prmInfoList(6, "0", "4000000000", "0", "1", "1000000000"));
+    EXPECT_EQ(rig.dial->knobPosition(), 30);
+    rig.dial->setValueStr(valueStr(kDelayAddress, "3999999999", "4000000.00"));
+    EXPECT_EQ(rig.dial->knobPosition(), 120);
+}
+
 TEST(DelayDial, ASixthAddressFieldReachesTheSubAddresses)
 {
     DelayRig rig;
