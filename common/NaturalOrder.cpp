@@ -1,6 +1,8 @@
 #include "NaturalOrder.h"
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -121,4 +123,13 @@ int naturalCompare(const QString& a, const QString& b)
     } while (!upperA.isEmpty() && !upperB.isEmpty());
 
     return int(a.length()) - int(b.length());
+}
+
+QList<int> naturalOrder(const QStringList& texts)
+{
+    QList<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&texts](int a, int b) { return naturalCompare(texts.at(a), texts.at(b)) < 0; });
+    return order;
 }

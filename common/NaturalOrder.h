@@ -5,11 +5,16 @@
 // ID's value. Text runs compare with the locale's collation. Safe on any
 // thread.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Negative when a sorts before b, 0 when they are equal ignoring case,
 // positive otherwise.
 [[nodiscard]] int naturalCompare(const QString& a, const QString& b);
+
+// The positions of texts in natural order; equal texts keep their order.
+[[nodiscard]] QList<int> naturalOrder(const QStringList& texts);
 
 // Splits one token off the front of text: a run of the digits 0 to 9 (true),
 // or the text up to the first such digit (false; digitFollows tells whether a

@@ -42,42 +42,38 @@ struct IconFile {
 } // namespace
 
 AccessManagementDlg::AccessManagementDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name && *name ? QString::fromLatin1(name) : QStringLiteral("AccessManagementDlg"));
-    setModal(modal);
-    setSizeGripEnabled(true);
-    // What the form format has no place for: the function list's header can
-    // neither sort nor be resized, and the right buttons show their pictures.
-    listViewDeviceFunc->header()->setSectionsClickable(false);
-    listViewDeviceFunc->header()->setSectionResizeMode(QHeaderView::Fixed);
-    // The four rows fit the group's fixed height only without a horizontal
-    // scroll bar: narrow columns, the notes taking what is left.
-    listViewDeviceFunc->header()->setStretchLastSection(true);
-    listViewDeviceFunc->setColumnWidth(0, 120);
-    for (int role = 1; role <= 4; ++role)
-        listViewDeviceFunc->setColumnWidth(role, 56);
-    // The parameter tree's names sit four levels deep: room for them, the
-    // role columns as wide as their icons and titles need.
-    listViewDevicePrm->setColumnWidth(0, 230);
-    for (int role = 1; role <= 4; ++role)
-        listViewDevicePrm->setColumnWidth(role, 66);
-    const QIcon edit(QPixmap::fromImage(embeddedImage(QStringLiteral("accessEdit.png"))));
-    const QIcon view(QPixmap::fromImage(embeddedImage(QStringLiteral("accessView.png"))));
-    const QIcon hide(QPixmap::fromImage(embeddedImage(QStringLiteral("accessHide.png"))));
-    for (QPushButton* button :
-         {pushButtonDpEditRole1, pushButtonDpEditRole2, pushButtonDpEditRole3, pushButtonDpEditRole4})
-        button->setIcon(edit);
-    for (QPushButton* button :
-         {pushButtonDpViewRole1, pushButtonDpViewRole2, pushButtonDpViewRole3, pushButtonDpViewRole4})
-        button->setIcon(view);
-    for (QPushButton* button :
-         {pushButtonDpDisableRole1, pushButtonDpDisableRole2, pushButtonDpDisableRole3, pushButtonDpDisableRole4})
-        button->setIcon(hide);
-
-    languageChange();
-    resize(QSize(590, 661).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(590, 661), [this] {
+        setSizeGripEnabled(true);
+        // What the form format has no place for: the function list's header can
+        // neither sort nor be resized, and the right buttons show their pictures.
+        listViewDeviceFunc->header()->setSectionsClickable(false);
+        listViewDeviceFunc->header()->setSectionResizeMode(QHeaderView::Fixed);
+        // The four rows fit the group's fixed height only without a horizontal
+        // scroll bar: narrow columns, the notes taking what is left.
+        listViewDeviceFunc->header()->setStretchLastSection(true);
+        listViewDeviceFunc->setColumnWidth(0, 120);
+        for (int role = 1; role <= 4; ++role)
+            listViewDeviceFunc->setColumnWidth(role, 56);
+        // The parameter tree's names sit four levels deep: room for them, the
+        // role columns as wide as their icons and titles need.
+        listViewDevicePrm->setColumnWidth(0, 230);
+        for (int role = 1; role <= 4; ++role)
+            listViewDevicePrm->setColumnWidth(role, 66);
+        const QIcon edit(QPixmap::fromImage(embeddedImage(QStringLiteral("accessEdit.png"))));
+        const QIcon view(QPixmap::fromImage(embeddedImage(QStringLiteral("accessView.png"))));
+        const QIcon hide(QPixmap::fromImage(embeddedImage(QStringLiteral("accessHide.png"))));
+        for (QPushButton* button :
+             {pushButtonDpEditRole1, pushButtonDpEditRole2, pushButtonDpEditRole3, pushButtonDpEditRole4})
+            button->setIcon(edit);
+        for (QPushButton* button :
+             {pushButtonDpViewRole1, pushButtonDpViewRole2, pushButtonDpViewRole3, pushButtonDpViewRole4})
+            button->setIcon(view);
+        for (QPushButton* button :
+             {pushButtonDpDisableRole1, pushButtonDpDisableRole2, pushButtonDpDisableRole3, pushButtonDpDisableRole4})
+            button->setIcon(hide);
+    });
 
     connect(listViewUser, &QTreeWidget::itemPressed, this, &AccessManagementDlg::listViewUser_pressed);
     connect(listViewUser, &QTreeWidget::currentItemChanged, this,
@@ -134,13 +130,10 @@ AccessManagementDlg::~AccessManagementDlg()
 
 void AccessManagementDlg::languageChange()
 {
-    retranslateUi(this);
-    for (QPushButton* button :
-         {pushButtonDpEditRole1, pushButtonDpEditRole2, pushButtonDpEditRole3, pushButtonDpEditRole4,
-          pushButtonDpViewRole1, pushButtonDpViewRole2, pushButtonDpViewRole3, pushButtonDpViewRole4,
-          pushButtonDpDisableRole1, pushButtonDpDisableRole2, pushButtonDpDisableRole3, pushButtonDpDisableRole4})
-        button->setText(QString());
+    FormDialog::languageChange();
     // The designer's sample rows; init replaces them before the dialog shows.
+    // They stay out of the form: a retranslated form would write into the
+    // rows that replaced them.
     listViewUser->clear();
     new QTreeWidgetItem(listViewUser, {tr("Administrator")});
     new QTreeWidgetItem(listViewUser, {tr("Jane Smith")});

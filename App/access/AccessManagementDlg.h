@@ -20,6 +20,7 @@
 #include "ListViewItemColor.h"
 #include "RoleSet.h"
 #include "UserInfo.h"
+#include "FormDialog.h"
 #include "ui_AccessManagementDlg.h"
 
 #include <QColor>
@@ -40,7 +41,7 @@ class QProgressDialog;
 class QPushButton;
 class QTimer;
 
-class AccessManagementDlg : public QDialog, public Ui_AccessManagementDlg {
+class AccessManagementDlg : public FormDialog<Ui_AccessManagementDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(AccessManagementDlg)
 public:
@@ -214,7 +215,7 @@ protected:
     virtual bool writeAutoLogOn();
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
     virtual void slotTimeOut();
     virtual void slotProgressCancel();
     virtual void slotProgressOK();

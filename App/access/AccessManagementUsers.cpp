@@ -10,6 +10,7 @@
 #include "AccessManagementDlg.h"
 
 #include "AddUserDemo.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "MyMessageBox.h"
 #include "RecordRoutines.h"
@@ -89,10 +90,12 @@ void AccessManagementDlg::pushButtonAdd_clicked()
         pushButtonAdd->setEnabled(false);
         return;
     }
-    AddUserDemo* dialog = new AddUserDemo(this, "AddUserDemo", true);
+    GuardedRun<AddUserDemo> dialog(new AddUserDemo(this, "AddUserDemo", true));
     for (const auto& user : m_users)
         dialog->addUserName(user->name());
-    if (dialog->setAddUserMode(host.get(), roleTexts()) && dialog->exec() == QDialog::Accepted) {
+    if (!dialog->setAddUserMode(host.get(), roleTexts()))
+        return;
+    if (dialog.exec() == QDialog::Accepted) {
         const int role = dialog->getRole();
         KXUserInfo record;
         CoCreateGuid(&record.record()->id);
@@ -116,7 +119,9 @@ void AccessManagementDlg::pushButtonAdd_clicked()
             listViewUser->setCurrentItem(row);
         }
     }
-    delete dialog;
+    // Gone with its owner: nothing here is touched any more.
+    if (!dialog)
+        return;
     if (m_users.size() >= maxUsers)
         pushButtonAdd->setEnabled(false);
 }
@@ -153,14 +158,13 @@ void AccessManagementDlg::pushButtonChangePass_clicked()
     CUserInfo* user = userOf(listViewUser->currentItem());
     if (!user || !mayChangePasswordOf(*user))
         return;
-    AddUserDemo* dialog = new AddUserDemo(this, "AddUserDemo", true);
+    GuardedRun<AddUserDemo> dialog(new AddUserDemo(this, "AddUserDemo", true));
     for (const auto& entry : m_users)
         dialog->addUserName(entry->name());
-    if (dialog->setChangePasswordMode(host.get(), user->name()) && dialog->exec() == QDialog::Accepted) {
+    if (dialog->setChangePasswordMode(host.get(), user->name()) && dialog.exec() == QDialog::Accepted) {
         user->setPassword(dialog->getPassword());
         roleDataChanged();
     }
-    delete dialog;
 }
 
 void AccessManagementDlg::pushButtonAutoLogin_clicked()
@@ -208,11 +212,13 @@ void AccessManagementDlg::pushButtonChangeRolePass_clicked()
         array.items[i].security = source.security;
         array.items[i].password = toWideString(m_roleSets[std::size_t(i)]->password());
     }
-    rolePasswordDlg* dialog = new rolePasswordDlg(this, "rolePasswordDlg", true);
+    GuardedRun<rolePasswordDlg> dialog(new rolePasswordDlg(this, "rolePasswordDlg", true));
     dialog->setInit(array, adminPassword);
-    if (dialog->exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted)
         dialog->getNewPassword(array);
-    delete dialog;
+    // Gone with its owner: the roles it would write to went as well.
+    if (!dialog)
+        return;
     for (int i = 0; i < roleCount; ++i)
         m_roleSets[std::size_t(i)]->setPassword(wideToString(array.items[i].password));
 }

@@ -11,13 +11,10 @@ constexpr int userNameBytes = 32;
 
 } // namespace
 
-AddUserDemo::AddUserDemo(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+AddUserDemo::AddUserDemo(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name && *name ? QString::fromLatin1(name) : QStringLiteral("AddUserDemo"));
-    setModal(modal);
-    languageChange();
-    resize(QSize(267, 168).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(267, 168));
     connect(lineEditUserName, &QLineEdit::textChanged, this, &AddUserDemo::lineEditUserName_textChanged);
     connect(pushButtonOK, &QPushButton::clicked, this, &AddUserDemo::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &AddUserDemo::pushButtonCancel_clicked);
@@ -25,11 +22,6 @@ AddUserDemo::AddUserDemo(QWidget* parent, const char* name, bool modal, Qt::Wind
 }
 
 AddUserDemo::~AddUserDemo() = default;
-
-void AddUserDemo::languageChange()
-{
-    retranslateUi(this);
-}
 
 void AddUserDemo::init()
 {

@@ -6,12 +6,13 @@
 // back; the caller stores. Passwords are never logged or shown. GUI thread.
 
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_AddUserDemo.h"
 
 #include <QDialog>
 #include <QStringList>
 
-class AddUserDemo : public QDialog, public Ui_AddUserDemo {
+class AddUserDemo : public FormDialog<Ui_AddUserDemo> {
     Q_OBJECT
     Q_DISABLE_COPY(AddUserDemo)
 public:
@@ -41,9 +42,6 @@ public slots:
     virtual void pushButtonCancel_clicked();
     // In mode 2 only matching valid passwords end the dialog: Escape does not.
     void reject() override;
-
-protected slots:
-    virtual void languageChange();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

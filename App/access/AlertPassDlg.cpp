@@ -10,25 +10,14 @@ constexpr int alertPasswordBytes = 8;
 } // namespace
 
 AlertPassDlg::AlertPassDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name && *name ? QString::fromLatin1(name) : QStringLiteral("AlertPassDlg"));
-    setModal(modal);
-    languageChange();
-    resize(QSize(301, 151).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(301, 151));
     connect(pushButtonOK, &QPushButton::clicked, this, &AlertPassDlg::accept);
     connect(pushButtonCancel, &QPushButton::clicked, this, &AlertPassDlg::reject);
 }
 
 AlertPassDlg::~AlertPassDlg() = default;
-
-void AlertPassDlg::languageChange()
-{
-    retranslateUi(this);
-    lineEditNewPass->clear();
-    lineEditConfirm->clear();
-}
 
 QString AlertPassDlg::getNewPassword() const
 {

@@ -3,11 +3,12 @@
 // back; the alert setup keeps it. At most 8 bytes of the devices' 8-bit
 // text, digits and letters only. GUI thread.
 
+#include "FormDialog.h"
 #include "ui_AlertPassDlg.h"
 
 #include <QDialog>
 
-class AlertPassDlg : public QDialog, public Ui_AlertPassDlg {
+class AlertPassDlg : public FormDialog<Ui_AlertPassDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(AlertPassDlg)
 public:
@@ -23,9 +24,6 @@ public:
 public slots:
     void accept() override;
     void reject() override;
-
-protected slots:
-    virtual void languageChange();
 
 private:
     QString m_newPassword;

@@ -17,12 +17,10 @@ enum Source { projectFile = 0, document = 1 };
 
 } // namespace
 
-LoginDlg::LoginDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+LoginDlg::LoginDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name && *name ? QString::fromLatin1(name) : QStringLiteral("LoginDlg"));
-    setModal(modal);
-    languageChange();
+    setUpForm(QSize(258, 123));
     connect(pushButtonOK, &QPushButton::clicked, this, &LoginDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &LoginDlg::pushButtonCancel_clicked);
     connect(comboBoxUser, &QComboBox::currentIndexChanged, this, &LoginDlg::updateOkButton);
@@ -32,11 +30,6 @@ LoginDlg::LoginDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
 LoginDlg::~LoginDlg()
 {
     destroy();
-}
-
-void LoginDlg::languageChange()
-{
-    retranslateUi(this);
 }
 
 void LoginDlg::init()

@@ -10,6 +10,7 @@
 #include "KXData.h"
 #include "KXInfo.h"
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_LoginDlg.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@
 
 class ProjectUserFile;
 
-class LoginDlg : public QDialog, public Ui_LoginDlg {
+class LoginDlg : public FormDialog<Ui_LoginDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(LoginDlg)
 public:
@@ -37,9 +38,6 @@ public:
 public slots:
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCancel_clicked();
-
-protected slots:
-    virtual void languageChange();
 
 protected:
     // 0 the project file, 1 the document; the results of setLogOnMode.

@@ -16,13 +16,9 @@ constexpr int rolePasswordLength = 8;
 } // namespace
 
 rolePasswordDlg::rolePasswordDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name && *name ? QString::fromLatin1(name) : QStringLiteral("rolePasswordDlg"));
-    setModal(modal);
-    languageChange();
-    resize(QSize(317, 387).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(317, 387));
     connect(checkBoxhidePass, &QCheckBox::clicked, this, &rolePasswordDlg::checkBoxhidePass_clicked);
     connect(pushButtonOK, &QPushButton::clicked, this, &rolePasswordDlg::accept);
     connect(pushButtonCancel, &QPushButton::clicked, this, &rolePasswordDlg::reject);
@@ -38,11 +34,6 @@ rolePasswordDlg::rolePasswordDlg(QWidget* parent, const char* name, bool modal, 
 }
 
 rolePasswordDlg::~rolePasswordDlg() = default;
-
-void rolePasswordDlg::languageChange()
-{
-    retranslateUi(this);
-}
 
 void rolePasswordDlg::init()
 {

@@ -10,6 +10,7 @@
 // OK unless a new one is typed for that role. GUI thread.
 
 #include "KXRecords.h"
+#include "FormDialog.h"
 #include "ui_rolePasswordDlg.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@
 
 class QLineEdit;
 
-class rolePasswordDlg : public QDialog, public Ui_rolePasswordDlg {
+class rolePasswordDlg : public FormDialog<Ui_rolePasswordDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(rolePasswordDlg)
 public:
@@ -50,9 +51,6 @@ public slots:
     virtual void lineEditR3Cnf_textChanged(const QString& text);
     virtual void lineEditR4Pass_textChanged(const QString& text);
     virtual void lineEditR4Cnf_textChanged(const QString& text);
-
-protected slots:
-    virtual void languageChange();
 
 private:
     void init();

@@ -40,16 +40,14 @@ QTime recordTime(BYTE hour, BYTE minute)
 } // namespace
 
 ClockSetupDlg::ClockSetupDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("ClockSetupDlg"));
-    setModal(modal);
-    // checkBoxEnableDST is the group's switch; the group's own indicator
-    // would be a second one.
-    buttonGroupDST->setStyleSheet(QStringLiteral("QGroupBox#buttonGroupDST::indicator { width: 0px; height: 0px; }"));
-    languageChange();
-    resize(QSize(623, 563).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(623, 563), [this] {
+        // checkBoxEnableDST is the group's switch; the group's own indicator
+        // would be a second one.
+        buttonGroupDST->setStyleSheet(
+            QStringLiteral("QGroupBox#buttonGroupDST::indicator { width: 0px; height: 0px; }"));
+    });
     connect(checkBoxAutoSendTime, &QCheckBox::toggled, this, &ClockSetupDlg::checkBoxAutoSendTime_toggled);
     connect(pushButtonSend, &QPushButton::clicked, this, &ClockSetupDlg::pushButtonSend_clicked);
     connect(checkBoxEnableDST, &QCheckBox::toggled, this, &ClockSetupDlg::checkBoxEnableDST_toggled);
@@ -73,43 +71,6 @@ ClockSetupDlg::~ClockSetupDlg()
     m_clientServices.reset();
     m_eventList.reset();
     m_document.reset();
-}
-
-void ClockSetupDlg::languageChange()
-{
-    setWindowTitle(tr("Clock Setup"));
-    buttonGroupPcClock->setTitle(tr("Automatically Adjust Device Clocks"));
-    textLabel1_2->setText(tr("Send Clock Data :"));
-    checkBoxSendSync->setText(tr("When S&ynchronized"));
-    checkBoxSendSync->setShortcut(QKeySequence(tr("Alt+Y")));
-    checkBoxAutoSendTime->setText(tr("D&aily ( works only while online ) at :"));
-    checkBoxAutoSendTime->setShortcut(QKeySequence(tr("Alt+A")));
-    textLabelAutoSendTime->setText(tr("(hr.min)"));
-    buttonGroupClockSetup->setTitle(tr("Clock Data"));
-    textLabel3_4->setText(tr("System Clock in This Computer :"));
-    pushButtonSend->setText(tr("Se&nd"));
-    pushButtonSend->setShortcut(QKeySequence(tr("Alt+N")));
-    checkBoxEnableDST->setText(tr("&Enable Daylight Saving Time"));
-    checkBoxEnableDST->setShortcut(QKeySequence(tr("Alt+E")));
-    textLabel2->setText(tr("O&ffset"));
-    textLabel3_2->setText(tr("(hr.min)"));
-    textLabel5->setText(tr("&Start time"));
-    textLabel3->setText(tr("(hr.min)"));
-    textLabel7->setText(tr("End t&ime"));
-    checkBoxSameAsStartTime->setText(tr("Same as Start &time"));
-    checkBoxSameAsStartTime->setShortcut(QKeySequence(tr("Alt+T")));
-    radioButtonDayOfWeek->setText(tr("Day of the &week"));
-    radioButtonDayOfWeek->setShortcut(QKeySequence(tr("Alt+W")));
-    textLabel3_3->setText(tr("Start"));
-    textLabel4->setText(tr("End"));
-    radioButtonDay->setText(tr("&Day"));
-    radioButtonDay->setShortcut(QKeySequence(tr("Alt+D")));
-    textLabel1_3->setText(tr("Start"));
-    textLabel2_2->setText(tr("End"));
-    buttonOk->setText(tr("&OK"));
-    buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
-    buttonCancel->setText(tr("&Cancel"));
-    buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 void ClockSetupDlg::init()

@@ -10,6 +10,7 @@
 
 #include "KXInterfaces.h"
 #include "KXRecords.h"
+#include "FormDialog.h"
 #include "ui_ClockSetupDlg.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@
 class MyProgressDialog;
 class QTimer;
 
-class ClockSetupDlg : public QDialog, public Ui_ClockSetupDlg {
+class ClockSetupDlg : public FormDialog<Ui_ClockSetupDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(ClockSetupDlg)
 public:
@@ -69,7 +70,6 @@ protected:
     void customEvent(QEvent* event) override;
 
 protected slots:
-    virtual void languageChange();
     virtual void sysClockTimeout();
     virtual void sendTimeout();
 

@@ -50,18 +50,15 @@ void clampOctet(QLineEdit* field, const OctetLimits& limits)
 } // namespace
 
 NetworkSetupDlg::NetworkSetupDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("NetworkSetupDlg"));
-    setModal(modal);
+    setUpForm(QSize(345, 197));
     m_fields[0] = lineEdit1;
     m_fields[1] = lineEdit2;
     m_fields[2] = lineEdit3;
     m_fields[3] = lineEdit4;
-    languageChange();
     // A fixed size stands for the size command removed from the system menu.
-    setFixedSize(QSize(345, 197).expandedTo(minimumSizeHint()));
+    setFixedSize(size());
     connect(lineEdit1, &QLineEdit::textChanged, this, &NetworkSetupDlg::lineEdit1_textChanged);
     connect(lineEdit2, &QLineEdit::textChanged, this, &NetworkSetupDlg::lineEdit2_textChanged);
     connect(lineEdit3, &QLineEdit::textChanged, this, &NetworkSetupDlg::lineEdit3_textChanged);
@@ -78,20 +75,6 @@ NetworkSetupDlg::~NetworkSetupDlg()
     m_clientServices.reset();
     m_eventList.reset();
     m_document.reset();
-}
-
-void NetworkSetupDlg::languageChange()
-{
-    setWindowTitle(tr("IP Address"));
-    textLabelDevice->setText(tr("&Device"));
-    textLabel1->setText(tr("&IP Address"));
-    textLabel1_2->setText(tr("Subnet Mask"));
-    textLabelRLQ_Note->setText(
-        tr("Note: To apply, set IP SETTING DIP switch on the rear panel \nto PC mode and reboot."));
-    pushButtonOK->setText(tr("&OK"));
-    pushButtonOK->setShortcut(QKeySequence(tr("Alt+O")));
-    pushButtonCencel->setText(tr("&Cancel"));
-    pushButtonCencel->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 void NetworkSetupDlg::init()

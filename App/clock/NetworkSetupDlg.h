@@ -7,13 +7,14 @@
 // writes nothing into the document and takes no notifications. GUI thread.
 
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_NetworkSetupDlg.h"
 
 #include <QDialog>
 
 class QLineEdit;
 
-class NetworkSetupDlg : public QDialog, public Ui_NetworkSetupDlg {
+class NetworkSetupDlg : public FormDialog<Ui_NetworkSetupDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(NetworkSetupDlg)
 public:
@@ -45,9 +46,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void init();
     virtual void destroy() {}
-
-protected slots:
-    virtual void languageChange();
 
 private:
     void prepareForm();

@@ -7,6 +7,7 @@
 #include "DialogFlags.h"
 #include "DialogTimer.h"
 #include "DocQueries.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
@@ -66,11 +67,10 @@ bool isFirmwareCommand(const GUID& command)
 
 } // namespace
 
-FirmwareUpdateDlg::FirmwareUpdateDlg(QWidget* parent, const char* name) : QDialog(parent, kDialogFrameFlags)
+FirmwareUpdateDlg::FirmwareUpdateDlg(QWidget* parent, const char* name)
+    : FormDialog(parent, name, false, kDialogFrameFlags)
 {
-    setObjectName(QString::fromLatin1(name ? name : "FirmwareUpdateDlg"));
-    setupUi(this);
-    resize(QSize(522, 301).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(522, 301));
     connect(listViewDevice, &QTreeWidget::itemChanged, this, &FirmwareUpdateDlg::listViewDevice_pressed);
     connect(pushButtonSelectFolder, &QPushButton::clicked, this, &FirmwareUpdateDlg::pushButtonSelectFolder_clicked);
     connect(pushButtonSelectAll, &QPushButton::clicked, this, &FirmwareUpdateDlg::pushButtonSelectAll_clicked);
@@ -184,10 +184,9 @@ bool FirmwareUpdateDlg::attachDocument(IUnknown* document)
         return false;
     if (FAILED(documentTranslator(m_clientServices.get(), m_trans)) || !m_trans)
         return false;
-    if (m_mode == 1)
-        setWindowTitle(tr("Recovery Update"));
-    else if (m_mode != 0)
+    if (m_mode != 0 && m_mode != 1)
         return false;
+    showModeCaption();
     return prepareList();
 }
 
@@ -289,7 +288,13 @@ void FirmwareUpdateDlg::pushButtonSelectFolder_clicked() {}
 
 void FirmwareUpdateDlg::languageChange()
 {
-    retranslateUi(this);
+    FormDialog::languageChange();
+    showModeCaption();
+}
+
+void FirmwareUpdateDlg::showModeCaption()
+{
+    // The form's caption is the update's; a recovery names itself.
     if (m_mode == 1)
         setWindowTitle(tr("Recovery Update"));
 }
@@ -588,7 +593,9 @@ void FirmwareUpdateDlg::pushButtonClear_clicked()
     // The end of the update deletes the box, which then answers no button.
     if (!m_confirmation || m_confirmation->isVisible())
         return;
-    if (m_confirmation->exec() == MyButton::Ok)
+    // The box is the update's, which deletes it when it ends, perhaps inside
+    // this loop: the guarded loop runs it without owning it.
+    if (GuardedRunSteps::runModalLoop(m_confirmation, {}) == MyButton::Ok)
         QDialog::reject();
 }
 

@@ -14,6 +14,7 @@
 // leave the rows executing without a word.
 
 #include "CloseAllowedFlag.h"
+#include "FormDialog.h"
 #include "KXData.h"
 #include "KXInterfaces.h"
 #include "ui_FirmwareUpdateDlg.h"
@@ -39,7 +40,7 @@ struct FirmUpdateEntry {
     QString progressText;
 };
 
-class FirmwareUpdateDlg : public QDialog, public Ui_FirmwareUpdateDlg, public CloseAllowedFlag {
+class FirmwareUpdateDlg : public FormDialog<Ui_FirmwareUpdateDlg>, public CloseAllowedFlag {
     Q_OBJECT
     Q_DISABLE_COPY(FirmwareUpdateDlg)
 public:
@@ -89,7 +90,7 @@ public slots:
     virtual void pushButtonSelectFolder_clicked();
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
     virtual void pushButtonSelectAll_clicked();
     virtual void pushButtonClearAll_clicked();
     virtual void pushButtonUpdate_clicked();
@@ -108,6 +109,7 @@ protected:
     void customEvent(QEvent* event) override;
 
     bool prepareList();
+    void showModeCaption();
     bool fillDeviceList();
     [[nodiscard]] DWORD deviceState(const GUID& device);
     bool deviceVersion(const GUID& device, QString& version);

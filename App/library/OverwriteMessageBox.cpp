@@ -4,12 +4,9 @@
 #include <QStyle>
 
 OverwriteMessageBox::OverwriteMessageBox(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("OverwriteMessageBox"));
-    setModal(modal);
-    languageChange();
+    setUpForm(QSize(370, 90));
     connect(yesButton, &QPushButton::clicked, this, &OverwriteMessageBox::yesButton_clicked);
     connect(yesAllButton, &QPushButton::clicked, this, &OverwriteMessageBox::yesAllButton_clicked);
     connect(noButton, &QPushButton::clicked, this, &OverwriteMessageBox::noButton_clicked);
@@ -17,11 +14,6 @@ OverwriteMessageBox::OverwriteMessageBox(QWidget* parent, const char* name, bool
 }
 
 OverwriteMessageBox::~OverwriteMessageBox() = default;
-
-void OverwriteMessageBox::languageChange()
-{
-    retranslateUi(this);
-}
 
 void OverwriteMessageBox::yesButton_clicked()
 {

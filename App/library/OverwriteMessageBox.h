@@ -2,11 +2,12 @@
 // Asks whether an existing output file may be replaced: Yes, Yes to all, No
 // or Cancel. Its layout is the form OverwriteMessageBox.ui. GUI thread.
 
+#include "FormDialog.h"
 #include "ui_OverwriteMessageBox.h"
 
 #include <QDialog>
 
-class OverwriteMessageBox : public QDialog, public Ui_OverwriteMessageBox {
+class OverwriteMessageBox : public FormDialog<Ui_OverwriteMessageBox> {
     Q_OBJECT
     Q_DISABLE_COPY(OverwriteMessageBox)
 public:
@@ -30,9 +31,6 @@ public slots:
     // Both texts centred; the picture becomes the standard information icon.
     virtual void setDialogText(const QString& upperText, const QString& fileName);
     void reject() override;
-
-protected slots:
-    virtual void languageChange();
 
 private:
     int m_answer = Cancel;

@@ -1,24 +1,15 @@
 #include "ResultMessageDlg.h"
 
 ResultMessageDlg::ResultMessageDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("ResultMessageDlg"));
-    setModal(modal);
-    languageChange();
-    resize(QSize(186, 176).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(186, 176));
     connect(okButton, &QPushButton::clicked, this, &ResultMessageDlg::okButton_clicked);
     // The old toolkit's icon text of a button has no Qt 6 place.
     okButton->setProperty("iconText", QStringLiteral("OK"));
 }
 
 ResultMessageDlg::~ResultMessageDlg() = default;
-
-void ResultMessageDlg::languageChange()
-{
-    retranslateUi(this);
-}
 
 void ResultMessageDlg::okButton_clicked()
 {

@@ -2,11 +2,12 @@
 // The end of a conversion run: a message line and a scrollable list of file
 // names. Its layout is the form ResultMessageDlg.ui. GUI thread.
 
+#include "FormDialog.h"
 #include "ui_ResultMessageDlg.h"
 
 #include <QDialog>
 
-class ResultMessageDlg : public QDialog, public Ui_ResultMessageDlg {
+class ResultMessageDlg : public FormDialog<Ui_ResultMessageDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(ResultMessageDlg)
 public:
@@ -20,7 +21,4 @@ public:
 
 public slots:
     virtual void okButton_clicked();
-
-protected slots:
-    virtual void languageChange();
 };

@@ -2,6 +2,7 @@
 
 #include "DialogFlags.h"
 #include "FolderFunctions.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "LibraryLog.h"
 #include "MyMessageBox.h"
@@ -68,15 +69,21 @@ int leadingNumber(const QString& text)
 } // namespace
 
 SpLibraryConvert::SpLibraryConvert(QWidget* parent, const char* name, bool modal)
-    : QDialog(parent),
+    : CodeLayoutDialog(name, "SpLibraryConvert", modal, parent),
       m_overwriteBox(std::make_unique<OverwriteMessageBox>(nullptr, nullptr, false, kDialogFrameFlags)),
       m_resultBox(std::make_unique<ResultMessageDlg>(nullptr, nullptr, false, kDialogFrameFlags))
 {
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("SpLibraryConvert"));
-    setModal(modal);
-    setWindowTitle(QString::fromLatin1(kAppCaption));
+    // The run names its boxes after the program, whatever their forms say.
     m_overwriteBox->setWindowTitle(QString::fromLatin1(kAppCaption));
     m_resultBox->setWindowTitle(QString::fromLatin1(kAppCaption));
+    // Never shown, it keeps the toolkit's size.
+    finishLayout(size());
+}
+
+void SpLibraryConvert::languageChange()
+{
+    // The caption is the program's name constant.
+    setWindowTitle(QString::fromLatin1(kAppCaption));
 }
 
 SpLibraryConvert::~SpLibraryConvert() = default;
@@ -237,7 +244,10 @@ SpLibraryConvert::Overwrite SpLibraryConvert::askOverwrite(const QString& output
 
 int SpLibraryConvert::runOverwriteBox()
 {
-    m_overwriteBox->exec();
+    // The box has no parent and lives as long as the converter, which its
+    // caller holds across the run: the guarded loop runs it without owning
+    // it, since the run asks it again for the next file.
+    GuardedRunSteps::runModalLoop(m_overwriteBox.get(), {});
     return m_overwriteBox->answer();
 }
 
@@ -305,7 +315,8 @@ void SpLibraryConvert::showResult()
 
 void SpLibraryConvert::runResultBox()
 {
-    m_resultBox->exec();
+    // Held as the overwrite box is.
+    GuardedRunSteps::runModalLoop(m_resultBox.get(), {});
 }
 
 void SpLibraryConvert::showWarning(const QString& text)

@@ -14,6 +14,8 @@
 // The modal steps (folder choice, overwrite question, boxes) are virtual so
 // that tests can answer them. GUI thread.
 
+#include "FormDialog.h"
+
 #include <QDialog>
 #include <QDomDocument>
 #include <QDomElement>
@@ -25,7 +27,7 @@
 class OverwriteMessageBox;
 class ResultMessageDlg;
 
-class SpLibraryConvert : public QDialog {
+class SpLibraryConvert : public CodeLayoutDialog<QDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(SpLibraryConvert)
 public:
@@ -54,6 +56,8 @@ public:
     [[nodiscard]] static QString suffixListOf(const QString& componentName);
     // A designer address ("3_1_2") in this program's form ("3/1/2").
     [[nodiscard]] static QString convertAddress(const QString& address);
+
+    void languageChange() override;
 
 protected:
     // The output folder the user picks ("/" separated), empty when cancelled.

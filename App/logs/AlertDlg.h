@@ -6,13 +6,14 @@
 // through selectTreeView, to select the device in the project tree. GUI
 // thread.
 
+#include "FormDialog.h"
 #include "ui_AlertDlg.h"
 
 #include <QDialog>
 #include <QDomElement>
 #include <QPixmap>
 
-class AlertDlg : public QDialog, public Ui_AlertDlg {
+class AlertDlg : public FormDialog<Ui_AlertDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(AlertDlg)
 public:
@@ -35,9 +36,6 @@ public slots:
 
 signals:
     void selectTreeView(const QString& key);
-
-protected slots:
-    virtual void languageChange();
 
 private:
     QString m_key;

@@ -3,28 +3,12 @@
 #include <QCoreApplication>
 
 DeviceLostDlg::DeviceLostDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
-    resize(minimumSizeHint().expandedTo(QSize(417, 129)));
+    setUpForm(QSize(417, 129));
     connect(pushButtonActiveDevice, &QPushButton::clicked, this, &DeviceLostDlg::pushButtonActiveDevice_clicked);
     connect(pushButtonClose, &QPushButton::clicked, this, &DeviceLostDlg::closeButtonClicked);
     textLabelAmp->clear();
-}
-
-void DeviceLostDlg::languageChange()
-{
-    setWindowTitle(tr("Device Lost"));
-    textLabel2->setText(tr("Device\t\uFF1A"));
-    textLabelAmp->setText(tr("DeviceName"));
-    pushButtonActiveDevice->setText(tr("&Locate This Device"));
-    pushButtonActiveDevice->setShortcut(QKeySequence(tr("Alt+L")));
-    pushButtonClose->setText(tr("&Close"));
-    pushButtonClose->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 void DeviceLostDlg::setDisplay(const QPixmap& map, const QString devAmp, const QString name, QObject*)

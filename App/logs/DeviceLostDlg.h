@@ -5,12 +5,13 @@
 // popup back above the tree; "&Close" hides it and tells the owner, which
 // deletes it; a close from the title bar only hides it. GUI thread.
 
+#include "FormDialog.h"
 #include "ui_DeviceLostDlg.h"
 
 #include <QDialog>
 #include <QPixmap>
 
-class DeviceLostDlg : public QDialog, public Ui_DeviceLostDlg {
+class DeviceLostDlg : public FormDialog<Ui_DeviceLostDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(DeviceLostDlg)
 public:
@@ -38,9 +39,6 @@ signals:
 
 protected:
     void customEvent(QEvent* event) override;
-
-protected slots:
-    virtual void languageChange();
 
 private:
     QString m_key;

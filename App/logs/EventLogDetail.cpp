@@ -23,14 +23,9 @@ const char* const statusSuffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.
 } // namespace
 
 EventLogDetail::EventLogDetail(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
-    resize(minimumSizeHint().expandedTo(QSize(585, 438)));
+    setUpForm(QSize(585, 438));
     connect(pushButton2, &QPushButton::toggled, this, &EventLogDetail::pushButton2_toggled);
 
     textLabelDeviceArea->clear();
@@ -38,8 +33,6 @@ EventLogDetail::EventLogDetail(QWidget* parent, const char* name, bool modal, Qt
     textLabelMode->clear();
     txtDevIPAddr->clear();
     listViewLog->clear();
-    listViewLog->setColumnCount(6);
-    listViewLog->setHeaderLabels({tr("Log ID"), tr("Alert"), tr("Status"), tr("Date/Time"), tr("Last"), QString()});
     listViewLog->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     listViewLog->setColumnHidden(Marker, true);
     listViewLog->setAllColumnsShowFocus(true);
@@ -57,19 +50,6 @@ EventLogDetail::~EventLogDetail()
     m_services.reset();
     m_eventList.reset();
     m_document.reset();
-}
-
-void EventLogDetail::languageChange()
-{
-    setWindowTitle(tr("Individual Event Log"));
-    textLabel1_2->setText(tr("Area"));
-    textLabel1->setText(tr("Device"));
-    textLabel3_3_2->setText(tr("Network Status"));
-    textLabel3_2->setText(tr("IP Address"));
-    pushButton2->setText(tr("&All logs"));
-    pushButton2->setShortcut(QKeySequence(tr("Alt+A")));
-    pushButtonCancel->setText(tr("&Cancel"));
-    pushButtonCancel->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 bool EventLogDetail::setupDetail(IUnknown* document, const QString& key, DWORD logID, const CFromDeviceInfo* entry,

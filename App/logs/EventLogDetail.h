@@ -6,6 +6,7 @@
 // After set-up it works only on its own copies, so that the event log window
 // may change or drop the entry while the dialog runs. GUI thread.
 
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "LogStore.h"
 #include "ui_EventLogDetail.h"
@@ -15,7 +16,7 @@
 #include <QMap>
 #include <QPixmap>
 
-class EventLogDetail : public QDialog, public Ui_EventLogDetail {
+class EventLogDetail : public FormDialog<Ui_EventLogDetail> {
     Q_OBJECT
     Q_DISABLE_COPY(EventLogDetail)
 public:
@@ -48,7 +49,6 @@ public:
     [[nodiscard]] const QString& statusPicture() const { return m_statusPicture; }
 
 public slots:
-    virtual void languageChange();
     void pushButton2_toggled(bool on);
 
 private:

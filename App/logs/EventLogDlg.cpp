@@ -58,14 +58,10 @@ QString statusText(bool occurred)
 
 } // namespace
 
-EventLogDlg::EventLogDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+EventLogDlg::EventLogDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
-    resize(minimumSizeHint().expandedTo(QSize(827, 259)));
+    setUpForm(QSize(827, 259));
     for (QToolButton* button : {toolButtonInformation, toolButtonWarning, toolButtonError, toolButtonFault}) {
         connect(button, &QToolButton::toggled, this,
                 [this](bool on) { toolButtonFilter_stateChanged(on ? Qt::Checked : Qt::Unchecked); });
@@ -87,17 +83,6 @@ EventLogDlg::~EventLogDlg()
     m_services.reset();
     m_eventList.reset();
     m_document.reset();
-}
-
-void EventLogDlg::languageChange()
-{
-    setWindowTitle(tr("Event Log"));
-    toolButtonInformation->setShortcut(QKeySequence(tr("Alt+I")));
-    toolButtonWarning->setShortcut(QKeySequence(tr("Alt+W")));
-    toolButtonError->setShortcut(QKeySequence(tr("Alt+E")));
-    toolButtonFault->setShortcut(QKeySequence(tr("Alt+F, Ctrl+S")));
-    pushButtonLogSetup->setText(tr("&Log Setup..."));
-    pushButtonLogSetup->setShortcut(QKeySequence(tr("Alt+L")));
 }
 
 void EventLogDlg::loadIcons()
@@ -415,17 +400,16 @@ void EventLogDlg::displayoutDetailView(const QString& devAmp, const DWORD& logID
     if (!owner)
         return;
     // The modal dialog's loop may delete this window, and with it the dialog
-    // as its child: both are held by guards, not owned on the stack.
-    QPointer<EventLogDetail> detail = new EventLogDetail(this);
+    // as its child: nothing here is touched after the run.
+    GuardedRun<EventLogDetail> detail(new EventLogDetail(this));
     if (detail->setupDetail(m_document.get(), devAmp, logID, owner, m_areaNames, m_pictures,
                             m_pictures[resolvedPicture]))
-        runDetail(*detail);
-    delete detail.data();
+        detail.exec(detailRunner());
 }
 
-int EventLogDlg::runDetail(EventLogDetail& detail)
+ModalRunner EventLogDlg::detailRunner()
 {
-    return detail.exec();
+    return {};
 }
 
 void EventLogDlg::pushButtonLogSetup_clicked()

@@ -14,6 +14,8 @@
 // the arrival list of the last 10000 logs. GUI thread.
 
 #include "DialogFlags.h"
+#include "FormDialog.h"
+#include "GuardedRun.h"
 #include "KXInterfaces.h"
 #include "LogStore.h"
 #include "ui_EventLogDlg.h"
@@ -33,7 +35,7 @@ class AlertDlg;
 class EventLogDetail;
 class QTreeWidgetItem;
 
-class EventLogDlg : public QDialog, public Ui_EventLogDlg {
+class EventLogDlg : public FormDialog<Ui_EventLogDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(EventLogDlg)
 public:
@@ -113,7 +115,6 @@ public slots:
     void toolButtonFilter_stateChanged(int toggle);
     void listViewLog_doubleClicked(QTreeWidgetItem* item);
     void pushButtonLogSetup_clicked();
-    virtual void languageChange();
     void viewCurrentLog();
 
 public:
@@ -134,8 +135,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void customEvent(QEvent* e) override;
-    // Runs the set-up individual event log modally.
-    virtual int runDetail(EventLogDetail& detail);
+    // What answers the set-up individual event log instead of its own
+    // modal loop; none here.
+    [[nodiscard]] virtual ModalRunner detailRunner();
 
 private:
     using EntryMap = std::map<QString, std::unique_ptr<CFromDeviceInfo>>;

@@ -116,19 +116,13 @@ KXRecordArea recordArea(const void* record, int size)
 } // namespace
 
 NotifyMessageDlg::NotifyMessageDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
-    resize(minimumSizeHint().expandedTo(QSize(414, 227)));
+    setUpForm(QSize(414, 227));
     connect(NotifyCloseButton, &QPushButton::clicked, this, &NotifyMessageDlg::CancelButton_clicked);
     connect(NotifyDetailsButton, &QPushButton::clicked, this, &NotifyMessageDlg::NotifyDetailsButton_clicked);
     NotifyMessageText->setReadOnly(true);
     NotifyDetailsButton->hide();
-    setWindowTitle(QLatin1String(kAppCaption));
 }
 
 NotifyMessageDlg::~NotifyMessageDlg()
@@ -148,11 +142,9 @@ NotifyMessageDlg::~NotifyMessageDlg()
 
 void NotifyMessageDlg::languageChange()
 {
-    setWindowTitle(tr("Tarnel"));
-    NotifyDetailsButton->setText(tr("&Detalis >>"));
-    NotifyDetailsButton->setShortcut(QKeySequence(tr("Alt+D")));
-    NotifyCloseButton->setText(tr("&Close"));
-    NotifyCloseButton->setShortcut(QKeySequence(tr("Alt+C")));
+    FormDialog::languageChange();
+    // The caption is the program's name, which every message window shows.
+    setWindowTitle(QLatin1String(kAppCaption));
 }
 
 void NotifyMessageDlg::progressIntervalTimeout() {}

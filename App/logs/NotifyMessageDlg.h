@@ -22,6 +22,7 @@
 #include "CloseAllowedFlag.h"
 #include "DeviceLostDlg.h"
 #include "DialogFlags.h"
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_NotifyMessageDlg.h"
 
@@ -33,7 +34,7 @@
 
 class NotifyData;
 
-class NotifyMessageDlg : public QDialog, public Ui_NotifyMessageDlg, public CloseAllowedFlag {
+class NotifyMessageDlg : public FormDialog<Ui_NotifyMessageDlg>, public CloseAllowedFlag {
     Q_OBJECT
     Q_DISABLE_COPY(NotifyMessageDlg)
 public:
@@ -102,7 +103,7 @@ protected:
     void customEvent(QEvent* event) override;
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
     void progressIntervalTimeout();
 
 private:

@@ -11,21 +11,16 @@ constexpr DWORD rightLanguage = 0x01;
 
 } // namespace
 
-LanguageDlg::LanguageDlg(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+LanguageDlg::LanguageDlg(QWidget* parent, const DialogName& name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name.isEmpty() ? QStringLiteral("LanguageDlg") : name);
-    setModal(modal);
-    languageChange();
+    setUpForm(QSize(288, 73));
     // Fixed at 288 x 73 unless the combo's longest entry and the buttons need
     // more in the fonts of this desktop: then fixed at what they need, so
     // that nothing is cut.
-    comboBoxLanguage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setFixedSize(QSize(288, 73).expandedTo(layout()->totalSizeHint()));
     connect(pushButtonOK, &QPushButton::clicked, this, &LanguageDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &LanguageDlg::pushButtonCancel_clicked);
-    init();
 }
 
 LanguageDlg::~LanguageDlg()
@@ -34,26 +29,6 @@ LanguageDlg::~LanguageDlg()
     m_clientServices.reset();
     m_eventList.reset();
     m_document.reset();
-}
-
-void LanguageDlg::init()
-{
-    comboBoxLanguage->clear();
-    comboBoxLanguage->addItem(QStringLiteral("English/German/French/Spanish"));
-    comboBoxLanguage->addItem(QStringLiteral("Japanese"));
-}
-
-void LanguageDlg::languageChange()
-{
-    setWindowTitle(tr("Language"));
-    pushButtonOK->setText(tr("&OK"));
-    pushButtonOK->setShortcut(QKeySequence(tr("Alt+O")));
-    pushButtonCancel->setText(tr("&Cancel"));
-    pushButtonCancel->setShortcut(QKeySequence(tr("Alt+C")));
-    textLabel1->setText(tr("&Language"));
-    comboBoxLanguage->clear();
-    comboBoxLanguage->addItem(tr("English/German/French/Spanish"));
-    comboBoxLanguage->addItem(tr("Japanese"));
 }
 
 bool LanguageDlg::setDocument(IUnknown* document)

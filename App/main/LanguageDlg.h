@@ -4,17 +4,15 @@
 // the Translator sends on. The program's own texts do not change. A user
 // without the right may look but not change it. GUI thread.
 
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_LanguageDlg.h"
 
-#include <QDialog>
-
-class LanguageDlg : public QDialog, public Ui_LanguageDlg {
+class LanguageDlg : public FormDialog<Ui_LanguageDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(LanguageDlg)
 public:
-    LanguageDlg(QWidget* parent = nullptr, const QString& name = QString(), bool modal = false,
-                Qt::WindowFlags flags = {});
+    LanguageDlg(QWidget* parent = nullptr, const DialogName& name = {}, bool modal = false, Qt::WindowFlags flags = {});
     ~LanguageDlg() override;
 
     // False for a null document or one without the event list and client
@@ -27,14 +25,10 @@ public slots:
     virtual void pushButtonCancel_clicked();
 
 protected:
-    virtual void init();
     virtual void destroy() {}
     virtual bool loadLanguage();
     virtual bool readLanguage();
     virtual bool writeLanguage();
-
-protected slots:
-    virtual void languageChange();
 
 private:
     KXComPtr<IUnknown> m_document;

@@ -1,8 +1,25 @@
 #pragma once
-// The main window's form and behaviour: the strip at the top of the screen
-// with its menus, panel buttons, status display, notification intake and event
-// dispatch. The servers are connected by the derived Velmora2MainWindow; this
-// class talks to the document only through the interfaces it is given.
+// The main window: the strip at the top of the screen with its form, menus
+// and panel buttons, and the slots its form, menus and windows reach. The
+// window is a shell: behind its slots stand collaborators that each own their
+// state and know nothing of one another, which the window wires together:
+//   ProjectCommands       the project's folder, the File menu's commands, the
+//                         recent projects and auto-save
+//   UserLogOn             the log-on before a project opens
+//   StatusDisplay         caption, busy lamp, online image, device states
+//                         and the controls the user's rights allow
+//   SceneLinkDisplay      the current area's scene links on the panel
+//   AreaSolo              the current area and its solo
+//   CustomPanelMenu       the custom control panels of the View menu
+//   NetworkAdapterChoice  the network adapter, the address server and the
+//                         device search
+//   SubWindowHost         the window table, the tool windows and where the
+//                         windows stand
+//   DialogLauncher        the dialogs of the menus and their guarded runs
+// The window's state keeps its names on the window, as references into the
+// collaborator that owns it. The servers are connected by the derived
+// Velmora2MainWindow; this class talks to the document only through the
+// interfaces it is given.
 //
 // GUI thread only. Notifications arrive inside document calls and are only
 // posted here; the handlers run later from the event loop (customEvent).
@@ -12,7 +29,9 @@
 #include "KXInterfaces.h"
 #include "KXMainWindow.h"
 #include "KXNotificationSink.h"
+#include "MainDocument.h"
 #include "NicList.h"
+#include "OnlineState.h"
 #include "SubWindows.h"
 #include "ui_MainPanel.h"
 
@@ -20,19 +39,25 @@
 #include <QMap>
 #include <QMutex>
 #include <QPointer>
+#include <QRect>
 #include <QSplashScreen>
 #include <QStringList>
 
-#include <array>
+#include <memory>
 
 class AlertDlg;
+class AreaSolo;
 class AutoIpAssignDlg;
+class CustomPanelMenu;
+class DialogLauncher;
 class KXCCPanelInfo;
 class KXSLinkInfo;
 class KXSoloInfo;
 class KXUserInfo;
 class KXIpInfo;
+class NetworkAdapterChoice;
 class NotifyData;
+class ProjectCommands;
 class QAction;
 class QCloseEvent;
 class QDragEnterEvent;
@@ -40,6 +65,10 @@ class QDropEvent;
 class QMoveEvent;
 class QLabel;
 class QTimer;
+class SceneLinkDisplay;
+class StatusDisplay;
+class SubWindowHost;
+class UserLogOn;
 struct tagKXCUR;
 
 using KXSTATE_TYPE = int;
@@ -56,19 +85,19 @@ public:
     HRESULT documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data) override;
 
     // The sub-window of a row of the sub-window table; null while not held.
-    [[nodiscard]] QWidget* subWindow(SubWindowId id) const { return m_subWindows[std::size_t(id)]; }
+    [[nodiscard]] QWidget* subWindow(SubWindowId id) const;
     // Creates every sub-window of the table that is not held yet, hides the
     // splash screen the first time, and places the windows as the panel
     // state preference says.
     void createSubWindows();
 
     void setSplashScreen(QSplashScreen* splash);
-    [[nodiscard]] QSplashScreen* splashScreen() const { return m_splash; }
+    [[nodiscard]] QSplashScreen* splashScreen() const;
 
-    [[nodiscard]] bool isOnlineState() const override { return onlineState == 2 || onlineState == 3; }
-    [[nodiscard]] int currentOnlineState() const { return onlineState; }
+    [[nodiscard]] bool isOnlineState() const override { return isOnlineOrMonitoring(onlineState); }
+    [[nodiscard]] OnlineState currentOnlineState() const { return onlineState; }
     [[nodiscard]] QLabel* busyLampLabel() const { return busyLamp; }
-    [[nodiscard]] bool busyLampOn() const { return m_busyLampOn; }
+    [[nodiscard]] bool busyLampOn() const;
     [[nodiscard]] QString currentProjectPath() const { return projectPath; }
 
     // Closes the window without the questions of closeEvent: the system asks
@@ -123,8 +152,8 @@ public:
     [[nodiscard]] static QPoint fitToScreen(const QRect& frame);
     [[nodiscard]] int synchronizationCloseFlag() const { return syncDialogFlag; }
     [[nodiscard]] QRect synchronizationRect() const { return syncDialogRect; }
-    [[nodiscard]] QStringList ccPanelOpenList() const { return ccPanelsToOpen; }
-    [[nodiscard]] QString logFolder() const { return logPath; }
+    [[nodiscard]] QStringList ccPanelOpenList() const;
+    [[nodiscard]] QString logFolder() const;
 
     // A dropped or handed-over file: its folder opens as the project.
     [[nodiscard]] static bool isShortcutFile(const QString& path);
@@ -133,10 +162,7 @@ public:
     [[nodiscard]] static QString projectFolderOf(const QString& path);
     bool resolveShortcut(const QString& path, QString& target);
     // Windows-1252 conversions of the fixed-width texts (see DECISIONS on
-    // the platform). multiByteToWide: a task-memory wide string of room
-    // `size`, null for an empty buffer; false only when memory runs out.
-    // wideToMultiByte: bytes written without the terminator, or with a null
-    // buffer and size 0 the bytes needed.
+    // the platform; ProjectShortcuts.h).
     static bool multiByteToWide(const char* text, int size, LPWSTR& result);
     static int wideToMultiByte(LPCWSTR text, int size, char* buffer);
 
@@ -207,7 +233,28 @@ public:
     QMenu* soloMenu = nullptr;
     QMenu* aboutMenu = nullptr;
 
-    QTimer* autoSaveTimer = nullptr;
+protected:
+    // The document's interfaces, null until the derived window connected
+    // them; declared before the collaborators, which refer to them.
+    KXComPtr<IKXEventList> eventList;
+    KXComPtr<IKXClientServices> clientServices;
+
+private:
+    // What the collaborators share of the document and the servers.
+    std::unique_ptr<MainDocument> m_document;
+    std::unique_ptr<ProjectCommands> m_project;
+    std::unique_ptr<UserLogOn> m_logOn;
+    std::unique_ptr<StatusDisplay> m_status;
+    std::unique_ptr<SceneLinkDisplay> m_sceneLinks;
+    std::unique_ptr<AreaSolo> m_solo;
+    std::unique_ptr<CustomPanelMenu> m_panels;
+    std::unique_ptr<NetworkAdapterChoice> m_network;
+    std::unique_ptr<SubWindowHost> m_windows;
+    std::unique_ptr<DialogLauncher> m_dialogs;
+
+public:
+    // The auto-save timer (ProjectCommands).
+    QTimer*& autoSaveTimer;
 
 public slots:
     void customEvent(QEvent* e) override;
@@ -304,7 +351,7 @@ public slots:
     virtual void toolBtnDeviceInformation_released();
     virtual void slotAutoSaveTimeOut();
 
-    // Opening slots of the dialogs (MainPanelDialogs.cpp).
+    // Opening slots of the dialogs (DialogLauncher).
     void openAlertSetupDialog(QString deviceKey);
     void openPreferenceDialog();
     void openCustomControlNewDialog(const DWORD& roleNumber);
@@ -338,11 +385,11 @@ public slots:
     void openParameterListDialog() {}
     void openNewSyncDialog() {}
 
-    // Custom control panels (MainPanelPanels.cpp).
+    // Custom control panels (CustomPanelMenu).
     void openCCPanel(int id);
     void openCCPanelFromOpenList();
 
-    // Adapters and the device search (MainPanelNetwork.cpp).
+    // Adapters and the device search (NetworkAdapterChoice).
     void checkNICinfo();
     void sendPCIPadrs(int no) override;
     void AutoIPUpdate() { searchDevices(); }
@@ -351,8 +398,6 @@ signals:
     void newSceneLinkMainPanel();
 
 protected slots:
-    // A tool window's own report that the user showed or closed it.
-    void subWindowShownChanged(bool on);
     void languageChange();
     // A tool window reporting that it opened or closed: action and panel
     // button follow, an opened window becomes the active one.
@@ -391,22 +436,12 @@ protected:
     // Whether the user opens a project whose setup folder was saved with
     // another project file all the same; `reason` says what differs.
     virtual bool askOpenSetupAsItIs(const QString& reason);
-    // Why the document's last open failed; empty when it cannot tell.
-    [[nodiscard]] QString openFailure() const;
     // The library files the user picks for copying with a save; the picking
     // dialog belongs to the library manager, which is not built yet.
     virtual QStringList selectLibraryFiles();
     // Whether the editor shows the custom control panel; false when it
     // cannot tell, which leaves the panel out of the panel state.
     virtual bool isPanelOpen(const tagKXCCPANEL& panel, bool& open);
-    // Makes the folder of a new project; when it already holds files, true
-    // only once the user agreed to overwrite them.
-    bool prepareProjectFolder(const QString& folder);
-    // The keys of opening and saving, with the folder and a wait cursor.
-    HRESULT setProjectFolder(const GUID& key, const QString& folder);
-    // The root of a panel state document, with the main window placed as it
-    // says; null (nothing to apply) for another root.
-    QDomElement panelStateRoot(const QDomDocument& document);
     // One application preference of the given value type.
     bool readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const;
     void closeEvent(QCloseEvent* event) override;
@@ -422,22 +457,10 @@ protected:
     // Shows the scene link's number and name on the panel.
     virtual void displayOutSceneLink(DWORD number, const QString& name);
 
-    // Tool windows: show or hide by the action, follow the window's report,
-    // set the button as the action is.
-    void toggleToolWindow(SubWindowId id, bool on);
-    // Deletes a held window unheard: the tree window reports hiding as it
-    // goes, which must not turn off the action of the window that follows it.
-    void deleteSubWindow(QPointer<QWidget>& held);
-    void toolWindowReported(SubWindowId id, bool on);
-    void toolButtonReleased(SubWindowId id);
-
     // The servers the derived window connected; null when absent.
     [[nodiscard]] virtual IKXTrans* translatorInterface() const { return nullptr; }
     [[nodiscard]] virtual IKXEditor* editorInterface() const { return nullptr; }
     [[nodiscard]] virtual IIPAdrsAssign* addressServerInterface() const { return nullptr; }
-
-    // The positions of texts in natural order (NaturalOrder.h), ties kept.
-    [[nodiscard]] static QList<int> naturalOrder(const QStringList& texts);
 
     // Areas and solo (the current area is written back while online).
     bool loadAreaList();
@@ -448,12 +471,6 @@ protected:
     bool getSoloModeStatus(const QString& areaId, KXSoloInfo& solo);
     void setSoloModeStatus(const QString areaId, KXSoloInfo& solo);
     void clearSoloInAllAreas();
-    // The current area's GUID text and solo record; false when either read
-    // fails, which ends every solo command.
-    bool readAreaSolo(QString& areaId, KXSoloInfo& solo);
-    // Whether the solo commands may run: the event list, the solo right and
-    // a device online.
-    [[nodiscard]] bool soloCommandAllowed();
     // The mode popup's choice (0 Mix, 1 Last), -1 for none; a seam for tests.
     virtual int chooseSoloMode();
     // A question of the solo commands; the box's answer (Yes 3).
@@ -462,75 +479,39 @@ protected:
     // Scene links.
     bool getSceneLinkList();
     void redrawMainPanel();
-    // The popup's items: text and id in order, and the id that is checked.
-    void sceneLinkMenuItems(QList<QPair<QString, int>>& items, int& checked) const;
     int popupSceneLinkMenu();
-    // The popup's choice as a user makes it; -1 for none. A seam for tests.
-    virtual int runSceneLinkMenu(QMenu& menu);
     void recallSceneLink();
     void showSceneLinkManager();
 
-    // The dialogs of the menus (one table, MainPanelDialogs.cpp).
-    void openDialog(int row, const QString& argument = QString());
-    bool chooseFirmwareFolder(QString& folder);
-    // The folder chooser of chooseFirmwareFolder; a seam for tests.
+    // The folder chooser of the firmware update; a seam for tests.
     virtual QString askFirmwareFolder(const QString& start);
     // The library files the user picks for conversion ("/" separated, none
     // when cancelled); a seam for tests.
     virtual QStringList askLibraryFiles(const QString& start);
-    // Where the converter's file chooser starts the first time: the
-    // project's "Library" folder, else the documents folder, else home.
-    [[nodiscard]] QString spConvertStartFolder();
+    bool chooseFirmwareFolder(QString& folder);
     // Logs a user on: modes 0 and 1 with the users of the project file in
     // the folder userName, mode 2 without one with the open project's
     // Administrator. 0 logged on (user holds the record), 1 or 2 refused by
     // the user, 3 failed.
     int logOn(int mode, const QString& userName, KXUserInfo& user);
-    // Before a project folder opens: a project that uses access management
-    // asks for a log-on (mode 0). False when the user refused it, and the
-    // folder is then not to be opened; loggedOn tells whether user holds the
-    // user who logged on.
-    bool logOnToProject(const QString& folder, KXUserInfo& user, bool& loggedOn);
-    // Makes the user the document's logged-on user.
-    bool setLoggedOnUser(const GUID& id);
     // Asks the Administrator's password and writes it into the project;
     // false when the read or the write is refused.
     bool changeUserPassword();
-    // The "Use Device Matching" choice of the last log-on.
-    bool deviceMatching = false;
 
     // Custom control panels.
     bool panelRoleAllowed(const tagKXCCPANEL& panel, bool& allowed);
-    bool sendPanelRequest(const tagKXCCPANEL& panel, bool open, DWORD from);
     void openPanel(const tagKXCCPANEL& panel, bool open);
-    // The user's role id in the area (1, 2, 4 or 8; 0 the role with every
-    // right).
-    bool readUserRole(const GUID& user, const GUID& area, DWORD& roleId);
     [[nodiscard]] static DWORD roleBit(DWORD roleNumber);
     [[nodiscard]] static DWORD maskRoles(DWORD mask, DWORD bit) { return mask & bit; }
-    [[nodiscard]] static DWORD roleNumberOf(DWORD roleId);
-    // Whether the logged-on user may create panels (see DECISIONS on access).
-    [[nodiscard]] bool mayCreatePanels();
 
     // Network adapters and the address server.
     void loadAdapterList();
     void startAddressServer(int entry) override;
-    // The outcome of a start, at once or once the server ended it: a failed
-    // one switches the service off in the Network Setup dialog.
-    void addressServerStarted(HRESULT result);
     void stopAddressServer() override;
     void storeNetworkSetup() override;
     // The address mode of every connected amplifier (1 DHCP, 0 manual); the
     // request's answer, 0 without a Translator.
     HRESULT setAmpIpMode(bool dhcp) override;
-    [[nodiscard]] int entryOfAdapter(int number) const;
-    // Lists the adapter of that entry in the Network Setup dialog and starts
-    // the address service there when the dialog says it runs, else only
-    // tells the Translator the interface.
-    void applyAdapterEntry(int entry);
-    [[nodiscard]] static QString macText(const BYTE* mac);
-    // The network interface record of a list entry; false outside the list.
-    bool buildIpRecord(int entry, KXIpInfo& record) const;
     LONG pollAddressServerCounter();
     HRESULT sendIpMode(DWORD flag);
     [[nodiscard]] AutoIpAssignDlg* autoIpAssignDlg() const;
@@ -545,95 +526,79 @@ protected:
     void notifyState(NotifyData* data);
     void notifyCurrent(NotifyData* data);
     void notifyFlashWriting(NotifyData* data);
-    void showDeviceInTree(NotifyData* data);
 
     [[nodiscard]] bool buildMenus();
     void destroyMenus();
 
-    // The document's interfaces, null until the derived window connected them.
-    KXComPtr<IKXEventList> eventList;
-    KXComPtr<IKXClientServices> clientServices;
+    // The collaborators, for tests of what they do on their own.
+    [[nodiscard]] SceneLinkDisplay& sceneLinkDisplay() const { return *m_sceneLinks; }
+    [[nodiscard]] AreaSolo& areaSolo() const { return *m_solo; }
+    [[nodiscard]] NetworkAdapterChoice& networkAdapters() const { return *m_network; }
 
-    // With "\\" as its separator; empty for a project never saved.
-    QString projectPath;
-    QStringList recentFiles;
-    // The preference slot (0 to 7) each entry of recentFiles came from.
-    QList<int> recentFileSlots;
-    QList<QAction*> recentFileActions;
-    QAction* recentFilesSeparator = nullptr;
-    // Folders and panels the panel state document carries.
-    QString spConvertOpenPath;
-    QString spConvertSavePath;
-    QString logPath;
-    QString firmUpdatePath;
-    QString spLibraryManagerAddPath;
-    QStringList ccPanelsToOpen;
-    int onlineState = 0;
-    QMap<QString, int> deviceStates;
-    QStringList flashWritingDevices;
-    QLabel* busyLamp = nullptr;
-    int busyLampMenuId = 0;
-    int soloMode = 0;
-    int currentAreaIndex = -1;
-    int currentSceneLinkIndex = -1;
-    int syncDialogFlag = 0;
-    bool subWindowsCreated = false;
-    CNicList adapters;
-    // The hardware address of each adapter, in slots of ipAdapterMacSlot
-    // bytes (see IIPAdrsAssign::GetAdapterInfo).
-    QByteArray adapterMacs;
-    int selectedAdapter = 0;
-    DWORD selectedAdapterIp = 0;
-    DWORD assignStartAddress = 0xC0A80002;
-    LONG addressServerCounter = 0;
-    // Where the address server reports the outcome of its starts.
-    KXComPtr<IIPAdrsAssignCallback> addressServerSink;
-    QStringList areaNames;
-    QMap<int, QString> areaIds;
-    GUID currentAreaId{};
-    QString currentAreaName;
-    bool soloAvailable = false;
-    QMutex subWindowMutex;
-    QPointer<QWidget> synchronizationDlg;
-    QPointer<QWidget> syncDirectDlg;
-    QRect syncDialogRect;
-    // Built once at start, kept for the event log window; owned.
-    AlertDlg* alertDlg = nullptr;
-    // Scene links and custom control panels by position in display order;
-    // owned.
-    QMap<int, KXSLinkInfo*> sceneLinks;
-    QMap<int, KXCCPanelInfo*> panels;
-    QMap<int, QAction*> panelActions;
+    // The window's state under its own names, each held by the collaborator
+    // that owns it.
+    // ProjectCommands: with "\\" as its separator; empty for a project
+    // never saved.
+    QString& projectPath;
+    QStringList& recentFiles;
+    // StatusDisplay.
+    OnlineState& onlineState;
+    QMap<QString, int>& deviceStates;
+    QStringList& flashWritingDevices;
+    QLabel*& busyLamp;
+    int& busyLampMenuId;
+    // SceneLinkDisplay: by position in display order; owned there.
+    QMap<int, KXSLinkInfo*>& sceneLinks;
+    int& currentSceneLinkIndex;
+    // AreaSolo.
+    QStringList& areaNames;
+    QMap<int, QString>& areaIds;
+    int& currentAreaIndex;
+    GUID& currentAreaId;
+    QString& currentAreaName;
+    bool& soloAvailable;
+    int& soloMode;
+    // CustomPanelMenu: by position in display order; owned there.
+    QMap<int, KXCCPanelInfo*>& panels;
+    QMap<int, QAction*>& panelActions;
+    // NetworkAdapterChoice.
+    CNicList& adapters;
+    QByteArray& adapterMacs;
+    int& selectedAdapter;
+    DWORD& selectedAdapterIp;
+    DWORD& assignStartAddress;
+    LONG& addressServerCounter;
+    // SubWindowHost: built once at start, kept for the event log window.
+    AlertDlg*& alertDlg;
+    bool& subWindowsCreated;
+    // DialogLauncher: the synchronisation dialog's option and size, the
+    // dialogs open for a request, and the folders the panel state carries.
+    int& syncDialogFlag;
+    QRect& syncDialogRect;
+    QPointer<QWidget>& synchronizationDlg;
+    QPointer<QWidget>& syncDirectDlg;
+    QMutex& subWindowMutex;
+    QString& spConvertOpenPath;
+    QString& spConvertSavePath;
+    QString& firmUpdatePath;
+    // UserLogOn: the "Use Device Matching" choice of the last log-on.
+    bool& deviceMatching;
 
 private:
     void initMainPanel();
-    // The title's mark of unsaved changes follows the document's modified
-    // flag, read once the events queued before have run.
-    void scheduleModifiedMark();
-    void placeBesideMainWindow();
-    void refreshModifiedMark();
     void teardownMainPanel();
     void setUpAppearance();
     void connectWidgets();
     void connectMenus();
-    // Moves the held tool window of a panel state element into reach.
-    void fitToolWindow(const QString& element);
-    // The tool window of the element reads its own layout from it.
-    // fromProject: a project's state, which leaves the address service's
-    // switch as this workstation has it.
-    void readToolWindowState(const QDomElement& element, bool fromProject = false);
+    // The collaborators' signals to the window's slots.
+    void wireCollaborators();
+    // The signals of a window the table made to the slots they reach.
+    void wireSubWindow(SubWindowId id, QWidget* window);
+    // The root of a panel state document, with the main window placed as it
+    // says; null (nothing to apply) for another root.
+    QDomElement panelStateRoot(const QDomDocument& document);
+    // A project opened: what the panel shows of its user.
+    void showOpenedProject(DWORD userSecurity);
 
-    std::array<QPointer<QWidget>, subWindowCount> m_subWindows{};
-    // The power lines of the power-on sequence dialog (decimal texts), kept
-    // from one opening to the next; the project does not hold them.
-    QStringList m_powerLineNumbers;
-    QPointer<AutoIpAssignDlg> m_autoIpAssignDlg;
-    // The program deletes its splash once the window shows.
-    QPointer<QSplashScreen> m_splash;
-    bool m_busyLampOn = false;
     bool m_closeWithoutQuestions = false;
-    bool m_modifiedMarkPending = false;
-    // The tree and the messages wait for the main window's frame to stand
-    // beside it.
-    bool m_besidePending = false;
 };

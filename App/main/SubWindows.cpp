@@ -22,6 +22,9 @@
 #include <QDialogButtonBox>
 #include <QFont>
 
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 template <class W>
@@ -42,10 +45,30 @@ bool prepareWindow(QWidget* window, IUnknown* document, const QString& argument)
     return static_cast<W*>(window)->setDocument(document, argument);
 }
 
+template <class W, class = void>
+struct ReportsShown : std::false_type {
+};
+template <class W>
+struct ReportsShown<W, std::void_t<decltype(&W::shownChanged)>> : std::true_type {
+};
+
+// The window's own report that the user showed or closed it.
+template <class W>
+constexpr auto reportShownOf()
+{
+    void (*report)(QWidget*, QObject*, std::function<void(bool)>) = nullptr;
+    if constexpr (ReportsShown<W>::value)
+        report = [](QWidget* window, QObject* context, std::function<void(bool)> shown) {
+            QObject::connect(static_cast<W*>(window), &W::shownChanged, context, std::move(shown));
+        };
+    return report;
+}
+
 template <class W>
 constexpr SubWindowRow row(SubWindowId id, const char* className)
 {
-    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>, nullptr, nullptr};
+    return {id,      className, &makeWindow<W>,     &tellWindow<W>, &prepareWindow<W>,
+            nullptr, nullptr,   reportShownOf<W>(), nullptr};
 }
 
 template <class W>
@@ -64,7 +87,15 @@ void loadWindow(QWidget* window, QDomElement element)
 template <class W>
 constexpr SubWindowRow rowWithState(SubWindowId id, const char* className)
 {
-    return {id, className, &makeWindow<W>, &tellWindow<W>, &prepareWindow<W>, &saveWindow<W>, &loadWindow<W>};
+    return {id,
+            className,
+            &makeWindow<W>,
+            &tellWindow<W>,
+            &prepareWindow<W>,
+            &saveWindow<W>,
+            &loadWindow<W>,
+            reportShownOf<W>(),
+            nullptr};
 }
 
 template <class W>
@@ -132,11 +163,11 @@ const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");
 
 const SubWindowRow subWindowTable[subWindowCount] = {
     {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView, &saveWindow<CTreeView>,
-     &loadWindow<CTreeView>},
+     &loadWindow<CTreeView>, reportShownOf<CTreeView>(), nullptr},
     row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     {SubWindowId::EventLogDlg, "EventLogDlg", &makeWindow<EventLogDlg>, &tellWindow<EventLogDlg>,
-     &prepareWindow<EventLogDlg>, &saveEventLog, &loadWindow<EventLogDlg>},
+     &prepareWindow<EventLogDlg>, &saveEventLog, &loadWindow<EventLogDlg>, reportShownOf<EventLogDlg>(), nullptr},
     rowWithState<DeviceInformationDlg>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
     row<UtilityDlg>(SubWindowId::UtilityDlg, "UtilityDlg"),
     row<FirmwareUpdateDlg>(SubWindowId::FirmwareUpdateDlg, "FirmwareUpdateDlg"),
@@ -148,7 +179,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<ExternalDevicePortDlg>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     {SubWindowId::NotifyMessageDlg, "NotifyMessageDlg", &makeWindow<NotifyMessageDlg>, &tellWindow<NotifyMessageDlg>,
-     &prepareWindow<NotifyMessageDlg>, &saveNotifyMessage, &loadNotifyMessage},
+     &prepareWindow<NotifyMessageDlg>, &saveNotifyMessage, &loadNotifyMessage, nullptr, nullptr},
     row<PowerSequenceSetupDlg>(SubWindowId::PowerSequenceSetupDlg, "PowerSequenceSetupDlg"),
     row<ClockSetupDlg>(SubWindowId::ClockSetupDlg, "ClockSetupDlg"),
 };
@@ -193,19 +224,25 @@ QStringList SubWindowPlaceholder::journal;
 std::function<void(SubWindowPlaceholder*)> SubWindowPlaceholder::whileRunning;
 
 SubWindowPlaceholder::SubWindowPlaceholder(QWidget* parent, const char* className)
-    : QDialog(parent, Qt::Window), m_className(QString::fromLatin1(className))
+    : FormDialog(parent, nullptr, false, Qt::Window), m_className(QString::fromLatin1(className))
 {
-    setupUi(this);
-    // The texts name the window of the class, which the form cannot know.
-    const QString name = windowName(m_className);
-    setWindowTitle(name);
-    textLabelWindow->setText(name);
+    setUpForm(QSize(380, 130));
     QFont bold = textLabelWindow->font();
     bold.setBold(true);
     textLabelWindow->setFont(bold);
     // Close, not reject: a tool window's action follows its closing.
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QWidget::close);
     hide();
+}
+
+void SubWindowPlaceholder::languageChange()
+{
+    FormDialog::languageChange();
+    // The window the placeholder stands for is known only once it is made,
+    // from its class; the form cannot hold its name.
+    const QString name = windowName(m_className);
+    setWindowTitle(name);
+    textLabelWindow->setText(name);
 }
 
 QString SubWindowPlaceholder::windowName(const QString& className)

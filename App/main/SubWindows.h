@@ -12,6 +12,7 @@
 // call its operations. A window the user can close on its own reports it with
 // a signal `shownChanged(bool)`.
 
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_SubWindowPlaceholder.h"
 
@@ -56,6 +57,12 @@ struct SubWindowRow {
     // window that keeps none there.
     void (*saveState)(QWidget* window, QDomElement element);
     void (*loadState)(QWidget* window, QDomElement element);
+    // Connects the window's shownChanged(bool) to report; null for a window
+    // without it.
+    void (*reportShown)(QWidget* window, QObject* context, std::function<void(bool)> report);
+    // Hands the scene manager the device to show; null for every other
+    // window, and until the scene manager is built.
+    void (*setCurrentDevice)(QWidget* window, const QString& deviceKey);
 };
 
 // In the order the windows are told; one row per SubWindowId.
@@ -78,7 +85,7 @@ const DialogClassRow& dialogClassRow(const char* className);
 // (true unless scripted). Run, it shows itself modal until the user closes
 // it, or, while `scripted`, answers at once as scripted (Rejected unless
 // scripted).
-class SubWindowPlaceholder : public QDialog, public Ui_SubWindowPlaceholder {
+class SubWindowPlaceholder : public FormDialog<Ui_SubWindowPlaceholder> {
     Q_OBJECT
     Q_DISABLE_COPY(SubWindowPlaceholder)
 public:
@@ -90,6 +97,8 @@ public:
     // number), empty for nothing.
     bool setDocument(IUnknown* document, const QString& argument = QString());
     int exec() override;
+    // The title and the text name the window the placeholder stands for.
+    void languageChange() override;
 
     [[nodiscard]] QString className() const { return m_className; }
     [[nodiscard]] int notificationCount() const { return m_notifications; }

@@ -65,7 +65,7 @@ private:
     void writeLayout(QDomDocument& doc) override { writePanelState(doc); }
     void restoreLayout(const QDomDocument& doc) override { readPanelStateWithVisibility(doc); }
 
-    // Released in reverse order of declaration, as the Parts of teardown ask.
+    // Released in reverse order of declaration, as the teardown asks.
     KXComPtr<IKXEditor> editor;
     KXComPtr<IKXTrans> translator;
     KXComPtr<IKXInitialize> documentInit;

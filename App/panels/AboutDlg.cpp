@@ -5,13 +5,10 @@
 #include <QCoreApplication>
 #include <QPixmap>
 
-AboutDlg::AboutDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+AboutDlg::AboutDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
+    setUpForm(QSize(391, 119));
     // Fixed at its size: the box offers no resizing.
     setFixedSize(QSize(391, 119).expandedTo(sizeHint()));
     connect(pushButtonOK, &QPushButton::clicked, this, &AboutDlg::accept);
@@ -19,14 +16,6 @@ AboutDlg::AboutDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlag
 }
 
 AboutDlg::~AboutDlg() = default;
-
-void AboutDlg::languageChange()
-{
-    retranslateUi(this);
-    textLabelCopy->setText(tr("Copyright (C) SORVEK Corporation."));
-    textLabel1Reserved->setText(tr("All rights reserved."));
-    pushButtonOK->setShortcut(QKeySequence(tr("Alt+O")));
-}
 
 void AboutDlg::setVersion()
 {

@@ -3,11 +3,12 @@
 // rights, at a fixed size. Its layout is the form AboutDlg.ui. GUI thread.
 
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_AboutDlg.h"
 
 #include <QDialog>
 
-class AboutDlg : public QDialog, public Ui_AboutDlg {
+class AboutDlg : public FormDialog<Ui_AboutDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(AboutDlg)
 public:
@@ -21,7 +22,4 @@ public:
     // The main window's preparation: setVersion; always true. Neither
     // argument is used.
     bool setDocument(IUnknown* document, const QString& argument = QString());
-
-protected slots:
-    virtual void languageChange();
 };

@@ -137,18 +137,15 @@ void setSpinFromValue(QSpinBox* spin, const KXPRM_VAL& value)
 } // namespace
 
 PreferencesDlg::PreferencesDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_deviceMatching(new QButtonGroup(this)), m_deviceIdDisplay(new QButtonGroup(this))
+    : FormDialog(parent, name, modal, flags), m_deviceMatching(new QButtonGroup(this)),
+      m_deviceIdDisplay(new QButtonGroup(this))
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    m_deviceMatching->addButton(radioButtonLooseMatching, 0);
-    m_deviceMatching->addButton(radioButtonStrictMatching, 1);
-    m_deviceIdDisplay->addButton(radioButtonHex, 0);
-    m_deviceIdDisplay->addButton(radioButtonDec, 1);
-    languageChange();
-    resize(QSize(422, 541).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(422, 541), [this] {
+        m_deviceMatching->addButton(radioButtonLooseMatching, 0);
+        m_deviceMatching->addButton(radioButtonStrictMatching, 1);
+        m_deviceIdDisplay->addButton(radioButtonHex, 0);
+        m_deviceIdDisplay->addButton(radioButtonDec, 1);
+    });
     connect(buttonOk, &QPushButton::clicked, this, &PreferencesDlg::accept);
     connect(buttonCancel, &QPushButton::clicked, this, &PreferencesDlg::reject);
     connect(checkBoxEnableAutoSave, &QCheckBox::toggled, this, &PreferencesDlg::checkBoxEnableAutoSave_toggled);
@@ -166,24 +163,6 @@ PreferencesDlg::~PreferencesDlg()
     m_document.reset();
 }
 
-void PreferencesDlg::languageChange()
-{
-    retranslateUi(this);
-    pushButtonBrowse->setShortcut(QKeySequence(tr("Alt+B")));
-    checkBoxEnableAutoSave->setShortcut(QKeySequence(tr("Alt+E")));
-    radioButtonLooseMatching->setShortcut(QKeySequence(tr("Alt+L")));
-    radioButtonStrictMatching->setShortcut(QKeySequence(tr("Alt+S")));
-    chkBoxCnfSceneStore->setShortcut(QKeySequence(tr("Alt+F")));
-    chkBoxCloseRecall->setShortcut(QKeySequence(tr("Alt+R")));
-    chkBoxCloseEdit->setShortcut(QKeySequence(tr("Alt+D")));
-    radioButtonHex->setShortcut(QKeySequence(tr("Alt+H")));
-    radioButtonDec->setShortcut(QKeySequence(tr("Alt+D")));
-    checkBoxPankHold->setShortcut(QKeySequence(tr("Alt+P")));
-    checkBoxMeterEnable->setShortcut(QKeySequence(tr("Alt+E")));
-    buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
-    buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
-}
-
 void PreferencesDlg::initDialog()
 {
     setupControls();
@@ -198,7 +177,6 @@ void PreferencesDlg::setupControls()
     for (QWidget* hidden : std::initializer_list<QWidget*>{chkBoxSaveAfterSync, textLabelEditBoxZoom, cmbBoxZoom,
                                                            textLabelEditBoxFont, cmbBoxFont})
         hidden->hide();
-    spinBoxMeterTime->setSuffix(QStringLiteral(" msec"));
     spinBoxMeterTime->setRange(50, 1000);
     spinBoxMeterTime->setSingleStep(5);
     // The page and its spin box stay children of the dialog, so the meter

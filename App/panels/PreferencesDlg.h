@@ -12,6 +12,7 @@
 // folder stored with it would name no folder.
 
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_PreferencesDlg.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 
-class PreferencesDlg : public QDialog, public Ui_PreferencesDlg {
+class PreferencesDlg : public FormDialog<Ui_PreferencesDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(PreferencesDlg)
 public:
@@ -46,7 +47,6 @@ public slots:
     virtual void pushButtonBrowse_clicked();
     virtual void radioButtonDec_toggled(bool on);
     virtual void radioButtonHex_toggled(bool on);
-    virtual void languageChange();
     void accept() override;
     virtual void setClearMac();
 

@@ -32,14 +32,9 @@ int slotOf(const tagKXGP& group)
 } // namespace
 
 UserDefinedManagerDlg::UserDefinedManagerDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
-    resize(QSize(320, 323).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(320, 323));
     tableUserDefine->setRowCount(slotCount);
     for (int row = 0; row < slotCount; ++row)
         tableUserDefine->setItem(row, 0, new QTableWidgetItem(emptySlotText));
@@ -66,16 +61,6 @@ UserDefinedManagerDlg::~UserDefinedManagerDlg()
     m_clientServices.reset();
     m_eventList.reset();
     m_host.reset();
-}
-
-void UserDefinedManagerDlg::languageChange()
-{
-    retranslateUi(this);
-    pushButtonAdd->setShortcut(QKeySequence(tr("Alt+A")));
-    pushButtonDelete->setShortcut(QKeySequence(tr("Alt+D")));
-    pushButtonRename->setShortcut(QKeySequence(tr("Alt+R")));
-    pushButtonOK->setShortcut(QKeySequence(tr("Alt+O")));
-    pushButtonCancel->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 bool UserDefinedManagerDlg::setDocument(IUnknown* document, const QString&)

@@ -11,6 +11,7 @@
 
 #include "KXData.h"
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_UserDefinedManagerDlg.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@
 #include <array>
 #include <memory>
 
-class UserDefinedManagerDlg : public QDialog, public Ui_UserDefinedManagerDlg {
+class UserDefinedManagerDlg : public FormDialog<Ui_UserDefinedManagerDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(UserDefinedManagerDlg)
 public:
@@ -51,9 +52,6 @@ public slots:
     virtual void pushButtonRename_clicked();
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCancel_clicked();
-
-protected slots:
-    virtual void languageChange();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

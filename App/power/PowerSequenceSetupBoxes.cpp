@@ -5,25 +5,27 @@
 
 #include "CustomListViewItem.h"
 #include "DialogFlags.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "MyMessageBox.h"
 #include "SpinBoxDlg.h"
 
-#include <memory>
+#include <algorithm>
 
 namespace {
-
-bool askWithTwoColumns(QWidget* parent, const QString& heading, const QString& left, const QString& right)
-{
-    MyMessageBoxWithDblLabels box(parent, heading, left, right, QMessageBox::Question, MyButton::Yes, MyButton::No, 0);
-    return box.exec() == MyButton::Yes;
-}
 
 const QString receiveFailed = QStringLiteral("Failed to receive Power Sequence data from device.");
 const QString sendFailed = QStringLiteral("Failed to send Power Sequence data to device.");
 const QString timedOut = QStringLiteral("Communication timed out:\n");
 
 } // namespace
+
+bool PowerSequenceSetupDlg::askWithTwoColumns(const QString& heading, const QString& left, const QString& right)
+{
+    GuardedRun<MyMessageBoxWithDblLabels> box(new MyMessageBoxWithDblLabels(
+        this, heading, left, right, QMessageBox::Question, MyButton::Yes, MyButton::No, 0));
+    return box.exec() == MyButton::Yes;
+}
 
 bool PowerSequenceSetupDlg::entryLabel(const QString& path, const QString& separator, QString& label) const
 {
@@ -72,8 +74,8 @@ bool PowerSequenceSetupDlg::confirmMove(const QMap<QString, unsigned>& moves, un
     }
     left += QLatin1Char('\n');
     right += QLatin1Char('\n');
-    return askWithTwoColumns(
-        this, tr("Are you sure you want to change Power Line as follows?") + QStringLiteral("\n\n"), left, right);
+    return askWithTwoColumns(tr("Are you sure you want to change Power Line as follows?") + QStringLiteral("\n\n"),
+                             left, right);
 }
 
 bool PowerSequenceSetupDlg::confirmRemove(const QStringList& paths)
@@ -89,7 +91,7 @@ bool PowerSequenceSetupDlg::confirmRemove(const QStringList& paths)
     left += QLatin1Char('\n');
     const QString heading = tr("Are you sure you want to remove the device(s) from ") + QLatin1Char('"')
                             + comboBoxLine->currentText() + QStringLiteral("\"?\n\n");
-    return askWithTwoColumns(this, heading, left, QString());
+    return askWithTwoColumns(heading, left, QString());
 }
 
 bool PowerSequenceSetupDlg::confirmDiscard()
@@ -120,7 +122,8 @@ void PowerSequenceSetupDlg::report(const QString& heading, const QStringList& pa
     }
     left += QLatin1Char('\n');
     right += QLatin1Char('\n');
-    MyMessageBoxWithDblLabels box(this, heading, left, right, QMessageBox::Critical, MyButton::Ok, 0, 0);
+    GuardedRun<MyMessageBoxWithDblLabels> box(
+        new MyMessageBoxWithDblLabels(this, heading, left, right, QMessageBox::Critical, MyButton::Ok, 0, 0));
     box.exec();
 }
 
@@ -147,10 +150,10 @@ void PowerSequenceSetupDlg::reportSendTimeout(const QStringList& paths)
 bool PowerSequenceSetupDlg::editDelay(unsigned& delay)
 {
     // A title and a system menu only: no minimise, maximise or help buttons.
-    auto dialog = std::make_unique<SpinBoxDlg>(this, nullptr, false, kDialogFrameFlags);
+    GuardedRun<SpinBoxDlg> dialog(new SpinBoxDlg(this, nullptr, false, kDialogFrameFlags));
     dialog->setup(tr("Power On Delay"), tr("Power On Delay :"), tr("(sec)"), 240, 0,
                   int(std::min<unsigned>(delay, 240)));
-    if (dialog->exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return false;
     delay = unsigned(dialog->value());
     return true;

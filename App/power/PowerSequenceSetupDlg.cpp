@@ -32,37 +32,14 @@ const QSize powerSequenceDlgSize(900, 480);
 // 16: shown at their own size, not shrunk to the default icon size.
 const QSize powerSequenceIconSize(68, 16);
 
-struct ButtonKey {
-    QPushButton* Ui::PowerSequenceSetupDlg::*button;
-    const char* key;
-};
-
-// The accelerators replace the ones the texts' "&" would give.
-const ButtonKey powerSequenceButtonKeys[] = {
-    {&Ui::PowerSequenceSetupDlg::pushButtonAddLine, "Alt+A"},
-    {&Ui::PowerSequenceSetupDlg::pushButtonDelLine, "Alt+D"},
-    {&Ui::PowerSequenceSetupDlg::pushButtonAdd, "Alt+E"},
-    {&Ui::PowerSequenceSetupDlg::pushButtonRemove, "Alt+R"},
-    {&Ui::PowerSequenceSetupDlg::pushButtonStandby, "Alt+T"},
-    {&Ui::PowerSequenceSetupDlg::pushButtonPowerOn, "Alt+N"},
-    {&Ui::PowerSequenceSetupDlg::pushButtonDevToApp, "Alt+V"},
-    {&Ui::PowerSequenceSetupDlg::pushButtonAppToDev, "Alt+M"},
-    {&Ui::PowerSequenceSetupDlg::pushButtonClose, "Alt+C"},
-};
-
 const char* const powerStateSuffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.png"};
 
 } // namespace
 
 PowerSequenceSetupDlg::PowerSequenceSetupDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QLatin1String(name) : QLatin1String("PowerSequenceSetupDlg"));
-    setModal(modal);
-    setSizeGripEnabled(true);
-    languageChange();
-    resize(powerSequenceDlgSize.expandedTo(minimumSizeHint()));
+    setUpForm(powerSequenceDlgSize, [this] { setSizeGripEnabled(true); });
     connect(comboBoxLine, &QComboBox::activated, this, &PowerSequenceSetupDlg::comboBoxLine_activated);
     connect(pushButtonAdd, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonAdd_clicked);
     connect(pushButtonRemove, &QPushButton::clicked, this, &PowerSequenceSetupDlg::pushButtonRemove_clicked);
@@ -83,9 +60,9 @@ PowerSequenceSetupDlg::~PowerSequenceSetupDlg()
 
 void PowerSequenceSetupDlg::languageChange()
 {
-    retranslateUi(this);
-    for (const ButtonKey& entry : powerSequenceButtonKeys)
-        (this->*entry.button)->setShortcut(QKeySequence(QLatin1String(entry.key)));
+    FormDialog::languageChange();
+    // A placeholder that the set-up replaces by the project's lines. It stays
+    // out of the form: a retranslated form would rename the first line.
     comboBoxLine->clear();
     comboBoxLine->addItem(QStringLiteral("Line 001"));
 }
@@ -162,7 +139,6 @@ void PowerSequenceSetupDlg::setupListViews()
     listViewSeq->clear();
 
     listViewDevice->setColumnCount(DevColumnCount);
-    listViewDevice->setHeaderLabels({tr("Device"), tr("ID"), tr("Line"), tr("Edit")});
     for (int column = DevName; column <= DevEdit; ++column)
         listViewDevice->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     for (int column = DevPath; column < DevColumnCount; ++column)
@@ -178,7 +154,6 @@ void PowerSequenceSetupDlg::setupListViews()
     listViewDevice->setDropEnable(true, QStringLiteral("PowerSequenceSetup/SeqList2DevList"));
 
     listViewSeq->setColumnCount(SeqColumnCount);
-    listViewSeq->setHeaderLabels({tr("Device"), tr("ID"), tr("Delay (sec)"), QString(), QString()});
     const int seqWidths[] = {185, 30, 70, 52, 52};
     for (int column = SeqName; column < SeqPath; ++column) {
         listViewSeq->header()->setSectionResizeMode(column, QHeaderView::Fixed);

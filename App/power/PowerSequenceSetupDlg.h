@@ -27,6 +27,7 @@
 #include "MyProgressDialog.h"
 #include "PasteTarget.h"
 #include "PowerLine.h"
+#include "FormDialog.h"
 #include "ui_PowerSequenceSetupDlg.h"
 
 #include <QDialog>
@@ -48,7 +49,7 @@ struct tagKXAMP;
 struct tagKXDEV;
 struct tagKXPRM;
 
-class PowerSequenceSetupDlg : public QDialog, public Ui::PowerSequenceSetupDlg {
+class PowerSequenceSetupDlg : public FormDialog<Ui::PowerSequenceSetupDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(PowerSequenceSetupDlg)
 public:
@@ -241,7 +242,7 @@ public slots:
     void reject() override;
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -283,6 +284,9 @@ private:
     // amplifier its device's, " - " and its own column 0.
     bool entryLabel(const QString& path, const QString& separator, QString& label) const;
     void report(const QString& heading, const QStringList& paths);
+    // The two-column question; true for Yes only, false as well when the
+    // dialog went while it was open.
+    bool askWithTwoColumns(const QString& heading, const QString& left, const QString& right);
     // The two-column question about the entries of the shown line.
     bool askAboutEntries(const QString& heading, const QStringList& paths, const QString& lineText);
     [[nodiscard]] bool shownLine(unsigned& line) const;

@@ -383,7 +383,11 @@ bool PowerSequenceSetupDlg::addToCurrentLine(const QStringList& paths)
     if (anchor && !entries->delay(anchor->text(SeqPath), delay))
         delay = 0;
     const QMap<QString, unsigned> moves = linesOf(paths);
+    const QPointer<PowerSequenceSetupDlg> alive(this);
     const bool moveAnswer = moves.isEmpty() || confirmMove(moves, line, text);
+    // The question's loop may have closed the dialog.
+    if (!alive)
+        return false;
     for (const QString& path : paths) {
         // Paths the list does not show (a foreign drop) and entries already
         // in the line are passed over.

@@ -20,12 +20,6 @@ const char* const powerOnDark = "image/Button_PowerSwitch_PowerOn_Off.png";
 
 enum PowerState { Standby = 0, Switching = 1, On = 2 };
 
-bool askTwoColumns(QWidget* parent, const QString& heading, const QString& left, const QString& right)
-{
-    MyMessageBoxWithDblLabels box(parent, heading, left, right, QMessageBox::Question, MyButton::Yes, MyButton::No, 0);
-    return box.exec() == MyButton::Yes;
-}
-
 } // namespace
 
 // ---- the buttons and the picture columns --------------------------------------------------
@@ -114,7 +108,7 @@ bool PowerSequenceSetupDlg::askAboutEntries(const QString& heading, const QStrin
         left += label + QLatin1Char('\n');
         right += QStringLiteral("/  ") + lineText + QLatin1Char('\n');
     }
-    return askTwoColumns(this, heading, left + QLatin1Char('\n'), right + QLatin1Char('\n'));
+    return askWithTwoColumns(heading, left + QLatin1Char('\n'), right + QLatin1Char('\n'));
 }
 
 bool PowerSequenceSetupDlg::confirmStandby(const QStringList& paths, const QString& lineText)

@@ -12,25 +12,15 @@ void setLabel(QLabel* label, const QString& text)
 
 } // namespace
 
-SpinBoxDlg::SpinBoxDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+SpinBoxDlg::SpinBoxDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QLatin1String(name) : QLatin1String("SpinBoxDlg"));
-    setModal(modal);
-    languageChange();
-    resize(spinBoxDlgSize.expandedTo(minimumSizeHint()));
+    setUpForm(spinBoxDlgSize);
     connect(pushButtonOK, &QPushButton::clicked, this, &SpinBoxDlg::pushButtonOK_clicked);
     connect(pushButtonCalcel, &QPushButton::clicked, this, &SpinBoxDlg::pushButtonCalcel_clicked);
 }
 
 SpinBoxDlg::~SpinBoxDlg() = default;
-
-void SpinBoxDlg::languageChange()
-{
-    retranslateUi(this);
-    textLabel1->clear();
-    textLabel2->clear();
-}
 
 void SpinBoxDlg::setup(const QString& caption, const QString& label, const QString& unit, int maximum, int minimum,
                        int value)

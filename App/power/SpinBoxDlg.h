@@ -4,11 +4,12 @@
 // for one question: its user creates, sets up, runs, reads and deletes it.
 // GUI thread.
 
+#include "FormDialog.h"
 #include "ui_SpinBoxDlg.h"
 
 #include <QDialog>
 
-class SpinBoxDlg : public QDialog, public Ui::SpinBoxDlg {
+class SpinBoxDlg : public FormDialog<Ui::SpinBoxDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(SpinBoxDlg)
 public:
@@ -25,7 +26,4 @@ public:
 public slots:
     virtual void pushButtonOK_clicked();
     virtual void pushButtonCalcel_clicked();
-
-protected slots:
-    virtual void languageChange();
 };

@@ -40,13 +40,9 @@ void setItemEnabled(QTreeWidgetItem* item, bool on)
 } // namespace
 
 RecallSafeDlg::RecallSafeDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QLatin1String(name) : QStringLiteral("RecallSafeDlg"));
-    setModal(modal);
-    languageChange();
-    resize(QSize(401, 468).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(401, 468));
     listView->header()->setStretchLastSection(true);
     listView->setColumnCount(2);
     listView->setColumnHidden(PathColumn, true);
@@ -68,23 +64,6 @@ RecallSafeDlg::RecallSafeDlg(QWidget* parent, const char* name, bool modal, Qt::
 RecallSafeDlg::~RecallSafeDlg()
 {
     destroy();
-}
-
-void RecallSafeDlg::languageChange()
-{
-    setWindowTitle(tr("Recall Safe"));
-    listView->setHeaderLabels({tr("Component")});
-    buttonGroup1->setTitle(tr("Function"));
-    radioButtonSafe->setText(tr("Recall Safe"));
-    radioButtonSelect->setText(tr("Selective Recall"));
-    pushBtnSelectAll->setText(tr("&Select All"));
-    pushBtnSelectAll->setShortcut(QKeySequence(tr("Alt+S")));
-    pushBtnClearAll->setText(tr("&Deselect All"));
-    pushBtnClearAll->setShortcut(QKeySequence(tr("Alt+D")));
-    buttonOk->setText(tr("&OK"));
-    buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
-    buttonCancel->setText(tr("&Cancel"));
-    buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 void RecallSafeDlg::init()

@@ -12,6 +12,7 @@
 // notifications while open.
 
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_RecallSafeDlg.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@
 class MyElmToStore;
 struct tagKXSAFE;
 
-class RecallSafeDlg : public QDialog, public Ui::RecallSafeDlg {
+class RecallSafeDlg : public FormDialog<Ui::RecallSafeDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(RecallSafeDlg)
 public:
@@ -48,7 +49,6 @@ public:
     static void rebuildSelectiveStoreMap(const MyElmToStore* entries, QMap<QString, QStringList>& map);
 
 public slots:
-    virtual void languageChange();
     void radioButtonSafe_stateChanged(int state);
     void pushBtnSelectAll_clicked();
     void pushBtnClearAll_clicked();

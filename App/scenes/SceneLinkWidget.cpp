@@ -43,15 +43,15 @@ bool lookupSLinkItem(const SceneLinkItemMap& items, const QString& path, QString
     return true;
 }
 
-SceneLinkWidget::SceneLinkWidget(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWidget(parent, flags)
+SceneLinkWidget::SceneLinkWidget(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : FormDialog(parent, name, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QLatin1String(name));
-    // The mode buttons' ids; Designer's forms keep no ids of their own.
-    m_assignGroup = new QButtonGroup(buttonGroupSceneAssign);
-    m_assignGroup->addButton(radioButtonCurrentScene, CurrentScene);
-    m_assignGroup->addButton(radioButtonSceneNo, SceneNumber);
+    setUpForm(QSize(489, 420), [this] {
+        // The mode buttons' ids; Designer's forms keep no ids of their own.
+        m_assignGroup = new QButtonGroup(buttonGroupSceneAssign);
+        m_assignGroup->addButton(radioButtonCurrentScene, CurrentScene);
+        m_assignGroup->addButton(radioButtonSceneNo, SceneNumber);
+    });
     connect(listViewScene, &QTreeWidget::itemPressed, this, &SceneLinkWidget::listViewScene_pressed);
     connect(listViewScene->verticalScrollBar(), &QScrollBar::sliderPressed, this,
             &SceneLinkWidget::listViewScene_verticalSliderPressed);
@@ -62,25 +62,12 @@ SceneLinkWidget::SceneLinkWidget(QWidget* parent, const char* name, Qt::WindowFl
     connect(checkBoxAllSelect, &QCheckBox::toggled, this, &SceneLinkWidget::checkBoxAllSelect_toggled);
     connect(m_assignGroup, &QButtonGroup::idClicked, this, &SceneLinkWidget::buttonGroupSceneAssign_clicked);
     connect(spinBoxSceneNo, &QSpinBox::valueChanged, this, &SceneLinkWidget::spinBoxSceneNo_valueChanged);
-    languageChange();
     init();
 }
 
 SceneLinkWidget::~SceneLinkWidget()
 {
     destroy();
-}
-
-void SceneLinkWidget::languageChange()
-{
-    setWindowTitle(tr("Scene Link Widget"));
-    groupBoxSelectScene->setTitle(tr("Link Setup"));
-    listViewScene->setHeaderLabels({tr("Device"), tr("ID"), tr("Scene"), tr("Protect")});
-    checkBoxAllSelect->setText(tr("Select All"));
-    buttonGroupSceneAssign->setTitle(tr("Scene Assign"));
-    radioButtonCurrentScene->setText(tr("Current Scene"));
-    radioButtonSceneNo->setText(tr("Scene No."));
-    spinBoxSceneNo->setSpecialValueText(tr("---"));
 }
 
 void SceneLinkWidget::init()

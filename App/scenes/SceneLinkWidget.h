@@ -17,6 +17,7 @@
 
 #include "KXInfo.h"
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_SceneLinkWidget.h"
 
 #include <QMap>
@@ -43,7 +44,7 @@ using SceneLinkItemMap = QMap<QString, QString>;
 // The item's scene GUID text when the device path is a key of the map.
 bool lookupSLinkItem(const SceneLinkItemMap& items, const QString& path, QString& scene);
 
-class SceneLinkWidget : public QWidget, public Ui::SceneLinkWidget {
+class SceneLinkWidget : public FormDialog<Ui::SceneLinkWidget, QWidget> {
     Q_OBJECT
     Q_DISABLE_COPY(SceneLinkWidget)
 public:
@@ -133,7 +134,6 @@ signals:
 
 public slots:
     void notifyAppPrefs(NotifyData* data);
-    virtual void languageChange();
     void cmbScene_activated(int index);
     void cmbProtect_activated(int index);
     void listViewScene_pressed(QTreeWidgetItem* item, int column);

@@ -2,13 +2,10 @@
 
 #include "EmbeddedImages.h"
 
-SyncDirect::SyncDirect(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags) : QDialog(parent, flags)
+SyncDirect::SyncDirect(QWidget* parent, const DialogName& name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name.isEmpty() ? QStringLiteral("SyncDirect") : name);
-    setModal(modal);
-    languageChange();
-    resize(QSize(332, 349).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(332, 349));
     connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttonSkip, &QPushButton::clicked, this, &QDialog::reject);
     connect(radioButtonDevicetoDU2, &QRadioButton::clicked, this, &SyncDirect::radioButtonDevicetoDU2_clicked);
@@ -41,17 +38,4 @@ void SyncDirect::radioButtonDevicetoDU2_clicked()
 void SyncDirect::radioButtonDU2toDevice_clicked()
 {
     toDevice = true;
-}
-
-void SyncDirect::languageChange()
-{
-    setWindowTitle(tr("Sync Direction"));
-    buttonGroup7->setTitle(tr("Sync Direction"));
-    radioButtonDU2toDevice->setText(tr("Tarnel -> Device"));
-    radioButtonDevicetoDU2->setText(tr("Device -> Tarnel"));
-    listViewDiff->headerItem()->setText(0, tr("Device"));
-    buttonOk->setText(tr("&OK"));
-    buttonOk->setShortcut(QKeySequence(tr("Alt+O")));
-    buttonSkip->setText(tr("&Skip"));
-    buttonSkip->setShortcut(QKeySequence(tr("Alt+S")));
 }

@@ -4,17 +4,16 @@
 // the project; Skip, Escape and the close button reject. The caller fills
 // `list`, calls fillList, runs exec() and reads toDevice. GUI thread.
 
+#include "FormDialog.h"
 #include "ui_SyncDirect.h"
 
-#include <QDialog>
 #include <QStringList>
 
-class SyncDirect : public QDialog, public Ui_SyncDirect {
+class SyncDirect : public FormDialog<Ui_SyncDirect> {
     Q_OBJECT
     Q_DISABLE_COPY(SyncDirect)
 public:
-    SyncDirect(QWidget* parent = nullptr, const QString& name = QString(), bool modal = false,
-               Qt::WindowFlags flags = {});
+    SyncDirect(QWidget* parent = nullptr, const DialogName& name = {}, bool modal = false, Qt::WindowFlags flags = {});
     ~SyncDirect() override;
 
     // One row per text of list, in list order.
@@ -29,7 +28,4 @@ public slots:
 
 protected:
     virtual void init();
-
-protected slots:
-    virtual void languageChange();
 };

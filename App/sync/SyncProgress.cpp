@@ -14,6 +14,7 @@
 #include "SyncWarnDialog.h"
 #include "UpdateGuard.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <cstring>
@@ -106,23 +107,23 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
         switch (result.result) {
         case SyncResult::Aborted:
             entry->progress = percent;
-            entry->syncStatus = 1;
+            entry->syncStatus = SyncStatus::Finished;
             entry->warning = true;
             entry->failure = message;
-            entry->state = 1;
+            entry->state = OnlineState::Offline;
             break;
         case SyncResult::Error:
             entry->progress = percent;
             entry->warning = true;
             entry->failure = message;
-            entry->syncStatus = 1;
+            entry->syncStatus = SyncStatus::Finished;
             if (entry->row)
                 entry->row->setText(statusColumn, tr("Synchronization Error"));
             break;
         case SyncResult::Completed:
             entry->progress = percent;
-            entry->syncStatus = 1;
-            entry->state = 3;
+            entry->syncStatus = SyncStatus::Finished;
+            entry->state = OnlineState::Online;
             break;
         case SyncResult::Progress:
             entry->progress = percent;
@@ -136,20 +137,24 @@ void SynchronizationDlg::applyResult(const QString& path, const KXRESULT& result
     }
     if (result.result == SyncResult::Completed) {
         entry->progress = percent;
-        entry->syncStatus = 1;
-        entry->state = 1;
+        entry->syncStatus = SyncStatus::Finished;
+        entry->state = OnlineState::Offline;
     } else if (result.result == SyncResult::Error || result.result == SyncResult::Aborted) {
         // A failed offline operation ends for this device too, so that the
         // operation can finish and name it.
         entry->progress = percent;
-        entry->syncStatus = 1;
+        entry->syncStatus = SyncStatus::Finished;
         entry->warning = true;
         entry->failure = message;
     }
     if (entry->row)
         entry->row->setText(statusColumn, entry->warning ? tr("Synchronization Error") : message);
+    // The list of failed devices runs a loop of its own, in which this
+    // dialog may go.
+    const QPointer<SynchronizationDlg> alive(this);
     finishSync(false);
-    updateProgress();
+    if (alive)
+        updateProgress();
 }
 
 void SynchronizationDlg::applyState(const QString& path, DWORD state)
@@ -158,17 +163,18 @@ void SynchronizationDlg::applyState(const QString& path, DWORD state)
     if (!stringToGuid(path, id))
         return;
     SyncDeviceEntry* entry = entryByGuid(id);
-    if (!entry)
+    // A value outside the four states changes nothing.
+    if (!entry || !isOnlineStateValue(long(state)))
         return;
-    if (state == 0) {
-        entry->syncStatus = 2;
-        entry->state = 0;
+    if (onlineStateOf(long(state)) == OnlineState::Lost) {
+        entry->syncStatus = SyncStatus::Outside;
+        entry->state = OnlineState::Lost;
         if (entry->row)
             entry->row->setText(statusColumn, tr("Lost"));
         if (!m_preparing)
             updateButtons();
-    } else if (state == 3 || state == 2) {
-        entry->syncStatus = 1;
+    } else if (isOnlineOrMonitoring(onlineStateOf(long(state)))) {
+        entry->syncStatus = SyncStatus::Finished;
     }
 }
 
@@ -176,7 +182,7 @@ void SynchronizationDlg::applyInserted(const tagKXDEV& device, bool changed)
 {
     SyncDeviceEntry* entry = entryByGuid(device.id);
     if (entry && changed) {
-        entry->state = 1;
+        entry->state = OnlineState::Offline;
         if (entry->row)
             entry->row->setText(statusColumn, tr("Offline"));
         pushBtnOnline->setEnabled(true);
@@ -216,25 +222,23 @@ void SynchronizationDlg::refreshStatusTexts()
             continue;
         entry->row->setHidden(false);
         switch (entry->state) {
-        case 3:
+        case OnlineState::Online:
             entry->row->setText(statusColumn, tr("Online"));
             break;
-        case 2:
+        case OnlineState::Monitor:
             entry->row->setText(statusColumn, tr("Monitor"));
             break;
-        case 0:
+        case OnlineState::Lost:
             entry->row->setText(statusColumn, tr("Lost"));
             break;
-        case 1:
-            if (entry->syncStatus == 0) {
+        case OnlineState::Offline:
+            if (entry->syncStatus == SyncStatus::Pending) {
                 entry->row->setText(statusColumn, m_blink ? tr("Synchronizing") : blanks());
             } else {
                 entry->row->setText(statusColumn, tr("Offline"));
                 if (canClose())
                     updateButtons();
             }
-            break;
-        default:
             break;
         }
     }
@@ -257,23 +261,23 @@ void SynchronizationDlg::finishSync(bool online)
     bool anyWarning = false;
     bool anyOnline = false;
     for (SyncDeviceEntry* entry : std::as_const(m_devices)) {
-        if (entry->syncStatus == 0)
+        if (entry->syncStatus == SyncStatus::Pending)
             return;
         if (online) {
             anyWarning = anyWarning || entry->warning;
-            anyOnline = anyOnline || entry->state == 3;
-            if (entry->state == 3 && entry->row && entry->syncStatus == 1)
+            anyOnline = anyOnline || entry->state == OnlineState::Online;
+            if (entry->state == OnlineState::Online && entry->row && entry->syncStatus == SyncStatus::Finished)
                 entry->row->setText(statusColumn, tr("Completed"));
             continue;
         }
-        if (entry->state == 3)
+        if (entry->state == OnlineState::Online)
             return;
         anyWarning = anyWarning || entry->warning;
         if (!entry->row || entry->warning)
             continue;
-        if (entry->state == 1)
+        if (entry->state == OnlineState::Offline)
             entry->row->setText(statusColumn, tr("Offline"));
-        else if (entry->state == 0)
+        else if (entry->state == OnlineState::Lost)
             entry->row->setText(statusColumn, tr("Lost"));
     }
     if (online) {
@@ -289,14 +293,15 @@ void SynchronizationDlg::finishSync(bool online)
         pushBtnOffline->setEnabled(false);
         pushBtnOnline->setEnabled(true);
     }
-    if (anyWarning)
-        showSyncWarnings();
+    if (anyWarning && !showSyncWarnings())
+        return;
     if (checkBoxCloseAfterSync->isChecked())
         close();
 }
 
-void SynchronizationDlg::showSyncWarnings()
+bool SynchronizationDlg::showSyncWarnings()
 {
+    const QPointer<SynchronizationDlg> alive(this);
     GuardedRun<SyncWarnDialog> warnings(
         new SyncWarnDialog(this, QString::fromLatin1(kAppCaption), true, kDialogFrameFlags));
     for (const SyncDeviceEntry* entry : std::as_const(m_devices)) {
@@ -308,4 +313,5 @@ void SynchronizationDlg::showSyncWarnings()
     }
     warnings->fillList();
     warnings.exec();
+    return !alive.isNull();
 }

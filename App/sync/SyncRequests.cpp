@@ -7,6 +7,7 @@
 #include "AppGuids.h"
 #include "AppPreference.h"
 #include "DocQueries.h"
+#include "GuardedRun.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "SyncDialogGuids.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstring>
@@ -77,11 +79,11 @@ int SynchronizationDlg::onlineCandidates()
     for (auto it = m_devices.cbegin(); it != m_devices.cend(); ++it) {
         SyncDeviceEntry* entry = it.value();
         entry->state = deviceState(appendPath(it.key(), QLatin1String(kxNullGuidText)));
-        if (entry->state == 1) {
+        if (entry->state == OnlineState::Offline) {
             ++count;
-        } else if ((entry->state == 3 || entry->state == 2) && isController(entry->device)) {
+        } else if (isOnlineOrMonitoring(entry->state) && isController(entry->device)) {
             for (const SyncAmpEntry* amp : std::as_const(m_amps)) {
-                if (amp->device == entry && amp->state == 1) {
+                if (amp->device == entry && amp->state == OnlineState::Offline) {
                     ++count;
                     break;
                 }
@@ -97,7 +99,7 @@ int SynchronizationDlg::offlineCandidates()
     for (auto it = m_devices.cbegin(); it != m_devices.cend(); ++it) {
         SyncDeviceEntry* entry = it.value();
         entry->state = deviceState(appendPath(it.key(), QLatin1String(kxNullGuidText)));
-        if (entry->state == 3 || entry->state == 2)
+        if (isOnlineOrMonitoring(entry->state))
             ++count;
     }
     return count;
@@ -125,14 +127,18 @@ bool SynchronizationDlg::askModeReminder()
         tr("For LM-Z/Hy series, the Amplifier Mode (Stereo, Bridge or Parallel) will be automatically detected when "
            "online.\nHowever, for the DW/FJ series the mode will NOT be detected automatically.\nPlease make sure all "
            "DW/FJ amplifiers have the correct Amplifier Mode set in the Tarnel before synchronizing.");
-    MyMessageBoxWithChkBox box(this, text, tr("Don't show this dialog again"), QMessageBox::Question, MyButton::Ok,
-                               MyButton::Cancel, 0);
-    if (box.exec() != MyButton::Ok)
+    GuardedRun<MyMessageBoxWithChkBox> box(new MyMessageBoxWithChkBox(
+        this, text, tr("Don't show this dialog again"), QMessageBox::Question, MyButton::Ok, MyButton::Cancel, 0));
+    // Only an answer of a box that still stands counts: the box goes with
+    // this dialog, and this dialog may go while the box asks.
+    bool silenced = false;
+    if (box.exec([&silenced](MyMessageBoxWithChkBox& asked, int) { silenced = asked.checkBox()->isChecked(); })
+        != MyButton::Ok)
         return false;
     KXPrefInfo answer;
     answer.record()->kind = DocGuid::ModeReminder;
     answer.record()->value.type = KXPrmType::UInt32;
-    answer.record()->value.value.u32 = box.checkBox()->isChecked() ? 1 : 0;
+    answer.record()->value.value.u32 = silenced ? 1 : 0;
     (void)m_clientServices->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), answer.record());
     return true;
 }
@@ -160,17 +166,17 @@ void SynchronizationDlg::sendOnline()
     for (SyncDeviceEntry* entry : std::as_const(m_devices)) {
         entry->progress = 0;
         entry->warning = false;
-        bool include = entry->state == 1;
-        if (!include && (entry->state == 3 || entry->state == 2) && isController(entry->device)) {
+        bool include = entry->state == OnlineState::Offline;
+        if (!include && isOnlineOrMonitoring(entry->state) && isController(entry->device)) {
             for (const SyncAmpEntry* amp : std::as_const(m_amps))
-                include = include || (amp->device == entry && amp->state == 1);
+                include = include || (amp->device == entry && amp->state == OnlineState::Offline);
         }
         if (include && !request.full()) {
-            entry->syncStatus = 0;
+            entry->syncStatus = SyncStatus::Pending;
             fillRequestEntry(entry->device, request.next());
             included << entry;
         } else {
-            entry->syncStatus = 2;
+            entry->syncStatus = SyncStatus::Outside;
         }
     }
     m_requestCount = int(request.list().count);
@@ -178,9 +184,13 @@ void SynchronizationDlg::sendOnline()
         m_preparing = false;
         return;
     }
+    // The questions run loops of their own, in which this dialog may go.
+    const QPointer<SynchronizationDlg> alive(this);
     if (needsModeReminder(request.list()) && !askModeReminder()) {
+        if (!alive)
+            return;
         for (SyncDeviceEntry* entry : std::as_const(included))
-            entry->syncStatus = 2;
+            entry->syncStatus = SyncStatus::Outside;
         m_preparing = false;
         return;
     }
@@ -198,10 +208,12 @@ void SynchronizationDlg::sendOnline()
         return;
     }
     warningBoxWithTexts(this, tr("Synchronization Error"));
+    if (!alive)
+        return;
     // Nothing was started: the devices are no longer pending, so the dialog
     // can be closed and the request tried again.
     for (SyncDeviceEntry* entry : std::as_const(included))
-        entry->syncStatus = 2;
+        entry->syncStatus = SyncStatus::Outside;
     m_statusTimer->stop();
     pushBtnOnline->setEnabled(true);
     pushBtnClose->setEnabled(true);
@@ -223,17 +235,17 @@ void SynchronizationDlg::sendOffline()
     if (!request.valid())
         return;
     m_onlineSession = false;
-    QList<QPair<SyncDeviceEntry*, int>> included;
+    QList<QPair<SyncDeviceEntry*, OnlineState>> included;
     for (SyncDeviceEntry* entry : std::as_const(m_devices)) {
         entry->progress = 0;
         entry->warning = false;
-        if ((entry->state == 3 || entry->state == 2) && !request.full()) {
-            entry->syncStatus = 0;
+        if (isOnlineOrMonitoring(entry->state) && !request.full()) {
+            entry->syncStatus = SyncStatus::Pending;
             fillRequestEntry(entry->device, request.next());
             included.append({entry, entry->state});
-            entry->state = 1;
+            entry->state = OnlineState::Offline;
         } else {
-            entry->syncStatus = 2;
+            entry->syncStatus = SyncStatus::Outside;
         }
     }
     switchSoloOff();
@@ -252,10 +264,13 @@ void SynchronizationDlg::sendOffline()
     // of an operation.
     for (const auto& [entry, state] : std::as_const(included)) {
         entry->state = state;
-        entry->syncStatus = 2;
+        entry->syncStatus = SyncStatus::Outside;
     }
+    // The box runs a loop of its own, in which this dialog may go.
+    const QPointer<SynchronizationDlg> alive(this);
     warningBoxWithTexts(this, tr("Synchronization Error"));
-    updateButtons();
+    if (alive)
+        updateButtons();
 }
 
 void SynchronizationDlg::switchSoloOff()

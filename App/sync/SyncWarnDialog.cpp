@@ -4,14 +4,10 @@
 #include <QScreen>
 #include <QStyle>
 
-SyncWarnDialog::SyncWarnDialog(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+SyncWarnDialog::SyncWarnDialog(QWidget* parent, const DialogName& name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name.isEmpty() ? QStringLiteral("SyncWarnDialog") : name);
-    setModal(modal);
-    languageChange();
-    resize(QSize(520, 223).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(520, 223));
     connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
     init();
 }
@@ -49,15 +45,4 @@ void SyncWarnDialog::fillList()
     const int room = shown ? shown->availableGeometry().width() * 9 / 10 : wanted;
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
     resize(qMax(width(), qMin(wanted + margins.left() + margins.right(), room)), height());
-}
-
-void SyncWarnDialog::languageChange()
-{
-    setWindowTitle(QStringLiteral("Tarnel"));
-    buttonOk->setText(tr("&OK"));
-    buttonOk->setShortcut(QKeySequence());
-    listView->headerItem()->setText(0, tr("Device"));
-    listView->headerItem()->setText(1, tr("IP Address"));
-    listView->headerItem()->setText(2, tr("Reason"));
-    textLabel1->setText(tr("Synchronization failed."));
 }

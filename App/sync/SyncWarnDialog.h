@@ -4,16 +4,16 @@
 // only shows what its caller appends to deviceLabels, ipAddresses and
 // reasons before fillList. GUI thread.
 
+#include "FormDialog.h"
 #include "ui_SyncWarnDialog.h"
 
-#include <QDialog>
 #include <QStringList>
 
-class SyncWarnDialog : public QDialog, public Ui_SyncWarnDialog {
+class SyncWarnDialog : public FormDialog<Ui_SyncWarnDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(SyncWarnDialog)
 public:
-    SyncWarnDialog(QWidget* parent = nullptr, const QString& name = QString(), bool modal = false,
+    SyncWarnDialog(QWidget* parent = nullptr, const DialogName& name = {}, bool modal = false,
                    Qt::WindowFlags flags = {});
     ~SyncWarnDialog() override;
 
@@ -28,7 +28,4 @@ public:
 protected:
     virtual void init();
     virtual void destroy() {}
-
-protected slots:
-    virtual void languageChange();
 };

@@ -37,14 +37,10 @@ SyncAmpEntry::~SyncAmpEntry()
     freeAmpRecord(&amplifier);
 }
 
-SynchronizationDlg::SynchronizationDlg(QWidget* parent, const QString& name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+SynchronizationDlg::SynchronizationDlg(QWidget* parent, const DialogName& name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name.isEmpty() ? QStringLiteral("SynchronizationDlg") : name);
-    setModal(modal);
-    languageChange();
-    resize(QSize(607, 406).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(607, 406));
     connect(pushBtnOnline, &QPushButton::clicked, this, &SynchronizationDlg::pushBtnOnline_clicked);
     connect(pushBtnOffline, &QPushButton::clicked, this, &SynchronizationDlg::pushBtnOffline_clicked);
     connect(pushBtnClose, &QPushButton::clicked, this, &SynchronizationDlg::pushBtnClose_clicked);
@@ -57,7 +53,7 @@ SynchronizationDlg::SynchronizationDlg(QWidget* parent, const QString& name, boo
 }
 
 SynchronizationDlg::SynchronizationDlg(QWidget* mainWindow, const char* /*className*/)
-    : SynchronizationDlg(mainWindow, QString(), true, {})
+    : SynchronizationDlg(mainWindow, DialogName(), true, {})
 {
 }
 
@@ -97,25 +93,6 @@ void SynchronizationDlg::destroy()
         m_statusTimer->stop();
     delete m_statusTimer;
     m_statusTimer = nullptr;
-}
-
-void SynchronizationDlg::languageChange()
-{
-    setWindowTitle(tr("Synchronization"));
-    pushBtnOnline->setText(tr("Go &Online"));
-    pushBtnOnline->setShortcut(QKeySequence(tr("Alt+O")));
-    pushBtnOffline->setText(tr("Go O&ffline"));
-    pushBtnOffline->setShortcut(QKeySequence(tr("Alt+F")));
-    pushBtnEditable->setText(tr("Get &Editable"));
-    pushBtnEditable->setShortcut(QKeySequence(tr("Alt+E")));
-    listView->setHeaderLabels({tr("Device"), tr("Device ID"), tr("IP Address"), tr("Status")});
-    checkBoxCloseAfterSync->setText(tr("Close this window &after synchronization"));
-    checkBoxCloseAfterSync->setShortcut(QKeySequence(tr("Alt+A")));
-    buttonGroup1->setTitle(tr("Direction"));
-    radioButtonDtoA->setText(tr("Device -> Tarnel"));
-    radioButtonAtoD->setText(tr("Tarnel -> Device"));
-    pushBtnClose->setText(tr("&Close"));
-    pushBtnClose->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 bool SynchronizationDlg::setDocument(IUnknown* document, const QString&)
@@ -170,29 +147,30 @@ bool SynchronizationDlg::isTimerActive() const
     return m_statusTimer && m_statusTimer->isActive();
 }
 
-int SynchronizationDlg::deviceState(const QString& path) const
+OnlineState SynchronizationDlg::deviceState(const QString& path) const
 {
     KXStrInfo where(path);
     DWORD state = 0;
     KXRecordArea area{};
     if (!m_eventList || !getDocRecord(m_eventList.get(), &DocGuid::DeviceStatus, where.record(), area.bytes))
-        return 0;
+        return OnlineState::Lost;
     std::memcpy(&state, area.bytes, sizeof state);
-    return int(state);
+    return onlineStateOf(long(state));
 }
 
-QString SynchronizationDlg::stateText(int state)
+QString SynchronizationDlg::stateText(OnlineState state)
 {
     switch (state) {
-    case 0:
+    case OnlineState::Lost:
         return tr("Lost");
-    case 2:
+    case OnlineState::Monitor:
         return tr("Monitor");
-    case 3:
+    case OnlineState::Online:
         return tr("Online");
-    default:
-        return tr("Offline");
+    case OnlineState::Offline:
+        break;
     }
+    return tr("Offline");
 }
 
 QString SynchronizationDlg::deviceText(const tagKXDEV& device)
@@ -276,10 +254,10 @@ void SynchronizationDlg::updateButtons()
     bool online = false;
     bool monitor = false;
     bool offline = false;
-    const auto note = [&](int state) {
-        online = online || state == 3;
-        monitor = monitor || state == 2;
-        offline = offline || state == 1;
+    const auto note = [&](OnlineState state) {
+        online = online || state == OnlineState::Online;
+        monitor = monitor || state == OnlineState::Monitor;
+        offline = offline || state == OnlineState::Offline;
     };
     for (auto it = m_devices.cbegin(); it != m_devices.cend(); ++it) {
         SyncDeviceEntry* entry = it.value();
@@ -299,7 +277,7 @@ void SynchronizationDlg::updateButtons()
 bool SynchronizationDlg::canClose() const
 {
     for (const SyncDeviceEntry* entry : m_devices) {
-        if (entry->state == 1 && entry->syncStatus == 0)
+        if (entry->state == OnlineState::Offline && entry->syncStatus == SyncStatus::Pending)
             return false;
     }
     return true;

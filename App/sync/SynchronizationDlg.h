@@ -10,11 +10,12 @@
 // close-after-synchronisation rule close it only while no device is being
 // brought online; reject() (Escape) never does. GUI thread.
 
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
+#include "OnlineState.h"
 #include "ui_SynchronizationDlg.h"
 
-#include <QDialog>
 #include <QMap>
 #include <QString>
 
@@ -22,6 +23,15 @@
 
 class QTimer;
 class QTreeWidgetItem;
+
+// Where a device entry stands in the operation the dialog runs.
+enum class SyncStatus {
+    // Part of the running operation and not finished.
+    Pending = 0,
+    Finished = 1,
+    // Not part of the running operation; a new entry's status.
+    Outside = 2,
+};
 
 struct SyncDeviceEntry {
     SyncDeviceEntry();
@@ -33,9 +43,8 @@ struct SyncDeviceEntry {
     // never copied.
     tagKXDEV device{};
     int progress = 0;
-    // 0 part of the running operation, 1 finished, 2 not part of it.
-    int syncStatus = 2;
-    int state = 0;
+    SyncStatus syncStatus = SyncStatus::Outside;
+    OnlineState state = OnlineState::Lost;
     bool warning = false;
     // Why the device's last operation failed, as the Translator said.
     QString failure;
@@ -51,17 +60,17 @@ struct SyncAmpEntry {
 
     tagKXAMP amplifier{};
     SyncDeviceEntry* device = nullptr;
-    int state = 0;
+    OnlineState state = OnlineState::Lost;
 };
 
-class SynchronizationDlg : public QDialog, public Ui_SynchronizationDlg {
+class SynchronizationDlg : public FormDialog<Ui_SynchronizationDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(SynchronizationDlg)
     // The main window keeps the close-after-synchronisation tick between
     // openings through this property.
     Q_PROPERTY(int syncDialogFlag READ syncDialogFlag WRITE setSyncDialogFlag)
 public:
-    SynchronizationDlg(QWidget* parent = nullptr, const QString& name = QString(), bool modal = true,
+    SynchronizationDlg(QWidget* parent = nullptr, const DialogName& name = {}, bool modal = true,
                        Qt::WindowFlags flags = {});
     // The main window's table row: parent and class name.
     SynchronizationDlg(QWidget* mainWindow, const char* className);
@@ -107,7 +116,6 @@ public slots:
     virtual void ClearDevList();
     virtual void radioButtonDtoA_clicked();
     virtual void radioButtonAtoD_clicked();
-    virtual void languageChange();
     virtual void pushBtnOnline_clicked();
     virtual void timeout();
     virtual void cancelTimeout();
@@ -121,8 +129,8 @@ protected:
     virtual void destroy();
     void fillDeviceList();
     void updateButtons();
-    [[nodiscard]] int deviceState(const QString& path) const;
-    [[nodiscard]] static QString stateText(int state);
+    [[nodiscard]] OnlineState deviceState(const QString& path) const;
+    [[nodiscard]] static QString stateText(OnlineState state);
 
     // Going online and offline (SyncRequests.cpp).
     void sendOnline();
@@ -141,7 +149,9 @@ protected:
     void refreshStatusTexts();
     void updateProgress();
     void finishSync(bool online);
-    void showSyncWarnings();
+    // Lists the failed devices; false when this dialog went while the list
+    // showed.
+    bool showSyncWarnings();
     // The list-building step of fillDeviceList for one record; false when
     // the entry could not be kept.
     bool listDevice(const tagKXDEV& device, bool sorted);

@@ -1,13 +1,12 @@
 #include "AutoIpAssignDlg.h"
 
 #include "AutoIpAssignHost.h"
+#include "GuardedRun.h"
 #include "MyMessageBox.h"
 #include "setIPAddressRange.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
-
-#include <memory>
 
 namespace {
 
@@ -45,18 +44,16 @@ BYTE typedOctet(const QString& text)
 } // namespace
 
 AutoIpAssignDlg::AutoIpAssignDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("AutoIpAssignDlg"));
-    setModal(modal);
-    languageChange();
-    // The interface group's designed minimum is a floor: the address rows
-    // must fit in this toolkit's fonts.
-    Network_Interface_2->setMinimumSize(
-        Network_Interface_2->minimumSize().expandedTo(Network_Interface_2->minimumSizeHint()));
+    setUpForm(QSize(391, 384), [this] {
+        // The interface group's designed minimum is a floor: the address rows
+        // must fit in this toolkit's fonts.
+        Network_Interface_2->setMinimumSize(
+            Network_Interface_2->minimumSize().expandedTo(Network_Interface_2->minimumSizeHint()));
+    });
     // A fixed size stands for the size command removed from the system menu.
-    setFixedSize(QSize(391, 384).expandedTo(minimumSizeHint()));
+    setFixedSize(size());
     connect(comboBoxNIC, qOverload<int>(&QComboBox::activated), this, &AutoIpAssignDlg::comboBoxNIC_activated);
     connect(dhcpServerEnable, &QCheckBox::toggled, this, &AutoIpAssignDlg::dhcpServerEnable_toggled);
     // Only the user's own click, after the toggle has run (and a failed
@@ -74,51 +71,6 @@ AutoIpAssignDlg::AutoIpAssignDlg(QWidget* parent, const char* name, bool modal, 
 AutoIpAssignDlg::~AutoIpAssignDlg()
 {
     destroy();
-}
-
-void AutoIpAssignDlg::languageChange()
-{
-    setWindowTitle(tr("Network Setup"));
-    Network_Interface_2->setTitle(tr("Network Interface"));
-    groupBox7->setTitle(QString());
-    textLabel1->setText(tr("IP Address:"));
-    textLabelIp1->setText(tr("192"));
-    textLabelIp2->setText(tr("168"));
-    textLabelIp3->setText(tr("  0"));
-    textLabelIp4->setText(tr("253"));
-    textLabel1_2->setText(tr("Subnet Mask:"));
-    textLabelSub1->setText(tr("255"));
-    textLabelSub2->setText(tr("255"));
-    textLabelSub3->setText(tr(" 255"));
-    textLabelSub4->setText(tr("0"));
-    groupBox2_2->setTitle(tr("Auto IP Address Assignment"));
-    dhcpServerEnable->setText(tr("Enable"));
-    pushButtonChgIPRange->setText(tr("Change Range"));
-    groupBox5->setTitle(QString());
-    textLabel2->setText(tr("From:"));
-    textLabelFromIp1->setText(tr("192"));
-    textLabelFromIp2->setText(tr("168"));
-    textLabelFromIp3->setText(tr("  0"));
-    textLabelFromIp4->setText(tr("  1"));
-    textLabel2_2->setText(tr("To:  "));
-    textLabelToIp1->setText(tr("192"));
-    textLabelToIp2->setText(tr("168"));
-    textLabelToIp3->setText(tr("  0"));
-    textLabelToIp4->setText(tr("254"));
-    textLabel2_3->setText(tr("status:"));
-    textLabelStatus->setText(tr("Stop"));
-    groupBox3->setTitle(tr("Amplifier IP Address Mode"));
-    textLabel1_3->setText(tr("Switch the IP address mode of all amps in the network to:"));
-    pushButtonDhcp->setText(tr("&DHCP Mode"));
-    pushButtonDhcp->setShortcut(QKeySequence(tr("Alt+D")));
-    pushButtonDhcp->setToolTip(
-        tr("Change the IP Address Mode of all devices to DHCP and assign new IP Addresses within the range above."));
-    pushButtonManual->setText(tr("&Manual Mode"));
-    pushButtonManual->setShortcut(QKeySequence(tr("Alt+M")));
-    pushButtonManual->setToolTip(tr(
-        "Change the IP Address Mode of all devices to MANUAL and the current IP Addresses are fixed to the devices."));
-    buttonStart->setText(tr("&Close"));
-    buttonStart->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 void AutoIpAssignDlg::init()
@@ -442,10 +394,10 @@ void AutoIpAssignDlg::storeSwitch()
 
 void AutoIpAssignDlg::pushButtonChgIPRange_clicked()
 {
-    auto range = std::make_unique<setIPAddressRange>(this, nullptr, false);
+    GuardedRun<setIPAddressRange> range(new setIPAddressRange(this, nullptr, false));
     const BYTE first[4] = {prefix[0], prefix[1], prefix[2], fromLast};
     range->setRange(first, toLast);
-    if (range->exec() != QDialog::Accepted)
+    if (range.exec() != QDialog::Accepted)
         return;
     QString from;
     QString to;

@@ -11,6 +11,7 @@
 
 #include "NicList.h"
 #include "WinTypes.h"
+#include "FormDialog.h"
 #include "ui_AutoIpAssignDlg.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ class AutoIpAssignHost;
 class QLabel;
 class QLineEdit;
 
-class AutoIpAssignDlg : public QDialog, public Ui_AutoIpAssignDlg {
+class AutoIpAssignDlg : public FormDialog<Ui_AutoIpAssignDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(AutoIpAssignDlg)
 public:
@@ -104,9 +105,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     virtual void init();
     virtual void destroy() {}
-
-protected slots:
-    virtual void languageChange();
 
 private:
     enum class AddressRow { Ip, Mask, From, To };

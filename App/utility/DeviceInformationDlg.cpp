@@ -75,13 +75,9 @@ QIcon statePicture(const char* name)
 } // namespace
 
 DeviceInformationDlg::DeviceInformationDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name && *name ? QString::fromLatin1(name) : QStringLiteral("DeviceInformationDlg"));
-    setModal(modal);
-    languageChange();
-    resize(QSize(1022, 293).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(1022, 293));
     connect(pushButtonReboot, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonReboot_clicked);
     connect(pushButtonFirmUpdate, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonFirmUpdate_clicked);
     connect(pushButtonUtility, &QPushButton::clicked, this, &DeviceInformationDlg::pushButtonUtility_clicked);
@@ -98,23 +94,6 @@ DeviceInformationDlg::~DeviceInformationDlg()
     m_clientServices.reset();
     m_eventList.reset();
     m_document.reset();
-}
-
-void DeviceInformationDlg::languageChange()
-{
-    setWindowTitle(tr("Device Information"));
-    pushButtonReboot->setText(tr("&Reboot"));
-    pushButtonReboot->setShortcut(QKeySequence(tr("Alt+R")));
-    pushButtonFirmUpdate->setText(tr("&Firmware Update..."));
-    pushButtonFirmUpdate->setShortcut(QKeySequence(tr("Alt+F")));
-    pushButtonUtility->setText(tr("&Utility..."));
-    pushButtonUtility->setShortcut(QKeySequence(tr("Alt+U")));
-    pushButtonEventLog->setText(tr("&Event Log"));
-    pushButtonEventLog->setShortcut(QKeySequence(tr("Alt+E")));
-    pushButtonSave->setText(tr("&Save..."));
-    pushButtonSave->setShortcut(QKeySequence(tr("Alt+S")));
-    pushButtonClose->setText(tr("&Close"));
-    pushButtonClose->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 // ---- start -------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "KXData.h"
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_DeviceInformationDlg.h"
 
 #include <QDialog>
@@ -25,7 +26,7 @@ class QTextStream;
 class QTreeWidgetItem;
 class SortedCheckListItem;
 
-class DeviceInformationDlg : public QDialog, public Ui_DeviceInformationDlg {
+class DeviceInformationDlg : public FormDialog<Ui_DeviceInformationDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(DeviceInformationDlg)
 public:
@@ -147,9 +148,6 @@ protected:
     virtual QStringList getCheckedDeviceKeys();
     virtual void writeCsvRow(QTextStream& stream, QTreeWidgetItem* item);
     virtual void updateIdFormat();
-
-protected slots:
-    virtual void languageChange();
 
 private:
     struct NotifyRow;

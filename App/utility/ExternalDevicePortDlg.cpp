@@ -64,13 +64,9 @@ int clampedInt(DWORD value)
 } // namespace
 
 ExternalDevicePortDlg::ExternalDevicePortDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
+    setUpForm(QSize(340, 100));
     connect(pushButtonOK, &QPushButton::clicked, this, &ExternalDevicePortDlg::pushButtonOK_clicked);
     connect(pushButtonCancel, &QPushButton::clicked, this, &ExternalDevicePortDlg::pushButtonCancel_clicked);
     connect(spinBoxPort, &QSpinBox::valueChanged, this, &ExternalDevicePortDlg::spinBoxPort_valueChanged);
@@ -80,17 +76,6 @@ ExternalDevicePortDlg::ExternalDevicePortDlg(QWidget* parent, const char* name, 
 ExternalDevicePortDlg::~ExternalDevicePortDlg()
 {
     destroy();
-}
-
-void ExternalDevicePortDlg::languageChange()
-{
-    setWindowTitle(tr("IP Control Port No."));
-    textLabelDevice->setText(tr("&Device"));
-    pushButtonCancel->setText(tr("&Cancel"));
-    pushButtonCancel->setShortcut(QKeySequence(tr("Alt+C")));
-    pushButtonOK->setText(tr("&OK"));
-    pushButtonOK->setShortcut(QKeySequence(tr("Alt+O")));
-    textLabelPort1->setText(tr("&IP Control Port No."));
 }
 
 void ExternalDevicePortDlg::init()

@@ -12,13 +12,14 @@
 // loop). Only the chosen device's answer is taken. GUI thread.
 
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_ExternalDevicePortDlg.h"
 
 #include <QDialog>
 
 class QTimer;
 
-class ExternalDevicePortDlg : public QDialog, public Ui_ExternalDevicePortDlg {
+class ExternalDevicePortDlg : public FormDialog<Ui_ExternalDevicePortDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(ExternalDevicePortDlg)
 public:
@@ -56,9 +57,6 @@ public slots:
     virtual void pushButtonCancel_clicked();
     virtual void slotTimeOutGetTimer();
     virtual void buttonControl(const DWORD& value);
-
-protected slots:
-    virtual void languageChange();
 
 protected:
     void customEvent(QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "AppDocAccess.h"
 #include "AppGuids.h"
 #include "DocQueries.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
@@ -43,14 +44,9 @@ QString targetPath(const GUID& device)
 } // namespace
 
 ReconstructFromDeviceDlg::ReconstructFromDeviceDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
-    resize(QSize(403, 128).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(403, 128));
     connect(pushButtonRestoration, &QPushButton::clicked, this,
             &ReconstructFromDeviceDlg::pushButtonRestoration_clicked);
     connect(pushButtonClose, &QPushButton::clicked, this, &ReconstructFromDeviceDlg::pushButtonancel_clicked);
@@ -60,16 +56,6 @@ ReconstructFromDeviceDlg::ReconstructFromDeviceDlg(QWidget* parent, const char* 
 ReconstructFromDeviceDlg::~ReconstructFromDeviceDlg()
 {
     destroy();
-}
-
-void ReconstructFromDeviceDlg::languageChange()
-{
-    setWindowTitle(tr("Reconstruct From Device"));
-    pushButtonClose->setText(tr("&Close"));
-    pushButtonClose->setShortcut(QKeySequence(tr("Alt+C")));
-    pushButtonRestoration->setText(tr("&Restoration"));
-    pushButtonRestoration->setShortcut(QKeySequence(tr("Alt+R")));
-    textLabelLog->setText(tr("GR6x #1  Reading Now..."));
 }
 
 void ReconstructFromDeviceDlg::init()
@@ -469,8 +455,10 @@ void ReconstructFromDeviceDlg::pushButtonancel_clicked()
         QDialog::reject();
         return;
     }
+    // The question is the restoration's, which discards it when it ends,
+    // perhaps inside this loop: the guarded loop runs it without owning it.
     const QPointer<MyMessageBox> box = cancelBox;
-    const int answer = box->exec();
+    const int answer = GuardedRunSteps::runModalLoop(box, {});
     // A restoration that ended meanwhile discarded the question: its answer
     // means nothing any more.
     if (!box || box != cancelBox)

@@ -16,6 +16,7 @@
 
 #include "KXInterfaces.h"
 #include "MyMessageBox.h"
+#include "FormDialog.h"
 #include "ui_ReconstructFromDeviceDlg.h"
 
 #include <QDialog>
@@ -25,7 +26,7 @@
 
 class QTimer;
 
-class ReconstructFromDeviceDlg : public QDialog, public Ui_ReconstructFromDeviceDlg {
+class ReconstructFromDeviceDlg : public FormDialog<Ui_ReconstructFromDeviceDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(ReconstructFromDeviceDlg)
 public:
@@ -63,9 +64,6 @@ public slots:
     virtual void pushButtonancel_clicked();
     virtual void slotTimeOut();
     void reject() override;
-
-protected slots:
-    virtual void languageChange();
 
 protected:
     void customEvent(QEvent* event) override;

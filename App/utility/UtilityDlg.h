@@ -12,6 +12,7 @@
 
 #include "KXInfo.h"
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_UtilityDlg.h"
 
 #include <QDateTime>
@@ -26,7 +27,7 @@ class QButtonGroup;
 class QTimer;
 class QTreeWidgetItem;
 
-class UtilityDlg : public QDialog, public Ui_UtilityDlg {
+class UtilityDlg : public FormDialog<Ui_UtilityDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(UtilityDlg)
 public:
@@ -111,7 +112,7 @@ public slots:
     virtual void receiveGPIItems(const int kind, const tagKXPRM& record);
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
     virtual void receiveGroupBtnItems(QButtonGroup* group, const tagKXPRM& record);
     virtual void receiveVASceneNo(const tagKXPRM& record);
     virtual void receiveLcdConstract(const tagKXPRM& record);

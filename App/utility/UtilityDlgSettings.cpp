@@ -5,6 +5,7 @@
 #include "UtilityDlg.h"
 
 #include "DocQueries.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "MyMessageBox.h"
 #include "PrmTargets.h"
@@ -536,11 +537,11 @@ void UtilityDlg::spinBoxLCDContrast_valueChanged(int value)
 
 void UtilityDlg::pushButtonChgLockPass_clicked()
 {
-    userPassDialog dialog(this);
+    GuardedRun<userPassDialog> dialog(new userPassDialog(this));
     if (dialog.exec() != QDialog::Accepted)
         return;
     short digits[4] = {-1, -1, -1, -1};
-    dialog.getPassword(digits[0], digits[1], digits[2], digits[3]);
+    dialog->getPassword(digits[0], digits[1], digits[2], digits[3]);
     for (int i = 0; i < 4; ++i) {
         if (!writeParamS16(appendPath(passwordId, QString::number(i)), digits[i])) {
             warningBoxWithTexts(this, tr("Internal Error ( 0008 )"));

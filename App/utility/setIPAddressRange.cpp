@@ -27,15 +27,12 @@ bool isRange(quint16 from, quint16 to)
 } // namespace
 
 setIPAddressRange::setIPAddressRange(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("setIPAddressRange"));
-    setModal(modal);
-    lineEditFromIpAddress->setMaxLength(3);
-    lineEditToIpAddress->setMaxLength(3);
-    languageChange();
-    resize(QSize(259, 164).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(259, 164), [this] {
+        lineEditFromIpAddress->setMaxLength(3);
+        lineEditToIpAddress->setMaxLength(3);
+    });
     connect(buttonOK, &QPushButton::clicked, this, &setIPAddressRange::buttonOK_clicked);
     connect(buttonCancel, &QPushButton::clicked, this, &setIPAddressRange::buttonCancel_clicked);
     connect(lineEditFromIpAddress, &QLineEdit::textChanged, this,
@@ -49,25 +46,6 @@ setIPAddressRange::setIPAddressRange(QWidget* parent, const char* name, bool mod
 }
 
 setIPAddressRange::~setIPAddressRange() = default;
-
-void setIPAddressRange::languageChange()
-{
-    setWindowTitle(tr("IP Address Range"));
-    textLabel2->setText(tr("From:"));
-    textLabelFromIp1->setText(tr("192"));
-    textLabelFromIp2->setText(tr("168"));
-    textLabelFromIp3->setText(tr("  0"));
-    lineEditFromIpAddress->setText(tr("1"));
-    textLabel2_2->setText(tr("To:  "));
-    textLabelToIp1->setText(tr("192"));
-    textLabelToIp2->setText(tr("168"));
-    textLabelToIp3->setText(tr("  0"));
-    lineEditToIpAddress->setText(tr("254"));
-    buttonOK->setText(tr("&OK"));
-    buttonOK->setShortcut(QKeySequence(tr("Alt+O")));
-    buttonCancel->setText(tr("&Cancel"));
-    buttonCancel->setShortcut(QKeySequence(tr("Alt+C")));
-}
 
 bool setIPAddressRange::setRange(const BYTE* address, BYTE toLast)
 {

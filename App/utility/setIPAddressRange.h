@@ -9,11 +9,12 @@
 // back with getRange. GUI thread.
 
 #include "WinTypes.h"
+#include "FormDialog.h"
 #include "ui_setIPAddressRange.h"
 
 #include <QDialog>
 
-class setIPAddressRange : public QDialog, public Ui_setIPAddressRange {
+class setIPAddressRange : public FormDialog<Ui_setIPAddressRange> {
     Q_OBJECT
     Q_DISABLE_COPY(setIPAddressRange)
 public:
@@ -38,9 +39,6 @@ public slots:
 protected:
     // The line edits' lost focus, which Qt 6 line edits do not signal.
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-protected slots:
-    virtual void languageChange();
 
 private:
     // Both texts as the 16-bit numbers the checks compare (0 for no number).

@@ -3,13 +3,9 @@
 #include <QKeyEvent>
 
 userPassDialog::userPassDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("userPassDialog"));
-    setModal(modal);
-    languageChange();
-    resize(QSize(245, 104).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(245, 104));
     connect(pushButton2, &QPushButton::clicked, this, &userPassDialog::reject);
     connect(pushButton1, &QPushButton::clicked, this, &userPassDialog::accept);
     connect(lineEdit1, &QLineEdit::textChanged, this, &userPassDialog::lineEdit1_textChanged);
@@ -19,16 +15,6 @@ userPassDialog::userPassDialog(QWidget* parent, const char* name, bool modal, Qt
 }
 
 userPassDialog::~userPassDialog() = default;
-
-void userPassDialog::languageChange()
-{
-    setWindowTitle(tr("Password"));
-    textLabel1->setText(tr("Please input a password."));
-    pushButton2->setText(tr("&Cancel"));
-    pushButton2->setShortcut(QKeySequence(tr("Alt+C")));
-    pushButton1->setText(tr("&OK"));
-    pushButton1->setShortcut(QKeySequence(tr("Alt+O")));
-}
 
 void userPassDialog::init()
 {

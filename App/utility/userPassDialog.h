@@ -5,11 +5,12 @@
 // checks nothing else and keeps nothing: the digits are a secret and are
 // never logged or traced. GUI thread, modal.
 
+#include "FormDialog.h"
 #include "ui_userPassDialog.h"
 
 #include <QDialog>
 
-class userPassDialog : public QDialog, public Ui_userPassDialog {
+class userPassDialog : public FormDialog<Ui_userPassDialog> {
     Q_OBJECT
     Q_DISABLE_COPY(userPassDialog)
 public:
@@ -29,9 +30,6 @@ public slots:
 protected:
     // 0 to 9 for a box holding exactly one digit, else -1.
     [[nodiscard]] virtual short digitValue(QLineEdit* lineEdit);
-
-protected slots:
-    virtual void languageChange();
 
 private:
     void init();

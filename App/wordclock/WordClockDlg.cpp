@@ -52,14 +52,9 @@ QString nullGuidText()
 } // namespace
 
 WordClockDlg::WordClockDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    setObjectName(name && *name ? QString::fromLatin1(name) : QStringLiteral("WordClockDlg"));
-    setModal(modal);
-    setSizeGripEnabled(false);
-    languageChange();
-    resize(QSize(583, 396).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(583, 396), [this] { setSizeGripEnabled(false); });
 
     const std::pair<QPushButton*, void (WordClockDlg::*)()> handlers[] = {
         {pushButtonKHzTooltip, &WordClockDlg::pushButtonKHzTooltip_clicked},
@@ -104,35 +99,6 @@ void WordClockDlg::destroy()
 {
     m_sourcePrm.reset();
     m_autoScanPrm.reset();
-}
-
-void WordClockDlg::languageChange()
-{
-    setWindowTitle(tr("Word Clock"));
-    textLabel1->setText(tr("Device"));
-    txtLblKHz->setText(tr("kHz"));
-    txtLblUnlock->setText(tr("= Unlock"));
-    txtLblLock->setText(tr(" = Lock"));
-    txtLblLockButNotSync->setText(tr(" = Lock, But Not Sync'ed"));
-    txtLblUnknown->setText(tr(" = Unknown"));
-    grpBoxCard->setTitle(tr("Card"));
-    txtLblSlotName1->setText(tr("No Card"));
-    const char* const channelTexts[] = {"CH 1/2",  "CH 3/4",   "CH 5/6",   "CH 7/8",
-                                        "CH 9/10", "CH 11/12", "CH 13/14", "CH 15/16"};
-    QPushButton* const channels[] = {buttonCh1, buttonCh2, buttonCh3, buttonCh4,
-                                     buttonCh5, buttonCh6, buttonCh7, buttonCh8};
-    for (int k = 0; k < channelPairCount; ++k)
-        channels[k]->setText(tr(channelTexts[k]));
-    grpBoxInternal->setTitle(tr("Internal"));
-    buttonInter441->setText(tr("44.1k"));
-    buttonInter48->setText(tr("48k"));
-    buttonInter882->setText(tr("88.2k"));
-    buttonInter96->setText(tr("96k"));
-    textLabel1_2->setText(tr("Auto Scan Mode"));
-    AutoScanOffButton->setText(tr("OFF"));
-    AutoScanOnButton->setText(tr("ON"));
-    pushButtonClose->setText(tr("&Close"));
-    pushButtonClose->setShortcut(QKeySequence(tr("Alt+C")));
 }
 
 void WordClockDlg::initWidgets()

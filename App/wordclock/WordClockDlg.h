@@ -14,6 +14,7 @@
 
 #include "KXInfo.h"
 #include "KXInterfaces.h"
+#include "FormDialog.h"
 #include "ui_WordClockDlg.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 
-class WordClockDlg : public QDialog, public Ui_WordClockDlg {
+class WordClockDlg : public FormDialog<Ui_WordClockDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(WordClockDlg)
 public:
@@ -114,7 +115,6 @@ protected:
     void destroy();
 
 protected slots:
-    virtual void languageChange();
     virtual void comboBoxAmp_activated(const QString& text);
 
 private:

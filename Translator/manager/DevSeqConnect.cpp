@@ -1,5 +1,6 @@
 #include "DevSeqConnect.h"
 
+#include "AccessRules.h"
 #include "DevSeq.h"
 #include "DeviceManager.h"
 #include "DocumentAccess.h"
@@ -57,23 +58,6 @@ public:
 private:
     KXCurInfo m_info;
 };
-
-// The flag number of the role value: the position of its single set bit.
-quint32 flagNumber(DWORD role)
-{
-    switch (role) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 4:
-        return 3;
-    case 8:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 bool hasMessage(const DMSEventData* event)
 {
@@ -162,7 +146,7 @@ bool DevSeqConnect::sendLogOn(quint8 flag)
     SeqParams params;
     params.u8(flag)
         .block(adminPassword.leftJustified(kPasswordWidth, '\0'))
-        .u32(flagNumber(role.id))
+        .u32(quint32(roleNumberFromBit(role.id)))
         .block(rolePassword.leftJustified(kPasswordWidth, '\0'))
         .u32(role.security);
     return params.ok() && device->send(DeviceCommand::Cmd0001, kChangeIndex, params.list(), kTracked);

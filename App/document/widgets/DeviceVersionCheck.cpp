@@ -6,6 +6,7 @@
 #include "UpdateGuard.h"
 #include "DocQueries.h"
 #include "ErrorVersionDlg.h"
+#include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXData.h"
 #include "SharedGuids.h"
@@ -108,10 +109,9 @@ void showIncompatibleDevices(QWidget* parent, IUnknown* document, const KXDevInf
         return;
     KXDevData array;
     devListToArray(devices, *array.list());
-    auto* dialog = new ErrorVersionDlg(parent, nullptr, false, kDialogFrameFlags);
+    GuardedRun<ErrorVersionDlg> dialog(new ErrorVersionDlg(parent, nullptr, false, kDialogFrameFlags));
     if (dialog->initialize(document, array.count(), array.items()))
-        dialog->exec();
-    delete dialog;
+        dialog.exec();
 }
 
 HRESULT getDeviceList(QWidget* parent, IUnknown* document, const QString& path, tagKXDEVS& target, bool report)

@@ -42,14 +42,9 @@ QString ErrorVersionDlg::japanesePage = QStringLiteral("https://www.sorvek.co.jp
 QString ErrorVersionDlg::internationalPage = QStringLiteral("https://www.sorvek.com/tarnel/firmware/");
 
 ErrorVersionDlg::ErrorVersionDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : FormDialog(parent, name, modal, flags)
 {
-    setupUi(this);
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setModal(modal);
-    languageChange();
-    resize(QSize(441, 357).expandedTo(minimumSizeHint()));
+    setUpForm(QSize(441, 357));
     connect(pushButtonClese, &QPushButton::clicked, this, &ErrorVersionDlg::pushButtonClese_clicked);
     init();
 }
@@ -63,24 +58,15 @@ ErrorVersionDlg::~ErrorVersionDlg()
 
 void ErrorVersionDlg::languageChange()
 {
-    setWindowTitle(tr("Incompatible Firmware Version Information"));
-    pushButtonClese->setText(tr("&Close"));
-    pushButtonClese->setShortcut(QKeySequence(tr("Alt+C")));
-    listViewDevice->setHeaderLabels({tr("Device"), tr("ID"), tr("Model"), tr("IP Address"), tr("Version")});
-    listViewDevice->clear();
-    new QTreeWidgetItem(listViewDevice, QStringList{tr("New Item")});
-    textLabelMsg2->setText(tr("Visit Sorvek website for the latest information and firmware downloads:"));
-    textLabelUrl->setText(QStringLiteral("<u>http://www.example.com/</u>"));
-    textLabelMsg->setText(tr("The following device(s) cannot be used with this Tarnel version\n"
-                             "due to incompatible firmware version."));
+    FormDialog::languageChange();
+    // The maker's page depends on the user's language and is a setting.
+    textLabelUrl->setText(QStringLiteral("<u>") + webAddress().toHtmlEscaped() + QStringLiteral("</u>"));
 }
 
 void ErrorVersionDlg::init()
 {
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this);
     pixmapLabel->setPixmap(warning.pixmap(pixmapLabel->maximumSize()));
-    textLabelUrl->setText(QStringLiteral("<u>") + webAddress().toHtmlEscaped() + QStringLiteral("</u>"));
-    listViewDevice->clear();
     listViewDevice->setSortingEnabled(true);
     listViewDevice->sortByColumn(IdColumn, Qt::AscendingOrder);
     listViewDevice->header()->setSortIndicatorShown(true);
@@ -125,6 +111,9 @@ bool ErrorVersionDlg::fillList(ULONG count, const tagKXDEV* devices)
         if (!addDeviceItem(device, addressText(address), version, state.record()->value))
             return false;
     }
+    // Every address is fifteen characters, wider than a column's default.
+    for (int column = DeviceColumn; column < VersionColumn; ++column)
+        listViewDevice->resizeColumnToContents(column);
     return true;
 }
 

@@ -6,19 +6,19 @@
 // in the system's browser.
 //
 // Made with the parent, filled once by initialize (which asks the Translator
-// for each device's address and version), run modally and deleted by the
-// caller. GUI thread.
+// for each device's address and version) and run in a GuardedRun, since the
+// parent may close while it is open. GUI thread.
 
+#include "FormDialog.h"
 #include "KXInterfaces.h"
 #include "ui_ErrorVersionDlg.h"
 
-#include <QDialog>
 #include <QMap>
 #include <QPixmap>
 
 class QTreeWidgetItem;
 
-class ErrorVersionDlg : public QDialog, public Ui_ErrorVersionDlg {
+class ErrorVersionDlg : public FormDialog<Ui_ErrorVersionDlg> {
     Q_OBJECT
     Q_DISABLE_COPY(ErrorVersionDlg)
 
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] int iconLoads() const { return m_iconLoads; }
 
 protected slots:
-    virtual void languageChange();
+    void languageChange() override;
     virtual void pushButtonClese_clicked();
 
 protected:

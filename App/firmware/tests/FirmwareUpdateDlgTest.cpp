@@ -10,6 +10,7 @@
 #include "MyMessageBox.h"
 #include "TestPaths.h"
 #include "UpdateGuard.h"
+#include "WidgetTestSupport.h"
 
 #include <GuidPath.h>
 
@@ -246,6 +247,22 @@ TEST_F(FirmwareUpdateDlgTest, ClosingWhileUpdatingAsks)
     }
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+// The main window closing the dialog while its question is open: the
+// question goes with it, and the close request returns touching neither.
+TEST_F(FirmwareUpdateDlgTest, TheDialogClosedUnderItsQuestionLeavesNothingBehind)
+{
+    startDevices(1, firmwarePackage);
+    trans->requests = RecordingTrans::Requests::Swallow;
+    ASSERT_NE(open(0), nullptr);
+    dialog->pushButtonSelectAll->click();
+    dialog->pushButtonUpdate->click();
+    ASSERT_TRUE(dialog->isUpdating());
+    FirmwareUpdateDlg* owner = dialog.release();
+    const auto seen = deleteOwnerInNextModal(owner);
+    owner->close();
+    EXPECT_TRUE(ownerWentWithItsDialog(*seen));
 }
 
 // A refused request is every ticked device failing: the failure summary,

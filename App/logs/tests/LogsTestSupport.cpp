@@ -122,7 +122,14 @@ QStringList RecordingEventLog::rowsOf(const EventLogDetail& detail)
     return rows;
 }
 
-int RecordingEventLog::runDetail(EventLogDetail& detail)
+ModalRunner RecordingEventLog::detailRunner()
+{
+    if (runsItsLoop)
+        return {};
+    return [this](QDialog* detail) { return keep(*static_cast<EventLogDetail*>(detail)); };
+}
+
+int RecordingEventLog::keep(EventLogDetail& detail)
 {
     // What runs meanwhile may delete this window and the dialog with it.
     const QPointer<EventLogDetail> alive(&detail);

@@ -58,11 +58,16 @@ public:
     QList<Shown> shown;
     // Runs with the dialog before it is kept, as if the user acted then.
     std::function<void(EventLogDetail&)> whileShown;
+    // The dialog runs its own modal loop instead of being kept.
+    bool runsItsLoop = false;
 
     static QStringList rowsOf(const EventLogDetail& detail);
 
 protected:
-    int runDetail(EventLogDetail& detail) override;
+    ModalRunner detailRunner() override;
+
+private:
+    int keep(EventLogDetail& detail);
 };
 
 // The document as the event log window holds it: the log setup's reads fail

@@ -118,7 +118,7 @@ TEST_F(DropAndLibraryTest, ADropOpensTheFolderOfTheFirstFileOrOfAShortcutsTarget
         EXPECT_EQ(window->projectPath, QDir::toNativeSeparators(other));
     }
     // Online: a warning, and no question about saving.
-    window->onlineState = 3;
+    window->onlineState = OnlineState::Online;
     ModalScript script({ModalScript::press(MyButton::Ok)});
     drop({QDir(hall).filePath("Hall A.tnp")});
     EXPECT_EQ(script.seen, QStringList{QStringLiteral("2:Can not load file during Online(Monitor).")});

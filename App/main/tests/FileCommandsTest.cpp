@@ -129,7 +129,7 @@ TEST_F(FileCommandsTest, SaveOpenAndNewGoThroughTheDocument)
     }
 
     // Online (state 3) New and Open do nothing.
-    window->onlineState = 3;
+    window->onlineState = OnlineState::Online;
     ModalScript none;
     window->actionNew_activated();
     window->actionOpen_activated();
@@ -243,7 +243,7 @@ TEST_F(FileCommandsTest, ClosingOnlineAsksAboutGoingOfflineThenAboutChanges)
     ASSERT_TRUE(area.setName(QStringLiteral("Hall")));
     KXStrInfo root{QString()};
     ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Area, root.record(), area.record(), nullptr));
-    window->onlineState = 2;
+    window->onlineState = OnlineState::Monitor;
     {
         ModalScript script({ModalScript::press(MyButton::No)});
         EXPECT_FALSE(window->close());
@@ -417,7 +417,7 @@ TEST_F(FileCommandsTest, RecentEntriesAreTheNonEmptyPreferencesInOrder)
     EXPECT_EQ(menuTexts(), expected);
     EXPECT_TRUE(window->fileMenu->actions().at(7)->isEnabled());
 
-    window->onlineState = 2;
+    window->onlineState = OnlineState::Monitor;
     emit window->fileMenu->aboutToShow();
     EXPECT_EQ(menuTexts(), expected);
     EXPECT_FALSE(window->fileMenu->actions().at(7)->isEnabled());

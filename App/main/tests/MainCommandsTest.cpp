@@ -2,10 +2,13 @@
 // the dialog table, panel roles, adapters and the address server, window
 // requests and the language dialog.
 #include "AccessManagementDlg.h"
+#include "AccessRules.h"
+#include "AreaSolo.h"
 #include "AutoIpAssignDlg.h"
 #include "DocQueries.h"
 #include "FirmwareUpdateDlg.h"
 #include "MainTestSupport.h"
+#include "NetworkAdapterChoice.h"
 #include "RecordingServers.h"
 
 #include "AppGuids.h"
@@ -17,6 +20,7 @@
 #include "LanguageDlg.h"
 #include "NotifyEvent.h"
 #include "PowerSequenceSetupDlg.h"
+#include "SceneLinkDisplay.h"
 #include "SyncDirect.h"
 #include "SharedGuids.h"
 #include "TestPaths.h"
@@ -40,26 +44,24 @@ class CommandWindow : public DocumentWindow {
 public:
     using MainPanel::adapterMacs;
     using MainPanel::adapters;
+    using MainPanel::areaSolo;
     using MainPanel::askSyncDirection;
     using MainPanel::autoIpAssignDlg;
-    using MainPanel::buildIpRecord;
     using MainPanel::checkNICinfo;
     using MainPanel::currentSceneLinkIndex;
     using MainPanel::getSceneLinkList;
     using MainPanel::loadPanelList;
-    using MainPanel::macText;
     using MainPanel::maskRoles;
+    using MainPanel::networkAdapters;
     using MainPanel::notifyArea;
     using MainPanel::notifyAskSyncDir;
     using MainPanel::notifyOpenWnd;
     using MainPanel::openPanel;
     using MainPanel::panelActions;
     using MainPanel::panels;
-    using MainPanel::readAreaSolo;
     using MainPanel::redrawMainPanel;
     using MainPanel::roleBit;
-    using MainPanel::roleNumberOf;
-    using MainPanel::sceneLinkMenuItems;
+    using MainPanel::sceneLinkDisplay;
     using MainPanel::sceneLinks;
     using MainPanel::selectedAdapter;
 
@@ -171,7 +173,7 @@ protected:
     {
         QString area;
         KXSoloInfo record;
-        EXPECT_TRUE(window->readAreaSolo(area, record));
+        EXPECT_TRUE(window->areaSolo().readAreaSolo(area, record));
         return *record.record();
     }
 
@@ -190,7 +192,7 @@ TEST_F(MainCommandsTest, SceneLinksSortByNumberAndTheMenuCountsTheSeparator)
     EXPECT_EQ(numbers, (QList<DWORD>{1, 2, 10}));
     QList<QPair<QString, int>> items;
     int checked = 0;
-    window->sceneLinkMenuItems(items, checked);
+    window->sceneLinkDisplay().sceneLinkMenuItems(items, checked);
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items.at(0).first, QStringLiteral("01 : L1"));
     EXPECT_EQ(items.at(3).second, -1);
@@ -202,7 +204,7 @@ TEST_F(MainCommandsTest, AnAreaWithoutSceneLinksOffersOnlyNewWithIdZero)
     EXPECT_FALSE(window->getSceneLinkList());
     QList<QPair<QString, int>> items;
     int checked = 0;
-    window->sceneLinkMenuItems(items, checked);
+    window->sceneLinkDisplay().sceneLinkMenuItems(items, checked);
     EXPECT_EQ(items, (QList<QPair<QString, int>>{{QStringLiteral("New..."), 0}}));
 }
 
@@ -241,10 +243,10 @@ TEST_F(MainCommandsTest, ClosingAToolWindowUnchecksItsActionAndButton)
 
 TEST_F(MainCommandsTest, UtilityIsDisabledOffline)
 {
-    window->onlineState = 0;
+    window->onlineState = OnlineState::Lost;
     emit window->deviceSetupMenu->aboutToShow();
     EXPECT_FALSE(window->actionUtility->isEnabled());
-    window->onlineState = 2;
+    window->onlineState = OnlineState::Monitor;
     emit window->deviceSetupMenu->aboutToShow();
     EXPECT_TRUE(window->actionUtility->isEnabled());
 }
@@ -435,7 +437,7 @@ TEST(MainCommandRoles, APanelMaskAllowsTheRolesWhoseBitItHolds)
     const Case cases[] = {{1, true}, {4, true}, {2, false}, {8, false}, {0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roleId);
-        const DWORD bit = CommandWindow::roleBit(CommandWindow::roleNumberOf(c.roleId));
+        const DWORD bit = CommandWindow::roleBit(DWORD(roleNumberFromBit(c.roleId)));
         EXPECT_EQ(CommandWindow::maskRoles(0x5, bit) == bit, c.allowed);
     }
 }
@@ -463,9 +465,9 @@ TEST_F(MainCommandsTest, AdaptersSkipLoopbackAndARememberedOneIsTakenWithoutTheD
     EXPECT_EQ(window->trans.lastIp.netmask, 0xFF000000u);
 
     KXIpInfo record;
-    ASSERT_TRUE(window->buildIpRecord(0, record));
+    ASSERT_TRUE(window->networkAdapters().buildIpRecord(0, record));
     EXPECT_EQ(wideToString(record.record()->mac), QStringLiteral("0/160/222/1/2/255"));
-    EXPECT_EQ(CommandWindow::macText(nullptr), QStringLiteral("0/0/0/0/0/0"));
+    EXPECT_EQ(NetworkAdapterChoice::macText(nullptr), QStringLiteral("0/0/0/0/0/0"));
 }
 
 TEST_F(MainCommandsTest, TheInterfaceRecordCarriesAddressAndNetmaskInOneOrder)
@@ -671,12 +673,12 @@ TEST_F(MainCommandsTest, WhileOnlineTheCurrentAreaIsWrittenBack)
     KXStrInfo root(QString{});
     ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
     ASSERT_NE(currentArea(), first);
-    window->onlineState = 3;
+    window->onlineState = OnlineState::Online;
     window->notifyArea();
     EXPECT_EQ(currentArea(), first);
     // Offline a change stays.
     ASSERT_TRUE(setDocRecord(window->eventList.get(), &DocGuid::CurrentState, root.record(), current.record()));
-    window->onlineState = 0;
+    window->onlineState = OnlineState::Lost;
     window->notifyArea();
     EXPECT_EQ(currentArea(), guidToString(area.record()->id));
 }

@@ -125,7 +125,7 @@ TEST_F(StartupTest, AProjectThatCannotBeOpenedIsToldToTheUser)
     };
     EXPECT_EQ(boxesShownBy(handOver), failed);
     // Online, a hand-over is refused before anything is opened.
-    window.onlineState = 3;
+    window.onlineState = OnlineState::Online;
     EXPECT_EQ(boxesShownBy(handOver), QStringList{QStringLiteral("2:Can not load file during Online(Monitor).")});
 }
 

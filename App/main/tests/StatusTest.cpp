@@ -14,16 +14,16 @@ TEST(Status, TheOverallStateIsTheHighestKnownDeviceState)
     RecordingPanel panel;
     postNotifyState(panel, 1, "{M1}/{D1}");
     postNotifyState(panel, 3, "{M1}/{D2}");
-    EXPECT_EQ(panel.onlineState, 3);
+    EXPECT_EQ(panel.onlineState, OnlineState::Online);
     EXPECT_TRUE(panel.isOnlineState());
     postNotifyState(panel, 0, "{M1}/{D2}");
-    EXPECT_EQ(panel.onlineState, 1);
+    EXPECT_EQ(panel.onlineState, OnlineState::Offline);
     EXPECT_FALSE(panel.isOnlineState());
     postNotifyState(panel, 7, "{M1}/{D3}");
-    EXPECT_EQ(panel.onlineState, 1);
+    EXPECT_EQ(panel.onlineState, OnlineState::Offline);
     postNotifyState(panel, 0, "{M1}/{D9}");
     postNotifyState(panel, 0, "{M1}/{D1}");
-    EXPECT_EQ(panel.onlineState, 0);
+    EXPECT_EQ(panel.onlineState, OnlineState::Lost);
     EXPECT_TRUE(panel.calls.contains("refreshSoloState"));
 }
 

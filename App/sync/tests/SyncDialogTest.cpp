@@ -227,7 +227,7 @@ TEST_F(SyncDialog, TheModeReminderCanBeSilencedAndCancelled)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen.at(0).startsWith("For LM-Z/Hy series")) << qPrintable(seen.at(0));
     EXPECT_TRUE(trans.requests.isEmpty());
-    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->syncStatus, 2);
+    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->syncStatus, SyncStatus::Outside);
     EXPECT_TRUE(dialog->canClose());
 
     goOnline({ModalAnswers::press(MyButton::Ok, true)});
@@ -249,7 +249,7 @@ TEST_F(SyncDialog, ARefusedOnlineRequestLeavesTheDialogClosable)
     trans.answer = E_FAIL;
     goOnline({ModalAnswers::accept()});
     EXPECT_EQ(seen, QStringList{"Synchronization Error"});
-    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->syncStatus, 2);
+    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->syncStatus, SyncStatus::Outside);
     EXPECT_TRUE(dialog->canClose());
     EXPECT_TRUE(dialog->pushBtnOnline->isEnabled());
     EXPECT_TRUE(dialog->pushBtnClose->isEnabled());
@@ -275,7 +275,7 @@ TEST_F(SyncDialog, GoOfflineAsksSendsTheConnectedDevicesAndSwitchesSoloOff)
     EXPECT_EQ(sent.at(0).key, "1/0");
     EXPECT_EQ(sent.at(0).devices, (QStringList{deviceId(1), deviceId(3)}));
     EXPECT_EQ(solo(), 0u);
-    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->state, 1);
+    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->state, OnlineState::Offline);
 }
 
 // A refused offline request gives the devices back their states, leaves
@@ -288,8 +288,8 @@ TEST_F(SyncDialog, ARefusedOfflineRequestRestoresTheDevices)
     goOffline({ModalAnswers::press(MyButton::Ok), ModalAnswers::accept()});
     EXPECT_EQ(seen, (QStringList{"Going Offline.\nAre you sure?", "Synchronization Error"}));
     const SyncDeviceEntry* entry = dialog->deviceEntries().value(deviceId(1));
-    EXPECT_EQ(entry->state, 3);
-    EXPECT_EQ(entry->syncStatus, 2);
+    EXPECT_EQ(entry->state, OnlineState::Online);
+    EXPECT_EQ(entry->syncStatus, SyncStatus::Outside);
     EXPECT_TRUE(dialog->canClose());
     EXPECT_TRUE(dialog->pushBtnOffline->isEnabled());
 }

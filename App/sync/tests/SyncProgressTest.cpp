@@ -116,8 +116,8 @@ TEST_F(SyncProgress, NotificationsItDoesNotTakeChangeNothing)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(tell(c.event, c.path, c.size, c.record), c.answer);
         const SyncDeviceEntry* entry = dialog->deviceEntries().value(deviceId(1));
-        EXPECT_EQ(entry->syncStatus, 0);
-        EXPECT_EQ(entry->state, 1);
+        EXPECT_EQ(entry->syncStatus, SyncStatus::Pending);
+        EXPECT_EQ(entry->state, OnlineState::Offline);
         EXPECT_EQ(dialog->deviceEntries().size(), 3);
     }
 }
@@ -127,9 +127,9 @@ TEST_F(SyncProgress, ALostDeviceShowsLostAndLeavesTheOperation)
     startOnline();
     tellState(deviceId(2), 0);
     EXPECT_EQ(statusOf(2), "Lost");
-    EXPECT_EQ(dialog->deviceEntries().value(deviceId(2))->syncStatus, 2);
+    EXPECT_EQ(dialog->deviceEntries().value(deviceId(2))->syncStatus, SyncStatus::Outside);
     tellState(deviceId(1), 3);
-    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->syncStatus, 1);
+    EXPECT_EQ(dialog->deviceEntries().value(deviceId(1))->syncStatus, SyncStatus::Finished);
 }
 
 TEST_F(SyncProgress, AnInsertedDeviceGetsARowAndEnablesGoOnline)

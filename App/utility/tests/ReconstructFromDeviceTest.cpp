@@ -22,62 +22,6 @@ QString target(int n)
     return deviceId(n) + QLatin1Char('/') + kNullGuid;
 }
 
-class Reconstruct : public DevDlgFixture {
-protected:
-    void TearDown() override
-    {
-        dialog.reset();
-        DevDlgFixture::TearDown();
-    }
-
-    // Devices "Rack <n>" of area 1 in the given states, numbered from 1.
-    void addDevices(const QList<DWORD>& states)
-    {
-        for (int n = 1; n <= states.size(); ++n) {
-            addDevice(deviceId(n), area, QStringLiteral("Rack %1").arg(n));
-            setStatus(deviceId(n), states.at(n - 1));
-        }
-    }
-
-    void open()
-    {
-        dialog = std::make_unique<ReconstructFromDeviceDlg>(nullptr, "ReconstructFromDeviceDlg");
-        ASSERT_TRUE(dialog->initialize(&*document));
-    }
-
-    // Restoration pressed and the question answered OK; the question's text.
-    QString start()
-    {
-        MessageBoxScript boxes({MyButton::Ok});
-        dialog->pushButtonRestoration->click();
-        return boxes.texts.value(0);
-    }
-
-    [[nodiscard]] QStringList requestsOf(const GUID& command) const
-    {
-        QStringList found;
-        for (const QString& request : translator.requests) {
-            if (request.startsWith(guidToString(command)))
-                found << request.section(QLatin1Char('|'), 1, 1);
-        }
-        return found;
-    }
-
-    void tellOffline(int n, DWORD code, const GUID& command = DocGuid::OnlineDirection)
-    {
-        const KXRESULT result = resultRecord(code, command);
-        tellDialog(*dialog, DocGuid::RequestResult, deviceId(n), int(kxResultRecordSize), &result);
-    }
-
-    void tellItem(const QString& path, DWORD code)
-    {
-        const KXRESULT result = resultRecord(code, DocGuid::Restoration);
-        tellDialog(*dialog, DocGuid::Restoration, path, int(kxResultRecordSize), &result);
-    }
-
-    std::unique_ptr<ReconstructFromDeviceDlg> dialog;
-};
-
 TEST_F(Reconstruct, OnlyTheAdministratorMayRestoreAndTheRightIsCheckedAgainWhenPressed)
 {
     addDevices({1});

@@ -8,6 +8,7 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "SharedGuids.h"
+#include "WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -93,6 +94,20 @@ TEST_F(DeviceVersionCheck, ListDropsOnlineDevicesWithRefusedFirmwareAndKeepsTheR
     EXPECT_EQ(dialogRows, QStringList{"Refused|7|TestNamed"});
     EXPECT_TRUE(dialogFlags.testFlag(Qt::Dialog));
     EXPECT_TRUE(dialogFlags.testFlag(Qt::WindowTitleHint));
+}
+
+// A window closed while the list of refused devices it opened is shown: the
+// list goes with it, and the screening returns without touching either.
+TEST_F(DeviceVersionCheck, TheOwnerClosedUnderTheListLeavesBothAlone)
+{
+    KXDevData compatible;
+    expectOwnersGoWithTheirDialogs({
+        {"the refused devices", [] { return new QWidget; },
+         [&](QWidget* owner) {
+             EXPECT_EQ(getDeviceList(owner, &*document, QString(), *compatible.list(), true), S_OK);
+         }},
+    });
+    EXPECT_EQ(labelsOf(*compatible.list()), (QStringList{"Offline", "Accepted", "Silent"}));
 }
 
 TEST_F(DeviceVersionCheck, AllRefusedLeavesTheOutputAsPassedAndListsThemAll)

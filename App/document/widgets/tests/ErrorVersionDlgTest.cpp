@@ -108,6 +108,9 @@ TEST_F(ErrorVersion, RowsShowIdAddressAndVersionSortedById)
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(dialog->deviceList()->headerItem()->text(3), "IP Address");
     }
+    // The address column shows a whole address.
+    QTreeWidget* list = dialog->deviceList();
+    EXPECT_GE(list->columnWidth(3), list->fontMetrics().horizontalAdvance(QStringLiteral("192.168.000.001")));
     dialog->show();
     const QString screenshots = QString::fromUtf8(TARNEL_APP_DOCUMENT_SCREENSHOTS);
     QDir().mkpath(screenshots);
@@ -177,6 +180,17 @@ TEST_F(ErrorVersion, AnyDeviceThatCannotBeReadMeansNoDialog)
         EXPECT_TRUE(open());
         dialog.reset();
     }
+}
+
+// The texts set again keep the devices listed and the page for the language.
+TEST_F(ErrorVersion, ALanguageChangeKeepsTheListedDevicesAndThePage)
+{
+    ASSERT_TRUE(open());
+    const QStringList listed = rows();
+    FormDialog<Ui_ErrorVersionDlg>& form = *dialog;
+    form.languageChange();
+    EXPECT_EQ(rows(), listed);
+    EXPECT_EQ(dialog->textLabelUrl->text(), "<u>" + ErrorVersionDlg::internationalPage + "</u>");
 }
 
 TEST_F(ErrorVersion, TheLinkOpensTheMakersPageForTheUsersLanguage)

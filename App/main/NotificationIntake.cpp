@@ -1,6 +1,4 @@
-// The notification intake (document notifications to events) and the event
-// dispatch of the main window.
-#include "MainPanel.h"
+#include "NotificationIntake.h"
 
 #include "GuidLiteral.h"
 #include "GuidPath.h"
@@ -8,7 +6,6 @@
 #include "MainEvents.h"
 #include "NotifyEvent.h"
 #include "SharedGuids.h"
-#include "TreeView.h"
 
 #include <cstddef>
 #include <cstring>
@@ -67,17 +64,10 @@ constexpr DWORD currentSceneLinkChanged = 0x20;
 
 } // namespace
 
-HRESULT MainPanel::documentNotify(const GUID* event, tagKXSTR* path, int size, const void* data)
+IntakeResult takeNotification(QObject* receiver, const GUID* event, tagKXSTR* path, int size, const void* data)
 {
-    for (const SubWindowRow& row : subWindowTable) {
-        if (QWidget* window = m_subWindows[std::size_t(row.id)])
-            row.notify(window, event, path, size, data);
-    }
-    // The document tells no change of its modified flag: any change may be
-    // one.
-    scheduleModifiedMark();
     if (!event)
-        return 0;
+        return IntakeResult::Taken;
     const IntakeRow* row = nullptr;
     for (const IntakeRow& r : intakeRows) {
         if (r.event == *event) {
@@ -86,18 +76,18 @@ HRESULT MainPanel::documentNotify(const GUID* event, tagKXSTR* path, int size, c
         }
     }
     if (!row)
-        return 0;
+        return IntakeResult::Taken;
     if (row->size != anySize && (size != row->size || !data))
-        return 1;
+        return IntakeResult::WrongSize;
     const QString itemPath = path ? wideToString(path->str) : QString();
     const auto postRecord = [&](int code) {
         KXRecordArea record{};
         std::memcpy(record.bytes, data, std::size_t(size));
-        postNotifyData(this, code, new NotifyData(row->kind, itemPath, record));
+        postNotifyData(receiver, code, new NotifyData(row->kind, itemPath, record));
     };
     switch (row->action) {
     case Intake::PostEmpty:
-        postNotifyData(this, row->code, nullptr);
+        postNotifyData(receiver, row->code, nullptr);
         break;
     case Intake::PostRecord:
         postRecord(row->code);
@@ -106,9 +96,9 @@ HRESULT MainPanel::documentNotify(const GUID* event, tagKXSTR* path, int size, c
         DWORD flags = 0;
         std::memcpy(&flags, static_cast<const BYTE*>(data) + offsetof(tagKXCUR, flags), sizeof flags);
         if (flags & currentAreaChanged)
-            postNotifyData(this, MainEvent::AreaInserted, nullptr);
+            postNotifyData(receiver, MainEvent::AreaInserted, nullptr);
         else if (flags & currentSceneLinkChanged)
-            postNotifyData(this, MainEvent::SceneLinkInserted, nullptr);
+            postNotifyData(receiver, MainEvent::SceneLinkInserted, nullptr);
         else
             postRecord(MainEvent::CurrentChanged);
         break;
@@ -117,12 +107,11 @@ HRESULT MainPanel::documentNotify(const GUID* event, tagKXSTR* path, int size, c
         GUID which;
         std::memcpy(&which, data, sizeof which);
         if (which == autoSaveOn || which == autoSaveMinutes)
-            postNotifyData(this, row->code, nullptr);
+            postNotifyData(receiver, row->code, nullptr);
         break;
     }
     case Intake::Quit:
-        close();
-        break;
+        return IntakeResult::Quit;
     case Intake::WindowRequest: {
         GUID which;
         std::memcpy(&which, data, sizeof which);
@@ -130,102 +119,9 @@ HRESULT MainPanel::documentNotify(const GUID* event, tagKXSTR* path, int size, c
             break;
         KXRawBlock raw{};
         std::memcpy(raw.bytes, data, windowRequestKept);
-        postNotifyData(this, row->code, new NotifyData(row->kind, itemPath, raw));
+        postNotifyData(receiver, row->code, new NotifyData(row->kind, itemPath, raw));
         break;
     }
     }
-    return 0;
-}
-
-void MainPanel::customEvent(QEvent* e)
-{
-    if (!e)
-        return;
-    const int code = int(e->type());
-    // Only NotifyEvents carry data; anything else posted with one of these
-    // numbers reaches the handlers without it. The event owns its data and
-    // frees it after this returns, whichever row ran.
-    auto* notify = dynamic_cast<NotifyEvent*>(e);
-    NotifyData* data = notify ? notify->data() : nullptr;
-    switch (code) {
-    case MainEvent::AreaInserted:
-    case MainEvent::AreaRemoved:
-    case MainEvent::AreaChanged:
-        notifyArea();
-        break;
-    case MainEvent::SceneLinkInserted:
-        refreshSceneLinks();
-        notifySLinkRecall(data);
-        break;
-    case MainEvent::SceneLinkRemoved:
-    case MainEvent::SceneLinkChanged:
-        refreshSceneLinks();
-        break;
-    case MainEvent::SceneLinkRecalled:
-        notifySLinkRecall(data);
-        break;
-    case MainEvent::SoloChanged:
-        notifySoloSet(data);
-        break;
-    case MainEvent::CurrentChanged:
-        notifyCurrent(data);
-        break;
-    case MainEvent::DeviceState:
-        notifyState(data);
-        break;
-    case MainEvent::OpenWindow:
-        notifyOpenWnd(data);
-        break;
-    case MainEvent::AutoSavePreference:
-    case MainEvent::PreferenceList:
-        applyAutoSaveSetting();
-        break;
-    case MainEvent::FlashWriting:
-        notifyFlashWriting(data);
-        break;
-    case MainEvent::Message:
-        notifyMessage(data);
-        break;
-    case MainEvent::ShowDevice:
-        showDeviceInTree(data);
-        break;
-    case MainEvent::SyncDir:
-        notifySyncDir(data);
-        break;
-    case MainEvent::AskSyncDir:
-        notifyAskSyncDir(data);
-        break;
-    case MainEvent::RestartAddressServer:
-        restartAddressServer();
-        break;
-    case MainEvent::AccelKey:
-        notifyAccelKey(data);
-        break;
-    case MainEvent::ProjectPath:
-        if (data)
-            loadProjectFileEvent(data->path());
-        break;
-    default:
-        break;
-    }
-}
-
-void MainPanel::showDeviceInTree(NotifyData* data)
-{
-    if (!data)
-        return;
-    KXResultInfo result;
-    data->copyRecord(data->record(), result.record());
-    const QString device = wideToString(result.record()->message);
-    if (auto* tree = qobject_cast<CTreeView*>(subWindow(SubWindowId::TreeView)))
-        tree->broadcastToTree(device);
-}
-
-void MainPanel::notifyAccelKey(NotifyData* data)
-{
-    if (!data)
-        return;
-    KXAccelKey key;
-    data->copyRecord(data->record(), key.record());
-    forwardAccelKey(key.record());
+    return IntakeResult::Taken;
 }

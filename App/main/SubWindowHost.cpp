@@ -1,0 +1,381 @@
+#include "SubWindowHost.h"
+
+#include "AlertDlg.h"
+#include "DialogFlags.h"
+#include "EventLogDlg.h"
+#include "MainDocument.h"
+#include "NotifyMessageDlg.h"
+#include "PushButton.h"
+#include "TreeView.h"
+#include "WindowPlacement.h"
+#include "WindowStateXml.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDomElement>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSplashScreen>
+
+namespace {
+
+// The tool windows, each with its toggle action and panel button.
+constexpr SubWindowId toolWindows[] = {
+    SubWindowId::TreeView,           SubWindowId::EventLogDlg,  SubWindowId::DeviceInformationDlg,
+    SubWindowId::SceneMemoryManager, SubWindowId::SceneLinkDlg,
+};
+
+// The windows made anew for each project, in the order they are made.
+constexpr SubWindowId projectWindows[] = {
+    SubWindowId::SceneMemoryManager,   SubWindowId::SceneLinkDlg, SubWindowId::EventLogDlg,
+    SubWindowId::DeviceInformationDlg, SubWindowId::TreeView,     SubWindowId::NotifyMessageDlg,
+};
+
+// The windows in the order the panel state lists them. A window that is not
+// held writes nothing of its own and counts as hidden; visibility is restored
+// from a project only where the row says so.
+struct StateRow {
+    const char* element;
+    int window; // a SubWindowId, or -1 for the alert window
+    bool restoresVisibility;
+};
+
+constexpr StateRow stateRows[] = {
+    {"SceneManager", int(SubWindowId::SceneMemoryManager), true},
+    {"SceneLink", int(SubWindowId::SceneLinkDlg), true},
+    {"DeviceInformation", int(SubWindowId::DeviceInformationDlg), true},
+    {"TreeView", int(SubWindowId::TreeView), true},
+    {"EventLog", int(SubWindowId::EventLogDlg), true},
+    {"NotifyMessage", int(SubWindowId::NotifyMessageDlg), false},
+    {"Alert", -1, false},
+};
+
+constexpr int windowGap = 4;
+
+bool isToolWindow(SubWindowId id)
+{
+    for (SubWindowId tool : toolWindows) {
+        if (tool == id)
+            return true;
+    }
+    return false;
+}
+
+QRect workArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+SubWindowHost::SubWindowHost(const MainDocument& document) : m_document(document) {}
+
+SubWindowHost::~SubWindowHost()
+{
+    deleteWindows();
+}
+
+void SubWindowHost::makeAlertWindow()
+{
+    if (!m_state.alertDlg)
+        m_state.alertDlg = new AlertDlg(m_document.window(), nullptr, false, kDialogFrameFlags);
+}
+
+void SubWindowHost::deleteWindows()
+{
+    for (QPointer<QWidget>& window : m_windows)
+        deleteSubWindow(window);
+    m_windows.fill(nullptr);
+    delete m_state.alertDlg;
+    m_state.alertDlg = nullptr;
+}
+
+void SubWindowHost::setToolControls(SubWindowId id, const ToolControls& controls)
+{
+    m_tools[std::size_t(id)] = controls;
+}
+
+void SubWindowHost::tellWindows(const GUID* event, tagKXSTR* path, int size, const void* data)
+{
+    for (const SubWindowRow& row : subWindowTable) {
+        if (QWidget* window = m_windows[std::size_t(row.id)])
+            row.notify(window, event, path, size, data);
+    }
+}
+
+void SubWindowHost::deleteSubWindow(QPointer<QWidget>& held)
+{
+    if (held) {
+        held->disconnect(this);
+        held->disconnect(m_document.window());
+    }
+    delete held.data();
+}
+
+void SubWindowHost::createProjectWindows()
+{
+    for (SubWindowId id : projectWindows) {
+        const SubWindowRow& row = subWindowTable[std::size_t(id)];
+        QPointer<QWidget>& held = m_windows[std::size_t(id)];
+        deleteSubWindow(held);
+        // The tree window stands on its own, the others belong to the main
+        // window.
+        held = row.create(id == SubWindowId::TreeView ? nullptr : m_document.window(), row.className);
+        // The program ends with the main window, whatever tool windows
+        // still show.
+        held->setAttribute(Qt::WA_QuitOnClose, false);
+        // The event log window takes the file name for fetched logs and the
+        // alert popup before the document.
+        if (auto* eventLog = qobject_cast<EventLogDlg*>(held.data())) {
+            eventLog->setGetLogPath(m_logPath);
+            eventLog->setAlertDlg(m_state.alertDlg);
+        }
+        row.prepare(held, m_document.eventList().get(), QString());
+        if (id != SubWindowId::NotifyMessageDlg && row.reportShown)
+            row.reportShown(held, this, [this, id](bool on) { toolWindowReported(id, on); });
+        emit windowMade(id, held);
+    }
+}
+
+void SubWindowHost::showCheckedToolWindows()
+{
+    // The actions may have been set before their windows existed. They show
+    // once placed: a window the window system has not framed yet would take
+    // its place as the place of its contents.
+    for (SubWindowId id : toolWindows) {
+        const ToolControls& tool = m_tools[std::size_t(id)];
+        if (tool.action && tool.action->isChecked())
+            toggleToolWindow(id, true);
+    }
+}
+
+void SubWindowHost::finishCreation()
+{
+    if (!m_state.subWindowsCreated)
+        hideSplash();
+    m_state.subWindowsCreated = true;
+}
+
+QWidget* SubWindowHost::makeTracked(SubWindowId id)
+{
+    QPointer<QWidget>& held = m_windows[std::size_t(id)];
+    if (held)
+        return nullptr;
+    const SubWindowRow& row = subWindowTable[std::size_t(id)];
+    held = row.create(m_document.window(), row.className);
+    return held;
+}
+
+void SubWindowHost::toggleToolWindow(SubWindowId id, bool on)
+{
+    QWidget* window = subWindow(id);
+    const ToolControls& tool = m_tools[std::size_t(id)];
+    if (!window || !isToolWindow(id))
+        return;
+    if (tool.button)
+        tool.button->setOn(on);
+    if (!on) {
+        window->hide();
+        return;
+    }
+    window->raise();
+    // The tree may have been minimised: it shows at its size again.
+    if (id == SubWindowId::TreeView)
+        window->showNormal();
+    else
+        window->show();
+}
+
+void SubWindowHost::toolWindowReported(SubWindowId id, bool on)
+{
+    const ToolControls& tool = m_tools[std::size_t(id)];
+    if (tool.action)
+        tool.action->setChecked(on);
+    if (tool.button)
+        tool.button->setOn(on);
+    if (on) {
+        if (QWidget* window = subWindow(id))
+            window->activateWindow();
+    }
+}
+
+void SubWindowHost::toolButtonReleased(SubWindowId id)
+{
+    const ToolControls& tool = m_tools[std::size_t(id)];
+    if (tool.action && tool.button)
+        tool.button->setOn(tool.action->isChecked());
+}
+
+void SubWindowHost::showSceneLinkManager()
+{
+    if (QWidget* manager = subWindow(SubWindowId::SceneLinkDlg)) {
+        manager->raise();
+        manager->show();
+    }
+}
+
+void SubWindowHost::setCurrentDevice(const QString& deviceKey)
+{
+    const SubWindowRow& row = subWindowTable[std::size_t(SubWindowId::SceneMemoryManager)];
+    if (QWidget* manager = subWindow(SubWindowId::SceneMemoryManager); manager && row.setCurrentDevice)
+        row.setCurrentDevice(manager, deviceKey);
+}
+
+void SubWindowHost::showNotification(NotifyData* data)
+{
+    if (!data)
+        return;
+    QPointer<QWidget>& held = m_windows[std::size_t(SubWindowId::NotifyMessageDlg)];
+    if (!held) {
+        const SubWindowRow& row = subWindowTable[std::size_t(SubWindowId::NotifyMessageDlg)];
+        held = row.create(m_document.window(), row.className);
+        row.prepare(held, m_document.eventList().get(), QString());
+    }
+    if (auto* messages = qobject_cast<NotifyMessageDlg*>(held.data())) {
+        messages->addMessage(data);
+        messages->showMessage();
+    }
+}
+
+void SubWindowHost::showDeviceInTree(const QString& device)
+{
+    if (auto* tree = qobject_cast<CTreeView*>(subWindow(SubWindowId::TreeView)))
+        tree->broadcastToTree(device);
+}
+
+void SubWindowHost::setSplashScreen(QSplashScreen* splash)
+{
+    if (splash)
+        m_splash = splash;
+}
+
+void SubWindowHost::hideSplash()
+{
+    if (m_splash)
+        m_splash->hide();
+}
+
+// ---- placement and the panel state -------------------------------------------------------------
+
+QPoint SubWindowHost::fitToScreen(const QRect& frame)
+{
+    return WindowPlacement::fitToScreen(frame.topLeft());
+}
+
+void SubWindowHost::placeWindows()
+{
+    WindowPlacement::place(m_document.window(), workArea().topLeft());
+    placeBesideMainWindow();
+}
+
+void SubWindowHost::placeBesideMainWindow()
+{
+    QWidget* window = m_document.window();
+    // The tree stands below the main window's frame, the messages right of
+    // it. Before the window system has framed a first window nobody knows
+    // how tall a title bar is: they are placed again once it is known.
+    m_besidePending = WindowPlacement::frameMargins(window).isNull();
+    const QRect frame = WindowPlacement::frameAt(window, window->pos());
+    if (QWidget* tree = subWindow(SubWindowId::TreeView))
+        WindowPlacement::place(tree, QPoint(0, frame.bottom() + 1 + windowGap));
+    if (QWidget* messages = subWindow(SubWindowId::NotifyMessageDlg))
+        WindowPlacement::place(messages, QPoint(frame.right() + 1 + windowGap, 0));
+}
+
+void SubWindowHost::mainWindowMoved()
+{
+    // The window system moves the contents when it puts its frame around
+    // the window: now the frame is known.
+    QWidget* window = m_document.window();
+    if (m_besidePending && window->isVisible() && !WindowPlacement::frameMargins(window).isNull())
+        placeBesideMainWindow();
+}
+
+bool SubWindowHost::readShowFlag(const QDomElement& element)
+{
+    const QString show = element.attribute(QStringLiteral("show"));
+    return !show.isEmpty() && show.toInt() != 0;
+}
+
+void SubWindowHost::writeToolWindows(QDomElement& root)
+{
+    QDomDocument document = root.ownerDocument();
+    for (const StateRow& row : stateRows) {
+        QDomElement element = document.createElement(QLatin1String(row.element));
+        root.appendChild(element);
+        QWidget* window = row.window >= 0 ? subWindow(SubWindowId(row.window)) : nullptr;
+        if (window && subWindowTable[std::size_t(row.window)].saveState)
+            subWindowTable[std::size_t(row.window)].saveState(window, element);
+        if (row.window < 0 && m_state.alertDlg)
+            m_state.alertDlg->saveGeometry(element);
+        saveDlgState(element, window && window->isVisible());
+    }
+}
+
+void SubWindowHost::saveDlgState(QDomElement element, bool show)
+{
+    element.setAttribute(QStringLiteral("show"), show ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool SubWindowHost::restoresVisibility(const QString& element, SubWindowId& id)
+{
+    for (const StateRow& row : stateRows) {
+        if (element == QLatin1String(row.element) && row.restoresVisibility) {
+            id = SubWindowId(row.window);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SubWindowHost::readToolWindowState(const QDomElement& element)
+{
+    const QString name = element.tagName();
+    // A place the panel state gives is kept.
+    if (name == QLatin1String("TreeView") || name == QLatin1String("NotifyMessage"))
+        m_besidePending = false;
+    if (name == QLatin1String("Alert") && m_state.alertDlg) {
+        QDomElement alert = element;
+        m_state.alertDlg->loadGeometry(alert);
+    }
+    for (const StateRow& row : stateRows) {
+        if (name != QLatin1String(row.element) || row.window < 0)
+            continue;
+        const SubWindowRow& table = subWindowTable[std::size_t(row.window)];
+        QWidget* window = subWindow(SubWindowId(row.window));
+        if (window && table.loadState)
+            table.loadState(window, element);
+    }
+}
+
+void SubWindowHost::fitToolWindow(const QString& element)
+{
+    for (const StateRow& row : stateRows) {
+        if (element != QLatin1String(row.element) || row.window < 0)
+            continue;
+        QWidget* window = subWindow(SubWindowId(row.window));
+        if (!window)
+            continue;
+        const QPoint fitted = fitToScreen(QRect(window->pos(), window->size()));
+        if (fitted != window->pos())
+            WindowPlacement::place(window, fitted);
+    }
+}
+
+void SubWindowHost::writeMainPanelGeometry(QDomElement& root)
+{
+    QDomElement child = root;
+    WindowStateXml::writeGeometryElement(child, QStringLiteral("MainPanel"),
+                                         WindowPlacement::storedGeometry(m_document.window()));
+}
+
+void SubWindowHost::readMainPanelGeometry(QDomElement& root)
+{
+    QWidget* window = m_document.window();
+    QRect rect = WindowPlacement::storedGeometry(window);
+    QDomElement child = root;
+    WindowStateXml::readGeometryElement(child, QStringLiteral("MainPanel"), rect);
+    rect.moveTopLeft(fitToScreen(rect));
+    WindowPlacement::setStoredGeometry(window, rect);
+}

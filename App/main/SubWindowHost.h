@@ -1,0 +1,133 @@
+#pragma once
+// The windows the main window holds: the table of sub-windows that hear the
+// document's notifications while held (the tool windows made for each
+// project and the dialogs open at most once), the alert window, showing and
+// hiding the five tool windows in step with their actions and panel buttons,
+// where the windows stand (beside the main window, and as the panel state
+// places them) and the tool windows' parts of the panel state. It owns the
+// window table, the alert window, the splash screen's pointer and the event
+// log folder; the actions and buttons it is given. GUI thread.
+
+#include "KXInterfaces.h"
+#include "SubWindows.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+
+class AlertDlg;
+class MainDocument;
+class NotifyData;
+class PushButton;
+class QAction;
+class QDomElement;
+class QSplashScreen;
+
+class SubWindowHost : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY(SubWindowHost)
+public:
+    // The action and the panel button of a tool window.
+    struct ToolControls {
+        QAction* action = nullptr;
+        PushButton* button = nullptr;
+    };
+    // The state the window also names as its own (MainPanel.h).
+    struct State {
+        // Built once at start, kept for the event log window; owned.
+        AlertDlg* alertDlg = nullptr;
+        bool subWindowsCreated = false;
+    };
+
+    explicit SubWindowHost(const MainDocument& document);
+    ~SubWindowHost() override;
+
+    [[nodiscard]] State& state() { return m_state; }
+    void makeAlertWindow();
+    // The controls of a tool window (tree, event log, device information,
+    // scene manager, scene link manager).
+    void setToolControls(SubWindowId id, const ToolControls& controls);
+
+    // The window of a row of the table; null while not held.
+    [[nodiscard]] QWidget* subWindow(SubWindowId id) const { return m_windows[std::size_t(id)]; }
+    // Tells every held window the notification, in the table's order.
+    void tellWindows(const GUID* event, tagKXSTR* path, int size, const void* data);
+    // Makes the windows of a project anew (windowMade for each, once it has
+    // the document).
+    void createProjectWindows();
+    // The tool windows whose actions are on show, once placed.
+    void showCheckedToolWindows();
+    // Hides the splash screen the first time the windows are made.
+    void finishCreation();
+    // A dialog of the table for the opener to run, held from now until it is
+    // deleted; null while one is held already.
+    [[nodiscard]] QWidget* makeTracked(SubWindowId id);
+    void deleteWindows();
+
+    // The tool windows: show or hide by the action, follow the window's own
+    // report, set the button as the action is.
+    void toggleToolWindow(SubWindowId id, bool on);
+    void toolWindowReported(SubWindowId id, bool on);
+    void toolButtonReleased(SubWindowId id);
+    void showSceneLinkManager();
+    // Hands the scene manager the device it is to show.
+    void setCurrentDevice(const QString& deviceKey);
+    // The notification message window shows a message, made first when
+    // missing.
+    void showNotification(NotifyData* data);
+    // The tree window shows and selects a device.
+    void showDeviceInTree(const QString& device);
+
+    void setSplashScreen(QSplashScreen* splash);
+    [[nodiscard]] QSplashScreen* splashScreen() const { return m_splash; }
+    void hideSplash();
+
+    // Where the windows stand: the main window at the work area's top left,
+    // the tree below its frame and the messages right of it.
+    void placeWindows();
+    // The main window moved: once the window system framed it, the windows
+    // beside it are placed again.
+    void mainWindowMoved();
+    // The parts of the panel state the windows keep: their elements with
+    // "show", the main window's geometry, and the event log folder.
+    void writeToolWindows(QDomElement& root);
+    // The window of the element reads its own layout from it.
+    void readToolWindowState(const QDomElement& element);
+    // Whether a project's panel state restores the visibility of the
+    // element's window, and which window that is.
+    [[nodiscard]] static bool restoresVisibility(const QString& element, SubWindowId& id);
+    void fitToolWindow(const QString& element);
+    void writeMainPanelGeometry(QDomElement& root);
+    void readMainPanelGeometry(QDomElement& root);
+    [[nodiscard]] static QPoint fitToScreen(const QRect& frame);
+    [[nodiscard]] static bool readShowFlag(const QDomElement& element);
+    // The element's "show": "1" for a window shown, else "0".
+    static void saveDlgState(QDomElement element, bool show);
+    [[nodiscard]] const QString& logFolder() const { return m_logPath; }
+    void setLogFolder(const QString& folder) { m_logPath = folder; }
+
+signals:
+    // A window of the table was made and handed the document: the main
+    // window connects to it.
+    void windowMade(SubWindowId id, QWidget* window);
+
+private:
+    // Deletes a held window unheard: the tree window reports hiding as it
+    // goes, which must not turn off the action of the window that follows it.
+    void deleteSubWindow(QPointer<QWidget>& held);
+    void placeBesideMainWindow();
+
+    const MainDocument& m_document;
+    State m_state;
+    std::array<QPointer<QWidget>, subWindowCount> m_windows{};
+    std::array<ToolControls, subWindowCount> m_tools{};
+    // The program deletes its splash once the window shows.
+    QPointer<QSplashScreen> m_splash;
+    QString m_logPath;
+    // The tree and the messages wait for the main window's frame to stand
+    // beside it.
+    bool m_besidePending = false;
+};
