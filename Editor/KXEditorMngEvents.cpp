@@ -389,15 +389,26 @@ void CKXEditorMngCore::setCurrentEditor(EditorWindow* window)
 {
     if (window == m_currentEditor)
         return;
-    if (m_currentEditor)
-        m_currentEditor->updateToolPalette(false);
+    // The windows call back here from their palette hook: the new current
+    // window is in place before either is told.
+    EditorWindow* previous = m_currentEditor;
     m_currentEditor = window;
+    if (previous)
+        previous->updateToolPalette(false);
+    if (window && window == m_currentEditor)
+        window->updateToolPalette(true);
+}
+
+void CKXEditorMngCore::refreshPalette(EditorWindow* window, bool undoRedoOnly)
+{
+    if (window && window->editorKind() == kindPanel)
+        window->updatePaletteTools(undoRedoOnly);
 }
 
 void CKXEditorMngCore::clipboardChanged()
 {
-    // The tool palette's paste tool follows the clipboard; panels have no
-    // palette yet.
+    // The tool palette's paste tool follows the clipboard.
+    refreshPalette(m_currentEditor, false);
 }
 
 bool CKXEditorMngCore::canPaste() const
