@@ -6,6 +6,8 @@
 #include "ColorEllipse.h"
 #include "ColorFrame.h"
 #include "ColorLine.h"
+#include "DelayDial.h"
+#include "Dial.h"
 #include "Fader.h"
 #include "Lamp.h"
 #include "ParameterText.h"
@@ -28,7 +30,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEParameterText", &make<KXEParameterText>, 100, 20},
     {"KXEVariableText", &make<KXEVariableText>, 100, 20},
     {"KXEFsText", nullptr, 0, 0},
-    {"KXESignDial", nullptr, 0, 0},
+    {"KXESignDial", &make<KXESignDial>, 33, 38},
     {"KXEFader", &make<KXEFader>, 40, 160},
     {"KXEFsFader", &make<KXEFsFader>, 40, 160},
     {"KXEDelayFader", &make<KXEDelayFader>, 40, 160},
@@ -91,9 +93,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
     {"KXERelativeStepButton", &make<KXERelativeStepButton>, 20, 20},
     {"KXERelativeNumberBox", nullptr, 0, 0},
-    {"KXEDial", nullptr, 0, 0},
-    {"KXEDelayDial", nullptr, 0, 0},
-    {"KXEFsDial", nullptr, 0, 0},
+    {"KXEDial", &make<KXEDial>, 33, 38},
+    {"KXEDelayDial", &make<KXEDelayDial>, 33, 38},
+    {"KXEFsDial", &make<KXEFsDial>, 33, 38},
     {"KXERelativeFader", nullptr, 0, 0},
     {"KXEStepButton", nullptr, 0, 0},
     {"KXEAmpName", nullptr, 0, 0},
