@@ -26,6 +26,23 @@ constexpr const char* kCaptionRows[OverLevelMeterPainter::kCaptionHeight] = {
     "X  X  X X  XXXX X  ", "X  X  X X  X    X  ", " XX    X    XXX X  ",
 };
 
+// The tick and label columns of a scale type: labels only keep a one-pixel
+// tick column, ticks only have no labels.
+struct ScaleColumns {
+    int tick;
+    int label;
+    int labelHeight;
+};
+
+ScaleColumns scaleColumns(int scaleType, int labelWidth, int labelHeight)
+{
+    if (scaleType == MeterPainter::kLabelsOnly)
+        return {1, labelWidth, labelHeight};
+    if (scaleType == MeterPainter::kTicksOnly)
+        return {kTickWidth, 0, 0};
+    return {kTickWidth, labelWidth, labelHeight};
+}
+
 } // namespace
 
 MeterPainter::MeterPainter(int markers) : m_markers(markers) {}
@@ -54,15 +71,7 @@ QSize MeterPainter::calcLayout(const QSize& size, int)
         labelRect = marker1Rect = marker2Rect = tickRect = QRect();
         return size;
     }
-    int t = kTickWidth;
-    int l = kLabelWidth;
-    int labelHeight = b;
-    if (scaleType == kLabelsOnly) {
-        t = 1;
-    } else if (scaleType == kTicksOnly) {
-        l = 0;
-        labelHeight = 0;
-    }
+    const auto [t, l, labelHeight] = scaleColumns(scaleType, kLabelWidth, b);
     const int lw = showScale ? l : 0;
     const int tw = showScale ? t : 0;
     const int mw = showThreshold ? kMarkerWidth : 0;
@@ -243,15 +252,7 @@ QSize OverLevelMeterPainter::calcLayout(const QSize& size, int)
         labelRect = marker1Rect = marker2Rect = tickRect = QRect();
         return size;
     }
-    int t = kTickWidth;
-    int l = kLabelWidth;
-    int labelHeight = b - kLampHeight;
-    if (scaleType == kLabelsOnly) {
-        t = 1;
-    } else if (scaleType == kTicksOnly) {
-        l = 0;
-        labelHeight = 0;
-    }
+    const auto [t, l, labelHeight] = scaleColumns(scaleType, kLabelWidth, b - kLampHeight);
     const int lw = t + l >= kOverScaleColumn ? l : kOverScaleColumn - t;
     const int mw = showThreshold ? kMarkerWidth : 0;
     const int w = std::max(kMinimumBarWidth, a - lw - mw - t);
@@ -356,15 +357,9 @@ QSize GainReductionMeterPainter::calcLayout(const QSize& size, int)
         labelRect = tickRect = QRect();
         return size;
     }
-    int t = kTickWidth;
-    int l = kTickWidth;
-    int labelHeight = b;
-    if (scaleType == kLabelsOnly) {
-        t = 1;
-    } else if (scaleType == kTicksOnly) {
-        l = 0;
-        labelHeight = 0;
-    }
+    // The reduction's labels are single digits or two: a column as narrow
+    // as the ticks.
+    const auto [t, l, labelHeight] = scaleColumns(scaleType, kTickWidth, b);
     const int w = std::max(kMinimumBarWidth, a - l - t);
     int barX = 0;
     int tickX = 0;

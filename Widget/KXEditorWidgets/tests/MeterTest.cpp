@@ -141,6 +141,10 @@ TEST(Meter, KindsMapMeterValuesToBarLevels)
         rig.meterValue(c.max);
         rig.meterValue(c.value);
         EXPECT_EQ(rig.level(), c.level);
+        // The held peak maps as the value does, except for the line voltage,
+        // whose peak is a measured address of its own.
+        rig.peakValue(c.value);
+        EXPECT_EQ(rig.peak(), QByteArray(c.key) == "KXELineVoltMeter" ? 0 : c.level);
     }
 }
 
