@@ -66,8 +66,10 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     EXPECT_EQ(names.join(' ').toStdString(),
               "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXEColorLine "
               "KXEColorFrame KXEColorBox KXEColorEllipse "
-              "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEValueGraph "
-              "KXERelativeStepButton KXEDial KXEDelayDial KXEFsDial KXELampMeter KXEAlertMeter KXERedundantLamp");
+              "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEImpedanceMeter KXEPowerMeter "
+              "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGRMeter "
+              "KXEValueGraph KXERelativeStepButton KXEDial KXEDelayDial KXEFsDial KXELampMeter KXEOutputLevelMeter2 "
+              "KXEAlertMeter KXERedundantLamp");
     QWidget parent;
     QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {
@@ -289,4 +291,55 @@ TEST(WidgetPlugin, StockLoaderBuildsTheLampsAndAlertsWithTheirStoredProperties)
     EXPECT_EQ(top->findChild<QWidget*>("faultAlert")->property("namedAddress").toString(), "_0_9_0_0_1_");
     EXPECT_EQ(top->findChild<QWidget*>("groupAlert")->property("templateNamedID").toString(), "faults");
     EXPECT_EQ(top->findChild<QWidget*>("meterAlert")->property("meterValue2").toString(), QString());
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheDrawnMetersWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Meters.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+        QRect geometry;
+    } built[] = {
+        {"impedance", "KXEImpedanceMeter", "KXEBaseImpedanceMeter", QRect(10, 10, 70, 120)},
+        {"power", "KXEPowerMeter", "KXEBasePowerMeter", QRect(90, 10, 70, 120)},
+        {"thermal", "KXEThermalMeter", "KXEBaseThermalMeter", QRect(170, 10, 70, 120)},
+        {"overLevel", "KXEOverLevelMeter", "KXEBaseOverLevelMeter", QRect(250, 10, 70, 130)},
+        {"outputLevel", "KXEOutputLevelMeter", "KXEBaseOutputLevelMeter", QRect(330, 10, 70, 120)},
+        {"lineVolt", "KXELineVoltMeter", "KXEBaseLineVoltMeter", QRect(410, 10, 70, 120)},
+        {"fanSpeed", "KXEFanSpeedMeter", "KXEBaseFanSpeedMeter", QRect(490, 10, 70, 120)},
+        {"reduction", "KXEGRMeter", "KXEMeter", QRect(570, 10, 24, 100)},
+        {"levelCodes", "KXEOutputLevelMeter2", "KXEOutputLevelMeter", QRect(610, 10, 70, 120)},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.name);
+        auto* w = top->findChild<QWidget*>(b.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), b.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
+        EXPECT_EQ(w->geometry(), b.geometry);
+        // The editor window finds every drawn meter by its base class.
+        EXPECT_TRUE(w->inherits("KXEMeter"));
+        EXPECT_EQ(w->property("meterValue").toInt(), 0);
+    }
+    EXPECT_EQ(top->findChild<QWidget*>("impedance")->property("namedAddress").toString(), "_0_2_0_0_1_/_0_2_0_0_2_");
+    EXPECT_FALSE(top->findChild<QWidget*>("impedance")->property("showThreshold").toBool());
+    EXPECT_EQ(top->findChild<QWidget*>("power")->property("scaleType").toInt(), 1);
+    EXPECT_EQ(top->findChild<QWidget*>("thermal")->property("fillColor").value<QColor>(), QColor(10, 20, 30));
+    EXPECT_EQ(top->findChild<QWidget*>("overLevel")->property("meterValueType").toInt(), 1);
+    EXPECT_EQ(top->findChild<QWidget*>("overLevel")->property("unitType").toInt(), 2);
+    EXPECT_EQ(top->findChild<QWidget*>("outputLevel")->property("scalePos").toInt(), 0);
+    EXPECT_FALSE(top->findChild<QWidget*>("lineVolt")->property("fillBackground").toBool());
+    EXPECT_EQ(top->findChild<QWidget*>("fanSpeed")->property("meterType").toString(),
+              "{0D1E5C3A-52A4-4F1B-9F11-6C0E2F9B7A10}");
+    EXPECT_FALSE(top->findChild<QWidget*>("reduction")->property("showScale").toBool());
+    // Defaults the form leaves alone.
+    EXPECT_EQ(top->findChild<QWidget*>("levelCodes")->property("doubleType").toInt(), 1);
+    EXPECT_EQ(top->findChild<QWidget*>("reduction")->property("fillColor").value<QColor>(), QColor(102, 102, 102));
 }
