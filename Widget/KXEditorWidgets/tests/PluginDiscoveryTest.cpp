@@ -42,7 +42,8 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     EXPECT_EQ(names.join(' ').toStdString(),
               "KXEParameterText KXEVariableText KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame "
               "KXEColorBox KXEColorEllipse "
-              "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEValueGraph "
+              "KXERouter KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText "
+              "KXEValueGraph "
               "KXERelativeStepButton KXELampMeter KXEAlertMeter KXERedundantLamp");
     QWidget parent;
     QList<QImage> icons;
