@@ -79,9 +79,14 @@ protected:
     // A double click opens the property dialog only on a selected control
     // while the host reports edit mode.
     [[nodiscard]] bool selectedInEditMode() { return m_drawSelectFrame && askEditMode(); }
-    // Stores the selection flag alone, for a shape that attaches itself to
-    // the resize overlay by rules of its own.
-    void storeDrawSelectFrame(bool draw) { m_drawSelectFrame = draw; }
+    // For a shape with a marker of its own (the draggable line and box):
+    // stores the selection and, unless the host's editor type is 0 (asked
+    // with 1 preset, so that an unhosted shape counts as outside edit mode),
+    // attaches the shape to the resize overlay while selected in edit mode
+    // and detaches it otherwise; the result tells what becomes of the
+    // marker.
+    enum class OwnMarker { Keep, Make, Drop };
+    OwnMarker selectWithOwnMarker(bool draw);
     // The selection frame, in edit mode on a selected control: last in
     // painting with the selection colour, last in a mask with color1.
     void drawFrame(QPainter* painter, const QColor& color);

@@ -3,7 +3,6 @@
 #include "BoxDragMarker.h"
 #include "PointArrayTexts.h"
 #include "PropertyDialogRegistry.h"
-#include "ResizeMarkerGroup.h"
 
 #include <QBitmap>
 #include <QEvent>
@@ -324,18 +323,15 @@ void KXEDragColorBox::setDrawSelectFrame(const bool b)
 {
     if (b == drawSelectFrame())
         return;
-    storeDrawSelectFrame(b);
-    // Unhosted, the box behaves as in an editor window outside edit mode.
-    int type = 1;
-    emit getEditorType(type);
-    if (type != 0) {
-        if (b && askEditMode()) {
-            makeMarkerList();
-            addResizeMarker(this);
-        } else {
-            removeResizeMarker(this);
-            dropMarker();
-        }
+    switch (selectWithOwnMarker(b)) {
+    case OwnMarker::Make:
+        makeMarkerList();
+        break;
+    case OwnMarker::Drop:
+        dropMarker();
+        break;
+    case OwnMarker::Keep:
+        break;
     }
     update();
     updateMask();
@@ -361,26 +357,7 @@ void KXEDragColorBox::makeMarkerList()
 
 bool KXEDragColorBox::event(QEvent* e)
 {
-    if (m_marker) {
-        switch (e->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-            m_marker->setGeometry(geometry());
-            break;
-        case QEvent::Show:
-            m_marker->show();
-            break;
-        case QEvent::Hide:
-            m_marker->hide();
-            break;
-        case QEvent::ParentChange:
-            if (m_marker->parentWidget() == parentWidget())
-                m_marker->stackUnder(this);
-            break;
-        default:
-            break;
-        }
-    }
+    followShapeEvent(m_marker, this, e->type());
     return KXEColorBox::event(e);
 }
 
@@ -405,13 +382,8 @@ void KXEDragColorBox::openProperty()
 
     QStringList changed;
     setUpdatesEnabled(false);
-    const PropertyValue& w = map[QStringLiteral("width")];
-    const PropertyValue& h = map[QStringLiteral("height")];
-    const QSize newSize(w.changed ? w.value.toInt() : width(), h.changed ? h.value.toInt() : height());
-    if (newSize != size()) {
-        setGeometry(QRect(pos(), newSize));
+    if (applySizeEntries(this, map))
         changed << QStringLiteral("size");
-    }
     const PropertyValue& type = map[QStringLiteral("lineType")];
     if (type.changed) {
         setLineType(LineType(type.value.toInt() - 1));
