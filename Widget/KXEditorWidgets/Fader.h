@@ -19,6 +19,7 @@
 // Property setters only store their value outside edit mode; the next layout
 // uses it. GUI thread only.
 
+#include "DelaySubParameters.h"
 #include "RangeControlWidget.h"
 
 #include <QColor>
@@ -26,9 +27,6 @@
 #include <QMap>
 #include <QPixmap>
 #include <QSize>
-
-#include <array>
-#include <memory>
 
 class QTimerEvent;
 
@@ -274,19 +272,16 @@ class KXEDelayFader : public KXEFsFader {
     Q_DISABLE_COPY(KXEDelayFader)
 
 public:
-    static constexpr int kSubParameterCount = 3;
-    // The sub-parameter that carries the unit.
-    static constexpr int kUnitIndex = 2;
     static constexpr int kMinScaleWidth = 30;
 
     explicit KXEDelayFader(QWidget* parent = nullptr, const char* name = nullptr);
     ~KXEDelayFader() override;
 
-    [[nodiscard]] const QString& namedAddressListStr() const { return m_namedAddressList; }
+    [[nodiscard]] const QString& namedAddressListStr() const { return m_sub.addressList(); }
     [[nodiscard]] QStringList emptyList() const { return {}; }
     [[nodiscard]] int delayType() const { return m_delayType; }
     // Null before namedAddressList was set or past the third.
-    [[nodiscard]] const CustomRangeControl* subRange(int index) const;
+    [[nodiscard]] const CustomRangeControl* subRange(int index) const { return m_sub.range(index); }
 
     // A number text in the general format with at most 6 significant digits
     // ("2.50" -> "2.5"); any other text unchanged.
@@ -312,8 +307,6 @@ private:
     // The label of a delay in microseconds in the unit, with its step count.
     [[nodiscard]] tagNotchInfo delayNotch(DWORD delay, int unit, float factor) const;
 
-    QString m_namedAddressList;
-    QStringList m_subAddresses;
-    std::unique_ptr<std::array<CustomRangeControl, kSubParameterCount>> m_subRanges;
+    DelaySubParameters m_sub;
     int m_delayType = 0;
 };

@@ -6,9 +6,6 @@
 
 #include "BaseAlertLamp.h"
 #include "ControlFixtures.h"
-#include "FormDialog.h"
-#include "PropertyDialogRegistry.h"
-#include "PropertyMapDialog.h"
 #include "PropertyScript.h"
 #include "WidgetCatalogue.h"
 #include "WidgetHost.h"
@@ -19,7 +16,6 @@
 #include <QImage>
 #include <QRegion>
 
-#include <functional>
 #include <memory>
 
 // An indicator of a catalogue key under a parent of its own, attached to a

@@ -1,15 +1,10 @@
 #pragma once
-// A scripted property dialog standing in for the plug-in's dialogs of the
-// property-map form: registered under a class name while the script lives,
-// it shows nothing and lets the script edit the map and decide the result.
+// A scripted property dialog that stands in for the plug-in's dialogs in the
+// controls' property exchange.
 
 #include "FormDialog.h"
-#include "PropDlgHelper.h"
 #include "PropertyDialogRegistry.h"
 #include "PropertyMapDialog.h"
-
-#include <QStringList>
-#include <QVariant>
 
 #include <functional>
 
