@@ -441,17 +441,23 @@ void KXERelativeStepButton::relativeChanged()
         return;
     emitRelativeStep(offset);
 
-    const KXPRM_VAL shown = KXWidgets::scalePrmVal(first->stepPrmValue(), m_stepValue);
-    // The number box belongs to the value controls; it is reached by class
-    // name and its address list, and told through its slot.
-    const QList<QWidget*> below = window()->findChildren<QWidget*>();
+    notifyRelativeNumberBox(this, namedAddressList(), KXWidgets::scalePrmVal(first->stepPrmValue(), m_stepValue));
+}
+
+void notifyRelativeNumberBox(QWidget* from, const QStringList& addressList, const KXPRM_VAL& offset)
+{
+    if (!from)
+        return;
+    // The number box is reached by class name and its address list, and
+    // told through its slot, as a form's widgets are.
+    const QList<QWidget*> below = from->window()->findChildren<QWidget*>();
     for (QWidget* w : below) {
         if (!w->inherits("KXERelativeNumberBox"))
             continue;
-        if (w->property("templateNamedAddressList").toStringList() != namedAddressList())
+        if (w->property("templateNamedAddressList").toStringList() != addressList)
             continue;
         FormSignature::methodOf(w, FormSignature::setRelativeValue, QMetaMethod::Slot)
-            .invoke(w, Qt::DirectConnection, Q_ARG(KXPRM_VAL, shown));
+            .invoke(w, Qt::DirectConnection, Q_ARG(KXPRM_VAL, offset));
         break;
     }
 }

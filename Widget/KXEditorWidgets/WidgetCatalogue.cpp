@@ -6,9 +6,12 @@
 #include "ColorEllipse.h"
 #include "ColorFrame.h"
 #include "ColorLine.h"
+#include "DelayNumberBox.h"
 #include "Fader.h"
 #include "Lamp.h"
+#include "NumberBox.h"
 #include "ParameterText.h"
+#include "RelativeFader.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
 
@@ -37,8 +40,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEMessageToggleButton", nullptr, 0, 0},
     {"KXELinkButton", nullptr, 0, 0},
     {"KXERadioButton", nullptr, 0, 0},
-    {"KXENumberBox", nullptr, 0, 0},
-    {"KXEDelayNumberBox", nullptr, 0, 0},
+    {"KXENumberBox", &make<KXENumberBox>, 48, 16},
+    {"KXEDelayNumberBox", &make<KXEDelayNumberBox>, 48, 16},
     {"KXEPullDownMenu", nullptr, 0, 0},
     {"KXEChannelSelectMenu", nullptr, 0, 0},
     {"KXEColorLine", &make<KXEColorLine>, 9, 100},
@@ -90,16 +93,16 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEPlacard", nullptr, 0, 0},
     {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
     {"KXERelativeStepButton", &make<KXERelativeStepButton>, 20, 20},
-    {"KXERelativeNumberBox", nullptr, 0, 0},
+    {"KXERelativeNumberBox", &make<KXERelativeNumberBox>, 48, 16},
     {"KXEDial", nullptr, 0, 0},
     {"KXEDelayDial", nullptr, 0, 0},
     {"KXEFsDial", nullptr, 0, 0},
-    {"KXERelativeFader", nullptr, 0, 0},
+    {"KXERelativeFader", &make<KXERelativeFader>, 40, 160},
     {"KXEStepButton", nullptr, 0, 0},
     {"KXEAmpName", nullptr, 0, 0},
     {"KXEGroupName", nullptr, 0, 0},
     {"KXESceneName", nullptr, 0, 0},
-    {"KXEQualNumberBox", nullptr, 0, 0},
+    {"KXEQualNumberBox", &make<KXEQualNumberBox>, 48, 16},
     {"KXEMeterValueText", nullptr, 0, 0},
     {"KXETotalButton", nullptr, 0, 0},
     {"KXEBlinkButton", nullptr, 0, 0},

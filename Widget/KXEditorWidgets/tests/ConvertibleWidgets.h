@@ -1,9 +1,10 @@
 #pragma once
-// Stand-ins for the dials and the relative fader of the value controls: the
-// class names, bases and properties that the conversion copy reads and
-// writes. The faders are the plug-in's own.
+// Stand-ins for the dials of the value controls: the class names, bases and
+// properties that the conversion copy reads and writes. The faders are the
+// plug-in's own.
 
 #include "Fader.h"
+#include "RelativeFader.h"
 
 #include <QColor>
 #include <QWidget>
@@ -34,11 +35,4 @@ class KXESignDial : public KXEDial {
 
 public:
     using KXEDial::KXEDial;
-};
-
-class KXERelativeFader : public KXEFader {
-    Q_OBJECT
-
-public:
-    explicit KXERelativeFader(QWidget* parent = nullptr) : KXEFader(parent, "fader") {}
 };
