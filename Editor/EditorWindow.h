@@ -108,6 +108,9 @@ public:
     // The window is (or is no longer) the current one: its tool palette
     // follows.
     virtual void updateToolPalette(bool /*on*/) {}
+    // The window's tool palette, when it has one, sets its tools' enabled
+    // states again (only undo and redo with the flag).
+    virtual void updatePaletteTools(bool /*undoRedoOnly*/) {}
     virtual void repaintForm() {}
     // A component editor's snapshot manager and its snapshot area (none for
     // other windows); saveSnapshots writes its snapshots into the state the

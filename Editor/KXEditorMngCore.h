@@ -158,7 +158,11 @@ public:
     // deleted once control returns to the event loop.
     void checkCloseEditor(EditorWindow* window);
     [[nodiscard]] EditorWindow* currentEditor() const { return m_currentEditor; }
+    // The previous current window drops its tool palette; the new one shows
+    // its own when it has one to show.
     void setCurrentEditor(EditorWindow* window);
+    // A custom control panel's palette sets its tools again.
+    void refreshPalette(EditorWindow* window, bool undoRedoOnly);
     void clipboardChanged();
     // The clipboard holds a widget selection and a window is current.
     [[nodiscard]] bool canPaste() const;

@@ -10,6 +10,7 @@
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
 #include "PrmLinkMng.h"
+#include "PropertyMng.h"
 #include "RecordRoutines.h"
 
 #include <QClipboard>
@@ -147,10 +148,9 @@ void CKXEditorMngCore::customEvent(QEvent* event)
     case EditorEvent::OpenAmpView: {
         const auto* open = static_cast<OpenAmpViewEvent*>(event);
         if (open->propertyDialog()) {
-            // The property dialogs are not built yet; the request reads the
-            // device as the dialog would and ends there.
             KXDevInfo device;
             getDev(pathHead(1, open->path()), device.record());
+            m_propertyMng->openDialog(open->path(), *device.record(), open->item(), m_propertyPage);
             return;
         }
         buildWindow(open->path(), &open->item(), kindAmpView);
@@ -389,15 +389,26 @@ void CKXEditorMngCore::setCurrentEditor(EditorWindow* window)
 {
     if (window == m_currentEditor)
         return;
-    if (m_currentEditor)
-        m_currentEditor->updateToolPalette(false);
+    // The windows call back here from their palette hook: the new current
+    // window is in place before either is told.
+    EditorWindow* previous = m_currentEditor;
     m_currentEditor = window;
+    if (previous)
+        previous->updateToolPalette(false);
+    if (window && window == m_currentEditor)
+        window->updateToolPalette(true);
+}
+
+void CKXEditorMngCore::refreshPalette(EditorWindow* window, bool undoRedoOnly)
+{
+    if (window && window->editorKind() == kindPanel)
+        window->updatePaletteTools(undoRedoOnly);
 }
 
 void CKXEditorMngCore::clipboardChanged()
 {
-    // The tool palette's paste tool follows the clipboard; panels have no
-    // palette yet.
+    // The tool palette's paste tool follows the clipboard.
+    refreshPalette(m_currentEditor, false);
 }
 
 bool CKXEditorMngCore::canPaste() const

@@ -1,5 +1,6 @@
 #include "UiWriter.h"
 
+#include "BuriedWidget.h"
 #include "FormHost.h"
 #include "FormsLog.h"
 #include "MetaDataBase.h"
@@ -24,8 +25,6 @@
 #include <QWidget>
 
 namespace {
-
-const QString kDeadPrefix = QStringLiteral("qt_dead_widget_");
 
 bool isExplicitlyHidden(const QWidget* widget)
 {
@@ -217,7 +216,7 @@ void UiWriter::writeDynamic(QTextStream& out, const QString& name, int level)
 void UiWriter::writeChildren(QTextStream& out, QObject* parent, int level)
 {
     for (QObject* child : parent->children()) {
-        if (!child->objectName().startsWith(kDeadPrefix))
+        if (!isBuriedWidget(child))
             writeWidget(out, child, level);
     }
 }

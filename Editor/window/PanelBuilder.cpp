@@ -146,6 +146,8 @@ void generatePanel(CKXEditorMngCore* mng, CWidgetMng* panel, const QString& path
     const bool wasEditing = mng->editMode();
     if (!wasEditing)
         mng->setEditMode(true);
+    // The build is not an edit the user can take back.
+    panel->setUndoRecording(false);
 
     PanelGrid grid;
     FormSizeCache sizes;
@@ -220,6 +222,7 @@ void generatePanel(CKXEditorMngCore* mng, CWidgetMng* panel, const QString& path
             }
         }
     }
+    panel->setUndoRecording(true);
     if (!wasEditing)
         mng->setEditMode(false);
     mng->setCurrentEditor(previous);

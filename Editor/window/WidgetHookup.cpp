@@ -33,6 +33,9 @@ bool connectBySignature(QObject* sender, const char* signal, QObject* receiver, 
     return bool(QObject::connect(sender, from, receiver, to, connectionFor(signal)));
 }
 
+// The window's image folder, which a picture control takes.
+const char* const kImageFolderSignature = "setImageDir(const QString&)";
+
 } // namespace
 
 const QList<WidgetHookupRow>& widgetToWindowHookups()
@@ -74,7 +77,7 @@ const QList<const char*>& windowToWidgetHookups()
 {
     static const QList<const char*> rows = {
         "updateGraph()",
-        "setImageDir(const QString&)",
+        kImageFolderSignature,
         "showSizeHandle(bool)",
         "changeCurrentScene(const SCENE_RECALL_INFO&)",
         "setWidgetSettingDir(const QString&)",
@@ -130,6 +133,11 @@ void connectSnapArea(QObject* area, QObject* snapshots)
         connectBySignature(area, row.widgetSide, snapshots, row.windowSide);
     for (const char* signature : snapshotsToAreaHookups())
         connectBySignature(snapshots, signature, area, signature);
+}
+
+void CWidgetMng::connectImageFolder(QWidget* widget)
+{
+    connectBySignature(this, kImageFolderSignature, widget, kImageFolderSignature);
 }
 
 void CWidgetMng::connectWidgetSignals(QWidget* widget)

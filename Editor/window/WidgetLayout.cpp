@@ -5,6 +5,7 @@
 
 #include "WidgetMng.h"
 
+#include "BuriedWidget.h"
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
@@ -208,7 +209,7 @@ void CWidgetMng::removeGroupControls(int flags)
     }
     for (QWidget* widget : std::as_const(dead)) {
         widget->hide();
-        widget->setObjectName(QStringLiteral("qt_dead_widget_") + widget->objectName());
+        widget->setObjectName(kBuriedWidgetPrefix + widget->objectName());
     }
 }
 

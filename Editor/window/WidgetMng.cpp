@@ -1,5 +1,7 @@
 #include "WidgetMng.h"
 
+#include "BuriedWidget.h"
+#include "CommandHistory.h"
 #include "CustomRangeControl.h"
 #include "DevDesc.h"
 #include "EmbeddedImages.h"
@@ -29,7 +31,6 @@
 
 namespace {
 
-const char* const kDeadPrefix = "qt_dead_widget_";
 // What a window manager's frame and title bar take of the screen, at most.
 constexpr int kFrameAllowance = 16;
 constexpr int kTitleAllowance = 48;
@@ -235,6 +236,7 @@ void CWidgetMng::resetState()
     m_backgroundMode = 0;
     m_backgroundColor = QColor(Qt::darkGray);
     m_backgroundImage.clear();
+    startCommandHistory();
 }
 
 QString CWidgetMng::shippedFormFolder()
@@ -331,12 +333,6 @@ bool CWidgetMng::loadForm(const QString& file)
     refreshAllWidgets();
     m_loading = 0;
     return true;
-}
-
-void CWidgetMng::setupWidget(QWidget* widget)
-{
-    MetaDataBase::addEntry(widget);
-    connectWidgetSignals(widget);
 }
 
 bool CWidgetMng::prepareWidget(QWidget* widget, QMap<QString, QString>& map)
@@ -450,7 +446,7 @@ int CWidgetMng::findAddressIndex(const QString& path, const QMap<QString, QStrin
 
 bool CWidgetMng::isDead(const QWidget* widget) const
 {
-    return widget->objectName().startsWith(QLatin1String(kDeadPrefix));
+    return isBuriedWidget(widget);
 }
 
 bool CWidgetMng::isAddressUnshown(const QString& address) const
@@ -629,6 +625,8 @@ bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (m_window && watched == m_window.data() && windowEvent(event))
         return true;
+    if (m_formWidget && watched == m_formWidget.data() && formEditEvent(event))
+        return true;
     // Escape leaves full screen before any control sees it.
     if (event->type() == QEvent::KeyPress && isFullScreen()
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -770,7 +768,10 @@ QList<QWidget*> CWidgetMng::selectedWidgets() const
 
 void CWidgetMng::clearSelection()
 {
+    if (m_selection.isEmpty())
+        return;
     m_selection.clear();
+    refreshToolPalette();
 }
 
 bool CWidgetMng::selectWidget(QWidget* widget, bool select)
@@ -782,6 +783,7 @@ bool CWidgetMng::selectWidget(QWidget* widget, bool select)
         m_selection.append(widget);
     else
         m_selection.removeAll(widget);
+    refreshToolPalette();
     return true;
 }
 

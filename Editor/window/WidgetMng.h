@@ -12,7 +12,9 @@
 // "UI/". A form path built from project data takes only plain names.
 //
 // Other components call some operations by other names: their connectWidget
-// is connectWidgetSignals, setupPastedWidget is bindPastedWidget, kind is
+// is connectWidgetSignals, setupPastedWidget is bindPastedWidget, the tool
+// palette's copyToClipboard is copySelection and its pasteFromClipboard is
+// pasteClipboard, kind is
 // editorKind, onParamsChanged is updateFromPrm, onSoloState is
 // updateSoloRecord, reload is reloadParameters, and setTemplateTable /
 // templateTableText are the address map read from and written into a form's
@@ -64,16 +66,35 @@
 
 class CKXEditorMngCore;
 class CSnapMng;
+class CToolPalette;
+class CommandHistory;
 class OrderIndicator;
+class QKeyEvent;
 struct tagKXSOLO_ITEM;
 
 // Custom events of an editor window.
 namespace WindowEvent {
 constexpr QEvent::Type Reload = QEvent::Type(1009);
 constexpr QEvent::Type ContentsPos = QEvent::Type(1016);
+constexpr QEvent::Type CreateWidget = QEvent::Type(1056);
 constexpr QEvent::Type RequestMeter = QEvent::Type(1075);
 constexpr QEvent::Type HideAndClose = QEvent::Type(1076);
 } // namespace WindowEvent
+
+// A control of a tool dropped on the form: its tool number and the drop
+// point in form coordinates.
+class CreateWidgetEvent : public QEvent {
+public:
+    CreateWidgetEvent(int tool, int x, int y) : QEvent(WindowEvent::CreateWidget), m_tool(tool), m_x(x), m_y(y) {}
+    [[nodiscard]] int tool() const { return m_tool; }
+    [[nodiscard]] int x() const { return m_x; }
+    [[nodiscard]] int y() const { return m_y; }
+
+private:
+    int m_tool;
+    int m_x;
+    int m_y;
+};
 
 // One meter address's state: fresh until its first report, changed until the
 // next tick; the value holds the meter in bits 0-15, the peak in 16-31.
@@ -182,9 +203,18 @@ public:
     // Builds the form and its window, sets every control up and fills it;
     // false (and no form) when the file gives none.
     bool loadForm(const QString& file);
+    // A widget joins the form: its meta data entry, the properties it always
+    // saves (markSavedProperties) and its connections to the window.
     void setupWidget(QWidget* widget);
+    // The per-class property tables (PropertyTables.h): they mark, never
+    // change the widget.
+    static void markSavedProperties(QWidget* widget);
+    static void markChangedDefaults(QWidget* widget);
     bool prepareWidget(QWidget* widget, QMap<QString, QString>& addressMap);
     void connectWidgetSignals(QWidget* widget);
+    // Only the image folder's connection, for a control that needs the
+    // folder before it is set up.
+    void connectImageFolder(QWidget* widget);
     void setupWidgetProperties(QWidget* widget);
     void makeNameUnique(QWidget* widget);
     bool connectValueSignals(const QString& address, QWidget* widget);
@@ -308,6 +338,9 @@ public:
     [[nodiscard]] QSize windowSizeFor(const QSize& form, const QSize& room) const;
     [[nodiscard]] static QSize availableWindowSize();
     void closeWindow() override;
+    // The scroll view shows the form at its size, with scroll bars when the
+    // form is larger than the desktop.
+    void adjustScrollView(bool larger);
     // Shows the window at its stored geometry when it was hidden.
     void showWindow(bool activate) override;
     void hideWindow() override;
@@ -316,6 +349,59 @@ public:
     void setFullScreen(bool on);
     [[nodiscard]] bool isFullScreen() const override { return m_fullScreenFrame != nullptr; }
     [[nodiscard]] QWidget* fullScreenFrame() const { return m_fullScreenFrame; }
+
+    // ---- editing ------------------------------------------------------------------------------
+    // The form's undo history, 100 steps deep.
+    [[nodiscard]] CommandHistory* commandHistory() const { return m_commandHistory.get(); }
+    // Changes of the form that are not undoable are not recorded: a panel
+    // the manager fills from a layout turns recording off while it builds.
+    void setUndoRecording(bool on) { m_undoRecording = on; }
+    // The window's modified marker; setting it marks the manager modified.
+    void setModified(bool on);
+    [[nodiscard]] bool isModified() const { return m_modified != 0; }
+    // Takes a widget out of the selection (a command buries it).
+    void deselectWidget(QWidget* widget);
+    // A move of the selection begins: where each selected widget is now.
+    void noteStartPositions();
+    // Delete, cut, copy and paste of the selection in edit mode; paste only
+    // into custom control panels, and only a widget selection.
+    void deleteSelection();
+    void cutSelection();
+    void pasteClipboard();
+    // Aligns (modes 10 to 15) or spaces (16, 17) the selection as one move.
+    void alignSelection(int mode);
+    // The edit-mode keys of the form and of the tool palette.
+    void keyPressOnForm(QKeyEvent* event);
+    void keyReleaseOnForm(QKeyEvent* event);
+    // A new control of the tool palette's tool number at (x, y) of the form,
+    // (0, 0) meaning no position; set up, selected and recorded as one
+    // "Insert Objects". Nothing for a number without a control class.
+    void createWidgetWithDefaults(int tool, int x, int y);
+    // The grid step of the form (1 x 1 while the grid is off) and a point
+    // snapped down to it.
+    [[nodiscard]] QSize gridSize() const;
+    [[nodiscard]] QPoint snapToGrid(const QPoint& point) const;
+    // The folder that holds the pictures of the window's form, with a
+    // closing "/"; empty when there is none.
+    [[nodiscard]] QString imageDirPath() const;
+    // The form takes its background again.
+    void refreshBackground();
+    void setBackgroundKind(int kind) { m_backgroundMode = kind; }
+    void setBackgroundColor(const QColor& color) { m_backgroundColor = color; }
+    void setBackgroundFileName(const QString& name) { m_backgroundImage = name; }
+    // "Custom Control Panel Setting...": the form's size and background.
+    void openBackgroundDialog();
+
+    // ---- tool palette ----------------------------------------------------------------------------
+    // Activating: the window becomes the manager's current editor and, as a
+    // custom control panel in edit mode, shows its palette (raised when it
+    // has one); otherwise the palette goes.
+    void updateToolPalette(bool activate) override;
+    void updatePaletteTools(bool undoRedoOnly) override;
+    // The palette follows the selection; then the form is repainted.
+    void refreshToolPalette();
+    void applyEditMode() override;
+    [[nodiscard]] CToolPalette* toolPalette() const;
 
     // ---- link frames ---------------------------------------------------------------------------
     // Component editors and panels mark the controls of a selected link's
@@ -341,7 +427,7 @@ public:
     bool bindPastedWidget(const QStringList& clipboardList, QWidget* widget) override;
     [[nodiscard]] QPoint pasteOffset() const override { return QPoint(1, 1); }
     void refreshForm() override;
-    [[nodiscard]] bool isUndoRecording() const override { return false; }
+    [[nodiscard]] bool isUndoRecording() const override { return m_undoRecording; }
     void resizeScrollView(const QSize& size) override;
     [[nodiscard]] QStringList imageFolders() const override;
     QString importPicture(const QString& path) override;
@@ -395,6 +481,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    // A widget of a class by name, a child of parent without a name: the
+    // toolkit's classes and those of the widget plug-ins; null when none
+    // offers it.
+    [[nodiscard]] virtual QWidget* createFormWidget(const QString& className, QWidget* parent);
 
 signals:
     void showSizeHandle(bool on);
@@ -437,6 +527,11 @@ private:
     // four parts.
     bool resolveAddress(const QString& address, ResolvedAddress* resolved) const;
     void resetState();
+    void startCommandHistory();
+    void dropToolPalette();
+    // The initial size and properties of a tool's control, and for a picture
+    // the user's choice of file; false when the control is not to be placed.
+    bool applyToolDefaults(int tool, QWidget* widget);
     // The key of the window's stored geometry: by kind, from the form file,
     // the labels and the path.
     void computeWindowKey();
@@ -446,6 +541,9 @@ private:
     // The window's own show, hide, move, resize and close; true when the
     // event is taken.
     bool windowEvent(QEvent* event);
+    // The form's own events in edit mode: a tool dropped from the palette
+    // and the form's context menu. True when the event was taken.
+    bool formEditEvent(QEvent* event);
     void postContentsPos(int x, int y);
     [[nodiscard]] bool isItemOnline(const QStringList& states) const;
     void changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
@@ -504,4 +602,10 @@ private:
     QColor m_backgroundColor;
     QString m_backgroundImage;
     std::unique_ptr<CSnapMng> m_snapMng;
+    std::unique_ptr<CommandHistory> m_commandHistory;
+    QPointer<CToolPalette> m_toolPalette;
+    // Where each selected widget was when the present move began.
+    QList<QPair<QPointer<QWidget>, QPoint>> m_startPositions;
+    bool m_undoRecording = true;
+    int m_modified = 0;
 };

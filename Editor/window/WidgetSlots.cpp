@@ -22,10 +22,6 @@ void CWidgetMng::getEditorType(int& type)
     type = m_editorType == EDITOR_CCPANEL ? EDITOR_CCPANEL : 0;
 }
 
-void CWidgetMng::grid(QPoint&) {}
-
-void CWidgetMng::checkResizeCommand(QRect, QRect) {}
-
 void CWidgetMng::getLinkEditorList(LINK_EDITOR_LIST&) {}
 
 void CWidgetMng::openLinkEditor(EDITOR_TYPE, GUID, GUID, DWORD) {}
@@ -34,10 +30,6 @@ void CWidgetMng::enableAdjustSize(int& on)
 {
     on = 1;
 }
-
-void CWidgetMng::insertCommand(QWidgetList&) {}
-
-void CWidgetMng::checkMoveCommand() {}
 
 void CWidgetMng::exitApp() {}
 
@@ -91,8 +83,6 @@ void CWidgetMng::getID(QString address, QString& out)
 void CWidgetMng::openLinkEditor(QString, QString) {}
 
 void CWidgetMng::openPanel(QString, int, int, int) {}
-
-void CWidgetMng::updateUndoRedo(bool, bool, const QString&, const QString&) {}
 
 void CWidgetMng::getImageDir(QString&) {}
 

@@ -11,6 +11,7 @@
 #include "KXInfo.h"
 #include "MetaDataBase.h"
 #include "NamedAddress.h"
+#include "CommandHistory.h"
 #include "SnapMng.h"
 #include "RecordRoutines.h"
 
@@ -392,6 +393,11 @@ void CWidgetMng::customEvent(QEvent* event)
     case WindowEvent::HideAndClose:
         closeWindow();
         break;
+    case WindowEvent::CreateWidget: {
+        const auto* create = static_cast<CreateWidgetEvent*>(event);
+        createWidgetWithDefaults(create->tool(), create->x(), create->y());
+        break;
+    }
     default:
         break;
     }
@@ -410,6 +416,11 @@ bool CWidgetMng::windowEvent(QEvent* event)
     case QEvent::Resize:
         if (!m_window->isHidden())
             saveGeometry();
+        break;
+    case QEvent::WindowActivate:
+        // The active window is the manager's current one, and an edited
+        // panel brings its tool palette.
+        updateToolPalette(true);
         break;
     case QEvent::Close:
         closeSequence();

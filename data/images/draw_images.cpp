@@ -441,13 +441,194 @@ void editorIcon(QPainter& p, const QRectF& r, const QString& kind)
     }
 }
 
+// The tool palette's tools, 20 by 20: slate glyphs on transparency, the
+// disabled look the same glyph in faded grey.
+void toolIcon(QPainter& p, const QString& kind, bool disabled)
+{
+    const QColor ink = disabled ? QColor(0x9a, 0xa3, 0xad, 160) : kSlate;
+    const QColor fill = disabled ? QColor(0xd0, 0xd4, 0xd9, 160) : kPanel;
+    const QColor accent = disabled ? ink : kBlue;
+    const QPen pen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    auto bar = [&p, &fill, &ink](const QRectF& r) {
+        p.setPen(QPen(ink, 1));
+        p.setBrush(fill);
+        p.drawRect(r);
+    };
+    auto arrowHead = [&p, &ink](const QPointF& tip, qreal dx, qreal dy) {
+        QPolygonF head;
+        head << tip << QPointF(tip.x() - dx - dy, tip.y() - dy + dx) << QPointF(tip.x() - dx + dy, tip.y() - dy - dx);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(head);
+    };
+    auto caption = [&p, &ink](const QString& text, int pixels) {
+        p.setPen(ink);
+        p.setFont(font(pixels));
+        p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, text);
+    };
+    if (kind == QLatin1String("designoff")) {
+        p.drawLine(QPointF(4, 16), QPointF(13, 7));
+        p.drawLine(QPointF(13, 7), QPointF(16, 4));
+        p.setPen(QPen(disabled ? ink : kRed, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 3), QPointF(17, 17));
+    } else if (kind == QLatin1String("undo") || kind == QLatin1String("redo")) {
+        const bool undo = kind == QLatin1String("undo");
+        QPainterPath turn;
+        turn.moveTo(undo ? 15 : 5, 15);
+        turn.cubicTo(undo ? 17 : 3, 6, undo ? 9 : 11, 4, undo ? 5 : 15, 8);
+        p.drawPath(turn);
+        arrowHead(QPointF(undo ? 3 : 17, 10), undo ? -3 : 3, 2);
+    } else if (kind == QLatin1String("cut")) {
+        p.drawLine(QPointF(6, 3), QPointF(13, 13));
+        p.drawLine(QPointF(14, 3), QPointF(7, 13));
+        p.drawEllipse(QPointF(6, 15), 2.5, 2.5);
+        p.drawEllipse(QPointF(14, 15), 2.5, 2.5);
+    } else if (kind == QLatin1String("copy")) {
+        bar(QRectF(3.5, 3.5, 9, 11));
+        bar(QRectF(7.5, 6.5, 9, 11));
+    } else if (kind == QLatin1String("paste")) {
+        bar(QRectF(4.5, 4.5, 11, 13));
+        p.setBrush(accent);
+        p.setPen(QPen(ink, 1));
+        p.drawRect(QRectF(7.5, 2.5, 5, 3));
+    } else if (kind.startsWith(QLatin1String("layout"))) {
+        // 1 left, 2 right, 3 top, 4 bottom, 5 spaced across, 6 spaced down,
+        // 7 centred across, 8 centred down.
+        const int n = kind.mid(6).toInt();
+        p.setPen(QPen(accent, 1.5));
+        switch (n) {
+        case 1:
+            p.drawLine(QPointF(3, 2), QPointF(3, 18));
+            bar(QRectF(4.5, 4.5, 12, 4));
+            bar(QRectF(4.5, 11.5, 7, 4));
+            break;
+        case 2:
+            p.drawLine(QPointF(17, 2), QPointF(17, 18));
+            bar(QRectF(3.5, 4.5, 12, 4));
+            bar(QRectF(8.5, 11.5, 7, 4));
+            break;
+        case 3:
+            p.drawLine(QPointF(2, 3), QPointF(18, 3));
+            bar(QRectF(4.5, 4.5, 4, 12));
+            bar(QRectF(11.5, 4.5, 4, 7));
+            break;
+        case 4:
+            p.drawLine(QPointF(2, 17), QPointF(18, 17));
+            bar(QRectF(4.5, 3.5, 4, 12));
+            bar(QRectF(11.5, 8.5, 4, 7));
+            break;
+        case 5:
+            for (int i = 0; i < 3; ++i)
+                bar(QRectF(2.5 + i * 6, 5.5, 3, 9));
+            break;
+        case 6:
+            for (int i = 0; i < 3; ++i)
+                bar(QRectF(5.5, 2.5 + i * 6, 9, 3));
+            break;
+        case 7:
+            p.drawLine(QPointF(10, 2), QPointF(10, 18));
+            bar(QRectF(3.5, 4.5, 13, 4));
+            bar(QRectF(6.5, 11.5, 7, 4));
+            break;
+        default:
+            p.drawLine(QPointF(2, 10), QPointF(18, 10));
+            bar(QRectF(4.5, 3.5, 4, 13));
+            bar(QRectF(11.5, 6.5, 4, 7));
+            break;
+        }
+    } else if (kind == QLatin1String("line_btn")) {
+        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 16), QPointF(17, 4));
+    } else if (kind == QLatin1String("box")) {
+        bar(QRectF(3.5, 5.5, 13, 10));
+    } else if (kind == QLatin1String("ellipse")) {
+        p.setBrush(fill);
+        p.setPen(QPen(ink, 1));
+        p.drawEllipse(QRectF(2.5, 5.5, 15, 10));
+    } else if (kind == QLatin1String("text")) {
+        caption(QStringLiteral("T"), 15);
+    } else if (kind == QLatin1String("pict")) {
+        bar(QRectF(2.5, 4.5, 15, 12));
+        QPolygonF hill;
+        hill << QPointF(3, 16) << QPointF(8, 9) << QPointF(12, 13) << QPointF(14, 11) << QPointF(17, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(disabled ? ink : kGreen);
+        p.drawPolygon(hill);
+        p.setBrush(disabled ? ink : kAmber);
+        p.drawEllipse(QPointF(13.5, 7.5), 1.5, 1.5);
+    } else if (kind == QLatin1String("lam_btn")) {
+        bar(QRectF(2.5, 5.5, 15, 9));
+        p.setPen(QPen(ink, 1));
+        p.setBrush(disabled ? ink : kGreen);
+        p.drawEllipse(QPointF(10, 10), 2.5, 2.5);
+    } else if (kind == QLatin1String("knob_btn")) {
+        p.setBrush(fill);
+        p.drawEllipse(QPointF(10, 10), 7, 7);
+        p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 10), QPointF(14, 5));
+    } else if (kind == QLatin1String("fader_btn")) {
+        p.drawLine(QPointF(10, 2), QPointF(10, 18));
+        bar(QRectF(6.5, 8.5, 7, 4));
+    } else if (kind == QLatin1String("editbox_btn")) {
+        bar(QRectF(1.5, 5.5, 17, 9));
+        p.setPen(ink);
+        p.setFont(font(7));
+        p.drawText(QRectF(2, 5, 16, 10), Qt::AlignCenter, QStringLiteral("12"));
+    } else if (kind == QLatin1String("r_btn") || kind == QLatin1String("s_btn")) {
+        bar(QRectF(2.5, 3.5, 15, 13));
+        caption(kind == QLatin1String("r_btn") ? QStringLiteral("R") : QStringLiteral("S"), 10);
+    } else if (kind == QLatin1String("ol_btn") || kind == QLatin1String("solo_btn")) {
+        const bool online = kind == QLatin1String("ol_btn");
+        p.setPen(QPen(ink, 1));
+        p.setBrush(disabled ? fill : (online ? kGreen : kAmber));
+        p.drawRoundedRect(QRectF(1.5, 5.5, 17, 9), 4, 4);
+        p.setPen(disabled ? ink : (online ? kWhite : kSlate));
+        p.setFont(font(online ? 6 : 5));
+        p.drawText(QRectF(0, 5, 20, 10), Qt::AlignCenter, online ? QStringLiteral("ON") : QStringLiteral("SOLO"));
+    } else {
+        bar(QRectF(3.5, 3.5, 13, 13));
+        p.setPen(QPen(disabled ? ink : kRed, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(7, 7), QPointF(13, 13));
+        p.drawLine(QPointF(13, 7), QPointF(7, 13));
+    }
+}
+
+// The editor's own icon: a panel of controls, a fader and a knob on it.
+void editorServerIcon(QPainter& p, const QRectF& r)
+{
+    tile(p, r.adjusted(1, 1, -1, -1), kSlate, 6);
+    p.setPen(QPen(kGrey, 2));
+    p.drawLine(QPointF(10, 7), QPointF(10, 25));
+    tile(p, QRectF(6, 13, 8, 5), kPanel, 1.5);
+    p.setPen(QPen(kSlate, 1));
+    p.setBrush(kPanel);
+    p.drawEllipse(QPointF(21, 12), 5, 5);
+    p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(21, 12), QPointF(24, 9));
+    lamp(p, QPointF(21, 23), 2.5, kGreen);
+}
+
+bool isWindowKind(const QString& kind)
+{
+    return kind == QLatin1String("Device") || kind == QLatin1String("Group") || kind == QLatin1String("Component")
+           || kind == QLatin1String("SgPr") || kind == QLatin1String("CCPanel");
+}
+
 void draw(QPainter& p, const EmbeddedImageEntry& e)
 {
     const QString name = QString::fromUtf8(e.name);
     const QString stem = name.section(QLatin1Char('.'), 0, 0);
     const QRectF r(0, 0, e.width, e.height);
-    if (stem.startsWith(QLatin1String("editor_")))
+    if (stem.startsWith(QLatin1String("editor_d_")))
+        toolIcon(p, stem.mid(9), true);
+    else if (stem.startsWith(QLatin1String("editor_")) && !isWindowKind(stem.mid(7)))
+        toolIcon(p, stem.mid(7), false);
+    else if (stem.startsWith(QLatin1String("editor_")))
         editorIcon(p, r, stem.mid(7));
+    else if (stem == QLatin1String("KXE"))
+        editorServerIcon(p, r);
     else if (stem.startsWith(QLatin1String("access")))
         accessRightImage(p, stem.mid(6));
     else if (stem.startsWith(QLatin1String("Button_")) && stem.contains(QLatin1String("_prm")))

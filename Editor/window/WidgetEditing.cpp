@@ -1,0 +1,533 @@
+// The window in edit mode: its undo history and what records into it, the
+// selection's delete, cut, copy and paste, the edit-mode keys, new controls
+// from the tool palette, the grid, the image folder and the tool palette
+// that follows the window.
+
+#include "WidgetMng.h"
+
+#include "BackgroundEffect.h"
+#include "Command.h"
+#include "CommandHistory.h"
+#include "DialogFlags.h"
+#include "GuardedRun.h"
+#include "KXEditorMngCore.h"
+#include "MetaDataBase.h"
+#include "PropertyTables.h"
+#include "ToolPalette.h"
+#include "ToolPaletteDrag.h"
+#include "UiWriter.h"
+#include "WidgetFactory.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kCommandSteps = 100;
+constexpr int kPictureTool = 28;
+// Where a control placed without a position goes.
+const QPoint kUnplacedPosition(10, 40);
+
+struct ToolProperty {
+    const char* name;
+    QVariant value;
+};
+
+// A tool's control: its class, its size (invalid: the class's own) and the
+// properties it starts with, set in this order before it is set up, so that
+// the per-class defaults see them.
+struct ToolControl {
+    int tool;
+    const char* className;
+    QSize size;
+    std::vector<ToolProperty> properties;
+};
+
+const ToolControl* toolControl(int tool)
+{
+    static const QColor grey(102, 102, 102);
+    static const std::vector<ToolControl> controls = {
+        {24, "KXEDragColorLine", QSize(120, 120), {}},
+        {25, "KXEColorBox", QSize(50, 50), {{"topLineWidth", 2}}},
+        {26, "KXEColorEllipse", QSize(50, 50), {{"topLineWidth", 2}}},
+        {27,
+         "KXEParameterText",
+         QSize(),
+         {{"text", QStringLiteral("Text")},
+          {"font", QFont(QStringLiteral("Sorvek PJN15 Condensed"), 15)},
+          {"fillBackground", true},
+          {"fillColor", grey}}},
+        {kPictureTool, "KXEUserPicture", QSize(), {}},
+        {30, "KXEButton", QSize(), {}},
+        {31, "KXESignDial", QSize(50, 50), {{"fillColor", grey}}},
+        {32, "KXEFader", QSize(25, 150), {{"baseColor", grey}}},
+        {33, "KXENumberBox", QSize(), {}},
+        {35, "KXESceneRecallButton", QSize(), {}},
+        {36, "KXESceneStoreButton", QSize(), {}},
+        {38, "KXEOnlineButton", QSize(), {}},
+        {39, "KXESoloModeButton", QSize(), {}},
+        {40, "KXEExitButton", QSize(), {}},
+    };
+    const auto found =
+        std::find_if(controls.begin(), controls.end(), [tool](const ToolControl& c) { return c.tool == tool; });
+    return found == controls.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+// ---- set-up of a form widget ------------------------------------------------------------------------
+
+void CWidgetMng::setupWidget(QWidget* widget)
+{
+    MetaDataBase::addEntry(widget);
+    markSavedProperties(widget);
+    connectWidgetSignals(widget);
+}
+
+void CWidgetMng::markSavedProperties(QWidget* widget)
+{
+    PropertyTables::markSavedProperties(widget);
+}
+
+void CWidgetMng::markChangedDefaults(QWidget* widget)
+{
+    PropertyTables::markChangedDefaults(widget);
+}
+
+QWidget* CWidgetMng::createFormWidget(const QString& className, QWidget* parent)
+{
+    CWidgetFactory factory(this);
+    return factory.createWidget(className, parent);
+}
+
+// ---- undo history -----------------------------------------------------------------------------------
+
+void CWidgetMng::startCommandHistory()
+{
+    m_commandHistory = std::make_unique<CommandHistory>(kCommandSteps);
+    connect(m_commandHistory.get(), &CommandHistory::undoRedoChanged, this, &CWidgetMng::updateUndoRedo);
+}
+
+void CWidgetMng::setModified(bool on)
+{
+    m_modified = on ? 1 : 0;
+    if (on && m_core)
+        m_core->setModified(true);
+}
+
+void CWidgetMng::insertCommand(QWidgetList& widgets)
+{
+    if (widgets.isEmpty())
+        return;
+    m_commandHistory->addCommand(new InsertCommand(tr("Insert Objects"), this, widgets));
+    setModified(true);
+    if (m_editorType == EDITOR_CCPANEL)
+        emit setImageDir(imageDirPath());
+}
+
+void CWidgetMng::noteStartPositions()
+{
+    m_startPositions.clear();
+    for (QWidget* widget : selectedWidgets())
+        m_startPositions.append({widget, widget->pos()});
+}
+
+void CWidgetMng::checkMoveCommand()
+{
+    if (m_startPositions.isEmpty())
+        return;
+    QList<QWidget*> widgets;
+    QList<QPoint> before;
+    QList<QPoint> after;
+    const QSize form = m_formWidget ? m_formWidget->size() : QSize();
+    for (const auto& [widget, start] : std::as_const(m_startPositions)) {
+        if (!widget)
+            continue;
+        // A widget left partly off the form's top or left comes back to the
+        // edge; one that ended beyond the right or bottom edge meets it.
+        QPoint end = widget->pos();
+        end.setX(qMax(0, end.x()));
+        end.setY(qMax(0, end.y()));
+        if (m_formWidget && end.x() > form.width())
+            end.setX(form.width() - widget->width());
+        if (m_formWidget && end.y() > form.height())
+            end.setY(form.height() - widget->height());
+        if (end != widget->pos())
+            widget->move(end);
+        widgets.append(widget);
+        before.append(start);
+        after.append(end);
+    }
+    // A move is recorded once; the next one notes its own start.
+    m_startPositions.clear();
+    if (widgets.isEmpty())
+        return;
+    m_commandHistory->addCommand(new MoveCommand(tr("Move Objects"), this, widgets, before, after));
+    setModified(true);
+    emit showSizeHandle(true);
+}
+
+void CWidgetMng::checkResizeCommand(QRect before, QRect after)
+{
+    auto* widget = qobject_cast<QWidget*>(sender());
+    if (!widget || before == after)
+        return;
+    m_commandHistory->addCommand(new ResizeCommand(tr("Resize"), this, widget, before, after));
+    setModified(true);
+}
+
+void CWidgetMng::updateUndoRedo(bool undo, bool redo, const QString& undoText, const QString& redoText)
+{
+    if (m_toolPalette)
+        m_toolPalette->setUndoRedoEnabled(undo, redo, undoText, redoText);
+}
+
+// ---- selection --------------------------------------------------------------------------------------
+
+void CWidgetMng::deselectWidget(QWidget* widget)
+{
+    m_selection.removeAll(widget);
+}
+
+void CWidgetMng::deleteSelection()
+{
+    const QList<QWidget*> widgets = selectedWidgets();
+    if (widgets.isEmpty())
+        return;
+    clearSelection();
+    auto* command = new DeleteCommand(tr("Delete Objects"), this, widgets);
+    m_commandHistory->addCommand(command);
+    command->execute();
+    refreshToolPalette();
+    if (m_core)
+        m_core->setModified(true);
+    setModified(true);
+}
+
+void CWidgetMng::cutSelection()
+{
+    if (selectedWidgets().isEmpty())
+        return;
+    copySelection();
+    deleteSelection();
+}
+
+// Aligning and spacing the selection are not offered yet: the palette's
+// arrangement tools leave the form as it is.
+void CWidgetMng::alignSelection(int) {}
+
+void CWidgetMng::pasteClipboard()
+{
+    if (m_editorType != EDITOR_CCPANEL || !m_formWidget || !m_core || !m_core->canPaste())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    UiWriter writer(this);
+    writer.paste(text, m_formWidget);
+    emit updateParam(1);
+}
+
+// ---- keys -------------------------------------------------------------------------------------------
+
+void CWidgetMng::keyPressOnForm(QKeyEvent* event)
+{
+    event->ignore();
+    m_startPositions.clear();
+    if (!m_core || !m_core->editMode())
+        return;
+    const bool panel = m_editorType == EDITOR_CCPANEL;
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_A:
+            selectAll();
+            break;
+        case Qt::Key_C:
+            copySelection();
+            break;
+        case Qt::Key_V:
+            if (panel)
+                pasteClipboard();
+            break;
+        case Qt::Key_X:
+            if (panel)
+                cutSelection();
+            break;
+        case Qt::Key_Y:
+            m_commandHistory->redo();
+            break;
+        case Qt::Key_Z:
+            m_commandHistory->undo();
+            break;
+        default:
+            break;
+        }
+    } else if (event->key() == Qt::Key_Delete && panel) {
+        deleteSelection();
+    }
+}
+
+void CWidgetMng::keyReleaseOnForm(QKeyEvent*)
+{
+    checkMoveCommand();
+}
+
+// ---- new controls from the tool palette -------------------------------------------------------------
+
+bool CWidgetMng::applyToolDefaults(int tool, QWidget* widget)
+{
+    const ToolControl* control = toolControl(tool);
+    if (control->size.isValid())
+        widget->resize(control->size);
+    for (const ToolProperty& property : control->properties)
+        widget->setProperty(property.name, property.value);
+    if (tool != kPictureTool)
+        return true;
+    // The picture widget asks the user for its file when its path is set
+    // empty, starting in the folder it is told.
+    connectImageFolder(widget);
+    emit setImageDir(imageDirPath());
+    const QPointer<QWidget> picture(widget);
+    const QPointer<CWidgetMng> self(this);
+    widget->setProperty("pixFilePath", QString());
+    if (!self || !picture)
+        return false;
+    const QString path = picture->property("pixFilePath").toString();
+    if (path.isEmpty())
+        return false;
+    if (QDir::isAbsolutePath(path)) {
+        const QString name = importPicture(path);
+        if (!name.isEmpty())
+            picture->setProperty("pixFilePath", name);
+    }
+    return true;
+}
+
+void CWidgetMng::createWidgetWithDefaults(int tool, int x, int y)
+{
+    const ToolControl* control = toolControl(tool);
+    if (!control || !m_formWidget)
+        return;
+    const QPointer<CWidgetMng> self(this);
+    QPointer<QWidget> widget = createFormWidget(QString::fromLatin1(control->className), m_formWidget);
+    if (widget && !applyToolDefaults(tool, widget)) {
+        delete widget.data();
+        widget = nullptr;
+    }
+    // The picture's file dialog ran a loop of its own, which may have closed
+    // this window.
+    if (!self)
+        return;
+    if (tool == kPictureTool && isWindowVisible())
+        updateToolPalette(true);
+    if (!widget)
+        return;
+    widget->move(x == 0 && y == 0 ? kUnplacedPosition : snapToGrid(QPoint(x, y)));
+    setupWidget(widget);
+    prepareWidget(widget, m_addressMap);
+    clearSelection();
+    selectWidget(widget, true);
+    widget->show();
+    QWidgetList inserted{widget};
+    insertCommand(inserted);
+    refreshBackground();
+}
+
+// ---- the form's edit-mode events --------------------------------------------------------------------
+
+bool CWidgetMng::formEditEvent(QEvent* event)
+{
+    if (m_editorType != EDITOR_CCPANEL || !m_core || !m_core->editMode())
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!drag->mimeData()->hasFormat(CToolPaletteDrag::kFormat))
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QByteArray data = drop->mimeData()->data(CToolPaletteDrag::kFormat);
+        if (data.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        // The control is made once the drop has ended: its set-up may ask
+        // the user for a picture.
+        const QPoint at = drop->position().toPoint();
+        QCoreApplication::postEvent(this, new CreateWidgetEvent(qint8(data.at(0)), at.x(), at.y()));
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        const QPointer<CWidgetMng> self(this);
+        QMenu menu;
+        QAction* setting = menu.addAction(tr("Custom Control Panel Setting..."));
+        QAction* chosen = menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        if (self && chosen == setting)
+            openBackgroundDialog();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- grid, image folder and background --------------------------------------------------------------
+
+QSize CWidgetMng::gridSize() const
+{
+    if (!m_core || !m_core->gridOn())
+        return QSize(1, 1);
+    return QSize(qMax(1, m_core->gridStepX()), qMax(1, m_core->gridStepY()));
+}
+
+QPoint CWidgetMng::snapToGrid(const QPoint& point) const
+{
+    const QSize step = gridSize();
+    return QPoint(point.x() / step.width() * step.width(), point.y() / step.height() * step.height());
+}
+
+void CWidgetMng::grid(QPoint& step)
+{
+    const QSize size = gridSize();
+    step = QPoint(size.width(), size.height());
+}
+
+QString CWidgetMng::imageDirPath() const
+{
+    // Component editors and signal paths share the pictures of the shipped
+    // signal path forms, a panel's simple views those of theirs; every other
+    // window keeps its pictures in the project.
+    if (m_editorType == EDITOR_CPT || m_editorType == EDITOR_AMP_SGPR || m_editorType == EDITOR_AMP_SIMPLE) {
+        const QString forms = shippedFormFolder();
+        if (forms.isEmpty())
+            return QString();
+        const QString kind =
+            m_editorType == EDITOR_AMP_SIMPLE ? QStringLiteral("AmpSimple") : QStringLiteral("SignalPath");
+        return QDir::cleanPath(forms + QLatin1Char('/') + kind + QStringLiteral("/image")) + QLatin1Char('/');
+    }
+    const QString folder = m_core ? m_core->dataFolder() : QString();
+    if (folder.isEmpty())
+        return QString();
+    const QString path = QDir::cleanPath(folder + QStringLiteral("/image"));
+    QDir().mkpath(path);
+    return path + QLatin1Char('/');
+}
+
+void CWidgetMng::refreshBackground()
+{
+    if (!m_formWidget)
+        return;
+    // A plain colour is the form's own; the default and the pictures are
+    // painted over it by the form's paint handling.
+    if (m_backgroundMode == 1) {
+        QPalette palette = m_formWidget->palette();
+        palette.setColor(QPalette::Window, m_backgroundColor);
+        m_formWidget->setPalette(palette);
+    }
+    m_formWidget->update();
+}
+
+void CWidgetMng::adjustScrollView(bool larger)
+{
+    if (!m_window)
+        return;
+    const Qt::ScrollBarPolicy bars = larger ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    m_window->setHorizontalScrollBarPolicy(bars);
+    m_window->setVerticalScrollBarPolicy(bars);
+    if (m_formWidget)
+        m_formWidget->update();
+}
+
+void CWidgetMng::openBackgroundDialog()
+{
+    if (!m_formWidget)
+        return;
+    const QPointer<CWidgetMng> self(this);
+    GuardedRun<BackgroundEffect> run(new BackgroundEffect(m_formWidget, nullptr, false, kDialogFrameFlags));
+    run->setWindow(this);
+    run.exec();
+    // The background is applied again whatever the answer.
+    if (!self)
+        return;
+    refreshBackground();
+}
+
+// ---- tool palette -----------------------------------------------------------------------------------
+
+CToolPalette* CWidgetMng::toolPalette() const
+{
+    return m_toolPalette;
+}
+
+void CWidgetMng::dropToolPalette()
+{
+    CToolPalette* palette = m_toolPalette;
+    m_toolPalette = nullptr;
+    if (!palette)
+        return;
+    // The palette may be running the tool that took it away.
+    palette->hide();
+    palette->deleteLater();
+}
+
+void CWidgetMng::updateToolPalette(bool activate)
+{
+    if (m_closing || m_destroying) {
+        dropToolPalette();
+        if (m_core && m_core->currentEditor() == this)
+            m_core->setCurrentEditor(nullptr);
+        return;
+    }
+    if (activate && m_core)
+        m_core->setCurrentEditor(this);
+    if (m_editorType != EDITOR_CCPANEL)
+        return;
+    if (!activate) {
+        dropToolPalette();
+        return;
+    }
+    if (!m_core || !m_core->editMode() || !isWindowVisible())
+        return;
+    if (m_toolPalette) {
+        if (!QApplication::activeModalWidget() && !m_window->isActiveWindow())
+            m_toolPalette->activateWindow();
+        m_toolPalette->raise();
+        m_toolPalette->repaint();
+        return;
+    }
+    m_toolPalette = new CToolPalette(m_window, this, m_core);
+    m_toolPalette->show();
+}
+
+void CWidgetMng::updatePaletteTools(bool undoRedoOnly)
+{
+    if (m_toolPalette && m_editorType == EDITOR_CCPANEL)
+        m_toolPalette->updateTools(undoRedoOnly);
+}
+
+void CWidgetMng::refreshToolPalette()
+{
+    if (m_toolPalette)
+        m_toolPalette->updateTools(false);
+    if (m_formWidget)
+        m_formWidget->update();
+}
+
+void CWidgetMng::applyEditMode()
+{
+    if (!m_core || !m_core->editMode())
+        dropToolPalette();
+    else if (m_core->currentEditor() == this)
+        updateToolPalette(true);
+}
