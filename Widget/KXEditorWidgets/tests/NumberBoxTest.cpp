@@ -1,5 +1,7 @@
 #include "NumberBoxFixtures.h"
 #include "Spinbox.h"
+#include "PropertyDialogRegistry.h"
+#include "PropertyMapDialog.h"
 #include "StepTables.h"
 
 #include <gtest/gtest.h>
@@ -292,4 +294,100 @@ TEST(QualNumberBox, ShowsTheReversedTableAndTakesTheFirstQualityNotBelow)
         EXPECT_EQ(rig.reports[0].value.type, KXPrmType::UInt16);
         EXPECT_EQ(rig.reports[0].value.value.u16, t.reported);
     }
+}
+
+namespace {
+
+// The edit-box dialog as a script: it remembers what it was offered, and the
+// runner changes the map as a user would.
+class ScriptedEditBoxDialog : public PropertyMapDialog {
+public:
+    explicit ScriptedEditBoxDialog(QWidget* parent) : PropertyMapDialog(parent, kPropertyDialogFlags) {}
+    PropertyMap* map() { return pMap; }
+    QStringList offered;
+
+protected:
+    void fillControls(const PropertyMap& m) override { offered = m.keys(); }
+};
+
+struct EditBoxScript {
+    QStringList offered;
+    std::function<int(PropertyMap&)> act = [](PropertyMap&) { return int(QDialog::Rejected); };
+
+    EditBoxScript()
+    {
+        PropertyDialogRegistry::setDialogCreator(
+            "KXEEditBoxProperty", [](QWidget* owner, const char*) { return new ScriptedEditBoxDialog(owner); });
+        setPropertyDialogRunner([this](QDialog* d) {
+            auto* dialog = static_cast<ScriptedEditBoxDialog*>(d);
+            offered = dialog->offered;
+            return act(*dialog->map());
+        });
+    }
+    ~EditBoxScript()
+    {
+        setPropertyDialogRunner({});
+        PropertyDialogRegistry::setDialogCreator("KXEEditBoxProperty", {});
+    }
+};
+
+template <class B>
+QStringList offeredBy(const QStringList& info = intInfo(0, 100, 50))
+{
+    EditBoxScript script;
+    BoxRig<B> rig(info);
+    rig.box->setProperty("propertyStatus", true);
+    EXPECT_EQ(rig.host.prepareCount, 1);
+    return script.offered;
+}
+
+} // namespace
+
+TEST(NumberBoxProperty, EachBoxOffersItsKeys)
+{
+    const QStringList common{"baseColor", "font", "height", "width"};
+    EXPECT_EQ(offeredBy<KXENumberBox>(), (QStringList{"baseColor", "font", "height", "namedAddress", "prmName",
+                                                      "spinboxMode", "textColor", "width"}));
+    QStringList hostOwn = intInfo(0, 100, 50);
+    hostOwn[8] = "_gain";
+    EXPECT_EQ(offeredBy<KXENumberBox>(hostOwn),
+              (QStringList{"baseColor", "font", "height", "spinboxMode", "textColor", "width"}))
+        << "a parameter of the host's own stays bound";
+    EXPECT_EQ(offeredBy<KXEQualNumberBox>(),
+              (QStringList{"baseColor", "font", "height", "spinboxMode", "textColor", "width"}));
+    EXPECT_EQ(offeredBy<KXERelativeNumberBox>(QStringList()), common);
+
+    BoxRig<> unregistered;
+    unregistered.box->setProperty("propertyStatus", true);
+    EXPECT_EQ(unregistered.host.prepareCount, 0) << "no dialog, no opening";
+}
+
+TEST(NumberBoxProperty, WhatTheUserChangedIsAppliedAndReported)
+{
+    EditBoxScript script;
+    script.act = [](PropertyMap& m) {
+        m["width"] = {60, true};
+        m["baseColor"] = {QColor(1, 2, 3), true};
+        m["spinboxMode"] = {0, true};
+        m["namedAddress"] = {QStringLiteral("1/2/3/4/5/6/7/8/9"), true};
+        return int(QDialog::Accepted);
+    };
+    BoxRig<> rig;
+    rig.box->setProperty("propertyStatus", true);
+    EXPECT_EQ(rig.box->size(), QSize(60, 16));
+    EXPECT_EQ(rig.box->baseColor(), QColor(1, 2, 3));
+    EXPECT_EQ(rig.box->spinboxMode(), 0);
+    ASSERT_EQ(rig.host.propertyReports.size(), 1);
+    EXPECT_EQ(rig.host.propertyReports[0], (QStringList{"size", "baseColor", "spinboxMode", "namedAddress"}));
+    ASSERT_EQ(rig.host.assignments.size(), 1);
+    EXPECT_EQ(rig.host.assignments[0], (QStringList{"1/2/3/4", "5/6/7/8/9"}));
+    EXPECT_EQ(rig.box->namedAddress(), kBoxAddress) << "the host rebinds";
+
+    script.act = [](PropertyMap& m) {
+        m["baseColor"] = {QColor(9, 9, 9), true};
+        return int(QDialog::Rejected);
+    };
+    rig.box->setProperty("propertyStatus", true);
+    EXPECT_EQ(rig.box->baseColor(), QColor(1, 2, 3)) << "cancelled";
+    EXPECT_EQ(rig.host.propertyReports.size(), 1);
 }
