@@ -1,7 +1,6 @@
 #include "DelayNumberBox.h"
 
 #include "DelayUnits.h"
-#include "WidgetsLog.h"
 
 #include <QRegularExpression>
 
@@ -52,9 +51,7 @@ int KXEDelayNumberBox::fsType() const
 
 const CustomRangeControl* KXEDelayNumberBox::subRange(int index) const
 {
-    if (!m_subRanges || index < 0 || index >= kSubParameterCount)
-        return nullptr;
-    return &(*m_subRanges)[size_t(index)];
+    return m_sub.range(index);
 }
 
 int KXEDelayNumberBox::unit() const
@@ -62,21 +59,15 @@ int KXEDelayNumberBox::unit() const
     if (m_scaleType != Auto)
         return m_scaleType;
     KXPRM_VAL v{};
-    if (!m_subRanges || !(*m_subRanges)[kUnitIndex].prmValue(&v) || v.type != KXPrmType::UInt16)
+    const CustomRangeControl* unitRange = m_sub.range(kUnitIndex);
+    if (!unitRange || !unitRange->prmValue(&v) || v.type != KXPrmType::UInt16)
         return -1;
     return v.value.u16;
 }
 
 void KXEDelayNumberBox::setNamedAddressList(const QString& list)
 {
-    if (list == m_namedAddressList)
-        return;
-    m_namedAddressList = list;
-    m_subAddresses = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (m_subAddresses.size() != kSubParameterCount)
-        qCWarning(lcWidgets).noquote() << QStringLiteral(
-            "ASSERT: \"m_namedAddressList.count() == nsDelayInfo::INDEX_MAX_SIZE\" in KXEDelayNumberBox");
-    m_subRanges = std::make_unique<std::array<CustomRangeControl, kSubParameterCount>>();
+    m_sub.setList(list, Qt::SkipEmptyParts, "KXEDelayNumberBox");
 }
 
 void KXEDelayNumberBox::setNamedAddress(const QString& address)
@@ -88,27 +79,17 @@ void KXEDelayNumberBox::setNamedAddress(const QString& address)
         const QStringList next = address.split(QLatin1Char('_'), Qt::SkipEmptyParts);
         // A box copied to another channel: the sub-addresses take the
         // channel part that the new address adds.
-        if (current.size() == 5 && next.size() == 6) {
-            for (QString& sub : m_subAddresses)
-                sub += next[5] + QLatin1Char('_');
-            m_namedAddressList = m_subAddresses.join(QLatin1Char(','));
-        }
+        if (current.size() == 5 && next.size() == 6)
+            m_sub.appendToAddresses(next[5] + QLatin1Char('_'));
     }
     KXENumberBox::setNamedAddress(address);
 }
 
 void KXEDelayNumberBox::setPrmInfoList(const QStringList& list)
 {
-    if (!m_subRanges || list.isEmpty())
+    const int index = m_sub.setPrmInfoList(list, namedAddress());
+    if (index < 0)
         return;
-    bool ok = false;
-    const int index = list[0].toInt(&ok);
-    if (!ok || index < 0 || index >= kSubParameterCount)
-        return;
-    const QString field = namedAddress().split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0);
-    CustomRangeControl& sub = (*m_subRanges)[size_t(index)];
-    sub.setNamedAddress(QLatin1Char('_') + field + m_subAddresses.value(index));
-    sub.setPrmInfo(list.mid(1, CustomRangeControl::kPrmInfoSize));
     if (index == kUnitIndex)
         m_initialised = true;
     setSubPrm();
@@ -134,22 +115,9 @@ void KXEDelayNumberBox::setValueStr(const QStringList& info)
         KXENumberBox::setValueStr(info);
         return;
     }
-    if (!m_subRanges || info.size() < 2)
-        return;
-    // Sub-addresses are written without the component's field.
-    const int cut = info[0].indexOf(QLatin1Char('_'), 1);
-    const QString suffix = cut < 0 ? QString() : info[0].mid(cut);
-    for (int i = 0; i < kSubParameterCount && i < m_subAddresses.size(); ++i) {
-        CustomRangeControl& sub = (*m_subRanges)[size_t(i)];
-        KXPRM_VAL current{};
-        if (m_subAddresses[i] != suffix || !sub.prmValue(&current))
-            continue;
-        if (prmValToStr(current) != info[1]) {
-            sub.setValueStr(info);
-            setSubPrm();
-            update();
-        }
-        return;
+    if (m_sub.setValueStr(info)) {
+        setSubPrm();
+        update();
     }
 }
 
@@ -185,7 +153,7 @@ void KXEDelayNumberBox::setScaleType(ScaleType type)
 
 void KXEDelayNumberBox::setSubPrm(int unit)
 {
-    if (!m_subRanges)
+    if (!m_sub.hasRanges())
         return;
     float factor = 0;
     if (unit == Sample)
@@ -207,7 +175,7 @@ void KXEDelayNumberBox::setSubPrm()
 {
     if (m_scaleType != Auto) {
         setSubPrm(m_scaleType);
-    } else if (m_subRanges) {
+    } else if (m_sub.hasRanges()) {
         const int u = unit();
         if (u >= 0)
             setSubPrm(u);
@@ -219,7 +187,7 @@ void KXEDelayNumberBox::setSubPrm()
 
 QString KXEDelayNumberBox::viewText() const
 {
-    if (valueType() != int(KXPrmType::UInt32) || !m_subRanges)
+    if (valueType() != int(KXPrmType::UInt32) || !m_sub.hasRanges())
         return QString();
     int steps = 0;
     char text[kDelayTextSize] = {};

@@ -8,10 +8,8 @@
 // maximum stays reachable. A typed number is converted here and sent as a
 // delay, never as text. GUI thread only.
 
+#include "DelaySubParameters.h"
 #include "NumberBox.h"
-
-#include <array>
-#include <memory>
 
 class KXEDelayNumberBox : public KXENumberBox {
     Q_OBJECT
@@ -25,14 +23,12 @@ public:
     enum ScaleType { Auto = -1, Ms = 0, Sample = 1, Meter = 2, Feet = 3, Frame = 4, Beat = 5 };
     Q_ENUM(ScaleType)
 
-    static constexpr int kSubParameterCount = 3;
-    // The sub-parameter that carries the unit.
-    static constexpr int kUnitIndex = 2;
+    static constexpr int kUnitIndex = KXEDelaySubParameters::kUnitIndex;
 
     explicit KXEDelayNumberBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~KXEDelayNumberBox() override;
 
-    [[nodiscard]] const QString& namedAddressList() const { return m_namedAddressList; }
+    [[nodiscard]] const QString& namedAddressList() const { return m_sub.list(); }
     [[nodiscard]] QStringList prmInfoList() const { return {}; }
     // Samples per second: 44100, 48000, 88200 or 96000.
     [[nodiscard]] int fsType() const;
@@ -63,9 +59,7 @@ protected:
     void setSubPrm(int unit);
 
 private:
-    QString m_namedAddressList;
-    QStringList m_subAddresses;
-    std::unique_ptr<std::array<CustomRangeControl, kSubParameterCount>> m_subRanges;
+    KXEDelaySubParameters m_sub;
     int m_fsCode = -1;
     ScaleType m_scaleType = Auto;
     float m_unitFactor = 0;

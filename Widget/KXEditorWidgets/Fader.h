@@ -19,6 +19,7 @@
 // Property setters only store their value outside edit mode; the next layout
 // uses it. GUI thread only.
 
+#include "DelaySubParameters.h"
 #include "RangeControlWidget.h"
 
 #include <QColor>
@@ -288,15 +289,15 @@ class KXEDelayFader : public KXEFsFader {
     Q_DISABLE_COPY(KXEDelayFader)
 
 public:
-    static constexpr int kSubParameterCount = 3;
+    static constexpr int kSubParameterCount = KXEDelaySubParameters::kCount;
     // The sub-parameter that carries the unit.
-    static constexpr int kUnitIndex = 2;
+    static constexpr int kUnitIndex = KXEDelaySubParameters::kUnitIndex;
     static constexpr int kMinScaleWidth = 30;
 
     explicit KXEDelayFader(QWidget* parent = nullptr, const char* name = nullptr);
     ~KXEDelayFader() override;
 
-    [[nodiscard]] const QString& namedAddressListStr() const { return m_namedAddressList; }
+    [[nodiscard]] const QString& namedAddressListStr() const { return m_sub.list(); }
     [[nodiscard]] QStringList emptyList() const { return {}; }
     [[nodiscard]] int delayType() const { return m_delayType; }
     // Null before namedAddressList was set or past the third.
@@ -326,8 +327,6 @@ private:
     // The label of a delay in microseconds in the unit, with its step count.
     [[nodiscard]] tagNotchInfo delayNotch(DWORD delay, int unit, float factor) const;
 
-    QString m_namedAddressList;
-    QStringList m_subAddresses;
-    std::unique_ptr<std::array<CustomRangeControl, kSubParameterCount>> m_subRanges;
+    KXEDelaySubParameters m_sub;
     int m_delayType = 0;
 };

@@ -172,35 +172,19 @@ void KXEDelayFader::setDelayType(int type)
 
 const CustomRangeControl* KXEDelayFader::subRange(int index) const
 {
-    if (!m_subRanges || index < 0 || index >= kSubParameterCount)
-        return nullptr;
-    return &(*m_subRanges)[size_t(index)];
+    return m_sub.range(index);
 }
 
 void KXEDelayFader::setNamedAddressListStr(const QString& list)
 {
-    if (list.isEmpty() || list == m_namedAddressList)
-        return;
-    m_namedAddressList = list;
-    m_subAddresses = list.split(QLatin1Char(','));
-    if (m_subAddresses.size() != kSubParameterCount)
-        qCWarning(lcWidgets).noquote() << QStringLiteral(
-            "ASSERT: \"m_namedAddressList.count() == nsDelayInfo::INDEX_MAX_SIZE\" in KXEDelayFader");
-    m_subRanges = std::make_unique<std::array<CustomRangeControl, kSubParameterCount>>();
+    if (!list.isEmpty())
+        m_sub.setList(list, Qt::KeepEmptyParts, "KXEDelayFader");
 }
 
 void KXEDelayFader::setPrmInfoList(const QStringList& list)
 {
-    if (!m_subRanges || list.isEmpty())
+    if (m_sub.setPrmInfoList(list, namedAddress()) < 0)
         return;
-    bool ok = false;
-    const int index = list[0].toInt(&ok);
-    if (!ok || index < 0 || index >= kSubParameterCount)
-        return;
-    const QString field = namedAddress().split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0);
-    CustomRangeControl& sub = (*m_subRanges)[size_t(index)];
-    sub.setNamedAddress(QLatin1Char('_') + field + m_subAddresses.value(index));
-    sub.setPrmInfo(list.mid(1, CustomRangeControl::kPrmInfoSize));
     clearScaleCacheKey();
     postLayoutRequest();
 }
@@ -213,22 +197,9 @@ void KXEDelayFader::setValueStr(const QStringList& info)
         KXEFsFader::setValueStr(info);
         return;
     }
-    if (!m_subRanges || info.size() < 2)
-        return;
-    // Sub-addresses are written without the component's field.
-    const int cut = info[0].indexOf(QLatin1Char('_'), 1);
-    const QString suffix = cut < 0 ? QString() : info[0].mid(cut);
-    for (int i = 0; i < kSubParameterCount && i < m_subAddresses.size(); ++i) {
-        CustomRangeControl& sub = (*m_subRanges)[size_t(i)];
-        KXPRM_VAL current{};
-        if (m_subAddresses[i] != suffix || !sub.prmValue(&current))
-            continue;
-        if (prmValToStr(current) != info[1]) {
-            sub.setValueStr(info);
-            clearScaleCacheKey();
-            postLayoutRequest();
-        }
-        return;
+    if (m_sub.setValueStr(info)) {
+        clearScaleCacheKey();
+        postLayoutRequest();
     }
 }
 
@@ -255,11 +226,11 @@ tagNotchInfo KXEDelayFader::delayNotch(DWORD delay, int unit, float factor) cons
 
 void KXEDelayFader::makeNotchMap(NotchMap& map)
 {
-    if (!m_subRanges)
+    if (!m_sub.hasRanges())
         return;
     map.clear();
     const Travel t = travel();
-    const int unit = (*m_subRanges)[kUnitIndex].value();
+    const int unit = m_sub.range(kUnitIndex)->value();
     float factor = 0;
     KXWidgets::delayUnitFactor(unit, &factor);
     // Until the host gives the rate, samples count at the framework's rate

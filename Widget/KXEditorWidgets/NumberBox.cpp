@@ -264,13 +264,7 @@ void KXERelativeNumberBox::checkFlags()
         return;
     bool enabled = true;
     bool shown = true;
-    if (m_control->isColumnDisabled(0)) {
-        enabled = false;
-        shown = queryEditorType() != 0;
-    }
-    if (m_onlineFlag == kOnlineDisabled)
-        enabled = false;
-    finishFlagRules(m_control->columnState(0), &enabled, &shown);
+    groupFlagState(*m_control, &enabled, &shown);
     setEnabled(enabled);
     applyShown(shown);
 }

@@ -102,15 +102,7 @@ void KXERelativeFader::checkFlags()
         return;
     bool enabled = true;
     bool shown = true;
-    if (m_control->isColumnDisabled(0)) {
-        // A custom control panel keeps a disabled group visible; the fixed
-        // editor windows drop it.
-        enabled = false;
-        shown = queryEditorType() != 0;
-    }
-    if (m_onlineFlag == kOnlineDisabled)
-        enabled = false;
-    finishFlagRules(m_control->columnState(0), &enabled, &shown);
+    groupFlagState(*m_control, &enabled, &shown);
     setEnabled(enabled);
     applyShown(shown);
 }
