@@ -11,10 +11,6 @@ namespace {
 
 // The property dialog of every fader, by its class name.
 constexpr char kFaderDialog[] = "KXEFaderPropertyDlg";
-// A chosen parameter comes back as the component path of four parts and the
-// parameter path of five.
-constexpr int kComponentParts = 4;
-constexpr int kParameterParts = 5;
 // formatDelayValue's text.
 constexpr int kDelayTextSize = 100;
 
@@ -72,13 +68,7 @@ void KXEFader::openProperty()
 
     QStringList changed;
     setUpdatesEnabled(false);
-    auto take = [&](const char* key) -> const PropertyValue* {
-        const auto it = map.constFind(QLatin1String(key));
-        if (it == map.cend() || !it->changed)
-            return nullptr;
-        changed << QLatin1String(key);
-        return &*it;
-    };
+    auto take = [&](const char* key) { return takeChangedEntry(map, key, &changed); };
     if (const PropertyValue* e = take("direction"))
         setDirection(e->value.toInt());
     const PropertyValue& w = map[QStringLiteral("width")];
@@ -108,15 +98,10 @@ void KXEFader::openProperty()
         setScaleStringColor(e->value.value<QColor>());
     if (rebindable) {
         if (const PropertyValue* e = take("namedAddress")) {
-            const QStringList parts = e->value.toString().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
-            QStringList component;
-            QStringList parameter;
-            for (int i = 0; i < kComponentParts; ++i)
-                component << part(i);
-            for (int i = 0; i < kParameterParts; ++i)
-                parameter << part(kComponentParts + i);
-            emit assignParameter(component.join(QLatin1Char('/')), parameter.join(QLatin1Char('/')));
+            QString component;
+            QString parameter;
+            splitChosenParameter(e->value.toString(), &component, &parameter);
+            emit assignParameter(component, parameter);
             setChangeNamedAddress(true);
             changed << QStringLiteral("changeNamedAddress");
         }

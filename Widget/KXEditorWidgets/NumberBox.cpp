@@ -1,11 +1,10 @@
 #include "NumberBox.h"
 
 #include "PrmValueOps.h"
-#include "RangeValue.h"
 #include "PropertyDialogRegistry.h"
+#include "RangeValue.h"
 #include "RelativeControlWidget.h"
 #include "WidgetConversion.h"
-#include "WidgetsLog.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -20,10 +19,6 @@ namespace {
 
 // The property dialog of every number box, by its class name.
 constexpr char kEditBoxDialog[] = "KXEEditBoxProperty";
-// A chosen parameter comes back as the component path of four parts and the
-// parameter path of five.
-constexpr int kComponentParts = 4;
-constexpr int kParameterParts = 5;
 
 const QColor kRelativeTextColor(238, 145, 204);
 // The box's default colour, into which the offset fades.
@@ -86,20 +81,9 @@ void KXENumberBox::openProperty()
 
     QStringList changed;
     setUpdatesEnabled(false);
-    auto take = [&](const char* key) -> const PropertyValue* {
-        const auto it = map.constFind(QLatin1String(key));
-        if (it == map.cend() || !it->changed)
-            return nullptr;
-        changed << QLatin1String(key);
-        return &*it;
-    };
-    const PropertyValue& w = map[QStringLiteral("width")];
-    const PropertyValue& h = map[QStringLiteral("height")];
-    const QSize newSize(w.changed ? w.value.toInt() : width(), h.changed ? h.value.toInt() : height());
-    if (newSize != size()) {
-        setGeometry(QRect(pos(), newSize));
+    auto take = [&](const char* key) { return takeChangedEntry(map, key, &changed); };
+    if (applySizeEntries(this, map))
         changed << QStringLiteral("size");
-    }
     if (const PropertyValue* e = take("baseColor"))
         setBaseColor(e->value.value<QColor>());
     if (const PropertyValue* e = take("font"))
@@ -112,16 +96,11 @@ void KXENumberBox::openProperty()
     }
     if (parameterKeys) {
         if (const PropertyValue* e = take("namedAddress")) {
-            // The dialog always gives nine parts; missing ones stay empty.
-            const QStringList parts = e->value.toString().split(QLatin1Char('/'));
-            auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
-            QStringList component;
-            QStringList parameter;
-            for (int i = 0; i < kComponentParts; ++i)
-                component << part(i);
-            for (int i = 0; i < kParameterParts; ++i)
-                parameter << part(kComponentParts + i);
-            emit assignParameter(component.join(QLatin1Char('/')), parameter.join(QLatin1Char('/')));
+            // The binding itself is the host's.
+            QString component;
+            QString parameter;
+            splitChosenParameter(e->value.toString(), &component, &parameter);
+            emit assignParameter(component, parameter);
         }
     }
     setUpdatesEnabled(true);
@@ -238,13 +217,7 @@ void KXERelativeNumberBox::setValueStr(const QStringList& list)
 
 void KXERelativeNumberBox::updateParam(int status)
 {
-    if (status == 0) {
-        setUpdatesEnabled(false);
-    } else if (status == 1) {
-        checkFlags();
-        setUpdatesEnabled(true);
-        update();
-    }
+    bracketUpdates(status);
 }
 
 void KXERelativeNumberBox::valueChange() {}

@@ -151,6 +151,17 @@ void KXERangeControlWidget::groupFlagState(const KXEGroupAddressControl& group, 
     finishFlagRules(group.columnState(0), enabled, shown);
 }
 
+void KXERangeControlWidget::bracketUpdates(int status)
+{
+    if (status == 0) {
+        setUpdatesEnabled(false);
+    } else if (status == 1) {
+        checkFlags();
+        setUpdatesEnabled(true);
+        update();
+    }
+}
+
 void KXERangeControlWidget::applyShown(bool shown)
 {
     if (shown != !isExplicitlyHidden())

@@ -150,6 +150,9 @@ protected:
     // the fixed editor windows), disabled by the online state, then the
     // shared rules with the column's access mode.
     void groupFlagState(const KXEGroupAddressControl& group, bool* enabled, bool* shown);
+    // The host's bracket around a burst of updates: 0 stops repainting, 1
+    // re-checks the flags and repaints.
+    void bracketUpdates(int status);
     // The widget's rectangle as an outline one pixel inside its edges, as
     // the frames are drawn.
     [[nodiscard]] QRect outlineRect() const;

@@ -97,13 +97,7 @@ void KXERelativeControlWidget::setNamedAddress(const QString& address)
 
 void KXERelativeControlWidget::updateParam(int status)
 {
-    if (status == 0) {
-        setUpdatesEnabled(false);
-    } else if (status == 1) {
-        checkFlags();
-        setUpdatesEnabled(true);
-        update();
-    }
+    bracketUpdates(status);
 }
 
 void KXERelativeControlWidget::valueChange() {}

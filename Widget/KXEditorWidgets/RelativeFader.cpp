@@ -79,13 +79,7 @@ void KXERelativeFader::setNamedAddress(const QString& address)
 
 void KXERelativeFader::updateParam(int status)
 {
-    if (status == 0) {
-        setUpdatesEnabled(false);
-    } else if (status == 1) {
-        checkFlags();
-        setUpdatesEnabled(true);
-        update();
-    }
+    bracketUpdates(status);
 }
 
 void KXERelativeFader::valueChange() {}
