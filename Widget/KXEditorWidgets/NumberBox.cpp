@@ -6,6 +6,7 @@
 #include "RelativeControlWidget.h"
 #include "WidgetConversion.h"
 
+#include <QDebug>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimerEvent>
