@@ -58,16 +58,12 @@ int KXEDelayNumberBox::unit() const
 {
     if (m_scaleType != Auto)
         return m_scaleType;
-    KXPRM_VAL v{};
-    const CustomRangeControl* unitRange = m_sub.range(kUnitIndex);
-    if (!unitRange || !unitRange->prmValue(&v) || v.type != KXPrmType::UInt16)
-        return -1;
-    return v.value.u16;
+    return m_sub.unit().value_or(-1);
 }
 
 void KXEDelayNumberBox::setNamedAddressList(const QString& list)
 {
-    m_sub.setList(list, Qt::SkipEmptyParts, "KXEDelayNumberBox");
+    m_sub.setAddressList(list, "KXEDelayNumberBox");
 }
 
 void KXEDelayNumberBox::setNamedAddress(const QString& address)
@@ -80,14 +76,14 @@ void KXEDelayNumberBox::setNamedAddress(const QString& address)
         // A box copied to another channel: the sub-addresses take the
         // channel part that the new address adds.
         if (current.size() == 5 && next.size() == 6)
-            m_sub.appendToAddresses(next[5] + QLatin1Char('_'));
+            m_sub.appendField(next[5]);
     }
     KXENumberBox::setNamedAddress(address);
 }
 
 void KXEDelayNumberBox::setPrmInfoList(const QStringList& list)
 {
-    const int index = m_sub.setPrmInfoList(list, namedAddress());
+    const int index = m_sub.applyDescriptor(list, namedAddress());
     if (index < 0)
         return;
     if (index == kUnitIndex)
@@ -115,7 +111,7 @@ void KXEDelayNumberBox::setValueStr(const QStringList& info)
         KXENumberBox::setValueStr(info);
         return;
     }
-    if (m_sub.setValueStr(info)) {
+    if (m_sub.applyValueStr(info)) {
         setSubPrm();
         update();
     }
@@ -153,7 +149,7 @@ void KXEDelayNumberBox::setScaleType(ScaleType type)
 
 void KXEDelayNumberBox::setSubPrm(int unit)
 {
-    if (!m_sub.hasRanges())
+    if (!m_sub.range(0))
         return;
     float factor = 0;
     if (unit == Sample)
@@ -175,7 +171,7 @@ void KXEDelayNumberBox::setSubPrm()
 {
     if (m_scaleType != Auto) {
         setSubPrm(m_scaleType);
-    } else if (m_sub.hasRanges()) {
+    } else if (m_sub.range(0)) {
         const int u = unit();
         if (u >= 0)
             setSubPrm(u);
@@ -187,7 +183,7 @@ void KXEDelayNumberBox::setSubPrm()
 
 QString KXEDelayNumberBox::viewText() const
 {
-    if (valueType() != int(KXPrmType::UInt32) || !m_sub.hasRanges())
+    if (valueType() != int(KXPrmType::UInt32) || !m_sub.range(0))
         return QString();
     int steps = 0;
     char text[kDelayTextSize] = {};

@@ -23,12 +23,12 @@ public:
     enum ScaleType { Auto = -1, Ms = 0, Sample = 1, Meter = 2, Feet = 3, Frame = 4, Beat = 5 };
     Q_ENUM(ScaleType)
 
-    static constexpr int kUnitIndex = KXEDelaySubParameters::kUnitIndex;
+    static constexpr int kUnitIndex = DelaySubParameters::kUnitIndex;
 
     explicit KXEDelayNumberBox(QWidget* parent = nullptr, const char* name = nullptr);
     ~KXEDelayNumberBox() override;
 
-    [[nodiscard]] const QString& namedAddressList() const { return m_sub.list(); }
+    [[nodiscard]] const QString& namedAddressList() const { return m_sub.addressList(); }
     [[nodiscard]] QStringList prmInfoList() const { return {}; }
     // Samples per second: 44100, 48000, 88200 or 96000.
     [[nodiscard]] int fsType() const;
@@ -59,7 +59,7 @@ protected:
     void setSubPrm(int unit);
 
 private:
-    KXEDelaySubParameters m_sub;
+    DelaySubParameters m_sub;
     int m_fsCode = -1;
     ScaleType m_scaleType = Auto;
     float m_unitFactor = 0;

@@ -1,8 +1,16 @@
 #pragma once
 // The three sub-parameters of a delay control (the delay fader and the delay
-// number box): their addresses, written without the component's field and
-// joined by ",", and one range per sub-parameter; the third carries the
-// delay unit 0 to 5 of DelayUnits.h. Owned by its control; GUI thread only.
+// dial): parameters of the delay's own component that say how the delay is
+// shown and stepped, the third (index 2) being the delay unit 0 to 5 of
+// DelayUnits.h.
+//
+// The host names them in the control's "namedAddressList": three addresses
+// joined by ",", each written without the component's field ("_7_0_0_4_");
+// their descriptors arrive one at a time through "prmInfoList" (entry 0 the
+// index, entries 1 to 11 the descriptor) and their values as value-string
+// lists whose address carries the component's field ("_0_7_0_0_4_").
+//
+// GUI thread only, as its control.
 
 #include "CustomRangeControl.h"
 
@@ -11,34 +19,43 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
-class KXEDelaySubParameters {
+class DelaySubParameters {
 public:
     static constexpr int kCount = 3;
     // The sub-parameter that carries the unit.
     static constexpr int kUnitIndex = 2;
 
-    // A new list replaces the ranges with three empty ones; a list of other
-    // than three addresses is logged under the owner's class name and kept.
-    // False when the list is the one held.
-    bool setList(const QString& list, Qt::SplitBehavior split, const char* ownerClass);
-    [[nodiscard]] const QString& list() const { return m_list; }
-    [[nodiscard]] const QStringList& addresses() const { return m_addresses; }
-    // Appends a channel part to every address (a control copied to another
-    // channel); the list follows.
-    void appendToAddresses(const QString& part);
-    [[nodiscard]] bool hasRanges() const { return m_ranges != nullptr; }
-    // Null without ranges or past the third.
-    [[nodiscard]] const CustomRangeControl* range(int index) const;
+    DelaySubParameters() = default;
+    DelaySubParameters(const DelaySubParameters&) = delete;
+    DelaySubParameters& operator=(const DelaySubParameters&) = delete;
 
-    // list[0] the index 0 to 2, list[1] to list[11] its descriptor; the
-    // range is named after the owner's first address field. The index
-    // applied, or -1 when nothing was.
-    int setPrmInfoList(const QStringList& list, const QString& ownerAddress);
-    // A value-string list of a sub-address: true when the range of the first
-    // matching address that holds a value took a value that the owner's
-    // formatting shows differently.
-    bool setValueStr(const QStringList& info);
+    [[nodiscard]] const QString& addressList() const { return m_list; }
+    // The i-th address as the list gives it; empty past the list's end.
+    [[nodiscard]] QString address(int index) const { return m_addresses.value(index); }
+    // Stores the list and makes three new, empty ranges; false, nothing
+    // changed, when it equals the stored one. A list of other than three
+    // addresses is logged for owner (a class name) and taken all the same.
+    bool setAddressList(const QString& list, const char* owner);
+    // Appends field and "_" to every address and rebuilds the list from them.
+    void appendField(const QString& field);
+
+    // Null before an address list was set, or past the third.
+    [[nodiscard]] const CustomRangeControl* range(int index) const;
+    // The unit that sub-parameter 2 holds when it carries one (value type 5);
+    // none before then.
+    [[nodiscard]] std::optional<int> unit() const;
+
+    // Applies one indexed descriptor to its range, addressed as ownerAddress's
+    // first field followed by its own address. The index, or -1 when there
+    // are no ranges yet or entry 0 is not an index 0 to 2.
+    int applyDescriptor(const QStringList& list, const QString& ownerAddress);
+    // Hands a value-string list to the sub-parameter it names, when that has
+    // a value and the list's value text differs from it. True when a value
+    // was handed on; a list for no sub-parameter, or one repeating the value,
+    // changes nothing.
+    bool applyValueStr(const QStringList& info);
 
 private:
     QString m_list;

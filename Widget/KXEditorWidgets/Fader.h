@@ -28,9 +28,6 @@
 #include <QPixmap>
 #include <QSize>
 
-#include <array>
-#include <memory>
-
 class QTimerEvent;
 
 // One notch of a fader's scale.
@@ -289,19 +286,16 @@ class KXEDelayFader : public KXEFsFader {
     Q_DISABLE_COPY(KXEDelayFader)
 
 public:
-    static constexpr int kSubParameterCount = KXEDelaySubParameters::kCount;
-    // The sub-parameter that carries the unit.
-    static constexpr int kUnitIndex = KXEDelaySubParameters::kUnitIndex;
     static constexpr int kMinScaleWidth = 30;
 
     explicit KXEDelayFader(QWidget* parent = nullptr, const char* name = nullptr);
     ~KXEDelayFader() override;
 
-    [[nodiscard]] const QString& namedAddressListStr() const { return m_sub.list(); }
+    [[nodiscard]] const QString& namedAddressListStr() const { return m_sub.addressList(); }
     [[nodiscard]] QStringList emptyList() const { return {}; }
     [[nodiscard]] int delayType() const { return m_delayType; }
     // Null before namedAddressList was set or past the third.
-    [[nodiscard]] const CustomRangeControl* subRange(int index) const;
+    [[nodiscard]] const CustomRangeControl* subRange(int index) const { return m_sub.range(index); }
 
     // A number text in the general format with at most 6 significant digits
     // ("2.50" -> "2.5"); any other text unchanged.
@@ -327,6 +321,6 @@ private:
     // The label of a delay in microseconds in the unit, with its step count.
     [[nodiscard]] tagNotchInfo delayNotch(DWORD delay, int unit, float factor) const;
 
-    KXEDelaySubParameters m_sub;
+    DelaySubParameters m_sub;
     int m_delayType = 0;
 };

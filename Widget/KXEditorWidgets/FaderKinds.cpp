@@ -3,9 +3,9 @@
 
 #include "Fader.h"
 
+#include "ChangedProperties.h"
 #include "DelayUnits.h"
 #include "PropertyDialogRegistry.h"
-#include "WidgetsLog.h"
 
 namespace {
 
@@ -66,49 +66,41 @@ void KXEFader::openProperty()
     if (!PropertyDialogRegistry::execMapDialog(kFaderDialog, this, &map, [this] { emit prepareProperty(); }))
         return;
 
-    QStringList changed;
+    ChangedProperties changed(map);
     setUpdatesEnabled(false);
-    auto take = [&](const char* key) { return takeChangedEntry(map, key, &changed); };
-    if (const PropertyValue* e = take("direction"))
+    if (const PropertyValue* e = changed.take("direction"))
         setDirection(e->value.toInt());
-    const PropertyValue& w = map[QStringLiteral("width")];
-    const PropertyValue& h = map[QStringLiteral("height")];
-    const QSize newSize(w.changed ? w.value.toInt() : width(), h.changed ? h.value.toInt() : height());
-    if (newSize != size()) {
-        setGeometry(QRect(pos(), newSize));
-        changed << QStringLiteral("size");
-    }
-    if (const PropertyValue* e = take("fillBackground"))
+    if (applySizeEntries(this, map))
+        changed.add(QStringLiteral("size"));
+    if (const PropertyValue* e = changed.take("fillBackground"))
         setFillBackground(e->value.toBool());
-    if (const PropertyValue* e = take("baseColor"))
+    if (const PropertyValue* e = changed.take("baseColor"))
         setBaseColor(e->value.value<QColor>());
     if (ordinary) {
-        if (const PropertyValue* e = take("notchNumber"))
+        if (const PropertyValue* e = changed.take("notchNumber"))
             setNotchNumber(e->value.toInt());
     }
-    if (const PropertyValue* e = take("notchColor"))
+    if (const PropertyValue* e = changed.take("notchColor"))
         setNotchColor(e->value.value<QColor>());
-    if (const PropertyValue* e = take("thumbSize"))
+    if (const PropertyValue* e = changed.take("thumbSize"))
         setKnobSize(e->value.toSize());
-    if (const PropertyValue* e = take("thumbColor"))
+    if (const PropertyValue* e = changed.take("thumbColor"))
         setKnobColor(e->value.value<QColor>());
-    if (const PropertyValue* e = take("showScale"))
+    if (const PropertyValue* e = changed.take("showScale"))
         setShownScale(e->value.toBool());
-    if (const PropertyValue* e = take("scaleStringColor"))
+    if (const PropertyValue* e = changed.take("scaleStringColor"))
         setScaleStringColor(e->value.value<QColor>());
     if (rebindable) {
-        if (const PropertyValue* e = take("namedAddress")) {
-            QString component;
-            QString parameter;
-            splitChosenParameter(e->value.toString(), &component, &parameter);
+        if (const PropertyValue* e = changed.take("namedAddress")) {
+            const auto [component, parameter] = splitChosenParameter(e->value.toString());
             emit assignParameter(component, parameter);
             setChangeNamedAddress(true);
-            changed << QStringLiteral("changeNamedAddress");
+            changed.add(QStringLiteral("changeNamedAddress"));
         }
     }
     setUpdatesEnabled(true);
-    if (!changed.isEmpty()) {
-        emitPropertiesChanged(changed);
+    if (!changed.names().isEmpty()) {
+        emitPropertiesChanged(changed.names());
         clearScaleCacheKey();
         postLayoutRequest();
     }
@@ -155,20 +147,15 @@ void KXEDelayFader::setDelayType(int type)
     m_delayType = type;
 }
 
-const CustomRangeControl* KXEDelayFader::subRange(int index) const
-{
-    return m_sub.range(index);
-}
-
 void KXEDelayFader::setNamedAddressListStr(const QString& list)
 {
     if (!list.isEmpty())
-        m_sub.setList(list, Qt::KeepEmptyParts, "KXEDelayFader");
+        m_sub.setAddressList(list, "KXEDelayFader");
 }
 
 void KXEDelayFader::setPrmInfoList(const QStringList& list)
 {
-    if (m_sub.setPrmInfoList(list, namedAddress()) < 0)
+    if (m_sub.applyDescriptor(list, namedAddress()) < 0)
         return;
     clearScaleCacheKey();
     postLayoutRequest();
@@ -182,7 +169,7 @@ void KXEDelayFader::setValueStr(const QStringList& info)
         KXEFsFader::setValueStr(info);
         return;
     }
-    if (m_sub.setValueStr(info)) {
+    if (m_sub.applyValueStr(info)) {
         clearScaleCacheKey();
         postLayoutRequest();
     }
@@ -211,11 +198,12 @@ tagNotchInfo KXEDelayFader::delayNotch(DWORD delay, int unit, float factor) cons
 
 void KXEDelayFader::makeNotchMap(NotchMap& map)
 {
-    if (!m_sub.hasRanges())
+    const CustomRangeControl* unitRange = m_sub.range(DelaySubParameters::kUnitIndex);
+    if (!unitRange)
         return;
     map.clear();
     const Travel t = travel();
-    const int unit = m_sub.range(kUnitIndex)->value();
+    const int unit = unitRange->value();
     float factor = 0;
     KXWidgets::delayUnitFactor(unit, &factor);
     // Until the host gives the rate, samples count at the framework's rate

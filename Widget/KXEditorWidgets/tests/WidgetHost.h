@@ -36,8 +36,10 @@ public:
     QList<Report> reports;
     QList<RelativeReport> relativeReports;
     int editorTypeQueries = 0;
-    // The answer to operationType; -1 leaves the query unanswered.
+    // The answers to operationType for the faders and for the knobs; -1
+    // leaves the query unanswered.
     int operationAnswer = -1;
+    int knobOperationAnswer = -1;
     // Formats values for valueToStr when set; else displayText answers.
     std::function<QString(const KXPRM_VAL&)> formatValue;
     // When set, every value report is sent back to its control as its new
@@ -53,6 +55,10 @@ public:
     // Connects every signal the control has of the host contract; false when
     // one the control declares could not be connected.
     bool attach(QWidget* control);
+
+    // The reported values read as 32-bit integers, and their press states.
+    [[nodiscard]] QList<int> reportedValues() const;
+    [[nodiscard]] QList<int> pressStates() const;
 
 signals:
     // What the editor sends every control of a window.
