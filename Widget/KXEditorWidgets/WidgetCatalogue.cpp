@@ -9,6 +9,8 @@
 #include "DelayDial.h"
 #include "DelayNumberBox.h"
 #include "Dial.h"
+#include "DragColorBox.h"
+#include "DragColorLine.h"
 #include "Fader.h"
 #include "Lamp.h"
 #include "MeterKinds.h"
@@ -57,8 +59,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEUserPicture", nullptr, 0, 0},
     {"KXERouter", &make<KXERouter>, 76, 76},
     {"KXESnapArea", nullptr, 0, 0},
-    {"KXEDragColorBox", nullptr, 0, 0},
-    {"KXEDragColorLine", nullptr, 0, 0},
+    {"KXEDragColorBox", &make<KXEDragColorBox>, 120, 120},
+    {"KXEDragColorLine", &make<KXEDragColorLine>, 120, 120},
     {"KXELamp", &make<KXELamp>, 40, 14},
     {"KXEGroupLamp", &make<KXEGroupLamp>, 40, 14},
     {"KXEAlert", &make<KXEAlert>, 21, 11},

@@ -66,7 +66,8 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     EXPECT_EQ(names.join(' ').toStdString(),
               "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXENumberBox "
               "KXEDelayNumberBox KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse "
-              "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEImpedanceMeter KXEPowerMeter "
+              "KXERouter KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText "
+              "KXEImpedanceMeter KXEPowerMeter "
               "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGRMeter "
               "KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial KXEFsDial "
               "KXERelativeFader KXEQualNumberBox KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
