@@ -23,6 +23,7 @@
 #include "SceneLinkDisplay.h"
 #include "SceneMemoryManager.h"
 #include "SyncDirect.h"
+#include "TestDatabases.h"
 #include "TreeView.h"
 #include "SharedGuids.h"
 #include "TestPaths.h"
@@ -828,6 +829,8 @@ TEST_F(MainCommandsTest, TheSceneManagerOpensFromTheActionAndTheTreeOnTheDevice)
                       "</DeviceDescription>");
     description.close();
     qputenv("TARNEL_APPDIR", app.toLocal8Bit());
+    // The document sets up the scene memory through the memory engine.
+    ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
     auto* scenes = qobject_cast<SceneMemoryManager*>(window->subWindow(SubWindowId::SceneMemoryManager));
     ASSERT_TRUE(scenes);
     QString device;
