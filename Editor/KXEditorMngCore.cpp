@@ -320,13 +320,14 @@ HRESULT CKXEditorMngCore::forwardDeviceState(const QString& path, int, const voi
     DWORD state = 0;
     std::memcpy(&state, data, sizeof state);
     // Only an amplifier's state concerns the windows.
-    if (pathPartCount(path) < 2)
-        return S_OK;
-    const QList<EditorWindow*> windows = m_windows;
-    for (EditorWindow* window : windows) {
-        if (m_windows.contains(window))
-            window->deviceStateChanged(pathHead(2, path), state);
+    if (pathPartCount(path) >= 2) {
+        const QList<EditorWindow*> windows = m_windows;
+        for (EditorWindow* window : windows) {
+            if (m_windows.contains(window))
+                window->deviceStateChanged(pathHead(2, path), state);
+        }
     }
+    m_propertyMng->deviceStateChanged(path, int(state));
     return S_OK;
 }
 

@@ -12,6 +12,7 @@
 #include "KXInfo.h"
 #include "PrmLinkMng.h"
 #include "PrmValText.h"
+#include "PropertyMng.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -131,6 +132,8 @@ HRESULT CKXEditorMngCore::forwardParameters(const QString& path, int, const void
         else if (appendPath(path, QString::number(list->items[0].id.cpt)) == m_bulkPath)
             tellAll = false;
     }
+    if (tellAll)
+        m_propertyMng->prmsChanged(path, *list);
     // A window may close while it takes a record: walk a copy, and skip a
     // window that has gone meanwhile.
     const QList<EditorWindow*> windows = m_windows;
@@ -167,6 +170,7 @@ HRESULT CKXEditorMngCore::takeDeviceChanged(const QString& path, int, const void
     const KXDevInfo device(*static_cast<const tagKXDEV*>(data));
     forEachWindow([&](EditorWindow* window) { window->deviceChanged(path, *device.record()); });
     postLinksChanged();
+    m_propertyMng->postDeviceLabelUpdates(path);
     return S_OK;
 }
 
@@ -175,6 +179,7 @@ HRESULT CKXEditorMngCore::takeAmpChanged(const QString& path, int, const void* d
     const KXAmpInfo amp(*static_cast<const tagKXAMP*>(data));
     forEachWindow([&](EditorWindow* window) { window->ampChanged(path, *amp.record()); });
     postLinksChanged();
+    m_propertyMng->postLabelUpdate(path);
     return S_OK;
 }
 
@@ -325,6 +330,7 @@ HRESULT CKXEditorMngCore::takeEditorPreferences(const QString&, int, const void*
         window->applyMeterPreference();
         window->refreshUnitTypes();
     }
+    m_propertyMng->refreshAll();
     return S_OK;
 }
 
@@ -379,6 +385,7 @@ HRESULT CKXEditorMngCore::takeDeviceRemoved(const QString& path, int, const void
 HRESULT CKXEditorMngCore::takeAmpRemoved(const QString& path, int, const void*)
 {
     closeWindowsWhere([&path](EditorWindow* w) { return pathHead(2, w->itemPath()) == path; });
+    m_propertyMng->closeDialog(path);
     return S_OK;
 }
 
@@ -460,6 +467,7 @@ HRESULT CKXEditorMngCore::takeMembershipChanged(const QString& path, int, const 
 HRESULT CKXEditorMngCore::takeCurrentState(const QString& path, int, const void* data)
 {
     const auto* cur = static_cast<const tagKXCUR*>(data);
+    m_propertyMng->currentChanged(*cur);
     const DWORD f = cur->flags;
     const QString area = guidToString(cur->area.id);
     const QString device = guidToString(cur->dev.id);

@@ -10,6 +10,7 @@
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
 #include "PrmLinkMng.h"
+#include "PropertyMng.h"
 #include "RecordRoutines.h"
 
 #include <QClipboard>
@@ -147,10 +148,9 @@ void CKXEditorMngCore::customEvent(QEvent* event)
     case EditorEvent::OpenAmpView: {
         const auto* open = static_cast<OpenAmpViewEvent*>(event);
         if (open->propertyDialog()) {
-            // The property dialogs are not built yet; the request reads the
-            // device as the dialog would and ends there.
             KXDevInfo device;
             getDev(pathHead(1, open->path()), device.record());
+            m_propertyMng->openDialog(open->path(), *device.record(), open->item(), m_propertyPage);
             return;
         }
         buildWindow(open->path(), &open->item(), kindAmpView);

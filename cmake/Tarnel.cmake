@@ -1,5 +1,7 @@
 # Shared build helpers.
 
+set(TARNEL_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # tarnel_test_paths(<target> [PUBLIC] [HEADER <name>] NAME=value ...)
 # Paths of the build tree that test code needs (a fixture folder, a program or
 # library to start or load). They go into one generated source of the target
@@ -124,13 +126,23 @@ function(tarnel_batch_sources target size)
   endif()
 endfunction()
 
-# tarnel_add_test(<name> PREFIX <area.> SOURCES ... LIBS ... [PATHS NAME=value ...] [DEFINITIONS ...] [BATCH n] [SERIAL])
+# tarnel_add_test(<name> PREFIX <area.> SOURCES ... LIBS ... [PATHS NAME=value ...] [DEFINITIONS ...] [BATCH n]
+#                 [ISOLATE <Suite | Suite.Case | glob> ...] [SERIAL])
 # DEFINITIONS are for anything but paths (see tarnel_test_paths); BATCH sets
 # how many test files share a compile step (8 by default).
 # One GoogleTest executable; its tests run headless and in parallel, named
 # after their area ("platform.", "common.", "doc.", "db.", "trans.", ...).
+# ctest runs each suite of the program as one test, in one process
+# (cmake/run-gtest.sh): a process of a test program under the sanitizers
+# costs far more to start (loading the libraries, registering the servers)
+# than most cases take, so one per case cost most of the test run. The
+# suites are listed once the program is linked (cmake/TarnelTestList.cmake).
+# ISOLATE names the cases that need a process of their own, each as a test
+# <area.><Suite>.<Case>; give the reason beside it. SERIAL: the program
+# measures its own processor time, which tests running beside it would
+# distort: each of its cases runs alone, in a process of its own.
 function(tarnel_add_test name)
-  cmake_parse_arguments(T "SERIAL" "PREFIX;BATCH" "SOURCES;LIBS;PATHS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "PREFIX;BATCH" "SOURCES;LIBS;PATHS;DEFINITIONS;ISOLATE" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(NOT "GTest::gtest_main" IN_LIST T_LIBS AND NOT T_SOURCES MATCHES "main\\.cpp")
@@ -143,19 +155,39 @@ function(tarnel_add_test name)
     tarnel_test_paths(${name} ${T_PATHS})
   endif()
   tarnel_test_code(${name} ${T_BATCH})
-  # Listed when ctest runs, in its (headless) environment, not at build time:
-  # a GUI test program cannot even list its tests without a display.
-  # SERIAL: the program measures its own processor time, which tests running
-  # beside it would distort.
-  set(serial)
+  set(serial OFF)
   if(T_SERIAL)
-    set(serial RUN_SERIAL TRUE)
+    set(serial ON)
   endif()
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${T_PREFIX}"
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${serial})
+  string(JOIN "," isolate ${T_ISOLATE})
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  set(list_script ${TARNEL_CMAKE_DIR}/TarnelTestList.cmake)
+  set(list_command ${CMAKE_COMMAND}
+      -D PROGRAM=$<TARGET_FILE:${name}>
+      -D PREFIX=${T_PREFIX}
+      -D RUNNER=${TARNEL_CMAKE_DIR}/run-gtest.sh
+      -D OUTPUT=${tests_file}
+      -D ISOLATE=${isolate}
+      -D SERIAL=${serial}
+      -D TIMEOUT=900
+      -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+      -P ${list_script})
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${list_command} BYPRODUCTS ${tests_file} VERBATIM)
+  # ctest lists the cases again itself when the listing script is newer than
+  # the list, which a program's link alone would not notice.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  string(JOIN "]==] [==[" quoted ${list_command})
+  string(CONCAT include_content
+    "if(EXISTS [==[$<TARGET_FILE:${name}>]==])\n"
+    "  if(NOT EXISTS [==[${tests_file}]==] OR [==[${list_script}]==] IS_NEWER_THAN [==[${tests_file}]==])\n"
+    "    execute_process(COMMAND [==[${quoted}]==])\n"
+    "  endif()\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test(${T_PREFIX}${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${include_file} CONTENT "${include_content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # tarnel_add_com_server(<name> SOURCES ... LIBS ... [NO_REGISTER])
@@ -191,10 +223,14 @@ set(TARNEL_PCH_CORE_HEADERS
   <QtGlobal> <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QLoggingCategory> <QMap> <QString>
   <QStringList>)
 set(TARNEL_PCH_TEST_HEADERS ${TARNEL_PCH_CORE_HEADERS} <QTemporaryDir> <gtest/gtest.h> <gmock/gmock.h>)
-# Code that draws widgets parses the widget headers on top, about as much again.
+# Code that draws widgets parses the widget headers on top, about as much again;
+# the item views, combo boxes, line edits and spin boxes with their models and
+# validators are parsed by half of the application's files and cost most of
+# what they parse beyond this header (scripts/buildtime.py with TARNEL_TIME_TRACE).
 set(TARNEL_PCH_WIDGETS_HEADERS
   <QApplication> <QBoxLayout> <QDialog> <QEvent> <QImage> <QLabel> <QMouseEvent> <QPainter> <QPixmap>
-  <QPushButton> <QTimer> <QWidget>)
+  <QPushButton> <QTimer> <QWidget>
+  <QComboBox> <QHeaderView> <QLineEdit> <QSpinBox> <QTreeWidget>)
 
 # The holders whose precompiled headers the other targets reuse: core and test
 # code, each with and without the widget headers (a precompiled header must be
@@ -216,6 +252,7 @@ function(tarnel_add_pch_holders)
   target_precompile_headers(tarnel_pch_test_widgets PRIVATE ${TARNEL_PCH_TEST_HEADERS} ${TARNEL_PCH_WIDGETS_HEADERS})
   if(TARNEL_SANITIZE)
     target_compile_options(tarnel_pch_test PRIVATE -O0)
+    target_compile_options(tarnel_pch_widgets PRIVATE -O0)
     target_compile_options(tarnel_pch_test_widgets PRIVATE -O0)
   endif()
   # Clang refuses a precompiled header built without the coverage
@@ -312,13 +349,29 @@ function(tarnel_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
+# Under the sanitizers, code that draws widgets is compiled without
+# optimisation, as test code is: optimising it took half its compile time,
+# while its tests spend their time in Qt's own, optimised, code. The code
+# that computes (the document, the Translator, the memory engine) keeps -O1.
+function(tarnel_unoptimised_widget_code target)
+  get_target_property(type ${target} TYPE)
+  if(NOT TARNEL_SANITIZE OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+    return()
+  endif()
+  tarnel_compiles_with_widgets(${target} widgets)
+  if(widgets)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # Every C++ target below `dir` takes its precompiled header: the one its test
-# code asked for (tarnel_test_code), else the core one. Called once, after
-# every folder.
+# code asked for (tarnel_test_code), else the core one; and code that draws
+# widgets its optimisation. Called once, after every folder.
 function(tarnel_use_pch_below dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     if(NOT target MATCHES "^tarnel_pch_")
+      tarnel_unoptimised_widget_code(${target})
       get_target_property(want ${target} TARNEL_PCH_WANT)
       if(NOT want)
         set(want CORE)

@@ -185,8 +185,12 @@ constexpr int kxPrmMinSlot = 0;
 constexpr int kxPrmMaxSlot = 1;
 constexpr int kxPrmStepSlot = 3;
 constexpr int kxPrmValueSlot = 4;
+// The value's display text, a text value.
+constexpr int kxPrmTextSlot = 5;
 // The parameter's name, a text value.
 constexpr int kxPrmNameSlot = 6;
+// The parameter's unit, a text value.
+constexpr int kxPrmUnitSlot = 7;
 
 using tagKXPRMS = KXRecordList<tagKXPRM>;
 

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Where a build's compiler time goes, read from the build folder's .ninja_log.
 
-    scripts/buildtime.py [BUILD_DIR] [--top N] [--budget SECONDS] [--built-share F]
+    scripts/buildtime.py [BUILD_DIR] [--top N] [--budget SECONDS] [--progress FILE] [--built-share F]
 
 Prints the total time of all build steps, the share of the test programs, the
 targets and files that cost most, the cost per top folder and per test
-program against the lines of code they compile, and what the whole suite
-would cost once built, projected from the share of it built so far. With
+program against the lines of code they compile, and beside each measure what
+the whole suite would cost once built, projected from the share of its
+features built so far (docs/progress.txt: "planned" and "built" features).
+When ctest has run in the build folder it gives the sum of the tests' times
+too, and when the build was configured with -DTARNEL_TIME_TRACE=ON, where the
+compiler's time goes and the headers that cost most outside the precompiled
+headers, by top folder. With
 --budget it
 exits 1 when the total passes the budget, or when a single step takes longer
 than --file-limit seconds, so that a regression is caught on a clean build
@@ -18,20 +23,21 @@ output, so run this after a clean build to see the cost of a clean build.
 
 import argparse
 import functools
+import json
 import os
 import re
 import sys
 from collections import defaultdict
 
-# A clean sanitizer build costs about 900 s of build time today, about 460 s of
-# wall time on two cores. At 2000 s the build alone takes about 17 minutes on
-# two cores, which with configuring and the tests keeps a clean ./test under
-# 25 minutes there: past it, make the build cheaper before adding more.
-DEFAULT_BUDGET_SECONDS = 2000
+# A clean ./test must take at most 15 minutes on two cores: configuring and
+# the test run (3 to 4 minutes) leave about 11 minutes to the build, 1,300 s of
+# build steps on two otherwise idle cores. Past it, make the build cheaper
+# before adding more.
+DEFAULT_BUDGET_SECONDS = 1300
 DEFAULT_FILE_LIMIT_SECONDS = 30
-# The share of the suite's planned features built so far, by count: the build
-# time of the whole suite is projected from it. Raise it as features land.
-BUILT_SHARE = 0.37
+# How many of the suite's planned features are built; the whole suite's cost
+# is projected from their ratio.
+PROGRESS_FILE = os.path.join("docs", "progress.txt")
 # The machine CI may give a fresh clone.
 PROJECTION_CORES = 2
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".py", ".ui")
@@ -110,6 +116,87 @@ def count_lines(folder):
     return lines
 
 
+def read_progress(path):
+    """(built, planned) features from the progress file's "built N" and "planned N" lines."""
+    counts = {}
+    with open(path, encoding="utf-8") as progress:
+        for line in progress:
+            fields = line.split("#", 1)[0].split()
+            if len(fields) == 2 and fields[0] in ("built", "planned") and fields[1].isdigit():
+                counts[fields[0]] = int(fields[1])
+    if "built" not in counts or "planned" not in counts or not 0 < counts["built"] <= counts["planned"]:
+        raise ValueError(f"{path}: needs the lines \"planned N\" and \"built M\" with 0 < M <= N")
+    return counts["built"], counts["planned"]
+
+
+def read_test_costs(build):
+    """{test: seconds} of ctest's runs in the build folder (their average), or {} when it has not run."""
+    costs = {}
+    try:
+        with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt"), encoding="utf-8") as data:
+            for line in data:
+                if line.startswith("---"):
+                    break
+                fields = line.rsplit(None, 2)  # a name may hold spaces
+                if len(fields) == 3:
+                    costs[fields[0]] = float(fields[2])
+    except (OSError, ValueError):
+        return {}
+    return costs
+
+
+def short_header(path):
+    for include in ("/qt6/", "/include/c++/", "/usr/include/"):
+        if include in path:
+            return "<" + path.split(include, 1)[1] + ">"
+    return path
+
+
+# The compiler's phases in a time trace, each with the part of it shown below it.
+PHASES = (("Frontend", "parsing and instantiating"), ("Source", "  of it, parsing headers and sources"),
+          ("PerformPendingInstantiations", "  of it, instantiating templates"),
+          ("Backend", "optimising and generating code"), ("Optimizer", "  of it, the optimiser"),
+          ("CodeGenPasses", "  of it, generating machine code"))
+
+
+def read_time_traces(build, source_top):
+    """What clang's time traces (-ftime-trace, written beside each object) tell:
+    ({phase: seconds}, {header: seconds}, {header: {top folder: translation units}},
+    {top folder: translation units}). A header's time includes the headers it includes."""
+    phases = defaultdict(float)
+    seconds = defaultdict(float)
+    users = defaultdict(lambda: defaultdict(int))
+    units = defaultdict(int)
+    wanted = {"Total " + name for name, _ in PHASES}
+    for root, dirs, names in os.walk(build):
+        for name in names:
+            if not name.endswith(".json") or ".dir" not in root:
+                continue
+            path = os.path.join(root, name)
+            try:
+                with open(path, encoding="utf-8") as trace:
+                    events = json.load(trace).get("traceEvents", [])
+            except (OSError, ValueError, AttributeError):
+                continue
+            relative = os.path.relpath(root, build)
+            top = relative.split(os.sep)[0]
+            if top == "CMakeFiles" or not os.path.isdir(os.path.join(source_top, top)):
+                top = "(other)"
+            units[top] += 1
+            seen = set()
+            for event in events:
+                if event.get("name") in wanted:
+                    phases[event["name"][len("Total "):]] += event.get("dur", 0) / 1e6
+                if event.get("name") != "Source":
+                    continue
+                header = event.get("args", {}).get("detail", "")
+                seconds[header] += event.get("dur", 0) / 1e6
+                if header not in seen:
+                    seen.add(header)
+                    users[header][top] += 1
+    return phases, seconds, users, units
+
+
 def is_test_target(target):
     return "_tests" in target or target.endswith("_test") or "_soak" in target or "fuzz" in target \
         or target.startswith("KXTest") or "Double" in target or target.endswith("TestSupport")
@@ -123,13 +210,27 @@ def main():
                         help=f"fail above this many seconds of compiler time (default {DEFAULT_BUDGET_SECONDS})")
     parser.add_argument("--file-limit", type=float, default=DEFAULT_FILE_LIMIT_SECONDS,
                         help=f"with --budget, fail when one step takes longer (default {DEFAULT_FILE_LIMIT_SECONDS} s)")
-    parser.add_argument("--built-share", type=float, default=BUILT_SHARE,
-                        help=f"share of the suite built so far, for the projection (default {BUILT_SHARE})")
     parser.add_argument("--source", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
                         help="top of the source tree, for the lines of code (default: this script's tree)")
+    parser.add_argument("--progress", default=None,
+                        help=f"file of the features planned and built, for the projection (default {PROGRESS_FILE} "
+                             "in the source tree)")
+    parser.add_argument("--built-share", type=float, default=None,
+                        help="share of the suite built so far, in place of the progress file's")
     args = parser.parse_args()
-    if not 0 < args.built_share <= 1:
+    if args.built_share is None:
+        progress = args.progress or os.path.join(args.source, PROGRESS_FILE)
+        try:
+            built, planned = read_progress(progress)
+        except (OSError, ValueError) as error:
+            print(f"buildtime: {error}", file=sys.stderr)
+            return 2
+        args.built_share = built / planned
+        share_source = f"{built} of {planned} features, {os.path.relpath(progress)}"
+    elif not 0 < args.built_share <= 1:
         parser.error("--built-share must lie in (0, 1]")
+    else:
+        share_source = "--built-share"
 
     log_path = os.path.join(args.build, ".ninja_log")
     try:
@@ -191,12 +292,25 @@ def main():
                 and not target.endswith("TestSupport") and not target.startswith("KXTest"):
             test_programs[(target, folder)] += seconds
 
-    print(f"{len(steps)} steps, {total:.0f} s of build time ({total / 60:.1f} min), "
-          f"{compile_total:.0f} s compiling, {link_total:.0f} s linking")
-    print(f"test programs and test support: {test_total:.0f} s ({100 * test_total / total:.0f} %)")
-    projected = total / args.built_share
-    print(f"projected for the whole suite ({100 * args.built_share:.0f} % built): {projected:.0f} s of build time, "
-          f"about {projected / PROJECTION_CORES / 60:.0f} min of wall time on {PROJECTION_CORES} cores")
+    share = args.built_share
+    cores = PROJECTION_CORES
+
+    def on_cores(seconds):
+        return f"{seconds / cores / 60:.1f} min on {cores} cores"
+
+    print(f"{len(steps)} steps; the whole suite projected from {100 * share:.0f} % built ({share_source}):")
+    print(f"  {'':<24} {'measured':>26}   {'whole suite':>26}")
+    rows = [("build time", total), ("  compiling", compile_total), ("  linking", link_total),
+            ("  test programs", test_total)]
+    for label, seconds in rows:
+        print(f"  {label:<24} {seconds:>7.0f} s ({on_cores(seconds):>16})   "
+              f"{seconds / share:>7.0f} s ({on_cores(seconds / share):>16})")
+    # ./test runs two tests a core, each then taking longer than alone: their
+    # sum is no wall time, which ctest's "Total Test time" gives.
+    tests = read_test_costs(args.build)
+    if tests:
+        test_time = sum(tests.values())
+        print(f"  {f'{len(tests)} tests, their sum':<24} {test_time:>7.0f} s {'':>18}   {test_time / share:>7.0f} s")
     print()
     print("Per top folder (compile and link), against its lines of source:")
     for top, seconds in sorted(by_folder.items(), key=lambda item: -item[1]):
@@ -218,6 +332,23 @@ def main():
     files.sort(key=lambda item: -item[0])
     for seconds, source, target in files[:args.top]:
         print(f"  {seconds:7.1f} s  {source}  ({target})")
+
+    phases, header_seconds, header_users, units = read_time_traces(args.build, args.source)
+    if phases:
+        print()
+        print(f"Where the compiler's time goes (time traces of {sum(units.values())} translation units):")
+        for name, label in PHASES:
+            print(f"  {phases.get(name, 0):7.1f} s  {label}")
+    if header_seconds:
+        folders = sorted(units, key=lambda top: -units[top])
+        print()
+        print(f"Top {args.top} headers parsed outside the precompiled headers, with how many translation units "
+              "of each top folder include them:")
+        print(f"  {'':>9}  {'':<44} " + " ".join(f"{top[:9]:>9}" for top in folders))
+        print(f"  {'':>9}  {'(translation units)':<44} " + " ".join(f"{units[top]:>9}" for top in folders))
+        for header, seconds in sorted(header_seconds.items(), key=lambda item: -item[1])[:args.top]:
+            print(f"  {seconds:7.1f} s  {short_header(header)[-44:]:<44} "
+                  + " ".join(f"{header_users[header].get(top, 0):>9}" for top in folders))
 
     if args.budget is None:
         return 0

@@ -32,13 +32,6 @@ protected:
         ASSERT_EQ(insertDevice(kFormDev1), S_OK);
     }
 
-    void addArea(const QString& id)
-    {
-        KXAreaInfo area;
-        stringToGuid(id, area.record()->id);
-        area.setName(QStringLiteral("Hall"));
-        ASSERT_EQ(insertInWrite(DocGuid::Area, id, area.record(), sizeof(tagKXAREA)), S_OK);
-    }
     void setRoleRights(DWORD role, DWORD rights)
     {
         KXStrInfo path(QString::number(role));
@@ -46,15 +39,6 @@ protected:
         ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, path.record(), record.record()));
         record.record()->security = rights;
         ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, path.record(), record.record()));
-    }
-    void setAdminPassword(const QString& password)
-    {
-        KXStrInfo path(kAdmin);
-        KXUserInfo admin;
-        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::User, path.record(), admin.record()));
-        CoTaskMemFree(admin.record()->password);
-        admin.record()->password = toWideString(password);
-        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::User, path.record(), admin.record()));
     }
     static void writeForm(const QString& path)
     {

@@ -11,6 +11,7 @@
 #include "SharedGuids.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
+#include "UpdateGuard.h"
 #include "WidgetMng.h"
 
 #include "CustomRangeControl.h"
@@ -142,6 +143,24 @@ protected:
         stringToGuid(id, cur.area.id);
         stringToGuid(user, cur.user.id);
         ASSERT_EQ(setInWrite(DocGuid::CurrentState, QString(), &cur), S_OK);
+    }
+    void addArea(const QString& id)
+    {
+        KXAreaInfo area;
+        stringToGuid(id, area.record()->id);
+        area.setName(QStringLiteral("Hall"));
+        ASSERT_EQ(insertInWrite(DocGuid::Area, id, area.record(), sizeof(tagKXAREA)), S_OK);
+    }
+    // A password for the administrator puts the project under access
+    // management; the empty one takes it out again.
+    void setAdminPassword(const QString& password)
+    {
+        KXStrInfo path(kDocAdmin);
+        KXUserInfo admin;
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::User, path.record(), admin.record()));
+        CoTaskMemFree(admin.record()->password);
+        admin.record()->password = toWideString(password);
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::User, path.record(), admin.record()));
     }
     void giveAdminRole(const QString& area, DWORD role)
     {

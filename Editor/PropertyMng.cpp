@@ -1,3 +1,0 @@
-#include "PropertyMng.h"
-
-CPropertyMng::CPropertyMng(CKXEditorMngCore* mng) : m_mng(mng) {}
