@@ -11,6 +11,7 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "ScnViewItem.h"
+#include "SceneEvents.h"
 #include "SceneLog.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
@@ -36,9 +37,7 @@ const char* const stateSuffixes[] = {"_dis.png", "_on.png", "_moni.png", "_syn.p
 constexpr int columnCount = 3;
 constexpr int nameColumn = 1;
 constexpr int protectColumn = 2;
-// Parts of the current-state record the window reads.
-constexpr DWORD scenePart = 0x10;
-constexpr DWORD rolePart = 0x40;
+using namespace SceneCurrentPart;
 
 // The list's in-place name editor: it opens only in the name column of a row
 // that allows renaming, and hands the committed text to the window.

@@ -6,6 +6,7 @@
 #include "GuidPath.h"
 #include "MyMessageBox.h"
 #include "NotifyEvent.h"
+#include "SceneEvents.h"
 #include "ScnViewItem.h"
 #include "SharedGuids.h"
 
@@ -13,39 +14,8 @@
 
 namespace {
 
-// The window's own event numbers.
-namespace SceneEvent {
-constexpr int AreaChanged = 1005;
-constexpr int DeviceInserted = 1006;
-constexpr int DeviceRemoved = 1007;
-constexpr int DeviceChanged = 1008;
-constexpr int AmpInserted = 1009;
-constexpr int AmpRemoved = 1010;
-constexpr int AmpChanged = 1011;
-constexpr int SceneDeleted = 1013;
-constexpr int ScenesCleared = 1014;
-constexpr int SceneChanged = 1015;
-constexpr int SceneStored = 1016;
-constexpr int SceneRecalled = 1017;
-constexpr int CurrentChanged = 1044;
-constexpr int StateChanged = 1045;
-constexpr int Preferences = 1061;
-} // namespace SceneEvent
-
-// Payload kinds of the records.
-constexpr int pathKind = 0;
-constexpr int ampKind = 1;
-constexpr int areaKind = 3;
-constexpr int currentKind = 14;
-constexpr int deviceKind = 17;
-constexpr int sceneKind = 42;
-constexpr int valueKind = 51;
-
-// Parts of the current-state record a change names.
-constexpr DWORD areaPart = 0x01;
-constexpr DWORD userPart = 0x08;
-constexpr DWORD scenePart = 0x10;
-constexpr DWORD rolePart = 0x40;
+using namespace ScenePayload;
+using namespace SceneCurrentPart;
 
 template <class T>
 const T& recordOf(const NotifyData* data)
@@ -81,7 +51,7 @@ const SceneMemoryManager::NotifyRow SceneMemoryManager::notifyTable[] = {
     {DocGuid::SceneRecall, SceneEvent::SceneRecalled, sceneKind, kxScnRecordSize},
     {DocGuid::SceneStore, SceneEvent::SceneStored, sceneKind, kxScnRecordSize},
     {DocGuid::SceneInserted, SceneEvent::SceneStored, sceneKind, kxScnRecordSize},
-    {DocGuid::SceneSet, SceneEvent::SceneChanged, sceneKind, kxScnRecordSize},
+    {DocGuid::SceneSet, SceneEvent::SceneSet, sceneKind, kxScnRecordSize},
     {DocGuid::SceneDeleted, SceneEvent::SceneDeleted, sceneKind, kxScnRecordSize},
     {DocGuid::AllScenesRemoved, SceneEvent::ScenesCleared, sceneKind, kxScnRecordSize},
     {DocGuid::AppPreferences, SceneEvent::Preferences, pathKind, 0},
@@ -104,7 +74,7 @@ const SceneMemoryManager::Handler SceneMemoryManager::handlerTable[] = {
     {SceneEvent::StateChanged, &SceneMemoryManager::onStateChanged},
     {SceneEvent::SceneRecalled, &SceneMemoryManager::onSceneRecalled},
     {SceneEvent::SceneStored, &SceneMemoryManager::onSceneStored},
-    {SceneEvent::SceneChanged, &SceneMemoryManager::onSceneChanged},
+    {SceneEvent::SceneSet, &SceneMemoryManager::onSceneChanged},
     {SceneEvent::SceneDeleted, &SceneMemoryManager::onSceneDeleted},
     {SceneEvent::ScenesCleared, &SceneMemoryManager::onScenesCleared},
     {SceneEvent::Preferences, &SceneMemoryManager::notifyAppPrefs},
