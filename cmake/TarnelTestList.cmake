@@ -30,13 +30,16 @@ function(tarnel_write_tests)
   get_filename_component(name "${PROGRAM}" NAME)
   set(properties ENVIRONMENT QT_QPA_PLATFORM=offscreen WORKING_DIRECTORY "${WORKING_DIR}")
   set(content "# Generated from the cases that ${name} lists.\n")
+  # Each test carries its program's name as a label, so that a build of some
+  # programs (scripts/tsan.sh) runs just theirs: ctest -L '^(name|...)$'.
+  set(label "LABELS [==[${name}]==]")
   if(NOT result EQUAL 0)
     # The program cannot even list its cases: one test runs it whole, so that
     # ctest shows why, and the build goes on.
     message(WARNING "${name} --gtest_list_tests failed (${result}): ${errors}")
     string(APPEND content "add_test([==[${PREFIX}${name}]==] [==[${RUNNER}]==] [==[${PROGRAM}]==] [==[*]==])\n")
     string(APPEND content "set_tests_properties([==[${PREFIX}${name}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen "
-                          "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT ${TIMEOUT})\n")
+                          "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT ${TIMEOUT} ${label})\n")
     file(WRITE "${OUTPUT}" "${content}")
     return()
   endif()
@@ -98,7 +101,7 @@ function(tarnel_write_tests)
       string(APPEND content
         "add_test([==[${PREFIX}${suite}]==] [==[${RUNNER}]==] [==[${PROGRAM}]==] [==[${suite}.*]==] [==[${negative}]==])\n"
         "set_tests_properties([==[${PREFIX}${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen "
-        "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT ${TIMEOUT} SKIP_RETURN_CODE 77)\n")
+        "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT ${TIMEOUT} SKIP_RETURN_CODE 77 ${label})\n")
     endif()
     foreach(full IN LISTS alone)
       set(serial)
@@ -108,7 +111,7 @@ function(tarnel_write_tests)
       string(APPEND content
         "add_test([==[${PREFIX}${full}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${full}]==])\n"
         "set_tests_properties([==[${PREFIX}${full}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen "
-        "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 300 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]${serial})\n")
+        "WORKING_DIRECTORY [==[${WORKING_DIR}]==] TIMEOUT 300 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==] ${label}${serial})\n")
     endforeach()
   endforeach()
   # A case renamed away from its pattern would lose its own process unseen.

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Translator's test programs, and what they link, with
-# ThreadSanitizer in build/tsan and runs them headless. Not part of ./test:
-# ThreadSanitizer cannot share a program with AddressSanitizer, and the
-# Translator is where the threads are.
-#   scripts/tsan.sh [ctest arguments]   (default: every trans. test)
+# Builds the threaded test programs, and what they link, with
+# ThreadSanitizer in build/tsan and runs them headless: the Translator's
+# (socket, keep-alive and UDP threads), the address server's, and the
+# main program's online dialogs, which run the whole Translator against
+# simulated devices. Not part of ./test: ThreadSanitizer cannot share a
+# program with AddressSanitizer.
+#   scripts/tsan.sh [ctest arguments]   (default: every test of those programs)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/tsan"
-jobs=${TSAN_JOBS:-4}
+# CMAKE_BUILD_PARALLEL_LEVEL shares the machine, as in scripts/setup.sh.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-${TSAN_JOBS:-4}}
 
 # The same compiler cache settings as scripts/setup.sh.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
@@ -26,13 +29,19 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= -DTARNEL_SANITIZE=OFF \
 # program) comes with them as their dependencies.
 targets=(trans_protocol_tests trans_transport_tests trans_manager_tests
          trans_sequences_tests trans_online_tests trans_files_tests trans_firmware_tests
-         trans_server_tests trans_server_doc_tests)
+         trans_server_tests trans_server_doc_tests
+         autoaddr_tests autoaddr_server_tests
+         app_sync_tests app_firmware_tests app_wordclock_tests app_clock_e2e_tests app_power_e2e_tests
+         app_logs_e2e_tests app_access_e2e_tests app_utility_tests app_utility_dlg_e2e_tests
+         app_devdlgs_e2e_tests app_paste_online_tests)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$top/scripts/tsan.supp"
 cd "$build"
+# Each test carries its program's name as a label (tarnel_add_test): the
+# programs built above, and no other.
 if [ $# -eq 0 ]; then
-  set -- -R '^trans\.' -E 'fuzz'
+  set -- -L "^($(IFS='|'; echo "${targets[*]}"))\$"
 fi
 ctest --output-on-failure -j "$jobs" "$@"

@@ -52,9 +52,10 @@ bool insideFolder(const QString& path, const QString& folder)
 
 } // namespace
 
-bool checkModeReply(const DevSeqData* data)
+bool checkModeReply(const DevSeqData* data, quint8 mode)
 {
-    return checkMessage(data, {kU32, kU8}) && (statusOf(data) & kHighBit) == 0;
+    return checkMessage(data, {kU32, kU8}) && (statusOf(data) & kHighBit) == 0
+           && receivedMessage(data)->parameters.at(1)->toUInt8() == mode;
 }
 
 bool checkDigestReply(const DevSeqData* data)
@@ -98,7 +99,7 @@ int FirmSeqBase::handle(int kind, int code, DevSeqData* data)
     } else if (m_state == m_leaveState) {
         if (event == Event::ModeReply) {
             // The answer to leaving changes nothing, whatever it says.
-            Q_UNUSED(checkModeReply(data));
+            Q_UNUSED(checkModeReply(data, 0));
             if (--m_leaveReplies <= 0)
                 m_state = 0;
         }
@@ -180,7 +181,7 @@ void FirmSeqBase::enterUpdateMode()
 
 bool FirmSeqBase::acceptModeReply(const DevSeqData* data)
 {
-    if (checkModeReply(data))
+    if (checkModeReply(data, 1))
         return true;
     reportFailure(1);
     if (receivedMessage(data) && receivedMessage(data)->timedOut == 0)

@@ -15,8 +15,10 @@
 #include <QString>
 
 // Reply checks: a reply that timed out, has another parameter count, a missing
-// parameter or another parameter type fails.
-[[nodiscard]] bool checkModeReply(const DevSeqData* data);
+// parameter or another parameter type fails. An update-mode answer passes
+// only when it reports the device in the mode asked (its second parameter):
+// one that says the device stayed out of its update mode is no success.
+[[nodiscard]] bool checkModeReply(const DevSeqData* data, quint8 mode);
 // Status 0x80000201 (no such file on the device) passes.
 [[nodiscard]] bool checkDigestReply(const DevSeqData* data);
 [[nodiscard]] bool checkWriteReply(const DevSeqData* data);

@@ -43,13 +43,19 @@ void DevSeq::reportResult(int code, const QString& message)
         notifyResult(TransGuid::Result, m_owner->guidString(), 0x80000000, message, m_requestGuid);
 }
 
+void DevSeq::reportDropped(const QString& message)
+{
+    reportResult(m_state, message);
+}
+
 void DevSeq::drop(bool deviceWentAway)
 {
+    releaseDevice();
     if (deviceWentAway)
         deviceLost();
     // A null request GUID names no request (the Translator's own work, a
     // device's message): nobody waits for its result.
     if (m_resultOwed && m_requestGuid != GUID{})
-        reportResult(m_state, QLatin1String(kDeviceNotFoundText));
+        reportDropped(QLatin1String(kDeviceNotFoundText));
     m_resultOwed = false;
 }

@@ -47,6 +47,14 @@ public:
     // changed does it here. The whole manager ending (another project
     // opened) does not: the working folder may already hold that project.
     virtual void deviceLost() {}
+    // The sequence is let go before its end, whatever the reason: what it
+    // left the device in that would outlast it (a synchronisation's sync
+    // mode) is taken back here. Nothing can wait for the device's answer:
+    // the connection closes next, once what was sent has left.
+    virtual void releaseDevice() {}
+    // The failure of a request dropped before its final result: one under
+    // the device key, unless the family reports by unit.
+    virtual void reportDropped(const QString& message);
     // Notifies the error result 0x80000000 with message for this sequence's
     // request under the device key. code names the failing step for logs.
     void reportResult(int code, const QString& message);

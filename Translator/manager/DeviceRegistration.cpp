@@ -53,8 +53,10 @@ QString DeviceRegistration::guidString() const
 
 DeviceRegistration::Place DeviceRegistration::placeOf(const DevExistInfo& info)
 {
+    // The description is the file named after the model: anything else at
+    // that path (a folder) describes nothing the device would need.
     const QString description = deviceFilePath(info.model);
-    if (description.isEmpty() || !QFileInfo::exists(description)) {
+    if (description.isEmpty() || !QFileInfo(description).isFile()) {
         qCInfo(lcManager) << "no description for device model" << info.model;
         return {};
     }

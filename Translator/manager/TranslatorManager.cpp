@@ -7,6 +7,7 @@
 #include "ManagerRequests.h"
 #include "RequestCodes.h"
 
+#include <CrossThreadPost.h>
 #include <GuidPath.h>
 #include <UdpReceiveQueue.h>
 
@@ -30,6 +31,16 @@ public:
     {
     }
     quint64 serial;
+};
+
+// The UDP socket thread's word that a device answered its keep-alive.
+class KeepAliveEvent : public QEvent {
+public:
+    explicit KeepAliveEvent(QString hardwareAddressText)
+        : QEvent(QEvent::Type(TranslatorManager::kKeepAliveEvent)), key(std::move(hardwareAddressText))
+    {
+    }
+    QString key;
 };
 
 // Every request of the manager ends with a result before the manager goes,
@@ -212,13 +223,7 @@ void TranslatorManager::keepAliveReceived(const QString& key)
 {
     // Posted, not looked up here: the maps are the GUI thread's, and the UDP
     // socket thread must never wait for it.
-    QMetaObject::invokeMethod(
-        this,
-        [this, key] {
-            if (DeviceManager* manager = managerOfMac(key))
-                manager->deviceAnswered();
-        },
-        Qt::QueuedConnection);
+    postFromAnotherThread(this, new KeepAliveEvent(key));
 }
 
 bool TranslatorManager::isIgnoredAddress(quint32 address) const
@@ -282,14 +287,26 @@ bool TranslatorManager::queueRemoval(quint64 serial)
 
 bool TranslatorManager::postRemoval(quint64 serial)
 {
-    QCoreApplication::postEvent(this, new RemovalEvent(serial));
+    postFromAnotherThread(this, new RemovalEvent(serial));
     return true;
 }
 
 void TranslatorManager::customEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Type(kRemovalEvent))
+    switch (int(event->type())) {
+    case kRemovalEvent:
         queueRemoval(static_cast<RemovalEvent*>(event)->serial);
+        break;
+    case kWakeEvent:
+        sequencerWoken();
+        break;
+    case kKeepAliveEvent:
+        if (DeviceManager* manager = managerOfMac(static_cast<KeepAliveEvent*>(event)->key))
+            manager->deviceAnswered();
+        break;
+    default:
+        break;
+    }
 }
 
 bool TranslatorManager::queueClock(const QString& key)
@@ -407,10 +424,10 @@ bool TranslatorManager::sequencersHoldEvents() const
 void TranslatorManager::wakeSequencer()
 {
     // The timer belongs to the GUI thread and is never touched from here:
-    // the wake is a queued call, one for any number of posts before it runs.
+    // the wake is a posted event, one for any number of posts before it runs.
     if (!m_timers || m_wakePosted.exchange(true, std::memory_order_acq_rel))
         return;
-    QMetaObject::invokeMethod(this, &TranslatorManager::sequencerWoken, Qt::QueuedConnection);
+    postFromAnotherThread(this, new QEvent(QEvent::Type(kWakeEvent)));
 }
 
 void TranslatorManager::sequencerWoken()

@@ -51,6 +51,10 @@ public:
 
     // Custom event that carries the serial of a manager that is to go.
     static constexpr int kRemovalEvent = 1000;
+    // The sequence pass's wake-up, and a device's answer to its keep-alive,
+    // posted from other threads.
+    static constexpr int kWakeEvent = 1001;
+    static constexpr int kKeepAliveEvent = 1002;
 
     TranslatorManager(const QString& localHardwareAddressText, quint32 localAddress);
     TranslatorManager(const QString& localHardwareAddressText, quint32 localAddress, Options options);
@@ -192,7 +196,7 @@ private:
     void drainClockQueue();
     void dispatchClock(DeviceManager* manager);
     void finishLog();
-    // The queued call that wakeSequencer posts.
+    // What wakeSequencer posts, once it arrives.
     void sequencerWoken();
     [[nodiscard]] bool sequencersHoldEvents() const;
 

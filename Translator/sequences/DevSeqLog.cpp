@@ -121,10 +121,25 @@ GUID DevSeqGetLog::resultGuid() const
     return CommandGuid::GetLog;
 }
 
-void DevSeqGetLog::postUnit(quint16 unit, quint32 result)
+void DevSeqGetLog::postUnit(quint16 unit, quint32 result, const QString& message)
 {
     const QString key = owner() ? owner()->keyOfIndex(unit) : QString();
-    notifyResult(TransGuid::Result, appendPath(managerPath(), key), result, QString(), resultGuid());
+    notifyResult(TransGuid::Result, appendPath(managerPath(), key), result, message, resultGuid());
+}
+
+void DevSeqGetLog::reportDropped(const QString& message)
+{
+    // Still queued: no unit is known, and the request fails as one.
+    if (m_units.isEmpty()) {
+        DevSeq::reportDropped(message);
+        return;
+    }
+    if (state() == kWaitLog)
+        postUnit(m_current, kFailed, message);
+    for (quint16 unit : std::as_const(m_remaining))
+        postUnit(unit, kFailed, message);
+    m_remaining.clear();
+    setState(0);
 }
 
 void DevSeqGetLog::start(DevSeqData* data)

@@ -41,6 +41,9 @@ protected:
     DevSeqGetLog(DeviceManager* owner, const GUID& requestGuid, int requestCode, bool littleEndian);
 
     [[nodiscard]] GUID resultGuid() const override;
+    // The unit under way and every unit not yet read fail, each under its
+    // own path, as when their requests cannot be sent.
+    void reportDropped(const QString& message) override;
 
 private:
     friend class DevSeqSteps<DevSeqGetLog>;
@@ -51,7 +54,7 @@ private:
     // Requests the log of the next unit that remains; a unit whose request
     // does not leave fails at once and the next is tried.
     void nextUnit();
-    void postUnit(quint16 unit, quint32 result);
+    void postUnit(quint16 unit, quint32 result, const QString& message = {});
     // Decodes one unit's file content and appends its entries to the file.
     [[nodiscard]] bool saveLog(quint16 unit, const QByteArray& content) const;
     [[nodiscard]] QString groupText(const GUID& area, const QString& manager, const QString& key) const;

@@ -41,6 +41,18 @@ void DevSeqOnline::deviceLost()
     m_journal.restore();
 }
 
+void DevSeqOnline::releaseDevice()
+{
+    // A device that fell silent may still take in what its connection
+    // carries before it closes, and would otherwise stay in its sync mode
+    // until its next synchronisation.
+    if (m_state != kCheckState && m_state != kToDeviceState && m_state != kFromDeviceState && m_state != kClosingState)
+        return;
+    m_pending = m_units;
+    if (!m_pending.isEmpty())
+        sendSyncMode(kNormalMode);
+}
+
 int DevSeqOnline::eventOf(int kind, int code) const
 {
     return mapEvent(kind, code, {requestCode()}, {7, 4, 13, 14, 15, 12, 24, 11});

@@ -100,6 +100,9 @@ public:
     ~DevSeqOnline() override;
     // Puts the project back as the synchronisation found it.
     void deviceLost() override;
+    // Puts the units back into normal sync mode, as the closing state would,
+    // once the sequence may have left them in another.
+    void releaseDevice() override;
 
     // The start comes with the family's own request code.
     [[nodiscard]] int eventOf(int kind, int code) const;

@@ -1,6 +1,7 @@
 #include "ExternalInterface.h"
 
 #include <CommandGuids.h>
+#include <CrossThreadPost.h>
 #include <DiscoveryFrame.h>
 #include <DeviceSequences.h>
 #include <DocumentAccess.h>
@@ -11,6 +12,7 @@
 #include <TranslatorEventLog.h>
 #include <TranslatorManager.h>
 
+#include <QEvent>
 #include <QStringList>
 #include <QTimerEvent>
 
@@ -271,11 +273,17 @@ void ExternalInterface::pump()
 
 void ExternalInterface::wakePump()
 {
-    // Timers belong to the GUI thread: the socket thread posts a call, one
+    // Timers belong to the GUI thread: the socket thread posts an event, one
     // for any number of datagrams before it runs.
     if (m_wakePosted.exchange(true, std::memory_order_acq_rel))
         return;
-    QMetaObject::invokeMethod(this, &ExternalInterface::pumpWoken, Qt::QueuedConnection);
+    postFromAnotherThread(this, new QEvent(QEvent::Type(kWakeEvent)));
+}
+
+void ExternalInterface::customEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Type(kWakeEvent))
+        pumpWoken();
 }
 
 void ExternalInterface::pumpWoken()

@@ -69,8 +69,12 @@ public:
     // unless a pass is under way or its 1 ms repeat is armed.
     void wakePump();
 
+    // The event wakePump posts.
+    static constexpr int kWakeEvent = 1000;
+
 protected:
     void timerEvent(QTimerEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     // A new setting while a manager exists replaces it through a queued call.

@@ -157,6 +157,37 @@ TEST(Socket, PartlyAcceptedSendsResumeWhereTheyStopped)
     EXPECT_TRUE(waitFor([&] { return connection.queuedBytes() == 0; }));
 }
 
+// Work posted before the stop runs before the thread ends, and what it sends
+// reaches the peer ahead of the close: here the stop comes from work the
+// thread runs, after it posted the send.
+TEST(Socket, WorkPostedBeforeTheStopStillLeaves)
+{
+    Fd listener(boundSocket(SOCK_STREAM, loopback(46)));
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    DevTcpc connection(nullptr);
+    ASSERT_TRUE(connection.open(loopback(46), portOf(listener.get())));
+    Fd peer(::accept(listener.get(), nullptr, nullptr));
+    ASSERT_GE(peer.get(), 0);
+    std::atomic<bool> posted{false};
+    ASSERT_TRUE(connection.post([&] {
+        posted = connection.post([&] { connection.send(reinterpret_cast<const quint8*>("last"), 4); });
+        connection.stopThread();
+    }));
+    ASSERT_TRUE(waitFor([&] { return !connection.isRunning(); }));
+    connection.close();
+    EXPECT_TRUE(posted.load());
+
+    const timeval timeout{5, 0};
+    ::setsockopt(peer.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    QByteArray received;
+    char buffer[16];
+    ssize_t n;
+    while ((n = ::recv(peer.get(), buffer, sizeof buffer, 0)) > 0)
+        received.append(buffer, qsizetype(n));
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(received, QByteArray("last"));
+}
+
 TEST(Socket, PeerCloseReachesClosedOnce)
 {
     Fd listener(boundSocket(SOCK_STREAM, loopback(43)));

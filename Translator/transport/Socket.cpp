@@ -291,6 +291,8 @@ void Socket::stopThread()
     wait();
     [[maybe_unused]] const bool finished = m_finished.load(std::memory_order_acquire);
     {
+        // Only a post from another thread that raced with this stop can have
+        // come after the thread's last look.
         QMutexLocker lock(&m_postLock);
         m_posted.clear();
         m_hasPosted.store(false);
@@ -369,6 +371,10 @@ void Socket::run()
         if (m_peerClosed)
             onClosed();
     }
+    // What was posted before the stop still runs: the last words to a peer
+    // (a device put back into its normal mode before its connection goes)
+    // leave before the connection closes.
+    runPosted();
     CoUninitialize();
     m_finished.store(true, std::memory_order_release);
 }

@@ -76,7 +76,8 @@ public:
     // Puts the socket into non-blocking mode for good and starts the thread.
     virtual bool startThread();
     // Returns when the thread has ended. Never call it from the socket thread.
-    // Work posted and not yet run is dropped.
+    // Work posted before the call runs on the socket thread before it ends;
+    // what it sends goes as far as the socket takes it without waiting.
     virtual void stopThread();
     // Runs work on the socket thread, in the order posted, before it handles
     // what it next sees on the socket. False, and nothing kept, while the

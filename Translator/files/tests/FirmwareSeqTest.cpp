@@ -269,24 +269,35 @@ TEST_F(FirmwareSeqTest, GivesUpOnAnswersForAnotherFile)
     EXPECT_EQ(sim.reboots(0), 0);
 }
 
-// A device that refuses the update mode may have entered it all the same: it
-// is asked to leave it.
+// A device that refuses the update mode, or answers that it stays out of it,
+// may have entered it all the same: the run fails and the device is asked to
+// leave the mode.
 TEST_F(FirmwareSeqTest, ARefusedUpdateModeIsLeft)
 {
+    const struct {
+        const char* name;
+        SimBlock answer;
+    } answers[] = {
+        {"refused", {SimParam::u32(0x80000000), SimParam::u8(1)}},
+        {"not in update mode", {SimParam::u32(0), SimParam::u8(0)}},
+    };
     DeviceManager* device = startDevice();
     ASSERT_NE(device, nullptr);
-    sim.setReplyBlocks(0, 0x00, 0x03, {{SimParam::u32(0x80000000), SimParam::u8(1)}});
     const QString description = writePackage(kPackage);
-    for (int code : {RequestCode::FirmwareUpdate, RequestCode::FirmwareRecovery}) {
-        SCOPED_TRACE(code);
-        const int modes = requestsOf(0, 0x00, 0x03);
-        const GUID& command = dispatchFirmware(device, code, description);
-        ASSERT_TRUE(pumpUntil([&] { return finished(command) && idle(device); }));
-        EXPECT_EQ(reports(command).last(), (Report{0x80000000, 0, "Internal error. (translator 0x80010001)"}));
-        EXPECT_EQ(requestsOf(0, 0x00, 0x03) - modes, 2);
-        EXPECT_FALSE(sim.updateMode(0));
+    for (const auto& a : answers) {
+        sim.setReplyBlocks(0, 0x00, 0x03, {a.answer});
+        for (int code : {RequestCode::FirmwareUpdate, RequestCode::FirmwareRecovery}) {
+            SCOPED_TRACE(std::string(a.name) + (code == RequestCode::FirmwareUpdate ? " update" : " recovery"));
+            const int modes = requestsOf(0, 0x00, 0x03);
+            const GUID& command = dispatchFirmware(device, code, description);
+            ASSERT_TRUE(pumpUntil([&] { return finished(command) && idle(device); }));
+            EXPECT_EQ(reports(command).last(), (Report{0x80000000, 0, "Internal error. (translator 0x80010001)"}));
+            EXPECT_EQ(requestsOf(0, 0x00, 0x03) - modes, 2);
+            EXPECT_FALSE(sim.updateMode(0));
+        }
     }
     EXPECT_EQ(requestsOf(0, 0x02, 0x04) + requestsOf(0, 0x02, 0x01), 0);
+    EXPECT_EQ(sim.reboots(0), 0);
 }
 
 // A device that closes its connection while a file is being written ends

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 bool useTestFolders(const QTemporaryDir& dir)
 {
@@ -23,7 +24,11 @@ bool useTestFolders(const QTemporaryDir& dir)
 
 bool addTestModel(const QTemporaryDir& dir, const QString& model)
 {
-    return QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/") + model));
+    // A description as the shipped ones are, a file named after the model,
+    // holding nothing beyond the model itself.
+    QFile file(dir.filePath(QStringLiteral("app/Devices/") + model));
+    const QByteArray text = "<DeviceDescription><Dev model=\"" + model.toUtf8() + "\"/></DeviceDescription>\n";
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 void ManagerFixture::SetUp()

@@ -35,7 +35,8 @@ protected:
 // Points the application, documents and registry folders at dir, with an
 // empty Devices folder; false when it cannot be made.
 [[nodiscard]] bool useTestFolders(const QTemporaryDir& dir);
-// Makes a description of the model in the Devices folder of useTestFolders.
+// Writes a description of the model, which names nothing but the model, into
+// the Devices folder of useTestFolders.
 [[nodiscard]] bool addTestModel(const QTemporaryDir& dir, const QString& model);
 
 // The request code of a parameter change.

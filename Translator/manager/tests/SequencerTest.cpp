@@ -210,14 +210,14 @@ TEST_F(SequencerTest, HeldParameterChangesGoOutOncePerPathOnTheTick)
     EXPECT_EQ(journal.count(kParameterRequest, 1), 1);
 }
 
-TEST_F(SequencerTest, AbortReachesTheRequestItNamesInEachBusyState)
+// An abort while the connection opens takes the named request out and
+// abandons the opening. Its test has a device of its own: the close ends on
+// the answer to the log-on, so the answer to the log-off comes after it and
+// would reach whatever opening came next, whenever it arrives.
+TEST_F(SequencerTest, AbortWhileOpeningTakesOutTheRequestAndTheOpening)
 {
     scripts.insert(kGetClock, SeqScript::Hang);
-    scripts.insert(kGetBattery, SeqScript::Hang);
-    scripts.insert(24, SeqScript::RefuseAbort);
     startDevice();
-
-    // Opening: the named request goes, and so does the opening.
     hold(0x00, 0x01);
     const GUID opening = request(kGetClock);
     device->runSequencer();
@@ -228,6 +228,17 @@ TEST_F(SequencerTest, AbortReachesTheRequestItNamesInEachBusyState)
     EXPECT_EQ(journal.count(kGetClock, 0), 1);
     release(0x00, 0x01);
     ASSERT_TRUE(settle(DeviceManagerSequence::State::Idle));
+}
+
+// Each step starts when the one before has settled with nothing of it in
+// flight: the answer to the log-off of the abandoned opening goes to the new
+// opening, ahead of the answers that opening waits for.
+TEST_F(SequencerTest, AbortReachesTheRequestItNamesInEachBusyState)
+{
+    scripts.insert(kGetClock, SeqScript::Hang);
+    scripts.insert(kGetBattery, SeqScript::Hang);
+    scripts.insert(24, SeqScript::RefuseAbort);
+    startDevice();
 
     // An abort for nothing known still abandons an opening; the waiting
     // request then gets an opening of its own.

@@ -17,6 +17,7 @@
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <thread>
@@ -330,10 +331,12 @@ TEST_F(TranslatorManagerTest, ReplyThatCannotBeRegisteredLeavesNoManager)
         {"hardware address of five parts", QStringLiteral("RLQ-8"), false, true, QStringLiteral("7F.00.00.0A"),
          QStringLiteral("02:5A:00:00:00")},
         {"model without a description", QStringLiteral("QN-9"), false, true},
+        {"model whose description is a folder", QStringLiteral("QN-F"), false, true},
         {"model that names a folder outside Devices", QStringLiteral("../RLQ-8"), false, true},
         {"device list unreadable", QStringLiteral("RLQ-8"), true, true},
         {"project without areas", QStringLiteral("RLQ-8"), false, false},
     };
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("app/Devices/QN-F"))));
     sim.addDevice(SimDeviceProfile::numbered(0, loopback(10)));
     start();
     const QString key = frameKey(sim.profile(0).mac);

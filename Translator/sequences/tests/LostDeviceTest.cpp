@@ -1,11 +1,15 @@
-// A device lost in the middle of a request, its connection closed or the
-// simulator stopped: whichever family the request belongs to, it ends with
-// one failure, posted as soon as the device manager goes and so well within
-// a command's time-out, and a synchronisation leaves the project's working
-// folder as it found it.
+// A device lost in the middle of a request, its connection closed, the
+// simulator stopped or the device fallen silent until its check runs out:
+// whichever family the request belongs to, it ends with one failure (the
+// event log one for each unit it had still to read), posted as soon as the
+// device manager goes and so well within a command's time-out; a
+// synchronisation leaves the project's working folder as it found it, and a
+// silent device that still reads its connection finds its units back in
+// normal sync mode.
 
 #include "OnlineRlqFixture.h"
 
+#include <ActiveSenseManager.h>
 #include <DevSeqFirmUpdate.h>
 #include <DevSeqLog.h>
 #include <DevSeqPrm.h>
@@ -19,7 +23,7 @@
 namespace lostdevice {
 
 enum class Family { Parameter, SceneStore, EventLog, Role, ToDevices, FromDevices, Rlq, Firmware };
-enum class Loss { Closed, Stopped };
+enum class Loss { Closed, Stopped, Silent };
 
 struct LostCase {
     const char* name;
@@ -31,6 +35,10 @@ struct LostCase {
     quint16 heldClass;
     quint16 heldSub;
     quint32 holdFrom;
+    // The request has left the units in a sync mode when it is lost.
+    bool syncMode;
+    // One result per unit instead of one under the device.
+    bool byUnit;
 };
 
 // A synchronisation is lost in its transfer: to the devices as it writes
@@ -38,15 +46,20 @@ struct LostCase {
 // puts the units back into their synchronisation mode; the RLQ series'
 // while it reads the device's current data.
 const LostCase kLostCases[] = {
-    {"Parameter", Family::Parameter, CommandGuid::SetParameter, 0x01, 0x00, 0},
-    {"SceneStore", Family::SceneStore, CommandGuid::StoreScene, 0x00, 0x06, 0},
-    {"EventLog", Family::EventLog, CommandGuid::GetLog, 0x02, 0x00, 0},
-    {"Role", Family::Role, CommandGuid::SetRole, 0x02, 0x01, 0},
-    {"OnlineToDevices", Family::ToDevices, CommandGuid::GoOnline, 0x01, 0x00, 51},
-    {"OnlineFromDevices", Family::FromDevices, CommandGuid::GoOnline, 0x00, 0x04, 52},
-    {"OnlineRlq", Family::Rlq, CommandGuid::GoOnline, 0x02, 0x04, 0},
-    {"Firmware", Family::Firmware, CommandGuid::UpdateFirmware, 0x02, 0x04, 0},
+    {"Parameter", Family::Parameter, CommandGuid::SetParameter, 0x01, 0x00, 0, false, false},
+    {"SceneStore", Family::SceneStore, CommandGuid::StoreScene, 0x00, 0x06, 0, false, false},
+    {"EventLog", Family::EventLog, CommandGuid::GetLog, 0x02, 0x00, 0, false, true},
+    {"Role", Family::Role, CommandGuid::SetRole, 0x02, 0x01, 0, false, false},
+    {"OnlineToDevices", Family::ToDevices, CommandGuid::GoOnline, 0x01, 0x00, 51, true, false},
+    {"OnlineFromDevices", Family::FromDevices, CommandGuid::GoOnline, 0x00, 0x04, 52, true, false},
+    {"OnlineRlq", Family::Rlq, CommandGuid::GoOnline, 0x02, 0x04, 0, false, false},
+    {"Firmware", Family::Firmware, CommandGuid::UpdateFirmware, 0x02, 0x04, 0, false, false},
 };
+
+const char* lossName(Loss loss)
+{
+    return loss == Loss::Closed ? "Closed" : loss == Loss::Stopped ? "Stopped" : "Silent";
+}
 
 // The case by name in test names and messages, not by its bytes.
 void PrintTo(const LostCase& c, std::ostream* os)
@@ -56,7 +69,7 @@ void PrintTo(const LostCase& c, std::ostream* os)
 
 void PrintTo(Loss loss, std::ostream* os)
 {
-    *os << (loss == Loss::Closed ? "closed" : "stopped");
+    *os << lossName(loss);
 }
 
 const char kLostPackage[] = R"(<FirmUpdateDescs>
@@ -211,14 +224,21 @@ TEST_P(LostDeviceTest, EndsTheRequestWithOneFailure)
         return;
     ASSERT_TRUE(pumpUntil([&] { return underWay(c); }));
     ASSERT_TRUE(finals(c.command).isEmpty());
-    if (c.family == Family::ToDevices)
+    if (c.family == Family::ToDevices) {
         EXPECT_NE(workingFolder(), before);
+    }
     const QString managerPath = device->guidString();
 
-    if (loss == Loss::Closed)
+    if (loss == Loss::Closed) {
         sim.closeConnection(0);
-    else
+    } else if (loss == Loss::Stopped) {
         sim.stop();
+    } else {
+        // Not even the keep-alives are answered, until the device check
+        // runs out; what the device is sent it still takes in.
+        sim.setReplyMode(0, 0xF0, 0x05, SimReplyMode::Silent);
+        ASSERT_TRUE(ticks->step(ActiveSenseManager::kCheckTicks));
+    }
     // The sequence takes no further step before its device manager goes, on
     // the one housekeeping tick after the removal arrived: no command's
     // time-out has run down by then.
@@ -226,18 +246,26 @@ TEST_P(LostDeviceTest, EndsTheRequestWithOneFailure)
     manager->housekeepingTick();
     EXPECT_EQ(manager->managerCount(), 0);
 
+    const QStringList paths =
+        c.byUnit ? QStringList{managerPath + QLatin1Char('/') + kMainKey, managerPath + QLatin1Char('/') + kAmpKey}
+                 : QStringList{managerPath};
     const QList<FakeDocument::Note> ends = finals(c.command);
-    ASSERT_EQ(ends.size(), 1);
-    EXPECT_EQ(ends.at(0).result, DevSeqBase::kFailed);
-    EXPECT_EQ(ends.at(0).message, QStringLiteral("The device was not found."));
-    EXPECT_EQ(ends.at(0).path, managerPath);
+    ASSERT_EQ(ends.size(), paths.size());
+    for (qsizetype i = 0; i < ends.size(); ++i) {
+        EXPECT_EQ(ends.at(i).result, DevSeqBase::kFailed);
+        EXPECT_EQ(ends.at(i).message, QStringLiteral("The device was not found."));
+        EXPECT_EQ(ends.at(i).path, paths.at(i));
+    }
     EXPECT_EQ(workingFolder(), before);
+    if (c.syncMode && loss == Loss::Silent) {
+        EXPECT_TRUE(sim.waitUntil([&] { return sim.syncMode(0, 0) == 0 && sim.syncMode(0, kAmpIndex) == 0; }))
+            << "sync modes " << int(sim.syncMode(0, 0)) << " and " << int(sim.syncMode(0, kAmpIndex));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LostDevice, LostDeviceTest,
                          ::testing::Combine(::testing::ValuesIn(kLostCases),
-                                            ::testing::Values(Loss::Closed, Loss::Stopped)),
+                                            ::testing::Values(Loss::Closed, Loss::Stopped, Loss::Silent)),
                          [](const ::testing::TestParamInfo<std::tuple<LostCase, Loss>>& info) {
-                             return std::string(std::get<0>(info.param).name)
-                                    + (std::get<1>(info.param) == Loss::Closed ? "Closed" : "Stopped");
+                             return std::string(std::get<0>(info.param).name) + lossName(std::get<1>(info.param));
                          });
