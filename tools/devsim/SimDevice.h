@@ -180,6 +180,8 @@ private:
     // The changed value into the current file of its memory, when the
     // device holds one (SimCurrentFile.h).
     void keepInCurrentFile(const QByteArray& address, quint16 typeWord, const QByteArray& value);
+    // The unasked message that announces a held value (address as above).
+    [[nodiscard]] SimRecord changeMessage(const QByteArray& address, quint16 typeWord, const QByteArray& value);
     [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord& request, SimTransport transport, qint64 nowMs,
                                                QStringList& deviations);
     [[nodiscard]] static bool isOneStepCommand(const SimRecord& request);
@@ -197,6 +199,9 @@ private:
     [[nodiscard]] quint32 storeScene(quint8 unit, quint16 number, const QByteArray& name, bool protect);
     [[nodiscard]] quint32 changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray& name,
                                       bool protect);
+    // The unit's held values back to those its scene was stored with, each
+    // one that changes announced as a change at the device would be.
+    void recallValues(quint8 unit, const QMap<QByteArray, QPair<quint16, QByteArray>>& stored);
     // Role files among the file writes: the role list first, then files of
     // the device's own names and sizes.
     void checkRoleFile(const SimRecord& request, SimTransport transport, QStringList& deviations);
@@ -220,6 +225,11 @@ private:
     QMap<QByteArray, QPair<quint16, QByteArray>> m_parameters;
     SimOneStepState m_oneStep;
     SimSceneState m_scenes;
+    // (unit, scene number) -> the unit's held values when the scene was
+    // stored, by address as m_parameters.
+    QMap<QPair<quint8, quint16>, QMap<QByteArray, QPair<quint16, QByteArray>>> m_sceneValues;
+    // Change messages a recall gives, sent after its answer.
+    QList<SimRecord> m_recallMessages;
     SimSetupState m_setup;
     SimElementStore m_elements;
     SimPowerSequencer m_power;

@@ -163,6 +163,20 @@ SceneListRecord& sceneRecord(QList<SceneListRecord>& records, quint16 number)
     return records.last();
 }
 
+using HeldValues = QMap<QByteArray, QPair<quint16, QByteArray>>;
+
+// The held values of the unit's memories: their unit words (memory in the
+// high byte) name the unit in the low byte.
+HeldValues unitValues(const HeldValues& all, quint8 unit)
+{
+    HeldValues mine;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (it.key().size() >= 2 && quint8(it.key().at(1)) == unit)
+            mine.insert(it.key(), it.value());
+    }
+    return mine;
+}
+
 QByteArray sceneDigest(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
@@ -197,6 +211,7 @@ quint32 SimDevice::storeScene(quint8 unit, quint16 number, const QByteArray& nam
     record.flag164 = 0;
     record.flag168 = protect ? 1 : 0;
     m_fs.put(sceneListPath(unit), writeSceneList(m_profile.identity.value(0).second, records));
+    m_sceneValues.insert({unit, number}, unitValues(m_parameters, unit));
     // What the unit holds now is the scene just stored.
     m_textFlags.setValue(currentSceneFlag(unit), QByteArray(1, char(number & 0xFF)));
     return kSimOk;
@@ -218,8 +233,13 @@ quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, cons
         if (!record.file3.isEmpty())
             m_fs.put(currentPath(kGroupMemory, unit), m_fs.file(presetPath(unit, kGroupMemory, record.file3)));
         m_textFlags.setValue(currentSceneFlag(unit), QByteArray(1, char(number & 0xFF)));
+        // A scene the device was given as files, not stored here, brings
+        // back what its presets hold and nothing more.
+        if (m_sceneValues.contains({unit, number}))
+            recallValues(unit, m_sceneValues.value({unit, number}));
         return kSimOk;
     case kSceneDelete:
+        m_sceneValues.remove({unit, number});
         if (!record.file1.isEmpty())
             m_fs.erase(presetPath(unit, kControlMemory, record.file1));
         if (!record.file3.isEmpty())
@@ -234,6 +254,23 @@ quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, cons
     }
     m_fs.put(sceneListPath(unit), writeSceneList(m_profile.identity.value(0).second, records));
     return kSimOk;
+}
+
+void SimDevice::recallValues(quint8 unit, const HeldValues& stored)
+{
+    const HeldValues now = unitValues(m_parameters, unit);
+    // A value first set after the store held the zero of its kind before.
+    HeldValues wanted = stored;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!wanted.contains(it.key()))
+            wanted.insert(it.key(), {it.value().first, QByteArray(it.value().second.size(), '\0')});
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (now.value(it.key()) == it.value())
+            continue;
+        m_parameters.insert(it.key(), it.value());
+        m_recallMessages.append(changeMessage(it.key(), it.value().first, it.value().second));
+    }
 }
 
 SimSceneState SimDevice::scenes() const
