@@ -224,7 +224,7 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
 
     const SimReplyMode mode = m_modes.value(k, SimReplyMode::Normal);
     if (!answers || mode == SimReplyMode::Silent) {
-        outcome.replies.swap(m_recallMessages);
+        outcome.replies.swap(m_sceneMessages);
         return outcome;
     }
     SimRecord reply;
@@ -237,8 +237,8 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
         m_held.append(reply);
     else
         outcome.replies.append(reply);
-    outcome.replies.append(m_recallMessages);
-    m_recallMessages.clear();
+    outcome.replies.append(m_sceneMessages);
+    m_sceneMessages.clear();
     return outcome;
 }
 

@@ -202,6 +202,11 @@ private:
     // The unit's held values back to those its scene was stored with, each
     // one that changes announced as a change at the device would be.
     void recallValues(quint8 unit, const QMap<QByteArray, QPair<quint16, QByteArray>>& stored);
+    // The scene report (0x00, 0x06 unasked) a device gives once a scene
+    // command it took is done: the sub-command word, device index, scene
+    // number, status 0 and the scene's texts and preset files as it holds
+    // them now.
+    void reportScene(quint16 action, quint8 unit, quint16 number);
     // Role files among the file writes: the role list first, then files of
     // the device's own names and sizes.
     void checkRoleFile(const SimRecord& request, SimTransport transport, QStringList& deviations);
@@ -228,8 +233,9 @@ private:
     // (unit, scene number) -> the unit's held values when the scene was
     // stored, by address as m_parameters.
     QMap<QPair<quint8, quint16>, QMap<QByteArray, QPair<quint16, QByteArray>>> m_sceneValues;
-    // Change messages a recall gives, sent after its answer.
-    QList<SimRecord> m_recallMessages;
+    // The unasked messages a scene command gives, sent after its answer:
+    // the values a recall changes, then the scene report.
+    QList<SimRecord> m_sceneMessages;
     SimSetupState m_setup;
     SimElementStore m_elements;
     SimPowerSequencer m_power;

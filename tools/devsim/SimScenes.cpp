@@ -20,6 +20,8 @@
 
 namespace {
 
+// An unasked message: the device wants no answer.
+constexpr quint16 kUnasked = 0x0000;
 constexpr quint16 kRecall = 0;
 constexpr quint16 kStore = 1;
 constexpr quint16 kSceneDelete = 2;
@@ -94,8 +96,11 @@ QList<SimBlock> SimDevice::sceneCommand(const SimRecord& request, SimTransport t
     }
     if (unit == kUnknownUnit)
         return answer(kSimRefused);
-    return answer(action == kStore ? storeScene(unit, number, scene.name, scene.protect)
-                                   : changeScene(action, unit, number, scene.name, scene.protect));
+    const quint32 status = action == kStore ? storeScene(unit, number, scene.name, scene.protect)
+                                            : changeScene(action, unit, number, scene.name, scene.protect);
+    if (status == kSimOk)
+        reportScene(action, unit, number);
+    return answer(status);
 }
 
 namespace {
@@ -269,8 +274,24 @@ void SimDevice::recallValues(quint8 unit, const HeldValues& stored)
         if (now.value(it.key()) == it.value())
             continue;
         m_parameters.insert(it.key(), it.value());
-        m_recallMessages.append(changeMessage(it.key(), it.value().first, it.value().second));
+        m_sceneMessages.append(changeMessage(it.key(), it.value().first, it.value().second));
     }
+}
+
+void SimDevice::reportScene(quint16 action, quint8 unit, quint16 number)
+{
+    SimBlock report{SimParam::u16(action), SimParam::u8(unit), SimParam::u16(number), SimParam::u32(kSimOk)};
+    QList<SceneListRecord> records;
+    if (action != kSceneDelete && readScenes(m_fs, unit, records)) {
+        const SceneListRecord& record = sceneRecord(records, number);
+        report << SimParam::blob(kName + encodeWindows1252(record.name))
+               << SimParam::blob(record.flag168 != 0 ? "PROTECT=ON" : "PROTECT=OFF");
+        if (!record.file1.isEmpty())
+            report << SimParam::blob("CTRLPST=" + record.file1.toLatin1());
+        if (!record.file3.isEmpty())
+            report << SimParam::blob("SGPRPST=" + record.file3.toLatin1());
+    }
+    m_sceneMessages.append(makeMessage(kUnasked, 0x00, 0x06, {report}));
 }
 
 SimSceneState SimDevice::scenes() const

@@ -91,7 +91,8 @@ TEST(SimScenesTest, SceneMemory)
 
 // A stored scene keeps the unit's held values; its recall takes them back
 // and announces each one it changes after the answer, a value first set
-// since the store going back to its zero. Another unit's values stay.
+// since the store going back to its zero, then reports the recall with the
+// scene's texts and preset file. Another unit's values stay.
 TEST(SimScenesTest, RecallTakesBackAndAnnouncesTheStoredValues)
 {
     SceneDevice d;
@@ -126,11 +127,11 @@ TEST(SimScenesTest, RecallTakesBackAndAnnouncesTheStoredValues)
     d.run(scene(1, 2));
 
     const SimDevice::Outcome recalled = d.device.handle(scene(0, 1), SimTransport::Tcp, 0, d.deviations);
-    ASSERT_EQ(recalled.replies.size(), 3);
+    ASSERT_EQ(recalled.replies.size(), 4);
     EXPECT_TRUE(recalled.replies.at(0).isReply());
     EXPECT_EQ(recalled.replies.at(0).blocks.value(0).value(0).toU32(), kSimOk);
     QMap<QByteArray, QByteArray> announced;
-    for (const SimRecord& message : recalled.replies.mid(1)) {
+    for (const SimRecord& message : recalled.replies.mid(1, 2)) {
         EXPECT_FALSE(message.isReply());
         EXPECT_EQ(message.commandClass, 0x01);
         ASSERT_EQ(message.blocks.size(), 1);
@@ -145,19 +146,32 @@ TEST(SimScenesTest, RecallTakesBackAndAnnouncesTheStoredValues)
     const QMap<QByteArray, QByteArray> expected{{wire(0x0101, 5), QByteArray::fromHex("0010")},
                                                 {wire(0x0101, 6), QByteArray::fromHex("0000")}};
     EXPECT_EQ(announced, expected);
+    const SimRecord& report = recalled.replies.at(3);
+    EXPECT_FALSE(report.isReply());
+    EXPECT_EQ(report.commandClass, 0x00);
+    EXPECT_EQ(report.subClass, 0x06);
+    ASSERT_EQ(report.blocks.size(), 1);
+    QStringList words;
+    for (const SimParam& p : report.blocks.at(0))
+        words << (p.type == kSimBlob ? QString::fromLatin1(p.value) : QString::number(p.toU32()));
+    QList<SceneListRecord> list;
+    const QByteArray listFile = d.device.file(QStringLiteral("g:\\AMP01\\SCENE\\SCN_LST.DAT"));
+    ASSERT_TRUE(readSceneList(listFile.constData(), listFile.size(), list));
+    ASSERT_GT(list.size(), 1);
+    EXPECT_EQ(words, QStringList({"0", "1", "1", "0", "NAME=S", "PROTECT=OFF", "CTRLPST=" + list.at(1).file1}));
     EXPECT_EQ(d.device.parameterValue(wire(0x0101, 5)).second, QByteArray::fromHex("0010"));
     EXPECT_EQ(d.device.parameterValue(wire(0x0102, 5)).second, QByteArray::fromHex("0050"));
 
     // Back to scene 2: the values it was stored with, announced again.
     const SimDevice::Outcome back = d.device.handle(scene(0, 2), SimTransport::Tcp, 0, d.deviations);
-    EXPECT_EQ(back.replies.size(), 3);
+    EXPECT_EQ(back.replies.size(), 4);
     EXPECT_EQ(d.device.parameterValue(wire(0x0101, 6)).second, QByteArray::fromHex("0040"));
-    // The same scene again changes nothing and announces nothing.
-    EXPECT_EQ(d.device.handle(scene(0, 2), SimTransport::Tcp, 0, d.deviations).replies.size(), 1);
+    // The same scene again changes nothing: the answer and the report.
+    EXPECT_EQ(d.device.handle(scene(0, 2), SimTransport::Tcp, 0, d.deviations).replies.size(), 2);
     // A deleted scene takes its values with it.
     d.run(scene(2, 1));
     d.run(scene(1, 1));
-    EXPECT_EQ(d.device.handle(scene(0, 1), SimTransport::Tcp, 0, d.deviations).replies.size(), 1);
+    EXPECT_EQ(d.device.handle(scene(0, 1), SimTransport::Tcp, 0, d.deviations).replies.size(), 2);
     EXPECT_EQ(d.deviations, QStringList());
 }
 
