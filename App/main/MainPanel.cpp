@@ -1416,13 +1416,29 @@ void MainPanel::createSubWindows()
     m_windows->createProjectWindows();
     m_network->makeDialog();
     loadAPPPrefInfo();
-    m_windows->showCheckedToolWindows();
+    // At the start they wait for the main window: shown before it, the tree
+    // would stand alone on the screen before the window it belongs to.
+    if (isVisible())
+        m_windows->showCheckedToolWindows();
+    else
+        m_toolWindowsAwaitShow = true;
     redrawMainPanel();
     m_windows->finishCreation();
     checkNICinfo();
     searchDevices();
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+}
+
+void MainPanel::setVisible(bool visible)
+{
+    KXMainWindow::setVisible(visible);
+    // Once the main window stands on the screen, not in its show event,
+    // which comes before the window system shows it.
+    if (visible && m_toolWindowsAwaitShow && isVisible()) {
+        m_toolWindowsAwaitShow = false;
+        m_windows->showCheckedToolWindows();
+    }
 }
 
 void MainPanel::setSplashScreen(QSplashScreen* splash)

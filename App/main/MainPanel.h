@@ -446,6 +446,7 @@ protected:
     bool readAppPreference(const GUID& kind, DWORD type, KXPrefInfo& out) const;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void setVisible(bool visible) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     virtual void refreshSoloState();
@@ -601,4 +602,6 @@ private:
     void showOpenedProject(DWORD userSecurity);
 
     bool m_closeWithoutQuestions = false;
+    // The tool windows made before the main window first showed wait for it.
+    bool m_toolWindowsAwaitShow = false;
 };

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -55,6 +56,27 @@ void reportFloor(benchmark::State& state, ThreadClock::duration loop, double flo
     const double perRound = state.iterations() ? elapsed / double(state.iterations()) : 0.0;
     state.counters["floor_us"] = floor;
     state.counters["ratio"] = floor > 0 ? perRound / floor : 0.0;
+}
+
+// The floor of a save and of a load alike: one memcpy of as many bytes as a
+// value file holds, between two buffers of its own, timed once for a size
+// and given to every case of that size, so that both sides of the file are
+// measured against the same copy (the engine's own buffers would move it with
+// their place in memory).
+double copyFloor(size_t size)
+{
+    static std::map<size_t, double> timed;
+    if (const auto known = timed.find(size); known != timed.end())
+        return known->second;
+    const std::vector<char> in(size, '\x5A');
+    std::vector<char> out(size);
+    const double floor = floorMicroseconds([&] {
+        std::memcpy(out.data(), in.data(), size);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    });
+    timed.emplace(size, floor);
+    return floor;
 }
 
 struct Parameter {
@@ -305,15 +327,7 @@ void saveCurrentValues(benchmark::State& state)
         CoTaskMemFree(buffer.data);
     }
     const auto stop = ThreadClock::now();
-    // The floor: the same bytes written into a buffer handed out the same way.
-    const std::vector<char> bytes(size, '\x5A');
-    const double floor = floorMicroseconds([&] {
-        void* out = CoTaskMemAlloc(bytes.size());
-        std::memcpy(out, bytes.data(), bytes.size());
-        benchmark::DoNotOptimize(out);
-        CoTaskMemFree(out);
-    });
-    reportFloor(state, stop - start, floor);
+    reportFloor(state, stop - start, copyFloor(size));
     state.counters["bytes"] = size;
 }
 
@@ -331,14 +345,7 @@ void loadCurrentValues(benchmark::State& state)
             state.SkipWithError("the load failed");
     }
     const auto stop = ThreadClock::now();
-    // The floor: the same bytes read into memory of the reader's own.
-    std::vector<char> in(buffer.size);
-    const double floor = floorMicroseconds([&] {
-        std::memcpy(in.data(), buffer.data, buffer.size);
-        benchmark::DoNotOptimize(in.data());
-        benchmark::ClobberMemory();
-    });
-    reportFloor(state, stop - start, floor);
+    reportFloor(state, stop - start, copyFloor(buffer.size));
     state.counters["bytes"] = buffer.size;
     CoTaskMemFree(buffer.data);
 }
@@ -368,13 +375,7 @@ void loadChangedValues(benchmark::State& state)
             state.SkipWithError("the load failed");
     }
     const auto stop = ThreadClock::now();
-    std::vector<char> in(buffers[0].size);
-    const double floor = floorMicroseconds([&] {
-        std::memcpy(in.data(), buffers[0].data, buffers[0].size);
-        benchmark::DoNotOptimize(in.data());
-        benchmark::ClobberMemory();
-    });
-    reportFloor(state, stop - start, floor);
+    reportFloor(state, stop - start, copyFloor(buffers[0].size));
     state.counters["bytes"] = buffers[0].size;
     for (tagKXPRESET& buffer : buffers)
         CoTaskMemFree(buffer.data);

@@ -111,7 +111,7 @@ private:
     std::unique_ptr<DevSeq> m_current;
     std::deque<std::unique_ptr<DMSEventData>> m_events;
     mutable QMutex m_eventMutex;
-    // The queue's length, read without the mutex: the 1 ms pass looks at
+    // The queue's length, read without the mutex: the sequence pass looks at
     // every device and must not contend with the threads that post.
     std::atomic<int> m_eventCount{0};
     std::deque<std::unique_ptr<ReqSeqData>> m_requests;

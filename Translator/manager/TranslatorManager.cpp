@@ -8,12 +8,12 @@
 #include "RequestCodes.h"
 
 #include <CrossThreadPost.h>
+#include <DevDesc.h>
 #include <GuidPath.h>
 #include <UdpReceiveQueue.h>
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QTimerEvent>
 
 #include <new>
@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kHousekeepingMs = 200;
-constexpr int kSequenceMs = 1;
 
 class RemovalEvent : public QEvent {
 public:
@@ -74,9 +73,7 @@ TranslatorManager::TranslatorManager(const QString& localHardwareAddressText, qu
 {
     if (m_timers) {
         m_housekeeping = startTimer(kHousekeepingMs);
-        m_seqTimer = new QTimer(this);
-        m_seqTimer->setSingleShot(true);
-        connect(m_seqTimer, &QTimer::timeout, this, &TranslatorManager::seqTimer);
+        m_passes = true;
     }
     m_autoSend.setSendTime([this] { autoSendTime(); });
 }
@@ -85,8 +82,7 @@ TranslatorManager::~TranslatorManager()
 {
     if (m_housekeeping)
         killTimer(m_housekeeping);
-    delete m_seqTimer;
-    m_seqTimer = nullptr;
+    m_passes = false;
     deleteAllManagers();
     finishLog();
 }
@@ -397,6 +393,9 @@ void TranslatorManager::seqTimer()
     if (m_inPass)
         return;
     m_inPass = true;
+    // The devices of one model are often many, and their sequences read its
+    // description: once per pass is enough.
+    const DevDescLoadScope descriptions;
     // A sequence may move its manager to a new key, or delete a manager
     // through a nested event loop, while the pass runs.
     for (const QPointer<DeviceManager>& manager : livingManagers()) {
@@ -404,11 +403,12 @@ void TranslatorManager::seqTimer()
             manager->runSequencer();
     }
     m_inPass = false;
-    // Measured from the end of the pass, as long as work stays queued (an
-    // event posted to a device the pass had already visited); an idle
-    // Translator arms nothing and wakes on the next post.
-    if (m_seqTimer && sequencersHoldEvents())
-        m_seqTimer->start(kSequenceMs);
+    // What came in meanwhile (a reply from a connection's thread, an event
+    // for a device the pass had already visited) runs in the next pass, as
+    // soon as the event loop comes round: a reply waits for no timer. An
+    // idle Translator posts nothing and wakes on the next post.
+    if (m_passes && sequencersHoldEvents())
+        wakeSequencer();
 }
 
 bool TranslatorManager::sequencersHoldEvents() const
@@ -434,9 +434,9 @@ void TranslatorManager::sequencerWoken()
 {
     // Cleared before the pass, so that a post during it wakes again.
     m_wakePosted.store(false, std::memory_order_release);
-    // Gone with the destructor's first steps; a pass under way or an armed
-    // repeat takes the new event with it.
-    if (!m_seqTimer || m_inPass || m_seqTimer->isActive())
+    // Off with the destructor's first steps; a pass under way wakes again
+    // at its end for what it left.
+    if (!m_passes || m_inPass)
         return;
     seqTimer();
 }

@@ -20,7 +20,6 @@ class AlertDataSet;
 class DeviceManager;
 class EventLogHost;
 struct SingleCommand;
-class QTimer;
 class TickSource;
 class UdpReceiveQueue;
 
@@ -102,14 +101,13 @@ public:
     // The 200 ms housekeeping: the sequencers' tick, removals, clock sends
     // and the receive queue's time-outs.
     void housekeepingTick();
-    // One pass of every sequencer. With the timers on, the pass repeats 1 ms
-    // after its end while a sequencer still holds queued events; with none
-    // queued it waits for wakeSequencer.
+    // One pass of every sequencer. With the timers on, a pass that leaves a
+    // sequencer holding queued events wakes the next one; with none queued
+    // the passes wait for wakeSequencer.
     void seqTimer();
     // Any thread, after an event was posted to a sequencer: the pass runs as
-    // soon as the GUI thread's event loop comes round, unless one is already
-    // due (a pass under way, or its 1 ms repeat armed). Nothing with the
-    // timers off.
+    // soon as the GUI thread's event loop comes round, unless one is under
+    // way, which looks again at its end. Nothing with the timers off.
     void wakeSequencer();
     void autoSendTime();
 
@@ -212,7 +210,9 @@ private:
     QList<quint64> m_removals;
     QMutex m_clockMutex;
     QStringList m_clockQueue;
-    QTimer* m_seqTimer = nullptr;
+    // The passes are driven by wakes: on with the timers, off once the
+    // destructor has begun.
+    bool m_passes = false;
     // A woken call is posted and has not run yet: later posts need none.
     std::atomic<bool> m_wakePosted{false};
     bool m_inPass = false;

@@ -2,6 +2,7 @@
 
 #include <CommandGuids.h>
 #include <CrossThreadPost.h>
+#include <DevDesc.h>
 #include <DiscoveryFrame.h>
 #include <DeviceSequences.h>
 #include <DocumentAccess.h>
@@ -296,5 +297,9 @@ void ExternalInterface::pumpWoken()
 
 void ExternalInterface::drainReceiveQueue()
 {
+    // Every device on the network answers a search in one burst, which one
+    // drain takes, and each registration reads its model's description:
+    // read each model's once for the whole burst.
+    const DevDescLoadScope descriptions;
     m_queue.drainReceiveQueue();
 }

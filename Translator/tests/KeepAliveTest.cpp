@@ -36,6 +36,20 @@ TEST_F(KeepAliveTest, IdleConnectedDeviceGetsOneOnTcpEvery50Ticks)
     EXPECT_EQ(requestsOf(0x00, 0x00, SimTransport::Udp), 0);
 }
 
+// The thread sleeps through the ticks on which nothing comes due: with one
+// per device, counting every tick awake would cost a venue's worth of
+// devices hundreds of wakes a second.
+TEST_F(KeepAliveTest, TheThreadWakesOnlyWhenACountComesDue)
+{
+    openControlConnection();
+    owner.connected = true;
+    const int before = ticks.waits();
+    ASSERT_TRUE(ticks.step(ActiveSenseManager::kKeepAliveTicks - 1));
+    EXPECT_EQ(ticks.waits(), before);
+    stepAndExpect(1, 0xF0, 0x05, SimTransport::Tcp, 1);
+    EXPECT_LE(ticks.waits(), before + 2);
+}
+
 TEST_F(KeepAliveTest, DeviceSentARequestEvery25TicksGetsNone)
 {
     openControlConnection();

@@ -114,7 +114,8 @@ inline int boundSocket(int type, quint32 address)
 }
 
 // Ticks that only come when a test steps them. step returns once every
-// attached thread has done its work for the new ticks.
+// attached thread has done its work for the new ticks and waits for a later
+// one.
 class ManualTickSource : public TickSource {
 public:
     ManualTickSource() = default;
@@ -123,7 +124,7 @@ public:
     void attach(const void* waiter) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiters[waiter] = {m_generation, false};
+        m_waiters[waiter] = {};
     }
 
     void detach(const void* waiter) override
@@ -133,18 +134,23 @@ public:
         m_cv.notify_all();
     }
 
-    bool waitForTick(const void* waiter, const std::atomic<bool>& running) override
+    [[nodiscard]] quint64 now() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_generation;
+    }
+
+    bool waitUntil(const void* waiter, quint64 due, const std::atomic<bool>& running) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         Waiter& self = m_waiters[waiter];
+        self.due = due;
         self.idle = true;
+        ++m_waits;
         m_cv.notify_all();
-        m_cv.wait(lock, [&] { return !running.load() || self.seen < m_generation; });
+        m_cv.wait(lock, [&] { return !running.load() || m_generation >= due; });
         self.idle = false;
-        if (!running.load())
-            return false;
-        ++self.seen;
-        return true;
+        return running.load();
     }
 
     void wakeAll() override
@@ -161,7 +167,7 @@ public:
             m_cv.notify_all();
             const bool done = m_cv.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] {
                 for (const auto& [waiter, state] : m_waiters) {
-                    if (!state.idle || state.seen != m_generation)
+                    if (!state.idle || state.due <= m_generation)
                         return false;
                 }
                 return true;
@@ -172,13 +178,21 @@ public:
         return true;
     }
 
+    // How often a waiter went back to sleep.
+    [[nodiscard]] int waits() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_waits;
+    }
+
 private:
     struct Waiter {
-        quint64 seen = 0;
+        quint64 due = 0;
         bool idle = false;
     };
+    int m_waits = 0;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     quint64 m_generation = 0;
     std::map<const void*, Waiter> m_waiters;

@@ -12,6 +12,7 @@
 #include <TxPacketData.h>
 
 #include <arpa/inet.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -250,6 +251,34 @@ TEST_F(UdpReceiveQueueTest, SlowHandlerDoesNotStallReceiving)
     manager.onIdentify = nullptr;
     EXPECT_TRUE(keptAlive);
     EXPECT_EQ(queue.queuedCount(), 1);
+}
+
+// Every device on the network answers one search at once. A burst of
+// answers sent while the socket thread is held up (here in its wake of the
+// drain) waits whole in the socket until the thread takes it.
+TEST_F(UdpReceiveQueueTest, ABurstOfAnswersToOneSearchIsKeptWhileTheSocketThreadIsBusy)
+{
+    constexpr int kAnswers = 300;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    queue.stopServer();
+    queue.setWakeup([released] { released.wait(); });
+    ASSERT_TRUE(queue.startServer(loopback(kServerAddress), 0));
+    ASSERT_TRUE(device.send(loopback(kServerAddress), queue.serverPort(), identifyAnswer(kDeviceMac)));
+    ASSERT_TRUE(waitFor([&] { return queue.queuedCount() == 1; }));
+    // About the size of a real device's identify reply.
+    const QByteArray answer = deviceFrame(
+        kDeviceMac, 0x8011, 0xF0, 0x02,
+        parameters({blob("MAC=" + kDeviceMac.toLatin1()), blob("DNAME=GR8x"),
+                    blob(QByteArray("DLABEL=") + QByteArray(48, 'L')), blob(QByteArray("SERNO=") + QByteArray(32, '0')),
+                    blob("PVER=1.20"), blob("CNAME01=NZ-DA4")}));
+    for (int n = 0; n < kAnswers; ++n)
+        ASSERT_TRUE(device.send(loopback(kServerAddress), queue.serverPort(), answer));
+    release.set_value();
+    waitFor([&] { return queue.queuedCount() == 1 + kAnswers; }, 2000);
+    EXPECT_EQ(queue.queuedCount(), 1 + kAnswers);
+    queue.stopServer();
+    queue.setWakeup(nullptr);
 }
 
 // A record of two fragments whose second comes kTimeoutTicks housekeeping

@@ -2,10 +2,13 @@
 
 #include "DeviceInterface.h"
 #include "DeviceInterfaceOwner.h"
+#include "NoEventLoopDispatcher.h"
 #include "TickSource.h"
 
 #include <ComRuntime.h>
 #include <ParameterDatas.h>
+
+#include <algorithm>
 
 ActiveSenseManager::ActiveSenseManager(DeviceInterfaceOwner* manager, DeviceInterface* deviceInterface,
                                        TickSource* ticks)
@@ -16,6 +19,10 @@ ActiveSenseManager::ActiveSenseManager(DeviceInterfaceOwner* manager, DeviceInte
         m_ticks = m_ownTicks.get();
     }
     m_ticks->attach(this);
+    const quint64 now = m_ticks->now();
+    m_lastSent.store(now);
+    m_lastHeard.store(now);
+    NoEventLoopDispatcher::installOn(*this);
     start();
 }
 
@@ -37,32 +44,45 @@ void ActiveSenseManager::stop()
 
 void ActiveSenseManager::resetKeepAlive()
 {
-    m_keepAliveTicks.store(0, std::memory_order_relaxed);
+    m_lastSent.store(m_ticks->now(), std::memory_order_relaxed);
 }
 
 void ActiveSenseManager::resetCheck()
 {
-    m_checkTicks.store(0, std::memory_order_relaxed);
+    m_lastHeard.store(m_ticks->now(), std::memory_order_relaxed);
+}
+
+quint64 ActiveSenseManager::nextDue(quint64 after) const
+{
+    if (!m_manager || !m_interface)
+        return TickSource::kNever;
+    // A count still due after its tick (a keep-alive that found no room)
+    // tries again on the next one.
+    const quint64 keepAlive = std::max(m_lastSent.load(std::memory_order_relaxed) + kKeepAliveTicks, after + 1);
+    const quint64 check = std::max(m_lastHeard.load(std::memory_order_relaxed) + kCheckTicks, after + 1);
+    return std::min(keepAlive, check);
 }
 
 void ActiveSenseManager::run()
 {
     CoInitialize(nullptr);
-    while (m_ticks->waitForTick(this, m_running)) {
-        tickKeepAlive();
-        tickCheck();
+    // A reset while the thread sleeps only makes it wake before its count is
+    // due; it then sleeps on.
+    quint64 last = m_ticks->now();
+    while (m_ticks->waitUntil(this, nextDue(last), m_running)) {
+        last = m_ticks->now();
+        tickKeepAlive(last);
+        tickCheck(last);
     }
     CoUninitialize();
     m_finished.store(true, std::memory_order_release);
 }
 
-void ActiveSenseManager::tickKeepAlive()
+void ActiveSenseManager::tickKeepAlive(quint64 now)
 {
-    if (!m_manager || !m_interface)
+    if (!m_manager || !m_interface || now < m_lastSent.load(std::memory_order_relaxed) + kKeepAliveTicks)
         return;
-    if (m_keepAliveTicks.fetch_add(1, std::memory_order_relaxed) + 1 < kKeepAliveTicks)
-        return;
-    // The count is left alone: the frame that goes out resets it, and when
+    // The count is left alone: the frame that goes out restarts it, and when
     // nothing could be sent the next tick tries again.
     const ParameterDatas none;
     if (m_manager->isConnected())
@@ -71,12 +91,10 @@ void ActiveSenseManager::tickKeepAlive()
         m_interface->send(DeviceCommand::Cmd0000Udp, 0, none, 0);
 }
 
-void ActiveSenseManager::tickCheck()
+void ActiveSenseManager::tickCheck(quint64 now)
 {
-    if (!m_manager || !m_interface)
+    if (!m_manager || !m_interface || now < m_lastHeard.load(std::memory_order_relaxed) + kCheckTicks)
         return;
-    if (m_checkTicks.fetch_add(1, std::memory_order_relaxed) + 1 >= kCheckTicks) {
-        m_manager->postRemoval();
-        m_checkTicks.store(0, std::memory_order_relaxed);
-    }
+    m_manager->postRemoval();
+    m_lastHeard.store(now, std::memory_order_relaxed);
 }

@@ -12,6 +12,11 @@ class TickSource;
 // the product) since a frame was last sent to the device and since data last
 // came from it: after 50 idle ticks it sends a keep-alive request, after 150
 // silent ticks it asks for the device manager's removal.
+//
+// The counts are kept as the ticks at which they last started, and the
+// thread sleeps until the next tick at which one of them comes due: with a
+// thread per device, waking on every tick only to count would cost 64
+// devices 320 wakes a second.
 class ActiveSenseManager : public QThread {
 public:
     static constexpr int kTickMs = 200;
@@ -37,13 +42,17 @@ protected:
     void run() override;
 
 private:
-    void tickKeepAlive();
-    void tickCheck();
+    // The first tick after `after` at which a count is due.
+    [[nodiscard]] quint64 nextDue(quint64 after) const;
+    void tickKeepAlive(quint64 now);
+    void tickCheck(quint64 now);
 
     DeviceInterfaceOwner* m_manager = nullptr;
     DeviceInterface* m_interface = nullptr;
-    std::atomic<int> m_keepAliveTicks{0};
-    std::atomic<int> m_checkTicks{0};
+    // The tick at which a frame last went to the device, and at which data
+    // last came from it (or the check last ran out).
+    std::atomic<quint64> m_lastSent{0};
+    std::atomic<quint64> m_lastHeard{0};
     std::atomic<bool> m_running{true};
     // Set last by the thread, read after the wait: see Socket.
     std::atomic<bool> m_finished{false};

@@ -1,5 +1,6 @@
 #include "Socket.h"
 
+#include "NoEventLoopDispatcher.h"
 #include "TransportLog.h"
 
 #include <ComRuntime.h>
@@ -135,6 +136,21 @@ bool Socket::bind(quint32 address, quint16 port)
         return false;
     storeAddress(address, port);
     return ::bind(m_socket, reinterpret_cast<const sockaddr*>(&m_address), sizeof m_address) == 0;
+}
+
+int Socket::setReceiveBuffer(int bytes)
+{
+    if (m_socket < 0)
+        return 0;
+    int granted = 0;
+    socklen_t size = sizeof granted;
+    ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    ::getsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &granted, &size);
+    // Past the system's cap only with the capability to administer the
+    // network; without it the capped room stays.
+    if (granted < 2 * bytes && ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) == 0)
+        ::getsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &granted, &size);
+    return granted;
 }
 
 void Socket::stopAndClose()
@@ -275,6 +291,7 @@ bool Socket::startThread()
     }
     m_running.store(true);
     m_finished.store(false);
+    NoEventLoopDispatcher::installOn(*this);
     start();
     return true;
 }

@@ -60,6 +60,11 @@ public:
     virtual bool connect(quint32 address, quint16 port);
     // Port 0 binds a free port; boundPort tells which.
     virtual bool bind(quint32 address, quint16 port);
+    // Room for bytes of received data that wait for the thread. The system
+    // caps what an ordinary process gets (net.core.rmem_max); a privileged
+    // one gets it all. The room granted, as the system counts it (twice the
+    // bytes asked for, for its bookkeeping); 0 without a socket.
+    int setReceiveBuffer(int bytes);
     virtual void close();
     // TCP: queues a copy of the bytes and sends what the socket accepts now;
     // the socket thread sends the rest when there is room. False without a

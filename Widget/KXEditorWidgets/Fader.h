@@ -19,6 +19,7 @@
 // Property setters only store their value outside edit mode; the next layout
 // uses it. GUI thread only.
 
+#include "DelaySubParameters.h"
 #include "RangeControlWidget.h"
 
 #include <QColor>
@@ -26,9 +27,6 @@
 #include <QMap>
 #include <QPixmap>
 #include <QSize>
-
-#include <array>
-#include <memory>
 
 class QTimerEvent;
 
@@ -174,6 +172,20 @@ protected:
     // A property setter's effect applies only while the selection frame is
     // shown; relayout regenerates the scale when asked.
     void relayoutIfShown(bool regenerateScale);
+    // The nine attenuation notches (0 to -INFINITY) over a range.
+    void makeAttenuationNotchMap(NotchMap& map, int minimum, int maximum, int type) const;
+    // What a fader that computes its own steps reads of a gesture.
+    [[nodiscard]] const QPoint& grabOffset() const { return m_grabOffset; }
+    [[nodiscard]] const QPoint& repeatTarget() const { return m_repeatTarget; }
+    // The knob's offset along the travel axis (its top or left edge).
+    void placeKnob(int offset);
+    void endDrag()
+    {
+        m_dragging = false;
+        m_groovePressed = false;
+    }
+    void resumeDrag() { m_dragging = true; }
+    void setAttenuationScale(bool on) { m_attenuation = on; }
 
 private:
     void makeTableNotchMap(NotchMap& map, const Travel& t) const;
@@ -274,19 +286,16 @@ class KXEDelayFader : public KXEFsFader {
     Q_DISABLE_COPY(KXEDelayFader)
 
 public:
-    static constexpr int kSubParameterCount = 3;
-    // The sub-parameter that carries the unit.
-    static constexpr int kUnitIndex = 2;
     static constexpr int kMinScaleWidth = 30;
 
     explicit KXEDelayFader(QWidget* parent = nullptr, const char* name = nullptr);
     ~KXEDelayFader() override;
 
-    [[nodiscard]] const QString& namedAddressListStr() const { return m_namedAddressList; }
+    [[nodiscard]] const QString& namedAddressListStr() const { return m_sub.addressList(); }
     [[nodiscard]] QStringList emptyList() const { return {}; }
     [[nodiscard]] int delayType() const { return m_delayType; }
     // Null before namedAddressList was set or past the third.
-    [[nodiscard]] const CustomRangeControl* subRange(int index) const;
+    [[nodiscard]] const CustomRangeControl* subRange(int index) const { return m_sub.range(index); }
 
     // A number text in the general format with at most 6 significant digits
     // ("2.50" -> "2.5"); any other text unchanged.
@@ -312,8 +321,6 @@ private:
     // The label of a delay in microseconds in the unit, with its step count.
     [[nodiscard]] tagNotchInfo delayNotch(DWORD delay, int unit, float factor) const;
 
-    QString m_namedAddressList;
-    QStringList m_subAddresses;
-    std::unique_ptr<std::array<CustomRangeControl, kSubParameterCount>> m_subRanges;
+    DelaySubParameters m_sub;
     int m_delayType = 0;
 };

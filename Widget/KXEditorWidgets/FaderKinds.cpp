@@ -3,18 +3,14 @@
 
 #include "Fader.h"
 
+#include "ChangedProperties.h"
 #include "DelayUnits.h"
 #include "PropertyDialogRegistry.h"
-#include "WidgetsLog.h"
 
 namespace {
 
 // The property dialog of every fader, by its class name.
 constexpr char kFaderDialog[] = "KXEFaderPropertyDlg";
-// A chosen parameter comes back as the component path of four parts and the
-// parameter path of five.
-constexpr int kComponentParts = 4;
-constexpr int kParameterParts = 5;
 // formatDelayValue's text.
 constexpr int kDelayTextSize = 100;
 
@@ -70,60 +66,41 @@ void KXEFader::openProperty()
     if (!PropertyDialogRegistry::execMapDialog(kFaderDialog, this, &map, [this] { emit prepareProperty(); }))
         return;
 
-    QStringList changed;
+    ChangedProperties changed(map);
     setUpdatesEnabled(false);
-    auto take = [&](const char* key) -> const PropertyValue* {
-        const auto it = map.constFind(QLatin1String(key));
-        if (it == map.cend() || !it->changed)
-            return nullptr;
-        changed << QLatin1String(key);
-        return &*it;
-    };
-    if (const PropertyValue* e = take("direction"))
+    if (const PropertyValue* e = changed.take("direction"))
         setDirection(e->value.toInt());
-    const PropertyValue& w = map[QStringLiteral("width")];
-    const PropertyValue& h = map[QStringLiteral("height")];
-    const QSize newSize(w.changed ? w.value.toInt() : width(), h.changed ? h.value.toInt() : height());
-    if (newSize != size()) {
-        setGeometry(QRect(pos(), newSize));
-        changed << QStringLiteral("size");
-    }
-    if (const PropertyValue* e = take("fillBackground"))
+    if (applySizeEntries(this, map))
+        changed.add(QStringLiteral("size"));
+    if (const PropertyValue* e = changed.take("fillBackground"))
         setFillBackground(e->value.toBool());
-    if (const PropertyValue* e = take("baseColor"))
+    if (const PropertyValue* e = changed.take("baseColor"))
         setBaseColor(e->value.value<QColor>());
     if (ordinary) {
-        if (const PropertyValue* e = take("notchNumber"))
+        if (const PropertyValue* e = changed.take("notchNumber"))
             setNotchNumber(e->value.toInt());
     }
-    if (const PropertyValue* e = take("notchColor"))
+    if (const PropertyValue* e = changed.take("notchColor"))
         setNotchColor(e->value.value<QColor>());
-    if (const PropertyValue* e = take("thumbSize"))
+    if (const PropertyValue* e = changed.take("thumbSize"))
         setKnobSize(e->value.toSize());
-    if (const PropertyValue* e = take("thumbColor"))
+    if (const PropertyValue* e = changed.take("thumbColor"))
         setKnobColor(e->value.value<QColor>());
-    if (const PropertyValue* e = take("showScale"))
+    if (const PropertyValue* e = changed.take("showScale"))
         setShownScale(e->value.toBool());
-    if (const PropertyValue* e = take("scaleStringColor"))
+    if (const PropertyValue* e = changed.take("scaleStringColor"))
         setScaleStringColor(e->value.value<QColor>());
     if (rebindable) {
-        if (const PropertyValue* e = take("namedAddress")) {
-            const QStringList parts = e->value.toString().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
-            QStringList component;
-            QStringList parameter;
-            for (int i = 0; i < kComponentParts; ++i)
-                component << part(i);
-            for (int i = 0; i < kParameterParts; ++i)
-                parameter << part(kComponentParts + i);
-            emit assignParameter(component.join(QLatin1Char('/')), parameter.join(QLatin1Char('/')));
+        if (const PropertyValue* e = changed.take("namedAddress")) {
+            const auto [component, parameter] = splitChosenParameter(e->value.toString());
+            emit assignParameter(component, parameter);
             setChangeNamedAddress(true);
-            changed << QStringLiteral("changeNamedAddress");
+            changed.add(QStringLiteral("changeNamedAddress"));
         }
     }
     setUpdatesEnabled(true);
-    if (!changed.isEmpty()) {
-        emitPropertiesChanged(changed);
+    if (!changed.names().isEmpty()) {
+        emitPropertiesChanged(changed.names());
         clearScaleCacheKey();
         postLayoutRequest();
     }
@@ -170,37 +147,16 @@ void KXEDelayFader::setDelayType(int type)
     m_delayType = type;
 }
 
-const CustomRangeControl* KXEDelayFader::subRange(int index) const
-{
-    if (!m_subRanges || index < 0 || index >= kSubParameterCount)
-        return nullptr;
-    return &(*m_subRanges)[size_t(index)];
-}
-
 void KXEDelayFader::setNamedAddressListStr(const QString& list)
 {
-    if (list.isEmpty() || list == m_namedAddressList)
-        return;
-    m_namedAddressList = list;
-    m_subAddresses = list.split(QLatin1Char(','));
-    if (m_subAddresses.size() != kSubParameterCount)
-        qCWarning(lcWidgets).noquote() << QStringLiteral(
-            "ASSERT: \"m_namedAddressList.count() == nsDelayInfo::INDEX_MAX_SIZE\" in KXEDelayFader");
-    m_subRanges = std::make_unique<std::array<CustomRangeControl, kSubParameterCount>>();
+    if (!list.isEmpty())
+        m_sub.setAddressList(list, "KXEDelayFader");
 }
 
 void KXEDelayFader::setPrmInfoList(const QStringList& list)
 {
-    if (!m_subRanges || list.isEmpty())
+    if (m_sub.applyDescriptor(list, namedAddress()) < 0)
         return;
-    bool ok = false;
-    const int index = list[0].toInt(&ok);
-    if (!ok || index < 0 || index >= kSubParameterCount)
-        return;
-    const QString field = namedAddress().split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0);
-    CustomRangeControl& sub = (*m_subRanges)[size_t(index)];
-    sub.setNamedAddress(QLatin1Char('_') + field + m_subAddresses.value(index));
-    sub.setPrmInfo(list.mid(1, CustomRangeControl::kPrmInfoSize));
     clearScaleCacheKey();
     postLayoutRequest();
 }
@@ -213,22 +169,9 @@ void KXEDelayFader::setValueStr(const QStringList& info)
         KXEFsFader::setValueStr(info);
         return;
     }
-    if (!m_subRanges || info.size() < 2)
-        return;
-    // Sub-addresses are written without the component's field.
-    const int cut = info[0].indexOf(QLatin1Char('_'), 1);
-    const QString suffix = cut < 0 ? QString() : info[0].mid(cut);
-    for (int i = 0; i < kSubParameterCount && i < m_subAddresses.size(); ++i) {
-        CustomRangeControl& sub = (*m_subRanges)[size_t(i)];
-        KXPRM_VAL current{};
-        if (m_subAddresses[i] != suffix || !sub.prmValue(&current))
-            continue;
-        if (prmValToStr(current) != info[1]) {
-            sub.setValueStr(info);
-            clearScaleCacheKey();
-            postLayoutRequest();
-        }
-        return;
+    if (m_sub.applyValueStr(info)) {
+        clearScaleCacheKey();
+        postLayoutRequest();
     }
 }
 
@@ -255,11 +198,12 @@ tagNotchInfo KXEDelayFader::delayNotch(DWORD delay, int unit, float factor) cons
 
 void KXEDelayFader::makeNotchMap(NotchMap& map)
 {
-    if (!m_subRanges)
+    const CustomRangeControl* unitRange = m_sub.range(DelaySubParameters::kUnitIndex);
+    if (!unitRange)
         return;
     map.clear();
     const Travel t = travel();
-    const int unit = (*m_subRanges)[kUnitIndex].value();
+    const int unit = unitRange->value();
     float factor = 0;
     KXWidgets::delayUnitFactor(unit, &factor);
     // Until the host gives the rate, samples count at the framework's rate

@@ -6,9 +6,17 @@
 #include "ColorEllipse.h"
 #include "ColorFrame.h"
 #include "ColorLine.h"
+#include "DelayDial.h"
+#include "DelayNumberBox.h"
+#include "Dial.h"
+#include "DragColorBox.h"
+#include "DragColorLine.h"
 #include "Fader.h"
 #include "Lamp.h"
+#include "MeterKinds.h"
+#include "NumberBox.h"
 #include "ParameterText.h"
+#include "RelativeFader.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
 
@@ -28,7 +36,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEParameterText", &make<KXEParameterText>, 100, 20},
     {"KXEVariableText", &make<KXEVariableText>, 100, 20},
     {"KXEFsText", nullptr, 0, 0},
-    {"KXESignDial", nullptr, 0, 0},
+    {"KXESignDial", &make<KXESignDial>, 33, 38},
     {"KXEFader", &make<KXEFader>, 40, 160},
     {"KXEFsFader", &make<KXEFsFader>, 40, 160},
     {"KXEDelayFader", &make<KXEDelayFader>, 40, 160},
@@ -37,8 +45,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEMessageToggleButton", nullptr, 0, 0},
     {"KXELinkButton", nullptr, 0, 0},
     {"KXERadioButton", nullptr, 0, 0},
-    {"KXENumberBox", nullptr, 0, 0},
-    {"KXEDelayNumberBox", nullptr, 0, 0},
+    {"KXENumberBox", &make<KXENumberBox>, 48, 16},
+    {"KXEDelayNumberBox", &make<KXEDelayNumberBox>, 48, 16},
     {"KXEPullDownMenu", nullptr, 0, 0},
     {"KXEChannelSelectMenu", nullptr, 0, 0},
     {"KXEColorLine", &make<KXEColorLine>, 9, 100},
@@ -51,8 +59,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEUserPicture", nullptr, 0, 0},
     {"KXERouter", &make<KXERouter>, 76, 76},
     {"KXESnapArea", nullptr, 0, 0},
-    {"KXEDragColorBox", nullptr, 0, 0},
-    {"KXEDragColorLine", nullptr, 0, 0},
+    {"KXEDragColorBox", &make<KXEDragColorBox>, 120, 120},
+    {"KXEDragColorLine", &make<KXEDragColorLine>, 120, 120},
     {"KXELamp", &make<KXELamp>, 40, 14},
     {"KXEGroupLamp", &make<KXEGroupLamp>, 40, 14},
     {"KXEAlert", &make<KXEAlert>, 21, 11},
@@ -68,13 +76,13 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEOnlineButton", nullptr, 0, 0},
     {"KXEAttLinkButton", nullptr, 0, 0},
     {"KXEValueText", &make<KXEValueText>, 48, 14},
-    {"KXEImpedanceMeter", nullptr, 0, 0},
-    {"KXEPowerMeter", nullptr, 0, 0},
-    {"KXEThermalMeter", nullptr, 0, 0},
-    {"KXEOverLevelMeter", nullptr, 0, 0},
-    {"KXEOutputLevelMeter", nullptr, 0, 0},
-    {"KXELineVoltMeter", nullptr, 0, 0},
-    {"KXEFanSpeedMeter", nullptr, 0, 0},
+    {"KXEImpedanceMeter", &make<KXEImpedanceMeter>, 70, 120},
+    {"KXEPowerMeter", &make<KXEPowerMeter>, 70, 120},
+    {"KXEThermalMeter", &make<KXEThermalMeter>, 70, 120},
+    {"KXEOverLevelMeter", &make<KXEOverLevelMeter>, 70, 130},
+    {"KXEOutputLevelMeter", &make<KXEOutputLevelMeter>, 70, 120},
+    {"KXELineVoltMeter", &make<KXELineVoltMeter>, 70, 120},
+    {"KXEFanSpeedMeter", &make<KXEFanSpeedMeter>, 70, 120},
     {"KXEGroupImpedanceMeter", nullptr, 0, 0},
     {"KXEGroupPowerMeter", nullptr, 0, 0},
     {"KXEGroupThermalMeter", nullptr, 0, 0},
@@ -82,7 +90,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEGroupOutputLevelMeter", nullptr, 0, 0},
     {"KXEGroupLineVoltMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGroupFanSpeedMeter", nullptr, 0, 0}, // listed, never built
-    {"KXEGRMeter", nullptr, 0, 0},
+    {"KXEGRMeter", &make<KXEGRMeter>, 24, 100},
     {"KXESceneStoreButton", nullptr, 0, 0},
     {"KXESceneRecallButton", nullptr, 0, 0},
     {"KXEUnitText", nullptr, 0, 0},
@@ -90,21 +98,21 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEPlacard", nullptr, 0, 0},
     {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
     {"KXERelativeStepButton", &make<KXERelativeStepButton>, 20, 20},
-    {"KXERelativeNumberBox", nullptr, 0, 0},
-    {"KXEDial", nullptr, 0, 0},
-    {"KXEDelayDial", nullptr, 0, 0},
-    {"KXEFsDial", nullptr, 0, 0},
-    {"KXERelativeFader", nullptr, 0, 0},
+    {"KXERelativeNumberBox", &make<KXERelativeNumberBox>, 48, 16},
+    {"KXEDial", &make<KXEDial>, 33, 38},
+    {"KXEDelayDial", &make<KXEDelayDial>, 33, 38},
+    {"KXEFsDial", &make<KXEFsDial>, 33, 38},
+    {"KXERelativeFader", &make<KXERelativeFader>, 40, 160},
     {"KXEStepButton", nullptr, 0, 0},
     {"KXEAmpName", nullptr, 0, 0},
     {"KXEGroupName", nullptr, 0, 0},
     {"KXESceneName", nullptr, 0, 0},
-    {"KXEQualNumberBox", nullptr, 0, 0},
+    {"KXEQualNumberBox", &make<KXEQualNumberBox>, 48, 16},
     {"KXEMeterValueText", nullptr, 0, 0},
     {"KXETotalButton", nullptr, 0, 0},
     {"KXEBlinkButton", nullptr, 0, 0},
     {"KXELampMeter", &make<KXELampMeter>, 40, 14},
-    {"KXEOutputLevelMeter2", nullptr, 0, 0},
+    {"KXEOutputLevelMeter2", &make<KXEOutputLevelMeter2>, 70, 120},
     {"KXEAlertMeter", &make<KXEAlertMeter>, 21, 11},
     {"KXERedundantLamp", &make<KXERedundantLamp>, 40, 14},
 };

@@ -2,7 +2,7 @@
 // Run once when a picture changes, then commit the PNG files it wrote:
 //
 //   g++ -std=c++17 -fPIC data/images/draw_images.cpp data/images/draw_designer_icons.cpp
-//       -Icommon/ui $(pkg-config --cflags --libs Qt6Gui) -o /some/where/draw_images
+//       data/images/draw_dial_images.cpp -Icommon/ui $(pkg-config --cflags --libs Qt6Gui) -o /some/where/draw_images
 //   QT_QPA_PLATFORM=offscreen /some/where/draw_images data/images
 //
 // One style for all (draw_style.h).
@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -704,8 +705,10 @@ QImage render(const EmbeddedImageEntry& e)
 // The pixel font of the range labels: one row of glyph cells per sheet, each
 // cell 6 pixels apart, glyphs 5 pixels high in opaque #C6C6C6 on transparency.
 // A glyph is its five rows, top first; its width is the length of a row.
+// characters holds the character of each glyph, in the order of the glyphs.
 struct GlyphSheet {
     const char* file;
+    const char* characters;
     int width;
     std::vector<std::pair<int, std::array<const char*, 5>>> glyphs; // cell x, rows
 };
@@ -721,7 +724,7 @@ std::vector<std::pair<int, std::array<const char*, 5>>> cells(const std::vector<
 const std::vector<GlyphSheet>& glyphSheets()
 {
     static const std::vector<GlyphSheet> sheets = {
-        {"CapitalLetter.PNG", 156,
+        {"CapitalLetter.PNG", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 156,
          cells({{".##.", "#..#", "####", "#..#", "#..#"},
                 {"###.", "#..#", "###.", "#..#", "###."},
                 {".###", "#...", "#...", "#...", ".###"},
@@ -748,7 +751,7 @@ const std::vector<GlyphSheet>& glyphSheets()
                 {"#...#", ".#.#.", "..#..", ".#.#.", "#...#"},
                 {"#...#", ".#.#.", "..#..", "..#..", "..#.."},
                 {"####", "...#", ".##.", "#...", "####"}})},
-        {"SmallLetter.PNG", 156,
+        {"SmallLetter.PNG", "abcdefghijklmnopqrstuvwxyz", 156,
          cells({{"....", ".###", "#..#", "#..#", ".###"},
                 {"#...", "###.", "#..#", "#..#", "###."},
                 {"...", ".##", "#..", "#..", ".##"},
@@ -775,7 +778,7 @@ const std::vector<GlyphSheet>& glyphSheets()
                 {"...", "#.#", ".#.", ".#.", "#.#"},
                 {"...", "#.#", "#.#", ".#.", "#.."},
                 {"...", "###", ".#.", "#..", "###"}})},
-        {"Number.PNG", 60,
+        {"Number.PNG", "0123456789", 60,
          cells({{".##.", "#..#", "#..#", "#..#", ".##."},
                 {".#", "##", ".#", ".#", ".#"},
                 {"###.", "...#", ".##.", "#...", "####"},
@@ -788,6 +791,7 @@ const std::vector<GlyphSheet>& glyphSheets()
                 {".##.", "#..#", ".###", "...#", ".##."}})},
         // The symbols and the two dial signs (a tall narrow and a low wide peak).
         {"Symbol.PNG",
+         "+-@:.^~ /<>",
          84,
          {{0, {"...", ".#.", "###", ".#.", "..."}},
           {6, {"...", "...", "###", "...", "..."}},
@@ -804,15 +808,20 @@ const std::vector<GlyphSheet>& glyphSheets()
     return sheets;
 }
 
+void plotGlyph(QImage& image, int x, const std::array<const char*, 5>& rows)
+{
+    for (int y = 0; y < 5; ++y)
+        for (int i = 0; rows[y][i]; ++i)
+            if (rows[y][i] == '#')
+                image.setPixel(x + i, y, qRgba(0xC6, 0xC6, 0xC6, 0xFF));
+}
+
 QImage renderGlyphSheet(const GlyphSheet& sheet)
 {
     QImage image(sheet.width, 5, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     for (const auto& [x, rows] : sheet.glyphs)
-        for (int y = 0; y < 5; ++y)
-            for (int i = 0; rows[y][i]; ++i)
-                if (rows[y][i] == '#')
-                    image.setPixel(x + i, y, qRgba(0xC6, 0xC6, 0xC6, 0xFF));
+        plotGlyph(image, x, rows);
     return image;
 }
 // The fader knobs "VKnob.PNG" (cells of 23 x 41) and "HKnob.PNG" (41 x 23):
@@ -860,6 +869,32 @@ QImage renderKnobSheet(bool vertical)
 }
 
 } // namespace
+
+QImage glyphText(const QString& text)
+{
+    std::vector<const std::array<const char*, 5>*> glyphs;
+    int width = 0;
+    for (const QChar c : text) {
+        for (const GlyphSheet& sheet : glyphSheets()) {
+            const char* at =
+                c.unicode() < 128 && c.unicode() != 0 ? std::strchr(sheet.characters, c.toLatin1()) : nullptr;
+            if (!at)
+                continue;
+            const auto& rows = sheet.glyphs[size_t(at - sheet.characters)].second;
+            width += int(std::strlen(rows[0])) + (glyphs.empty() ? 0 : 1);
+            glyphs.push_back(&rows);
+            break;
+        }
+    }
+    QImage image(std::max(width, 1), 5, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    int x = 0;
+    for (const auto* rows : glyphs) {
+        plotGlyph(image, x, *rows);
+        x += int(std::strlen((*rows)[0])) + 1;
+    }
+    return image;
+}
 
 // Pictures that windows load by path from the "image" folder only: the tree
 // views' area image, which the compiled-in collection has as "Area.PNG", the
@@ -917,7 +952,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!writeDesignerIcons(out))
+    if (!writeDesignerIcons(out) || !writeDialImages(out))
         return 1;
     for (const bool vertical : {true, false}) {
         const QString path = out.filePath(vertical ? QStringLiteral("VKnob.PNG") : QStringLiteral("HKnob.PNG"));

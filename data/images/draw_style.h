@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFont>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QString>
@@ -55,3 +56,12 @@ inline void lamp(QPainter& p, const QPointF& c, qreal radius, const QColor& colo
 // Writes the form designer's icon of every widget key of the two plug-ins
 // into <out>/designer/widgets and <out>/designer/graphs (draw_designer_icons.cpp).
 bool writeDesignerIcons(const QDir& out);
+
+// The text in the pixel font of the range labels (the glyph sheets of
+// draw_images.cpp), 5 pixels high, one pixel between glyphs; characters the
+// font lacks are left out.
+QImage glyphText(const QString& text);
+
+// Writes the dials' knob strips, their lock and no-value knobs and their
+// sign strips into <out> (draw_dial_images.cpp).
+bool writeDialImages(const QDir& out);

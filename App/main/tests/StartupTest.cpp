@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -41,6 +42,21 @@ QStringList boxesShownBy(const std::function<void()>& act)
     return shown;
 }
 
+// The class names of the windows as they show, in order.
+class ShowRecorder : public QObject {
+public:
+    explicit ShowRecorder(QStringList& shown) : m_shown(shown) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            m_shown << QString::fromLatin1(watched->metaObject()->className());
+        return false;
+    }
+
+private:
+    QStringList& m_shown;
+};
+
 } // namespace
 
 TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
@@ -61,6 +77,28 @@ TEST_F(StartupTest, TheWindowStartsWithTheDocumentAndLetsItGo)
     EXPECT_TRUE(window->getRoleSecurity(GUID_NULL, GUID_NULL, rights));
     EXPECT_EQ(rights & 0x0B, 0x0Bu);
     window.reset();
+}
+
+// The tree window made at the start waits for the main window: it shows
+// once the main window has shown, never before it.
+TEST_F(StartupTest, TheTreeWindowShowsAfterTheMainWindow)
+{
+    registerDocument();
+    QStringList shown;
+    ShowRecorder recorder(shown);
+    qApp->installEventFilter(&recorder);
+    auto window = std::make_unique<Velmora2MainWindow>(nullptr, QString(), kMainWindowFlags, nullptr);
+    ASSERT_TRUE(window->startedUp());
+    QWidget* tree = window->subWindow(SubWindowId::TreeView);
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(window->actionTree->isChecked());
+    EXPECT_FALSE(tree->isVisible());
+    window->show();
+    qApp->removeEventFilter(&recorder);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_TRUE(window->toolBtnTreeView->isChecked());
+    const QStringList windows = shown.filter(QRegularExpression(QStringLiteral("^(Velmora2MainWindow|CTreeView)$")));
+    EXPECT_EQ(windows, QStringList({"Velmora2MainWindow", "CTreeView"}));
 }
 
 TEST_F(StartupTest, AnUnreadableRoleGrantsNothingOnceAccessManagementIsUsed)

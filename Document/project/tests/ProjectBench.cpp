@@ -3,8 +3,10 @@
 // QDomDocument alone takes to parse and to write the same project text, every
 // file of the saved project read once (the first open after a new project),
 // the saved setup tree copied with plain system calls (the least file work
-// such an open cannot avoid), and both setup trees listed and checked (a
-// re-save). Run by hand, never by ctest.
+// such an open cannot avoid), both setup trees listed and checked, and the
+// floor of a crash-safe re-save (both trees listed, every unchanged file
+// linked into a new copy, the project file written). Run by hand, never by
+// ctest.
 
 #include "DeviceTestPaths.h"
 #include "KXDoc.h"
@@ -309,19 +311,97 @@ void TreesListedAndChecked(benchmark::State& state)
     state.counters["entries"] = double(entries);
 }
 
-void AtomicWriteAlone(benchmark::State& state)
+// The saved project file's bytes, and the same written atomically, as a
+// save must write it.
+QByteArray savedProjectFile(const BenchProject& p)
+{
+    QFile saved(ProjectFile::filePath(p.folder));
+    return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+}
+
+bool writeAtomically(const QString& target, const QByteArray& bytes)
+{
+    QSaveFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The floor of a crash-safe re-save that finds nothing changed: both setup
+// trees listed and every entry's status read, a new copy beside the saved one
+// made of a link to each saved file, and the project file written
+// atomically. The new copy's removal is not timed: the floor stops where the
+// save has everything on disk.
+void linkTreeAt(int working, int saved, int to)
+{
+    DIR* dir = ::fdopendir(::dup(working));
+    if (!dir)
+        std::abort();
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat mine {};
+        struct stat theirs {};
+        if (::fstatat(working, entry->d_name, &mine, AT_SYMLINK_NOFOLLOW) != 0
+            || ::fstatat(saved, entry->d_name, &theirs, AT_SYMLINK_NOFOLLOW) != 0)
+            std::abort();
+        benchmark::DoNotOptimize(mine.st_mtim);
+        if (S_ISDIR(mine.st_mode)) {
+            if (::mkdirat(to, entry->d_name, 0777) != 0)
+                std::abort();
+            const int from = ::openat(working, entry->d_name, O_RDONLY | O_DIRECTORY);
+            const int older = ::openat(saved, entry->d_name, O_RDONLY | O_DIRECTORY);
+            const int target = ::openat(to, entry->d_name, O_RDONLY | O_DIRECTORY);
+            linkTreeAt(from, older, target);
+            ::close(from);
+            ::close(older);
+            ::close(target);
+        } else if (::linkat(saved, entry->d_name, to, entry->d_name, 0) != 0) {
+            std::abort();
+        }
+    }
+    ::closedir(dir);
+}
+
+void ResaveFloor(benchmark::State& state)
 {
     BenchProject& p = project();
-    QFile saved(ProjectFile::filePath(p.folder));
-    if (!saved.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = savedProjectFile(p);
+    if (bytes.isEmpty()) {
         state.SkipWithError("no project file");
         return;
     }
-    const QByteArray bytes = saved.readAll();
+    const QString setup = p.folder + "/" + ProjectFile::setupFolderName;
+    const QString target = p.folder + "/floor-copy";
+    const QString file = p.dir.filePath("floor-project");
+    const int working = ::open(QFile::encodeName(p.doc->workingSetupFolder()).constData(), O_RDONLY | O_DIRECTORY);
+    const int older = ::open(QFile::encodeName(setup).constData(), O_RDONLY | O_DIRECTORY);
+    for (auto _ : state) {
+        if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+            std::abort();
+        const int to = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_DIRECTORY);
+        linkTreeAt(working, older, to);
+        ::close(to);
+        if (!writeAtomically(file, bytes))
+            state.SkipWithError("write failed");
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+    }
+    ::close(working);
+    ::close(older);
+}
+
+void AtomicWriteAlone(benchmark::State& state)
+{
+    BenchProject& p = project();
+    const QByteArray bytes = savedProjectFile(p);
+    if (bytes.isEmpty()) {
+        state.SkipWithError("no project file");
+        return;
+    }
     const QString target = p.dir.filePath("atomic-write");
     for (auto _ : state) {
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!writeAtomically(target, bytes))
             state.SkipWithError("write failed");
     }
 }
@@ -336,6 +416,7 @@ BENCHMARK(FilesReadAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(AtomicWriteAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilesCopiedAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreesListedAndChecked)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResaveFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

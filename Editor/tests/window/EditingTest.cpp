@@ -487,6 +487,7 @@ TEST_F(PanelEditing, AToolPlacesItsControlWithItsDefaultsAsOneUndoableInsert)
         {32, QPoint(37, 83), true, "KXEFader", QPoint(30, 80)},
         {32, QPoint(37, 83), false, "KXEFader", QPoint(37, 83)},
         {32, QPoint(0, 83), true, "KXEFader", QPoint(0, 80)},
+        {31, QPoint(84, 12), true, "KXESignDial", QPoint(80, 10)},
         {29, QPoint(0, 0), true, nullptr, QPoint()},
         {41, QPoint(0, 0), true, nullptr, QPoint()},
     };
@@ -531,6 +532,10 @@ TEST_F(PanelEditing, AToolPlacesItsControlWithItsDefaultsAsOneUndoableInsert)
     QWidget* fader = inserted().at(1);
     EXPECT_EQ(fader->size(), QSize(25, 150));
     EXPECT_EQ(fader->property("baseColor").value<QColor>(), QColor(102, 102, 102));
+    QWidget* knob = inserted().at(4);
+    EXPECT_EQ(knob->size(), QSize(50, 50));
+    EXPECT_EQ(knob->property("fillColor").value<QColor>(), QColor(102, 102, 102));
+    history().undo();
     history().undo();
     history().undo();
     history().undo();

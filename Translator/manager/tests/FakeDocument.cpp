@@ -364,7 +364,8 @@ HRESULT FakeDocument::Notify(const GUID* key, tagKXSTR* path, int size, void* da
     } else {
         keepRecord(note, data);
     }
-    notes.append(note);
+    if (keepsNotes)
+        notes.append(note);
     return S_OK;
 }
 

@@ -129,6 +129,8 @@ public:
     QList<Note> received; // every PostReceived, as a note
     // What PostReceived answers.
     HRESULT receivedResult = S_OK;
+    // Off: notifications are seen and statuses stored, but not kept in notes.
+    bool keepsNotes = true;
     // Sees every notification as it comes, before it is recorded.
     std::function<void(const GUID& event, const QString& path, int size, void* data)> onNotify;
     int inserts = 0;

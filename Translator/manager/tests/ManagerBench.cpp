@@ -2,10 +2,11 @@
 // on loopback and back, against a plain loopback TCP round trip of the same
 // bytes in the same run. The manager runs as in the program: its own timers
 // and sequence pass, driven by the event loop, which sleeps until something
-// arrives. Run by hand; ctest does not. Once all cases have run it
-// prints the raw loopback round trip, the raw client's round trip to the
-// simulator, the suite's to the simulator, and the suite's share (the last
-// less the one before) against the raw loopback round trip.
+// arrives; a further case changes eight devices at once. Run by hand; ctest
+// does not. Once all cases have run it prints the raw loopback round trip,
+// the raw client's round trip to the simulator, the suite's to the
+// simulator, and the suite's share (the last less the one before) against
+// the raw loopback round trip.
 
 #include "DeviceManager.h"
 #include "DeviceManagerSequence.h"
@@ -26,6 +27,7 @@
 #include <netinet/tcp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -76,6 +78,46 @@ public:
         return true;
     }
 
+    // Eight devices, as a group or a parameter link changes them together.
+    bool openGroup()
+    {
+        managerTimers = true;
+        SetUp();
+        for (int n = 0; n < kGroup; ++n)
+            sim.addDevice(SimDeviceProfile::numbered(n, loopback(10 + n)));
+        start();
+        discoverAll();
+        for (int n = 0; n < kGroup; ++n) {
+            DeviceManager* member = managerOf(n);
+            if (!member)
+                return false;
+            group.append(member);
+            doc.statuses.insert(member->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey, 3);
+        }
+        return true;
+    }
+
+    // The same change of every member, until every answer is in.
+    bool changeGroup(quint16 value)
+    {
+        for (DeviceManager* member : std::as_const(group))
+            member->dispatch(0, kParameterRequest, parameterChange(member, value, true), GUID{});
+        QElapsedTimer wall;
+        wall.start();
+        const auto busy = [&] {
+            return std::any_of(group.cbegin(), group.cend(), [](DeviceManager* member) {
+                const DeviceManagerSequence* seq = member->sequencer();
+                return seq->eventCount() != 0 || seq->requestCount() != 0 || seq->isRunning();
+            });
+        };
+        while (busy()) {
+            if (wall.elapsed() > 5000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return true;
+    }
+
     void close() { TearDown(); }
     using ManagerFixture::parameterChange;
     [[nodiscard]] quint16 devicePort() const { return sim.port(); }
@@ -105,7 +147,9 @@ public:
         return frame;
     }
 
+    static constexpr int kGroup = 8;
     DeviceManager* device = nullptr;
+    QList<DeviceManager*> group;
 };
 
 void managerRoundTrip(benchmark::State& state)
@@ -119,6 +163,28 @@ void managerRoundTrip(benchmark::State& state)
     const PeerClock peer;
     for (auto _ : state) {
         if (!rig.change(++value)) {
+            state.SkipWithError("no answer");
+            break;
+        }
+    }
+    peer.report(state);
+    rig.close();
+}
+
+// One change of eight devices at once, as a group or a parameter link
+// makes it, until every answer is in: the answers that come back while the
+// pass still sends to the others must not wait for a timer.
+void groupRoundTrip(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.openGroup()) {
+        state.SkipWithError("the devices were not found");
+        return;
+    }
+    quint16 value = 0;
+    const PeerClock peer;
+    for (auto _ : state) {
+        if (!rig.changeGroup(++value)) {
             state.SkipWithError("no answer");
             break;
         }
@@ -321,6 +387,7 @@ BENCHMARK(simulatorRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(rawTcpRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(transportRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(managerRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(groupRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {

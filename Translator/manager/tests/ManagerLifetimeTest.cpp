@@ -79,7 +79,7 @@ TEST_F(ManagerLifetimeTest, RemovalAskedForBeforeARekeyStillRemovesTheManager)
     EXPECT_EQ(managerOf(0), nullptr);
 }
 
-// A sequence's work deletes another manager in the middle of the 1 ms pass:
+// A sequence's work deletes another manager in the middle of the sequence pass:
 // the pass skips the manager that went.
 TEST_F(ManagerLifetimeTest, ManagerDeletedDuringTheSequencePassIsSkipped)
 {

@@ -68,7 +68,7 @@ void ServerFixture::SetUp()
     // The server enters its own sequences once per process; the recording
     // ones entered after that stay for every manager the test makes.
     ExternalInterface::registerSequences();
-    for (int event = 1; event < DevSeqFactory::kEventCount; ++event) {
+    for (int event = 1; event < DevSeqFactory::kEventCount && !realSequences; ++event) {
         DevSeqFactory::setMaker(event, [this, event](DeviceManager* owner, const GUID& guid) {
             return std::make_unique<RecordingSeq>(owner, guid, event, started, hangGuid != GUID{} && guid == hangGuid);
         });
@@ -82,7 +82,7 @@ void ServerFixture::TearDown()
         init->Uninitialize();
     init.reset();
     sim.stop();
-    for (int event = 1; event < DevSeqFactory::kEventCount; ++event)
+    for (int event = 1; event < DevSeqFactory::kEventCount && !realSequences; ++event)
         DevSeqFactory::setMaker(event, nullptr);
     EXPECT_EQ(sim.deviations(), QStringList());
     EXPECT_EQ(doc.refs(), 1u);
@@ -114,9 +114,19 @@ void ServerFixture::create(const ExternalInterfacePorts& ports)
 
 HRESULT ServerFixture::setNetworkInterface(const QString& addressText, int size)
 {
+    return setNetworkInterface(loopback(kLocalAddress), 0xFF000000u, addressText, size);
+}
+
+HRESULT ServerFixture::setNetworkInterface(quint32 address, quint32 netmask)
+{
+    return setNetworkInterface(address, netmask, QStringLiteral("2/17/34/51/68/85"), int(kxIpRecordSize));
+}
+
+HRESULT ServerFixture::setNetworkInterface(quint32 address, quint32 netmask, const QString& addressText, int size)
+{
     KXIpInfo record;
-    record.record()->ip = loopback(kLocalAddress);
-    record.record()->netmask = 0xFF000000u;
+    record.record()->ip = address;
+    record.record()->netmask = netmask;
     record.record()->mac = toWideString(addressText);
     KXStrInfo path(QString{});
     return trans->Query(&CommandGuid::NetworkInterface, path.record(), size, record.record());

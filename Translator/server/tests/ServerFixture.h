@@ -4,7 +4,8 @@
 // loopback. Each test has its own folders, its own ports and a sequence
 // factory that records what each request carried and ends at once: its
 // makers are entered over the server's own, after the server has entered
-// those (ExternalInterface::registerSequences).
+// those (ExternalInterface::registerSequences). A fixture that sets
+// realSequences before SetUp keeps the server's own sequences instead.
 
 #include "FakeDocument.h"
 #include "ExternalInterface.h"
@@ -50,6 +51,9 @@ protected:
     // hardware address text.
     HRESULT setNetworkInterface(const QString& addressText = QStringLiteral("2/17/34/51/68/85"),
                                 int size = int(kxIpRecordSize));
+    // The same for another adapter's address and mask (host order).
+    HRESULT setNetworkInterface(quint32 address, quint32 netmask);
+    HRESULT setNetworkInterface(quint32 address, quint32 netmask, const QString& addressText, int size);
     // Starts the simulator with the devices added, creates the object, sets
     // the network interface and discovers the devices; false when not every
     // device appears.
@@ -70,6 +74,7 @@ protected:
         return QString::fromLatin1(typeid(T).name());
     }
 
+    bool realSequences = false;
     QTemporaryDir dir;
     FakeDocument doc;
     DeviceSimulator sim;

@@ -1,17 +1,21 @@
-// 64 simulated devices kept alive by the whole Translator: the server object
-// with its own receive pump, the Translator manager with its sequence pass and
-// housekeeping, the device managers and their keep-alive threads. The
-// simulator runs as its own process, so that the processor time this process
-// uses is the Translator's alone. Run by hand, never by ctest: it takes about
-// half a minute.
+// 64 simulated devices online, kept alive by the whole Translator with the
+// product's own sequences: the server object with its own receive pump, the
+// Translator manager with its sequence pass and housekeeping, the device
+// managers and their keep-alive threads. The simulator runs as its own
+// process, so that the processor time this process uses is the Translator's
+// alone. Run by hand, never by ctest: it takes about a minute.
 //
-// Three phases: the Translator with no device, over which its idle cost is
-// measured; the devices discovered, with the keep-alive ticks every 20 ms
-// instead of 200 ms, so that keep-alives (every 50 ticks) and the device check
-// (150 ticks) come round several times; then two keep-alive periods at the
-// product's 200 ms, over which the processor time is measured again.
+// Phases: the Translator with no device, over which its idle cost is
+// measured; the devices discovered and registered (their label and identity
+// reads), with the keep-alive ticks every 20 ms instead of 200 ms, so that
+// keep-alives (every 50 ticks) and the device check (150 ticks) come round
+// several times; then every device online, as a synchronisation leaves it
+// (status 3, its control connection open), over two keep-alive periods at the
+// product's 200 ms, with the meters off and then with one meter block of
+// every device streaming.
 
 #include "ServerFixture.h"
+#include "SimulatorProcess.h"
 #include "TestPaths.h"
 
 #include "DeviceManager.h"
@@ -19,6 +23,8 @@
 #include "TranslatorManager.h"
 
 #include <ActiveSenseManager.h>
+#include <DeviceManagerSequence.h>
+#include <TranslatorGuids.h>
 #include <CommandGuids.h>
 #include <KXInfo.h>
 #include <TickSource.h>
@@ -29,17 +35,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
-#include <cstdio>
-#include <fcntl.h>
 #include <iostream>
 #include <mutex>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -50,98 +50,39 @@ constexpr int kIdleRunMs = 5000;
 constexpr int kFastRunMs = 4000;
 // Two keep-alive periods and a tick.
 constexpr int kMeasuredRunMs = 2 * ActiveSenseManager::kKeepAliveTicks * ActiveSenseManager::kTickMs + 200;
+// The block each device streams.
+constexpr DWORD kMeterBlock = 1;
 
-// The devsim program with its standard input and output on pipes; closing its
-// input ends it.
-class SimulatorProcess {
-public:
-    explicit SimulatorProcess(const std::vector<std::string>& arguments)
-    {
-        int input[2];
-        int output[2];
-        int errors[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-        std::vector<char*> argv{const_cast<char*>(TARNEL_DEVSIM)};
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        if (::posix_spawn(&m_pid, TARNEL_DEVSIM, &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(input[0]);
-        ::close(output[1]);
-        ::close(errors[1]);
-        m_input = input[1];
-        m_output = ::fdopen(output[0], "r");
-        m_errors = errors[0];
-    }
-
-    ~SimulatorProcess()
-    {
-        if (m_pid > 0) {
-            finish();
-        }
-        if (m_output)
-            ::fclose(m_output);
-        if (m_errors >= 0)
-            ::close(m_errors);
-    }
-
-    // The port from the "ready <port>" line; 0 when the program failed.
-    quint16 readyPort()
-    {
-        unsigned port = 0;
-        if (!m_output || std::fscanf(m_output, "ready %u", &port) != 1)
-            return 0;
-        return quint16(port);
-    }
-
-    // Ends the program; its exit code, and what it wrote to its error output.
-    int finish()
-    {
-        if (m_input >= 0) {
-            ::close(m_input);
-            m_input = -1;
-        }
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(m_errors, buffer, sizeof buffer)) > 0)
-            m_report.append(buffer, size_t(n));
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    [[nodiscard]] const std::string& report() const { return m_report; }
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    FILE* m_output = nullptr;
-    int m_errors = -1;
-    std::string m_report;
-};
-
-// Ticks every interval milliseconds, each waiter on its own; the interval
-// can change while threads wait.
+// Ticks every interval milliseconds; the interval can change while threads
+// wait, the ticks counted so far staying.
 class PacedTickSource : public TickSource {
 public:
-    explicit PacedTickSource(int intervalMs) : m_intervalMs(intervalMs) {}
+    explicit PacedTickSource(int intervalMs) : m_intervalMs(intervalMs), m_since(Clock::now()) {}
 
-    void setInterval(int intervalMs) { m_intervalMs.store(intervalMs); }
+    void setInterval(int intervalMs)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_base = ticks();
+        m_since = Clock::now();
+        m_intervalMs = intervalMs;
+        m_wake.notify_all();
+    }
 
-    bool waitForTick(const void*, const std::atomic<bool>& running) override
+    [[nodiscard]] quint64 now() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return ticks();
+    }
+
+    bool waitUntil(const void*, quint64 due, const std::atomic<bool>& running) override
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait_for(lock, std::chrono::milliseconds(m_intervalMs.load()), [&running] { return !running.load(); });
+        while (running.load() && ticks() < due) {
+            if (due == kNever)
+                m_wake.wait(lock);
+            else
+                m_wake.wait_until(lock, m_since + std::chrono::milliseconds(m_intervalMs) * qint64(due - m_base));
+        }
         return running.load();
     }
 
@@ -152,9 +93,19 @@ public:
     }
 
 private:
-    std::atomic<int> m_intervalMs;
-    std::mutex m_mutex;
+    using Clock = std::chrono::steady_clock;
+
+    // With the lock held.
+    [[nodiscard]] quint64 ticks() const
+    {
+        return m_base + quint64((Clock::now() - m_since) / std::chrono::milliseconds(m_intervalMs));
+    }
+
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    int m_intervalMs;
+    quint64 m_base = 0;
+    Clock::time_point m_since;
 };
 
 double cpuSeconds()
@@ -182,25 +133,99 @@ double cpuPercentOver(int milliseconds)
 
 class TranslatorSoak : public ServerFixture {
 protected:
+    TranslatorSoak() { realSequences = true; }
+
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        // The shipped device descriptions, whose model the simulator plays.
+        qputenv("TARNEL_APPDIR", TARNEL_SHIPPED_APPDIR);
+        // Meter values come several times a second from every device; the
+        // document double need not keep them all.
+        doc.keepsNotes = false;
+    }
+
     [[nodiscard]] TranslatorManager* manager() const { return object->externalInterface()->manager(); }
 
-    // Device managers present (status 1 or more) of the 64.
-    [[nodiscard]] int presentDevices() const
+    [[nodiscard]] QList<DeviceManager*> devices() const
     {
-        int present = 0;
-        for (int n = 0; n < kDevices; ++n) {
-            const SimDeviceProfile profile = SimDeviceProfile::numbered(n, loopback(kFirstDevice + n));
-            const DeviceManager* device = manager() ? manager()->managerOfMac(frameKey(profile.mac)) : nullptr;
-            present += device && device->mainStatus() >= 1 ? 1 : 0;
-        }
-        return present;
+        QList<DeviceManager*> found;
+        for (const QString& key : manager()->managerKeys())
+            found.append(manager()->managerOfKey(key));
+        return found;
     }
+
+    // Devices with a status of at least the one given.
+    [[nodiscard]] int withStatus(quint32 status) const
+    {
+        int count = 0;
+        for (const DeviceManager* device : devices())
+            count += device->mainStatus() >= status ? 1 : 0;
+        return count;
+    }
+
+    // Nothing queued or running on any device, each in the state given.
+    [[nodiscard]] bool allIn(DeviceManagerSequence::State state) const
+    {
+        const QList<DeviceManager*> all = devices();
+        return all.size() == kDevices && std::all_of(all.cbegin(), all.cend(), [&](const DeviceManager* device) {
+                   const DeviceManagerSequence* seq = device->sequencer();
+                   return seq && seq->eventCount() == 0 && seq->requestCount() == 0 && !seq->isRunning()
+                          && seq->state() == state;
+               });
+    }
+
+    // As a synchronisation ends: the device is announced online, and its
+    // control connection, opened for the next request (here the label read),
+    // stays open.
+    void goOnline()
+    {
+        for (DeviceManager* device : devices()) {
+            device->notifyDevStatus(DeviceManager::kMainUnitKey, 3);
+            KXAmpInfo amplifier;
+            amplifier.record()->desc = toWideString(device->deviceOfIndex(0)->model);
+            KXStrInfo path(device->guidString());
+            manager()->requestChannelLabels(GUID{}, path.record(), int(kxAmpRecordSize), amplifier.record());
+        }
+    }
+
+    // The meter switch on, and one block of every device's main unit
+    // registered, as the program's windows ask for them.
+    void startMeters()
+    {
+        tagKXPREFERENCE on{};
+        on.kind = TransGuid::MeterSwitch;
+        on.value.value.u32 = 1;
+        ASSERT_TRUE(
+            manager()->meterManager().setPreference(TransGuid::MeterPreference, nullptr, int(kxPrefRecordSize), &on));
+        for (DeviceManager* device : devices()) {
+            tagKXCPT block{};
+            block.number = kMeterBlock;
+            tagKXCPTS list{1, &block};
+            KXStrInfo path(device->guidString() + QLatin1Char('/') + DeviceManager::kMainUnitKey
+                           + QStringLiteral("/0"));
+            ASSERT_EQ(trans->Query(&CommandGuid::StartMeters, path.record(), int(kxCptRecordSize), &list), S_OK);
+        }
+    }
+
+    [[nodiscard]] int meterNotes() const { return m_meterNotes; }
+
+    void countMeters()
+    {
+        doc.onNotify = [this](const GUID& event, const QString&, int, void*) {
+            m_meterNotes += event == TransGuid::Meters ? 1 : 0;
+        };
+    }
+
+private:
+    int m_meterNotes = 0;
 };
 
-TEST_F(TranslatorSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
+TEST_F(TranslatorSoak, SixtyFourDevicesStayOnlineOnLittleProcessorTime)
 {
-    SimulatorProcess simulator({"--count", std::to_string(kDevices), "--first-address",
-                                "127.0.0." + std::to_string(kFirstDevice), "--port", "0"});
+    SimulatorProcess simulator(TARNEL_DEVSIM,
+                               {"--count", std::to_string(kDevices), "--first-address",
+                                "127.0.0." + std::to_string(kFirstDevice), "--port", "0", "--model", "GR8x"});
     const quint16 port = simulator.readyPort();
     ASSERT_NE(port, 0) << simulator.report();
 
@@ -215,29 +240,47 @@ TEST_F(TranslatorSoak, SixtyFourDevicesStayAliveOnLittleProcessorTime)
 
     KXStrInfo path(QString{});
     ASSERT_EQ(trans->Request(&CommandGuid::Discovery, path.record(), 0, nullptr), S_OK);
-    ASSERT_TRUE(pumpUntil([&] { return presentDevices() == kDevices; }, 20000)) << presentDevices() << " present";
+    ASSERT_TRUE(
+        pumpUntil([&] { return withStatus(1) == kDevices && allIn(DeviceManagerSequence::State::Idle); }, 20000))
+        << withStatus(1) << " present";
 
     keepAliveTicks.setInterval(kFastTickMs);
     const double fastPercent = cpuPercentOver(kFastRunMs);
-    const int afterFast = presentDevices();
+    const int afterFast = withStatus(1);
     keepAliveTicks.setInterval(ActiveSenseManager::kTickMs);
-    const double busyPercent = cpuPercentOver(kMeasuredRunMs);
-    const int lost = kDevices - presentDevices();
+
+    goOnline();
+    ASSERT_TRUE(pumpUntil([&] { return allIn(DeviceManagerSequence::State::Online); }, 20000));
+    const double onlinePercent = cpuPercentOver(kMeasuredRunMs);
+    const int onlineAfter = withStatus(3);
+
+    countMeters();
+    startMeters();
+    const double metersPercent = cpuPercentOver(kMeasuredRunMs);
+    const int meterNotesSeen = meterNotes();
+    const int lost = kDevices - withStatus(3);
+    const double meterInterval = manager()->meterManager().adjuster().interval();
 
     std::cout << "soak: no device " << kIdleRunMs / 1000.0 << " s: " << idlePercent << " % of one core; " << kDevices
               << " devices " << kFastRunMs / 1000.0 << " s at " << kFastTickMs << " ms ticks: " << fastPercent << " %, "
-              << kDevices - afterFast << " lost; then " << kMeasuredRunMs / 1000.0 << " s at "
-              << ActiveSenseManager::kTickMs << " ms ticks: " << busyPercent << " %, " << lost << " lost" << std::endl;
+              << kDevices - afterFast << " lost; online " << kMeasuredRunMs / 1000.0 << " s at "
+              << ActiveSenseManager::kTickMs << " ms ticks, meters off: " << onlinePercent << " %, "
+              << kDevices - onlineAfter << " lost; meters on (" << meterNotesSeen << " meter notifications, "
+              << meterInterval << " ms interval): " << metersPercent << " %, " << lost << " lost" << std::endl;
     ::testing::Test::RecordProperty("idle_cpu_percent", std::to_string(idlePercent));
-    ::testing::Test::RecordProperty("suite_cpu_percent", std::to_string(busyPercent));
+    ::testing::Test::RecordProperty("online_cpu_percent", std::to_string(onlinePercent));
+    ::testing::Test::RecordProperty("meters_cpu_percent", std::to_string(metersPercent));
 
     EXPECT_EQ(afterFast, kDevices);
+    EXPECT_EQ(onlineAfter, kDevices);
     EXPECT_EQ(lost, 0);
+    EXPECT_GT(meterNotesSeen, kDevices);
     // Guards against a poll coming back: the goals are 0.2 % and 1 %, a
     // loaded machine shows more.
     EXPECT_LT(idlePercent, 1.0);
-    EXPECT_LT(busyPercent, 5.0);
+    EXPECT_LT(onlinePercent, 5.0);
 
+    doc.onNotify = nullptr;
     trans.reset();
     if (init)
         init->Uninitialize();

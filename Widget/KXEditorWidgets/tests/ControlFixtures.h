@@ -72,6 +72,13 @@ inline void sendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPo
     QCoreApplication::sendEvent(w, &e);
 }
 
+// A move with the left button held and the modifiers.
+inline void moveWith(QWidget* w, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(to), w->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(w, &e);
+}
+
 // Access mode bits of role 1 (bits 2 and 3 of the extra flags).
 constexpr unsigned kRole1ReadOnly = 1u << 2;
 constexpr unsigned kRole1Hidden = 2u << 2;

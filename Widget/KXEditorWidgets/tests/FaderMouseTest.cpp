@@ -10,28 +10,6 @@ namespace {
 // knob centred at x = 37.
 constexpr int kKnobX = 37;
 
-QList<int> reportedValues(const WidgetHost& host)
-{
-    QList<int> out;
-    for (const WidgetHost::Report& r : host.reports)
-        out << int(r.value.value.i32);
-    return out;
-}
-
-QList<int> pressStates(const WidgetHost& host)
-{
-    QList<int> out;
-    for (const WidgetHost::Report& r : host.reports)
-        out << r.fixed;
-    return out;
-}
-
-void moveWith(QWidget* w, QPoint at, Qt::KeyboardModifiers modifiers)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton, modifiers);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 } // namespace
 
 TEST(FaderMouse, ADragRequestsValuesAndTheKnobFollowsOnlyTheEcho)
@@ -51,8 +29,8 @@ TEST(FaderMouse, ADragRequestsValuesAndTheKnobFollowsOnlyTheEcho)
         QTest::mouseRelease(rig.fader, Qt::LeftButton, Qt::NoModifier, grip - QPoint(0, 20));
 
         // The release reports what the control shows, ending the gesture.
-        EXPECT_EQ(reportedValues(rig.host), (QList<int>{78, 88, echo ? 88 : 68}));
-        EXPECT_EQ(pressStates(rig.host), (QList<int>{1, 1, 0}));
+        EXPECT_EQ(rig.host.reportedValues(), (QList<int>{78, 88, echo ? 88 : 68}));
+        EXPECT_EQ(rig.host.pressStates(), (QList<int>{1, 1, 0}));
         EXPECT_EQ(rig.host.reports.first().address, kFaderAddress);
         EXPECT_EQ(rig.fader->knobRect().top(), kTestTravel - (echo ? 88 : 68));
     }
@@ -67,8 +45,8 @@ TEST(FaderMouse, CtrlClickRequestsTheDefaultOnly)
     rig.top.show();
     // On the groove, where a plain press would jump.
     QTest::mouseClick(rig.fader, Qt::LeftButton, Qt::ControlModifier, QPoint(kKnobX, 30));
-    EXPECT_EQ(reportedValues(rig.host), (QList<int>{20, 20}));
-    EXPECT_EQ(pressStates(rig.host), (QList<int>{1, 0}));
+    EXPECT_EQ(rig.host.reportedValues(), (QList<int>{20, 20}));
+    EXPECT_EQ(rig.host.pressStates(), (QList<int>{1, 0}));
     EXPECT_EQ(rig.fader->repeatTimerId(), 0);
     EXPECT_FALSE(rig.fader->isDragging());
 }
@@ -99,7 +77,7 @@ TEST(FaderMouse, AGroovePressStepsJumpsOrWaitsAsTheHostSays)
         EXPECT_EQ(rig.fader->repeatTimerId() != 0, c.operation == 0);
         for (int i = 0; i < 6 && rig.fader->repeatTimerId() != 0; ++i)
             rig.fader->tick();
-        EXPECT_EQ(reportedValues(rig.host), c.whilePressed);
+        EXPECT_EQ(rig.host.reportedValues(), c.whilePressed);
         EXPECT_EQ(rig.fader->repeatTimerId(), 0);
         // Once there the press drags the knob.
         EXPECT_EQ(rig.fader->isDragging(), c.operation == 0);
@@ -119,10 +97,10 @@ TEST(FaderMouse, ShiftMovesOneLineStepPerElevenPixelsAddingUpSmallMoves)
     moveWith(rig.fader, grip - QPoint(0, 10), Qt::ShiftModifier);
     EXPECT_TRUE(rig.host.reports.isEmpty());
     moveWith(rig.fader, grip - QPoint(0, 11), Qt::ShiftModifier);
-    EXPECT_EQ(reportedValues(rig.host), QList<int>{69});
+    EXPECT_EQ(rig.host.reportedValues(), QList<int>{69});
     // Down again by 11 from the last step.
     moveWith(rig.fader, grip, Qt::ShiftModifier);
-    EXPECT_EQ(reportedValues(rig.host), (QList<int>{69, 67}));
+    EXPECT_EQ(rig.host.reportedValues(), (QList<int>{69, 67}));
 }
 
 TEST(FaderMouse, AReversedRangePutsTheMaximumAtTheBottom)
@@ -135,7 +113,7 @@ TEST(FaderMouse, AReversedRangePutsTheMaximumAtTheBottom)
     const QPoint grip = rig.fader->knobRect().center();
     QTest::mousePress(rig.fader, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseMove(rig.fader, grip - QPoint(0, 10));
-    EXPECT_EQ(reportedValues(rig.host), QList<int>{126});
+    EXPECT_EQ(rig.host.reportedValues(), QList<int>{126});
     // The notches from the top: minimum, middle, maximum.
     EXPECT_EQ(rig.labels(), (QStringList{"0", "68", "136"}));
     EXPECT_EQ(rig.fader->notchMap().lastKey(), kTestLength - 21);

@@ -19,6 +19,30 @@ QDesignerCustomWidgetCollectionInterface* collection()
     return qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
 }
 
+// A child that a fixture form should hold: of a class and its direct base,
+// right under the form's top widget, at a geometry.
+struct BuiltChild {
+    const char* name;
+    const char* className;
+    const char* base;
+    QRect geometry;
+};
+
+// Checks each child of the list, traced by its name; a missing one is a
+// fatal failure.
+void expectBuilt(QWidget* top, std::initializer_list<BuiltChild> children)
+{
+    for (const BuiltChild& b : children) {
+        SCOPED_TRACE(b.name);
+        auto* w = top->findChild<QWidget*>(b.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), b.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
+        EXPECT_EQ(w->parentWidget(), top);
+        EXPECT_EQ(w->geometry(), b.geometry);
+    }
+}
+
 } // namespace
 
 TEST(WidgetPlugin, MetadataNamesTheCollectionInterface)
@@ -40,10 +64,13 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEParameterText KXEVariableText KXEFader KXEFsFader KXEDelayFader KXEColorLine KXEColorFrame "
-              "KXEColorBox KXEColorEllipse "
-              "KXERouter KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText KXEValueGraph "
-              "KXERelativeStepButton KXELampMeter KXEAlertMeter KXERedundantLamp");
+              "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXENumberBox "
+              "KXEDelayNumberBox KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse "
+              "KXERouter KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText "
+              "KXEImpedanceMeter KXEPowerMeter "
+              "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGRMeter "
+              "KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial KXEFsDial "
+              "KXERelativeFader KXEQualNumberBox KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
     QWidget parent;
     QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {
@@ -176,6 +203,54 @@ TEST(WidgetPlugin, StockLoaderBuildsTheFadersWithTheirStoredProperties)
     EXPECT_EQ(delay->property("baseColor").value<QColor>(), QColor(10, 20, 30));
 }
 
+TEST(WidgetPlugin, StockLoaderBuildsTheDialsWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Dials.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    expectBuilt(top.get(), {{"gainKnob", "KXEDial", "KXEBaseDial", QRect(10, 10, 33, 38)},
+                            {"frequencyKnob", "KXEFsDial", "KXEDial", QRect(50, 10, 42, 38)},
+                            {"panKnob", "KXESignDial", "KXEDial", QRect(100, 10, 33, 38)},
+                            {"delayKnob", "KXEDelayDial", "KXEFsDial", QRect(140, 10, 40, 51)}});
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char* name;
+        const char* conversion;
+    } conversions[] = {{"gainKnob", "KXEFader,Slider"},
+                       {"frequencyKnob", "KXEFsFader,Slider"},
+                       {"panKnob", "KXEFader,Slider"},
+                       {"delayKnob", "KXEDelayFader,Slider"}};
+    for (const auto& c : conversions) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = top->findChild<QWidget*>(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->property("convertWidgetList").toStringList(), QStringList{c.conversion});
+        EXPECT_FALSE(w->grab().isNull());
+    }
+
+    QWidget* gain = top->findChild<QWidget*>("gainKnob");
+    EXPECT_EQ(gain->property("namedAddress").toString(), "_0_5_0_0_1_");
+    EXPECT_EQ(gain->property("lowerSignIndex").toInt(), 126);
+    EXPECT_EQ(gain->property("knobColor").value<QColor>(), QColor(255, 160, 60));
+    EXPECT_EQ(gain->property("fillColor").value<QColor>(), QColor(41, 41, 41)) << "not in the form";
+    QWidget* frequency = top->findChild<QWidget*>("frequencyKnob");
+    EXPECT_EQ(frequency->property("signIndexOffset").toInt(), 8);
+    EXPECT_EQ(frequency->property("lowerSignIndex").toInt(), 1) << "the offset waits for the host's rate";
+    EXPECT_EQ(frequency->property("fs").toInt(), 48000);
+    QWidget* pan = top->findChild<QWidget*>("panKnob");
+    EXPECT_EQ(pan->property("knobType").toInt(), 1);
+    EXPECT_FALSE(pan->property("fillBackground").toBool());
+    EXPECT_EQ(pan->property("lowerSignIndex").toInt(), 0);
+    QWidget* delay = top->findChild<QWidget*>("delayKnob");
+    EXPECT_EQ(delay->property("namedAddressList").toString(), "_7_0_0_2_,_7_0_0_3_,_7_0_0_4_");
+    EXPECT_EQ(delay->property("delayType").toInt(), 0);
+    EXPECT_EQ(delay->property("fillColor").value<QColor>(), QColor(10, 20, 30));
+    EXPECT_TRUE(delay->property("prmInfoList").toStringList().isEmpty());
+}
+
 TEST(WidgetPlugin, StockLoaderBuildsTheLampsAndAlertsWithTheirStoredProperties)
 {
     QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Lamps.ui");
@@ -184,29 +259,14 @@ TEST(WidgetPlugin, StockLoaderBuildsTheLampsAndAlertsWithTheirStoredProperties)
     std::unique_ptr<QWidget> top(loader.load(&form));
     ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
 
-    const struct {
-        const char* name;
-        const char* className;
-        const char* base;
-        QRect geometry;
-    } built[] = {
-        {"protectLamp", "KXELamp", "KXEBaseLamp", QRect(10, 10, 40, 14)},
-        {"muteLamps", "KXEGroupLamp", "KXEBaseGroupLamp", QRect(60, 10, 40, 14)},
-        {"clipLamp", "KXELampMeter", "KXELamp", QRect(110, 10, 30, 12)},
-        {"redundancy", "KXERedundantLamp", "KXELamp", QRect(150, 10, 40, 14)},
-        {"faultAlert", "KXEAlert", "KXEBaseAlert", QRect(10, 40, 21, 11)},
-        {"groupAlert", "KXEGroupAlert", "KXEBaseGroupAlert", QRect(40, 40, 21, 11)},
-        {"meterAlert", "KXEAlertMeter", "KXEAlert", QRect(70, 40, 25, 13)},
-    };
-    for (const auto& b : built) {
-        SCOPED_TRACE(b.name);
-        auto* w = top->findChild<QWidget*>(b.name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), b.className);
-        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
-        EXPECT_EQ(w->parentWidget(), top.get());
-        EXPECT_EQ(w->geometry(), b.geometry);
-    }
+    expectBuilt(top.get(), {{"protectLamp", "KXELamp", "KXEBaseLamp", QRect(10, 10, 40, 14)},
+                            {"muteLamps", "KXEGroupLamp", "KXEBaseGroupLamp", QRect(60, 10, 40, 14)},
+                            {"clipLamp", "KXELampMeter", "KXELamp", QRect(110, 10, 30, 12)},
+                            {"redundancy", "KXERedundantLamp", "KXELamp", QRect(150, 10, 40, 14)},
+                            {"faultAlert", "KXEAlert", "KXEBaseAlert", QRect(10, 40, 21, 11)},
+                            {"groupAlert", "KXEGroupAlert", "KXEBaseGroupAlert", QRect(40, 40, 21, 11)},
+                            {"meterAlert", "KXEAlertMeter", "KXEAlert", QRect(70, 40, 25, 13)}});
+    ASSERT_FALSE(HasFatalFailure());
 
     QWidget* lamp = top->findChild<QWidget*>("protectLamp");
     EXPECT_EQ(lamp->property("namedAddress").toString(), "_0_3_0_0_7_");
@@ -232,4 +292,107 @@ TEST(WidgetPlugin, StockLoaderBuildsTheLampsAndAlertsWithTheirStoredProperties)
     EXPECT_EQ(top->findChild<QWidget*>("faultAlert")->property("namedAddress").toString(), "_0_9_0_0_1_");
     EXPECT_EQ(top->findChild<QWidget*>("groupAlert")->property("templateNamedID").toString(), "faults");
     EXPECT_EQ(top->findChild<QWidget*>("meterAlert")->property("meterValue2").toString(), QString());
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheDrawnMetersWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/Meters.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+        QRect geometry;
+    } built[] = {
+        {"impedance", "KXEImpedanceMeter", "KXEBaseImpedanceMeter", QRect(10, 10, 70, 120)},
+        {"power", "KXEPowerMeter", "KXEBasePowerMeter", QRect(90, 10, 70, 120)},
+        {"thermal", "KXEThermalMeter", "KXEBaseThermalMeter", QRect(170, 10, 70, 120)},
+        {"overLevel", "KXEOverLevelMeter", "KXEBaseOverLevelMeter", QRect(250, 10, 70, 130)},
+        {"outputLevel", "KXEOutputLevelMeter", "KXEBaseOutputLevelMeter", QRect(330, 10, 70, 120)},
+        {"lineVolt", "KXELineVoltMeter", "KXEBaseLineVoltMeter", QRect(410, 10, 70, 120)},
+        {"fanSpeed", "KXEFanSpeedMeter", "KXEBaseFanSpeedMeter", QRect(490, 10, 70, 120)},
+        {"reduction", "KXEGRMeter", "KXEMeter", QRect(570, 10, 24, 100)},
+        {"levelCodes", "KXEOutputLevelMeter2", "KXEOutputLevelMeter", QRect(610, 10, 70, 120)},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.name);
+        auto* w = top->findChild<QWidget*>(b.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), b.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
+        EXPECT_EQ(w->geometry(), b.geometry);
+        // The editor window finds every drawn meter by its base class.
+        EXPECT_TRUE(w->inherits("KXEMeter"));
+        EXPECT_EQ(w->property("meterValue").toInt(), 0);
+    }
+    EXPECT_EQ(top->findChild<QWidget*>("impedance")->property("namedAddress").toString(), "_0_2_0_0_1_/_0_2_0_0_2_");
+    EXPECT_FALSE(top->findChild<QWidget*>("impedance")->property("showThreshold").toBool());
+    EXPECT_EQ(top->findChild<QWidget*>("power")->property("scaleType").toInt(), 1);
+    EXPECT_EQ(top->findChild<QWidget*>("thermal")->property("fillColor").value<QColor>(), QColor(10, 20, 30));
+    EXPECT_EQ(top->findChild<QWidget*>("overLevel")->property("meterValueType").toInt(), 1);
+    EXPECT_EQ(top->findChild<QWidget*>("overLevel")->property("unitType").toInt(), 2);
+    EXPECT_EQ(top->findChild<QWidget*>("outputLevel")->property("scalePos").toInt(), 0);
+    EXPECT_FALSE(top->findChild<QWidget*>("lineVolt")->property("fillBackground").toBool());
+    EXPECT_EQ(top->findChild<QWidget*>("fanSpeed")->property("meterType").toString(),
+              "{0D1E5C3A-52A4-4F1B-9F11-6C0E2F9B7A10}");
+    EXPECT_FALSE(top->findChild<QWidget*>("reduction")->property("showScale").toBool());
+    // Defaults the form leaves alone.
+    EXPECT_EQ(top->findChild<QWidget*>("levelCodes")->property("doubleType").toInt(), 1);
+    EXPECT_EQ(top->findChild<QWidget*>("reduction")->property("fillColor").value<QColor>(), QColor(102, 102, 102));
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheNumberBoxesAndTheRelativeFader)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/ValueBoxes.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+        QRect geometry;
+    } built[] = {
+        {"gainBox", "KXENumberBox", "KXEBaseEditBox", QRect(10, 10, 48, 16)},
+        {"qBox", "KXEQualNumberBox", "KXENumberBox", QRect(10, 40, 48, 16)},
+        {"offsetBox", "KXERelativeNumberBox", "KXENumberBox", QRect(10, 70, 48, 16)},
+        {"delayBox", "KXEDelayNumberBox", "KXENumberBox", QRect(10, 100, 48, 16)},
+        {"groupFader", "KXERelativeFader", "KXEFader", QRect(80, 10, 50, 170)},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.name);
+        auto* w = top->findChild<QWidget*>(b.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), b.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
+        EXPECT_EQ(w->parentWidget(), top.get());
+        EXPECT_EQ(w->geometry(), b.geometry);
+    }
+    QWidget* gain = top->findChild<QWidget*>("gainBox");
+    EXPECT_EQ(gain->property("namedAddress").toString(), "_0_5_0_0_1_");
+    EXPECT_EQ(gain->property("spinboxMode").toInt(), 1);
+    EXPECT_EQ(gain->property("sensitivity").toInt(), 4);
+    EXPECT_EQ(gain->property("textColor").value<QColor>(), QColor(10, 20, 30));
+    EXPECT_EQ(top->findChild<QWidget*>("qBox")->property("baseColor").value<QColor>(), QColor(1, 2, 3));
+    QWidget* offset = top->findChild<QWidget*>("offsetBox");
+    EXPECT_EQ(offset->property("step").toString(), "0.25");
+    EXPECT_EQ(offset->property("templateNamedID").toString(), "gain");
+    EXPECT_EQ(offset->property("widgetIndex").toInt(), 3);
+    EXPECT_EQ(offset->property("parameterType").toInt(), 4);
+    EXPECT_FALSE(offset->property("showSpinbox").toBool()) << "not in the form";
+    QWidget* delay = top->findChild<QWidget*>("delayBox");
+    EXPECT_EQ(delay->property("namedAddressList").toString(), "_0_0_1_,_0_0_2_,_0_0_3_");
+    EXPECT_EQ(delay->property("scaleType").toInt(), 5);
+    EXPECT_FALSE(delay->property("showSpinbox").toBool());
+    QWidget* fader = top->findChild<QWidget*>("groupFader");
+    EXPECT_EQ(fader->property("templateNamedID").toString(), "level");
+    EXPECT_EQ(fader->property("notchNumber").toInt(), 7);
+    EXPECT_EQ(fader->property("widgetIndex").toInt(), 2);
+    EXPECT_EQ(fader->property("parameterType").toInt(), 2) << "not in the form";
 }

@@ -1,5 +1,7 @@
 #include "ConvertibleWidgets.h"
 #include "ControlFixtures.h"
+#include "DelayDial.h"
+#include "Dial.h"
 #include "WidgetConversion.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,11 @@ TEST(WidgetConversion, TargetsFollowTheExactClass)
     KXERelativeFader relative(&top);
     EXPECT_EQ(widgetConversionTargets(&dial), QStringList{"KXEFader,Slider"});
     EXPECT_EQ(widgetConversionTargets(&signDial), QStringList{"KXEFader,Slider"});
+    // The dials offer theirs as a property, as the editor reads it.
+    KXEFsDial fsDial(&top);
+    KXEDelayDial delayDial(&top);
+    EXPECT_EQ(fsDial.property("convertWidgetList").toStringList(), QStringList{"KXEFsFader,Slider"});
+    EXPECT_EQ(delayDial.property("convertWidgetList").toStringList(), QStringList{"KXEDelayFader,Slider"});
     EXPECT_EQ(widgetConversionTargets(&fader), QStringList{"KXESignDial,Knob"});
     EXPECT_TRUE(widgetConversionTargets(&relative).isEmpty());
     EXPECT_TRUE(widgetConversionTargets(&top).isEmpty());
@@ -33,17 +40,18 @@ TEST(WidgetConversion, SignDialToFaderCopiesValidPropertiesColoursAndTriplesTheH
         top.resize(300, c.topHeight);
         KXESignDial dial(&top);
         dial.setGeometry(10, 20, 33, 40);
-        dial.namedAddress = "_1_1_5_0_0_1_";
-        dial.setProperty("knobType", QVariant()); // reads as invalid: not copied
-        dial.knobColor = Qt::red;
-        dial.fillColor = Qt::blue;
-        dial.fillBackground = true;
-        dial.showScale = true;
+        dial.setNamedAddress("_1_1_5_0_0_1_");
+        dial.setKnobType(1);
+        dial.setKnobColor(Qt::red);
+        dial.setFillColor(Qt::blue);
+        dial.setFillBackground(true);
+        dial.setShowScale(true);
         KXEFader fader(&top);
         fader.setScaleStringColor(Qt::green);
         copyConvertedWidget(&dial, &fader);
         EXPECT_EQ(fader.namedAddress(), "_1_1_5_0_0_1_");
-        EXPECT_EQ(fader.lowerSignIndex(), 0);
+        EXPECT_EQ(fader.lowerSignIndex(), 0) << "a sign dial always has its strip";
+        EXPECT_EQ(fader.knobType(), 1);
         EXPECT_EQ(fader.knobColor(), QColor(Qt::red));
         EXPECT_EQ(fader.baseColor(), QColor(Qt::blue));
         EXPECT_EQ(fader.notchColor(), QColor(Qt::green));
@@ -85,9 +93,9 @@ TEST(WidgetConversion, FaderToDialTakesAThirdWithAFloorAndADefaultSignIndex)
         KXESignDial dial(&top);
         copyConvertedWidget(fader, &dial);
         EXPECT_EQ(dial.geometry(), QRect(QPoint(5, 6), c.dialSize));
-        EXPECT_EQ(dial.lowerSignIndex, c.signIndex);
-        EXPECT_EQ(dial.knobColor, QColor(Qt::yellow));
-        EXPECT_EQ(dial.fillColor, QColor(Qt::cyan));
+        EXPECT_EQ(dial.lowerSignIndex(), c.signIndex);
+        EXPECT_EQ(dial.knobColor(), QColor(Qt::yellow));
+        EXPECT_EQ(dial.fillColor(), QColor(Qt::cyan));
     }
 }
 

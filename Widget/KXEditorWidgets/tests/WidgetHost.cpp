@@ -44,6 +44,22 @@ bool WidgetHost::attach(QWidget* control)
     return ok;
 }
 
+QList<int> WidgetHost::reportedValues() const
+{
+    QList<int> out;
+    for (const Report& r : reports)
+        out << int(r.value.value.i32);
+    return out;
+}
+
+QList<int> WidgetHost::pressStates() const
+{
+    QList<int> out;
+    for (const Report& r : reports)
+        out << r.fixed;
+    return out;
+}
+
 void WidgetHost::answerEditorType(int& type)
 {
     ++editorTypeQueries;
@@ -74,6 +90,8 @@ void WidgetHost::answerOperationType(GUID key, int& type)
 {
     if (key == kFaderOperationType && operationAnswer != -1)
         type = operationAnswer;
+    else if (key == kKnobOperationType && knobOperationAnswer != -1)
+        type = knobOperationAnswer;
 }
 
 void WidgetHost::takeProperties(QStringList names)

@@ -36,8 +36,10 @@ public:
     QList<Report> reports;
     QList<RelativeReport> relativeReports;
     int editorTypeQueries = 0;
-    // The answer to operationType; -1 leaves the query unanswered.
+    // The answers to operationType for the faders and for the knobs; -1
+    // leaves the query unanswered.
     int operationAnswer = -1;
+    int knobOperationAnswer = -1;
     // Formats values for valueToStr when set; else displayText answers.
     std::function<QString(const KXPRM_VAL&)> formatValue;
     // When set, every value report is sent back to its control as its new
@@ -54,6 +56,10 @@ public:
     // one the control declares could not be connected.
     bool attach(QWidget* control);
 
+    // The reported values read as 32-bit integers, and their press states.
+    [[nodiscard]] QList<int> reportedValues() const;
+    [[nodiscard]] QList<int> pressStates() const;
+
 signals:
     // What the editor sends every control of a window.
     void setCurrentRoleID(DWORD role);
@@ -69,24 +75,4 @@ public slots:
     void takeProperties(QStringList names);
     void takePrepare();
     void takeAssignment(QString component, QString parameter);
-};
-
-// Stands for the relative number box of the value controls: what a relative
-// step button looks for (its class name, its address list, its slot).
-class KXERelativeNumberBox : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QStringList templateNamedAddressList READ namedAddressList WRITE setNamedAddressList)
-
-public:
-    using QWidget::QWidget;
-    [[nodiscard]] const QStringList& namedAddressList() const { return m_list; }
-    void setNamedAddressList(const QStringList& list) { m_list = list; }
-
-    QList<KXPRM_VAL> received;
-
-public slots:
-    void setRelativeValue(const KXPRM_VAL& value) { received.append(value); }
-
-private:
-    QStringList m_list;
 };

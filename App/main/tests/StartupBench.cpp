@@ -1,0 +1,164 @@
+// Cold start of the program to its main window shown, beside a bare
+// QMainWindow shown by a process of its own, in the same run: both are
+// started afresh each round and timed to the line they log once the window
+// has been shown, so that each pays the same process start and Qt loading.
+// The program runs offscreen with its own documents folder, runtime folder
+// and a copy of the build's registry. Run by hand (a release build), never
+// by ctest:
+//   taskset -c 2,3 unshare -n build/release/bin/app_startup_bench
+// (a network namespace of its own, so that no network adapter asks for a
+// choice at the first start).
+
+#include "TestPaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <signal.h>
+
+namespace {
+
+constexpr char kBareArgument[] = "--bare-window";
+
+// The child's side of the baseline: a window, shown, said so.
+int showBareWindow(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Tarnel"));
+    window.resize(1024, 700);
+    window.show();
+    std::fprintf(stderr, "main window shown: bare\n");
+    std::fflush(stderr);
+    return 0;
+}
+
+class Folders {
+public:
+    Folders()
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("documents")));
+        QDir().mkpath(dir.filePath(QStringLiteral("runtime")));
+        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::copy(QString::fromUtf8(TARNEL_BUILD_REGISTRY), dir.filePath(QStringLiteral("registry.json")));
+    }
+
+    [[nodiscard]] QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TARNEL_REGISTRY"), dir.filePath(QStringLiteral("registry.json")));
+        environment.insert(QStringLiteral("TARNEL_DOCUMENTS"), dir.filePath(QStringLiteral("documents")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return environment;
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+// One start, timed from the process start to the line; the process is then
+// asked to stop and waited for outside the time.
+bool timeStart(benchmark::State& state, const QString& program, const QStringList& arguments,
+               const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray seen;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    bool shown = false;
+    while (!shown && process.waitForReadyRead(10000)) {
+        seen += process.readAllStandardError();
+        shown = seen.contains("main window shown");
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (process.state() != QProcess::NotRunning) {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+    process.waitForFinished(10000);
+    if (!shown) {
+        state.SkipWithError("no window was shown");
+        std::fprintf(stderr, "%s\n", seen.constData());
+        return false;
+    }
+    state.SetIterationTime(seconds);
+    return true;
+}
+
+void bareWindow(benchmark::State& state)
+{
+    const Folders folders;
+    for (auto _ : state) {
+        if (!timeStart(state, QCoreApplication::applicationFilePath(), {QString::fromLatin1(kBareArgument)},
+                       folders.environment()))
+            break;
+    }
+}
+
+void programStart(benchmark::State& state)
+{
+    const Folders folders;
+    for (auto _ : state) {
+        if (!timeStart(state, QString::fromUtf8(TARNEL_TARNEL), {}, folders.environment()))
+            break;
+    }
+}
+
+// The mean of each case, kept for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const double ms = run.GetAdjustedRealTime();
+            if (run.benchmark_name().rfind("bareWindow", 0) == 0)
+                bare = ms;
+            else if (run.benchmark_name().rfind("programStart", 0) == 0)
+                program = ms;
+        }
+    }
+    double bare = 0;
+    double program = 0;
+};
+
+} // namespace
+
+BENCHMARK(bareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(programStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], kBareArgument) == 0)
+        return showBareWindow(argc, argv);
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.bare > 0 && reporter.program > 0)
+        std::printf("cold start: %.1f ms to the main window, a bare window %.1f ms: %.2fx\n", reporter.program,
+                    reporter.bare, reporter.program / reporter.bare);
+    return 0;
+}

@@ -1,0 +1,624 @@
+#include "MeterKinds.h"
+
+#include "MeterCurves.h"
+#include "WidgetsLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// The decibel offsets of the level scales' points, bottom to top.
+constexpr int kLevelOffsets[5] = {-60, -36, -18, -6, 0};
+
+// The role of an index in a kind's table; None past its end.
+template <std::size_t N>
+MeterRole roleIn(const MeterRole (&table)[N], int index)
+{
+    return index >= 0 && index < static_cast<int>(N) ? table[index] : MeterRole::None;
+}
+
+constexpr MeterRole kImpedanceRoles[] = {MeterRole::Meter, MeterRole::Threshold1, MeterRole::Threshold2,
+                                         MeterRole::ThresholdSwitch};
+constexpr MeterRole kThermalRoles[] = {MeterRole::Meter, MeterRole::Peak, MeterRole::Threshold1};
+constexpr MeterRole kOverLevelRoles[] = {MeterRole::Meter, MeterRole::Threshold1, MeterRole::ThresholdSwitch,
+                                         MeterRole::ScaleReference};
+constexpr MeterRole kFanSpeedRoles[] = {MeterRole::Meter, MeterRole::Peak};
+constexpr MeterRole kLineVoltRoles[] = {MeterRole::Meter, MeterRole::Threshold1, MeterRole::Threshold2,
+                                        MeterRole::Peak};
+constexpr MeterRole kGainReductionRoles[] = {MeterRole::Meter, MeterRole::Threshold1};
+
+// A scale point without a typed value.
+tagScaleInfo labelOnly(const QString& text)
+{
+    tagScaleInfo info;
+    info.text = text;
+    return info;
+}
+
+// Fixed labels at the fifths of the span, top first.
+void fifthsScale(MeterScaleMap& map, int span, const QStringList& labels)
+{
+    map.clear();
+    for (int i = 0; i < labels.size(); ++i)
+        map.insert((span * i + 2) / 5, labelOnly(labels.at(i)));
+}
+
+} // namespace
+
+// ---- impedance ------------------------------------------------------------------------
+
+KXEBaseImpedanceMeter::KXEBaseImpedanceMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
+{
+    setPainter(std::make_unique<MeterPainter>());
+    meterPainter().scaleNumber = 6;
+}
+
+MeterRole KXEBaseImpedanceMeter::roleOfIndex(int index) const
+{
+    return roleIn(kImpedanceRoles, index);
+}
+
+int KXEBaseImpedanceMeter::valueLevel(int value, const CustomRangeControl&) const
+{
+    return MeterCurves::impedanceLevel(value, barHeight());
+}
+
+void KXEBaseImpedanceMeter::makeScaleMap(MeterScaleMap& map)
+{
+    fifthsScale(map, scaleSpan(),
+                {QStringLiteral("250"), QStringLiteral("16"), QStringLiteral("8"), QStringLiteral("4"),
+                 QStringLiteral("2"), QStringLiteral("0")});
+}
+
+KXEImpedanceMeter::KXEImpedanceMeter(QWidget* parent, const char* name) : KXEBaseImpedanceMeter(parent, name)
+{
+    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+}
+
+void KXEImpedanceMeter::setPrmInfoList(const QStringList& list)
+{
+    KXEMeter::setPrmInfoList(list);
+    copyMeterRange(list, false);
+}
+
+// ---- thermal ----------------------------------------------------------------------------
+
+KXEBaseThermalMeter::KXEBaseThermalMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
+{
+    setPainter(std::make_unique<TemperatureMeterPainter>());
+    meterPainter().scaleNumber = 6;
+}
+
+MeterRole KXEBaseThermalMeter::roleOfIndex(int index) const
+{
+    return roleIn(kThermalRoles, index);
+}
+
+void KXEBaseThermalMeter::updatePeak()
+{
+    updatePeakFromAddress();
+}
+
+KXEThermalMeter::KXEThermalMeter(QWidget* parent, const char* name) : KXEBaseThermalMeter(parent, name)
+{
+    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+}
+
+// ---- power --------------------------------------------------------------------------------
+
+KXEBasePowerMeter::KXEBasePowerMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
+{
+    setPainter(std::make_unique<PowerMeterPainter>());
+    meterPainter().scaleNumber = 5;
+}
+
+int KXEBasePowerMeter::valueLevel(int value, const CustomRangeControl& rc) const
+{
+    return MeterCurves::powerLevel(value, rc.maxValue(), barHeight());
+}
+
+QString KXEBasePowerMeter::valueText(const KXPRM_VAL& value)
+{
+    const QString text = KXEMeter::valueText(value);
+    bool ok = false;
+    const long long number = text.toLongLong(&ok);
+    return ok && number >= 1000 ? MeterCurves::kiloText(number) : text;
+}
+
+void KXEBasePowerMeter::makeScaleMap(MeterScaleMap& map)
+{
+    map.clear();
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
+    if (!rc)
+        return;
+    const int s = scaleSpan();
+    const double m = rc->maxValue();
+    map.insert(0, labelOnly(MeterCurves::kiloText(rc->maxValue())));
+    const double fractions[] = {20.0 / 100, 4.0 / 100, 8.0 / 1000, 16.0 / 10000};
+    for (int i = 0; i < 4; ++i)
+        map.insert((s * (i + 1) + 2) / 5, labelOnly(MeterCurves::powerScaleLabel(m * fractions[i])));
+    map.insert(s, labelOnly(QStringLiteral("0")));
+}
+
+KXEPowerMeter::KXEPowerMeter(QWidget* parent, const char* name) : KXEBasePowerMeter(parent, name)
+{
+    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+}
+
+void KXEPowerMeter::setPrmInfoList(const QStringList& list)
+{
+    KXEMeter::setPrmInfoList(list);
+    copyMeterRange(list, false);
+}
+
+// ---- output level -----------------------------------------------------------------------
+
+KXEBaseOutputLevelMeter::KXEBaseOutputLevelMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
+{
+    setPainter(std::make_unique<LevelMeterPainter>());
+    meterPainter().scaleNumber = 5;
+}
+
+void KXEBaseOutputLevelMeter::setUnitType(int type)
+{
+    if (type == m_unitType)
+        return;
+    m_unitType = type;
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (rc && rc->isValid()) {
+        meterPainter().scaleCacheKey.clear();
+        postSetup();
+    }
+}
+
+int KXEBaseOutputLevelMeter::valueLevel(int value, const CustomRangeControl& rc) const
+{
+    return MeterCurves::decibelLevel(value, rc.maxValue(), barHeight());
+}
+
+void KXEBaseOutputLevelMeter::makeScaleMap(MeterScaleMap& map)
+{
+    map.clear();
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
+    if (!rc)
+        return;
+    const int s = scaleSpan();
+    const int top = rc->maxValue();
+    for (int i = 0; i <= 4; ++i) {
+        const int t = kLevelOffsets[i];
+        QString text;
+        if (m_unitType == kDecibels)
+            text = QString::number(top / 10 + t);
+        else if (m_unitType == kVolts)
+            text = MeterCurves::voltScaleLabel(rc->bound(10 * t + top));
+        map.insert(s - (s * i + 2) / 4, labelOnly(text));
+    }
+}
+
+void KXEBaseOutputLevelMeter::updateThresholdText(int which)
+{
+    if (which != 0 && which != 1)
+        return;
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
+    if (!rc)
+        return;
+    QString text;
+    if (m_unitType == kDecibels)
+        text = rc->infoText7();
+    else if (m_unitType == kVolts)
+        text = MeterCurves::voltThresholdText(rc->bound(rc->value()));
+    if (!text.isEmpty())
+        meterPainter().threshold1Text = text;
+}
+
+KXEOutputLevelMeter::KXEOutputLevelMeter(QWidget* parent, const char* name) : KXEBaseOutputLevelMeter(parent, name)
+{
+    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+}
+
+void KXEOutputLevelMeter::setPrmInfoList(const QStringList& list)
+{
+    KXEMeter::setPrmInfoList(list);
+    copyMeterRange(list, false);
+}
+
+// ---- over level ----------------------------------------------------------------------------
+
+KXEBaseOverLevelMeter::KXEBaseOverLevelMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
+{
+    setPainter(std::make_unique<OverLevelMeterPainter>());
+    meterPainter().scaleNumber = 5;
+}
+
+OverLevelMeterPainter& KXEBaseOverLevelMeter::overPainter() const
+{
+    return static_cast<OverLevelMeterPainter&>(const_cast<KXEBaseOverLevelMeter*>(this)->meterPainter());
+}
+
+MeterRole KXEBaseOverLevelMeter::roleOfIndex(int index) const
+{
+    return roleIn(kOverLevelRoles, index);
+}
+
+bool KXEBaseOverLevelMeter::isOver() const
+{
+    return overPainter().over;
+}
+
+bool KXEBaseOverLevelMeter::isPeakOver() const
+{
+    return overPainter().peakOver;
+}
+
+void KXEBaseOverLevelMeter::setUnitType(int type)
+{
+    if (type == m_unitType)
+        return;
+    m_unitType = type;
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (rc && rc->isValid()) {
+        meterPainter().scaleCacheKey.clear();
+        postSetup();
+    }
+}
+
+void KXEBaseOverLevelMeter::setMeterValue(int value)
+{
+    CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (!rc)
+        return;
+    int v = value;
+    if (value == kNoMeterValue)
+        v = rc->minValue();
+    else if (m_meterValueType == kLevelCode)
+        v = value & 0xFFFF;
+    const int old = rc->value();
+    rc->directSetValue(v);
+    if (rc->value() != old)
+        updateMeter();
+}
+
+void KXEBaseOverLevelMeter::setPeakValue(int value)
+{
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (!rc || value == m_peakValue)
+        return;
+    if (value == kNoMeterValue)
+        m_peakValue = rc->minValue();
+    else
+        m_peakValue = m_meterValueType == kLevelCode ? (value & 0xFFFF) : value;
+    updatePeak();
+}
+
+int KXEBaseOverLevelMeter::scaleSpan() const
+{
+    return height() - 14;
+}
+
+int KXEBaseOverLevelMeter::valueLevel(int value, const CustomRangeControl& rc) const
+{
+    return MeterCurves::decibelLevel(value, rc.maxValue(), barHeight(), true);
+}
+
+void KXEBaseOverLevelMeter::levelOf(int value, const CustomRangeControl& rc, int* level, bool* over) const
+{
+    int x = value;
+    int reference = rc.maxValue();
+    if (m_meterValueType == kLevelCode) {
+        x = MeterCurves::levelCodeTenths(value);
+        reference = 0;
+        *over = x == 10;
+    } else {
+        *over = value > rc.maxValue();
+    }
+    *level = clampedLevel(MeterCurves::decibelLevel(x, reference, barHeight(), true));
+}
+
+QRect KXEBaseOverLevelMeter::overLampArea() const
+{
+    const OverLevelMeterPainter& p = overPainter();
+    return p.overLampRect.united(QRect(p.barRect.x(), 2, p.barRect.width(), OverLevelMeterPainter::kLampHeight));
+}
+
+void KXEBaseOverLevelMeter::updateMeter()
+{
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (!rc)
+        return;
+    OverLevelMeterPainter& p = overPainter();
+    const bool wasOver = p.over;
+    levelOf(rc->value(), *rc, &p.level, &p.over);
+    update(p.barRect);
+    if (p.over != wasOver)
+        update(overLampArea());
+}
+
+void KXEBaseOverLevelMeter::updatePeak()
+{
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (!rc)
+        return;
+    OverLevelMeterPainter& p = overPainter();
+    const bool wasOver = p.peakOver;
+    levelOf(rc->bound(m_peakValue), *rc, &p.peakLevel, &p.peakOver);
+    update(p.barRect);
+    if (p.peakOver != wasOver)
+        update(overLampArea());
+}
+
+void KXEBaseOverLevelMeter::makeScaleMap(MeterScaleMap& map)
+{
+    map.clear();
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
+    if (!rc)
+        return;
+    const CustomRangeControl* reference = addressControl(3);
+    const int s = scaleSpan();
+    const int top = rc->maxValue();
+    for (int i = 0; i <= 4; ++i) {
+        const int t = kLevelOffsets[i];
+        QString text;
+        if (reference) {
+            const int sum = 10 * t + top + reference->value();
+            if (m_unitType == kPlainDecibels) {
+                text = QString::number(t);
+            } else if (m_unitType == kDecibels) {
+                const double db = sum / 10.0;
+                text = std::abs(db) >= 10 ? QString::number(std::lround(db)) : QString::number(db, 'f', 1);
+            } else if (m_unitType == kVolts) {
+                text = MeterCurves::voltScaleLabel(sum);
+            }
+        } else if (m_unitType == kDecibels) {
+            text = QString::number(top / 10 + t);
+        } else if (m_unitType == kPlainDecibels) {
+            text = QString::number(t);
+        } else if (m_unitType == kVolts) {
+            text = MeterCurves::voltScaleLabel(rc->bound(10 * t + top));
+        }
+        map.insert(s - (s * i + 2) / 4, labelOnly(text));
+    }
+}
+
+void KXEBaseOverLevelMeter::updateThresholdText(int which)
+{
+    if (which != 0 && which != 1)
+        return;
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Threshold1);
+    if (!rc) {
+        qCWarning(lcWidgets).noquote()
+            << QStringLiteral("%1: rc != NULL\n").arg(QLatin1String(metaObject()->className()));
+        return;
+    }
+    const CustomRangeControl* reference = addressControl(3);
+    QString text;
+    if (reference) {
+        const int sum = rc->value() + reference->value();
+        if (m_unitType == kPlainDecibels)
+            text = rc->infoText7();
+        else if (m_unitType == kDecibels)
+            text = QString::number(sum / 10.0, 'g', 6);
+        else if (m_unitType == kVolts)
+            text = MeterCurves::voltThresholdText(sum);
+    } else if (m_unitType == kDecibels || m_unitType == kPlainDecibels) {
+        text = rc->infoText7();
+    } else if (m_unitType == kVolts) {
+        text = MeterCurves::voltThresholdText(rc->bound(rc->value()));
+    }
+    if (!text.isEmpty())
+        meterPainter().threshold1Text = text;
+}
+
+KXEOverLevelMeter::KXEOverLevelMeter(QWidget* parent, const char* name) : KXEBaseOverLevelMeter(parent, name)
+{
+    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+}
+
+void KXEOverLevelMeter::setPrmInfoList(const QStringList& list)
+{
+    KXEMeter::setPrmInfoList(list);
+    copyMeterRange(list, m_meterValueType == kLevelCode);
+}
+
+// ---- fan speed and line voltage ---------------------------------------------------------------
+
+KXEBaseFanSpeedMeter::KXEBaseFanSpeedMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
+{
+    setPainter(std::make_unique<MeterPainter>());
+    meterPainter().scaleNumber = 6;
+}
+
+MeterRole KXEBaseFanSpeedMeter::roleOfIndex(int index) const
+{
+    return roleIn(kFanSpeedRoles, index);
+}
+
+void KXEBaseFanSpeedMeter::updatePeak()
+{
+    updatePeakFromAddress();
+}
+
+KXEFanSpeedMeter::KXEFanSpeedMeter(QWidget* parent, const char* name) : KXEBaseFanSpeedMeter(parent, name)
+{
+    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+}
+
+KXEBaseLineVoltMeter::KXEBaseLineVoltMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
+{
+    setPainter(std::make_unique<MeterPainter>());
+    meterPainter().scaleNumber = 5;
+}
+
+MeterRole KXEBaseLineVoltMeter::roleOfIndex(int index) const
+{
+    return roleIn(kLineVoltRoles, index);
+}
+
+void KXEBaseLineVoltMeter::updatePeak()
+{
+    updatePeakFromAddress();
+}
+
+KXELineVoltMeter::KXELineVoltMeter(QWidget* parent, const char* name) : KXEBaseLineVoltMeter(parent, name)
+{
+    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+}
+
+void KXELineVoltMeter::setPrmInfoList(const QStringList& list)
+{
+    KXEMeter::setPrmInfoList(list);
+    copyMeterRange(list, false);
+}
+
+// ---- gain reduction ------------------------------------------------------------------------------
+
+KXEGRMeter::KXEGRMeter(QWidget* parent, const char* name) : KXEMeter(parent, name)
+{
+    auto painter = std::make_unique<GainReductionMeterPainter>();
+    painter->setShowThreshold(false);
+    painter->fillColor = QColor(102, 102, 102);
+    painter->scaleNumber = 6;
+    painter->scaleType = MeterPainter::kLabelsOnly;
+    setPainter(std::move(painter));
+    setMultiControl(std::make_unique<KXEMultiAddressControl>(this));
+    m_peakValue = 0;
+}
+
+MeterRole KXEGRMeter::roleOfIndex(int index) const
+{
+    return roleIn(kGainReductionRoles, index);
+}
+
+void KXEGRMeter::setNamedAddress(const QString& address)
+{
+    KXEMeter::setNamedAddress(address);
+    // The reduction needs no description from the host: 16-bit, -36.0 to 0 dB.
+    multiControl()->setPrmInfo({QStringLiteral("2"), QStringLiteral("-360"), QStringLiteral("0"), QStringLiteral("0"),
+                                QStringLiteral("1"), QStringLiteral("0"), QString(), QString(), QString(),
+                                QStringLiteral("0"), QStringLiteral("0")});
+    m_initialised = true;
+}
+
+int KXEGRMeter::valueToLevel(int value) const
+{
+    const long long b = barHeight();
+    long long level = 0;
+    if (value >= -79)
+        level = value * b / -100;
+    else if (value < -179)
+        level = b;
+    else
+        level = b * (value - 320) / -500;
+    return clampedLevel(static_cast<int>(level));
+}
+
+void KXEGRMeter::setMeterValue(int value)
+{
+    CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (!rc)
+        return;
+    const int old = rc->value();
+    rc->directSetValue(value == kNoMeterValue ? rc->maxValue() : value);
+    if (rc->value() != old)
+        updateMeter();
+}
+
+void KXEGRMeter::setPeakValue(int value)
+{
+    if (value == m_peakValue)
+        return;
+    if (value != kNoMeterValue)
+        m_peakValue = value;
+    else if (const CustomRangeControl* rc = getRangeControl(MeterRole::Meter))
+        m_peakValue = rc->maxValue();
+    updatePeak();
+}
+
+void KXEGRMeter::makeScaleMap(MeterScaleMap& map)
+{
+    fifthsScale(map, scaleSpan(),
+                {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"),
+                 QStringLiteral("8"), QStringLiteral("18")});
+}
+
+void KXEGRMeter::updateMeter()
+{
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (!rc)
+        return;
+    const int level = valueToLevel(rc->value());
+    if (level == painter().level)
+        return;
+    meterPainter().level = level;
+    update(painter().barRect);
+}
+
+void KXEGRMeter::updatePeak()
+{
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    const int level = valueToLevel(rc ? rc->bound(m_peakValue) : m_peakValue);
+    if (level == painter().peakLevel)
+        return;
+    meterPainter().peakLevel = level;
+    update(painter().barRect);
+}
+
+// ---- output level with level codes -------------------------------------------------------------------
+
+KXEOutputLevelMeter2::KXEOutputLevelMeter2(QWidget* parent, const char* name) : KXEOutputLevelMeter(parent, name) {}
+
+void KXEOutputLevelMeter2::setPrmInfoList(const QStringList& list)
+{
+    KXEMeter::setPrmInfoList(list);
+    copyMeterRange(list, true);
+}
+
+void KXEOutputLevelMeter2::setMeterValue(int value)
+{
+    CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (!rc)
+        return;
+    const int old = rc->value();
+    rc->directSetValue(value == kNoMeterValue ? rc->minValue() : (value & 0xFFFF));
+    if (rc->value() != old)
+        updateMeter();
+}
+
+void KXEOutputLevelMeter2::setPeakValue(int value)
+{
+    const CustomRangeControl* rc = getRangeControl(MeterRole::Meter);
+    if (!rc || value == m_peakValue)
+        return;
+    m_peakValue = value == kNoMeterValue ? rc->minValue() : (value & 0xFFFF);
+    updatePeak();
+}
+
+int KXEOutputLevelMeter2::valueLevel(int value, const CustomRangeControl&) const
+{
+    return MeterCurves::levelCodeLevel(value, barHeight());
+}
+
+void KXEOutputLevelMeter2::makeScaleMap(MeterScaleMap& map)
+{
+    map.clear();
+    if (!getRangeControl(MeterRole::Meter))
+        return;
+    const CustomRangeControl* set = addressControl(1);
+    if (!set)
+        return;
+    const QStringList labels = MeterCurves::levelCodeLabels(set->valueString().toInt(), m_unitType, m_doubleType);
+    if (labels.size() != static_cast<int>(std::size(MeterCurves::kLevelCodeLabelPositions)))
+        return;
+    const int s = scaleSpan();
+    for (int i = 0; i < labels.size(); ++i)
+        map.insert(s * MeterCurves::kLevelCodeLabelPositions[i] / 120, labelOnly(labels.at(labels.size() - 1 - i)));
+}
+
+void KXEOutputLevelMeter2::updateThre1()
+{
+    meterPainter().scaleCacheKey.clear();
+    updateLayout();
+    meterPainter().placeMarker1(kNoMeterValue);
+    update();
+}
