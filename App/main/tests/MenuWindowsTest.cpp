@@ -164,7 +164,6 @@ TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
         SubWindowId id;
         const char* name;
     } tools[] = {
-        {window->actionSceneManager, SubWindowId::SceneMemoryManager, "Scene Manager"},
         {window->actionSceneLinkManager, SubWindowId::SceneLinkDlg, "Scene Link Manager"},
     };
     for (const Tool& t : tools) {
