@@ -6,14 +6,13 @@
 // nameValid: Cancel, too, closes the dialog as accepted. GUI thread.
 
 #include "FormDialog.h"
+#include "GuardedRun.h"
 #include "ComBase.h"
 #include "KXInterfaces.h"
 #include "KXRecords.h"
 #include "ui_AddEventDlg.h"
 
 #include <QList>
-
-#include <functional>
 
 class EventExceptionDlg;
 class QButtonGroup;
@@ -47,7 +46,7 @@ public:
 
     [[nodiscard]] QButtonGroup* cycleGroup() const { return m_cycles; }
     // Answers the exception dialog instead of its modal loop (tests).
-    void setExceptionRunner(std::function<int(QDialog*)> runner) { m_exceptionRunner = std::move(runner); }
+    void setExceptionRunner(ModalRunner runner) { m_exceptionRunner = std::move(runner); }
 
 public slots:
     virtual void lineEditEventName_textChanged(const QString& text);
@@ -81,5 +80,5 @@ private:
     bool m_repeat = false;
     unsigned m_available = 0;
     unsigned m_ownCount = 0;
-    std::function<int(QDialog*)> m_exceptionRunner;
+    ModalRunner m_exceptionRunner;
 };
