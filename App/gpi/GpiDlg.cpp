@@ -364,6 +364,10 @@ bool GpiDlg::showDevice()
     tableGpiOut->setRowCount(out->count);
     fillInTable(*in);
     fillOutTable(*out);
+    // Filling moved the current cell down each table; the user starts at the
+    // first port.
+    tableGpiIn->scrollToTop();
+    tableGpiOut->scrollToTop();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "GpiFile.h"
 #include "GuidPath.h"
+#include "TestPaths.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -189,4 +190,53 @@ TEST_F(GpiFixture, HexadecimalIdsInTheChooser)
     addGpiDevice(1, 10, QStringLiteral("Stage"));
     auto dialog = openDialog();
     EXPECT_EQ(dialog->dspGrpComboDevice->currentText(), QStringLiteral("0Ah:Stage"));
+}
+
+// Stored assignments of every kind drawn into the rows; the picture is kept
+// in the build's screenshots folder for a look.
+TEST_F(GpiFixture, StoredAssignmentsAreDrawnIntoTheirRows)
+{
+    addGpiDevice(1, 1, QStringLiteral("Rack"));
+    addAmp(deviceId(1), ampId(1), GpiModels::amp, 1, QStringLiteral("Main"));
+    addAmp(deviceId(1), ampId(2), GpiModels::amp, 2, QStringLiteral("Sub"));
+    const QString amp = appendPath(deviceId(1), ampId(1));
+    addScene(amp, 4, QStringLiteral("Evening"));
+    GUID main{};
+    ASSERT_TRUE(stringToGuid(ampId(1), main));
+    GpiInPorts in(4);
+    in.insertRecord(0, tagKXGPI_IN{0, 1, 0, main, 0, 4, 0, {}, 1, 0});
+    in.insertRecord(1, tagKXGPI_IN{1, 2, 1, GUID_NULL, 0, 0, 0, {}, 3, 0});
+    in.insertRecord(2, tagKXGPI_IN{2, 4, 0, GUID_NULL, 0, 0, 0, {}, 2, 0});
+    in.ampNumbers.insert(0, 1);
+    ASSERT_TRUE(GpiInFile(deviceId(1), list.get()).write(in, deviceFolder(1)));
+    GpiOutPorts out(2);
+    out.records[0]->record()->function = 3;
+    out.records[0]->record()->ampId = main;
+    out.records[0]->record()->outputType = 2;
+    out.records[0]->record()->polarity = 1;
+    out.ampNumbers.insert(0, 1);
+    ASSERT_TRUE(GpiOutFile(deviceId(1), list.get()).write(out, deviceFolder(1)));
+
+    auto dialog = openDialog();
+    EXPECT_EQ(columnTexts(dialog->tableGpiIn, 0),
+              (QStringList{QStringLiteral("Scene Recall"), QStringLiteral("Mute"),
+                           QStringLiteral("Emergency Scene Recall"), QStringLiteral("No Assign")}));
+    EXPECT_EQ(columnTexts(dialog->tableGpiIn, 1),
+              (QStringList{QStringLiteral("00:Main"), QStringLiteral("All"), QStringLiteral("---"), QString()}));
+    EXPECT_EQ(columnTexts(dialog->tableGpiIn, 2).value(0), QStringLiteral("04:Evening"));
+    EXPECT_EQ(columnPictures(dialog->tableGpiIn, 5),
+              (QStringList{QStringLiteral("image/TerminalReverse.png"), QStringLiteral("image/TerminalTH_L.png"), tlh,
+                           QString()}));
+    EXPECT_EQ(columnTexts(dialog->tableGpiOut, 0),
+              (QStringList{QStringLiteral("Standby/On"), QStringLiteral("Alert")}));
+    EXPECT_EQ(columnTexts(dialog->tableGpiOut, 1).value(0), QStringLiteral("00:Main"));
+    EXPECT_EQ(columnPictures(dialog->tableGpiOut, 4).value(0), QStringLiteral("image/TerminalReverse.png"));
+    EXPECT_EQ(columnPictures(dialog->tableGpiOut, 5).value(0), QStringLiteral("image/TerminalPulse_LHL.png"));
+    // Drawing stored rows is no edit.
+    EXPECT_TRUE(dialog->editedDevices().isEmpty());
+
+    dialog->show();
+    const QDir folder(QString::fromUtf8(TARNEL_GPI_SCREENSHOTS));
+    QDir().mkpath(folder.path());
+    EXPECT_TRUE(dialog->grab().save(folder.filePath(QStringLiteral("gpi-setup.png"))));
 }
