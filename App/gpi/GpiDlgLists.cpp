@@ -251,38 +251,41 @@ int GpiDlg::ampIndexOf(const GUID& amp) const
     return 0;
 }
 
-tagKXGPI_IN* GpiDlg::inRecord(int row)
+namespace {
+
+// The port's record in the table, made as a bare record of that port when it
+// has none; null for a row outside the table.
+template <class Ports, class Record>
+Record* portRecord(Ports* ports, int row)
 {
-    GpiInPorts* ports = inPorts(m_curDevice);
     if (!ports || row < 0 || row >= ports->count)
         return nullptr;
     auto found = ports->records.find(row);
     if (found == ports->records.end()) {
-        tagKXGPI_IN record{};
+        Record record{};
         record.port = DWORD(row);
         ports->insertRecord(row, record);
         found = ports->records.find(row);
     }
-    if (!m_loading)
-        m_edited.insert(m_curDevice);
     return found->second->record();
+}
+
+} // namespace
+
+tagKXGPI_IN* GpiDlg::inRecord(int row)
+{
+    tagKXGPI_IN* record = portRecord<GpiInPorts, tagKXGPI_IN>(inPorts(m_curDevice), row);
+    if (record && !m_loading)
+        m_edited.insert(m_curDevice);
+    return record;
 }
 
 tagKXGPI_OUT* GpiDlg::outRecord(int row)
 {
-    GpiOutPorts* ports = outPorts(m_curDevice);
-    if (!ports || row < 0 || row >= ports->count)
-        return nullptr;
-    auto found = ports->records.find(row);
-    if (found == ports->records.end()) {
-        tagKXGPI_OUT record{};
-        record.port = DWORD(row);
-        ports->insertRecord(row, record);
-        found = ports->records.find(row);
-    }
-    if (!m_loading)
+    tagKXGPI_OUT* record = portRecord<GpiOutPorts, tagKXGPI_OUT>(outPorts(m_curDevice), row);
+    if (record && !m_loading)
         m_edited.insert(m_curDevice);
-    return found->second->record();
+    return record;
 }
 
 void GpiDlg::amplifierChosen(QTableWidget* table, QComboBox* combo, int index, bool input)
