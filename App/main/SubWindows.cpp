@@ -7,6 +7,7 @@
 #include "ExternalDevicePortDlg.h"
 #include "EventLogDlg.h"
 #include "FirmwareUpdateDlg.h"
+#include "GpiDlg.h"
 #include "NetworkSetupDlg.h"
 #include "NotifyMessageDlg.h"
 #include "PowerSequenceSetupDlg.h"
@@ -170,7 +171,7 @@ const DialogClassRow dialogClassTable[] = {
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
     dialogRow<NetworkSetupDlg>("NetworkSetupDlg"),
     dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
-    dialogRow<SubWindowPlaceholder>("GpiDlg"),
+    dialogRow<GpiDlg>("GpiDlg"),
     dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlManagerDlg"),
     dialogRow<SubWindowPlaceholder>("KXPanelCreatorDlg"),
@@ -225,7 +226,6 @@ struct PlaceholderName {
 const PlaceholderName placeholderNames[] = {
     {"SceneLinkDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Link Manager")},
     {"NewAlertSetup", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Alert Setup")},
-    {"GpiDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "GPI")},
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
     {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
     {"CustomControlNewDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "New Custom Control Panel")},

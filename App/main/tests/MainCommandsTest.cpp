@@ -258,12 +258,13 @@ TEST_F(MainCommandsTest, UtilityIsDisabledOffline)
 
 TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
 {
-    SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("GpiDlg"), false);
-    window->actionGPI->trigger();
+    SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("KXPanelCreatorDlg"), false);
+    window->actionSystemViewCreator->trigger();
     window->openEventSchedulerDialog();
     window->actionAlertSetup->trigger();
-    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
-                                                          "NewAlertSetup:", "NewAlertSetup:run"}));
+    EXPECT_EQ(SubWindowPlaceholder::journal,
+              (QStringList{"KXPanelCreatorDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
+                           "NewAlertSetup:", "NewAlertSetup:run"}));
     EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
 }
 
