@@ -8,6 +8,7 @@
 #include "EventLogDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "NetworkSetupDlg.h"
+#include "NewAlertSetup.h"
 #include "NotifyMessageDlg.h"
 #include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
@@ -175,7 +176,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<AccessManagementDlg>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
     row<ReconstructFromDeviceDlg>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
+    row<NewAlertSetup>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
     row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<ExternalDevicePortDlg>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     {SubWindowId::NotifyMessageDlg, "NotifyMessageDlg", &makeWindow<NotifyMessageDlg>, &tellWindow<NotifyMessageDlg>,
@@ -205,7 +206,6 @@ struct PlaceholderName {
 const PlaceholderName placeholderNames[] = {
     {"SceneMemoryManager", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Manager")},
     {"SceneLinkDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Link Manager")},
-    {"NewAlertSetup", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Alert Setup")},
     {"GpiDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "GPI")},
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
     {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
