@@ -81,9 +81,9 @@ void NewAlertSetup::init()
     listViewDevice->setColumnHidden(kKeyColumn, true);
     listViewDevice->header()->setSortIndicatorShown(true);
     listViewDevice->header()->setStretchLastSection(true);
-    listViewDevice->setColumnWidth(0, 110);
+    listViewDevice->setColumnWidth(0, 100);
     listViewDevice->setColumnWidth(1, 40);
-    listViewDevice->setColumnWidth(2, 100);
+    listViewDevice->setColumnWidth(2, 95);
     listViewDevice->sortItems(1, Qt::AscendingOrder);
     widgetStackAlert->setCurrentIndex(0);
     AlertSetupCore::initAlertList(listViewDefAlert);

@@ -7,6 +7,7 @@
 #include "AlertPassDlg.h"
 #include "AlertSetupFile.h"
 #include "DialogFlags.h"
+#include "DocQueries.h"
 #include "DialogTimer.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
@@ -42,19 +43,6 @@ QString escapePassword(const QString& password)
     return text;
 }
 
-// Appends one task-memory copy of text to a list the holder frees.
-bool appendString(KXStrData& list, const QString& text)
-{
-    tagKXSTRS& raw = *list.list();
-    auto* grown = static_cast<tagKXSTR*>(CoTaskMemRealloc(raw.items, sizeof(tagKXSTR) * (raw.count + 1)));
-    if (!grown)
-        return false;
-    raw.items = grown;
-    raw.items[raw.count].str = toWideString(text);
-    ++raw.count;
-    return true;
-}
-
 } // namespace
 
 QString AlertTransfer::passwordChangeText(const QString& current, const QString& next)
@@ -73,7 +61,7 @@ HRESULT NewAlertSetup::request(const GUID& command, const QString& keyText, cons
         return m_translator->Request(&command, key.record(), 0, nullptr);
     KXStrData keys;
     for (const QString& ampKey : ampKeys) {
-        if (!appendString(keys, ampKey))
+        if (!appendStringCopy(keys, ampKey))
             return E_OUTOFMEMORY;
     }
     return m_translator->Request(&command, key.record(), int(kxStrRecordSize), keys.list());

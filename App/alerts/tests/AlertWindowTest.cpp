@@ -507,3 +507,74 @@ TEST_F(AlertWindow, Picture)
     window->show();
     EXPECT_TRUE(window->grab().save(target));
 }
+
+// A press on a cell of an alert opens that column's editor over it; the
+// choice is written into the cell and marks the alert. A group without GPI
+// outputs has no GPI editor; one with four offers them and "---".
+TEST_F(AlertWindow, CellEditorsWriteTheChoice)
+{
+    listAll();
+    open();
+    window->show();
+    QTreeWidget* page = window->currentAlertList();
+    ASSERT_TRUE(page);
+    QTreeWidgetItem* protection = page->topLevelItem(0)->child(0);
+    page->setCurrentItem(protection);
+    const auto shownEditor = [page]() -> QComboBox* {
+        for (QComboBox* editor : page->viewport()->findChildren<QComboBox*>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    };
+    emit page->itemPressed(protection, AlertColumn::GpiOut);
+    EXPECT_FALSE(shownEditor()) << "no GPI outputs in group 1";
+    emit page->itemPressed(protection, AlertColumn::Type);
+    QComboBox* editor = shownEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Fault"));
+    emit editor->textActivated(QStringLiteral("Error"));
+    EXPECT_FALSE(shownEditor());
+    EXPECT_EQ(protection->text(AlertColumn::Type), QStringLiteral("Error"));
+    EXPECT_TRUE(AlertSetupCore::hasModified(page));
+    emit page->itemPressed(page->topLevelItem(0), AlertColumn::Type);
+    EXPECT_FALSE(shownEditor()) << "a parent row has no editor";
+
+    window->comboBoxDevType->setCurrentIndex(1);
+    emit window->comboBoxDevType->activated(1);
+    QTreeWidget* two = window->currentAlertList();
+    QTreeWidgetItem* plain = two->topLevelItem(0)->child(0);
+    two->setCurrentItem(plain);
+    emit two->itemPressed(plain, AlertColumn::GpiOut);
+    QComboBox* gpi = nullptr;
+    for (QComboBox* candidate : two->viewport()->findChildren<QComboBox*>()) {
+        if (candidate->isVisible())
+            gpi = candidate;
+    }
+    ASSERT_TRUE(gpi);
+    QStringList entries;
+    for (int i = 0; i < gpi->count(); ++i)
+        entries << gpi->itemText(i);
+    EXPECT_EQ(entries, (QStringList{"CH 1", "CH 2", "CH 3", "CH 4", "---"}));
+}
+
+// Each group keeps its own selection while the user looks at another.
+TEST_F(AlertWindow, EachGroupRemembersItsSelection)
+{
+    listAll();
+    open();
+    select({key(2, 2), key(2, 3)});
+    window->comboBoxDevType->setCurrentIndex(2);
+    emit window->comboBoxDevType->activated(2);
+    EXPECT_TRUE(window->rowOfKey(key(4, 4))->isSelected()) << "a group first shown selects its first row";
+    window->comboBoxDevType->setCurrentIndex(0);
+    emit window->comboBoxDevType->activated(0);
+    QStringList selected;
+    for (QTreeWidgetItem* row : window->listViewDevice->selectedItems())
+        selected << row->text(4);
+    selected.sort();
+    QStringList expected{key(2, 2), key(2, 3)};
+    expected.sort();
+    EXPECT_EQ(selected, expected);
+    EXPECT_FALSE(window->pushButtonDownloadList->isEnabled());
+}
