@@ -166,7 +166,7 @@ void NewAlertSetup::slotTimeOut()
 void NewAlertSetup::showDeviceError(const QString& ampKey, const QString& message)
 {
     QString label;
-    resolveKey(ampKey, &label);
+    (void)resolveKey(ampKey, &label);
     runModal(new MyMessageLabelTextBox(this, label, message, QMessageBox::Warning, {tr("OK")}, QString(), true,
                                        kDialogFrameFlags));
 }
@@ -503,7 +503,7 @@ void NewAlertSetup::onPasswordResult(const QString& ampKey, DWORD result)
     }
     case AlertTransfer::kFailed: {
         QString label;
-        resolveKey(ampKey, &label);
+        (void)resolveKey(ampKey, &label);
         showDeviceError(ampKey, tr("%1\nFailed to send Alert Setup Password to device.").arg(label));
         break;
     }
