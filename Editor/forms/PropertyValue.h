@@ -3,6 +3,8 @@
 // value's type, its content holds the value. Both our own Qt 6 form format
 // and the older tags that earlier editor forms carry are read.
 
+#include "PointArrayTexts.h"
+
 #include <QColor>
 #include <QDomElement>
 #include <QList>
@@ -28,9 +30,3 @@
 
 // A colour from "red", "green" and "blue" children, each 0 when absent.
 [[nodiscard]] QColor readColorElement(const QDomElement& element);
-
-// A point array in the Qt 6 form: a string list of "x,y" texts. Qt 6's form
-// format has no point arrays, so they travel as a string list, which Qt
-// Designer keeps as a dynamic property.
-[[nodiscard]] QStringList pointArrayTexts(const QPolygon& points);
-[[nodiscard]] QPolygon pointArrayFromTexts(const QStringList& texts);

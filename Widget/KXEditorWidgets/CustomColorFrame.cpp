@@ -88,6 +88,21 @@ void CustomColorFrame::setDrawSelectFrame(const bool draw)
     update();
 }
 
+CustomColorFrame::OwnMarker CustomColorFrame::selectWithOwnMarker(bool draw)
+{
+    m_drawSelectFrame = draw;
+    int type = 1;
+    emit getEditorType(type);
+    if (type == 0)
+        return OwnMarker::Keep;
+    if (draw && askEditMode()) {
+        addResizeMarker(this);
+        return OwnMarker::Make;
+    }
+    removeResizeMarker(this);
+    return OwnMarker::Drop;
+}
+
 void CustomColorFrame::setInsideDense(const bool dense)
 {
     if (dense == m_insideDense)

@@ -34,7 +34,8 @@ class CustomColorFrame : public QWidget {
 
 public:
     // A subclass that draws with it uses the pen style one above the value.
-    enum LineType { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
+    // Fixed to int: the draggable box also keeps -1, no outline.
+    enum LineType : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
     Q_ENUM(LineType)
 
     explicit CustomColorFrame(QWidget* parent = nullptr, const char* name = nullptr);
@@ -78,6 +79,14 @@ protected:
     // A double click opens the property dialog only on a selected control
     // while the host reports edit mode.
     [[nodiscard]] bool selectedInEditMode() { return m_drawSelectFrame && askEditMode(); }
+    // For a shape with a marker of its own (the draggable line and box):
+    // stores the selection and, unless the host's editor type is 0 (asked
+    // with 1 preset, so that an unhosted shape counts as outside edit mode),
+    // attaches the shape to the resize overlay while selected in edit mode
+    // and detaches it otherwise; the result tells what becomes of the
+    // marker.
+    enum class OwnMarker { Keep, Make, Drop };
+    OwnMarker selectWithOwnMarker(bool draw);
     // The selection frame, in edit mode on a selected control: last in
     // painting with the selection colour, last in a mask with color1.
     void drawFrame(QPainter* painter, const QColor& color);
@@ -110,3 +119,6 @@ private:
 
 // The selection colour of every shape control.
 inline constexpr QRgb kSelectionRgb = 0xFFFF0080;
+// The shapes' angles take pi as this constant, so that their pixels stay
+// those of the stored forms' drawings.
+inline constexpr double kShapePi = 3.141592;

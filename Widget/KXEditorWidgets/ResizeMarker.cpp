@@ -21,6 +21,30 @@ QPoint& sharedGridStep()
     return step;
 }
 
+void followShapeEvent(QWidget* marker, QWidget* shape, QEvent::Type type)
+{
+    if (!marker)
+        return;
+    switch (type) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        marker->setGeometry(shape->geometry());
+        break;
+    case QEvent::Show:
+        marker->show();
+        break;
+    case QEvent::Hide:
+        marker->hide();
+        break;
+    case QEvent::ParentChange:
+        if (marker->parentWidget() == shape->parentWidget())
+            marker->stackUnder(shape);
+        break;
+    default:
+        break;
+    }
+}
+
 KXEResizeMarker::KXEResizeMarker(QWidget* parent, const char* name, QWidget* target) : QWidget(parent), m_target(target)
 {
     setObjectName(QStringLiteral("KXEResizeMarker_%1").arg(QLatin1String(name ? name : "")));

@@ -19,6 +19,11 @@
 // The grid step of every widget's own marker; (1, 1) until the first press.
 [[nodiscard]] QPoint& sharedGridStep();
 
+// What a shape does with a marker laid over it (null: nothing) on one of its
+// own events: a move or resize gives the marker the shape's geometry, show
+// and hide show and hide it, a new parent puts it directly under the shape.
+void followShapeEvent(QWidget* marker, QWidget* shape, QEvent::Type type);
+
 class KXEResizeMarker : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(KXEResizeMarker)

@@ -2,6 +2,11 @@
 
 #include "WidgetCatalogue.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimerEvent>
+
 std::unique_ptr<QWidget> loadShapeForm(const QByteArray& body)
 {
     return loadCatalogueForm(body, QSize(400, 300), &WidgetCatalogue::create);
@@ -30,4 +35,40 @@ DialogScript::~DialogScript()
 {
     setPropertyDialogRunner({});
     setColorChooser({});
+}
+
+void sendShapeMouse(QWidget* w, QEvent::Type type, const QPoint& at)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void fireTimer(QObject* o, int timerId)
+{
+    QTimerEvent e(timerId);
+    QCoreApplication::sendEvent(o, &e);
+}
+
+int timerInterval(QObject* o, int timerId)
+{
+    for (const QAbstractEventDispatcher::TimerInfo& info : QAbstractEventDispatcher::instance()->registeredTimers(o))
+        if (info.timerId == timerId)
+            return info.interval;
+    return -1;
+}
+
+QByteArray shapeProperty(const char* name, const QByteArray& value)
+{
+    return QByteArray("<property name=\"") + name + "\">" + value + "</property>";
+}
+
+QByteArray numberValue(int n)
+{
+    return "<number>" + QByteArray::number(n) + "</number>";
+}
+
+QByteArray pointValue(const QPoint& p)
+{
+    return QStringLiteral("<point><x>%1</x><y>%2</y></point>").arg(p.x()).arg(p.y()).toUtf8();
 }

@@ -25,6 +25,19 @@ inline bool isBold(const QWidget* w)
     return w->font().weight() > QFont::Normal;
 }
 
+// A property element of a form, and the values the tests give it.
+QByteArray shapeProperty(const char* name, const QByteArray& value);
+QByteArray numberValue(int n);
+QByteArray pointValue(const QPoint& p);
+
+// A mouse event of the left button at a point of w; a release holds no
+// button.
+void sendShapeMouse(QWidget* w, QEvent::Type type, const QPoint& at);
+// Steps a widget's toolkit timer as if it had run out.
+void fireTimer(QObject* o, int timerId);
+// The interval a toolkit timer of o was started with; -1 for none.
+[[nodiscard]] int timerInterval(QObject* o, int timerId);
+
 // A top-level form of 400 x 300 whose children are body's widget elements
 // (formElement).
 std::unique_ptr<QWidget> loadShapeForm(const QByteArray& body);

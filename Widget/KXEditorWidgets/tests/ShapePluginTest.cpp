@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QPolygon>
 #include <QUiLoader>
 #include <QWidget>
 
@@ -71,4 +72,39 @@ TEST(WidgetPlugin, StockLoaderBuildsTheRouterWithItsMatrix)
     const QImage image = router->grab().toImage();
     EXPECT_EQ(image.pixelColor(5, 30), QColor(41, 41, 41));
     EXPECT_EQ(image.pixelColor(50, 50), QColor(100, 100, 100));
+}
+
+// The stock loader builds the draggable box and line from the plug-in and
+// takes the box's vertices from the form's string list.
+TEST(WidgetPlugin, StockLoaderBuildsTheDraggableShapesWithTheirPoints)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/DragShapes.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* box = top->findChild<QWidget*>("pentagon");
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->metaObject()->className(), "KXEDragColorBox");
+    EXPECT_STREQ(box->metaObject()->superClass()->className(), "KXEColorBox");
+    EXPECT_EQ(box->property("polygonForm").toInt(), 5);
+    const QPolygon points = box->property("polygonArray").value<QPolygon>();
+    EXPECT_EQ(points, QPolygon({{65, 3}, {127, 44}, {96, 117}, {34, 117}, {3, 44}, {65, 3}}));
+    // Set again from texts as a form holds them, the property gives the
+    // points back.
+    box->setProperty("polygonArray", QVariant(QStringList{"60,3", "117,117", "3,117", "60,3"}));
+    EXPECT_EQ(box->property("polygonArray").value<QPolygon>(), QPolygon({{60, 3}, {117, 117}, {3, 117}, {60, 3}}));
+    top->show();
+    EXPECT_EQ(box->grab().toImage().pixelColor(65, 60), QColor(0, 128, 64));
+
+    auto* line = top->findChild<QWidget*>("pointer");
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line->metaObject()->className(), "KXEDragColorLine");
+    EXPECT_STREQ(line->metaObject()->superClass()->className(), "KXEColorLine");
+    EXPECT_EQ(line->property("leftPoint").toPoint(), QPoint(10, 100));
+    EXPECT_EQ(line->property("rightPoint").toPoint(), QPoint(120, 15));
+    EXPECT_EQ(line->property("rightEnd").toInt(), 1);
+    EXPECT_TRUE(line->mask().contains(QPoint(120, 15)));
+    EXPECT_FALSE(line->mask().contains(QPoint(10, 15)));
 }
