@@ -19,8 +19,8 @@ void readRecord(const char* r, T_ALRT_DS_INFO& out)
     out.value10 = readBigEndian16(r + 10);
     out.value12 = readBigEndian16(r + 12);
     std::memcpy(out.text1, r + 16, sizeof out.text1);
-    out.value72 = readBigEndian16(r + 72);
-    out.kind = readBigEndian16(r + 74);
+    out.kind = readBigEndian16(r + 72);
+    out.value74 = readBigEndian16(r + 74);
     for (int p = 0; p < 2; ++p) {
         for (int w = 0; w < 4; ++w)
             out.placeholders[p][w] = readBigEndian16(r + 76 + 8 * p + 2 * w);

@@ -20,8 +20,10 @@ struct T_ALRT_DS_INFO {
     quint8 reserved14[2];
     char text1[36];
     char text2[20];
-    quint16 value72;
+    // The item kind: both the window's list and the Translator's texts go
+    // by it, as the shipped lists carry it.
     quint16 kind;
+    quint16 value74;
     quint16 placeholders[2][4];
     quint16 value92;
     quint8 value94;

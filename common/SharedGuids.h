@@ -173,6 +173,10 @@ inline constexpr GUID GetCalibration = kxGuid("{1F4DED7D-1010-44F4-82A8-A0B44FA5
 inline constexpr GUID GetWordClock = kxGuid("{E9982F98-44E6-4322-80AC-0821913B9742}");
 inline constexpr GUID CheckAlert = kxGuid("{BDA9CDB4-1D31-4C2B-9B16-6BDE45612A67}");
 inline constexpr GUID GetAlert = kxGuid("{40E04336-3405-4939-909B-7E92A7746322}");
+// Sends the alert setup files of amplifiers with their password, and
+// changes the alert setup password of amplifiers.
+inline constexpr GUID SetAlert = kxGuid("{B8A4F14F-726B-4179-8CCF-06AAEEB9B300}");
+inline constexpr GUID SetAlertPassword = kxGuid("{C9AC5537-FDFB-4E86-9BA0-39A31915D1A0}");
 inline constexpr GUID GetLog = kxGuid("{6CA3D330-0465-42D1-9A1D-CE8B8E98D58B}");
 inline constexpr GUID SetLibrary = kxGuid("{1511C950-C5E1-4451-A2F2-8FB9022852D1}");
 inline constexpr GUID SetRole = kxGuid("{755407DF-A662-489B-BB2F-61D17757B1CE}");

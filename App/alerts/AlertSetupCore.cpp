@@ -33,7 +33,7 @@ struct AlertEntry {
 
 AlertEntry alertEntry(const T_ALRT_DS_INFO& r)
 {
-    AlertEntry e{r.alertNo, r.value10, r.value12, r.value72, readFixedText(r.text1, int(sizeof r.text1)), 0, 0, {}, {}};
+    AlertEntry e{r.alertNo, r.value10, r.value12, r.kind, readFixedText(r.text1, int(sizeof r.text1)), 0, 0, {}, {}};
     if (r.value92 != 0) {
         e.memory = r.value94;
         e.component = r.value96;

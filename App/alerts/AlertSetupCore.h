@@ -31,6 +31,7 @@ public:
     bool setDocument(IUnknown* document);
 
     [[nodiscard]] NewAlertItems& items() { return m_items; }
+    [[nodiscard]] const NewAlertItems& items() const { return m_items; }
     // The group's export file extension (the models' "alertext").
     void setExportExtension(const QString& group, const QString& extension);
     [[nodiscard]] QString exportExtension(const QString& group) const { return m_extensions.value(group); }
@@ -69,8 +70,8 @@ public:
     // file cannot be written.
     bool writeExportFile(const QString& path, const QString& group, QTreeWidget* list, bool withData, QWidget* parent);
     // The import button: asks before discarding edits, asks for the file,
-    // then importFile.
-    void importFromFile(const QString& group, QTreeWidget* list, QWidget* parent);
+    // then importFile; true when the file was applied.
+    bool importFromFile(const QString& group, QTreeWidget* list, QWidget* parent);
     // Applies an export file to the page, warning about what it refuses.
     bool importFile(const QString& path, const QString& group, QTreeWidget* list, QWidget* parent);
 

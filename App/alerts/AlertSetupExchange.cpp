@@ -191,7 +191,7 @@ bool AlertSetupCore::writeExportFile(const QString& path, const QString& group, 
     return true;
 }
 
-void AlertSetupCore::importFromFile(const QString& group, QTreeWidget* list, QWidget* parent)
+bool AlertSetupCore::importFromFile(const QString& group, QTreeWidget* list, QWidget* parent)
 {
     if (hasModified(list)
         && (questionBox(parent,
@@ -200,14 +200,14 @@ void AlertSetupCore::importFromFile(const QString& group, QTreeWidget* list, QWi
                         1 | 0x100, 2)
             & 0xff)
                != 1)
-        return;
+        return false;
     if (exportExtension(group).isEmpty())
-        return;
+        return false;
     const QString path = QFileDialog::getOpenFileName(parent, QString(), m_exportStartFolder, fileFilter(group));
     if (path.isEmpty())
-        return;
+        return false;
     m_exportStartFolder = QFileInfo(path).absolutePath();
-    importFile(path, group, list, parent);
+    return importFile(path, group, list, parent);
 }
 
 bool AlertSetupCore::importFile(const QString& path, const QString& group, QTreeWidget* list, QWidget* parent)

@@ -264,3 +264,15 @@ bool getUserRights(KXComPtr<IKXEventList> list, const GUID& user, const GUID& ar
     rights = record.record()->security;
     return true;
 }
+
+bool appendStringCopy(KXStrData& list, const QString& text)
+{
+    tagKXSTRS& raw = *list.list();
+    auto* grown = static_cast<tagKXSTR*>(CoTaskMemRealloc(raw.items, sizeof(tagKXSTR) * (raw.count + 1)));
+    if (!grown)
+        return false;
+    raw.items = grown;
+    raw.items[raw.count].str = toWideString(text);
+    ++raw.count;
+    return true;
+}

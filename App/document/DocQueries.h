@@ -60,3 +60,8 @@ bool readCurrentMode(KXComPtr<IKXEventList> list);
 bool hasAccessRight(KXComPtr<IKXEventList> list, AccessRights rights);
 // The rights field of the user's role in the area.
 bool getUserRights(KXComPtr<IKXEventList> list, const GUID& user, const GUID& area, AccessRights& rights);
+
+class KXStrData;
+// Appends one task-memory copy of text to a string list the holder frees
+// (the key lists of the Translator's requests); false when out of memory.
+bool appendStringCopy(KXStrData& list, const QString& text);

@@ -9,6 +9,7 @@
 #include "FirmwareUpdateDlg.h"
 #include "GpiDlg.h"
 #include "NetworkSetupDlg.h"
+#include "NewAlertSetup.h"
 #include "NotifyMessageDlg.h"
 #include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
@@ -196,7 +197,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     row<AccessManagementDlg>(SubWindowId::AccessManagementDlg, "AccessManagementDlg"),
     row<SubWindowPlaceholder>(SubWindowId::SPLibraryManagerDlg, "SPLibraryManagerDlg"),
     row<ReconstructFromDeviceDlg>(SubWindowId::ReconstructFromDeviceDlg, "ReconstructFromDeviceDlg"),
-    row<SubWindowPlaceholder>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
+    row<NewAlertSetup>(SubWindowId::NewAlertSetup, "NewAlertSetup"),
     row<WordClockDlg>(SubWindowId::WordClockDlg, "WordClockDlg"),
     row<ExternalDevicePortDlg>(SubWindowId::ExternalDevicePortDlg, "ExternalDevicePortDlg"),
     {SubWindowId::NotifyMessageDlg, "NotifyMessageDlg", &makeWindow<NotifyMessageDlg>, &tellWindow<NotifyMessageDlg>,
@@ -225,7 +226,6 @@ struct PlaceholderName {
 
 const PlaceholderName placeholderNames[] = {
     {"SceneLinkDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Link Manager")},
-    {"NewAlertSetup", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Alert Setup")},
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
     {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
     {"CustomControlNewDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "New Custom Control Panel")},

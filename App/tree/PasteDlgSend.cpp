@@ -5,6 +5,7 @@
 #include "AppGuids.h"
 #include "CopyCtrManager.h"
 #include "DialogFlags.h"
+#include "DocQueries.h"
 #include "GuardedRun.h"
 #include "GuidPath.h"
 #include "KXData.h"
@@ -29,19 +30,6 @@ QString copyingText()
 bool isOnline(DWORD state)
 {
     return state == 2 || state == 3;
-}
-
-// Appends one task-memory copy of text to a list the holder frees.
-bool appendString(KXStrData& list, const QString& text)
-{
-    tagKXSTRS& raw = *list.list();
-    auto* grown = static_cast<tagKXSTR*>(CoTaskMemRealloc(raw.items, sizeof(tagKXSTR) * (raw.count + 1)));
-    if (!grown)
-        return false;
-    raw.items = grown;
-    raw.items[raw.count].str = toWideString(text);
-    ++raw.count;
-    return true;
 }
 
 } // namespace
@@ -200,7 +188,7 @@ bool PasteDlg::sendPaste(const QString& model, const QStringList& memories, cons
         if (!setDocRecord(eventList.get(), &DocGuid::RecallVariant, where.record(), stateRecord.bytes))
             return fail(3);
         if (isOnline(state)) {
-            if (!appendString(syncList, path))
+            if (!appendStringCopy(syncList, path))
                 return fail(5);
             tracker.addPending(path);
         } else {

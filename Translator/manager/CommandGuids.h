@@ -62,8 +62,8 @@ inline constexpr GUID UpdateFirmware = DocGuid::UpdateFirmware;
 inline constexpr GUID GoOnline = DocGuid::OnlineDirection;
 inline constexpr GUID Restoration = DocGuid::Restoration;
 inline constexpr GUID SyncCurrent = DocGuid::SyncCurrent;
-KX_DEFINE_GUID(SetAlertPassword, 0xC9AC5537, 0xFDFB, 0x4E86, 0x9B, 0xA0, 0x39, 0xA3, 0x19, 0x15, 0xD1, 0xA0);
-KX_DEFINE_GUID(SetAlert, 0xB8A4F14F, 0x726B, 0x4179, 0x8C, 0xCF, 0x06, 0xAA, 0xEE, 0xB9, 0xB3, 0x00);
+inline constexpr GUID SetAlertPassword = DocGuid::SetAlertPassword;
+inline constexpr GUID SetAlert = DocGuid::SetAlert;
 inline constexpr GUID SetIpMode = DocGuid::SetIpMode;
 inline constexpr GUID AbortRequest = DocGuid::AbortRequest;
 

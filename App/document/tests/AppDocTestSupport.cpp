@@ -141,6 +141,13 @@ HRESULT TranslatorFake::Request(const GUID* command, tagKXSTR* path, int size, v
         for (ULONG i = 0; i < devices->count && devices->items; ++i)
             ids << guidToString(devices->items[i].id);
         recorded = ids.join(QLatin1Char(','));
+    } else if (command && (*command == DocGuid::SetAlert || *command == DocGuid::SetAlertPassword) && data) {
+        // A list of amplifier keys.
+        const auto* keys = static_cast<const tagKXSTRS*>(data);
+        QStringList texts;
+        for (ULONG i = 0; i < keys->count && keys->items; ++i)
+            texts << wideToString(keys->items[i].str);
+        recorded = texts.join(QLatin1Char(','));
     } else if (command && *command == DocGuid::GetLog && data) {
         // An amplifier list whose size is that of one element.
         const auto* amps = static_cast<const tagKXAMPS*>(data);

@@ -87,7 +87,8 @@ public:
     QStringList asked;
     // "<command GUID>|<path>|<data bytes in hex>" per request, in order; for
     // the online-direction command the listed devices' GUID texts joined by
-    // ",", for the get-log command the listed amplifiers' GUID texts.
+    // ",", for the get-log command the listed amplifiers' GUID texts, for
+    // the alert setup send and password commands the amplifier keys.
     QStringList requests;
     bool requestsFail = false;
     // When set, answers each request once it is recorded, in place of

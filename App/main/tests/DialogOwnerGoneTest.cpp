@@ -78,7 +78,7 @@ TEST_F(DialogOwnerGone, EveryDialogGoesWithTheWindowDeletedInItsLoop)
 {
     using P = MainPanel;
     const Launcher launchers[] = {
-        {"SubWindowPlaceholder", nothing, trigger(&P::actionAlertSetup)},
+        {"NewAlertSetup", nothing, trigger(&P::actionAlertSetup)},
         {"PreferencesDlg", nothing, trigger(&P::actionPreference)},
         {"SubWindowPlaceholder", nothing, trigger(&P::actionCustomControlPanel)},
         {"UtilityDlg", nothing, [](OwnerWindow* w) { w->openUtilityDialog(QString()); }},

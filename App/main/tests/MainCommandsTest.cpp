@@ -9,6 +9,7 @@
 #include "FirmwareUpdateDlg.h"
 #include "MainTestSupport.h"
 #include "NetworkAdapterChoice.h"
+#include "NewAlertSetup.h"
 #include "RecordingServers.h"
 
 #include "AppGuids.h"
@@ -261,11 +262,30 @@ TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
     SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("KXPanelCreatorDlg"), false);
     window->actionSystemViewCreator->trigger();
     window->openEventSchedulerDialog();
+    window->openSPLibraryManagerDialog();
+    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"KXPanelCreatorDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
+                                                          "SPLibraryManagerDlg:", "SPLibraryManagerDlg:run"}));
+    EXPECT_FALSE(window->subWindow(SubWindowId::SPLibraryManagerDlg));
+}
+
+// The alert setup command runs the real window modally on the document and
+// lets it go when it closes.
+TEST_F(MainCommandsTest, TheAlertSetupCommandRunsTheAlertSetupWindow)
+{
+    bool real = false;
+    bool modal = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        QWidget* held = window->subWindow(SubWindowId::NewAlertSetup);
+        real = qobject_cast<NewAlertSetup*>(held);
+        modal = held && QApplication::activeModalWidget() == held;
+        if (held)
+            static_cast<QDialog*>(held)->reject();
+    });
     window->actionAlertSetup->trigger();
-    EXPECT_EQ(SubWindowPlaceholder::journal,
-              (QStringList{"KXPanelCreatorDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
-                           "NewAlertSetup:", "NewAlertSetup:run"}));
+    EXPECT_TRUE(real);
+    EXPECT_TRUE(modal);
     EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
+    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("NewAlertSetup:run")));
 }
 
 // The menu runs the word clock dialog itself, modally, holds it while it
@@ -772,15 +792,15 @@ TEST_F(MainCommandsTest, ATrackedDialogOpensOnce)
     SubWindowPlaceholder::whileRunning = [&](SubWindowPlaceholder* running) {
         if (nested++ > 0)
             return;
-        if (running->className() == QLatin1String("NewAlertSetup"))
-            window->actionAlertSetup->trigger();
+        if (running->className() == QLatin1String("SPLibraryManagerDlg"))
+            window->openSPLibraryManagerDialog();
         KXRawBlock raw{};
         NotifyData request(57, QString(), raw);
         whileSynchronizing();
         window->notifyOpenWnd(&request);
     };
-    window->actionAlertSetup->trigger();
-    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"NewAlertSetup:", "NewAlertSetup:run"}));
+    window->openSPLibraryManagerDialog();
+    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"SPLibraryManagerDlg:", "SPLibraryManagerDlg:run"}));
     EXPECT_EQ(shown, QStringList{"SynchronizationDlg"});
     SubWindowPlaceholder::journal.clear();
     shown.clear();

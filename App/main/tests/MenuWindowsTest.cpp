@@ -133,7 +133,6 @@ TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
         const char* entry;
         const char* name;
     } modal[] = {
-        {"&Device", "&Alert Setup...", "Alert Setup"},
         {"&Device", "Speaker &Processor Library Manager", "Speaker Processor Library Manager"},
         {"&Tools", "&Custom Control Panel Manager...", "Custom Control Panel Manager"},
         {"&Tools", "System &View Creator...", "System View Creator"},

@@ -215,8 +215,8 @@ TEST_F(AlertSetupFileTest, LoadsTheGoldenDataSetList)
     EXPECT_EQ(full.value12, 3);
     EXPECT_EQ(QByteArray(full.text1), QByteArray("Output \xb0"
                                                  "C high"));
-    EXPECT_EQ(full.value72, 4);
-    EXPECT_EQ(full.kind, 5);
+    EXPECT_EQ(full.kind, 4);
+    EXPECT_EQ(full.value74, 5);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(full.placeholders[i / 4][i % 4], i + 1);
     EXPECT_EQ(full.value92, 9);
@@ -230,7 +230,7 @@ TEST_F(AlertSetupFileTest, LoadsTheGoldenDataSetList)
     EXPECT_EQ(cut.value8, 0x8001);
     EXPECT_EQ(cut.value12, 0xFFFF);
     EXPECT_EQ(QByteArray(cut.text1), QByteArray(35, 'N'));
-    EXPECT_EQ(cut.kind, 6);
+    EXPECT_EQ(cut.value74, 6);
     EXPECT_EQ(cut.value92, 0);
     EXPECT_EQ(cut.value94, 0);
     EXPECT_EQ(cut.value96, 0u);

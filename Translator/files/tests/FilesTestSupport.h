@@ -44,7 +44,7 @@ struct TestAlert {
 inline QByteArray testAlertRecord(const TestAlert& a)
 {
     QByteArray r = testBe32(a.number) + QByteArray(12, '\0') + testPadded(a.text, 36) + QByteArray(20, '\0')
-                   + testBe16(0) + testBe16(a.kind) + testBe16(a.first[0]) + testBe16(a.first[1]) + testBe16(0)
+                   + testBe16(a.kind) + testBe16(0) + testBe16(a.first[0]) + testBe16(a.first[1]) + testBe16(0)
                    + testBe16(0) + testBe16(a.second[0]) + testBe16(a.second[1]) + testBe16(0) + testBe16(0)
                    + testBe16(0);
     return r + QByteArray(148 - int(r.size()), '\0');
