@@ -11,6 +11,7 @@
 #include "DragColorBox.h"
 #include "DragColorLine.h"
 #include "Fader.h"
+#include "ImageMeter.h"
 #include "Lamp.h"
 #include "MeterKinds.h"
 #include "ParameterText.h"
@@ -50,8 +51,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEColorFrame", &make<KXEColorFrame>, 100, 60},
     {"KXEColorBox", &make<KXEColorBox>, 100, 60},
     {"KXEColorEllipse", &make<KXEColorEllipse>, 60, 60},
-    {"KXEWideLevelMeter", nullptr, 0, 0},
-    {"KXEGainReductionMeter", nullptr, 0, 0},
+    {"KXEWideLevelMeter", &make<KXEWideLevelMeter>, 15, 120},
+    {"KXEGainReductionMeter", &make<KXEGainReductionMeter>, 15, 107},
     {"KXELibraryArea", nullptr, 0, 0},
     {"KXEUserPicture", nullptr, 0, 0},
     {"KXERouter", &make<KXERouter>, 76, 76},
