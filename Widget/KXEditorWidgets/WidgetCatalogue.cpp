@@ -11,6 +11,7 @@
 #include "DragColorBox.h"
 #include "DragColorLine.h"
 #include "Fader.h"
+#include "GroupMeters.h"
 #include "ImageMeter.h"
 #include "Lamp.h"
 #include "MeterKinds.h"
@@ -81,11 +82,11 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEOutputLevelMeter", &make<KXEOutputLevelMeter>, 70, 120},
     {"KXELineVoltMeter", &make<KXELineVoltMeter>, 70, 120},
     {"KXEFanSpeedMeter", &make<KXEFanSpeedMeter>, 70, 120},
-    {"KXEGroupImpedanceMeter", nullptr, 0, 0},
-    {"KXEGroupPowerMeter", nullptr, 0, 0},
-    {"KXEGroupThermalMeter", nullptr, 0, 0},
-    {"KXEGroupOverLevelMeter", nullptr, 0, 0},
-    {"KXEGroupOutputLevelMeter", nullptr, 0, 0},
+    {"KXEGroupImpedanceMeter", &make<KXEGroupImpedanceMeter>, 70, 120},
+    {"KXEGroupPowerMeter", &make<KXEGroupPowerMeter>, 70, 120},
+    {"KXEGroupThermalMeter", &make<KXEGroupThermalMeter>, 70, 120},
+    {"KXEGroupOverLevelMeter", &make<KXEGroupOverLevelMeter>, 70, 130},
+    {"KXEGroupOutputLevelMeter", &make<KXEGroupOutputLevelMeter>, 70, 120},
     {"KXEGroupLineVoltMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGroupFanSpeedMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGRMeter", &make<KXEGRMeter>, 24, 100},

@@ -1,3 +1,4 @@
+#include "ControlFixtures.h"
 #include "ImageMeter.h"
 #include "WidgetCatalogue.h"
 #include "WidgetHost.h"
@@ -263,4 +264,44 @@ TEST(ImageMeter, GainReductionFramesAndNoPeak)
     const QImage nine = rig.picture();
     EXPECT_EQ(QColor(nine.pixel(11, 4 + 17)), QColor(214, 112, 10));
     EXPECT_EQ(QColor(nine.pixel(11, 4 + 18)), QColor(46, 34, 20));
+}
+
+// A second parameter decides whether the meter is shown: hidden while its
+// description carries the disabled flag; a list too short to describe it is
+// refused whole.
+TEST(ImageMeter, AdditionalParameterHidesTheMeterWhileDisabled)
+{
+    ImageMeterRig<KXEGainReductionMeter> rig("KXEGainReductionMeter");
+    rig.parent.show();
+    const QStringList disabled = QStringList{"1"} + intInfo(0, 1, 1, QString(), KXPrmFlag::Disabled);
+    const QStringList enabled = QStringList{"1"} + intInfo(0, 1, 1, QString(), 0);
+    rig.widget->setPrmInfoList(disabled.mid(0, 11));
+    EXPECT_EQ(rig.widget->additionalControl(), nullptr);
+    EXPECT_TRUE(rig.widget->isVisible());
+    rig.widget->setPrmInfoList(disabled);
+    EXPECT_FALSE(rig.widget->isVisible());
+    rig.widget->setPrmInfoList(enabled);
+    EXPECT_TRUE(rig.widget->isVisible());
+    QStringList other = enabled;
+    other[0] = "2";
+    rig.widget->setPrmInfoList(disabled);
+    rig.widget->setPrmInfoList(other);
+    EXPECT_FALSE(rig.widget->isVisible());
+}
+
+TEST(ImageMeter, SameCategoryOnlyForTheSameClass)
+{
+    QWidget parent;
+    auto* wide = new KXEWideLevelMeter(&parent);
+    auto* other = new KXEWideLevelMeter(&parent);
+    auto* reduction = new KXEGainReductionMeter(&parent);
+    bool answer = false;
+    wide->widgetCategory(other, 0, &answer);
+    EXPECT_TRUE(answer);
+    wide->widgetCategory(reduction, 0, &answer);
+    EXPECT_FALSE(answer);
+    answer = true;
+    wide->widgetCategory(nullptr, 0, &answer);
+    EXPECT_FALSE(answer);
+    wide->widgetCategory(other, 0, nullptr);
 }

@@ -65,10 +65,12 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
               "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXEColorLine "
-              "KXEColorFrame KXEColorBox KXEColorEllipse "
+              "KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter KXEGainReductionMeter "
               "KXERouter KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText "
               "KXEImpedanceMeter KXEPowerMeter "
-              "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGRMeter "
+              "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter "
+              "KXEGroupImpedanceMeter KXEGroupPowerMeter KXEGroupThermalMeter KXEGroupOverLevelMeter "
+              "KXEGroupOutputLevelMeter KXEGRMeter "
               "KXEValueGraph KXERelativeStepButton KXEDial KXEDelayDial KXEFsDial KXELampMeter KXEOutputLevelMeter2 "
               "KXEAlertMeter KXERedundantLamp");
     QWidget parent;
@@ -343,4 +345,32 @@ TEST(WidgetPlugin, StockLoaderBuildsTheDrawnMetersWithTheirStoredProperties)
     // Defaults the form leaves alone.
     EXPECT_EQ(top->findChild<QWidget*>("levelCodes")->property("doubleType").toInt(), 1);
     EXPECT_EQ(top->findChild<QWidget*>("reduction")->property("fillColor").value<QColor>(), QColor(102, 102, 102));
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsThePictureMetersWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/ImageMeters.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* wide = top->findChild<QWidget*>("wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_STREQ(wide->metaObject()->className(), "KXEWideLevelMeter");
+    EXPECT_STREQ(wide->metaObject()->superClass()->className(), "KXEBaseMeter");
+    EXPECT_EQ(wide->geometry(), QRect(10, 10, 80, 245));
+    EXPECT_EQ(wide->property("scaleType").toInt(), 3);
+    EXPECT_EQ(wide->property("segmentNumber").toInt(), 60);
+    EXPECT_EQ(wide->property("namedAddress").toString(), "_0_7_0_0_1_");
+    EXPECT_EQ(wide->property("meterImagePos").toPoint(), QPoint(33, 2));
+    auto* six = top->findChild<QWidget*>("six");
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(six->property("segmentNumber").toInt(), 6);
+    EXPECT_EQ(six->property("scaleType").toInt(), 0);
+    auto* reduction = top->findChild<QWidget*>("reduction");
+    ASSERT_NE(reduction, nullptr);
+    EXPECT_STREQ(reduction->metaObject()->superClass()->className(), "CustomMeter");
+    EXPECT_EQ(reduction->geometry(), QRect(120, 10, 15, 107));
+    EXPECT_EQ(reduction->property("additionalIndex").toInt(), 3);
 }
