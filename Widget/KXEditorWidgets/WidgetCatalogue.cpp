@@ -15,6 +15,7 @@
 #include "ImageMeter.h"
 #include "Lamp.h"
 #include "MeterKinds.h"
+#include "MeterTypeMenu.h"
 #include "ParameterText.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
@@ -93,7 +94,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXESceneStoreButton", nullptr, 0, 0},
     {"KXESceneRecallButton", nullptr, 0, 0},
     {"KXEUnitText", nullptr, 0, 0},
-    {"KXEMeterTypeMenu", nullptr, 0, 0},
+    {"KXEMeterTypeMenu", &make<KXEMeterTypeMenu>, 30, 14},
     {"KXEPlacard", nullptr, 0, 0},
     {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
     {"KXERelativeStepButton", &make<KXERelativeStepButton>, 20, 20},

@@ -70,7 +70,7 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
               "KXEImpedanceMeter KXEPowerMeter "
               "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter "
               "KXEGroupImpedanceMeter KXEGroupPowerMeter KXEGroupThermalMeter KXEGroupOverLevelMeter "
-              "KXEGroupOutputLevelMeter KXEGRMeter "
+              "KXEGroupOutputLevelMeter KXEGRMeter KXEMeterTypeMenu "
               "KXEValueGraph KXERelativeStepButton KXEDial KXEDelayDial KXEFsDial KXELampMeter KXEOutputLevelMeter2 "
               "KXEAlertMeter KXERedundantLamp");
     QWidget parent;
@@ -373,4 +373,32 @@ TEST(WidgetPlugin, StockLoaderBuildsThePictureMetersWithTheirStoredProperties)
     EXPECT_STREQ(reduction->metaObject()->superClass()->className(), "CustomMeter");
     EXPECT_EQ(reduction->geometry(), QRect(120, 10, 15, 107));
     EXPECT_EQ(reduction->property("additionalIndex").toInt(), 3);
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+    } groups[] = {
+        {"groupImpedance", "KXEGroupImpedanceMeter", "KXEBaseImpedanceMeter"},
+        {"groupPower", "KXEGroupPowerMeter", "KXEBasePowerMeter"},
+        {"groupThermal", "KXEGroupThermalMeter", "KXEBaseThermalMeter"},
+        {"groupOverLevel", "KXEGroupOverLevelMeter", "KXEBaseOverLevelMeter"},
+        {"groupOutputLevel", "KXEGroupOutputLevelMeter", "KXEBaseOutputLevelMeter"},
+    };
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.name);
+        auto* w = top->findChild<QWidget*>(g.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), g.className);
+        // Past the group behaviour's own (unnamed) layer, the kind base.
+        EXPECT_TRUE(w->inherits(g.base));
+        EXPECT_TRUE(w->inherits("KXEMeter"));
+        EXPECT_EQ(w->property("widgetIndex").toInt(), 2);
+        EXPECT_EQ(w->property("templateNamedID").toString(), "amp");
+        EXPECT_EQ(w->property("levelType").toInt(), 1);
+    }
+    auto* menu = top->findChild<QWidget*>("meterType");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->metaObject()->className(), "KXEMeterTypeMenu");
+    EXPECT_EQ(menu->property("widgetIndex").toInt(), 2);
 }
