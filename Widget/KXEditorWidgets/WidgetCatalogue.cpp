@@ -12,8 +12,11 @@
 #include "DragColorBox.h"
 #include "DragColorLine.h"
 #include "Fader.h"
+#include "GroupMeters.h"
+#include "ImageMeter.h"
 #include "Lamp.h"
 #include "MeterKinds.h"
+#include "MeterTypeMenu.h"
 #include "NumberBox.h"
 #include "ParameterText.h"
 #include "RelativeFader.h"
@@ -53,8 +56,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEColorFrame", &make<KXEColorFrame>, 100, 60},
     {"KXEColorBox", &make<KXEColorBox>, 100, 60},
     {"KXEColorEllipse", &make<KXEColorEllipse>, 60, 60},
-    {"KXEWideLevelMeter", nullptr, 0, 0},
-    {"KXEGainReductionMeter", nullptr, 0, 0},
+    {"KXEWideLevelMeter", &make<KXEWideLevelMeter>, 15, 120},
+    {"KXEGainReductionMeter", &make<KXEGainReductionMeter>, 15, 107},
     {"KXELibraryArea", nullptr, 0, 0},
     {"KXEUserPicture", nullptr, 0, 0},
     {"KXERouter", &make<KXERouter>, 76, 76},
@@ -83,18 +86,18 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEOutputLevelMeter", &make<KXEOutputLevelMeter>, 70, 120},
     {"KXELineVoltMeter", &make<KXELineVoltMeter>, 70, 120},
     {"KXEFanSpeedMeter", &make<KXEFanSpeedMeter>, 70, 120},
-    {"KXEGroupImpedanceMeter", nullptr, 0, 0},
-    {"KXEGroupPowerMeter", nullptr, 0, 0},
-    {"KXEGroupThermalMeter", nullptr, 0, 0},
-    {"KXEGroupOverLevelMeter", nullptr, 0, 0},
-    {"KXEGroupOutputLevelMeter", nullptr, 0, 0},
+    {"KXEGroupImpedanceMeter", &make<KXEGroupImpedanceMeter>, 70, 120},
+    {"KXEGroupPowerMeter", &make<KXEGroupPowerMeter>, 70, 120},
+    {"KXEGroupThermalMeter", &make<KXEGroupThermalMeter>, 70, 120},
+    {"KXEGroupOverLevelMeter", &make<KXEGroupOverLevelMeter>, 70, 130},
+    {"KXEGroupOutputLevelMeter", &make<KXEGroupOutputLevelMeter>, 70, 120},
     {"KXEGroupLineVoltMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGroupFanSpeedMeter", nullptr, 0, 0}, // listed, never built
     {"KXEGRMeter", &make<KXEGRMeter>, 24, 100},
     {"KXESceneStoreButton", nullptr, 0, 0},
     {"KXESceneRecallButton", nullptr, 0, 0},
     {"KXEUnitText", nullptr, 0, 0},
-    {"KXEMeterTypeMenu", nullptr, 0, 0},
+    {"KXEMeterTypeMenu", &make<KXEMeterTypeMenu>, 30, 14},
     {"KXEPlacard", nullptr, 0, 0},
     {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
     {"KXERelativeStepButton", &make<KXERelativeStepButton>, 20, 20},

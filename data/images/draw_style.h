@@ -65,3 +65,7 @@ QImage glyphText(const QString& text);
 // Writes the dials' knob strips, their lock and no-value knobs and their
 // sign strips into <out> (draw_dial_images.cpp).
 bool writeDialImages(const QDir& out);
+
+// Writes the wide level meter's scale pictures and the gain reduction meter's
+// frame strip and background into <out> (draw_meter_images.cpp).
+bool writeMeterImages(const QDir& out);

@@ -65,10 +65,13 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
               "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXENumberBox "
-              "KXEDelayNumberBox KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse "
+              "KXEDelayNumberBox KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter "
+              "KXEGainReductionMeter "
               "KXERouter KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText "
               "KXEImpedanceMeter KXEPowerMeter "
-              "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGRMeter "
+              "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter "
+              "KXEGroupImpedanceMeter KXEGroupPowerMeter KXEGroupThermalMeter KXEGroupOverLevelMeter "
+              "KXEGroupOutputLevelMeter KXEGRMeter KXEMeterTypeMenu "
               "KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial KXEFsDial "
               "KXERelativeFader KXEQualNumberBox KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
     QWidget parent;
@@ -395,4 +398,60 @@ TEST(WidgetPlugin, StockLoaderBuildsTheNumberBoxesAndTheRelativeFader)
     EXPECT_EQ(fader->property("notchNumber").toInt(), 7);
     EXPECT_EQ(fader->property("widgetIndex").toInt(), 2);
     EXPECT_EQ(fader->property("parameterType").toInt(), 2) << "not in the form";
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsThePictureMetersWithTheirStoredProperties)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/ImageMeters.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* wide = top->findChild<QWidget*>("wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_STREQ(wide->metaObject()->className(), "KXEWideLevelMeter");
+    EXPECT_STREQ(wide->metaObject()->superClass()->className(), "KXEBaseMeter");
+    EXPECT_EQ(wide->geometry(), QRect(10, 10, 80, 245));
+    EXPECT_EQ(wide->property("scaleType").toInt(), 3);
+    EXPECT_EQ(wide->property("segmentNumber").toInt(), 60);
+    EXPECT_EQ(wide->property("namedAddress").toString(), "_0_7_0_0_1_");
+    EXPECT_EQ(wide->property("meterImagePos").toPoint(), QPoint(33, 2));
+    auto* six = top->findChild<QWidget*>("six");
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(six->property("segmentNumber").toInt(), 6);
+    EXPECT_EQ(six->property("scaleType").toInt(), 0);
+    auto* reduction = top->findChild<QWidget*>("reduction");
+    ASSERT_NE(reduction, nullptr);
+    EXPECT_STREQ(reduction->metaObject()->superClass()->className(), "CustomMeter");
+    EXPECT_EQ(reduction->geometry(), QRect(120, 10, 15, 107));
+    EXPECT_EQ(reduction->property("additionalIndex").toInt(), 3);
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+    } groups[] = {
+        {"groupImpedance", "KXEGroupImpedanceMeter", "KXEBaseImpedanceMeter"},
+        {"groupPower", "KXEGroupPowerMeter", "KXEBasePowerMeter"},
+        {"groupThermal", "KXEGroupThermalMeter", "KXEBaseThermalMeter"},
+        {"groupOverLevel", "KXEGroupOverLevelMeter", "KXEBaseOverLevelMeter"},
+        {"groupOutputLevel", "KXEGroupOutputLevelMeter", "KXEBaseOutputLevelMeter"},
+    };
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.name);
+        auto* w = top->findChild<QWidget*>(g.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), g.className);
+        // Past the group behaviour's own (unnamed) layer, the kind base.
+        EXPECT_TRUE(w->inherits(g.base));
+        EXPECT_TRUE(w->inherits("KXEMeter"));
+        EXPECT_EQ(w->property("widgetIndex").toInt(), 2);
+        EXPECT_EQ(w->property("templateNamedID").toString(), "amp");
+        EXPECT_EQ(w->property("levelType").toInt(), 1);
+    }
+    auto* menu = top->findChild<QWidget*>("meterType");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->metaObject()->className(), "KXEMeterTypeMenu");
+    EXPECT_EQ(menu->property("widgetIndex").toInt(), 2);
 }

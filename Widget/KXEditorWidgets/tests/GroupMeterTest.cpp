@@ -1,0 +1,118 @@
+#include "GroupMeters.h"
+#include "MeterFixtures.h"
+
+namespace {
+
+// A group meter as an editor window binds it: its templates set, its set-up
+// run, its bar 100 pixels high. The tick is called as the timer would.
+template <class W>
+struct GroupRig : MeterRig<W> {
+    explicit GroupRig(const char* key, const QStringList& templates) : MeterRig<W>(key)
+    {
+        if (!this->widget)
+            return;
+        this->widget->setProperty("templateNamedAddressList", templates);
+        this->settle();
+    }
+    void values(std::initializer_list<int> list)
+    {
+        for (int v : list)
+            this->meterValue(v);
+    }
+};
+
+} // namespace
+
+TEST(GroupMeter, TemplatesGiveTheAddressesWithTheFixedDescription)
+{
+    GroupRig<KXEGroupPowerMeter> rig("KXEGroupPowerMeter", {"_0_2_0_0_1_,_1_2_0_0_1_", "_2_2_0_0_1_"});
+    ASSERT_NE(rig.widget, nullptr);
+    EXPECT_EQ(rig.widget->namedAddress(), "_0_2_0_0_1_/_1_2_0_0_1_/_2_2_0_0_1_");
+    EXPECT_EQ(rig.widget->templateNamedAddressList(), QStringList({"_0_2_0_0_1_,_1_2_0_0_1_", "_2_2_0_0_1_"}));
+    for (int i = 0; i < 3; ++i) {
+        const CustomRangeControl* rc = rig.widget->multiControl()->rangeControlAt(i);
+        ASSERT_NE(rc, nullptr);
+        EXPECT_EQ(rc->valueType(), 2);
+        EXPECT_EQ(rc->minValue(), 0);
+        EXPECT_EQ(rc->maxValue(), 1024);
+    }
+    EXPECT_EQ(rig.barHeight(), 100);
+    // No markers, whatever the form asks.
+    rig.widget->setProperty("showThreshold", true);
+    EXPECT_FALSE(rig.widget->painter().showThreshold);
+}
+
+// The values of a second reduce to one at the tick: the greatest for level
+// type 1, the smallest for any other; an amplifier without a value counts as
+// the range minimum.
+TEST(GroupMeter, TickShowsTheGreatestOrSmallestValueOfTheSecond)
+{
+    const struct {
+        std::initializer_list<int> values;
+        int levelType;
+        int level;
+    } cases[] = {
+        {{100, 700, 300}, 1, (700 * 100 + 512) / 1024},
+        {{100, 700, 300}, 0, (100 * 100 + 512) / 1024},
+        {{1024}, 1, 100},
+        {{0}, 1, 0},
+        {{kNoMeterValue, 512}, 1, 50},
+        {{kNoMeterValue, 512}, 0, 0},
+        {{kNoMeterValue, kNoMeterValue}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        GroupRig<KXEGroupImpedanceMeter> rig("KXEGroupImpedanceMeter", {"a,b,c"});
+        ASSERT_NE(rig.widget, nullptr);
+        rig.values({1024});
+        rig.widget->tick();
+        rig.widget->setLevelType(c.levelType);
+        rig.values(c.values);
+        // Nothing moves before the tick.
+        EXPECT_EQ(rig.level(), 100);
+        rig.widget->tick();
+        EXPECT_EQ(rig.level(), c.level);
+        EXPECT_TRUE(rig.widget->pendingValues().isEmpty());
+    }
+}
+
+TEST(GroupMeter, ATickWithoutValuesKeepsTheLevel)
+{
+    GroupRig<KXEGroupOutputLevelMeter> rig("KXEGroupOutputLevelMeter", {"a", "b"});
+    rig.values({512});
+    rig.widget->tick();
+    ASSERT_EQ(rig.level(), 50);
+    rig.widget->tick();
+    EXPECT_EQ(rig.level(), 50);
+}
+
+// A thermal group follows its parameter values at once: switching the level
+// type moves bar and peak without waiting for a tick.
+TEST(GroupMeter, ThermalGroupRedrawsBarAndPeakOnATypeSwitch)
+{
+    GroupRig<KXEGroupThermalMeter> rig("KXEGroupThermalMeter", {"t1,p1,t2,p2"});
+    ASSERT_NE(rig.widget, nullptr);
+    rig.host.displayText = "40";
+    auto* group = static_cast<KXEGroupAddressControl*>(rig.widget->multiControl());
+    // Meter value and peak per amplifier.
+    group->setColumnStride(2);
+    group->setColumnPrmInfo(1, intInfo(0, 1024, 0));
+    rig.widget->setValueStr(valueStr("t1", "256", "256"));
+    rig.widget->setValueStr(valueStr("t2", "768", "768"));
+    rig.widget->setValueStr(valueStr("p1", "512", "512"));
+    rig.widget->setValueStr(valueStr("p2", "1024", "1024"));
+    rig.parent.show();
+    PaintCounter paints;
+    rig.widget->installEventFilter(&paints);
+    const int h = rig.barHeight();
+    ASSERT_GT(h, 0);
+    auto at = [h](int v) { return (v * h + 512) / 1024; };
+    rig.widget->setLevelType(0);
+    EXPECT_EQ(rig.level(), at(256));
+    EXPECT_EQ(rig.peak(), at(512));
+    rig.widget->setLevelType(1);
+    EXPECT_EQ(rig.level(), at(768));
+    EXPECT_EQ(rig.peak(), h);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(paints.paints, 1);
+}
