@@ -231,9 +231,7 @@ HRESULT CKXEditorMngCore::takeWordClock(const QString& path, int, const void* da
 
 HRESULT CKXEditorMngCore::takeLinkChange(const QString&, int, const void*)
 {
-    // The link manager's entry points post their link events only while its
-    // dialog is open; this server has no link dialog yet, so nothing reads
-    // them.
+    // Never called: notify hands the link rows to the link manager.
     return S_OK;
 }
 
