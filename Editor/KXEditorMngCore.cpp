@@ -332,6 +332,7 @@ HRESULT CKXEditorMngCore::forwardDeviceState(const QString& path, int, const voi
         }
     }
     m_propertyMng->deviceStateChanged(path, int(state));
+    m_linkMng->setDeviceState(int(state));
     return S_OK;
 }
 

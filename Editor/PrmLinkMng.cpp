@@ -1,5 +1,6 @@
 #include "PrmLinkMng.h"
 
+#include "EditorEvents.h"
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
 #include "PrmLinkDevDesc.h"
@@ -22,8 +23,7 @@ namespace {
 // The class's assertions warn and go on, as the window's operations do.
 void linkAssert(bool condition, const char* text, int line)
 {
-    if (!condition)
-    {
+    if (!condition) {
         const char* file = std::strrchr(__FILE__, '/');
         qWarning("ASSERT: \"%s\" in %s (%d)", text, file ? file + 1 : __FILE__, line);
     }
@@ -383,7 +383,15 @@ bool CPrmLinkMng::takeLinkNotification(const GUID& event, const QString& path, c
 void CPrmLinkMng::customEvent(QEvent* event)
 {
     const int number = int(event->type());
-    if (number < 1000 || number > 1028 || !m_pPrmLinkDlg)
+    if (!m_pPrmLinkDlg)
+        return;
+    // The editor manager's plain notice that areas, devices, amplifiers,
+    // scenes or the word clock changed: every tree is read again.
+    if (event->type() == EditorEvent::LinksChanged) {
+        m_pPrmLinkDlg->refreshLinkTree(15);
+        return;
+    }
+    if (number < 1000 || number > 1028)
         return;
     deliver(*static_cast<KXEPrmLinkCustomEvent*>(event));
 }

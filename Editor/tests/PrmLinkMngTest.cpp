@@ -137,8 +137,16 @@ TEST_F(LinkManager, EachNotificationReachesItsWindowOperation)
     links()->showLinkDialog(true);
     delivered();
     const QString gc = kArea + "/4";
-    links()->notifyGCLinkChanged(gc, linkWith(0x10));
-    links()->notifyGCLinkMemberChanged(gc + "/2", linkWith(0x8000));
+    // Both component link notifications come through the editor manager's
+    // dispatcher, which checks the record's size first.
+    const auto notify = [this](const GUID& event, const QString& path, int size, const tagKXLINK& link) {
+        KXStrInfo text{path};
+        return mng()->notify(&event, text.record(), size, &link);
+    };
+    EXPECT_EQ(notify(DocGuid::SameCptLinkChanged, gc, int(kxLinkRecordSize), linkWith(0x10)), S_OK);
+    EXPECT_EQ(notify(DocGuid::SameSubLinkChanged, gc + "/2", int(kxLinkRecordSize), linkWith(0x8000)), S_OK);
+    EXPECT_EQ(notify(DocGuid::SameSubLinkChanged, gc + "/3", 52, linkWith(0x1)), E_INVALIDARG);
+    QCoreApplication::postEvent(links(), new QEvent(QEvent::Type(1016)));
     links()->notifyAreaChanged(kArea);
     links()->notifyAreaRemoved(kArea);
     links()->notifyLPLinkItemRemoved(kDev + "/" + kAmp + "/1/3/1/5/0/0/1/0");
@@ -148,8 +156,8 @@ TEST_F(LinkManager, EachNotificationReachesItsWindowOperation)
     links()->notifyCurrentChanged(current);
     EXPECT_EQ(delivered(),
               (QStringList{"updateGCLink " + gc + " 10", "updateGCLink " + gc + "/2 8000", "refreshLinkTree 15",
-                           "refreshLinkTree 15", "removeLPLinkItem " + kDev + "/" + kAmp + "/1/3/1/5/0/0/1/0",
-                           "currentChanged " + kArea}));
+                           "refreshLinkTree 15", "refreshLinkTree 15",
+                           "removeLPLinkItem " + kDev + "/" + kAmp + "/1/3/1/5/0/0/1/0", "currentChanged " + kArea}));
 }
 
 // A local link's notification may carry a partial write: the window gets the
