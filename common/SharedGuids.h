@@ -246,6 +246,11 @@ inline constexpr GUID SceneSet = kxGuid("{F8157331-F262-49FF-ACA5-B9A828984DCD}"
 inline constexpr GUID SceneStore = kxGuid("{CAB1894E-F8CE-43FD-98C8-853BF093F42C}");
 inline constexpr GUID SceneDeleted = kxGuid("{68C71B2F-0A0C-4B8A-B962-F153EAAC81A8}");
 inline constexpr GUID SceneStateCleared = kxGuid("{D28B127A-5D8C-4112-BB87-4D9B5ACB7B54}");
+// The document's scene copy buffer: fill it from a scene, paste it onto one,
+// and the model name of the amplifier its scene came from.
+inline constexpr GUID SceneCopy = kxGuid("{B8001422-8DCB-4D36-A362-0A0D6C7AC743}");
+inline constexpr GUID ScenePaste = kxGuid("{E13E63D3-5D35-4F02-AC3B-517EB92219BA}");
+inline constexpr GUID ClipboardModel = kxGuid("{1EA666A1-F7C4-40A9-8B7C-9FD2F4F31B5F}");
 // A member of a scene link.
 inline constexpr GUID SceneLinkItem = kxGuid("{72D3D976-FE7E-462D-B25B-84365988DAA0}");
 

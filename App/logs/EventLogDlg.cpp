@@ -8,6 +8,7 @@
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXInfo.h"
+#include "LogSetupDlg.h"
 #include "WindowPlacement.h"
 #include "WindowStateXml.h"
 
@@ -412,10 +413,26 @@ ModalRunner EventLogDlg::detailRunner()
     return {};
 }
 
+ModalRunner EventLogDlg::logSetupRunner()
+{
+    return {};
+}
+
 void EventLogDlg::pushButtonLogSetup_clicked()
 {
-    // The log setup dialog is not part of the program yet: the button does
-    // nothing.
+    // As with the individual event log, the dialog's loop may take this
+    // window with it: the name is read back only from a dialog that survived.
+    GuardedRun<LogSetupDlg> dialog(new LogSetupDlg(this, nullptr, false, kDialogFrameFlags));
+    if (!dialog->setDocument(m_document.get()))
+        return;
+    dialog->setOutputFileName(m_logPath);
+    m_logSetupDlg = dialog.dialog();
+    dialog.exec(
+        [this](LogSetupDlg& setup, int result) {
+            if (result == QDialog::Accepted)
+                m_logPath = setup.outputFileName();
+        },
+        logSetupRunner());
 }
 
 // ---- keys and settings -------------------------------------------------------------------------

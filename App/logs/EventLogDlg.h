@@ -33,6 +33,7 @@
 
 class AlertDlg;
 class EventLogDetail;
+class LogSetupDlg;
 class QTreeWidgetItem;
 
 class EventLogDlg : public FormDialog<Ui_EventLogDlg> {
@@ -138,6 +139,8 @@ protected:
     // What answers the set-up individual event log instead of its own
     // modal loop; none here.
     [[nodiscard]] virtual ModalRunner detailRunner();
+    // The same for the bound log setup dialog.
+    [[nodiscard]] virtual ModalRunner logSetupRunner();
 
 private:
     using EntryMap = std::map<QString, std::unique_ptr<CFromDeviceInfo>>;
@@ -151,7 +154,6 @@ private:
     void fillRowState(QTreeWidgetItem* row, const LatestLog& latest);
     [[nodiscard]] QString idText(const QString& decimal) const;
     [[nodiscard]] bool inCurrentArea(const CFromDeviceInfo& entry) const;
-    [[nodiscard]] bool readLogSetup(KXLogSetup& setup) const;
     [[nodiscard]] bool readHexPreference(bool& hex) const;
     CFromDeviceInfo* addEntry(const QString& key, std::unique_ptr<CFromDeviceInfo> entry);
     // The amplifier entries of a device: those whose key starts with its
@@ -184,6 +186,8 @@ private:
     QHash<QString, QTreeWidgetItem*> m_rows;
     QString m_logPath;
     QPointer<AlertDlg> m_alertDlg;
+    // The log setup dialog while it runs; it is told every notification.
+    QPointer<LogSetupDlg> m_logSetupDlg;
     QPixmap m_pictures[5];
     QIcon m_icons[5];
     CFromDeviceInfo::Clock m_clock;

@@ -9,6 +9,8 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXInfo.h"
+#include "LogSetupAccess.h"
+#include "LogSetupDlg.h"
 #include "NotifyData.h"
 #include "NotifyEvent.h"
 #include "SharedGuids.h"
@@ -22,8 +24,6 @@ namespace {
 constexpr HRESULT nullRecord = HRESULT(0x80004003);
 constexpr HRESULT wrongSize = HRESULT(0x80070057);
 constexpr DWORD allFilters = 0xF;
-// The right a user needs to change the project's log setup.
-constexpr AccessRights logSetupRight = 0x1;
 // The current-state record's change mask: bit 0 says the area changed. The
 // window asks for the area and the user.
 constexpr DWORD areaChanged = 0x1;
@@ -78,7 +78,7 @@ bool EventLogDlg::reload()
         result = false;
 
     KXLogSetup setup;
-    const DWORD filter = readLogSetup(setup) ? setup.record()->filter : allFilters;
+    const DWORD filter = readLogSetup(m_services.get(), setup) ? setup.record()->filter : allFilters;
     QToolButton* const buttons[] = {toolButtonInformation, toolButtonWarning, toolButtonError, toolButtonFault};
     // As a click, a button that changes filters the rows; the filter it came
     // from is not stored again.
@@ -149,27 +149,18 @@ QStringList EventLogDlg::ampEntryKeys(const QString& deviceId) const
 
 // ---- the log setup -----------------------------------------------------------------------------
 
-bool EventLogDlg::readLogSetup(KXLogSetup& setup) const
-{
-    if (!m_services)
-        return false;
-    KXStrInfo none(QString{});
-    return SUCCEEDED(m_services->Get(&DocGuid::LogSetup, none.record(), int(kxLogSetupRecordSize), setup.record()));
-}
-
 void EventLogDlg::writeLogSetup(const DWORD& filter)
 {
     // Without the right to change the log setup the filter only filters the
     // view; and a record that could not be read is not written back, which
     // would zero the project's other log settings.
-    if (!m_services || !hasAccessRight(m_eventList, logSetupRight))
+    if (!m_services || !mayChangeLogSetup(m_eventList))
         return;
     KXLogSetup setup;
-    if (!readLogSetup(setup))
+    if (!readLogSetup(m_services.get(), setup))
         return;
     setup.record()->filter = filter;
-    KXStrInfo none(QString{});
-    m_services->Set(&DocGuid::LogSetup, none.record(), int(kxLogSetupRecordSize), setup.record());
+    ::writeLogSetup(m_services.get(), *setup.record());
 }
 
 // ---- notifications -----------------------------------------------------------------------------
@@ -183,6 +174,8 @@ int EventLogDlg::onDocumentNotify(const GUID* event, LPCWSTR path, int size, con
 {
     if (!event)
         return S_OK;
+    if (m_logSetupDlg)
+        m_logSetupDlg->onDocumentNotify(event, path, size, record);
     struct Row {
         GUID event;
         // 0: any record, or none.

@@ -23,6 +23,7 @@
 #include "ProjectShortcuts.h"
 #include "SafeXml.h"
 #include "SceneLinkDisplay.h"
+#include "SceneMemoryManager.h"
 #include "SharedGuids.h"
 #include "StatusDisplay.h"
 #include "SubWindowHost.h"
@@ -347,6 +348,10 @@ void MainPanel::wireSubWindow(SubWindowId, QWidget* window)
         connect(eventLog, &EventLogDlg::openTreeView, this, &MainPanel::openTreeView);
         connect(eventLog, &EventLogDlg::accelKeyPressed, this,
                 [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
+    } else if (auto* scenes = qobject_cast<SceneMemoryManager*>(window)) {
+        connect(scenes, &SceneMemoryManager::accelKeyPressed, this,
+                [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
+        connect(scenes, &SceneMemoryManager::sceneLinkManagerWanted, this, [this] { openSceneLinkManager(true); });
     } else if (auto* information = qobject_cast<DeviceInformationDlg*>(window)) {
         connect(information, &DeviceInformationDlg::accelKeyPressed, this,
                 [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });

@@ -7,11 +7,13 @@
 #include "ExternalDevicePortDlg.h"
 #include "EventLogDlg.h"
 #include "FirmwareUpdateDlg.h"
+#include "GpiDlg.h"
 #include "NetworkSetupDlg.h"
 #include "NotifyMessageDlg.h"
 #include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
 #include "ReconstructFromDeviceDlg.h"
+#include "SceneMemoryManager.h"
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
 #include "UserDefinedManagerDlg.h"
@@ -64,6 +66,25 @@ constexpr auto reportShownOf()
     return report;
 }
 
+template <class W, class = void>
+struct ShowsDevices : std::false_type {
+};
+template <class W>
+struct ShowsDevices<W, std::void_t<decltype(&W::setCurrentDeviceChange)>> : std::true_type {
+};
+
+// The window's own way to the device the opener names.
+template <class W>
+constexpr auto setCurrentDeviceOf()
+{
+    void (*set)(QWidget*, const QString&) = nullptr;
+    if constexpr (ShowsDevices<W>::value)
+        set = [](QWidget* window, const QString& deviceKey) {
+            static_cast<W*>(window)->setCurrentDeviceChange(deviceKey);
+        };
+    return set;
+}
+
 template <class W>
 constexpr SubWindowRow row(SubWindowId id, const char* className)
 {
@@ -95,7 +116,7 @@ constexpr SubWindowRow rowWithState(SubWindowId id, const char* className)
             &saveWindow<W>,
             &loadWindow<W>,
             reportShownOf<W>(),
-            nullptr};
+            setCurrentDeviceOf<W>()};
 }
 
 template <class W>
@@ -150,7 +171,7 @@ const DialogClassRow dialogClassTable[] = {
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
     dialogRow<NetworkSetupDlg>("NetworkSetupDlg"),
     dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
-    dialogRow<SubWindowPlaceholder>("GpiDlg"),
+    dialogRow<GpiDlg>("GpiDlg"),
     dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlManagerDlg"),
     dialogRow<SubWindowPlaceholder>("KXPanelCreatorDlg"),
@@ -164,7 +185,7 @@ const DialogClassRow placeholderRow = dialogRow<SubWindowPlaceholder>("");
 const SubWindowRow subWindowTable[subWindowCount] = {
     {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView, &saveWindow<CTreeView>,
      &loadWindow<CTreeView>, reportShownOf<CTreeView>(), nullptr},
-    row<SubWindowPlaceholder>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
+    rowWithState<SceneMemoryManager>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
     row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     {SubWindowId::EventLogDlg, "EventLogDlg", &makeWindow<EventLogDlg>, &tellWindow<EventLogDlg>,
      &prepareWindow<EventLogDlg>, &saveEventLog, &loadWindow<EventLogDlg>, reportShownOf<EventLogDlg>(), nullptr},
@@ -203,10 +224,8 @@ struct PlaceholderName {
 };
 
 const PlaceholderName placeholderNames[] = {
-    {"SceneMemoryManager", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Manager")},
     {"SceneLinkDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Link Manager")},
     {"NewAlertSetup", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Alert Setup")},
-    {"GpiDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "GPI")},
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
     {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
     {"CustomControlNewDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "New Custom Control Panel")},

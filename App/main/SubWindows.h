@@ -61,7 +61,7 @@ struct SubWindowRow {
     // without it.
     void (*reportShown)(QWidget* window, QObject* context, std::function<void(bool)> report);
     // Hands the scene manager the device to show; null for every other
-    // window, and until the scene manager is built.
+    // window.
     void (*setCurrentDevice)(QWidget* window, const QString& deviceKey);
 };
 

@@ -7,6 +7,7 @@
 #include "GuidLiteral.h"
 #include "GuidPath.h"
 #include "NotifyEvent.h"
+#include "SceneEvents.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
@@ -14,45 +15,8 @@
 
 namespace {
 
-// The widget's own event numbers.
-namespace SceneLinkEvent {
-constexpr int AreaInserted = 1003;
-constexpr int AreaRemoved = 1004;
-constexpr int AreaChanged = 1005;
-constexpr int DeviceInserted = 1006;
-constexpr int DeviceRemoved = 1007;
-constexpr int DeviceChanged = 1008;
-constexpr int AmpInserted = 1009;
-constexpr int AmpRemoved = 1010;
-constexpr int AmpChanged = 1011;
-constexpr int SceneInserted = 1012;
-constexpr int SceneDeleted = 1013;
-constexpr int ScenesCleared = 1014;
-constexpr int SceneSet = 1015;
-constexpr int SceneStored = 1016;
-constexpr int SceneRecalled = 1017;
-constexpr int SLinkItemInserted = 1022;
-constexpr int SLinkItemRemoved = 1023;
-constexpr int SLinkItemSet = 1024;
-constexpr int CurrentChanged = 1044;
-constexpr int StateChanged = 1045;
-constexpr int Preferences = 1061;
-} // namespace SceneLinkEvent
-
-// Payload kinds of the records.
-constexpr int ampKind = 1;
-constexpr int areaKind = 3;
-constexpr int currentKind = 14;
-constexpr int deviceKind = 17;
-constexpr int preferencesKind = 34;
-constexpr int sceneKind = 42;
-constexpr int sLinkItemKind = 48;
-constexpr int valueKind = 51;
-
-// Parts of the current-state record a change names.
-constexpr DWORD areaPart = 0x01;
-constexpr DWORD userPart = 0x08;
-constexpr DWORD rolePart = 0x40;
+using namespace ScenePayload;
+using namespace SceneCurrentPart;
 
 // A payload of the kind with a copy of the record when it has the record's
 // size, else with an empty record (which every handler passes over).
@@ -79,27 +43,27 @@ struct SceneLinkWidget::NotifyRow {
 };
 
 const SceneLinkWidget::NotifyRow SceneLinkWidget::notifyTable[] = {
-    {DocGuid::AreaInserted, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaInserted},
-    {DocGuid::AreaRenamed, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaChanged},
-    {DocGuid::AreaRemoved, &SceneLinkWidget::makeAreaPayload, SceneLinkEvent::AreaRemoved},
-    {DocGuid::DeviceInserted, &SceneLinkWidget::makeDevicePayload, SceneLinkEvent::DeviceInserted},
-    {DocGuid::DeviceChanged, &SceneLinkWidget::makeDevicePayload, SceneLinkEvent::DeviceChanged},
-    {DocGuid::DeviceRemoved, &SceneLinkWidget::makeDevicePayload, SceneLinkEvent::DeviceRemoved},
-    {DocGuid::AmpInserted, &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpInserted},
-    {DocGuid::AmpChanged, &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpChanged},
-    {DocGuid::AmpRemoved, &SceneLinkWidget::makeAmpPayload, SceneLinkEvent::AmpRemoved},
-    {DocGuid::CurrentState, &SceneLinkWidget::makeCurrentPayload, SceneLinkEvent::CurrentChanged},
-    {DocGuid::SceneInserted, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneInserted},
-    {DocGuid::SceneSet, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneSet},
-    {DocGuid::SceneDeleted, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneDeleted},
-    {DocGuid::AllScenesRemoved, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::ScenesCleared},
-    {DocGuid::SceneStore, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneStored},
-    {DocGuid::SceneRecall, &SceneLinkWidget::makeScenePayload, SceneLinkEvent::SceneRecalled},
-    {DocGuid::SceneLinkItemInserted, &SceneLinkWidget::makeSceneLinkItemPayload, SceneLinkEvent::SLinkItemInserted},
-    {DocGuid::SceneLinkItemChanged, &SceneLinkWidget::makeSceneLinkItemPayload, SceneLinkEvent::SLinkItemSet},
-    {DocGuid::SceneLinkItemRemoved, &SceneLinkWidget::makeSceneLinkItemPayload, SceneLinkEvent::SLinkItemRemoved},
-    {DocGuid::DeviceStatus, &SceneLinkWidget::makeValuePayload, SceneLinkEvent::StateChanged},
-    {DocGuid::AppPreferences, &SceneLinkWidget::makePreferencePayload, SceneLinkEvent::Preferences},
+    {DocGuid::AreaInserted, &SceneLinkWidget::makeAreaPayload, SceneEvent::AreaInserted},
+    {DocGuid::AreaRenamed, &SceneLinkWidget::makeAreaPayload, SceneEvent::AreaChanged},
+    {DocGuid::AreaRemoved, &SceneLinkWidget::makeAreaPayload, SceneEvent::AreaRemoved},
+    {DocGuid::DeviceInserted, &SceneLinkWidget::makeDevicePayload, SceneEvent::DeviceInserted},
+    {DocGuid::DeviceChanged, &SceneLinkWidget::makeDevicePayload, SceneEvent::DeviceChanged},
+    {DocGuid::DeviceRemoved, &SceneLinkWidget::makeDevicePayload, SceneEvent::DeviceRemoved},
+    {DocGuid::AmpInserted, &SceneLinkWidget::makeAmpPayload, SceneEvent::AmpInserted},
+    {DocGuid::AmpChanged, &SceneLinkWidget::makeAmpPayload, SceneEvent::AmpChanged},
+    {DocGuid::AmpRemoved, &SceneLinkWidget::makeAmpPayload, SceneEvent::AmpRemoved},
+    {DocGuid::CurrentState, &SceneLinkWidget::makeCurrentPayload, SceneEvent::CurrentChanged},
+    {DocGuid::SceneInserted, &SceneLinkWidget::makeScenePayload, SceneEvent::SceneInserted},
+    {DocGuid::SceneSet, &SceneLinkWidget::makeScenePayload, SceneEvent::SceneSet},
+    {DocGuid::SceneDeleted, &SceneLinkWidget::makeScenePayload, SceneEvent::SceneDeleted},
+    {DocGuid::AllScenesRemoved, &SceneLinkWidget::makeScenePayload, SceneEvent::ScenesCleared},
+    {DocGuid::SceneStore, &SceneLinkWidget::makeScenePayload, SceneEvent::SceneStored},
+    {DocGuid::SceneRecall, &SceneLinkWidget::makeScenePayload, SceneEvent::SceneRecalled},
+    {DocGuid::SceneLinkItemInserted, &SceneLinkWidget::makeSceneLinkItemPayload, SceneEvent::SLinkItemInserted},
+    {DocGuid::SceneLinkItemChanged, &SceneLinkWidget::makeSceneLinkItemPayload, SceneEvent::SLinkItemSet},
+    {DocGuid::SceneLinkItemRemoved, &SceneLinkWidget::makeSceneLinkItemPayload, SceneEvent::SLinkItemRemoved},
+    {DocGuid::DeviceStatus, &SceneLinkWidget::makeValuePayload, SceneEvent::StateChanged},
+    {DocGuid::AppPreferences, &SceneLinkWidget::makePreferencePayload, SceneEvent::Preferences},
 };
 
 // The area-changed event has no handler: it is dropped.
@@ -109,26 +73,26 @@ struct SceneLinkWidget::Handler {
 };
 
 const SceneLinkWidget::Handler SceneLinkWidget::handlerTable[] = {
-    {SceneLinkEvent::AreaInserted, &SceneLinkWidget::onAreaInserted},
-    {SceneLinkEvent::AreaRemoved, &SceneLinkWidget::onAreaRemoved},
-    {SceneLinkEvent::DeviceInserted, &SceneLinkWidget::onDeviceInserted},
-    {SceneLinkEvent::DeviceChanged, &SceneLinkWidget::onDeviceChanged},
-    {SceneLinkEvent::DeviceRemoved, &SceneLinkWidget::onDeviceRemoved},
-    {SceneLinkEvent::AmpInserted, &SceneLinkWidget::onAmpInserted},
-    {SceneLinkEvent::AmpChanged, &SceneLinkWidget::onAmpChanged},
-    {SceneLinkEvent::AmpRemoved, &SceneLinkWidget::onAmpRemoved},
-    {SceneLinkEvent::CurrentChanged, &SceneLinkWidget::onCurrentChanged},
-    {SceneLinkEvent::SceneInserted, &SceneLinkWidget::onSceneChanged},
-    {SceneLinkEvent::SceneSet, &SceneLinkWidget::onSceneChanged},
-    {SceneLinkEvent::SceneDeleted, &SceneLinkWidget::onSceneDeleted},
-    {SceneLinkEvent::ScenesCleared, &SceneLinkWidget::onScenesCleared},
-    {SceneLinkEvent::SceneStored, &SceneLinkWidget::onSceneStored},
-    {SceneLinkEvent::SceneRecalled, &SceneLinkWidget::onSceneStored},
-    {SceneLinkEvent::SLinkItemInserted, &SceneLinkWidget::onSLinkItemSet},
-    {SceneLinkEvent::SLinkItemSet, &SceneLinkWidget::onSLinkItemSet},
-    {SceneLinkEvent::SLinkItemRemoved, &SceneLinkWidget::onSLinkItemRemoved},
-    {SceneLinkEvent::StateChanged, &SceneLinkWidget::onStateChanged},
-    {SceneLinkEvent::Preferences, &SceneLinkWidget::notifyAppPrefs},
+    {SceneEvent::AreaInserted, &SceneLinkWidget::onAreaInserted},
+    {SceneEvent::AreaRemoved, &SceneLinkWidget::onAreaRemoved},
+    {SceneEvent::DeviceInserted, &SceneLinkWidget::onDeviceInserted},
+    {SceneEvent::DeviceChanged, &SceneLinkWidget::onDeviceChanged},
+    {SceneEvent::DeviceRemoved, &SceneLinkWidget::onDeviceRemoved},
+    {SceneEvent::AmpInserted, &SceneLinkWidget::onAmpInserted},
+    {SceneEvent::AmpChanged, &SceneLinkWidget::onAmpChanged},
+    {SceneEvent::AmpRemoved, &SceneLinkWidget::onAmpRemoved},
+    {SceneEvent::CurrentChanged, &SceneLinkWidget::onCurrentChanged},
+    {SceneEvent::SceneInserted, &SceneLinkWidget::onSceneChanged},
+    {SceneEvent::SceneSet, &SceneLinkWidget::onSceneChanged},
+    {SceneEvent::SceneDeleted, &SceneLinkWidget::onSceneDeleted},
+    {SceneEvent::ScenesCleared, &SceneLinkWidget::onScenesCleared},
+    {SceneEvent::SceneStored, &SceneLinkWidget::onSceneStored},
+    {SceneEvent::SceneRecalled, &SceneLinkWidget::onSceneStored},
+    {SceneEvent::SLinkItemInserted, &SceneLinkWidget::onSLinkItemSet},
+    {SceneEvent::SLinkItemSet, &SceneLinkWidget::onSLinkItemSet},
+    {SceneEvent::SLinkItemRemoved, &SceneLinkWidget::onSLinkItemRemoved},
+    {SceneEvent::StateChanged, &SceneLinkWidget::onStateChanged},
+    {SceneEvent::Preferences, &SceneLinkWidget::notifyAppPrefs},
 };
 
 int SceneLinkWidget::notify(const GUID* change, LPCWSTR path, int size, const void* record)

@@ -1,7 +1,8 @@
 // Journeys through the program as a user makes them. The first: a new
 // project, a device of a shipped model added and renamed in the tree, online
 // with a simulated device of that model, the amplifier's window opened from
-// the tree and a fader moved both ways, offline again, saved, closed and
+// the tree and a fader moved both ways, scenes stored and recalled in the
+// Scene Manager with the fader following, offline again, saved, closed and
 // opened. The second: devices the search found, taken online from the
 // devices and synchronised from them again after values changed on both
 // sides. The third: the README's "Trying it out", with its commands, in a
@@ -24,6 +25,8 @@
 #include "MyMessageBox.h"
 #include "SharedGuids.h"
 #include "SubWindows.h"
+#include "SceneMemoryManager.h"
+#include "ScnViewItem.h"
 #include "SynchronizationDlg.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
@@ -40,6 +43,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
@@ -663,6 +667,47 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     ASSERT_TRUE(simulator.raiseChange(moved.address, moved.value));
     EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == moved.knob; })) << knobLeftOf(fader);
     grab(editor, "JourneyEditor.png");
+
+    // 5. The Scene Manager from its menu entry: the moved value stored into
+    // the empty row, the device's own change of it over the model's
+    // "Default" scene, then each recalled with the window's own buttons:
+    // the device takes the scene's values back and the fader follows what
+    // it announces.
+    window->actionSceneManager->trigger();
+    auto* scenes = qobject_cast<SceneMemoryManager*>(window->subWindow(SubWindowId::SceneMemoryManager));
+    ASSERT_TRUE(scenes && scenes->isVisible());
+    ASSERT_TRUE(pump([&] { return scenes->row(2) && scenes->row(2)->text(1) == QStringLiteral("Default"); }));
+    ASSERT_FALSE(scenes->sceneOf(scenes->row(0))) << "the model's preset scenes leave row 00 free";
+    const auto press = [&](QPushButton* button, unsigned number, QList<ModalScript::Step> answers = {}) {
+        QTreeWidget* rows = scenes->listViewScene;
+        rows->scrollToItem(scenes->row(number));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(scenes->row(number)).center());
+        ModalScript script(answers);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(script.seen.size(), answers.size()) << qPrintable(script.seen.join('|'));
+    };
+    press(scenes->pushBtnStore, 0, {expectDialog<QInputDialog>([](QInputDialog* dialog) {
+              EXPECT_EQ(dialog->textValue(), QStringLiteral("Scene 00"));
+              dialog->accept();
+          })});
+    EXPECT_TRUE(pump([&] { return scenes->row(0)->text(1) == QStringLiteral("Scene 00"); }));
+    ASSERT_TRUE(simulator.change(moved.address, shiftedValue(moved.value, 50)));
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) != moved.knob; })) << knobLeftOf(fader);
+    const int changedKnob = knobLeftOf(fader);
+    press(scenes->pushBtnStore, 2);
+    EXPECT_TRUE(pump([&] { return scenes->txtDevCurScn->text() == QStringLiteral("02 : Default"); }))
+        << qPrintable(scenes->txtDevCurScn->text());
+    press(scenes->pushBtnRecall, 0);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == moved.knob; })) << knobLeftOf(fader);
+    EXPECT_TRUE(pump([&] { return scenes->txtDevCurScn->text() == QStringLiteral("00 : Scene 00"); }))
+        << qPrintable(scenes->txtDevCurScn->text());
+    grab(scenes, "JourneyScenes.png");
+    press(scenes->pushBtnRecall, 2);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == changedKnob; })) << knobLeftOf(fader);
+    press(scenes->pushBtnRecall, 0);
+    EXPECT_TRUE(pump([&] { return knobLeftOf(fader) == moved.knob; })) << knobLeftOf(fader);
+    window->actionSceneManager->trigger();
+    EXPECT_FALSE(scenes->isVisible());
 
     // 6. Offline again, saved, a new project, and the saved one opened.
     goOffline({device});

@@ -11,7 +11,5 @@ inline constexpr GUID ReceivedRecall = kxGuid("{20483DDE-C747-40F0-B107-0CFA0EFF
 inline constexpr GUID ReceivedScene = kxGuid("{A33F6F9F-AD48-4EC0-B4C7-EA21D00B93BB}");
 inline constexpr GUID SceneRemoved = kxGuid("{4FDD7AD9-68F0-4F1F-9AD7-9918AE8D0809}");
 inline constexpr GUID StoreAllScenes = kxGuid("{0F39C866-A92B-4FDC-BD96-15A9EDBF972B}");
-inline constexpr GUID SceneCopy = kxGuid("{B8001422-8DCB-4D36-A362-0A0D6C7AC743}");
-inline constexpr GUID ScenePaste = kxGuid("{E13E63D3-5D35-4F02-AC3B-517EB92219BA}");
 
 } // namespace DocGuid

@@ -20,6 +20,9 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
         std::vector<std::function<bool(ParameterData&)>> list;
         int code;
         const char* replyTypes; // every parameter's type byte, in order
+        // Unasked messages the device sends after the reply: a scene
+        // command done is reported (code 26).
+        int reports = 0;
     };
     const Case cases[] = {
         {"0003 update mode", DeviceCommand::Cmd0003, 2, {u8(1)}, 6, "04 01"},
@@ -29,7 +32,8 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
          2,
          {u16(1), u8(0), u16(1), blob("NAME=A"), blob("PROTECT=OFF")},
          5,
-         "04 02 01 02"},
+         "04 02 01 02",
+         1},
         {"0007 calibration start", DeviceCommand::Cmd0007, 2, {u8(0), u8(1)}, 3, "04 01 01"},
         {"0100 parameter change",
          DeviceCommand::Cmd0100,
@@ -75,8 +79,12 @@ TEST_F(DeviceInterfaceTest, RequestGetsItsReplyUnderItsMessageCode)
             list.append(std::move(p));
         }
         ASSERT_TRUE(device->send(c.send, c.index, list, 1));
-        ASSERT_TRUE(owner.waitForMessages(++expected));
-        const FakeDeviceOwner::Message reply = owner.messages().back();
+        expected += 1 + size_t(c.reports);
+        ASSERT_TRUE(owner.waitForMessages(expected));
+        const std::vector<FakeDeviceOwner::Message> messages = owner.messages();
+        for (size_t i = expected - size_t(c.reports); i < expected; ++i)
+            EXPECT_EQ(messages.at(i).code, 26);
+        const FakeDeviceOwner::Message reply = messages.at(expected - 1 - size_t(c.reports));
         EXPECT_EQ(reply.kind, 1);
         EXPECT_EQ(reply.code, c.code);
         EXPECT_EQ(reply.timedOut, 0);

@@ -43,6 +43,7 @@ TEST_F(KeepAliveTest, TheThreadWakesOnlyWhenACountComesDue)
 {
     openControlConnection();
     owner.connected = true;
+    ASSERT_TRUE(ticks.settle());
     const int before = ticks.waits();
     ASSERT_TRUE(ticks.step(ActiveSenseManager::kKeepAliveTicks - 1));
     EXPECT_EQ(ticks.waits(), before);

@@ -165,17 +165,19 @@ public:
             std::unique_lock<std::mutex> lock(m_mutex);
             ++m_generation;
             m_cv.notify_all();
-            const bool done = m_cv.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] {
-                for (const auto& [waiter, state] : m_waiters) {
-                    if (!state.idle || state.due <= m_generation)
-                        return false;
-                }
-                return true;
-            });
-            if (!done)
+            if (!m_cv.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return allIdle(); }))
                 return false;
         }
         return true;
+    }
+
+    // Returns once every attached thread waits for a later tick, without
+    // stepping: a thread just started may not have gone to sleep yet, and a
+    // count of waits read before it did would be off by one.
+    bool settle()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return allIdle(); });
     }
 
     // How often a waiter went back to sleep.
@@ -190,6 +192,17 @@ private:
         quint64 due = 0;
         bool idle = false;
     };
+
+    // Called with the mutex held.
+    [[nodiscard]] bool allIdle() const
+    {
+        for (const auto& [waiter, state] : m_waiters) {
+            if (!state.idle || state.due <= m_generation)
+                return false;
+        }
+        return true;
+    }
+
     int m_waits = 0;
 
     mutable std::mutex m_mutex;

@@ -291,6 +291,14 @@ void KXEBaseSlider::calcKnobPosFromValue()
         m_knobRect.moveLeft(p);
 }
 
+void KXEBaseSlider::placeKnob(int offset)
+{
+    if (isVertical())
+        m_knobRect.moveTop(offset);
+    else
+        m_knobRect.moveLeft(offset);
+}
+
 void KXEBaseSlider::currentValueChanged(const QString&)
 {
     const QRect before = m_knobRect;

@@ -172,6 +172,20 @@ protected:
     // A property setter's effect applies only while the selection frame is
     // shown; relayout regenerates the scale when asked.
     void relayoutIfShown(bool regenerateScale);
+    // The nine attenuation notches (0 to -INFINITY) over a range.
+    void makeAttenuationNotchMap(NotchMap& map, int minimum, int maximum, int type) const;
+    // What a fader that computes its own steps reads of a gesture.
+    [[nodiscard]] const QPoint& grabOffset() const { return m_grabOffset; }
+    [[nodiscard]] const QPoint& repeatTarget() const { return m_repeatTarget; }
+    // The knob's offset along the travel axis (its top or left edge).
+    void placeKnob(int offset);
+    void endDrag()
+    {
+        m_dragging = false;
+        m_groovePressed = false;
+    }
+    void resumeDrag() { m_dragging = true; }
+    void setAttenuationScale(bool on) { m_attenuation = on; }
 
 private:
     void makeTableNotchMap(NotchMap& map, const Travel& t) const;

@@ -172,17 +172,23 @@ void KXEBaseSlider::makeNotchMap(NotchMap& map)
             map.insert(travelKey(t, p), {0, floatVal(float(mark.at)), QLatin1String(mark.label)});
         }
     } else if (m_attenuation && m_notchNumber == kAttenuationNotches) {
-        const int range = maxValue() - minValue();
-        for (const ScaleMark& mark : kAttenuationMarks) {
-            // Measured from the maximum end.
-            const int q = range != 0 ? int(qint64(maxValue() - mark.at) * t.span / range) : 0;
-            KXPRM_VAL v{};
-            v.type = DWORD(valueType());
-            CustomRangeControl::strToPrmVal(QString::number(mark.at), &v);
-            map.insert(isVertical() ? t.half + q : t.length - t.half - q, {0, v, QLatin1String(mark.label)});
-        }
+        makeAttenuationNotchMap(map, minValue(), maxValue(), valueType());
     } else {
         makeOrdinaryNotchMap(map, t);
+    }
+}
+
+void KXEBaseSlider::makeAttenuationNotchMap(NotchMap& map, int minimum, int maximum, int type) const
+{
+    const Travel t = travel();
+    const int range = maximum - minimum;
+    for (const ScaleMark& mark : kAttenuationMarks) {
+        // Measured from the maximum end.
+        const int q = range != 0 ? int(qint64(maximum - mark.at) * t.span / range) : 0;
+        KXPRM_VAL v{};
+        v.type = DWORD(type);
+        CustomRangeControl::strToPrmVal(QString::number(mark.at), &v);
+        map.insert(isVertical() ? t.half + q : t.length - t.half - q, {0, v, QLatin1String(mark.label)});
     }
 }
 

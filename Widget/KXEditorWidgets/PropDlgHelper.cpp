@@ -97,3 +97,28 @@ bool applySizeEntries(QWidget* widget, const PropertyMap& map)
     widget->setGeometry(QRect(widget->pos(), newSize));
     return true;
 }
+
+const PropertyValue* takeChangedEntry(const PropertyMap& map, const char* key, QStringList* changed)
+{
+    const auto it = map.constFind(QLatin1String(key));
+    if (it == map.cend() || !it->changed)
+        return nullptr;
+    if (changed)
+        changed->append(QLatin1String(key));
+    return &*it;
+}
+
+void splitChosenParameter(const QString& address, QString* component, QString* parameter)
+{
+    constexpr int kComponentParts = 4;
+    constexpr int kParameterParts = 5;
+    const QStringList parts = address.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    auto joined = [&parts](int from, int count) {
+        QStringList out;
+        for (int i = from; i < from + count; ++i)
+            out << parts.value(i);
+        return out.join(QLatin1Char('/'));
+    };
+    *component = joined(0, kComponentParts);
+    *parameter = joined(kComponentParts, kParameterParts);
+}

@@ -66,3 +66,10 @@ void setColorButtonIcon(QPushButton* button, const QColor& colour);
 // marked changed (the current one for the other): applied at the same
 // position when it differs. True when the size changed.
 bool applySizeEntries(QWidget* widget, const PropertyMap& map);
+// The entry of key when the dialog marked it changed, its name then appended
+// to *changed; null otherwise.
+const PropertyValue* takeChangedEntry(const PropertyMap& map, const char* key, QStringList* changed);
+// A parameter a dialog chose, "/"-separated in nine parts: the component path
+// of the first four and the parameter path of the last five, each joined by
+// "/" again (missing parts empty).
+void splitChosenParameter(const QString& address, QString* component, QString* parameter);

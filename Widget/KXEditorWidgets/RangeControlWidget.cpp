@@ -1,5 +1,7 @@
 #include "RangeControlWidget.h"
 
+#include "MultiAddressControl.h"
+
 #include "PrmValueOps.h"
 #include "SelectFrameOverlay.h"
 #include "WidgetsLog.h"
@@ -132,6 +134,32 @@ void KXERangeControlWidget::finishFlagRules(int accessMode, bool* enabled, bool*
     // selected; hiding stays.
     if (queryEditMode())
         *enabled = true;
+}
+
+void KXERangeControlWidget::groupFlagState(const KXEGroupAddressControl& group, bool* enabled, bool* shown)
+{
+    *enabled = true;
+    *shown = true;
+    if (group.isColumnDisabled(0)) {
+        // A custom control panel keeps a disabled group visible; the fixed
+        // editor windows drop it.
+        *enabled = false;
+        *shown = queryEditorType() != 0;
+    }
+    if (m_onlineFlag == kOnlineDisabled)
+        *enabled = false;
+    finishFlagRules(group.columnState(0), enabled, shown);
+}
+
+void KXERangeControlWidget::bracketUpdates(int status)
+{
+    if (status == 0) {
+        setUpdatesEnabled(false);
+    } else if (status == 1) {
+        checkFlags();
+        setUpdatesEnabled(true);
+        update();
+    }
 }
 
 void KXERangeControlWidget::applyShown(bool shown)

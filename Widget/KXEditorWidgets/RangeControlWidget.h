@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class KXEGroupAddressControl;
 class QBitmap;
 class QPainter;
 class QRegion;
@@ -144,6 +145,14 @@ protected:
     void finishFlagRules(int accessMode, bool* enabled, bool* shown);
     // Shows or hides unless the control already is so.
     void applyShown(bool shown);
+    // The state of a control over a group: disabled when every address of
+    // the first column is missing or disabled (and then shown only outside
+    // the fixed editor windows), disabled by the online state, then the
+    // shared rules with the column's access mode.
+    void groupFlagState(const KXEGroupAddressControl& group, bool* enabled, bool* shown);
+    // The host's bracket around a burst of updates: 0 stops repainting, 1
+    // re-checks the flags and repaints.
+    void bracketUpdates(int status);
     // The widget's rectangle as an outline one pixel inside its edges, as
     // the frames are drawn.
     [[nodiscard]] QRect outlineRect() const;

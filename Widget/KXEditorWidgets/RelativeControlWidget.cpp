@@ -97,13 +97,7 @@ void KXERelativeControlWidget::setNamedAddress(const QString& address)
 
 void KXERelativeControlWidget::updateParam(int status)
 {
-    if (status == 0) {
-        setUpdatesEnabled(false);
-    } else if (status == 1) {
-        checkFlags();
-        setUpdatesEnabled(true);
-        update();
-    }
+    bracketUpdates(status);
 }
 
 void KXERelativeControlWidget::valueChange() {}
@@ -164,15 +158,7 @@ void KXERelativeControlWidget::checkFlags()
         return;
     bool enabled = true;
     bool shown = true;
-    if (m_control->isColumnDisabled(0)) {
-        // A custom control panel keeps a disabled group visible; the fixed
-        // editor windows drop it.
-        enabled = false;
-        shown = queryEditorType() != 0;
-    }
-    if (m_onlineFlag == kOnlineDisabled)
-        enabled = false;
-    finishFlagRules(m_control->columnState(0), &enabled, &shown);
+    groupFlagState(*m_control, &enabled, &shown);
 
     setEnabled(enabled);
     applyShown(shown);
@@ -441,17 +427,23 @@ void KXERelativeStepButton::relativeChanged()
         return;
     emitRelativeStep(offset);
 
-    const KXPRM_VAL shown = KXWidgets::scalePrmVal(first->stepPrmValue(), m_stepValue);
-    // The number box belongs to the value controls; it is reached by class
-    // name and its address list, and told through its slot.
-    const QList<QWidget*> below = window()->findChildren<QWidget*>();
+    notifyRelativeNumberBox(this, namedAddressList(), KXWidgets::scalePrmVal(first->stepPrmValue(), m_stepValue));
+}
+
+void notifyRelativeNumberBox(QWidget* from, const QStringList& addressList, const KXPRM_VAL& offset)
+{
+    if (!from)
+        return;
+    // The number box is reached by class name and its address list, and
+    // told through its slot, as a form's widgets are.
+    const QList<QWidget*> below = from->window()->findChildren<QWidget*>();
     for (QWidget* w : below) {
         if (!w->inherits("KXERelativeNumberBox"))
             continue;
-        if (w->property("templateNamedAddressList").toStringList() != namedAddressList())
+        if (w->property("templateNamedAddressList").toStringList() != addressList)
             continue;
         FormSignature::methodOf(w, FormSignature::setRelativeValue, QMetaMethod::Slot)
-            .invoke(w, Qt::DirectConnection, Q_ARG(KXPRM_VAL, shown));
+            .invoke(w, Qt::DirectConnection, Q_ARG(KXPRM_VAL, offset));
         break;
     }
 }

@@ -24,6 +24,16 @@ class StepButtonPart;
 // The first "INFINITY" of text as one character: U+20AC for the dot font,
 // which draws the infinity sign at that code point, else U+221E.
 [[nodiscard]] QString replaceInfinityMark(const QString& text, const QFont& font);
+// The number boxes' name for it.
+[[nodiscard]] inline QString replaceInfinity(const QString& text, const QFont& font)
+{
+    return replaceInfinityMark(text, font);
+}
+
+// Tells the first relative number box under from's window that is bound to
+// the address list the offset just applied, through its setRelativeValue;
+// nothing when none is.
+void notifyRelativeNumberBox(QWidget* from, const QStringList& addressList, const KXPRM_VAL& offset);
 
 class KXERelativeControlWidget : public KXERangeControlWidget {
     Q_OBJECT

@@ -7,13 +7,16 @@
 #include "ColorFrame.h"
 #include "ColorLine.h"
 #include "DelayDial.h"
+#include "DelayNumberBox.h"
 #include "Dial.h"
 #include "DragColorBox.h"
 #include "DragColorLine.h"
 #include "Fader.h"
 #include "Lamp.h"
 #include "MeterKinds.h"
+#include "NumberBox.h"
 #include "ParameterText.h"
+#include "RelativeFader.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
 
@@ -42,8 +45,8 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEMessageToggleButton", nullptr, 0, 0},
     {"KXELinkButton", nullptr, 0, 0},
     {"KXERadioButton", nullptr, 0, 0},
-    {"KXENumberBox", nullptr, 0, 0},
-    {"KXEDelayNumberBox", nullptr, 0, 0},
+    {"KXENumberBox", &make<KXENumberBox>, 48, 16},
+    {"KXEDelayNumberBox", &make<KXEDelayNumberBox>, 48, 16},
     {"KXEPullDownMenu", nullptr, 0, 0},
     {"KXEChannelSelectMenu", nullptr, 0, 0},
     {"KXEColorLine", &make<KXEColorLine>, 9, 100},
@@ -95,16 +98,16 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEPlacard", nullptr, 0, 0},
     {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
     {"KXERelativeStepButton", &make<KXERelativeStepButton>, 20, 20},
-    {"KXERelativeNumberBox", nullptr, 0, 0},
+    {"KXERelativeNumberBox", &make<KXERelativeNumberBox>, 48, 16},
     {"KXEDial", &make<KXEDial>, 33, 38},
     {"KXEDelayDial", &make<KXEDelayDial>, 33, 38},
     {"KXEFsDial", &make<KXEFsDial>, 33, 38},
-    {"KXERelativeFader", nullptr, 0, 0},
+    {"KXERelativeFader", &make<KXERelativeFader>, 40, 160},
     {"KXEStepButton", nullptr, 0, 0},
     {"KXEAmpName", nullptr, 0, 0},
     {"KXEGroupName", nullptr, 0, 0},
     {"KXESceneName", nullptr, 0, 0},
-    {"KXEQualNumberBox", nullptr, 0, 0},
+    {"KXEQualNumberBox", &make<KXEQualNumberBox>, 48, 16},
     {"KXEMeterValueText", nullptr, 0, 0},
     {"KXETotalButton", nullptr, 0, 0},
     {"KXEBlinkButton", nullptr, 0, 0},

@@ -74,6 +74,7 @@ inline constexpr EmbeddedImageEntry kEmbeddedImages[] = {
     {"TerminalPulse_LHL.png", "TerminalPulse_LHL.png", 13, 11, 32, 0, false},
     {"TerminalPulse_HLH.png", "TerminalPulse_HLH.png", 13, 11, 32, 0, false},
     {"TerminalTL_H.png", "TerminalTL_H.png", 13, 11, 32, 0, false},
+    {"TerminalTH_L.png", "TerminalTH_L.png", 13, 11, 32, 0, false},
     {"TerminalReverse.png", "TerminalReverse.png", 13, 11, 32, 0, false},
     {"TerminalNormal.png", "TerminalNormal.png", 13, 11, 32, 0, false},
     {"wclockLock.png", "wclockLock.png", 15, 14, 32, 0, true},
@@ -161,4 +162,4 @@ inline constexpr EmbeddedImageEntry kEmbeddedImages[] = {
 };
 
 inline constexpr int kEmbeddedImageCount = int(sizeof(kEmbeddedImages) / sizeof(kEmbeddedImages[0]));
-static_assert(kEmbeddedImageCount == 179, "the collection holds 179 images");
+static_assert(kEmbeddedImageCount == 180, "the collection holds 180 images");

@@ -308,7 +308,9 @@ def ui_type_names(devices):
 
 class GroupForm:
     """A group view: per named parameter of the ui type its name and the
-    members' value; the first also gets a step button on its group link."""
+    members' value; the first also gets a step button on its group link and
+    the relative number box that shows the offset applied and takes one
+    typed."""
 
     def __init__(self, name, names):
         self.name = name
@@ -332,7 +334,10 @@ class GroupForm:
                 children.append(('KXERelativeStepButton', 'up0', (x + VALUE_W + GAP, y, ROW_H, ROW_H),
                                  [('templateNamedID', 'string', template), ('parameterType', 'number', 2),
                                   ('stepValue', 'number', 1)], []))
-        width = FRAME_MARGIN * 2 + label_w + GAP + VALUE_W + GAP + ROW_H
+                children.append(('KXERelativeNumberBox', 'offset0', (x + VALUE_W + GAP + ROW_H + GAP, y, VALUE_W, ROW_H),
+                                 [('templateNamedID', 'string', template), ('parameterType', 'number', 2),
+                                  ('step', 'string', '1')], []))
+        width = FRAME_MARGIN * 2 + label_w + GAP + VALUE_W + GAP + ROW_H + GAP + VALUE_W
         height = FRAME_TOP + max(len(self.names), 1) * ROW_STEP + FRAME_MARGIN
         frame = ('QGroupBox', 'frame0', (FORM_MARGIN, FORM_MARGIN, width, height), [('title', 'string', 'Group')],
                  children)

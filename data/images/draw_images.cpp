@@ -219,7 +219,12 @@ void terminalImage(QPainter& p, const QString& kind)
         line << QPointF(0, 9) << QPointF(6, 9) << QPointF(6, 2) << QPointF(13, 2);
     else if (kind == QLatin1String("Reverse"))
         line << QPointF(0, 2) << QPointF(6, 2) << QPointF(6, 9) << QPointF(13, 9);
-    else
+    else if (kind == QLatin1String("TH_L")) {
+        // The falling edge as the trigger: the step down with an arrow head on
+        // it, so that it reads apart from the reversed level.
+        line << QPointF(0, 2) << QPointF(6, 2) << QPointF(6, 9) << QPointF(13, 9);
+        p.drawPolyline(QPolygonF({QPointF(4, 5), QPointF(6, 7.5), QPointF(8, 5)}));
+    } else
         line << QPointF(0, 9) << QPointF(3, 9) << QPointF(6, 2) << QPointF(9, 2) << QPointF(13, 9);
     p.drawPolyline(line);
 }

@@ -223,8 +223,10 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
     }
 
     const SimReplyMode mode = m_modes.value(k, SimReplyMode::Normal);
-    if (!answers || mode == SimReplyMode::Silent)
+    if (!answers || mode == SimReplyMode::Silent) {
+        outcome.replies.swap(m_sceneMessages);
         return outcome;
+    }
     SimRecord reply;
     reply.sequence = request.sequence;
     reply.command = quint16(request.command | 1);
@@ -235,6 +237,8 @@ SimDevice::Outcome SimDevice::handle(const SimRecord& request, SimTransport tran
         m_held.append(reply);
     else
         outcome.replies.append(reply);
+    outcome.replies.append(m_sceneMessages);
+    m_sceneMessages.clear();
     return outcome;
 }
 
@@ -447,6 +451,25 @@ void SimDevice::keepInCurrentFile(const QByteArray& address, quint16 typeWord, c
         m_fs.put(path, file);
 }
 
+SimRecord SimDevice::changeMessage(const QByteArray& address, quint16 typeWord, const QByteArray& value)
+{
+    // The change message carries the address as a parameter change does:
+    // the unit word, the component, four 16-bit words and the index.
+    const auto number = [&address](int at, int width) {
+        quint32 n = 0;
+        for (int i = 0; i < width; ++i)
+            n = (n << 8) | quint8(address.at(at + i));
+        return n;
+    };
+    SimBlock block{SimParam::u16(quint16(number(0, 2))), SimParam::u32(number(2, 4))};
+    for (int at = 6; at < 14; at += 2)
+        block.append(SimParam::u16(quint16(number(at, 2))));
+    block.append(SimParam::u32(number(14, 4)));
+    block.append(SimParam::u16(typeWord));
+    block.append(SimParam::blob(value));
+    return makeMessage(kNoAnswer, kParameterClass, kParameterSubClass, {block});
+}
+
 bool SimDevice::changeAtDevice(const QByteArray& address, quint16 typeWord, const QByteArray& value, SimRecord& message,
                                QString& error)
 {
@@ -463,21 +486,7 @@ bool SimDevice::changeAtDevice(const QByteArray& address, quint16 typeWord, cons
     }
     m_parameters.insert(address, {typeWord, value});
     keepInCurrentFile(address, typeWord, value);
-    // The change message carries the address as a parameter change does:
-    // the unit word, the component, four 16-bit words and the index.
-    const auto number = [&address](int at, int width) {
-        quint32 n = 0;
-        for (int i = 0; i < width; ++i)
-            n = (n << 8) | quint8(address.at(at + i));
-        return n;
-    };
-    SimBlock block{SimParam::u16(quint16(number(0, 2))), SimParam::u32(number(2, 4))};
-    for (int at = 6; at < 14; at += 2)
-        block.append(SimParam::u16(quint16(number(at, 2))));
-    block.append(SimParam::u32(number(14, 4)));
-    block.append(SimParam::u16(typeWord));
-    block.append(SimParam::blob(value));
-    message = makeMessage(kNoAnswer, kParameterClass, kParameterSubClass, {block});
+    message = changeMessage(address, typeWord, value);
     return true;
 }
 

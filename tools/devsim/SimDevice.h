@@ -180,6 +180,8 @@ private:
     // The changed value into the current file of its memory, when the
     // device holds one (SimCurrentFile.h).
     void keepInCurrentFile(const QByteArray& address, quint16 typeWord, const QByteArray& value);
+    // The unasked message that announces a held value (address as above).
+    [[nodiscard]] SimRecord changeMessage(const QByteArray& address, quint16 typeWord, const QByteArray& value);
     [[nodiscard]] QList<SimBlock> clockCommand(const SimRecord& request, SimTransport transport, qint64 nowMs,
                                                QStringList& deviations);
     [[nodiscard]] static bool isOneStepCommand(const SimRecord& request);
@@ -197,6 +199,14 @@ private:
     [[nodiscard]] quint32 storeScene(quint8 unit, quint16 number, const QByteArray& name, bool protect);
     [[nodiscard]] quint32 changeScene(quint16 action, quint8 unit, quint16 number, const QByteArray& name,
                                       bool protect);
+    // The unit's held values back to those its scene was stored with, each
+    // one that changes announced as a change at the device would be.
+    void recallValues(quint8 unit, const QMap<QByteArray, QPair<quint16, QByteArray>>& stored);
+    // The scene report (0x00, 0x06 unasked) a device gives once a scene
+    // command it took is done: the sub-command word, device index, scene
+    // number, status 0 and the scene's texts and preset files as it holds
+    // them now.
+    void reportScene(quint16 action, quint8 unit, quint16 number);
     // Role files among the file writes: the role list first, then files of
     // the device's own names and sizes.
     void checkRoleFile(const SimRecord& request, SimTransport transport, QStringList& deviations);
@@ -220,6 +230,12 @@ private:
     QMap<QByteArray, QPair<quint16, QByteArray>> m_parameters;
     SimOneStepState m_oneStep;
     SimSceneState m_scenes;
+    // (unit, scene number) -> the unit's held values when the scene was
+    // stored, by address as m_parameters.
+    QMap<QPair<quint8, quint16>, QMap<QByteArray, QPair<quint16, QByteArray>>> m_sceneValues;
+    // The unasked messages a scene command gives, sent after its answer:
+    // the values a recall changes, then the scene report.
+    QList<SimRecord> m_sceneMessages;
     SimSetupState m_setup;
     SimElementStore m_elements;
     SimPowerSequencer m_power;

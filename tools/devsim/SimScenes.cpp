@@ -20,6 +20,8 @@
 
 namespace {
 
+// An unasked message: the device wants no answer.
+constexpr quint16 kUnasked = 0x0000;
 constexpr quint16 kRecall = 0;
 constexpr quint16 kStore = 1;
 constexpr quint16 kSceneDelete = 2;
@@ -94,8 +96,11 @@ QList<SimBlock> SimDevice::sceneCommand(const SimRecord& request, SimTransport t
     }
     if (unit == kUnknownUnit)
         return answer(kSimRefused);
-    return answer(action == kStore ? storeScene(unit, number, scene.name, scene.protect)
-                                   : changeScene(action, unit, number, scene.name, scene.protect));
+    const quint32 status = action == kStore ? storeScene(unit, number, scene.name, scene.protect)
+                                            : changeScene(action, unit, number, scene.name, scene.protect);
+    if (status == kSimOk)
+        reportScene(action, unit, number);
+    return answer(status);
 }
 
 namespace {
@@ -163,6 +168,20 @@ SceneListRecord& sceneRecord(QList<SceneListRecord>& records, quint16 number)
     return records.last();
 }
 
+using HeldValues = QMap<QByteArray, QPair<quint16, QByteArray>>;
+
+// The held values of the unit's memories: their unit words (memory in the
+// high byte) name the unit in the low byte.
+HeldValues unitValues(const HeldValues& all, quint8 unit)
+{
+    HeldValues mine;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (it.key().size() >= 2 && quint8(it.key().at(1)) == unit)
+            mine.insert(it.key(), it.value());
+    }
+    return mine;
+}
+
 QByteArray sceneDigest(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
@@ -197,6 +216,7 @@ quint32 SimDevice::storeScene(quint8 unit, quint16 number, const QByteArray& nam
     record.flag164 = 0;
     record.flag168 = protect ? 1 : 0;
     m_fs.put(sceneListPath(unit), writeSceneList(m_profile.identity.value(0).second, records));
+    m_sceneValues.insert({unit, number}, unitValues(m_parameters, unit));
     // What the unit holds now is the scene just stored.
     m_textFlags.setValue(currentSceneFlag(unit), QByteArray(1, char(number & 0xFF)));
     return kSimOk;
@@ -218,8 +238,13 @@ quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, cons
         if (!record.file3.isEmpty())
             m_fs.put(currentPath(kGroupMemory, unit), m_fs.file(presetPath(unit, kGroupMemory, record.file3)));
         m_textFlags.setValue(currentSceneFlag(unit), QByteArray(1, char(number & 0xFF)));
+        // A scene the device was given as files, not stored here, brings
+        // back what its presets hold and nothing more.
+        if (m_sceneValues.contains({unit, number}))
+            recallValues(unit, m_sceneValues.value({unit, number}));
         return kSimOk;
     case kSceneDelete:
+        m_sceneValues.remove({unit, number});
         if (!record.file1.isEmpty())
             m_fs.erase(presetPath(unit, kControlMemory, record.file1));
         if (!record.file3.isEmpty())
@@ -234,6 +259,39 @@ quint32 SimDevice::changeScene(quint16 action, quint8 unit, quint16 number, cons
     }
     m_fs.put(sceneListPath(unit), writeSceneList(m_profile.identity.value(0).second, records));
     return kSimOk;
+}
+
+void SimDevice::recallValues(quint8 unit, const HeldValues& stored)
+{
+    const HeldValues now = unitValues(m_parameters, unit);
+    // A value first set after the store held the zero of its kind before.
+    HeldValues wanted = stored;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!wanted.contains(it.key()))
+            wanted.insert(it.key(), {it.value().first, QByteArray(it.value().second.size(), '\0')});
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (now.value(it.key()) == it.value())
+            continue;
+        m_parameters.insert(it.key(), it.value());
+        m_sceneMessages.append(changeMessage(it.key(), it.value().first, it.value().second));
+    }
+}
+
+void SimDevice::reportScene(quint16 action, quint8 unit, quint16 number)
+{
+    SimBlock report{SimParam::u16(action), SimParam::u8(unit), SimParam::u16(number), SimParam::u32(kSimOk)};
+    QList<SceneListRecord> records;
+    if (action != kSceneDelete && readScenes(m_fs, unit, records)) {
+        const SceneListRecord& record = sceneRecord(records, number);
+        report << SimParam::blob(kName + encodeWindows1252(record.name))
+               << SimParam::blob(record.flag168 != 0 ? "PROTECT=ON" : "PROTECT=OFF");
+        if (!record.file1.isEmpty())
+            report << SimParam::blob("CTRLPST=" + record.file1.toLatin1());
+        if (!record.file3.isEmpty())
+            report << SimParam::blob("SGPRPST=" + record.file3.toLatin1());
+    }
+    m_sceneMessages.append(makeMessage(kUnasked, 0x00, 0x06, {report}));
 }
 
 SimSceneState SimDevice::scenes() const

@@ -141,12 +141,21 @@ HRESULT TranslatorFake::Request(const GUID* command, tagKXSTR* path, int size, v
         for (ULONG i = 0; i < devices->count && devices->items; ++i)
             ids << guidToString(devices->items[i].id);
         recorded = ids.join(QLatin1Char(','));
+    } else if (command && *command == DocGuid::GetLog && data) {
+        // An amplifier list whose size is that of one element.
+        const auto* amps = static_cast<const tagKXAMPS*>(data);
+        QStringList ids;
+        for (ULONG i = 0; i < amps->count && amps->items; ++i)
+            ids << guidToString(amps->items[i].id);
+        recorded = ids.join(QLatin1Char(','));
     } else if (data && size > 0) {
         recorded = QString::fromLatin1(QByteArray(static_cast<const char*>(data), size).toHex());
     }
     requests << QStringLiteral("%1|%2|%3")
                     .arg(command ? guidToString(*command) : QString(), wideToString(path ? path->str : nullptr),
                          recorded);
+    if (answer && command)
+        return answer(*command, wideToString(path ? path->str : nullptr));
     return requestsFail ? E_FAIL : S_OK;
 }
 

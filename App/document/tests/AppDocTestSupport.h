@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The document's event list with the current-selection record and parameter
@@ -86,9 +87,12 @@ public:
     QStringList asked;
     // "<command GUID>|<path>|<data bytes in hex>" per request, in order; for
     // the online-direction command the listed devices' GUID texts joined by
-    // ",".
+    // ",", for the get-log command the listed amplifiers' GUID texts.
     QStringList requests;
     bool requestsFail = false;
+    // When set, answers each request once it is recorded, in place of
+    // requestsFail: a test refuses single requests or posts their results.
+    std::function<HRESULT(const GUID& command, const QString& path)> answer;
 
 private:
     KXRefCount m_refs;

@@ -6,6 +6,7 @@
 #include "EventLogDetail.h"
 #include "EventLogDlg.h"
 #include "FormTexts.h"
+#include "LogSetupDlg.h"
 #include "NotifyMessageDlg.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ TEST(LogFormTexts, TheLogWindowsShowTheirFormsTexts)
          {"textLabelDeviceArea.text", "textLabelDeviceLabel.text", "txtDevIPAddr.text", "listViewLog.item0.0"}},
         // The columns come from the window's column table with their widths.
         {"EventLogDlg", &makeFormDialog<EventLogDlg>, &formTexts<Ui_EventLogDlg>, {"myListViewLog"}},
+        {"LogSetupDlg", &makeFormDialog<LogSetupDlg>, &formTexts<Ui_LogSetupDlg>, {}},
         // The caption is the program's name constant.
         {"NotifyMessageDlg", &makeFormDialog<NotifyMessageDlg>, &formTexts<Ui_NotifyMessageDlg>, {".windowTitle"}},
     });

@@ -23,5 +23,12 @@ TEST_F(LogsOwnerGone, EveryLauncherLeavesTheOwnerAndItsDialogAloneWhenTheOwnerGo
              return eventLog.release();
          },
          [](QWidget* owner) { static_cast<EventLogDlg*>(owner)->displayoutDetailView(deviceKey(2), 3); }},
+        {"the log setup dialog",
+         [this]() -> QWidget* {
+             if (!openEventLog())
+                 return nullptr;
+             return eventLog.release();
+         },
+         [](QWidget* owner) { static_cast<EventLogDlg*>(owner)->pushButtonLogSetup_clicked(); }},
     });
 }

@@ -87,7 +87,7 @@ TEST_F(DialogOwnerGone, EveryDialogGoesWithTheWindowDeletedInItsLoop)
         {"ClockSetupDlg", nothing, trigger(&P::actionClock)},
         {"LanguageDlg", nothing, trigger(&P::actionLanguage)},
         {"SubWindowPlaceholder", nothing, trigger(&P::actionEventScheduler)},
-        {"SubWindowPlaceholder", nothing, trigger(&P::actionGPI)},
+        {"GpiDlg", nothing, trigger(&P::actionGPI)},
         {"FirmwareUpdateDlg", nothing,
          [](OwnerWindow* w) { w->openFirmwareUpdateDialog(0, QStringLiteral("/firmware"), {}); }},
         {"UserDefinedManagerDlg", nothing, [](OwnerWindow* w) { w->openUserDefinedManagerDialog(); }},

@@ -21,7 +21,10 @@
 #include "NotifyEvent.h"
 #include "PowerSequenceSetupDlg.h"
 #include "SceneLinkDisplay.h"
+#include "SceneMemoryManager.h"
 #include "SyncDirect.h"
+#include "TestDatabases.h"
+#include "TreeView.h"
 #include "SharedGuids.h"
 #include "TestPaths.h"
 #include "UpdateGuard.h"
@@ -32,6 +35,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -253,12 +258,13 @@ TEST_F(MainCommandsTest, UtilityIsDisabledOffline)
 
 TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
 {
-    SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("GpiDlg"), false);
-    window->actionGPI->trigger();
+    SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("KXPanelCreatorDlg"), false);
+    window->actionSystemViewCreator->trigger();
     window->openEventSchedulerDialog();
     window->actionAlertSetup->trigger();
-    EXPECT_EQ(SubWindowPlaceholder::journal, (QStringList{"GpiDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
-                                                          "NewAlertSetup:", "NewAlertSetup:run"}));
+    EXPECT_EQ(SubWindowPlaceholder::journal,
+              (QStringList{"KXPanelCreatorDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
+                           "NewAlertSetup:", "NewAlertSetup:run"}));
     EXPECT_FALSE(window->subWindow(SubWindowId::NewAlertSetup));
 }
 
@@ -805,6 +811,74 @@ TEST_F(MainCommandsTest, TheDeviceInformationActionShowsTheAreasDevices)
     EXPECT_FALSE(info->isVisible());
     EXPECT_FALSE(window->actionDeviceInformation->isChecked());
     EXPECT_FALSE(window->toolBtnDeviceInformation->isChecked());
+}
+
+// The scene manager is the real window: the action shows it, the tree's
+// request shows it on the device asked for, and its layout comes back from
+// the panel state.
+TEST_F(MainCommandsTest, TheSceneManagerOpensFromTheActionAndTheTreeOnTheDevice)
+{
+    // A model with a scene memory and nothing the document would need
+    // component databases for.
+    const QString app = dir.filePath(QStringLiteral("app"));
+    ASSERT_TRUE(QDir().mkpath(app + QStringLiteral("/Devices")));
+    QFile description(app + QStringLiteral("/Devices/ScnFour"));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write("<DeviceDescription><Dev model=\"ScnFour\" version=\"V1.0\" type=\"Master\" ch=\"2\" "
+                      "ui_type=\"1\" series=\"GRx\"/><Scns num=\"4\"/><Mems><Mem id=\"1\" storage=\"scn\" "
+                      "role=\"0\" alert=\"0\" linkmax=\"16\" label=\"Scenes\" safe=\"0\"/></Mems>"
+                      "</DeviceDescription>");
+    description.close();
+    qputenv("TARNEL_APPDIR", app.toLocal8Bit());
+    // The document sets up the scene memory through the memory engine.
+    ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
+    auto* scenes = qobject_cast<SceneMemoryManager*>(window->subWindow(SubWindowId::SceneMemoryManager));
+    ASSERT_TRUE(scenes);
+    QString device;
+    for (const char* id : {"{0D000000-0000-4000-8000-000000000011}", "{0D000000-0000-4000-8000-000000000012}"}) {
+        KXDevInfo record;
+        device = QString::fromLatin1(id);
+        stringToGuid(device, record.record()->id);
+        stringToGuid(currentArea(), record.record()->area);
+        record.setLabel(device.mid(35, 2));
+        record.record()->desc = toWideString(QStringLiteral("ScnFour"));
+        record.record()->no = device.mid(35, 2).toUShort();
+        KXStrInfo at(device);
+        ASSERT_TRUE(insertDocRecord(window->eventList.get(), &DocGuid::Device, at.record(), record.record(), nullptr));
+    }
+    QCoreApplication::sendPostedEvents(scenes);
+    const QString second = appendPath(device, QLatin1String(kxNullGuidText));
+
+    window->actionSceneManager->setChecked(true);
+    EXPECT_TRUE(scenes->isVisible());
+    EXPECT_EQ(scenes->windowTitle(), "Scene Manager");
+    scenes->close();
+    EXPECT_FALSE(window->actionSceneManager->isChecked());
+    EXPECT_FALSE(window->toolBtnSceneDlg->isChecked());
+
+    auto* tree = qobject_cast<CTreeView*>(window->subWindow(SubWindowId::TreeView));
+    ASSERT_TRUE(tree);
+    emit tree->callSceneDlg(second);
+    EXPECT_TRUE(scenes->isVisible());
+    EXPECT_TRUE(window->actionSceneManager->isChecked());
+    EXPECT_EQ(scenes->shownPath(), second);
+    EXPECT_EQ(scenes->listViewScene->topLevelItemCount(), 4);
+
+    scenes->resize(430, 520);
+    scenes->listViewScene->setColumnWidth(1, 150);
+    QDomDocument state;
+    window->writePanelState(state);
+    EXPECT_EQ(state.documentElement()
+                  .firstChildElement(QStringLiteral("SceneManager"))
+                  .firstChildElement(QStringLiteral("SceneManagerDlg"))
+                  .attribute(QStringLiteral("width")),
+              "430");
+    scenes->resize(300, 300);
+    scenes->listViewScene->setColumnWidth(1, 40);
+    window->readPanelState(state);
+    EXPECT_EQ(scenes->size(), QSize(430, 520));
+    EXPECT_EQ(scenes->listViewScene->columnWidth(1), 150);
+    qunsetenv("TARNEL_APPDIR");
 }
 
 TEST_F(MainCommandsTest, AShortcutPressedInTheDeviceInformationWindowReachesTheMainWindow)

@@ -83,6 +83,7 @@ TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceAndSystemMenus)
         const char* className;
     } cases[] = {
         {"&Device", "&Power On Sequence Setup...", "PowerSequenceSetupDlg"},
+        {"&Device", "&GPI...", "GpiDlg"},
         {"&Device", "&Event Scheduler...", "SubWindowPlaceholder"},
         {"&System", "&Restore From Devices...", "ReconstructFromDeviceDlg"},
         {"&System", "&Access Management...", "AccessManagementDlg"},
@@ -133,7 +134,6 @@ TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
         const char* name;
     } modal[] = {
         {"&Device", "&Alert Setup...", "Alert Setup"},
-        {"&Device", "&GPI...", "GPI"},
         {"&Device", "Speaker &Processor Library Manager", "Speaker Processor Library Manager"},
         {"&Tools", "&Custom Control Panel Manager...", "Custom Control Panel Manager"},
         {"&Tools", "System &View Creator...", "System View Creator"},
@@ -164,7 +164,6 @@ TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
         SubWindowId id;
         const char* name;
     } tools[] = {
-        {window->actionSceneManager, SubWindowId::SceneMemoryManager, "Scene Manager"},
         {window->actionSceneLinkManager, SubWindowId::SceneLinkDlg, "Scene Link Manager"},
     };
     for (const Tool& t : tools) {

@@ -4,6 +4,7 @@
 #include "FormTexts.h"
 #include "RecallSafeDlg.h"
 #include "SceneLinkWidget.h"
+#include "SceneMemoryManager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,4 +19,10 @@ TEST(SceneDialogTexts, TheSceneWindowsShowTheirFormsTexts)
     for (int column = SceneLinkWidget::ColPath; column < SceneLinkWidget::ColumnCount; ++column)
         hidden << QStringLiteral("listViewScene.header%1").arg(column);
     EXPECT_TRUE(textsAreTheForms(link, formTexts<Ui::SceneLinkWidget, QWidget>(), hidden));
+
+    // The address and the current scene are the shown device's, empty until
+    // one is shown.
+    const SceneMemoryManager manager;
+    EXPECT_TRUE(textsAreTheForms(manager, formTexts<Ui::SceneMemoryManager>(),
+                                 {QStringLiteral("txtDevIPAddr.text"), QStringLiteral("txtDevCurScn.text")}));
 }

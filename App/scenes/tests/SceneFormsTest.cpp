@@ -63,6 +63,21 @@ TEST_F(SceneForms, TheRecallSafeFormLoadsWithItsControlsAndFirstSize)
     EXPECT_FALSE(dialog.buttonOk->isEnabled());
 }
 
+TEST_F(SceneForms, TheSceneManagersFormLoadsWithItsControlsAndFirstSize)
+{
+    const std::unique_ptr<QWidget> loaded = loadForm(QStringLiteral("SceneMemoryManager.ui"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->windowTitle(), "Scene Manager");
+    SceneMemoryManager window;
+    expectSameNamedWidgets(window, *loaded);
+    EXPECT_EQ(window.size(), QSize(412, 631).expandedTo(window.minimumSizeHint()));
+    EXPECT_EQ(window.pushBtnRecallSafe->shortcut(), QKeySequence(QStringLiteral("Alt+A")));
+    EXPECT_TRUE(window.pushBtnStore->isDefault());
+    EXPECT_EQ(window.pushBtnRecallSafe->minimumWidth(), 95);
+    EXPECT_EQ(window.listViewScene->headerItem()->text(2), "Protect");
+    EXPECT_FALSE(window.pushBtnStore->isEnabled()) << "nothing shown yet";
+}
+
 TEST_F(SceneForms, TheWidthsSavedByTheWidgetComeBackAsItsPageZero)
 {
     addDevice(SceneIds::rack, area, QStringLiteral("Rack"), QStringLiteral("ScnEight"), 1);

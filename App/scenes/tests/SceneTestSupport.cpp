@@ -6,9 +6,14 @@
 #include "SharedGuids.h"
 #include "TestDatabases.h"
 #include "TestPaths.h"
+#include "KXData.h"
+#include "MyMessageBox.h"
 #include "UpdateGuard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QTimerEvent>
 #include <QDir>
 #include <QFile>
 
@@ -39,7 +44,7 @@ HRESULT SceneDocGate::GetList(const GUID* type, tagKXSTR* path, void* out)
 
 HRESULT SceneDocGate::Set(const GUID* type, tagKXSTR* path, const void* in)
 {
-    if (type && refusedSets.contains(*type))
+    if ((type && refusedSets.contains(*type)) || refusedSetPaths.contains(wideToString(path ? path->str : nullptr)))
         return E_FAIL;
     const HRESULT hr = m_list->Set(type, path, in);
     if (SUCCEEDED(hr) && type)
@@ -54,6 +59,70 @@ SceneLinkHost::SceneLinkHost()
     widget = new SceneLinkWidget(this);
     widget->hide();
     QObject::connect(widget, &SceneLinkWidget::setStoreButtonBold, this, [this](bool bold) { storeBold << bold; });
+}
+
+// ---- SceneModalAnswers -------------------------------------------------------------------
+
+SceneModalAnswers::SceneModalAnswers(QList<Step> steps) : m_steps(std::move(steps))
+{
+    // Polled from the nested loops of the boxes: no wait on the clock.
+    m_timer = startTimer(0);
+}
+
+SceneModalAnswers::~SceneModalAnswers()
+{
+    killTimer(m_timer);
+}
+
+SceneModalAnswers::Step SceneModalAnswers::press(int code)
+{
+    return [code](QWidget* window) {
+        auto* box = qobject_cast<MyMessageBox*>(window);
+        ASSERT_TRUE(box);
+        QAbstractButton* button = box->codedButton(code);
+        ASSERT_TRUE(button);
+        button->click();
+    };
+}
+
+SceneModalAnswers::Step SceneModalAnswers::enter(const QString& text)
+{
+    return [text](QWidget* window) {
+        auto* input = qobject_cast<QInputDialog*>(window);
+        ASSERT_TRUE(input);
+        input->setTextValue(text);
+        input->accept();
+    };
+}
+
+SceneModalAnswers::Step SceneModalAnswers::reject()
+{
+    return [](QWidget* window) { static_cast<QDialog*>(window)->reject(); };
+}
+
+void SceneModalAnswers::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timer)
+        return;
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible() || window == m_last)
+        return;
+    m_last = window;
+    QString said;
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+        said = QStringLiteral("box:") + box->text();
+    else if (auto* input = qobject_cast<QInputDialog*>(window))
+        said = QStringLiteral("input:") + input->labelText() + QLatin1Char('=') + input->textValue();
+    else
+        said = QStringLiteral("dialog:") + window->windowTitle();
+    if (m_steps.isEmpty()) {
+        seen << QStringLiteral("unexpected ") + said;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        return;
+    }
+    seen << said;
+    m_steps.takeFirst()(window);
 }
 
 // ---- SceneFixture -------------------------------------------------------------------------
@@ -85,18 +154,20 @@ void SceneFixture::SetUp()
     // The manager hands every notification to the widget, inside the
     // document's broadcast.
     sink1.onNotify = [this](const Note& note) {
-        if (!host)
-            return;
         GUID event{};
         stringToGuid(note.event, event);
         const auto* path = reinterpret_cast<LPCWSTR>(note.path.utf16());
-        host->widget->notify(&event, note.pathIsNull ? nullptr : path, note.size, note.dataPointer);
+        if (host)
+            host->widget->notify(&event, note.pathIsNull ? nullptr : path, note.size, note.dataPointer);
+        if (manager)
+            manager->notifyDocument(event, note.pathIsNull ? nullptr : path, note.size, note.dataPointer);
     };
 }
 
 void SceneFixture::releaseDocument()
 {
     host.reset();
+    manager.reset();
     if (gate)
         EXPECT_EQ(gate->refs(), 1u);
     gate.reset();
@@ -234,6 +305,28 @@ SceneLinkWidget& SceneFixture::openWidget()
     settle();
     host->storeBold.clear();
     return *host->widget;
+}
+
+SceneMemoryManager& SceneFixture::openManager()
+{
+    manager = std::make_unique<SceneMemoryManager>();
+    EXPECT_TRUE(manager->initialize(gate.get()));
+    settle();
+    return *manager;
+}
+
+QMap<DWORD, QString> SceneFixture::storedScenes(const QString& at)
+{
+    QMap<DWORD, QString> scenes;
+    KXScnData records;
+    KXStrInfo where(at);
+    EXPECT_TRUE(getDocRecords(list.get(), &DocGuid::Scene, where.record(), records.list()));
+    for (ULONG i = 0; i < records.count(); ++i) {
+        const tagKXSCN& scene = records.items()[i];
+        EXPECT_FALSE(scenes.contains(scene.no)) << "two scenes numbered " << scene.no;
+        scenes.insert(scene.no, wideToString(scene.label) + QLatin1Char('|') + QString::number(scene.flags, 16));
+    }
+    return scenes;
 }
 
 void SceneFixture::settle()

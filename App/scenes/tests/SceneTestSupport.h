@@ -5,21 +5,34 @@
 // (areas, devices and amplifiers, scenes, scene links, users and roles); a
 // gate in front of the document's event list that refuses the reads and
 // writes a test names; and a host that calls the scene link widget as the
-// scene link manager does, the document's notifications included.
+// scene link manager does, the document's notifications included; the scene
+// manager as the main window holds it; and the answers a user gives the
+// modal windows that open meanwhile.
 
 #include "DocServerFixture.h"
 #include "ForwardingDoubles.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
 #include "SceneLinkWidget.h"
+#include "SceneMemoryManager.h"
 
+#include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 
 class QSignalSpy;
+
+// Failure messages show a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Passes every call to the document's event list except those refused here;
 // as the document it hands out itself for the event list and the document's
@@ -35,6 +48,8 @@ public:
     QSet<QString> refusedListPaths;
     // Types whose writes fail.
     QList<GUID> refusedSets;
+    // Paths whose writes fail, whatever the type.
+    QSet<QString> refusedSetPaths;
     // "type GUID text|path" of every write that passed, in order.
     QStringList writes;
 };
@@ -47,6 +62,33 @@ public:
     SceneLinkHost();
     SceneLinkWidget* widget = nullptr;
     QList<bool> storeBold;
+};
+
+// Answers the modal windows that open while it lives, in order, as a user
+// would: each gets the next step. What each said is kept in seen as
+// "<kind>:<text>" (box, input or dialog); a window with no step left is
+// rejected and noted as "unexpected <kind>:<text>".
+class SceneModalAnswers : public QObject {
+public:
+    using Step = std::function<void(QWidget*)>;
+    explicit SceneModalAnswers(QList<Step> steps = {});
+    ~SceneModalAnswers() override;
+
+    // A message box's button by the program's code.
+    static Step press(int code);
+    // The text input dialog: the text typed, then OK.
+    static Step enter(const QString& text);
+    static Step reject();
+
+    QStringList seen;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QList<Step> m_steps;
+    QPointer<QWidget> m_last;
+    int m_timer = 0;
 };
 
 // The project's ids.
@@ -90,6 +132,11 @@ protected:
     // Runs the posted events.
     static void settle();
     static QString path(const QString& device, const QString& amp = SceneIds::null);
+    // The scene manager initialised on the gate, its first amplifier shown
+    // and the notifications so far handled.
+    SceneMemoryManager& openManager();
+    // The scene records of the amplifier by number, as "<name>|<flags>".
+    [[nodiscard]] QMap<DWORD, QString> storedScenes(const QString& path);
     // Saves a picture of the widget into the build tree for a look by eye.
     static void grab(QWidget* widget, const QString& name);
 
@@ -97,4 +144,5 @@ protected:
     GUID area{};
     std::unique_ptr<SceneDocGate> gate;
     std::unique_ptr<SceneLinkHost> host;
+    std::unique_ptr<SceneMemoryManager> manager;
 };

@@ -52,17 +52,7 @@ public:
     QList<int> peaks;
 };
 
-// Classes the tab order mode and the template panels look up by name.
-class KXEBaseEditBox : public QWidget {
-    Q_OBJECT
-public:
-    explicit KXEBaseEditBox(QWidget* parent = nullptr) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++presses; }
-};
-
+// Classes the template panels look up by name.
 class KXETotalButton : public QWidget {
     Q_OBJECT
 public:

@@ -12,8 +12,32 @@
 
 #include <QDomDocument>
 #include <QTest>
+#include <QUiLoader>
 
 namespace {
+
+// A number box from the widget plug-in, the edit box that the window treats
+// by its class name.
+QWidget* makeEditBox(QWidget* parent)
+{
+    static QUiLoader loader;
+    QWidget* box = loader.createWidget(QStringLiteral("KXENumberBox"), parent);
+    EXPECT_NE(box, nullptr);
+    EXPECT_TRUE(box && box->inherits("KXEBaseEditBox"));
+    return box;
+}
+
+// Counts the presses that reach a widget.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+};
 
 class WindowLayout : public WindowDocFixture {
 protected:
@@ -88,9 +112,10 @@ TEST_F(WindowLayout, TheTabOrderModeNumbersTheEditBoxesAndClicksLeadTheOrder)
     CWidgetMng* window = openPanel("GroupGainPanel.ui");
     ASSERT_NE(window->formWidget(), nullptr);
     window->window()->show();
-    QList<KXEBaseEditBox*> boxes;
+    QList<QWidget*> boxes;
     for (int i = 0; i < 3; ++i) {
-        boxes.append(new KXEBaseEditBox(window->formWidget()));
+        boxes.append(makeEditBox(window->formWidget()));
+        ASSERT_NE(boxes[i], nullptr);
         boxes[i]->setObjectName(QString(QChar('A' + i)));
         boxes[i]->setGeometry(10 + 40 * i, 40, 30, 16);
         boxes[i]->show();
@@ -129,8 +154,11 @@ TEST_F(WindowLayout, ABadgeFitsItsNumberFollowsItsWidgetAndPassesPresses)
 {
     QWidget form;
     form.resize(200, 100);
-    auto* box = new KXEBaseEditBox(&form);
-    auto* other = new KXEBaseEditBox(&form);
+    QWidget* box = makeEditBox(&form);
+    QWidget* other = makeEditBox(&form);
+    ASSERT_TRUE(box && other);
+    PressCounter counter;
+    box->installEventFilter(&counter);
     box->setGeometry(40, 40, 30, 16);
     form.show();
     OrderIndicator seven(&form, 7, box);
@@ -158,7 +186,7 @@ TEST_F(WindowLayout, ABadgeFitsItsNumberFollowsItsWidgetAndPassesPresses)
     EXPECT_EQ(seven.size(), before.size());
 
     QTest::mousePress(&seven, Qt::LeftButton, Qt::NoModifier, seven.rect().center());
-    EXPECT_EQ(box->presses, 1) << "a press on the badge goes to its widget";
+    EXPECT_EQ(counter.presses, 1) << "a press on the badge goes to its widget";
 }
 
 TEST_F(WindowLayout, TheLayoutRecordNamesTheWindowAndItsPlace)

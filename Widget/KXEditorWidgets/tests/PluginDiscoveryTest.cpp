@@ -64,13 +64,13 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXEColorLine "
-              "KXEColorFrame KXEColorBox KXEColorEllipse "
+              "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXENumberBox "
+              "KXEDelayNumberBox KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse "
               "KXERouter KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText "
               "KXEImpedanceMeter KXEPowerMeter "
               "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGRMeter "
-              "KXEValueGraph KXERelativeStepButton KXEDial KXEDelayDial KXEFsDial KXELampMeter KXEOutputLevelMeter2 "
-              "KXEAlertMeter KXERedundantLamp");
+              "KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial KXEFsDial "
+              "KXERelativeFader KXEQualNumberBox KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
     QWidget parent;
     QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {
@@ -343,4 +343,56 @@ TEST(WidgetPlugin, StockLoaderBuildsTheDrawnMetersWithTheirStoredProperties)
     // Defaults the form leaves alone.
     EXPECT_EQ(top->findChild<QWidget*>("levelCodes")->property("doubleType").toInt(), 1);
     EXPECT_EQ(top->findChild<QWidget*>("reduction")->property("fillColor").value<QColor>(), QColor(102, 102, 102));
+}
+
+TEST(WidgetPlugin, StockLoaderBuildsTheNumberBoxesAndTheRelativeFader)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/ValueBoxes.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    const struct {
+        const char* name;
+        const char* className;
+        const char* base;
+        QRect geometry;
+    } built[] = {
+        {"gainBox", "KXENumberBox", "KXEBaseEditBox", QRect(10, 10, 48, 16)},
+        {"qBox", "KXEQualNumberBox", "KXENumberBox", QRect(10, 40, 48, 16)},
+        {"offsetBox", "KXERelativeNumberBox", "KXENumberBox", QRect(10, 70, 48, 16)},
+        {"delayBox", "KXEDelayNumberBox", "KXENumberBox", QRect(10, 100, 48, 16)},
+        {"groupFader", "KXERelativeFader", "KXEFader", QRect(80, 10, 50, 170)},
+    };
+    for (const auto& b : built) {
+        SCOPED_TRACE(b.name);
+        auto* w = top->findChild<QWidget*>(b.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), b.className);
+        EXPECT_STREQ(w->metaObject()->superClass()->className(), b.base);
+        EXPECT_EQ(w->parentWidget(), top.get());
+        EXPECT_EQ(w->geometry(), b.geometry);
+    }
+    QWidget* gain = top->findChild<QWidget*>("gainBox");
+    EXPECT_EQ(gain->property("namedAddress").toString(), "_0_5_0_0_1_");
+    EXPECT_EQ(gain->property("spinboxMode").toInt(), 1);
+    EXPECT_EQ(gain->property("sensitivity").toInt(), 4);
+    EXPECT_EQ(gain->property("textColor").value<QColor>(), QColor(10, 20, 30));
+    EXPECT_EQ(top->findChild<QWidget*>("qBox")->property("baseColor").value<QColor>(), QColor(1, 2, 3));
+    QWidget* offset = top->findChild<QWidget*>("offsetBox");
+    EXPECT_EQ(offset->property("step").toString(), "0.25");
+    EXPECT_EQ(offset->property("templateNamedID").toString(), "gain");
+    EXPECT_EQ(offset->property("widgetIndex").toInt(), 3);
+    EXPECT_EQ(offset->property("parameterType").toInt(), 4);
+    EXPECT_FALSE(offset->property("showSpinbox").toBool()) << "not in the form";
+    QWidget* delay = top->findChild<QWidget*>("delayBox");
+    EXPECT_EQ(delay->property("namedAddressList").toString(), "_0_0_1_,_0_0_2_,_0_0_3_");
+    EXPECT_EQ(delay->property("scaleType").toInt(), 5);
+    EXPECT_FALSE(delay->property("showSpinbox").toBool());
+    QWidget* fader = top->findChild<QWidget*>("groupFader");
+    EXPECT_EQ(fader->property("templateNamedID").toString(), "level");
+    EXPECT_EQ(fader->property("notchNumber").toInt(), 7);
+    EXPECT_EQ(fader->property("widgetIndex").toInt(), 2);
+    EXPECT_EQ(fader->property("parameterType").toInt(), 2) << "not in the form";
 }

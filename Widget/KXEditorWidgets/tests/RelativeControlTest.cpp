@@ -1,4 +1,5 @@
 #include "ControlFixtures.h"
+#include "NumberBox.h"
 #include "RelativeControlWidget.h"
 #include "SelectFrameOverlay.h"
 #include "WidgetHost.h"
@@ -180,6 +181,13 @@ TEST(RelativeControl, OnlyTheFirstMatchingNumberBoxIsTold)
     s.widget->resize(20, 20);
     s.widget->setStepValue(2);
 
+    // The boxes show what the host makes of the offset they are told.
+    WidgetHost boxHost;
+    QList<KXPRM_VAL> received;
+    boxHost.formatValue = [&received](const KXPRM_VAL& v) {
+        received.append(v);
+        return CustomRangeControl::prmValToStr(v);
+    };
     auto* other = new KXERelativeNumberBox(&s.top);
     other->setNamedAddressList({"z"});
     auto* panel = new QWidget(&s.top);
@@ -187,13 +195,16 @@ TEST(RelativeControl, OnlyTheFirstMatchingNumberBoxIsTold)
     first->setNamedAddressList({"a"});
     auto* second = new KXERelativeNumberBox(&s.top);
     second->setNamedAddressList({"a"});
+    for (KXERelativeNumberBox* box : {other, first, second})
+        boxHost.attach(box);
 
     click(s.widget, {5, 5});
-    ASSERT_EQ(first->received.size(), 1);
-    EXPECT_EQ(first->received.first().type, KXPrmType::Int32);
-    EXPECT_EQ(first->received.first().value.i32, 10) << "two steps of 5 in the parameter's unit";
-    EXPECT_TRUE(second->received.isEmpty());
-    EXPECT_TRUE(other->received.isEmpty());
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().type, KXPrmType::Int32);
+    EXPECT_EQ(received.first().value.i32, 10) << "two steps of 5 in the parameter's unit";
+    EXPECT_EQ(first->shownText(), "10");
+    EXPECT_TRUE(second->shownText().isEmpty());
+    EXPECT_TRUE(other->shownText().isEmpty());
     ASSERT_EQ(s.host.relativeReports.size(), 1);
     EXPECT_EQ(s.host.relativeReports.first().value.value.i32, 2) << "the signal counts steps";
 }

@@ -76,23 +76,3 @@ public slots:
     void takePrepare();
     void takeAssignment(QString component, QString parameter);
 };
-
-// Stands for the relative number box of the value controls: what a relative
-// step button looks for (its class name, its address list, its slot).
-class KXERelativeNumberBox : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QStringList templateNamedAddressList READ namedAddressList WRITE setNamedAddressList)
-
-public:
-    using QWidget::QWidget;
-    [[nodiscard]] const QStringList& namedAddressList() const { return m_list; }
-    void setNamedAddressList(const QStringList& list) { m_list = list; }
-
-    QList<KXPRM_VAL> received;
-
-public slots:
-    void setRelativeValue(const KXPRM_VAL& value) { received.append(value); }
-
-private:
-    QStringList m_list;
-};

@@ -141,6 +141,9 @@ class Generator(unittest.TestCase):
         names = [p.find('string').text for p in self.form('Gp/3.ui').iter('property')
                  if p.get('name') == 'templateNamedID']
         self.assertEqual(set(names), {'Output/0/0/Mute/0'})
+        classes = [w.get('class') for w in self.form('Gp/3.ui').iter('widget')]
+        self.assertIn('KXERelativeStepButton', classes)
+        self.assertIn('KXERelativeNumberBox', classes)
 
     def test_a_model_that_is_no_plain_name_is_refused(self):
         with self.assertRaises(SystemExit):

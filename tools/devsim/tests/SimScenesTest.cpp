@@ -89,6 +89,92 @@ TEST(SimScenesTest, SceneMemory)
     EXPECT_EQ(d.deviations, QStringList());
 }
 
+// A stored scene keeps the unit's held values; its recall takes them back
+// and announces each one it changes after the answer, a value first set
+// since the store going back to its zero, then reports the recall with the
+// scene's texts and preset file. Another unit's values stay.
+TEST(SimScenesTest, RecallTakesBackAndAnnouncesTheStoredValues)
+{
+    SceneDevice d;
+    // Parameter 5 and 6 of unit 1's memory 1, and parameter 5 of unit 2.
+    const auto address = [](quint16 unitWord, quint16 parameter) {
+        return SimBlock{SimParam::u16(unitWord), SimParam::u32(1),         SimParam::u16(2), SimParam::u16(3),
+                        SimParam::u16(4),        SimParam::u16(parameter), SimParam::u32(6)};
+    };
+    const auto wire = [&](quint16 unitWord, quint16 parameter) {
+        QByteArray key;
+        for (const SimParam& p : address(unitWord, parameter))
+            key += p.value;
+        return key;
+    };
+    const auto change = [&](quint16 unitWord, quint16 parameter, const char* hex) {
+        d.run(
+            request(0x01, 0x00,
+                    address(unitWord, parameter) << SimParam::u16(0x0102) << SimParam::blob(QByteArray::fromHex(hex))));
+    };
+    const auto scene = [](quint16 action, quint16 number) {
+        SimBlock words = sceneWords(action, number);
+        if (action == 1)
+            words << SimParam::blob("NAME=S") << SimParam::blob("PROTECT=OFF");
+        return request(0x00, 0x06, words);
+    };
+    change(0x0101, 5, "0010");
+    change(0x0102, 5, "0030");
+    d.run(scene(1, 1));
+    change(0x0101, 5, "0020");
+    change(0x0101, 6, "0040");
+    change(0x0102, 5, "0050");
+    d.run(scene(1, 2));
+
+    const SimDevice::Outcome recalled = d.device.handle(scene(0, 1), SimTransport::Tcp, 0, d.deviations);
+    ASSERT_EQ(recalled.replies.size(), 4);
+    EXPECT_TRUE(recalled.replies.at(0).isReply());
+    EXPECT_EQ(recalled.replies.at(0).blocks.value(0).value(0).toU32(), kSimOk);
+    QMap<QByteArray, QByteArray> announced;
+    for (const SimRecord& message : recalled.replies.mid(1, 2)) {
+        EXPECT_FALSE(message.isReply());
+        EXPECT_EQ(message.commandClass, 0x01);
+        ASSERT_EQ(message.blocks.size(), 1);
+        const SimBlock& block = message.blocks.at(0);
+        ASSERT_EQ(block.size(), 9);
+        QByteArray key;
+        for (int i = 0; i < 7; ++i)
+            key += block.at(i).value;
+        EXPECT_EQ(block.at(7).toU32(), 0x0102u);
+        announced.insert(key, block.at(8).value);
+    }
+    const QMap<QByteArray, QByteArray> expected{{wire(0x0101, 5), QByteArray::fromHex("0010")},
+                                                {wire(0x0101, 6), QByteArray::fromHex("0000")}};
+    EXPECT_EQ(announced, expected);
+    const SimRecord& report = recalled.replies.at(3);
+    EXPECT_FALSE(report.isReply());
+    EXPECT_EQ(report.commandClass, 0x00);
+    EXPECT_EQ(report.subClass, 0x06);
+    ASSERT_EQ(report.blocks.size(), 1);
+    QStringList words;
+    for (const SimParam& p : report.blocks.at(0))
+        words << (p.type == kSimBlob ? QString::fromLatin1(p.value) : QString::number(p.toU32()));
+    QList<SceneListRecord> list;
+    const QByteArray listFile = d.device.file(QStringLiteral("g:\\AMP01\\SCENE\\SCN_LST.DAT"));
+    ASSERT_TRUE(readSceneList(listFile.constData(), listFile.size(), list));
+    ASSERT_GT(list.size(), 1);
+    EXPECT_EQ(words, QStringList({"0", "1", "1", "0", "NAME=S", "PROTECT=OFF", "CTRLPST=" + list.at(1).file1}));
+    EXPECT_EQ(d.device.parameterValue(wire(0x0101, 5)).second, QByteArray::fromHex("0010"));
+    EXPECT_EQ(d.device.parameterValue(wire(0x0102, 5)).second, QByteArray::fromHex("0050"));
+
+    // Back to scene 2: the values it was stored with, announced again.
+    const SimDevice::Outcome back = d.device.handle(scene(0, 2), SimTransport::Tcp, 0, d.deviations);
+    EXPECT_EQ(back.replies.size(), 4);
+    EXPECT_EQ(d.device.parameterValue(wire(0x0101, 6)).second, QByteArray::fromHex("0040"));
+    // The same scene again changes nothing: the answer and the report.
+    EXPECT_EQ(d.device.handle(scene(0, 2), SimTransport::Tcp, 0, d.deviations).replies.size(), 2);
+    // A deleted scene takes its values with it.
+    d.run(scene(2, 1));
+    d.run(scene(1, 1));
+    EXPECT_EQ(d.device.handle(scene(0, 1), SimTransport::Tcp, 0, d.deviations).replies.size(), 2);
+    EXPECT_EQ(d.deviations, QStringList());
+}
+
 // The scene memory is the unit's files: a store writes the unit's current
 // state as the scene's presets and names them in the scene list, which the
 // suite's reader takes; a recall brings the presets back and, like the

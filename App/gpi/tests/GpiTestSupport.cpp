@@ -1,0 +1,121 @@
+#include "GpiTestSupport.h"
+
+#include "DocQueries.h"
+#include "FolderFunctions.h"
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "SharedGuids.h"
+#include "UpdateGuard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray description(const QString& model, const QByteArray& elements)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"" + model.toUtf8()
+           + "\" version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"GRx\"/>\n"
+             " <Mems>\n  <Mem id=\"17\" storage=\"dev\" role=\"0\" alert=\"0\" linkmax=\"16\" label=\"Setup\" "
+             "safe=\"0\"/>\n </Mems>\n"
+           + elements + "</DeviceDescription>\n";
+}
+
+} // namespace
+
+void GpiFixture::SetUp()
+{
+    AppDocFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    const QString devices = appDir + QStringLiteral("/Devices/");
+    writeFile(devices + GpiModels::gpi, description(GpiModels::gpi, " <GPI inputs=\"4\" outputs=\"2\"/>\n"));
+    writeFile(devices + GpiModels::plain, description(GpiModels::plain, ""));
+    writeFile(devices + GpiModels::amp, description(GpiModels::amp, " <Scns num=\"3\" startup=\"0\"/>\n"));
+    overlay->currentArea = areaGuid(1);
+    KXStrInfo folder;
+    ASSERT_EQ(services->Get(&DocGuid::WorkingSetupFolder, nullptr, int(kxStrRecordSize), folder.record()), S_OK);
+    setupFolder = wideToString(folder.record()->str);
+    ASSERT_FALSE(setupFolder.isEmpty());
+}
+
+void GpiFixture::addGpiDevice(int n, WORD number, const QString& label, DWORD state, const QString& model)
+{
+    addDevice(deviceId(n), areaGuid(1), label, model, number);
+    setStatus(deviceId(n), state);
+}
+
+QString GpiFixture::addScene(const QString& ampPath, DWORD number, const QString& label)
+{
+    KXScnInfo scene;
+    const QString id = newGuidText();
+    stringToGuid(id, scene.record()->id);
+    scene.record()->no = number;
+    scene.setName(label);
+    KXStrInfo where(ampPath + QLatin1Char('/') + id);
+    EXPECT_TRUE(insertDocRecord(list.get(), &DocGuid::Scene, where.record(), scene.record(), nullptr));
+    return id;
+}
+
+void GpiFixture::logOnWithRights(DWORD rights)
+{
+    const QString id = QStringLiteral("{05E20000-0000-4000-8000-000000000001}");
+    KXUserInfo user;
+    ASSERT_TRUE(stringToGuid(id, user.record()->id));
+    user.record()->name = toWideString(QStringLiteral("Operator"));
+    user.record()->password = toWideString(QStringLiteral("secret"));
+    KXStrInfo userPath(id);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
+    setUserRole(id, areaGuid(1), 1, rights);
+    overlay->currentUser = user.record()->id;
+}
+
+std::unique_ptr<QuietGpiDlg> GpiFixture::openDialog()
+{
+    auto dialog = std::make_unique<QuietGpiDlg>(nullptr, nullptr, false, Qt::WindowFlags());
+    EXPECT_TRUE(dialog->initialize(&*document));
+    return dialog;
+}
+
+QString GpiFixture::deviceFolder(int n) const
+{
+    // The document numbers the device's part of the folder.
+    const QString folder = setupFolder + toNumberPath(list.get(), QStringLiteral("Devs/") + deviceId(n));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QByteArray GpiFixture::fileBytes(int n, const char* name) const
+{
+    QFile file(deviceFolder(n) + QLatin1Char('/') + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void GpiFixture::writeBytes(int n, const char* name, const QByteArray& bytes)
+{
+    writeFile(deviceFolder(n) + QLatin1Char('/') + QLatin1String(name), bytes);
+}
+
+QStringList GpiFixture::columnTexts(const QTableWidget* table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+QStringList GpiFixture::columnPictures(const QTableWidget* table, int column)
+{
+    QStringList names;
+    for (int row = 0; row < table->rowCount(); ++row)
+        names << (table->item(row, column) ? table->item(row, column)->data(Qt::UserRole).toString() : QString());
+    return names;
+}
