@@ -299,6 +299,10 @@ HRESULT CKXEditorMngCore::notify(const GUID* event, tagKXSTR* path, int size, co
         return E_POINTER;
     if (rule->size >= 0 && size != rule->size)
         return E_INVALIDARG;
+    // The link rows share one handler: the link manager tells them apart by
+    // the notification's GUID.
+    if (rule->handler == &M::takeLinkChange)
+        return m_linkMng->takeLinkNotification(*event, DocPath::text(path), data) ? S_OK : E_NOTIMPL;
     return (this->*rule->handler)(DocPath::text(path), size, data);
 }
 
@@ -328,6 +332,7 @@ HRESULT CKXEditorMngCore::forwardDeviceState(const QString& path, int, const voi
         }
     }
     m_propertyMng->deviceStateChanged(path, int(state));
+    m_linkMng->setDeviceState(int(state));
     return S_OK;
 }
 

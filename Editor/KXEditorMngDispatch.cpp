@@ -169,6 +169,7 @@ HRESULT CKXEditorMngCore::takeDeviceChanged(const QString& path, int, const void
 {
     const KXDevInfo device(*static_cast<const tagKXDEV*>(data));
     forEachWindow([&](EditorWindow* window) { window->deviceChanged(path, *device.record()); });
+    m_linkMng->notifyDeviceChanged(path, *device.record());
     postLinksChanged();
     m_propertyMng->postDeviceLabelUpdates(path);
     return S_OK;
@@ -178,6 +179,7 @@ HRESULT CKXEditorMngCore::takeAmpChanged(const QString& path, int, const void* d
 {
     const KXAmpInfo amp(*static_cast<const tagKXAMP*>(data));
     forEachWindow([&](EditorWindow* window) { window->ampChanged(path, *amp.record()); });
+    m_linkMng->notifyAmpChanged(path, *amp.record());
     postLinksChanged();
     m_propertyMng->postLabelUpdate(path);
     return S_OK;
@@ -231,14 +233,13 @@ HRESULT CKXEditorMngCore::takeWordClock(const QString& path, int, const void* da
 
 HRESULT CKXEditorMngCore::takeLinkChange(const QString&, int, const void*)
 {
-    // The link manager's entry points post their link events only while its
-    // dialog is open; this server has no link dialog yet, so nothing reads
-    // them.
+    // Never called: notify hands the link rows to the link manager.
     return S_OK;
 }
 
-HRESULT CKXEditorMngCore::takeLinksRewritten(const QString&, int, const void*)
+HRESULT CKXEditorMngCore::takeLinksRewritten(const QString& path, int, const void*)
 {
+    m_linkMng->notifyLocalLinksReload(path);
     return S_OK;
 }
 
@@ -368,13 +369,15 @@ HRESULT CKXEditorMngCore::takePreferenceListForm(const QString&, int, const void
 
 // ---- items removed -------------------------------------------------------------------------------------
 
-HRESULT CKXEditorMngCore::takeAreaRemoved(const QString&, int, const void*)
+HRESULT CKXEditorMngCore::takeAreaRemoved(const QString& path, int, const void*)
 {
+    m_linkMng->notifyAreaRemoved(path);
     return S_OK;
 }
 
 HRESULT CKXEditorMngCore::takeDeviceRemoved(const QString& path, int, const void*)
 {
+    m_linkMng->notifyDeviceRemoved(path);
     for (EditorWindow* window : std::as_const(m_windows)) {
         if (firstPathPart(window->itemPath()) == path)
             QCoreApplication::postEvent(this, new EditorWindowEvent(EditorEvent::CloseWindow, window));
@@ -386,6 +389,7 @@ HRESULT CKXEditorMngCore::takeAmpRemoved(const QString& path, int, const void*)
 {
     closeWindowsWhere([&path](EditorWindow* w) { return pathHead(2, w->itemPath()) == path; });
     m_propertyMng->closeDialog(path);
+    m_linkMng->notifyAmpRemoved(path);
     return S_OK;
 }
 
@@ -468,6 +472,7 @@ HRESULT CKXEditorMngCore::takeCurrentState(const QString& path, int, const void*
 {
     const auto* cur = static_cast<const tagKXCUR*>(data);
     m_propertyMng->currentChanged(*cur);
+    m_linkMng->notifyCurrentChanged(*cur);
     const DWORD f = cur->flags;
     const QString area = guidToString(cur->area.id);
     const QString device = guidToString(cur->dev.id);
@@ -567,6 +572,8 @@ void CKXEditorMngCore::bulkUpdate(const QString& path, bool begins)
 
 HRESULT CKXEditorMngCore::takeBulkBegins(const QString& path, int, const void*)
 {
+    if (path != m_bulkPath)
+        m_linkMng->hideDialogPopups();
     bulkUpdate(path, true);
     return S_OK;
 }

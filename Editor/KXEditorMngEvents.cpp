@@ -320,6 +320,7 @@ void CKXEditorMngCore::restoreAfterLogOn()
     }
     freeCCPanelRecords(&panels);
     m_savedEditors.clear();
+    m_linkMng->restoreDialogGeometry();
 }
 
 // ---- window list -----------------------------------------------------------------------------------------

@@ -278,6 +278,18 @@ bool DevDesc::getMemCptAttrs(QMap<QString, MyCptToAttrs*>& mems, bool byOrdinal)
     return true;
 }
 
+QMap<QString, int> DevDesc::cptLinkRestrictions() const
+{
+    QMap<QString, int> restrictions;
+    for (const QDomElement& mem : elements(*this, QStringLiteral("Mem"))) {
+        const QString memId = textOf(mem, QStringLiteral("id"));
+        for (const QDomElement& cpt : childElements(mem, QStringLiteral("Cpt")))
+            restrictions.insert(memId + QLatin1Char('/') + textOf(cpt, QStringLiteral("uid")),
+                                textOf(cpt, QStringLiteral("link")).toInt());
+    }
+    return restrictions;
+}
+
 template <class Map, class F>
 void DevDesc::memChildMaps(QMap<QString, Map*>& mems, const QString& childTag, F entry) const
 {

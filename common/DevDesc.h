@@ -85,6 +85,11 @@ public:
     // deletes them; an object that a repeated memory id replaces is deleted
     // here. Always true.
     bool getMemCptAttrs(QMap<QString, MyCptToAttrs*>& mems, bool byOrdinal) const;
+    // The "link" attribute of every "Cpt" as a number, keyed by the memory's
+    // "id" and the component's "uid" joined by "/"; an empty attribute, or one
+    // that is no decimal number, reads as 0. A later entry of the same key
+    // replaces an earlier one.
+    [[nodiscard]] QMap<QString, int> cptLinkRestrictions() const;
     // As getMemCptAttrs with one MyElmToStore per "Mem" and one entry per
     // "ElmStore" child keyed by "elm". Always true.
     bool getElmStores(QMap<QString, MyElmToStore*>& mems) const;

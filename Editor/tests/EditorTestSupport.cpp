@@ -135,8 +135,10 @@ HRESULT RecordingHost::Insert(const GUID* type, tagKXSTR* path, const void*, int
     return record(QStringLiteral("Insert"), type, path, index ? QStringLiteral("index") : QStringLiteral("no index"));
 }
 
-HRESULT RecordingHost::Remove(const GUID* type, tagKXSTR* path, const void*)
+HRESULT RecordingHost::Remove(const GUID* type, tagKXSTR* path, const void* in)
 {
+    if (in)
+        removeRecords.append(QByteArray(static_cast<const char*>(in), int(sizeof(KXRecordArea))));
     return record(QStringLiteral("Remove"), type, path);
 }
 

@@ -107,6 +107,8 @@ public:
     // The record area of each Set, and a copy of each SetParams batch's
     // items, in call order.
     QList<QByteArray> setRecords;
+    // The record area of each Remove that passes one, in call order.
+    QList<QByteArray> removeRecords;
     QList<QByteArray> batches;
     // "{key} path size" of each broadcast through Notify, and its record.
     QStringList notifications;

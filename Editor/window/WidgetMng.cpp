@@ -95,12 +95,7 @@ int CWidgetMng::componentLinkFlags(const QString& cptPath) const
         return 0;
     DevDesc desc;
     desc.load(path);
-    QMap<QString, MyCptToAttrs*> mems;
-    desc.getMemCptAttrs(mems, false);
-    const MyCptToAttrs* cpts = mems.value(pathPart(cptPath, 2));
-    const int flags = cpts ? pathPart(cpts->value(pathPart(cptPath, 3)), 5).toInt() : 0;
-    qDeleteAll(mems);
-    return flags;
+    return desc.cptLinkRestrictions().value(pathPart(cptPath, 2) + QLatin1Char('/') + pathPart(cptPath, 3));
 }
 
 CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXCCPANEL& panel, EDITOR_TYPE kind)

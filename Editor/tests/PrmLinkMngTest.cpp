@@ -1,0 +1,452 @@
+// The link manager on the recording host: which link events reach its link
+// window and with which record, the window's editable state and geometry, the
+// document services, and the component restrictions of the descriptions.
+
+#include "EditorHostFixture.h"
+
+#include "EditorGuids.h"
+#include "GuidPath.h"
+#include "PrmLinkDevDesc.h"
+#include "PrmLinkDlgOps.h"
+#include "PrmLinkMng.h"
+#include "SharedGuids.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <cstring>
+
+// Named: the test sources are compiled in batches.
+namespace prmlinks {
+
+const QString kDev = QStringLiteral("{D0000000-0000-4000-8000-000000000001}");
+const QString kAmp = QStringLiteral("{A0000000-0000-4000-8000-000000000001}");
+const QString kArea = QStringLiteral("{AE000000-0000-4000-8000-000000000001}");
+
+// Records each window operation as "name path" (with the mode word of a link
+// record as "name path flags").
+class RecordingLinkDialog final : public KXEPrmLinkDlgOps {
+public:
+    QWidget* window() override { return &widget; }
+    void setEditable(bool editable) override { calls << QStringLiteral("setEditable %1").arg(editable); }
+    void hidePopups() override { calls << "hidePopups"; }
+    void reselectCurrentPage() override { calls << "reselectCurrentPage"; }
+    void refreshLinkTree(int mask) override { calls << QStringLiteral("refreshLinkTree %1").arg(mask); }
+    void currentChanged(const QString& p) override { add("currentChanged", p); }
+    void updateGPLink(const QString& p, const tagKXLINK& l) override { add("updateGPLink", p, &l); }
+    void updateLPLink(const QString& p, const tagKXLINK& l) override { add("updateLPLink", p, &l); }
+    void updateGCLink(const QString& p, const tagKXLINK& l) override { add("updateGCLink", p, &l); }
+    void updateLCLink(const QString& p, const tagKXLINK& l) override { add("updateLCLink", p, &l); }
+    void updateDeviceName(const QString& p, const tagKXDEV&) override { add("updateDeviceName", p); }
+    void updateAmpName(const QString& p, const tagKXAMP&) override { add("updateAmpName", p); }
+    void reloadLocalLinks(const QString& p) override { add("reloadLocalLinks", p); }
+    void addGPLink(const QString& p, const tagKXLINK& l) override { add("addGPLink", p, &l); }
+    void addGPLinkItem(const QString& p, const tagKXLINK_ITEM&) override { add("addGPLinkItem", p); }
+    void addLPLink(const QString& p, const tagKXLINK& l) override { add("addLPLink", p, &l); }
+    void addLPLinkItem(const QString& p, const tagKXLINK_ITEM&) override { add("addLPLinkItem", p); }
+    void addGCLink(const QString& p, const tagKXLINK& l) override { add("addGCLink", p, &l); }
+    void addGCComponent(const QString& p, const tagKXLINK_ITEM&) override { add("addGCComponent", p); }
+    void addLCComponent(const QString& p, const tagKXLINK& l) override { add("addLCComponent", p, &l); }
+    void removeGPLink(const QString& p) override { add("removeGPLink", p); }
+    void removeGPLinkItem(const QString& p) override { add("removeGPLinkItem", p); }
+    void removeLPLink(const QString& p) override { add("removeLPLink", p); }
+    void removeLPLinkItem(const QString& p) override { add("removeLPLinkItem", p); }
+    void removeGCLink(const QString& p) override { add("removeGCLink", p); }
+    void removeGCComponent(const QString& p) override { add("removeGCComponent", p); }
+    void removeLCLinkItem(const QString& p, const tagKXLINK& l) override { add("removeLCLinkItem", p, &l); }
+    void removeDevice(const QString& p) override { add("removeDevice", p); }
+    void removeAmp(const QString& p) override { add("removeAmp", p); }
+
+    void add(const char* name, const QString& path, const tagKXLINK* link = nullptr)
+    {
+        QString entry = QString::fromLatin1(name) + QLatin1Char(' ') + path;
+        if (link)
+            entry += QStringLiteral(" %1").arg(link->flags, 0, 16);
+        calls << entry;
+    }
+
+    QWidget widget;
+    QStringList calls;
+};
+
+class LinkManager : public EditorOnHost {
+protected:
+    void SetUp() override
+    {
+        EditorOnHost::SetUp();
+        ASSERT_EQ(start(), S_OK);
+        links()->setDialogFactory([this](CPrmLinkMng*) {
+            auto made = std::make_unique<RecordingLinkDialog>();
+            dialog = made.get();
+            return made;
+        });
+    }
+    CPrmLinkMng* links() const { return mng()->linkManager(); }
+    // The window's operations since the last call, after the posted events.
+    QStringList delivered()
+    {
+        QCoreApplication::sendPostedEvents(links());
+        if (!dialog)
+            return {};
+        const QStringList calls = dialog->calls;
+        dialog->calls.clear();
+        return calls;
+    }
+    // The current state as the host answers it: the role's edit permission.
+    void allowEditing(bool allowed)
+    {
+        host.onGet = [allowed](const GUID& type, const QString&, void* out) -> HRESULT {
+            if (type != DocGuid::CurrentState)
+                return E_FAIL;
+            static_cast<tagKXCUR*>(out)->role.security = allowed ? 1 : 0;
+            return S_OK;
+        };
+    }
+
+    RecordingLinkDialog* dialog = nullptr;
+};
+
+tagKXLINK linkWith(DWORD flags, DWORD cptLinkNo = 0)
+{
+    tagKXLINK link{};
+    link.flags = flags;
+    link.cLinkId = cptLinkNo;
+    return link;
+}
+
+TEST_F(LinkManager, NothingIsPostedBeforeTheWindowExistsAndItIsEditableOnceShown)
+{
+    allowEditing(true);
+    links()->notifyGPLinkChanged(kArea + "/1", linkWith(0x8000));
+    links()->setDeviceState(0);
+    EXPECT_EQ(delivered(), QStringList());
+    EXPECT_EQ(dialog, nullptr);
+
+    links()->showLinkDialog(true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->widget.isVisible());
+    EXPECT_EQ(delivered(), QStringList{"setEditable 1"});
+    links()->showLinkDialog(false);
+    EXPECT_FALSE(dialog->widget.isVisible());
+}
+
+TEST_F(LinkManager, EachNotificationReachesItsWindowOperation)
+{
+    links()->showLinkDialog(true);
+    delivered();
+    const QString gc = kArea + "/4";
+    // Both component link notifications come through the editor manager's
+    // dispatcher, which checks the record's size first.
+    const auto notify = [this](const GUID& event, const QString& path, int size, const tagKXLINK& link) {
+        KXStrInfo text{path};
+        return mng()->notify(&event, text.record(), size, &link);
+    };
+    EXPECT_EQ(notify(DocGuid::SameCptLinkChanged, gc, int(kxLinkRecordSize), linkWith(0x10)), S_OK);
+    EXPECT_EQ(notify(DocGuid::SameSubLinkChanged, gc + "/2", int(kxLinkRecordSize), linkWith(0x8000)), S_OK);
+    EXPECT_EQ(notify(DocGuid::SameSubLinkChanged, gc + "/3", 52, linkWith(0x1)), E_INVALIDARG);
+    QCoreApplication::postEvent(links(), new QEvent(QEvent::Type(1016)));
+    links()->notifyAreaChanged(kArea);
+    links()->notifyAreaRemoved(kArea);
+    links()->notifyLPLinkItemRemoved(kDev + "/" + kAmp + "/1/3/1/5/0/0/1/0");
+    tagKXCUR current{};
+    current.flags = 1;
+    stringToGuid(kArea, current.area.id);
+    links()->notifyCurrentChanged(current);
+    EXPECT_EQ(delivered(),
+              (QStringList{"updateGCLink " + gc + " 10", "updateGCLink " + gc + "/2 8000", "refreshLinkTree 15",
+                           "refreshLinkTree 15", "refreshLinkTree 15",
+                           "removeLPLinkItem " + kDev + "/" + kAmp + "/1/3/1/5/0/0/1/0", "currentChanged " + kArea}));
+}
+
+// A local link's notification may carry a partial write: the window gets the
+// record as the document holds it, read at the link's own path.
+TEST_F(LinkManager, LocalLinkEventsPassTheRecordReadAgain)
+{
+    links()->showLinkDialog(true);
+    delivered();
+    QStringList reads;
+    host.onGet = [&reads](const GUID& type, const QString& path, void* out) -> HRESULT {
+        if (type != DocGuid::Link)
+            return E_FAIL;
+        auto* link = static_cast<tagKXLINK*>(out);
+        reads << QStringLiteral("%1 id %2 c %3").arg(path).arg(link->id).arg(link->cLinkId);
+        link->flags = 0x8011;
+        return S_OK;
+    };
+    const QString memory = kDev + "/" + kAmp + "/3";
+    const struct {
+        QString path;
+        DWORD cptLinkNo;
+        QString read;
+        QString call;
+    } cases[] = {
+        {memory + "/7", 0, memory + "/7 id 7 c 0", "updateLPLink " + memory + "/7 8011"},
+        {memory + "/2/5", 2, memory + "/2 id 5 c 2", "updateLCLink " + memory + "/2/5 8011"},
+        // A four-part component link path has no row to read: the notified
+        // record is passed.
+        {memory + "/2", 2, QString(), "updateLCLink " + memory + "/2 4"},
+        // A short local link path is never read past.
+        {kDev + "/" + kAmp, 0, QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        reads.clear();
+        links()->notifyLocalLinkChanged(c.path, linkWith(0x4, c.cptLinkNo));
+        EXPECT_EQ(delivered(), c.call.isEmpty() ? QStringList() : QStringList{c.call});
+        EXPECT_EQ(reads, c.read.isEmpty() ? QStringList() : QStringList{c.read});
+    }
+}
+
+TEST_F(LinkManager, ADeviceStateOfTwoOrAForbiddingRoleMakesTheWindowReadOnly)
+{
+    const struct {
+        int state;
+        bool allowed;
+        const char* call;
+    } cases[] = {{2, true, "setEditable 0"}, {0, true, "setEditable 1"}, {1, false, "setEditable 0"}};
+    links()->showLinkDialog(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        delivered();
+        allowEditing(c.allowed);
+        links()->setDeviceState(c.state);
+        EXPECT_EQ(delivered(), QStringList{c.call});
+    }
+}
+
+TEST(LinkGeometry, SavedWindowsArePlacedOnTheScreen)
+{
+    const QSize screen(1024, 768);
+    const struct {
+        const char* text;
+        QRect placed;
+    } cases[] = {
+        {"10/20/300/200", QRect(10, 20, 300, 200)},
+        {"-5/-7/300/200", QRect(0, 0, 300, 200)},
+        {"900/700/300/200", QRect(724, 568, 300, 200)},
+        // Larger than the screen: kept on it, not pushed to a negative place.
+        {"100/50/2000/1000", QRect(0, 0, 1024, 768)},
+        {"10/20/300/200/99/1", QRect(10, 20, 300, 200)},
+        {"x/20/300", QRect(0, 20, 300, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(placeOnScreen(geometryFromText(QString::fromLatin1(c.text)), screen), c.placed);
+    }
+    EXPECT_EQ(geometryText(QRect(10, 20, 300, 200)), "10/20/300/200");
+}
+
+TEST_F(LinkManager, TheWindowGeometryRoundTripsThroughTheProjectPreference)
+{
+    links()->restoreDialogGeometry();
+    EXPECT_EQ(dialog, nullptr) << "no saved geometry makes no window";
+    ASSERT_TRUE(mng()->storeLinkDialogGeometry("10/20/300/200"));
+    links()->restoreDialogGeometry();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->widget.isVisible());
+    EXPECT_EQ(dialog->widget.geometry(), QRect(10, 20, 300, 200));
+    dialog->widget.setGeometry(QRect(30, 40, 320, 210));
+    links()->saveDialogGeometry();
+    EXPECT_EQ(mng()->linkDialogGeometry(), "30/40/320/210");
+}
+
+TEST_F(LinkManager, TheCurrentAreaComesFromTheCurrentStateElseTheFirstArea)
+{
+    host.getResult = E_FAIL;
+    EXPECT_EQ(links()->currentAreaId(), QString());
+    host.onGet = [](const GUID& type, const QString&, void* out) -> HRESULT {
+        if (type != DocGuid::CurrentState)
+            return E_FAIL;
+        stringToGuid(kArea, static_cast<tagKXCUR*>(out)->area.id);
+        return S_OK;
+    };
+    EXPECT_EQ(links()->currentAreaId().toUpper(), kArea);
+}
+
+TEST_F(LinkManager, AMembersLabelIsPreferredToItsElementsName)
+{
+    bool labelled = true;
+    host.onGet = [&labelled](const GUID& type, const QString&, void* out) -> HRESULT {
+        if (type == DocGuid::ElementName && labelled) {
+            static_cast<tagKXSTR*>(out)->str = toWideString(QStringLiteral("Kick"));
+            return S_OK;
+        }
+        if (type == DocGuid::Element) {
+            static_cast<tagKXELM*>(out)->name = toWideString(QStringLiteral("Gain"));
+            return S_OK;
+        }
+        return E_FAIL;
+    };
+    EXPECT_EQ(links()->elementName(kDev, kAmp, 1, 2, 5, 0, 0), "Kick");
+    EXPECT_TRUE(host.calls.contains("Get " + guidText(DocGuid::ElementName) + " " + kDev + "/" + kAmp + "/1/2/5/0/0"));
+    labelled = false;
+    EXPECT_EQ(links()->elementName(kDev, kAmp, 1, 2, 5, 0, 0), "Gain");
+}
+
+TEST_F(LinkManager, RangeTextsShowInfinityTheUnitAndTheReversedOrder)
+{
+    DWORD attributes = 0;
+    host.onGet = [&attributes](const GUID& type, const QString&, void* out) -> HRESULT {
+        if (type != DocGuid::Parameter)
+            return E_FAIL;
+        auto* prm = static_cast<tagKXPRM*>(out);
+        if (prm->select == 0x8B) {
+            prm->vals[kxPrmMinSlot] = KXPRM_VAL{1, 0, {}};
+            prm->vals[kxPrmMinSlot].value.i8 = 0;
+            prm->vals[kxPrmMaxSlot] = KXPRM_VAL{1, 0, {}};
+            prm->vals[kxPrmMaxSlot].value.i8 = 1;
+            prm->vals[kxPrmStepSlot] = KXPRM_VAL{1, 0, {}};
+            prm->vals[kxPrmStepSlot].value.i8 = 1;
+            prm->vals[kxPrmUnitSlot].type = KXPrmType::Text;
+            prm->vals[kxPrmUnitSlot].value.str = toWideString(QStringLiteral("dB"));
+            return S_OK;
+        }
+        const bool isMin = prm->vals[kxPrmValueSlot].value.i8 == 0;
+        prm->vals[kxPrmTextSlot].type = KXPrmType::Text;
+        prm->vals[kxPrmTextSlot].value.str = toWideString(isMin ? QStringLiteral(" -INFINITY ") : QStringLiteral("10"));
+        prm->select = attributes;
+        return S_OK;
+    };
+    const KXPRM_ID address{1, 5, 0, 0, 1, 0, 0};
+    PrmRangeTexts texts = links()->prmRangeTexts(kDev, kAmp, 1, address);
+    EXPECT_EQ(texts.first, QString("-") + QChar(0x221E) + "dB");
+    EXPECT_EQ(texts.second, "10dB");
+    EXPECT_TRUE(texts.twoState);
+    attributes = 0x400000;
+    texts = links()->prmRangeTexts(kDev, kAmp, 1, address);
+    EXPECT_EQ(texts.first, "10dB");
+    EXPECT_EQ(texts.second, QString("-") + QChar(0x221E) + "dB");
+}
+
+KXPRM_VAL value(DWORD type, double v)
+{
+    KXPRM_VAL val{type, 0, {}};
+    switch (type) {
+    case 1:
+        val.value.i8 = static_cast<signed char>(v);
+        break;
+    case 5:
+        val.value.i16 = SHORT(v);
+        break;
+    case 9:
+        val.value.u32 = DWORD(LONG(v));
+        break;
+    case 10:
+        val.value.f = float(v);
+        break;
+    case 12:
+        val.value.d = v;
+        break;
+    default:
+        val.value.i32 = LONG(v);
+        break;
+    }
+    return val;
+}
+
+TEST(LinkRange, TwoStateMeansTheRangeHoldsExactlyOneStep)
+{
+    const struct {
+        DWORD type;
+        double min, max, step;
+        bool twoState;
+    } cases[] = {
+        {1, 0, 1, 1, true},  {1, 0, 2, 1, false},     {1, -1, 0, 1, true},    {5, -100, 100, 200, true},
+        {9, -1, 0, 1, true}, {10, 0, 0.5, 0.5, true}, {12, 0, 1, 0.5, false}, {11, 0, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.min << ".." << c.max << " by " << c.step);
+        EXPECT_EQ(CPrmLinkMng::isTwoState(value(c.type, c.min), value(c.type, c.max), value(c.type, c.step)),
+                  c.twoState);
+    }
+}
+
+TEST_F(LinkManager, LinkWritesCarryTheirModeWordKindAndSource)
+{
+    tagKXLINK_ITEM source{};
+    stringToGuid(kDev, source.device);
+    source.mem = 3;
+    const struct {
+        bool local;
+        bool on;
+        GUID type;
+        DWORD flags;
+    } cases[] = {{false, true, DocGuid::SameLink, 0x80008000},
+                 {false, false, DocGuid::SameLink, 0x80000000},
+                 {true, true, DocGuid::Link, 0x80008000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        host.calls.clear();
+        host.setRecords.clear();
+        ASSERT_TRUE(links()->setPrmLinkOn(kArea + "/12", c.on, c.local, &source));
+        EXPECT_TRUE(host.calls.contains("Set " + guidText(c.type) + " " + kArea + "/12"));
+        ASSERT_EQ(host.setRecords.size(), 1);
+        tagKXLINK written{};
+        std::memcpy(&written, host.setRecords[0].constData(), sizeof written);
+        EXPECT_EQ(written.id, 12u);
+        EXPECT_EQ(written.flags, c.flags);
+        EXPECT_EQ(written.type, c.local ? 1 : 0);
+        EXPECT_EQ(written.memberItem.mem, 3u);
+        EXPECT_EQ(std::memcmp(&written.memberItem.device, &source.device, sizeof(GUID)), 0);
+    }
+}
+
+TEST_F(LinkManager, AComponentOfALocalComponentLinkIsRemovedAtItsLink)
+{
+    const QString memory = kDev + "/" + kAmp + "/3";
+    ASSERT_TRUE(links()->removeCptLinkCpt(memory + "/2/5", true));
+    EXPECT_TRUE(host.calls.contains("Remove " + guidText(DocGuid::LinkEntry) + " " + memory + "/2"));
+    ASSERT_EQ(host.removeRecords.size(), 1);
+    tagKXLINK removed{};
+    std::memcpy(&removed, host.removeRecords[0].constData(), sizeof removed);
+    EXPECT_EQ(removed.cLinkId, 2u);
+    EXPECT_EQ(removed.componentItem.prm.cpt, 5);
+    EXPECT_EQ(removed.componentItem.mem, 3u);
+    EXPECT_EQ(removed.type, 1);
+    EXPECT_EQ(guidToString(removed.componentItem.amp).toUpper(), kAmp);
+
+    host.calls.clear();
+    EXPECT_FALSE(links()->removeCptLinkCpt(memory + "/2", true)) << "a short path is refused";
+    EXPECT_TRUE(links()->removeCptLinkCpt(kArea + "/4/" + kDev, false));
+    EXPECT_TRUE(host.calls.contains("Remove " + guidText(DocGuid::LinkItemList) + " " + kArea + "/4/" + kDev));
+}
+
+// The "link" attributes of authored descriptions, by device and component.
+TEST_F(LinkManager, ComponentRestrictionsAreReadOncePerDeviceFromItsDescription)
+{
+    const QString app = folder.filePath("app");
+    ASSERT_TRUE(QDir().mkpath(app + "/Devices"));
+    setenv("TARNEL_APPDIR", app.toLocal8Bit().constData(), 1);
+    QFile model(app + "/Devices/LinkModel");
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write(R"(<DeviceDescription><Dev model="LinkModel"/><Mems><Mem id="1">
+        <Cpt type="built_in" db="A" cpt="X" label="a" library="0" link="1280" uid="1"/>
+        <Cpt type="built_in" db="A" cpt="X" label="b/c" library="0" uid="2"/>
+        <Cpt type="built_in" db="A" cpt="X" label="d" library="0" link="many" uid="3"/>
+        </Mem></Mems></DeviceDescription>)");
+    model.close();
+    QMap<QString, QString> descriptions{{kDev, "LinkModel"}, {"{D2}", ""}, {"{D3}", "../Devices/LinkModel"}};
+    host.onGet = [&descriptions](const GUID& type, const QString& path, void* out) -> HRESULT {
+        if (type != DocGuid::Device)
+            return E_FAIL;
+        static_cast<tagKXDEV*>(out)->desc = toWideString(descriptions.value(path));
+        return S_OK;
+    };
+    const struct {
+        QString device;
+        int component;
+        int restrictions;
+    } cases[] = {
+        {kDev, 1, 0x400 | 0x100}, {kDev, 2, 0}, {kDev, 3, 0}, {kDev, 9, 0}, {"{D2}", 1, -1}, {"{D3}", 1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.device.toStdString() << " " << c.component);
+        EXPECT_EQ(links()->cptRestrictions(c.device, 1, c.component), c.restrictions);
+    }
+    EXPECT_EQ(host.calls.filter("Get " + guidText(DocGuid::Device) + " " + kDev).size(), 1);
+    unsetenv("TARNEL_APPDIR");
+}
+
+} // namespace prmlinks
