@@ -4,6 +4,8 @@
 #include "GpiTestSupport.h"
 
 #include "GuidPath.h"
+#include "PopupSlider.h"
+#include "SliderLabel.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -105,6 +107,8 @@ TEST_F(GpiEdit, InputCellsOpenTheirEditorsOnlyWithSeveralAmplifiers)
         auto dialog = openDialog();
         dialog->dspGrpComboDevice_activated(device - 1);
         ASSERT_EQ(dialog->currentDevice(), deviceId(device));
+        // The slider's value texts are asked below the shown device.
+        EXPECT_EQ(guidToString(dialog->popupSlider->slider()->pathKey1), deviceId(device));
         for (const OpenCase& c : cases) {
             SCOPED_TRACE(testing::Message()
                          << "device " << device << " function " << c.function << " column " << c.column);
