@@ -57,6 +57,7 @@ QFrame* GpiDlg::makeParameterPopup(const char* popupName, const char* listName, 
     list = new QTreeWidget(popup);
     list->setObjectName(QLatin1String(listName));
     list->setColumnCount(1);
+    // The popups are made here, not in the form, so their one title is too.
     list->setHeaderLabels({tr("Parameter")});
     list->setSortingEnabled(false);
     list->setRootIsDecorated(true);
@@ -267,6 +268,8 @@ bool GpiDlg::setupThresholdSlider(const tagKXGPI_OUT& record)
         return false;
     const QString unit = textOf(parameter->vals[kxPrmUnitSlot]);
     prepareSlider(*parameter, record.prm.id);
+    // The slider is no widget of the form: its caption for this use is set
+    // here, where the use is known.
     popupSlider->setCaption(tr("Threshold"));
     popupSlider->setMode(0);
     return popupSlider->setPrmValue(parameter->vals[kxPrmMinSlot], parameter->vals[kxPrmMaxSlot],
