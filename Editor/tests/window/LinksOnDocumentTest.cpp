@@ -180,6 +180,20 @@ TEST_F(LinksOnDocument, ADeviceStateOfTwoMakesTheWindowReadOnly)
     EXPECT_EQ(delivered(), QStringList{allowed}) << "shown again, the state is computed again";
 }
 
+// An editor window that has bound its controls to parameters has the link
+// window show its page again, which marks the selected link's members.
+TEST_F(LinksOnDocument, AWindowThatBindsItsControlsHasTheLinkPageShownAgain)
+{
+    addProject();
+    openPanel("GroupGainPanel.ui");
+    EXPECT_EQ(dialog, nullptr) << "no link window is made for it";
+    links()->showLinkDialog(true);
+    delivered();
+    CWidgetMng* window = openPanel("GroupGainPanel.ui");
+    ASSERT_NE(window->formWidget(), nullptr);
+    EXPECT_TRUE(delivered().contains("reselectCurrentPage"));
+}
+
 TEST_F(LinksOnDocument, TheWindowGeometryIsAProjectPreferencePlacedOnTheScreen)
 {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
