@@ -760,53 +760,43 @@ bool CPrmLinkMng::setPrmLinkAbsolute(const QString& linkPath, bool absolute, boo
                         local, source);
 }
 
-bool CPrmLinkMng::setCptRowOn(const QString& basePath, int cptLink, int row, bool on, bool local,
-                              const tagKXLINK_ITEM* source)
+bool CPrmLinkMng::writeCptLink(const QString& path, int row, int cptLink, DWORD mode, bool local,
+                               const tagKXLINK_ITEM* source, GlobalLinkSet globalSet)
 {
     if (!m_pEditorMngCore)
         return false;
     tagKXLINK link{};
     link.id = DWORD(row);
     link.cLinkId = DWORD(cptLink);
-    link.flags = (LinkMode::On << LinkMode::ChangeShift) | (on ? LinkMode::On : 0);
-    const QString path = QStringLiteral("%1/%2/%3").arg(basePath, numberText(cptLink), numberText(row));
+    link.flags = mode;
     if (!local)
-        return m_pEditorMngCore->setCptPathLink(path, &link);
+        return (m_pEditorMngCore->*globalSet)(path, &link);
     link.type = 1;
     if (source)
         link.memberItem = *source;
     return m_pEditorMngCore->setLink(path, &link);
 }
 
+bool CPrmLinkMng::setCptRowOn(const QString& basePath, int cptLink, int row, bool on, bool local,
+                              const tagKXLINK_ITEM* source)
+{
+    return writeCptLink(QStringLiteral("%1/%2/%3").arg(basePath, numberText(cptLink), numberText(row)), row, cptLink,
+                        (LinkMode::On << LinkMode::ChangeShift) | (on ? LinkMode::On : 0), local, source,
+                        &CKXEditorMngCore::setCptPathLink);
+}
+
 bool CPrmLinkMng::setCptRowMode(const QString& basePath, int cptLink, int row, DWORD mode, bool local,
                                 const tagKXLINK_ITEM* source)
 {
-    if (!local || !m_pEditorMngCore)
-        return false;
-    tagKXLINK link{};
-    link.id = DWORD(row);
-    link.cLinkId = DWORD(cptLink);
-    link.flags = mode;
-    link.type = 1;
-    if (source)
-        link.memberItem = *source;
-    return m_pEditorMngCore->setLink(QStringLiteral("%1/%2/%3").arg(basePath, numberText(cptLink), numberText(row)),
-                                     &link);
+    return local
+           && writeCptLink(QStringLiteral("%1/%2/%3").arg(basePath, numberText(cptLink), numberText(row)), row, cptLink,
+                           mode, true, source, nullptr);
 }
 
 bool CPrmLinkMng::setCptLinkMode(const QString& cptLinkPath, DWORD mode, bool local, const tagKXLINK_ITEM* source)
 {
-    if (!m_pEditorMngCore)
-        return false;
-    tagKXLINK link{};
-    link.cLinkId = DWORD(cptLinkPath.section(QLatin1Char('/'), -1).toInt());
-    link.flags = mode;
-    if (!local)
-        return m_pEditorMngCore->setCptLink(cptLinkPath, &link);
-    link.type = 1;
-    if (source)
-        link.memberItem = *source;
-    return m_pEditorMngCore->setLink(cptLinkPath, &link);
+    return writeCptLink(cptLinkPath, 0, cptLinkPath.section(QLatin1Char('/'), -1).toInt(), mode, local, source,
+                        &CKXEditorMngCore::setCptLink);
 }
 
 bool CPrmLinkMng::removePrmLink(const QString& linkPath, const tagKXLINK& link, bool local)

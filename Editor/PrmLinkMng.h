@@ -204,6 +204,11 @@ private:
     void post(KXEPrmLinkCustomEvent* event, bool always = false);
     void deliver(const KXEPrmLinkCustomEvent& event);
     bool writePrmLink(const QString& linkPath, DWORD mode, bool local, const tagKXLINK_ITEM* source);
+    // One write of a component link record: a local one carries the local
+    // mark and the source item, a global one neither and goes to `globalSet`.
+    using GlobalLinkSet = bool (CKXEditorMngCore::*)(const QString&, const tagKXLINK*);
+    bool writeCptLink(const QString& path, int row, int cptLink, DWORD mode, bool local, const tagKXLINK_ITEM* source,
+                      GlobalLinkSet globalSet);
     // A parameter record of the member read with `request`; false when the
     // document cannot answer.
     bool readPrm(const QString& dev, const QString& amp, int memory, const KXPRM_ID& prmAddress, DWORD request,

@@ -39,16 +39,7 @@ protected:
         });
     }
     CPrmLinkMng* links() const { return mng()->linkManager(); }
-    // The window's operations since the last call, after the posted events.
-    QStringList delivered()
-    {
-        QCoreApplication::sendPostedEvents(links());
-        if (!dialog)
-            return {};
-        const QStringList calls = dialog->calls;
-        dialog->calls.clear();
-        return calls;
-    }
+    QStringList delivered() { return deliveredTo(links(), dialog); }
     // The current state as the host answers it: the role's edit permission.
     void allowEditing(bool allowed)
     {
@@ -438,7 +429,6 @@ TEST_F(LinkManager, ComponentRestrictionsAreReadOncePerDeviceFromItsDescription)
 TEST_F(LinkManager, ServicesCallTheDocumentAtTheirPaths)
 {
     const QString memory = kDev + "/" + kAmp + "/3";
-    const KXPRM_ID address{2, 5, 0, 1, 1, 0, 0};
     KXDevData devices;
     KXDevInfo device;
     KXAmpData amps;

@@ -3,6 +3,7 @@
 
 #include "PrmLinkDlgOps.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -52,3 +53,15 @@ public:
     QWidget widget;
     QStringList calls;
 };
+
+// The window's operations since the last call, once the manager's posted link
+// events are delivered; none while there is no window.
+inline QStringList deliveredTo(QObject* manager, RecordingLinkDialog* dialog)
+{
+    QCoreApplication::sendPostedEvents(manager);
+    if (!dialog)
+        return {};
+    const QStringList calls = dialog->calls;
+    dialog->calls.clear();
+    return calls;
+}

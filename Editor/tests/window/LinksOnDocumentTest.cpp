@@ -67,16 +67,7 @@ protected:
         ASSERT_EQ(project.addDevice(kLinkDev, kDocArea, "Rack C", "LinkModel"), S_OK);
     }
     CPrmLinkMng* links() const { return mng->linkManager(); }
-    // The window's operations since the last call, after the posted events.
-    QStringList delivered()
-    {
-        QCoreApplication::sendPostedEvents(links());
-        if (!dialog)
-            return {};
-        const QStringList calls = dialog->calls;
-        dialog->calls.clear();
-        return calls;
-    }
+    QStringList delivered() { return deliveredTo(links(), dialog); }
     // A new local link of the memory with the gain as its member.
     QString newLocalLink(const QString& device)
     {
