@@ -605,6 +605,68 @@ TEST_F(EditMode, AConversionReplacesOnlyWhatItsListOffersAndTheLoaderCanBuild)
     EXPECT_EQ(steps(), before + 1);
 }
 
+TEST_F(EditMode, TheDisplayOrderMovesControlsInTheStackAsOneUndoableStep)
+{
+    mng->setEditMode(true);
+    const QStringList start{"fader", "fader2", "dial", "box"};
+    auto order = [this] {
+        QStringList names;
+        for (QWidget* widget : panel->orderableWidgets())
+            names << widget->objectName();
+        return names;
+    };
+    ASSERT_EQ(order(), start) << "only the plug-in's visible controls take part";
+    struct Case {
+        const char* name;
+        QStringList selected;
+        const char* target;
+        int mode;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"top", {}, "fader", 15, {"fader2", "dial", "box", "fader"}},
+        {"bottom", {}, "box", 16, {"box", "fader", "fader2", "dial"}},
+        {"one up", {}, "fader", 17, {"fader2", "fader", "dial", "box"}},
+        {"one down", {}, "dial", 18, {"fader", "dial", "fader2", "box"}},
+        {"down from the bottom", {}, "fader", 18, start},
+        {"several to the top", {"fader", "dial"}, "fader", 15, {"fader2", "box", "fader", "dial"}},
+        {"several to the bottom", {"fader2", "box"}, "box", 16, {"fader2", "box", "fader", "dial"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->clearSelection();
+        for (const QString& name : c.selected)
+            panel->selectWidget(child(name.toLatin1().constData()), true);
+        QCoreApplication::postEvent(panel, new DisplayOrderEvent(child(c.target), c.mode, "Display Order"));
+        QCoreApplication::sendPostedEvents(panel, 0);
+        EXPECT_EQ(order(), c.after);
+        ASSERT_TRUE(panel->commandHistory()->isAvailable(true));
+        EXPECT_EQ(panel->commandHistory()->command(steps() - 1)->name(), "Display Order");
+        panel->commandHistory()->undo();
+        EXPECT_EQ(order(), start) << "undo puts the stack back";
+    }
+}
+
+TEST_F(EditMode, MinimisingDropsThePaletteAndShowingNormalBringsItBack)
+{
+    mng->setEditMode(true);
+    panel->updateToolPalette(true);
+    ASSERT_NE(panel->toolPalette(), nullptr);
+    panel->window()->showMinimized();
+    QCoreApplication::sendPostedEvents(panel, 0);
+    EXPECT_EQ(panel->toolPalette(), nullptr);
+    panel->window()->showNormal();
+    QCoreApplication::sendPostedEvents(panel, 0);
+    EXPECT_NE(panel->toolPalette(), nullptr);
+    // Events the window does not handle change nothing.
+    for (int type : {1007, 1008}) {
+        QCoreApplication::postEvent(panel, new QEvent(QEvent::Type(type)));
+        QCoreApplication::sendPostedEvents(panel, 0);
+    }
+    EXPECT_NE(panel->toolPalette(), nullptr);
+    EXPECT_TRUE(panel->isWindowVisible());
+}
+
 TEST_F(EditMode, PastedControlsTakeThisWindowsKeysForTheirComponents)
 {
     // The source knows the second amplifier under key 0 and the first under
