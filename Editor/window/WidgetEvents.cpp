@@ -3,7 +3,7 @@
 //
 // The filter's rules run in a fixed order and the first that applies
 // decides. In edit mode the controls never see the pointer, the keys, the
-// focus or their own geometry and visibility events: the window takes them
+// focus, the wheel or the pointer's coming and going: the window takes them
 // for selecting, moving and sizing. Qt 6 reports a window shown minimised or
 // shown normal as a change of the window state.
 
@@ -292,14 +292,14 @@ bool CWidgetMng::editDispatch(QObject* watched, QWidget* widget, QEvent* event)
         keyReleaseOnForm(static_cast<QKeyEvent*>(event));
         event->accept();
         return true;
+    // A control gets no focus, hover or wheel while it is edited. Its own
+    // move, resize, show and hide still reach it: the controls lay
+    // themselves out in those handlers, and a control resized by its
+    // handles would otherwise keep the old layout.
     case QEvent::FocusIn:
     case QEvent::FocusOut:
     case QEvent::Enter:
     case QEvent::Leave:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
     case QEvent::Wheel:
     case QEvent::DragMove:
     case QEvent::DragLeave:

@@ -233,6 +233,7 @@ TEST_F(EditMode, TheFilterKeepsEditModeInputFromTheControls)
         {"a run-mode wheel", false, false, {QEvent::Wheel}, true, false, 0},
         {"edit-mode focus", true, false, {QEvent::FocusIn, QEvent::FocusOut}, false, false, 0},
         {"run-mode focus", false, false, {QEvent::FocusIn}, true, false, 0},
+        {"an edit-mode resize, which the control lays itself out by", true, false, {QEvent::Resize}, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +248,9 @@ TEST_F(EditMode, TheFilterKeepsEditModeInputFromTheControls)
                 QWheelEvent wheel(at, probe->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
                 QCoreApplication::sendEvent(target, &wheel);
+            } else if (type == QEvent::Resize) {
+                QResizeEvent resize(QSize(50, 50), QSize(40, 40));
+                QCoreApplication::sendEvent(target, &resize);
             } else if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
                 QFocusEvent focus(type);
                 QCoreApplication::sendEvent(target, &focus);
