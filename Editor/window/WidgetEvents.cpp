@@ -304,11 +304,14 @@ bool CWidgetMng::editDispatch(QObject* watched, QWidget* widget, QEvent* event)
     case QEvent::DragMove:
     case QEvent::DragLeave:
         return true;
-    case QEvent::Close:
+    case QEvent::Close: {
         if (!onForm)
             return true;
+        // The manager may delete the window when it hears of the close.
+        const QPointer<CWidgetMng> self(this);
         emit closed(this);
-        return QObject::eventFilter(watched, event);
+        return self ? QObject::eventFilter(watched, event) : false;
+    }
     case QEvent::DragEnter:
         if (onForm)
             formDragEnter(static_cast<QDragEnterEvent*>(event));
