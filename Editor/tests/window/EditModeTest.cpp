@@ -404,6 +404,8 @@ TEST_F(EditMode, PressesMovesAndKeysSelectAndMoveInGridSteps)
     EXPECT_EQ(a->pos(), QPoint(60, 200));
     ASSERT_NE(panel->positionLabel(), nullptr);
     EXPECT_EQ(panel->positionLabel()->text(), "60/200");
+    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+    panel->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/edited-panel-move.png");
     send(a, QEvent::MouseButtonRelease, QPoint(5, 2));
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(panel->commandHistory()->command(steps() - 1)->name(), "Move Objects");
