@@ -43,6 +43,9 @@ using SceneLinkItemMap = QMap<QString, QString>;
 
 // The item's scene GUID text when the device path is a key of the map.
 bool lookupSLinkItem(const SceneLinkItemMap& items, const QString& path, QString& scene);
+// The role of the user in the area; false (role untouched) when the user's
+// role number or that role cannot be read.
+bool readUserRoleInArea(IKXEventList* list, const GUID& user, const GUID& area, KXRoleInfo& role);
 
 class SceneLinkWidget : public FormDialog<Ui::SceneLinkWidget, QWidget> {
     Q_OBJECT
