@@ -33,6 +33,7 @@
 #include <memory>
 
 class NotifyData;
+struct SceneNotifyRow;
 class QDomElement;
 class QKeyEvent;
 class QTreeWidgetItem;
@@ -149,9 +150,8 @@ protected:
     virtual void applyRole(const tagKXROLE& role);
 
 private:
-    struct NotifyRow;
     struct Handler;
-    static const NotifyRow notifyTable[];
+    static const SceneNotifyRow notifyTable[];
     static const Handler handlerTable[];
     using SceneLinkScenes = ::SceneLinkScenes;
     // One line of the overwrite question: the device part, the amplifier
@@ -222,6 +222,8 @@ private:
     void onMemberRemoved(NotifyData* data);
     void onCurrentChanged(NotifyData* data);
     void linkInsertedOrChanged(NotifyData* data, bool inserted);
+    // The cached link's member set (or removed) as announced.
+    void memberChanged(NotifyData* data, bool set);
     void memberConfirmed(DWORD number, const QString& key);
 
     KXComPtr<IUnknown> m_document;

@@ -6,10 +6,9 @@
 #include "GuidPath.h"
 #include "NotifyEvent.h"
 #include "SceneEvents.h"
+#include "SceneNotify.h"
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
-
-#include <cstring>
 
 namespace {
 
@@ -22,19 +21,6 @@ const T& recordOf(const NotifyData* data)
     return *static_cast<const T*>(data->record());
 }
 
-// Parts of a path from `first` on as the cache keeps them: each GUID in the
-// upper case guidToString writes (the document may announce lower case).
-QString canonicalParts(const QString& path, int first, int count)
-{
-    QStringList parts;
-    for (int i = first; i < first + count; ++i) {
-        const QString part = pathPart(path, unsigned(i));
-        GUID id{};
-        parts << (stringToGuid(part, id) ? guidToString(id) : part);
-    }
-    return parts.join(QLatin1Char('/'));
-}
-
 DWORD linkNumberOf(const QString& path)
 {
     return DWORD(pathPart(path, 1).toUInt());
@@ -42,14 +28,7 @@ DWORD linkNumberOf(const QString& path)
 
 } // namespace
 
-struct SceneLinkDlg::NotifyRow {
-    GUID change;
-    int event;
-    int kind;
-    ULONG size; // 0: the path only
-};
-
-const SceneLinkDlg::NotifyRow SceneLinkDlg::notifyTable[] = {
+const SceneNotifyRow SceneLinkDlg::notifyTable[] = {
     {DocGuid::AreaInserted, SceneEvent::AreaInserted, areaKind, kxAreaRecordSize},
     {DocGuid::AreaRemoved, SceneEvent::AreaRemoved, areaKind, kxAreaRecordSize},
     {DocGuid::AreaRenamed, SceneEvent::AreaChanged, areaKind, kxAreaRecordSize},
@@ -95,24 +74,7 @@ const SceneLinkDlg::Handler SceneLinkDlg::handlerTable[] = {
 int SceneLinkDlg::notifyDocument(const GUID& event, LPCWSTR path, int size, const void* record)
 {
     m_linkWidget->notify(&event, path, size, record);
-    for (const NotifyRow& row : notifyTable) {
-        if (row.change != event)
-            continue;
-        const QString text = wideToString(path);
-        NotifyData* data = nullptr;
-        if (row.size == 0) {
-            data = new NotifyData(row.kind, text);
-        } else {
-            // A record of another size is not the one the kind names: the
-            // payload stays empty and the handlers pass over it.
-            KXRecordArea area{};
-            if (record && size == int(row.size))
-                std::memcpy(area.bytes, record, row.size);
-            data = new NotifyData(row.kind, text, area);
-        }
-        postNotifyData(this, row.event, data);
-        break;
-    }
+    postSceneNotification(this, notifyTable, event, path, size, record);
     return 0;
 }
 
@@ -124,17 +86,8 @@ void SceneLinkDlg::documentNotify(const GUID* event, tagKXSTR* path, int size, c
 
 void SceneLinkDlg::customEvent(QEvent* event)
 {
-    auto* notify = dynamic_cast<NotifyEvent*>(event);
-    if (!notify) {
+    if (!dispatchSceneEvent(this, event, handlerTable))
         FormDialog::customEvent(event);
-        return;
-    }
-    for (const Handler& handler : handlerTable) {
-        if (handler.event == notify->code()) {
-            (this->*handler.handle)(notify->data());
-            return;
-        }
-    }
 }
 
 // ---- areas and the current state ----------------------------------------------------------
@@ -180,7 +133,7 @@ void SceneLinkDlg::onSceneWritten(NotifyData* data)
         return;
     // Only the amplifiers this store writes join its link, and only its own
     // link: a store from elsewhere meanwhile joins nothing.
-    const QString key = canonicalParts(data->path(), 0, 2);
+    const QString key = SceneLinkWidget::canonicalPath(data->path(), 0, 2);
     GUID scene{};
     if (!m_awaited.contains(key) || !stringToGuid(pathPart(data->path(), 2), scene))
         return;
@@ -189,8 +142,8 @@ void SceneLinkDlg::onSceneWritten(NotifyData* data)
 
 void SceneLinkDlg::onSceneDeleted(NotifyData* data)
 {
-    const QString key = canonicalParts(data->path(), 0, 2);
-    const QString scene = canonicalParts(data->path(), 2, 1);
+    const QString key = SceneLinkWidget::canonicalPath(data->path(), 0, 2);
+    const QString scene = SceneLinkWidget::canonicalPath(data->path(), 2, 1);
     for (auto& [number, entry] : m_links) {
         const auto it = entry->items.constFind(key);
         if (it != entry->items.cend() && it.value() == scene)
@@ -200,7 +153,7 @@ void SceneLinkDlg::onSceneDeleted(NotifyData* data)
 
 void SceneLinkDlg::onScenesCleared(NotifyData* data)
 {
-    const QString key = canonicalParts(data->path(), 0, 2);
+    const QString key = SceneLinkWidget::canonicalPath(data->path(), 0, 2);
     for (auto& [number, entry] : m_links)
         entry->items.remove(key);
 }
@@ -273,6 +226,16 @@ void SceneLinkDlg::onLinkRecalled(NotifyData* data)
 
 void SceneLinkDlg::onMemberSet(NotifyData* data)
 {
+    memberChanged(data, true);
+}
+
+void SceneLinkDlg::onMemberRemoved(NotifyData* data)
+{
+    memberChanged(data, false);
+}
+
+void SceneLinkDlg::memberChanged(NotifyData* data, bool set)
+{
     // The links of another area carry the same numbers: they are not the
     // cached ones.
     if (!isShownArea(data->path()))
@@ -281,21 +244,11 @@ void SceneLinkDlg::onMemberSet(NotifyData* data)
     const auto it = m_links.find(number);
     if (it == m_links.end())
         return;
-    const QString key = canonicalParts(data->path(), 2, 2);
-    it->second->items.insert(key, guidToString(recordOf<tagKXSLINK_ITEM>(data).scene));
-    memberConfirmed(number, key);
-}
-
-void SceneLinkDlg::onMemberRemoved(NotifyData* data)
-{
-    if (!isShownArea(data->path()))
-        return;
-    const DWORD number = linkNumberOf(data->path());
-    const auto it = m_links.find(number);
-    if (it == m_links.end())
-        return;
-    const QString key = canonicalParts(data->path(), 2, 2);
-    it->second->items.remove(key);
+    const QString key = SceneLinkWidget::canonicalPath(data->path(), 2, 2);
+    if (set)
+        it->second->items.insert(key, guidToString(recordOf<tagKXSLINK_ITEM>(data).scene));
+    else
+        it->second->items.remove(key);
     memberConfirmed(number, key);
 }
 
