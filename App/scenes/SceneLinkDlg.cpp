@@ -108,12 +108,11 @@ bool SceneLinkDlg::initialize(IUnknown* document)
         return false;
     // Without the Translator the links are shown all the same; only the
     // overwrite question leaves out the devices whose address it needs.
-    if (FAILED(documentTranslator(m_clientServices.get(), m_trans)))
-        m_trans = KXComPtr<IKXTrans>();
+    const bool translator = SUCCEEDED(documentTranslator(m_clientServices.get(), m_trans)) && m_trans;
     m_initialized = true;
     if (!m_linkWidget->initialize(document))
         return false;
-    return refreshFromCurrent();
+    return refreshFromCurrent() && translator;
 }
 
 bool SceneLinkDlg::refreshFromCurrent()

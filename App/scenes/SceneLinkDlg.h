@@ -73,8 +73,9 @@ public:
 
     // Binds the window and its panel to the document (counted references are
     // kept) and shows the current area's links with the current role. False
-    // without a document or its interfaces, when the panel cannot be bound or
-    // when the current state or the area's links cannot be read.
+    // without a document, its interfaces or the Translator, when the panel
+    // cannot be bound or when the current state or the area's links cannot be
+    // read; short of the Translator alone it shows the links all the same.
     virtual bool initialize(IUnknown* document);
     // Hands the notification to the panel and posts it to the window when it
     // is one the window follows; reads nothing from the document. Always 0.

@@ -10,6 +10,8 @@
 #include "SharedGuids.h"
 #include "UpdateGuard.h"
 
+#include <QPointer>
+
 namespace {
 
 using namespace ScenePayload;
@@ -197,8 +199,12 @@ void SceneLinkDlg::linkInsertedOrChanged(NotifyData* data, bool inserted)
         }
         entry->link.assign(link);
     }
+    // The overwrite question may open on the way: its loop can take the
+    // window with it.
+    const QPointer<SceneLinkDlg> alive(this);
     continueOperation(link.number, inserted);
-    applyRole(*role.record());
+    if (alive)
+        applyRole(*role.record());
 }
 
 void SceneLinkDlg::onLinkRemoved(NotifyData* data)
