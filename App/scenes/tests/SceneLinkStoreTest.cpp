@@ -122,6 +122,33 @@ TEST_F(SceneLinkStore, AStoreOnAnEmptyRowWithTheBoxOffAsksTheTitleAndLinksOnlyEx
     EXPECT_EQ(dlg.operation(), Op::Idle);
 }
 
+TEST_F(SceneLinkStore, AStoreOnAnEmptyRowWithTheBoxOnStoresScenesNamedAfterTheLink)
+{
+    SceneLinkDlg& dlg = openLinkDlg();
+    select(dlg, 4);
+    unassign(dlg, {rack});
+    {
+        SceneModalAnswers answers({SceneModalAnswers::enter(QStringLiteral("Night"))});
+        dlg.pushButtonStore->click();
+        EXPECT_EQ(dlg.operation(), Op::StoreNewWithScenes);
+        // Three rounds of announcements: the link, its scenes' stores, and
+        // the members those write.
+        for (int round = 0; round < 3; ++round)
+            settle();
+        EXPECT_EQ(answers.seen.size(), 1);
+    }
+    EXPECT_EQ(title(4), "Night");
+    EXPECT_EQ(storedScenes(left).value(4), "Night|0");
+    EXPECT_EQ(storedScenes(right).value(4), "Night|0");
+    EXPECT_EQ(storedScenes(stage).value(3), "Night|0");
+    EXPECT_TRUE(storedScenes(rack).isEmpty());
+    QStringList linked{left, right, stage};
+    linked.sort();
+    EXPECT_EQ(members(4).keys(), linked);
+    EXPECT_EQ(dlg.cachedLink(4)->items, members(4));
+    EXPECT_EQ(dlg.operation(), Op::Idle);
+}
+
 TEST_F(SceneLinkStore, AStoreWithTheBoxOnAndNothingAssignedMakesTheLinkWithoutMembers)
 {
     SceneLinkDlg& dlg = openLinkDlg();
