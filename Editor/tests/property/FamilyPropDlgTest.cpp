@@ -127,15 +127,12 @@ protected:
         const auto found = pm->entries().constFind(ampPath(device).toUpper());
         return found == pm->entries().constEnd() ? nullptr : dynamic_cast<Dialog*>(found->dialog);
     }
-    // The amplifier's state as the Translator writes it.
+    // The amplifier's state as the Translator writes it (a one-amplifier
+    // model's amplifier is the null one).
     void setState(const QString& device, DWORD state)
     {
-        DocPath path(ampPath(device));
-        KXRecordArea area{};
-        std::memcpy(area.bytes, &state, sizeof state);
-        ASSERT_EQ(list->BeginUpdate(1), S_OK);
-        ASSERT_EQ(list->Set(&DocGuid::DeviceStatus, path.record(), area.bytes), S_OK);
-        ASSERT_EQ(list->EndUpdate(), S_OK);
+        ASSERT_EQ(ampPath(device), ampOf(device));
+        setAmpState(device, state);
         QCoreApplication::sendPostedEvents();
     }
     // The project preference as the document hands the editor a change.
