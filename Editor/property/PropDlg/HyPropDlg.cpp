@@ -10,7 +10,8 @@ namespace {
 // output component (2) lists the bridged copy of its voltage and of its power
 // alerts after the normal one, and the document counts every element of the
 // list (it applies no selection of one of each pair): the speaker output
-// rows name the normal copies, so power is element 3 and impedance 5.
+// rows name the normal copies, so (counted from 0) power is element 3 and
+// impedance 5.
 constexpr PropBindingRow hyBindings[] = {
     {"m_buttonGroup1", "1/2/_0_0_0_0_0_"}, {"m_pixmapValue1", "1/2/_0_0_0_0_0_"}, {"m_checkBox1", "1/1/_0_3_0_0_1_"},
     {"m_slider1", "1/1/_0_3_0_0_0_"},      {"m_spinBox1", "1/1/_0_3_0_0_0_"},     {"m_checkBox2", "1/1/_0_3_1_0_1_"},
