@@ -5,6 +5,7 @@
 #include "ColorFrameProperty.h"
 #include "LinePropertyDlg.h"
 #include "PropertyMapDialog.h"
+#include "UserPictureProperty.h"
 #include "WidgetsLog.h"
 
 #include <QByteArray>
@@ -33,6 +34,7 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEColorEllipseProperty", &makeDialog<KXEColorEllipseProperty>},
     {"KXEBoxPropertyDlg", &makeDialog<KXEBoxPropertyDlg>},
     {"KXELinePropertyDlg", &makeDialog<KXELinePropertyDlg>},
+    {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

@@ -1,6 +1,7 @@
 #include "BoxPropertyDlg.h"
 #include "FormTexts.h"
 #include "LinePropertyDlg.h"
+#include "UserPictureProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -10,5 +11,6 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
     expectFormTexts({
         {"KXEBoxPropertyDlg", &makeFormDialog<KXEBoxPropertyDlg>, &formTexts<Ui_KXEBoxPropertyDlg>, {}},
         {"KXELinePropertyDlg", &makeFormDialog<KXELinePropertyDlg>, &formTexts<Ui_KXELinePropertyDlg>, {}},
+        {"KXEUserPictureProperty", &makeFormDialog<KXEUserPictureProperty>, &formTexts<Ui_KXEUserPictureProperty>, {}},
     });
 }
