@@ -424,6 +424,20 @@ TEST(UserPictureProperty, FillingFlagsNothingAndResetFollowsThePicturesSize)
         EXPECT_EQ(f.host.prepares, 1);
         EXPECT_TRUE(f.host.changes.isEmpty()) << "an unchanged dialog reports nothing";
     }
+
+    // Filling sets off the controls' change signals; none flags an entry.
+    KXEUserPictureProperty dialog;
+    PropertyMap map{{"pixFilePath", {files.path("image/a.png"), false}},
+                    {"width", {31, false}},
+                    {"height", {21, false}},
+                    {"pixStretch", {false, false}},
+                    {"link", {true, false}},
+                    {"linkCptID", {kCptA, false}},
+                    {"linkCptName", {"Input", false}}};
+    dialog.setProperty(&map);
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        EXPECT_FALSE(it->changed) << it.key().toStdString();
+    EXPECT_TRUE(dialog.buttonUndoSize->isEnabled());
 }
 
 TEST(UserPictureProperty, TheChangesTheDialogReports)
