@@ -3,6 +3,8 @@
 #include "BoxPropertyDlg.h"
 #include "ColorEllipseProperty.h"
 #include "ColorFrameProperty.h"
+#include "DragColorBoxPropertyDlg.h"
+#include "DragColorLinePropertyDlg.h"
 #include "LinePropertyDlg.h"
 #include "PropertyMapDialog.h"
 #include "UserPictureProperty.h"
@@ -34,6 +36,8 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEColorEllipseProperty", &makeDialog<KXEColorEllipseProperty>},
     {"KXEBoxPropertyDlg", &makeDialog<KXEBoxPropertyDlg>},
     {"KXELinePropertyDlg", &makeDialog<KXELinePropertyDlg>},
+    {"KXEDragColorLinePropertyDlg", &makeDialog<KXEDragColorLinePropertyDlg>},
+    {"KXEDragColorBoxPropertyDlg", &makeDialog<KXEDragColorBoxPropertyDlg>},
     {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
 };
 
