@@ -135,24 +135,11 @@ protected:
             return QStringLiteral("none");
         return wideToString(record.record()->label);
     }
-    // "<label>:<open>:<role>" of area 1's panels in document order, or
-    // sorted where the order of new identifiers decides it.
+    // areaPanels, sorted where the order of new identifiers decides it.
     QStringList sortedPanels()
     {
-        QStringList texts = panels();
+        QStringList texts = areaPanels();
         texts.sort();
-        return texts;
-    }
-    QStringList panels()
-    {
-        KXCCPanelData all;
-        KXStrInfo path(guidToString(areaGuid(1)));
-        EXPECT_TRUE(getDocRecords(list.get(), &DocGuid::CCPanel, path.record(), all.list()));
-        QStringList texts;
-        for (ULONG i = 0; i < all.count(); ++i) {
-            const tagKXCCPANEL& p = all.items()[i];
-            texts << QStringLiteral("%1:%2:%3").arg(wideToString(p.label)).arg(p.open).arg(p.role);
-        }
         return texts;
     }
     static QString write(const char* op, const GUID& type, const QString& path)
@@ -281,7 +268,7 @@ TEST_F(Manager, RenamesKeepNamesUniqueAndCaseCounts)
     }
     row->setText(1, QStringLiteral("panel"));
     dialog.pushButtonOK->click();
-    EXPECT_EQ(panels(), (QStringList{"panel:0:0", "Desk:0:0"}));
+    EXPECT_EQ(areaPanels(), (QStringList{"panel:0:0", "Desk:0:0"}));
 }
 
 // The root toggles every usable row; a row the user may not use keeps its
@@ -306,7 +293,7 @@ TEST_F(Manager, TheRootRowSwitchesTheUsableRows)
     mine->setCheckState(0, Qt::Checked);
     EXPECT_EQ(dialog.copyOf(mine)->open, 1) << "a toggled box is taken";
     dialog.pushButtonOK->click();
-    EXPECT_EQ(panels(), (QStringList{"Mine:1:2", "Other:1:1"}));
+    EXPECT_EQ(areaPanels(), (QStringList{"Mine:1:2", "Other:1:1"}));
 }
 
 TEST_F(Manager, TheRootCannotBeFoldedAway)
@@ -396,7 +383,7 @@ TEST_F(Manager, NewAddsTheCreatorsPanelWhichOnlyOkWrites)
     EXPECT_EQ(added->text(1), QStringLiteral("Front"));
     EXPECT_EQ(added->checkState(0), Qt::Checked);
     EXPECT_TRUE(added->flags() & Qt::ItemIsEditable);
-    EXPECT_EQ(panels(), QStringList{"Desk:0:4"});
+    EXPECT_EQ(areaPanels(), QStringList{"Desk:0:4"});
     dialog.pushButtonOK->click();
     EXPECT_EQ(sortedPanels(), (QStringList{"Desk:0:4", "Front:1:4"}));
 }
@@ -420,7 +407,7 @@ TEST_F(Manager, DeleteClosesTheWindowAtOnceAndCancelKeepsThePanel)
     ASSERT_EQ(host->requests.size(), 1);
     EXPECT_EQ(reinterpret_cast<const tagKXOPENWND*>(host->requests.first().bytes.constData())->flags, 0u);
     dialog.pushButtonCancel->click();
-    EXPECT_EQ(panels(), QStringList{"Desk:0:0"});
+    EXPECT_EQ(areaPanels(), QStringList{"Desk:0:0"});
     EXPECT_TRUE(recordingList->writes.isEmpty());
 }
 
@@ -474,6 +461,23 @@ TEST_F(Manager, AFailedWriteEndsItsPassAndTheDialogStillCloses)
     ASSERT_EQ(recordingList->writes.size(), 2);
     EXPECT_TRUE(recordingList->writes[0].startsWith(QStringLiteral("Insert")));
     EXPECT_EQ(recordingList->writes[1], panelWrite("Set", 1));
+}
+
+// The right is asked again on OK: taken away while the dialog was open, OK
+// writes nothing and leaves only Cancel.
+TEST_F(Manager, OkWithoutTheEditRightAnyMoreWritesNothing)
+{
+    addPanel(1, QStringLiteral("Desk"), 0, 0);
+    TestManager dialog;
+    ASSERT_TRUE(dialog.initialize(&*host));
+    ASSERT_TRUE(dialog.editRight());
+    denyRights();
+    recordingList->writes.clear();
+    dialog.pushButtonOK_clicked();
+    EXPECT_TRUE(recordingList->writes.isEmpty());
+    EXPECT_NE(dialog.result(), int(QDialog::Accepted));
+    EXPECT_FALSE(dialog.pushButtonOK->isEnabled());
+    EXPECT_TRUE(dialog.pushButtonCancel->isEnabled());
 }
 
 // ---- full-screen page ------------------------------------------------------------------------

@@ -28,22 +28,7 @@ protected:
 
 } // namespace
 
-class NewPanel : public PanelFixture {
-protected:
-    // "<label>:<open>:<role>" of the current area's panels, in document order.
-    QStringList panels()
-    {
-        KXCCPanelData all;
-        KXStrInfo path(guidToString(areaGuid(1)));
-        EXPECT_TRUE(getDocRecords(list.get(), &DocGuid::CCPanel, path.record(), all.list()));
-        QStringList texts;
-        for (ULONG i = 0; i < all.count(); ++i) {
-            const tagKXCCPANEL& p = all.items()[i];
-            texts << QStringLiteral("%1:%2:%3").arg(wideToString(p.label)).arg(p.open).arg(p.role);
-        }
-        return texts;
-    }
-};
+class NewPanel : public PanelFixture {};
 
 TEST_F(NewPanel, OkWaitsForACharacterAndTheNameRulesAreExact)
 {
@@ -159,7 +144,7 @@ TEST_F(NewPanel, TheMainWindowsPanelIsInsertedAtOnce)
         else
             EXPECT_NE(made.record()->id, first.record()->id);
     }
-    EXPECT_EQ(panels(), (QStringList{"Front:0:2", "Front:0:2"}));
+    EXPECT_EQ(areaPanels(), (QStringList{"Front:0:2", "Front:0:2"}));
 
     recordingList->refused << QStringLiteral("Insert ") + guidToString(DocGuid::CCPanel);
     TestNew dialog;
@@ -169,5 +154,5 @@ TEST_F(NewPanel, TheMainWindowsPanelIsInsertedAtOnce)
     untouched.setName(QStringLiteral("kept"));
     EXPECT_FALSE(dialog.createPanel(*untouched.record()));
     EXPECT_EQ(wideToString(untouched.record()->label), QStringLiteral("kept"));
-    EXPECT_EQ(panels().size(), 2);
+    EXPECT_EQ(areaPanels().size(), 2);
 }

@@ -199,3 +199,16 @@ void PanelFixture::denyRights()
     std::memcpy(value.bytes, &role, sizeof role);
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, userArea.record(), value.bytes));
 }
+
+QStringList PanelFixture::areaPanels()
+{
+    KXCCPanelData all;
+    KXStrInfo path(guidToString(areaGuid(1)));
+    EXPECT_TRUE(getDocRecords(list.get(), &DocGuid::CCPanel, path.record(), all.list()));
+    QStringList texts;
+    for (ULONG i = 0; i < all.count(); ++i) {
+        const tagKXCCPANEL& p = all.items()[i];
+        texts << QStringLiteral("%1:%2:%3").arg(wideToString(p.label)).arg(p.open).arg(p.role);
+    }
+    return texts;
+}

@@ -99,6 +99,9 @@ protected:
     // nobody logged on, the administrator's role in the area holding no
     // right: no right is granted.
     void denyRights();
+    // "<label>:<open>:<role>" of the current area's custom control panels,
+    // in document order.
+    QStringList areaPanels();
 
     std::optional<RecordingEventList> recordingList;
     std::optional<PanelHost> host;
