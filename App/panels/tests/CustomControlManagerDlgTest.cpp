@@ -13,6 +13,7 @@
 #include "UpdateGuard.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -184,6 +185,29 @@ TEST_F(Manager, TheFormHoldsTheRootRowAndBothPages)
     EXPECT_EQ(dialog.tabWidget->tabText(1), QStringLiteral("Panels for Full Screen Mode"));
     EXPECT_FALSE(dialog.fullScreen().combo()->isVisible());
     EXPECT_EQ(dialog.pushButtonNew->shortcut(), QKeySequence(QStringLiteral("Alt+N")));
+}
+
+// The rows come in document order; a click on the Name header orders them
+// by name, digit runs by value.
+TEST_F(Manager, TheNameHeaderOrdersTheRowsNaturally)
+{
+    addPanel(1, QStringLiteral("Panel 10"), 0, 0);
+    addPanel(2, QStringLiteral("Stage"), 0, 0);
+    addPanel(3, QStringLiteral("Panel 2"), 0, 0);
+    TestManager dialog;
+    ASSERT_TRUE(dialog.initialize(&*host));
+    dialog.show();
+    const auto names = [&dialog] {
+        QStringList texts;
+        for (int i = 0; i < dialog.rootRow()->childCount(); ++i)
+            texts << dialog.rootRow()->child(i)->text(1);
+        return texts;
+    };
+    EXPECT_EQ(names(), (QStringList{"Panel 10", "Stage", "Panel 2"}));
+    QHeaderView* header = dialog.listViewCustomControl->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(names(), (QStringList{"Panel 2", "Panel 10", "Stage"}));
 }
 
 // Who may use which panel: the role's bit in the panel's mask, role 0 every

@@ -66,6 +66,7 @@ TEST_F(PanelsScreenshot, EveryDialogIsGrabbed)
             dialog.show();
             EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("CustomControlManagerDlg0.png"))));
             dialog.tabWidget->setCurrentIndex(1);
+            dialog.listViewFullScreen_pressed(dialog.listViewFullScreen->topLevelItem(0), QPoint(), 0);
             EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("CustomControlManagerDlg1.png"))));
         }
         CustomControlNewDlg dialog;
