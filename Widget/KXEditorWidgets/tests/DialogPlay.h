@@ -8,6 +8,7 @@
 
 #include "PropDlgHelper.h"
 #include "PropertyMapDialog.h"
+#include "WidgetHost.h"
 
 #include <gtest/gtest.h>
 
@@ -96,4 +97,49 @@ inline void toggle(QGroupBox* box)
 inline void toggle(QCheckBox* box)
 {
     box->setChecked(!box->isChecked());
+}
+
+// One case of a map-form dialog: what the user does, the keys flagged and
+// the controls bold afterwards, the properties the widget reports, further
+// checks of the dialog and the widget, and the dialog's result.
+template <class D, class W>
+struct MapDialogCase {
+    const char* name;
+    std::function<void(D&, DialogPlay<D>&)> act;
+    QStringList flagged;
+    QStringList bold;
+    QStringList reported;
+    std::function<void(D&)> checkDialog = {};
+    std::function<void(W&)> checkWidget = {};
+    int result = QDialog::Accepted;
+};
+
+// Opens the widget's dialog as the editor's property command does; checks
+// that filling marked nothing (and filled, when given), plays the case and
+// checks its marks, then what the widget reported to host.
+template <class D, class W>
+void playMapDialogCase(const MapDialogCase<D, W>& c, W& widget, const WidgetHost& host,
+                       const std::function<void(D&)>& filled = {})
+{
+    DialogPlay<D> play([&](D& d) {
+        EXPECT_TRUE(flaggedKeys(*d.propertyMap()).isEmpty()) << "filling marks nothing";
+        EXPECT_TRUE(boldControls(d).isEmpty());
+        if (filled)
+            filled(d);
+        c.act(d, play);
+        EXPECT_EQ(flaggedKeys(*d.propertyMap()), c.flagged);
+        EXPECT_EQ(boldControls(d), c.bold);
+        if (c.checkDialog)
+            c.checkDialog(d);
+        return c.result;
+    });
+    widget.setProperty("propertyStatus", true);
+    ASSERT_EQ(play.runs, 1);
+    EXPECT_EQ(host.prepareCount, 1);
+    if (c.reported.isEmpty())
+        EXPECT_TRUE(host.propertyReports.isEmpty());
+    else
+        EXPECT_EQ(host.propertyReports, QList<QStringList>{c.reported});
+    if (c.checkWidget)
+        c.checkWidget(widget);
 }

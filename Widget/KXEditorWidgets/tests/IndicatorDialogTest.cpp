@@ -29,16 +29,7 @@ QColor swatchOf(const QPushButton* button)
     return button->icon().pixmap(16, 16).toImage().pixelColor(8, 8);
 }
 
-struct LampDialogCase {
-    const char* name;
-    std::function<void(KXELampPropertyDlg&, LampPlay&)> act;
-    QStringList flagged;
-    QStringList bold;
-    QStringList reported;
-    std::function<void(KXELampPropertyDlg&)> checkDialog = {};
-    std::function<void(QWidget&)> checkLamp = {};
-    int result = QDialog::Accepted;
-};
+using LampDialogCase = MapDialogCase<KXELampPropertyDlg, QWidget>;
 
 } // namespace
 
@@ -197,25 +188,7 @@ TEST(LampPropertyDialog, EachChangeIsFlaggedBoldedAndApplied)
         SCOPED_TRACE(c.name);
         IndicatorRig<KXEIndicatorWidget> rig("KXEGroupLamp");
         ASSERT_NE(rig.widget, nullptr);
-        LampPlay play([&](D& d) {
-            EXPECT_TRUE(flaggedKeys(*d.propertyMap()).isEmpty());
-            EXPECT_TRUE(boldControls(d).isEmpty());
-            c.act(d, play);
-            EXPECT_EQ(flaggedKeys(*d.propertyMap()), c.flagged);
-            EXPECT_EQ(boldControls(d), c.bold);
-            if (c.checkDialog)
-                c.checkDialog(d);
-            return c.result;
-        });
-        rig.widget->setProperty("propertyStatus", true);
-        ASSERT_EQ(play.runs, 1);
-        EXPECT_EQ(rig.host.prepareCount, 1);
-        if (c.reported.isEmpty())
-            EXPECT_TRUE(rig.host.propertyReports.isEmpty());
-        else
-            EXPECT_EQ(rig.host.propertyReports, QList<QStringList>{c.reported});
-        if (c.checkLamp)
-            c.checkLamp(*rig.widget);
+        playMapDialogCase<D, QWidget>(c, *rig.widget, rig.host);
     }
 }
 

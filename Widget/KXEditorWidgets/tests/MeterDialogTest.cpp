@@ -13,16 +13,7 @@ namespace {
 const QColor kOldFill(4, 4, 4);
 const QColor kNewFill(1, 2, 3);
 
-struct MeterDialogCase {
-    const char* name;
-    std::function<void(KXEMeterPropertyDlg&, DialogPlay<KXEMeterPropertyDlg>&)> act;
-    QStringList flagged;
-    QStringList bold;
-    QStringList reported;
-    std::function<void(KXEMeterPropertyDlg&)> checkDialog = {};
-    std::function<void(KXEMeter&)> checkMeter = {};
-    int result = QDialog::Accepted;
-};
+using MeterDialogCase = MapDialogCase<KXEMeterPropertyDlg, KXEMeter>;
 
 } // namespace
 
@@ -155,29 +146,12 @@ TEST(MeterPropertyDialog, EachChangeIsFlaggedBoldedAndApplied)
         ASSERT_NE(rig.widget, nullptr);
         rig.widget->QWidget::move(5, 6);
         rig.widget->setScalePos(0);
-        Play play([&](D& d) {
-            EXPECT_EQ(d.windowTitle(), "Meter Properties");
-            EXPECT_TRUE(flaggedKeys(*d.propertyMap()).isEmpty()) << "filling marks nothing";
-            EXPECT_TRUE(boldControls(d).isEmpty());
-            EXPECT_EQ(d.spinBoxWidth->value(), 70);
-            EXPECT_EQ(d.comboBoxScalePos->currentIndex(), 0);
-            EXPECT_TRUE(d.checkBoxShowThreshold->isEnabled());
-            c.act(d, play);
-            EXPECT_EQ(flaggedKeys(*d.propertyMap()), c.flagged);
-            EXPECT_EQ(boldControls(d), c.bold);
-            if (c.checkDialog)
-                c.checkDialog(d);
-            return c.result;
-        });
-        rig.widget->setProperty("propertyStatus", true);
-        ASSERT_EQ(play.runs, 1);
-        EXPECT_EQ(rig.host.prepareCount, 1);
-        if (c.reported.isEmpty())
-            EXPECT_TRUE(rig.host.propertyReports.isEmpty());
-        else
-            EXPECT_EQ(rig.host.propertyReports, QList<QStringList>{c.reported});
-        if (c.checkMeter)
-            c.checkMeter(*rig.widget);
+        playMapDialogCase(c, *rig.widget, rig.host, std::function<void(D&)>([](D& d) {
+                              EXPECT_EQ(d.windowTitle(), "Meter Properties");
+                              EXPECT_EQ(d.spinBoxWidth->value(), 70);
+                              EXPECT_EQ(d.comboBoxScalePos->currentIndex(), 0);
+                              EXPECT_TRUE(d.checkBoxShowThreshold->isEnabled());
+                          }));
     }
 }
 
