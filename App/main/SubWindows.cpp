@@ -14,6 +14,7 @@
 #include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
 #include "ReconstructFromDeviceDlg.h"
+#include "SceneLinkDlg.h"
 #include "SceneMemoryManager.h"
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
@@ -187,7 +188,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView, &saveWindow<CTreeView>,
      &loadWindow<CTreeView>, reportShownOf<CTreeView>(), nullptr},
     rowWithState<SceneMemoryManager>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
-    row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
+    rowWithState<SceneLinkDlg>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     {SubWindowId::EventLogDlg, "EventLogDlg", &makeWindow<EventLogDlg>, &tellWindow<EventLogDlg>,
      &prepareWindow<EventLogDlg>, &saveEventLog, &loadWindow<EventLogDlg>, reportShownOf<EventLogDlg>(), nullptr},
     rowWithState<DeviceInformationDlg>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
@@ -225,7 +226,6 @@ struct PlaceholderName {
 };
 
 const PlaceholderName placeholderNames[] = {
-    {"SceneLinkDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Link Manager")},
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
     {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
     {"CustomControlNewDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "New Custom Control Panel")},
