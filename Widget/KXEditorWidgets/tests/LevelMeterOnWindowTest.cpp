@@ -1,16 +1,19 @@
 // A wide level meter in a panel of a real editor window on the shipped
 // document: the window sets it up and hears its property signals as it does
-// for every control. The meter is built by this process's own catalogue, so
+// for every control, opens its dialog on a double click in edit mode and
+// marks what the dialog changed to be saved. The meter is built by this process's own catalogue, so
 // the dialog runner that the test sets answers its level meter dialog.
 
 #include "window/WindowDocFixture.h"
 
 #include "ImageMeter.h"
+#include "MetaDataBase.h"
 #include "LevelMeterProperty.h"
 #include "PropDlgHelper.h"
 #include "WidgetCatalogue.h"
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include <functional>
@@ -31,6 +34,7 @@ protected:
         ASSERT_NE(meter, nullptr);
         meter->setGeometry(QRect(20, 30, 4, 120));
         window->setupWidget(meter);
+        window->setupWidgetProperties(meter);
         window->window()->show();
         QCoreApplication::processEvents();
     }
@@ -70,7 +74,11 @@ TEST_F(LevelMeterOnWindow, AScaleOfWiderMarginsGrowsTheMeterToItsNewMinimum)
     QSignalSpy prepares(meter, SIGNAL(prepareProperty()));
     const int both4 = KXELevelMeterProperty::itemOfScaleType(KXEWideLevelMeter::Both4);
     answer([both4](KXELevelMeterProperty& d) { pick(d.comboBoxScaleType, both4); }, QDialog::Accepted);
-    meter->setProperty("propertyStatus", true);
+    // The user's road: a double click on the meter of the panel in edit mode.
+    mng->setEditMode(true);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 60), meter->mapToGlobal(QPointF(2, 60)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(meter, &click);
     ASSERT_EQ(runs, 1);
     EXPECT_EQ(prepares.size(), 1);
     const QSize minimum = KXEWideLevelMeter::getMinSize(KXEWideLevelMeter::Both4, 60);
@@ -79,6 +87,8 @@ TEST_F(LevelMeterOnWindow, AScaleOfWiderMarginsGrowsTheMeterToItsNewMinimum)
     EXPECT_EQ(meter->scaleType(), KXEWideLevelMeter::Both4);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.at(0).at(0).toStringList(), (QStringList{"size", "scaleType"}));
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(MetaDataBase::changedProperties(meter).contains("scaleType"));
 }
 
 TEST_F(LevelMeterOnWindow, FewerSegmentsDropTheScaleAndCancelChangesNothing)
@@ -91,6 +101,7 @@ TEST_F(LevelMeterOnWindow, FewerSegmentsDropTheScaleAndCancelChangesNothing)
     EXPECT_EQ(meter->segmentNumber(), 60);
     EXPECT_EQ(meter->scaleType(), KXEWideLevelMeter::Left);
     EXPECT_TRUE(reports.isEmpty());
+    EXPECT_FALSE(window->isModified());
 
     answer([](KXELevelMeterProperty& d) { pick(d.comboBoxSegment, 0); }, QDialog::Accepted);
     meter->setProperty("propertyStatus", true);
