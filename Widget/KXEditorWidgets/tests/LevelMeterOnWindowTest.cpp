@@ -1,8 +1,9 @@
 // A wide level meter in a panel of a real editor window on the shipped
 // document: the window sets it up and hears its property signals as it does
 // for every control, opens its dialog on a double click in edit mode and
-// marks what the dialog changed to be saved. The meter is built by this process's own catalogue, so
-// the dialog runner that the test sets answers its level meter dialog.
+// marks what the dialog changed to be saved. The meter is built by this
+// process's own catalogue, so the dialog runner that the test sets answers
+// its level meter dialog.
 
 #include "window/WindowDocFixture.h"
 
