@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <iterator>
+
 KXELampPropertyDlg::KXELampPropertyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
 {
