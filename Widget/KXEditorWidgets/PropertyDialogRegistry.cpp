@@ -11,6 +11,7 @@
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
 #include "PropertyMapDialog.h"
+#include "UserPictureProperty.h"
 #include "WidgetsLog.h"
 
 #include <QByteArray>
@@ -45,6 +46,7 @@ constexpr DialogEntry kDialogs[] = {
     {"KXELampPropertyDlg", &makeDialog<KXELampPropertyDlg>},
     {"KXEAlertPropertyDlg", &makeDialog<KXEAlertPropertyDlg>},
     {"KXELevelMeterProperty", &makeDialog<KXELevelMeterProperty>},
+    {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

@@ -7,6 +7,7 @@
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
+#include "UserPictureProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -28,5 +29,6 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
         {"KXELampPropertyDlg", &makeFormDialog<KXELampPropertyDlg>, &formTexts<Ui_KXELampPropertyDlg>, {}},
         {"KXEAlertPropertyDlg", &makeFormDialog<KXEAlertPropertyDlg>, &formTexts<Ui_KXEAlertPropertyDlg>, {}},
         {"KXELevelMeterProperty", &makeFormDialog<KXELevelMeterProperty>, &formTexts<Ui_KXELevelMeterProperty>, {}},
+        {"KXEUserPictureProperty", &makeFormDialog<KXEUserPictureProperty>, &formTexts<Ui_KXEUserPictureProperty>, {}},
     });
 }
