@@ -28,6 +28,7 @@
 #include <QtEndian>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -577,4 +578,65 @@ TEST_F(AlertWindow, EachGroupRemembersItsSelection)
     expected.sort();
     EXPECT_EQ(selected, expected);
     EXPECT_FALSE(window->pushButtonDownloadList->isEnabled());
+}
+
+// Sending writes each channel alert's switch back into its parameter's flag
+// word: bit 15 set for a channel switched off, cleared for one switched on,
+// the other bits kept; then the amplifier's alert data is saved.
+TEST_F(AlertWindow, SendingWritesTheChannelSwitchesIntoTheFlagWords)
+{
+    listAll();
+    open();
+    storePassword(key(1, 1), QStringLiteral("pw"));
+    select({key(1, 1)});
+    QTreeWidget* page = window->currentAlertList();
+    ASSERT_TRUE(page);
+    QTreeWidgetItem* channels = page->topLevelItem(0)->child(1);
+    ASSERT_GT(channels->childCount(), 1);
+    const auto idOf = [](QTreeWidgetItem* item) {
+        const QString path = item->text(AlertColumn::Path);
+        KXPRM_ID id{};
+        id.cpt = WORD(pathPart(path, 1).toUInt());
+        id.elm = WORD(pathPart(path, 2).toUInt());
+        id.x = WORD(pathPart(path, 3).toUInt());
+        id.y = WORD(pathPart(path, 4).toUInt());
+        id.prm = WORD(pathPart(path, 5).toUInt());
+        return id;
+    };
+    KXStrInfo memory(key(1, 1) + QStringLiteral("/2"));
+    QStringList expected;
+    for (int i = 0; i < channels->childCount(); ++i) {
+        QTreeWidgetItem* channel = channels->child(i);
+        const bool on = i == 0;
+        channel->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        // Bits the switch must leave alone, and the opposite of the switch.
+        const DWORD before = (on ? 0x8000u : 0u) | 0x0005u;
+        KXPrmInfo prm;
+        prm.record()->id = idOf(channel);
+        prm.record()->select = 256;
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Parameter, memory.record(), prm.record()));
+        prm.record()->flags = before;
+        prm.record()->select = 256;
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Parameter, memory.record(), prm.record()));
+        const KXPRM_ID id = idOf(channel);
+        expected << QStringLiteral("%1|%2/%3/%4/%5/%6/0|%7")
+                        .arg(key(1, 1) + QStringLiteral("/2"))
+                        .arg(id.cpt)
+                        .arg(id.elm)
+                        .arg(id.x)
+                        .arg(id.y)
+                        .arg(id.prm)
+                        .arg(on ? 0x0005u : 0x8005u, 4, 16, QLatin1Char('0'));
+    }
+    std::sort(expected.begin(), expected.end());
+
+    window->pushButtonUploadList->click();
+    ASSERT_EQ(translator.requests.size(), 1);
+    QStringList written = overlay->flagWrites;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+    // The saved alert data lands beside the alert folder, in the memory's.
+    QString memoryFolder = window->core().alertFolder(key(1, 1));
+    memoryFolder.chop(int(qstrlen("Alert")));
+    EXPECT_TRUE(QFile::exists(memoryFolder + QStringLiteral("2/ExBit")));
 }
