@@ -34,20 +34,6 @@
 
 namespace {
 
-// An amplifier model of alert group 1 whose "Amp Status" memory raises the
-// alerts, as the shipped models have it.
-const QByteArray kAmpModel =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n"
-    " <Dev model=\"AlertSimAmp\" version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"GRx\" alert=\"1\" "
-    "alertext=\"ax1\"/>\n"
-    " <Mems>\n"
-    "  <Mem id=\"2\" storage=\"dev\" role=\"0\" alert=\"1\" linkmax=\"0\" label=\"Amp Status\" safe=\"0\">\n"
-    "   <Cpt type=\"built_in\" db=\"GRx_Status\" cpt=\"GRx Status\" label=\"Status\" library=\"0\" link=\"0\" "
-    "uid=\"1\"/>\n"
-    "  </Mem>\n"
-    " </Mems>\n"
-    "</DeviceDescription>\n";
-
 QString devicePath(int amp, const char* file)
 {
     return QStringLiteral("g:\\AMP%1\\ALERT\\%2").arg(amp, 2, 10, QLatin1Char('0')).arg(QLatin1String(file));
@@ -80,7 +66,8 @@ protected:
         const QString devices = dir.filePath(QStringLiteral("app/Devices/"));
         QFile model(devices + QStringLiteral("AlertSimAmp"));
         ASSERT_TRUE(model.open(QIODevice::WriteOnly));
-        model.write(kAmpModel);
+        // An amplifier model of alert group 1, as the shipped models have it.
+        model.write(alertModelDescription("AlertSimAmp", "1", "GRx", 0));
         model.close();
         QFile alerts(devices + QStringLiteral("alert1.LST"));
         ASSERT_TRUE(alerts.open(QIODevice::WriteOnly));

@@ -33,25 +33,6 @@
 
 namespace {
 
-QByteArray description(const char* model, const char* group, const char* series, int gpiOutputs)
-{
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"";
-    text += model;
-    text += "\" version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"";
-    text += series;
-    text += "\" alert=\"";
-    text += group;
-    text += "\" alertext=\"ax";
-    text += group;
-    text += "\"/>\n";
-    if (gpiOutputs > 0)
-        text += " <GPI inputs=\"2\" outputs=\"" + QByteArray::number(gpiOutputs) + "\"/>\n";
-    text += " <Mems>\n  <Mem id=\"2\" storage=\"dev\" role=\"0\" alert=\"1\" linkmax=\"0\" label=\"Amp Status\" "
-            "safe=\"0\">\n   <Cpt type=\"built_in\" db=\"GRx_Status\" cpt=\"GRx Status\" label=\"Status\" "
-            "library=\"0\" link=\"0\" uid=\"1\"/>\n  </Mem>\n </Mems>\n</DeviceDescription>\n";
-    return text;
-}
-
 const QList<AlertListEntry> plainEntries = {
     {100, "Protection", 0, 1, 1, 0, 0, {}, {}},
     {500, "Line voltage", 5, 3, 0, 0, 0, {}, {}},
@@ -85,10 +66,10 @@ protected:
         AlertFixture::SetUp();
         if (HasFatalFailure())
             return;
-        writeModel("AlertAmpB", description("AlertAmpB", "1", "HY", 0));
-        writeModel("AlertTwo", description("AlertTwo", "2", "DW", 4));
-        writeModel("AlertFourteen", description("AlertFourteen", "14", "", 0));
-        writeModel("AlertFour", description("AlertFour", "4", "QN", 0));
+        writeModel("AlertAmpB", alertModelDescription("AlertAmpB", "1", "HY", 0));
+        writeModel("AlertTwo", alertModelDescription("AlertTwo", "2", "DW", 4));
+        writeModel("AlertFourteen", alertModelDescription("AlertFourteen", "14", "", 0));
+        writeModel("AlertFour", alertModelDescription("AlertFour", "4", "QN", 0));
         writeList(QStringLiteral("1"), alertListFile(groupOneEntries()));
         writeList(QStringLiteral("2"), alertListFile(plainEntries));
         writeList(QStringLiteral("14"), alertListFile(plainEntries));
