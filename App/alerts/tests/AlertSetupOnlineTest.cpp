@@ -2,7 +2,8 @@
 // registry, against a simulated device with three amplifiers of one alert
 // group on loopback: a setup received from one amplifier, the page sent to
 // all three (one of which refuses the first password, and takes one holding
-// a "/") and a new password for all three. What the devices end up holding is read back from them.
+// a "/") and a new password for all three. What the devices end up holding
+// is read back from them.
 #include "AlertPassDlg.h"
 #include "AlertSetupFile.h"
 #include "AlertTestSupport.h"
