@@ -233,10 +233,12 @@ CRLQPropDlg::~CRLQPropDlg() = default;
 void CRLQPropDlg::buildChannelPages()
 {
     redundantBrace->setPixmap(bracePicture());
-    m_inputChannels = new CChannelGroupBox(m_channels, inputSourceChannelsHolder, "inputSourceChannels");
-    inputSourceChannelsLayout->addWidget(m_inputChannels);
-    m_redundantChannels = new CChannelGroupBox(m_channels, redundantChannelsHolder, "redundantChannels");
-    redundantChannelsLayout->addWidget(m_redundantChannels);
+    // The channel boxes take the rows the form leaves free: row 0 of the
+    // input source box, row 3 of the redundancy box.
+    m_inputChannels = new CChannelGroupBox(m_channels, groupBoxInputSource, "inputSourceChannels");
+    groupBoxInputSourceLayout->addWidget(m_inputChannels, 0, 0, 1, 2);
+    m_redundantChannels = new CChannelGroupBox(m_channels, redundant, "redundantChannels");
+    redundantLayout->addWidget(m_redundantChannels, 3, 0, 1, 4);
     m_redundantChannels->setEnabled(false);
     for (int c = 0; c < m_channels; ++c) {
         const QString suffix = QStringLiteral("_") + letter(c);
@@ -269,6 +271,10 @@ void CRLQPropDlg::buildChannelPages()
         m_pages.push_back(std::move(form));
         m_pageWidgets.push_back(page);
     }
+    // The form's layouts measured themselves before the channel boxes came:
+    // the opening size counts them.
+    for (QWidget* widget : findChildren<QWidget*>())
+        widget->updateGeometry();
 }
 
 void CRLQPropDlg::connectControls()
