@@ -18,6 +18,12 @@ QPoint KXELinkMarker::cornerPosition(const QRect& owner, const QSize& markSize)
     return {owner.x() + owner.width() - markSize.width(), owner.y() + owner.height() - markSize.height()};
 }
 
+void KXELinkMarker::followOwner(const QWidget* owner, bool shown)
+{
+    move(cornerPosition(owner->geometry(), size()));
+    setVisible(shown && !owner->isHidden() && parentWidget());
+}
+
 bool KXELinkMarker::event(QEvent* e)
 {
     if (e->type() == QEvent::ParentChange)

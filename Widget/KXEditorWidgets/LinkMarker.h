@@ -18,6 +18,10 @@ public:
     // Where a mark of markSize covers the lower right corner of owner (in
     // the coordinates of the owner's parent).
     [[nodiscard]] static QPoint cornerPosition(const QRect& owner, const QSize& markSize);
+    // Moves the mark onto the owner's corner, shown when asked and the owner
+    // is not hidden; never shown without a parent, where it would be a
+    // window of its own.
+    void followOwner(const QWidget* owner, bool shown);
 
 signals:
     void clicked();

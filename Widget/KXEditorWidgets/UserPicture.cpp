@@ -211,11 +211,8 @@ void KXEUserPicture::emitLinkCompEditor()
 
 void KXEUserPicture::placeLinkMarker()
 {
-    if (!m_linkMarker)
-        return;
-    m_linkMarker->move(KXELinkMarker::cornerPosition(geometry(), m_linkMarker->size()));
-    // Without a parent the mark would be a window of its own.
-    m_linkMarker->setVisible(m_showLinkMarker && !isHidden() && m_linkMarker->parentWidget());
+    if (m_linkMarker)
+        m_linkMarker->followOwner(this, m_showLinkMarker);
 }
 
 void KXEUserPicture::setLinkComponentEditor(bool on)
