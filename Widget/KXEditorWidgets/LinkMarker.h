@@ -22,6 +22,9 @@ public:
     // is not hidden; never shown without a parent, where it would be a
     // window of its own.
     void followOwner(const QWidget* owner, bool shown);
+    // Keeps in step with an event of the owner: moved and resized along,
+    // shown and hidden with it, raised when it changes parent.
+    void ownerEvent(const QWidget* owner, const QEvent* e, bool shown);
 
 signals:
     void clicked();

@@ -313,29 +313,10 @@ void KXEParameterText::emitLinkCompEditor()
 
 bool KXEParameterText::event(QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::Move:
-        placeLinkMarker();
-        break;
-    case QEvent::Resize:
-        placeLinkMarker();
-        if (!m_fillBackground)
-            updateMask();
-        break;
-    case QEvent::Show:
-        if (m_linkMarker && m_showLinkMarker)
-            m_linkMarker->show();
-        break;
-    case QEvent::Hide:
-        if (m_linkMarker)
-            m_linkMarker->hide();
-        break;
-    case QEvent::ParentChange:
-        linkMarkerUnder();
-        break;
-    default:
-        break;
-    }
+    if (m_linkMarker)
+        m_linkMarker->ownerEvent(this, e, m_showLinkMarker);
+    if (e->type() == QEvent::Resize && !m_fillBackground)
+        updateMask();
     return QLabel::event(e);
 }
 

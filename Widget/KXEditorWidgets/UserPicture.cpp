@@ -267,25 +267,8 @@ void KXEUserPicture::setSubID(const QString& id)
 
 bool KXEUserPicture::event(QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-        placeLinkMarker();
-        break;
-    case QEvent::Show:
-        if (m_linkMarker && m_showLinkMarker)
-            m_linkMarker->show();
-        break;
-    case QEvent::Hide:
-        if (m_linkMarker)
-            m_linkMarker->hide();
-        break;
-    case QEvent::ParentChange:
-        linkMarkerUnder();
-        break;
-    default:
-        break;
-    }
+    if (m_linkMarker)
+        m_linkMarker->ownerEvent(this, e, m_showLinkMarker);
     return QLabel::event(e);
 }
 
