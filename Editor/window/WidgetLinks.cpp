@@ -13,6 +13,7 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXEditorMngCore.h"
+#include "MenuEntry.h"
 #include "NamedAddress.h"
 #include "PrmValText.h"
 
@@ -64,20 +65,14 @@ bool sameValue(const KXPRM_VAL& a, const KXPRM_VAL& b)
 
 bool sameRange(const tagKXPRM& a, const tagKXPRM& b)
 {
-    return sameValue(a.vals[kxPrmMinSlot], b.vals[kxPrmMinSlot]) && sameValue(a.vals[kxPrmMaxSlot], b.vals[kxPrmMaxSlot]);
+    return sameValue(a.vals[kxPrmMinSlot], b.vals[kxPrmMinSlot])
+           && sameValue(a.vals[kxPrmMaxSlot], b.vals[kxPrmMaxSlot]);
 }
 
 QString linkName(const tagKXLINK& link)
 {
     const QString name = wideToString(link.label);
     return name.isEmpty() ? QStringLiteral("Link %1").arg(link.id) : name;
-}
-
-QAction* addEntry(QMenu* menu, const QString& text, int id)
-{
-    QAction* action = menu->addAction(text);
-    action->setData(id);
-    return action;
 }
 
 // The member's component path: "<device>/<amplifier>/<memory>/<component>".
@@ -117,7 +112,8 @@ bool CWidgetMng::canLinkParameter(const QObject* widget) const
     const QString address = namedAddressOf(widget);
     if (address.isEmpty())
         return false;
-    for (const char* shown : {"KXEUnifiedButton", "KXEFsText", "KXEGraphChangeButton", "KXEVariableText", "KXEPlacard"}) {
+    for (const char* shown :
+         {"KXEUnifiedButton", "KXEFsText", "KXEGraphChangeButton", "KXEVariableText", "KXEPlacard"}) {
         if (widget->inherits(shown))
             return false;
     }
@@ -184,8 +180,9 @@ bool CWidgetMng::canJoinLink(const QString& linkPath, tagKXPRM* record, bool glo
     if (!m_core)
         return false;
     KXLinkItemData members;
-    const bool listed = global ? m_core->getPathLinkItemList(appendPath(m_areaKey, lastPathPart(linkPath)), members.list())
-                               : m_core->getLinkItemList(linkPath, members.list());
+    const bool listed = global
+                            ? m_core->getPathLinkItemList(appendPath(m_areaKey, lastPathPart(linkPath)), members.list())
+                            : m_core->getLinkItemList(linkPath, members.list());
     if (!listed)
         return false;
     if (members.count() == 0)
@@ -247,7 +244,7 @@ QMenu* CWidgetMng::buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList
         }
         if (hidden || link.type != localKind || link.cLinkId != 0)
             continue;
-        QAction* item = addEntry(localMenu, linkName(link), localBase + int(local.size()) + 1);
+        QAction* item = addMenuEntry(localMenu, linkName(link), localBase + int(local.size()) + 1);
         local << int(link.id);
         item->setEnabled(!disabled && !(flags & blockLocal) && canJoinLink(linkPath, record, false));
         if (ownLocal.record()->id != 0 && ownLocal.record()->id == link.id && ownLocal.record()->type == localKind) {
@@ -262,7 +259,7 @@ QMenu* CWidgetMng::buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList
         const tagKXLINK& link = globals.items()[i];
         if (link.type != globalKind || link.cLinkId != 0)
             continue;
-        QAction* item = addEntry(globalMenu, linkName(link), globalBase + int(global.size()) + 1);
+        QAction* item = addMenuEntry(globalMenu, linkName(link), globalBase + int(global.size()) + 1);
         global << int(link.id);
         const QString linkPath = memPath + QLatin1Char('/') + QString::number(link.id);
         item->setEnabled(!disabled && !(flags & blockGlobal) && canJoinLink(linkPath, record, true));
@@ -274,9 +271,9 @@ QMenu* CWidgetMng::buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList
     }
 
     globalMenu->addSeparator();
-    addEntry(globalMenu, tr("Add Group"), globalBase)->setEnabled(!disabled && !(flags & blockGlobal));
+    addMenuEntry(globalMenu, tr("Add Group"), globalBase)->setEnabled(!disabled && !(flags & blockGlobal));
     localMenu->addSeparator();
-    addEntry(localMenu, tr("Add Group"), localBase)->setEnabled(!disabled && !(flags & blockLocal));
+    addMenuEntry(localMenu, tr("Add Group"), localBase)->setEnabled(!disabled && !(flags & blockLocal));
     top->addMenu(globalMenu);
     top->addMenu(localMenu);
     return top;
@@ -311,8 +308,8 @@ bool CWidgetMng::addLinkMember(const QString& linkPath, const tagKXPRM& record, 
     item.prm = record.id;
     if (global)
         return m_core->insertPathLinkItem(appendPath(m_areaKey, lastPathPart(linkPath)), &item);
-    return m_core->insertLinkItem(
-        QStringList{linkPath, parts[0], parts[1], parts[2], id}.join(QLatin1Char('/')), &item);
+    return m_core->insertLinkItem(QStringList{linkPath, parts[0], parts[1], parts[2], id}.join(QLatin1Char('/')),
+                                  &item);
 }
 
 void CWidgetMng::joinLink(int id, QWidget* widget, bool global)

@@ -9,6 +9,7 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXEditorMngCore.h"
+#include "MenuEntry.h"
 #include "MyMessageBox.h"
 
 #include <QContextMenuEvent>
@@ -40,16 +41,9 @@ constexpr int LocalLinks = 0x2000;
 constexpr int Convert = 0x10000;
 } // namespace Item
 
-QAction* addEntry(QMenu* menu, const QString& text, int id)
-{
-    QAction* action = menu->addAction(text);
-    action->setData(id);
-    return action;
-}
-
 QAction* addCheck(QMenu* menu, const QString& text, int id, bool checked)
 {
-    QAction* action = addEntry(menu, text, id);
+    QAction* action = addMenuEntry(menu, text, id);
     action->setCheckable(true);
     action->setChecked(checked);
     return action;
@@ -96,7 +90,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
     if (!editing) {
         QMenu* peak = owned.make(tr("Peak Hold"));
         addCheck(peak, tr("On"), Item::PeakHoldOn, m_core->prefFlag2());
-        addEntry(peak, tr("Reset"), Item::PeakHoldReset)->setEnabled(isItemOnline(m_core->onlineList(m_areaKey)));
+        addMenuEntry(peak, tr("Reset"), Item::PeakHoldReset)->setEnabled(isItemOnline(m_core->onlineList(m_areaKey)));
         menu.addMenu(peak);
         addCheck(&menu, tr("Level Meter Enable"), Item::LevelMeter, m_core->prefFlag1());
     }
@@ -145,7 +139,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
             cptPath = m_path;
         }
         if (!cptPath.isEmpty() && !text.isEmpty())
-            addEntry(&menu, text, Item::OpenComponent)->setEnabled(enabled);
+            addMenuEntry(&menu, text, Item::OpenComponent)->setEnabled(enabled);
     }
     CCptLinkMng cptLinks(this, m_core, m_areaKey, cptPath, m_core->hasDesignRight());
     QList<int> cptLocal;
@@ -157,11 +151,11 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
         }
     }
 
-    addEntry(&menu, tr("Open Parameter Link"), Item::OpenLinks);
-    addEntry(&menu, tr("Close All Editor Windows"), Item::CloseAll);
+    addMenuEntry(&menu, tr("Open Parameter Link"), Item::OpenLinks);
+    addMenuEntry(&menu, tr("Close All Editor Windows"), Item::CloseAll);
     if (m_editorType == EDITOR_AMP_DETAIL || m_editorType == EDITOR_AMP_CH || m_editorType == EDITOR_CPT
         || m_editorType == EDITOR_AMP_SGPR)
-        addEntry(&menu, tr("Device Properties..."), Item::DeviceProperties);
+        addMenuEntry(&menu, tr("Device Properties..."), Item::DeviceProperties);
 
     // A panel being edited: stacking, tab order, settings, conversion and
     // the control's own dialog, each for the selection the click makes.
@@ -178,15 +172,15 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
             if (live) {
                 selectClicked(widget);
                 QMenu* order = owned.make(tr("Display Order"));
-                addEntry(order, tr("Top"), Item::OrderTop);
-                addEntry(order, tr("Front"), Item::OrderFront);
-                addEntry(order, tr("Back"), Item::OrderBack);
-                addEntry(order, tr("Bottom"), Item::OrderBottom);
+                addMenuEntry(order, tr("Top"), Item::OrderTop);
+                addMenuEntry(order, tr("Front"), Item::OrderFront);
+                addMenuEntry(order, tr("Back"), Item::OrderBack);
+                addMenuEntry(order, tr("Bottom"), Item::OrderBottom);
                 menu.addMenu(order);
             }
         } else {
             addCheck(&menu, tr("Tab Order"), Item::TabOrder, m_tabOrderMode != 0);
-            addEntry(&menu, tr("Custom Control Panel Setting..."), Item::PanelSetting);
+            addMenuEntry(&menu, tr("Custom Control Panel Setting..."), Item::PanelSetting);
             o = m_formWidget ? widgetAt(m_formWidget->mapFromGlobal(event->globalPos())) : nullptr;
             if (o == m_formWidget.data())
                 o = nullptr;
@@ -199,7 +193,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
                 selectClicked(widget);
                 QMenu* convert = owned.make(tr("Convert"));
                 for (int i = 0; i < conversions.size(); ++i)
-                    addEntry(convert, conversions[i].section(QLatin1Char(','), 1, 1), Item::Convert + i);
+                    addMenuEntry(convert, conversions[i].section(QLatin1Char(','), 1, 1), Item::Convert + i);
                 menu.addMenu(convert);
             }
             if (widget->property("propertyStatus").isValid()) {
@@ -210,7 +204,7 @@ bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject* target)
                         deselectWidget(selected);
                 }
                 menu.addSeparator();
-                addEntry(&menu, tr("Properties..."), Item::Properties);
+                addMenuEntry(&menu, tr("Properties..."), Item::Properties);
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "WindowDocFixture.h"
 
+#include <QDir>
 #include <QMenu>
 
 #include <cstring>
@@ -20,6 +21,16 @@ public:
     using QWidget::QWidget;
     QString address;
     bool frame = false;
+};
+
+// The plug-in builds no placard yet: one that shows a parameter's name.
+class KXEPlacard : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString namedAddress MEMBER address)
+
+public:
+    using QWidget::QWidget;
+    QString address;
 };
 
 // A button that asks for an editor, as the plug-in's do.
@@ -52,7 +63,9 @@ const char* const kLinkPanel = R"(<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0">
  <class>LinkPanel</class>
  <comment>0={D0000000-0000-4000-8000-000000000001}/{00000000-0000-0000-0000-000000000000}/1/1
-3={D0000000-0000-4000-8000-000000000002}/{00000000-0000-0000-0000-000000000000}/1/1</comment>
+3={D0000000-0000-4000-8000-000000000002}/{00000000-0000-0000-0000-000000000000}/1/1
+4={D0000000-0000-4000-8000-000000000001}/{00000000-0000-0000-0000-000000000000}/2/1
+5={D0000000-0000-4000-8000-000000000001}/{00000000-0000-0000-0000-000000000000}/2</comment>
  <widget class="QWidget" name="LinkPanel">
   <property name="geometry"><rect><x>0</x><y>0</y><width>400</width><height>200</height></rect></property>
   <widget class="KXEFader" name="f0">
@@ -139,6 +152,10 @@ protected:
         QByteArray text = file.readAll();
         file.close();
         text.replace(R"(label="Amp" library="0" link="1")", R"(label="Amp" library="0" link="0")");
+        // Memory 2 keeps its components out of local links, but for the
+        // level of channel 0.
+        text.replace(R"(label="Out" library="0" link="1" uid="1"/>)",
+                     R"(label="Out" library="0" link="5" uid="1"/><PrmLink prm="1/5/0/0/1/0" link="1"/>)");
         writeFile(model, text);
         startDocument();
         addArea(kDocArea);
@@ -242,7 +259,8 @@ protected:
         QWidget* target = on ? on : window->formWidget();
         probe.choose = choose;
         probe.shown = false;
-        const QPoint at = on ? QPoint(2, 2) : QPoint(window->formWidget()->width() - 3, window->formWidget()->height() - 3);
+        const QPoint at =
+            on ? QPoint(2, 2) : QPoint(window->formWidget()->width() - 3, window->formWidget()->height() - 3);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
         QCoreApplication::sendEvent(target, &event);
         EXPECT_TRUE(probe.shown);
@@ -308,7 +326,8 @@ TEST_F(LinkMenu, AddGroupJoinsTheSelectedControlsOfTheSameRangeOnce)
     const QList<DWORD> after = localNumbers();
     ASSERT_EQ(after.size(), before.size() + 1);
     const int made = int(after.last());
-    EXPECT_EQ(localMembers(made), (QStringList{prmIdToString(kLevel[0]), prmIdToString(kLevel[1]), prmIdToString(kLevel[2])}))
+    EXPECT_EQ(localMembers(made),
+              (QStringList{prmIdToString(kLevel[0]), prmIdToString(kLevel[1]), prmIdToString(kLevel[2])}))
         << "the same parameter once, no other range, no graph";
     EXPECT_TRUE(firstMemberFlag(made)) << "waiting for its first member";
 
@@ -341,6 +360,29 @@ TEST_F(LinkMenu, AddGroupMakesAGlobalLinkOfTheAreaWithTheControl)
     rightClick(child("f0"));
     EXPECT_TRUE(linkEntry(0x1001).endsWith(" - +")) << linkEntry(0x1001).toStdString();
     EXPECT_EQ(linkEntry(0x1000), "Add Parameter to Parameter Link/Global Link/Add Group -");
+}
+
+TEST_F(LinkMenu, TheModelsRestrictionsBlockLocalAndGlobalLinks)
+{
+    const struct {
+        const char* address;
+        int flags;
+    } cases[] = {
+        {"_0_5_0_0_1_", 0},
+        {"_4_5_1_0_1_", 5},
+        // The entry of the parameter lifts only the bits it names.
+        {"_4_5_0_0_1_", 4},
+        {"_4_5_0_0_1_0_", 4},
+        // A path without its four parts names no component.
+        {"_5_5_0_0_1_", 0},
+        {"", 0},
+    };
+    auto* control = new KXEGraphProbe(panel->formWidget());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        control->address = c.address;
+        EXPECT_EQ(panel->linkBlockFlags(control), c.flags);
+    }
 }
 
 TEST_F(LinkMenu, FramesFallBackFromTheSixNumberToTheFiveNumberAddress)
@@ -420,6 +462,94 @@ TEST_F(LinkMenu, TheMenuFollowsKindModeAndRights)
     EXPECT_EQ(panel->selectedWidgets(), QList<QWidget*>{child("mute")});
 }
 
+TEST_F(LinkMenu, ComponentsPlacardsFullScreenAndPropertiesShapeTheMenu)
+{
+    KXCptInfo cpt;
+    ASSERT_TRUE(mng->getCpt(mem() + "/1", cpt));
+    writeFile(CKXEditorMngCore::formsFolder() + "/" + wideToString(cpt.record()->dbName) + "/"
+                  + wideToString(cpt.record()->name) + ".ui",
+              kPlainComponentForm);
+    KXCptInfo setup;
+    ASSERT_TRUE(mng->getCpt(ampOf(kFormDev1) + "/17/1", setup));
+    const QString setupForm = wideToString(setup.record()->name);
+    ASSERT_FALSE(setupForm.isEmpty());
+    writeFile(dir.filePath("app") + "/UI/SignalPath/TestAmp.ui", R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Path</class>
+ <widget class="QWidget" name="Path">
+  <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>60</height></rect></property>
+  <widget class="QLabel" name="plain">
+   <property name="geometry"><rect><x>10</x><y>10</y><width>40</width><height>20</height></rect></property>
+  </widget>
+  <widget class="QLabel" name="common">
+   <property name="geometry"><rect><x>60</x><y>10</y><width>40</width><height>20</height></rect></property>
+  </widget>
+  <widget class="QLabel" name="missing">
+   <property name="geometry"><rect><x>110</x><y>10</y><width>40</width><height>20</height></rect></property>
+  </widget>
+ </widget>
+</ui>
+)");
+    KXAmpInfo amp;
+    ASSERT_TRUE(mng->getAmp(ampOf(kFormDev1), amp.record()));
+    windows.push_back(std::make_unique<CWidgetMng>(mng, ampOf(kFormDev1), *amp.record(), EDITOR_AMP_SGPR));
+    CWidgetMng* view = windows.back().get();
+    ASSERT_NE(view->formWidget(), nullptr);
+    view->setMenuRunner(probe.runner());
+    const auto on = [view](const char* name) { return view->formWidget()->findChild<QWidget*>(name); };
+    // What the plug-in's signal path buttons carry.
+    on("plain")->setProperty("linkComponentID", "x/y/1/1");
+    on("common")->setProperty("linkComponentID", "x/y/17/1");
+    on("missing")->setProperty("linkComponentID", "x/y/17/9");
+
+    rightClick(on("plain"), -1, view);
+    EXPECT_EQ(linkEntry(19), "Open Component Editor");
+    EXPECT_EQ(linkEntry(20), "Device Properties...");
+    EXPECT_TRUE(probe.texts.join("|").contains("Add Component to Component Link/"));
+    rightClick(on("common"), -1, view);
+    EXPECT_EQ(linkEntry(19), QString("Open %1 Editor -").arg(setupForm)) << "its form is missing";
+    EXPECT_FALSE(probe.texts.join("|").contains("Add Component to Component Link/"));
+    rightClick(on("missing"), -1, view);
+    EXPECT_FALSE(probe.entries.contains(19));
+    sink1.notes.clear();
+    rightClick(on("plain"), 19, view);
+    QStringList opened;
+    for (const Note& note : sink1.notes) {
+        if (note.event == text(DocGuid::WindowRequest))
+            opened << note.path;
+    }
+    EXPECT_EQ(opened, QStringList{mem() + "/1"});
+
+    // A placard shows a parameter, it never joins a link.
+    auto* placard = new KXEPlacard(panel->formWidget());
+    placard->address = "_0_5_0_0_1_";
+    placard->setGeometry(300, 100, 40, 20);
+    panel->setupWidget(placard);
+    rightClick(placard);
+    EXPECT_FALSE(probe.texts.join("|").contains("Parameter Link/"));
+
+    // Full screen in any window closes design mode.
+    panel->setFullScreen(true);
+    rightClick(child("f0"));
+    EXPECT_EQ(linkEntry(0), "Design Mode -");
+    panel->setFullScreen(false);
+
+    // "Properties..." keeps the controls of the clicked one's class.
+    mng->setEditMode(true);
+    panel->clearSelection();
+    for (const char* name : {"f0", "f1", "mute"})
+        ASSERT_TRUE(panel->selectWidget(child(name), true)) << name;
+    rightClick(child("f1"), 4);
+    EXPECT_EQ(panel->selectedWidgets(), (QList<QWidget*>{child("f0"), child("f1")}));
+    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+    panel->setMenuRunner([](QMenu* menu, const QPoint&) -> QAction* {
+        menu->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/edit-menu.png");
+        return nullptr;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), child("f0")->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(child("f0"), &event);
+}
+
 TEST_F(LinkMenu, ControlsAskForEditorsRelativeToTheirWindow)
 {
     // The component editors the requests name need their forms.
@@ -439,7 +569,7 @@ TEST_F(LinkMenu, ControlsAskForEditorsRelativeToTheirWindow)
 
     auto* button = new LinkButton(panel->formWidget());
     button->address = "_0_5_0_0_1_";
-    QObject::connect(button, SIGNAL(openLinkEditor(QString,QString)), panel, SLOT(openLinkEditor(QString,QString)));
+    QObject::connect(button, SIGNAL(openLinkEditor(QString, QString)), panel, SLOT(openLinkEditor(QString, QString)));
     const auto requests = [this](const std::function<void()>& ask) {
         sink1.notes.clear();
         ask();
@@ -449,10 +579,10 @@ TEST_F(LinkMenu, ControlsAskForEditorsRelativeToTheirWindow)
                 continue;
             tagKXOPENWND request{};
             std::memcpy(&request, note.data.constData(), std::min<std::size_t>(note.data.size(), sizeof request));
-            const QString kind = guidToString(request.kind) == text(DocGuid::Component)       ? "CptEditor"
-                                 : guidToString(request.kind) == text(DocGuid::Amplifier)       ? "AmpDetail"
+            const QString kind = guidToString(request.kind) == text(DocGuid::Component)          ? "CptEditor"
+                                 : guidToString(request.kind) == text(DocGuid::Amplifier)        ? "AmpDetail"
                                  : guidToString(request.kind) == text(DocGuid::PropertiesWindow) ? "AmpProp"
-                                                                                                : "other";
+                                                                                                 : "other";
             seen << kind + " " + note.path;
         }
         return seen;
@@ -462,9 +592,9 @@ TEST_F(LinkMenu, ControlsAskForEditorsRelativeToTheirWindow)
         std::function<void()> ask;
         QString expected;
     } cases[] = {
-        {"AmpDetail in a component editor", [&] { editor->openLinkEditor("AmpDetail", ""); }, "CptEditor " + a + "/1/1"},
-        {"a path as the kind in a signal path",
-         [&] { signalPath->openLinkEditor("x/y/1/1", ""); },
+        {"AmpDetail in a component editor", [&] { editor->openLinkEditor("AmpDetail", ""); },
+         "CptEditor " + a + "/1/1"},
+        {"a path as the kind in a signal path", [&] { signalPath->openLinkEditor("x/y/1/1", ""); },
          "CptEditor " + a + "/1/1"},
         {"a path and a sub-path", [&] { signalPath->openLinkEditor("x/y/1", "1"); }, "CptEditor " + a + "/1/1"},
         {"DeviceProperty from key 3 of a panel",
