@@ -611,6 +611,12 @@ TEST_F(LinkMenu, ControlsAskForEditorsRelativeToTheirWindow)
         EXPECT_EQ(requests(c.ask), QStringList{c.expected});
     }
 
+    sink1.notes.clear();
+    panel->exitApp();
+    ASSERT_FALSE(sink1.notes.isEmpty());
+    EXPECT_EQ(sink1.notes.last().event, text(DocGuid::ExitApp));
+    EXPECT_EQ(sink1.notes.last().path, QString());
+
     auto* name = new KXELibraryName(panel->formWidget());
     QString out;
     EXPECT_EQ(panel->setLibName("Lib", out), QString()) << "no control with an address";
