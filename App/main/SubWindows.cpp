@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "AccessManagementDlg.h"
 #include "ClockSetupDlg.h"
+#include "EventSchedulerDlg.h"
 #include "DeviceInformationDlg.h"
 #include "ExternalDevicePortDlg.h"
 #include "EventLogDlg.h"
@@ -171,7 +172,7 @@ const DialogClassRow dialogClassTable[] = {
     dialogRow<PreferencesDlg>("PreferencesDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
     dialogRow<NetworkSetupDlg>("NetworkSetupDlg"),
-    dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
+    dialogRow<EventSchedulerDlg>("EventSchedulerDlg"),
     dialogRow<GpiDlg>("GpiDlg"),
     dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
     dialogRow<SubWindowPlaceholder>("CustomControlManagerDlg"),
@@ -227,7 +228,6 @@ struct PlaceholderName {
 const PlaceholderName placeholderNames[] = {
     {"SceneLinkDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Link Manager")},
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
-    {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
     {"CustomControlNewDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "New Custom Control Panel")},
     {"CustomControlManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Custom Control Panel Manager")},
     {"KXPanelCreatorDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "System View Creator")},

@@ -36,6 +36,16 @@ protected:
         QFile file(dir.filePath("app/Devices/UIType2"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kSwitchUiDescription);
+        // The model's own description allows no events: this one allows two.
+        QFile model(dir.filePath("app/Devices/TestAmp"));
+        ASSERT_TRUE(model.open(QIODevice::ReadWrite));
+        QByteArray text = model.readAll();
+        const QByteArray dev("series=\"GRx\"/>");
+        ASSERT_TRUE(text.contains(dev));
+        text.replace(dev, "series=\"GRx\" evtmax=\"2\" evtexceptionmax=\"2\"/>");
+        ASSERT_TRUE(model.resize(0));
+        model.seek(0);
+        model.write(text);
     }
 
     QByteArray localFile(const CAmpInfo& target)
