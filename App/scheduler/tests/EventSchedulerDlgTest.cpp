@@ -75,10 +75,20 @@ TEST_F(SchedulerFixture, TwoAmplifiersOneWithoutEventsGiveTwoFilesInEntryOrder)
     EXPECT_EQ(row(*window, 0)->checkState(0), Qt::Checked);
     EXPECT_EQ(row(*window, 1)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(window->availableExceptions(), 3);
+    window->listViewEvent->setCurrentItem(row(*window, 0));
+    window->listViewEvent_pressed(row(*window, 0));
+    window->pushButtonCopy->click();
     window->comboBoxAmp_activated(1);
     EXPECT_EQ(guidToString(window->selectedTarget()), ampId(2));
     EXPECT_EQ(window->listViewEvent->topLevelItemCount(), 0);
     EXPECT_EQ(window->availableExceptions(), 4);
+    // The row buttons stay as they were, with no row to act on.
+    for (QPushButton* button : {window->pushButtonEdit, window->pushButtonRemove, window->pushButtonPaste}) {
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+    }
+    EXPECT_EQ(window->store().entries().size(), 2);
+    EXPECT_EQ(window->listViewEvent->topLevelItemCount(), 0);
 
     window->pushButtonOK->click();
     EXPECT_EQ(fileBytes(ampKey(1, 1)), before) << "read and written again unchanged";
