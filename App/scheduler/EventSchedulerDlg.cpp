@@ -197,7 +197,7 @@ void EventSchedulerDlg::loadEventLimits(const QString& modelName)
     m_available = int(exceptions);
 }
 
-QTreeWidgetItem* EventSchedulerDlg::appendRow(const tagKXEVT_ITEM& event, const GUID& rowKey)
+void EventSchedulerDlg::appendRow(const tagKXEVT_ITEM& event, const GUID& rowKey)
 {
     m_filling = true;
     auto* row = new QTreeWidgetItem;
@@ -207,7 +207,6 @@ QTreeWidgetItem* EventSchedulerDlg::appendRow(const tagKXEVT_ITEM& event, const 
     listViewEvent->addTopLevelItem(row);
     m_rowMap.insert(row, guidToString(rowKey));
     m_filling = false;
-    return row;
 }
 
 void EventSchedulerDlg::showRowEvent(QTreeWidgetItem* row, const tagKXEVT_ITEM& event)
@@ -259,27 +258,38 @@ void EventSchedulerDlg::pushButtonEdit_clicked()
         editEvent(row, 0);
 }
 
+bool EventSchedulerDlg::runEventDialog(const tagKXEVT_ITEM* event, int focusField, unsigned ownExceptions,
+                                       KXEvtItemInfo& made)
+{
+    GuardedRun<AddEventDlg> run(new AddEventDlg(this, nullptr, true, kModalFlags));
+    if (!run->initialize(m_host.get()))
+        return false;
+    if (event)
+        run->setEvent(*event);
+    run->setFocusField(focusField);
+    // The budget of an over-full file (more exceptions than the description
+    // allows) is none, not a wrapped-around unsigned number.
+    run->setExceptionBudget(unsigned(std::max(m_available, 0)), ownExceptions);
+    bool taken = false;
+    run.exec(
+        [&](AddEventDlg& dialog, int result) {
+            // Cancel, too, closes the dialog as accepted: only a valid name
+            // tells OK.
+            taken = result == QDialog::Accepted && dialog.getEvent(*made.record()) && dialog.nameValid();
+        },
+        m_eventRunner);
+    return taken;
+}
+
 void EventSchedulerDlg::addEvent(int focusField)
 {
     if (!mayEdit() || listViewEvent->topLevelItemCount() >= int(m_evtmax))
         return;
-    GuardedRun<AddEventDlg> run(new AddEventDlg(this, nullptr, true, kModalFlags));
-    if (!run->initialize(m_host.get()))
-        return;
-    run->setFocusField(focusField);
-    run->setExceptionBudget(unsigned(std::max(m_available, 0)), 0);
     KXEvtItemInfo made;
-    bool taken = false;
-    run.exec(
-        [&](AddEventDlg& dialog, int result) {
-            taken = result == QDialog::Accepted && dialog.getEvent(*made.record()) && dialog.nameValid();
-        },
-        m_eventRunner);
-    if (!taken)
+    if (!runEventDialog(nullptr, focusField, 0, made))
         return;
     EventEntry entry = ScheduleEntries::makeEntry(*made.record(), m_selected);
-    QTreeWidgetItem* row = appendRow(*entry->event.record(), entry->rowKey);
-    Q_UNUSED(row);
+    appendRow(*entry->event.record(), entry->rowKey);
     m_store.append(entry);
     recountAvailableExceptions();
     pushButtonApply->setEnabled(true);
@@ -290,24 +300,12 @@ void EventSchedulerDlg::editEvent(QTreeWidgetItem* row, int focusField)
     EventEntry entry = entryOf(row);
     if (!entry || !mayEdit())
         return;
-    GuardedRun<AddEventDlg> run(new AddEventDlg(this, nullptr, true, kModalFlags));
-    if (!run->initialize(m_host.get()))
-        return;
-    {
-        const KXEvtItemInfo copy(*entry->event.record());
-        run->setEvent(*copy.record());
-    }
-    run->setFocusField(focusField);
-    run->setExceptionBudget(unsigned(std::max(m_available, 0)), unsigned(rowExceptionCount(row)));
+    const KXEvtItemInfo copy(*entry->event.record());
     KXEvtItemInfo made;
-    bool taken = false;
-    run.exec(
-        [&](AddEventDlg& dialog, int result) {
-            taken = result == QDialog::Accepted && dialog.getEvent(*made.record()) && dialog.nameValid();
-        },
-        m_eventRunner);
-    // The dialog's loop may have taken the row with it.
-    if (!taken || !m_rowMap.contains(row))
+    const bool taken = runEventDialog(copy.record(), focusField, unsigned(rowExceptionCount(row)), made);
+    // Only a dialog that outlived its loop answers, and the window, its
+    // parent, then still stands.
+    if (!taken)
         return;
     showRowEvent(row, *made.record());
     recountAvailableExceptions();

@@ -73,11 +73,14 @@ private:
     void init();
     void loadSchedule();
     void loadEventLimits(const QString& modelName);
+    // The add (event null) or edit dialog run modally; true with the event
+    // in made when the user pressed OK with a valid name.
+    bool runEventDialog(const tagKXEVT_ITEM* event, int focusField, unsigned ownExceptions, KXEvtItemInfo& made);
     void addEvent(int focusField);
     void editEvent(QTreeWidgetItem* row, int focusField);
     // The row's texts, hidden count and check box from the record.
     void showRowEvent(QTreeWidgetItem* row, const tagKXEVT_ITEM& event);
-    QTreeWidgetItem* appendRow(const tagKXEVT_ITEM& event, const GUID& rowKey);
+    void appendRow(const tagKXEVT_ITEM& event, const GUID& rowKey);
     void setEnabledFromBox(QTreeWidgetItem* row);
     void recountAvailableExceptions();
     void updateAddButton();

@@ -262,7 +262,6 @@ TEST_F(SchedulerFixture, EditingReturnsTheEventEnabledAndAPressTakesTheBox)
 // nobody logged on.
 TEST_F(SchedulerFixture, WithoutTheRightTheEventsCanOnlyBeViewed)
 {
-    const QString user = QStringLiteral("{05E20000-0000-4000-8000-000000000001}");
     const struct {
         const char* what;
         bool logOn;
@@ -276,13 +275,13 @@ TEST_F(SchedulerFixture, WithoutTheRightTheEventsCanOnlyBeViewed)
     addPlainDevice(1, QStringLiteral("Rack"));
     writeEvents(deviceKey(1), {{QStringLiteral("Kept"), 1, 1, {}}});
     const QByteArray before = fileBytes(deviceKey(1));
-    addUser(false, 0);
+    addOperator(0, false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        setUserRole(user, areaGuid(1), 1, c.rights);
+        setUserRole(operatorId, areaGuid(1), 1, c.rights);
         overlay->currentUser = GUID_NULL;
         if (c.logOn)
-            ASSERT_TRUE(stringToGuid(user, overlay->currentUser));
+            ASSERT_TRUE(stringToGuid(operatorId, overlay->currentUser));
         translator.requests.clear();
         auto window = openWindow();
         EXPECT_EQ(column(*window, EventSchedulerDlg::ColName), QStringList{"Kept"});

@@ -76,20 +76,6 @@ void SchedulerFixture::allowSwitch(const QString& pathKey)
     overlay->parameterWords.insert(pathKey + QStringLiteral("/1") + switchKey, 0);
 }
 
-void SchedulerFixture::addUser(bool logOn, DWORD rights)
-{
-    const QString id = QStringLiteral("{05E20000-0000-4000-8000-000000000001}");
-    KXUserInfo user;
-    ASSERT_TRUE(stringToGuid(id, user.record()->id));
-    user.record()->name = toWideString(QStringLiteral("Operator"));
-    user.record()->password = toWideString(QStringLiteral("secret"));
-    KXStrInfo userPath(id);
-    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
-    setUserRole(id, areaGuid(1), 1, rights);
-    if (logOn)
-        overlay->currentUser = user.record()->id;
-}
-
 std::unique_ptr<EventSchedulerDlg> SchedulerFixture::openWindow()
 {
     auto window = std::make_unique<EventSchedulerDlg>(nullptr, "EventSchedulerDlg");

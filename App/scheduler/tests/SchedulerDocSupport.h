@@ -46,8 +46,6 @@ protected:
     void addControlDevice(int n, const QString& label, const std::vector<int>& amps);
     // The power switch of the target, so that its file can be written.
     void allowSwitch(const QString& pathKey);
-    // A user other than the administrator; logged on when asked, with the rights.
-    void addUser(bool logOn, DWORD rights);
 
     // A window initialised on the document; the test owns it. Each event
     // dialog it opens takes the next of answers as its name and is closed
