@@ -103,8 +103,12 @@ bool EventSchedulerDlg::setDocument(IUnknown* document, const QString&)
 
 bool EventSchedulerDlg::initialize(IUnknown* host)
 {
-    if (!host || !documentInterfaces(host, m_eventList, m_clientServices, m_trans))
+    if (!host || !documentInterfaces(host, m_eventList, m_clientServices, m_trans)) {
+        // The window is shown all the same: with nothing to show, only
+        // Cancel is offered.
+        showNoDevice();
         return false;
+    }
     m_host = KXComPtr<IUnknown>(host);
     m_store.attach(m_eventList, m_clientServices);
     loadSchedule();
@@ -125,6 +129,11 @@ void EventSchedulerDlg::loadSchedule()
         }
         return;
     }
+    showNoDevice();
+}
+
+void EventSchedulerDlg::showNoDevice()
+{
     // The picker's own item for an area without targets, not a form text:
     // it exists only in this state.
     comboBoxAmp->addItem(tr("No Device"));

@@ -36,8 +36,8 @@ public:
     // The main window's preparation; the argument is not used.
     bool setDocument(IUnknown* document, const QString& argument);
     // False for a null host or one without the event list, the client
-    // services or the Translator. A load that finds no target leaves the
-    // "No Device" state, in which only Cancel works.
+    // services or the Translator. Then, and when the load finds no target,
+    // the window is in the "No Device" state, in which only Cancel works.
     virtual bool initialize(IUnknown* host);
     // Writes every target's schedule file.
     void saveScheduleFiles();
@@ -72,6 +72,8 @@ public slots:
 private:
     void init();
     void loadSchedule();
+    // Picker, list, Add, Apply and OK disabled: only Cancel works.
+    void showNoDevice();
     void loadEventLimits(const QString& modelName);
     // The add (event null) or edit dialog run modally; true with the event
     // in made when the user pressed OK with a valid name.

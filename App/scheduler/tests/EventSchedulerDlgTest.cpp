@@ -338,6 +338,12 @@ TEST_F(SchedulerFixture, AnAreaWithoutTargetsLeavesOnlyCancel)
         EXPECT_TRUE(window->pushButtonCancel->isEnabled());
         EXPECT_TRUE(window->pushButtonApply->isHidden());
     }
+    // A host that is no document leaves the same state.
+    EventSchedulerDlg empty(nullptr, "EventSchedulerDlg");
+    EXPECT_FALSE(empty.initialize(nullptr));
+    EXPECT_EQ(empty.comboBoxAmp->currentText(), QStringLiteral("No Device"));
+    EXPECT_FALSE(empty.pushButtonAdd->isEnabled());
+    EXPECT_FALSE(empty.pushButtonOK->isEnabled());
 }
 
 // The window as a user sees it, with events of both kinds.
