@@ -14,14 +14,16 @@
 #include "KXData.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
+#include "PopupSlider.h"
 #include "SharedGuids.h"
+#include "SliderLabel.h"
 #include "UpdateGuard.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QTreeWidgetItem>
+#include <QTreeWidget>
 
 #include <cstring>
 
@@ -67,16 +69,6 @@ const char* imageOf(const char* const* images, int count, int code)
     return code >= 0 && code < count ? images[code] : nullptr;
 }
 
-QString inFunctionText(DWORD code)
-{
-    return code < kFunctionCount ? GpiDlg::tr(kInFunctionTexts[code]) : QString();
-}
-
-QString outFunctionText(DWORD code)
-{
-    return code < kFunctionCount ? GpiDlg::tr(kOutFunctionTexts[code]) : QString();
-}
-
 bool readDeviceState(IKXEventList* list, const QString& deviceKey, DWORD& state)
 {
     KXStrInfo at(appendPath(deviceKey, QLatin1String(kxNullGuidText)));
@@ -88,6 +80,16 @@ bool readDeviceState(IKXEventList* list, const QString& deviceKey, DWORD& state)
 }
 
 } // namespace
+
+QString GpiDlg::inFunctionText(DWORD code)
+{
+    return code < kFunctionCount ? tr(kInFunctionTexts[code]) : QString();
+}
+
+QString GpiDlg::outFunctionText(DWORD code)
+{
+    return code < kFunctionCount ? tr(kOutFunctionTexts[code]) : QString();
+}
 
 const char* GpiDlg::triggerImage(int code)
 {
@@ -154,6 +156,20 @@ void GpiDlg::buildEditors()
     }
     for (int code = 0; code < 2; ++code)
         cmbOutPolarity->addItem(QIcon(picture(polarityImage(code))), QString());
+    popupInPrm = makeParameterPopup("popupInPrm", "listViewInPrm", listViewInPrm);
+    popupOutPrm = makeParameterPopup("popupOutPrm", "listViewOutPrm", listViewOutPrm);
+    popupSlider = new PopupSlider(this);
+    popupSlider->setObjectName(QStringLiteral("popupSlider"));
+    popupSlider->hide();
+    connect(tableGpiIn, &QTableWidget::cellPressed, this, &GpiDlg::tableGpiIn_pressed);
+    connect(tableGpiOut, &QTableWidget::cellPressed, this, &GpiDlg::tableGpiOut_pressed);
+    connect(cmbInFunc, qOverload<int>(&QComboBox::activated), this, &GpiDlg::slotCmbInFuncSelChange);
+    connect(cmbOutFunc, qOverload<int>(&QComboBox::activated), this, &GpiDlg::slotCmbOutFuncSelChange);
+    for (QTreeWidget* list : {listViewInPrm, listViewOutPrm}) {
+        const auto close = list == listViewInPrm ? &GpiDlg::slotClosePopupInPrm : &GpiDlg::slotClosePopupOutPrm;
+        connect(list, &QTreeWidget::itemClicked, this, close);
+        connect(list, &QTreeWidget::itemActivated, this, close);
+    }
     connect(cmbInDev, qOverload<int>(&QComboBox::activated), this, &GpiDlg::slotCmbInDevSelChange);
     connect(cmbOutDev, qOverload<int>(&QComboBox::activated), this, &GpiDlg::slotCmbOutDevSelChange);
     connect(cmbInPrm, qOverload<int>(&QComboBox::activated), this, &GpiDlg::slotCmbInPrmSelChange);
@@ -215,6 +231,7 @@ bool GpiDlg::loadData()
     if (!loadGpiFiles())
         return false;
     m_curDevice = dspGrpComboDevice->keyAt(0);
+    passDeviceToSlider();
     showDevice();
     m_loading = false;
     if (m_curDevice.isEmpty())
@@ -521,10 +538,19 @@ void GpiDlg::dspGrpComboDevice_activated(int index)
     m_devItems = dspGrpComboDevice->rowList();
     m_curDevice = dspGrpComboDevice->keyAt(index);
     dspGrpComboDevice->selectAt(index);
+    passDeviceToSlider();
     m_loading = true;
     showDevice();
     m_loading = false;
     setTablesEnabled(canEdit());
+}
+
+void GpiDlg::passDeviceToSlider()
+{
+    // The slider asks the document for value texts below this device.
+    GUID device = GUID_NULL;
+    stringToGuid(m_curDevice, device);
+    popupSlider->slider()->pathKey1 = device;
 }
 
 QPixmap GpiDlg::picture(const char* relativePath)

@@ -12,12 +12,16 @@
 // the dialog could not read is never replaced by defaults behind the user's
 // back; a write that fails is reported and the dialog stays open.
 //
-// The cell editors are made here, hidden; the rows are drawn through the
-// same slots that editing uses, with m_loading set while a table is built
-// from stored records. GUI thread.
+// The cell editors are made here, hidden; a press on a cell places the one
+// its column and the row's function call for over the cell, and its slot
+// writes the choice into the port's record and redraws the row. The rows are
+// drawn through the same slots, with m_loading set while a table is built
+// from stored records: a stored range or value then stays, where a
+// parameter chosen by hand starts at its full range. GUI thread.
 
 #include "FormDialog.h"
 #include "GpiPorts.h"
+#include "KXInfo.h"
 #include "KXInterfaces.h"
 #include "ui_GpiDlg.h"
 
@@ -31,8 +35,11 @@
 #include <memory>
 
 class KXScnInfo;
+class PopupSlider;
 class QComboBox;
+class QFrame;
 class QTableWidget;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 class GpiDlg : public FormDialog<Ui::GpiDlg> {
@@ -62,6 +69,12 @@ public:
     // Combo positions of the function codes.
     [[nodiscard]] static int inFuncToIndex(DWORD code);
     [[nodiscard]] static int outFuncToIndex(DWORD code);
+    [[nodiscard]] static QString inFunctionText(DWORD code);
+    [[nodiscard]] static QString outFunctionText(DWORD code);
+    // Parameter Value Edit or Direct Parameter Value.
+    [[nodiscard]] static bool isParameterFunction(bool input, DWORD function);
+    // Scene Recall, Mute, Standby/On or a parameter function.
+    [[nodiscard]] static bool isAmplifierFunction(bool input, DWORD function);
 
     // The document about the shown device.
     [[nodiscard]] bool deviceHasGpi() const;
@@ -100,6 +113,44 @@ public:
     QComboBox* cmbOutPrm = nullptr;
     QComboBox* cmbOutTerminal = nullptr;
     QComboBox* cmbOutPolarity = nullptr;
+    // The parameter lists, each in a popup of its own.
+    QFrame* popupInPrm = nullptr;
+    QTreeWidget* listViewInPrm = nullptr;
+    QFrame* popupOutPrm = nullptr;
+    QTreeWidget* listViewOutPrm = nullptr;
+    // The value slider of the Min, Max and Threshold cells, shared by both
+    // tables.
+    PopupSlider* popupSlider = nullptr;
+
+    // Empties the row's cells 1 to columns - 1.
+    void clearRowCells(QTableWidget* table, int row, int columns);
+    // Apply a function combo index to the current row; false when the port
+    // table or, for outputs, the record is missing or the index is none.
+    bool setGpiInFunction(int index);
+    bool setGpiOutFunction(int index);
+
+    // The parameter list of the amplifier for the table's current row.
+    void fillParameterTree(QTableWidget* table, QTreeWidget* list, const GUID& amp);
+    bool elementLabel(const QString& path, QString& text) const;
+    [[nodiscard]] static bool isShownName(const QString& name);
+    [[nodiscard]] QTreeWidgetItem* findPrmItem(const KXPRM_ID& address) const;
+    [[nodiscard]] QTreeWidgetItem* firstPrmItem() const { return m_firstPrmItem; }
+    // Prepare the slider for a row; false when its parameter is not in the
+    // current list or the slider cannot show its values.
+    bool setupInSlider(const tagKXGPI_IN& record);
+    bool setupThresholdSlider(const tagKXGPI_OUT& record);
+    // upper - lower is one step of the parameter.
+    [[nodiscard]] static bool isOneStepRange(const tagKXPRM& parameter, const KXPRM_VAL& upper, const KXPRM_VAL& lower);
+    // The value in the format of its type code; a null string for a type
+    // without one.
+    [[nodiscard]] static QString localValueText(const KXPRM_VAL& value);
+    // The document's answers about a value of the current device's row:
+    // its display text (empty when it has none), its lower and upper value
+    // (empty values when it cannot tell).
+    [[nodiscard]] QString displayText(const GUID& amp, const KXPRM_ID& address, const KXPRM_VAL& value) const;
+    [[nodiscard]] KXPRM_VAL lowerValue(const GUID& amp, const KXPRM_ID& address, const KXPRM_VAL& value) const;
+    [[nodiscard]] KXPRM_VAL upperValue(const GUID& amp, const KXPRM_ID& address, const KXPRM_VAL& value) const;
+    void setTextInMinMax(int row, int column, const KXPRM_VAL& value, const KXPRM_ID& address);
 
     // The pictures of the terminal codes, "image/..." below the application
     // folder.
@@ -108,6 +159,10 @@ public:
     static const char* polarityImage(int code);
 
 public slots:
+    void tableGpiIn_pressed(int row, int col);
+    void tableGpiOut_pressed(int row, int col);
+    void slotCmbInFuncSelChange(int index);
+    void slotCmbOutFuncSelChange(int index);
     void slotCmbInDevSelChange(int index);
     void slotCmbOutDevSelChange(int index);
     void slotCmbInPrmSelChange(int index);
@@ -115,6 +170,11 @@ public slots:
     void slotCmbInTerminalSelChange(int index);
     void slotCmbOutTerminalSelChange(int index);
     void slotCmbOutPolaritySelChange(int index);
+    void slotClosePopupInPrm(QTreeWidgetItem* item);
+    void slotClosePopupOutPrm(QTreeWidgetItem* item);
+    void slotChangeMinMaxIn(int thumb, KXPRM_VAL value);
+    void slotChangeMinMaxOut(int thumb, KXPRM_VAL value);
+    void setTextOutMinMax(int row, KXPRM_VAL value, KXPRM_ID address, bool local);
     void dspGrpComboDevice_activated(int index);
     void pushButtonOK_clicked();
     void pushButtonCancel_clicked();
@@ -146,12 +206,27 @@ private:
     QPixmap picture(const char* relativePath);
     void setCellText(QTableWidget* table, int row, int column, const QString& text);
     void setCellPicture(QTableWidget* table, int row, int column, const char* relativePath);
-    // The row's record, made when the port had none; marks the device edited
-    // unless the table is being built.
-    tagKXGPI_IN* inRecord(int row);
-    tagKXGPI_OUT* outRecord(int row);
     void amplifierChosen(QTableWidget* table, QComboBox* combo, int index, bool input);
     void sceneChosen(QTableWidget* table, QComboBox* combo, int index, bool input);
+    void passDeviceToSlider();
+    // A change of a row of the shown device, unless the table is being built.
+    void noteEdit();
+    QFrame* makeParameterPopup(const char* popupName, const char* listName, QTreeWidget*& list);
+    // Where a cell's editor goes: its corner in dialog coordinates.
+    QPoint cellCorner(const QTableWidget* table, int row, int column) const;
+    // The Parameter cell of a Scene Recall row.
+    void openSceneEditor(QTableWidget* table, QComboBox* combo, int row, const GUID& amp, DWORD sceneNumber,
+                         const QPoint& corner);
+    void openParameterPopup(QTableWidget* table, QTreeWidget* list, QFrame* popup, const GUID& amp);
+    // The slider at the cell with its value going to the table's slot.
+    void showSlider(bool input, const QPoint& corner);
+    // The function's amplifier and the first scene or parameter after a new
+    // function was chosen.
+    void takeFirstAmplifier(QTableWidget* table, QComboBox* combo, bool input);
+    // The parameter of the list entry; null for an entry that is none.
+    [[nodiscard]] const tagKXPRM* listedParameter(QTreeWidgetItem* item) const;
+    [[nodiscard]] const tagKXPRM* listedParameter(const KXPRM_ID& address) const;
+    void prepareSlider(const tagKXPRM& parameter, const KXPRM_ID& address);
 
     KXComPtr<IKXEventList> m_eventList;
     KXComPtr<IKXClientServices> m_clientServices;
@@ -169,4 +244,7 @@ private:
     // Devices one of whose files exists but could not be read.
     QSet<QString> m_unreadable;
     QMap<QString, QPixmap> m_pictures;
+    // The entries of the last filled parameter list and their parameters.
+    std::map<QTreeWidgetItem*, std::unique_ptr<KXPrmInfo>> m_prmItems;
+    QTreeWidgetItem* m_firstPrmItem = nullptr;
 };

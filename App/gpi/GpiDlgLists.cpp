@@ -46,12 +46,17 @@ bool readAmps(IKXEventList* list, const QString& deviceKey, KXAmpData& amps)
     return list && !deviceKey.isEmpty() && getDocRecords(list, &DocGuid::Amplifier, at.record(), amps.list());
 }
 
-bool isParameterFunction(bool input, DWORD function)
+} // namespace
+
+bool GpiDlg::isParameterFunction(bool input, DWORD function)
 {
     return input ? function == 5 || function == 6 : function == 4 || function == 5;
 }
 
-} // namespace
+bool GpiDlg::isAmplifierFunction(bool input, DWORD function)
+{
+    return (function >= 1 && function <= 3) || isParameterFunction(input, function);
+}
 
 int GpiDlg::inFuncToIndex(DWORD code)
 {
@@ -251,41 +256,10 @@ int GpiDlg::ampIndexOf(const GUID& amp) const
     return 0;
 }
 
-namespace {
-
-// The port's record in the table, made as a bare record of that port when it
-// has none; null for a row outside the table.
-template <class Ports, class Record>
-Record* portRecord(Ports* ports, int row)
+void GpiDlg::noteEdit()
 {
-    if (!ports || row < 0 || row >= ports->count)
-        return nullptr;
-    auto found = ports->records.find(row);
-    if (found == ports->records.end()) {
-        Record record{};
-        record.port = DWORD(row);
-        ports->insertRecord(row, record);
-        found = ports->records.find(row);
-    }
-    return found->second->record();
-}
-
-} // namespace
-
-tagKXGPI_IN* GpiDlg::inRecord(int row)
-{
-    tagKXGPI_IN* record = portRecord<GpiInPorts, tagKXGPI_IN>(inPorts(m_curDevice), row);
-    if (record && !m_loading)
+    if (!m_loading)
         m_edited.insert(m_curDevice);
-    return record;
-}
-
-tagKXGPI_OUT* GpiDlg::outRecord(int row)
-{
-    tagKXGPI_OUT* record = portRecord<GpiOutPorts, tagKXGPI_OUT>(outPorts(m_curDevice), row);
-    if (record && !m_loading)
-        m_edited.insert(m_curDevice);
-    return record;
 }
 
 void GpiDlg::amplifierChosen(QTableWidget* table, QComboBox* combo, int index, bool input)
@@ -293,8 +267,10 @@ void GpiDlg::amplifierChosen(QTableWidget* table, QComboBox* combo, int index, b
     KXAmpData amps;
     if (!readAmps(m_eventList.get(), m_curDevice, amps))
         return;
+    GpiInPorts* in = inPorts(m_curDevice);
+    GpiOutPorts* out = outPorts(m_curDevice);
     const int row = table->currentRow();
-    if (row < 0 || !(input ? static_cast<bool>(inPorts(m_curDevice)) : static_cast<bool>(outPorts(m_curDevice))))
+    if (row < 0 || (input ? !in : !out))
         return;
     const auto entry = m_ampIds.constFind(index);
     if (entry == m_ampIds.cend() || (entry.value() == QLatin1String(kxNullGuidText) && m_ampIds.size() == 1)) {
@@ -306,37 +282,33 @@ void GpiDlg::amplifierChosen(QTableWidget* table, QComboBox* combo, int index, b
         if (guidToString(amps.items()[i].id) == entry.value())
             amp = &amps.items()[i];
     if (amp) {
-        DWORD* allAmps = nullptr;
-        GUID* ampId = nullptr;
-        DWORD function = 0;
-        QMap<int, WORD>* numbers = nullptr;
-        if (input) {
-            tagKXGPI_IN* record = inRecord(row);
-            allAmps = &record->allAmps;
-            ampId = &record->ampId;
-            function = record->function;
-            numbers = &inPorts(m_curDevice)->ampNumbers;
+        const DWORD function = input ? in->record(row)->record()->function : out->record(row)->record()->function;
+        noteEdit();
+        if (amp->id != GUID_NULL) {
+            input ? in->setAmplifier(row, amp->id, amp->no) : out->setAmplifier(row, amp->id, amp->no);
+            if (isParameterFunction(input, function)) {
+                if (ampHasGpiParameters(amp->id)) {
+                    fillParameterTree(table, input ? listViewInPrm : listViewOutPrm, amp->id);
+                    const KXPrmInfo current = input ? in->parameter(row) : out->parameter(row);
+                    QTreeWidgetItem* item = findPrmItem(current.record()->id);
+                    if (!item)
+                        item = m_firstPrmItem;
+                    input ? slotClosePopupInPrm(item) : slotClosePopupOutPrm(item);
+                } else {
+                    setCellText(table, row, ColParameter, QStringLiteral("---"));
+                }
+            } else if (function == 1) {
+                if (ampHasScenes(amp->id))
+                    input ? slotCmbInPrmSelChange(0) : slotCmbOutPrmSelChange(0);
+                else
+                    setCellText(table, row, ColParameter, QStringLiteral("---"));
+            }
         } else {
-            tagKXGPI_OUT* record = outRecord(row);
-            allAmps = &record->allAmps;
-            ampId = &record->ampId;
-            function = record->function;
-            numbers = &outPorts(m_curDevice)->ampNumbers;
-        }
-        *ampId = amp->id;
-        *allAmps = amp->id == GUID_NULL ? 1 : 0;
-        if (amp->id == GUID_NULL)
-            numbers->remove(row);
-        else
-            numbers->insert(row, amp->no);
-        if (amp->id != GUID_NULL && isParameterFunction(input, function)) {
-            if (!ampHasGpiParameters(amp->id))
-                setCellText(table, row, ColParameter, QStringLiteral("---"));
-        } else if (function == 1) {
-            if (amp->id == GUID_NULL || ampHasScenes(amp->id))
+            input ? in->setAllAmplifiers(row, 1) : out->setAllAmplifiers(row, 1);
+            // A port on every amplifier names none in the file.
+            input ? in->removeAmpNumber(row) : out->removeAmpNumber(row);
+            if (function == 1)
                 input ? slotCmbInPrmSelChange(0) : slotCmbOutPrmSelChange(0);
-            else
-                setCellText(table, row, ColParameter, QStringLiteral("---"));
         }
         setCellText(table, row, ColDevice, amp->id == GUID_NULL ? tr("All") : ampText(*amp));
     }
@@ -346,11 +318,12 @@ void GpiDlg::amplifierChosen(QTableWidget* table, QComboBox* combo, int index, b
 
 void GpiDlg::sceneChosen(QTableWidget* table, QComboBox* combo, int index, bool input)
 {
+    GpiInPorts* in = inPorts(m_curDevice);
+    GpiOutPorts* out = outPorts(m_curDevice);
     const int row = table->currentRow();
-    if (row < 0 || !(input ? static_cast<bool>(inPorts(m_curDevice)) : static_cast<bool>(outPorts(m_curDevice))))
+    if (row < 0 || (input ? !in : !out))
         return;
-    const GUID amp = input ? inRecord(row)->ampId : outRecord(row)->ampId;
-    DWORD* sceneNo = input ? &inRecord(row)->sceneNo : &outRecord(row)->sceneNo;
+    const GUID amp = input ? in->record(row)->record()->ampId : out->record(row)->record()->ampId;
     QString text;
     if (amp != GUID_NULL) {
         KXScnData scenes;
@@ -358,14 +331,15 @@ void GpiDlg::sceneChosen(QTableWidget* table, QComboBox* combo, int index, bool 
             return;
         const std::vector<const tagKXSCN*> ordered = scenesByNumber(scenes);
         if (index >= 0 && size_t(index) < ordered.size()) {
-            *sceneNo = ordered[size_t(index)]->no;
+            input ? in->setScene(row, ordered[size_t(index)]->no) : out->setScene(row, ordered[size_t(index)]->no);
             text = QString::asprintf("%02u:", unsigned(ordered[size_t(index)]->no))
                    + wideToString(ordered[size_t(index)]->label);
         }
     } else {
-        *sceneNo = DWORD(index);
+        input ? in->setScene(row, DWORD(index)) : out->setScene(row, DWORD(index));
         text = QString::asprintf("%02d:", index) + tr("Scene %1").arg(index, 2, 10, QLatin1Char('0'));
     }
+    noteEdit();
     setCellText(table, row, ColParameter, text);
     combo->setCurrentIndex(index);
     combo->hide();
@@ -393,11 +367,12 @@ void GpiDlg::slotCmbOutPrmSelChange(int index)
 
 void GpiDlg::slotCmbInTerminalSelChange(int index)
 {
-    const int row = tableGpiIn->currentRow();
-    tagKXGPI_IN* record = inRecord(row);
-    if (!record)
+    GpiInPorts* ports = inPorts(m_curDevice);
+    if (!ports)
         return;
-    record->triggerType = DWORD(index);
+    const int row = tableGpiIn->currentRow();
+    if (ports->setTriggerType(row, DWORD(index)))
+        noteEdit();
     setCellPicture(tableGpiIn, row, ColTerminal, triggerImage(index));
     cmbInTerminal->setCurrentIndex(index);
     cmbInTerminal->hide();
@@ -405,27 +380,31 @@ void GpiDlg::slotCmbInTerminalSelChange(int index)
 
 void GpiDlg::slotCmbOutTerminalSelChange(int index)
 {
-    const int row = tableGpiOut->currentRow();
-    tagKXGPI_OUT* record = outRecord(row);
-    if (!record)
+    GpiOutPorts* ports = outPorts(m_curDevice);
+    if (!ports)
         return;
-    record->outputType = LONG(index);
+    const int row = tableGpiOut->currentRow();
+    if (ports->setOutputType(row, LONG(index)))
+        noteEdit();
     setCellPicture(tableGpiOut, row, ColTerminal, outputTypeImage(index));
+    const std::unique_ptr<KXGpiOutInfo> info = ports->record(row);
+    const tagKXGPI_OUT& record = *info->record();
     if (index == 0 || index == 1)
         setCellPicture(tableGpiOut, row, ColPolarity, nullptr);
-    else if (record->function != 1)
-        setCellPicture(tableGpiOut, row, ColPolarity, polarityImage(int(record->polarity)));
+    else if (record.function != 1)
+        setCellPicture(tableGpiOut, row, ColPolarity, polarityImage(int(record.polarity)));
     cmbOutTerminal->setCurrentIndex(index);
     cmbOutTerminal->hide();
 }
 
 void GpiDlg::slotCmbOutPolaritySelChange(int index)
 {
-    const int row = tableGpiOut->currentRow();
-    tagKXGPI_OUT* record = outRecord(row);
-    if (!record)
+    GpiOutPorts* ports = outPorts(m_curDevice);
+    if (!ports)
         return;
-    record->polarity = LONG(index);
+    const int row = tableGpiOut->currentRow();
+    if (ports->setPolarity(row, LONG(index)))
+        noteEdit();
     setCellPicture(tableGpiOut, row, ColPolarity, polarityImage(index));
     cmbOutPolarity->setCurrentIndex(index);
     cmbOutPolarity->hide();

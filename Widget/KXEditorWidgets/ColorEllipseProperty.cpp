@@ -62,11 +62,11 @@ QImage KXEColorEllipseProperty::lineStylePicture(int type)
     return picture;
 }
 
-void KXEColorEllipseProperty::showLineStylePictures(QComboBox* box)
+void KXEColorEllipseProperty::showLineStylePictures(QComboBox* box, int firstStyle)
 {
     box->setIconSize(QSize(24, 11));
-    for (int i = 0; i < box->count(); ++i)
-        box->setItemIcon(i, QIcon(QPixmap::fromImage(lineStylePicture(i))));
+    for (int i = firstStyle; i < box->count(); ++i)
+        box->setItemIcon(i, QIcon(QPixmap::fromImage(lineStylePicture(i - firstStyle))));
 }
 
 KXEColorEllipseProperty::KXEColorEllipseProperty(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)

@@ -51,9 +51,10 @@ public:
     // style box: a black bar on rows 4 to 6, columns 1 to 22, broken as the
     // style is.
     [[nodiscard]] static QImage lineStylePicture(int lineType);
-    // Puts the pictures on the items of a style box whose items are the five
-    // styles in that order (the box and line dialogs' forms).
-    static void showLineStylePictures(QComboBox* box);
+    // Puts the pictures on the items of a style box whose items from
+    // firstStyle on are the five styles in that order (the box and line
+    // dialogs' forms; the drag box's starts with "None", which has none).
+    static void showLineStylePictures(QComboBox* box, int firstStyle = 0);
 
     QGroupBox* groupBox1;
     QLabel* labelWidth;

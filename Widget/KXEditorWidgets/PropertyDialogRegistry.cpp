@@ -3,6 +3,8 @@
 #include "BoxPropertyDlg.h"
 #include "ColorEllipseProperty.h"
 #include "ColorFrameProperty.h"
+#include "DragColorBoxPropertyDlg.h"
+#include "DragColorLinePropertyDlg.h"
 #include "LinePropertyDlg.h"
 #include "PropertyMapDialog.h"
 #include "WidgetsLog.h"
@@ -33,6 +35,8 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEColorEllipseProperty", &makeDialog<KXEColorEllipseProperty>},
     {"KXEBoxPropertyDlg", &makeDialog<KXEBoxPropertyDlg>},
     {"KXELinePropertyDlg", &makeDialog<KXELinePropertyDlg>},
+    {"KXEDragColorLinePropertyDlg", &makeDialog<KXEDragColorLinePropertyDlg>},
+    {"KXEDragColorBoxPropertyDlg", &makeDialog<KXEDragColorBoxPropertyDlg>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

@@ -1,5 +1,6 @@
 #include "PropertyMapDialog.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +31,12 @@ QSpinBox* makeDialogSpinBox(QWidget* parent, const char* name, int minimum, int 
     return box;
 }
 
+void showComboItem(QComboBox* box, int index)
+{
+    if (index >= 0 && index < box->count())
+        box->setCurrentIndex(index);
+}
+
 void restoreFontWeight(QWidget* widget, QFont::Weight weight)
 {
     QFont font = widget->font();
@@ -48,23 +55,24 @@ void PropertyMapDialog::setProperty(PropertyMap* map)
     blockSignals(wasBlocked);
 }
 
-void PropertyMapDialog::recordChange(const QString& key, const QVariant& value, QWidget* label)
+bool PropertyMapDialog::recordChange(const QString& key, const QVariant& value, QWidget* label)
 {
     if (!pMap)
-        return;
+        return false;
     const auto it = pMap->find(key);
     if (it == pMap->end())
-        return;
+        return false;
     it->changed = true;
     it->value = value;
     makeFontBold(label);
+    return true;
 }
 
-void PropertyMapDialog::chooseColorEntry(const QString& key, QPushButton* button)
+void PropertyMapDialog::chooseColorEntry(const QString& key, QPushButton* button, QWidget* mark)
 {
     if (!pMap)
         return;
     const auto it = pMap->find(key);
     if (it != pMap->end())
-        chooseColorProperty(this, *it, button, button);
+        chooseColorProperty(this, *it, button, mark ? mark : button);
 }

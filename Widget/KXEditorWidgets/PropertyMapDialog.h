@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -20,6 +21,9 @@ void setUpPropertyButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 // boxes are at least 150 pixels wide.
 QLabel* makeDialogLabel(QWidget* parent, const char* name);
 QSpinBox* makeDialogSpinBox(QWidget* parent, const char* name, int minimum, int maximum);
+// Shows the item of index; an index outside the list leaves the box showing
+// what it showed (Qt alone would show no item at all).
+void showComboItem(QComboBox* box, int index);
 // Gives a widget inside a group box back the weight it had before the group
 // box's title was made bold.
 void restoreFontWeight(QWidget* widget, QFont::Weight weight);
@@ -37,16 +41,19 @@ public:
     // (owned by the caller, which keeps it while the dialog runs). Filling
     // runs while no map is held, so the change slots it triggers do nothing.
     virtual void setProperty(PropertyMap* map);
+    // The map the dialog edits: null until setProperty has filled it.
+    [[nodiscard]] PropertyMap* propertyMap() const { return pMap; }
 
 protected:
     virtual void fillControls(const PropertyMap& map) = 0;
     void init() { pMap = nullptr; }
     // A change slot's work: flags the entry, stores the value and marks the
     // label; nothing without a map or without the key. Never compares: a
-    // change back to the first value is a change too.
-    void recordChange(const QString& key, const QVariant& value, QWidget* label);
-    // A colour chooser slot's work on the entry of key.
-    void chooseColorEntry(const QString& key, QPushButton* button);
+    // change back to the first value is a change too. True when recorded.
+    bool recordChange(const QString& key, const QVariant& value, QWidget* label);
+    // A colour chooser slot's work on the entry of key: a new colour goes on
+    // the button's swatch and marks mark (the button itself when null).
+    void chooseColorEntry(const QString& key, QPushButton* button, QWidget* mark = nullptr);
 
     PropertyMap* pMap = nullptr;
 };

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString tlh = QStringLiteral("image/TerminalTL_H.png");
-
 // An edit of output port row of the shown device, as the output type editor
 // makes it.
 void chooseOutputType(GpiDlg& dialog, int row, int type)

@@ -13,14 +13,6 @@
 
 namespace {
 
-QStringList comboTexts(const QComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
 GUID guidOf(const QString& text)
 {
     GUID guid{};

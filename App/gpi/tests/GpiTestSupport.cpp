@@ -5,11 +5,17 @@
 #include "GuidPath.h"
 #include "KXInfo.h"
 #include "SharedGuids.h"
+#include "TestDatabases.h"
 #include "UpdateGuard.h"
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QFrame>
 #include <QTableWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "PopupSlider.h"
 
 namespace {
 
@@ -29,6 +35,22 @@ QByteArray description(const QString& model, const QByteArray& elements)
            + elements + "</DeviceDescription>\n";
 }
 
+QByteArray oscillators(const QString& model, int scenes, const QByteArray& components)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"" + model.toUtf8()
+           + "\" version=\"V1.0\" type=\"Slave\" ch=\"2\" ui_type=\"1\" series=\"GRx\"/>\n <Scns num=\""
+           + QByteArray::number(scenes)
+           + "\"/>\n <Mems>\n  <Mem id=\"1\" storage=\"dev\" role=\"0\" alert=\"0\" linkmax=\"16\" "
+             "label=\"Generator\" safe=\"0\">\n"
+           + components + "  </Mem>\n </Mems>\n</DeviceDescription>\n";
+}
+
+QByteArray oscillator(const char* label, int uid)
+{
+    return QByteArray("   <Cpt type=\"built_in\" db=\"Oscillator\" cpt=\"Oscillator  Mono\" label=\"") + label
+           + "\" library=\"0\" link=\"0\" uid=\"" + QByteArray::number(uid) + "\"/>\n";
+}
+
 } // namespace
 
 void GpiFixture::SetUp()
@@ -40,6 +62,12 @@ void GpiFixture::SetUp()
     writeFile(devices + GpiModels::gpi, description(GpiModels::gpi, " <GPI inputs=\"4\" outputs=\"2\"/>\n"));
     writeFile(devices + GpiModels::plain, description(GpiModels::plain, ""));
     writeFile(devices + GpiModels::amp, description(GpiModels::amp, " <Scns num=\"3\" startup=\"0\"/>\n"));
+    writeFile(devices + GpiModels::osc, oscillators(GpiModels::osc, 5,
+                                                    oscillator("Osc A", 1) + oscillator("Osc B", 2)
+                                                        + "   <ElmName elm=\"2/1/1/0\" name=\"_Spare\"/>\n"));
+    writeFile(devices + GpiModels::gen, oscillators(GpiModels::gen, 2, oscillator("Gen", 5)));
+    // The oscillators' parameters come from their component database.
+    ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
     overlay->currentArea = areaGuid(1);
     KXStrInfo folder;
     ASSERT_EQ(services->Get(&DocGuid::WorkingSetupFolder, nullptr, int(kxStrRecordSize), folder.record()), S_OK);
@@ -51,6 +79,11 @@ void GpiFixture::addGpiDevice(int n, WORD number, const QString& label, DWORD st
 {
     addDevice(deviceId(n), areaGuid(1), label, model, number);
     setStatus(deviceId(n), state);
+}
+
+void GpiFixture::addGpiAmp(int device, int amp, WORD number, const QString& label, const QString& model)
+{
+    addAmp(deviceId(device), ampId(amp), model, number, label);
 }
 
 QString GpiFixture::addScene(const QString& ampPath, DWORD number, const QString& label)
@@ -110,4 +143,44 @@ QStringList GpiFixture::columnPictures(const QTableWidget* table, int column)
     for (int row = 0; row < table->rowCount(); ++row)
         names << (table->item(row, column) ? table->item(row, column)->data(Qt::UserRole).toString() : QString());
     return names;
+}
+
+void GpiFixture::chooseInFunction(GpiDlg& dialog, int row, int index)
+{
+    dialog.tableGpiIn->setCurrentCell(row, GpiDlg::ColFunction);
+    dialog.slotCmbInFuncSelChange(index);
+}
+
+void GpiFixture::chooseOutFunction(GpiDlg& dialog, int row, int index)
+{
+    dialog.tableGpiOut->setCurrentCell(row, GpiDlg::ColFunction);
+    dialog.slotCmbOutFuncSelChange(index);
+}
+
+QStringList GpiFixture::openEditors(const GpiDlg& dialog)
+{
+    QStringList open;
+    for (const QWidget* editor : std::initializer_list<const QWidget*>{
+             dialog.cmbInFunc, dialog.cmbInDev, dialog.cmbInPrm, dialog.cmbInTerminal, dialog.cmbOutFunc,
+             dialog.cmbOutDev, dialog.cmbOutPrm, dialog.cmbOutTerminal, dialog.cmbOutPolarity, dialog.popupInPrm,
+             dialog.popupOutPrm, dialog.popupSlider})
+        if (!editor->isHidden())
+            open << editor->objectName();
+    return open;
+}
+
+QTreeWidgetItem* GpiFixture::listEntry(const QTreeWidget* list, const QString& path)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(list)); *it; ++it)
+        if ((*it)->text(1) == path)
+            return *it;
+    return nullptr;
+}
+
+QStringList comboTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
 }

@@ -1,4 +1,6 @@
 #include "BoxPropertyDlg.h"
+#include "DragColorBoxPropertyDlg.h"
+#include "DragColorLinePropertyDlg.h"
 #include "FormTexts.h"
 #include "LinePropertyDlg.h"
 
@@ -10,5 +12,13 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
     expectFormTexts({
         {"KXEBoxPropertyDlg", &makeFormDialog<KXEBoxPropertyDlg>, &formTexts<Ui_KXEBoxPropertyDlg>, {}},
         {"KXELinePropertyDlg", &makeFormDialog<KXELinePropertyDlg>, &formTexts<Ui_KXELinePropertyDlg>, {}},
+        {"KXEDragColorLinePropertyDlg",
+         &makeFormDialog<KXEDragColorLinePropertyDlg>,
+         &formTexts<Ui_KXEDragColorLinePropertyDlg>,
+         {}},
+        {"KXEDragColorBoxPropertyDlg",
+         &makeFormDialog<KXEDragColorBoxPropertyDlg>,
+         &formTexts<Ui_KXEDragColorBoxPropertyDlg>,
+         {}},
     });
 }

@@ -227,10 +227,6 @@ TEST(LineDragMarker, DoubleClickOpensTheLinesDialog)
     ASSERT_NE(s.line, nullptr);
     KXELineDragMarker* marker = s.select();
     ASSERT_NE(marker, nullptr);
-    // Until the dialog is registered, opening does nothing.
-    sendShapeMouse(marker, QEvent::MouseButtonDblClick, {60, 20});
-    EXPECT_EQ(s.host.prepares, 0);
-
     PropertyScript script("KXEDragColorLinePropertyDlg", [](PropertyMap&) { return int(QDialog::Rejected); });
     sendShapeMouse(marker, QEvent::MouseButtonDblClick, {60, 20});
     EXPECT_EQ(script.runs, 1);

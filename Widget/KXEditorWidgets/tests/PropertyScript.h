@@ -1,6 +1,7 @@
 #pragma once
 // A scripted property dialog that stands in for the plug-in's dialogs in the
-// controls' property exchange.
+// controls' property exchange, and a script that edits the map of whichever
+// map dialog runs: the stand-in, or the plug-in's own where it has one.
 
 #include "FormDialog.h"
 #include "PropertyDialogRegistry.h"
@@ -16,14 +17,14 @@ public:
         : CodeLayoutDialog(name, "ScriptedPropertyDialog", true, parent, kPropertyDialogFlags)
     {
     }
-    [[nodiscard]] PropertyMap* map() const { return pMap; }
 
 protected:
     void fillControls(const PropertyMap&) override {}
 };
 
-// Registers the scripted dialog under a class name and runs it with the
-// script while it lives; the keys offered are kept for the test.
+// Registers the scripted dialog under a class name (the plug-in's own dialog
+// of that name wins) and runs the dialog with the script while it lives; the
+// keys offered are kept for the test.
 class PropertyScript {
 public:
     using Script = std::function<int(PropertyMap&)>;
@@ -34,7 +35,7 @@ public:
             m_class, [](QWidget* owner, const char* name) { return new ScriptedPropertyDialog(owner, name); });
         setPropertyDialogRunner([this, script](QDialog* d) {
             ++runs;
-            PropertyMap* map = static_cast<ScriptedPropertyDialog*>(d)->map();
+            PropertyMap* map = qobject_cast<PropertyMapDialog*>(d)->propertyMap();
             offered = map->keys();
             parentOk = d->parentWidget() != nullptr;
             return script(*map);
