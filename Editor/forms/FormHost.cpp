@@ -5,7 +5,10 @@
 #include "WidgetFactory.h"
 
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,4 +43,20 @@ void FormHost::applyFormTabStops(QWidget* form, const QDomDocument& document)
     const QDomElement tabStops = firstRootChild(document, QStringLiteral("tabstops"));
     if (!tabStops.isNull())
         UiWriter(form, this).loadTabStops(tabStops);
+}
+
+bool FormHost::remapPastedWidget(const QStringList&, QWidget*)
+{
+    return false;
+}
+
+bool isInsideFolders(const QString& path, const QStringList& folders)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    return std::any_of(folders.cbegin(), folders.cend(), [&canonical](const QString& folder) {
+        const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+        return !canonicalFolder.isEmpty() && canonical.startsWith(canonicalFolder + QLatin1Char('/'));
+    });
 }

@@ -14,6 +14,10 @@ class QDomElement;
 class QSize;
 class QWidget;
 
+// Whether a file lies inside one of the folders, by the canonical paths of
+// both (so that ".." and links lead nowhere else).
+[[nodiscard]] bool isInsideFolders(const QString& path, const QStringList& folders);
+
 class FormHost {
 public:
     virtual ~FormHost() = default;
@@ -47,6 +51,10 @@ public:
     // Asked before a pasted widget is bound to its named address; a widget
     // refused here is deleted.
     [[nodiscard]] virtual bool canBindWidget(QWidget* widget, const QString& namedAddress) = 0;
+    // Before that question: a pasted widget's named address moves from the
+    // source window's component keys (clipboardList, by key) to the host's.
+    // True when it changed; the default keeps it.
+    virtual bool remapPastedWidget(const QStringList& clipboardList, QWidget* widget);
     virtual bool bindPastedWidget(const QStringList& clipboardList, QWidget* widget) = 0;
     [[nodiscard]] virtual QPoint pasteOffset() const = 0;
     virtual void refreshForm() = 0;

@@ -24,12 +24,6 @@ namespace {
 
 const QString kClipboardSeparator = QStringLiteral(",{},");
 
-bool insideFolder(const QString& canonicalPath, const QString& folder)
-{
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    return !canonicalFolder.isEmpty() && canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'));
-}
-
 } // namespace
 
 void splitClipboardComment(const QString& text, QStringList& list)
@@ -111,8 +105,11 @@ void UiWriter::pasteText(const QString& text, QWidget* form, PasteMode mode, con
             if (moved != widget->pos())
                 widget->move(moved);
         }
-        if (!acceptPicture(widget, mode == PasteMode::AtPoint)
-            || !m_host->canBindWidget(widget, widget->property("namedAddress").toString())
+        // The host is asked about the address the widget has here.
+        const bool picture = acceptPicture(widget, mode == PasteMode::AtPoint);
+        if (picture)
+            m_host->remapPastedWidget(clipboardList, widget);
+        if (!picture || !m_host->canBindWidget(widget, widget->property("namedAddress").toString())
             || !m_host->bindPastedWidget(clipboardList, widget)) {
             MetaDataBase::removeEntry(widget);
             delete widget;
@@ -149,11 +146,7 @@ bool UiWriter::acceptPicture(QWidget* widget, bool import)
     if (path.isEmpty() || QDir::isRelativePath(path))
         return true;
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QStringList folders = m_host->imageFolders();
-    const bool allowed = !canonical.isEmpty() && std::any_of(folders.cbegin(), folders.cend(), [&](const QString& f) {
-        return insideFolder(canonical, f);
-    });
-    if (!allowed) {
+    if (!isInsideFolders(canonical, m_host->imageFolders())) {
         qCWarning(lcEditorForms, "A pasted picture outside the project's image folders is refused: %s",
                   qPrintable(path));
         return false;

@@ -1,5 +1,6 @@
 #include "ToolPaletteDrag.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 
 CToolPaletteDrag::CToolPaletteDrag(int tool, QObject* source) : QDrag(source)
@@ -14,4 +15,19 @@ CToolPaletteDrag::~CToolPaletteDrag() = default;
 Qt::DropAction CToolPaletteDrag::dragCopy()
 {
     return exec(Qt::CopyAction);
+}
+
+bool canDecodeToolDrag(const QMimeData* source)
+{
+    return source && source->hasFormat(CToolPaletteDrag::kFormat);
+}
+
+bool decodeToolDrag(QDropEvent* event, QString& text)
+{
+    const QByteArray data = event->mimeData() ? event->mimeData()->data(CToolPaletteDrag::kFormat) : QByteArray();
+    if (data.isEmpty())
+        return false;
+    event->accept();
+    text = QString::number(qint8(data.at(0)));
+    return true;
 }

@@ -6,6 +6,10 @@
 
 #include <QDrag>
 #include <QLatin1String>
+#include <QString>
+
+class QDropEvent;
+class QMimeData;
 
 class CToolPaletteDrag : public QDrag {
     Q_OBJECT
@@ -21,3 +25,8 @@ public:
     // Runs the drag as a copy; returns when it has ended.
     Qt::DropAction dragCopy();
 };
+
+[[nodiscard]] bool canDecodeToolDrag(const QMimeData* source);
+// The tool's index as decimal text; false, and the event left as it was, for
+// empty data. Accepts the event otherwise.
+bool decodeToolDrag(QDropEvent* event, QString& text);

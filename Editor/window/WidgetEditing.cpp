@@ -133,13 +133,6 @@ void CWidgetMng::insertCommand(QWidgetList& widgets)
         emit setImageDir(imageDirPath());
 }
 
-void CWidgetMng::noteStartPositions()
-{
-    m_startPositions.clear();
-    for (QWidget* widget : selectedWidgets())
-        m_startPositions.append({widget, widget->pos()});
-}
-
 void CWidgetMng::checkMoveCommand()
 {
     if (m_startPositions.isEmpty())
@@ -190,13 +183,6 @@ void CWidgetMng::updateUndoRedo(bool undo, bool redo, const QString& undoText, c
         m_toolPalette->setUndoRedoEnabled(undo, redo, undoText, redoText);
 }
 
-// ---- selection --------------------------------------------------------------------------------------
-
-void CWidgetMng::deselectWidget(QWidget* widget)
-{
-    m_selection.removeAll(widget);
-}
-
 void CWidgetMng::deleteSelection()
 {
     const QList<QWidget*> widgets = selectedWidgets();
@@ -220,64 +206,20 @@ void CWidgetMng::cutSelection()
     deleteSelection();
 }
 
-// Aligning and spacing the selection are not offered yet: the palette's
-// arrangement tools leave the form as it is.
-void CWidgetMng::alignSelection(int) {}
-
 void CWidgetMng::pasteClipboard()
 {
     if (m_editorType != EDITOR_CCPANEL || !m_formWidget || !m_core || !m_core->canPaste())
         return;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty())
+    pasteText(QGuiApplication::clipboard()->text(), m_formWidget);
+}
+
+void CWidgetMng::pasteText(const QString& text, QWidget* parent)
+{
+    if (text.isEmpty() || !parent)
         return;
     UiWriter writer(this);
-    writer.paste(text, m_formWidget);
+    writer.paste(text, parent);
     emit updateParam(1);
-}
-
-// ---- keys -------------------------------------------------------------------------------------------
-
-void CWidgetMng::keyPressOnForm(QKeyEvent* event)
-{
-    event->ignore();
-    m_startPositions.clear();
-    if (!m_core || !m_core->editMode())
-        return;
-    const bool panel = m_editorType == EDITOR_CCPANEL;
-    if (event->modifiers() & Qt::ControlModifier) {
-        switch (event->key()) {
-        case Qt::Key_A:
-            selectAll();
-            break;
-        case Qt::Key_C:
-            copySelection();
-            break;
-        case Qt::Key_V:
-            if (panel)
-                pasteClipboard();
-            break;
-        case Qt::Key_X:
-            if (panel)
-                cutSelection();
-            break;
-        case Qt::Key_Y:
-            m_commandHistory->redo();
-            break;
-        case Qt::Key_Z:
-            m_commandHistory->undo();
-            break;
-        default:
-            break;
-        }
-    } else if (event->key() == Qt::Key_Delete && panel) {
-        deleteSelection();
-    }
-}
-
-void CWidgetMng::keyReleaseOnForm(QKeyEvent*)
-{
-    checkMoveCommand();
 }
 
 // ---- new controls from the tool palette -------------------------------------------------------------
@@ -304,7 +246,8 @@ bool CWidgetMng::applyToolDefaults(int tool, QWidget* widget)
     if (path.isEmpty())
         return false;
     if (QDir::isAbsolutePath(path)) {
-        const QString name = importPicture(path);
+        // The widget's own file dialog asked the user for it.
+        const QString name = importImage(path, true);
         if (!name.isEmpty())
             picture->setProperty("pixFilePath", name);
     }
@@ -339,47 +282,6 @@ void CWidgetMng::createWidgetWithDefaults(int tool, int x, int y)
     QWidgetList inserted{widget};
     insertCommand(inserted);
     refreshBackground();
-}
-
-// ---- the form's edit-mode events --------------------------------------------------------------------
-
-bool CWidgetMng::formEditEvent(QEvent* event)
-{
-    if (m_editorType != EDITOR_CCPANEL || !m_core || !m_core->editMode())
-        return false;
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (!drag->mimeData()->hasFormat(CToolPaletteDrag::kFormat))
-            return false;
-        drag->acceptProposedAction();
-        return true;
-    }
-    case QEvent::Drop: {
-        auto* drop = static_cast<QDropEvent*>(event);
-        const QByteArray data = drop->mimeData()->data(CToolPaletteDrag::kFormat);
-        if (data.isEmpty())
-            return false;
-        drop->acceptProposedAction();
-        // The control is made once the drop has ended: its set-up may ask
-        // the user for a picture.
-        const QPoint at = drop->position().toPoint();
-        QCoreApplication::postEvent(this, new CreateWidgetEvent(qint8(data.at(0)), at.x(), at.y()));
-        return true;
-    }
-    case QEvent::ContextMenu: {
-        const QPointer<CWidgetMng> self(this);
-        QMenu menu;
-        QAction* setting = menu.addAction(tr("Custom Control Panel Setting..."));
-        QAction* chosen = menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
-        if (self && chosen == setting)
-            openBackgroundDialog();
-        return true;
-    }
-    default:
-        return false;
-    }
 }
 
 // ---- grid, image folder and background --------------------------------------------------------------
@@ -422,20 +324,6 @@ QString CWidgetMng::imageDirPath() const
     const QString path = QDir::cleanPath(folder + QStringLiteral("/image"));
     QDir().mkpath(path);
     return path + QLatin1Char('/');
-}
-
-void CWidgetMng::refreshBackground()
-{
-    if (!m_formWidget)
-        return;
-    // A plain colour is the form's own; the default and the pictures are
-    // painted over it by the form's paint handling.
-    if (m_backgroundMode == 1) {
-        QPalette palette = m_formWidget->palette();
-        palette.setColor(QPalette::Window, m_backgroundColor);
-        m_formWidget->setPalette(palette);
-    }
-    m_formWidget->update();
 }
 
 void CWidgetMng::adjustScrollView(bool larger)

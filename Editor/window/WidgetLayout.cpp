@@ -143,6 +143,7 @@ void CWidgetMng::tabOrderClick(QWidget* widget)
     if (m_formWidget)
         MetaDataBase::setDisplayOrder(m_formWidget, tabOrder());
     renumberOrderIndicators();
+    setModified(true);
 }
 
 // ---- layout record ----------------------------------------------------------------------------------
@@ -275,16 +276,6 @@ void CWidgetMng::showAreaControls()
     for (QWidget* widget : m_formWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (widget->inherits("KXELibraryArea") || widget->inherits("KXESnapArea"))
             widget->show();
-    }
-}
-
-void CWidgetMng::selectAll()
-{
-    if (!m_formWidget)
-        return;
-    for (QWidget* widget : m_formWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!isDead(widget))
-            selectWidget(widget, true);
     }
 }
 

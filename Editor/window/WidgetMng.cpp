@@ -4,6 +4,7 @@
 #include "CommandHistory.h"
 #include "CustomRangeControl.h"
 #include "DevDesc.h"
+#include "EditorLog.h"
 #include "EmbeddedImages.h"
 #include "FolderFunctions.h"
 #include "GuidPath.h"
@@ -614,23 +615,6 @@ void CWidgetMng::setFullScreen(bool on)
     updateWindowIcon();
 }
 
-bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_destroying)
-        return false;
-    if (m_window && watched == m_window.data() && windowEvent(event))
-        return true;
-    if (m_formWidget && watched == m_formWidget.data() && formEditEvent(event))
-        return true;
-    // Escape leaves full screen before any control sees it.
-    if (event->type() == QEvent::KeyPress && isFullScreen()
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        setFullScreen(false);
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void CWidgetMng::showLinkFrames(const tagKXLINK_ITEMS& items)
 {
     if (m_editorType != EDITOR_CPT && m_editorType != EDITOR_CCPANEL)
@@ -679,13 +663,6 @@ void CWidgetMng::setLinkFrame(QWidget* widget, bool on)
         return;
     if (widget->property("drawPrmLinkFrame").isValid())
         widget->setProperty("drawPrmLinkFrame", on);
-}
-
-void CWidgetMng::closeWindow()
-{
-    if (!m_window)
-        return;
-    closeSequence();
 }
 
 // ---- FormHost -----------------------------------------------------------------------------------------
@@ -746,40 +723,15 @@ void CWidgetMng::readBackground(const QDomElement& background)
                 m_formWidget->setPalette(palette);
             }
         } else if (child.tagName() == QLatin1String("filename")) {
-            m_backgroundImage = text;
+            // A form names its picture inside the image folder; a path could
+            // make the next draw copy any file into the project.
+            if (text.isEmpty() || isPlainFileName(text))
+                m_backgroundImage = text;
+            else
+                qCWarning(lcEditor, "A form's background picture that is no plain file name is refused: %s",
+                          qPrintable(text));
         }
     }
-}
-
-QList<QWidget*> CWidgetMng::selectedWidgets() const
-{
-    QList<QWidget*> result;
-    for (const QPointer<QWidget>& widget : m_selection) {
-        if (widget)
-            result.append(widget);
-    }
-    return result;
-}
-
-void CWidgetMng::clearSelection()
-{
-    if (m_selection.isEmpty())
-        return;
-    m_selection.clear();
-    refreshToolPalette();
-}
-
-bool CWidgetMng::selectWidget(QWidget* widget, bool select)
-{
-    const bool selected = m_selection.contains(widget);
-    if (select == selected)
-        return false;
-    if (select)
-        m_selection.append(widget);
-    else
-        m_selection.removeAll(widget);
-    refreshToolPalette();
-    return true;
 }
 
 bool CWidgetMng::canBindWidget(QWidget* widget, const QString& namedAddress)
@@ -823,14 +775,4 @@ void CWidgetMng::resizeScrollView(const QSize& size)
 {
     if (m_formWidget)
         m_formWidget->resize(size);
-}
-
-QStringList CWidgetMng::imageFolders() const
-{
-    return {};
-}
-
-QString CWidgetMng::importPicture(const QString&)
-{
-    return QString();
 }

@@ -49,17 +49,21 @@
 #include "FormHost.h"
 #include "KXSignalTypes.h"
 
+#include "GuardedRun.h"
+
 #include <QColor>
 #include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include <QScrollArea>
@@ -69,13 +73,29 @@ class CSnapMng;
 class CToolPalette;
 class CommandHistory;
 class OrderIndicator;
+class QContextMenuEvent;
+class QDrag;
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
+class QLabel;
+class QMouseEvent;
+class QPaintEvent;
+class QPainter;
+class QResizeEvent;
+class QRubberBand;
 struct tagKXSOLO_ITEM;
 
 // Custom events of an editor window.
 namespace WindowEvent {
+constexpr QEvent::Type Ignored1007 = QEvent::Type(1007);
+constexpr QEvent::Type Ignored1008 = QEvent::Type(1008);
 constexpr QEvent::Type Reload = QEvent::Type(1009);
 constexpr QEvent::Type ContentsPos = QEvent::Type(1016);
+constexpr QEvent::Type ShowPalette = QEvent::Type(1019);
+constexpr QEvent::Type DropPalette = QEvent::Type(1020);
+constexpr QEvent::Type MovePalette = QEvent::Type(1021);
+constexpr QEvent::Type DisplayOrder = QEvent::Type(1055);
 constexpr QEvent::Type CreateWidget = QEvent::Type(1056);
 constexpr QEvent::Type RequestMeter = QEvent::Type(1075);
 constexpr QEvent::Type HideAndClose = QEvent::Type(1076);
@@ -95,6 +115,36 @@ private:
     int m_x;
     int m_y;
 };
+
+// A change of a control's place in the form's stacking order: 15 top, 16
+// bottom, 17 one step up, 18 one step down; the text is the command's.
+class DisplayOrderEvent : public QEvent {
+public:
+    DisplayOrderEvent(QWidget* widget, int mode, const QString& text)
+        : QEvent(WindowEvent::DisplayOrder), m_widget(widget), m_mode(mode), m_text(text)
+    {
+    }
+    [[nodiscard]] QWidget* widget() const { return m_widget; }
+    [[nodiscard]] int mode() const { return m_mode; }
+    [[nodiscard]] const QString& text() const { return m_text; }
+
+private:
+    QPointer<QWidget> m_widget;
+    int m_mode;
+    QString m_text;
+};
+
+// The arrangement commands of the tool palette.
+namespace ArrangeMode {
+constexpr int Left = 10;
+constexpr int CentreX = 11;
+constexpr int Right = 12;
+constexpr int Top = 13;
+constexpr int CentreY = 14;
+constexpr int Bottom = 15;
+constexpr int SpaceX = 16;
+constexpr int SpaceY = 17;
+} // namespace ArrangeMode
 
 // One meter address's state: fresh until its first report, changed until the
 // next tick; the value holds the meter in bits 0-15, the peak in 16-31.
@@ -359,20 +409,106 @@ public:
     // The window's modified marker; setting it marks the manager modified.
     void setModified(bool on);
     [[nodiscard]] bool isModified() const { return m_modified != 0; }
-    // Takes a widget out of the selection (a command buries it).
+    // A modal window of the editor window's own (the failure of a save) is
+    // answered by the runner when one is set: tests answer it there.
+    void setModalRunner(const ModalRunner& runner) { m_modalRunner = runner; }
+
+    // ---- selection --------------------------------------------------------------------------------
+    // Only in edit mode, only a widget, never the classes that run the form
+    // and none at all in signal path views and memory-17 component editors.
+    [[nodiscard]] bool isSelectable(const QWidget* widget) const;
+    [[nodiscard]] bool isSelected(const QWidget* widget) const;
+    void addToSelection(QWidget* widget);
+    // Takes a widget out of the selection and hides its frame (a command
+    // buries it).
     void deselectWidget(QWidget* widget);
+    // Sets the widget's "drawSelectFrame"; false when it has no such
+    // property.
+    static bool showSelectFrame(QWidget* widget, bool on);
+    void emptySelection();
+    void refreshSelection();
+    // The widgets a rectangle in form coordinates crosses (all: every
+    // widget a rectangle selection considers). A rectangle drawn inside one
+    // widget does not select it.
+    void selectInRect(const QRect& rect, bool all);
+    // Moves the selection by (x, y) or, absolute, to the target of the
+    // arrangement mode; the first step of a move notes where it started.
+    void moveSelection(int x, int y, bool relative, int mode);
     // A move of the selection begins: where each selected widget is now.
     void noteStartPositions();
+    // Aligns (modes 10 to 15) or spaces (16, 17) the selection as one move:
+    // the tool palette's arrangement commands.
+    void alignSelection(int mode);
+    [[nodiscard]] QPoint arrangeTarget(int mode) const;
+    void distributeSelection(int gap, int mode);
+    [[nodiscard]] static QWidget* firstInOrder(const QList<QWidget*>& widgets, int mode);
+    // The form's direct child at a point of the form; the edit markers stand
+    // for the selected widget under them.
+    [[nodiscard]] QObject* widgetAt(const QPoint& point) const;
+
+    // ---- edit-mode input --------------------------------------------------------------------------
+    void mousePressOnForm(QMouseEvent* event, QWidget* widget);
+    void mouseReleaseOnForm(QMouseEvent* event, QWidget* widget);
+    void mouseDoubleClickOnForm(QMouseEvent* event, QWidget* widget);
+    // True when the move was taken.
+    bool mouseMoveOnForm(QMouseEvent* event, QWidget* widget);
+    // The edit-mode keys of the form and of the tool palette.
+    void keyPressOnForm(QKeyEvent* event);
+    void keyReleaseOnForm(QKeyEvent* event);
+    // Controls of another editor window, or a tool of the palette, dropped.
+    void dropOnForm(QDropEvent* event, QWidget* widget);
+    // A drag of controls from an open editor window brings this one to the
+    // front; true when it is accepted.
+    bool dragEnterFromEditor(QDragEnterEvent* event);
+    // Pastes this window's dragged selection into the target's form at (x,
+    // y); the target reads its parameters again.
+    void copySelectionTo(int x, int y, CWidgetMng* target);
+    // The rubber band (mode 1) and the insertion rectangle (mode 0, snapped
+    // to the grid, with its size beside it).
+    void startRect(const QPoint& point, int mode);
+    void continueRect(const QPoint& point, int mode);
+    void endRect();
+    void drawTip(const QPoint& point, const QString& text);
+    [[nodiscard]] QRect keepInsideForm(const QRect& rect) const;
+    [[nodiscard]] QRect rubberRect() const { return m_rubberRect; }
+    [[nodiscard]] QRubberBand* rubberBand() const;
+    [[nodiscard]] QLabel* positionLabel() const;
+    [[nodiscard]] bool isDragging() const { return m_dragging; }
+    // Runs a window drag in place of the toolkit's loop; tests drop there.
+    void setDragRunner(const std::function<void(QDrag*)>& runner) { m_dragRunner = runner; }
+    [[nodiscard]] const QString& dragText() const { return m_dragText; }
+    // The window's context menu; false when it has nothing to offer, and the
+    // control under the pointer keeps its own.
+    bool showContextMenu(QContextMenuEvent* event, QObject* target);
+
+    // ---- undoable edits ---------------------------------------------------------------------------
     // Delete, cut, copy and paste of the selection in edit mode; paste only
     // into custom control panels, and only a widget selection.
     void deleteSelection();
     void cutSelection();
     void pasteClipboard();
-    // Aligns (modes 10 to 15) or spaces (16, 17) the selection as one move.
-    void alignSelection(int mode);
-    // The edit-mode keys of the form and of the tool palette.
-    void keyPressOnForm(QKeyEvent* event);
-    void keyReleaseOnForm(QKeyEvent* event);
+    void pasteText(const QString& text, QWidget* parent);
+    // Replaces the selected widgets of the source's category by widgets of
+    // the class that their conversion list offers for the choice ("<class>,
+    // <choice>"); as one "Convert Objects".
+    void convertWidgets(QWidget* source, const QString& choice);
+    bool setupConvertedWidget(QWidget* widget);
+    // The stacking order of the form's orderable widgets, as one "Display
+    // Order".
+    void changeDisplayOrder(QWidget* widget, int mode);
+    void restack(QWidget* widget, int mode);
+    [[nodiscard]] static bool isOrderable(const QWidget* widget);
+    [[nodiscard]] QList<QWidget*> orderableWidgets() const;
+    // A pasted widget's named address, from the source window's component
+    // keys to this window's; true when it changed.
+    bool remapPastedAddresses(const QStringList& sourcePaths, QWidget* widget);
+    // The key of a component path, a new one for a path the map lacks.
+    int keyForPath(const QString& path);
+    [[nodiscard]] static QString replaceAddressSection(int index, const QString& address, const QString& text);
+    // Drops the form's widgets and the form from the form meta data.
+    void forgetFormWidgets();
+    // Scroll bars as needed (true) or none, the form shown at its size.
+    void setScrollMode(bool scroll);
     // A new control of the tool palette's tool number at (x, y) of the form,
     // (0, 0) meaning no position; set up, selected and recorded as one
     // "Insert Objects". Nothing for a number without a control class.
@@ -384,11 +520,29 @@ public:
     // The folder that holds the pictures of the window's form, with a
     // closing "/"; empty when there is none.
     [[nodiscard]] QString imageDirPath() const;
-    // The form takes its background again.
+    // Copies a picture into the image folder: its name there, the same file
+    // stored once, another of the same name as name_2.ext and so on. Only a
+    // file the user picked, or one inside this project's image folders, is
+    // imported; any other gives an empty name and a warning.
+    QString importImage(const QString& path, bool pickedByUser);
+    // The form takes its background again, then shows the selection.
     void refreshBackground();
+    void applyBackground();
+    bool renderBackground();
+    void paintForm(QPaintEvent* event);
+    bool paintFormBackground(QPaintEvent* event);
+    void paintGrid(QPainter& painter, QPaintEvent* event);
+    [[nodiscard]] QColor formColor() const;
+    [[nodiscard]] QColor defaultFormColor() const;
+    [[nodiscard]] const QPixmap& backgroundPixmap() const { return m_backgroundPixmap; }
+    // Library areas stay in the form's top-right corner.
+    void shiftLibraryAreas(int dx, int dy);
+    void keepLibraryAreasInside(bool skipWhenHidden);
     void setBackgroundKind(int kind) { m_backgroundMode = kind; }
     void setBackgroundColor(const QColor& color) { m_backgroundColor = color; }
-    void setBackgroundFileName(const QString& name) { m_backgroundImage = name; }
+    // The setting dialog's choice: a picture the user picked, imported when
+    // the background is drawn.
+    void setBackgroundFileName(const QString& name);
     // "Custom Control Panel Setting...": the form's size and background.
     void openBackgroundDialog();
 
@@ -431,6 +585,7 @@ public:
     void resizeScrollView(const QSize& size) override;
     [[nodiscard]] QStringList imageFolders() const override;
     QString importPicture(const QString& path) override;
+    bool remapPastedWidget(const QStringList& sourcePaths, QWidget* widget) override;
 
 public slots:
     void valueChanged(QString address, KXPRM_VAL value, int valueStatus);
@@ -475,7 +630,8 @@ public slots:
     void storeLibrary(QPoint at);
     void setLibName(QString component, QString& name);
     void online(bool on);
-    void saveLayoutData();
+    // Writes a changed custom control panel's form; false when it could not.
+    bool saveLayoutData();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -537,13 +693,18 @@ private:
     void computeWindowKey();
     // The number, label, key and area of the device record.
     void readDevice(const QString& device);
-    void closeSequence();
+    // The close of the window; a panel whose changed form cannot be written
+    // stays open when `keepOnFailure` (the user's close) and says so.
+    bool closeSequence(bool keepOnFailure);
+    void showSaveFailure();
     // The window's own show, hide, move, resize and close; true when the
     // event is taken.
     bool windowEvent(QEvent* event);
-    // The form's own events in edit mode: a tool dropped from the palette
-    // and the form's context menu. True when the event was taken.
-    bool formEditEvent(QEvent* event);
+    bool formResized(QResizeEvent* event);
+    bool editDispatch(QObject* watched, QWidget* widget, QEvent* event);
+    bool formDragEnter(QDragEnterEvent* event);
+    void startWindowDrag();
+    void clearMouseState();
     void postContentsPos(int x, int y);
     [[nodiscard]] bool isItemOnline(const QStringList& states) const;
     void changeSingle(QObject* sender, const QString& address, const KXPRM_VAL& value, int valueStatus,
@@ -608,4 +769,25 @@ private:
     QList<QPair<QPointer<QWidget>, QPoint>> m_startPositions;
     bool m_undoRecording = true;
     int m_modified = 0;
+    ModalRunner m_modalRunner;
+    std::function<void(QDrag*)> m_dragRunner;
+    // Edit-mode pointer state: the widget that took the last press, the
+    // press itself and the running move, band or drag.
+    QPointer<QWidget> m_mouseGrabber;
+    bool m_mouseDown = false;
+    bool m_pressedOnWidget = false;
+    bool m_moveShown = false;
+    QPointer<QLabel> m_positionLabel;
+    QPointer<QLabel> m_tipLabel;
+    QPointer<QRubberBand> m_rubberBand;
+    QRect m_rubberRect{0, 0, -2, -2};
+    QPoint m_rubberStart;
+    QRect m_pressGeometry;
+    QPoint m_pressOffset;
+    QPoint m_pressFormPos;
+    bool m_dragging = false;
+    QString m_dragText;
+    QPixmap m_backgroundPixmap;
+    // The picture the setting dialog's user picked, until it is imported.
+    QString m_pickedPicture;
 };

@@ -8,8 +8,6 @@
 #include "KXEditorMngCore.h"
 #include "NamedAddress.h"
 
-void CWidgetMng::propertiesChanged(QStringList) {}
-
 void CWidgetMng::prepareProperty() {}
 
 void CWidgetMng::isEditMode(bool& on)
@@ -84,12 +82,13 @@ void CWidgetMng::openLinkEditor(QString, QString) {}
 
 void CWidgetMng::openPanel(QString, int, int, int) {}
 
-void CWidgetMng::getImageDir(QString&) {}
+void CWidgetMng::getImageDir(QString& folder)
+{
+    folder = imageDirPath();
+}
 
 void CWidgetMng::loadLibrary(QPoint) {}
 
 void CWidgetMng::storeLibrary(QPoint) {}
 
 void CWidgetMng::setLibName(QString, QString&) {}
-
-void CWidgetMng::saveLayoutData() {}

@@ -31,26 +31,6 @@ tagKXLINK templateLinkRecord(int parameterType)
     return link;
 }
 
-class ContentsPosEvent : public QEvent {
-public:
-    ContentsPosEvent(int x, int y) : QEvent(WindowEvent::ContentsPos), m_x(x), m_y(y) {}
-    [[nodiscard]] int x() const { return m_x; }
-    [[nodiscard]] int y() const { return m_y; }
-
-private:
-    int m_x;
-    int m_y;
-};
-
-class RequestMeterEvent : public QEvent {
-public:
-    explicit RequestMeterEvent(int on) : QEvent(WindowEvent::RequestMeter), m_on(on) {}
-    [[nodiscard]] int on() const { return m_on; }
-
-private:
-    int m_on;
-};
-
 } // namespace
 
 // ---- group views ------------------------------------------------------------------------------------
@@ -366,90 +346,4 @@ void CWidgetMng::hideWindow()
         m_window->hide();
     else
         m_core->closeShownNonPanelEditors();
-}
-
-// ---- the window's events ----------------------------------------------------------------------------
-
-void CWidgetMng::customEvent(QEvent* event)
-{
-    switch (int(event->type())) {
-    case WindowEvent::Reload:
-        reloadParameters(QString());
-        break;
-    case WindowEvent::ContentsPos:
-        if (m_window) {
-            const auto* pos = static_cast<ContentsPosEvent*>(event);
-            m_window->horizontalScrollBar()->setValue(pos->x());
-            m_window->verticalScrollBar()->setValue(pos->y());
-        }
-        break;
-    case WindowEvent::RequestMeter: {
-        const bool on = static_cast<RequestMeterEvent*>(event)->on() != 0;
-        setMeterRequest(on);
-        if (on)
-            resetMeters();
-        break;
-    }
-    case WindowEvent::HideAndClose:
-        closeWindow();
-        break;
-    case WindowEvent::CreateWidget: {
-        const auto* create = static_cast<CreateWidgetEvent*>(event);
-        createWidgetWithDefaults(create->tool(), create->x(), create->y());
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-bool CWidgetMng::windowEvent(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Show:
-        QCoreApplication::postEvent(this, new RequestMeterEvent(1));
-        break;
-    case QEvent::Hide:
-        QCoreApplication::postEvent(this, new RequestMeterEvent(0));
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (!m_window->isHidden())
-            saveGeometry();
-        break;
-    case QEvent::WindowActivate:
-        // The active window is the manager's current one, and an edited
-        // panel brings its tool palette.
-        updateToolPalette(true);
-        break;
-    case QEvent::Close:
-        closeSequence();
-        event->ignore();
-        return true;
-    default:
-        break;
-    }
-    return false;
-}
-
-void CWidgetMng::postContentsPos(int x, int y)
-{
-    QCoreApplication::postEvent(this, new ContentsPosEvent(x, y));
-}
-
-void CWidgetMng::closeSequence()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    if (m_window)
-        m_window->hide();
-    releaseLinkedWidgets();
-    clearSelection();
-    clearOrderIndicators();
-    setMeterRequest(false);
-    saveGeometry();
-    if (m_core)
-        m_core->removeWindow(this);
-    emit closed(this);
 }

@@ -330,6 +330,8 @@ TEST_F(PanelEditing, ThePaletteFollowsTheCurrentEditedPanel)
     mng()->setCurrentEditor(nullptr);
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(window->window(), &activate);
+    // The palette follows once the activation has been handled.
+    QCoreApplication::sendPostedEvents(window.get(), 0);
     EXPECT_EQ(mng()->currentEditor(), window.get());
     EXPECT_NE(window->toolPalette(), nullptr);
 }
@@ -567,7 +569,8 @@ TEST_F(PanelEditing, APictureComesOnlyFromTheUsersChoice)
 
 TEST_F(PanelEditing, AToolDroppedOnTheFormIsPlacedAtTheDropPoint)
 {
-    mng()->setEditMode(true);
+    // A tool comes from the palette of the panel being edited.
+    ASSERT_NE(editWithPalette(), nullptr);
     mng()->gridChanged(2);
     QMimeData data;
     data.setData(CToolPaletteDrag::kFormat, QByteArray(1, char(32)));
