@@ -23,6 +23,7 @@
 #include "ProjectShortcuts.h"
 #include "SafeXml.h"
 #include "SceneLinkDisplay.h"
+#include "SceneLinkDlg.h"
 #include "SceneMemoryManager.h"
 #include "SharedGuids.h"
 #include "StatusDisplay.h"
@@ -335,8 +336,6 @@ void MainPanel::wireCollaborators()
 
 void MainPanel::wireSubWindow(SubWindowId, QWidget* window)
 {
-    // The scene link manager's setSceneLinkStore is to reach setSLinkStore
-    // once that window is built; its stand-in has no such signal.
     if (auto* tree = qobject_cast<CTreeView*>(window)) {
         connect(tree, &CTreeView::showWindow, this, &MainPanel::openTreeView);
         connect(tree, &CTreeView::callDevInfo, this, &MainPanel::openDeviceInformation);
@@ -352,6 +351,11 @@ void MainPanel::wireSubWindow(SubWindowId, QWidget* window)
         connect(scenes, &SceneMemoryManager::accelKeyPressed, this,
                 [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
         connect(scenes, &SceneMemoryManager::sceneLinkManagerWanted, this, [this] { openSceneLinkManager(true); });
+    } else if (auto* links = qobject_cast<SceneLinkDlg*>(window)) {
+        connect(links, &SceneLinkDlg::accelKeyPressed, this,
+                [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });
+        connect(links, &SceneLinkDlg::setSceneLinkStore, this, &MainPanel::setSLinkStore);
+        connect(this, &MainPanel::newSceneLinkMainPanel, links, &SceneLinkDlg::newSceneLinkFromMainPanel);
     } else if (auto* information = qobject_cast<DeviceInformationDlg*>(window)) {
         connect(information, &DeviceInformationDlg::accelKeyPressed, this,
                 [this](const tagKXACCELKEY* key, bool& taken) { taken = forwardAccelKey(key); });

@@ -226,9 +226,11 @@ void SceneLinkDisplay::listButtonClicked()
 
 void SceneLinkDisplay::setSLinkStore(DWORD number, const QString& name)
 {
+    // The shown link is kept by its position in the sorted copy, as every
+    // other writer keeps it: numbers need not run 1 to n.
     for (auto it = m_state.sceneLinks.cbegin(); it != m_state.sceneLinks.cend(); ++it) {
         if (it.value() && it.value()->record()->number == number)
-            m_state.currentSceneLinkIndex = int(number);
+            m_state.currentSceneLinkIndex = it.key();
     }
     displayOutSceneLink(number, name);
 }

@@ -15,6 +15,7 @@
 #include "PowerSequenceSetupDlg.h"
 #include "PreferencesDlg.h"
 #include "ReconstructFromDeviceDlg.h"
+#include "SceneLinkDlg.h"
 #include "SceneMemoryManager.h"
 #include "SynchronizationDlg.h"
 #include "TreeView.h"
@@ -188,7 +189,7 @@ const SubWindowRow subWindowTable[subWindowCount] = {
     {SubWindowId::TreeView, "CTreeView", &makeTreeView, &tellTreeView, &prepareTreeView, &saveWindow<CTreeView>,
      &loadWindow<CTreeView>, reportShownOf<CTreeView>(), nullptr},
     rowWithState<SceneMemoryManager>(SubWindowId::SceneMemoryManager, "SceneMemoryManager"),
-    row<SubWindowPlaceholder>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
+    rowWithState<SceneLinkDlg>(SubWindowId::SceneLinkDlg, "SceneLinkDlg"),
     {SubWindowId::EventLogDlg, "EventLogDlg", &makeWindow<EventLogDlg>, &tellWindow<EventLogDlg>,
      &prepareWindow<EventLogDlg>, &saveEventLog, &loadWindow<EventLogDlg>, reportShownOf<EventLogDlg>(), nullptr},
     rowWithState<DeviceInformationDlg>(SubWindowId::DeviceInformationDlg, "DeviceInformationDlg"),
@@ -226,7 +227,6 @@ struct PlaceholderName {
 };
 
 const PlaceholderName placeholderNames[] = {
-    {"SceneLinkDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Scene Link Manager")},
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
     {"CustomControlNewDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "New Custom Control Panel")},
     {"CustomControlManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Custom Control Panel Manager")},

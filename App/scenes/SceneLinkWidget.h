@@ -43,6 +43,9 @@ using SceneLinkItemMap = QMap<QString, QString>;
 
 // The item's scene GUID text when the device path is a key of the map.
 bool lookupSLinkItem(const SceneLinkItemMap& items, const QString& path, QString& scene);
+// The role of the user in the area; false (role untouched) when the user's
+// role number or that role cannot be read.
+bool readUserRoleInArea(IKXEventList* list, const GUID& user, const GUID& area, KXRoleInfo& role);
 
 class SceneLinkWidget : public FormDialog<Ui::SceneLinkWidget, QWidget> {
     Q_OBJECT
@@ -114,6 +117,9 @@ public:
     [[nodiscard]] static QString sceneText(const tagKXSCN& scene);
     [[nodiscard]] static QString protectText(const tagKXSCN& scene);
     [[nodiscard]] static QString protectText(DWORD flags);
+    // `count` parts of the path from `first` on, each GUID in the case the
+    // rows keep (the document may announce its paths in lower case).
+    [[nodiscard]] static QString canonicalPath(const QString& path, int first, int count);
 
     // What the widget shows and holds.
     [[nodiscard]] bool editRight() const { return m_editRight; }
@@ -212,9 +218,6 @@ private:
     // The highest scene number of the listed models' top-level rows, -1
     // without rows.
     void updateSceneNoMaximum();
-    // `count` parts of the path from `first` on, each GUID in the case the
-    // rows keep (the document may announce its paths in lower case).
-    [[nodiscard]] static QString canonicalPath(const QString& path, int first, int count);
     // Whether the scene-link item path names the shown area and link.
     [[nodiscard]] bool isShownLinkPath(const QString& path) const;
 

@@ -36,6 +36,22 @@ const T& recordOf(const NotifyData* data)
 
 } // namespace
 
+bool readUserRoleInArea(IKXEventList* list, const GUID& user, const GUID& area, KXRoleInfo& role)
+{
+    KXStrInfo at(appendPath(guidToString(user), guidToString(area)));
+    KXRecordArea areaRole{};
+    if (!getDocRecord(list, &DocGuid::UserAreaRole, at.record(), areaRole.bytes))
+        return false;
+    DWORD number = 0;
+    std::memcpy(&number, areaRole.bytes, sizeof number);
+    KXRoleInfo read;
+    KXStrInfo rolePath(QString::number(number));
+    if (!getDocRecord(list, &DocGuid::Role, rolePath.record(), read.record()))
+        return false;
+    role.assign(*read.record());
+    return true;
+}
+
 struct SceneLinkWidget::NotifyRow {
     GUID change;
     NotifyData* (SceneLinkWidget::*make)(const QString& path, int size, const void* record);
@@ -252,18 +268,9 @@ void SceneLinkWidget::onCurrentChanged(NotifyData* data)
         setArea(current.area);
     } else if (current.flags & userPart) {
         KXRoleInfo role;
-        KXStrInfo at(appendPath(guidToString(current.user.id), guidToString(m_area.record()->id)));
-        KXRecordArea areaRole{};
-        DWORD number = 0;
-        bool read = getDocRecord(m_eventList.get(), &DocGuid::UserAreaRole, at.record(), areaRole.bytes);
-        if (read) {
-            std::memcpy(&number, areaRole.bytes, sizeof number);
-            KXStrInfo rolePath(QString::number(number));
-            read = getDocRecord(m_eventList.get(), &DocGuid::Role, rolePath.record(), role.record());
-        }
         // A user whose role cannot be read gets no right, never the rights
         // of the user before.
-        if (!read)
+        if (!readUserRoleInArea(m_eventList.get(), current.user.id, m_area.record()->id, role))
             role.assign(tagKXROLE{});
         applyRole(*role.record());
     } else if (current.flags & rolePart) {

@@ -10,7 +10,9 @@
 #include "FolderFunctions.h"
 #include "GuidPath.h"
 #include "KXData.h"
+#include "RowNameDelegate.h"
 #include "ScnViewItem.h"
+#include "SceneAccelKey.h"
 #include "SceneEvents.h"
 #include "SceneLog.h"
 #include "SharedGuids.h"
@@ -22,12 +24,9 @@
 #include <QDomElement>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
-#include <functional>
 #include <iterator>
 
 namespace {
@@ -38,37 +37,6 @@ constexpr int columnCount = 3;
 constexpr int nameColumn = 1;
 constexpr int protectColumn = 2;
 using namespace SceneCurrentPart;
-
-// The list's in-place name editor: it opens only in the name column of a row
-// that allows renaming, and hands the committed text to the window.
-class SceneNameDelegate : public QStyledItemDelegate {
-public:
-    using Allowed = std::function<bool(int row, int column)>;
-    using Renamed = std::function<void(int row, int column, const QString& text)>;
-
-    SceneNameDelegate(QObject* parent, Allowed allowed, Renamed renamed)
-        : QStyledItemDelegate(parent), m_allowed(std::move(allowed)), m_renamed(std::move(renamed))
-    {
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (!m_allowed(index.row(), index.column()))
-            return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        const auto* line = qobject_cast<QLineEdit*>(editor);
-        m_renamed(index.row(), index.column(), line ? line->text() : index.data().toString());
-    }
-
-private:
-    Allowed m_allowed;
-    Renamed m_renamed;
-};
 
 } // namespace
 
@@ -104,7 +72,7 @@ void SceneMemoryManager::init()
                                                             pushBtnRecallSafe, pushButtonSceneLink, CmbboxAmpList})
         control->installEventFilter(this);
     listViewScene->setColumnCount(columnCount);
-    listViewScene->setItemDelegate(new SceneNameDelegate(
+    listViewScene->setItemDelegate(new RowNameDelegate(
         listViewScene,
         [this](int row, int column) {
             const auto* item = static_cast<const ScnViewItem*>(listViewScene->topLevelItem(row));
@@ -563,10 +531,7 @@ bool SceneMemoryManager::eventFilter(QObject* watched, QEvent* event)
 bool SceneMemoryManager::forwardAccelKey(QKeyEvent* event)
 {
     KXAccelKey key;
-    key.record()->key = event->key();
-    key.record()->ascii = event->text().isEmpty() ? 0 : LONG(event->text().at(0).unicode() & 0xFF);
-    key.record()->state = LONG(event->modifiers().toInt());
-    key.record()->text = toWideString(event->text());
+    fillAccelKey(*event, key);
     bool taken = false;
     emit accelKeyPressed(key.record(), taken);
     return taken;

@@ -32,6 +32,7 @@
 #include <memory>
 
 class NotifyData;
+struct SceneNotifyRow;
 class QComboBox;
 class QDomElement;
 class QTreeWidgetItem;
@@ -150,9 +151,8 @@ protected:
     virtual void paste(bool confirm);
 
 private:
-    struct NotifyRow;
     struct Handler;
-    static const NotifyRow notifyTable[];
+    static const SceneNotifyRow notifyTable[];
     static const Handler handlerTable[];
 
     void hideProtectEditor();

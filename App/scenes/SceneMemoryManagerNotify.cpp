@@ -7,10 +7,9 @@
 #include "MyMessageBox.h"
 #include "NotifyEvent.h"
 #include "SceneEvents.h"
+#include "SceneNotify.h"
 #include "ScnViewItem.h"
 #include "SharedGuids.h"
-
-#include <cstring>
 
 namespace {
 
@@ -30,14 +29,7 @@ QString firstTwoParts(const QString& path)
 
 } // namespace
 
-struct SceneMemoryManager::NotifyRow {
-    GUID change;
-    int event;
-    int kind;
-    ULONG size; // 0: the path only
-};
-
-const SceneMemoryManager::NotifyRow SceneMemoryManager::notifyTable[] = {
+const SceneNotifyRow SceneMemoryManager::notifyTable[] = {
     {DocGuid::AreaInserted, SceneEvent::AreaChanged, areaKind, kxAreaRecordSize},
     {DocGuid::AreaRemoved, SceneEvent::AreaChanged, areaKind, kxAreaRecordSize},
     {DocGuid::DeviceInserted, SceneEvent::DeviceInserted, deviceKind, kxDevRecordSize},
@@ -82,24 +74,7 @@ const SceneMemoryManager::Handler SceneMemoryManager::handlerTable[] = {
 
 int SceneMemoryManager::notifyDocument(const GUID& event, LPCWSTR path, int size, const void* record)
 {
-    for (const NotifyRow& row : notifyTable) {
-        if (row.change != event)
-            continue;
-        const QString text = wideToString(path);
-        NotifyData* data = nullptr;
-        if (row.size == 0) {
-            data = new NotifyData(row.kind, text);
-        } else {
-            // A record of another size is not the one the kind names: the
-            // payload stays empty and the handlers pass over it.
-            KXRecordArea area{};
-            if (record && size == int(row.size))
-                std::memcpy(area.bytes, record, row.size);
-            data = new NotifyData(row.kind, text, area);
-        }
-        postNotifyData(this, row.event, data);
-        break;
-    }
+    postSceneNotification(this, notifyTable, event, path, size, record);
     return 0;
 }
 
@@ -111,17 +86,8 @@ void SceneMemoryManager::documentNotify(const GUID* event, tagKXSTR* path, int s
 
 void SceneMemoryManager::customEvent(QEvent* event)
 {
-    auto* notify = dynamic_cast<NotifyEvent*>(event);
-    if (!notify) {
+    if (!dispatchSceneEvent(this, event, handlerTable))
         FormDialog::customEvent(event);
-        return;
-    }
-    for (const Handler& handler : handlerTable) {
-        if (handler.event == notify->code()) {
-            (this->*handler.handle)(notify->data());
-            return;
-        }
-    }
 }
 
 bool SceneMemoryManager::isShownAmp(const QString& path) const

@@ -23,6 +23,7 @@
 #include "NotifyEvent.h"
 #include "PowerSequenceSetupDlg.h"
 #include "SceneLinkDisplay.h"
+#include "SceneLinkDlg.h"
 #include "SceneMemoryManager.h"
 #include "SyncDirect.h"
 #include "TestDatabases.h"
@@ -233,6 +234,49 @@ TEST_F(MainCommandsTest, TheCurrentSceneLinkIsFoundByItsNumber)
     const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
     out.mkpath(QStringLiteral("."));
     window->grab().save(out.filePath(QStringLiteral("MainPanelSceneLink.png")));
+}
+
+// The manager is reached from its action and the panel's "New...", hands its
+// shortcuts over, and its store moves the panel's link, kept by position:
+// numbers 2, 5 and 9 put 9 at position 2.
+TEST_F(MainCommandsTest, TheSceneLinkManagerOpensFromTheMainWindowAndItsStoreMovesThePanelsLink)
+{
+    addSceneLinks({2, 5, 9});
+    ASSERT_TRUE(window->getSceneLinkList());
+    auto* links = qobject_cast<SceneLinkDlg*>(window->subWindow(SubWindowId::SceneLinkDlg));
+    ASSERT_TRUE(links);
+    QCoreApplication::sendPostedEvents(links);
+    EXPECT_EQ(links->row(9)->text(SceneLinkDlg::ColTitle), "L9");
+
+    window->actionSceneLinkManager->setChecked(true);
+    EXPECT_TRUE(links->isVisible());
+    EXPECT_EQ(links->windowTitle(), "Scene Link Manager");
+    links->pushButtonClose->click();
+    EXPECT_FALSE(window->actionSceneLinkManager->isChecked());
+    EXPECT_FALSE(window->pushBtnSceneLinkDlg->isChecked());
+
+    emit window->newSceneLinkMainPanel();
+    EXPECT_EQ(links->listViewSceneLink->currentItem(), links->row(1));
+
+    // A shortcut pressed on the manager's list reaches the main window.
+    ASSERT_FALSE(window->actionSceneManager->isChecked());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier, QStringLiteral("1"));
+    QCoreApplication::sendEvent(links->listViewSceneLink, &press);
+    EXPECT_TRUE(window->actionSceneManager->isChecked());
+
+    emit links->setSceneLinkStore(9, QStringLiteral("L9"));
+    EXPECT_EQ(window->currentSceneLinkIndex, 2);
+    EXPECT_EQ(window->lCDSlinkId->intValue(), 9);
+    EXPECT_EQ(window->textLabelSceneName->text(), "L9");
+
+    links->resize(360, 500);
+    QDomDocument state;
+    window->writePanelState(state);
+    EXPECT_EQ(state.documentElement()
+                  .firstChildElement(QStringLiteral("SceneLink"))
+                  .firstChildElement(QStringLiteral("SceneLinkDlg"))
+                  .attribute(QStringLiteral("width")),
+              "360");
 }
 
 TEST_F(MainCommandsTest, ClosingAToolWindowUnchecksItsActionAndButton)

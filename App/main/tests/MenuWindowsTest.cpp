@@ -106,8 +106,7 @@ TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceAndSystemMenus)
 }
 
 // A window still to be built says which one it stands for, in its title and
-// its text, at a size that can be read; a tool window's action follows its
-// close button.
+// its text, at a size that can be read.
 TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
 {
     const QDir out(QString::fromUtf8(TARNEL_MAIN_SCREENSHOT_DIR));
@@ -156,24 +155,5 @@ TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
         closer.start(5);
         ASSERT_TRUE(clickEntry(*window, QString::fromLatin1(c.menu), QString::fromLatin1(c.entry)));
         EXPECT_EQ(shown, 1);
-    }
-
-    const struct Tool {
-        QAction* action;
-        SubWindowId id;
-        const char* name;
-    } tools[] = {
-        {window->actionSceneLinkManager, SubWindowId::SceneLinkDlg, "Scene Link Manager"},
-    };
-    for (const Tool& t : tools) {
-        SCOPED_TRACE(t.name);
-        t.action->setChecked(false);
-        t.action->setChecked(true);
-        auto* placeholder = qobject_cast<SubWindowPlaceholder*>(window->subWindow(t.id));
-        ASSERT_TRUE(placeholder && placeholder->isVisible());
-        check(placeholder, QString::fromLatin1(t.name));
-        placeholder->buttonBox->button(QDialogButtonBox::Close)->click();
-        EXPECT_FALSE(placeholder->isVisible());
-        EXPECT_FALSE(t.action->isChecked());
     }
 }

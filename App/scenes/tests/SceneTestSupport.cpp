@@ -13,6 +13,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QTimerEvent>
 #include <QDir>
 #include <QFile>
@@ -95,6 +98,19 @@ SceneModalAnswers::Step SceneModalAnswers::enter(const QString& text)
     };
 }
 
+SceneModalAnswers::Step SceneModalAnswers::click(const QString& text)
+{
+    return [text](QWidget* window) {
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+    };
+}
+
 SceneModalAnswers::Step SceneModalAnswers::reject()
 {
     return [](QWidget* window) { static_cast<QDialog*>(window)->reject(); };
@@ -113,7 +129,15 @@ void SceneModalAnswers::timerEvent(QTimerEvent* event)
         said = QStringLiteral("box:") + box->text();
     else if (auto* input = qobject_cast<QInputDialog*>(window))
         said = QStringLiteral("input:") + input->labelText() + QLatin1Char('=') + input->textValue();
-    else
+    else if (auto* text = window->findChild<QTextEdit*>()) {
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        QString heading;
+        for (const QLabel* label : labels) {
+            if (!label->text().isEmpty())
+                heading = label->text();
+        }
+        said = QStringLiteral("textbox:") + heading + QLatin1Char('|') + text->toPlainText();
+    } else
         said = QStringLiteral("dialog:") + window->windowTitle();
     if (m_steps.isEmpty()) {
         seen << QStringLiteral("unexpected ") + said;
@@ -161,6 +185,8 @@ void SceneFixture::SetUp()
             host->widget->notify(&event, note.pathIsNull ? nullptr : path, note.size, note.dataPointer);
         if (manager)
             manager->notifyDocument(event, note.pathIsNull ? nullptr : path, note.size, note.dataPointer);
+        if (linkDlg)
+            linkDlg->notifyDocument(event, note.pathIsNull ? nullptr : path, note.size, note.dataPointer);
     };
 }
 
@@ -168,6 +194,7 @@ void SceneFixture::releaseDocument()
 {
     host.reset();
     manager.reset();
+    linkDlg.reset();
     if (gate)
         EXPECT_EQ(gate->refs(), 1u);
     gate.reset();
@@ -270,6 +297,15 @@ void SceneFixture::setHexIds(bool on)
     ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
 }
 
+void SceneFixture::setConfirmSceneStore(bool on)
+{
+    KXPrefInfo preference;
+    preference.record()->kind = DocGuid::ConfirmSceneStore;
+    preference.record()->value.type = KXPrmType::UInt32;
+    preference.record()->value.value.u32 = on ? 1 : 0;
+    ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
+}
+
 void SceneFixture::setAreaRole(const GUID& user, DWORD role)
 {
     KXRecordArea record = areaOf(role);
@@ -313,6 +349,14 @@ SceneMemoryManager& SceneFixture::openManager()
     EXPECT_TRUE(manager->initialize(gate.get()));
     settle();
     return *manager;
+}
+
+SceneLinkDlg& SceneFixture::openLinkDlg()
+{
+    linkDlg = std::make_unique<SceneLinkDlg>();
+    EXPECT_TRUE(linkDlg->initialize(gate.get()));
+    settle();
+    return *linkDlg;
 }
 
 QMap<DWORD, QString> SceneFixture::storedScenes(const QString& at)

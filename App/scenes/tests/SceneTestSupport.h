@@ -13,6 +13,7 @@
 #include "ForwardingDoubles.h"
 #include "GuidLiteral.h"
 #include "KXInfo.h"
+#include "SceneLinkDlg.h"
 #include "SceneLinkWidget.h"
 #include "SceneMemoryManager.h"
 
@@ -67,7 +68,8 @@ public:
 // Answers the modal windows that open while it lives, in order, as a user
 // would: each gets the next step. What each said is kept in seen as
 // "<kind>:<text>" (box, input or dialog); a window with no step left is
-// rejected and noted as "unexpected <kind>:<text>".
+// rejected and noted as "unexpected <kind>:<text>". A text box says its
+// heading and its text as "textbox:<heading>|<text>".
 class SceneModalAnswers : public QObject {
 public:
     using Step = std::function<void(QWidget*)>;
@@ -78,6 +80,8 @@ public:
     static Step press(int code);
     // The text input dialog: the text typed, then OK.
     static Step enter(const QString& text);
+    // A text box's button by its text.
+    static Step click(const QString& text);
     static Step reject();
 
     QStringList seen;
@@ -121,6 +125,7 @@ protected:
     void addSceneLink(DWORD number, const QString& label);
     void addSceneLinkItem(DWORD link, const QString& path, const QString& scene);
     void setHexIds(bool on);
+    void setConfirmSceneStore(bool on);
     // A user logged on with the rights in the project's area (role 1).
     void logOnWithRights(DWORD rights);
     void setAreaRole(const GUID& user, DWORD role);
@@ -135,6 +140,9 @@ protected:
     // The scene manager initialised on the gate, its first amplifier shown
     // and the notifications so far handled.
     SceneMemoryManager& openManager();
+    // The scene link manager initialised on the gate, its notifications so
+    // far handled.
+    SceneLinkDlg& openLinkDlg();
     // The scene records of the amplifier by number, as "<name>|<flags>".
     [[nodiscard]] QMap<DWORD, QString> storedScenes(const QString& path);
     // Saves a picture of the widget into the build tree for a look by eye.
@@ -145,4 +153,5 @@ protected:
     std::unique_ptr<SceneDocGate> gate;
     std::unique_ptr<SceneLinkHost> host;
     std::unique_ptr<SceneMemoryManager> manager;
+    std::unique_ptr<SceneLinkDlg> linkDlg;
 };
