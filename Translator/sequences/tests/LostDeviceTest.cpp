@@ -18,6 +18,7 @@
 #include <FirmRequests.h>
 #include <RecordRoutines.h>
 
+#include <QCoreApplication>
 #include <QDirIterator>
 
 namespace lostdevice {
@@ -210,6 +211,24 @@ protected:
         return out;
     }
 
+    // Whether the device check posted the removal. Whatever the device still
+    // sends after it fell silent (an answer already on its way, an
+    // acknowledgement) restarts the count, since any data shows the device
+    // is there; on a busy machine some of it lands inside the count, so the
+    // check may run out up to one more count later.
+    bool checkRanOut()
+    {
+        for (int tick = 0; tick <= ActiveSenseManager::kCheckTicks; ++tick) {
+            queue.drainReceiveQueue();
+            QCoreApplication::processEvents();
+            if (removals.seen)
+                return true;
+            if (!ticks->step())
+                return false;
+        }
+        return false;
+    }
+
     QMap<QString, QByteArray> before;
     bool armed = false;
     int sentBeforeHold = 0;
@@ -236,13 +255,14 @@ TEST_P(LostDeviceTest, EndsTheRequestWithOneFailure)
     } else {
         // Not even the keep-alives are answered, until the device check
         // runs out; what the device is sent it still takes in.
+        removals.seen = false;
         sim.setReplyMode(0, 0xF0, 0x05, SimReplyMode::Silent);
         ASSERT_TRUE(ticks->step(ActiveSenseManager::kCheckTicks));
     }
     // The sequence takes no further step before its device manager goes, on
     // the one housekeeping tick after the removal arrived: no command's
     // time-out has run down by then.
-    ASSERT_TRUE(waitForRemoval());
+    ASSERT_TRUE(loss == Loss::Silent ? checkRanOut() : waitForRemoval());
     manager->housekeepingTick();
     EXPECT_EQ(manager->managerCount(), 0);
 
