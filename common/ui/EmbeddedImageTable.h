@@ -159,7 +159,11 @@ inline constexpr EmbeddedImageEntry kEmbeddedImages[] = {
     {"editor_close_btn.png", "editor_close_btn.png", 20, 20, 32, 0, true},
     {"editor_d_close_btn.png", "editor_d_close_btn.png", 20, 20, 32, 0, true},
     {"KXE.png", "KXE.png", 32, 32, 32, 0, true},
+    {"sw_stereo.png", "sw_stereo.png", 88, 72, 32, 0, false},
+    {"sw_bridge.png", "sw_bridge.png", 88, 72, 32, 0, false},
+    {"sw_parallel.png", "sw_parallel.png", 88, 72, 32, 0, false},
+    {"sw_disable.png", "sw_disable.png", 88, 72, 32, 0, false},
 };
 
 inline constexpr int kEmbeddedImageCount = int(sizeof(kEmbeddedImages) / sizeof(kEmbeddedImages[0]));
-static_assert(kEmbeddedImageCount == 180, "the collection holds 180 images");
+static_assert(kEmbeddedImageCount == 184, "the collection holds 184 images");

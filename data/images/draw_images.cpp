@@ -616,6 +616,34 @@ void editorServerIcon(QPainter& p, const QRectF& r)
     lamp(p, QPointF(21, 23), 2.5, kGreen);
 }
 
+// The output-mode switch on an amplifier's rear panel: a slot with the three
+// positions stereo, bridge and parallel, the knob at the position `mode`
+// names; "disable" draws the switch greyed without a knob (the position is
+// known only while the device is online).
+void modeSwitchImage(QPainter& p, const QRectF& r, const QString& mode)
+{
+    const QStringList positions{QStringLiteral("stereo"), QStringLiteral("bridge"), QStringLiteral("parallel")};
+    const int at = int(positions.indexOf(mode));
+    const bool known = at >= 0;
+    tile(p, r.adjusted(1, 1, -1, -1), kPanel, 4);
+    const QRectF slot(14, 10, 8, r.height() - 20);
+    p.setPen(QPen(known ? kSlate : kGrey, 1));
+    p.setBrush(known ? kSlate.lighter(160) : kPanel.darker(110));
+    p.drawRoundedRect(slot, 3, 3);
+    const QStringList texts{QStringLiteral("STEREO"), QStringLiteral("BRIDGE"), QStringLiteral("PARALLEL")};
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = slot.top() + 6 + i * (slot.height() - 12) / 2;
+        p.setPen(QPen(kGrey, 1));
+        p.drawLine(QPointF(slot.right() + 2, y), QPointF(slot.right() + 6, y));
+        p.setPen(i == at ? kSlate : kGrey);
+        p.setFont(font(9, i == at));
+        p.drawText(QRectF(slot.right() + 8, y - 7, r.width() - slot.right() - 10, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                   texts.at(i));
+        if (i == at)
+            tile(p, QRectF(slot.left() - 4, y - 5, slot.width() + 8, 10), kBlue, 2);
+    }
+}
+
 bool isWindowKind(const QString& kind)
 {
     return kind == QLatin1String("Device") || kind == QLatin1String("Group") || kind == QLatin1String("Component")
@@ -675,6 +703,8 @@ void draw(QPainter& p, const EmbeddedImageEntry& e)
         wordClockImage(p, stem.mid(6));
     else if (stem.startsWith(QLatin1String("device_busy_")))
         busyImage(p, r, stem.endsWith(QLatin1String("_on")));
+    else if (stem.startsWith(QLatin1String("sw_")))
+        modeSwitchImage(p, r, stem.mid(3));
     else if (stem.endsWith(QLatin1String("_enable")) || stem.endsWith(QLatin1String("_disable")))
         toolImage(p, r, stem.section(QLatin1Char('_'), 0, -2), stem.endsWith(QLatin1String("_enable")));
     else if (stem == QLatin1String("ampSplash"))

@@ -95,6 +95,21 @@ void CPropDlg::bind(QWidget* control, const QString& bindingText)
     m_bindings.insert(control->objectName(), binding);
 }
 
+void CPropDlg::bindTable(const PropBindingTable& table)
+{
+    for (const PropBindingRow& row : table)
+        bind(findChild<QWidget*>(QString::fromLatin1(row.objectName)), QString::fromLatin1(row.binding));
+}
+
+void CPropDlg::applyUnitPreference(const GUID& key, std::initializer_list<CDBUSpinBox*> spinBoxes)
+{
+    const int mode = m_propertyMng ? m_propertyMng->preferenceValue(key) : -1;
+    if (mode == -1)
+        return;
+    for (CDBUSpinBox* spin : spinBoxes)
+        spin->setUnitMode(mode);
+}
+
 // ---- toolkit events ---------------------------------------------------------------------------------
 
 void CPropDlg::customEvent(QEvent* event)
@@ -158,6 +173,7 @@ bool CPropDlg::readBinding(int prmNo, int prmIdHead, const QString& address, tag
 {
     if (!m_propertyMng || !prmFromAddress(address, prmIdHead, record->id))
         return false;
+    record->id = documentPrmId(record->id);
     record->select = PropFlag::ReadAll;
     return m_propertyMng->getPrm(appendPath(m_path, QString::number(prmNo)), record);
 }
@@ -227,7 +243,7 @@ bool CPropDlg::prmsChanged(const QString& path, const tagKXPRMS& prms)
         const bool rangeChanged = (record.select & PropFlag::RangeChanged) != 0;
         const int mode = accessMode(record.select, record.flags);
         const int y = int(record.id.cpt);
-        const QString address = addressFromPrmId(record.id);
+        const QString address = addressFromPrmId(boundPrmId(record.id));
         const QString text = wideToString(record.vals[kxPrmTextSlot].value.str);
         for (auto it = m_bindings.begin(); it != m_bindings.end(); ++it) {
             PrmBinding& b = it.value();
@@ -294,6 +310,7 @@ void CPropDlg::writeValue(const PrmBinding& binding, int value, DWORD flags)
     tagKXPRM* record = write.record();
     if (!m_propertyMng || !prmFromAddress(binding.address, binding.prmIdHead, record->id))
         return;
+    record->id = documentPrmId(record->id);
     record->vals[kxPrmValueSlot] = intToPrmVal(binding.valueType, value);
     record->select = flags;
     m_propertyMng->setPrm(appendPath(m_path, QString::number(binding.prmNo)), record);
@@ -411,6 +428,22 @@ QString CPropDlg::addressFromPrmId(const KXPRM_ID& id)
         .arg(unsigned(id.x))
         .arg(unsigned(id.y))
         .arg(unsigned(id.prm));
+}
+
+KXPRM_ID CPropDlg::documentPrmId(const KXPRM_ID& bound)
+{
+    KXPRM_ID id = bound;
+    id.elm = WORD(id.elm + 1);
+    id.prm = WORD(id.prm + 1);
+    return id;
+}
+
+KXPRM_ID CPropDlg::boundPrmId(const KXPRM_ID& document)
+{
+    KXPRM_ID id = document;
+    id.elm = WORD(id.elm - 1);
+    id.prm = WORD(id.prm - 1);
+    return id;
 }
 
 bool CPropDlg::parseBindingText(const QString& text, PrmBinding& binding)
@@ -553,7 +586,7 @@ void CPropDlg::setPrmChecked(const QString& path, const tagKXPRM& record, bool c
     if (check) {
         bool numbered = false;
         const int prmNo = lastPathPart(path).toInt(&numbered);
-        if (accessModeOf(prmNo, int(record.id.cpt), addressFromPrmId(record.id)) != 0)
+        if (accessModeOf(prmNo, int(record.id.cpt), addressFromPrmId(boundPrmId(record.id))) != 0)
             return;
     }
     if (m_propertyMng)

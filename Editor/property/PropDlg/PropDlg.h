@@ -15,7 +15,13 @@
 // is field 0.
 //
 // Binding texts: "prmNo/prmIdHead/_a_b_c_d_e_" names the parameter
-// (prmIdHead, b, c, d, e, a) under the item path m_path + "/" + prmNo.
+// (prmIdHead, b, c, d, e, a) under the item path m_path + "/" + prmNo. In a
+// binding text the element b and the parameter e count from 0, in the order
+// of the component's database; the document counts both from 1, so the
+// dialog adds 1 on the way to the document and takes it off on the way back.
+//
+// A family dialog's bindings are one constant table of (object name, binding
+// text) rows; bindTable makes the map from it.
 //
 // GUI thread only. The two timers are the dialog's own single-shot timers;
 // a test hands it timers it fires itself (setTimerFactory).
@@ -26,9 +32,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
+class CDBUSpinBox;
 class CPropertyMng;
 class DialogTimer;
 
@@ -38,6 +47,26 @@ struct OffsetLink {
     int prmIdHead = 0;
     QString address;
 };
+
+// One row of a family dialog's binding table.
+struct PropBindingRow {
+    const char* objectName;
+    const char* binding;
+};
+
+// A family dialog's binding table: a constant array of rows.
+struct PropBindingTable {
+    const PropBindingRow* rows;
+    std::size_t count;
+    [[nodiscard]] const PropBindingRow* begin() const { return rows; }
+    [[nodiscard]] const PropBindingRow* end() const { return rows + count; }
+};
+
+template <std::size_t N>
+constexpr PropBindingTable propBindingTable(const PropBindingRow (&rows)[N])
+{
+    return PropBindingTable{rows, N};
+}
 
 namespace PropCommit {
 constexpr DWORD Committed = 0x80000000;
@@ -122,8 +151,13 @@ public:
     void updateAccessLevel();
 
     // ---- for family dialogs -----------------------------------------------------------------
+    // The identifier a binding address names, in the binding's numbering.
     static bool prmFromAddress(const QString& address, int prmIdHead, KXPRM_ID& id);
     [[nodiscard]] static QString addressFromPrmId(const KXPRM_ID& id);
+    // Between the binding's numbering and the document's (element and
+    // parameter one higher).
+    [[nodiscard]] static KXPRM_ID documentPrmId(const KXPRM_ID& bound);
+    [[nodiscard]] static KXPRM_ID boundPrmId(const KXPRM_ID& document);
     // "x/y/_a_b_c_d_e_" into prmNo, prmIdHead and address; false, binding
     // untouched, for another form.
     static bool parseBindingText(const QString& text, PrmBinding& binding);
@@ -151,6 +185,13 @@ protected:
     void finishConstruction(bool deferLoad);
     // One binding per control, keyed by its object name.
     void bind(QWidget* control, const QString& bindingText);
+    // Every row of the table, in order, bound to the child of its object
+    // name; a row whose text does not name a parameter, or whose control the
+    // form lacks, stays unbound.
+    void bindTable(const PropBindingTable& table);
+    // The unit mode of the project preference `key` for every spin box; a
+    // preference the project lacks leaves them as they are.
+    void applyUnitPreference(const GUID& key, std::initializer_list<CDBUSpinBox*> spinBoxes);
 
     CPropertyMng* m_propertyMng;
     QString m_path;

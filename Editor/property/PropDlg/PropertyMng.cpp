@@ -207,13 +207,17 @@ void CPropertyMng::trimDialogs()
     oldest->hiddenAt = neverHidden;
 }
 
-CPropDlg* CPropertyMng::createDialog(const QString& path, const QString& model, const QString&, bool deferLoad)
+CPropDlg* CPropertyMng::createDialog(const QString& path, const QString& model, const QString& caption, bool deferLoad)
 {
     trimDialogs();
     const auto maker = makers().find(model);
     if (maker == makers().end())
         return nullptr;
-    return maker->second(this, path, deferLoad);
+    CPropDlg* dialog = maker->second(this, path, deferLoad);
+    // In place of the family's own caption, which names no amplifier.
+    if (dialog)
+        dialog->setWindowTitle(windowCaption(model, caption));
+    return dialog;
 }
 
 // ---- notifications --------------------------------------------------------------------------------------

@@ -141,6 +141,12 @@ void CBaseComboBox::valueChange(int index)
 
 // ---- button group --------------------------------------------------------------------------------------
 
+CBaseButtonGroup::CBaseButtonGroup(QWidget* parent)
+    : QGroupBox(parent), m_group(new QButtonGroup(this)), m_strips(1), m_orientation(Qt::Vertical)
+{
+    connect(m_group, &QButtonGroup::idClicked, this, &CBaseButtonGroup::valueChange);
+}
+
 CBaseButtonGroup::CBaseButtonGroup(int strips, Qt::Orientation orientation, QWidget* parent, const char* name)
     : QGroupBox(parent), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this)),
       m_strips(std::max(strips, 1)), m_orientation(orientation)
@@ -157,7 +163,7 @@ void CBaseButtonGroup::insert(QAbstractButton* button, int id)
         return;
     const int n = int(m_group->buttons().size());
     m_group->addButton(button, id < 0 ? n : id);
-    if (button->parentWidget() == this) {
+    if (m_layout && button->parentWidget() == this) {
         const int row = m_orientation == Qt::Horizontal ? n / m_strips : n % m_strips;
         const int column = m_orientation == Qt::Horizontal ? n % m_strips : n / m_strips;
         m_layout->addWidget(button, row, column);

@@ -69,10 +69,13 @@ protected:
 // A frame of radio buttons that reports the id of the one clicked. Radio
 // buttons made as its children join it with ids 0, 1, 2, ... in the order
 // they are polished, laid out in `strips` columns (horizontal) or rows.
+// Made from a form, the form lays the group out and the buttons keep their
+// places.
 class CBaseButtonGroup : public QGroupBox {
     Q_OBJECT
     Q_DISABLE_COPY(CBaseButtonGroup)
 public:
+    explicit CBaseButtonGroup(QWidget* parent = nullptr);
     CBaseButtonGroup(int strips, Qt::Orientation orientation, QWidget* parent = nullptr, const char* name = nullptr);
     ~CBaseButtonGroup() override;
     virtual void setBoundValue(int id);
@@ -100,7 +103,7 @@ private:
     void collectButtons();
 
     QButtonGroup* m_group;
-    QGridLayout* m_layout;
+    QGridLayout* m_layout = nullptr;
     int m_strips;
     Qt::Orientation m_orientation;
 };
@@ -236,6 +239,8 @@ public:
     bool addPixmap(int value, const QString& name, bool fit);
     virtual void setBoundValue(int value);
     [[nodiscard]] int boundValue() const { return m_value; }
+    // The name of the picture shown: the current value's, empty for none.
+    [[nodiscard]] QString pictureName() const { return m_pixmaps.value(m_value); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,12 +33,17 @@ protected:
     void valueChange(int value) override;
 };
 
-// One end of a range, kept on its side of its partner.
+// One end of a range, kept on its side of its partner. A form makes the
+// lower end and names the upper one with the property upperLimit.
 class CLimitSlider : public CBaseSlider {
     Q_OBJECT
     Q_DISABLE_COPY(CLimitSlider)
+    Q_PROPERTY(bool upperLimit READ isUpperLimit WRITE setUpperLimit)
 public:
+    explicit CLimitSlider(QWidget* parent = nullptr) : CLimitSlider(false, parent) {}
     explicit CLimitSlider(bool upper, QWidget* parent = nullptr, const char* name = nullptr);
+    [[nodiscard]] bool isUpperLimit() const { return m_upper; }
+    void setUpperLimit(bool upper) { m_upper = upper; }
     ~CLimitSlider() override;
     void setPartner(CLimitSlider* partner) { m_partner = partner; }
 

@@ -117,12 +117,17 @@ protected:
 };
 
 // One end of a range: the upper end never goes below its partner, the lower
-// never above it.
+// never above it. A form makes the lower end and names the upper one with
+// the property upperLimit.
 class CLimitSpinBox : public CBaseSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY(CLimitSpinBox)
+    Q_PROPERTY(bool upperLimit READ isUpperLimit WRITE setUpperLimit)
 public:
+    explicit CLimitSpinBox(QWidget* parent = nullptr) : CLimitSpinBox(false, parent) {}
     explicit CLimitSpinBox(bool upper, QWidget* parent = nullptr, const char* name = nullptr);
+    [[nodiscard]] bool isUpperLimit() const { return m_upper; }
+    void setUpperLimit(bool upper) { m_upper = upper; }
     ~CLimitSpinBox() override;
     // Scales of 0 and below are ignored.
     void setScale(int scale);

@@ -304,6 +304,7 @@ TEST_F(PropControls, InvertedBindingsMirrorTheirRange)
     dlg->inverted->setRange(0, 100);
     tagKXPRM record{};
     ASSERT_TRUE(CPropDlg::prmFromAddress(b.address, b.prmIdHead, record.id));
+    record.id = CPropDlg::documentPrmId(record.id);
     record.vals[kxPrmValueSlot] = CPropDlg::intToPrmVal(KXPrmType::Int16, 30);
     const tagKXPRMS list{1, &record};
     ASSERT_TRUE(dlg->prmsChanged(QStringLiteral("{d}/{a}/1"), list));

@@ -15,19 +15,19 @@
 #include <QVBoxLayout>
 
 // Channel A's attenuation (-99..0) and the other parameters the controls
-// stand for.
-inline const QString kBindAttA = QStringLiteral("1/1/_0_5_0_0_1_");
-inline const QString kBindAttB = QStringLiteral("1/1/_0_5_1_0_1_");
-inline const QString kBindAttC = QStringLiteral("1/1/_0_5_2_0_1_");
-inline const QString kBindMuteA = QStringLiteral("1/1/_0_5_0_0_3_");
-inline const QString kBindPolarityB = QStringLiteral("1/1/_0_5_1_0_4_");
-inline const QString kBindInputSelect = QStringLiteral("1/1/_0_8_0_0_1_");
-inline const QString kBindHpfA = QStringLiteral("1/1/_0_9_0_0_1_");
-inline const QString kBindStandby = QStringLiteral("1/1/_0_7_0_0_1_");
-inline const QString kBindOutChNo = QStringLiteral("1/1/_0_4_0_0_2_");
-inline const QString kBindKoblPos = QStringLiteral("1/1/_0_2_0_0_2_");
+// stand for, their element and parameter counted from 0.
+inline const QString kBindAttA = QStringLiteral("1/1/_0_4_0_0_0_");
+inline const QString kBindAttB = QStringLiteral("1/1/_0_4_1_0_0_");
+inline const QString kBindAttC = QStringLiteral("1/1/_0_4_2_0_0_");
+inline const QString kBindMuteA = QStringLiteral("1/1/_0_4_0_0_2_");
+inline const QString kBindPolarityB = QStringLiteral("1/1/_0_4_1_0_3_");
+inline const QString kBindInputSelect = QStringLiteral("1/1/_0_7_0_0_0_");
+inline const QString kBindHpfA = QStringLiteral("1/1/_0_8_0_0_0_");
+inline const QString kBindStandby = QStringLiteral("1/1/_0_6_0_0_0_");
+inline const QString kBindOutChNo = QStringLiteral("1/1/_0_3_0_0_1_");
+inline const QString kBindKoblPos = QStringLiteral("1/1/_0_1_0_0_1_");
 // Channel A's attenuation in memory 2 ("Outputs").
-inline const QString kBindOutAttA = QStringLiteral("2/1/_0_5_0_0_1_");
+inline const QString kBindOutAttA = QStringLiteral("2/1/_0_4_0_0_0_");
 
 class TestPropDlg : public CPropDlg {
 public:

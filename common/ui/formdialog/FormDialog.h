@@ -80,6 +80,13 @@ protected:
     {
         FormDialogSteps::nameAndModality(this, name, nullptr, false);
     }
+    // A window whose base takes arguments of its own (a property dialog its
+    // manager and item path): they go to Base's constructor as given, and the
+    // base names the window.
+    template <class... BaseArgs>
+    explicit FormDialog(std::in_place_t, BaseArgs&&... baseArgs) : Base(std::forward<BaseArgs>(baseArgs)...)
+    {
+    }
     ~FormDialog() override = default;
 
     // The first step of the derived constructor: the form, its texts and the
