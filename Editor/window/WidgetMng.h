@@ -210,10 +210,6 @@ public:
     void repaintForm() override;
     // A component editor's snapshots; none for a sub-form or memory 17.
     [[nodiscard]] CSnapMng* snapshots() const { return m_snapMng.get(); }
-    // Makes the snapshots again on an area made elsewhere, while the widget
-    // plug-in builds none ("KXESnapArea"); nothing for a window that keeps no
-    // snapshots.
-    void attachSnapArea(QWidget* area);
     // What a generated panel uses: every control of the form selected, the
     // selection copied to the clipboard, and the clipboard pasted into
     // another window's form with its top left corner at `at`.

@@ -102,14 +102,6 @@ CWidgetMng::CWidgetMng(CKXEditorMngCore* core, const QString& path, const tagKXC
         m_snapMng = std::make_unique<CSnapMng>(nullptr, m_core, this, m_formWidget);
 }
 
-void CWidgetMng::attachSnapArea(QWidget* area)
-{
-    if (!m_snapMng)
-        return;
-    m_snapMng.reset();
-    m_snapMng = std::make_unique<CSnapMng>(area, m_core, this, m_formWidget);
-}
-
 QObject* CWidgetMng::snapManager() const
 {
     return m_snapMng.get();

@@ -7,6 +7,7 @@
 #include "DragColorLinePropertyDlg.h"
 #include "LinePropertyDlg.h"
 #include "PropertyMapDialog.h"
+#include "UserPictureProperty.h"
 #include "WidgetsLog.h"
 
 #include <QByteArray>
@@ -37,6 +38,7 @@ constexpr DialogEntry kDialogs[] = {
     {"KXELinePropertyDlg", &makeDialog<KXELinePropertyDlg>},
     {"KXEDragColorLinePropertyDlg", &makeDialog<KXEDragColorLinePropertyDlg>},
     {"KXEDragColorBoxPropertyDlg", &makeDialog<KXEDragColorBoxPropertyDlg>},
+    {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

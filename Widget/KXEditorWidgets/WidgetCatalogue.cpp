@@ -22,6 +22,8 @@
 #include "RelativeFader.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
+#include "SnapArea.h"
+#include "UserPicture.h"
 
 #include <iterator>
 
@@ -59,9 +61,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEWideLevelMeter", &make<KXEWideLevelMeter>, 15, 120},
     {"KXEGainReductionMeter", &make<KXEGainReductionMeter>, 15, 107},
     {"KXELibraryArea", nullptr, 0, 0},
-    {"KXEUserPicture", nullptr, 0, 0},
+    {"KXEUserPicture", &make<KXEUserPicture>, 32, 32},
     {"KXERouter", &make<KXERouter>, 76, 76},
-    {"KXESnapArea", nullptr, 0, 0},
+    {"KXESnapArea", &make<KXESnapArea>, 162, 26},
     {"KXEDragColorBox", &make<KXEDragColorBox>, 120, 120},
     {"KXEDragColorLine", &make<KXEDragColorLine>, 120, 120},
     {"KXELamp", &make<KXELamp>, 40, 14},

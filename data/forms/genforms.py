@@ -45,6 +45,9 @@ COLUMN_GAP = 14
 FRAME_MARGIN = 8
 FRAME_TOP = 24
 FORM_MARGIN = 8
+# A component editor shows its snapshot strip (162 x 26) at (26, 8) above
+# its form: the component's own form starts below it.
+SNAP_AREA_BOTTOM = 8 + 26
 FONT_POINTS = 8
 # Pixels per character of the labels' font at FONT_POINTS, taken wide enough
 # for capitals: the labels must never clip their text.
@@ -116,8 +119,9 @@ class Form:
     """One form: a titled frame per component, each a grid of labelled
     controls."""
 
-    def __init__(self, name):
+    def __init__(self, name, top=FORM_MARGIN):
         self.name = name
+        self.top = top
         self.frames = []
         self.comment = []
 
@@ -140,7 +144,7 @@ class Form:
     def write(self, path):
         label_w, columns, cell_w, frame_w = self.layout()
         widgets = []
-        y = FORM_MARGIN
+        y = self.top
         for f in self.frames:
             if not f.rows:
                 continue
@@ -375,7 +379,7 @@ def generate(devices, catalogue_folder, templates, out):
                 # The component's own form, in the folder of its database.
                 if (db_name, cpt_name) not in written_components and plain(db_name) and plain(cpt_name):
                     written_components.add((db_name, cpt_name))
-                    form = Form('Cpt')
+                    form = Form('Cpt', top=SNAP_AREA_BOTTOM + FORM_MARGIN)
                     add_faders(form.frame(0, cpt_name), 0, elements)
                     form.write(os.path.join(out, db_name, cpt_name + '.ui'))
                 if mem.get('storage') != 'scn' or not elements:

@@ -2,7 +2,8 @@
 // Run once when a picture changes, then commit the PNG files it wrote:
 //
 //   g++ -std=c++17 -fPIC data/images/draw_images.cpp data/images/draw_designer_icons.cpp
-//       data/images/draw_dial_images.cpp data/images/draw_meter_images.cpp -Icommon/ui $(pkg-config --cflags --libs Qt6Gui) -o /some/where/draw_images
+//       data/images/draw_dial_images.cpp data/images/draw_meter_images.cpp
+//       data/images/draw_shape_images.cpp -Icommon/ui $(pkg-config --cflags --libs Qt6Gui) -o /some/where/draw_images
 //   QT_QPA_PLATFORM=offscreen /some/where/draw_images data/images
 //
 // One style for all (draw_style.h).
@@ -987,7 +988,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!writeDesignerIcons(out) || !writeDialImages(out) || !writeMeterImages(out))
+    if (!writeDesignerIcons(out) || !writeDialImages(out) || !writeMeterImages(out) || !writeShapeImages(out))
         return 1;
     for (const bool vertical : {true, false}) {
         const QString path = out.filePath(vertical ? QStringLiteral("VKnob.PNG") : QStringLiteral("HKnob.PNG"));

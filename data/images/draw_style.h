@@ -69,3 +69,7 @@ bool writeDialImages(const QDir& out);
 // Writes the wide level meter's scale pictures and the gain reduction meter's
 // frame strip and background into <out> (draw_meter_images.cpp).
 bool writeMeterImages(const QDir& out);
+
+// Writes the user picture's link mark and placeholder and the snapshot
+// area's ground and button strips into <out> (draw_shape_images.cpp).
+bool writeShapeImages(const QDir& out);

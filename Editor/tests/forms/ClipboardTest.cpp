@@ -11,32 +11,6 @@
 
 namespace {
 
-// A stand-in for the plug-in's user picture, which the plug-in does not
-// offer yet: the paste rules find it by class name.
-class KXEUserPicture : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString pixFilePath MEMBER m_path)
-
-public:
-    using QWidget::QWidget;
-    QString m_path;
-};
-
-class PictureFactory : public CWidgetFactory {
-public:
-    using CWidgetFactory::CWidgetFactory;
-    bool offersClass(const QString& className) override
-    {
-        return className == QLatin1String("KXEUserPicture") || CWidgetFactory::offersClass(className);
-    }
-    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
-    {
-        if (className == QLatin1String("KXEUserPicture"))
-            return new KXEUserPicture(parent);
-        return CWidgetFactory::createWidget(className, parent, name);
-    }
-};
-
 QString clipboard(const QString& comment, const QString& widgets)
 {
     return QStringLiteral("<!DOCTYPE UI-SELECTION><UI-SELECTION>\n<comment>%1</comment>\n%2</UI-SELECTION>\n")
@@ -168,8 +142,7 @@ TEST(FormClipboard, ImportsPicturesOnlyFromTheProjectsImageFolders)
     };
     PasteForm target;
     target.host.folders = {project.path()};
-    PictureFactory factory(&target.host);
-    UiWriter writer(&target.host, &factory);
+    UiWriter writer(&target.host);
     writer.pasteAt(pictureAt("inside", project.filePath("p.png")), &target.form, {}, {}, {});
     writer.pasteAt(pictureAt("relative", "p.png"), &target.form, {}, {}, {});
     writer.pasteAt(pictureAt("outside", outside.filePath("p.png")), &target.form, {}, {}, {});
@@ -183,5 +156,3 @@ TEST(FormClipboard, ImportsPicturesOnlyFromTheProjectsImageFolders)
     EXPECT_EQ(target.form.findChild<QWidget*>("climbing"), nullptr);
     EXPECT_EQ(target.host.imports.size(), 1);
 }
-
-#include "ClipboardTest.moc"

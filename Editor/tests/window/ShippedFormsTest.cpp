@@ -1,9 +1,12 @@
 // The installation's editor forms: every one builds through the editor's
-// loader and through stock QUiLoader with the widget plug-in, and an
-// amplifier view opens for every shipped model on the document.
+// loader and through stock QUiLoader with the widget plug-in, an amplifier
+// view opens for every shipped model on the document, and a component
+// editor's snapshot strip leaves its form's controls free.
 
 #include "FormWidgetCount.h"
+#include "SnapMng.h"
 #include "WidgetFactory.h"
+#include "WidgetMngFactory.h"
 #include "WindowDocFixture.h"
 
 #include <QDirIterator>
@@ -154,6 +157,43 @@ TEST_F(ShippedForms, AnAmplifierViewOpensForEveryShippedModel)
         view->formWidget()->grab().save(shots + "/amp-form-" + model + ".png");
         windows.clear();
     }
+}
+
+TEST_F(ShippedForms, AComponentEditorsSnapshotStripCoversNoControl)
+{
+    CWidgetMngFactory::install();
+    const QString id = QStringLiteral("{D1000000-0000-4000-8000-000000000001}");
+    KXDevInfo device;
+    stringToGuid(id, device.record()->id);
+    device.setLabel("GR8x");
+    device.record()->desc = toWideString(QStringLiteral("GR8x"));
+    ASSERT_EQ(insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV)), S_OK);
+    KXAmpData amps;
+    ASSERT_TRUE(mng->getAmpList(id, amps));
+    ASSERT_GT(amps.count(), 0u);
+    const QString cpt = appendPath(id, guidToString(amps.items()[0].id)) + "/1/1";
+    KXCptInfo component;
+    ASSERT_TRUE(mng->getCpt(cpt, component));
+    auto* editor = static_cast<CWidgetMng*>(
+        mng->registerEditor(CKXEditorMngCore::windowFactory()->create(mng, cpt, component.record(), 4), false));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor->snapshots(), nullptr);
+    QWidget* strip = editor->snapshots()->area();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->geometry(), QRect(26, 8, 162, 26));
+    int controls = 0;
+    for (QWidget* child : editor->formWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == strip)
+            continue;
+        ++controls;
+        EXPECT_FALSE(child->geometry().intersects(strip->geometry())) << qPrintable(child->objectName());
+    }
+    EXPECT_GT(controls, 0);
+    editor->window()->show();
+    QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
+    editor->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/component-editor.png");
+    editor->closeWindow();
+    QCoreApplication::sendPostedEvents(mng, QEvent::MetaCall);
 }
 
 } // namespace

@@ -1,32 +1,15 @@
 // The snapshots of component editors on the shipped document: switching,
 // the modified mark, the give-up, copying between editors and the state a
-// closed editor leaves. The area is a stand-in of the plug-in's snapshot
-// area with its signals, slots and "snapNumber"; the timers are run by hand.
+// closed editor leaves. The area is the widget plug-in's snapshot area, as
+// the editor makes it; the timers are run by hand.
 
 #include "SnapMng.h"
+#include "WidgetFactory.h"
 #include "WidgetMngFactory.h"
 #include "WindowDocFixture.h"
 
+#include <QMouseEvent>
 #include <QSignalSpy>
-
-// Named as the plug-in's class, so that what looks for it by name finds it.
-class KXESnapArea : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(int snapNumber MEMBER snapNumber)
-
-public:
-    using QWidget::QWidget;
-    int snapNumber = 0;
-    QList<int> marks;
-
-public slots:
-    void setModifyStatus(int n) { marks << n; }
-    void clearModifyStatus(int n) { marks.removeAll(n); }
-
-signals:
-    void changeSnap(int n);
-    void copySnap(int src, QObject* srcObject, int dst);
-};
 
 namespace {
 
@@ -44,9 +27,9 @@ protected:
                   kPlainComponentForm);
     }
     static QString cptOf(const QString& device) { return ampOf(device) + "/1/1"; }
-    // A component editor registered with the manager, its snapshots on a
-    // stand-in area.
-    CWidgetMng* openEditor(const QString& device, KXESnapArea** area)
+    // A component editor registered with the manager, with the area its
+    // snapshots made.
+    CWidgetMng* openEditor(const QString& device, QWidget** area)
     {
         KXCptInfo component;
         EXPECT_TRUE(mng->getCpt(cptOf(device), component));
@@ -55,9 +38,35 @@ protected:
         EXPECT_NE(window, nullptr);
         if (!window)
             return nullptr;
-        *area = new KXESnapArea(window->formWidget());
-        window->attachSnapArea(*area);
-        return window;
+        *area = window->snapshots() ? window->snapshots()->area() : nullptr;
+        EXPECT_NE(*area, nullptr);
+        return *area ? window : nullptr;
+    }
+    // What the area does on the user's press of snapshot n's button.
+    static void pressSnapshot(QWidget* area, int n)
+    {
+        const QPointF at(47 + 33 * n, 12);
+        QMouseEvent press(QEvent::MouseButtonPress, at, area->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, area->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &release);
+    }
+    // The copy the area reports once the user confirmed a drop from source.
+    static void reportCopy(QWidget* area, int src, QObject* source, int dst)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(area, "copySnap", Qt::DirectConnection, Q_ARG(int, src),
+                                              Q_ARG(QObject*, source), Q_ARG(int, dst)));
+    }
+    static int snapNumber(const QWidget* area) { return area->property("snapNumber").toInt(); }
+    // Whether the area shows snapshot n modified.
+    static bool isMarked(QWidget* area, int n)
+    {
+        bool marked = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(area, "isModified", Qt::DirectConnection, Q_RETURN_ARG(bool, marked),
+                                              Q_ARG(int, n)));
+        return marked;
     }
     void closeEditor(CWidgetMng* window)
     {
@@ -66,17 +75,20 @@ protected:
     }
 };
 
-TEST_F(Snapshots, SwitchingStoresTheLeftSnapshotAndCompletesOnTheDocumentsReport)
+TEST_F(Snapshots, TheEditorsAreaSitsAtItsPlaceAndAPressSwitches)
 {
-    KXESnapArea* area = nullptr;
+    QWidget* area = nullptr;
     CWidgetMng* editor = openEditor(kFormDev1, &area);
     ASSERT_NE(editor, nullptr);
+    EXPECT_STREQ(area->metaObject()->className(), "KXESnapArea");
+    EXPECT_EQ(area->parentWidget(), editor->formWidget());
+    EXPECT_EQ(area->geometry(), QRect(26, 8, 162, 26));
     CSnapMng* snaps = editor->snapshots();
     ASSERT_NE(snaps, nullptr);
     ASSERT_EQ(snaps->snapshot(0).presets.size(), 1u) << "every snapshot starts with the present settings";
 
     // Choosing the current snapshot does nothing.
-    emit area->changeSnap(0);
+    pressSnapshot(area, 0);
     EXPECT_EQ(snaps->pending(), -1);
     EXPECT_FALSE(snaps->isWaiting());
 
@@ -85,15 +97,15 @@ TEST_F(Snapshots, SwitchingStoresTheLeftSnapshotAndCompletesOnTheDocumentsReport
     ASSERT_TRUE(snaps->isComparing());
     snaps->compareTimeout();
     EXPECT_TRUE(snaps->snapshot(0).modified);
-    EXPECT_EQ(area->marks, QList<int>{0});
+    EXPECT_TRUE(isMarked(area, 0));
     setGain(kFormDev1, "-21");
     EXPECT_FALSE(snaps->isComparing()) << "no more comparisons while marked";
 
     // Switching to 1 writes its settings (the old gain) back; the switch
     // completes with the document's report of the preset.
-    emit area->changeSnap(1);
+    pressSnapshot(area, 1);
     EXPECT_EQ(snaps->current(), 1);
-    EXPECT_EQ(area->snapNumber, 1);
+    EXPECT_EQ(snapNumber(area), 1);
     EXPECT_FALSE(snaps->isWaiting());
     EXPECT_TRUE(snaps->snapshot(0).modified) << "the snapshot left keeps its mark";
     EXPECT_NE(gainOf(kFormDev1), QStringLiteral("-21.0"));
@@ -101,52 +113,55 @@ TEST_F(Snapshots, SwitchingStoresTheLeftSnapshotAndCompletesOnTheDocumentsReport
 
 TEST_F(Snapshots, ARecallTheDocumentNeverConfirmsIsGivenUp)
 {
-    KXESnapArea* area = nullptr;
+    QWidget* area = nullptr;
     CWidgetMng* editor = openEditor(kFormDev1, &area);
     ASSERT_NE(editor, nullptr);
     // A second manager on the same window hears nothing from the document.
-    auto* spare = new KXESnapArea(editor->formWidget());
+    CWidgetFactory factory(editor);
+    QWidget* spare = factory.createWidget("KXESnapArea", editor->formWidget(), "spare");
+    ASSERT_NE(spare, nullptr);
     CSnapMng snaps(spare, mng, editor, editor->formWidget());
-    emit spare->changeSnap(2);
+    pressSnapshot(spare, 2);
     EXPECT_EQ(snaps.pending(), 2);
     ASSERT_TRUE(snaps.isWaiting());
-    emit spare->changeSnap(3);
+    pressSnapshot(spare, 3);
     EXPECT_EQ(snaps.pending(), 2) << "a choice while a recall is pending does nothing";
     snaps.waitTimeout();
     EXPECT_EQ(snaps.pending(), -1);
     EXPECT_EQ(snaps.current(), 0);
+    EXPECT_EQ(snapNumber(spare), 0);
 
     // The report of the window's path, in any case, completes a recall.
-    emit spare->changeSnap(2);
+    pressSnapshot(spare, 2);
     snaps.presetRecalled(editor->itemPath().toUpper());
     EXPECT_EQ(snaps.current(), 2);
-    EXPECT_EQ(spare->snapNumber, 2);
+    EXPECT_EQ(snapNumber(spare), 2);
 }
 
 TEST_F(Snapshots, CopyingOntoAnotherEditorsCurrentSnapshotWritesThatComponent)
 {
-    KXESnapArea* area1 = nullptr;
-    KXESnapArea* area2 = nullptr;
+    QWidget* area1 = nullptr;
+    QWidget* area2 = nullptr;
     setGain(kFormDev1, "-30");
     CWidgetMng* first = openEditor(kFormDev1, &area1);
     CWidgetMng* second = openEditor(kFormDev2, &area2);
     ASSERT_TRUE(first && second);
     ASSERT_NE(gainOf(kFormDev2), gainOf(kFormDev1));
-    emit area2->copySnap(0, area1, 0);
+    reportCopy(area2, 0, area1, 0);
     EXPECT_EQ(gainOf(kFormDev2), gainOf(kFormDev1));
     const auto& copied = *second->snapshots()->snapshot(0).presets.front()->record();
     EXPECT_EQ(copied.number, 1u) << "with the target's component number";
-    EXPECT_TRUE(area2->marks.isEmpty());
+    EXPECT_FALSE(isMarked(area2, 0));
 }
 
 TEST_F(Snapshots, AClosedEditorsSnapshotsComeBackAndMemory17HasNone)
 {
-    KXESnapArea* area = nullptr;
+    QWidget* area = nullptr;
     CWidgetMng* editor = openEditor(kFormDev1, &area);
     ASSERT_NE(editor, nullptr);
     setGain(kFormDev1, "-20");
     editor->snapshots()->compareTimeout();
-    emit area->changeSnap(2);
+    pressSnapshot(area, 2);
     ASSERT_EQ(editor->snapshots()->current(), 2);
     closeEditor(editor);
     const SnapState* kept = mng->lookupSnapState(cptOf(kFormDev1));
@@ -156,16 +171,17 @@ TEST_F(Snapshots, AClosedEditorsSnapshotsComeBackAndMemory17HasNone)
 
     // The component changes while no editor shows it.
     setGain(kFormDev1, "-25");
-    KXESnapArea* again = nullptr;
+    QWidget* again = nullptr;
     CWidgetMng* reopened = openEditor(kFormDev1, &again);
     ASSERT_NE(reopened, nullptr);
     CSnapMng* snaps = reopened->snapshots();
     EXPECT_EQ(snaps->current(), 2);
-    EXPECT_EQ(again->snapNumber, 2);
+    EXPECT_EQ(snapNumber(again), 2);
     EXPECT_TRUE(snaps->snapshot(0).modified);
     EXPECT_TRUE(snaps->snapshot(2).modified) << "the current snapshot no longer matches";
-    EXPECT_TRUE(again->marks.contains(0));
-    EXPECT_TRUE(again->marks.contains(2));
+    EXPECT_TRUE(isMarked(again, 0));
+    EXPECT_FALSE(isMarked(again, 1));
+    EXPECT_TRUE(isMarked(again, 2));
 
     // A component editor of memory 17 keeps no snapshots.
     KXCptInfo component;
@@ -176,5 +192,3 @@ TEST_F(Snapshots, AClosedEditorsSnapshotsComeBackAndMemory17HasNone)
 }
 
 } // namespace
-
-#include "SnapshotTest.moc"

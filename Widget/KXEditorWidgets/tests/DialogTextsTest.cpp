@@ -3,6 +3,7 @@
 #include "DragColorLinePropertyDlg.h"
 #include "FormTexts.h"
 #include "LinePropertyDlg.h"
+#include "UserPictureProperty.h"
 
 #include <gtest/gtest.h>
 
@@ -20,5 +21,6 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
          &makeFormDialog<KXEDragColorBoxPropertyDlg>,
          &formTexts<Ui_KXEDragColorBoxPropertyDlg>,
          {}},
+        {"KXEUserPictureProperty", &makeFormDialog<KXEUserPictureProperty>, &formTexts<Ui_KXEUserPictureProperty>, {}},
     });
 }

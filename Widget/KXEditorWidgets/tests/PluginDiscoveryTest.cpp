@@ -66,8 +66,9 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     EXPECT_EQ(names.join(' ').toStdString(),
               "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXENumberBox "
               "KXEDelayNumberBox KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter "
-              "KXEGainReductionMeter "
-              "KXERouter KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert KXEValueText "
+              "KXEGainReductionMeter KXEUserPicture "
+              "KXERouter KXESnapArea KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert "
+              "KXEValueText "
               "KXEImpedanceMeter KXEPowerMeter "
               "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter "
               "KXEGroupImpedanceMeter KXEGroupPowerMeter KXEGroupThermalMeter KXEGroupOverLevelMeter "

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QPolygon>
 #include <QUiLoader>
 #include <QWidget>
@@ -107,4 +108,47 @@ TEST(WidgetPlugin, StockLoaderBuildsTheDraggableShapesWithTheirPoints)
     EXPECT_EQ(line->property("rightEnd").toInt(), 1);
     EXPECT_TRUE(line->mask().contains(QPoint(120, 15)));
     EXPECT_FALSE(line->mask().contains(QPoint(10, 15)));
+}
+
+// The stock loader builds the user picture, with its placeholder for a file
+// it cannot find and its link mark beside it, and the snapshot area at the
+// size of its picture; an empty stored path opens no file chooser.
+TEST(WidgetPlugin, StockLoaderBuildsThePictureAndTheSnapshotArea)
+{
+    QFile form(QString::fromUtf8(TARNEL_WIDGET_FIXTURES) + "/PicturesAndSnapshots.ui");
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QUiLoader loader;
+    std::unique_ptr<QWidget> top(loader.load(&form));
+    ASSERT_NE(top, nullptr) << loader.errorString().toStdString();
+
+    auto* snap = top->findChild<QWidget*>("kXESnapArea1");
+    ASSERT_NE(snap, nullptr);
+    EXPECT_STREQ(snap->metaObject()->className(), "KXESnapArea");
+    EXPECT_STREQ(snap->metaObject()->superClass()->className(), "QLabel");
+    EXPECT_EQ(snap->geometry(), QRect(26, 8, 162, 26));
+    EXPECT_EQ(snap->minimumSize(), QSize(162, 26));
+    EXPECT_EQ(snap->property("snapNumber").toInt(), 0);
+
+    auto* logo = top->findChild<QWidget*>("logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_STREQ(logo->metaObject()->className(), "KXEUserPicture");
+    EXPECT_STREQ(logo->metaObject()->superClass()->className(), "QLabel");
+    EXPECT_EQ(logo->geometry(), QRect(20, 60, 120, 80));
+    EXPECT_EQ(logo->property("pixFilePath").toString(), "no/such/logo.png");
+    EXPECT_EQ(logo->property("pixmap").value<QPixmap>().size(), QSize(32, 32)) << "the placeholder";
+    EXPECT_FALSE(logo->property("scaledContents").toBool());
+    EXPECT_EQ(top->findChild<QWidget*>("unset")->property("pixFilePath").toString(), "");
+
+    QWidget* mark = nullptr;
+    for (QWidget* child : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qstrcmp(child->metaObject()->className(), "KXELinkMarker") == 0)
+            mark = child;
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->objectName(), "logo");
+    EXPECT_EQ(mark->geometry(), QRect(131, 131, 9, 9));
+    top->show();
+    EXPECT_TRUE(mark->isVisible());
+    // Its pictures come with the plug-in: A, the current snapshot, is lit.
+    const QColor current = snap->grab().toImage().pixelColor(40, 20);
+    EXPECT_GT(current.green(), current.red() + 40);
 }

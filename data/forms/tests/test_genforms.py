@@ -108,6 +108,11 @@ class Generator(unittest.TestCase):
                         self.assertLessEqual(lx + lw, fx)
                         self.assertLessEqual(fx + fw, vx)
                         self.assertGreaterEqual(lw, genforms.label_width(prop(label, 'text')))
+        # A component editor's snapshot strip at (26, 8), 26 high, covers
+        # nothing of its component's form; the other views have none.
+        for path, top in (('RLQ/UVO  4 Channel.ui', 42), ('Amp/X.ui', 8)):
+            frames = [w for w in self.form(path).find('widget').findall('widget') if w.get('class') == 'QGroupBox']
+            self.assertEqual(min(rect(f)[1] for f in frames), top, path)
         amp = self.form('Amp/X.ui').find('widget')
         labels = [prop(w, 'text') for w in amp.iter('widget') if w.get('class') == 'KXEParameterText']
         self.assertIn('Signal Processing 2 ATT', labels)
