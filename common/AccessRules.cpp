@@ -27,6 +27,12 @@ DWORD roleBitFromNumber(int roleNumber)
     return roleNumber >= 1 && roleNumber <= 4 ? DWORD(1) << (roleNumber - 1) : 0;
 }
 
+bool roleReachesPanel(DWORD panelRoles, DWORD roleValue)
+{
+    const DWORD bit = roleBitFromNumber(roleNumberFromBit(roleValue));
+    return (panelRoles & bit) == bit;
+}
+
 bool usesAccessManagement(IKXEventList* list)
 {
     KXUserData users;

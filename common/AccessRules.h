@@ -11,6 +11,11 @@
 // The role value of a role number: 1 to 4 give 1, 2, 4, 8; any other number 0.
 [[nodiscard]] DWORD roleBitFromNumber(int roleNumber);
 
+// Whether a custom control panel whose role mask is panelRoles is open to a
+// user of roleValue: role 0 (and any value that is no single role bit)
+// reaches every panel, roles 1 to 4 the panels whose mask holds their bit.
+[[nodiscard]] bool roleReachesPanel(DWORD panelRoles, DWORD roleValue);
+
 // Whether the project uses access management: a user besides the built-in
 // administrator, or a password for it. A user list that cannot be read counts
 // as access management. Reads inside its own read transaction.

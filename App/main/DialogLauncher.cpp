@@ -1,6 +1,7 @@
 #include "DialogLauncher.h"
 
 #include "AppGuids.h"
+#include "CustomControlNewDlg.h"
 #include "DialogFrames.h"
 #include "DocQueries.h"
 #include "FolderFunctions.h"
@@ -30,7 +31,7 @@
 namespace {
 
 enum class Shown { Always, WhenPrepared };
-enum class After { Nothing, ReloadPanels, TakeLineNumbers };
+enum class After { Nothing, ReloadPanels, OpenNewPanel, TakeLineNumbers };
 
 constexpr int untracked = -1;
 
@@ -48,7 +49,7 @@ const DialogRow dialogRows[] = {
     {MainDialog::AlertSetup, "NewAlertSetup", int(SubWindowId::NewAlertSetup), 0x40001B2, Shown::Always,
      After::Nothing},
     {MainDialog::Preference, "PreferencesDlg", untracked, 0x1B0, Shown::WhenPrepared, After::Nothing},
-    {MainDialog::CustomControlNew, "CustomControlNewDlg", untracked, 0x1B0, Shown::WhenPrepared, After::ReloadPanels},
+    {MainDialog::CustomControlNew, "CustomControlNewDlg", untracked, 0x1B0, Shown::WhenPrepared, After::OpenNewPanel},
     {MainDialog::Utility, "UtilityDlg", int(SubWindowId::UtilityDlg), 0x1D0, Shown::WhenPrepared, After::Nothing},
     {MainDialog::IPAddress, "NetworkSetupDlg", untracked, 0x1B1, Shown::WhenPrepared, After::Nothing},
     {MainDialog::ExternalDevicePort, "ExternalDevicePortDlg", int(SubWindowId::ExternalDevicePortDlg), 0x40001B2,
@@ -134,14 +135,23 @@ void DialogLauncher::open(MainDialog kind, const QString& argument)
     // dialog that still stands is read, and its opener then still stands.
     const QPointer<DialogLauncher> alive(this);
     int result = QDialog::Rejected;
+    KXCCPanelInfo created;
+    bool madePanel = false;
     dialog.exec([&](QDialog& ran, int answer) {
         result = answer;
+        // The new panel goes into the document as the dialog closes.
+        if (row.after == After::OpenNewPanel && answer == QDialog::Accepted)
+            madePanel = static_cast<CustomControlNewDlg&>(ran).createPanel(*created.record());
         // Only a dialog that ran has lines to hand back: one that failed to
         // prepare must not empty the remembered list.
         if (row.after == After::TakeLineNumbers)
             static_cast<PowerSequenceSetupDlg&>(ran).lineNumbers(m_powerLineNumbers);
     });
-    if (alive && result == QDialog::Accepted && row.after == After::ReloadPanels)
+    if (!alive || result != QDialog::Accepted)
+        return;
+    if (madePanel)
+        emit panelCreated(*created.record());
+    if (row.after == After::ReloadPanels || row.after == After::OpenNewPanel)
         emit panelsChanged();
 }
 

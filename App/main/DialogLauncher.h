@@ -113,6 +113,9 @@ public:
 signals:
     // An accepted dialog changed the custom control panels.
     void panelsChanged();
+    // The new panel dialog made this panel in the current area; it comes
+    // before panelsChanged, and the record lives only during the call.
+    void panelCreated(const tagKXCCPANEL& panel);
     // The synchronisation dialog runs (true) or ran (false): no auto-save
     // while it is open.
     void autoSaveHeld(bool held);

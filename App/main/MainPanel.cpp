@@ -322,6 +322,8 @@ void MainPanel::wireCollaborators()
         emit newSceneLinkMainPanel();
     });
     connect(m_windows.get(), &SubWindowHost::windowMade, this, &MainPanel::wireSubWindow);
+    connect(m_dialogs.get(), &DialogLauncher::panelCreated, this,
+            [this](const tagKXCCPANEL& panel) { openPanel(panel, true); });
     connect(m_dialogs.get(), &DialogLauncher::panelsChanged, this, [this] {
         loadPanelList();
         rebuildPanelMenu();

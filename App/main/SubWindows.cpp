@@ -3,6 +3,8 @@
 #include "AboutDlg.h"
 #include "AccessManagementDlg.h"
 #include "ClockSetupDlg.h"
+#include "CustomControlManagerDlg.h"
+#include "CustomControlNewDlg.h"
 #include "EventSchedulerDlg.h"
 #include "DeviceInformationDlg.h"
 #include "ExternalDevicePortDlg.h"
@@ -171,12 +173,12 @@ void saveEventLog(QWidget* window, QDomElement element)
 
 const DialogClassRow dialogClassTable[] = {
     dialogRow<PreferencesDlg>("PreferencesDlg"),
-    dialogRow<SubWindowPlaceholder>("CustomControlNewDlg"),
+    dialogRow<CustomControlNewDlg>("CustomControlNewDlg"),
     dialogRow<NetworkSetupDlg>("NetworkSetupDlg"),
     dialogRow<EventSchedulerDlg>("EventSchedulerDlg"),
     dialogRow<GpiDlg>("GpiDlg"),
     dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
-    dialogRow<SubWindowPlaceholder>("CustomControlManagerDlg"),
+    dialogRow<CustomControlManagerDlg>("CustomControlManagerDlg"),
     dialogRow<SubWindowPlaceholder>("KXPanelCreatorDlg"),
     dialogRow<AboutDlg>("AboutDlg"),
 };
@@ -228,8 +230,6 @@ struct PlaceholderName {
 
 const PlaceholderName placeholderNames[] = {
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
-    {"CustomControlNewDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "New Custom Control Panel")},
-    {"CustomControlManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Custom Control Panel Manager")},
     {"KXPanelCreatorDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "System View Creator")},
 };
 

@@ -61,7 +61,8 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        registerDocument();
+        // The panel manager opens only beside an editor server.
+        registerDocument(true);
         // The windows still standing in run a loop of their own here.
         SubWindowPlaceholder::scripted = false;
     }
@@ -80,7 +81,7 @@ TEST_F(DialogOwnerGone, EveryDialogGoesWithTheWindowDeletedInItsLoop)
     const Launcher launchers[] = {
         {"NewAlertSetup", nothing, trigger(&P::actionAlertSetup)},
         {"PreferencesDlg", nothing, trigger(&P::actionPreference)},
-        {"SubWindowPlaceholder", nothing, trigger(&P::actionCustomControlPanel)},
+        {"CustomControlNewDlg", nothing, trigger(&P::actionCustomControlPanel)},
         {"UtilityDlg", nothing, [](OwnerWindow* w) { w->openUtilityDialog(QString()); }},
         {"NetworkSetupDlg", nothing, trigger(&P::actionIPAddress)},
         {"ExternalDevicePortDlg", nothing, trigger(&P::actionExternalDevicePort)},
@@ -91,7 +92,7 @@ TEST_F(DialogOwnerGone, EveryDialogGoesWithTheWindowDeletedInItsLoop)
         {"FirmwareUpdateDlg", nothing,
          [](OwnerWindow* w) { w->openFirmwareUpdateDialog(0, QStringLiteral("/firmware"), {}); }},
         {"UserDefinedManagerDlg", nothing, [](OwnerWindow* w) { w->openUserDefinedManagerDialog(); }},
-        {"SubWindowPlaceholder", nothing, trigger(&P::actionCustomControlPanelManager)},
+        {"CustomControlManagerDlg", nothing, trigger(&P::actionCustomControlPanelManager)},
         {"SubWindowPlaceholder", nothing, trigger(&P::actionSystemViewCreator)},
         {"AccessManagementDlg", nothing, trigger(&P::actionAccessManagement)},
         {"PowerSequenceSetupDlg", nothing, trigger(&P::actionPowerSequenceSetup)},

@@ -5,6 +5,8 @@
 #include "AccessRules.h"
 #include "AreaSolo.h"
 #include "AutoIpAssignDlg.h"
+#include "CustomControlManagerDlg.h"
+#include "CustomControlNewDlg.h"
 #include "DocQueries.h"
 #include "EventSchedulerDlg.h"
 #include "FirmwareUpdateDlg.h"
@@ -826,6 +828,46 @@ TEST_F(MainCommandsTest, PanelsListInNaturalOrderAndTheirRequestsAreExact)
     const LONG handle = LONG(window->winId());
     std::memcpy(expected.data() + 24, &handle, sizeof handle);
     EXPECT_EQ(window->windowRequests.at(0), expected);
+}
+
+// The View menu's new panel command puts the named panel into the current
+// area at once, opens its window and lists it; the Tools menu's manager is
+// the real dialog, beside the editor server it asks for open windows.
+TEST_F(MainCommandsTest, TheNewPanelCommandMakesAndOpensThePanelAndTheManagerOpens)
+{
+    window.reset();
+    registerDocument(true);
+    window = std::make_unique<CommandWindow>();
+    ASSERT_TRUE(window->startedUp());
+    window->show();
+    QStringList shown;
+    const ModalScript::Step name = [&shown](QWidget* w) {
+        shown << QString::fromLatin1(w->metaObject()->className());
+        auto* made = qobject_cast<CustomControlNewDlg*>(w);
+        ASSERT_TRUE(made);
+        made->lineEditName->setText(QStringLiteral("Front"));
+        made->pushButtonOK->click();
+    };
+    const ModalScript::Step cancel = [&shown](QWidget* w) {
+        shown << QString::fromLatin1(w->metaObject()->className());
+        ASSERT_TRUE(qobject_cast<CustomControlManagerDlg*>(w));
+        ASSERT_TRUE(static_cast<CustomControlManagerDlg*>(w)->pushButtonOK->isEnabled());
+        static_cast<QDialog*>(w)->reject();
+    };
+    ModalScript script({name, cancel});
+    window->windowRequests.clear();
+    window->actionCustomControlPanel->trigger();
+    ASSERT_EQ(window->panels.size(), 1);
+    const tagKXCCPANEL& made = *window->panels.value(0)->record();
+    EXPECT_EQ(wideToString(made.label), QStringLiteral("Front"));
+    ASSERT_EQ(window->windowRequests.size(), 1);
+    EXPECT_EQ(window->windowRequestPaths.at(0).toUpper(), appendPath(currentArea(), guidToString(made.id)).toUpper());
+    DWORD flag = 0;
+    std::memcpy(&flag, window->windowRequests.at(0).constData() + 28, sizeof flag);
+    EXPECT_EQ(flag, 1u);
+    window->actionCustomControlPanelManager->trigger();
+    EXPECT_EQ(shown, (QStringList{"CustomControlNewDlg", "CustomControlManagerDlg"}));
+    EXPECT_TRUE(window->findChildren<CustomControlManagerDlg*>().isEmpty()) << "deleted after its run";
 }
 
 // A second request for a tracked dialog while it runs is ignored, whether it

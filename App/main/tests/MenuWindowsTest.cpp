@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceAndSystemMenus)
+TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceSystemAndToolsMenus)
 {
     const struct Case {
         const char* menu;
@@ -87,6 +87,7 @@ TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceAndSystemMenus)
         {"&Device", "&Event Scheduler...", "EventSchedulerDlg"},
         {"&System", "&Restore From Devices...", "ReconstructFromDeviceDlg"},
         {"&System", "&Access Management...", "AccessManagementDlg"},
+        {"&Tools", "&Custom Control Panel Manager...", "CustomControlManagerDlg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -133,7 +134,6 @@ TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
         const char* name;
     } modal[] = {
         {"&Device", "Speaker &Processor Library Manager", "Speaker Processor Library Manager"},
-        {"&Tools", "&Custom Control Panel Manager...", "Custom Control Panel Manager"},
         {"&Tools", "System &View Creator...", "System View Creator"},
     };
     for (const Modal& c : modal) {

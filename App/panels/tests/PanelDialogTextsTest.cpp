@@ -2,6 +2,8 @@
 // named here with the reason.
 
 #include "AboutDlg.h"
+#include "CustomControlManagerDlg.h"
+#include "CustomControlNewDlg.h"
 #include "FormTexts.h"
 #include "PreferencesDlg.h"
 #include "UserDefinedManagerDlg.h"
@@ -20,5 +22,10 @@ TEST(PanelDialogTexts, ThePanelDialogsShowTheirFormsTexts)
          {"cmbBoxFont", "groupBoxGrx.title", "groupBoxHyLm7z.title", "groupBoxDwFjQn.title", "groupBoxRlq.title",
           "tabPreferences.tab3"}},
         {"UserDefinedManagerDlg", &makeFormDialog<UserDefinedManagerDlg>, &formTexts<Ui_UserDefinedManagerDlg>, {}},
+        {"CustomControlManagerDlg",
+         &makeFormDialog<CustomControlManagerDlg>,
+         &formTexts<Ui_CustomControlManagerDlg>,
+         {}},
+        {"CustomControlNewDlg", &makeFormDialog<CustomControlNewDlg>, &formTexts<Ui_CustomControlNewDlg>, {}},
     });
 }

@@ -1,6 +1,8 @@
-// The three forms as stock tools read them: each loads through QUiLoader and
+// The forms as stock tools read them: each loads through QUiLoader and
 // holds every named widget the dialog built from it has.
 #include "AboutDlg.h"
+#include "CustomControlManagerDlg.h"
+#include "CustomControlNewDlg.h"
 #include "PreferencesDlg.h"
 #include "TestPaths.h"
 #include "UserDefinedManagerDlg.h"
@@ -18,13 +20,19 @@ TEST(PanelForms, EachFormLoadsWithTheDialogsWidgets)
     PreferencesDlg preferences;
     UserDefinedManagerDlg groups;
     AboutDlg about;
+    CustomControlManagerDlg manager;
+    CustomControlNewDlg newPanel;
     const struct {
         const char* file;
         const QWidget* dialog;
+        // A widget the dialog makes in code, beside the form's.
+        const char* madeInCode = nullptr;
     } forms[] = {
         {"PreferencesDlg.ui", &preferences},
         {"UserDefinedManagerDlg.ui", &groups},
         {"AboutDlg.ui", &about},
+        {"CustomControlManagerDlg.ui", &manager, "cmbFullScreen"},
+        {"CustomControlNewDlg.ui", &newPanel},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.file);
@@ -38,6 +46,7 @@ TEST(PanelForms, EachFormLoadsWithTheDialogsWidgets)
         const QStringList built = namedWidgets(*form.dialog);
         const QStringList read = namedWidgets(*loaded);
         for (const QString& name : built)
-            EXPECT_TRUE(read.contains(name)) << name.toStdString();
+            if (name != QLatin1String(form.madeInCode))
+                EXPECT_TRUE(read.contains(name)) << name.toStdString();
     }
 }

@@ -2,10 +2,17 @@
 // screenshots, for a look at their layout; the preferences with the series
 // of the shipped device descriptions.
 #include "AboutDlg.h"
+#include "CustomControlManagerDlg.h"
+#include "CustomControlNewDlg.h"
 #include "PanelsTestSupport.h"
 #include "PreferencesDlg.h"
 #include "TestPaths.h"
 #include "UserDefinedManagerDlg.h"
+
+#include "GuidPath.h"
+#include "KXInfo.h"
+#include "SharedGuids.h"
+#include "UpdateGuard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +48,33 @@ TEST_F(PanelsScreenshot, EveryDialogIsGrabbed)
         dialog.pushButtonAdd->click();
         dialog.show();
         EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("UserDefinedManagerDlg.png"))));
+    }
+    {
+        PanelEditor editor;
+        host->editor = &editor;
+        for (const char* name : {"Stage", "Panel 10", "Panel 2"}) {
+            KXCCPanelInfo panel;
+            CoCreateGuid(&panel.record()->id);
+            panel.setName(QString::fromLatin1(name));
+            panel.record()->open = name[0] == 'S';
+            KXStrInfo path(appendPath(guidToString(areaGuid(1)), guidToString(panel.record()->id)));
+            ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::CCPanel, path.record(), panel.record(), nullptr));
+        }
+        {
+            CustomControlManagerDlg dialog;
+            ASSERT_TRUE(dialog.initialize(&*host));
+            dialog.show();
+            EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("CustomControlManagerDlg0.png"))));
+            dialog.tabWidget->setCurrentIndex(1);
+            dialog.listViewFullScreen_pressed(dialog.listViewFullScreen->topLevelItem(0), QPoint(), 0);
+            EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("CustomControlManagerDlg1.png"))));
+        }
+        CustomControlNewDlg dialog;
+        ASSERT_TRUE(dialog.initialize(&*host, 0));
+        dialog.lineEditName->setText(QStringLiteral("Front of house"));
+        dialog.show();
+        EXPECT_TRUE(dialog.grab().save(out.filePath(QStringLiteral("CustomControlNewDlg.png"))));
+        host->editor = nullptr;
     }
     {
         qApp->setProperty("version", QStringLiteral("V1.4.1"));

@@ -51,11 +51,62 @@ HRESULT PanelHost::QueryInterface(REFIID riid, void** ppv)
     return answerAs<IKXClientServices>(this, riid, ppv);
 }
 
+HRESULT PanelHost::Get(const GUID* key, tagKXSTR* path, int size, void* data)
+{
+    if (!key || *key != DocGuid::EditorInterface)
+        return ForwardingServices::Get(key, path, size, data);
+    if (!editor || !data)
+        return E_FAIL;
+    editor->AddRef();
+    *static_cast<IUnknown**>(data) = editor;
+    return S_OK;
+}
+
+HRESULT PanelHost::Notify(const GUID* key, tagKXSTR* path, int size, void* data)
+{
+    if (key && *key == DocGuid::WindowRequest && data) {
+        SentRequest sent;
+        sent.path = wideToString(path ? path->str : nullptr);
+        sent.size = size;
+        sent.bytes = QByteArray(static_cast<const char*>(data), size);
+        const auto* request = static_cast<const tagKXOPENWND*>(data);
+        sent.label = wideToString(reinterpret_cast<const tagKXCCPANEL*>(request->item.bytes)->label);
+        requests << sent;
+    }
+    return ForwardingServices::Notify(key, path, size, data);
+}
+
 HRESULT PanelHost::Set(const GUID* key, tagKXSTR* path, int size, void* data)
 {
     const QString text = key ? guidToString(*key) : QString();
     sets << text;
     return refused.contains(text) ? E_FAIL : m_services->Set(key, path, size, data);
+}
+
+// ---- PanelEditor ---------------------------------------------------------------------------
+
+HRESULT PanelEditor::QueryInterface(REFIID riid, void** ppv)
+{
+    return answerAs<IKXEditor>(this, riid, ppv);
+}
+
+HRESULT PanelEditor::Execute(const GUID* command, tagKXSTR*, LONG size, void* data)
+{
+    if (!command || *command != DocGuid::CCPanel)
+        return E_FAIL;
+    if (!data)
+        return E_POINTER;
+    if (size != LONG(kxStrRecordSize))
+        return E_INVALIDARG;
+    ++asked;
+    auto* out = static_cast<tagKXSTRS*>(data);
+    out->count = ULONG(2 * openWindows.size());
+    out->items = out->count ? static_cast<tagKXSTR*>(CoTaskMemAlloc(out->count * sizeof(tagKXSTR))) : nullptr;
+    for (int i = 0; i < openWindows.size(); ++i) {
+        out->items[2 * i].str = toWideString(openWindows[i].first);
+        out->items[2 * i + 1].str = toWideString(openWindows[i].second);
+    }
+    return S_OK;
 }
 
 // ---- PanelFixture --------------------------------------------------------------------------
@@ -147,4 +198,17 @@ void PanelFixture::denyRights()
     KXRecordArea value{};
     std::memcpy(value.bytes, &role, sizeof role);
     ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::UserAreaRole, userArea.record(), value.bytes));
+}
+
+QStringList PanelFixture::areaPanels()
+{
+    KXCCPanelData all;
+    KXStrInfo path(guidToString(areaGuid(1)));
+    EXPECT_TRUE(getDocRecords(list.get(), &DocGuid::CCPanel, path.record(), all.list()));
+    QStringList texts;
+    for (ULONG i = 0; i < all.count(); ++i) {
+        const tagKXCCPANEL& p = all.items()[i];
+        texts << QStringLiteral("%1:%2:%3").arg(wideToString(p.label)).arg(p.open).arg(p.role);
+    }
+    return texts;
 }

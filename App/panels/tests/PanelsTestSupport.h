@@ -7,6 +7,9 @@
 #include "AppDocTestSupport.h"
 #include "KXInterfaces.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 
@@ -31,19 +34,52 @@ private:
     HRESULT record(const char* op, const GUID* type, tagKXSTR* path);
 };
 
+// The editor server as the panel dialogs ask it: its open panel windows are
+// the test's list of (caption, path area/panel) pairs; other commands fail.
+class PanelEditor final : public IKXEditor {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override { return m_refs.increment(); }
+    ULONG Release() override { return m_refs.decrement(); }
+    HRESULT Execute(const GUID* command, tagKXSTR* path, LONG size, void* data) override;
+    HRESULT Reserved(const GUID*, tagKXSTR*, LONG, void*) override { return E_NOTIMPL; }
+
+    [[nodiscard]] ULONG refs() const { return m_refs.value(); }
+
+    QList<QPair<QString, QString>> openWindows;
+    int asked = 0;
+
+private:
+    KXRefCount m_refs;
+};
+
+// A window request as it was sent: its path, size and bytes, and the text of
+// the panel label it carried, read during the call.
+struct SentRequest {
+    QString path;
+    int size = 0;
+    QByteArray bytes;
+    QString label;
+};
+
 // The document object as the main window hands it over: the recording event
 // list and the document's client services, whose group writes are recorded
-// as their list key's text and refused for the keys in `refused`.
+// as their list key's text and refused for the keys in `refused`. It hands
+// out `editor` as the editor server and records every window request.
 class PanelHost final : public ForwardingServices {
 public:
     PanelHost(IKXClientServices* services, RecordingEventList* list) : ForwardingServices(services), m_list(list) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    HRESULT Get(const GUID* key, tagKXSTR* path, int size, void* data) override;
     HRESULT Set(const GUID* key, tagKXSTR* path, int size, void* data) override;
+    HRESULT Notify(const GUID* key, tagKXSTR* path, int size, void* data) override;
 
     QStringList sets;
     QSet<QString> refused;
     bool withoutEventList = false;
+    IKXEditor* editor = nullptr;
+    QList<SentRequest> requests;
 
 private:
     RecordingEventList* m_list;
@@ -63,6 +99,9 @@ protected:
     // nobody logged on, the administrator's role in the area holding no
     // right: no right is granted.
     void denyRights();
+    // "<label>:<open>:<role>" of the current area's custom control panels,
+    // in document order.
+    QStringList areaPanels();
 
     std::optional<RecordingEventList> recordingList;
     std::optional<PanelHost> host;
