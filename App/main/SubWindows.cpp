@@ -10,6 +10,7 @@
 #include "EventLogDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "GpiDlg.h"
+#include "KXPanelCreatorDlg.h"
 #include "NetworkSetupDlg.h"
 #include "NewAlertSetup.h"
 #include "NotifyMessageDlg.h"
@@ -178,7 +179,7 @@ const DialogClassRow dialogClassTable[] = {
     dialogRow<GpiDlg>("GpiDlg"),
     dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
     dialogRow<CustomControlManagerDlg>("CustomControlManagerDlg"),
-    dialogRow<SubWindowPlaceholder>("KXPanelCreatorDlg"),
+    dialogRow<KXPanelCreatorDlg>("KXPanelCreatorDlg"),
     dialogRow<AboutDlg>("AboutDlg"),
 };
 
@@ -230,7 +231,6 @@ struct PlaceholderName {
 const PlaceholderName placeholderNames[] = {
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
     {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
-    {"KXPanelCreatorDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "System View Creator")},
 };
 
 } // namespace
