@@ -1,5 +1,6 @@
 #include "BaseAlertLamp.h"
 
+#include "LampPropertyDlg.h"
 #include "PropertyDialogRegistry.h"
 
 #include <QBitmap>
@@ -187,14 +188,16 @@ void KXEIndicatorWidget::applyShape(const QRegion& region)
         setMask(region);
 }
 
-void KXEIndicatorWidget::exchangeProperties(const char* dialogClass, const QList<PropertyKey>& keys)
+void KXEIndicatorWidget::exchangeProperties(const char* dialogClass, const QList<PropertyKey>& keys,
+                                            const std::function<void(PropertyMapDialog&)>& adjust)
 {
     PropertyMap map;
     map.insert(QStringLiteral("width"), {width(), false});
     map.insert(QStringLiteral("height"), {height(), false});
     for (const PropertyKey& k : keys)
         map.insert(QLatin1String(k.key), {property(k.property), false});
-    if (!PropertyDialogRegistry::execMapDialog(dialogClass, this, &map, [this] { emit prepareProperty(); }))
+    if (!PropertyDialogRegistry::execMapDialog(
+            dialogClass, this, &map, [this] { emit prepareProperty(); }, adjust))
         return;
 
     QStringList changed;
@@ -479,7 +482,20 @@ void KXEBaseLamp::openLampProperty(PropertyKind kind)
     if (mix)
         keys << PropertyKey{"mixBackgroundColor", "mixBackgroundColor"};
     keys << PropertyKey{"disBackgroundColor", "disableBackgroundColor"};
-    exchangeProperties("KXELampPropertyDlg", keys);
+    if (texts) {
+        exchangeProperties("KXELampPropertyDlg", keys);
+        return;
+    }
+    // A redundant lamp names its states itself and has no threshold logic.
+    exchangeProperties("KXELampPropertyDlg", keys, [](PropertyMapDialog& dialog) {
+        auto* lamp = qobject_cast<KXELampPropertyDlg*>(&dialog);
+        if (!lamp)
+            return;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{lamp->lineEditOnText, lamp->lineEditOffText, lamp->lineEditDisText,
+                                             lamp->textLabelLogic, lamp->comboBoxLogic})
+            w->setEnabled(false);
+    });
 }
 
 // ---- KXEBaseGroupLamp -----------------------------------------------------------

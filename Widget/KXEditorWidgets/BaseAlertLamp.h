@@ -23,9 +23,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
+class PropertyMapDialog;
 class QRegion;
 
 // The meter value that means "no value": the host writes it when its meter
@@ -117,8 +119,10 @@ protected:
     // The property exchange: fills the map with "width", "height" and keys,
     // runs the dialog of dialogClass, and applies what the dialog marked
     // changed, the size first, then keys in order. Reports each applied
-    // property by its name ("size" once for the size) and reshapes.
-    void exchangeProperties(const char* dialogClass, const QList<PropertyKey>& keys);
+    // property by its name ("size" once for the size) and reshapes. adjust,
+    // when given, runs on the filled dialog before it is shown.
+    void exchangeProperties(const char* dialogClass, const QList<PropertyKey>& keys,
+                            const std::function<void(PropertyMapDialog&)>& adjust = {});
 
     std::unique_ptr<KXEMultiAddressControl> m_pMultiControl;
 };

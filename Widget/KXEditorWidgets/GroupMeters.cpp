@@ -1,6 +1,27 @@
 #include "GroupMeters.h"
 
+#include "MeterCurves.h"
+
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The key of point i of a scale of steps equal steps over span pixels, the
+// top point (i = steps) at 0.
+[[nodiscard]] int stepKey(int span, int i, int steps)
+{
+    return span - (span * i + steps / 2) / steps;
+}
+
+[[nodiscard]] tagScaleInfo labelled(const QString& text)
+{
+    tagScaleInfo info;
+    info.text = text;
+    return info;
+}
+
+} // namespace
 
 template <class Base>
 KXEGroupMeterBase<Base>::KXEGroupMeterBase(QWidget* parent, const char* name, bool ticks, MeterRole secondRole)
@@ -129,6 +150,27 @@ void KXEGroupMeterBase<Base>::updatePeak()
         this->update(this->painter().barRect);
 }
 
+template <class Base>
+void KXEGroupMeterBase<Base>::levelScaleMap(MeterScaleMap& map, int unitType, bool roundedSteps)
+{
+    map.clear();
+    const int steps = this->painter().scaleNumber - 1;
+    if (steps < 1 || !group()->maxValueControl(1))
+        return;
+    const long long m = group()->minRangeMinimum(1);
+    const long long top = group()->maxRangeMaximum(1);
+    const int span = this->scaleSpan();
+    for (int i = 0; i <= steps; ++i) {
+        const long long c = (roundedSteps ? ((top - m) * i + steps / 2) / steps : (top - m) * i / steps) + m;
+        QString text;
+        if (unitType == KXEBaseOutputLevelMeter::kDecibels)
+            text = QString::number(c / 10);
+        else if (unitType == KXEBaseOutputLevelMeter::kVolts)
+            text = MeterCurves::voltScaleLabel(int(std::clamp(c, m, top)));
+        map.insert(stepKey(span, i, steps), labelled(text));
+    }
+}
+
 KXEGroupImpedanceMeter::KXEGroupImpedanceMeter(QWidget* parent, const char* name)
     : KXEGroupMeterBase<KXEBaseImpedanceMeter>(parent, name, true, MeterRole::Threshold1)
 {
@@ -144,14 +186,42 @@ KXEGroupPowerMeter::KXEGroupPowerMeter(QWidget* parent, const char* name)
 {
 }
 
+void KXEGroupPowerMeter::makeScaleMap(MeterScaleMap& map)
+{
+    map.clear();
+    // Decades down from the greatest maximum at the top: n points need at
+    // least two to span the bar.
+    const int n = painter().scaleNumber;
+    if (n < 2 || !group()->maxValueControl(1))
+        return;
+    const double top = group()->maxRangeMaximum(1);
+    const int span = scaleSpan();
+    for (int i = 0; i < n; ++i) {
+        const double d = top * std::pow(10.0, i - (n - 1));
+        const QString text = d >= 1000 ? MeterCurves::kiloText(std::llround(d)) : QString::number(d, 'g', 6);
+        map.insert(stepKey(span, i, n - 1), labelled(text));
+    }
+}
+
 KXEGroupOutputLevelMeter::KXEGroupOutputLevelMeter(QWidget* parent, const char* name)
     : KXEGroupMeterBase<KXEBaseOutputLevelMeter>(parent, name, true, MeterRole::Threshold1)
 {
 }
 
+void KXEGroupOutputLevelMeter::makeScaleMap(MeterScaleMap& map)
+{
+    levelScaleMap(map, m_unitType, true);
+}
+
 KXEGroupOverLevelMeter::KXEGroupOverLevelMeter(QWidget* parent, const char* name)
     : KXEGroupMeterBase<KXEBaseOverLevelMeter>(parent, name, true, MeterRole::Threshold1)
 {
+}
+
+void KXEGroupOverLevelMeter::makeScaleMap(MeterScaleMap& map)
+{
+    // Plain decibels (unit type 2) have no label here: only 0 and 1 match.
+    levelScaleMap(map, m_unitType, false);
 }
 
 KXEGroupFanSpeedMeter::KXEGroupFanSpeedMeter(QWidget* parent, const char* name)

@@ -12,7 +12,13 @@
 // thermal and fan-speed groups follow their parameter values at once.
 //
 // The column layout is the group address control's: its stride is 1 once the
-// templates are set, so every address lies in column 0.
+// templates are set, so every address lies in column 0, and column 1 covers
+// every address after the first.
+//
+// The power, output-level and over-level groups scale over the ranges of
+// column 1: the power group in decades down from its greatest maximum, the
+// level groups in equal steps from its smallest minimum to its greatest
+// maximum. Without a column-1 address they show no scale.
 //
 // GUI thread only.
 
@@ -58,11 +64,17 @@ protected:
     void updateMeter() override;
     void updatePeak() override;
 
-private:
     [[nodiscard]] KXEGroupAddressControl* group() const
     {
         return static_cast<KXEGroupAddressControl*>(this->multiControl());
     }
+    // The level groups' scale: steps = scale number - 1 equal steps from the
+    // smallest minimum to the greatest maximum of column 1, by the unit type
+    // (1 decibels, 0 volts, any other no label). roundedSteps gives each
+    // step's value rounded to the nearest, else truncated.
+    void levelScaleMap(MeterScaleMap& map, int unitType, bool roundedSteps);
+
+private:
     // The bar level of value over [minimum, maximum], rounded.
     [[nodiscard]] int linearLevel(int value, int minimum, int maximum) const;
     // The greatest or smallest control of a column, by the level type.
@@ -143,6 +155,9 @@ public slots:
     void setGroupID(const QString& id) { groupSetGroupID(id); }
     void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
     void setLinkID(int id) { groupSetLinkID(id); }
+
+protected:
+    void makeScaleMap(MeterScaleMap& map) override;
 };
 
 class KXEGroupOutputLevelMeter : public KXEGroupMeterBase<KXEBaseOutputLevelMeter> {
@@ -166,6 +181,9 @@ public slots:
     void setGroupID(const QString& id) { groupSetGroupID(id); }
     void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
     void setLinkID(int id) { groupSetLinkID(id); }
+
+protected:
+    void makeScaleMap(MeterScaleMap& map) override;
 };
 
 class KXEGroupOverLevelMeter : public KXEGroupMeterBase<KXEBaseOverLevelMeter> {
@@ -189,6 +207,9 @@ public slots:
     void setGroupID(const QString& id) { groupSetGroupID(id); }
     void setWidgetIndex(int index) { groupSetWidgetIndex(index); }
     void setLinkID(int id) { groupSetLinkID(id); }
+
+protected:
+    void makeScaleMap(MeterScaleMap& map) override;
 };
 
 class KXEGroupFanSpeedMeter : public KXEGroupMeterBase<KXEBaseFanSpeedMeter> {

@@ -1,6 +1,8 @@
 #include "ImageMeter.h"
 
 #include "BitmapText.h"
+#include "LevelMeterProperty.h"
+#include "PropertyDialogRegistry.h"
 #include "SelectFrameOverlay.h"
 
 #include <QBitmap>
@@ -686,6 +688,58 @@ void KXEWideLevelMeter::setScaleImageName(const QString& name)
         setMeterImagePos(QPoint(kScaleRows[size_t(row)].left, kScaleRows[size_t(row)].top));
     }
     KXEBaseMeter::setScaleImageName(name);
+}
+
+void KXEWideLevelMeter::openProperty()
+{
+    GuardedRun<QDialog> run(PropertyDialogRegistry::create(QStringLiteral("KXELevelMeterProperty"), this));
+    auto* dialog = qobject_cast<KXELevelMeterProperty*>(run.dialog());
+    if (!dialog)
+        return;
+    dialog->comboBoxScaleType->addItems(KXELevelMeterProperty::scaleItemTexts());
+    LevelMeterPropertyData data;
+    data.width = width();
+    data.height = height();
+    data.segmentNumber = m_segmentNumber;
+    data.scaleIndex = KXELevelMeterProperty::itemOfScaleType(m_scaleType);
+    dialog->comboBoxScaleType->setCurrentIndex(data.scaleIndex);
+    dialog->setPropertyData(&data);
+    dialog->checkMeterType();
+    connect(dialog->spinBoxWidth, &QSpinBox::valueChanged, dialog, &KXELevelMeterProperty::checkValue);
+    connect(dialog->spinBoxHeight, &QSpinBox::valueChanged, dialog, &KXELevelMeterProperty::checkValue);
+    connect(dialog->comboBoxSegment, &QComboBox::activated, dialog, &KXELevelMeterProperty::checkValue);
+    connect(dialog->comboBoxScaleType, &QComboBox::activated, dialog, &KXELevelMeterProperty::checkValue);
+    emit prepareProperty();
+    // Accepted means the dialog, and this meter it belongs to, still exist.
+    if (run.exec(propertyDialogRunner()) != QDialog::Accepted)
+        return;
+    data = dialog->propertyData();
+
+    // The old minimum must not hold the meter at a size the new segments
+    // and scale no longer need.
+    setMinimumSize(0, 0);
+    QStringList changed;
+    if (data.segmentNumberChanged) {
+        setSegmentNumber(data.segmentNumber);
+        changed << QStringLiteral("segmentNumber");
+    }
+    const QSize newSize(data.widthChanged ? data.width : width(), data.heightChanged ? data.height : height());
+    if (newSize != size()) {
+        setGeometry(QRect(pos(), newSize));
+        changed << QStringLiteral("size");
+    }
+    // Only the 60-segment bar carries a scale.
+    if (data.segmentNumber == 60 && data.scaleIndexChanged) {
+        setScaleType(KXELevelMeterProperty::scaleTypeOfItem(data.scaleIndex));
+        changed << QStringLiteral("scaleType");
+    }
+    if (!changed.isEmpty()) {
+        emitPropertiesChanged(changed);
+        clearMask();
+        updateMask();
+        update();
+    }
+    setMinimumSize(getMinSize());
 }
 
 void KXEWideLevelMeter::setSegmentNumber(int number)

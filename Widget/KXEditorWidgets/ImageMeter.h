@@ -240,6 +240,9 @@ public slots:
     virtual void setScaleType(int type);
     void setScaleType(ScaleType type) { setScaleType(int(type)); }
     void setScaleImageName(const QString& name) override;
+    // The level meter dialog: size, segments and, for 60 segments, the
+    // scale; the size may not go below what they need.
+    void openProperty() override;
     void setSegmentNumber(int number) override;
 
 protected:

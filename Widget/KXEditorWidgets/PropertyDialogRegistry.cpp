@@ -1,11 +1,15 @@
 #include "PropertyDialogRegistry.h"
 
+#include "AlertPropertyDlg.h"
 #include "BoxPropertyDlg.h"
 #include "ColorEllipseProperty.h"
 #include "ColorFrameProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
+#include "LampPropertyDlg.h"
+#include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
+#include "MeterPropertyDlg.h"
 #include "PropertyMapDialog.h"
 #include "UserPictureProperty.h"
 #include "WidgetsLog.h"
@@ -38,6 +42,10 @@ constexpr DialogEntry kDialogs[] = {
     {"KXELinePropertyDlg", &makeDialog<KXELinePropertyDlg>},
     {"KXEDragColorLinePropertyDlg", &makeDialog<KXEDragColorLinePropertyDlg>},
     {"KXEDragColorBoxPropertyDlg", &makeDialog<KXEDragColorBoxPropertyDlg>},
+    {"KXEMeterPropertyDlg", &makeDialog<KXEMeterPropertyDlg>},
+    {"KXELampPropertyDlg", &makeDialog<KXELampPropertyDlg>},
+    {"KXEAlertPropertyDlg", &makeDialog<KXEAlertPropertyDlg>},
+    {"KXELevelMeterProperty", &makeDialog<KXELevelMeterProperty>},
     {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
 };
 
@@ -72,13 +80,16 @@ QDialog* PropertyDialogRegistry::create(const QString& className, QWidget* owner
 }
 
 bool PropertyDialogRegistry::execMapDialog(const char* className, QWidget* owner, PropertyMap* map,
-                                           const std::function<void()>& prepare)
+                                           const std::function<void()>& prepare,
+                                           const std::function<void(PropertyMapDialog&)>& adjust)
 {
     GuardedRun<QDialog> dialog(create(QLatin1String(className), owner));
     auto* mapDialog = qobject_cast<PropertyMapDialog*>(dialog.dialog());
     if (!mapDialog)
         return false;
     mapDialog->setProperty(map);
+    if (adjust)
+        adjust(*mapDialog);
     if (prepare)
         prepare();
     return dialog.exec(propertyDialogRunner()) == QDialog::Accepted;

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class PropertyMapDialog;
 class QDialog;
 class QWidget;
 
@@ -25,11 +26,13 @@ using DialogCreator = std::function<QDialog*(QWidget* owner, const char* name)>;
 void setDialogCreator(const QString& className, DialogCreator creator);
 
 // The property-map form of an opening: builds the dialog, hands it the map,
-// calls prepare (where the owner emits prepareProperty()), runs it through a
+// lets adjust (when given) change the filled dialog's controls, calls
+// prepare (where the owner emits prepareProperty()), runs it through a
 // GuardedRun with propertyDialogRunner() and deletes it. True when the dialog
 // was accepted; false when it was cancelled, went with its owner while it ran
 // (the owner is then gone too, and the caller must not touch it) or no dialog
 // of the name exists.
-bool execMapDialog(const char* className, QWidget* owner, PropertyMap* map, const std::function<void()>& prepare);
+bool execMapDialog(const char* className, QWidget* owner, PropertyMap* map, const std::function<void()>& prepare,
+                   const std::function<void(PropertyMapDialog&)>& adjust = {});
 
 } // namespace PropertyDialogRegistry

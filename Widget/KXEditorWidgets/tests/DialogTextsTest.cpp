@@ -1,8 +1,12 @@
+#include "AlertPropertyDlg.h"
 #include "BoxPropertyDlg.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
 #include "FormTexts.h"
+#include "LampPropertyDlg.h"
+#include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
+#include "MeterPropertyDlg.h"
 #include "UserPictureProperty.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +25,10 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
          &makeFormDialog<KXEDragColorBoxPropertyDlg>,
          &formTexts<Ui_KXEDragColorBoxPropertyDlg>,
          {}},
+        {"KXEMeterPropertyDlg", &makeFormDialog<KXEMeterPropertyDlg>, &formTexts<Ui_KXEMeterPropertyDlg>, {}},
+        {"KXELampPropertyDlg", &makeFormDialog<KXELampPropertyDlg>, &formTexts<Ui_KXELampPropertyDlg>, {}},
+        {"KXEAlertPropertyDlg", &makeFormDialog<KXEAlertPropertyDlg>, &formTexts<Ui_KXEAlertPropertyDlg>, {}},
+        {"KXELevelMeterProperty", &makeFormDialog<KXELevelMeterProperty>, &formTexts<Ui_KXELevelMeterProperty>, {}},
         {"KXEUserPictureProperty", &makeFormDialog<KXEUserPictureProperty>, &formTexts<Ui_KXEUserPictureProperty>, {}},
     });
 }

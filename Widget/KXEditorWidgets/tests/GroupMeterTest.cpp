@@ -1,5 +1,6 @@
 #include "GroupMeters.h"
 #include "MeterFixtures.h"
+#include "MeterCurves.h"
 
 namespace {
 
@@ -115,4 +116,54 @@ TEST(GroupMeter, ThermalGroupRedrawsBarAndPeakOnATypeSwitch)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_GE(paints.paints, 1);
+}
+
+// The power, output-level and over-level groups scale over the ranges of the
+// addresses after the first (column 1 at group size 1): decades below the
+// greatest maximum, or equal steps from the smallest minimum to the greatest
+// maximum (rounded for the output level, truncated for the over level).
+TEST(GroupMeter, PowerAndLevelGroupsScaleOverTheRangesOfColumnOne)
+{
+    const QStringList volts = {MeterCurves::voltScaleLabel(243), MeterCurves::voltScaleLabel(32),
+                               MeterCurves::voltScaleLabel(-178), MeterCurves::voltScaleLabel(-389),
+                               MeterCurves::voltScaleLabel(-600)};
+    const struct {
+        const char* key;
+        int unitType;
+        QList<int> keys;
+        QStringList labels;
+    } cases[] = {
+        {"KXEGroupPowerMeter", -1, {0, 25, 50, 75, 100}, {"5k", "500", "50", "5", "0.5"}},
+        {"KXEGroupOutputLevelMeter", 1, {0, 25, 50, 75, 100}, {"24", "3", "-17", "-38", "-60"}},
+        {"KXEGroupOutputLevelMeter", 0, {0, 25, 50, 75, 100}, volts},
+        {"KXEGroupOverLevelMeter", 1, {0, 23, 45, 68, 91}, {"24", "3", "-17", "-39", "-60"}},
+        {"KXEGroupOverLevelMeter", 2, {0, 23, 45, 68, 91}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " unit type " << c.unitType);
+        GroupRig<KXEMeter> rig(c.key, {"a,b", "c"});
+        ASSERT_NE(rig.widget, nullptr);
+        if (c.unitType >= 0)
+            rig.widget->setProperty("unitType", c.unitType);
+        if (QByteArray(c.key) == "KXEGroupPowerMeter") {
+            rig.describe(1, 0, 2000, 0);
+            rig.describe(2, 0, 5000, 0);
+        } else {
+            rig.describe(1, -600, 100, 0);
+            rig.describe(2, -300, 243, 0);
+        }
+        rig.settle();
+        EXPECT_EQ(rig.widget->painter().scaleMap.keys(), c.keys);
+        EXPECT_EQ(rig.labels(), c.labels);
+    }
+}
+
+TEST(GroupMeter, AGroupOfOneAddressHasNoScaleToTake)
+{
+    for (const char* key : {"KXEGroupPowerMeter", "KXEGroupOutputLevelMeter", "KXEGroupOverLevelMeter"}) {
+        SCOPED_TRACE(key);
+        GroupRig<KXEMeter> rig(key, {"a"});
+        ASSERT_NE(rig.widget, nullptr);
+        EXPECT_TRUE(rig.widget->painter().scaleMap.isEmpty());
+    }
 }

@@ -2,7 +2,8 @@
 // Lamps and alerts as an editor window binds them: built by the plug-in's
 // catalogue under a parent, attached to the stand-in host, their addresses
 // described as 0-or-1 values (or wider ones) and set through the host's
-// lists. A scripted property dialog stands in for the plug-in's dialogs.
+// lists. A property script edits the map of the plug-in's own dialog that
+// the indicator opens.
 
 #include "BaseAlertLamp.h"
 #include "ControlFixtures.h"

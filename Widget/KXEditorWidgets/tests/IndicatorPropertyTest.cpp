@@ -173,15 +173,6 @@ TEST(IndicatorProperty, AcceptedDialogAppliesAndReportsExactlyTheChanges)
     }
 }
 
-TEST(IndicatorProperty, WithoutADialogNothingHappens)
-{
-    IndicatorRig<KXELamp> rig("KXELamp");
-    rig.widget->setProperty("propertyStatus", true);
-    EXPECT_EQ(rig.host.prepareCount, 0);
-    EXPECT_TRUE(rig.host.propertyReports.isEmpty());
-    EXPECT_EQ(rig.widget->size(), QSize(40, 14));
-}
-
 TEST(IndicatorProperty, DoubleClickOnTheSelectedIndicatorInEditModeOpensIt)
 {
     IndicatorRig<KXEAlert> rig("KXEAlert");

@@ -1,0 +1,102 @@
+#include "MeterPropertyDlg.h"
+
+namespace {
+
+[[nodiscard]] QFont::Weight weightOf(const QWidget* widget)
+{
+    return widget->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal;
+}
+
+} // namespace
+
+KXEMeterPropertyDlg::KXEMeterPropertyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : FormDialog(parent, name, modal, flags)
+{
+    setUpForm(QSize(395, 297));
+    setUpPropertyButtons(this, pushButtonOk, pushButtonCancel);
+
+    connect(spinBoxWidth, &QSpinBox::valueChanged, this, &KXEMeterPropertyDlg::widthChanged);
+    connect(spinBoxHeight, &QSpinBox::valueChanged, this, &KXEMeterPropertyDlg::heightChanged);
+    connect(groupBoxBackgroundColor, &QGroupBox::toggled, this, &KXEMeterPropertyDlg::backgroundColorStatusChanged);
+    connect(pushButtonBackgroundColor, &QPushButton::clicked, this, &KXEMeterPropertyDlg::openBackgroundColorDlg);
+    connect(groupBoxShowScale, &QGroupBox::toggled, this, &KXEMeterPropertyDlg::showScaleChanged);
+    connect(comboBoxScaleType, &QComboBox::activated, this, &KXEMeterPropertyDlg::scaleTypeChanged);
+    connect(comboBoxScalePos, &QComboBox::activated, this, &KXEMeterPropertyDlg::scalePositionChanged);
+    connect(checkBoxShowThreshold, &QCheckBox::toggled, this, &KXEMeterPropertyDlg::showThresholdChanged);
+    init();
+}
+
+void KXEMeterPropertyDlg::fillControls(const PropertyMap& map)
+{
+    const auto entry = [&map](const char* key) { return map.constFind(QLatin1String(key)); };
+    if (auto it = entry("width"); it != map.cend())
+        spinBoxWidth->setValue(it->value.toInt());
+    if (auto it = entry("height"); it != map.cend())
+        spinBoxHeight->setValue(it->value.toInt());
+    if (auto it = entry("fillBackground"); it != map.cend())
+        groupBoxBackgroundColor->setChecked(it->value.toBool());
+    if (auto it = entry("fillColor"); it != map.cend())
+        setColorButtonIcon(pushButtonBackgroundColor, it->value.value<QColor>());
+    if (auto it = entry("showScale"); it != map.cend())
+        groupBoxShowScale->setChecked(it->value.toBool());
+    if (auto it = entry("scaleType"); it != map.cend())
+        showComboItem(comboBoxScaleType, it->value.toInt());
+    if (auto it = entry("scalePos"); it != map.cend())
+        showComboItem(comboBoxScalePos, it->value.toInt());
+    if (auto it = entry("showThreshold"); it != map.cend())
+        checkBoxShowThreshold->setChecked(it->value.toBool());
+    else
+        checkBoxShowThreshold->setEnabled(false);
+}
+
+void KXEMeterPropertyDlg::widthChanged()
+{
+    recordChange(QStringLiteral("width"), spinBoxWidth->value(), textLabelWidth);
+}
+
+void KXEMeterPropertyDlg::heightChanged()
+{
+    recordChange(QStringLiteral("height"), spinBoxHeight->value(), textLabelHeight);
+}
+
+void KXEMeterPropertyDlg::backgroundColorStatusChanged()
+{
+    // The bold title would be handed on to the colour button inside.
+    const QFont::Weight button = weightOf(pushButtonBackgroundColor);
+    if (recordChange(QStringLiteral("fillBackground"), groupBoxBackgroundColor->isChecked(), groupBoxBackgroundColor))
+        restoreFontWeight(pushButtonBackgroundColor, button);
+}
+
+void KXEMeterPropertyDlg::openBackgroundColorDlg()
+{
+    chooseColorEntry(QStringLiteral("fillColor"), pushButtonBackgroundColor);
+}
+
+void KXEMeterPropertyDlg::showScaleChanged()
+{
+    // Only the title turns bold: the labels keep their own marks and the
+    // combo boxes never carry one.
+    const QFont::Weight type = weightOf(textLabelScaleType);
+    const QFont::Weight position = weightOf(textLabelScalePos);
+    if (!recordChange(QStringLiteral("showScale"), groupBoxShowScale->isChecked(), groupBoxShowScale))
+        return;
+    restoreFontWeight(textLabelScaleType, type);
+    restoreFontWeight(textLabelScalePos, position);
+    restoreFontWeight(comboBoxScaleType, QFont::Normal);
+    restoreFontWeight(comboBoxScalePos, QFont::Normal);
+}
+
+void KXEMeterPropertyDlg::scaleTypeChanged()
+{
+    recordChange(QStringLiteral("scaleType"), comboBoxScaleType->currentIndex(), textLabelScaleType);
+}
+
+void KXEMeterPropertyDlg::scalePositionChanged()
+{
+    recordChange(QStringLiteral("scalePos"), comboBoxScalePos->currentIndex(), textLabelScalePos);
+}
+
+void KXEMeterPropertyDlg::showThresholdChanged()
+{
+    recordChange(QStringLiteral("showThreshold"), checkBoxShowThreshold->isChecked(), checkBoxShowThreshold);
+}
