@@ -1,6 +1,7 @@
 #include "SimAlertFiles.h"
 
 #include <SafeXml.h>
+#include <ScopedBuffer.h>
 #include <ScrambledFile.h>
 
 #include <QDomDocument>
@@ -18,16 +19,44 @@ void simCheckAlertFileWrite(const SimBlock& block, const QString& origin, QStrin
         deviations.append(origin + QStringLiteral(": alert security file written to \"%1\"").arg(path));
         return;
     }
-    const QByteArray& bytes = block.at(1).value;
+    QString password, problem;
+    if (!simAlertSecurityPassword(block.at(1).value, password, &problem))
+        deviations.append(origin + QStringLiteral(": alert security file ") + problem);
+}
+
+QByteArray simAlertSecurityFile(const QString& password)
+{
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("AlertSecurity"));
+    QDomElement entry = document.createElement(QStringLiteral("Password"));
+    entry.setAttribute(QStringLiteral("Pass"), password);
+    root.appendChild(entry);
+    document.appendChild(root);
+    ScopedBuffer scrambler;
+    BYTE* bytes = nullptr;
+    DWORD length = 0;
+    if (!scrambler.scrambleText(document.toString(-1), &bytes, &length))
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+}
+
+bool simAlertSecurityPassword(const QByteArray& bytes, QString& password, QString* problem)
+{
     QString text;
     QDomDocument document;
     if (!unscrambleText(bytes.constData(), DWORD(bytes.size()), text) || !setXmlContent(document, text)) {
-        deviations.append(origin + QStringLiteral(": alert security file that is no scrambled XML"));
-        return;
+        if (problem)
+            *problem = QStringLiteral("that is no scrambled XML");
+        return false;
     }
     const QDomElement root = document.documentElement();
-    const QDomElement password = root.firstChildElement(QStringLiteral("Password"));
-    if (root.tagName() != QLatin1String("AlertSecurity") || password.isNull()
-        || !password.hasAttribute(QStringLiteral("Pass")) || !password.nextSiblingElement().isNull())
-        deviations.append(origin + QStringLiteral(": alert security file without its one password"));
+    const QDomElement entry = root.firstChildElement(QStringLiteral("Password"));
+    if (root.tagName() != QLatin1String("AlertSecurity") || entry.isNull()
+        || !entry.hasAttribute(QStringLiteral("Pass")) || !entry.nextSiblingElement().isNull()) {
+        if (problem)
+            *problem = QStringLiteral("without its one password");
+        return false;
+    }
+    password = entry.attribute(QStringLiteral("Pass"));
+    return true;
 }

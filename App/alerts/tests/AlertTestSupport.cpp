@@ -10,20 +10,24 @@
 
 #include <cstring>
 
-namespace {
-
-const QByteArray alertAmpDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n"
-    " <Dev model=\"AlertAmp\" version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"GRx\" alert=\"1\" alertext=\"ax1\"/>\n"
-    " <Mems>\n"
-    "  <Mem id=\"2\" storage=\"dev\" role=\"0\" alert=\"1\" linkmax=\"0\" label=\"Amp Status\" safe=\"0\">\n"
-    "   <Cpt type=\"built_in\" db=\"GRx_Status\" cpt=\"GRx Status\" label=\"Status\" library=\"0\" link=\"0\" "
-    "uid=\"1\"/>\n"
-    "  </Mem>\n"
-    " </Mems>\n"
-    "</DeviceDescription>\n";
-
-} // namespace
+QByteArray alertModelDescription(const char* model, const char* group, const char* series, int gpiOutputs)
+{
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"";
+    text += model;
+    text += "\" version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"";
+    text += series;
+    text += "\" alert=\"";
+    text += group;
+    text += "\" alertext=\"ax";
+    text += group;
+    text += "\"/>\n";
+    if (gpiOutputs > 0)
+        text += " <GPI inputs=\"2\" outputs=\"" + QByteArray::number(gpiOutputs) + "\"/>\n";
+    text += " <Mems>\n  <Mem id=\"2\" storage=\"dev\" role=\"0\" alert=\"1\" linkmax=\"0\" label=\"Amp Status\" "
+            "safe=\"0\">\n   <Cpt type=\"built_in\" db=\"GRx_Status\" cpt=\"GRx Status\" label=\"Status\" "
+            "library=\"0\" link=\"0\" uid=\"1\"/>\n  </Mem>\n </Mems>\n</DeviceDescription>\n";
+    return text;
+}
 
 QByteArray alertListFile(const QList<AlertListEntry>& entries)
 {
@@ -66,7 +70,7 @@ void AlertFixture::SetUp()
         return;
     QFile description(appDir + QStringLiteral("/Devices/AlertAmp"));
     ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-    description.write(alertAmpDescription);
+    description.write(alertModelDescription("AlertAmp", "1", "GRx", 0));
     description.close();
     ASSERT_EQ(runRegsvr({QStringLiteral("/s"), testLibraryPath("GRx_Status")}), 0);
     addDevice(deviceId(1), areaGuid(1), QStringLiteral("Rack"), QStringLiteral("AlertAmp"));

@@ -15,6 +15,11 @@
 
 #include <optional>
 
+// The description of an amplifier model of the alert group and series whose
+// "Amp Status" memory 2 (the status database's component) raises the alerts;
+// its export extension is "ax" and the group, its GPI outputs as given.
+QByteArray alertModelDescription(const char* model, const char* group, const char* series, int gpiOutputs);
+
 // One entry of an alert list file.
 struct AlertListEntry {
     quint32 id;

@@ -28,28 +28,10 @@
 #include <QtEndian>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
-
-QByteArray description(const char* model, const char* group, const char* series, int gpiOutputs)
-{
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DeviceDescription>\n <Dev model=\"";
-    text += model;
-    text += "\" version=\"V1.0\" type=\"Slave\" ch=\"2\" series=\"";
-    text += series;
-    text += "\" alert=\"";
-    text += group;
-    text += "\" alertext=\"ax";
-    text += group;
-    text += "\"/>\n";
-    if (gpiOutputs > 0)
-        text += " <GPI inputs=\"2\" outputs=\"" + QByteArray::number(gpiOutputs) + "\"/>\n";
-    text += " <Mems>\n  <Mem id=\"2\" storage=\"dev\" role=\"0\" alert=\"1\" linkmax=\"0\" label=\"Amp Status\" "
-            "safe=\"0\">\n   <Cpt type=\"built_in\" db=\"GRx_Status\" cpt=\"GRx Status\" label=\"Status\" "
-            "library=\"0\" link=\"0\" uid=\"1\"/>\n  </Mem>\n </Mems>\n</DeviceDescription>\n";
-    return text;
-}
 
 const QList<AlertListEntry> plainEntries = {
     {100, "Protection", 0, 1, 1, 0, 0, {}, {}},
@@ -84,10 +66,10 @@ protected:
         AlertFixture::SetUp();
         if (HasFatalFailure())
             return;
-        writeModel("AlertAmpB", description("AlertAmpB", "1", "HY", 0));
-        writeModel("AlertTwo", description("AlertTwo", "2", "DW", 4));
-        writeModel("AlertFourteen", description("AlertFourteen", "14", "", 0));
-        writeModel("AlertFour", description("AlertFour", "4", "QN", 0));
+        writeModel("AlertAmpB", alertModelDescription("AlertAmpB", "1", "HY", 0));
+        writeModel("AlertTwo", alertModelDescription("AlertTwo", "2", "DW", 4));
+        writeModel("AlertFourteen", alertModelDescription("AlertFourteen", "14", "", 0));
+        writeModel("AlertFour", alertModelDescription("AlertFour", "4", "QN", 0));
         writeList(QStringLiteral("1"), alertListFile(groupOneEntries()));
         writeList(QStringLiteral("2"), alertListFile(plainEntries));
         writeList(QStringLiteral("14"), alertListFile(plainEntries));
@@ -577,4 +559,65 @@ TEST_F(AlertWindow, EachGroupRemembersItsSelection)
     expected.sort();
     EXPECT_EQ(selected, expected);
     EXPECT_FALSE(window->pushButtonDownloadList->isEnabled());
+}
+
+// Sending writes each channel alert's switch back into its parameter's flag
+// word: bit 15 set for a channel switched off, cleared for one switched on,
+// the other bits kept; then the amplifier's alert data is saved.
+TEST_F(AlertWindow, SendingWritesTheChannelSwitchesIntoTheFlagWords)
+{
+    listAll();
+    open();
+    storePassword(key(1, 1), QStringLiteral("pw"));
+    select({key(1, 1)});
+    QTreeWidget* page = window->currentAlertList();
+    ASSERT_TRUE(page);
+    QTreeWidgetItem* channels = page->topLevelItem(0)->child(1);
+    ASSERT_GT(channels->childCount(), 1);
+    const auto idOf = [](QTreeWidgetItem* item) {
+        const QString path = item->text(AlertColumn::Path);
+        KXPRM_ID id{};
+        id.cpt = WORD(pathPart(path, 1).toUInt());
+        id.elm = WORD(pathPart(path, 2).toUInt());
+        id.x = WORD(pathPart(path, 3).toUInt());
+        id.y = WORD(pathPart(path, 4).toUInt());
+        id.prm = WORD(pathPart(path, 5).toUInt());
+        return id;
+    };
+    KXStrInfo memory(key(1, 1) + QStringLiteral("/2"));
+    QStringList expected;
+    for (int i = 0; i < channels->childCount(); ++i) {
+        QTreeWidgetItem* channel = channels->child(i);
+        const bool on = i == 0;
+        channel->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        // Bits the switch must leave alone, and the opposite of the switch.
+        const DWORD before = (on ? 0x8000u : 0u) | 0x0005u;
+        KXPrmInfo prm;
+        prm.record()->id = idOf(channel);
+        prm.record()->select = 256;
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Parameter, memory.record(), prm.record()));
+        prm.record()->flags = before;
+        prm.record()->select = 256;
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Parameter, memory.record(), prm.record()));
+        const KXPRM_ID id = idOf(channel);
+        expected << QStringLiteral("%1|%2/%3/%4/%5/%6/0|%7")
+                        .arg(key(1, 1) + QStringLiteral("/2"))
+                        .arg(id.cpt)
+                        .arg(id.elm)
+                        .arg(id.x)
+                        .arg(id.y)
+                        .arg(id.prm)
+                        .arg(on ? 0x0005u : 0x8005u, 4, 16, QLatin1Char('0'));
+    }
+    std::sort(expected.begin(), expected.end());
+
+    window->pushButtonUploadList->click();
+    ASSERT_EQ(translator.requests.size(), 1);
+    QStringList written = overlay->flagWrites;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+    // The saved alert data lands beside the alert folder, in the memory's.
+    QString memoryFolder = window->core().alertFolder(key(1, 1));
+    memoryFolder.chop(int(qstrlen("Alert")));
+    EXPECT_TRUE(QFile::exists(memoryFolder + QStringLiteral("2/ExBit")));
 }

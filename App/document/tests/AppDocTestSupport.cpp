@@ -121,6 +121,10 @@ HRESULT EventListOverlay::Set(const GUID* type, tagKXSTR* path, const void* in)
                            .arg(prm->select)
                            .arg(value.type)
                            .arg(number);
+    if (prm->select & 256)
+        flagWrites << QStringLiteral("%1|%2|%3")
+                          .arg(wideToString(path ? path->str : nullptr), key)
+                          .arg(prm->flags, 4, 16, QLatin1Char('0'));
     return S_OK;
 }
 

@@ -50,6 +50,9 @@ public:
     // "path|selector|type:value" per parameter write, path as sent; a text
     // value as its text.
     QStringList parameterWrites;
+    // "path|cpt/elm/x/y/prm/index|flags" per parameter write that carries the
+    // flag word (select 256), the word at offset 148 in hexadecimal.
+    QStringList flagWrites;
     // Text values by "path|cpt/elm/x/y/prm/index|selector"; a key not listed fails.
     QMap<QString, QString> parameterTexts;
     // While not empty, parameter reads are answered with these 16-bit values

@@ -88,8 +88,21 @@ void CPropDlg::finishConstruction(bool deferLoad)
 
 void CPropDlg::bind(QWidget* control, const QString& bindingText)
 {
+    if (!control)
+        return;
+    const QStringList texts = bindingText.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (texts.isEmpty())
+        return;
     PrmBinding binding;
-    if (!control || !parseBindingText(bindingText, binding))
+    if (texts.size() == 2) {
+        // A text that names no parameter gives no offset: the row is left
+        // out whole rather than bound with a wrong offset.
+        PrmBinding linked;
+        if (!parseBindingText(texts.at(1), linked))
+            return;
+        binding.offsetLink = std::make_shared<OffsetLink>(OffsetLink{linked.prmNo, linked.prmIdHead, linked.address});
+    }
+    if (!parseBindingText(texts.at(0), binding))
         return;
     binding.control = control;
     m_bindings.insert(control->objectName(), binding);
@@ -183,34 +196,9 @@ void CPropDlg::loadPrms(int parts)
     updateAccessLevel();
     for (auto it = m_bindings.begin(); it != m_bindings.end(); ++it) {
         PrmBinding& b = it.value();
-        KXPrmInfo read;
-        tagKXPRM* record = read.record();
-        if (readBinding(b.prmNo, b.prmIdHead, b.address, record)) {
-            const int mode = accessMode(record->select, record->flags);
-            b.access = record->flags;
-            b.min = prmValToInt(record->vals[kxPrmMinSlot]);
-            b.max = prmValToInt(record->vals[kxPrmMaxSlot]);
-            if (parts & PropParts::Range)
-                setControlRange(b.control, b.min, b.max);
-            if (parts & PropParts::Step)
-                setControlStep(b.control, prmValToInt(record->vals[kxPrmStepSlot]), b.min, b.max);
-            if (parts & PropParts::Unit) {
-                const QString unit = unitTextOf(record->vals[kxPrmUnitSlot]);
-                if (!unit.isEmpty())
-                    setControlUnit(b.control, unit);
-            }
-            if (parts & PropParts::Value) {
-                int v = prmValToInt(record->vals[kxPrmValueSlot]);
-                b.value = b.shownValue = v;
-                b.valueType = int(record->vals[kxPrmValueSlot].type);
-                if (record->select & PropFlag::Inverted) {
-                    v = b.max + b.min - v;
-                    b.inverted = 1;
-                }
-                setControlValueText(b.control, v, wideToString(record->vals[kxPrmTextSlot].value.str));
-            }
+        int mode = 0;
+        if (loadBinding(b, parts, nullptr, &mode))
             applyAccessMode(b.control, mode);
-        }
         if (b.offsetLink) {
             KXPrmInfo linked;
             const OffsetLink& link = *b.offsetLink;
@@ -218,6 +206,41 @@ void CPropDlg::loadPrms(int parts)
                 setControlOffset(b.control, prmValToInt(linked.record()->vals[kxPrmValueSlot]), true);
         }
     }
+}
+
+bool CPropDlg::loadBinding(PrmBinding& b, int parts, int* shown, int* mode)
+{
+    KXPrmInfo read;
+    tagKXPRM* record = read.record();
+    if (!readBinding(b.prmNo, b.prmIdHead, b.address, record))
+        return false;
+    if (mode)
+        *mode = accessMode(record->select, record->flags);
+    b.access = record->flags;
+    b.min = prmValToInt(record->vals[kxPrmMinSlot]);
+    b.max = prmValToInt(record->vals[kxPrmMaxSlot]);
+    if (parts & PropParts::Range)
+        setControlRange(b.control, b.min, b.max);
+    if (parts & PropParts::Step)
+        setControlStep(b.control, prmValToInt(record->vals[kxPrmStepSlot]), b.min, b.max);
+    if (parts & PropParts::Unit) {
+        const QString unit = unitTextOf(record->vals[kxPrmUnitSlot]);
+        if (!unit.isEmpty())
+            setControlUnit(b.control, unit);
+    }
+    if (parts & PropParts::Value) {
+        int v = prmValToInt(record->vals[kxPrmValueSlot]);
+        b.value = b.shownValue = v;
+        b.valueType = int(record->vals[kxPrmValueSlot].type);
+        if (record->select & PropFlag::Inverted) {
+            v = b.max + b.min - v;
+            b.inverted = 1;
+        }
+        setControlValueText(b.control, v, wideToString(record->vals[kxPrmTextSlot].value.str));
+        if (shown)
+            *shown = v;
+    }
+    return true;
 }
 
 bool CPropDlg::prmsChanged(const QString& path, const tagKXPRMS& prms)
@@ -261,11 +284,16 @@ bool CPropDlg::prmsChanged(const QString& path, const tagKXPRMS& prms)
             }
             b.value = b.shownValue = v;
             b.access = record.flags;
-            setControlValueText(b.control, b.inverted == 1 ? b.max + b.min - v : v, text);
-            applyAccessMode(b.control, mode);
+            showNotifiedValue(b, b.inverted == 1 ? b.max + b.min - v : v, text, mode);
         }
     }
     return true;
+}
+
+void CPropDlg::showNotifiedValue(const PrmBinding& binding, int value, const QString& text, int mode)
+{
+    setControlValueText(binding.control, value, text);
+    applyAccessMode(binding.control, mode);
 }
 
 void CPropDlg::syncControls()

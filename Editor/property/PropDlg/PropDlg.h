@@ -21,7 +21,8 @@
 // dialog adds 1 on the way to the document and takes it off on the way back.
 //
 // A family dialog's bindings are one constant table of (object name, binding
-// text) rows; bindTable makes the map from it.
+// text) rows; bindTable makes the map from it. A row may name a second
+// parameter after ",": the control's offset (OffsetLink), never written.
 //
 // GUI thread only. The two timers are the dialog's own single-shot timers;
 // a test hands it timers it fires itself (setTimerFactory).
@@ -183,12 +184,21 @@ protected:
     // Family constructors: after building the form and filling m_bindings,
     // either post the deferred load or load at once.
     void finishConstruction(bool deferLoad);
-    // One binding per control, keyed by its object name.
+    // One binding per control, keyed by its object name; a second binding
+    // text after "," is its offset link.
     void bind(QWidget* control, const QString& bindingText);
     // Every row of the table, in order, bound to the child of its object
     // name; a row whose text does not name a parameter, or whose control the
     // form lacks, stays unbound.
     void bindTable(const PropBindingTable& table);
+    // Reads one binding's parameter and hands the control the parts asked
+    // for; false, binding untouched, when it cannot be read. `shown` gets the
+    // value as the control shows it (mirrored for an inverted parameter),
+    // `mode` the record's access mode, which is not applied here.
+    bool loadBinding(PrmBinding& binding, int parts, int* shown, int* mode);
+    // A notified value (mirrored for an inverted parameter) reaches its
+    // control: its value and text, then its access mode.
+    virtual void showNotifiedValue(const PrmBinding& binding, int value, const QString& text, int mode);
     // The unit mode of the project preference `key` for every spin box; a
     // preference the project lacks leaves them as they are.
     void applyUnitPreference(const GUID& key, std::initializer_list<CDBUSpinBox*> spinBoxes);

@@ -1,11 +1,16 @@
 #include "PropertyMng.h"
 
 #include "AccessRules.h"
+#include "DWPropDlg.h"
+#include "FJPropDlg.h"
 #include "GuidPath.h"
+#include "HyPropDlg.h"
 #include "KXEditorInit.h"
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
 #include "PropDlg.h"
+#include "QNPropDlg.h"
+#include "RLQPropDlg.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,6 +54,19 @@ QString hexNumber(unsigned n)
     return QString::asprintf("%02x", n).toUpper();
 }
 
+int digitAt(const QString& text, int index)
+{
+    return index < text.size() && text.at(index).isDigit() && text.at(index).unicode() < 0x80
+               ? text.at(index).unicode() - '0'
+               : 0;
+}
+
+template <class Dialog>
+CPropDlg* makeDialog(CPropertyMng* manager, const QString& path, bool deferLoad)
+{
+    return new Dialog(manager, path, nullptr, nullptr, CPropertyMng::dialogWindowFlags(), deferLoad);
+}
+
 } // namespace
 
 CPropertyMng::CPropertyMng(CKXEditorMngCore* core)
@@ -72,6 +90,37 @@ void CPropertyMng::setDialogMaker(const QString& model, const DialogMaker& maker
         makers()[model] = maker;
     else
         makers().erase(model);
+}
+
+PropFamily CPropertyMng::familyOf(const QString& model)
+{
+    if (model == QLatin1String("H7y") || model == QLatin1String("H9y") || model == QLatin1String("H6y"))
+        return PropFamily::Hy;
+    if (model.startsWith(QLatin1String("LM")))
+        return PropFamily::LMZ;
+    if (model.startsWith(QLatin1String("QN")))
+        return PropFamily::QN;
+    if (model.startsWith(QLatin1String("DW")))
+        return PropFamily::DW;
+    if (model.startsWith(QLatin1String("RLQ")))
+        return PropFamily::RLQ;
+    if (model.startsWith(QLatin1String("FJ")))
+        return PropFamily::FJ;
+    if (model == QLatin1String("GR2x") || model == QLatin1String("GR6x") || model == QLatin1String("GR8x"))
+        return PropFamily::GRx;
+    return PropFamily::None;
+}
+
+RlqModel CPropertyMng::rlqModelOf(const QString& model)
+{
+    return RlqModel{digitAt(model, 3), digitAt(model, 4), model.endsWith(QLatin1String("-D"))};
+}
+
+Qt::WindowFlags CPropertyMng::dialogWindowFlags()
+{
+    // The close button is the system menu's in this toolkit.
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+           | Qt::WindowCloseButtonHint;
 }
 
 QString CPropertyMng::captionText(const tagKXDEV& device, const tagKXAMP& amp)
@@ -210,13 +259,48 @@ void CPropertyMng::trimDialogs()
 CPropDlg* CPropertyMng::createDialog(const QString& path, const QString& model, const QString& caption, bool deferLoad)
 {
     trimDialogs();
-    const auto maker = makers().find(model);
-    if (maker == makers().end())
+    CPropDlg* dialog = nullptr;
+    if (const auto maker = makers().find(model); maker != makers().end()) {
+        dialog = maker->second(this, path, deferLoad);
+    } else {
+        switch (familyOf(model)) {
+        case PropFamily::Hy:
+            dialog = makeDialog<CHyPropDlg>(this, path, deferLoad);
+            break;
+        case PropFamily::LMZ:
+            dialog = makeDialog<CLMZPropDlg>(this, path, deferLoad);
+            break;
+        case PropFamily::QN:
+            dialog = makeDialog<CQNPropDlg>(this, path, deferLoad);
+            break;
+        case PropFamily::DW:
+            dialog = makeDialog<CDWPropDlg>(this, path, deferLoad);
+            break;
+        case PropFamily::FJ:
+            dialog = makeDialog<CFJPropDlg>(this, path, deferLoad);
+            break;
+        case PropFamily::RLQ: {
+            const RlqModel rlq = rlqModelOf(model);
+            dialog = new CRLQPropDlg(this, path, nullptr, nullptr, dialogWindowFlags(), deferLoad, rlq.channels,
+                                     rlq.outputVariant, rlq.dante);
+            break;
+        }
+        // The GRx window is built with its own series' windows.
+        case PropFamily::GRx:
+        case PropFamily::None:
+            break;
+        }
+    }
+    if (!dialog)
         return nullptr;
-    CPropDlg* dialog = maker->second(this, path, deferLoad);
+    for (const PropDlgEntry& entry : std::as_const(m_dialogs)) {
+        if (entry.dialog) {
+            dialog->move(entry.dialog->pos());
+            break;
+        }
+    }
     // In place of the family's own caption, which names no amplifier.
-    if (dialog)
-        dialog->setWindowTitle(windowCaption(model, caption));
+    dialog->setWindowTitle(windowCaption(model, caption));
     return dialog;
 }
 

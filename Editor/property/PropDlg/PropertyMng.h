@@ -19,8 +19,10 @@
 // notifications in lower case. Keys and the dialogs' item paths are in upper
 // case.
 //
-// Which family dialog a model gets is looked up in the table of dialog
-// makers; a model without one opens nothing.
+// Which family dialog a model gets is decided by the model text alone, by
+// ordered, exact and case-sensitive tests (familyOf); a model of no family
+// opens nothing. A new dialog opens over the dialog of the first entry (in
+// key order) that holds one.
 //
 // GUI thread only. Captions are rebuilt from posted events (1001), so that
 // the records are read after the notification that changed them.
@@ -36,6 +38,16 @@
 
 class CKXEditorMngCore;
 class CPropDlg;
+
+// The families of property dialogs, by model text.
+enum class PropFamily { None, Hy, LMZ, QN, DW, RLQ, FJ, GRx };
+
+// What the RLQ dialog is built for, read off its model text.
+struct RlqModel {
+    int channels = 0;
+    int outputVariant = 0;
+    bool dante = false;
+};
 
 struct PropDlgEntry {
     QString model;
@@ -62,8 +74,18 @@ public:
     explicit CPropertyMng(CKXEditorMngCore* core);
     ~CPropertyMng() override;
 
-    // The family dialog of a model text; an empty maker removes it.
+    // A dialog of the tests' own for a model text, in place of the model's
+    // family; an empty maker removes it.
     static void setDialogMaker(const QString& model, const DialogMaker& maker);
+
+    // The family whose dialog a model text gets.
+    [[nodiscard]] static PropFamily familyOf(const QString& model);
+    // The fourth and fifth characters as digits (0 when missing or not a
+    // digit) and whether the text ends with "-D".
+    [[nodiscard]] static RlqModel rlqModelOf(const QString& model);
+    // A customised top-level dialog window with title bar, system menu and
+    // normal border, without minimise, maximise or help buttons.
+    [[nodiscard]] static Qt::WindowFlags dialogWindowFlags();
 
     // ---- from the editor manager --------------------------------------------------------------
     void openDialog(const QString& path, const tagKXDEV& device, const tagKXAMP& amp, int page);

@@ -24,14 +24,6 @@ namespace {
 
 constexpr int warningIcon = 2;
 
-// Yes reports switching on; any other answer (No, closing the box) does not.
-bool confirmed(QWidget* parent, const QString& message)
-{
-    GuardedRun<MyMessageBox> run(
-        new MyMessageBox(parent, message, warningIcon, MyButton::Yes, MyButton::No | MyButton::Default, 0));
-    return run.exec() == MyButton::Yes;
-}
-
 QString channelName(int index)
 {
     return QStringLiteral("CH %1").arg(QChar(QLatin1Char('A').unicode() + index));
@@ -68,6 +60,13 @@ void setNamed(QObject* object, const char* name)
 }
 
 } // namespace
+
+bool askPropConfirmation(QWidget* parent, const QString& message)
+{
+    GuardedRun<MyMessageBox> run(
+        new MyMessageBox(parent, message, warningIcon, MyButton::Yes, MyButton::No | MyButton::Default, 0));
+    return run.exec() == MyButton::Yes;
+}
 
 // ---- check boxes -----------------------------------------------------------------------------------------
 
@@ -108,7 +107,7 @@ void CMsgCheckBox::valueChange(bool on)
 {
     if (on == m_lastValue)
         return;
-    if (on && !confirmed(this, m_message)) {
+    if (on && !askPropConfirmation(this, m_message)) {
         setBoundValue(0);
         return;
     }
@@ -265,7 +264,7 @@ void CMsgGroupBox::valueChange(bool on)
 {
     if (on == m_lastValue)
         return;
-    if (on && !confirmed(this, m_message)) {
+    if (on && !askPropConfirmation(this, m_message)) {
         setBoundValue(0);
         return;
     }

@@ -21,6 +21,9 @@ class QLabel;
 class QStackedWidget;
 class QToolButton;
 
+// A warning box with Yes and No (No the default); true only for Yes.
+bool askPropConfirmation(QWidget* parent, const QString& message);
+
 class CBaseCheckBox : public QCheckBox {
     Q_OBJECT
     Q_DISABLE_COPY(CBaseCheckBox)
@@ -201,6 +204,7 @@ public:
     void setUnitMode(int mode);
     void setRangeLimits(int min, int max);
     void setOffsetOrValue(int value, bool asOffset);
+    [[nodiscard]] int offset() const { return m_offset; }
 
 private:
     int m_unitMode = 2;

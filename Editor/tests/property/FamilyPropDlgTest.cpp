@@ -1,206 +1,23 @@
-// The family property dialogs on the shipped document through the real
-// editor manager: an H7y, an LM-Z and a QN500 from the shipped descriptions,
-// a DW and an FJ amplifier from the tests' own (families/). Each dialog is
-// opened by the "AmpProp" request, so device states and preferences reach it
-// as the document and the editor manager deliver them. Timers are fired by
-// hand; every dialog is also grabbed into the screenshot folder.
+// The family property dialogs (FamilyPropDlgFixture.h): an H7y, an LM-Z
+// and a QN500 from the shipped descriptions, a DW and an FJ amplifier from
+// the tests' own. Every dialog is also grabbed into the screenshot folder.
 
-#include "../window/WindowDocFixture.h"
+#include "FamilyPropDlgFixture.h"
 
 #include "DWPropDlg.h"
 #include "FJPropDlg.h"
 #include "FormTexts.h"
 #include "HyPropDlg.h"
-#include "ManualDialogTimer.h"
-#include "PropertyMng.h"
 #include "QNPropDlg.h"
 
-#include <QCoreApplication>
-#include <QDirIterator>
-#include <QFile>
-#include <QRadioButton>
 #include <QUiLoader>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 namespace {
 
-const QString kHy = QStringLiteral("{D2000000-0000-4000-8000-000000000001}");
-const QString kLmz = QStringLiteral("{D2000000-0000-4000-8000-000000000002}");
-const QString kQn = QStringLiteral("{D2000000-0000-4000-8000-000000000003}");
-const QString kDw = QStringLiteral("{D2000000-0000-4000-8000-000000000004}");
-const QString kFj = QStringLiteral("{D2000000-0000-4000-8000-000000000005}");
-const QString kOther = QStringLiteral("{D2000000-0000-4000-8000-000000000006}");
-
-constexpr DWORD kOnline = 3;
-constexpr DWORD kOffline = 1;
-
-struct Family {
-    const char* model;
-    QString device;
-    std::function<CPropDlg*(CPropertyMng*, const QString&, bool)> make;
-};
-
-template <class Dialog>
-std::function<CPropDlg*(CPropertyMng*, const QString&, bool)> maker()
-{
-    return [](CPropertyMng* manager, const QString& path, bool deferLoad) {
-        return new Dialog(manager, path, nullptr, nullptr, Qt::Window, deferLoad);
-    };
-}
-
-const Family kFamilies[] = {
-    {"H7y", kHy, maker<CHyPropDlg>()},    {"LM9031Z", kLmz, maker<CLMZPropDlg>()}, {"QN500", kQn, maker<CQNPropDlg>()},
-    {"DWTest", kDw, maker<CDWPropDlg>()}, {"FJTest", kFj, maker<CFJPropDlg>()},
-};
-
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files)) {
-        QFile::remove(to + "/" + name);
-        ASSERT_TRUE(QFile::copy(from + "/" + name, to + "/" + name)) << qPrintable(name);
-    }
-}
-
-class FamilyPropDlgs : public WindowDocFixture {
-protected:
-    void SetUp() override
-    {
-        DocServerFixture::SetUp();
-        const QString app = dir.filePath("app");
-        copyFolder(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices", app + "/Devices");
-        copyFolder(QString::fromUtf8(TARNEL_PROP_FAMILIES) + "/Devices", app + "/Devices");
-        qputenv("TARNEL_APPDIR", app.toLocal8Bit());
-        ASSERT_TRUE(registerTestDatabases({QStringLiteral("KXMemEngine")}));
-        ASSERT_EQ(runRegsvr({QStringLiteral("/s"), testLibraryPath("PropFamilies")}), 0);
-        registerServer(TARNEL_DOC_SERVER);
-        startDocument();
-        pm = mng->propertyManager();
-        ASSERT_NE(pm, nullptr);
-        for (const Family& family : kFamilies) {
-            ASSERT_EQ(addDevice(family.device, QString::fromLatin1(family.model)), S_OK) << family.model;
-            CPropertyMng::setDialogMaker(QString::fromLatin1(family.model),
-                                         [this, make = family.make](CPropertyMng* m, const QString& path, bool defer) {
-                                             CPropDlg* dialog = make(m, path, defer);
-                                             dialog->setTimerFactory([this](QObject* owner) {
-                                                 auto* timer = new ManualTimer(owner);
-                                                 timers.push_back(timer);
-                                                 return timer;
-                                             });
-                                             return dialog;
-                                         });
-        }
-        ASSERT_EQ(addDevice(kOther, QStringLiteral("H7y")), S_OK);
-    }
-    void TearDown() override
-    {
-        for (const Family& family : kFamilies)
-            CPropertyMng::setDialogMaker(QString::fromLatin1(family.model), {});
-        WindowDocFixture::TearDown();
-    }
-
-    HRESULT addDevice(const QString& id, const QString& model)
-    {
-        KXDevInfo device;
-        stringToGuid(id, device.record()->id);
-        device.setLabel(model);
-        device.record()->desc = toWideString(model);
-        return insertInWrite(DocGuid::Device, id, device.record(), sizeof(tagKXDEV));
-    }
-    QString ampPath(const QString& device)
-    {
-        KXAmpData amps;
-        EXPECT_TRUE(mng->getAmpList(device, amps));
-        return amps.count() > 0 ? appendPath(device, guidToString(amps.items()[0].id)) : QString();
-    }
-    // The "AmpProp" request as the tree sends it, and the events it posts.
-    template <class Dialog>
-    Dialog* open(const QString& device, int page = 0)
-    {
-        mng->openEditor(QStringLiteral("AmpProp"), ampPath(device), 0, page);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents();
-        const auto found = pm->entries().constFind(ampPath(device).toUpper());
-        return found == pm->entries().constEnd() ? nullptr : dynamic_cast<Dialog*>(found->dialog);
-    }
-    // The amplifier's state as the Translator writes it (a one-amplifier
-    // model's amplifier is the null one).
-    void setState(const QString& device, DWORD state)
-    {
-        ASSERT_EQ(ampPath(device), ampOf(device));
-        setAmpState(device, state);
-        QCoreApplication::sendPostedEvents();
-    }
-    // The project preference as the document hands the editor a change.
-    void setPreference(const GUID& key, DWORD value)
-    {
-        tagKXPREFERENCE pref{};
-        pref.kind = key;
-        pref.value.type = KXPrmType::UInt32;
-        pref.value.value.u32 = value;
-        tagKXPREFERENCES prefs{1, &pref};
-        ASSERT_EQ(mng->notify(&DocGuid::MeterPreferences, DocPath(QString()).record(), int(kxPrefRecordSize), &prefs),
-                  S_OK);
-        QCoreApplication::sendPostedEvents();
-    }
-    // A parameter of memory 1 by its binding text, as the document keeps it.
-    int read(const QString& device, const char* binding)
-    {
-        PrmBinding b;
-        KXPrmInfo record;
-        EXPECT_TRUE(CPropDlg::parseBindingText(QString::fromLatin1(binding), b));
-        EXPECT_TRUE(CPropDlg::prmFromAddress(b.address, b.prmIdHead, record.record()->id));
-        record.record()->id = CPropDlg::documentPrmId(record.record()->id);
-        record.record()->select = 0x1FF;
-        EXPECT_TRUE(mng->getPrm(ampPath(device) + "/1", record.record())) << binding;
-        return CPropDlg::prmValToInt(record.record()->vals[kxPrmValueSlot]);
-    }
-    void write(const QString& device, const char* binding, int value)
-    {
-        PrmBinding b;
-        KXPrmInfo record;
-        ASSERT_TRUE(CPropDlg::parseBindingText(QString::fromLatin1(binding), b));
-        ASSERT_TRUE(CPropDlg::prmFromAddress(b.address, b.prmIdHead, record.record()->id));
-        record.record()->id = CPropDlg::documentPrmId(record.record()->id);
-        record.record()->select = 0x1FF;
-        ASSERT_TRUE(mng->getPrm(ampPath(device) + "/1", record.record()));
-        record.record()->vals[kxPrmValueSlot] =
-            CPropDlg::intToPrmVal(int(record.record()->vals[kxPrmValueSlot].type), value);
-        record.record()->select = 0x10;
-        mng->setPrm(ampPath(device) + "/1", record.record(), true);
-        QCoreApplication::sendPostedEvents();
-    }
-    static QList<QRadioButton*> radios(QWidget* group) { return group->findChildren<QRadioButton*>(); }
-    static bool allEnabled(QWidget* group, bool enabled)
-    {
-        const QList<QRadioButton*> buttons = radios(group);
-        return buttons.size() == 3 && std::all_of(buttons.begin(), buttons.end(), [&](QRadioButton* b) {
-                   return b->isEnabled() == enabled;
-               });
-    }
-    bool anyPending() const
-    {
-        return std::any_of(timers.begin(), timers.end(), [](const QPointer<ManualTimer>& t) { return t && t->active; });
-    }
-    void grabPages(CPropDlg* dialog, QTabWidget* tabs, const QString& stem)
-    {
-        const QString folder = QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR);
-        QDir().mkpath(folder);
-        dialog->show();
-        for (int page = 0; page < tabs->count(); ++page) {
-            tabs->setCurrentIndex(page);
-            EXPECT_TRUE(dialog->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, stem).arg(page)));
-        }
-        tabs->setCurrentIndex(0);
-    }
-
-    CPropertyMng* pm = nullptr;
-    std::vector<QPointer<ManualTimer>> timers;
-};
+using namespace familytest;
 
 // Every row of each family's table is bound to its control and reads a real
 // parameter of the family's description: its range comes from the document.
@@ -240,6 +57,111 @@ TEST_F(FamilyPropDlgs, EachTableBindsEveryRowToItsControlAndParameter)
         grabPages(dialog, dialog->findChild<QTabWidget*>("tabWidget"),
                   QStringLiteral("PropertyDialog-%1").arg(row.model));
         dialog->hide();
+    }
+}
+
+// The model text alone picks the family: ordered, exact and case-sensitive
+// tests; the RLQ dialog takes its channels, output variant and digital input
+// from the text.
+TEST(PropDialogSelection, TheModelTextPicksTheFamily)
+{
+    const struct {
+        const char* model;
+        PropFamily family;
+    } cases[] = {
+        {"H7y", PropFamily::Hy},     {"H9y", PropFamily::Hy},        {"H6y", PropFamily::Hy},
+        {"H7yX", PropFamily::None},  {"h7y", PropFamily::None},      {"LM9031Z", PropFamily::LMZ},
+        {"LM", PropFamily::LMZ},     {"QN500", PropFamily::QN},      {"DW4250", PropFamily::DW},
+        {"RLQ8-D", PropFamily::RLQ}, {"RLQ", PropFamily::RLQ},       {"rlq4", PropFamily::None},
+        {"FJ8000", PropFamily::FJ},  {"GR6x", PropFamily::GRx},      {"GR6xy", PropFamily::None},
+        {"", PropFamily::None},      {"XLM9031Z", PropFamily::None}, {"UVO", PropFamily::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CPropertyMng::familyOf(QString::fromLatin1(c.model)), c.family) << c.model;
+
+    const struct {
+        const char* model;
+        int channels;
+        int variant;
+        bool dante;
+    } rlq[] = {
+        {"RLQ4", 4, 0, false}, {"RLQ8-D", 8, 0, true},  {"RLQ42", 4, 2, false},
+        {"RLQ", 0, 0, false},  {"RLQX1-D", 0, 1, true}, {"RLQ4-d", 4, 0, false},
+    };
+    for (const auto& c : rlq) {
+        const RlqModel parsed = CPropertyMng::rlqModelOf(QString::fromLatin1(c.model));
+        EXPECT_EQ(parsed.channels, c.channels) << c.model;
+        EXPECT_EQ(parsed.outputVariant, c.variant) << c.model;
+        EXPECT_EQ(parsed.dante, c.dante) << c.model;
+    }
+}
+
+// The "AmpProp" request opens the family's dialog as a dialog window with
+// title bar and system menu, captioned model, " Device Properties - " and the
+// amplifier's label as they are.
+TEST_F(FamilyPropDlgs, TheRequestOpensTheFamilysDialogWindow)
+{
+    const struct {
+        QString device;
+        std::function<bool(CPropDlg*)> isFamily;
+    } cases[] = {
+        {kHy, [](CPropDlg* d) { return dynamic_cast<CHyPropDlg*>(d) && !dynamic_cast<CLMZPropDlg*>(d); }},
+        {kLmz, [](CPropDlg* d) { return dynamic_cast<CLMZPropDlg*>(d) != nullptr; }},
+        {kQn, [](CPropDlg* d) { return dynamic_cast<CQNPropDlg*>(d) != nullptr; }},
+        {kDw, [](CPropDlg* d) { return dynamic_cast<CDWPropDlg*>(d) != nullptr; }},
+        {kFj, [](CPropDlg* d) { return dynamic_cast<CFJPropDlg*>(d) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        CPropDlg* dialog = open<CPropDlg>(c.device);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(c.isFamily(dialog)) << qPrintable(dialog->windowTitle());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint));
+        EXPECT_FALSE(flags
+                     & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    }
+
+    // Spaces in the label stay as they are.
+    const QString spaced = QStringLiteral("{D2000000-0000-4000-8000-000000000007}");
+    ASSERT_EQ(addDevice(spaced, QStringLiteral("QN500"), QStringLiteral(" Left  stack ")), S_OK);
+    CPropDlg* dialog = open<CPropDlg>(spaced);
+    ASSERT_NE(dialog, nullptr);
+    KXDevInfo device;
+    ASSERT_TRUE(mng->getDev(spaced, device.record()));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("QN500 Device Properties - %1(%2h): Left  stack ")
+                                         .arg(device.record()->no)
+                                         .arg(device.record()->no, 2, 16, QLatin1Char('0')));
+}
+
+// A new dialog opens where the dialog of the first item path stands, not
+// where the first or the last opened one does.
+TEST_F(FamilyPropDlgs, ANewDialogOpensOverTheFirstPathsDialog)
+{
+    CPropDlg* fj = open<CPropDlg>(kFj);
+    CPropDlg* hy = open<CPropDlg>(kHy);
+    CPropDlg* qn = open<CPropDlg>(kQn);
+    ASSERT_TRUE(fj && hy && qn);
+    EXPECT_EQ(qn->pos(), hy->pos()) << "opened where the previous one was";
+    qn->hide();
+    fj->move(50, 60);
+    hy->move(70, 80);
+    qn->move(90, 100);
+    CPropDlg* lmz = open<CPropDlg>(kLmz);
+    ASSERT_NE(lmz, nullptr);
+    EXPECT_EQ(lmz->pos(), QPoint(70, 80));
+}
+
+// A model of no family, and until its window lands a GRx model, open
+// nothing.
+TEST_F(FamilyPropDlgs, AModelOfNoFamilyOpensNothing)
+{
+    for (const char* model : {"GR6x", "GR2x"}) {
+        const QString id = QStringLiteral("{D2000000-0000-4000-8000-0000000000%1}").arg(model[2] == '6' ? 16 : 12);
+        ASSERT_EQ(addDevice(id, QString::fromLatin1(model)), S_OK) << model;
+        EXPECT_EQ(open<CPropDlg>(id), nullptr) << model;
+        EXPECT_FALSE(pm->entries().contains(ampPath(id).toUpper())) << model;
     }
 }
 
