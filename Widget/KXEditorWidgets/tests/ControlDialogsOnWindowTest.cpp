@@ -1,8 +1,8 @@
-// The knob, value graph, number boxes and routing matrix in a panel of a real
-// editor window on the shipped document: each opens its own dialog, the
-// test answers it as the user would through the dialog runner and colour
-// chooser, the window hears what changed, marks it and writes it with the
-// saved form. The controls are built by this process's own catalogue, so
+// The knob, value graph, number boxes, pull-down menu and routing matrix in a
+// panel of a real editor window on the shipped document: each opens its own
+// dialog, the test answers it as the user would through the dialog runner
+// and colour chooser, the window hears what changed, marks it and writes it
+// with the saved form. The controls are built by this process's own catalogue, so
 // the runner answers their dialogs.
 
 #include "window/WindowDocFixture.h"
@@ -11,6 +11,7 @@
 #include "EditBoxProperty.h"
 #include "MetaDataBase.h"
 #include "PropDlgHelper.h"
+#include "PullDownMenuProperty.h"
 #include "RouterPropertyDlg.h"
 #include "ValueGraphPropertyDlg.h"
 #include "WidgetCatalogue.h"
@@ -99,7 +100,8 @@ TEST_F(ControlDialogsOnWindow, WhatEachDialogChangedReachesTheWindowAndTheSavedF
     QWidget* qual = add("KXEQualNumberBox", "qual", QRect(60, 86, 50, 16));
     // The form's own matrix comes from the plug-in, whose dialogs run apart.
     QWidget* router = add("KXERouter", "router", QRect(0, 120, 76, 76));
-    ASSERT_TRUE(knob && graph && box && qual && router);
+    QWidget* menu = add("KXEPullDownMenu", "menu", QRect(110, 70, 60, 20));
+    ASSERT_TRUE(knob && graph && box && qual && router && menu);
     router->setProperty("cellNum", QPoint(4, 4));
     QSignalSpy knobReports(knob, SIGNAL(propertiesChanged(QStringList)));
 
@@ -110,6 +112,10 @@ TEST_F(ControlDialogsOnWindow, WhatEachDialogChangedReachesTheWindowAndTheSavedF
     EXPECT_TRUE(play<KXEEditBoxProperty>(qual, [](KXEEditBoxProperty& d) {
         EXPECT_FALSE(d.pushButtonParameter->isEnabled()) << "the qualified box is never rebound";
         d.spinBoxWidth->setValue(70);
+    }));
+    EXPECT_TRUE(play<KXEPullDownMenuProperty>(menu, [](KXEPullDownMenuProperty& d) {
+        d.pushButtonTextColor->click();
+        d.spinBoxHeight->setValue(24);
     }));
     EXPECT_TRUE(play<KXERouterPropertyDlg>(router, [](KXERouterPropertyDlg& d) {
         EXPECT_EQ(d.comboBoxScale->currentText(), "1.0");
@@ -122,6 +128,8 @@ TEST_F(ControlDialogsOnWindow, WhatEachDialogChangedReachesTheWindowAndTheSavedF
     EXPECT_EQ(graph->property("sectionColor").value<QColor>(), kChosen);
     EXPECT_EQ(box->property("baseColor").value<QColor>(), kChosen);
     EXPECT_EQ(qual->width(), 70);
+    EXPECT_EQ(menu->property("textColor").value<QColor>(), kChosen);
+    EXPECT_EQ(menu->height(), 24);
     EXPECT_EQ(router->size(), QSize(152, 152)) << "the matrix grows to its new scale";
     EXPECT_TRUE(window->isModified());
     EXPECT_TRUE(MetaDataBase::changedProperties(knob).contains("knobColor"));
@@ -129,13 +137,14 @@ TEST_F(ControlDialogsOnWindow, WhatEachDialogChangedReachesTheWindowAndTheSavedF
 
     const QString form = savedForm();
     const QString chosen = QStringLiteral("<red>10</red>");
-    for (const char* property : {"knobColor", "sectionColor", "baseColor"}) {
+    for (const char* property : {"knobColor", "sectionColor", "baseColor", "textColor"}) {
         const int at = form.indexOf(QStringLiteral("<property name=\"%1\">").arg(QLatin1String(property)));
         EXPECT_GE(at, 0) << property;
         EXPECT_EQ(form.mid(at, 120).count(chosen), 1) << property;
     }
     EXPECT_TRUE(form.contains("<width>152</width>") && form.contains("<height>152</height>"));
     EXPECT_TRUE(form.contains("<width>70</width>"));
+    EXPECT_TRUE(form.contains("<height>24</height>"));
 }
 
 TEST_F(ControlDialogsOnWindow, CancelChangesNothingAndMarksNothing)
