@@ -4,14 +4,19 @@
 #include "BoxPropertyDlg.h"
 #include "ColorEllipseProperty.h"
 #include "ColorFrameProperty.h"
+#include "DialProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
+#include "EditBoxProperty.h"
 #include "LampPropertyDlg.h"
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
 #include "PropertyMapDialog.h"
+#include "PullDownMenuProperty.h"
+#include "RouterPropertyDlg.h"
 #include "UserPictureProperty.h"
+#include "ValueGraphPropertyDlg.h"
 #include "WidgetsLog.h"
 
 #include <QByteArray>
@@ -47,6 +52,11 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEAlertPropertyDlg", &makeDialog<KXEAlertPropertyDlg>},
     {"KXELevelMeterProperty", &makeDialog<KXELevelMeterProperty>},
     {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
+    {"KXEDialProperty", &makeDialog<KXEDialProperty>},
+    {"KXEValueGraphPropertyDlg", &makeDialog<KXEValueGraphPropertyDlg>},
+    {"KXEEditBoxProperty", &makeDialog<KXEEditBoxProperty>},
+    {"KXEPullDownMenuProperty", &makeDialog<KXEPullDownMenuProperty>},
+    {"KXERouterPropertyDlg", &makeDialog<KXERouterPropertyDlg>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

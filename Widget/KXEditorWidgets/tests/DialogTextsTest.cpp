@@ -1,13 +1,18 @@
 #include "AlertPropertyDlg.h"
 #include "BoxPropertyDlg.h"
+#include "DialProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
+#include "EditBoxProperty.h"
 #include "FormTexts.h"
 #include "LampPropertyDlg.h"
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
+#include "PullDownMenuProperty.h"
+#include "RouterPropertyDlg.h"
 #include "UserPictureProperty.h"
+#include "ValueGraphPropertyDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -30,5 +35,16 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
         {"KXEAlertPropertyDlg", &makeFormDialog<KXEAlertPropertyDlg>, &formTexts<Ui_KXEAlertPropertyDlg>, {}},
         {"KXELevelMeterProperty", &makeFormDialog<KXELevelMeterProperty>, &formTexts<Ui_KXELevelMeterProperty>, {}},
         {"KXEUserPictureProperty", &makeFormDialog<KXEUserPictureProperty>, &formTexts<Ui_KXEUserPictureProperty>, {}},
+        {"KXEDialProperty", &makeFormDialog<KXEDialProperty>, &formTexts<Ui_KXEDialProperty>, {}},
+        {"KXEValueGraphPropertyDlg",
+         &makeFormDialog<KXEValueGraphPropertyDlg>,
+         &formTexts<Ui_KXEValueGraphPropertyDlg>,
+         {}},
+        {"KXEEditBoxProperty", &makeFormDialog<KXEEditBoxProperty>, &formTexts<Ui_KXEEditBoxProperty>, {}},
+        {"KXEPullDownMenuProperty",
+         &makeFormDialog<KXEPullDownMenuProperty>,
+         &formTexts<Ui_KXEPullDownMenuProperty>,
+         {}},
+        {"KXERouterPropertyDlg", &makeFormDialog<KXERouterPropertyDlg>, &formTexts<Ui_KXERouterPropertyDlg>, {}},
     });
 }
