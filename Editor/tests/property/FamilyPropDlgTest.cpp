@@ -7,6 +7,7 @@
 #include "DWPropDlg.h"
 #include "FJPropDlg.h"
 #include "FormTexts.h"
+#include "GRxPropDlg.h"
 #include "HyPropDlg.h"
 #include "QNPropDlg.h"
 
@@ -156,7 +157,7 @@ TEST_F(FamilyPropDlgs, ANewDialogOpensOverTheFirstPathsDialog)
 // A model of no family opens nothing.
 TEST_F(FamilyPropDlgs, AModelOfNoFamilyOpensNothing)
 {
-    const QString id = QStringLiteral("{D2000000-0000-4000-8000-000000000012}");
+    const QString id = QStringLiteral("{D2000000-0000-4000-8000-000000000020}");
     ASSERT_EQ(addDevice(id, QStringLiteral("WOP3")), S_OK);
     EXPECT_EQ(open<CPropDlg>(id), nullptr);
     EXPECT_FALSE(pm->entries().contains(ampPath(id).toUpper()));
@@ -345,6 +346,7 @@ TEST_F(FamilyPropDlgs, TheFormsOpenInStockDesignerWithTheDialogsTexts)
         {"DWPropDlg.ui", "DWTest", kDw, &formTexts<Ui::CDWPropDlg, QWidget>},
         {"FJPropDlg.ui", "FJTest", kFj, &formTexts<Ui::CFJPropDlg, QWidget>},
         {"QNPropDlg.ui", "QN500", kQn, &formTexts<Ui::CQNPropDlg, QWidget>},
+        {"GRxPropDlg.ui", "GR2x", kGr2, &formTexts<Ui::CGRxPropDlg, QWidget>},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.file);

@@ -16,10 +16,6 @@ namespace {
 
 using namespace familytest;
 
-const QString kGr2 = QStringLiteral("{D2000000-0000-4000-8000-000000000012}");
-const QString kGr6 = QStringLiteral("{D2000000-0000-4000-8000-000000000016}");
-const QString kGr8 = QStringLiteral("{D2000000-0000-4000-8000-000000000018}");
-
 // The rows of the two built pages: "General" and "Input Alert".
 constexpr std::size_t kBuiltRows = 17 + 36;
 
@@ -30,12 +26,6 @@ struct Written {
 
 class GRxPropDlgs : public FamilyPropDlgs {
 protected:
-    void SetUp() override
-    {
-        FamilyPropDlgs::SetUp();
-        for (const auto& [id, model] : {std::pair{kGr2, "GR2x"}, std::pair{kGr6, "GR6x"}, std::pair{kGr8, "GR8x"}})
-            ASSERT_EQ(addDevice(id, QString::fromLatin1(model)), S_OK) << model;
-    }
     void TearDown() override
     {
         sink1.onNotify = {};
