@@ -2,6 +2,7 @@
 
 #include "BitmapText.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +17,34 @@ KXELinkMarker::~KXELinkMarker() = default;
 QPoint KXELinkMarker::cornerPosition(const QRect& owner, const QSize& markSize)
 {
     return {owner.x() + owner.width() - markSize.width(), owner.y() + owner.height() - markSize.height()};
+}
+
+void KXELinkMarker::followOwner(const QWidget* owner, bool shown)
+{
+    move(cornerPosition(owner->geometry(), size()));
+    setVisible(shown && !owner->isHidden() && parentWidget());
+}
+
+void KXELinkMarker::ownerEvent(const QWidget* owner, const QEvent* e, bool shown)
+{
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        followOwner(owner, shown);
+        break;
+    case QEvent::Show:
+        if (shown)
+            show();
+        break;
+    case QEvent::Hide:
+        hide();
+        break;
+    case QEvent::ParentChange:
+        raise();
+        break;
+    default:
+        break;
+    }
 }
 
 bool KXELinkMarker::event(QEvent* e)

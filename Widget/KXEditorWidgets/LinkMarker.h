@@ -18,6 +18,13 @@ public:
     // Where a mark of markSize covers the lower right corner of owner (in
     // the coordinates of the owner's parent).
     [[nodiscard]] static QPoint cornerPosition(const QRect& owner, const QSize& markSize);
+    // Moves the mark onto the owner's corner, shown when asked and the owner
+    // is not hidden; never shown without a parent, where it would be a
+    // window of its own.
+    void followOwner(const QWidget* owner, bool shown);
+    // Keeps in step with an event of the owner: moved and resized along,
+    // shown and hidden with it, raised when it changes parent.
+    void ownerEvent(const QWidget* owner, const QEvent* e, bool shown);
 
 signals:
     void clicked();

@@ -1,6 +1,7 @@
 #include "ParameterText.h"
 
 #include "CustomRangeControl.h"
+#include "LinkMarker.h"
 #include "PropDlgHelper.h"
 #include "PropertyDialogRegistry.h"
 #include "RelativeControlWidget.h"
@@ -87,6 +88,11 @@ KXEParameterText::KXEParameterText(const QString& text, QWidget* parent, const c
     if (name)
         setObjectName(QString::fromLatin1(name));
     init();
+}
+
+KXEParameterText::~KXEParameterText()
+{
+    delete m_linkMarker.data();
 }
 
 void KXEParameterText::init()
@@ -176,7 +182,38 @@ void KXEParameterText::setTextDegree(int degree)
 
 void KXEParameterText::setLinkComponentEditor(bool on)
 {
+    if (on == m_linkComponentEditor)
+        return;
     m_linkComponentEditor = on;
+    if (!on) {
+        delete m_linkMarker.data();
+        m_linkMarker = nullptr;
+        return;
+    }
+    if (m_linkMarker)
+        return;
+    m_linkMarker = new KXELinkMarker(parentWidget(), objectName().toLatin1().constData());
+    placeLinkMarker();
+    connect(m_linkMarker, &KXELinkMarker::clicked, this, &KXEParameterText::emitLinkCompEditor);
+    connect(m_linkMarker, &QObject::destroyed, this, &KXEParameterText::destroyedLinkMarker);
+    connect(m_linkMarker, &KXELinkMarker::reparentSignal, this, &KXEParameterText::linkMarkerUnder);
+}
+
+void KXEParameterText::placeLinkMarker()
+{
+    if (m_linkMarker)
+        m_linkMarker->followOwner(this, m_showLinkMarker);
+}
+
+void KXEParameterText::destroyedLinkMarker()
+{
+    m_linkMarker = nullptr;
+}
+
+void KXEParameterText::linkMarkerUnder()
+{
+    if (m_linkMarker)
+        m_linkMarker->raise();
 }
 
 void KXEParameterText::setDrawLine(bool draw)
@@ -216,7 +253,11 @@ void KXEParameterText::setLineType(LineType type)
 
 void KXEParameterText::setShowLinkMarker(bool show)
 {
+    if (show == m_showLinkMarker)
+        return;
     m_showLinkMarker = show;
+    if (m_linkMarker)
+        m_linkMarker->setVisible(show && !isHidden());
 }
 
 void KXEParameterText::setFillBackground(bool fill)
@@ -272,6 +313,8 @@ void KXEParameterText::emitLinkCompEditor()
 
 bool KXEParameterText::event(QEvent* e)
 {
+    if (m_linkMarker)
+        m_linkMarker->ownerEvent(this, e, m_showLinkMarker);
     if (e->type() == QEvent::Resize && !m_fillBackground)
         updateMask();
     return QLabel::event(e);
@@ -340,6 +383,10 @@ void KXEParameterText::drawContents(QPainter* p, const QColor& text, const QColo
     const int dpi = screenResolution(this);
     if (dpi != kScreenResolution && f.pointSizeF() > 0)
         f.setPointSizeF(f.pointSizeF() * kScreenResolution / dpi);
+    // The mask is a one-bit picture of the same glyphs: smoothed edges
+    // would fall partly outside it and the letters would show cut.
+    if (!m_fillBackground)
+        f.setStyleStrategy(QFont::NoAntialias);
     p->setFont(f);
     p->setPen(text);
     p->drawText(box, align, QLabel::text());
@@ -541,12 +588,26 @@ void KXEVariableText::setCurrentRoleID(DWORD role)
     s_role = role;
 }
 
+QString KXEVariableText::withInfinity(const QString& text) const
+{
+    return m_repInf ? replaceInfinityMark(text, font()) : text;
+}
+
 void KXEVariableText::showFed(const QString& text)
 {
-    const QString shown = m_repInf ? replaceInfinityMark(text, font()) : text;
-    const QString full = m_preposition + shown + m_postposition;
+    const QString full = m_preposition + withInfinity(text) + m_postposition;
     if (full != QLabel::text())
         showText(full);
+}
+
+void KXEVariableText::applyRoleFlags(const QStringList& list)
+{
+    bool ok = false;
+    const int flags = list.value(10).toInt(&ok);
+    if (ok)
+        m_roleFlags = flags;
+    if (role() == 2)
+        hide();
 }
 
 void KXEVariableText::setValueStr(const QStringList& list)
@@ -568,12 +629,7 @@ void KXEVariableText::setPrmInfo(const QStringList& list)
     if (useText() || list.isEmpty())
         return;
     showFed(list.value(list.value(0).toInt() == 11 ? 5 : 6));
-    bool ok = false;
-    const int flags = list.value(10).toInt(&ok);
-    if (ok)
-        m_roleFlags = flags;
-    if (role() == 2)
-        hide();
+    applyRoleFlags(list);
 }
 
 void KXEVariableText::setPreposition(const QString& text)

@@ -16,9 +16,11 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include "LinkMarker.h"
 #include "WinTypes.h"
 
 class QBitmap;
@@ -53,6 +55,8 @@ public:
 
     explicit KXEParameterText(QWidget* parent = nullptr, const char* name = nullptr);
     KXEParameterText(const QString& text, QWidget* parent, const char* name = nullptr);
+    // The link mark is the parent's child: it goes with the label.
+    ~KXEParameterText() override;
 
     [[nodiscard]] bool drawSelectFrame() const { return m_drawSelectFrame; }
     [[nodiscard]] const QString& namedAddress() const { return m_namedAddress; }
@@ -69,6 +73,8 @@ public:
     [[nodiscard]] int lineWidth() const { return m_lineWidth; }
     [[nodiscard]] const QColor& lineColor() const { return m_lineColor; }
     [[nodiscard]] LineType lineType() const { return m_lineType; }
+    // Null while the label is no link.
+    [[nodiscard]] KXELinkMarker* linkMarker() const { return m_linkMarker; }
 
     // The host's editor kind; 0, with a logged failure, when nobody answers.
     int getEditorType();
@@ -98,6 +104,9 @@ public slots:
     virtual void setLineWidth(int width);
     // Asks the host to open the linked component editor, outside edit mode.
     void emitLinkCompEditor();
+    void destroyedLinkMarker();
+    // Keeps the mark above its siblings.
+    void linkMarkerUnder();
 
 signals:
     void prepareProperty();
@@ -128,6 +137,7 @@ protected:
 
 private:
     void init();
+    void placeLinkMarker();
     // Draws outline, text and, in edit mode, the selection frame with the
     // given pens' colours; shared by painting and the mask.
     void drawContents(QPainter* p, const QColor& text, const QColor& line, const QColor& frame);
@@ -138,6 +148,7 @@ private:
     bool m_useText = true;
     int m_textDegree = 0;
     bool m_linkComponentEditor = false;
+    QPointer<KXELinkMarker> m_linkMarker;
     bool m_showLinkMarker = true;
     bool m_fillBackground = false;
     QColor m_fillColor{32, 33, 43};
@@ -179,9 +190,17 @@ public slots:
     // The role kind asked by every variable text.
     virtual void setCurrentRoleID(DWORD role);
 
-private:
+protected:
+    // The infinity mark when asked, between the affixes, shown when it
+    // differs from the current text.
     void showFed(const QString& text);
+    // The role flags of the descriptor (entry 10), hiding the text when they
+    // hide it from the current role.
+    void applyRoleFlags(const QStringList& list);
+    // The fed text with the infinity mark when asked.
+    [[nodiscard]] QString withInfinity(const QString& text) const;
 
+private:
     QStringList m_valueString;
     QString m_preposition;
     QString m_postposition;

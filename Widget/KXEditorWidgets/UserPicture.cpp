@@ -211,11 +211,8 @@ void KXEUserPicture::emitLinkCompEditor()
 
 void KXEUserPicture::placeLinkMarker()
 {
-    if (!m_linkMarker)
-        return;
-    m_linkMarker->move(KXELinkMarker::cornerPosition(geometry(), m_linkMarker->size()));
-    // Without a parent the mark would be a window of its own.
-    m_linkMarker->setVisible(m_showLinkMarker && !isHidden() && m_linkMarker->parentWidget());
+    if (m_linkMarker)
+        m_linkMarker->followOwner(this, m_showLinkMarker);
 }
 
 void KXEUserPicture::setLinkComponentEditor(bool on)
@@ -270,25 +267,8 @@ void KXEUserPicture::setSubID(const QString& id)
 
 bool KXEUserPicture::event(QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-        placeLinkMarker();
-        break;
-    case QEvent::Show:
-        if (m_linkMarker && m_showLinkMarker)
-            m_linkMarker->show();
-        break;
-    case QEvent::Hide:
-        if (m_linkMarker)
-            m_linkMarker->hide();
-        break;
-    case QEvent::ParentChange:
-        linkMarkerUnder();
-        break;
-    default:
-        break;
-    }
+    if (m_linkMarker)
+        m_linkMarker->ownerEvent(this, e, m_showLinkMarker);
     return QLabel::event(e);
 }
 

@@ -1,6 +1,7 @@
 #include "WidgetCatalogue.h"
 
 #include "Alert.h"
+#include "BoundTexts.h"
 #include "CatalogueTable.h"
 #include "ColorBox.h"
 #include "ColorEllipse.h"
@@ -15,10 +16,12 @@
 #include "GroupMeters.h"
 #include "ImageMeter.h"
 #include "Lamp.h"
+#include "LibraryArea.h"
 #include "MeterKinds.h"
 #include "MeterTypeMenu.h"
 #include "NumberBox.h"
 #include "ParameterText.h"
+#include "PullDownMenu.h"
 #include "RelativeFader.h"
 #include "RelativeControlWidget.h"
 #include "Router.h"
@@ -37,10 +40,10 @@ using CatalogueEntry = CatalogueTable::Entry;
 // In catalogue order. The widget families fill in their creators and sizes as
 // they join the plug-in; the order and the keys never change.
 constexpr CatalogueEntry kCatalogue[] = {
-    {"KXELibraryFileName", nullptr, 0, 0},
+    {"KXELibraryFileName", &make<KXELibraryFileName>, 120, 20},
     {"KXEParameterText", &make<KXEParameterText>, 100, 20},
     {"KXEVariableText", &make<KXEVariableText>, 100, 20},
-    {"KXEFsText", nullptr, 0, 0},
+    {"KXEFsText", &make<KXEFsText>, 70, 14},
     {"KXESignDial", &make<KXESignDial>, 33, 38},
     {"KXEFader", &make<KXEFader>, 40, 160},
     {"KXEFsFader", &make<KXEFsFader>, 40, 160},
@@ -52,15 +55,15 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXERadioButton", nullptr, 0, 0},
     {"KXENumberBox", &make<KXENumberBox>, 48, 16},
     {"KXEDelayNumberBox", &make<KXEDelayNumberBox>, 48, 16},
-    {"KXEPullDownMenu", nullptr, 0, 0},
-    {"KXEChannelSelectMenu", nullptr, 0, 0},
+    {"KXEPullDownMenu", &make<KXEPullDownMenu>, 60, 20},
+    {"KXEChannelSelectMenu", &make<KXEChannelSelectMenu>, 60, 20},
     {"KXEColorLine", &make<KXEColorLine>, 9, 100},
     {"KXEColorFrame", &make<KXEColorFrame>, 100, 60},
     {"KXEColorBox", &make<KXEColorBox>, 100, 60},
     {"KXEColorEllipse", &make<KXEColorEllipse>, 60, 60},
     {"KXEWideLevelMeter", &make<KXEWideLevelMeter>, 15, 120},
     {"KXEGainReductionMeter", &make<KXEGainReductionMeter>, 15, 107},
-    {"KXELibraryArea", nullptr, 0, 0},
+    {"KXELibraryArea", &make<KXELibraryArea>, 173, 26},
     {"KXEUserPicture", &make<KXEUserPicture>, 32, 32},
     {"KXERouter", &make<KXERouter>, 76, 76},
     {"KXESnapArea", &make<KXESnapArea>, 162, 26},
@@ -98,7 +101,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEGRMeter", &make<KXEGRMeter>, 24, 100},
     {"KXESceneStoreButton", nullptr, 0, 0},
     {"KXESceneRecallButton", nullptr, 0, 0},
-    {"KXEUnitText", nullptr, 0, 0},
+    {"KXEUnitText", &make<KXEUnitText>, 30, 14},
     {"KXEMeterTypeMenu", &make<KXEMeterTypeMenu>, 30, 14},
     {"KXEPlacard", nullptr, 0, 0},
     {"KXEValueGraph", &make<KXEValueGraph>, 12, 80},
@@ -109,11 +112,11 @@ constexpr CatalogueEntry kCatalogue[] = {
     {"KXEFsDial", &make<KXEFsDial>, 33, 38},
     {"KXERelativeFader", &make<KXERelativeFader>, 40, 160},
     {"KXEStepButton", nullptr, 0, 0},
-    {"KXEAmpName", nullptr, 0, 0},
-    {"KXEGroupName", nullptr, 0, 0},
-    {"KXESceneName", nullptr, 0, 0},
+    {"KXEAmpName", &make<KXEAmpName>, 120, 20},
+    {"KXEGroupName", &make<KXEGroupName>, 120, 20},
+    {"KXESceneName", &make<KXESceneName>, 160, 20},
     {"KXEQualNumberBox", &make<KXEQualNumberBox>, 48, 16},
-    {"KXEMeterValueText", nullptr, 0, 0},
+    {"KXEMeterValueText", &make<KXEMeterValueText>, 50, 14},
     {"KXETotalButton", nullptr, 0, 0},
     {"KXEBlinkButton", nullptr, 0, 0},
     {"KXELampMeter", &make<KXELampMeter>, 40, 14},

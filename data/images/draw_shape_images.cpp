@@ -10,6 +10,9 @@
 // 27 x 22 states of a button stacked from the top: normal, current,
 // modified, current and modified. Current is lit green, modified carries an
 // amber corner.
+// LibraryArea.PNG (173 x 26): the library strip, its caption left of the
+// store button (x 45, y 2, 60 x 22) and the load button (x 111, y 2, 60 x 22).
+// StoreButtonOn.png and LoadButtonOn.png (60 x 22): the buttons pressed.
 
 #include "draw_style.h"
 
@@ -111,13 +114,40 @@ QImage renderSnapButton(QChar letter)
     return image;
 }
 
+QImage renderLibraryButton(const QString& caption, bool pressed)
+{
+    QImage image = blank(60, 22);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    tile(p, QRectF(0, 0, 60, 22), pressed ? kBlue : kGrey.lighter(130));
+    label(p, QRectF(0, pressed ? 1 : 0, 60, 22), caption, pressed ? kWhite : kSlate, 10);
+    return image;
+}
+
+QImage renderLibraryArea()
+{
+    QImage image = blank(173, 26);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    tile(p, QRectF(0, 0, 173, 26), kPanel, 4);
+    p.setPen(kSlate);
+    p.setFont(font(9));
+    p.drawText(QRectF(2, 2, 42, 22), Qt::AlignCenter, QStringLiteral("LIB"));
+    p.drawImage(45, 2, renderLibraryButton(QStringLiteral("STORE"), false));
+    p.drawImage(111, 2, renderLibraryButton(QStringLiteral("LOAD"), false));
+    return image;
+}
+
 } // namespace
 
 bool writeShapeImages(const QDir& out)
 {
     if (!save(renderLinkMark(), out, QStringLiteral("LinkMark.png"))
         || !save(renderNoPicture(), out, QStringLiteral("NoPict.png"))
-        || !save(renderSnapArea(), out, QStringLiteral("SnapArea.png")))
+        || !save(renderSnapArea(), out, QStringLiteral("SnapArea.png"))
+        || !save(renderLibraryArea(), out, QStringLiteral("LibraryArea.PNG"))
+        || !save(renderLibraryButton(QStringLiteral("STORE"), true), out, QStringLiteral("StoreButtonOn.png"))
+        || !save(renderLibraryButton(QStringLiteral("LOAD"), true), out, QStringLiteral("LoadButtonOn.png")))
         return false;
     for (const char letter : {'A', 'B', 'C', 'D'})
         if (!save(renderSnapButton(QLatin1Char(letter)), out,

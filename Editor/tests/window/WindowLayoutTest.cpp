@@ -6,8 +6,9 @@
 #include "EditorSection.h"
 #include "FormWidgetCount.h"
 #include "MetaDataBase.h"
-#include "NameProbe.h"
+#include "MeterProbe.h"
 #include "OrderIndicator.h"
+#include "PluginControl.h"
 #include "WindowDocFixture.h"
 
 #include <QDomDocument>
@@ -20,9 +21,7 @@ namespace {
 // by its class name.
 QWidget* makeEditBox(QWidget* parent)
 {
-    static QUiLoader loader;
-    QWidget* box = loader.createWidget(QStringLiteral("KXENumberBox"), parent);
-    EXPECT_NE(box, nullptr);
+    QWidget* box = pluginControl(QStringLiteral("KXENumberBox"), parent);
     EXPECT_TRUE(box && box->inherits("KXEBaseEditBox"));
     return box;
 }
@@ -265,21 +264,23 @@ TEST_F(WindowLayout, LibraryNamesAndTheExtentOfTheForm)
 {
     CWidgetMng* window = openPanel("GroupGainPanel.ui");
     ASSERT_NE(window->formWidget(), nullptr);
-    auto* mine = new KXELibraryFileName(window->formWidget());
-    mine->namedAddress = "_0_5_0_0_1_";
-    auto* fixed = new KXELibraryFileName(window->formWidget());
-    fixed->namedAddress = "_0_5_0_0_1_";
-    fixed->useText = true;
-    fixed->text = "own";
-    auto* other = new KXELibraryFileName(window->formWidget());
-    other->namedAddress = "_1_5_0_0_1_";
+    auto libraryName = [&](const char* address) {
+        QWidget* name = pluginControl(QStringLiteral("KXELibraryFileName"), window->formWidget());
+        name->setProperty("namedAddress", QString::fromLatin1(address));
+        return name;
+    };
+    QWidget* mine = libraryName("_0_5_0_0_1_");
+    QWidget* fixed = libraryName("_0_5_0_0_1_");
+    fixed->setProperty("text", QStringLiteral("own"));
+    fixed->setProperty("useText", true);
+    QWidget* other = libraryName("_1_5_0_0_1_");
     tagKXCPT_PRESET preset{};
     preset.name = toWideString(QStringLiteral("Warm"));
     window->componentPresetChanged(ampOf(kFormDev1) + "/1/1", preset);
     CoTaskMemFree(preset.name);
-    EXPECT_EQ(mine->text, "Warm");
-    EXPECT_EQ(fixed->text, "own") << "a control that shows its own text is never changed";
-    EXPECT_EQ(other->text, "") << "another component";
+    EXPECT_EQ(mine->property("text").toString(), "Warm");
+    EXPECT_EQ(fixed->property("text").toString(), "own") << "a control that shows its own text is never changed";
+    EXPECT_EQ(other->property("text").toString(), "") << "another component";
 
     QPoint extent;
     window->childrenExtent(&extent);
@@ -292,18 +293,19 @@ TEST_F(WindowLayout, UnitTextsTakeTheUnitOfTheirPreference)
     ASSERT_NE(window->formWidget(), nullptr);
     // The analog-input meter point of the first series group.
     const QString key = QStringLiteral("{CE1817F5-C1D5-4D05-97B5-09100332CB42}");
-    auto* unit = new KXEUnitText(window->formWidget());
-    unit->meterType = key;
-    auto* plain = new KXEUnitText(window->formWidget());
-    plain->unitType = 5;
+    QWidget* unit = pluginControl(QStringLiteral("KXEUnitText"), window->formWidget());
+    unit->setProperty("meterType", key);
+    QWidget* plain = pluginControl(QStringLiteral("KXEUnitText"), window->formWidget());
+    plain->setProperty("unitType", 1);
     tagKXPREFERENCE pref{};
     stringToGuid(key, pref.kind);
     pref.value.type = KXPrmType::UInt32;
     pref.value.value.u32 = 2;
     DocPath none(QString{});
     ASSERT_EQ(services->Set(&DocGuid::MeterPreference, none.record(), int(kxPrefRecordSize), &pref), S_OK);
-    EXPECT_EQ(unit->unitType, 2) << "the preference's change reaches the unit text";
-    EXPECT_EQ(plain->unitType, 5) << "an empty meter type keeps its unit";
+    EXPECT_EQ(unit->property("unitType").toInt(), 2) << "the preference's change reaches the unit text";
+    EXPECT_EQ(unit->property("text").toString(), "dBFS");
+    EXPECT_EQ(plain->property("unitType").toInt(), 1) << "an empty meter type keeps its unit";
 }
 
 TEST_F(WindowLayout, TheWidgetCountEstimateReadsTheFormOrFallsBack)

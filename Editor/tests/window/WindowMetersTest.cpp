@@ -3,7 +3,7 @@
 // notifications, the 50 ms step pushing changes only, the two preferences and
 // a device going offline.
 
-#include "NameProbe.h"
+#include "MeterProbe.h"
 #include "WindowDocFixture.h"
 
 #include <QTest>

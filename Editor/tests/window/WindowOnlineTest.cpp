@@ -3,7 +3,7 @@
 // devices, the fader's knob follows the gain the document sends back, and a
 // gain changed at a device comes back to the window's value text.
 
-#include "NameProbe.h"
+#include "MeterProbe.h"
 #include "WindowOnlineFixture.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 // window, and its stored geometry, on the shipped document with fixture
 // amplifiers and forms in the application folder.
 
-#include "NameProbe.h"
+#include "PluginControl.h"
 #include "ProbeControl.h"
 #include "WindowDocFixture.h"
 
@@ -252,21 +252,19 @@ TEST_F(WindowViews, NameControlsShowTheAmplifierAndTheCurrentScene)
 {
     CWidgetMng* panel = openPanel("GroupGainPanel.ui");
     ASSERT_NE(panel->formWidget(), nullptr);
-    auto* amp = new KXEAmpName(panel->formWidget());
-    auto* scene = new KXESceneName(panel->formWidget());
-    for (NameProbe* probe : {static_cast<NameProbe*>(amp), static_cast<NameProbe*>(scene)}) {
-        probe->devId = kFormDev1;
-        probe->ampId = kxNullGuidText;
-        panel->setupWidget(probe);
+    QWidget* amp = pluginControl(QStringLiteral("KXEAmpName"), panel->formWidget());
+    QWidget* scene = pluginControl(QStringLiteral("KXESceneName"), panel->formWidget());
+    for (QWidget* label : {amp, scene}) {
+        label->setProperty("devID", kFormDev1);
+        label->setProperty("ampID", kxNullGuidText);
+        panel->setupWidget(label);
     }
     panel->fillNameWidgets(1);
-    ASSERT_FALSE(amp->names.isEmpty());
-    EXPECT_EQ(amp->names.last(), ampOf(kFormDev1) + "/Rack") << "an amplifier numbered 0 shows its device's label";
+    EXPECT_EQ(amp->property("ampName").toString(), "Rack") << "an amplifier numbered 0 shows its device's label";
 
     // Without a current scene of the amplifier the scene name is left alone.
     panel->fillNameWidgets(0);
-    EXPECT_TRUE(scene->scenes.isEmpty());
-    EXPECT_TRUE(amp->scenes.isEmpty()) << "pass 1 fills no scene names";
+    EXPECT_EQ(scene->property("text").toString(), "");
 }
 
 TEST_F(WindowViews, SceneReportsBecomeSceneEntriesAndTheViewsCaption)

@@ -1,5 +1,7 @@
 #include "ControlFixtures.h"
+#include "LinkMarker.h"
 #include "ParameterText.h"
+#include "PropertyScript.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,142 @@ TEST(ParameterText, ALinkedLabelAsksForItsEditorOnlyOutsideEditMode)
             EXPECT_EQ(opened.at(0).at(0).toString(), "cpt-1");
             EXPECT_TRUE(opened.at(0).at(1).toString().isNull());
         }
+    }
+}
+
+// Unfilled, only the glyphs take the pointer: a press between them goes to
+// the widget below.
+TEST(ParameterText, AnUnfilledLabelLetThePointerThroughBetweenItsGlyphs)
+{
+    LabelSetup s(new KXEParameterText(QString("I I"), nullptr, "label"));
+    auto* below = new QWidget(&s.top);
+    below->setGeometry(0, 0, 200, 100);
+    s.label->setParent(&s.top);
+    s.label->setFont(QFont(s.label->font().family(), 20));
+    s.label->setGeometry(10, 10, 120, 40);
+    s.top.show();
+    const QRegion shape = s.label->mask();
+    ASSERT_FALSE(shape.isEmpty());
+    QPoint gap;
+    for (int x = shape.boundingRect().left(); x <= shape.boundingRect().right() && gap.isNull(); ++x)
+        if (!shape.contains(QPoint(x, shape.boundingRect().center().y())))
+            gap = QPoint(x, shape.boundingRect().center().y());
+    ASSERT_FALSE(gap.isNull()) << "a gap between the glyphs";
+    const QPoint glyph = shape.begin()->center();
+    EXPECT_EQ(s.top.childAt(s.label->mapToParent(gap)), below);
+    EXPECT_EQ(s.top.childAt(s.label->mapToParent(glyph)), s.label);
+
+    s.label->setFillBackground(true);
+    EXPECT_EQ(s.top.childAt(s.label->mapToParent(gap)), s.label);
+}
+
+// The shape and the painted glyphs are the same pixels: no letter shows cut
+// where its smoothed edge would leave the shape.
+TEST(ParameterText, AnUnfilledLabelPaintsOnlyInsideItsShape)
+{
+    LabelSetup s(new KXEParameterText(QString("Front Left of"), nullptr, "label"));
+    s.label->setParent(&s.top);
+    s.label->setFont(QFont(s.label->font().family(), 15));
+    s.label->setGeometry(0, 0, 160, 30);
+    s.top.show();
+    const QRegion shape = s.label->mask();
+    QImage image(s.label->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    s.label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
+    int painted = 0;
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                ++painted;
+                outside += shape.contains(QPoint(x, y)) ? 0 : 1;
+            }
+    EXPECT_GT(painted, 50);
+    EXPECT_EQ(outside, 0);
+}
+
+// The link mark is a sibling over the label's lower right corner: it
+// follows the label, shows and hides with it, opens the link on a click,
+// and goes when the link does.
+TEST(ParameterText, ALinkedLabelCarriesItsMarkInTheCorner)
+{
+    LabelSetup s(new KXEParameterText(QString("Delay"), nullptr, "label"));
+    s.label->setParent(&s.top);
+    s.label->setGeometry(20, 30, 80, 20);
+    s.top.show();
+    QSignalSpy opened(s.label, &KXEParameterText::openLinkEditor);
+    s.label->setLinkComponentID("cpt-9");
+    s.label->setLinkComponentEditor(true);
+    QPointer<KXELinkMarker> mark = s.label->linkMarker();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->parentWidget(), &s.top);
+    EXPECT_EQ(mark->objectName(), "label");
+    EXPECT_EQ(mark->geometry(), QRect(91, 41, 9, 9));
+    EXPECT_TRUE(mark->isVisible());
+
+    s.label->setGeometry(40, 10, 120, 50);
+    EXPECT_EQ(mark->geometry(), QRect(151, 51, 9, 9));
+    s.label->hide();
+    EXPECT_FALSE(mark->isVisible());
+    s.label->show();
+    EXPECT_TRUE(mark->isVisible());
+    s.label->setShowLinkMarker(false);
+    EXPECT_FALSE(mark->isVisible());
+    s.label->setShowLinkMarker(true);
+    EXPECT_TRUE(mark->isVisible());
+
+    QTest::mouseClick(mark, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), "cpt-9");
+    s.editMode = true;
+    QTest::mouseClick(mark, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(opened.count(), 1) << "nothing in edit mode";
+
+    s.label->setLinkComponentEditor(false);
+    EXPECT_TRUE(mark.isNull());
+    EXPECT_EQ(s.label->linkMarker(), nullptr);
+    s.label->setLinkComponentEditor(true);
+    mark = s.label->linkMarker();
+    ASSERT_NE(mark, nullptr);
+    delete s.label;
+    EXPECT_TRUE(mark.isNull()) << "the mark goes with the label";
+}
+
+// Every change the dialog hands back is applied and named; a new text, font
+// or angle also names useText.
+TEST(ParameterText, PropertyDialogReportsWhatChanged)
+{
+    const struct {
+        const char* key;
+        QVariant value;
+        QStringList reported;
+    } cases[] = {
+        {"font", QFont("Serif", 14), {"font", "useText"}},
+        {"rotate", 90, {"textDegree", "useText"}},
+        {"text", QString(" Gain "), {"text", "useText"}},
+        {"text", QString(), {}},
+        {"alignH", int(Qt::AlignRight), {"alignment"}},
+        {"lineWidth", 3, {"lineWidth"}},
+        {"width", 90, {"size"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        KXEVariableText label;
+        label.setText("Level");
+        label.setGeometry(0, 0, 60, 20);
+        QSignalSpy reports(&label, &KXEParameterText::propertiesChanged);
+        PropertyScript script("KXEParameterTextProperty", [&](PropertyMap& map) {
+            edit(map, c.key, c.value);
+            return int(QDialog::Accepted);
+        });
+        label.setPropertyStatus(true);
+        ASSERT_EQ(script.runs, 1);
+        ASSERT_EQ(reports.count(), c.reported.isEmpty() ? 0 : 1);
+        if (!c.reported.isEmpty())
+            EXPECT_EQ(reports.at(0).at(0).toStringList(), c.reported);
+        // Only a typed text becomes the user's; the others name useText
+        // for the host to store with them.
+        EXPECT_EQ(label.useText(), c.reported.contains("text"));
     }
 }
 

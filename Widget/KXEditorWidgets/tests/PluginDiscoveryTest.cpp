@@ -64,17 +64,16 @@ TEST(WidgetPlugin, OffersTheBuiltKeysInOrderWithTheirDescription)
     for (QDesignerCustomWidgetInterface* w : widgets)
         names << w->name();
     EXPECT_EQ(names.join(' ').toStdString(),
-              "KXEParameterText KXEVariableText KXESignDial KXEFader KXEFsFader KXEDelayFader KXENumberBox "
-              "KXEDelayNumberBox KXEColorLine KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter "
-              "KXEGainReductionMeter KXEUserPicture "
-              "KXERouter KXESnapArea KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert KXEGroupAlert "
-              "KXEValueText "
-              "KXEImpedanceMeter KXEPowerMeter "
-              "KXEThermalMeter KXEOverLevelMeter KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter "
-              "KXEGroupImpedanceMeter KXEGroupPowerMeter KXEGroupThermalMeter KXEGroupOverLevelMeter "
-              "KXEGroupOutputLevelMeter KXEGRMeter KXEMeterTypeMenu "
-              "KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial KXEFsDial "
-              "KXERelativeFader KXEQualNumberBox KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
+              "KXELibraryFileName KXEParameterText KXEVariableText KXEFsText KXESignDial KXEFader KXEFsFader "
+              "KXEDelayFader KXENumberBox KXEDelayNumberBox KXEPullDownMenu KXEChannelSelectMenu KXEColorLine "
+              "KXEColorFrame KXEColorBox KXEColorEllipse KXEWideLevelMeter KXEGainReductionMeter KXELibraryArea "
+              "KXEUserPicture KXERouter KXESnapArea KXEDragColorBox KXEDragColorLine KXELamp KXEGroupLamp KXEAlert "
+              "KXEGroupAlert KXEValueText KXEImpedanceMeter KXEPowerMeter KXEThermalMeter KXEOverLevelMeter "
+              "KXEOutputLevelMeter KXELineVoltMeter KXEFanSpeedMeter KXEGroupImpedanceMeter KXEGroupPowerMeter "
+              "KXEGroupThermalMeter KXEGroupOverLevelMeter KXEGroupOutputLevelMeter KXEGRMeter KXEUnitText "
+              "KXEMeterTypeMenu KXEValueGraph KXERelativeStepButton KXERelativeNumberBox KXEDial KXEDelayDial "
+              "KXEFsDial KXERelativeFader KXEAmpName KXEGroupName KXESceneName KXEQualNumberBox KXEMeterValueText "
+              "KXELampMeter KXEOutputLevelMeter2 KXEAlertMeter KXERedundantLamp");
     QWidget parent;
     QList<QImage> icons;
     for (QDesignerCustomWidgetInterface* w : widgets) {
