@@ -23,11 +23,7 @@ protected:
     int simulatedDevices() const override { return 1; }
     void addDescriptions() override
     {
-        const QDir shipped(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices");
-        for (const QString& name : shipped.entryList(QDir::Files)) {
-            QFile::remove(dir.filePath("app/Devices/" + name));
-            ASSERT_TRUE(QFile::copy(shipped.filePath(name), dir.filePath("app/Devices/" + name))) << qPrintable(name);
-        }
+        copyDescriptions(QDir(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices"));
     }
     void TearDown() override
     {
