@@ -20,10 +20,7 @@ class GRxPropDlgOnline : public WindowOnline {
 protected:
     QString simulatedModel() const override { return QStringLiteral("GR8x"); }
     int simulatedDevices() const override { return 1; }
-    void addDescriptions() override
-    {
-        copyDescriptions(QDir(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices"));
-    }
+    void addDescriptions() override { copyDescriptions(QDir(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices")); }
 };
 
 } // namespace

@@ -21,10 +21,7 @@ class HyPropDlgOnline : public WindowOnline {
 protected:
     QString simulatedModel() const override { return QStringLiteral("H7y"); }
     int simulatedDevices() const override { return 1; }
-    void addDescriptions() override
-    {
-        copyDescriptions(QDir(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices"));
-    }
+    void addDescriptions() override { copyDescriptions(QDir(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices")); }
     void TearDown() override
     {
         CPropertyMng::setDialogMaker(QStringLiteral("H7y"), {});
