@@ -42,14 +42,6 @@ protected:
             dialog->setTimerFactory([](QObject* owner) { return new ManualTimer(owner); });
         return dialog;
     }
-    static QByteArray simAddress(const KXPRM_ID& id)
-    {
-        QByteArray address = QByteArray::fromHex("0100"
-                                                 "00000001");
-        for (const quint16 word : {id.elm, id.x, id.y, id.prm})
-            address += char(word >> 8) + QByteArray(1, char(word & 0xFF));
-        return address + QByteArray(4, '\0');
-    }
 };
 
 } // namespace
