@@ -1,8 +1,9 @@
 // The GRx property window on the shipped descriptions and databases through
 // the real property manager: its frame (tabs, waiting page, deferred load,
 // calibration buttons, unit preferences), the "General", "Input Alert",
-// "Input Signal Chain Check" and "Output Alert" pages and their writes. GR8x lacks the series' own component, GR2x carries it in its
-// "Limiter" memory.
+// "Input Signal Chain Check" and "Output Alert" pages and their writes.
+// GR8x lacks the series' own component, GR2x carries it in its "Limiter"
+// memory.
 
 #include "FamilyPropDlgFixture.h"
 
