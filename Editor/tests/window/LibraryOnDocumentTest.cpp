@@ -9,8 +9,11 @@
 #include "LibMng.h"
 #include "ListFixture.h"
 #include "MyMessageBox.h"
+#include "OverwriteMessageBox.h"
+#include "PrmValText.h"
 #include "ScopedBuffer.h"
 #include "ScrambledFile.h"
+#include "SpLibraryConvert.h"
 #include "WindowDocFixture.h"
 
 #include <QAction>
@@ -37,9 +40,32 @@ const char kLibModel[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Mem id="2" storage="dev" role="1" alert="0" linkmax="16" label="Outputs" safe="0">
    <Cpt type="built_in" db="ListFixture" cpt="Fixture Channel" label="Output" library="0" link="1" uid="1"/>
   </Mem>
+  <Mem id="3" storage="scn" role="0" alert="0" linkmax="16" label="Signal Path" safe="1">
+   <Cpt type="built_in" db="SpkProc" cpt="Speaker Processor  1 Way" label="Speaker" library="0" link="1" uid="1"/>
+  </Mem>
  </Mems>
 </DeviceDescription>
 )";
+
+// The speaker processor the main program's converter writes libraries for.
+const char kSpeaker[] = "Speaker Processor  1 Way";
+
+// The converter answered as a user would: the output folder given, an
+// existing file replaced, the result taken.
+class ConvertInto : public SpLibraryConvert {
+public:
+    explicit ConvertInto(const QString& folder) : m_folder(folder) {}
+    QStringList warnings;
+
+protected:
+    QString askOutputFolder(const QString&) override { return m_folder; }
+    int runOverwriteBox() override { return OverwriteMessageBox::Yes; }
+    void runResultBox() override {}
+    void showWarning(const QString& text) override { warnings << text; }
+
+private:
+    QString m_folder;
+};
 
 // The channel's form: the library strip and the library name.
 const char kLibForm[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -91,6 +117,7 @@ protected:
         selectArea(kDocArea);
         writeFile(CKXEditorMngCore::formsFolder() + ListFixture::kFormFolder + "/" + ListFixture::kChannel + ".ui",
                   kLibForm);
+        writeFile(CKXEditorMngCore::formsFolder() + "SpkProc/" + kSpeaker + ".ui", kLibForm);
     }
 
     // The application preference, read by a new manager as at start-up.
@@ -110,7 +137,7 @@ protected:
     static QString memPath(int mem) { return ampOf(kLibDev) + "/" + QString::number(mem); }
     QString userFolder() const { return userRoot + "/Library/ListFixture/Fixture Channel/"; }
 
-    CWidgetMng* openChannel(int mem)
+    CWidgetMng* openComponent(int mem)
     {
         KXCptInfo cpt;
         EXPECT_TRUE(mng->getCpt(memPath(mem) + "/1", cpt));
@@ -315,7 +342,7 @@ protected:
 
 TEST_F(LibraryOnDocument, StoredLibrariesRecallEveryValueAndAProtectedOneIsStoredProtectedAgain)
 {
-    CWidgetMng* window = openChannel(1);
+    CWidgetMng* window = openComponent(1);
     const QStringList stored{"33", "44", "25", "50", "9"};
     setValues(1, stored);
 
@@ -362,7 +389,7 @@ TEST_F(LibraryOnDocument, StoredLibrariesRecallEveryValueAndAProtectedOneIsStore
 
 TEST_F(LibraryOnDocument, RecallMenuListsTheFoldersAndOpensTheFileDialog)
 {
-    CWidgetMng* channel = openChannel(1);
+    CWidgetMng* channel = openComponent(1);
     recall(channel, QString());
     EXPECT_EQ(menuSeen, (QStringList{"Project Library (off)", "-", "Open File Dialog..."}));
 
@@ -374,7 +401,7 @@ TEST_F(LibraryOnDocument, RecallMenuListsTheFoldersAndOpensTheFileDialog)
 
     // Memory 2's channel may not keep protected files: none is listed, and
     // it stores only the plain one.
-    CWidgetMng* output = openChannel(2);
+    CWidgetMng* output = openComponent(2);
     recall(output, QString());
     EXPECT_EQ(menuSeen, (QStringList{"a&&b.ce2", "-", "Project Library (off)", "-", "Open File Dialog..."}));
     store(output, QString());
@@ -403,7 +430,7 @@ TEST_F(LibraryOnDocument, RecallMenuListsTheFoldersAndOpensTheFileDialog)
 
 TEST_F(LibraryOnDocument, FilesThatDoNotFitWarnAndChangeNothing)
 {
-    CWidgetMng* window = openChannel(1);
+    CWidgetMng* window = openComponent(1);
     setValues(1, {"21", "22", "23", "24", "25"});
     const QString value = QStringLiteral("<Parameter Address=\"1/0/0/1/0\"><ValueType>5</ValueType>"
                                          "<Value>99</Value></Parameter>");
@@ -437,7 +464,7 @@ TEST_F(LibraryOnDocument, FilesThatDoNotFitWarnAndChangeNothing)
 
 TEST_F(LibraryOnDocument, AStoreThatCannotReadTheValuesKeepsTheOldFile)
 {
-    CWidgetMng* window = openChannel(1);
+    CWidgetMng* window = openComponent(1);
     setValues(1, {"31", "32", "33", "34", "35"});
     store(window, userFolder() + "keep");
     const QByteArray good = fileBytes(userFolder() + "keep.ce2");
@@ -457,7 +484,7 @@ TEST_F(LibraryOnDocument, AStoreThatCannotReadTheValuesKeepsTheOldFile)
 
     // Without a user library folder nothing is asked or written.
     setUserLibraryRoot(QString());
-    window = openChannel(1);
+    window = openComponent(1);
     warnings.clear();
     storeFilter.clear();
     store(window, userFolder() + "none");
@@ -467,7 +494,7 @@ TEST_F(LibraryOnDocument, AStoreThatCannotReadTheValuesKeepsTheOldFile)
 
 TEST_F(LibraryOnDocument, CommandsNeedTheRightAndNoEditMode)
 {
-    CWidgetMng* window = openChannel(1);
+    CWidgetMng* window = openComponent(1);
     menuSeen = QStringList{"untouched"};
     mng->setEditMode(true);
     recall(window, QString());
@@ -485,7 +512,7 @@ TEST_F(LibraryOnDocument, CommandsNeedTheRightAndNoEditMode)
 
 TEST_F(LibraryOnDocument, OfflineRecallHandsTheObjectsPresetBack)
 {
-    CWidgetMng* window = openChannel(1);
+    CWidgetMng* window = openComponent(1);
     setValues(1, {"41", "42", "43", "44", "45"});
     store(window, userFolder() + "offline", true, {1, 2, 0});
     ASSERT_TRUE(warnings.isEmpty());
@@ -507,4 +534,66 @@ TEST_F(LibraryOnDocument, OfflineRecallHandsTheObjectsPresetBack)
     KXCptPresetInfo none;
     EXPECT_EQ(recallOffline("NoSuchModel", userFolder() + "offline.cep", none), S_FALSE);
     EXPECT_EQ(none.record()->name, nullptr);
+}
+
+TEST_F(LibraryOnDocument, ALibraryTheConverterWroteRecallsIntoItsComponent)
+{
+    // Two numeric parameters of the speaker processor's first way, each to be
+    // moved to the end of its range that it is not at.
+    KXElmExData elements;
+    ASSERT_TRUE(mng->getElmExList(memPath(3) + "/1", elements.list()));
+    QVector<tagKXPRM> chosen;
+    QStringList targets;
+    for (ULONG e = 0; e < elements.count() && chosen.size() < 2; ++e) {
+        const tagKXELM_EX& element = elements.items()[e];
+        for (int y = 0; element.lists && y < element.elm.cols && chosen.size() < 2; ++y) {
+            const tagKXPRMS& cell = element.lists[element.elm.rows * y];
+            for (ULONG k = 0; cell.items && k < cell.count && chosen.size() < 2; ++k) {
+                const tagKXPRM& prm = cell.items[k];
+                const KXPRM_VAL& value = prm.vals[kxPrmValueSlot];
+                if (value.type == KXPrmType::Text || value.type == KXPrmType::Float || value.type == KXPrmType::Double
+                    || prm.vals[kxPrmMinSlot].value.raw == prm.vals[kxPrmMaxSlot].value.raw)
+                    continue;
+                KXPRM_VAL target = value.value.raw == prm.vals[kxPrmMaxSlot].value.raw ? prm.vals[kxPrmMinSlot]
+                                                                                       : prm.vals[kxPrmMaxSlot];
+                target.type = value.type;
+                chosen.append(prm);
+                targets << prmValToString(target);
+            }
+        }
+    }
+    ASSERT_EQ(chosen.size(), 2);
+    QString parameters;
+    for (int i = 0; i < chosen.size(); ++i) {
+        const KXPRM_ID& id = chosen[i].id;
+        parameters += QStringLiteral("<Parameter Address=\"%1_%2_%3_%4_%5\"><ValueType>%6</ValueType>"
+                                     "<Value>%7</Value></Parameter>")
+                          .arg(id.elm)
+                          .arg(id.x)
+                          .arg(id.y)
+                          .arg(id.prm)
+                          .arg(id.index)
+                          .arg(chosen[i].vals[kxPrmValueSlot].type)
+                          .arg(targets[i]);
+    }
+    const QString source = dir.filePath("designer/Speaker.cel");
+    writeLibrary(source, QStringLiteral("<ZALEditorLibrary Version=\"2.1\"><Component name=\"SpkProc/%1\">%2"
+                                        "</Component></ZALEditorLibrary>")
+                             .arg(kSpeaker, parameters));
+    const QString folder = userRoot + "/Library/SpkProc/" + kSpeaker;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ConvertInto convert(folder);
+    convert.convertFiles({source}, QString());
+    ASSERT_EQ(convert.writtenFiles(), QStringList{"Speaker.ce2"}) << convert.warnings.join("|").toStdString();
+
+    CWidgetMng* window = openComponent(3);
+    recall(window, "Speaker.ce2");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    for (int i = 0; i < chosen.size(); ++i) {
+        KXPRM_VAL expected{};
+        expected.type = chosen[i].vals[kxPrmValueSlot].type;
+        ASSERT_TRUE(stringToPrmVal(targets[i], &expected));
+        EXPECT_EQ(valueOf(3, chosen[i].id), CustomRangeControl::prmValToStr(expected)) << i;
+    }
+    EXPECT_EQ(presetOf(3).first, "Speaker");
 }
