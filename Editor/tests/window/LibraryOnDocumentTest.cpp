@@ -462,6 +462,20 @@ TEST_F(LibraryOnDocument, FilesThatDoNotFitWarnAndChangeNothing)
     }
 }
 
+TEST_F(LibraryOnDocument, AnOlderEditorsLibraryRecallsItsUnderscoredAddresses)
+{
+    CWidgetMng* window = openComponent(1);
+    setValues(1, {"1", "2", "3", "4", "5"});
+    writeLibrary(userFolder() + "older.cel",
+                 "<ZALEditorLibrary Version=\"2.1\"><Component name=\"ListFixture/Fixture Channel\">"
+                 "<Parameter Address=\"_1__1_0_1_0_\"><ValueType>5</ValueType><Value>61</Value></Parameter>"
+                 "</Component></ZALEditorLibrary>");
+    recall(window, "older.cel");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("|").toStdString();
+    EXPECT_EQ(valueOf(1, kLevel1), "61");
+    EXPECT_EQ(presetOf(1), std::make_pair(QStringLiteral("older"), DWORD(0)));
+}
+
 TEST_F(LibraryOnDocument, AStoreThatCannotReadTheValuesKeepsTheOldFile)
 {
     CWidgetMng* window = openComponent(1);
