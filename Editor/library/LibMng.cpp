@@ -149,7 +149,7 @@ QString CLibMng::appLibraryFolder() const
 
 void CLibMng::warn(const QString& text)
 {
-    QWidget* parent = m_parent ? m_parent : QApplication::activeWindow();
+    QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     GuardedRun<MyMessageBox> box(
         new MyMessageBox(parent, text, QMessageBox::Warning, MyButton::Ok | MyButton::Default, 0, 0));
     box.exec(m_modalRunner);
@@ -162,7 +162,7 @@ void CLibMng::openLibraryMenu(const QPoint& at, EditorWindow* window)
     loadComponentDescription();
     QStringList files;
     QList<QMenu*> menus;
-    QMenu menu(m_parent);
+    QMenu menu(m_parent.data());
     LibMenu::buildRecallMenu(&menu, userLibraryFolder(), projectLibraryFolder(), appLibraryFolder(), allowsProtected(),
                              &files, &menus);
     // The sub-menus have no parent: they go when the command ends.
@@ -176,7 +176,7 @@ void CLibMng::openLibraryMenu(const QPoint& at, EditorWindow* window)
     const int id = chosen->data().toInt();
     QString file;
     if (id == files.size())
-        file = chooseFile(window);
+        file = chooseFile();
     else if (id >= 0 && id < files.size())
         file = files.at(id);
     else
@@ -194,7 +194,7 @@ void CLibMng::openLibraryMenu(const QPoint& at, EditorWindow* window)
         window->updateLibraryNames(QString(), QString(), false);
 }
 
-QString CLibMng::chooseFile(EditorWindow*)
+QString CLibMng::chooseFile()
 {
     QString start;
     if (m_core)
@@ -207,7 +207,7 @@ QString CLibMng::chooseFile(EditorWindow*)
         allowsProtected() ? translated("Library File(*%1 *%2 *%3)")
                                 .arg(QStringLiteral(".ce2"), QStringLiteral(".cep"), QStringLiteral(".cel"))
                           : translated("Library File(*%1 *%2)").arg(QStringLiteral(".ce2"), QStringLiteral(".cel"));
-    QWidget* parent = m_parent ? m_parent : QApplication::activeWindow();
+    QWidget* parent = m_parent ? m_parent.data() : QApplication::activeWindow();
     GuardedRun<QFileDialog> dialog(new QFileDialog(parent, translated("Open"), start, filter));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

@@ -21,6 +21,7 @@
 #include "LibFileFormat.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -85,7 +86,7 @@ public:
 private:
     void storeLibraryFile(EditorWindow* window, const QString& path, bool recordPreset);
     // The file chosen in the open dialog, empty when none.
-    QString chooseFile(EditorWindow* window);
+    QString chooseFile();
     void recallComponent(const LibFile::Component& component);
     void writeParameter(const LibFile::Parameter& parameter);
     void recordRecalledPreset();
@@ -94,7 +95,8 @@ private:
     [[nodiscard]] QString memoryNumber() const;
 
     CKXEditorMngCore* m_core = nullptr;
-    QWidget* m_parent = nullptr;
+    // The window may close while a dialog of the command is up.
+    QPointer<QWidget> m_parent;
     QString m_cptPath;
     EditorWindow* m_window = nullptr;
     IKXMemEngine* m_object = nullptr;
