@@ -1,5 +1,6 @@
 // Random bytes through the library image's reader, as a device may send them.
 
+#include "ComRuntime.h"
 #include "LibraryData.h"
 
 #include <cstddef>
