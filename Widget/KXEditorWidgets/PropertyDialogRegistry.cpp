@@ -6,10 +6,12 @@
 #include "ColorFrameProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
+#include "FaderPropertyDlg.h"
 #include "LampPropertyDlg.h"
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
+#include "ParameterTextProperty.h"
 #include "PropertyMapDialog.h"
 #include "UserPictureProperty.h"
 #include "WidgetsLog.h"
@@ -47,6 +49,8 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEAlertPropertyDlg", &makeDialog<KXEAlertPropertyDlg>},
     {"KXELevelMeterProperty", &makeDialog<KXELevelMeterProperty>},
     {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
+    {"KXEParameterTextProperty", &makeDialog<KXEParameterTextProperty>},
+    {"KXEFaderPropertyDlg", &makeDialog<KXEFaderPropertyDlg>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

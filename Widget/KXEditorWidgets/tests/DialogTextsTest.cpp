@@ -2,11 +2,13 @@
 #include "BoxPropertyDlg.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
+#include "FaderPropertyDlg.h"
 #include "FormTexts.h"
 #include "LampPropertyDlg.h"
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
+#include "ParameterTextProperty.h"
 #include "UserPictureProperty.h"
 
 #include <gtest/gtest.h>
@@ -30,5 +32,10 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
         {"KXEAlertPropertyDlg", &makeFormDialog<KXEAlertPropertyDlg>, &formTexts<Ui_KXEAlertPropertyDlg>, {}},
         {"KXELevelMeterProperty", &makeFormDialog<KXELevelMeterProperty>, &formTexts<Ui_KXELevelMeterProperty>, {}},
         {"KXEUserPictureProperty", &makeFormDialog<KXEUserPictureProperty>, &formTexts<Ui_KXEUserPictureProperty>, {}},
+        {"KXEFaderPropertyDlg", &makeFormDialog<KXEFaderPropertyDlg>, &formTexts<Ui_KXEFaderPropertyDlg>, {}},
+        {"KXEParameterTextProperty",
+         &makeFormDialog<KXEParameterTextProperty>,
+         &formTexts<Ui_KXEParameterTextProperty>,
+         {}},
     });
 }
