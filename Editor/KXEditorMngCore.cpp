@@ -332,7 +332,7 @@ HRESULT CKXEditorMngCore::forwardDeviceState(const QString& path, int, const voi
         }
     }
     m_propertyMng->deviceStateChanged(path, int(state));
-    m_linkMng->setDeviceState(int(state));
+    m_linkMng->deviceStateChanged(int(state));
     return S_OK;
 }
 

@@ -201,6 +201,11 @@ public:
     LONG accessLevel();
     // Load (non-zero) or store component libraries; refused without a record.
     bool canUseLibrary(DWORD load);
+    // Design work (edit mode, adding to links): rights bit 0. Without a
+    // readable record, mayDesign allows it only while the project uses no
+    // access management; hasDesignRight never does.
+    bool mayDesign();
+    bool hasDesignRight();
     // Scene rights. Without a readable record, recall is allowed and store is
     // left to the scene's own protection only while the project uses no
     // access management; otherwise both are refused.

@@ -159,9 +159,9 @@ HRESULT CKXEditorMngCore::forwardSoloState(const QString& path, int, const void*
 
 // ---- items changed -----------------------------------------------------------------------------------
 
-HRESULT CKXEditorMngCore::takeAreaChanged(const QString&, int, const void*)
+HRESULT CKXEditorMngCore::takeAreaChanged(const QString& path, int, const void* data)
 {
-    postLinksChanged();
+    m_linkMng->areaChanged(path, *static_cast<const tagKXAREA*>(data));
     return S_OK;
 }
 
@@ -169,8 +169,7 @@ HRESULT CKXEditorMngCore::takeDeviceChanged(const QString& path, int, const void
 {
     const KXDevInfo device(*static_cast<const tagKXDEV*>(data));
     forEachWindow([&](EditorWindow* window) { window->deviceChanged(path, *device.record()); });
-    m_linkMng->notifyDeviceChanged(path, *device.record());
-    postLinksChanged();
+    m_linkMng->deviceChanged(path, *device.record());
     m_propertyMng->postDeviceLabelUpdates(path);
     return S_OK;
 }
@@ -179,8 +178,7 @@ HRESULT CKXEditorMngCore::takeAmpChanged(const QString& path, int, const void* d
 {
     const KXAmpInfo amp(*static_cast<const tagKXAMP*>(data));
     forEachWindow([&](EditorWindow* window) { window->ampChanged(path, *amp.record()); });
-    m_linkMng->notifyAmpChanged(path, *amp.record());
-    postLinksChanged();
+    m_linkMng->ampChanged(path, *amp.record());
     m_propertyMng->postLabelUpdate(path);
     return S_OK;
 }
@@ -239,7 +237,7 @@ HRESULT CKXEditorMngCore::takeLinkChange(const QString&, int, const void*)
 
 HRESULT CKXEditorMngCore::takeLinksRewritten(const QString& path, int, const void*)
 {
-    m_linkMng->notifyLocalLinksReload(path);
+    m_linkMng->linksRewritten(path);
     return S_OK;
 }
 
@@ -371,13 +369,13 @@ HRESULT CKXEditorMngCore::takePreferenceListForm(const QString&, int, const void
 
 HRESULT CKXEditorMngCore::takeAreaRemoved(const QString& path, int, const void*)
 {
-    m_linkMng->notifyAreaRemoved(path);
+    m_linkMng->areaRemoved(path);
     return S_OK;
 }
 
 HRESULT CKXEditorMngCore::takeDeviceRemoved(const QString& path, int, const void*)
 {
-    m_linkMng->notifyDeviceRemoved(path);
+    m_linkMng->deviceRemoved(path);
     for (EditorWindow* window : std::as_const(m_windows)) {
         if (firstPathPart(window->itemPath()) == path)
             QCoreApplication::postEvent(this, new EditorWindowEvent(EditorEvent::CloseWindow, window));
@@ -389,7 +387,7 @@ HRESULT CKXEditorMngCore::takeAmpRemoved(const QString& path, int, const void*)
 {
     closeWindowsWhere([&path](EditorWindow* w) { return pathHead(2, w->itemPath()) == path; });
     m_propertyMng->closeDialog(path);
-    m_linkMng->notifyAmpRemoved(path);
+    m_linkMng->ampRemoved(path);
     return S_OK;
 }
 
@@ -472,7 +470,7 @@ HRESULT CKXEditorMngCore::takeCurrentState(const QString& path, int, const void*
 {
     const auto* cur = static_cast<const tagKXCUR*>(data);
     m_propertyMng->currentChanged(*cur);
-    m_linkMng->notifyCurrentChanged(*cur);
+    m_linkMng->currentStateChanged(path, *cur);
     const DWORD f = cur->flags;
     const QString area = guidToString(cur->area.id);
     const QString device = guidToString(cur->dev.id);
@@ -542,6 +540,7 @@ void CKXEditorMngCore::bulkUpdate(const QString& path, bool begins)
         if (!m_bulkPath.isEmpty())
             bulkUpdate(m_bulkPath, false);
         m_bulkPath = path;
+        m_linkMng->bulkUpdateBegins(path);
         return;
     }
     if (path != m_bulkPath)
@@ -572,8 +571,6 @@ void CKXEditorMngCore::bulkUpdate(const QString& path, bool begins)
 
 HRESULT CKXEditorMngCore::takeBulkBegins(const QString& path, int, const void*)
 {
-    if (path != m_bulkPath)
-        m_linkMng->hideDialogPopups();
     bulkUpdate(path, true);
     return S_OK;
 }

@@ -304,5 +304,5 @@ void CKXEditorMngCore::showLinkGroup(int category, const QString& linkPath)
 void CKXEditorMngCore::refreshLinkDialog()
 {
     if (m_linkMng)
-        m_linkMng->refreshDialog();
+        m_linkMng->reselectDialogPage();
 }

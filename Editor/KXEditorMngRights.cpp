@@ -12,6 +12,7 @@ namespace {
 constexpr DWORD rolePart = 0x40;
 
 namespace Right {
+constexpr DWORD Design = 0x1;
 constexpr DWORD RecallScenes = 0x2;
 constexpr DWORD StoreScenes = 0x4;
 constexpr DWORD LoadLibraries = 0x10000;
@@ -47,6 +48,12 @@ bool CKXEditorMngCore::canUseLibrary(DWORD load)
     return (cur.record()->role.security & (load ? Right::LoadLibraries : Right::StoreLibraries)) != 0;
 }
 
+bool CKXEditorMngCore::hasDesignRight()
+{
+    KXCurInfo cur;
+    return readRolePart(cur.record()) && (cur.record()->role.security & Right::Design) != 0;
+}
+
 // Without a role part, granting is safe only where nobody's rights are
 // managed: with users or an administrator password a missing record means a
 // user whose role cannot be read.
@@ -56,6 +63,14 @@ bool CKXEditorMngCore::mayRecallScenes()
     if (!readRolePart(cur.record()))
         return !usesAccessManagement(m_server->eventList());
     return (cur.record()->role.security & Right::RecallScenes) != 0;
+}
+
+bool CKXEditorMngCore::mayDesign()
+{
+    KXCurInfo cur;
+    if (!readRolePart(cur.record()))
+        return !usesAccessManagement(m_server->eventList());
+    return (cur.record()->role.security & Right::Design) != 0;
 }
 
 bool CKXEditorMngCore::mayStoreScenes()

@@ -38,10 +38,25 @@ constexpr DWORD kEditAllowed = 0x1;
 constexpr DWORD kPrmRange = 0x8B;
 constexpr DWORD kPrmValueText = 32;
 constexpr DWORD kPrmReversed = 0x400000;
+constexpr DWORD kPrmName = 64;
+constexpr DWORD kPrmAttributes = 256;
+// The link state in the attribute word.
+constexpr DWORD kLinkStateShift = 12;
+constexpr DWORD kLinkStateMask = 0x3;
 
 QString numberText(int n)
 {
     return QString::number(n);
+}
+
+QString joined(const QString& a, const QString& b)
+{
+    return QStringLiteral("%1/%2").arg(a, b);
+}
+
+QString memoryPath(const QString& dev, const QString& amp, int memory)
+{
+    return QStringLiteral("%1/%2/%3").arg(dev, amp, numberText(memory));
 }
 
 // A range end as the link window shows it: trimmed, the infinity sign for
@@ -192,11 +207,6 @@ void CPrmLinkMng::hideDialogPopups()
 {
     if (m_pPrmLinkDlg)
         m_pPrmLinkDlg->hidePopups();
-}
-
-void CPrmLinkMng::refreshDialog()
-{
-    post(new KXEPrmLinkCustomEvent(1027));
 }
 
 void CPrmLinkMng::accelKeyEvent(QKeyEvent* event)
@@ -366,6 +376,10 @@ bool CPrmLinkMng::takeLinkNotification(const GUID& event, const QString& path, c
         {DocGuid::SameCptRemoved, nullptr, nullptr, &CPrmLinkMng::notifyGCComponentRemoved},
         {DocGuid::LinkEntryRemoved, &CPrmLinkMng::notifyLCLinkRemoved, nullptr, nullptr},
     };
+    // The document announces every insert into a memory's link list; only
+    // a record marked local is a new local link of the window.
+    if (event == DocGuid::LinkNew && data && static_cast<const tagKXLINK*>(data)->type != 1)
+        return true;
     for (const Row& row : rows) {
         if (!(row.event == event))
             continue;
@@ -606,6 +620,108 @@ int CPrmLinkMng::cptRestrictions(const QString& devicePath, int memory, int comp
     return m_pLinkDevDesc->linkRestrictions(devicePath, numberText(memory), numberText(component));
 }
 
+bool CPrmLinkMng::getDeviceList(KXDevData& list)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getDevList(list);
+}
+
+bool CPrmLinkMng::getDev(const QString& devicePath, KXDevInfo& device)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getDev(devicePath, device.record());
+}
+
+bool CPrmLinkMng::getAmpList(const QString& devicePath, KXAmpData& list)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getAmpList(devicePath, list);
+}
+
+bool CPrmLinkMng::getAmp(const QString& dev, const QString& amp, KXAmpInfo& record)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getAmp(joined(dev, amp), record.record());
+}
+
+bool CPrmLinkMng::getMemList(const QString& dev, const QString& amp, KXMemData& list)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getMemList(joined(dev, amp), list.list());
+}
+
+bool CPrmLinkMng::getComponent(const QString& dev, const QString& amp, int memory, int component, KXCptInfo& record)
+{
+    return m_pEditorMngCore
+           && m_pEditorMngCore->getCpt(joined(memoryPath(dev, amp, memory), numberText(component)), record);
+}
+
+QString CPrmLinkMng::cptName(const QString& dev, const QString& amp, int memory, int component)
+{
+    KXCptInfo record;
+    if (!getComponent(dev, amp, memory, component, record))
+        return QString();
+    return wideToString(record.record()->label);
+}
+
+bool CPrmLinkMng::readPrm(const QString& dev, const QString& amp, int memory, const KXPRM_ID& prmAddress, DWORD request,
+                          KXPrmInfo& prm)
+{
+    prm.record()->id = prmAddress;
+    prm.record()->select = request;
+    return m_pEditorMngCore && m_pEditorMngCore->getPrm(memoryPath(dev, amp, memory), prm.record());
+}
+
+QString CPrmLinkMng::prmName(const QString& dev, const QString& amp, int memory, const KXPRM_ID& prmAddress)
+{
+    KXPrmInfo prm;
+    if (!readPrm(dev, amp, memory, prmAddress, kPrmName, prm))
+        return QString();
+    return wideToString(prm.record()->vals[kxPrmNameSlot].value.str);
+}
+
+int CPrmLinkMng::prmLinkState(const QString& dev, const QString& amp, int memory, const KXPRM_ID& prmAddress)
+{
+    KXPrmInfo prm;
+    if (!readPrm(dev, amp, memory, prmAddress, kPrmAttributes, prm))
+        return 0;
+    const DWORD state = (prm.record()->flags >> kLinkStateShift) & kLinkStateMask;
+    return state >= 2 ? 2 : int(state);
+}
+
+bool CPrmLinkMng::getGPLinks(const QString& area, KXLinkData& list)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getPathLinkList(area, list.list());
+}
+
+bool CPrmLinkMng::getGPLinkItems(const QString& area, int link, KXLinkItemData& list)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getPathLinkItemList(joined(area, numberText(link)), list.list());
+}
+
+bool CPrmLinkMng::getLocalLinks(const QString& dev, const QString& amp, int memory, KXLinkData& list)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getLinkList(memoryPath(dev, amp, memory), list.list());
+}
+
+bool CPrmLinkMng::getLocalLinkItems(const QString& dev, const QString& amp, int memory, int link, KXLinkItemData& list)
+{
+    return m_pEditorMngCore
+           && m_pEditorMngCore->getLinkItemList(joined(memoryPath(dev, amp, memory), numberText(link)), list.list());
+}
+
+bool CPrmLinkMng::getGCLinks(const QString& area, KXLinkData& list)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getCptLinkList(area, list.list());
+}
+
+bool CPrmLinkMng::getGCLinkRecords(const QString& area, int link, KXLinkData& list)
+{
+    return m_pEditorMngCore && m_pEditorMngCore->getCptPathLinkList(joined(area, numberText(link)), list.list());
+}
+
+bool CPrmLinkMng::getGCLinkRecordItems(const QString& area, int link, int row, KXLinkItemData& list)
+{
+    return m_pEditorMngCore
+           && m_pEditorMngCore->getCptPathLinkItemList(
+               QStringLiteral("%1/%2/%3").arg(area, numberText(link), numberText(row)), list.list());
+}
+
 bool CPrmLinkMng::readLocalLink(const QString& dev, const QString& amp, int memory, int link, KXLinkInfo& record)
 {
     record.record()->id = DWORD(link);
@@ -642,6 +758,73 @@ bool CPrmLinkMng::setPrmLinkAbsolute(const QString& linkPath, bool absolute, boo
 {
     return writePrmLink(linkPath, (LinkMode::Absolute << LinkMode::ChangeShift) | (absolute ? LinkMode::Absolute : 0),
                         local, source);
+}
+
+bool CPrmLinkMng::writeCptLink(const QString& path, int row, int cptLink, DWORD mode, bool local,
+                               const tagKXLINK_ITEM* source, GlobalLinkSet globalSet)
+{
+    if (!m_pEditorMngCore)
+        return false;
+    tagKXLINK link{};
+    link.id = DWORD(row);
+    link.cLinkId = DWORD(cptLink);
+    link.flags = mode;
+    if (!local)
+        return (m_pEditorMngCore->*globalSet)(path, &link);
+    link.type = 1;
+    if (source)
+        link.memberItem = *source;
+    return m_pEditorMngCore->setLink(path, &link);
+}
+
+bool CPrmLinkMng::setCptRowOn(const QString& basePath, int cptLink, int row, bool on, bool local,
+                              const tagKXLINK_ITEM* source)
+{
+    return writeCptLink(QStringLiteral("%1/%2/%3").arg(basePath, numberText(cptLink), numberText(row)), row, cptLink,
+                        (LinkMode::On << LinkMode::ChangeShift) | (on ? LinkMode::On : 0), local, source,
+                        &CKXEditorMngCore::setCptPathLink);
+}
+
+bool CPrmLinkMng::setCptRowMode(const QString& basePath, int cptLink, int row, DWORD mode, bool local,
+                                const tagKXLINK_ITEM* source)
+{
+    return local
+           && writeCptLink(QStringLiteral("%1/%2/%3").arg(basePath, numberText(cptLink), numberText(row)), row, cptLink,
+                           mode, true, source, nullptr);
+}
+
+bool CPrmLinkMng::setCptLinkMode(const QString& cptLinkPath, DWORD mode, bool local, const tagKXLINK_ITEM* source)
+{
+    return writeCptLink(cptLinkPath, 0, cptLinkPath.section(QLatin1Char('/'), -1).toInt(), mode, local, source,
+                        &CKXEditorMngCore::setCptLink);
+}
+
+bool CPrmLinkMng::removePrmLink(const QString& linkPath, const tagKXLINK& link, bool local)
+{
+    if (!m_pEditorMngCore)
+        return false;
+    return local ? m_pEditorMngCore->removeLink(linkPath, &link) : m_pEditorMngCore->removePathLink(linkPath, &link);
+}
+
+bool CPrmLinkMng::removePrmLinkItem(const QString& memberPath, bool local)
+{
+    if (!m_pEditorMngCore)
+        return false;
+    return local ? m_pEditorMngCore->removeLinkItem(memberPath) : m_pEditorMngCore->removePathLinkItem(memberPath);
+}
+
+bool CPrmLinkMng::removeCptLink(const QString& cptLinkPath, const tagKXLINK& link, bool local)
+{
+    if (!m_pEditorMngCore)
+        return false;
+    return local ? m_pEditorMngCore->removeCLink(cptLinkPath, &link)
+                 : m_pEditorMngCore->removeCptLink(cptLinkPath, &link);
+}
+
+void CPrmLinkMng::selectLinkGroup(int kind, const QString& linkPath)
+{
+    if (m_pEditorMngCore)
+        m_pEditorMngCore->selectLinkGroup(kind, linkPath);
 }
 
 bool CPrmLinkMng::removeCptLinkCpt(const QString& cptPath, bool local)

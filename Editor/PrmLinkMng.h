@@ -5,7 +5,9 @@
 // keeps the window's editable state and geometry, and reads and writes link
 // data for the window through the editor manager.
 
+#include "KXData.h"
 #include "KXInfo.h"
+#include "KXMemData.h"
 #include "KXRecords.h"
 
 #include <QEvent>
@@ -117,6 +119,21 @@ public:
     void notifyAmpRemoved(const QString& path);
     void notifyAreaRemoved(const QString& path);
 
+    // The editor manager's entry points for the workspace notifications, by
+    // the names its dispatcher uses; each reaches the link event above.
+    void areaChanged(const QString& path, const tagKXAREA&) { notifyAreaChanged(path); }
+    void deviceChanged(const QString& path, const tagKXDEV& device) { notifyDeviceChanged(path, device); }
+    void ampChanged(const QString& path, const tagKXAMP& amp) { notifyAmpChanged(path, amp); }
+    void areaRemoved(const QString& path) { notifyAreaRemoved(path); }
+    void deviceRemoved(const QString& path) { notifyDeviceRemoved(path); }
+    void ampRemoved(const QString& path) { notifyAmpRemoved(path); }
+    void deviceStateChanged(int state) { setDeviceState(state); }
+    void linksRewritten(const QString& path) { notifyLocalLinksReload(path); }
+    void currentStateChanged(const QString&, const tagKXCUR& current) { notifyCurrentChanged(current); }
+    // An item is about to be rewritten in bulk: the window's open popups,
+    // which may show its old records, close.
+    void bulkUpdateBegins(const QString&) { hideDialogPopups(); }
+
     // ---- document services of the link window ----
     // The current area's GUID text, else the first area's, else "".
     [[nodiscard]] QString currentAreaId();
@@ -127,11 +144,56 @@ public:
                                               const KXPRM_ID& prmAddress);
     [[nodiscard]] static bool isTwoState(const KXPRM_VAL& min, const KXPRM_VAL& max, const KXPRM_VAL& step);
     [[nodiscard]] int cptRestrictions(const QString& devicePath, int memory, int component);
+    // Reads: true when the document call succeeds; the holder then owns what
+    // it read. dev and amp are GUID texts.
+    bool getDeviceList(KXDevData& list);
+    bool getDev(const QString& devicePath, KXDevInfo& device);
+    bool getAmpList(const QString& devicePath, KXAmpData& list);
+    bool getAmp(const QString& dev, const QString& amp, KXAmpInfo& record);
+    bool getMemList(const QString& dev, const QString& amp, KXMemData& list);
+    bool getComponent(const QString& dev, const QString& amp, int memory, int component, KXCptInfo& record);
+    // The component record's name field; "" when it cannot be read.
+    [[nodiscard]] QString cptName(const QString& dev, const QString& amp, int memory, int component);
+    // A null text when the parameter cannot be read.
+    [[nodiscard]] QString prmName(const QString& dev, const QString& amp, int memory, const KXPRM_ID& prmAddress);
+    // 0 not linked, 1 linked, 2 linked otherwise (bits 12-13 of the
+    // attribute word); 0 when the parameter cannot be read.
+    [[nodiscard]] int prmLinkState(const QString& dev, const QString& amp, int memory, const KXPRM_ID& prmAddress);
+    bool getGPLinks(const QString& area, KXLinkData& list);
+    bool getGPLinkItems(const QString& area, int link, KXLinkItemData& list);
+    bool getLocalLinks(const QString& dev, const QString& amp, int memory, KXLinkData& list);
+    bool getLocalLinkItems(const QString& dev, const QString& amp, int memory, int link, KXLinkItemData& list);
+    // A memory's component link rows are records of its link list.
+    bool getLCLinkRecords(const QString& dev, const QString& amp, int memory, KXLinkData& list)
+    {
+        return getLocalLinks(dev, amp, memory, list);
+    }
+    bool getLCLinkRecordItems(const QString& dev, const QString& amp, int memory, int link, KXLinkItemData& list)
+    {
+        return getLocalLinkItems(dev, amp, memory, link, list);
+    }
+    bool getGCLinks(const QString& area, KXLinkData& list);
+    bool getGCLinkRecords(const QString& area, int link, KXLinkData& list);
+    bool getGCLinkRecordItems(const QString& area, int link, int row, KXLinkItemData& list);
     bool readLocalLink(const QString& dev, const QString& amp, int memory, int link, KXLinkInfo& record);
     bool setPrmLinkOn(const QString& linkPath, bool on, bool local, const tagKXLINK_ITEM* source);
     bool setPrmLinkKeepOffset(const QString& linkPath, bool keep, bool local);
     bool setPrmLinkAbsolute(const QString& linkPath, bool absolute, bool local, const tagKXLINK_ITEM* source);
+    // A row r of component link c under `basePath` (a memory, or an area for
+    // a global link); a global row carries no source item.
+    bool setCptRowOn(const QString& basePath, int cptLink, int row, bool on, bool local, const tagKXLINK_ITEM* source);
+    // Rows of a local component link only: false, writing nothing, for a
+    // global one.
+    bool setCptRowMode(const QString& basePath, int cptLink, int row, DWORD mode, bool local,
+                       const tagKXLINK_ITEM* source);
+    bool setCptLinkMode(const QString& cptLinkPath, DWORD mode, bool local, const tagKXLINK_ITEM* source);
+    bool removePrmLink(const QString& linkPath, const tagKXLINK& link, bool local);
+    bool removePrmLinkItem(const QString& memberPath, bool local);
+    bool removeCptLink(const QString& cptLinkPath, const tagKXLINK& link, bool local);
     bool removeCptLinkCpt(const QString& cptPath, bool local);
+    // The link's members are marked in the open editor windows, from the
+    // editor manager's event loop.
+    void selectLinkGroup(int kind, const QString& linkPath);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -142,6 +204,15 @@ private:
     void post(KXEPrmLinkCustomEvent* event, bool always = false);
     void deliver(const KXEPrmLinkCustomEvent& event);
     bool writePrmLink(const QString& linkPath, DWORD mode, bool local, const tagKXLINK_ITEM* source);
+    // One write of a component link record: a local one carries the local
+    // mark and the source item, a global one neither and goes to `globalSet`.
+    using GlobalLinkSet = bool (CKXEditorMngCore::*)(const QString&, const tagKXLINK*);
+    bool writeCptLink(const QString& path, int row, int cptLink, DWORD mode, bool local, const tagKXLINK_ITEM* source,
+                      GlobalLinkSet globalSet);
+    // A parameter record of the member read with `request`; false when the
+    // document cannot answer.
+    bool readPrm(const QString& dev, const QString& amp, int memory, const KXPRM_ID& prmAddress, DWORD request,
+                 KXPrmInfo& prm);
 
     CKXEditorMngCore* m_pEditorMngCore;
     std::unique_ptr<KXEPrmLinkDlgOps> m_pPrmLinkDlg;

@@ -279,7 +279,9 @@ HRESULT MemLinks::insertCptLink(const tagKXLINK& record)
 
 // The component link is named by the record's cLinkId (as its links list
 // it), or by its first field when cLinkId is 0 (as it was inserted). A
-// componentItem that names a parameter takes only that component out.
+// componentItem that names a component, by its number alone as the link
+// window does or by one of its parameters, takes only that component out;
+// component number 0 names the link as a whole.
 HRESULT MemLinks::removeCptLink(const tagKXLINK& record)
 {
     const DWORD number = record.cLinkId ? record.cLinkId : record.id;
@@ -287,7 +289,7 @@ HRESULT MemLinks::removeCptLink(const tagKXLINK& record)
     if (found == m_state.cptLinks.end())
         return E_INVALIDARG;
     std::vector<WORD>& components = found->second.components;
-    if (record.componentItem.prm.elm != 0) {
+    if (record.componentItem.prm.cpt != 0) {
         const WORD cpt = record.componentItem.prm.cpt;
         const auto member = std::find(components.begin(), components.end(), cpt);
         if (member == components.end())

@@ -180,6 +180,9 @@ inline constexpr GUID SetAlertPassword = kxGuid("{C9AC5537-FDFB-4E86-9BA0-39A319
 inline constexpr GUID GetLog = kxGuid("{6CA3D330-0465-42D1-9A1D-CE8B8E98D58B}");
 inline constexpr GUID SetLibrary = kxGuid("{1511C950-C5E1-4451-A2F2-8FB9022852D1}");
 inline constexpr GUID SetRole = kxGuid("{755407DF-A662-489B-BB2F-61D17757B1CE}");
+// Sends a target's schedule file, at "<device>/<amplifier>" (the null GUID
+// for a device without amplifiers).
+inline constexpr GUID SetScheduler = kxGuid("{85748D9F-8728-476A-B301-B4963CB67384}");
 inline constexpr GUID StartCalibration = kxGuid("{E81DE9BB-5B9B-4898-96A8-3F7B98C63347}");
 inline constexpr GUID StopCalibration = kxGuid("{E6B20AE1-4953-4599-A218-2A141686E3E1}");
 // One device parameter read from and written to the device (slot 5, a

@@ -5,6 +5,7 @@
 #include "ClockSetupDlg.h"
 #include "CustomControlManagerDlg.h"
 #include "CustomControlNewDlg.h"
+#include "EventSchedulerDlg.h"
 #include "DeviceInformationDlg.h"
 #include "ExternalDevicePortDlg.h"
 #include "EventLogDlg.h"
@@ -174,7 +175,7 @@ const DialogClassRow dialogClassTable[] = {
     dialogRow<PreferencesDlg>("PreferencesDlg"),
     dialogRow<CustomControlNewDlg>("CustomControlNewDlg"),
     dialogRow<NetworkSetupDlg>("NetworkSetupDlg"),
-    dialogRow<SubWindowPlaceholder>("EventSchedulerDlg"),
+    dialogRow<EventSchedulerDlg>("EventSchedulerDlg"),
     dialogRow<GpiDlg>("GpiDlg"),
     dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
     dialogRow<CustomControlManagerDlg>("CustomControlManagerDlg"),
@@ -229,7 +230,6 @@ struct PlaceholderName {
 
 const PlaceholderName placeholderNames[] = {
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
-    {"EventSchedulerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Event Scheduler")},
     {"KXPanelCreatorDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "System View Creator")},
 };
 

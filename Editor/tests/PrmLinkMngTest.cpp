@@ -7,8 +7,8 @@
 #include "EditorGuids.h"
 #include "GuidPath.h"
 #include "PrmLinkDevDesc.h"
-#include "PrmLinkDlgOps.h"
 #include "PrmLinkMng.h"
+#include "RecordingLinkDialog.h"
 #include "SharedGuids.h"
 
 #include <QCoreApplication>
@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
 
 // Named: the test sources are compiled in batches.
 namespace prmlinks {
@@ -24,52 +25,6 @@ namespace prmlinks {
 const QString kDev = QStringLiteral("{D0000000-0000-4000-8000-000000000001}");
 const QString kAmp = QStringLiteral("{A0000000-0000-4000-8000-000000000001}");
 const QString kArea = QStringLiteral("{AE000000-0000-4000-8000-000000000001}");
-
-// Records each window operation as "name path" (with the mode word of a link
-// record as "name path flags").
-class RecordingLinkDialog final : public KXEPrmLinkDlgOps {
-public:
-    QWidget* window() override { return &widget; }
-    void setEditable(bool editable) override { calls << QStringLiteral("setEditable %1").arg(editable); }
-    void hidePopups() override { calls << "hidePopups"; }
-    void reselectCurrentPage() override { calls << "reselectCurrentPage"; }
-    void refreshLinkTree(int mask) override { calls << QStringLiteral("refreshLinkTree %1").arg(mask); }
-    void currentChanged(const QString& p) override { add("currentChanged", p); }
-    void updateGPLink(const QString& p, const tagKXLINK& l) override { add("updateGPLink", p, &l); }
-    void updateLPLink(const QString& p, const tagKXLINK& l) override { add("updateLPLink", p, &l); }
-    void updateGCLink(const QString& p, const tagKXLINK& l) override { add("updateGCLink", p, &l); }
-    void updateLCLink(const QString& p, const tagKXLINK& l) override { add("updateLCLink", p, &l); }
-    void updateDeviceName(const QString& p, const tagKXDEV&) override { add("updateDeviceName", p); }
-    void updateAmpName(const QString& p, const tagKXAMP&) override { add("updateAmpName", p); }
-    void reloadLocalLinks(const QString& p) override { add("reloadLocalLinks", p); }
-    void addGPLink(const QString& p, const tagKXLINK& l) override { add("addGPLink", p, &l); }
-    void addGPLinkItem(const QString& p, const tagKXLINK_ITEM&) override { add("addGPLinkItem", p); }
-    void addLPLink(const QString& p, const tagKXLINK& l) override { add("addLPLink", p, &l); }
-    void addLPLinkItem(const QString& p, const tagKXLINK_ITEM&) override { add("addLPLinkItem", p); }
-    void addGCLink(const QString& p, const tagKXLINK& l) override { add("addGCLink", p, &l); }
-    void addGCComponent(const QString& p, const tagKXLINK_ITEM&) override { add("addGCComponent", p); }
-    void addLCComponent(const QString& p, const tagKXLINK& l) override { add("addLCComponent", p, &l); }
-    void removeGPLink(const QString& p) override { add("removeGPLink", p); }
-    void removeGPLinkItem(const QString& p) override { add("removeGPLinkItem", p); }
-    void removeLPLink(const QString& p) override { add("removeLPLink", p); }
-    void removeLPLinkItem(const QString& p) override { add("removeLPLinkItem", p); }
-    void removeGCLink(const QString& p) override { add("removeGCLink", p); }
-    void removeGCComponent(const QString& p) override { add("removeGCComponent", p); }
-    void removeLCLinkItem(const QString& p, const tagKXLINK& l) override { add("removeLCLinkItem", p, &l); }
-    void removeDevice(const QString& p) override { add("removeDevice", p); }
-    void removeAmp(const QString& p) override { add("removeAmp", p); }
-
-    void add(const char* name, const QString& path, const tagKXLINK* link = nullptr)
-    {
-        QString entry = QString::fromLatin1(name) + QLatin1Char(' ') + path;
-        if (link)
-            entry += QStringLiteral(" %1").arg(link->flags, 0, 16);
-        calls << entry;
-    }
-
-    QWidget widget;
-    QStringList calls;
-};
 
 class LinkManager : public EditorOnHost {
 protected:
@@ -84,16 +39,7 @@ protected:
         });
     }
     CPrmLinkMng* links() const { return mng()->linkManager(); }
-    // The window's operations since the last call, after the posted events.
-    QStringList delivered()
-    {
-        QCoreApplication::sendPostedEvents(links());
-        if (!dialog)
-            return {};
-        const QStringList calls = dialog->calls;
-        dialog->calls.clear();
-        return calls;
-    }
+    QStringList delivered() { return deliveredTo(links(), dialog); }
     // The current state as the host answers it: the role's edit permission.
     void allowEditing(bool allowed)
     {
@@ -158,6 +104,35 @@ TEST_F(LinkManager, EachNotificationReachesItsWindowOperation)
               (QStringList{"updateGCLink " + gc + " 10", "updateGCLink " + gc + "/2 8000", "refreshLinkTree 15",
                            "refreshLinkTree 15", "refreshLinkTree 15",
                            "removeLPLinkItem " + kDev + "/" + kAmp + "/1/3/1/5/0/0/1/0", "currentChanged " + kArea}));
+}
+
+// The dispatcher's workspace rows reach the window by the link events of
+// their own, and a window that binds its controls asks for its page again.
+TEST_F(LinkManager, WorkspaceNotificationsReachTheWindowThroughTheDispatcher)
+{
+    links()->showLinkDialog(true);
+    delivered();
+    const auto notify = [this](const GUID& event, const QString& path, int size, const void* record) {
+        KXStrInfo text{path};
+        return mng()->notify(&event, text.record(), size, record);
+    };
+    tagKXAREA area{};
+    tagKXLINK global{};
+    tagKXLINK local{};
+    local.type = 1;
+    KXRecordArea none{};
+    EXPECT_EQ(notify(DocGuid::AreaRenamed, kArea, int(kxAreaRecordSize), &area), S_OK);
+    EXPECT_EQ(notify(DocGuid::LinkNew, kDev + "/" + kAmp + "/1", int(kxLinkRecordSize), &global), S_OK);
+    EXPECT_EQ(notify(DocGuid::LinkNew, kDev + "/" + kAmp + "/1", int(kxLinkRecordSize), &local), S_OK);
+    EXPECT_EQ(notify(DocGuid::PresetHeader, kDev, 0, nullptr), S_OK);
+    EXPECT_EQ(notify(DocGuid::LockWorkBegins, kDev + "/" + kAmp, 0, nullptr), S_OK);
+    EXPECT_EQ(notify(DocGuid::LockWorkBegins, kDev + "/" + kAmp, 0, nullptr), S_OK);
+    EXPECT_EQ(notify(DocGuid::AreaRemoved, kArea, 0, &none), S_OK);
+    mng()->refreshLinkDialog();
+    EXPECT_EQ(delivered(), (QStringList{"hidePopups", "reselectCurrentPage", "refreshLinkTree 15",
+                                        "addLPLink " + kDev + "/" + kAmp + "/1 0", "reloadLocalLinks " + kDev,
+                                        "refreshLinkTree 15"}))
+        << "the popups close once per item, at once; a link inserted without the local mark is no local link";
 }
 
 // A local link's notification may carry a partial write: the window gets the
@@ -447,6 +422,164 @@ TEST_F(LinkManager, ComponentRestrictionsAreReadOncePerDeviceFromItsDescription)
     }
     EXPECT_EQ(host.calls.filter("Get " + guidText(DocGuid::Device) + " " + kDev).size(), 1);
     unsetenv("TARNEL_APPDIR");
+}
+
+// Each service's document call: its request type, its path and, for the
+// writes, the record it passes.
+TEST_F(LinkManager, ServicesCallTheDocumentAtTheirPaths)
+{
+    const QString memory = kDev + "/" + kAmp + "/3";
+    KXDevData devices;
+    KXDevInfo device;
+    KXAmpData amps;
+    KXAmpInfo amp;
+    KXMemData mems;
+    KXCptInfo cpt;
+    KXLinkData linkList;
+    KXLinkItemData items;
+    const struct {
+        const char* what;
+        std::function<bool()> call;
+        QString expected;
+    } reads[] = {
+        {"device list", [&] { return links()->getDeviceList(devices); }, "GetList " + guidText(DocGuid::Device) + " "},
+        {"device", [&] { return links()->getDev(kDev, device); }, "Get " + guidText(DocGuid::Device) + " " + kDev},
+        {"amplifiers", [&] { return links()->getAmpList(kDev, amps); },
+         "GetList " + guidText(DocGuid::Amplifier) + " " + kDev},
+        {"amplifier", [&] { return links()->getAmp(kDev, kAmp, amp); },
+         "Get " + guidText(DocGuid::Amplifier) + " " + kDev + "/" + kAmp},
+        {"memories", [&] { return links()->getMemList(kDev, kAmp, mems); },
+         "GetList " + guidText(DocGuid::Memory) + " " + kDev + "/" + kAmp},
+        {"component", [&] { return links()->getComponent(kDev, kAmp, 3, 2, cpt); },
+         "Get " + guidText(DocGuid::Component) + " " + memory + "/2"},
+        {"global links", [&] { return links()->getGPLinks(kArea, linkList); },
+         "GetList " + guidText(DocGuid::SameLink) + " " + kArea},
+        {"global members", [&] { return links()->getGPLinkItems(kArea, 4, items); },
+         "GetList " + guidText(DocGuid::SameLinkMember) + " " + kArea + "/4"},
+        {"local links", [&] { return links()->getLocalLinks(kDev, kAmp, 3, linkList); },
+         "GetList " + guidText(DocGuid::Link) + " " + memory},
+        {"local members", [&] { return links()->getLCLinkRecordItems(kDev, kAmp, 3, 7, items); },
+         "GetList " + guidText(DocGuid::LinkData) + " " + memory + "/7"},
+        {"component links", [&] { return links()->getGCLinks(kArea, linkList); },
+         "GetList " + guidText(DocGuid::SameCptLink) + " " + kArea},
+        {"component link rows", [&] { return links()->getGCLinkRecords(kArea, 4, linkList); },
+         "GetList " + guidText(DocGuid::SameSubLink) + " " + kArea + "/4"},
+        {"row members", [&] { return links()->getGCLinkRecordItems(kArea, 4, 2, items); },
+         "GetList " + guidText(DocGuid::SameSubLinkMembers) + " " + kArea + "/4/2"},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.what);
+        host.calls.clear();
+        EXPECT_TRUE(c.call());
+        EXPECT_TRUE(host.calls.contains(c.expected)) << host.calls.join(" | ").toStdString();
+    }
+
+    tagKXLINK_ITEM source{};
+    source.mem = 9;
+    tagKXLINK given{};
+    given.id = 6;
+    given.flags = 0x1234;
+    const struct {
+        const char* what;
+        std::function<bool()> call;
+        QString expected;
+        DWORD id, cptLinkNo, flags;
+        LONG local;
+        DWORD sourceMem;
+    } writes[] = {
+        {"local row on", [&] { return links()->setCptRowOn(memory, 2, 5, true, true, &source); },
+         "Set " + guidText(DocGuid::Link) + " " + memory + "/2/5", 5, 2, 0x80008000, 1, 9},
+        {"global row off", [&] { return links()->setCptRowOn(kArea, 2, 5, false, false, &source); },
+         "Set " + guidText(DocGuid::SameSubLink) + " " + kArea + "/2/5", 5, 2, 0x80000000, 0, 0},
+        {"local row mode", [&] { return links()->setCptRowMode(memory, 2, 5, 0x00110011, true, &source); },
+         "Set " + guidText(DocGuid::Link) + " " + memory + "/2/5", 5, 2, 0x00110011, 1, 9},
+        {"local component link mode", [&] { return links()->setCptLinkMode(memory + "/2", 0x00100010, true, &source); },
+         "Set " + guidText(DocGuid::Link) + " " + memory + "/2", 0, 2, 0x00100010, 1, 9},
+        {"global component link mode",
+         [&] { return links()->setCptLinkMode(kArea + "/4", 0x80008000, false, &source); },
+         "Set " + guidText(DocGuid::SameCptLink) + " " + kArea + "/4", 0, 4, 0x80008000, 0, 0},
+        {"local link removed", [&] { return links()->removePrmLink(memory + "/6", given, true); },
+         "Remove " + guidText(DocGuid::Link) + " " + memory + "/6", 6, 0, 0x1234, 0, 0},
+        {"global link removed", [&] { return links()->removePrmLink(kArea + "/6", given, false); },
+         "Remove " + guidText(DocGuid::SameLink) + " " + kArea + "/6", 6, 0, 0x1234, 0, 0},
+        {"local component link removed", [&] { return links()->removeCptLink(memory + "/2", given, true); },
+         "Remove " + guidText(DocGuid::LinkEntry) + " " + memory + "/2", 6, 0, 0x1234, 0, 0},
+        {"global component link removed", [&] { return links()->removeCptLink(kArea + "/4", given, false); },
+         "Remove " + guidText(DocGuid::SameCptLink) + " " + kArea + "/4", 6, 0, 0x1234, 0, 0},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.what);
+        host.calls.clear();
+        host.setRecords.clear();
+        host.removeRecords.clear();
+        ASSERT_TRUE(c.call());
+        EXPECT_TRUE(host.calls.contains(c.expected)) << host.calls.join(" | ").toStdString();
+        const QList<QByteArray>& records = host.setRecords.isEmpty() ? host.removeRecords : host.setRecords;
+        ASSERT_EQ(records.size(), 1);
+        tagKXLINK written{};
+        std::memcpy(&written, records[0].constData(), sizeof written);
+        EXPECT_EQ(written.id, c.id);
+        EXPECT_EQ(written.cLinkId, c.cptLinkNo);
+        EXPECT_EQ(written.flags, c.flags);
+        EXPECT_EQ(written.type, c.local);
+        EXPECT_EQ(written.memberItem.mem, c.sourceMem);
+    }
+    host.calls.clear();
+    EXPECT_FALSE(links()->setCptRowMode(kArea, 2, 5, 0x00110011, false, nullptr)) << "a global row has no mode";
+    EXPECT_TRUE(host.calls.filter("Set").isEmpty());
+    for (bool local : {true, false}) {
+        host.calls.clear();
+        ASSERT_TRUE(links()->removePrmLinkItem(memory + "/6/x", local));
+        const GUID type = local ? DocGuid::LinkData : DocGuid::SameLinkMember;
+        EXPECT_TRUE(host.calls.contains("Remove " + guidText(type) + " " + memory + "/6/x")) << local;
+    }
+}
+
+TEST_F(LinkManager, NamesAndLinkStatesOfMembers)
+{
+    DWORD attributes = 0;
+    DWORD asked = 0;
+    bool readable = true;
+    host.onGet = [&](const GUID& type, const QString&, void* out) -> HRESULT {
+        if (!readable)
+            return E_FAIL;
+        if (type == DocGuid::Component) {
+            static_cast<tagKXCPT*>(out)->label = toWideString(QStringLiteral("Input EQ"));
+            return S_OK;
+        }
+        auto* prm = static_cast<tagKXPRM*>(out);
+        asked = prm->select;
+        prm->vals[kxPrmNameSlot].type = KXPrmType::Text;
+        prm->vals[kxPrmNameSlot].value.str = toWideString(QStringLiteral("Gain"));
+        prm->flags = attributes;
+        return S_OK;
+    };
+    const KXPRM_ID address{1, 5, 0, 0, 1, 0, 0};
+    EXPECT_EQ(links()->cptName(kDev, kAmp, 1, 1), "Input EQ");
+    EXPECT_EQ(links()->prmName(kDev, kAmp, 1, address), "Gain");
+    EXPECT_EQ(asked, 64u);
+    const struct {
+        DWORD attributes;
+        int state;
+    } states[] = {{0, 0}, {0x1000, 1}, {0x2000, 2}, {0x3000, 2}, {0xCFFF, 0}};
+    for (const auto& c : states) {
+        SCOPED_TRACE(c.attributes);
+        attributes = c.attributes;
+        EXPECT_EQ(links()->prmLinkState(kDev, kAmp, 1, address), c.state);
+        EXPECT_EQ(asked, 256u);
+    }
+    readable = false;
+    EXPECT_EQ(links()->cptName(kDev, kAmp, 1, 1), QString());
+    EXPECT_TRUE(links()->prmName(kDev, kAmp, 1, address).isNull());
+    EXPECT_EQ(links()->prmLinkState(kDev, kAmp, 1, address), 0);
+}
+
+TEST_F(LinkManager, ASelectedLinkIsShownFromTheEditorsEventLoop)
+{
+    links()->selectLinkGroup(2, kArea + "/4");
+    EXPECT_TRUE(host.calls.filter(guidText(DocGuid::SameLinkMember)).isEmpty());
+    QCoreApplication::sendPostedEvents(mng());
+    EXPECT_TRUE(host.calls.contains("GetList " + guidText(DocGuid::SameLinkMember) + " " + kArea + "/4"));
 }
 
 } // namespace prmlinks

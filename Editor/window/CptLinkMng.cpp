@@ -3,6 +3,7 @@
 #include "GuidPath.h"
 #include "KXData.h"
 #include "KXEditorMngCore.h"
+#include "MenuEntry.h"
 #include "WidgetMng.h"
 
 #include <QMenu>
@@ -23,13 +24,6 @@ QString linkName(const tagKXLINK& link, DWORD number)
 {
     const QString name = wideToString(link.label);
     return name.isEmpty() ? QStringLiteral("Link%1").arg(number) : name;
-}
-
-QAction* addEntry(QMenu* menu, const QString& text, int id)
-{
-    QAction* action = menu->addAction(text);
-    action->setData(id);
-    return action;
 }
 
 } // namespace
@@ -111,7 +105,7 @@ QMenu* CCptLinkMng::buildMenu(QList<QMenu*>& menus, QList<int>& localNumbers, QL
         const tagKXLINK& link = memLinks.items()[l];
         if (link.type != 1 || link.cLinkId == 0 || localNumbers.contains(int(link.cLinkId)))
             continue;
-        QAction* entry = addEntry(local, linkName(link, link.cLinkId), localBase + int(localNumbers.size()) + 1);
+        QAction* entry = addMenuEntry(local, linkName(link, link.cLinkId), localBase + int(localNumbers.size()) + 1);
         localNumbers << int(link.cLinkId);
         entry->setEnabled(false);
         if (localAllowed) {
@@ -125,7 +119,7 @@ QMenu* CCptLinkMng::buildMenu(QList<QMenu*>& menus, QList<int>& localNumbers, QL
         }
     }
     local->addSeparator();
-    addEntry(local, tr("Add Group"), localBase)->setEnabled(localAllowed);
+    addMenuEntry(local, tr("Add Group"), localBase)->setEnabled(localAllowed);
 
     // The global part: the key's groups of component links.
     KXLinkData groups;
@@ -139,7 +133,8 @@ QMenu* CCptLinkMng::buildMenu(QList<QMenu*>& menus, QList<int>& localNumbers, QL
         if (globalNumbers.contains(int(group.cLinkId)))
             continue;
         const QString groupPath = appendPath(m_key, QString::number(group.cLinkId));
-        QAction* entry = addEntry(global, linkName(group, group.cLinkId), globalBase + int(globalNumbers.size()) + 1);
+        QAction* entry =
+            addMenuEntry(global, linkName(group, group.cLinkId), globalBase + int(globalNumbers.size()) + 1);
         globalNumbers << int(group.cLinkId);
         entry->setEnabled(false);
         KXLinkData links;
@@ -158,7 +153,7 @@ QMenu* CCptLinkMng::buildMenu(QList<QMenu*>& menus, QList<int>& localNumbers, QL
         }
     }
     global->addSeparator();
-    addEntry(global, tr("Add Group"), globalBase)->setEnabled(globalAllowed);
+    addMenuEntry(global, tr("Add Group"), globalBase)->setEnabled(globalAllowed);
 
     auto* top = new QMenu;
     menus << top;

@@ -113,8 +113,9 @@ bool CWidgetMng::eventFilter(QObject* watched, QEvent* event)
             updateToolPalette(false);
         return true;
     }
-    if (type == QEvent::ContextMenu && (editing || !watched->inherits("KXEBaseEditBox"))) {
-        // Outside edit mode an edit box keeps its own menu.
+    if (type == QEvent::ContextMenu && !editing && isUnderEditBox(static_cast<QContextMenuEvent*>(event)))
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::ContextMenu) {
         QObject* target = watched;
         if (watched == m_formWidget.data()) {
             target = widgetAt(static_cast<QContextMenuEvent*>(event)->pos());
@@ -328,6 +329,20 @@ bool CWidgetMng::editDispatch(QObject* watched, QWidget* widget, QEvent* event)
     }
 }
 
+bool CWidgetMng::isUnderEditBox(const QContextMenuEvent* event) const
+{
+    // Outside edit mode an edit box keeps its own menu, also where it passes
+    // the request on to the form and the window.
+    if (!m_formWidget)
+        return false;
+    for (QWidget* under = m_formWidget->childAt(m_formWidget->mapFromGlobal(event->globalPos()));
+         under && under != m_formWidget.data(); under = under->parentWidget()) {
+        if (under->inherits("KXEBaseEditBox"))
+            return true;
+    }
+    return false;
+}
+
 bool CWidgetMng::formDragEnter(QDragEnterEvent* event)
 {
     const QMimeData* data = event->mimeData();
@@ -343,21 +358,6 @@ bool CWidgetMng::formDragEnter(QDragEnterEvent* event)
     }
     event->ignore();
     return false;
-}
-
-bool CWidgetMng::showContextMenu(QContextMenuEvent* event, QObject*)
-{
-    // The panel's own settings while it is edited; the rest of the window's
-    // menu has not been built yet.
-    if (m_editorType != EDITOR_CCPANEL || !m_core || !m_core->editMode())
-        return false;
-    const QPointer<CWidgetMng> self(this);
-    QMenu menu;
-    QAction* setting = menu.addAction(tr("Custom Control Panel Setting..."));
-    QAction* chosen = menu.exec(event->globalPos());
-    if (self && chosen == setting)
-        openBackgroundDialog();
-    return true;
 }
 
 // ---- custom events ----------------------------------------------------------------------------------

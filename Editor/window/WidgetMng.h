@@ -68,6 +68,7 @@
 
 #include <QScrollArea>
 
+class CCptLinkMng;
 class CKXEditorMngCore;
 class CSnapMng;
 class CToolPalette;
@@ -78,7 +79,9 @@ class QDrag;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
+class QAction;
 class QLabel;
+class QMenu;
 class QMouseEvent;
 class QPaintEvent;
 class QPainter;
@@ -473,9 +476,51 @@ public:
     // Runs a window drag in place of the toolkit's loop; tests drop there.
     void setDragRunner(const std::function<void(QDrag*)>& runner) { m_dragRunner = runner; }
     [[nodiscard]] const QString& dragText() const { return m_dragText; }
-    // The window's context menu; false when it has nothing to offer, and the
-    // control under the pointer keeps its own.
+    // The window's context menu for the target (a control or the form);
+    // true: the event is taken.
     bool showContextMenu(QContextMenuEvent* event, QObject* target);
+    // Runs a context menu in place of the toolkit's popup loop and answers
+    // the chosen entry (null: cancelled); tests choose there.
+    using MenuRunner = std::function<QAction*(QMenu*, const QPoint&)>;
+    void setMenuRunner(const MenuRunner& runner) { m_menuRunner = runner; }
+
+    // ---- parameter links ----------------------------------------------------------------------
+    // Item 2 of a "/"-path is "17" (the device's common memory).
+    [[nodiscard]] static bool isMemory17(const QString& path);
+    // The link submenu is offered for the control: it has a named address,
+    // is no text, placard or button of the classes that show no parameter,
+    // and its memory takes links.
+    [[nodiscard]] bool canLinkParameter(const QObject* widget) const;
+    // The memory of "<device>/<amplifier>/<memory>/..." has a non-zero
+    // "linkmax" in its model's description.
+    [[nodiscard]] bool memoryAllowsLinks(const QString& path) const;
+    // Bit 0 blocks the control's parameter from local links, bit 2 from
+    // global ones: the component's "link" attribute, cleared bit by bit where
+    // the memory's "PrmLink" entry of the parameter allows it. 0 for a
+    // control without a four-part component path.
+    [[nodiscard]] int linkBlockFlags(const QObject* widget) const;
+    // The "Add Parameter to Parameter Link" submenu, null when the parameter
+    // takes no link. Every menu made is appended to `menus` (the caller
+    // deletes them); the identifiers of the offered global and local links
+    // are appended to `global` and `local`, entry n of a part being item
+    // 0x1000 + n or 0x2000 + n.
+    QMenu* buildLinkMenu(QList<QMenu*>& menus, QList<int>& global, QList<int>& local, const QString& cptPath,
+                         tagKXPRM* record, bool disabled, int flags);
+    // The link of the path (local: "<d>/<a>/<m>/<id>"; global: the same with
+    // the global identifier) takes the parameter: it has no members, or its
+    // first member has the same range.
+    bool canJoinLink(const QString& linkPath, tagKXPRM* record, bool global);
+    // The parameter's name (request 64); null when it cannot be read.
+    [[nodiscard]] QString readParameterName(const QString& memPath, const KXPRM_ID& id);
+    // Adds the control's parameter, and those of the other selected controls
+    // of the same range, to the link of the identifier; 0 makes a new link,
+    // which is removed again (and the failure shown) when its first member
+    // cannot be inserted.
+    void joinLink(int id, QWidget* widget, bool global);
+    bool addLinkMember(const QString& linkPath, const tagKXPRM& record, bool global);
+    // The control's parameter head and component path, with its
+    // "subNamedAddress" indices; false for a graph or an unusable address.
+    bool prepareLinkParameter(QWidget* widget, tagKXPRM* head, QString* path);
 
     // ---- undoable edits ---------------------------------------------------------------------------
     // Delete, cut, copy and paste of the selection in edit mode; paste only
@@ -624,7 +669,10 @@ public slots:
     void getImageDir(QString& folder);
     void loadLibrary(QPoint at);
     void storeLibrary(QPoint at);
-    void setLibName(QString component, QString& name);
+    // Shows the text in the panel's library name control and answers that
+    // control's address without its component key (empty: none); out is the
+    // text.
+    QString setLibName(QString text, QString& out);
     void online(bool on);
     // Writes a changed custom control panel's form; false when it could not.
     bool saveLayoutData();
@@ -699,6 +747,7 @@ private:
     bool formResized(QResizeEvent* event);
     bool editDispatch(QObject* watched, QWidget* widget, QEvent* event);
     bool formDragEnter(QDragEnterEvent* event);
+    [[nodiscard]] bool isUnderEditBox(const QContextMenuEvent* event) const;
     void startWindowDrag();
     void clearMouseState();
     void postContentsPos(int x, int y);
@@ -712,6 +761,11 @@ private:
     // the address does not resolve or the document has no such parameter.
     bool readParameter(const QString& address, tagKXPRM* record, QString* path) const;
     [[nodiscard]] bool isDead(const QWidget* widget) const;
+    // The control's named address, or its object name when that is one
+    // ("_<key>_..."); its record head and component path as addressToPrm.
+    bool widgetParameter(const QObject* widget, tagKXPRM* head, QString* path) const;
+    // A warning of the window's own, through the modal runner.
+    void showWarning(const QString& text);
 
     CKXEditorMngCore* m_core;
     QPointer<QWidget> m_formWidget;
@@ -767,6 +821,7 @@ private:
     int m_modified = 0;
     ModalRunner m_modalRunner;
     std::function<void(QDrag*)> m_dragRunner;
+    MenuRunner m_menuRunner;
     // Edit-mode pointer state: the widget that took the last press, the
     // press itself and the running move, band or drag.
     QPointer<QWidget> m_mouseGrabber;

@@ -636,6 +636,11 @@ void CWidgetMng::refreshAllWidgets()
         updateLibraryNames(QString(), QString(), false);
         updateOnlineState({}, true);
     }
+    // The link window marks the members it shows in the windows, which now
+    // hold other controls; a window built inside a panel is no window of its
+    // own.
+    if (m_core && m_editorType != EDITOR_AMP_SIMPLE)
+        m_core->refreshLinkDialog();
     emit setSoloStatus(m_soloInfo.state != 0, KXSOLO_TYPE(m_soloInfo.mode));
     if (m_editorType == EDITOR_CCPANEL)
         refreshSceneWidgets();

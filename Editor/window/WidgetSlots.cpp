@@ -5,6 +5,7 @@
 
 #include "WidgetMng.h"
 
+#include "GuidPath.h"
 #include "KXEditorMngCore.h"
 #include "NamedAddress.h"
 
@@ -29,7 +30,11 @@ void CWidgetMng::enableAdjustSize(int& on)
     on = 1;
 }
 
-void CWidgetMng::exitApp() {}
+void CWidgetMng::exitApp()
+{
+    if (m_core)
+        m_core->exitApp();
+}
 
 void CWidgetMng::changeSoloStatus(bool solo, KXSOLO_TYPE type)
 {
@@ -78,17 +83,117 @@ void CWidgetMng::getID(QString address, QString& out)
     out = m_addressMap.value(key);
 }
 
-void CWidgetMng::openLinkEditor(QString, QString) {}
+// A control asks for an editor by a kind text and a path relative to what it
+// shows; "SlotOut" and "DeviceProperty" are the controls' own names for an
+// amplifier view and the amplifier's properties.
+void CWidgetMng::openLinkEditor(QString kind, QString subPath)
+{
+    if (!m_core)
+        return;
+    // The device and amplifier of the control's component.
+    QString base;
+    if (const auto* control = qobject_cast<QWidget*>(sender())) {
+        const int key = addressNumber(namedAddressOf(control), 1);
+        if (key != -1)
+            base = pathHead(2, m_addressMap.value(QString::number(key)));
+    }
+    const QString ampDetail = QStringLiteral("AmpDetail");
+    const QString ampSignalPath = QStringLiteral("AmpSgPr");
+    const QString deviceProperty = QStringLiteral("DeviceProperty");
+    const QString ampProperty = QStringLiteral("AmpProp");
+    const QString cptEditor = QStringLiteral("CptEditor");
+    if (kind == QLatin1String("SlotOut")) {
+        subPath = appendPath(base, subPath);
+        kind = ampDetail;
+    } else {
+        switch (m_editorType) {
+        case EDITOR_AMP_DETAIL:
+        case EDITOR_AMP_CH:
+            if (kind == ampSignalPath) {
+                subPath = m_path;
+            } else if (kind == deviceProperty) {
+                subPath = m_path;
+                kind = ampProperty;
+            }
+            break;
+        case EDITOR_CPT:
+            subPath = appendPath(m_path, subPath);
+            kind = cptEditor;
+            break;
+        case EDITOR_AMP_SGPR:
+            if (kind == ampDetail) {
+                subPath = m_path;
+            } else {
+                // The kind is a component path; its own device and
+                // amplifier give way to the view's.
+                const QString component = appendPath(m_path, removeFirstPathPart(removeFirstPathPart(kind)));
+                subPath = appendPath(component, subPath);
+                kind = cptEditor;
+            }
+            break;
+        case EDITOR_CCPANEL:
+            if (kind == ampSignalPath || kind == ampDetail) {
+                subPath = appendPath(base, subPath);
+            } else if (kind == deviceProperty) {
+                subPath = appendPath(base, subPath);
+                kind = ampProperty;
+            } else {
+                subPath = appendPath(kind, subPath);
+                kind = cptEditor;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    m_core->openEditor(kind, subPath, 0, 0);
+}
 
-void CWidgetMng::openPanel(QString, int, int, int) {}
+void CWidgetMng::openPanel(QString path, int, int, int)
+{
+    if (m_core)
+        m_core->openEditor(QStringLiteral("CptEditor"), appendPath(m_path, path), 0, 0);
+}
 
 void CWidgetMng::getImageDir(QString& folder)
 {
     folder = imageDirPath();
 }
 
-void CWidgetMng::loadLibrary(QPoint) {}
+// Libraries are recalled and stored only in run mode and with the user's
+// right; the library dialogs themselves belong to the library manager.
+void CWidgetMng::loadLibrary(QPoint)
+{
+    if (!m_core || m_core->editMode() || !m_core->canUseLibrary(1))
+        return;
+}
 
-void CWidgetMng::storeLibrary(QPoint) {}
+void CWidgetMng::storeLibrary(QPoint)
+{
+    if (!m_core || m_core->editMode() || !m_core->canUseLibrary(0))
+        return;
+}
 
-void CWidgetMng::setLibName(QString, QString&) {}
+QString CWidgetMng::setLibName(QString text, QString& out)
+{
+    out = text;
+    QWidget* top = m_window ? m_window.data() : m_formWidget.data();
+    if (!top)
+        return QString();
+    for (QWidget* control : top->findChildren<QWidget*>()) {
+        if (!control->inherits("KXELibraryName"))
+            continue;
+        const QString address = namedAddressOf(control);
+        if (address.isEmpty())
+            continue;
+        KXPRM_VAL value{};
+        value.type = KXPrmType::Text;
+        value.value.str = toWideString(text);
+        changeSingle(control, address, value, 0, 0);
+        CoTaskMemFree(value.value.str);
+        // The address without its component key: what the library keeps.
+        const int second = address.indexOf(QLatin1Char('_'), 1);
+        return second < 0 ? address : address.mid(second);
+    }
+    return QString();
+}

@@ -48,7 +48,7 @@ inline constexpr GUID SetLLink = DocGuid::LinkChanged;
 inline constexpr GUID GetWordClock = DocGuid::GetWordClock;
 inline constexpr GUID GetCalibration = DocGuid::GetCalibration;
 inline constexpr GUID Reboot = DocGuid::Reboot;
-KX_DEFINE_GUID(SetScheduler, 0x85748D9F, 0x8728, 0x476A, 0xB3, 0x01, 0xB4, 0x96, 0x3C, 0xB6, 0x73, 0x84);
+inline constexpr GUID SetScheduler = DocGuid::SetScheduler;
 inline constexpr GUID GetExtPort = DocGuid::GetExtPort;
 inline constexpr GUID SetExtPort = DocGuid::SetExtPort;
 inline constexpr GUID FaultOutput = DocGuid::FaultOutput;

@@ -8,6 +8,7 @@
 #include <GuidPath.h>
 #include <MemoryFileNames.h>
 #include <PrmValue.h>
+#include <ScheduleFileNames.h>
 #include <Windows1252.h>
 
 #include <QFile>
@@ -42,7 +43,7 @@ constexpr FileRow kFiles[kLastKind + 1] = {
     {"CURRENT:\\%1\\GLOBAL_SAFE.PST", 1, "1", kxMemRecallSafeFileName},
     {"g:\\GPI-IN.PLT", -1, "", "GPI-IN.PLT"},
     {"g:\\GPI-OUT.PLT", -1, "", "GPI-OUT.PLT"},
-    {"g:\\AMP%1\\SCHEDULER\\SCD_SETUP.DAT", 0, "SCHEDULER", "SCD_SETUP.DAT"},
+    {"g:\\AMP%1\\SCHEDULER\\SCD_SETUP.DAT", 0, kxScheduleFolderName, kxScheduleFileName},
 };
 
 bool knownKind(int kind)

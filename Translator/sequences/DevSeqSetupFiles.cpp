@@ -13,6 +13,7 @@
 #include <GuidPath.h>
 #include <KXInfo.h>
 #include <RequestCodes.h>
+#include <ScheduleFileNames.h>
 #include <TranslatorGuids.h>
 
 #include <QFile>
@@ -211,7 +212,8 @@ bool DevSeqSetScheduler::prepare(DevSeqData* data, File& file, QString&)
     if (!isPlainFileName(m_key) || folder.isEmpty())
         return false;
     const QString local = numberedProjectPath(folder + QStringLiteral("Devs/") + managerPath() + QLatin1Char('/')
-                                              + m_key + QStringLiteral("/SCHEDULER/SCD_SETUP.DAT"));
+                                              + m_key + QLatin1Char('/') + QLatin1String(kxScheduleFolderName)
+                                              + QLatin1Char('/') + QLatin1String(kxScheduleFileName));
     if (!readLocalBytes(local, file.bytes))
         return false;
     const int index = owner()->indexOfKey(m_key);

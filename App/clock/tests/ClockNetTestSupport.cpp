@@ -142,15 +142,7 @@ void ClockNetFixture::addDeviceInState(int n, DWORD state, WORD number, const QS
 
 void ClockNetFixture::logOnWithRights(DWORD rights)
 {
-    const QString id = QStringLiteral("{05E20000-0000-4000-8000-000000000001}");
-    KXUserInfo user;
-    ASSERT_TRUE(stringToGuid(id, user.record()->id));
-    user.record()->name = toWideString(QStringLiteral("Operator"));
-    user.record()->password = toWideString(QStringLiteral("secret"));
-    KXStrInfo userPath(id);
-    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
-    setUserRole(id, areaGuid(1), 1, rights);
-    overlay->currentUser = user.record()->id;
+    addOperator(rights, true);
 }
 
 tagKXCLOCK ClockNetFixture::storedClock()

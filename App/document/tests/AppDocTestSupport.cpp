@@ -326,6 +326,21 @@ void AppDocFixture::setPreference(const GUID& kind, DWORD value)
     ASSERT_EQ(services->Set(&DocGuid::AppPreference, nullptr, int(kxPrefRecordSize), preference.record()), S_OK);
 }
 
+const QString AppDocFixture::operatorId = QStringLiteral("{05E20000-0000-4000-8000-000000000001}");
+
+void AppDocFixture::addOperator(DWORD rights, bool logOn)
+{
+    KXUserInfo user;
+    ASSERT_TRUE(stringToGuid(operatorId, user.record()->id));
+    user.record()->name = toWideString(QStringLiteral("Operator"));
+    user.record()->password = toWideString(QStringLiteral("secret"));
+    KXStrInfo userPath(operatorId);
+    ASSERT_TRUE(insertDocRecord(list.get(), &DocGuid::User, userPath.record(), user.record(), nullptr));
+    setUserRole(operatorId, areaGuid(1), 1, rights);
+    if (logOn)
+        overlay->currentUser = user.record()->id;
+}
+
 void AppDocFixture::setUserRole(const QString& user, const GUID& area, DWORD role, DWORD rights)
 {
     KXStrInfo rolePath(appendPath(user, guidToString(area)));

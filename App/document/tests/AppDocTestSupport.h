@@ -154,6 +154,10 @@ protected:
     // The user (GUID text) holds the role in the area, and the role the
     // function rights.
     void setUserRole(const QString& user, const GUID& area, DWORD role, DWORD rights);
+    // The user "Operator" (operatorId), other than the administrator, with
+    // role 1 in area 1 holding the rights; logged on when asked.
+    void addOperator(DWORD rights, bool logOn);
+    static const QString operatorId;
     // An area's GUID by number.
     static GUID areaGuid(int n);
 

@@ -87,7 +87,7 @@ TEST_F(DialogOwnerGone, EveryDialogGoesWithTheWindowDeletedInItsLoop)
         {"ExternalDevicePortDlg", nothing, trigger(&P::actionExternalDevicePort)},
         {"ClockSetupDlg", nothing, trigger(&P::actionClock)},
         {"LanguageDlg", nothing, trigger(&P::actionLanguage)},
-        {"SubWindowPlaceholder", nothing, trigger(&P::actionEventScheduler)},
+        {"EventSchedulerDlg", nothing, trigger(&P::actionEventScheduler)},
         {"GpiDlg", nothing, trigger(&P::actionGPI)},
         {"FirmwareUpdateDlg", nothing,
          [](OwnerWindow* w) { w->openFirmwareUpdateDialog(0, QStringLiteral("/firmware"), {}); }},

@@ -8,6 +8,7 @@
 #include "CustomControlManagerDlg.h"
 #include "CustomControlNewDlg.h"
 #include "DocQueries.h"
+#include "EventSchedulerDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "MainTestSupport.h"
 #include "NetworkAdapterChoice.h"
@@ -307,12 +308,31 @@ TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
 {
     SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("KXPanelCreatorDlg"), false);
     window->actionSystemViewCreator->trigger();
-    window->openEventSchedulerDialog();
     window->openSPLibraryManagerDialog();
     EXPECT_EQ(SubWindowPlaceholder::journal,
-              (QStringList{"KXPanelCreatorDlg:", "EventSchedulerDlg:", "EventSchedulerDlg:run",
-                           "SPLibraryManagerDlg:", "SPLibraryManagerDlg:run"}));
+              (QStringList{"KXPanelCreatorDlg:", "SPLibraryManagerDlg:", "SPLibraryManagerDlg:run"}));
     EXPECT_FALSE(window->subWindow(SubWindowId::SPLibraryManagerDlg));
+}
+
+// The event scheduler command runs the real window modally on the document,
+// whatever its preparation gave, and deletes it afterwards.
+TEST_F(MainCommandsTest, TheEventSchedulerCommandRunsTheSchedulerWindow)
+{
+    QString title;
+    bool modal = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* shown = qobject_cast<EventSchedulerDlg*>(QApplication::activeModalWidget());
+        modal = shown != nullptr;
+        if (!shown)
+            return;
+        title = shown->windowTitle();
+        shown->reject();
+    });
+    window->actionEventScheduler->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(title, QStringLiteral("Event Scheduler"));
+    EXPECT_TRUE(window->findChildren<EventSchedulerDlg*>().isEmpty());
+    EXPECT_FALSE(SubWindowPlaceholder::journal.contains(QStringLiteral("EventSchedulerDlg:")));
 }
 
 // The alert setup command runs the real window modally on the document and

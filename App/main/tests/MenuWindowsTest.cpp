@@ -84,7 +84,7 @@ TEST_F(MenuWindowsTest, TheFinishedWindowsOpenFromTheDeviceSystemAndToolsMenus)
     } cases[] = {
         {"&Device", "&Power On Sequence Setup...", "PowerSequenceSetupDlg"},
         {"&Device", "&GPI...", "GpiDlg"},
-        {"&Device", "&Event Scheduler...", "SubWindowPlaceholder"},
+        {"&Device", "&Event Scheduler...", "EventSchedulerDlg"},
         {"&System", "&Restore From Devices...", "ReconstructFromDeviceDlg"},
         {"&System", "&Access Management...", "AccessManagementDlg"},
         {"&Tools", "&Custom Control Panel Manager...", "CustomControlManagerDlg"},

@@ -3,6 +3,7 @@
 
 #include "AddEventDlg.h"
 #include "EventExceptionDlg.h"
+#include "EventSchedulerDlg.h"
 #include "FormTexts.h"
 
 #include <gtest/gtest.h>
@@ -19,5 +20,6 @@ TEST(SchedulerDialogTexts, TheSchedulerDialogsShowTheirFormsTexts)
          &makeFormDialog<EventExceptionDlg>,
          &formTexts<Ui_EventExceptionDlg>,
          {"comboBoxMonth", "comboBoxWeek", "comboBoxDay"}},
+        {"EventSchedulerDlg", &makeFormDialog<EventSchedulerDlg>, &formTexts<Ui_EventSchedulerDlg>, {}},
     });
 }

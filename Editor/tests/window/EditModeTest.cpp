@@ -293,7 +293,7 @@ TEST_F(EditMode, AnEditBoxKeepsItsOwnMenuOutsideEditMode)
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), child("box")->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(child("box"), &event);
         QCoreApplication::processEvents();
-        EXPECT_EQ(offered, edit ? QStringList{"Custom Control Panel Setting..."} : QStringList());
+        EXPECT_EQ(offered.value(0), edit ? QString("Design Mode") : QString());
     }
 }
 

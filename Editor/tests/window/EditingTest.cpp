@@ -723,8 +723,12 @@ TEST_F(PanelEditing, CancellingTheColourOrTheDialogStoresNothing)
     QTimer::singleShot(0, window.get(), [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), 1);
-        EXPECT_EQ(menu->actions().first()->text(), "Custom Control Panel Setting...");
+        QAction* setting = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Custom Control Panel Setting...")
+                setting = action;
+        }
+        ASSERT_NE(setting, nullptr);
         answerNextModal([](QWidget* modal) {
             auto* dialog = qobject_cast<BackgroundEffect*>(modal);
             ASSERT_NE(dialog, nullptr);
@@ -732,7 +736,7 @@ TEST_F(PanelEditing, CancellingTheColourOrTheDialogStoresNothing)
             dialog->findChild<QSpinBox*>("spinBoxWidth")->setValue(900);
             dialog->reject();
         });
-        menu->setActiveAction(menu->actions().first());
+        menu->setActiveAction(setting);
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(300, 200), QPoint(300, 200));

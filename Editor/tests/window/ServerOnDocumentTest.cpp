@@ -32,14 +32,6 @@ protected:
         ASSERT_EQ(insertDevice(kFormDev1), S_OK);
     }
 
-    void setRoleRights(DWORD role, DWORD rights)
-    {
-        KXStrInfo path(QString::number(role));
-        KXRoleInfo record;
-        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, path.record(), record.record()));
-        record.record()->security = rights;
-        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, path.record(), record.record()));
-    }
     static void writeForm(const QString& path)
     {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -85,17 +77,19 @@ TEST_F(ServerOnDocument, RightsAreReadAnewFromTheRoleOfTheLoggedOnUser)
         bool managed; // the administrator has a password
         DWORD accessWord;
         bool load, store, recall, storeScenes, hidden;
+        bool design = true, designRight = true;
     } cases[] = {
-        {"rights 0x10000", 1, 0x10000, false, 0, true, false, false, false, false},
-        {"no record, no access management", -1, 0, false, 0, false, false, true, true, false},
+        {"rights 0x10000", 1, 0x10000, false, 0, true, false, false, false, false, false, false},
+        {"no record, no access management", -1, 0, false, 0, false, false, true, true, false, true, false},
         // Granting a role that cannot be read is safe only when nobody's
         // rights are managed.
-        {"no record, access management", -1, 0, true, 0, false, false, false, false, false},
+        {"no record, access management", -1, 0, true, 0, false, false, false, false, false, false, false},
+        {"rights bit 0 under access management", 1, 0x1, true, 0, false, false, false, false, false, true, true},
         {"level 3 (role value 4), word 0x80", 4, 0xFFFFFFFF, false, 0x80, true, true, true, true, true},
         {"level 0, word 0x80", 0, 0xFFFFFFFF, false, 0x80, true, true, true, true, false},
         // The level is the role value, never the rights word beside it.
-        {"role value 0 with rights 0x80", 0, 0x80, false, 0x80, false, false, false, false, false},
-        {"role value 0 with rights 0x4", 0, 0x4, false, 0x80, false, false, false, true, false},
+        {"role value 0 with rights 0x80", 0, 0x80, false, 0x80, false, false, false, false, false, false, false},
+        {"role value 0 with rights 0x4", 0, 0x4, false, 0x80, false, false, false, true, false, false, false},
         {"0x2000 at level 0", 0, 0xFFFFFFFF, false, 0x2000, true, true, true, true, true},
         {"0x2000 at level 1", 1, 0xFFFFFFFF, false, 0x2000, true, true, true, true, true},
         {"0x2000 at level 2", 2, 0xFFFFFFFF, false, 0x2000, true, true, true, true, true},
@@ -117,6 +111,8 @@ TEST_F(ServerOnDocument, RightsAreReadAnewFromTheRoleOfTheLoggedOnUser)
         EXPECT_EQ(mng->mayRecallScenes(), c.recall);
         EXPECT_EQ(mng->mayStoreScenes(), c.storeScenes);
         EXPECT_EQ(mng->isPrmHidden(c.accessWord), c.hidden);
+        EXPECT_EQ(mng->mayDesign(), c.design);
+        EXPECT_EQ(mng->hasDesignRight(), c.designRight);
         if (c.role >= 0) {
             EXPECT_EQ(mng->accessLevel(), LONG(c.role));
         }

@@ -109,10 +109,13 @@ protected:
         EditorOnDocument::releaseDocument();
     }
 
-    HRESULT insertDevice(const QString& id)
+    // A device of the fixture model, in the area when one is named.
+    HRESULT insertDevice(const QString& id, const QString& areaId = QString())
     {
         KXDevInfo device;
         stringToGuid(id, device.record()->id);
+        if (!areaId.isEmpty())
+            stringToGuid(areaId, device.record()->area);
         device.setLabel(QStringLiteral("Rack"));
         device.record()->desc = toWideString(QStringLiteral("TestAmp"));
         KXRecordArea area{};
@@ -161,6 +164,14 @@ protected:
         CoTaskMemFree(admin.record()->password);
         admin.record()->password = toWideString(password);
         ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::User, path.record(), admin.record()));
+    }
+    void setRoleRights(DWORD role, DWORD rights)
+    {
+        KXStrInfo path(QString::number(role));
+        KXRoleInfo record;
+        ASSERT_TRUE(getDocRecord(list.get(), &DocGuid::Role, path.record(), record.record()));
+        record.record()->security = rights;
+        ASSERT_TRUE(setDocRecord(list.get(), &DocGuid::Role, path.record(), record.record()));
     }
     void giveAdminRole(const QString& area, DWORD role)
     {
