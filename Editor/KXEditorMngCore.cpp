@@ -100,7 +100,7 @@ const std::vector<NotifyRule>& notifyRules()
         {DocGuid::PresetHeader, &M::takeLinksRewritten, noCheck},
         {DocGuid::LockWorkBegins, &M::takeBulkBegins, noCheck},
         {DocGuid::LockWorkEnds, &M::takeBulkEnds, noCheck},
-        {kxGuid("{2B008C58-325B-4B35-BC16-4D9FD3CF3632}"), &M::takeCloseRequest, noCheck},
+        {DocGuid::CloseEditors, &M::takeCloseRequest, noCheck},
         {DocGuid::AppPreferences, &M::takePreferenceListForm, nullCheck},
     };
     return rules;

@@ -36,26 +36,6 @@ bool isActive(DWORD state)
     return state == 2 || state == 3;
 }
 
-// The system's quota of a kind of window objects; 5000 unless the registry
-// says otherwise.
-DWORD handleQuota(const char* name)
-{
-    DWORD quota = 5000;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows", 0,
-                      KEY_QUERY_VALUE, &key)
-        != ERROR_SUCCESS)
-        return quota;
-    DWORD type = 0;
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS
-        && type == REG_DWORD)
-        quota = value;
-    RegCloseKey(key);
-    return quota;
-}
-
 } // namespace
 
 // ---- shared meters and group links ------------------------------------------------------------------
@@ -193,8 +173,8 @@ void CKXEditorMngCore::closeShownNonPanelEditors()
 
 bool CKXEditorMngCore::handleQuotaOk(DWORD extra)
 {
-    const DWORD gdiQuota = handleQuota("GDIProcessHandleQuota");
-    const DWORD userQuota = handleQuota("USERProcessHandleQuota");
+    const DWORD gdiQuota = guiHandleQuota("GDIProcessHandleQuota", 5000);
+    const DWORD userQuota = guiHandleQuota("USERProcessHandleQuota", 5000);
     const DWORD userObjects = guiResourceCount(GR_USEROBJECTS);
     const DWORD gdiObjects = guiResourceCount(GR_GDIOBJECTS);
     return userObjects + extra + 1000 < userQuota && gdiObjects + 1000 < gdiQuota;

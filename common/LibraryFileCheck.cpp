@@ -1,5 +1,6 @@
 #include "LibraryFileCheck.h"
 
+#include "LibraryXmlNames.h"
 #include "SafeXml.h"
 #include "ScrambledFile.h"
 
@@ -23,9 +24,9 @@ bool LibraryFileCheck::readLibraryFile(const QString& path, const QString& kind,
     if (!setXmlContent(document, text))
         return false;
     const QDomElement root = document.documentElement();
-    m_version = root.attribute(QStringLiteral("Version"));
-    for (QDomElement component = root.firstChildElement(QStringLiteral("Component")); !component.isNull();
-         component = component.nextSiblingElement(QStringLiteral("Component"))) {
+    m_version = root.attribute(QLatin1String(LibraryXml::Version));
+    for (QDomElement component = root.firstChildElement(QLatin1String(LibraryXml::Component)); !component.isNull();
+         component = component.nextSiblingElement(QLatin1String(LibraryXml::Component))) {
         const QString name = component.attribute(QStringLiteral("name"));
         if (name.isEmpty())
             continue;

@@ -115,6 +115,9 @@ inline constexpr GUID SceneLinkChanged = kxGuid("{E84F7013-BBFF-4C55-9C26-38C633
 inline constexpr GUID SceneLinkRemoved = kxGuid("{54D702F0-A932-4095-89FC-E5EAA792B195}");
 // A window request between components: a raw block.
 inline constexpr GUID WindowRequest = kxGuid("{FD0BA8A6-B774-4CF3-BD9E-2263DC7D41E6}");
+// Asks the editor server to close every editor window that may be closed: no
+// data.
+inline constexpr GUID CloseEditors = kxGuid("{2B008C58-325B-4B35-BC16-4D9FD3CF3632}");
 // A key pressed in one window of the main program for the main window's
 // accelerators: a tagKXACCELKEY.
 inline constexpr GUID AccelKey = kxGuid("{0F9564A1-994C-42B7-BA6B-2D71110F5AAA}");

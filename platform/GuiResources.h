@@ -12,3 +12,7 @@ constexpr DWORD GR_USEROBJECTS = 1;
 KXPLATFORM_API DWORD guiResourceCount(DWORD flags);
 // Tests: the counts guiResourceCount reports from now on.
 KXPLATFORM_API void setGuiResourceCounts(DWORD userObjects, DWORD gdiObjects);
+// The system's per-process quota of a kind of window objects, the named value
+// ("GDIProcessHandleQuota", "USERProcessHandleQuota") of the machine's
+// Windows NT key; fallback when the registry holds no such number.
+KXPLATFORM_API DWORD guiHandleQuota(const char* name, DWORD fallback);

@@ -5,6 +5,7 @@
 #include "GuardedRun.h"
 #include "GuidPath.h"
 #include "LibraryLog.h"
+#include "LibraryXmlNames.h"
 #include "MyMessageBox.h"
 #include "MyProgressDialog.h"
 #include "OverwriteMessageBox.h"
@@ -167,9 +168,9 @@ bool SpLibraryConvert::parseSourceFile(const QString& path)
         return false;
     }
     const QDomElement root = source.document.documentElement();
-    if (root.tagName() != QLatin1String("ZALEditorLibrary"))
+    if (root.tagName() != QLatin1String(LibraryXml::ForeignRoot))
         return false;
-    QDomElement component = root.firstChildElement(QStringLiteral("Component"));
+    QDomElement component = root.firstChildElement(QLatin1String(LibraryXml::Component));
     if (component.isNull())
         component = root;
     const QString name = component.attribute(QStringLiteral("name"));
@@ -254,25 +255,25 @@ int SpLibraryConvert::runOverwriteBox()
 bool SpLibraryConvert::convertWay(const Source& source, int way, const QString& outputPath)
 {
     QDomDocument output;
-    QDomElement root = output.createElement(QStringLiteral("KXEditorLibrary"));
-    root.setAttribute(QStringLiteral("Version"), QStringLiteral("1.0.0"));
-    root.setAttribute(QStringLiteral("mask"), QStringLiteral("0/0/0"));
+    QDomElement root = output.createElement(QLatin1String(LibraryXml::Root));
+    root.setAttribute(QLatin1String(LibraryXml::Version), QStringLiteral("1.0.0"));
+    root.setAttribute(QLatin1String(LibraryXml::Mask), QStringLiteral("0/0/0"));
     output.appendChild(root);
-    QDomElement component = output.createElement(QStringLiteral("Component"));
+    QDomElement component = output.createElement(QLatin1String(LibraryXml::Component));
     component.setAttribute(QStringLiteral("name"), QStringLiteral("SpkProc/Speaker Processor  1 Way"));
     root.appendChild(component);
 
     const bool multiWay = source.suffixes != QLatin1String("_H");
-    for (QDomElement parameter = source.component.firstChildElement(QStringLiteral("Parameter")); !parameter.isNull();
-         parameter = parameter.nextSiblingElement(QStringLiteral("Parameter"))) {
-        const QString address = convertAddress(parameter.attribute(QStringLiteral("Address")));
+    for (QDomElement parameter = source.component.firstChildElement(QLatin1String(LibraryXml::Parameter));
+         !parameter.isNull(); parameter = parameter.nextSiblingElement(QLatin1String(LibraryXml::Parameter))) {
+        const QString address = convertAddress(parameter.attribute(QLatin1String(LibraryXml::Address)));
         if (pathPart(address, 0) != QLatin1String("0") && leadingNumber(pathPart(address, 1)) != way)
             continue;
         QDomElement copy = output.importNode(parameter, true).toElement();
-        copy.setAttribute(QStringLiteral("Address"), replacePathPart(1, address, QStringLiteral("0")));
+        copy.setAttribute(QLatin1String(LibraryXml::Address), replacePathPart(1, address, QStringLiteral("0")));
         component.appendChild(copy);
         if (address == QLatin1String(bandFilterAddress) && multiWay) {
-            QDomElement value = copy.firstChildElement(QStringLiteral("Value"));
+            QDomElement value = copy.firstChildElement(QLatin1String(LibraryXml::Value));
             if (!value.isNull()) {
                 while (value.hasChildNodes())
                     value.removeChild(value.firstChild());

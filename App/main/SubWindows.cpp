@@ -11,6 +11,7 @@
 #include "EventLogDlg.h"
 #include "FirmwareUpdateDlg.h"
 #include "GpiDlg.h"
+#include "KXPanelCreatorDlg.h"
 #include "NetworkSetupDlg.h"
 #include "NewAlertSetup.h"
 #include "NotifyMessageDlg.h"
@@ -179,7 +180,7 @@ const DialogClassRow dialogClassTable[] = {
     dialogRow<GpiDlg>("GpiDlg"),
     dialogRow<UserDefinedManagerDlg>("UserDefinedManagerDlg"),
     dialogRow<CustomControlManagerDlg>("CustomControlManagerDlg"),
-    dialogRow<SubWindowPlaceholder>("KXPanelCreatorDlg"),
+    dialogRow<KXPanelCreatorDlg>("KXPanelCreatorDlg"),
     dialogRow<AboutDlg>("AboutDlg"),
 };
 
@@ -230,7 +231,6 @@ struct PlaceholderName {
 
 const PlaceholderName placeholderNames[] = {
     {"SPLibraryManagerDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "Speaker Processor Library Manager")},
-    {"KXPanelCreatorDlg", QT_TRANSLATE_NOOP("SubWindowPlaceholder", "System View Creator")},
 };
 
 } // namespace

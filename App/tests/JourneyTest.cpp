@@ -21,6 +21,8 @@
 #include "DocumentDiscovery.h"
 #include "GuidPath.h"
 #include "InsertNewAmpDlg.h"
+#include "KXData.h"
+#include "KXPanelCreatorDlg.h"
 #include "KXInfo.h"
 #include "MyMessageBox.h"
 #include "SharedGuids.h"
@@ -42,6 +44,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QContextMenuEvent>
@@ -303,6 +307,44 @@ protected:
             EXPECT_EQ(none.seen, QStringList());
         }
         window->actionTree->setChecked(true);
+    }
+
+    // A device of the shipped model into the area through the tree's New
+    // Device dialog, taking the simulated device's ID.
+    void addShippedDevice(QTreeWidgetItem* area)
+    {
+        {
+            ModalScript script({expectDialog<CInsertNewAmpDlg>([&](CInsertNewAmpDlg* dialog) {
+                QTreeWidgetItem* model =
+                    dialog->m_ampListView->findItems(kJourneyModel, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+                ASSERT_TRUE(model);
+                dialog->m_ampListView->scrollToItem(model);
+                QTest::mouseClick(dialog->m_ampListView->viewport(), Qt::LeftButton, {},
+                                  dialog->m_ampListView->visualItemRect(model).center());
+                QTest::mouseClick(dialog->pushBtnAdd, Qt::LeftButton);
+                // The simulated device answers with ID 1: the new row takes it
+                // from the ID list that a press on its ID opens.
+                QTreeWidget* rows = dialog->selectedList;
+                ASSERT_EQ(rows->topLevelItemCount(), 1);
+                QTreeWidgetItem* added = rows->topLevelItem(0)->child(0);
+                ASSERT_TRUE(added);
+                const int x = rows->header()->sectionViewportPosition(CInsertNewAmpDlg::idTextColumn)
+                              + rows->columnWidth(CInsertNewAmpDlg::idTextColumn) / 2;
+                QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                                  QPoint(x, rows->visualItemRect(added).center().y()));
+                QComboBox* ids = dialog->idEditor();
+                ASSERT_TRUE(ids->isVisible());
+                const int one = ids->findText(QString::number(kJourneyDeviceId));
+                ASSERT_GE(one, 0);
+                ids->view()->setCurrentIndex(ids->model()->index(one, 0));
+                QTest::keyClick(ids->view(), Qt::Key_Return);
+                EXPECT_EQ(added->text(CInsertNewAmpDlg::idColumn), QString::number(kJourneyDeviceId));
+                grab(dialog, "JourneyNewDevice.png");
+                QTest::mouseClick(dialog->pushBtnOK, Qt::LeftButton);
+            })});
+            treeCommand(area, {QStringLiteral("&New Device...")});
+            EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Select New Device")});
+        }
     }
 
     // A File menu entry, chosen.
@@ -583,38 +625,7 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     EXPECT_EQ(areaPath, QStringLiteral("0/") + guidToString(projectAreas.first()));
 
     // 2. A device of the shipped model into the area, then its new label.
-    {
-        ModalScript script({expectDialog<CInsertNewAmpDlg>([&](CInsertNewAmpDlg* dialog) {
-            QTreeWidgetItem* model =
-                dialog->m_ampListView->findItems(kJourneyModel, Qt::MatchExactly | Qt::MatchRecursive).value(0);
-            ASSERT_TRUE(model);
-            dialog->m_ampListView->scrollToItem(model);
-            QTest::mouseClick(dialog->m_ampListView->viewport(), Qt::LeftButton, {},
-                              dialog->m_ampListView->visualItemRect(model).center());
-            QTest::mouseClick(dialog->pushBtnAdd, Qt::LeftButton);
-            // The simulated device answers with ID 1: the new row takes it
-            // from the ID list that a press on its ID opens.
-            QTreeWidget* rows = dialog->selectedList;
-            ASSERT_EQ(rows->topLevelItemCount(), 1);
-            QTreeWidgetItem* added = rows->topLevelItem(0)->child(0);
-            ASSERT_TRUE(added);
-            const int x = rows->header()->sectionViewportPosition(CInsertNewAmpDlg::idTextColumn)
-                          + rows->columnWidth(CInsertNewAmpDlg::idTextColumn) / 2;
-            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
-                              QPoint(x, rows->visualItemRect(added).center().y()));
-            QComboBox* ids = dialog->idEditor();
-            ASSERT_TRUE(ids->isVisible());
-            const int one = ids->findText(QString::number(kJourneyDeviceId));
-            ASSERT_GE(one, 0);
-            ids->view()->setCurrentIndex(ids->model()->index(one, 0));
-            QTest::keyClick(ids->view(), Qt::Key_Return);
-            EXPECT_EQ(added->text(CInsertNewAmpDlg::idColumn), QString::number(kJourneyDeviceId));
-            grab(dialog, "JourneyNewDevice.png");
-            QTest::mouseClick(dialog->pushBtnOK, Qt::LeftButton);
-        })});
-        treeCommand(area, {QStringLiteral("&New Device...")});
-        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:Select New Device")});
-    }
+    addShippedDevice(area);
     const QList<QTreeWidgetItem*> devices = rowsOf(Kind::DeviceKind);
     ASSERT_EQ(devices.size(), 1);
     const QString device = removeFirstPathPart(devices.first()->text(CTreeDeviceListView::PathColumn));
@@ -744,6 +755,69 @@ TEST_F(JourneyTest, ANewProjectGoesOnlineWithItsDeviceAndComesBackFromItsFolder)
     fader = editor->findChild<QWidget*>(kJourneyFader);
     ASSERT_TRUE(fader);
     EXPECT_EQ(knobLeftOf(fader), moved.knob);
+}
+
+// A system view of the new project's device: Tools > System View Creator,
+// the device dragged from the list into the first cell, Create;
+// the editor server builds the panel from the shipped simple views and opens
+// it, and the project holds the panel.
+TEST_F(JourneyTest, ASystemViewOfTheDeviceOpensAsItsPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithNewProject());
+    const QList<QTreeWidgetItem*> areas = rowsOf(Kind::AreaKind);
+    ASSERT_EQ(areas.size(), 1);
+    ASSERT_NO_FATAL_FAILURE(addShippedDevice(areas.first()));
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    {
+        ModalScript script({expectDialog<KXPanelCreatorDlg>([&](KXPanelCreatorDlg* dialog) {
+            EXPECT_EQ(dialog->comboBoxType->currentText(), QStringLiteral("Standard"));
+            KXDevListView* list = dialog->listViewDevice;
+            ASSERT_EQ(list->topLevelItemCount(), 1);
+            // The device stands for its one amplifier.
+            QTreeWidgetItem* amp = list->topLevelItem(0);
+            ASSERT_TRUE(amp->flags() & Qt::ItemIsDragEnabled);
+            KXDevBox* cell = dialog->panelGrid->cell(0, 0);
+            // The window system's drag loop, as a drop onto the cell.
+            KXDevDrag::runner = [cell](QDrag& drag, Qt::DropAction action) {
+                QDragEnterEvent enter(QPoint(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
+                QApplication::sendEvent(cell, &enter);
+                QDropEvent drop(QPointF(30, 30), action, drag.mimeData(), Qt::LeftButton, {});
+                QApplication::sendEvent(cell, &drop);
+                return action;
+            };
+            const QPoint at = list->visualItemRect(amp).center();
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+            QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(3, 0)), list->viewport()->mapToGlobal(QPointF(at)),
+                             Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(list->viewport(), &move);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+            KXDevDrag::runner = nullptr;
+            ASSERT_TRUE(cell->device());
+            EXPECT_FALSE(cell->picture().isNull());
+            grab(dialog, "JourneySystemView.png");
+            QTest::mouseClick(dialog->pushButtonCreate, Qt::LeftButton);
+        })});
+        window->actionSystemViewCreator->trigger();
+        EXPECT_EQ(script.seen, QStringList{QStringLiteral("dialog:System View Creator")});
+    }
+    QWidget* panel = nullptr;
+    EXPECT_TRUE(pump(
+        [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && !before.contains(top) && !qobject_cast<QDialog*>(top)
+                    && !top->findChildren<QWidget*>().isEmpty())
+                    panel = top;
+            }
+            return panel != nullptr;
+        },
+        10000));
+    ASSERT_TRUE(panel);
+    grab(panel, "JourneySystemViewPanel.png");
+    KXCCPanelData panels;
+    KXStrInfo areaPath(guidToString(documentAreas(window->eventList.get()).value(0)));
+    ASSERT_TRUE(getDocRecords(window->eventList.get(), &DocGuid::CCPanel, areaPath.record(), panels.list()));
+    ASSERT_EQ(panels.count(), 1u);
+    EXPECT_EQ(wideToString(panels.items()[0].label), QStringLiteral("System View 1"));
 }
 
 // Devices the project does not hold yet: found by the search, they go

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QScrollArea>
 
 namespace {
@@ -21,6 +22,22 @@ int decimal(const QString& text)
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok ? value : 0;
+}
+
+// The simple-view folder the form set names. The system view's description
+// carries it in upper case; where file names tell cases apart, the folder
+// keeps the case it was made with. The name itself when no folder matches.
+QString formSetFolder(const QString& formSet)
+{
+    const QStringList folders = QDir(CWidgetMng::shippedFormFolder() + QStringLiteral("AmpSimple"))
+                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (folders.contains(formSet))
+        return formSet;
+    for (const QString& folder : folders) {
+        if (folder.compare(formSet, Qt::CaseInsensitive) == 0)
+            return folder;
+    }
+    return formSet;
 }
 
 } // namespace
@@ -132,6 +149,7 @@ void generatePanel(CKXEditorMngCore* mng, CWidgetMng* panel, const QString& path
         panel->showWindow(true);
         return;
     }
+    layout.formSet = formSetFolder(layout.formSet);
     const QStringList& items = layout.items;
     const int steps = int(items.size()) - 6;
     MyProgressDialog progress(QStringLiteral("Create CustomControl Panel..."), QString(), steps, nullptr, QString(),

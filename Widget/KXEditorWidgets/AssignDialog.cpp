@@ -1,6 +1,7 @@
 #include "AssignDialog.h"
 
 #include "AssignList.h"
+#include "GuardedRun.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kPageWait = 1;
 constexpr int kPageList = 2;
+
+std::function<std::optional<ChosenParameter>(KXEPrmAssignDialog*, const QString&)> g_parameterChooser;
 
 } // namespace
 
@@ -139,4 +142,28 @@ void KXECptAssignDialog::setVisible(bool visible)
     m_pListViewPrm->fillList();
     if (!m_currentAddress.isEmpty())
         m_pListViewPrm->setCurrentItem(m_currentAddress);
+}
+
+std::optional<ChosenParameter> chooseParameter(KXEPrmAssignDialog* dialog, const QString& current)
+{
+    if (g_parameterChooser)
+        return g_parameterChooser(dialog, current);
+    if (!current.isEmpty())
+        dialog->setCurrentItem(current);
+    // The dialog is kept by its property dialog between presses: the run
+    // must not delete it.
+    GuardedRun<KXEPrmAssignDialog> run(dialog);
+    std::optional<ChosenParameter> chosen;
+    if (run.exec() == QDialog::Accepted) {
+        ChosenParameter p;
+        if (run->selectedParameter(p.cptAddress, p.prmKey, p.label))
+            chosen = p;
+    }
+    run.release();
+    return chosen;
+}
+
+void setParameterChooser(std::function<std::optional<ChosenParameter>(KXEPrmAssignDialog*, const QString&)> chooser)
+{
+    g_parameterChooser = std::move(chooser);
 }

@@ -15,6 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -87,6 +90,22 @@ private:
     QPushButton* m_pButtonCancel;
     QString m_currentAddress;
 };
+
+// A parameter chosen in the "Select Parameter" dialog: the component
+// address, the parameter key and the text the list shows for it.
+struct ChosenParameter {
+    QString cptAddress;
+    QString prmKey;
+    QString label;
+};
+
+// Runs the dialog (through a GuardedRun) from current, the entry's named
+// address (none shown as chosen when empty), and gives the parameter chosen
+// on OK; nothing when cancelled or when OK left no parameter chosen. A
+// chooser set with setParameterChooser (a test's) answers instead; an empty
+// one restores the dialog. GUI thread only.
+std::optional<ChosenParameter> chooseParameter(KXEPrmAssignDialog* dialog, const QString& current);
+void setParameterChooser(std::function<std::optional<ChosenParameter>(KXEPrmAssignDialog*, const QString&)> chooser);
 
 // The dialogs' shared frame: size grip, the button row of row 1 (spacer, OK,
 // Cancel), OK to accept and Cancel to reject. Used by the scene dialogs too,

@@ -4,16 +4,21 @@
 #include "BoxPropertyDlg.h"
 #include "ColorEllipseProperty.h"
 #include "ColorFrameProperty.h"
+#include "DialProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
 #include "FaderPropertyDlg.h"
+#include "EditBoxProperty.h"
 #include "LampPropertyDlg.h"
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
 #include "ParameterTextProperty.h"
 #include "PropertyMapDialog.h"
+#include "PullDownMenuProperty.h"
+#include "RouterPropertyDlg.h"
 #include "UserPictureProperty.h"
+#include "ValueGraphPropertyDlg.h"
 #include "WidgetsLog.h"
 
 #include <QByteArray>
@@ -51,6 +56,11 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
     {"KXEParameterTextProperty", &makeDialog<KXEParameterTextProperty>},
     {"KXEFaderPropertyDlg", &makeDialog<KXEFaderPropertyDlg>},
+    {"KXEDialProperty", &makeDialog<KXEDialProperty>},
+    {"KXEValueGraphPropertyDlg", &makeDialog<KXEValueGraphPropertyDlg>},
+    {"KXEEditBoxProperty", &makeDialog<KXEEditBoxProperty>},
+    {"KXEPullDownMenuProperty", &makeDialog<KXEPullDownMenuProperty>},
+    {"KXERouterPropertyDlg", &makeDialog<KXERouterPropertyDlg>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

@@ -1,5 +1,7 @@
 #include "PropertyMapDialog.h"
 
+#include "AssignDialog.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -75,4 +77,49 @@ void PropertyMapDialog::chooseColorEntry(const QString& key, QPushButton* button
     const auto it = pMap->find(key);
     if (it != pMap->end())
         chooseColorProperty(this, *it, button, mark ? mark : button);
+}
+
+void PropertyMapDialog::chooseFontEntry(const QString& key, QWidget* mark)
+{
+    if (!pMap)
+        return;
+    const auto it = pMap->find(key);
+    if (it != pMap->end())
+        chooseFontProperty(this, *it, mark);
+}
+
+void PropertyMapDialog::fillParameterButton(const PropertyMap& map, QPushButton* button)
+{
+    if (!map.contains(QStringLiteral("namedAddress")))
+        button->setEnabled(false);
+    const auto name = map.constFind(QStringLiteral("prmName"));
+    if (name != map.cend() && !name->value.toString().isEmpty())
+        button->setText(name->value.toString());
+}
+
+void PropertyMapDialog::chooseParameterEntry(const QString& key, QPushButton* button, KXEPrmAssignDialog** kept)
+{
+    if (!pMap)
+        return;
+    const auto it = pMap->find(key);
+    if (it == pMap->end())
+        return;
+    if (!*kept) {
+        *kept =
+            new KXEPrmAssignDialog(this, nullptr, true, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+        // The control's host answers the lists for the control that asks;
+        // a control without these requests leaves the lists empty.
+        QWidget* control = parentWidget();
+        for (const char* request : {SIGNAL(getCptList(int, QStringList&)),
+                                    SIGNAL(getParameterList(QString, QStringList&)), SIGNAL(getID(QString, QString&))})
+            if (control && control->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(request + 1)) >= 0)
+                connect(*kept, request, control, request);
+    }
+    const std::optional<ChosenParameter> chosen = chooseParameter(*kept, it->value.toString());
+    if (!chosen)
+        return;
+    it->changed = true;
+    it->value = QStringLiteral("%1/%2").arg(chosen->cptAddress, chosen->prmKey);
+    button->setText(chosen->label);
+    makeFontBold(button);
 }

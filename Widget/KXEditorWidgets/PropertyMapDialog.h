@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class KXEPrmAssignDialog;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -54,6 +55,18 @@ protected:
     // A colour chooser slot's work on the entry of key: a new colour goes on
     // the button's swatch and marks mark (the button itself when null).
     void chooseColorEntry(const QString& key, QPushButton* button, QWidget* mark = nullptr);
+    // A font chooser slot's work on the entry of key: a new font marks mark.
+    void chooseFontEntry(const QString& key, QWidget* mark);
+
+    // The Parameter button of a map holding "namedAddress" and "prmName":
+    // disabled without an address, named after a parameter that has a name.
+    static void fillParameterButton(const PropertyMap& map, QPushButton* button);
+    // The Parameter button's slot: asks for a parameter in the assignment
+    // dialog kept in *kept (made at the first press, a child of this dialog
+    // whose requests go to this dialog's parent, the control); a chosen one
+    // is written to key as "first/second", its name goes on the button and
+    // the button turns bold.
+    void chooseParameterEntry(const QString& key, QPushButton* button, KXEPrmAssignDialog** kept);
 
     PropertyMap* pMap = nullptr;
 };

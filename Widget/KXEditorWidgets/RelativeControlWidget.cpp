@@ -1,8 +1,9 @@
 #include "RelativeControlWidget.h"
 
+#include "ChangedProperties.h"
 #include "FormSignatures.h"
-#include "PrmValueOps.h"
 #include "PropertyDialogRegistry.h"
+#include "PrmValueOps.h"
 #include "StepButtonPart.h"
 #include "WidgetsLog.h"
 
@@ -16,8 +17,8 @@ const QLatin1String kInfinity("INFINITY");
 const QLatin1String kDotFont("ZAL Dot Font 1");
 constexpr int kScreenResolution = 96;
 
-// The property dialogs of these widgets belong to the dialog set that is not
-// in the plug-in yet.
+// The property dialogs of the value text and the step button belong to the
+// dialog set that is not in the plug-in yet.
 void logNoPropertyDialog(const QObject* widget)
 {
     qCInfo(lcWidgets).noquote() << QStringLiteral("%1::openProperty(): no property dialog available")
@@ -385,7 +386,32 @@ void KXEValueGraph::drawControl(QPainter* p)
 
 void KXEValueGraph::openProperty()
 {
-    logNoPropertyDialog(this);
+    PropertyMap map;
+    map.insert(QStringLiteral("width"), {width(), false});
+    map.insert(QStringLiteral("height"), {height(), false});
+    map.insert(QStringLiteral("upperColor"), {m_upperColor, false});
+    map.insert(QStringLiteral("lowerColor"), {m_lowerColor, false});
+    map.insert(QStringLiteral("sectionColor"), {m_sectionColor, false});
+    map.insert(QStringLiteral("fillColor"), {m_fillColor, false});
+    if (!PropertyDialogRegistry::execMapDialog("KXEValueGraphPropertyDlg", this, &map,
+                                               [this] { emit prepareProperty(); }))
+        return;
+
+    ChangedProperties changed(map);
+    setUpdatesEnabled(false);
+    if (applySizeEntries(this, map))
+        changed.add(QStringLiteral("size"));
+    if (const PropertyValue* e = changed.take("upperColor"))
+        setUpperColor(e->value.value<QColor>());
+    if (const PropertyValue* e = changed.take("lowerColor"))
+        setLowerColor(e->value.value<QColor>());
+    if (const PropertyValue* e = changed.take("sectionColor"))
+        setSectionColor(e->value.value<QColor>());
+    if (const PropertyValue* e = changed.take("fillColor"))
+        setFillColor(e->value.value<QColor>());
+    emitPropertiesChanged(changed.names());
+    setUpdatesEnabled(true);
+    update();
 }
 
 // ---- KXERelativeStepButton -------------------------------------------------------

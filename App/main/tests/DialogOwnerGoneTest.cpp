@@ -93,7 +93,7 @@ TEST_F(DialogOwnerGone, EveryDialogGoesWithTheWindowDeletedInItsLoop)
          [](OwnerWindow* w) { w->openFirmwareUpdateDialog(0, QStringLiteral("/firmware"), {}); }},
         {"UserDefinedManagerDlg", nothing, [](OwnerWindow* w) { w->openUserDefinedManagerDialog(); }},
         {"CustomControlManagerDlg", nothing, trigger(&P::actionCustomControlPanelManager)},
-        {"SubWindowPlaceholder", nothing, trigger(&P::actionSystemViewCreator)},
+        {"KXPanelCreatorDlg", nothing, trigger(&P::actionSystemViewCreator)},
         {"AccessManagementDlg", nothing, trigger(&P::actionAccessManagement)},
         {"PowerSequenceSetupDlg", nothing, trigger(&P::actionPowerSequenceSetup)},
         {"SubWindowPlaceholder", nothing, trigger(&P::actionSpeakerLibraryManager)},

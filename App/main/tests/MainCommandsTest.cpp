@@ -6,6 +6,7 @@
 #include "AreaSolo.h"
 #include "AutoIpAssignDlg.h"
 #include "CustomControlManagerDlg.h"
+#include "KXPanelCreatorDlg.h"
 #include "CustomControlNewDlg.h"
 #include "DocQueries.h"
 #include "EventSchedulerDlg.h"
@@ -306,11 +307,11 @@ TEST_F(MainCommandsTest, UtilityIsDisabledOffline)
 
 TEST_F(MainCommandsTest, DialogsRunOnlyWhenPreparedAndTrackedOnesAreLetGo)
 {
-    SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("KXPanelCreatorDlg"), false);
-    window->actionSystemViewCreator->trigger();
+    window->openSPLibraryManagerDialog();
+    SubWindowPlaceholder::preparedAnswer.insert(QStringLiteral("SPLibraryManagerDlg"), false);
     window->openSPLibraryManagerDialog();
     EXPECT_EQ(SubWindowPlaceholder::journal,
-              (QStringList{"KXPanelCreatorDlg:", "SPLibraryManagerDlg:", "SPLibraryManagerDlg:run"}));
+              (QStringList{"SPLibraryManagerDlg:", "SPLibraryManagerDlg:run", "SPLibraryManagerDlg:"}));
     EXPECT_FALSE(window->subWindow(SubWindowId::SPLibraryManagerDlg));
 }
 
@@ -868,6 +869,30 @@ TEST_F(MainCommandsTest, TheNewPanelCommandMakesAndOpensThePanelAndTheManagerOpe
     window->actionCustomControlPanelManager->trigger();
     EXPECT_EQ(shown, (QStringList{"CustomControlNewDlg", "CustomControlManagerDlg"}));
     EXPECT_TRUE(window->findChildren<CustomControlManagerDlg*>().isEmpty()) << "deleted after its run";
+}
+
+// The Tools menu's System View Creator runs the real creator on the
+// document and deletes it after its run.
+TEST_F(MainCommandsTest, TheSystemViewCreatorCommandRunsTheCreator)
+{
+    window.reset();
+    registerDocument(true);
+    window = std::make_unique<CommandWindow>();
+    ASSERT_TRUE(window->startedUp());
+    window->show();
+    QStringList shown;
+    const ModalScript::Step look = [&shown](QWidget* w) {
+        shown << QString::fromLatin1(w->metaObject()->className());
+        auto* creator = qobject_cast<KXPanelCreatorDlg*>(w);
+        ASSERT_TRUE(creator);
+        EXPECT_EQ(creator->lineEditName->text(), QStringLiteral("System View 1"));
+        creator->reject();
+    };
+    ModalScript script({look});
+    ASSERT_TRUE(window->actionSystemViewCreator->isEnabled());
+    window->actionSystemViewCreator->trigger();
+    EXPECT_EQ(shown, QStringList{"KXPanelCreatorDlg"});
+    EXPECT_TRUE(window->findChildren<KXPanelCreatorDlg*>().isEmpty()) << "deleted after its run";
 }
 
 // A second request for a tracked dialog while it runs is ignored, whether it

@@ -25,7 +25,7 @@ TEST(MainDialogTexts, TheMainProgramsDialogsShowTheirFormsTexts)
     const MainDialogTexts dialogs[] = {
         {"LanguageDlg", [] { return std::make_unique<LanguageDlg>(); }, &formTexts<Ui_LanguageDlg>, {}},
         {"SubWindowPlaceholder",
-         [] { return std::make_unique<SubWindowPlaceholder>(nullptr, "KXPanelCreatorDlg"); },
+         [] { return std::make_unique<SubWindowPlaceholder>(nullptr, "SPLibraryManagerDlg"); },
          &formTexts<Ui_SubWindowPlaceholder>,
          {".windowTitle", "textLabelWindow.text"}},
     };

@@ -134,7 +134,6 @@ TEST_F(MenuWindowsTest, APlaceholderSaysWhichWindowItStandsFor)
         const char* name;
     } modal[] = {
         {"&Device", "Speaker &Processor Library Manager", "Speaker Processor Library Manager"},
-        {"&Tools", "System &View Creator...", "System View Creator"},
     };
     for (const Modal& c : modal) {
         SCOPED_TRACE(c.entry);

@@ -5,6 +5,7 @@
 #include "CustomControlManagerDlg.h"
 #include "CustomControlNewDlg.h"
 #include "FormTexts.h"
+#include "KXPanelCreatorDlg.h"
 #include "PreferencesDlg.h"
 #include "UserDefinedManagerDlg.h"
 
@@ -27,5 +28,6 @@ TEST(PanelDialogTexts, ThePanelDialogsShowTheirFormsTexts)
          &formTexts<Ui_CustomControlManagerDlg>,
          {}},
         {"CustomControlNewDlg", &makeFormDialog<CustomControlNewDlg>, &formTexts<Ui_CustomControlNewDlg>, {}},
+        {"KXPanelCreatorDlg", &makeFormDialog<KXPanelCreatorDlg>, &formTexts<Ui_KXPanelCreatorDlg>, {}},
     });
 }

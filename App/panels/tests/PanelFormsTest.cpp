@@ -3,6 +3,7 @@
 #include "AboutDlg.h"
 #include "CustomControlManagerDlg.h"
 #include "CustomControlNewDlg.h"
+#include "KXPanelCreatorDlg.h"
 #include "PreferencesDlg.h"
 #include "TestPaths.h"
 #include "UserDefinedManagerDlg.h"
@@ -22,6 +23,7 @@ TEST(PanelForms, EachFormLoadsWithTheDialogsWidgets)
     AboutDlg about;
     CustomControlManagerDlg manager;
     CustomControlNewDlg newPanel;
+    KXPanelCreatorDlg creator;
     const struct {
         const char* file;
         const QWidget* dialog;
@@ -33,6 +35,7 @@ TEST(PanelForms, EachFormLoadsWithTheDialogsWidgets)
         {"AboutDlg.ui", &about},
         {"CustomControlManagerDlg.ui", &manager, "cmbFullScreen"},
         {"CustomControlNewDlg.ui", &newPanel},
+        {"KXPanelCreatorDlg.ui", &creator},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.file);

@@ -64,6 +64,7 @@ HRESULT PanelHost::Get(const GUID* key, tagKXSTR* path, int size, void* data)
 
 HRESULT PanelHost::Notify(const GUID* key, tagKXSTR* path, int size, void* data)
 {
+    notified << (key ? guidToString(*key) : QString());
     if (key && *key == DocGuid::WindowRequest && data) {
         SentRequest sent;
         sent.path = wideToString(path ? path->str : nullptr);

@@ -65,7 +65,8 @@ struct SentRequest {
 // The document object as the main window hands it over: the recording event
 // list and the document's client services, whose group writes are recorded
 // as their list key's text and refused for the keys in `refused`. It hands
-// out `editor` as the editor server and records every window request.
+// out `editor` as the editor server and records every notification and
+// every window request.
 class PanelHost final : public ForwardingServices {
 public:
     PanelHost(IKXClientServices* services, RecordingEventList* list) : ForwardingServices(services), m_list(list) {}
@@ -80,6 +81,8 @@ public:
     bool withoutEventList = false;
     IKXEditor* editor = nullptr;
     QList<SentRequest> requests;
+    // The event GUID text of every notification, in order.
+    QStringList notified;
 
 private:
     RecordingEventList* m_list;

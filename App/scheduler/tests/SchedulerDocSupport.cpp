@@ -138,14 +138,14 @@ void SchedulerFixture::writeEvents(const QString& pathKey, const std::vector<Sch
     std::vector<std::unique_ptr<KXStrInfo>> names;
     // The items point into the exception tables: no reallocation after this.
     exceptions.reserve(events.size());
-    for (const SchedEvent& spec : events) {
-        names.push_back(std::make_unique<KXStrInfo>(spec.name));
-        exceptions.push_back(spec.exceptions);
+    for (const SchedEvent& wanted : events) {
+        names.push_back(std::make_unique<KXStrInfo>(wanted.name));
+        exceptions.push_back(wanted.exceptions);
         tagKXEVT_ITEM item{};
         item.name = names.back()->record()->str;
-        item.operation = spec.operation;
-        item.enabled = spec.enabled;
-        if (spec.exceptions.empty()) {
+        item.operation = wanted.operation;
+        item.enabled = wanted.enabled;
+        if (wanted.exceptions.empty()) {
             item.year = 2031;
             item.month = 5;
             item.day = 7;

@@ -199,6 +199,10 @@ void CPropDlg::loadPrms(int parts)
         int mode = 0;
         if (loadBinding(b, parts, nullptr, &mode))
             applyAccessMode(b.control, mode);
+        // A parameter the document never gave a value has no type to write
+        // in: its control stays off until one arrives.
+        if (b.valueType == 0 && b.control)
+            enableControl(b.control, false);
         if (b.offsetLink) {
             KXPrmInfo linked;
             const OffsetLink& link = *b.offsetLink;
@@ -283,6 +287,7 @@ bool CPropDlg::prmsChanged(const QString& path, const tagKXPRMS& prms)
                 m_ready = true;
             }
             b.value = b.shownValue = v;
+            b.valueType = int(record.vals[kxPrmValueSlot].type);
             b.access = record.flags;
             showNotifiedValue(b, b.inverted == 1 ? b.max + b.min - v : v, text, mode);
         }
@@ -315,6 +320,8 @@ int CPropDlg::onControlChanged(QWidget* control, int value)
     if (found == m_bindings.end())
         return 0;
     PrmBinding& b = found.value();
+    if (b.valueType == 0)
+        return 0;
     // The role may have changed since the last load.
     updateAccessLevel();
     const int field = accessBits(b.access);
@@ -336,7 +343,8 @@ void CPropDlg::writeValue(const PrmBinding& binding, int value, DWORD flags)
 {
     KXPrmInfo write;
     tagKXPRM* record = write.record();
-    if (!m_propertyMng || !prmFromAddress(binding.address, binding.prmIdHead, record->id))
+    // Without a loaded value there is no type to write the value in.
+    if (binding.valueType == 0 || !m_propertyMng || !prmFromAddress(binding.address, binding.prmIdHead, record->id))
         return;
     record->id = documentPrmId(record->id);
     record->vals[kxPrmValueSlot] = intToPrmVal(binding.valueType, value);

@@ -6,7 +6,8 @@
 // controls, writes a user change at once (flags 0x10) and once more as final
 // (0x80000010) 150 ms after the last change, follows the document's parameter
 // notifications and enables, disables or hides each control by the
-// parameter's access field. 300 ms after the last change every control whose
+// parameter's access field; a control whose parameter the document never
+// gave a value stays disabled and writes nothing. 300 ms after the last change every control whose
 // change the document did not confirm falls back to the value last read.
 //
 // The access field is the one of the logged-on user's role while the project

@@ -3,6 +3,7 @@
 #include "AccessRules.h"
 #include "DWPropDlg.h"
 #include "FJPropDlg.h"
+#include "GRxPropDlg.h"
 #include "GuidPath.h"
 #include "HyPropDlg.h"
 #include "KXEditorInit.h"
@@ -285,8 +286,9 @@ CPropDlg* CPropertyMng::createDialog(const QString& path, const QString& model, 
                                      rlq.outputVariant, rlq.dante);
             break;
         }
-        // The GRx window is built with its own series' windows.
         case PropFamily::GRx:
+            dialog = new CGRxPropDlg(this, path, nullptr, nullptr, dialogWindowFlags(), deferLoad, model);
+            break;
         case PropFamily::None:
             break;
         }

@@ -34,6 +34,9 @@ const QString kFj = QStringLiteral("{D2000000-0000-4000-8000-000000000005}");
 const QString kOther = QStringLiteral("{D2000000-0000-4000-8000-000000000006}");
 const QString kRlq4 = QStringLiteral("{D2000000-0000-4000-8000-000000000008}");
 const QString kRlq8D = QStringLiteral("{D2000000-0000-4000-8000-000000000009}");
+const QString kGr2 = QStringLiteral("{D2000000-0000-4000-8000-000000000012}");
+const QString kGr6 = QStringLiteral("{D2000000-0000-4000-8000-000000000016}");
+const QString kGr8 = QStringLiteral("{D2000000-0000-4000-8000-000000000018}");
 
 constexpr DWORD kOnline = 3;
 constexpr DWORD kOffline = 1;
@@ -44,8 +47,8 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"H7y", kHy},    {"LM9031Z", kLmz}, {"QN500", kQn},     {"DWTest", kDw},
-    {"FJTest", kFj}, {"RLQ4", kRlq4},   {"RLQ8-D", kRlq8D},
+    {"H7y", kHy},    {"LM9031Z", kLmz},  {"QN500", kQn}, {"DWTest", kDw}, {"FJTest", kFj},
+    {"RLQ4", kRlq4}, {"RLQ8-D", kRlq8D}, {"GR2x", kGr2}, {"GR6x", kGr6},  {"GR8x", kGr8},
 };
 
 inline void copyFolder(const QString& from, const QString& to)

@@ -7,6 +7,7 @@
 #include "DWPropDlg.h"
 #include "FJPropDlg.h"
 #include "FormTexts.h"
+#include "GRxPropDlg.h"
 #include "HyPropDlg.h"
 #include "QNPropDlg.h"
 
@@ -153,16 +154,13 @@ TEST_F(FamilyPropDlgs, ANewDialogOpensOverTheFirstPathsDialog)
     EXPECT_EQ(lmz->pos(), QPoint(70, 80));
 }
 
-// A model of no family, and until its window lands a GRx model, open
-// nothing.
+// A model of no family opens nothing.
 TEST_F(FamilyPropDlgs, AModelOfNoFamilyOpensNothing)
 {
-    for (const char* model : {"GR6x", "GR2x"}) {
-        const QString id = QStringLiteral("{D2000000-0000-4000-8000-0000000000%1}").arg(model[2] == '6' ? 16 : 12);
-        ASSERT_EQ(addDevice(id, QString::fromLatin1(model)), S_OK) << model;
-        EXPECT_EQ(open<CPropDlg>(id), nullptr) << model;
-        EXPECT_FALSE(pm->entries().contains(ampPath(id).toUpper())) << model;
-    }
+    const QString id = QStringLiteral("{D2000000-0000-4000-8000-000000000020}");
+    ASSERT_EQ(addDevice(id, QStringLiteral("WOP3")), S_OK);
+    EXPECT_EQ(open<CPropDlg>(id), nullptr);
+    EXPECT_FALSE(pm->entries().contains(ampPath(id).toUpper()));
 }
 
 // The LM-Z dialog is the Hy dialog: the same tabs, texts and bindings.
@@ -348,6 +346,7 @@ TEST_F(FamilyPropDlgs, TheFormsOpenInStockDesignerWithTheDialogsTexts)
         {"DWPropDlg.ui", "DWTest", kDw, &formTexts<Ui::CDWPropDlg, QWidget>},
         {"FJPropDlg.ui", "FJTest", kFj, &formTexts<Ui::CFJPropDlg, QWidget>},
         {"QNPropDlg.ui", "QN500", kQn, &formTexts<Ui::CQNPropDlg, QWidget>},
+        {"GRxPropDlg.ui", "GR2x", kGr2, &formTexts<Ui::CGRxPropDlg, QWidget>},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.file);

@@ -21,14 +21,7 @@ class HyPropDlgOnline : public WindowOnline {
 protected:
     QString simulatedModel() const override { return QStringLiteral("H7y"); }
     int simulatedDevices() const override { return 1; }
-    void addDescriptions() override
-    {
-        const QDir shipped(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices");
-        for (const QString& name : shipped.entryList(QDir::Files)) {
-            QFile::remove(dir.filePath("app/Devices/" + name));
-            ASSERT_TRUE(QFile::copy(shipped.filePath(name), dir.filePath("app/Devices/" + name))) << qPrintable(name);
-        }
-    }
+    void addDescriptions() override { copyDescriptions(QDir(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices")); }
     void TearDown() override
     {
         CPropertyMng::setDialogMaker(QStringLiteral("H7y"), {});

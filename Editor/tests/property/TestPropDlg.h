@@ -32,8 +32,8 @@ inline const QString kBindOutAttA = QStringLiteral("2/1/_0_4_0_0_0_");
 class TestPropDlg : public CPropDlg {
 public:
     // `bindAll` binds the controls without a fixture parameter as well, each
-    // to a parameter of its own that no document holds: their reports then
-    // show in the bindings.
+    // to a parameter of its own that no document holds, taken as loaded:
+    // their reports then show in the bindings.
     TestPropDlg(CPropertyMng* manager, const QString& path, bool deferLoad, bool bindAll = false)
         : CPropDlg(manager, path, nullptr, nullptr, Qt::Window)
     {
@@ -126,6 +126,10 @@ public:
                  std::initializer_list<QWidget*>{floatSpin, dbu, dbfs, volts, step, lower, upper, qual, hz, freq,
                                                  release, threshold, stepSlider, lowerSlider, upperSlider, msgGroupBox})
                 bind(control, QStringLiteral("9/1/_0_0_0_0_%1_").arg(++prm));
+            // As if loaded as 32-bit values: a control whose parameter
+            // never loaded takes no change.
+            for (PrmBinding& binding : m_bindings)
+                binding.valueType = 3;
         }
         finishConstruction(deferLoad);
     }

@@ -155,6 +155,21 @@ TEST_F(GeneratedPanel, TheAmplifiersSimpleViewsArePastedIntoTheirCells)
     panel->window()->grab().save(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR) + "/generated-panel.png");
 }
 
+// The system view creator writes the whole description in upper case, the
+// form set's name included; the folder keeps its own case.
+TEST_F(GeneratedPanel, AnUpperCaseDescriptionFindsItsFormSet)
+{
+    const QString none = kxNullGuidText;
+    const QString path =
+        QStringList{kDocArea, kDocPanel, "1", "SET", "1", "1", kFormDev1.toUpper(), none}.join('/').toUpper();
+    CWidgetMng* panel = build(path);
+    ASSERT_NE(panel, nullptr);
+    int views = 0;
+    for (QLabel* label : panel->formWidget()->findChildren<QLabel*>())
+        views += label->text() == QLatin1String("Amp") ? 1 : 0;
+    EXPECT_EQ(views, 1);
+}
+
 TEST_F(GeneratedPanel, AColumnCountOfZeroGivesAPlainPanel)
 {
     const QString none = kxNullGuidText;

@@ -13,6 +13,8 @@
 #include <TransportTestSupport.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -29,6 +31,16 @@ protected:
     // Writes the descriptions of a model of the deriving fixture into the
     // application folder's "Devices", before the devices are found.
     virtual void addDescriptions() {}
+
+    // Puts every description of `from` in place of the application folder's
+    // own, for a fixture whose devices play a shipped model.
+    void copyDescriptions(const QDir& from)
+    {
+        for (const QString& name : from.entryList(QDir::Files)) {
+            QFile::remove(dir.filePath("app/Devices/" + name));
+            ASSERT_TRUE(QFile::copy(from.filePath(name), dir.filePath("app/Devices/" + name))) << qPrintable(name);
+        }
+    }
 
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 #include "DialFixtures.h"
 #include "Fader.h"
+#include "DialProperty.h"
 #include "PropertyScript.h"
 
 #include <gtest/gtest.h>
@@ -238,12 +239,22 @@ TEST(DialProperty, ANewParameterIsAssignedAndShowsItsRangeAsText)
     EXPECT_EQ(rig.signStrip(), expected);
 }
 
-TEST(DialProperty, WithoutARegisteredDialogOpeningDoesNothing)
+TEST(DialProperty, OpeningRunsTheKnobDialogOnTheDial)
 {
     DialRig<> rig;
     rig.dial->setPrmInfo(intInfo(0, 10, 1));
+    int runs = 0;
+    setPropertyDialogRunner([&](QDialog* d) {
+        ++runs;
+        EXPECT_NE(qobject_cast<KXEDialProperty*>(d), nullptr);
+        EXPECT_EQ(d->parentWidget(), rig.dial);
+        EXPECT_EQ(d->windowTitle(), "Knob Properties");
+        return int(QDialog::Rejected);
+    });
     openInEditMode(rig);
-    EXPECT_EQ(rig.host.prepareCount, 0);
+    setPropertyDialogRunner({});
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(rig.host.prepareCount, 1);
     EXPECT_TRUE(rig.host.propertyReports.isEmpty());
 }
 

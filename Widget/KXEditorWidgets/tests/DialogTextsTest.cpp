@@ -1,15 +1,20 @@
 #include "AlertPropertyDlg.h"
 #include "BoxPropertyDlg.h"
+#include "DialProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
 #include "FaderPropertyDlg.h"
+#include "EditBoxProperty.h"
 #include "FormTexts.h"
 #include "LampPropertyDlg.h"
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
 #include "ParameterTextProperty.h"
+#include "PullDownMenuProperty.h"
+#include "RouterPropertyDlg.h"
 #include "UserPictureProperty.h"
+#include "ValueGraphPropertyDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -37,5 +42,16 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
          &makeFormDialog<KXEParameterTextProperty>,
          &formTexts<Ui_KXEParameterTextProperty>,
          {}},
+        {"KXEDialProperty", &makeFormDialog<KXEDialProperty>, &formTexts<Ui_KXEDialProperty>, {}},
+        {"KXEValueGraphPropertyDlg",
+         &makeFormDialog<KXEValueGraphPropertyDlg>,
+         &formTexts<Ui_KXEValueGraphPropertyDlg>,
+         {}},
+        {"KXEEditBoxProperty", &makeFormDialog<KXEEditBoxProperty>, &formTexts<Ui_KXEEditBoxProperty>, {}},
+        {"KXEPullDownMenuProperty",
+         &makeFormDialog<KXEPullDownMenuProperty>,
+         &formTexts<Ui_KXEPullDownMenuProperty>,
+         {}},
+        {"KXERouterPropertyDlg", &makeFormDialog<KXERouterPropertyDlg>, &formTexts<Ui_KXERouterPropertyDlg>, {}},
     });
 }

@@ -6,9 +6,7 @@
 #include "ColorEllipseProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
-#include "DialogProbe.h"
-#include "PropertyDialogRegistry.h"
-#include "ShapeFixtures.h"
+#include "MapDialogCases.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +19,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
-
 
 TEST(DragLineDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
 {

@@ -3,7 +3,7 @@
 // chooser. Each case plays the user and compares the map handed back, the
 // bold widgets and the greyed-out ones.
 
-#include "DialogProbe.h"
+#include "MapDialogCases.h"
 #include "FaderPropertyDlg.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "EditBoxProperty.h"
 #include "NumberBoxFixtures.h"
 #include "Spinbox.h"
 #include "PropertyDialogRegistry.h"
@@ -298,37 +299,24 @@ TEST(QualNumberBox, ShowsTheReversedTableAndTakesTheFirstQualityNotBelow)
 
 namespace {
 
-// The edit-box dialog as a script: it remembers what it was offered, and the
-// runner changes the map as a user would.
-class ScriptedEditBoxDialog : public PropertyMapDialog {
-public:
-    explicit ScriptedEditBoxDialog(QWidget* parent) : PropertyMapDialog(parent, kPropertyDialogFlags) {}
-    PropertyMap* map() { return pMap; }
-    QStringList offered;
-
-protected:
-    void fillControls(const PropertyMap& m) override { offered = m.keys(); }
-};
-
+// The plug-in's edit-box dialog, answered by a script: it keeps the keys
+// offered, and the script changes the map as a user would.
 struct EditBoxScript {
     QStringList offered;
     std::function<int(PropertyMap&)> act = [](PropertyMap&) { return int(QDialog::Rejected); };
 
     EditBoxScript()
     {
-        PropertyDialogRegistry::setDialogCreator(
-            "KXEEditBoxProperty", [](QWidget* owner, const char*) { return new ScriptedEditBoxDialog(owner); });
         setPropertyDialogRunner([this](QDialog* d) {
-            auto* dialog = static_cast<ScriptedEditBoxDialog*>(d);
-            offered = dialog->offered;
-            return act(*dialog->map());
+            auto* dialog = qobject_cast<KXEEditBoxProperty*>(d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            offered = dialog->propertyMap()->keys();
+            return act(*dialog->propertyMap());
         });
     }
-    ~EditBoxScript()
-    {
-        setPropertyDialogRunner({});
-        PropertyDialogRegistry::setDialogCreator("KXEEditBoxProperty", {});
-    }
+    ~EditBoxScript() { setPropertyDialogRunner({}); }
 };
 
 template <class B>
@@ -356,10 +344,6 @@ TEST(NumberBoxProperty, EachBoxOffersItsKeys)
     EXPECT_EQ(offeredBy<KXEQualNumberBox>(),
               (QStringList{"baseColor", "font", "height", "spinboxMode", "textColor", "width"}));
     EXPECT_EQ(offeredBy<KXERelativeNumberBox>(QStringList()), common);
-
-    BoxRig<> unregistered;
-    unregistered.box->setProperty("propertyStatus", true);
-    EXPECT_EQ(unregistered.host.prepareCount, 0) << "no dialog, no opening";
 }
 
 TEST(NumberBoxProperty, WhatTheUserChangedIsAppliedAndReported)

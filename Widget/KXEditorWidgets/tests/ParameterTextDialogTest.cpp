@@ -5,7 +5,7 @@
 
 #include "AssignDialog.h"
 #include "AssignList.h"
-#include "DialogProbe.h"
+#include "MapDialogCases.h"
 #include "ParameterText.h"
 #include "ParameterTextProperty.h"
 #include "RelativeControlWidget.h"

@@ -1,7 +1,9 @@
 #include "ControlFixtures.h"
+#include "DialogPlay.h"
 #include "NumberBox.h"
 #include "RelativeControlWidget.h"
 #include "SelectFrameOverlay.h"
+#include "ValueGraphPropertyDlg.h"
 #include "WidgetHost.h"
 
 #include <gtest/gtest.h>
@@ -344,4 +346,50 @@ TEST(RelativeControl, SelectionFrameGoesToTheOverlayOnlyInCustomPanels)
     plain.setShownSelectFrame(true);
     EXPECT_TRUE(g_overlayAttached.isEmpty()) << "a fixed editor, and a control without the overlay frame";
     SelectFrameOverlay::setImplementation(nullptr, nullptr);
+}
+
+// The value graph opens its dialog with its size and four colours and, after
+// OK only, applies and reports what the user changed.
+TEST(RelativeControl, ValueGraphAppliesWhatItsDialogChanged)
+{
+    using D = KXEValueGraphPropertyDlg;
+    using Play = DialogPlay<D>;
+    const QColor blue(0, 0, 255);
+    const MapDialogCase<D, KXEValueGraph> cases[] = {
+        {"a new fill and a new height",
+         [blue](D& d, Play& p) {
+             p.nextColour = blue;
+             d.pushButtonSectionColor->click();
+             d.spinBoxHeight->setValue(90);
+         },
+         {"height", "sectionColor"},
+         {"textLabelHeight", "textLabelSection"},
+         {"size", "sectionColor"},
+         {},
+         [blue](KXEValueGraph& g) {
+             EXPECT_EQ(g.sectionColor(), blue);
+             EXPECT_EQ(g.fillColor(), QColor(4, 4, 4));
+             EXPECT_EQ(g.size(), QSize(30, 90));
+         }},
+        {"a new background, cancelled",
+         [blue](D& d, Play& p) {
+             p.nextColour = blue;
+             d.pushButtonBackgroundColor->click();
+         },
+         {"fillColor"},
+         {"textLabelBackground"},
+         {},
+         {},
+         [](KXEValueGraph& g) { EXPECT_EQ(g.fillColor(), QColor(4, 4, 4)); },
+         QDialog::Rejected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RelativeSetup<KXEValueGraph> s({intInfo(0, 10, 5)});
+        s.widget->resize(30, 60);
+        playMapDialogCase<D, KXEValueGraph>(c, *s.widget, s.host, [](D& d) {
+            EXPECT_EQ(d.spinBoxHeight->value(), 60);
+            EXPECT_EQ(d.objectName(), "relative");
+        });
+    }
 }

@@ -2,6 +2,7 @@
 #include "PropertyMapDialog.h"
 #include "ResizeMarker.h"
 #include "Router.h"
+#include "RouterPropertyDlg.h"
 #include "RouterCell.h"
 #include "ShapeFixtures.h"
 
@@ -334,38 +335,24 @@ TEST(Router, ItsMarkerResizesItInStepsAndReportsTheEnd)
     EXPECT_TRUE(marker->isVisible());
 }
 
-namespace {
-
-// Stands for the scale dialog of a later family: it takes a scale text.
-class ScaleDialog : public PropertyMapDialog {
-public:
-    explicit ScaleDialog(QWidget* parent) : PropertyMapDialog(parent, kPropertyDialogFlags) {}
-    void choose(const QString& text) { recordChange(QStringLiteral("scale"), text, nullptr); }
-
-protected:
-    void fillControls(const PropertyMap&) override {}
-};
-
-} // namespace
-
 TEST(Router, ScaleFromTheDialogResizesAndDrawsLargerMarks)
 {
     ShownRouter r(4, 4, QSize(76, 76));
     ASSERT_NE(r.router, nullptr);
-    // Until the scale dialog is registered, opening does nothing.
-    r.router->setProperty("propertyStatus", true);
-    EXPECT_EQ(r.host.prepares, 0);
-    EXPECT_EQ(r.router->size(), QSize(76, 76));
-
-    PropertyDialogRegistry::setDialogCreator(
-        "KXERouterPropertyDlg", [](QWidget* owner, const char*) -> QDialog* { return new ScaleDialog(owner); });
     DialogScript script([](QDialog* d) {
-        static_cast<ScaleDialog*>(d)->choose(QStringLiteral("2.0"));
-        return int(QDialog::Accepted);
+        auto* dialog = qobject_cast<KXERouterPropertyDlg*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dialog->comboBoxScale->currentText(), "1.0");
+        const int step = dialog->comboBoxScale->findText("2.0");
+        dialog->comboBoxScale->setCurrentIndex(step);
+        emit dialog->comboBoxScale->activated(step);
+        dialog->pushButtonOK->click();
+        return dialog->result();
     });
     r.value(0, 1);
     r.router->setProperty("propertyStatus", true);
-    PropertyDialogRegistry::setDialogCreator("KXERouterPropertyDlg", {});
     EXPECT_EQ(r.host.prepares, 1);
     EXPECT_EQ(r.router->geometry(), QRect(10, 10, 152, 152));
     ASSERT_EQ(r.host.changes.size(), 1);

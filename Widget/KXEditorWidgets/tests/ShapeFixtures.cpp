@@ -29,12 +29,22 @@ DialogScript::DialogScript(std::function<int(QDialog*)> answer)
         return answer(dialog);
     });
     setColorChooser([this](const QColor&, QWidget*) { return nextColour; });
+    setFontChooser([this](bool* ok, const QFont& initial, QWidget*) {
+        *ok = nextFont.has_value();
+        return nextFont.value_or(initial);
+    });
+    setParameterChooser([this](KXEPrmAssignDialog* dialog, const QString& current) {
+        parameterAsks.append({dialog, current});
+        return nextParameter;
+    });
 }
 
 DialogScript::~DialogScript()
 {
     setPropertyDialogRunner({});
     setColorChooser({});
+    setFontChooser({});
+    setParameterChooser({});
 }
 
 void sendShapeMouse(QWidget* w, QEvent::Type type, const QPoint& at)

@@ -4,6 +4,7 @@
 // records what they report. Property dialogs run through a runner that the
 // test sets, never through exec().
 
+#include "AssignDialog.h"
 #include "CatalogueForms.h"
 #include "PropDlgHelper.h"
 
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // A dialog's changed mark: a font heavier than normal.
@@ -66,8 +68,10 @@ public slots:
 };
 
 // Answers every property dialog with what answer does to it; the dialog
-// choosers answer with the colour given. Restores exec() and the standard
-// choosers when it goes.
+// choosers answer with the colour, font and parameter given (an invalid
+// colour, no font or no parameter is a cancelled chooser), the parameter
+// chooser noting the assignment dialog and current address it was given.
+// Restores exec() and the standard choosers when it goes.
 class DialogScript {
 public:
     explicit DialogScript(std::function<int(QDialog*)> answer);
@@ -76,4 +80,7 @@ public:
 
     int runs = 0;
     QColor nextColour;
+    std::optional<QFont> nextFont;
+    std::optional<ChosenParameter> nextParameter;
+    QList<std::pair<KXEPrmAssignDialog*, QString>> parameterAsks;
 };

@@ -1,30 +1,24 @@
 #pragma once
-// What the property dialog tables read off a dialog and hand it: a map from
-// a list of values, the map as text, the greyed-out and bold widgets by name,
-// the user's pick of a combo item and a colour button's swatch.
+// Map-form property dialogs as their openers run them: made by the registry
+// for an owner, given the map, answered by the test's runner and choosers.
+// Each case plays the user and compares the map handed back, the bold
+// labels and the greyed-out widgets.
 
-#include "PropDlgHelper.h"
 #include "PropertyDialogRegistry.h"
+#include "PropertyMapDialog.h"
 #include "ShapeFixtures.h"
-
-#include <QComboBox>
-#include <QDialog>
-#include <QIcon>
-#include <QImage>
-#include <QPushButton>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <QComboBox>
+#include <QIcon>
+#include <QImage>
+#include <QPushButton>
 
 #include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
-
-inline const QColor kRed(255, 0, 0);
-inline const QColor kBlue(0, 0, 255);
 
 inline PropertyMap entries(std::initializer_list<std::pair<const char*, QVariant>> values)
 {
@@ -92,10 +86,10 @@ struct DialogCase {
     std::string disabled;
 };
 
-// Runs each case's dialog as its opener does, made by the registry for an
-// owner named "shape"; the case plays the user, then OK is clicked.
-template <class Dialog>
-void runCases(const char* className, QPushButton* Dialog::*okButton, std::initializer_list<DialogCase<Dialog>> cases)
+// Runs each case through the registry's opening on an owner named "shape";
+// ok is the dialog's OK button, pressed after the user's doing.
+template <class Dialog, class Ok>
+void runCases(const char* className, Ok ok, std::initializer_list<DialogCase<Dialog>> cases)
 {
     for (const DialogCase<Dialog>& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +106,7 @@ void runCases(const char* className, QPushButton* Dialog::*okButton, std::initia
             c.act(*dialog, script);
             EXPECT_EQ(boldOf(*dialog), c.bold);
             EXPECT_EQ(disabledOf(*dialog), c.disabled);
-            (dialog->*okButton)->click();
+            (dialog->*ok)->click();
             return dialog->result();
         });
         EXPECT_TRUE(PropertyDialogRegistry::execMapDialog(className, &owner, &map, {}));
@@ -120,3 +114,7 @@ void runCases(const char* className, QPushButton* Dialog::*okButton, std::initia
         EXPECT_EQ(describe(map), c.after);
     }
 }
+
+// The colours the cases start from and change to.
+inline const QColor kRed(255, 0, 0);
+inline const QColor kBlue(0, 0, 255);

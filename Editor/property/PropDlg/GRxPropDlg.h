@@ -1,0 +1,46 @@
+#pragma once
+// The property window of the GRx amplifiers (GR2x, GR6x, GR8x): six tabs
+// ("General", "Limiter", "Input Alert", "Output Alert", "Input Signal Chain
+// Check", "Output Signal Chain Check") over a "Please wait..." page that
+// shows while the window reads the amplifier. Every control named in the
+// series' binding table (GRxBindings.h) is bound to its parameter; the two
+// calibration buttons are usable only while the amplifier is online.
+//
+// The binding table names the series' own component (amp mode, gain mode,
+// sensitivities and the reference levels of the dBFS controls, the speaker
+// outputs and the limiters) as component 2 of the control memory. The GR2x
+// and GR6x descriptions carry it as the "Limiter" memory's only component,
+// with the elements whose limits change with the bridged amp mode listed
+// twice; seriesBinding converts the table's numbering to theirs. GR8x has no
+// such component: those controls stay disabled.
+
+#include "FamilyPropDlg.h"
+
+#include "ui_GRxPropDlg.h"
+
+class CGRxPropDlg : public FamilyPropDlg<Ui::CGRxPropDlg> {
+    Q_OBJECT
+
+public:
+    CGRxPropDlg(CPropertyMng* manager, const QString& path, QWidget* parent, const char* name, Qt::WindowFlags flags,
+                bool deferLoad, const QString& model);
+    ~CGRxPropDlg() override;
+
+    // Whether the model's description carries the series' component in the
+    // "Limiter" memory.
+    [[nodiscard]] static bool hasLimiterMemory(const QString& model);
+    // A binding of the table in the numbering of such a description; any
+    // other binding as it is.
+    static void seriesBinding(int& prmNo, int& prmIdHead, QString& address);
+
+    bool deviceStateChanged(const QString& path, int state) override;
+    void refresh() override;
+    void loadPrms(int parts) override;
+
+public slots:
+    // Switching tabs reads and writes nothing.
+    void tabChanged() {}
+
+private:
+    void enableCalibration(bool on);
+};
