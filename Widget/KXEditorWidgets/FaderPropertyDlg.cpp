@@ -1,13 +1,6 @@
 #include "FaderPropertyDlg.h"
 
-#include "AssignDialog.h"
-
 #include <QSize>
-
-KXEPrmAssignDialog* KXEFaderPropertyDlg::prmAssignDialog() const
-{
-    return m_prmAssignDialog;
-}
 
 KXEFaderPropertyDlg::KXEFaderPropertyDlg(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : FormDialog(parent, name, modal, flags)
@@ -61,8 +54,7 @@ void KXEFaderPropertyDlg::fillControls(const PropertyMap& map)
         checkBoxShowScale->setChecked(it->value.toBool());
     if (auto it = entry("scaleStringColor"); it != map.cend())
         setColorButtonIcon(pushButtonStringColor, it->value.value<QColor>());
-    if (auto it = entry("prmName"); it != map.cend() && !it->value.toString().isEmpty())
-        pushButtonParameter->setText(it->value.toString());
+    fillParameterButton(map, pushButtonParameter);
     if (!map.contains(QStringLiteral("namedAddress")))
         groupBoxParameter->setEnabled(false);
 }
@@ -161,40 +153,5 @@ void KXEFaderPropertyDlg::openStringColorDlg()
 
 void KXEFaderPropertyDlg::openParamList()
 {
-    if (!pMap || !pMap->contains(QStringLiteral("namedAddress")))
-        return;
-    if (!m_prmAssignDialog) {
-        m_prmAssignDialog = new KXEPrmAssignDialog(this, nullptr, true,
-                                                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        // The opener, a fader, passes the questions on to the editor.
-        if (QWidget* opener = parentWidget()) {
-            const QMetaObject* meta = opener->metaObject();
-            if (meta->indexOfSignal("getCptList(int,QStringList&)") >= 0)
-                connect(m_prmAssignDialog, SIGNAL(getCptList(int, QStringList&)), opener,
-                        SIGNAL(getCptList(int, QStringList&)));
-            if (meta->indexOfSignal("getParameterList(QString,QStringList&)") >= 0)
-                connect(m_prmAssignDialog, SIGNAL(getParameterList(QString, QStringList&)), opener,
-                        SIGNAL(getParameterList(QString, QStringList&)));
-            if (meta->indexOfSignal("getID(QString,QString&)") >= 0)
-                connect(m_prmAssignDialog, SIGNAL(getID(QString, QString&)), opener, SIGNAL(getID(QString, QString&)));
-        }
-    }
-    const QString current = pMap->value(QStringLiteral("namedAddress")).value.toString();
-    if (!current.isEmpty())
-        m_prmAssignDialog->setCurrentItem(current);
-    // The nested loop may take this dialog (and the parameter dialog, its
-    // child) away with the fader.
-    const QPointer<KXEFaderPropertyDlg> self(this);
-    const int result = GuardedRunSteps::runModalLoop(m_prmAssignDialog, propertyDialogRunner());
-    if (!self || !m_prmAssignDialog || result != QDialog::Accepted)
-        return;
-    QString address;
-    QString id;
-    QString text;
-    if (!m_prmAssignDialog->selectedParameter(address, id, text))
-        return;
-    recordChange(QStringLiteral("namedAddress"), QStringLiteral("%1/%2").arg(address, id), nullptr);
-    pushButtonParameter->setText(text);
-    makeFontBold(pushButtonParameter);
+    chooseParameterEntry(QStringLiteral("namedAddress"), pushButtonParameter, &m_prmDialog);
 }

@@ -10,8 +10,6 @@
 #include "PropertyMapDialog.h"
 #include "ui_FaderPropertyDlg.h"
 
-#include <QPointer>
-
 class KXEPrmAssignDialog;
 
 class KXEFaderPropertyDlg : public FormDialog<Ui_KXEFaderPropertyDlg, PropertyMapDialog> {
@@ -22,8 +20,9 @@ public:
     explicit KXEFaderPropertyDlg(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
                                  Qt::WindowFlags flags = {});
 
-    // The parameter dialog once the user opened it, else null.
-    [[nodiscard]] KXEPrmAssignDialog* prmAssignDialog() const;
+    // Made at the first press of the Parameter button and kept until the
+    // dialog goes; null before.
+    [[nodiscard]] KXEPrmAssignDialog* assignDialog() const { return m_prmDialog; }
 
 public slots:
     virtual void widthChanged();
@@ -46,5 +45,5 @@ protected:
 private:
     void recordKnobSize(int width, int height, QWidget* label);
 
-    QPointer<KXEPrmAssignDialog> m_prmAssignDialog;
+    KXEPrmAssignDialog* m_prmDialog = nullptr;
 };

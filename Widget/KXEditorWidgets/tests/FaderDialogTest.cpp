@@ -112,11 +112,28 @@ TEST(FaderDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
              },
              faderAfter(faderEntries(), {{"baseColor", kBlue}, {"fillBackground", true}}), "groupBoxBackgroundColor",
              ""},
+            {"a chosen parameter flags only its address and names the button", faderEntries(),
+             [](D& d, DialogScript& script) {
+                 script.nextParameter = ChosenParameter{"a/b/c/d", "e/f/g/h/i", "Level"};
+                 d.pushButtonParameter->click();
+                 ASSERT_EQ(script.parameterAsks.size(), 1);
+                 EXPECT_EQ(script.parameterAsks.at(0).second, "cpt/prm");
+                 EXPECT_EQ(d.pushButtonParameter->text(), "Level");
+             },
+             faderAfter(faderEntries(), {{"namedAddress", QString("a/b/c/d/e/f/g/h/i")}}), "pushButtonParameter", ""},
+            {"a parameter dialog left with nothing chosen changes nothing", faderEntries(),
+             [](D& d, DialogScript& script) {
+                 d.pushButtonParameter->click();
+                 EXPECT_EQ(script.parameterAsks.size(), 1);
+                 EXPECT_EQ(d.pushButtonParameter->text(), "Gain");
+             },
+             describe(faderEntries()), "", ""},
             {"no notch count greys only its spin box; no parameter the group",
              faderWithout({"notchNumber", "namedAddress", "prmName"}),
-             [](D& d, DialogScript&) {
+             [](D& d, DialogScript& script) {
                  EXPECT_EQ(d.pushButtonParameter->text(), "Select Parameter...");
                  d.pushButtonParameter->click();
+                 EXPECT_TRUE(script.parameterAsks.isEmpty());
              },
              describe(faderWithout({"notchNumber", "namedAddress", "prmName"})), "",
              "groupBoxParameter spinBoxNotchNumber"},
