@@ -13,9 +13,11 @@
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
+#include "OnlineButtonPropertyDlg.h"
 #include "ParameterTextProperty.h"
 #include "PropertyMapDialog.h"
 #include "PullDownMenuProperty.h"
+#include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
@@ -56,6 +58,8 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
     {"KXEParameterTextProperty", &makeDialog<KXEParameterTextProperty>},
     {"KXEFaderPropertyDlg", &makeDialog<KXEFaderPropertyDlg>},
+    {"KXEOnlineButtonPropertyDlg", &makeDialog<KXEOnlineButtonPropertyDlg>},
+    {"KXERadioButtonProperty", &makeDialog<KXERadioButtonProperty>},
     {"KXEDialProperty", &makeDialog<KXEDialProperty>},
     {"KXEValueGraphPropertyDlg", &makeDialog<KXEValueGraphPropertyDlg>},
     {"KXEEditBoxProperty", &makeDialog<KXEEditBoxProperty>},

@@ -10,8 +10,10 @@
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
+#include "OnlineButtonPropertyDlg.h"
 #include "ParameterTextProperty.h"
 #include "PullDownMenuProperty.h"
+#include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
@@ -53,5 +55,10 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
          &formTexts<Ui_KXEPullDownMenuProperty>,
          {}},
         {"KXERouterPropertyDlg", &makeFormDialog<KXERouterPropertyDlg>, &formTexts<Ui_KXERouterPropertyDlg>, {}},
+        {"KXEOnlineButtonPropertyDlg",
+         &makeFormDialog<KXEOnlineButtonPropertyDlg>,
+         &formTexts<Ui_KXEOnlineButtonPropertyDlg>,
+         {}},
+        {"KXERadioButtonProperty", &makeFormDialog<KXERadioButtonProperty>, &formTexts<Ui_KXERadioButtonProperty>, {}},
     });
 }
