@@ -289,30 +289,13 @@ void KXEParameterTextProperty::openTextFont()
 
 void KXEParameterTextProperty::openComponentList()
 {
-    if (!pMap || !pMap->contains(QStringLiteral("linkCptID")))
-        return;
-    if (!m_componentDialog) {
-        m_componentDialog = new KXECptAssignDialog(this, nullptr, true,
-                                                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                                       | Qt::WindowCloseButtonHint);
-        // The opener, a text control, passes the question on to the host.
-        if (QWidget* opener = parentWidget();
-            opener && opener->metaObject()->indexOfSignal("getCptList(int,QStringList&)") >= 0)
-            connect(m_componentDialog, SIGNAL(getCptList(int, QStringList&)), opener,
-                    SIGNAL(getCptList(int, QStringList&)));
-    }
-    m_componentDialog->setCurrentItem(pMap->value(QStringLiteral("linkCptID")).value.toString());
-    // The nested loop may take this dialog (and the component dialog, its
-    // child) away with the control.
-    const QPointer<KXEParameterTextProperty> self(this);
-    const int result = GuardedRunSteps::runModalLoop(m_componentDialog, propertyDialogRunner());
-    if (!self || !m_componentDialog || result != QDialog::Accepted)
-        return;
-    QString id;
-    QString name;
-    if (!m_componentDialog->selectedComponent(id, name))
-        return;
-    recordChange(QStringLiteral("linkCptID"), id, nullptr);
-    pushButtonLinkCompEditor->setText(name);
-    makeFontBold(pushButtonLinkCompEditor);
+    // The opener, a text control, passes the question on to the host.
+    chooseComponentEntry(
+        &m_componentDialog,
+        [this](KXECptAssignDialog* dialog) {
+            if (QWidget* opener = parentWidget();
+                opener && opener->metaObject()->indexOfSignal("getCptList(int,QStringList&)") >= 0)
+                connect(dialog, SIGNAL(getCptList(int, QStringList&)), opener, SIGNAL(getCptList(int, QStringList&)));
+        },
+        pushButtonLinkCompEditor);
 }
