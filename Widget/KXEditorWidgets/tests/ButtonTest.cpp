@@ -3,6 +3,8 @@
 // and the exit and online buttons against the stand-in host.
 
 #include "ButtonFixtures.h"
+#include "DialogPlay.h"
+#include "OnlineButtonPropertyDlg.h"
 #include "PropertyScript.h"
 #include "SimpleButtons.h"
 #include "StepButtonPart.h"
@@ -495,6 +497,41 @@ TEST(OnlineButton, ShowsTheWindowsOnlineStateAndAsksForTheOther)
     click(b, Qt::RightButton);
     EXPECT_EQ(form.host.requests, (QStringList{"online(false)", "online(true)"}));
     EXPECT_TRUE(form.host.reports.isEmpty()) << "the online state is no parameter";
+}
+
+// The plug-in's own online dialog, as the user works it: filled from the
+// button, and what the user changed is applied and reported on OK only.
+TEST(OnlineButton, RunsThePluginsOnlineDialog)
+{
+    ButtonForm form(oneButton("KXEOnlineButton", QSize(60, 20)));
+    auto* b = form.button();
+    int answer = QDialog::Rejected;
+    DialogPlay<KXEOnlineButtonPropertyDlg> play([&](KXEOnlineButtonPropertyDlg& d) {
+        EXPECT_EQ(d.windowTitle(), "Online Button Properties");
+        EXPECT_EQ(d.parentWidget(), b);
+        EXPECT_EQ(d.objectName(), "button");
+        EXPECT_TRUE(d.isModal());
+        EXPECT_EQ(d.spinBoxWidth->value(), 60);
+        EXPECT_EQ(d.lineEditOffText->text(), "ONLINE");
+        EXPECT_EQ(d.lineEditOnText->text(), "ONLINE");
+        d.lineEditOnText->setText("LIVE");
+        d.spinBoxHeight->stepUp();
+        d.pushButtonOffColor->click();
+        return answer;
+    });
+    play.nextColour = QColor(0, 0, 0x66);
+    b->openProperty();
+    EXPECT_EQ(b->onText(), "ONLINE") << "cancelled";
+    EXPECT_TRUE(form.host.propertyReports.isEmpty());
+    answer = QDialog::Accepted;
+    b->openProperty();
+    EXPECT_EQ(play.runs, 2);
+    EXPECT_EQ(form.host.prepareCount, 2);
+    EXPECT_EQ(b->onText(), "LIVE");
+    EXPECT_EQ(b->offColor(), QColor(0, 0, 0x66));
+    EXPECT_EQ(b->size(), QSize(60, 21));
+    EXPECT_EQ(form.host.propertyReports, QList<QStringList>{(QStringList{"size", "onText", "offButtonColor"})});
+    EXPECT_TRUE(b->findChildren<QDialog*>().isEmpty()) << "the dialog goes after each run";
 }
 
 TEST(OnlineButton, OpensTheOnlineDialogWithTheBaseEntries)
