@@ -4,10 +4,15 @@
 #include "DocServerFixture.h"
 #include "EditorGuids.h"
 #include "EditorTestSupport.h"
+#include "KXInfo.h"
+#include "SharedGuids.h"
 
 #include "ComRuntime.h"
 #include "DocServerPaths.h"
 #include "TestPaths.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <functional>
 
@@ -61,6 +66,36 @@ TEST_F(EditorServer, TheDocumentCreatesInitialisesAndShutsDownTheRealServer)
     // of the module lives on.
     releaseDocument();
     EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+// The main window's "Parameter Link" request shows the module's link window.
+TEST_F(EditorServer, TheParameterLinkRequestShowsTheLinkWindow)
+{
+    registerServer(TARNEL_DOC_SERVER);
+    registerServer(TARNEL_EDITOR_SERVER);
+    IKXInitialize* document = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_KXDoc, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
+                               reinterpret_cast<void**>(&document)),
+              S_OK);
+    openDocument(document);
+    IUnknown* server = nullptr;
+    ASSERT_EQ(services->Get(&editorInterfaceKey, nullptr, int(kxStrRecordSize), &server), S_OK);
+    KXComPtr<IUnknown>::adopt(server);
+
+    tagKXOPENWND request{};
+    request.kind = DocGuid::ParameterLinkWindow;
+    KXStrInfo path{QString()};
+    ASSERT_EQ(services->Notify(&DocGuid::WindowRequest, path.record(), int(kxOpenWndRecordSize), &request), S_OK);
+    QCoreApplication::sendPostedEvents();
+    QWidget* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("KXEPrmLinkDlg"))
+            shown = widget;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), "Parameter Link / Component Link");
+    releaseDocument();
 }
 
 namespace {
