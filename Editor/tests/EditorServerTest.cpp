@@ -34,21 +34,26 @@ protected:
             S_OK);
         return editor;
     }
+    // The shipped document by class id, which makes the shipped editor.
+    void openWithEditor(KXComPtr<IKXEditor>& editor)
+    {
+        registerServer(TARNEL_DOC_SERVER);
+        registerServer(TARNEL_EDITOR_SERVER);
+        IKXInitialize* document = nullptr;
+        ASSERT_EQ(CoCreateInstance(CLSID_KXDoc, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
+                                   reinterpret_cast<void**>(&document)),
+                  S_OK);
+        openDocument(document);
+        IUnknown* server = nullptr;
+        ASSERT_EQ(services->Get(&editorInterfaceKey, nullptr, int(kxStrRecordSize), &server), S_OK);
+        editor = KXComPtr<IUnknown>::adopt(server).query<IKXEditor>();
+    }
 };
 
 TEST_F(EditorServer, TheDocumentCreatesInitialisesAndShutsDownTheRealServer)
 {
-    registerServer(TARNEL_DOC_SERVER);
-    registerServer(TARNEL_EDITOR_SERVER);
-    IKXInitialize* document = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_KXDoc, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
-                               reinterpret_cast<void**>(&document)),
-              S_OK);
-    openDocument(document);
-
-    IUnknown* server = nullptr;
-    ASSERT_EQ(services->Get(&editorInterfaceKey, nullptr, int(kxStrRecordSize), &server), S_OK);
-    auto editor = KXComPtr<IUnknown>::adopt(server).query<IKXEditor>();
+    KXComPtr<IKXEditor> editor;
+    ASSERT_NO_FATAL_FAILURE(openWithEditor(editor));
     ASSERT_TRUE(editor);
     // A command that reaches a handler's record check proves the manager.
     KXRecordArea record{};
@@ -71,16 +76,8 @@ TEST_F(EditorServer, TheDocumentCreatesInitialisesAndShutsDownTheRealServer)
 // The main window's "Parameter Link" request shows the module's link window.
 TEST_F(EditorServer, TheParameterLinkRequestShowsTheLinkWindow)
 {
-    registerServer(TARNEL_DOC_SERVER);
-    registerServer(TARNEL_EDITOR_SERVER);
-    IKXInitialize* document = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_KXDoc, nullptr, CLSCTX_INPROC_SERVER, IID_IKXInitialize,
-                               reinterpret_cast<void**>(&document)),
-              S_OK);
-    openDocument(document);
-    IUnknown* server = nullptr;
-    ASSERT_EQ(services->Get(&editorInterfaceKey, nullptr, int(kxStrRecordSize), &server), S_OK);
-    KXComPtr<IUnknown>::adopt(server);
+    KXComPtr<IKXEditor> editor;
+    ASSERT_NO_FATAL_FAILURE(openWithEditor(editor));
 
     tagKXOPENWND request{};
     request.kind = DocGuid::ParameterLinkWindow;
@@ -95,6 +92,7 @@ TEST_F(EditorServer, TheParameterLinkRequestShowsTheLinkWindow)
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->windowTitle(), "Parameter Link / Component Link");
+    editor.reset();
     releaseDocument();
 }
 

@@ -94,17 +94,9 @@ KXEListViewItem::KXEListViewItem(QTreeWidget* list, const QString& text, int kin
                                  int linkId, const QString& devId, const QString& ampId, int cptKind, int cptIndex,
                                  const QString& prmAddress, int linkIndex)
 {
-    setText(0, text);
-    m_nKind = kind;
     m_bGlobal = global;
     m_bCptMode = cptMode;
-    m_nLinkId = linkId;
-    m_strDevId = devId;
-    m_strAmpId = ampId;
-    m_nCptKind = cptKind;
-    m_nCptIndex = cptIndex;
-    m_strPrmAddress = prmAddress;
-    m_nLinkIndex = linkIndex;
+    setFields(text, kind, linkId, devId, ampId, cptKind, cptIndex, prmAddress, linkIndex);
     finish(list, nullptr);
 }
 
@@ -112,10 +104,19 @@ KXEListViewItem::KXEListViewItem(KXEListViewItem* parent, const QString& text, i
                                  const QString& devId, const QString& ampId, int cptKind, int cptIndex,
                                  const QString& prmAddress, int linkIndex)
 {
-    setText(0, text);
-    m_nKind = kind;
     m_bGlobal = parent->m_bGlobal;
     m_bCptMode = parent->m_bCptMode;
+    setFields(text, kind, linkId, devId, ampId, cptKind, cptIndex, prmAddress, linkIndex);
+    finish(nullptr, parent);
+}
+
+KXEListViewItem::~KXEListViewItem() = default;
+
+void KXEListViewItem::setFields(const QString& text, int kind, int linkId, const QString& devId, const QString& ampId,
+                                int cptKind, int cptIndex, const QString& prmAddress, int linkIndex)
+{
+    setText(0, text);
+    m_nKind = kind;
     m_nLinkId = linkId;
     m_strDevId = devId;
     m_strAmpId = ampId;
@@ -123,10 +124,7 @@ KXEListViewItem::KXEListViewItem(KXEListViewItem* parent, const QString& text, i
     m_nCptIndex = cptIndex;
     m_strPrmAddress = prmAddress;
     m_nLinkIndex = linkIndex;
-    finish(nullptr, parent);
 }
-
-KXEListViewItem::~KXEListViewItem() = default;
 
 void KXEListViewItem::finish(QTreeWidget* list, KXEListViewItem* parent)
 {

@@ -101,6 +101,8 @@ private:
     [[nodiscard]] QString typePixmap(int type) const;
     [[nodiscard]] QString keepOffsetPixmap(int type) const;
     void showIcon(int column, const QString& name);
+    void setFields(const QString& text, int kind, int linkId, const QString& devId, const QString& ampId, int cptKind,
+                   int cptIndex, const QString& prmAddress, int linkIndex);
     // The last step of every constructor: the icons, then the row joins its
     // parent (or list) with its fields complete.
     void finish(QTreeWidget* list, KXEListViewItem* parent);

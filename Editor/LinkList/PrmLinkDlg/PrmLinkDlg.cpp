@@ -268,7 +268,7 @@ bool KXEPrmLinkDlg::startBuild(QTreeWidget* list, ItemMap& map)
         return false;
     for (ULONG i = 0; i < devices.count(); ++i) {
         const tagKXDEV& device = devices.items()[i];
-        if (guidToString(device.area) != m_strAreaId)
+        if (guidToString(device.area).compare(m_strAreaId, Qt::CaseInsensitive) != 0)
             continue;
         const QString id = guidToString(device.id);
         m_deviceNames.insert(id, wideToString(device.label));
@@ -366,6 +366,31 @@ void KXEPrmLinkDlg::buildGPLinkTree()
     }
 }
 
+void KXEPrmLinkDlg::forEachLocalLink(const LocalLinkVisit& visit)
+{
+    for (auto device = m_deviceNames.cbegin(); device != m_deviceNames.cend(); ++device) {
+        const QString& dev = device.key();
+        KXAmpData amps;
+        if (!m_pPrmLinkMng->getAmpList(dev, amps))
+            continue;
+        for (ULONG a = 0; a < amps.count(); ++a) {
+            const tagKXAMP& amp = amps.items()[a];
+            const QString ampId = guidToString(amp.id);
+            KXMemData memories;
+            if (!m_pPrmLinkMng->getMemList(dev, ampId, memories))
+                continue;
+            for (ULONG m = 0; m < memories.count(); ++m) {
+                const int memory = int(memories.items()[m].number);
+                KXLinkData links;
+                if (!m_pPrmLinkMng->getLocalLinks(dev, ampId, memory, links))
+                    continue;
+                for (ULONG i = 0; i < links.count(); ++i)
+                    visit(dev, amp, ampId, memory, links.items()[i]);
+            }
+        }
+    }
+}
+
 void KXEPrmLinkDlg::buildLPLinkTree()
 {
     QTreeWidget* list = m_pListViewLPLink;
@@ -374,73 +399,52 @@ void KXEPrmLinkDlg::buildLPLinkTree()
         const KXEListViewStateRecorder recorder(&map);
         if (startBuild(list, map)) {
             QList<KXEListViewItem*> hidden;
-            for (auto device = m_deviceNames.cbegin(); device != m_deviceNames.cend(); ++device) {
-                const QString& dev = device.key();
-                KXAmpData amps;
-                if (!m_pPrmLinkMng->getAmpList(dev, amps))
-                    continue;
-                for (ULONG a = 0; a < amps.count(); ++a) {
-                    const tagKXAMP& ampRecord = amps.items()[a];
-                    const QString amp = guidToString(ampRecord.id);
-                    KXMemData memories;
-                    if (!m_pPrmLinkMng->getMemList(dev, amp, memories))
-                        continue;
-                    for (ULONG m = 0; m < memories.count(); ++m) {
-                        const int memory = int(memories.items()[m].number);
-                        KXLinkData links;
-                        if (!m_pPrmLinkMng->getLocalLinks(dev, amp, memory, links))
-                            continue;
-                        for (ULONG i = 0; i < links.count(); ++i) {
-                            const tagKXLINK& link = links.items()[i];
-                            if (link.cLinkId != 0)
-                                continue;
-                            const int id = int(link.id);
-                            KXEListViewItem* parent = found(map, dev);
-                            if (!parent) {
-                                parent =
-                                    new KXEListViewItem(list, device.value(), dev, m_deviceModels.value(dev), false);
-                                map.insert(dev, parent);
-                            }
-                            if (amp != kNullGuid) {
-                                const QString ampKey = joinKey({dev, amp});
-                                KXEListViewItem* ampRow = found(map, ampKey);
-                                if (!ampRow) {
-                                    ampRow = new KXEListViewItem(parent, ampText(ampRecord), amp,
-                                                                 wideToString(ampRecord.desc));
-                                    map.insert(ampKey, ampRow);
-                                }
-                                parent = ampRow;
-                            }
-                            auto* linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink,
-                                                                id, dev, amp, memory, 0, QString(), 0);
-                            map.insert(joinKey({dev, amp, number(memory), number(id)}), linkRow);
-                            linkRow->setModeWord(link.flags);
-                            KXLinkItemData members;
-                            if (!m_pPrmLinkMng->getLocalLinkItems(dev, amp, memory, id, members))
-                                continue;
-                            bool hide = false;
-                            for (ULONG j = 0; j < members.count(); ++j) {
-                                const tagKXLINK_ITEM& member = members.items()[j];
-                                const int cpt = member.prm.cpt;
-                                const QString cptKey = joinKey({dev, amp, number(memory), number(cpt), number(id)});
-                                KXEListViewItem* cptRow = found(map, cptKey);
-                                if (!cptRow) {
-                                    cptRow = new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
-                                                                 LinkTreeRow::KindComponent, id, dev, amp, memory, cpt,
-                                                                 QString(), 0);
-                                    map.insert(cptKey, cptRow);
-                                }
-                                KXEListViewItem* memberRow =
-                                    addMemberRow(map, cptRow, number(id), dev, amp, memory, member.prm, hide);
-                                // The link follows its last member's range.
-                                linkRow->setTwoState(memberRow->m_bTwoState);
-                            }
-                            if (hide)
-                                hidden << linkRow;
-                        }
-                    }
+            forEachLocalLink([&](const QString& dev, const tagKXAMP& ampRecord, const QString& amp, int memory,
+                                 const tagKXLINK& link) {
+                if (link.cLinkId != 0)
+                    return;
+                const int id = int(link.id);
+                KXEListViewItem* parent = found(map, dev);
+                if (!parent) {
+                    parent = new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), false);
+                    map.insert(dev, parent);
                 }
-            }
+                if (amp != kNullGuid) {
+                    const QString ampKey = joinKey({dev, amp});
+                    KXEListViewItem* ampRow = found(map, ampKey);
+                    if (!ampRow) {
+                        ampRow = new KXEListViewItem(parent, ampText(ampRecord), amp, wideToString(ampRecord.desc));
+                        map.insert(ampKey, ampRow);
+                    }
+                    parent = ampRow;
+                }
+                auto* linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev,
+                                                    amp, memory, 0, QString(), 0);
+                map.insert(joinKey({dev, amp, number(memory), number(id)}), linkRow);
+                linkRow->setModeWord(link.flags);
+                KXLinkItemData members;
+                if (!m_pPrmLinkMng->getLocalLinkItems(dev, amp, memory, id, members))
+                    return;
+                bool hide = false;
+                for (ULONG j = 0; j < members.count(); ++j) {
+                    const tagKXLINK_ITEM& member = members.items()[j];
+                    const int cpt = member.prm.cpt;
+                    const QString cptKey = joinKey({dev, amp, number(memory), number(cpt), number(id)});
+                    KXEListViewItem* cptRow = found(map, cptKey);
+                    if (!cptRow) {
+                        cptRow =
+                            new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
+                                                LinkTreeRow::KindComponent, id, dev, amp, memory, cpt, QString(), 0);
+                        map.insert(cptKey, cptRow);
+                    }
+                    KXEListViewItem* memberRow =
+                        addMemberRow(map, cptRow, number(id), dev, amp, memory, member.prm, hide);
+                    // The link follows its last member's range.
+                    linkRow->setTwoState(memberRow->m_bTwoState);
+                }
+                if (hide)
+                    hidden << linkRow;
+            });
             for (KXEListViewItem* linkRow : std::as_const(hidden))
                 m_treeOps.removeItemTree(map, linkRow);
         }
@@ -536,73 +540,52 @@ void KXEPrmLinkDlg::buildLCLinkTree()
         const KXEListViewStateRecorder recorder(&map);
         if (startBuild(list, map)) {
             QList<KXEListViewItem*> parameterRows;
-            for (auto device = m_deviceNames.cbegin(); device != m_deviceNames.cend(); ++device) {
-                const QString& dev = device.key();
-                KXAmpData amps;
-                if (!m_pPrmLinkMng->getAmpList(dev, amps))
-                    continue;
-                for (ULONG a = 0; a < amps.count(); ++a) {
-                    const QString amp = guidToString(amps.items()[a].id);
-                    KXMemData memories;
-                    if (!m_pPrmLinkMng->getMemList(dev, amp, memories))
-                        continue;
-                    for (ULONG m = 0; m < memories.count(); ++m) {
-                        const int memory = int(memories.items()[m].number);
-                        KXLinkData records;
-                        if (!m_pPrmLinkMng->getLCLinkRecords(dev, amp, memory, records))
-                            continue;
-                        for (ULONG i = 0; i < records.count(); ++i) {
-                            const tagKXLINK& record = records.items()[i];
-                            if (record.cLinkId == 0)
-                                continue;
-                            const int group = int(record.cLinkId);
-                            const QString groupNumber = number(group);
-                            const QString devKey = joinKey({dev, amp});
-                            KXEListViewItem* devRow = found(map, devKey);
-                            if (!devRow) {
-                                devRow =
-                                    new KXEListViewItem(list, device.value(), dev, m_deviceModels.value(dev), true);
-                                map.insert(devKey, devRow);
-                            }
-                            const QString groupKey = joinKey({dev, amp, number(memory), groupNumber});
-                            KXEListViewItem* groupRow = found(map, groupKey);
-                            KXEListViewItem* parameterRow = found(map, joinKey({groupNumber, dev, amp, kParameterRow}));
-                            if (!groupRow) {
-                                groupRow =
-                                    new KXEListViewItem(devRow, linkName(record, record.cLinkId), LinkTreeRow::KindLink,
-                                                        0, dev, amp, memory, 0, QString(), group);
-                                map.insert(groupKey, groupRow);
-                                parameterRow = new KXEListViewItem(groupRow, kParameterRow, LinkTreeRow::KindGroup, 0,
-                                                                   kNullGuid, kNullGuid, 0, 0, QString(), group);
-                                map.insert(joinKey({groupNumber, dev, amp, kParameterRow}), parameterRow);
-                                parameterRows << parameterRow;
-                            }
-                            KXLinkItemData members;
-                            if (!m_pPrmLinkMng->getLCLinkRecordItems(dev, amp, memory, int(record.id), members))
-                                continue;
-                            for (ULONG j = 0; j < members.count(); ++j) {
-                                const tagKXLINK_ITEM& member = members.items()[j];
-                                const int cpt = member.prm.cpt;
-                                const int restrictions =
-                                    restrictionBits(m_pPrmLinkMng->cptRestrictions(dev, memory, cpt));
-                                const QString cptKey = joinKey({groupNumber, dev, amp, number(memory), number(cpt)});
-                                if (!found(map, cptKey)) {
-                                    map.insert(cptKey, new KXEListViewItem(
-                                                           groupRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
-                                                           LinkTreeRow::KindComponent, 0, dev, amp, memory, cpt,
-                                                           QString(), group));
-                                    groupRow->setRestrictions(restrictions);
-                                }
-                                if (KXEListViewItem* row = m_treeOps.insertParameterRow(
-                                        parameterRow, map, dev, amp, memory, member.prm, int(record.id), group)) {
-                                    row->setModeWord(record.flags);
-                                    row->setRestrictions(restrictions);
-                                }
-                            }
-                        }
+            forEachLocalLink([&](const QString& dev, const tagKXAMP&, const QString& amp, int memory,
+                                 const tagKXLINK& record) {
+                if (record.cLinkId == 0)
+                    return;
+                const int group = int(record.cLinkId);
+                const QString groupNumber = number(group);
+                const QString devKey = joinKey({dev, amp});
+                KXEListViewItem* devRow = found(map, devKey);
+                if (!devRow) {
+                    devRow = new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), true);
+                    map.insert(devKey, devRow);
+                }
+                const QString groupKey = joinKey({dev, amp, number(memory), groupNumber});
+                const QString parameterKey = joinKey({groupNumber, dev, amp, kParameterRow});
+                KXEListViewItem* groupRow = found(map, groupKey);
+                KXEListViewItem* parameterRow = found(map, parameterKey);
+                if (!groupRow) {
+                    groupRow = new KXEListViewItem(devRow, linkName(record, record.cLinkId), LinkTreeRow::KindLink, 0,
+                                                   dev, amp, memory, 0, QString(), group);
+                    map.insert(groupKey, groupRow);
+                    parameterRow = new KXEListViewItem(groupRow, kParameterRow, LinkTreeRow::KindGroup, 0, kNullGuid,
+                                                       kNullGuid, 0, 0, QString(), group);
+                    map.insert(parameterKey, parameterRow);
+                    parameterRows << parameterRow;
+                }
+                KXLinkItemData members;
+                if (!m_pPrmLinkMng->getLCLinkRecordItems(dev, amp, memory, int(record.id), members))
+                    return;
+                for (ULONG j = 0; j < members.count(); ++j) {
+                    const tagKXLINK_ITEM& member = members.items()[j];
+                    const int cpt = member.prm.cpt;
+                    const int restrictions = restrictionBits(m_pPrmLinkMng->cptRestrictions(dev, memory, cpt));
+                    const QString cptKey = joinKey({groupNumber, dev, amp, number(memory), number(cpt)});
+                    if (!found(map, cptKey)) {
+                        map.insert(cptKey, new KXEListViewItem(groupRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
+                                                               LinkTreeRow::KindComponent, 0, dev, amp, memory, cpt,
+                                                               QString(), group));
+                        groupRow->setRestrictions(restrictions);
+                    }
+                    if (KXEListViewItem* row = m_treeOps.insertParameterRow(parameterRow, map, dev, amp, memory,
+                                                                            member.prm, int(record.id), group)) {
+                        row->setModeWord(record.flags);
+                        row->setRestrictions(restrictions);
                     }
                 }
-            }
+            });
             for (KXEListViewItem* row : std::as_const(parameterRows))
                 m_treeOps.refreshMemberStates(row);
         }
@@ -691,7 +674,8 @@ void KXEPrmLinkDlg::hidePopups()
 
 void KXEPrmLinkDlg::currentChanged(const QString& areaId)
 {
-    if (areaId != m_strAreaId)
+    // GUID texts of the document come in either case.
+    if (areaId.compare(m_strAreaId, Qt::CaseInsensitive) != 0)
         linksChanged(kAll);
 }
 

@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CPrmLinkMng;
@@ -128,6 +129,12 @@ private:
     // and the area's devices read into the name and model maps; false when
     // the device list cannot be read.
     bool startBuild(QTreeWidget* list, ItemMap& map);
+    // Every link record of every memory of the area's devices, device by
+    // device in the order of their GUID texts; a failed read leaves out what
+    // hangs below it.
+    using LocalLinkVisit = std::function<void(const QString& dev, const tagKXAMP& amp, const QString& ampId, int memory,
+                                              const tagKXLINK& link)>;
+    void forEachLocalLink(const LocalLinkVisit& visit);
     // A member row of a parameter link under its component row, keyed under
     // the link's key; hideLink is set when the member hides its link.
     KXEListViewItem* addMemberRow(ItemMap& map, KXEListViewItem* cptRow, const QString& linkKey, const QString& dev,

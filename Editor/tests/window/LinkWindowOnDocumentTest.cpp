@@ -320,7 +320,7 @@ TEST_F(LinkWindowOnDocument, TheComponentTreesShowGroupsDevicesAndParameterRows)
     EXPECT_EQ(row(4, key({"1", QString::number(first->m_nLinkId), kA, kNull, "1"})), first);
 
     QStringList lcRows;
-    for (const QString& amp : {kLeft, kRight})
+    for (int amp = 0; amp < 2; ++amp)
         lcRows << "Rack D"
                << "  Link1"
                << "    Input"
@@ -519,4 +519,25 @@ TEST_F(LinkWindowOnDocument, TheWindowAsTheUserSeesIt)
         EXPECT_TRUE(tree->isVisible());
         EXPECT_EQ(window->grab().save(folder + QStringLiteral("/link-window-%1.png").arg(page)), true);
     }
+}
+
+// The document's link changes reach the window: a shown window reads the
+// trees of the changed kind again, a hidden one reads all four at its next
+// show.
+TEST_F(LinkWindowOnDocument, LinkChangesReachTheShownTreesAndAHiddenWindowAtItsNextShow)
+{
+    show();
+    EXPECT_FALSE(window->needsRefresh());
+    globalLink("Late", {Member{kRackD, kRight, kTreeLevel}});
+    QCoreApplication::sendPostedEvents(links());
+    EXPECT_TRUE(rowsTo(window->listView(1), 0).contains("Late"));
+
+    links()->showLinkDialog(false);
+    localLink(kFormDev2, kNull, "Hidden away", {kGain});
+    QCoreApplication::sendPostedEvents(links());
+    EXPECT_TRUE(window->needsRefresh());
+    EXPECT_FALSE(rowsTo(window->listView(2), 0).contains("Rack B"));
+    show();
+    EXPECT_FALSE(window->needsRefresh());
+    EXPECT_TRUE(rowsTo(window->listView(2), 0).contains("Rack B"));
 }
