@@ -252,6 +252,17 @@ void KXEPrmLinkDlg::refreshLinkTree(int pages)
     buttonClicked(pressedPage());
 }
 
+void KXEPrmLinkDlg::rebuild(QTreeWidget* list, ItemMap& map, const std::function<void()>& fill)
+{
+    {
+        const KXEListViewStateRecorder recorder(&map);
+        if (startBuild(list, map))
+            fill();
+        list->setSortingEnabled(true);
+        fitColumns(list);
+    }
+}
+
 bool KXEPrmLinkDlg::startBuild(QTreeWidget* list, ItemMap& map)
 {
     if (m_pMenuItem && m_pMenuItem->treeWidget() == list)
@@ -304,66 +315,63 @@ void KXEPrmLinkDlg::buildGPLinkTree()
 {
     QTreeWidget* list = m_pListViewGPLink;
     ItemMap& map = m_itemMapGP;
-    {
-        const KXEListViewStateRecorder recorder(&map);
+    rebuild(list, map, [&] {
         KXLinkData links;
-        if (startBuild(list, map) && m_pPrmLinkMng->getGPLinks(m_strAreaId, links)) {
-            QList<KXEListViewItem*> hidden;
-            for (ULONG i = 0; i < links.count(); ++i) {
-                const tagKXLINK& link = links.items()[i];
-                const int id = int(link.id);
-                const QString linkKey = number(id);
-                auto* linkRow = new KXEListViewItem(list, linkName(link, link.id), LinkTreeRow::KindLink, true, false,
-                                                    id, kNullGuid, kNullGuid, 0, 0, QString(), 0);
-                map.insert(linkKey, linkRow);
-                linkRow->setModeWord(link.flags);
-                KXLinkItemData members;
-                if (!m_pPrmLinkMng->getGPLinkItems(m_strAreaId, id, members))
-                    continue;
-                for (ULONG j = 0; j < members.count(); ++j) {
-                    const tagKXLINK_ITEM& member = members.items()[j];
-                    const QString dev = guidToString(member.device);
-                    const QString amp = guidToString(member.amp);
-                    const int memory = int(member.mem);
-                    const QString devKey = joinKey({dev, linkKey});
-                    KXEListViewItem* parent = found(map, devKey);
-                    if (!parent) {
-                        parent = new KXEListViewItem(linkRow, m_deviceNames.value(dev), dev, m_deviceModels.value(dev));
-                        map.insert(devKey, parent);
-                    }
-                    if (amp != kNullGuid) {
-                        const QString ampKey = joinKey({dev, amp, linkKey});
-                        KXEListViewItem* ampRow = found(map, ampKey);
-                        if (!ampRow) {
-                            // A failed read leaves a zeroed record: the row
-                            // then reads "-1:".
-                            KXAmpInfo record;
-                            m_pPrmLinkMng->getAmp(dev, amp, record);
-                            ampRow = new KXEListViewItem(parent, ampText(*record.record()), amp,
-                                                         wideToString(record.record()->desc));
-                            map.insert(ampKey, ampRow);
-                        }
-                        parent = ampRow;
-                    }
-                    const QString cptKey = joinKey({dev, amp, number(memory), number(member.prm.cpt), linkKey});
-                    KXEListViewItem* cptRow = found(map, cptKey);
-                    if (!cptRow) {
-                        cptRow = new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, member.prm.cpt),
-                                                     LinkTreeRow::KindComponent, id, dev, amp, 0, 0, QString(), 0);
-                        map.insert(cptKey, cptRow);
-                    }
-                    bool hide = false;
-                    addMemberRow(map, cptRow, linkKey, dev, amp, memory, member.prm, hide);
-                    if (hide && !hidden.contains(linkRow))
-                        hidden << linkRow;
+        if (!m_pPrmLinkMng->getGPLinks(m_strAreaId, links))
+            return;
+        QList<KXEListViewItem*> hidden;
+        for (ULONG i = 0; i < links.count(); ++i) {
+            const tagKXLINK& link = links.items()[i];
+            const int id = int(link.id);
+            const QString linkKey = number(id);
+            auto* linkRow = new KXEListViewItem(list, linkName(link, link.id), LinkTreeRow::KindLink, true, false, id,
+                                                kNullGuid, kNullGuid, 0, 0, QString(), 0);
+            map.insert(linkKey, linkRow);
+            linkRow->setModeWord(link.flags);
+            KXLinkItemData members;
+            if (!m_pPrmLinkMng->getGPLinkItems(m_strAreaId, id, members))
+                continue;
+            for (ULONG j = 0; j < members.count(); ++j) {
+                const tagKXLINK_ITEM& member = members.items()[j];
+                const QString dev = guidToString(member.device);
+                const QString amp = guidToString(member.amp);
+                const int memory = int(member.mem);
+                const QString devKey = joinKey({dev, linkKey});
+                KXEListViewItem* parent = found(map, devKey);
+                if (!parent) {
+                    parent = new KXEListViewItem(linkRow, m_deviceNames.value(dev), dev, m_deviceModels.value(dev));
+                    map.insert(devKey, parent);
                 }
+                if (amp != kNullGuid) {
+                    const QString ampKey = joinKey({dev, amp, linkKey});
+                    KXEListViewItem* ampRow = found(map, ampKey);
+                    if (!ampRow) {
+                        // A failed read leaves a zeroed record: the row
+                        // then reads "-1:".
+                        KXAmpInfo record;
+                        m_pPrmLinkMng->getAmp(dev, amp, record);
+                        ampRow = new KXEListViewItem(parent, ampText(*record.record()), amp,
+                                                     wideToString(record.record()->desc));
+                        map.insert(ampKey, ampRow);
+                    }
+                    parent = ampRow;
+                }
+                const QString cptKey = joinKey({dev, amp, number(memory), number(member.prm.cpt), linkKey});
+                KXEListViewItem* cptRow = found(map, cptKey);
+                if (!cptRow) {
+                    cptRow = new KXEListViewItem(parent, m_pPrmLinkMng->cptName(dev, amp, memory, member.prm.cpt),
+                                                 LinkTreeRow::KindComponent, id, dev, amp, 0, 0, QString(), 0);
+                    map.insert(cptKey, cptRow);
+                }
+                bool hide = false;
+                addMemberRow(map, cptRow, linkKey, dev, amp, memory, member.prm, hide);
+                if (hide && !hidden.contains(linkRow))
+                    hidden << linkRow;
             }
-            for (KXEListViewItem* linkRow : std::as_const(hidden))
-                m_treeOps.removeItemTree(map, linkRow);
         }
-        list->setSortingEnabled(true);
-        fitColumns(list);
-    }
+        for (KXEListViewItem* linkRow : std::as_const(hidden))
+            m_treeOps.removeItemTree(map, linkRow);
+    });
 }
 
 void KXEPrmLinkDlg::forEachLocalLink(const LocalLinkVisit& visit)
@@ -395,153 +403,139 @@ void KXEPrmLinkDlg::buildLPLinkTree()
 {
     QTreeWidget* list = m_pListViewLPLink;
     ItemMap& map = m_itemMapLP;
-    {
-        const KXEListViewStateRecorder recorder(&map);
-        if (startBuild(list, map)) {
-            QList<KXEListViewItem*> hidden;
-            forEachLocalLink([&](const QString& dev, const tagKXAMP& ampRecord, const QString& amp, int memory,
-                                 const tagKXLINK& link) {
-                if (link.cLinkId != 0)
-                    return;
-                const int id = int(link.id);
-                KXEListViewItem* parent = found(map, dev);
-                if (!parent) {
-                    parent = new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), false);
-                    map.insert(dev, parent);
+    rebuild(list, map, [&] {
+        QList<KXEListViewItem*> hidden;
+        forEachLocalLink([&](const QString& dev, const tagKXAMP& ampRecord, const QString& amp, int memory,
+                             const tagKXLINK& link) {
+            if (link.cLinkId != 0)
+                return;
+            const int id = int(link.id);
+            KXEListViewItem* parent = found(map, dev);
+            if (!parent) {
+                parent = new KXEListViewItem(list, m_deviceNames.value(dev), dev, m_deviceModels.value(dev), false);
+                map.insert(dev, parent);
+            }
+            if (amp != kNullGuid) {
+                const QString ampKey = joinKey({dev, amp});
+                KXEListViewItem* ampRow = found(map, ampKey);
+                if (!ampRow) {
+                    ampRow = new KXEListViewItem(parent, ampText(ampRecord), amp, wideToString(ampRecord.desc));
+                    map.insert(ampKey, ampRow);
                 }
-                if (amp != kNullGuid) {
-                    const QString ampKey = joinKey({dev, amp});
-                    KXEListViewItem* ampRow = found(map, ampKey);
-                    if (!ampRow) {
-                        ampRow = new KXEListViewItem(parent, ampText(ampRecord), amp, wideToString(ampRecord.desc));
-                        map.insert(ampKey, ampRow);
-                    }
-                    parent = ampRow;
+                parent = ampRow;
+            }
+            auto* linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev, amp,
+                                                memory, 0, QString(), 0);
+            map.insert(joinKey({dev, amp, number(memory), number(id)}), linkRow);
+            linkRow->setModeWord(link.flags);
+            KXLinkItemData members;
+            if (!m_pPrmLinkMng->getLocalLinkItems(dev, amp, memory, id, members))
+                return;
+            bool hide = false;
+            for (ULONG j = 0; j < members.count(); ++j) {
+                const tagKXLINK_ITEM& member = members.items()[j];
+                const int cpt = member.prm.cpt;
+                const QString cptKey = joinKey({dev, amp, number(memory), number(cpt), number(id)});
+                KXEListViewItem* cptRow = found(map, cptKey);
+                if (!cptRow) {
+                    cptRow = new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
+                                                 LinkTreeRow::KindComponent, id, dev, amp, memory, cpt, QString(), 0);
+                    map.insert(cptKey, cptRow);
                 }
-                auto* linkRow = new KXEListViewItem(parent, linkName(link, link.id), LinkTreeRow::KindLink, id, dev,
-                                                    amp, memory, 0, QString(), 0);
-                map.insert(joinKey({dev, amp, number(memory), number(id)}), linkRow);
-                linkRow->setModeWord(link.flags);
-                KXLinkItemData members;
-                if (!m_pPrmLinkMng->getLocalLinkItems(dev, amp, memory, id, members))
-                    return;
-                bool hide = false;
-                for (ULONG j = 0; j < members.count(); ++j) {
-                    const tagKXLINK_ITEM& member = members.items()[j];
-                    const int cpt = member.prm.cpt;
-                    const QString cptKey = joinKey({dev, amp, number(memory), number(cpt), number(id)});
-                    KXEListViewItem* cptRow = found(map, cptKey);
-                    if (!cptRow) {
-                        cptRow =
-                            new KXEListViewItem(linkRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
-                                                LinkTreeRow::KindComponent, id, dev, amp, memory, cpt, QString(), 0);
-                        map.insert(cptKey, cptRow);
-                    }
-                    KXEListViewItem* memberRow =
-                        addMemberRow(map, cptRow, number(id), dev, amp, memory, member.prm, hide);
-                    // The link follows its last member's range.
-                    linkRow->setTwoState(memberRow->m_bTwoState);
-                }
-                if (hide)
-                    hidden << linkRow;
-            });
-            for (KXEListViewItem* linkRow : std::as_const(hidden))
-                m_treeOps.removeItemTree(map, linkRow);
-        }
-        list->setSortingEnabled(true);
-        fitColumns(list);
-    }
+                KXEListViewItem* memberRow = addMemberRow(map, cptRow, number(id), dev, amp, memory, member.prm, hide);
+                // The link follows its last member's range.
+                linkRow->setTwoState(memberRow->m_bTwoState);
+            }
+            if (hide)
+                hidden << linkRow;
+        });
+        for (KXEListViewItem* linkRow : std::as_const(hidden))
+            m_treeOps.removeItemTree(map, linkRow);
+    });
 }
 
 void KXEPrmLinkDlg::buildGCLinkTree()
 {
     QTreeWidget* list = m_pListViewGCLink;
     ItemMap& map = m_itemMapGC;
-    {
-        const KXEListViewStateRecorder recorder(&map);
+    rebuild(list, map, [&] {
         KXLinkData groups;
-        if (startBuild(list, map) && m_pPrmLinkMng->getGCLinks(m_strAreaId, groups)) {
-            QList<KXEListViewItem*> parameterRows;
-            for (ULONG i = 0; i < groups.count(); ++i) {
-                const tagKXLINK& groupRecord = groups.items()[i];
-                // A component link's record names it by its group number;
-                // its own link number means nothing.
-                const int group = int(groupRecord.cLinkId);
-                const QString groupKey = number(group);
-                KXEListViewItem* groupRow = found(map, groupKey);
-                if (!groupRow) {
-                    groupRow =
-                        new KXEListViewItem(list, linkName(groupRecord, groupRecord.cLinkId), LinkTreeRow::KindLink,
-                                            true, true, 0, kNullGuid, kNullGuid, 0, 0, QString(), group);
-                    map.insert(groupKey, groupRow);
+        if (!m_pPrmLinkMng->getGCLinks(m_strAreaId, groups))
+            return;
+        QList<KXEListViewItem*> parameterRows;
+        for (ULONG i = 0; i < groups.count(); ++i) {
+            const tagKXLINK& groupRecord = groups.items()[i];
+            // A component link's record names it by its group number;
+            // its own link number means nothing.
+            const int group = int(groupRecord.cLinkId);
+            const QString groupKey = number(group);
+            KXEListViewItem* groupRow = found(map, groupKey);
+            if (!groupRow) {
+                groupRow = new KXEListViewItem(list, linkName(groupRecord, groupRecord.cLinkId), LinkTreeRow::KindLink,
+                                               true, true, 0, kNullGuid, kNullGuid, 0, 0, QString(), group);
+                map.insert(groupKey, groupRow);
+            }
+            KXLinkData subLinks;
+            if (!m_pPrmLinkMng->getGCLinkRecords(m_strAreaId, group, subLinks))
+                continue;
+            KXEListViewItem* parameterRow = nullptr;
+            if (subLinks.count() > 0) {
+                const QString key = joinKey({groupKey, kParameterRow});
+                parameterRow = found(map, key);
+                if (!parameterRow) {
+                    parameterRow = new KXEListViewItem(groupRow, kParameterRow, LinkTreeRow::KindGroup, 0, kNullGuid,
+                                                       kNullGuid, 0, 0, QString(), group);
+                    map.insert(key, parameterRow);
                 }
-                KXLinkData subLinks;
-                if (!m_pPrmLinkMng->getGCLinkRecords(m_strAreaId, group, subLinks))
+                parameterRows << parameterRow;
+            }
+            for (ULONG r = 0; r < subLinks.count(); ++r) {
+                const tagKXLINK& subLink = subLinks.items()[r];
+                KXLinkItemData members;
+                if (!m_pPrmLinkMng->getGCLinkRecordItems(m_strAreaId, group, int(subLink.id), members))
                     continue;
-                KXEListViewItem* parameterRow = nullptr;
-                if (subLinks.count() > 0) {
-                    const QString key = joinKey({groupKey, kParameterRow});
-                    parameterRow = found(map, key);
-                    if (!parameterRow) {
-                        parameterRow = new KXEListViewItem(groupRow, kParameterRow, LinkTreeRow::KindGroup, 0,
-                                                           kNullGuid, kNullGuid, 0, 0, QString(), group);
-                        map.insert(key, parameterRow);
+                for (ULONG j = 0; j < members.count(); ++j) {
+                    const tagKXLINK_ITEM& member = members.items()[j];
+                    const QString dev = guidToString(member.device);
+                    const QString amp = guidToString(member.amp);
+                    const int memory = int(member.mem);
+                    const int cpt = member.prm.cpt;
+                    const QString devKey = joinKey({dev, amp, groupKey});
+                    KXEListViewItem* devRow = found(map, devKey);
+                    if (!devRow) {
+                        devRow =
+                            new KXEListViewItem(groupRow, m_deviceNames.value(dev), dev, m_deviceModels.value(dev));
+                        devRow->m_nLinkIndex = group;
+                        map.insert(devKey, devRow);
                     }
-                    parameterRows << parameterRow;
-                }
-                for (ULONG r = 0; r < subLinks.count(); ++r) {
-                    const tagKXLINK& subLink = subLinks.items()[r];
-                    KXLinkItemData members;
-                    if (!m_pPrmLinkMng->getGCLinkRecordItems(m_strAreaId, group, int(subLink.id), members))
-                        continue;
-                    for (ULONG j = 0; j < members.count(); ++j) {
-                        const tagKXLINK_ITEM& member = members.items()[j];
-                        const QString dev = guidToString(member.device);
-                        const QString amp = guidToString(member.amp);
-                        const int memory = int(member.mem);
-                        const int cpt = member.prm.cpt;
-                        const QString devKey = joinKey({dev, amp, groupKey});
-                        KXEListViewItem* devRow = found(map, devKey);
-                        if (!devRow) {
-                            devRow =
-                                new KXEListViewItem(groupRow, m_deviceNames.value(dev), dev, m_deviceModels.value(dev));
-                            devRow->m_nLinkIndex = group;
-                            map.insert(devKey, devRow);
-                        }
-                        const QString cptKey = joinKey({groupKey, dev, amp, number(memory), number(cpt)});
-                        if (!found(map, cptKey)) {
-                            map.insert(cptKey,
-                                       new KXEListViewItem(devRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
-                                                           LinkTreeRow::KindComponent, 0, dev, amp, memory, cpt,
-                                                           QString(), group));
-                        }
-                        // One member stands for the sub-link's parameter.
-                        if (j == 0) {
-                            if (KXEListViewItem* row = m_treeOps.insertParameterRow(parameterRow, map, dev, amp, memory,
-                                                                                    member.prm, int(subLink.id), group))
-                                row->setModeWord(subLink.flags);
-                        }
+                    const QString cptKey = joinKey({groupKey, dev, amp, number(memory), number(cpt)});
+                    if (!found(map, cptKey)) {
+                        map.insert(cptKey, new KXEListViewItem(devRow, m_pPrmLinkMng->cptName(dev, amp, memory, cpt),
+                                                               LinkTreeRow::KindComponent, 0, dev, amp, memory, cpt,
+                                                               QString(), group));
+                    }
+                    // One member stands for the sub-link's parameter.
+                    if (j == 0) {
+                        if (KXEListViewItem* row = m_treeOps.insertParameterRow(parameterRow, map, dev, amp, memory,
+                                                                                member.prm, int(subLink.id), group))
+                            row->setModeWord(subLink.flags);
                     }
                 }
             }
-            for (KXEListViewItem* row : std::as_const(parameterRows))
-                m_treeOps.refreshMemberStates(row);
         }
-        list->setSortingEnabled(true);
-        fitColumns(list);
-    }
+        for (KXEListViewItem* row : std::as_const(parameterRows))
+            m_treeOps.refreshMemberStates(row);
+    });
 }
 
 void KXEPrmLinkDlg::buildLCLinkTree()
 {
     QTreeWidget* list = m_pListViewLCLink;
     ItemMap& map = m_itemMapLC;
-    {
-        const KXEListViewStateRecorder recorder(&map);
-        if (startBuild(list, map)) {
-            QList<KXEListViewItem*> parameterRows;
-            forEachLocalLink([&](const QString& dev, const tagKXAMP&, const QString& amp, int memory,
-                                 const tagKXLINK& record) {
+    rebuild(list, map, [&] {
+        QList<KXEListViewItem*> parameterRows;
+        forEachLocalLink(
+            [&](const QString& dev, const tagKXAMP&, const QString& amp, int memory, const tagKXLINK& record) {
                 if (record.cLinkId == 0)
                     return;
                 const int group = int(record.cLinkId);
@@ -586,12 +580,9 @@ void KXEPrmLinkDlg::buildLCLinkTree()
                     }
                 }
             });
-            for (KXEListViewItem* row : std::as_const(parameterRows))
-                m_treeOps.refreshMemberStates(row);
-        }
-        list->setSortingEnabled(true);
-        fitColumns(list);
-    }
+        for (KXEListViewItem* row : std::as_const(parameterRows))
+            m_treeOps.refreshMemberStates(row);
+    });
 }
 
 void KXEPrmLinkDlg::fitColumns(QTreeWidget* list)

@@ -125,6 +125,9 @@ private:
     // A change of the links of the pages: the trees are rebuilt now while
     // shown, at the next show while hidden.
     void linksChanged(int pages);
+    // One tree's rebuild: the recorder keeps its view state around clearing
+    // it (startBuild) and filling it again, then the tree sorts once.
+    void rebuild(QTreeWidget* list, ItemMap& map, const std::function<void()>& fill);
     // The first step of every build: the list view emptied, its map cleared,
     // and the area's devices read into the name and model maps; false when
     // the device list cannot be read.
