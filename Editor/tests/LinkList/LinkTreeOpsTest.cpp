@@ -217,6 +217,7 @@ TEST(LinkTreeOps, RemovingALastMemberPrunesUpToTheLinkAndALastLinkUpToTheTop)
 {
     LocalParameterTree t;
     t.ops.removeItemTree(t.map, t.map.value("member1"));
+    ASSERT_EQ(t.map.value("link1"), t.links.first()) << "the link stays";
     EXPECT_EQ(t.links.first()->childCount(), 0) << "the emptied component went";
     EXPECT_EQ(t.map.keys(), (QStringList{"cpt2", "link1", "link2", "member2", kDevA, kDevA + "/" + kAmp}));
     EXPECT_EQ(t.deleted, (QStringList{"Gain", "Cpt"}));
