@@ -98,18 +98,6 @@ protected:
         return info.record()->id;
     }
     ManualTimer* timer(DialogTimer* t) { return static_cast<ManualTimer*>(t); }
-    // Answers the next message box with the button of `code`; `asked` tells
-    // whether one came.
-    static void answerNextBox(int code, bool* asked)
-    {
-        *asked = false;
-        QTimer::singleShot(0, [code, asked] {
-            if (auto* box = qobject_cast<MyMessageBox*>(QApplication::activeModalWidget())) {
-                *asked = true;
-                box->codedButton(code)->click();
-            }
-        });
-    }
     // Typed in and confirmed with Return, as the user does.
     static void type(QSpinBox* spin, const QString& text)
     {
