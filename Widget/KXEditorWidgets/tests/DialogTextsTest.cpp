@@ -1,5 +1,7 @@
 #include "AlertPropertyDlg.h"
+#include "BlinkButtonPropertyDlg.h"
 #include "BoxPropertyDlg.h"
+#include "ButtonPropertyDlg.h"
 #include "DialProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
@@ -10,7 +12,9 @@
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
 #include "PullDownMenuProperty.h"
+#include "PushButtonPropertyDlg.h"
 #include "RouterPropertyDlg.h"
+#include "SoloModeButtonPropertyDlg.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
 
@@ -46,5 +50,18 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
          &formTexts<Ui_KXEPullDownMenuProperty>,
          {}},
         {"KXERouterPropertyDlg", &makeFormDialog<KXERouterPropertyDlg>, &formTexts<Ui_KXERouterPropertyDlg>, {}},
+        {"KXEButtonPropertyDlg", &makeFormDialog<KXEButtonPropertyDlg>, &formTexts<Ui_KXEButtonPropertyDlg>, {}},
+        {"KXESoloModeButtonPropertyDlg",
+         &makeFormDialog<KXESoloModeButtonPropertyDlg>,
+         &formTexts<Ui_KXESoloModeButtonPropertyDlg>,
+         {}},
+        {"KXEPushButtonPropertyDlg",
+         &makeFormDialog<KXEPushButtonPropertyDlg>,
+         &formTexts<Ui_KXEPushButtonPropertyDlg>,
+         {}},
+        {"KXEBlinkButtonPropertyDlg",
+         &makeFormDialog<KXEBlinkButtonPropertyDlg>,
+         &formTexts<Ui_KXEBlinkButtonPropertyDlg>,
+         {}},
     });
 }
