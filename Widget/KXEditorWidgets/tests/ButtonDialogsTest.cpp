@@ -261,6 +261,7 @@ TEST(SoloModeButtonDialog, ShowsAndMarksAsTheUserAndTheMapSay)
                     {"Mix writes 0; a text changed and back stays marked; a new colour and font mark", full,
                      [](D& d, DialogScript& script) {
                          pick(d.comboBoxSoloMode, 0);
+                         d.spinBoxWidth->setValue(45);
                          d.lineEditOnText->setText("S");
                          d.lineEditOnText->setText("SOLO");
                          script.nextColour = kBlue;
@@ -270,8 +271,8 @@ TEST(SoloModeButtonDialog, ShowsAndMarksAsTheUserAndTheMapSay)
                      },
                      "font=" + kOtherFontText
                          + "* height=20 offButtonColor=#ff0000 offText=Solo onButtonColor=#0000ff* onText=SOLO* "
-                           "soloMode=0* width=40",
-                     "pushButtonFont textLabelOnColor textLabelOnText textLabelSoloMode", ""},
+                           "soloMode=0* width=45*",
+                     "pushButtonFont textLabelOnColor textLabelOnText textLabelSoloMode textLabelWidth", ""},
                     {"the same colour or a cancelled chooser marks nothing", full,
                      [](D& d, DialogScript& script) {
                          chooseNothingNew(script, {d.pushButtonOffColor, d.pushButtonOnColor}, d.pushButtonFont);
