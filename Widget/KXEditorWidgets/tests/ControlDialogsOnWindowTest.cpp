@@ -5,20 +5,16 @@
 // it and writes it with the saved form. The controls are built by this
 // process's own catalogue, so the runner answers their dialogs.
 
-#include "window/WindowDocFixture.h"
+#include "PanelDialogsFixture.h"
 
 #include "DialProperty.h"
 #include "EditBoxProperty.h"
 #include "MetaDataBase.h"
-#include "PropDlgHelper.h"
 #include "PullDownMenuProperty.h"
 #include "PushButtonPropertyDlg.h"
 #include "RouterPropertyDlg.h"
 #include "ValueGraphPropertyDlg.h"
-#include "WidgetCatalogue.h"
 
-#include <QComboBox>
-#include <QFile>
 #include <QSignalSpy>
 
 #include <functional>
@@ -27,7 +23,7 @@ namespace {
 
 const QColor kChosen(10, 200, 30);
 
-class ControlDialogsOnWindow : public WindowDocFixture {
+class ControlDialogsOnWindow : public PanelDialogsFixture {
 protected:
     void SetUp() override
     {
@@ -38,57 +34,6 @@ protected:
         ASSERT_NE(window->formWidget(), nullptr);
         setColorChooser([](const QColor&, QWidget*) { return kChosen; });
     }
-    void TearDown() override
-    {
-        setPropertyDialogRunner({});
-        setColorChooser({});
-        WindowDocFixture::TearDown();
-    }
-    QWidget* add(const char* className, const char* name, const QRect& geometry)
-    {
-        QWidget* w = WidgetCatalogue::create(QLatin1String(className), window->formWidget(), name);
-        EXPECT_NE(w, nullptr) << className;
-        if (!w)
-            return nullptr;
-        w->setGeometry(geometry);
-        window->setupWidget(w);
-        window->setupWidgetProperties(w);
-        return w;
-    }
-    // Opens w's dialog, answers it with user and OK (the dialog's button
-    // ok); true when the dialog of class D ran once.
-    template <class D>
-    bool play(QWidget* w, std::function<void(D&)> user, QPushButton* D::*ok = &D::pushButtonOK)
-    {
-        int runs = 0;
-        setPropertyDialogRunner([&](QDialog* d) {
-            ++runs;
-            auto* dialog = qobject_cast<D*>(d);
-            EXPECT_NE(dialog, nullptr) << w->objectName().toStdString();
-            if (!dialog)
-                return int(QDialog::Rejected);
-            user(*dialog);
-            (dialog->*ok)->click();
-            return dialog->result();
-        });
-        w->setProperty("propertyStatus", true);
-        setPropertyDialogRunner({});
-        return runs == 1;
-    }
-    static void pick(QComboBox* box, int index)
-    {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    QString savedForm()
-    {
-        EXPECT_TRUE(window->saveLayoutData());
-        QFile file(mng->dataFolder() + "/UI/CCPanel/" + kDocPanel + ".ui");
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(file.readAll());
-    }
-
-    CWidgetMng* window = nullptr;
 };
 
 } // namespace
@@ -171,17 +116,15 @@ TEST_F(ControlDialogsOnWindow, AStepButtonOffersItsSizeAndColourOnly)
     QWidget* step = add("KXERelativeStepButton", "step", QRect(0, 70, 20, 20));
     ASSERT_NE(step, nullptr);
     QSignalSpy reports(step, SIGNAL(propertiesChanged(QStringList)));
-    EXPECT_TRUE(play<KXEPushButtonPropertyDlg>(
-        step,
-        [](KXEPushButtonPropertyDlg& d) {
-            EXPECT_EQ(d.windowTitle(), "Push Button Properties");
-            EXPECT_FALSE(d.lineEditText->isEnabled());
-            EXPECT_FALSE(d.pushButtonFont->isEnabled());
-            EXPECT_FALSE(d.radioButtonPicture->isEnabled());
-            d.pushButtonColor->click();
-            d.spinBoxWidth->setValue(32);
-        },
-        &KXEPushButtonPropertyDlg::pushButtonOk));
+    using D = KXEPushButtonPropertyDlg;
+    EXPECT_TRUE(play<D>(step, &D::pushButtonOk, [](D& d) {
+        EXPECT_EQ(d.windowTitle(), "Push Button Properties");
+        EXPECT_FALSE(d.lineEditText->isEnabled());
+        EXPECT_FALSE(d.pushButtonFont->isEnabled());
+        EXPECT_FALSE(d.radioButtonPicture->isEnabled());
+        d.pushButtonColor->click();
+        d.spinBoxWidth->setValue(32);
+    }));
 
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.at(0).at(0).toStringList(), QStringList({"size", "offButtonColor"}));
