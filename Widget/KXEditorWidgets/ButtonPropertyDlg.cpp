@@ -17,23 +17,14 @@ KXEButtonPropertyDlg::KXEButtonPropertyDlg(QWidget* parent, const char* name, bo
 void KXEButtonPropertyDlg::fillControls(const PropertyMap& map)
 {
     fillStateRows(map);
-    // The optional keys: one that the map lacks greys out its control and
-    // the label beside it.
-    const auto offered = [&map](const char* key, std::initializer_list<QWidget*> row) {
-        const bool present = map.contains(QLatin1String(key));
-        if (!present)
-            for (QWidget* w : row)
-                w->setEnabled(false);
-        return present;
-    };
-    offered("onText", {lineEditOnText, textLabelOnText});
-    offered("onButtonColor", {pushButtonOnColor, textLabelOnColor});
-    if (offered("mixText", {lineEditMixText, textLabelMixText}))
+    offered(map, "onText", {lineEditOnText, textLabelOnText});
+    offered(map, "onButtonColor", {pushButtonOnColor, textLabelOnColor});
+    if (offered(map, "mixText", {lineEditMixText, textLabelMixText}))
         lineEditMixText->setText(map.value(QStringLiteral("mixText")).value.toString());
-    if (offered("mixButtonColor", {pushButtonMixColor, textLabelMixColor}))
+    if (offered(map, "mixButtonColor", {pushButtonMixColor, textLabelMixColor}))
         setColorButtonIcon(pushButtonMixColor, map.value(QStringLiteral("mixButtonColor")).value.value<QColor>());
     fillParameterButton(map, pushButtonParameter);
-    offered("namedAddress", {groupBoxParameter});
+    offered(map, "namedAddress", {groupBoxParameter});
 }
 
 void KXEButtonPropertyDlg::mixTextChanged()

@@ -1,8 +1,9 @@
 #pragma once
-// What the property dialogs of the two-state buttons (toggle, solo-mode and
-// blink buttons) share: the rows of their forms for the size, the OFF and ON
-// texts with their font, and the OFF and ON colours, each form naming them
-// alike, with the change slot of each row.
+// What the property dialogs of the two-state buttons (toggle, solo-mode,
+// blink, online and radio buttons) share: the rows of their forms for the
+// size, the OFF and ON texts with their font, and the OFF and ON colours,
+// each form naming them alike, with the change slot of each row. Each dialog
+// keeps its own form and whatever differs.
 
 #include "FormDialog.h"
 #include "PropertyMapDialog.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <initializer_list>
 
 template <class Form>
 class ButtonStateDialog : public FormDialog<Form, PropertyMapDialog> {
@@ -59,8 +62,8 @@ protected:
         QObject::connect(this->pushButtonOnColor, &QPushButton::clicked, this, &Self::openOnColorDlg);
     }
 
-    // The shared rows from the entries the map holds; "font" is only ever
-    // chosen, never shown.
+    // The shared rows from the entries the map holds; the others keep their
+    // form's values. "font" is only ever chosen, never shown.
     void fillStateRows(const PropertyMap& map)
     {
         const auto entry = [&map](const char* key) { return map.constFind(QLatin1String(key)); };
@@ -76,5 +79,16 @@ protected:
             setColorButtonIcon(this->pushButtonOffColor, it->value.template value<QColor>());
         if (auto it = entry("onButtonColor"); it != map.cend())
             setColorButtonIcon(this->pushButtonOnColor, it->value.template value<QColor>());
+    }
+
+    // An optional key: when the map lacks it, its control and the label
+    // beside it are greyed out. True when the map holds it.
+    static bool offered(const PropertyMap& map, const char* key, std::initializer_list<QWidget*> row)
+    {
+        const bool present = map.contains(QLatin1String(key));
+        if (!present)
+            for (QWidget* w : row)
+                w->setEnabled(false);
+        return present;
     }
 };
