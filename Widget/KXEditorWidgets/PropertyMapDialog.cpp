@@ -5,6 +5,7 @@
 #include "GuardedRun.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -69,6 +70,19 @@ bool PropertyMapDialog::recordChange(const QString& key, const QVariant& value, 
     it->changed = true;
     it->value = value;
     makeFontBold(label);
+    return true;
+}
+
+bool PropertyMapDialog::recordGroupChange(const QString& key, QGroupBox* box, std::initializer_list<QWidget*> inside)
+{
+    QList<QFont::Weight> weights;
+    for (const QWidget* w : inside)
+        weights << (w->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal);
+    if (!recordChange(key, box->isChecked(), box))
+        return false;
+    auto weight = weights.cbegin();
+    for (QWidget* w : inside)
+        restoreFontWeight(w, *weight++);
     return true;
 }
 

@@ -115,6 +115,9 @@ void runCases(const char* className, Ok ok, std::initializer_list<DialogCase<Dia
     }
 }
 
-// The colours the cases start from and change to.
+// The colours, fonts and parameter the cases start from and change to.
 inline const QColor kRed(255, 0, 0);
 inline const QColor kBlue(0, 0, 255);
+inline const QFont kFont(QStringLiteral("Sans"), 9);
+inline const QFont kOtherFont(QStringLiteral("Serif"), 14);
+inline const ChosenParameter kChosen{QStringLiteral("a/b/c/d"), QStringLiteral("e/f/g/h/i"), QStringLiteral("Gain")};
