@@ -19,6 +19,8 @@
 #include "PullDownMenuProperty.h"
 #include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
+#include "SceneRecallButtonProperty.h"
+#include "SceneStoreButtonProperty.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
 #include "WidgetsLog.h"
@@ -65,6 +67,8 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEEditBoxProperty", &makeDialog<KXEEditBoxProperty>},
     {"KXEPullDownMenuProperty", &makeDialog<KXEPullDownMenuProperty>},
     {"KXERouterPropertyDlg", &makeDialog<KXERouterPropertyDlg>},
+    {"KXESceneRecallButtonProperty", &makeDialog<KXESceneRecallButtonProperty>},
+    {"KXESceneStoreButtonProperty", &makeDialog<KXESceneStoreButtonProperty>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

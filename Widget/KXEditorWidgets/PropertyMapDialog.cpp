@@ -5,9 +5,12 @@
 #include "GuardedRun.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <vector>
 
 void setUpPropertyButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 {
@@ -55,8 +58,10 @@ void PropertyMapDialog::setProperty(PropertyMap* map)
     const bool wasBlocked = blockSignals(true);
     if (map)
         fillControls(*map);
-    pMap = map;
     blockSignals(wasBlocked);
+    if (map)
+        fillFromOpener(*map);
+    pMap = map;
 }
 
 bool PropertyMapDialog::recordChange(const QString& key, const QVariant& value, QWidget* label)
@@ -70,6 +75,19 @@ bool PropertyMapDialog::recordChange(const QString& key, const QVariant& value, 
     it->value = value;
     makeFontBold(label);
     return true;
+}
+
+void PropertyMapDialog::recordGroupChange(const QString& key, QGroupBox* group, std::initializer_list<QWidget*> inside)
+{
+    if (!pMap || !pMap->contains(key))
+        return;
+    std::vector<QFont::Weight> weights;
+    for (QWidget* w : inside)
+        weights.push_back(w->font().weight() > QFont::Normal ? QFont::Bold : QFont::Normal);
+    recordChange(key, group->isChecked(), group);
+    auto weight = weights.cbegin();
+    for (QWidget* w : inside)
+        restoreFontWeight(w, *weight++);
 }
 
 void PropertyMapDialog::chooseColorEntry(const QString& key, QPushButton* button, QWidget* mark)

@@ -15,6 +15,8 @@
 #include "PullDownMenuProperty.h"
 #include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
+#include "SceneRecallButtonProperty.h"
+#include "SceneStoreButtonProperty.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
 
@@ -60,5 +62,13 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
          &formTexts<Ui_KXEOnlineButtonPropertyDlg>,
          {}},
         {"KXERadioButtonProperty", &makeFormDialog<KXERadioButtonProperty>, &formTexts<Ui_KXERadioButtonProperty>, {}},
+        {"KXESceneRecallButtonProperty",
+         &makeFormDialog<KXESceneRecallButtonProperty>,
+         &formTexts<Ui_KXESceneRecallButtonProperty>,
+         {}},
+        {"KXESceneStoreButtonProperty",
+         &makeFormDialog<KXESceneStoreButtonProperty>,
+         &formTexts<Ui_KXESceneStoreButtonProperty>,
+         {}},
     });
 }
