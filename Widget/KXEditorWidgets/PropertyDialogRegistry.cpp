@@ -23,6 +23,8 @@
 #include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
 #include "SoloModeButtonPropertyDlg.h"
+#include "SceneRecallButtonProperty.h"
+#include "SceneStoreButtonProperty.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
 #include "WidgetsLog.h"
@@ -73,6 +75,8 @@ constexpr DialogEntry kDialogs[] = {
     {"KXESoloModeButtonPropertyDlg", &makeDialog<KXESoloModeButtonPropertyDlg>},
     {"KXEPushButtonPropertyDlg", &makeDialog<KXEPushButtonPropertyDlg>},
     {"KXEBlinkButtonPropertyDlg", &makeDialog<KXEBlinkButtonPropertyDlg>},
+    {"KXESceneRecallButtonProperty", &makeDialog<KXESceneRecallButtonProperty>},
+    {"KXESceneStoreButtonProperty", &makeDialog<KXESceneStoreButtonProperty>},
 };
 
 QMap<QString, PropertyDialogRegistry::DialogCreator>& addedDialogs()

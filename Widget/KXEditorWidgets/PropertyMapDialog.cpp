@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <vector>
+
 void setUpPropertyButtons(QDialog* dialog, QPushButton* ok, QPushButton* cancel)
 {
     ok->setAutoDefault(false);
@@ -56,8 +58,10 @@ void PropertyMapDialog::setProperty(PropertyMap* map)
     const bool wasBlocked = blockSignals(true);
     if (map)
         fillControls(*map);
-    pMap = map;
     blockSignals(wasBlocked);
+    if (map)
+        fillFromOpener(*map);
+    pMap = map;
 }
 
 bool PropertyMapDialog::recordChange(const QString& key, const QVariant& value, QWidget* label)

@@ -53,6 +53,10 @@ public:
 
 protected:
     virtual void fillControls(const PropertyMap& map) = 0;
+    // Filling that asks the opener through the dialog's own signals: runs
+    // once the controls are filled and the signals unblocked, while no map
+    // is held yet.
+    virtual void fillFromOpener(const PropertyMap& map) { Q_UNUSED(map) }
     void init() { pMap = nullptr; }
     // A change slot's work: flags the entry, stores the value and marks the
     // label; nothing without a map or without the key. Never compares: a

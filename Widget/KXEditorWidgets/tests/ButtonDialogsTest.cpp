@@ -44,22 +44,6 @@ PropertyMap onlineEntries(const QSize& size = QSize(80, 24))
     return map;
 }
 
-std::string buttonsAfter(PropertyMap map, std::initializer_list<std::pair<const char*, QVariant>> changed)
-{
-    for (const auto& [key, value] : changed)
-        map[QLatin1String(key)] = {value, true};
-    return describe(map);
-}
-
-// The user typing into a field and deleting it all again.
-void typeAndDelete(QLineEdit* edit, const QString& typed)
-{
-    edit->end(false);
-    edit->insert(typed);
-    for (int i = 0; i < typed.size(); ++i)
-        edit->backspace();
-}
-
 } // namespace
 
 TEST(OnlineButtonDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
@@ -91,8 +75,8 @@ TEST(OnlineButtonDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  typeAndDelete(d.lineEditOffText, "abc");
                  d.lineEditOnText->setText("Live");
              },
-             buttonsAfter(onlineEntries(),
-                          {{"width", 81}, {"height", 24}, {"offText", QString("Off")}, {"onText", QString("Live")}}),
+             describeChanged(onlineEntries(),
+                             {{"width", 81}, {"height", 24}, {"offText", QString("Off")}, {"onText", QString("Live")}}),
              "textLabelHeight textLabelOffText textLabelOnText textLabelWidth", ""},
             {"the same colour or font flags nothing", onlineEntries(),
              [](D& d, DialogScript& script) {
@@ -112,7 +96,7 @@ TEST(OnlineButtonDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  EXPECT_EQ(swatchOf(d.pushButtonOffColor), kBlue);
                  EXPECT_EQ(swatchOf(d.pushButtonOnColor), kRed);
              },
-             buttonsAfter(onlineEntries(), {{"offButtonColor", kBlue}, {"font", kNewButtonFont}}),
+             describeChanged(onlineEntries(), {{"offButtonColor", kBlue}, {"font", kNewButtonFont}}),
              "pushButtonFont textLabelOffColor", ""},
             {"keys the map lacks leave their controls and flag nothing", entries({{"width", 40}}),
              [](D& d, DialogScript& script) {
@@ -156,7 +140,7 @@ TEST(RadioButtonDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  d.lineEditOnText->clear();
                  d.spinBoxHeight->stepDown();
              },
-             buttonsAfter(buttonEntries(), {{"offText", QString("Off")}, {"onText", QString()}, {"height", 23}}),
+             describeChanged(buttonEntries(), {{"offText", QString("Off")}, {"onText", QString()}, {"height", 23}}),
              "textLabelHeight textLabelOffText textLabelOnText", ""},
             {"the same colour or font flags nothing; new ones bold the label and the font button", buttonEntries(),
              [](D& d, DialogScript& script) {
@@ -169,7 +153,7 @@ TEST(RadioButtonDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  d.pushButtonOnColor->click();
                  d.pushButtonFont->click();
              },
-             buttonsAfter(buttonEntries(), {{"onButtonColor", kBlue}, {"font", kNewButtonFont}}),
+             describeChanged(buttonEntries(), {{"onButtonColor", kBlue}, {"font", kNewButtonFont}}),
              "pushButtonFont textLabelOnColor", ""},
             {"without the on keys their field, button and labels grey out; the rest still works", offOnly,
              [](D& d, DialogScript& script) {
@@ -177,7 +161,7 @@ TEST(RadioButtonDialog, ShowsMarksAndGreysAsTheUserAndTheMapSay)
                  d.lineEditOffText->setText("Idle");
                  d.pushButtonOffColor->click();
              },
-             buttonsAfter(offOnly, {{"offText", QString("Idle")}, {"offButtonColor", kBlue}}),
+             describeChanged(offOnly, {{"offText", QString("Idle")}, {"offButtonColor", kBlue}}),
              "textLabelOffColor textLabelOffText", "lineEditOnText pushButtonOnColor textLabelOnColor textLabelOnText"},
         });
 }

@@ -19,6 +19,8 @@
 #include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
 #include "SoloModeButtonPropertyDlg.h"
+#include "SceneRecallButtonProperty.h"
+#include "SceneStoreButtonProperty.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
 
@@ -76,6 +78,14 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
         {"KXEBlinkButtonPropertyDlg",
          &makeFormDialog<KXEBlinkButtonPropertyDlg>,
          &formTexts<Ui_KXEBlinkButtonPropertyDlg>,
+         {}},
+        {"KXESceneRecallButtonProperty",
+         &makeFormDialog<KXESceneRecallButtonProperty>,
+         &formTexts<Ui_KXESceneRecallButtonProperty>,
+         {}},
+        {"KXESceneStoreButtonProperty",
+         &makeFormDialog<KXESceneStoreButtonProperty>,
+         &formTexts<Ui_KXESceneStoreButtonProperty>,
          {}},
     });
 }
