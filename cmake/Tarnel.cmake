@@ -338,6 +338,19 @@ function(tarnel_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
+# tarnel_optimised_under_sanitizers(<target>)
+# The sanitizer build is compiled without optimisation, but for a library the
+# tests spend much of their own time in and whose optimisation costs little to
+# compile: there Qt's inline string and container code, left uninlined, took
+# seven times as long in the tests that open forms and dialogs. It goes without
+# the precompiled header, which clang refuses under another optimisation.
+function(tarnel_optimised_under_sanitizers target)
+  if(TARNEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+    set_target_properties(${target} PROPERTIES TARNEL_PCH_KIND NONE)
+  endif()
+endfunction()
+
 # Every C++ target below `dir` takes its precompiled header: the one its test
 # code asked for (tarnel_test_code), else the core one. Called once, after
 # every folder.
