@@ -118,6 +118,18 @@ public:
     [[nodiscard]] virtual QObject* snapManager() const { return nullptr; }
     [[nodiscard]] virtual QObject* snapArea() const { return nullptr; }
     virtual void saveSnapshots(SnapState& /*state*/) {}
+    // What the library commands need of the window. setLibName shows the
+    // text in the window's library name control (out is the text) and
+    // answers that control's address from its first "_" on; empty when the
+    // window has none. updateLibraryNames sets the library name controls of
+    // `path` to `name`, or, when not given, each to its component's preset
+    // name as the document keeps it.
+    virtual QString setLibName(QString text, QString& out)
+    {
+        out = text;
+        return QString();
+    }
+    virtual void updateLibraryNames(const QString& /*path*/, const QString& /*name*/, bool /*given*/) {}
 };
 
 // Builds the editor windows that the manager's events ask for. The window

@@ -252,6 +252,12 @@ bool CKXEditorMngCore::storeLinkDialogGeometry(const QString& geometry)
     return storeTextPreference(EditorGuid::LinkDialogGeometry, geometry);
 }
 
+QString CKXEditorMngCore::userLibraryRoot() const
+{
+    QString root = m_notifiedLibraryFolder.isEmpty() ? m_libraryFolder : m_notifiedLibraryFolder;
+    return root.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
 void CKXEditorMngCore::libFolderPref(QString& folder) const
 {
     textPreference(EditorGuid::LastLibraryFolder, folder);

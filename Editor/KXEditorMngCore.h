@@ -337,6 +337,9 @@ public:
     [[nodiscard]] QString serverFolder() const { return m_serverFolder; }
     [[nodiscard]] QString dataFolder() const { return m_dataFolder; }
     [[nodiscard]] QString libraryFolder() const { return m_libraryFolder; }
+    // The user library folder setting with "/" separators: the one the
+    // document last announced, else the one taken at start-up.
+    [[nodiscard]] QString userLibraryRoot() const;
     [[nodiscard]] QString projectPath() const { return m_projectPath; }
     [[nodiscard]] QString documentsFolder() const { return m_documentsFolder; }
 

@@ -11,6 +11,8 @@
 #include "KXEditorInit.h"
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
+#include "KXMemEngine.h"
+#include "LibMng.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,25 +150,28 @@ HRESULT CKXEditorMngCore::listOpenPanels(tagKXSTR*, LONG, void* data)
 
 HRESULT CKXEditorMngCore::loadLibraryPreset(tagKXSTR* path, LONG, void* data)
 {
-    const auto* preset = static_cast<const tagKXCPT_PRESET*>(data);
+    auto* preset = static_cast<tagKXCPT_PRESET*>(data);
+    // "<model>/<memory>/<component type>/<database>/<library file...>": the
+    // file keeps its own separators. The document makes the off-line
+    // component from the model's description for "<model>/<memory>/<number>".
     const QString text = DocPath::text(path);
-    const QString cptPath = appendPath(pathHead(2, text), QString::number(preset->number));
-    KXStrInfo wide(cptPath);
+    const QString request = appendPath(pathHead(2, text), QString::number(preset->number));
+    KXStrInfo wide(request);
     IUnknown* component = nullptr;
     if (!m_server->getValueOf(EditorGuid::ComponentInterface, wide.record(), int(kxStrRecordSize), &component)
         || !component)
         return S_FALSE;
+    KXComPtr<IKXMemEngine> object;
+    component->QueryInterface(kxIidOf<IKXMemEngine>(), object.putVoid());
     component->Release();
-    // "<device>/<amp>/<form name>/<form folder>/<library file...>": the file
-    // keeps its own separators.
-    const QStringList parts = text.split(QLatin1Char('/'));
+    if (!object)
+        return S_FALSE;
     QString libraryFile = text;
     for (int i = 0; i < 4; ++i)
         libraryFile = removeFirstPathPart(libraryFile);
-    qCWarning(lcEditor).noquote() << QStringLiteral(
-                                         "No component library can be read yet for %1 (form %2 in %3, file \"%4\")")
-                                         .arg(cptPath, parts.value(2), parts.value(3), libraryFile);
-    return E_NOTIMPL;
+    CLibMng library(object.get(), request, pathPart(text, 2), pathPart(text, 3), preset);
+    library.recallLibraryFile(libraryFile);
+    return S_OK;
 }
 
 HRESULT CKXEditorMngCore::queryCptForm(tagKXSTR*, LONG, void* data)

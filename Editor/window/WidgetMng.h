@@ -372,7 +372,7 @@ public:
     // ---- control services ---------------------------------------------------------------------
     void refreshUnitTypes() override;
     void componentPresetChanged(const QString& path, const tagKXCPT_PRESET& preset);
-    void updateLibraryNames(const QString& path, const QString& name, bool given);
+    void updateLibraryNames(const QString& path, const QString& name, bool given) override;
     void showAreaControls();
 
     // ---- window --------------------------------------------------------------------------------
@@ -672,7 +672,7 @@ public slots:
     // Shows the text in the panel's library name control and answers that
     // control's address without its component key (empty: none); out is the
     // text.
-    QString setLibName(QString text, QString& out);
+    QString setLibName(QString text, QString& out) override;
     void online(bool on);
     // Writes a changed custom control panel's form; false when it could not.
     bool saveLayoutData();

@@ -13,8 +13,9 @@
 #include "KXEditorMngCore.h"
 #include "KXInfo.h"
 #include "NamedAddress.h"
-#include "SnapMng.h"
 #include "PrmValue.h"
+#include "SnapMng.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -22,14 +23,6 @@
 #include <cstring>
 
 namespace {
-
-// The application's wait cursor for the lifetime of the object.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    Q_DISABLE_COPY(CWaitCursor)
-};
 
 QString valueText(const KXPRM_VAL& value)
 {

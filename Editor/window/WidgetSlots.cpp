@@ -7,6 +7,7 @@
 
 #include "GuidPath.h"
 #include "KXEditorMngCore.h"
+#include "LibMng.h"
 #include "NamedAddress.h"
 
 void CWidgetMng::prepareProperty() {}
@@ -162,16 +163,23 @@ void CWidgetMng::getImageDir(QString& folder)
 
 // Libraries are recalled and stored only in run mode and with the user's
 // right; the library dialogs themselves belong to the library manager.
-void CWidgetMng::loadLibrary(QPoint)
+void CWidgetMng::loadLibrary(QPoint at)
 {
     if (!m_core || m_core->editMode() || !m_core->canUseLibrary(1))
         return;
+    // A component editor of one element's form recalls into its component.
+    CLibMng library(m_core, m_window, pathHead(4, m_path), this);
+    library.setRunners(m_menuRunner, m_modalRunner);
+    library.openLibraryMenu(at, this);
 }
 
 void CWidgetMng::storeLibrary(QPoint)
 {
     if (!m_core || m_core->editMode() || !m_core->canUseLibrary(0))
         return;
+    CLibMng library(m_core, m_window, pathHead(4, m_path), this);
+    library.setRunners(m_menuRunner, m_modalRunner);
+    library.storeLibrary(m_window, this);
 }
 
 QString CWidgetMng::setLibName(QString text, QString& out)

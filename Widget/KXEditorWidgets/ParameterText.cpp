@@ -457,7 +457,7 @@ void KXEParameterText::openProperty()
     map.insert(QStringLiteral("font"), {font(), false});
     map.insert(QStringLiteral("textColor"), {palette().color(QPalette::WindowText), false});
     map.insert(QStringLiteral("alignH"), {int(alignment() & Qt::AlignHorizontal_Mask), false});
-    map.insert(QStringLiteral("alignV"), {int(alignment() & Qt::AlignVertical_Mask), false});
+    map.insert(QStringLiteral("alignV"), {dialogAlignV(alignment()), false});
     map.insert(QStringLiteral("rotate"), {m_textDegree, false});
     map.insert(QStringLiteral("fillBackground"), {m_fillBackground, false});
     map.insert(QStringLiteral("fillColor"), {m_fillColor, false});
@@ -510,7 +510,7 @@ void KXEParameterText::openProperty()
     }
     const int horizontal = map.value(QStringLiteral("alignH")).value.toInt();
     const int vertical = map.value(QStringLiteral("alignV")).value.toInt();
-    const Qt::Alignment wanted = Qt::Alignment(horizontal | vertical);
+    const Qt::Alignment wanted = Qt::Alignment(horizontal) | widgetAlignV(vertical);
     if ((take("alignH") || take("alignV"))
         && wanted != (alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))) {
         setAlignment(wanted);

@@ -108,6 +108,31 @@ const PropertyValue* takeChangedEntry(const PropertyMap& map, const char* key, Q
     return &*it;
 }
 
+int dialogAlignV(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignTop)
+        return 16;
+    if (alignment & Qt::AlignVCenter)
+        return 64;
+    if (alignment & Qt::AlignBottom)
+        return 32;
+    return 0;
+}
+
+Qt::Alignment widgetAlignV(int dialogFlag)
+{
+    switch (dialogFlag) {
+    case 16:
+        return Qt::AlignTop;
+    case 64:
+        return Qt::AlignVCenter;
+    case 32:
+        return Qt::AlignBottom;
+    default:
+        return {};
+    }
+}
+
 void splitChosenParameter(const QString& address, QString* component, QString* parameter)
 {
     constexpr int kComponentParts = 4;

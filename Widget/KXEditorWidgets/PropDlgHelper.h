@@ -69,6 +69,11 @@ bool applySizeEntries(QWidget* widget, const PropertyMap& map);
 // The entry of key when the dialog marked it changed, its name then appended
 // to *changed; null otherwise.
 const PropertyValue* takeChangedEntry(const PropertyMap& map, const char* key, QStringList* changed);
+// The text dialog's vertical alignment flags are the older toolkit's (16
+// top, 64 centred, 32 bottom), Qt's differ; the horizontal ones agree. A
+// flag of neither gives 0 (Qt) or no alignment (dialog).
+[[nodiscard]] int dialogAlignV(Qt::Alignment alignment);
+[[nodiscard]] Qt::Alignment widgetAlignV(int dialogFlag);
 // A parameter a dialog chose, "/"-separated in nine parts: the component path
 // of the first four and the parameter path of the last five, each joined by
 // "/" again (missing parts empty).

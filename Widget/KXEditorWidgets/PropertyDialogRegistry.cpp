@@ -7,13 +7,17 @@
 #include "DialProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
+#include "FaderPropertyDlg.h"
 #include "EditBoxProperty.h"
 #include "LampPropertyDlg.h"
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
+#include "OnlineButtonPropertyDlg.h"
+#include "ParameterTextProperty.h"
 #include "PropertyMapDialog.h"
 #include "PullDownMenuProperty.h"
+#include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
@@ -52,6 +56,10 @@ constexpr DialogEntry kDialogs[] = {
     {"KXEAlertPropertyDlg", &makeDialog<KXEAlertPropertyDlg>},
     {"KXELevelMeterProperty", &makeDialog<KXELevelMeterProperty>},
     {"KXEUserPictureProperty", &makeDialog<KXEUserPictureProperty>},
+    {"KXEParameterTextProperty", &makeDialog<KXEParameterTextProperty>},
+    {"KXEFaderPropertyDlg", &makeDialog<KXEFaderPropertyDlg>},
+    {"KXEOnlineButtonPropertyDlg", &makeDialog<KXEOnlineButtonPropertyDlg>},
+    {"KXERadioButtonProperty", &makeDialog<KXERadioButtonProperty>},
     {"KXEDialProperty", &makeDialog<KXEDialProperty>},
     {"KXEValueGraphPropertyDlg", &makeDialog<KXEValueGraphPropertyDlg>},
     {"KXEEditBoxProperty", &makeDialog<KXEEditBoxProperty>},

@@ -2,6 +2,8 @@
 
 #include "AssignDialog.h"
 
+#include "GuardedRun.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -121,5 +123,33 @@ void PropertyMapDialog::chooseParameterEntry(const QString& key, QPushButton* bu
     it->changed = true;
     it->value = QStringLiteral("%1/%2").arg(chosen->cptAddress, chosen->prmKey);
     button->setText(chosen->label);
+    makeFontBold(button);
+}
+
+void PropertyMapDialog::chooseComponentEntry(QPointer<KXECptAssignDialog>* kept,
+                                             const std::function<void(KXECptAssignDialog*)>& relay, QPushButton* button)
+{
+    const QString key = QStringLiteral("linkCptID");
+    if (!pMap || !pMap->contains(key))
+        return;
+    if (!*kept) {
+        *kept = new KXECptAssignDialog(this, nullptr, true,
+                                       Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                           | Qt::WindowCloseButtonHint);
+        relay(*kept);
+    }
+    (*kept)->setCurrentItem(pMap->value(key).value.toString());
+    // The nested loop may take this dialog (and the component dialog, its
+    // child) away with the control.
+    const QPointer<PropertyMapDialog> self(this);
+    const int result = GuardedRunSteps::runModalLoop(*kept, propertyDialogRunner());
+    if (!self || !*kept || result != QDialog::Accepted)
+        return;
+    QString id;
+    QString name;
+    if (!(*kept)->selectedComponent(id, name))
+        return;
+    recordChange(key, id, nullptr);
+    button->setText(name);
     makeFontBold(button);
 }

@@ -8,7 +8,11 @@
 #include "PropDlgHelper.h"
 
 #include <QDialog>
+#include <QPointer>
 
+#include <functional>
+
+class KXECptAssignDialog;
 class KXEPrmAssignDialog;
 class QComboBox;
 class QLabel;
@@ -67,6 +71,13 @@ protected:
     // is written to key as "first/second", its name goes on the button and
     // the button turns bold.
     void chooseParameterEntry(const QString& key, QPushButton* button, KXEPrmAssignDialog** kept);
+    // The component button's slot on the entry "linkCptID": asks in the
+    // component dialog held in *kept (made at the first press, a child of
+    // this dialog, its list request handed to relay); a chosen component is
+    // written to the entry, its name goes on the button and the button turns
+    // bold.
+    void chooseComponentEntry(QPointer<KXECptAssignDialog>* kept, const std::function<void(KXECptAssignDialog*)>& relay,
+                              QPushButton* button);
 
     PropertyMap* pMap = nullptr;
 };

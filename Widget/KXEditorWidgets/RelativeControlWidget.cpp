@@ -285,7 +285,49 @@ void KXEValueText::updateMask()
 
 void KXEValueText::openProperty()
 {
-    logNoPropertyDialog(this);
+    PropertyMap map;
+    map.insert(QStringLiteral("width"), {width(), false});
+    map.insert(QStringLiteral("height"), {height(), false});
+    map.insert(QStringLiteral("font"), {font(), false});
+    map.insert(QStringLiteral("textColor"), {palette().color(QPalette::WindowText), false});
+    map.insert(QStringLiteral("alignH"), {m_alignment & 0xF, false});
+    map.insert(QStringLiteral("alignV"), {dialogAlignV(Qt::Alignment(m_alignment)), false});
+    map.insert(QStringLiteral("fillBackground"), {m_fillBackground, false});
+    map.insert(QStringLiteral("fillColor"), {m_fillColor, false});
+    if (!PropertyDialogRegistry::execMapDialog("KXEParameterTextProperty", this, &map,
+                                               [this] { emit prepareProperty(); }))
+        return;
+
+    QStringList changed;
+    setUpdatesEnabled(false);
+    if (applySizeEntries(this, map))
+        changed << QStringLiteral("size");
+    if (const PropertyValue* e = takeChangedEntry(map, "textColor", &changed)) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, e->value.value<QColor>());
+        setPalette(pal);
+        changed.last() = QStringLiteral("paletteForegroundColor");
+    }
+    if (const PropertyValue* e = takeChangedEntry(map, "font", &changed))
+        setFont(e->value.value<QFont>());
+    const PropertyValue horizontal = map.value(QStringLiteral("alignH"));
+    const PropertyValue vertical = map.value(QStringLiteral("alignV"));
+    const int wanted = horizontal.value.toInt() | int(widgetAlignV(vertical.value.toInt()));
+    if ((horizontal.changed || vertical.changed)
+        && wanted != (m_alignment & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))) {
+        setAlignment(wanted);
+        changed << QStringLiteral("alignment");
+    }
+    if (const PropertyValue* e = takeChangedEntry(map, "fillBackground", &changed))
+        setFillBackground(e->value.toBool());
+    if (const PropertyValue* e = takeChangedEntry(map, "fillColor", &changed))
+        setFillColor(e->value.value<QColor>());
+    if (!m_fillBackground)
+        updateMask();
+    if (!changed.isEmpty())
+        emit propertiesChanged(changed);
+    setUpdatesEnabled(true);
+    update();
 }
 
 // ---- KXEValueGraph ---------------------------------------------------------------

@@ -133,26 +133,10 @@ void KXEUserPictureProperty::openPictureFileDlg()
 
 void KXEUserPictureProperty::openComponentList()
 {
-    if (!pMap || !pMap->contains(QStringLiteral("linkCptID")))
-        return;
-    if (!m_componentDialog) {
-        m_componentDialog = new KXECptAssignDialog(this, nullptr, true,
-                                                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                                       | Qt::WindowCloseButtonHint);
-        connect(m_componentDialog, &KXECptAssignDialog::getCptList, this, &KXEUserPictureProperty::getCptList);
-    }
-    m_componentDialog->setCurrentItem(pMap->value(QStringLiteral("linkCptID")).value.toString());
-    // The nested loop may take this dialog (and the component dialog, its
-    // child) away with the picture.
-    const QPointer<KXEUserPictureProperty> self(this);
-    const int result = GuardedRunSteps::runModalLoop(m_componentDialog, propertyDialogRunner());
-    if (!self || !m_componentDialog || result != QDialog::Accepted)
-        return;
-    QString id;
-    QString name;
-    if (!m_componentDialog->selectedComponent(id, name))
-        return;
-    recordChange(QStringLiteral("linkCptID"), id, nullptr);
-    pushButtonLinkCompEditor->setText(name);
-    makeFontBold(pushButtonLinkCompEditor);
+    chooseComponentEntry(
+        &m_componentDialog,
+        [this](KXECptAssignDialog* dialog) {
+            connect(dialog, &KXECptAssignDialog::getCptList, this, &KXEUserPictureProperty::getCptList);
+        },
+        pushButtonLinkCompEditor);
 }

@@ -23,6 +23,16 @@ constexpr int limiterCpt = 1;
 // A table element is the database element of its normal selection.
 constexpr unsigned normalElements[] = {0, 1, 3, 5, 7, 8, 9, 11, 13};
 
+// The impedance windows show ohms with one decimal.
+constexpr int limitScale = 10;
+
+template <class Limit>
+void pairLimits(Limit* upper, Limit* lower)
+{
+    upper->setPartner(lower);
+    lower->setPartner(upper);
+}
+
 } // namespace
 
 CGRxPropDlg::CGRxPropDlg(CPropertyMng* manager, const QString& path, QWidget* parent, const char* name,
@@ -36,6 +46,12 @@ CGRxPropDlg::CGRxPropDlg(CPropertyMng* manager, const QString& path, QWidget* pa
         gainMode->setId(radioLinkOff, 0);
     });
     bindTable(grxBindingTable());
+    pairLimits(m_slider4_23, m_slider4_24);
+    pairLimits(m_spinBox4_23, m_spinBox4_24);
+    pairLimits(m_slider4_33, m_slider4_34);
+    pairLimits(m_spinBox4_33, m_spinBox4_34);
+    for (CLimitSpinBox* limit : {m_spinBox4_23, m_spinBox4_24, m_spinBox4_33, m_spinBox4_34})
+        limit->setScale(limitScale);
     if (hasLimiterMemory(model)) {
         for (PrmBinding& binding : m_bindings) {
             seriesBinding(binding.prmNo, binding.prmIdHead, binding.address);
@@ -93,13 +109,19 @@ void CGRxPropDlg::enableCalibration(bool on)
 void CGRxPropDlg::refresh()
 {
     // The GRx group's analog input meter point is the unit of the input
-    // levels: the dBFS thresholds show dBFS, dBu or volts, the
-    // sensitivities dBu (for dBFS too) or volts.
+    // levels: the dBFS thresholds and detected levels show dBFS, dBu or
+    // volts, the sensitivities dBu (for dBFS too) or volts.
     const int mode = m_propertyMng ? m_propertyMng->preferenceValue(DocGuid::AnalogInMeterPoint[0]) : -1;
-    if (mode == -1)
-        return;
-    for (CDBFSSpinBox* level : {m_spinBox1_11, m_spinBox1_13, m_spinBox2_11, m_spinBox2_13})
-        level->setUnitMode(mode);
-    for (CDBUSpinBox* sensitivity : {m_spinBox1_32, m_spinBox1_34})
-        sensitivity->setUnitMode(mode);
+    if (mode != -1) {
+        for (CDBFSSpinBox* level :
+             {m_spinBox1_11, m_spinBox1_13, m_spinBox2_11, m_spinBox2_13, m_spinBox3_21, m_spinBox3_41})
+            level->setUnitMode(mode);
+        for (CDBUSpinBox* sensitivity : {m_spinBox1_32, m_spinBox1_34})
+            sensitivity->setUnitMode(mode);
+        for (CDBFSLineEdit* detected : {m_lineEdit3_21, m_lineEdit3_41})
+            detected->setUnitMode(mode);
+    }
+    // Its speaker output meter point is the unit of the speaker voltage
+    // thresholds.
+    applyUnitPreference(DocGuid::SpeakerOutMeterPoint[0], {m_spinBox4_21, m_spinBox4_31});
 }

@@ -4,7 +4,10 @@
 // Check", "Output Signal Chain Check") over a "Please wait..." page that
 // shows while the window reads the amplifier. Every control named in the
 // series' binding table (GRxBindings.h) is bound to its parameter; the two
-// calibration buttons are usable only while the amplifier is online.
+// calibration buttons are usable only while the amplifier is online. The
+// impedance windows of the speaker outputs are limit pairs (Max never below
+// Min); the project's GRx meter points choose the units of the input levels
+// and of the speaker voltage thresholds.
 //
 // The binding table names the series' own component (amp mode, gain mode,
 // sensitivities and the reference levels of the dBFS controls, the speaker

@@ -238,7 +238,9 @@ QString CLimitSpinBox::textFromValue(int value) const
 
 int CLimitSpinBox::valueFromText(const QString& text) const
 {
-    return parsedOrKept(PropText::decimalValue(text, m_scale));
+    // The edit hands over its whole text: the unit (an impedance's ohm
+    // sign) is no part of the number.
+    return parsedOrKept(PropText::decimalValue(strippedText(text), m_scale));
 }
 
 // ---- the other units -------------------------------------------------------------------------------------

@@ -39,6 +39,8 @@ const QString kGr6 = QStringLiteral("{D2000000-0000-4000-8000-000000000016}");
 const QString kGr8 = QStringLiteral("{D2000000-0000-4000-8000-000000000018}");
 
 constexpr DWORD kOnline = 3;
+// Deeper than any dialog's nesting of widgets with layouts.
+constexpr int kLayoutDepth = 16;
 constexpr DWORD kOffline = 1;
 
 struct Family {
@@ -182,6 +184,10 @@ protected:
         dialog->show();
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
+            // A size change climbs one nested layout per round of posted
+            // events: the window takes the size the loaded values need.
+            for (int round = 0; round < kLayoutDepth; ++round)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             EXPECT_TRUE(dialog->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, stem).arg(page)));
         }
         tabs->setCurrentIndex(0);

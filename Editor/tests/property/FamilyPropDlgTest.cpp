@@ -9,6 +9,7 @@
 #include "FormTexts.h"
 #include "GRxPropDlg.h"
 #include "HyPropDlg.h"
+#include "PropControls.h"
 #include "QNPropDlg.h"
 
 #include <QUiLoader>
@@ -332,7 +333,8 @@ TEST_F(FamilyPropDlgs, QnIgnoresTheStateAndShowsItsOnlyPage)
 
 // The forms as a stock Qt Designer reads them (the bound controls as their
 // Qt classes), with every named widget of the dialogs, and the dialogs show
-// the forms' texts; the caption and the units are computed.
+// the forms' texts; the caption, the units and the shown values of the
+// read-only edits are computed.
 TEST_F(FamilyPropDlgs, TheFormsOpenInStockDesignerWithTheDialogsTexts)
 {
     struct Form {
@@ -355,6 +357,8 @@ TEST_F(FamilyPropDlgs, TheFormsOpenInStockDesignerWithTheDialogsTexts)
         QStringList computed{QStringLiteral(".windowTitle")};
         for (QSpinBox* spin : dialog->findChildren<QSpinBox*>())
             computed << spin->objectName() + ".suffix";
+        for (CBaseLineEdit* edit : dialog->findChildren<CBaseLineEdit*>())
+            computed << edit->objectName() + ".text";
         EXPECT_TRUE(textsAreTheForms(*dialog, form.texts(), computed));
         EXPECT_TRUE(dialog->windowTitle().startsWith(QString::fromLatin1(form.model) + " Device Properties - "));
 

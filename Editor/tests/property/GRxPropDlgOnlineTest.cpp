@@ -1,6 +1,7 @@
 // The GRx property window with a shipped GR8x online in the device
 // simulator: the amplifier's properties open it, its calibration buttons are
-// usable, and a detection time stepped in it reaches the device.
+// usable once the amplifier is online, a detection time stepped in it
+// reaches the device, and a threshold changed at the device shows in it.
 
 #include "../window/WindowOnlineFixture.h"
 
@@ -15,12 +16,32 @@ namespace {
 // The analog inputs' alert detection time: memory 1, component 1, element 6,
 // parameter 1 of the document's numbering.
 constexpr KXPRM_ID kDetectionTime{1, 6, 0, 0, 1, 0, 0};
+// The sixteenth slot output's alert threshold: element 5, channel 15.
+constexpr KXPRM_ID kSlotOutput16{1, 5, 15, 0, 1, 0, 0};
+// Its value type: a signed 16-bit number.
+constexpr quint16 kSignedWord = 0x0002;
 
 class GRxPropDlgOnline : public WindowOnline {
 protected:
     QString simulatedModel() const override { return QStringLiteral("GR8x"); }
     int simulatedDevices() const override { return 1; }
     void addDescriptions() override { copyDescriptions(QDir(QString::fromUtf8(TARNEL_SHIPPED_APPDIR) + "/Devices")); }
+    QString firstAmp()
+    {
+        KXAmpData amps;
+        EXPECT_TRUE(mng->getAmpList(devices.value(0), amps));
+        return amps.count() > 0 ? appendPath(devices.value(0), guidToString(amps.items()[0].id)) : QString();
+    }
+    CGRxPropDlg* openWindow(const QString& amp, int page)
+    {
+        mng->openEditor(QStringLiteral("AmpProp"), amp, 0, page);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        auto* dialog = dynamic_cast<CGRxPropDlg*>(mng->propertyManager()->entries().value(amp.toUpper()).dialog);
+        if (dialog)
+            dialog->setTimerFactory([](QObject* owner) { return new ManualTimer(owner); });
+        return dialog;
+    }
 };
 
 } // namespace
@@ -52,4 +73,29 @@ TEST_F(GRxPropDlgOnline, TheAmplifiersPropertiesOpenTheWindowAndAChangeReachesTh
         return simValue(0, kDetectionTime.elm, kDetectionTime.x, kDetectionTime.y, kDetectionTime.prm) == before + 1;
     })) << "the device stores the new detection time: "
         << simValue(0, kDetectionTime.elm, kDetectionTime.x, kDetectionTime.y, kDetectionTime.prm);
+}
+
+TEST_F(GRxPropDlgOnline, TheCalibrationButtonWaitsForTheAmplifierAndADeviceChangeIsShownNotWrittenBack)
+{
+    ASSERT_EQ(devices.size(), 1);
+    CGRxPropDlg* dialog = openWindow(firstAmp(), 3);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isOnline());
+    EXPECT_FALSE(dialog->buttonCalibrationProgramSource->isEnabled());
+    goOnline(devices[0]);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog->buttonCalibrationProgramSource->isEnabled());
+
+    // Changed at the device, as on its own panel: -20.0 dBFS.
+    const QByteArray address = simAddress(kSlotOutput16);
+    QString error;
+    ASSERT_TRUE(sim.changeAtDevice(0, address, kSignedWord, QByteArray::fromHex("FF38"), error)) << qPrintable(error);
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return dialog->m_spinBox4_41_16->value() == -200 && dialog->m_slider4_41_16->value() == -200;
+    })) << dialog->m_spinBox4_41_16->value();
+    EXPECT_EQ(dialog->m_spinBox4_41_16->cleanText(), "-20.0");
+    EXPECT_FALSE(static_cast<ManualTimer*>(dialog->commitTimer())->active) << "nothing to write back";
+    EXPECT_FALSE(static_cast<ManualTimer*>(dialog->refreshTimer())->active);
+    EXPECT_EQ(simValue(0, kSlotOutput16.elm, kSlotOutput16.x, kSlotOutput16.y, kSlotOutput16.prm), -200);
 }

@@ -1,8 +1,9 @@
 // The GRx property window on the shipped descriptions and databases through
 // the real property manager: its frame (tabs, waiting page, deferred load,
-// calibration buttons), the "General" and "Input Alert" pages and their
-// writes. GR8x lacks the series' own component, GR2x carries it in its
-// "Limiter" memory.
+// calibration buttons, unit preferences), the "General", "Input Alert",
+// "Input Signal Chain Check" and "Output Alert" pages and their writes.
+// GR8x lacks the series' own component, GR2x carries it in its "Limiter"
+// memory.
 
 #include "FamilyPropDlgFixture.h"
 
@@ -16,8 +17,9 @@ namespace {
 
 using namespace familytest;
 
-// The rows of the two built pages: "General" and "Input Alert".
-constexpr std::size_t kBuiltRows = 17 + 36;
+// The rows of the built pages: "General", "Input Alert", "Input Signal Chain
+// Check" and "Output Alert".
+constexpr std::size_t kBuiltRows = 17 + 36 + 44 + 82;
 
 struct Written {
     KXPRM_ID id;
@@ -94,6 +96,13 @@ protected:
         return info.record()->id;
     }
     ManualTimer* timer(DialogTimer* t) { return static_cast<ManualTimer*>(t); }
+    // Typed in and confirmed with Return, as the user does.
+    static void type(QSpinBox* spin, const QString& text)
+    {
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        QTest::keyClick(spin, Qt::Key_Return);
+    }
 
     std::vector<Written> written;
 };
@@ -304,6 +313,206 @@ TEST_F(GRxPropDlgs, TheInputAlertPageWritesOnlyTheControlsOwnParameter)
     QTest::keyClick(dialog->m_spinBox2_11, Qt::Key_Return);
     EXPECT_EQ(value(dialog, "m_spinBox2_11"), -200);
     EXPECT_EQ(dialog->m_slider2_11->value(), -200);
+}
+
+// A monitoring box governs its threshold, detected level and interval: off
+// as loaded at 0, on (and 1 written) when the user checks it. The access
+// state of a control inside it does not undo that.
+TEST_F(GRxPropDlgs, AMonitoringBoxGovernsItsControls)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr8);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(value(dialog, "m_groupBox3_30"), 0);
+    QWidget* const inside[] = {dialog->m_slider3_21, dialog->m_spinBox3_21, dialog->m_lineEdit3_21,
+                               dialog->m_slider3_22, dialog->m_spinBox3_22};
+    for (QWidget* control : inside)
+        EXPECT_FALSE(control->isEnabled()) << qPrintable(control->objectName());
+    announceAccess(dialog, "m_spinBox3_22", 0);
+    EXPECT_FALSE(dialog->m_spinBox3_22->isEnabled()) << "editable, but inside a box that is off";
+
+    recordWrites();
+    dialog->m_groupBox3_30->setChecked(true);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(sameId(written[0].id, idOf(dialog, "m_groupBox3_30")));
+    EXPECT_EQ(written[0].value, 1);
+    for (QWidget* control : inside)
+        EXPECT_TRUE(control->isEnabled()) << qPrintable(control->objectName());
+    EXPECT_FALSE(dialog->m_spinBox3_52->isEnabled()) << "CH B's notch filter is still off";
+    EXPECT_TRUE(dialog->m_lineEdit3_21->isReadOnly());
+    EXPECT_FALSE(dialog->m_lineEdit3_21->dragEnabled());
+}
+
+// A detected level at the bottom of its range is the device's "-INFINITY":
+// the infinity sign in dBFS and dBu, 0 in volts; a level above it is shown
+// against the channel's reference level. The slot inputs show the device's
+// text and unit whatever the preference.
+TEST_F(GRxPropDlgs, DetectedLevelsShowInfinityAndFollowTheAnalogUnit)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr8);
+    ASSERT_NE(dialog, nullptr);
+    const QString minusInfinity = QStringLiteral("-") + QChar(0x221E);
+    const struct {
+        DWORD preference;
+        QString analog;
+    } cases[] = {{2, minusInfinity + "dBFS"}, {1, minusInfinity + "dBu"}, {0, QStringLiteral("0V")}};
+    for (const auto& c : cases) {
+        setPreference(DocGuid::AnalogInMeterPoint[0], c.preference);
+        EXPECT_EQ(dialog->m_lineEdit3_21->text(), c.analog) << c.preference;
+        EXPECT_EQ(dialog->m_lineEdit3_41->text(), c.analog) << c.preference;
+        EXPECT_EQ(dialog->m_lineEdit3_71->text(), minusInfinity + "dBFS") << c.preference;
+    }
+    setValue(dialog, "m_lineEdit3_21", -100);
+    setPreference(DocGuid::AnalogInMeterPoint[0], 1);
+    EXPECT_EQ(dialog->m_lineEdit3_21->text(), "14.0dBu") << "-10.0 dBFS over +24.0 dBu";
+    EXPECT_EQ(dialog->m_lineEdit3_41->text(), minusInfinity + "dBu");
+}
+
+// Typed Q values select the next table value upward; typed frequencies are
+// whole hertz, "k" meaning kilohertz.
+TEST_F(GRxPropDlgs, TypedQAndFrequencySelectTheirValues)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr8);
+    ASSERT_NE(dialog, nullptr);
+    dialog->m_groupBox3_31->setChecked(true);
+    const struct {
+        const char* typed;
+        int index;
+        const char* shown;
+    } qs[] = {{"10.2", 31, "10.5"}, {"100", 0, "63"}, {"0.05", 112, "0.1"}, {"63", 0, "63"}};
+    for (const auto& q : qs) {
+        type(dialog->m_spinBox3_32, QString::fromLatin1(q.typed));
+        EXPECT_EQ(value(dialog, "m_spinBox3_32"), q.index) << q.typed;
+        EXPECT_EQ(dialog->m_spinBox3_32->cleanText(), q.shown) << q.typed;
+        EXPECT_EQ(dialog->m_slider3_32->value(), q.index) << q.typed;
+    }
+    // 2.5 is cut to 2 Hz, which the database's range (from 5 Hz) holds at
+    // its bottom.
+    const struct {
+        const char* typed;
+        int hertz;
+        const char* shown;
+    } frequencies[] = {
+        {"2k", 2000, "2.000k"}, {"20.7", 20, "20"}, {"2.5", 5, "5"}, {"1.5k", 1500, "1.500k"}, {"800", 800, "800"}};
+    for (const auto& f : frequencies) {
+        type(dialog->m_spinBox3_81, QString::fromLatin1(f.typed));
+        EXPECT_EQ(value(dialog, "m_spinBox3_81"), f.hertz) << f.typed;
+        EXPECT_EQ(dialog->m_spinBox3_81->cleanText(), f.shown) << f.typed;
+        EXPECT_EQ(dialog->m_slider3_81->value(), f.hertz) << f.typed;
+    }
+}
+
+// An impedance window's Max never goes below its Min nor Min above Max, in
+// the spin boxes and the sliders; the clamped value is the one written.
+TEST_F(GRxPropDlgs, TheImpedanceWindowKeepsMaxAboveMin)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->bindings().value("m_spinBox4_23").prmNo, 5) << "the speaker output of the limiter memory";
+    setValue(dialog, "m_spinBox4_24", 40);
+    EXPECT_EQ(dialog->m_spinBox4_24->cleanText(), "4.0");
+    EXPECT_EQ(dialog->m_spinBox4_24->suffix(), QString(QChar(0x03A9)));
+    type(dialog->m_spinBox4_23, "3.5");
+    EXPECT_EQ(dialog->m_spinBox4_23->cleanText(), "4.0");
+    EXPECT_EQ(value(dialog, "m_spinBox4_23"), 40);
+    EXPECT_EQ(read(kGr2, "5/1/_0_7_0_0_0_"), 40) << "the normal element of the impedance pair";
+
+    setValue(dialog, "m_slider4_33", 100);
+    setValue(dialog, "m_slider4_34", 50);
+    dialog->m_slider4_34->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(dialog->m_slider4_34->value(), 100) << "the Min slider stops at the Max slider";
+    EXPECT_EQ(value(dialog, "m_slider4_34"), 100);
+    dialog->m_slider4_33->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(dialog->m_slider4_33->value(), 100);
+    EXPECT_EQ(dialog->m_spinBox4_33->value(), 100) << "its spin box follows the written value";
+}
+
+// The thermal thresholds snap every value they are given to the step, the
+// half step (in whole numbers) going up.
+TEST_F(GRxPropDlgs, ThermalThresholdsSnapToTheirStep)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr8);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->m_spinBox4_51->singleStep(), 5) << "the database's step";
+    const struct {
+        int step;
+        int given;
+        int shown;
+    } cases[] = {{5, 86, 85}, {5, 87, 90}, {10, 84, 80}, {10, 85, 90}};
+    for (const auto& c : cases) {
+        for (QWidget* control :
+             {static_cast<QWidget*>(dialog->m_spinBox4_52), static_cast<QWidget*>(dialog->m_slider4_52)}) {
+            dialog->setControlStep(control, c.step, 0, 100);
+            dialog->setControlValue(control, c.given);
+        }
+        EXPECT_EQ(dialog->m_spinBox4_52->value(), c.shown) << c.step << " " << c.given;
+        EXPECT_EQ(dialog->m_slider4_52->value(), c.shown) << c.step << " " << c.given;
+    }
+    dialog->setControlStep(dialog->m_spinBox4_51, 5, 0, 100);
+    type(dialog->m_spinBox4_51, "71");
+    EXPECT_EQ(value(dialog, "m_spinBox4_51"), 70) << "a typed value is snapped before it is written";
+}
+
+// The speaker voltage thresholds follow "Speaker Output": 20.0 dBu is
+// 7.75 V. The slot output channels bind their own channel, 16 as 15.
+TEST_F(GRxPropDlgs, SpeakerThresholdsFollowTheirUnitAndSlotChannelsTheirIndex)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
+    ASSERT_NE(dialog, nullptr);
+    setValue(dialog, "m_spinBox4_21", 200);
+    const struct {
+        DWORD preference;
+        const char* shown;
+        const char* unit;
+    } cases[] = {{0, "7.75", "V"}, {1, "20.0", "dBu"}};
+    for (const auto& c : cases) {
+        setPreference(DocGuid::SpeakerOutMeterPoint[0], c.preference);
+        EXPECT_EQ(dialog->m_spinBox4_21->cleanText(), c.shown) << c.preference;
+        EXPECT_EQ(dialog->m_spinBox4_21->suffix().trimmed(), c.unit) << c.preference;
+        EXPECT_EQ(dialog->m_spinBox4_31->suffix().trimmed(), c.unit) << c.preference;
+    }
+    EXPECT_EQ(value(dialog, "m_spinBox4_21"), 200) << "the unit changes only the display";
+
+    recordWrites();
+    dialog->m_checkBox4_41_16->click();
+    dialog->m_spinBox4_41_10->stepDown();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].id.x, 15);
+    EXPECT_EQ(written[0].id.elm, 5) << "slot output voltage, counted from 1";
+    EXPECT_EQ(written[0].id.prm, 2) << "its switch";
+    EXPECT_EQ(written[1].id.x, 9);
+    EXPECT_EQ(written[1].id.prm, 1) << "its threshold";
+}
+
+// "Analog Input" reaches the dBFS controls of pages 1 to 3 (dBFS, dBu or
+// volts) and the sensitivities (dBu for dBFS); "Speaker Output" at -1, as
+// good as missing, leaves page 4 in the unit it had.
+TEST_F(GRxPropDlgs, TheAnalogUnitReachesEveryInputLevelAndAMissingSpeakerUnitNothing)
+{
+    CGRxPropDlg* dialog = open<CGRxPropDlg>(kGr2);
+    ASSERT_NE(dialog, nullptr);
+    const auto pageTexts = [dialog] {
+        QStringList texts;
+        for (QSpinBox* spin : dialog->tabOutputAlert->findChildren<QSpinBox*>())
+            texts << spin->objectName() + "=" + spin->text();
+        return texts;
+    };
+    setPreference(DocGuid::SpeakerOutMeterPoint[0], 0);
+    const QStringList page4 = pageTexts();
+    ASSERT_TRUE(page4.filter("m_spinBox4_21=").value(0).endsWith("V"));
+    setPreference(DocGuid::SpeakerOutMeterPoint[0], DWORD(-1));
+    ASSERT_EQ(pm->preferenceValue(DocGuid::SpeakerOutMeterPoint[0]), -1);
+    const std::pair<DWORD, const char*> modes[] = {{2, "dBFS"}, {0, "V"}, {1, "dBu"}};
+    for (const auto& [preference, unit] : modes) {
+        setPreference(DocGuid::AnalogInMeterPoint[0], preference);
+        for (CDBFSSpinBox* level : {dialog->m_spinBox1_11, dialog->m_spinBox1_13, dialog->m_spinBox2_11,
+                                    dialog->m_spinBox2_13, dialog->m_spinBox3_21, dialog->m_spinBox3_41})
+            EXPECT_EQ(level->suffix().trimmed(), unit) << qPrintable(level->objectName());
+        for (CDBFSLineEdit* detected : {dialog->m_lineEdit3_21, dialog->m_lineEdit3_41})
+            EXPECT_TRUE(detected->text().endsWith(QString::fromLatin1(unit))) << qPrintable(detected->text());
+        for (CDBUSpinBox* sensitivity : {dialog->m_spinBox1_32, dialog->m_spinBox1_34})
+            EXPECT_EQ(sensitivity->suffix().trimmed(), preference == 0 ? "V" : "dBu");
+        EXPECT_EQ(pageTexts(), page4) << preference;
+    }
 }
 
 // A user change is written at once and once more as final 150 ms later; what the document did not take falls back at 300 ms; a control

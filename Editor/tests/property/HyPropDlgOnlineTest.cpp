@@ -27,14 +27,6 @@ protected:
         CPropertyMng::setDialogMaker(QStringLiteral("H7y"), {});
         WindowOnline::TearDown();
     }
-    QByteArray simAddress(const KXPRM_ID& id) const
-    {
-        QByteArray address = QByteArray::fromHex("0100"
-                                                 "00000001");
-        for (const quint16 word : {id.elm, id.x, id.y, id.prm})
-            address += char(word >> 8) + QByteArray(1, char(word & 0xFF));
-        return address + QByteArray(4, '\0');
-    }
 };
 
 } // namespace

@@ -134,6 +134,10 @@ TEST_F(PropControls, StepsAndLimitsHoldWhateverSetsTheValue)
     EXPECT_EQ(value, 50);
     type(dlg->upper, QStringLiteral("10"));
     EXPECT_EQ(dlg->upper->value(), 50) << "the upper end stays on the lower one";
+    dlg->upper->setScale(10);
+    dlg->upper->setSuffix(QString(QChar(0x03A9)));
+    type(dlg->upper, QString::fromUtf8("7.5\u03A9"));
+    EXPECT_EQ(dlg->upper->value(), 75) << "typed with its unit, in tenths";
 
     dlg->lowerSlider->setRange(0, 100);
     dlg->upperSlider->setRange(0, 100);

@@ -4,8 +4,11 @@
 
 #include "WindowDocFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
+#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -539,7 +542,17 @@ TEST_F(LinkMenu, ComponentsPlacardsFullScreenAndPropertiesShapeTheMenu)
     panel->clearSelection();
     for (const char* name : {"f0", "f1", "mute"})
         ASSERT_TRUE(panel->selectWidget(child(name), true)) << name;
+    // The clicked fader opens its dialog, which the user cancels.
+    QString shown;
+    QObject context;
+    QTimer::singleShot(0, &context, [&shown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
     rightClick(child("f1"), 4);
+    EXPECT_EQ(shown, "Slider Properties");
     EXPECT_EQ(panel->selectedWidgets(), (QList<QWidget*>{child("f0"), child("f1")}));
     QDir().mkpath(QString::fromUtf8(TARNEL_EDITOR_SCREENSHOT_DIR));
     panel->setMenuRunner([](QMenu* menu, const QPoint&) -> QAction* {

@@ -5,19 +5,15 @@
 // with the saved form. The controls are built by this process's own catalogue, so
 // the runner answers their dialogs.
 
-#include "window/WindowDocFixture.h"
+#include "PanelDialogsFixture.h"
 
 #include "DialProperty.h"
 #include "EditBoxProperty.h"
 #include "MetaDataBase.h"
-#include "PropDlgHelper.h"
 #include "PullDownMenuProperty.h"
 #include "RouterPropertyDlg.h"
 #include "ValueGraphPropertyDlg.h"
-#include "WidgetCatalogue.h"
 
-#include <QComboBox>
-#include <QFile>
 #include <QSignalSpy>
 
 #include <functional>
@@ -26,7 +22,7 @@ namespace {
 
 const QColor kChosen(10, 200, 30);
 
-class ControlDialogsOnWindow : public WindowDocFixture {
+class ControlDialogsOnWindow : public PanelDialogsFixture {
 protected:
     void SetUp() override
     {
@@ -37,57 +33,6 @@ protected:
         ASSERT_NE(window->formWidget(), nullptr);
         setColorChooser([](const QColor&, QWidget*) { return kChosen; });
     }
-    void TearDown() override
-    {
-        setPropertyDialogRunner({});
-        setColorChooser({});
-        WindowDocFixture::TearDown();
-    }
-    QWidget* add(const char* className, const char* name, const QRect& geometry)
-    {
-        QWidget* w = WidgetCatalogue::create(QLatin1String(className), window->formWidget(), name);
-        EXPECT_NE(w, nullptr) << className;
-        if (!w)
-            return nullptr;
-        w->setGeometry(geometry);
-        window->setupWidget(w);
-        window->setupWidgetProperties(w);
-        return w;
-    }
-    // Opens w's dialog, answers it with user and OK; true when the dialog of
-    // class D ran once.
-    template <class D>
-    bool play(QWidget* w, std::function<void(D&)> user)
-    {
-        int runs = 0;
-        setPropertyDialogRunner([&](QDialog* d) {
-            ++runs;
-            auto* dialog = qobject_cast<D*>(d);
-            EXPECT_NE(dialog, nullptr) << w->objectName().toStdString();
-            if (!dialog)
-                return int(QDialog::Rejected);
-            user(*dialog);
-            dialog->pushButtonOK->click();
-            return dialog->result();
-        });
-        w->setProperty("propertyStatus", true);
-        setPropertyDialogRunner({});
-        return runs == 1;
-    }
-    static void pick(QComboBox* box, int index)
-    {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-    QString savedForm()
-    {
-        EXPECT_TRUE(window->saveLayoutData());
-        QFile file(mng->dataFolder() + "/UI/CCPanel/" + kDocPanel + ".ui");
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(file.readAll());
-    }
-
-    CWidgetMng* window = nullptr;
 };
 
 } // namespace

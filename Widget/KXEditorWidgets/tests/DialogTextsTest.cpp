@@ -3,13 +3,17 @@
 #include "DialProperty.h"
 #include "DragColorBoxPropertyDlg.h"
 #include "DragColorLinePropertyDlg.h"
+#include "FaderPropertyDlg.h"
 #include "EditBoxProperty.h"
 #include "FormTexts.h"
 #include "LampPropertyDlg.h"
 #include "LevelMeterProperty.h"
 #include "LinePropertyDlg.h"
 #include "MeterPropertyDlg.h"
+#include "OnlineButtonPropertyDlg.h"
+#include "ParameterTextProperty.h"
 #include "PullDownMenuProperty.h"
+#include "RadioButtonProperty.h"
 #include "RouterPropertyDlg.h"
 #include "UserPictureProperty.h"
 #include "ValueGraphPropertyDlg.h"
@@ -35,6 +39,11 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
         {"KXEAlertPropertyDlg", &makeFormDialog<KXEAlertPropertyDlg>, &formTexts<Ui_KXEAlertPropertyDlg>, {}},
         {"KXELevelMeterProperty", &makeFormDialog<KXELevelMeterProperty>, &formTexts<Ui_KXELevelMeterProperty>, {}},
         {"KXEUserPictureProperty", &makeFormDialog<KXEUserPictureProperty>, &formTexts<Ui_KXEUserPictureProperty>, {}},
+        {"KXEFaderPropertyDlg", &makeFormDialog<KXEFaderPropertyDlg>, &formTexts<Ui_KXEFaderPropertyDlg>, {}},
+        {"KXEParameterTextProperty",
+         &makeFormDialog<KXEParameterTextProperty>,
+         &formTexts<Ui_KXEParameterTextProperty>,
+         {}},
         {"KXEDialProperty", &makeFormDialog<KXEDialProperty>, &formTexts<Ui_KXEDialProperty>, {}},
         {"KXEValueGraphPropertyDlg",
          &makeFormDialog<KXEValueGraphPropertyDlg>,
@@ -46,5 +55,10 @@ TEST(DialogTexts, ThePropertyDialogsShowTheirFormsTexts)
          &formTexts<Ui_KXEPullDownMenuProperty>,
          {}},
         {"KXERouterPropertyDlg", &makeFormDialog<KXERouterPropertyDlg>, &formTexts<Ui_KXERouterPropertyDlg>, {}},
+        {"KXEOnlineButtonPropertyDlg",
+         &makeFormDialog<KXEOnlineButtonPropertyDlg>,
+         &formTexts<Ui_KXEOnlineButtonPropertyDlg>,
+         {}},
+        {"KXERadioButtonProperty", &makeFormDialog<KXERadioButtonProperty>, &formTexts<Ui_KXERadioButtonProperty>, {}},
     });
 }

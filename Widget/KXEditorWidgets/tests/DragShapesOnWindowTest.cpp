@@ -8,6 +8,8 @@
 
 #include "window/WindowDocFixture.h"
 
+#include "ModalAnswer.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -20,64 +22,6 @@
 #include <functional>
 
 namespace {
-
-// The user at the modal dialog that opens next: user plays on it, then the
-// dialog is closed with the button named close, if any, and rejected when it
-// is still open, so that a failing check never leaves a modal loop running.
-void answerNextModal(std::function<void(QDialog&)> user, const char* close)
-{
-    QTimer::singleShot(0, qApp, [user, close] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return;
-        user(*dialog);
-        if (close && dialog->isVisible())
-            if (auto* button = dialog->findChild<QPushButton*>(QLatin1String(close)))
-                button->click();
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
-template <class W>
-W* part(QDialog& dialog, const char* name)
-{
-    W* w = dialog.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void pick(QDialog& dialog, const char* box, int index)
-{
-    if (auto* combo = part<QComboBox>(dialog, box)) {
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-}
-
-void setSpin(QDialog& dialog, const char* spin, int value)
-{
-    if (auto* box = part<QSpinBox>(dialog, spin))
-        box->setValue(value);
-}
-
-// Clicks a colour button and answers the colour dialog it opens with colour.
-void chooseColour(QDialog& dialog, const char* button, const QColor& colour)
-{
-    auto* b = part<QPushButton>(dialog, button);
-    if (!b)
-        return;
-    answerNextModal(
-        [colour](QDialog& chooser) {
-            auto* colours = qobject_cast<QColorDialog*>(&chooser);
-            ASSERT_NE(colours, nullptr);
-            colours->setCurrentColor(colour);
-            colours->accept();
-        },
-        nullptr);
-    b->click();
-}
 
 class DragShapesOnWindow : public WindowDocFixture {
 protected:

@@ -1,4 +1,5 @@
 #include "FaderFixtures.h"
+#include "FaderPropertyDlg.h"
 #include "PropertyDialogRegistry.h"
 #include "PropertyMapDialog.h"
 
@@ -108,37 +109,22 @@ TEST(FsFader, TheScaleColumnIsAtLeast25WideWhenVertical)
 
 // ---- property exchange ----
 
-// The slider dialog as a script: it remembers what it was offered, and the
-// runner changes the map as a user would.
-class ScriptedSliderDialog : public PropertyMapDialog {
-public:
-    ScriptedSliderDialog(QWidget* parent) : PropertyMapDialog(parent, kPropertyDialogFlags) {}
-    PropertyMap* map() { return pMap; }
-    QStringList offered;
-
-protected:
-    void fillControls(const PropertyMap& m) override { offered = m.keys(); }
-};
-
+// The runner plays the user on the slider dialog's map: it remembers what
+// the fader offered and changes the map as a user would.
 struct DialogScript {
     QStringList offered;
     std::function<int(PropertyMap&)> act;
 
     DialogScript()
     {
-        PropertyDialogRegistry::setDialogCreator(
-            "KXEFaderPropertyDlg", [](QWidget* owner, const char*) { return new ScriptedSliderDialog(owner); });
         setPropertyDialogRunner([this](QDialog* d) {
-            auto* dialog = static_cast<ScriptedSliderDialog*>(d);
-            offered = dialog->offered;
-            return act(*dialog->map());
+            PropertyMap* map = qobject_cast<PropertyMapDialog*>(d)->propertyMap();
+            offered = map->keys();
+            return act(*map);
         });
     }
-    ~DialogScript()
-    {
-        setPropertyDialogRunner({});
-        PropertyDialogRegistry::setDialogCreator("KXEFaderPropertyDlg", {});
-    }
+    ~DialogScript() { setPropertyDialogRunner({}); }
+    Q_DISABLE_COPY(DialogScript)
 };
 
 void change(PropertyMap& map, const char* key, const QVariant& value)
@@ -263,12 +249,22 @@ TEST(FaderProperty, ANewParameterIsAssignedThroughTheHost)
     EXPECT_TRUE(rig.fader->changeNamedAddress());
 }
 
-TEST(FaderProperty, WithoutARegisteredDialogOpeningDoesNothing)
+TEST(FaderProperty, OpensTheSliderDialogOwnedByTheFader)
 {
     FaderRig<> rig;
     rig.describe(pixelInfo(10));
+    QDialog* shown = nullptr;
+    setPropertyDialogRunner([&](QDialog* d) {
+        shown = d;
+        EXPECT_NE(qobject_cast<KXEFaderPropertyDlg*>(d), nullptr);
+        EXPECT_EQ(d->parentWidget(), rig.fader);
+        EXPECT_EQ(d->windowTitle(), "Slider Properties");
+        return int(QDialog::Rejected);
+    });
     openInEditMode(rig);
-    EXPECT_EQ(rig.host.prepareCount, 0);
+    setPropertyDialogRunner({});
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(rig.host.prepareCount, 1);
     EXPECT_TRUE(rig.host.propertyReports.isEmpty());
 }
 

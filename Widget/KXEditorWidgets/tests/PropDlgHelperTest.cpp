@@ -100,3 +100,21 @@ TEST(PropDlgHelper, ANewColourOrFontIsStoredFlaggedAndMarked)
     EXPECT_NE(map["font"].value.value<QFont>(), start);
     EXPECT_EQ(label.font().weight(), QFont::Bold);
 }
+
+// The text dialog's vertical flags (16 top, 64 centre, 32 bottom) are not
+// Qt's; both directions agree, and Qt's horizontal flags do not leak in.
+TEST(PropDlgHelper, VerticalAlignmentTravelsBetweenTheDialogsFlagsAndQts)
+{
+    const struct {
+        Qt::Alignment widget;
+        int dialog;
+    } pairs[] = {{Qt::AlignTop, 16}, {Qt::AlignVCenter, 64}, {Qt::AlignBottom, 32}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.dialog);
+        EXPECT_EQ(dialogAlignV(p.widget | Qt::AlignRight), p.dialog);
+        EXPECT_EQ(widgetAlignV(p.dialog), p.widget);
+    }
+    EXPECT_EQ(dialogAlignV(Qt::AlignLeft), 0);
+    EXPECT_EQ(widgetAlignV(0), Qt::Alignment());
+    EXPECT_EQ(widgetAlignV(128), Qt::Alignment()) << "Qt's centre is no dialog flag";
+}
